@@ -1,0 +1,610 @@
+#include "app/maindata.h"
+
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <QHash>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QStringList &symbolNames()
+{
+    static const QStringList names = {
+        "Dot",          "Plus",        "Square",        "Fill square",  "X",       "O",       "Diamond", "Star",
+        "Triangle",     "Dash",        "Bar",           "Oval",         "Fill triang", "Inv. triang", "Fill inv. tri",
+        "Fill diamond", "Image 1",     "Image 2",       "Image 3",      "Image 4", "Image 5", "Image 6", "Image 7",
+        "Image 8"};
+    return names;
+}
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isTextColumnType(const QString &type) { return type == QLatin1String("String"); }
+bool isGroupColumnType(const QString &type) { return type == QLatin1String("Group"); }
+
+// Looks up group labels without regard to case, numbering them from 1 in
+// order of first appearance.
+class GroupLabels {
+public:
+    explicit GroupLabels(QStringList &names) : names_(names) {}
+    int number(const QString &label)
+    {
+        const QString key = label.toCaseFolded();
+        const auto it = index_.constFind(key);
+        if (it != index_.constEnd())
+            return *it;
+        names_ << label;
+        index_.insert(key, static_cast<int>(names_.size()));
+        return static_cast<int>(names_.size());
+    }
+
+private:
+    QStringList &names_;
+    QHash<QString, int> index_;
+};
+
+void setAllGroup(QStringList &names, TarrayI &nums, int &count, int numrows)
+{
+    count = 1;
+    names = QStringList{QStringLiteral("All")};
+    nums.assign(numrows + 1, 1);
+    nums[0] = 0;
+}
+
+} // namespace
+
+// The widget-free part of the main window's creation: an empty table whose
+// first undo state does not count as a change.
+TmainData::TmainData()
+{
+    initializeGrid();
+    undosave(false);
+    undopt = 0;
+}
+
+// ---- Layout and cell reading ----
+
+void TmainData::initializeGrid()
+{
+    GridModel &g = MainGrid;
+    g.beginUpdate();
+    g.setRowCount(0);
+    g.setColCount(0);
+    g.setColCount(30);
+    g.setRowCount(102);
+    for (int r = FirstDataRow; r < g.rowCount(); ++r) {
+        const QString number = QString::number(r - 2);
+        g.setCell(0, r, number);
+        g.setCell(1, r, QStringLiteral("Black"));
+        g.setCell(2, r, QStringLiteral("Dot"));
+        g.setCell(3, r, number);
+    }
+    for (int c = FirstDataCol; c < g.colCount(); ++c) {
+        const QString letter = columnLetter(c);
+        g.setCell(c, 0, letter);
+        g.setCell(c, 1, QStringLiteral("-"));
+        g.setCell(c, 2, letter);
+    }
+    g.setCell(1, 0, QStringLiteral("Color"));
+    g.setCell(2, 0, QStringLiteral("Symbol"));
+    g.setCell(3, 0, QStringLiteral("Name"));
+    g.setCell(0, 1, QStringLiteral("Type"));
+    g.setCell(0, 2, QStringLiteral("Name"));
+    rowAttrib_ = colAttrib_ = true; // so that hiding them below takes effect
+    setRowAttributesShown(false);
+    setColAttributesShown(false);
+    g.setTopLeft(FirstDataCol, FirstDataRow);
+    g.setSelectionMode(SelectionMode::CellRange);
+    g.selectCell(FirstDataCol, FirstDataRow);
+    g.setFocusCell(FirstDataCol, FirstDataRow);
+    g.endUpdate();
+}
+
+void TmainData::setRowAttributesShown(bool shown)
+{
+    rowAttrib_ = shown;
+    MainGrid.beginUpdate();
+    for (int c = 1; c <= 3; ++c)
+        MainGrid.setColWidth(c, shown ? 100 : 0);
+    MainGrid.setFixedCols(shown ? 1 : 4);
+    MainGrid.endUpdate();
+    findstartcol = shown ? 1 : FirstDataCol;
+}
+
+void TmainData::setColAttributesShown(bool shown)
+{
+    colAttrib_ = shown;
+    MainGrid.beginUpdate();
+    for (int r = 1; r <= 2; ++r)
+        MainGrid.setRowHeight(r, shown ? GridModel::DefaultRowHeight : 0);
+    MainGrid.setFixedRows(shown ? 1 : 3);
+    MainGrid.endUpdate();
+    findstartrow = shown ? 1 : FirstDataRow;
+}
+
+void TmainData::changecommas(QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= ' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= ' ')
+        --e;
+    s = s.mid(b, e - b).toUpper();
+    if (numfmt::decimalSeparator() == ',')
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const std::pair<const char *, const char *> nucleotides[] = {
+        {"A", "1"}, {"T", "2"}, {"C", "3"}, {"G", "4"}, {"U", "2"}};
+    for (const auto &[code, number] : nucleotides)
+        if (s == QLatin1String(code)) {
+            s = QLatin1String(number);
+            break;
+        }
+}
+
+CellValue TmainData::readNumber(std::string_view cell, double &value)
+{
+    const std::string_view s = trimmed(cell);
+    if (s.empty() || s == "?")
+        return CellValue::Missing;
+    if (s.size() == 1) {
+        switch (s[0]) {
+        case 'A': case 'a': value = 1; return CellValue::Number;
+        case 'T': case 't': case 'U': case 'u': value = 2; return CellValue::Number;
+        case 'C': case 'c': value = 3; return CellValue::Number;
+        case 'G': case 'g': value = 4; return CellValue::Number;
+        default: break;
+        }
+    }
+    char buf[128];
+    if (s.size() > sizeof buf)
+        return CellValue::Invalid;
+    const char sep = numfmt::decimalSeparator();
+    const char other = sep == ',' ? '.' : ',';
+    for (size_t k = 0; k < s.size(); ++k)
+        buf[k] = s[k] == other ? sep : s[k];
+    return numfmt::parse(std::string_view(buf, s.size()), value, sep) ? CellValue::Number : CellValue::Invalid;
+}
+
+QString TmainData::validsymbol(const QString &s) { return symbolNames().contains(s) ? s : QStringLiteral("Dot"); }
+
+void TmainData::boundgrid(int &maxrow, int &maxcol) const
+{
+    maxrow = 0;
+    maxcol = 0;
+    for (int c = FirstDataCol; c < MainGrid.colCount(); ++c)
+        for (int r = MainGrid.rowCount() - 1; r >= FirstDataRow; --r)
+            if (!MainGrid.isEmpty(c, r)) {
+                maxrow = std::max(maxrow, r);
+                maxcol = c;
+                break;
+            }
+}
+
+int TmainData::boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const
+{
+    toprow = INT_MAX;
+    botrow = -INT_MAX;
+    leftcol = INT_MAX;
+    rightcol = -INT_MAX;
+    const GridRect sel = MainGrid.selection();
+    const bool disjunct = MainGrid.selectionMode() == SelectionMode::DisjunctColumns;
+    const int r0 = std::max(sel.top, FirstDataRow), r1 = std::min(sel.bottom, MainGrid.rowCount() - 1);
+    int count = 0;
+    for (int c = FirstDataCol; c < MainGrid.colCount(); ++c) {
+        if (disjunct ? !MainGrid.columnSelected(c) : (c < sel.left || c > sel.right))
+            continue;
+        bool any = false;
+        for (int r = r0; r <= r1; ++r)
+            if (!MainGrid.isEmpty(c, r)) {
+                toprow = std::min(toprow, r);
+                botrow = std::max(botrow, r);
+                any = true;
+            }
+        if (any) {
+            leftcol = std::min(leftcol, c);
+            rightcol = std::max(rightcol, c);
+            ++count;
+        }
+    }
+    return count;
+}
+
+TAlphaColor TmainData::rowColor(int row) const { return colors::fromTextOrBlack(MainGrid.cell(1, row)); }
+
+void TmainData::readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols,
+                                  TarrayCol &colors) const
+{
+    colors.assign(bottom - top + 2, 0);
+    for (int r = top; r <= bottom; ++r) {
+        names << MainGrid.cell(3, r);
+        symbols << validsymbol(MainGrid.cell(2, r));
+        colors[r - top + 1] = rowColor(r);
+    }
+}
+
+QString TmainData::invalidValueMessage(int c, int r) const
+{
+    QString text = MainGrid.cell(c, r);
+    changecommas(text);
+    return QStringLiteral("Invalid value \"%1\" in row %2 column %3").arg(text, MainGrid.cell(3, r), MainGrid.cell(c, 2));
+}
+
+// Reads group column c over rows top..bottom: "?" is missing, other labels
+// are compared trimmed and without regard to case.
+bool TmainData::readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const
+{
+    nums.assign(bottom - top + 2, 0);
+    GroupLabels labels(names);
+    for (int r = top; r <= bottom; ++r) {
+        const std::string_view cell = MainGrid.cellView(c, r);
+        nums[r - top + 1] = cell == "?" ? missinggroup : labels.number(MainGrid.cell(c, r).trimmed());
+    }
+    count = static_cast<int>(names.size());
+    return true;
+}
+
+// ---- Selection readers ----
+
+bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
+{
+    arr.reset();
+    const GridRect sel = MainGrid.selection();
+    const bool disjunct = MainGrid.selectionMode() == SelectionMode::DisjunctColumns;
+    const int r0 = std::max(sel.top, FirstDataRow), r1 = std::min(sel.bottom, MainGrid.rowCount() - 1);
+    const int c0 = std::max(sel.left, FirstDataCol), c1 = std::min(sel.right, MainGrid.colCount() - 1);
+
+    // Columns that take part, and the bounding box of their non-empty cells.
+    std::vector<int> taking;
+    int top = INT_MAX, bottom = -1;
+    for (int c = c0; c <= c1; ++c) {
+        if (disjunct && !MainGrid.columnSelected(c))
+            continue;
+        bool any = false;
+        for (int r = r0; r <= r1; ++r)
+            if (!MainGrid.isEmpty(c, r)) {
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                any = true;
+            }
+        if (any)
+            taking.push_back(c);
+    }
+    if (taking.empty()) {
+        platform::showError(QStringLiteral("No data selected"));
+        return false;
+    }
+
+    auto a = std::make_unique<Tmyarray>();
+    a->firstrow = top;
+    a->firstcol = taking.front();
+    a->numrows = bottom - top + 1;
+    for (int k = 1; k <= 6; ++k)
+        a->groupnums(k).assign(a->numrows + 1, 0);
+    readRowAttributes(top, bottom, a->rownames, a->rowsymbols, a->rowcolors);
+
+    std::vector<int> dataCols, groupCols;
+    for (int c : taking) {
+        const QString type = MainGrid.cell(c, 1);
+        if (isGroupColumnType(type))
+            groupCols.push_back(c);
+        else if (!isTextColumnType(type))
+            dataCols.push_back(c);
+    }
+
+    // Check and fill in one pass: every cell is parsed once.
+    a->numcolumns = static_cast<int>(dataCols.size());
+    a->arr = TarrayDD(a->numrows + 1, a->numcolumns + 1);
+    a->datacolnums.assign(a->numcolumns + 1, 0);
+    bool anyValid = false;
+    for (int j = 1; j <= a->numcolumns; ++j) {
+        const int c = dataCols[j - 1];
+        a->colnames << MainGrid.cell(c, 2);
+        a->datatypes << MainGrid.cell(c, 1);
+        a->datacolnums[j] = c;
+        for (int r = top; r <= bottom; ++r) {
+            double v = missingcode;
+            const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
+            if (kind == CellValue::Invalid) {
+                platform::showError(invalidValueMessage(c, r));
+                return false;
+            }
+            anyValid |= kind == CellValue::Number;
+            a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
+        }
+    }
+    if (!anyValid && !acceptempty) {
+        platform::showError(QStringLiteral("No valid data in array"));
+        return false;
+    }
+
+    if (groupCols.size() > 6) {
+        platform::showError(QStringLiteral("Maximum six group columns allowed"));
+        return false;
+    }
+    for (size_t k = 0; k < groupCols.size(); ++k) {
+        const int g = static_cast<int>(k) + 1;
+        a->groupname(g) = MainGrid.cell(groupCols[k], 2);
+        readGroupColumn(groupCols[k], top, bottom, a->groupnames(g), a->groupnums(g), a->numgroupsof(g));
+    }
+    a->numgroups = static_cast<int>(groupCols.size());
+    for (int g = a->numgroups + 1; g <= 2; ++g)
+        setAllGroup(a->groupnames(g), a->groupnums(g), a->numgroupsof(g), a->numrows);
+    arr = std::move(a);
+    return true;
+}
+
+bool TmainData::getcolumns(TcolumnsP &columns)
+{
+    columns.reset();
+    int top, bottom, left, right;
+    if (boundselected(top, bottom, left, right) == 0) {
+        platform::showError(QStringLiteral("No data columns selected"));
+        return false;
+    }
+    auto cols = std::make_unique<Tcolumns>();
+    cols->firstrow = top;
+    cols->firstcol = left;
+    cols->numrows = bottom - top + 1;
+    readRowAttributes(top, bottom, cols->rownames, cols->rowsymbols, cols->rowcolors);
+
+    const GridRect sel = MainGrid.selection();
+    const bool disjunct = MainGrid.selectionMode() == SelectionMode::DisjunctColumns;
+    const int r0 = std::max(sel.top, FirstDataRow), r1 = std::min(sel.bottom, MainGrid.rowCount() - 1);
+    std::vector<int> groupCols;
+    for (int c = FirstDataCol; c < MainGrid.colCount(); ++c) {
+        if (disjunct ? !MainGrid.columnSelected(c) : (c < sel.left || c > sel.right))
+            continue;
+        int fr = -1, lr = -1;
+        for (int r = r0; r <= r1; ++r)
+            if (!MainGrid.isEmpty(c, r)) {
+                if (fr < 0)
+                    fr = r;
+                lr = r;
+            }
+        if (fr < 0)
+            continue;
+        const QString type = MainGrid.cell(c, 1);
+        if (isGroupColumnType(type)) {
+            groupCols.push_back(c);
+            continue;
+        }
+        Tcolumn col;
+        col.name = MainGrid.cell(c, 2);
+        col.datatype = type;
+        col.colnum = c;
+        col.firstrow = fr;
+        col.nall = lr - fr + 1;
+        if (isTextColumnType(type)) {
+            for (int r = fr; r <= lr; ++r)
+                col.strings << MainGrid.cell(c, r);
+            col.n = col.nall;
+        } else {
+            col.vec.assign(col.nall + 1, 0);
+            for (int r = fr; r <= lr; ++r) {
+                double v = missingcode;
+                const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
+                if (kind == CellValue::Invalid && !getcolumns_silent) {
+                    platform::showError(invalidValueMessage(c, r));
+                    return false;
+                }
+                col.vec[r - fr + 1] = kind == CellValue::Number ? v : missingcode;
+                col.n += kind == CellValue::Number;
+            }
+            if (col.n == 0) {
+                platform::showError(QStringLiteral("No valid data in column %1").arg(col.name));
+                return false;
+            }
+        }
+        cols->columnlist.push_back(std::move(col));
+    }
+    cols->numcolumns = static_cast<int>(cols->columnlist.size());
+
+    if (groupCols.size() > 2) {
+        platform::showError(QStringLiteral("Maximum two group columns allowed"));
+        return false;
+    }
+    for (size_t k = 0; k < groupCols.size(); ++k) {
+        const int g = static_cast<int>(k) + 1;
+        readGroupColumn(groupCols[k], top, bottom, cols->groupnames(g), cols->groupnums(g), cols->numgroupsof(g));
+    }
+    cols->numgroups = static_cast<int>(groupCols.size());
+    for (int g = cols->numgroups + 1; g <= 2; ++g)
+        setAllGroup(cols->groupnames(g), cols->groupnums(g), cols->numgroupsof(g), cols->numrows);
+    columns = std::move(cols);
+    return true;
+}
+
+// One column per group of the first group column. Each value of the first
+// column goes to the group of its own grid row.
+void TmainData::getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols)
+{
+    auto dest = std::make_unique<Tcolumns>();
+    dest->firstrow = srcols->firstrow;
+    dest->firstcol = srcols->firstcol;
+    dest->numrows = srcols->numrows;
+    dest->rowcolors.assign(dest->numrows + 1, 0);
+    if (!srcols->columnlist.empty()) {
+        const Tcolumn &f = srcols->columnlist.front();
+        for (int k = 1; k <= srcols->numgroups1; ++k) {
+            Tcolumn col;
+            col.name = srcols->group1names.value(k - 1);
+            col.datatype = QStringLiteral("-");
+            col.colnum = k;
+            col.firstrow = dest->firstrow;
+            col.vec.push_back(0);
+            for (int m = 1; m <= f.nall; ++m) {
+                const int row = f.firstrow + m - 1 - srcols->firstrow + 1;
+                if (row < 1 || row >= static_cast<int>(srcols->group1nums.size()) || srcols->group1nums[row] != k)
+                    continue;
+                col.vec.push_back(f.vec[m]);
+                col.n += f.vec[m] != missingcode;
+            }
+            col.nall = static_cast<int>(col.vec.size()) - 1;
+            dest->columnlist.push_back(std::move(col));
+        }
+    }
+    dest->numcolumns = static_cast<int>(dest->columnlist.size());
+    destcols = std::move(dest);
+}
+
+// ---- Undo and redo ----
+
+void TmainData::undosave(bool bound)
+{
+    if (!doundo)
+        return;
+    if (MainGrid.colCount() > MaxUndoCells || MainGrid.rowCount() > MaxUndoCells) {
+        // No state is kept, but the change is still unsaved.
+        if (first)
+            first = false;
+        else
+            dirtyflag = true;
+        return;
+    }
+    auto s = std::make_unique<undostateT>();
+    s->wholegrid = true;
+    s->rowcount = MainGrid.rowCount();
+    s->colcount = MainGrid.colCount();
+    s->cursrow = MainGrid.topRow();
+    s->curscol = MainGrid.leftCol();
+    s->formcaption = caption();
+    if (bound)
+        boundgrid(s->maxrow, s->maxcol);
+    else {
+        s->maxrow = s->rowcount - 1;
+        s->maxcol = s->colcount - 1;
+    }
+    s->cells = MainGrid.snapshot();
+
+    if (!undostatelist.empty())
+        undostatelist.resize(std::min<size_t>(undostatelist.size(), undopt + 1));
+    undostatelist.push_back(std::move(s));
+    const auto wholeCount = std::count_if(undostatelist.begin(), undostatelist.end(),
+                                          [](const undostateP &u) { return u->wholegrid; });
+    if (wholeCount > MaxWholeStates) {
+        // Drop the oldest whole state together with the cell states before it.
+        auto it = undostatelist.begin();
+        while (!(*it)->wholegrid)
+            ++it;
+        undostatelist.erase(undostatelist.begin(), it + 1);
+    }
+    undopt = static_cast<int>(undostatelist.size()) - 1;
+    if (first)
+        first = false;
+    else
+        dirtyflag = true;
+}
+
+void TmainData::undosavecell(int col, int row)
+{
+    auto s = std::make_unique<undostateT>();
+    s->wholegrid = false;
+    s->rowcount = MainGrid.rowCount();
+    s->colcount = MainGrid.colCount();
+    s->cursrow = MainGrid.topRow();
+    s->curscol = MainGrid.leftCol();
+    s->formcaption = caption();
+    s->cellrow = row;
+    s->cellcol = col;
+    s->cellstring = MainGrid.cell(col, row);
+    s->maxrow = s->rowcount - 1;
+    s->maxcol = s->colcount - 1;
+    if (!undostatelist.empty())
+        undostatelist.resize(std::min<size_t>(undostatelist.size(), undopt + 1));
+    undostatelist.push_back(std::move(s));
+    undopt = static_cast<int>(undostatelist.size()) - 1;
+    dirtyflag = true;
+}
+
+// Attribute defaults for rows from fromRow (cells from column fromColForRows
+// on emptied) and for columns from fromCol.
+void TmainData::setDefaultsForNewRowsAndCols(int fromRow, int fromColForRows, int fromCol)
+{
+    GridModel &g = MainGrid;
+    for (int r = std::max(fromRow, FirstDataRow); r < g.rowCount(); ++r) {
+        g.setCell(1, r, QStringLiteral("Black"));
+        g.setCell(2, r, QStringLiteral("Dot"));
+        g.setCell(3, r, QString::number(r - 2));
+        for (int c = std::max(fromColForRows, FirstDataCol); c < g.colCount(); ++c)
+            g.setCell(c, r, std::string_view());
+    }
+    for (int c = std::max(fromCol, FirstDataCol); c < g.colCount(); ++c) {
+        g.setCell(c, 1, QStringLiteral("-"));
+        g.setCell(c, 2, QString::number(c));
+    }
+}
+
+void TmainData::restoreWholeState(const undostateT &s, bool forUndo)
+{
+    GridModel &g = MainGrid;
+    const int oldRows = g.rowCount(), oldCols = g.colCount();
+    g.setRowCount(s.rowcount);
+    g.setColCount(s.colcount);
+    g.setTopLeft(s.curscol, s.cursrow);
+    setCaption(s.formcaption);
+    if (forUndo)
+        setDefaultsForNewRowsAndCols(oldRows, oldCols, oldCols);
+    else
+        setDefaultsForNewRowsAndCols(s.maxrow + 1, s.maxcol + 1, s.maxcol + 1);
+    for (int c = 1; c <= s.maxcol && c < s.cells.colCount(); ++c)
+        for (int r = 1; r <= s.maxrow && r < s.cells.rowCount(); ++r)
+            g.setCell(c, r, s.cells.view(c, r));
+}
+
+void TmainData::undo()
+{
+    const int target = undopt - 1;
+    int w = target;
+    while (w >= 0 && !undostatelist[w]->wholegrid)
+        --w;
+    if (undopt <= 0 || w < 0) {
+        platform::showError(QStringLiteral("Cannot undo"));
+        return;
+    }
+    doundo = false;
+    MainGrid.beginUpdate();
+    restoreWholeState(*undostatelist[w], true);
+    for (int k = w + 1; k <= target; ++k) {
+        const undostateT &s = *undostatelist[k];
+        MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
+    }
+    --undopt;
+    MainGrid.endUpdate();
+    doundo = true;
+}
+
+void TmainData::redo()
+{
+    if (undopt >= static_cast<int>(undostatelist.size()) - 1) {
+        platform::showError(QStringLiteral("Cannot redo"));
+        return;
+    }
+    MainGrid.beginUpdate();
+    doundo = false;
+    const undostateT &s = *undostatelist[undopt + 1];
+    if (s.wholegrid) {
+        restoreWholeState(s, false);
+    } else {
+        MainGrid.setRowCount(s.rowcount);
+        MainGrid.setColCount(s.colcount);
+        MainGrid.setTopLeft(s.curscol, s.cursrow);
+        setCaption(s.formcaption);
+        MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
+    }
+    ++undopt;
+    MainGrid.endUpdate();
+    doundo = true;
+}

@@ -1,0 +1,25 @@
+#include "numlib/records.h"
+
+QStringList &Tmyarray::groupnames(int k)
+{
+    QStringList *lists[] = {&group1names, &group2names, &group3names, &group4names, &group5names, &group6names};
+    return *lists[k - 1];
+}
+
+TarrayI &Tmyarray::groupnums(int k)
+{
+    TarrayI *nums[] = {&group1nums, &group2nums, &group3nums, &group4nums, &group5nums, &group6nums};
+    return *nums[k - 1];
+}
+
+int &Tmyarray::numgroupsof(int k)
+{
+    int *counts[] = {&numgroups1, &numgroups2, &numgroups3, &numgroups4, &numgroups5, &numgroups6};
+    return *counts[k - 1];
+}
+
+QString &Tmyarray::groupname(int k)
+{
+    QString *names[] = {&group1name, &group2name, &group3name, &group4name, &group5name, &group6name};
+    return *names[k - 1];
+}

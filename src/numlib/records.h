@@ -1,0 +1,64 @@
+#pragma once
+// The records that hand the selected cells of the data table to a dialog.
+// The caller owns them; the pointer types release everything on reset.
+
+#include "numlib/arrays.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The selection as a matrix of rows by data columns.
+struct Tmyarray {
+    TarrayDD arr;               // arr[i][j], i = 1..numrows, j = 1..numcolumns
+    QStringList rownames;       // entry i-1 belongs to row i
+    QStringList rowsymbols;     // valid symbol names
+    QStringList colnames;       // entry j-1 belongs to column j
+    QStringList datatypes;      // column types (row 1)
+    QStringList group1names, group2names, group3names, group4names, group5names, group6names;
+    TarrayI group1nums, group2nums, group3nums, group4nums, group5nums, group6nums;
+    TarrayI datacolnums;        // per data column: its grid column
+    TarrayCol rowcolors;        // per row
+    int firstrow = 0, firstcol = 0;
+    int numrows = 0, numcolumns = 0;
+    int numgroups = 0;
+    int numgroups1 = 0, numgroups2 = 0, numgroups3 = 0, numgroups4 = 0, numgroups5 = 0, numgroups6 = 0;
+    QString group1name, group2name, group3name, group4name, group5name, group6name;
+
+    // Group column k = 1..6 by number.
+    QStringList &groupnames(int k);
+    TarrayI &groupnums(int k);
+    int &numgroupsof(int k);
+    QString &groupname(int k);
+};
+using TmyarrayP = std::unique_ptr<Tmyarray>;
+
+// One selected column.
+struct Tcolumn {
+    QString name;
+    QString datatype;
+    int colnum = 0;       // grid column (in getgroups_ascolumns: the group's number)
+    int firstrow = 0;     // grid row of the first non-empty selected cell
+    int nall = 0;         // rows from the first to the last non-empty selected cell
+    int n = 0;            // readable numbers ("String" columns: nall)
+    TarrayD vec;          // values 1..nall, missing cells coded
+    QStringList strings;  // "String" columns: the nall cell texts
+};
+using TcolumnP = Tcolumn *;
+
+// The selection column by column.
+struct Tcolumns {
+    std::vector<Tcolumn> columnlist;
+    QStringList rownames, rowsymbols;
+    QStringList group1names, group2names;
+    TarrayI group1nums, group2nums;
+    TarrayCol rowcolors;
+    int firstrow = 0, firstcol = 0;
+    int numrows = 0, numcolumns = 0;
+    int numgroups = 0, numgroups1 = 0, numgroups2 = 0;
+
+    QStringList &groupnames(int k) { return k == 1 ? group1names : group2names; }
+    TarrayI &groupnums(int k) { return k == 1 ? group1nums : group2nums; }
+    int &numgroupsof(int k) { return k == 1 ? numgroups1 : numgroups2; }
+};
+using TcolumnsP = std::unique_ptr<Tcolumns>;

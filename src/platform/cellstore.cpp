@@ -1,0 +1,72 @@
+#include "platform/cellstore.h"
+
+#include <algorithm>
+
+void CellStore::resize(int cols, int rows)
+{
+    cols = std::max(cols, 0);
+    rows = std::max(rows, 0);
+    if (rows != rows_)
+        for (int c = 0; c < colCount(); ++c)
+            column(c).resize(rows);
+    rows_ = rows;
+    const int old = colCount();
+    cols_.resize(cols);
+    for (int c = old; c < cols; ++c)
+        cols_[c] = std::make_shared<Column>(rows_);
+}
+
+void CellStore::set(int c, int r, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    set(c, r, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+CellStore::Column &CellStore::column(int c)
+{
+    auto &col = cols_[c];
+    if (col.use_count() > 1)
+        col = std::make_shared<Column>(*col);
+    return *col;
+}
+
+void CellStore::insertRows(int at, int count)
+{
+    for (int c = 0; c < colCount(); ++c) {
+        Column &col = column(c);
+        col.insert(col.begin() + at, count, CellText());
+    }
+    rows_ += count;
+}
+
+void CellStore::removeRows(int at, int count)
+{
+    for (int c = 0; c < colCount(); ++c) {
+        Column &col = column(c);
+        col.erase(col.begin() + at, col.begin() + at + count);
+    }
+    rows_ -= count;
+}
+
+void CellStore::insertCols(int at, int count)
+{
+    std::vector<std::shared_ptr<Column>> fresh(count);
+    for (auto &col : fresh)
+        col = std::make_shared<Column>(rows_);
+    cols_.insert(cols_.begin() + at, fresh.begin(), fresh.end());
+}
+
+void CellStore::removeCols(int at, int count) { cols_.erase(cols_.begin() + at, cols_.begin() + at + count); }
+
+void CellStore::permuteRows(int first, const std::vector<int> &order)
+{
+    std::vector<CellText> moved(order.size());
+    for (int c = 0; c < colCount(); ++c) {
+        Column &col = column(c);
+        for (size_t k = 0; k < order.size(); ++k)
+            moved[k] = std::move(col[order[k]]);
+        for (size_t k = 0; k < order.size(); ++k)
+            col[first + k] = std::move(moved[k]);
+    }
+}
+

@@ -1,0 +1,43 @@
+#pragma once
+// A table of cell texts stored column by column. Columns are shared between
+// copies until one is written (copy-on-write), so a copy of a whole table
+// costs a pointer per column.
+
+#include "platform/celltext.h"
+
+#include <QString>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CellStore {
+public:
+    int rowCount() const { return rows_; }
+    int colCount() const { return static_cast<int>(cols_.size()); }
+    void resize(int cols, int rows);
+
+    std::string_view view(int c, int r) const { return (*cols_[c])[r].view(); }
+    bool isEmpty(int c, int r) const { return (*cols_[c])[r].empty(); }
+    QString text(int c, int r) const
+    {
+        const std::string_view v = view(c, r);
+        return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+    }
+    void set(int c, int r, std::string_view utf8) { column(c)[r].assign(utf8); }
+    void set(int c, int r, const QString &text);
+
+    void insertRows(int at, int count);
+    void removeRows(int at, int count);
+    void insertCols(int at, int count);
+    void removeCols(int at, int count);
+    // New order of the rows `first`..: row first+k receives old row order[k].
+    void permuteRows(int first, const std::vector<int> &order);
+
+private:
+    using Column = std::vector<CellText>;
+    Column &column(int c); // detaches a shared column before writing
+
+    int rows_ = 0;
+    std::vector<std::shared_ptr<Column>> cols_;
+};
+

@@ -1,0 +1,31 @@
+#pragma once
+// Dialog windows and the lookup through which every menu command reaches its
+// dialog: findorcreateform returns the last open window of a class (or of a
+// class derived from it), hidden ones included, or creates one.
+
+#include <QDialog>
+#include <vector>
+
+// Base of every dialog window of the program: a modeless window that knows
+// the order in which the open windows were created.
+class Tform : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tform(QWidget *owner = nullptr);
+    ~Tform() override;
+
+    // The open windows in creation order.
+    static const std::vector<Tform *> &screenForms();
+};
+
+template <class T> T *findorcreateform(QWidget *owner)
+{
+    T *found = nullptr;
+    for (Tform *form : Tform::screenForms())
+        if (auto *t = dynamic_cast<T *>(form))
+            found = t;
+    if (!found)
+        found = new T(owner);
+    found->raise();
+    return found;
+}

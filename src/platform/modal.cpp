@@ -1,0 +1,148 @@
+#include "platform/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+
+QtModal &defaultModal()
+{
+    static QtModal modal;
+    return modal;
+}
+
+Modal *g_modal = nullptr;
+
+QMessageBox::StandardButton toQt(Button b)
+{
+    switch (b) {
+    case Button::OK: return QMessageBox::Ok;
+    case Button::Cancel: return QMessageBox::Cancel;
+    case Button::Yes: return QMessageBox::Yes;
+    case Button::No: return QMessageBox::No;
+    case Button::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+Button fromQt(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return Button::OK;
+    case QMessageBox::Yes: return Button::Yes;
+    case QMessageBox::No: return Button::No;
+    default: return Button::Cancel;
+    }
+}
+
+QString filterText(const FileRequest &request) { return request.filters.join(QStringLiteral(";;")); }
+
+void takeFilterIndex(FileRequest &request, const QString &selected)
+{
+    const int index = request.filters.indexOf(selected);
+    if (index >= 0)
+        request.filterIndex = index + 1;
+}
+
+QString initialFilter(const FileRequest &request)
+{
+    const int index = request.filterIndex - 1;
+    return index >= 0 && index < request.filters.size() ? request.filters[index] : QString();
+}
+
+} // namespace
+
+Modal &ui() { return g_modal ? *g_modal : defaultModal(); }
+
+Modal *setUi(Modal *modal)
+{
+    Modal *previous = g_modal;
+    g_modal = modal;
+    return previous;
+}
+
+void showError(const QString &text) { ui().ask(text, MsgKind::Error, static_cast<int>(Button::OK), Button::OK); }
+void showWarning(const QString &text) { ui().ask(text, MsgKind::Warning, static_cast<int>(Button::OK), Button::OK); }
+void showInformation(const QString &text)
+{
+    ui().ask(text, MsgKind::Information, static_cast<int>(Button::OK), Button::OK);
+}
+bool confirm(const QString &text)
+{
+    return ui().ask(text, MsgKind::Confirmation, Button::Yes | Button::No, Button::Yes) == Button::Yes;
+}
+
+Button QtModal::ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(text);
+    switch (kind) {
+    case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle(QStringLiteral("Error")); break;
+    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QStringLiteral("Warning")); break;
+    case MsgKind::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Information"));
+        break;
+    case MsgKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Confirm"));
+        break;
+    }
+    QMessageBox::StandardButtons standard;
+    for (Button b : {Button::OK, Button::Cancel, Button::Yes, Button::No})
+        if (buttons & static_cast<int>(b))
+            standard |= toQt(b);
+    box.setStandardButtons(standard);
+    box.setDefaultButton(toQt(defaultButton));
+    return fromQt(box.exec());
+}
+
+bool QtModal::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+QString QtModal::openFileName(FileRequest &request)
+{
+    QString selected = initialFilter(request);
+    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.caption,
+                                                      request.directory, filterText(request), &selected);
+    takeFilterIndex(request, selected);
+    return name;
+}
+
+QString QtModal::saveFileName(FileRequest &request)
+{
+    QString selected = initialFilter(request);
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.directory, filterText(request));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!selected.isEmpty())
+        dialog.selectNameFilter(selected);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    takeFilterIndex(request, dialog.selectedNameFilter());
+    return dialog.selectedFiles().first();
+}
+
+bool QtModal::printerDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtModal::execDialog(QDialog &dialog) { return dialog.exec(); }
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// Every modal interaction of the program (message boxes, confirmations, input
+// queries, file and printer dialogs, modal option dialogs) goes through the
+// one object returned by ui(). The program installs the Qt implementation;
+// tests install a scripted one that answers from a queue.
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace platform {
+
+enum class MsgKind { Error, Warning, Information, Confirmation };
+
+enum class Button { None = 0, OK = 1, Cancel = 2, Yes = 4, No = 8 };
+using Buttons = int; // a set of Button values or-ed together
+
+inline Buttons operator|(Button a, Button b) { return static_cast<int>(a) | static_cast<int>(b); }
+
+struct FileRequest {
+    QString caption;
+    QString directory;
+    QStringList filters;    // "Data files (*.dat)", ...
+    int filterIndex = 1;    // one-based, in and out
+    QString defaultSuffix;
+};
+
+class Modal {
+public:
+    virtual ~Modal() = default;
+
+    // A message box; returns the button pressed.
+    virtual Button ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton) = 0;
+
+    // An input query: returns false on Cancel; value holds the default on entry.
+    virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+
+    // File dialogs: an empty result means cancelled.
+    virtual QString openFileName(FileRequest &request) = 0;
+    virtual QString saveFileName(FileRequest &request) = 0;
+
+    // The printer set-up dialog: false when cancelled.
+    virtual bool printerDialog(QPrinter &printer) = 0;
+
+    // A modal dialog of the program's own (an options dialog): returns the
+    // dialog's result code (QDialog::Accepted or Rejected).
+    virtual int execDialog(QDialog &dialog) = 0;
+};
+
+Modal &ui();
+// Installs a new implementation and returns the previous one (not owned).
+Modal *setUi(Modal *modal);
+
+// Shorthands used throughout the program.
+void showError(const QString &text);       // error box, OK
+void showWarning(const QString &text);     // warning box, OK
+void showInformation(const QString &text); // information box, OK
+bool confirm(const QString &text);         // Yes/No, Yes the default; true on Yes
+
+// The Qt implementation: real dialogs parented to the active window.
+class QtModal : public Modal {
+public:
+    Button ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    QString openFileName(FileRequest &request) override;
+    QString saveFileName(FileRequest &request) override;
+    bool printerDialog(QPrinter &printer) override;
+    int execDialog(QDialog &dialog) override;
+};
+
+} // namespace platform

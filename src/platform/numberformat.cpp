@@ -1,0 +1,222 @@
+#include "platform/numberformat.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace numfmt {
+
+namespace {
+
+std::atomic<char> g_separator{'.'};
+
+// Decimal digits of |v| rounded to `precision` significant digits, and the
+// decimal exponent of the first digit (v = 0.d1d2d3... x 10^(exp+1)).
+struct Digits {
+    std::string digits; // exactly `precision` characters
+    int exp = 0;
+};
+
+Digits roundedDigits(double v, int precision)
+{
+    // std::to_chars is exact and, unlike printf, ignores the C locale.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision - 1);
+    Digits d;
+    const char *p = buf;
+    for (; p != res.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.digits += *p;
+    if (p != res.ptr)
+        std::from_chars(p + 1 + (p[1] == '+'), res.ptr, d.exp);
+    return d;
+}
+
+void stripTrailingZeros(std::string &s)
+{
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+}
+
+std::string exponentText(int e, int expDigits, bool plusSign)
+{
+    std::string out = "E";
+    if (e < 0)
+        out += '-';
+    else if (plusSign)
+        out += '+';
+    std::string num = std::to_string(std::abs(e));
+    if (static_cast<int>(num.size()) < expDigits)
+        num.insert(0, expDigits - num.size(), '0');
+    return out + num;
+}
+
+std::string scientific(bool negative, const Digits &d, bool trimZeros, int expDigits, bool plusSign, char sep)
+{
+    std::string mant = d.digits.substr(1);
+    if (trimZeros)
+        stripTrailingZeros(mant);
+    std::string out = negative ? "-" : "";
+    out += d.digits[0];
+    if (!mant.empty()) {
+        out += sep;
+        out += mant;
+    }
+    return out + exponentText(d.exp, expDigits, plusSign);
+}
+
+int clampPrecision(int precision) { return precision < 1 ? 1 : (precision > 18 ? 18 : precision); }
+
+} // namespace
+
+char decimalSeparator() { return g_separator.load(std::memory_order_relaxed); }
+void setDecimalSeparator(char sep) { g_separator.store(sep, std::memory_order_relaxed); }
+
+SeparatorGuard::SeparatorGuard(char sep) : saved_(decimalSeparator()) { setDecimalSeparator(sep); }
+SeparatorGuard::~SeparatorGuard() { setDecimalSeparator(saved_); }
+
+std::string general(double v, int precision, int expDigits, char sep)
+{
+    if (!std::isfinite(v))
+        return "NA";
+    if (v == 0)
+        return "0";
+    precision = clampPrecision(precision);
+    const Digits d = roundedDigits(v, precision);
+    const bool negative = v < 0;
+    const bool useFixed = d.exp >= -4 && d.exp < precision;
+    if (!useFixed)
+        return scientific(negative, d, true, expDigits, false, sep);
+
+    std::string intPart, fracPart;
+    if (d.exp >= 0) {
+        intPart = d.digits.substr(0, d.exp + 1);
+        fracPart = d.digits.substr(d.exp + 1);
+    } else {
+        intPart = "0";
+        fracPart = std::string(-d.exp - 1, '0') + d.digits;
+    }
+    stripTrailingZeros(fracPart);
+    std::string out = negative ? "-" : "";
+    out += intPart;
+    if (!fracPart.empty()) {
+        out += sep;
+        out += fracPart;
+    }
+    return out;
+}
+
+std::string fixed(double v, int decimals, int precision, char sep)
+{
+    if (!std::isfinite(v))
+        return "NA";
+    precision = clampPrecision(precision);
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 18)
+        decimals = 18;
+    if (v != 0) {
+        const Digits d = roundedDigits(v, precision);
+        if (d.exp >= precision)
+            return scientific(v < 0, d, false, 3, true, sep);
+    }
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    std::string out(buf, res.ptr);
+    // A value that rounds to zero has no sign.
+    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    if (sep != '.') {
+        const auto dot = out.find('.');
+        if (dot != std::string::npos)
+            out[dot] = sep;
+    }
+    return out;
+}
+
+std::string exponent(double v, int precision, int expDigits, char sep)
+{
+    if (!std::isfinite(v))
+        return "NA";
+    precision = clampPrecision(precision);
+    Digits d;
+    if (v == 0) {
+        d.digits = std::string(precision, '0');
+        d.exp = 0;
+    } else {
+        d = roundedDigits(v, precision);
+    }
+    return scientific(v < 0, d, false, expDigits, true, sep);
+}
+
+bool parse(std::string_view s, double &value, char sep)
+{
+    size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ')
+        ++i;
+    while (n > i && s[n - 1] == ' ')
+        --n;
+    if (i == n)
+        return false;
+    char buf[128];
+    size_t k = 0;
+    auto put = [&](char c) {
+        if (k + 1 >= sizeof buf)
+            return false;
+        buf[k++] = c;
+        return true;
+    };
+    if (s[i] == '+' || s[i] == '-')
+        if (!put(s[i++]))
+            return false;
+    int mantissaDigits = 0;
+    bool seenSep = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            ++mantissaDigits;
+            if (!put(c))
+                return false;
+        } else if (c == sep && !seenSep) {
+            seenSep = true;
+            if (!put('.'))
+                return false;
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        if (!put('e'))
+            return false;
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            if (!put(s[i++]))
+                return false;
+        int expDigits = 0;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits)
+            if (!put(s[i]))
+                return false;
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    double v = 0;
+    const char *begin = buf[0] == '+' ? buf + 1 : buf;
+    const auto res = std::from_chars(begin, buf + k, v);
+    if (res.ec != std::errc() || res.ptr != buf + k || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool parse(const QString &text, double &value, char sep)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parse(std::string_view(utf8.constData(), utf8.size()), value, sep);
+}
+
+} // namespace numfmt

@@ -1,0 +1,101 @@
+#include "platform/numberformat.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+using numfmt::SeparatorGuard;
+
+struct GeneralCase {
+    double v;
+    int precision;
+    int expDigits;
+    const char *point;
+    const char *comma;
+};
+
+TEST(NumberFormat, GeneralFormatInBothLocales)
+{
+    const GeneralCase cases[] = {
+        {0, 15, 0, "0", "0"},
+        {1, 15, 0, "1", "1"},
+        {-2.5, 15, 0, "-2.5", "-2,5"},
+        {0.1, 15, 0, "0.1", "0,1"},
+        {1.0 / 3.0, 15, 0, "0.333333333333333", "0,333333333333333"},
+        {0.0001, 4, 2, "0.0001", "0,0001"},
+        {0.00009999, 4, 2, "9.999E-05", "9,999E-05"},
+        {12345.67, 4, 2, "1.235E04", "1,235E04"},
+        {1234.4, 4, 2, "1234", "1234"},
+        {1e-5, 15, 0, "1E-5", "1E-5"},
+        {1.5e20, 15, 0, "1.5E20", "1,5E20"},
+        {-1.5e-7, 6, 0, "-1.5E-7", "-1,5E-7"},
+        {123456789012345.0, 15, 0, "123456789012345", "123456789012345"},
+        {1234567890123456.0, 15, 0, "1.23456789012346E15", "1,23456789012346E15"},
+        {9999.5, 4, 0, "1E4", "1E4"},           // rounds up to five digits before the point
+        {0.000099996, 4, 0, "0.0001", "0,0001"}, // rounds up into fixed notation
+        {2147483647.0, 15, 0, "2147483647", "2147483647"},
+        {-1e100, 6, 0, "-1E100", "-1E100"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(numfmt::general(c.v, c.precision, c.expDigits, '.'), c.point) << c.v;
+        EXPECT_EQ(numfmt::general(c.v, c.precision, c.expDigits, ','), c.comma) << c.v;
+    }
+}
+
+TEST(NumberFormat, UndefinedValuesAreNA)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {nan, inf, -inf}) {
+        EXPECT_EQ(numfmt::general(v), "NA");
+        EXPECT_EQ(numfmt::fixed(v, 2), "NA");
+        EXPECT_EQ(numfmt::exponent(v, 3, 2), "NA");
+    }
+}
+
+TEST(NumberFormat, FixedAndExponentFormats)
+{
+    EXPECT_EQ(numfmt::fixed(3.14159, 2, 15, '.'), "3.14");
+    EXPECT_EQ(numfmt::fixed(3.14159, 2, 15, ','), "3,14");
+    EXPECT_EQ(numfmt::fixed(2.5, 0, 15, '.'), "2");   // round half to even on the exact binary value
+    EXPECT_EQ(numfmt::fixed(2.675, 2, 15, '.'), "2.67"); // 2.675 is 2.67499999... in binary
+    EXPECT_EQ(numfmt::fixed(-0.001, 2, 15, '.'), "0.00");
+    EXPECT_EQ(numfmt::fixed(1500, 0, 15, '.'), "1500");
+    EXPECT_EQ(numfmt::fixed(12345678.9, 1, 7, '.'), "1.234568E+007");
+    EXPECT_EQ(numfmt::exponent(150000, 2, 2, '.'), "1.5E+05");
+    EXPECT_EQ(numfmt::exponent(-0.000123, 3, 2, '.'), "-1.23E-04");
+    EXPECT_EQ(numfmt::exponent(0, 2, 2, '.'), "0.0E+00");
+}
+
+TEST(NumberFormat, ParsesWithTheLocaleSeparator)
+{
+    struct Case {
+        const char *text;
+        char sep;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1.5", '.', true, 1.5},   {"1,5", ',', true, 1.5},   {"1,5", '.', false, 0},
+        {" -2e3 ", '.', true, -2000}, {"+.5", '.', true, 0.5}, {"5.", '.', true, 5},
+        {"1E-2", '.', true, 0.01}, {"1e+2", '.', true, 100},  {"1,000.5", '.', false, 0},
+        {"", '.', false, 0},       {"-", '.', false, 0},      {"1e", '.', false, 0},
+        {"abc", '.', false, 0},    {"INF", '.', false, 0},    {"NAN", '.', false, 0},
+        {"1e999", '.', false, 0},  {"1.2.3", '.', false, 0},  {"0x10", '.', false, 0},
+    };
+    for (const auto &c : cases) {
+        double v = -99;
+        EXPECT_EQ(numfmt::parse(std::string_view(c.text), v, c.sep), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(NumberFormat, DefaultSeparatorFollowsTheSetting)
+{
+    SeparatorGuard comma(',');
+    EXPECT_EQ(numfmt::floattostr(0.25), QStringLiteral("0,25"));
+    double v = 0;
+    EXPECT_TRUE(numfmt::parse(QStringLiteral("0,25"), v));
+    EXPECT_EQ(v, 0.25);
+}

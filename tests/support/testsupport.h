@@ -1,0 +1,26 @@
+#pragma once
+// Shared test helpers: every test runs with a scripted modal interface, so no
+// test can block on a dialog. An unexpected prompt fails the running test.
+
+#include "platform/scriptedmodal.h"
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+namespace testsupport {
+
+// The scripted modal installed for the whole test run.
+platform::ScriptedModal &modal();
+
+} // namespace testsupport
+
+// Readable QString output in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[';
+    for (qsizetype i = 0; i < l.size(); ++i)
+        *os << (i ? ", " : "") << '"' << l[i].toStdString() << '"';
+    *os << ']';
+}
