@@ -64,13 +64,26 @@ void setAllGroup(QStringList &names, TarrayI &nums, int &count, int numrows)
 
 } // namespace
 
+TmainData *mainForm = nullptr;
+
 // The widget-free part of the main window's creation: an empty table whose
-// first undo state does not count as a change.
+// first undo state does not count as a change. The newest instance is the one
+// the dialogs reach.
 TmainData::TmainData()
 {
     initializeGrid();
     undosave(false);
     undopt = 0;
+    mainForm = this;
+    platform::setSymbolImages(&symbitmaps);
+}
+
+TmainData::~TmainData()
+{
+    if (mainForm == this) {
+        mainForm = nullptr;
+        platform::setSymbolImages(nullptr);
+    }
 }
 
 // ---- Layout and cell reading ----

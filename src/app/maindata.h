@@ -6,6 +6,7 @@
 
 #include "app/gridmodel.h"
 #include "numlib/records.h"
+#include "platform/symbolimages.h"
 
 #include <QImage>
 #include <QString>
@@ -30,6 +31,11 @@ using undostateP = std::unique_ptr<undostateT>;
 // How a data cell reads as a number.
 enum class CellValue { Number, Missing, Invalid };
 
+class TmainData;
+// The main window's data as every dialog reaches it (the main window in the
+// program, a bare TmainData in tests).
+extern TmainData *mainForm;
+
 class TmainData {
 public:
     static constexpr int FirstDataCol = 4;
@@ -38,7 +44,9 @@ public:
     static constexpr int MaxWholeStates = 10;
 
     TmainData();
-    virtual ~TmainData() = default;
+    virtual ~TmainData();
+    TmainData(const TmainData &) = delete;
+    TmainData &operator=(const TmainData &) = delete;
 
     GridModel MainGrid;
 
@@ -53,7 +61,7 @@ public:
     bool dirtyflag = false;
     bool doundo = true;
     bool getcolumns_silent = false;
-    std::array<QImage, 9> symbitmaps;       // 1..8
+    platform::SymbolImages symbitmaps;       // 1..8
     std::array<QString, 9> symbitmapnames;  // 1..8
     std::vector<std::vector<int>> landmarkpolygons;
 
