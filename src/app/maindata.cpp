@@ -181,14 +181,8 @@ CellValue TmainData::readNumber(std::string_view cell, double &value)
         default: break;
         }
     }
-    char buf[128];
-    if (s.size() > sizeof buf)
-        return CellValue::Invalid;
-    const char sep = numfmt::decimalSeparator();
-    const char other = sep == ',' ? '.' : ',';
-    for (size_t k = 0; k < s.size(); ++k)
-        buf[k] = s[k] == other ? sep : s[k];
-    return numfmt::parse(std::string_view(buf, s.size()), value, sep) ? CellValue::Number : CellValue::Invalid;
+    // "1,5" and "1.5" read alike whatever the locale's separator.
+    return numfmt::parse(s, value, '.', ',') ? CellValue::Number : CellValue::Invalid;
 }
 
 QString TmainData::validsymbol(const QString &s) { return symbolNames().contains(s) ? s : QStringLiteral("Dot"); }
@@ -317,26 +311,44 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
             dataCols.push_back(c);
     }
 
-    // Check and fill in one pass: every cell is parsed once.
+    // Check and fill in one pass, in blocks of rows so that the writes into
+    // the row-major matrix stay in cache; every cell is parsed once. The
+    // message names the first unreadable cell in column order.
     a->numcolumns = static_cast<int>(dataCols.size());
-    a->arr = TarrayDD(a->numrows + 1, a->numcolumns + 1);
+    a->arr = TarrayDD(a->numrows + 1, a->numcolumns + 1, Uninitialized{});
+    for (int j = 0; j <= a->numcolumns; ++j)
+        a->arr[0][j] = 0;
+    for (int i = 1; i <= a->numrows; ++i)
+        a->arr[i][0] = 0;
     a->datacolnums.assign(a->numcolumns + 1, 0);
-    bool anyValid = false;
     for (int j = 1; j <= a->numcolumns; ++j) {
         const int c = dataCols[j - 1];
         a->colnames << MainGrid.cell(c, 2);
         a->datatypes << MainGrid.cell(c, 1);
         a->datacolnums[j] = c;
-        for (int r = top; r <= bottom; ++r) {
-            double v = missingcode;
-            const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
-            if (kind == CellValue::Invalid) {
-                platform::showError(invalidValueMessage(c, r));
-                return false;
+    }
+    bool anyValid = false;
+    int badCol = INT_MAX, badRow = INT_MAX;
+    constexpr int BlockRows = 256;
+    for (int r0b = top; r0b <= bottom; r0b += BlockRows) {
+        const int r1b = std::min(bottom, r0b + BlockRows - 1);
+        for (int j = 1; j <= a->numcolumns; ++j) {
+            const int c = dataCols[j - 1];
+            for (int r = r0b; r <= r1b; ++r) {
+                double v = missingcode;
+                const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
+                if (kind == CellValue::Invalid && (j < badCol || (j == badCol && r < badRow))) {
+                    badCol = j;
+                    badRow = r;
+                }
+                anyValid |= kind == CellValue::Number;
+                a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
             }
-            anyValid |= kind == CellValue::Number;
-            a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
         }
+    }
+    if (badCol != INT_MAX) {
+        platform::showError(invalidValueMessage(dataCols[badCol - 1], badRow));
+        return false;
     }
     if (!anyValid && !acceptempty) {
         platform::showError(QStringLiteral("No valid data in array"));

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The code for a missing value in every vector and matrix handed to an analysis.
@@ -41,19 +44,47 @@ private:
 template <class T> void CheckedRow<T>::indexFault(int j, int n) { vurnArrayIndexFault("column", j, n); }
 #endif
 
+// Large blocks are aligned to 2 MB and marked for huge pages, so filling a
+// matrix of tens of megabytes costs a few page faults instead of thousands.
+void *allocateMatrixBlock(std::size_t bytes);
+void freeMatrixBlock(void *p) noexcept;
+
+// An allocator that leaves elements made without a value uninitialised, so a
+// matrix that is about to be overwritten is not first filled with zeros.
+template <class T> struct DefaultInitAllocator {
+    using value_type = T;
+    template <class U> struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U> DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept {}
+    T *allocate(std::size_t n) { return static_cast<T *>(allocateMatrixBlock(n * sizeof(T))); }
+    void deallocate(T *p, std::size_t) noexcept { freeMatrixBlock(p); }
+    template <class U> bool operator==(const DefaultInitAllocator<U> &) const noexcept { return true; }
+    template <class U> void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>) { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... Args> void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+struct Uninitialized {};
+
 template <class T> class Matrix {
 public:
     Matrix() = default;
     // Pascal's setlength(a, rows, cols): indexes 0..rows-1 and 0..cols-1.
     Matrix(int rows, int cols, T fill = T()) : rows_(rows), cols_(cols), data_(size_t(rows) * size_t(cols), fill) {}
+    // Every element is left for the caller to write.
+    Matrix(int rows, int cols, Uninitialized) : rows_(rows), cols_(cols), data_(size_t(rows) * size_t(cols)) {}
 
     // Resizes keeping the elements that stay inside (as Pascal's setlength).
     void setlength(int rows, int cols)
     {
         if (cols == cols_) {
-            data_.resize(size_t(rows) * size_t(cols));
+            data_.resize(size_t(rows) * size_t(cols), T());
         } else {
-            std::vector<T> fresh(size_t(rows) * size_t(cols), T());
+            Storage fresh(size_t(rows) * size_t(cols), T());
             const int keepRows = std::min(rows, rows_), keepCols = std::min(cols, cols_);
             for (int i = 0; i < keepRows; ++i)
                 std::copy_n(data_.begin() + size_t(i) * cols_, keepCols, fresh.begin() + size_t(i) * cols);
@@ -91,8 +122,9 @@ private:
         return const_cast<T *>(data_.data()) + size_t(i) * cols_;
     }
 #endif
+    using Storage = std::vector<T, DefaultInitAllocator<T>>;
     int rows_ = 0, cols_ = 0;
-    std::vector<T> data_;
+    Storage data_;
 };
 
 template <class T> class Cube {

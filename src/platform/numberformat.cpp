@@ -3,6 +3,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace numfmt {
@@ -64,6 +65,60 @@ std::string scientific(bool negative, const Digits &d, bool trimZeros, int expDi
         out += mant;
     }
     return out + exponentText(d.exp, expDigits, plusSign);
+}
+
+// Exact conversion of short decimals without the general algorithm: when the
+// digits form an integer below 2^53 and the power of ten is at most 22, one
+// multiplication or division rounds correctly. Returns false otherwise.
+bool fastPath(const char *s, size_t n, double &out)
+{
+    static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-')
+        negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool afterPoint = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        if (mantissa == 0 && c == '0') { // leading zeros cost no precision
+            fraction += afterPoint;
+            continue;
+        }
+        if (++digits > 15)
+            return false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        fraction += afterPoint;
+    }
+    int exponent = 0;
+    if (i < n) { // 'e'
+        ++i;
+        bool expNegative = false;
+        if (s[i] == '+' || s[i] == '-')
+            expNegative = s[i++] == '-';
+        for (; i < n; ++i) {
+            exponent = exponent * 10 + (s[i] - '0');
+            if (exponent > 400)
+                return false;
+        }
+        if (expNegative)
+            exponent = -exponent;
+    }
+    const int power = exponent - fraction;
+    if (power < -22 || power > 22)
+        return mantissa == 0 && (out = negative ? -0.0 : 0.0, true);
+    const double m = static_cast<double>(mantissa);
+    const double v = power < 0 ? m / pow10[-power] : m * pow10[power];
+    out = negative ? -v : v;
+    return true;
 }
 
 int clampPrecision(int precision) { return precision < 1 ? 1 : (precision > 18 ? 18 : precision); }
@@ -150,7 +205,7 @@ std::string exponent(double v, int precision, int expDigits, char sep)
     return scientific(v < 0, d, false, expDigits, true, sep);
 }
 
-bool parse(std::string_view s, double &value, char sep)
+bool parse(std::string_view s, double &value, char sep, char altSep)
 {
     size_t i = 0, n = s.size();
     while (i < n && s[i] == ' ')
@@ -178,7 +233,7 @@ bool parse(std::string_view s, double &value, char sep)
             ++mantissaDigits;
             if (!put(c))
                 return false;
-        } else if (c == sep && !seenSep) {
+        } else if ((c == sep || (altSep && c == altSep)) && !seenSep) {
             seenSep = true;
             if (!put('.'))
                 return false;
@@ -205,6 +260,10 @@ bool parse(std::string_view s, double &value, char sep)
     if (i != n)
         return false;
     double v = 0;
+    if (fastPath(buf, k, v)) {
+        value = v;
+        return true;
+    }
     const char *begin = buf[0] == '+' ? buf + 1 : buf;
     const auto res = std::from_chars(begin, buf + k, v);
     if (res.ec != std::errc() || res.ptr != buf + k || !std::isfinite(v))

@@ -46,9 +46,9 @@ inline QString gen(double v, int precision, int expDigits = 0) { return QString:
 inline QString fix(double v, int decimals, int precision = 15) { return QString::fromStdString(fixed(v, decimals, precision)); }
 
 // Parses a number: optional blanks, optional sign, digits with at most one
-// `sep`, optional exponent "E" or "e" with optional sign, optional blanks.
-// No thousands separators, no "INF" or "NAN".
-bool parse(std::string_view text, double &value, char sep = decimalSeparator());
+// `sep` (or `altSep` when given), optional exponent "E" or "e" with optional
+// sign, optional blanks. No thousands separators, no "INF" or "NAN".
+bool parse(std::string_view text, double &value, char sep = decimalSeparator(), char altSep = 0);
 bool parse(const QString &text, double &value, char sep = decimalSeparator());
 
 } // namespace numfmt
