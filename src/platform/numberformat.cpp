@@ -67,6 +67,31 @@ std::string scientific(bool negative, const Digits &d, bool trimZeros, int expDi
     return out + exponentText(d.exp, expDigits, plusSign);
 }
 
+// The rounded digits written without exponent, trailing zeros dropped.
+std::string positional(bool negative, const Digits &d, char sep)
+{
+    std::string intPart, fracPart;
+    if (d.exp >= 0) {
+        const size_t intDigits = static_cast<size_t>(d.exp) + 1;
+        intPart = d.digits.substr(0, intDigits);
+        if (intPart.size() < intDigits)
+            intPart.append(intDigits - intPart.size(), '0');
+        if (intDigits < d.digits.size())
+            fracPart = d.digits.substr(intDigits);
+    } else {
+        intPart = "0";
+        fracPart = std::string(-d.exp - 1, '0') + d.digits;
+    }
+    stripTrailingZeros(fracPart);
+    std::string out = negative ? "-" : "";
+    out += intPart;
+    if (!fracPart.empty()) {
+        out += sep;
+        out += fracPart;
+    }
+    return out;
+}
+
 // Exact conversion of short decimals without the general algorithm: when the
 // digits form an integer below 2^53 and the power of ten is at most 22, one
 // multiplication or division rounds correctly. Returns false otherwise.
@@ -144,22 +169,16 @@ std::string general(double v, int precision, int expDigits, char sep)
     if (!useFixed)
         return scientific(negative, d, true, expDigits, false, sep);
 
-    std::string intPart, fracPart;
-    if (d.exp >= 0) {
-        intPart = d.digits.substr(0, d.exp + 1);
-        fracPart = d.digits.substr(d.exp + 1);
-    } else {
-        intPart = "0";
-        fracPart = std::string(-d.exp - 1, '0') + d.digits;
-    }
-    stripTrailingZeros(fracPart);
-    std::string out = negative ? "-" : "";
-    out += intPart;
-    if (!fracPart.empty()) {
-        out += sep;
-        out += fracPart;
-    }
-    return out;
+    return positional(negative, d, sep);
+}
+
+std::string plain(double v, int precision, char sep)
+{
+    if (!std::isfinite(v))
+        return "NA";
+    if (v == 0)
+        return "0";
+    return positional(v < 0, roundedDigits(v, clampPrecision(precision)), sep);
 }
 
 std::string fixed(double v, int decimals, int precision, char sep)

@@ -1,0 +1,19 @@
+#pragma once
+// The drawing pass: paints a graph onto its bitmap in a fixed order (frame,
+// layers 0 to 3 clipped to the plot area with the grid above layer 0, colour
+// scale, axes, legend, margin labels, title) and, with the graph's svg or pdf
+// flag set, writes the same drawing into svgfile or pdffile.
+
+#include "graph/graphrecord.h"
+
+void grdraw(grcontextP grc);
+
+// The draw routine of one object of layers 0 to 3 (kinds without one are
+// skipped).
+void grdrawobject(grcontextP grc, int index, class TCanvas &canvas);
+
+// Draws the graph once more with svg or pdf set and returns the document
+// (empty when the bitmap is too small or the viewport empty). The export
+// writes it to its file.
+std::string grsvgdocument(grcontextP grc);
+std::string grpdfdocument(grcontextP grc);
