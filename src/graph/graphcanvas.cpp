@@ -27,6 +27,9 @@ TCanvas::TCanvas(QImage &image) : painter_(&image), width_(image.width()), heigh
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Coordinates name pixel corners; shifting by half a pixel puts lines of
+    // width 1 at whole coordinates (frame, axes, ticks) on one crisp row.
+    painter_.translate(0.5, 0.5);
 }
 
 void TCanvas::setFont(const QString &family, double size)
@@ -42,7 +45,13 @@ double TCanvas::textWidth(const QString &text) const { return QFontMetricsF(font
 
 double TCanvas::textHeight(const QString &) const { return QFontMetricsF(font_).height(); }
 
-void TCanvas::clear(TAlphaColor colour) { painter_.fillRect(QRectF(0, 0, width_, height_), colors::toQColor(colour)); }
+void TCanvas::clear(TAlphaColor colour)
+{
+    painter_.save();
+    painter_.resetTransform();
+    painter_.fillRect(QRect(0, 0, width_, height_), colors::toQColor(colour));
+    painter_.restore();
+}
 
 void TCanvas::useStroke()
 {

@@ -154,9 +154,9 @@ TEST(GraphSymbols, PixelsOfFilledAndOutlineShapes)
     g.bare();
     g.grc->symbolsize = 4; // 16-pixel shapes
     addfilledsq(g.grc, 40, 140, 2, 0xFFFF0000u);  // pixel (100, 150)
-    addcircle(g.grc, 140.5, 139.5, 2, 0xFF0000FFu); // pixel (200.5, 150.5), radius 8
+    addcircle(g.grc, 140, 140, 2, 0xFF0000FFu);   // pixel (200, 150), radius 8
     adddot(g.grc, 40, 40, 2, 0xFF00A000u);        // pixel (100, 250)
-    addcross(g.grc, 140.5, 39.5, 2, 0xFF000000u);  // pixel (200.5, 250.5): rows of whole pixels
+    addcross(g.grc, 140, 40, 2, 0xFF000000u);     // pixel (200, 250)
     g.draw();
     EXPECT_EQ(g.pixel(100, 150), QColor(0xFF, 0, 0));
     EXPECT_EQ(g.pixel(106, 156), QColor(0xFF, 0, 0));

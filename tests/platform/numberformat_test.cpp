@@ -99,3 +99,15 @@ TEST(NumberFormat, DefaultSeparatorFollowsTheSetting)
     EXPECT_TRUE(numfmt::parse(QStringLiteral("0,25"), v));
     EXPECT_EQ(v, 0.25);
 }
+
+TEST(NumberFormat, PlainNeverUsesAnExponent)
+{
+    EXPECT_EQ(numfmt::plain(1e-14, 15, '.'), "0.00000000000001");
+    EXPECT_EQ(numfmt::plain(-2.5e-7, 15, ','), "-0,00000025");
+    EXPECT_EQ(numfmt::plain(1.5e20, 15, '.'), "150000000000000000000");
+    EXPECT_EQ(numfmt::plain(1234567890123456.0, 15, '.'), "1234567890123460");
+    EXPECT_EQ(numfmt::plain(311.655352, 15, '.'), "311.655352");
+    EXPECT_EQ(numfmt::plain(0, 15, '.'), "0");
+    EXPECT_EQ(numfmt::plain(-0.0, 15, '.'), "0");
+    EXPECT_EQ(numfmt::plain(std::numeric_limits<double>::infinity(), 15, '.'), "NA");
+}
