@@ -5,6 +5,10 @@
 #include <QPen>
 #include <QVector>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 QVector<qreal> dashPattern(TStrokeDash dash)
@@ -108,16 +112,49 @@ void TCanvas::fillRect(const QRectF &r, double opacity)
     painter_.drawRect(r);
 }
 
+namespace {
+
+// An ellipse as a polygon whose sides stray less than a tenth of a pixel
+// from the curve: as exact on the bitmap as the curve, and much faster to
+// rasterise than its Bezier path for the many small ellipses of a scatter.
+const QPolygonF &ellipsePolygon(const QRectF &r)
+{
+    static QPolygonF polygon;
+    static std::vector<QPointF> unit; // the unit circle for the last number of sides
+    static double lastRadius = -1;
+    static int sides = 8;
+    const double radius = std::max(std::fabs(r.width()), std::fabs(r.height())) / 2;
+    if (radius != lastRadius) {
+        lastRadius = radius;
+        sides = radius <= 0.1 ? 8 : std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.1 / radius))), 8, 720);
+    }
+    if (static_cast<int>(unit.size()) != sides) {
+        unit.resize(sides);
+        for (int k = 0; k < sides; ++k) {
+            const double a = 2 * std::numbers::pi * k / sides;
+            unit[k] = QPointF(std::cos(a), std::sin(a));
+        }
+    }
+    polygon.resize(sides);
+    const QPointF c = r.center();
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    for (int k = 0; k < sides; ++k)
+        polygon[k] = QPointF(c.x() + rx * unit[k].x(), c.y() + ry * unit[k].y());
+    return polygon;
+}
+
+} // namespace
+
 void TCanvas::drawEllipse(const QRectF &r)
 {
     useStroke();
-    painter_.drawEllipse(r);
+    painter_.drawPolygon(ellipsePolygon(r));
 }
 
 void TCanvas::fillEllipse(const QRectF &r, double opacity)
 {
     useFill(opacity);
-    painter_.drawEllipse(r);
+    painter_.drawPolygon(ellipsePolygon(r));
 }
 
 void TCanvas::drawPolygon(const QPointF *points, int n)

@@ -37,8 +37,16 @@ std::string svgcolor(TAlphaColor c)
 
 std::string pdfcolor(TAlphaColor c)
 {
-    auto part = [](unsigned v) { return numfmt::general(v / 255.0, 3, 0, '.'); };
-    return part((c >> 16) & 0xFF) + " " + part((c >> 8) & 0xFF) + " " + part(c & 0xFF);
+    // A series writes one colour many times over.
+    thread_local TAlphaColor lastColour = 0;
+    thread_local std::string lastText = "0 0 0";
+    c &= 0x00FFFFFFu;
+    if (c != lastColour) {
+        auto part = [](unsigned v) { return numfmt::general(v / 255.0, 3, 0, '.'); };
+        lastText = part((c >> 16) & 0xFF) + " " + part((c >> 8) & 0xFF) + " " + part(c & 0xFF);
+        lastColour = c;
+    }
+    return lastText;
 }
 
 namespace {
@@ -333,6 +341,7 @@ void pdfend(grcontextP grc)
     const int content = hasmatrixobject(*grc) ? 7 : 6;
     pdfwriteln(f, "<< /Length " + std::to_string(grc->pdfcontent.size()) + ">>");
     pdfwriteln(f, "stream");
+    f.reserve(f.size() + grc->pdfcontent.size() + 512);
     pdfwriteln(f, grc->pdfcontent);
     pdfwriteln(f, "endstream");
     pdfwriteln(f, "endobj");

@@ -160,17 +160,15 @@ void grdraw(grcontextP grc)
 }
 
 namespace {
-std::string drawdocument(grcontextP grc, bool grcontext::*flag, std::string grcontext::*file)
+const std::string &drawdocument(grcontextP grc, bool grcontext::*flag, const std::string grcontext::*file)
 {
     grc->*flag = true;
     grdraw(grc);
     grc->*flag = false;
-    std::string document;
-    document.swap(grc->*file);
-    return document;
+    return grc->*file;
 }
 } // namespace
 
-std::string grsvgdocument(grcontextP grc) { return drawdocument(grc, &grcontext::svg, &grcontext::svgfile); }
+const std::string &grsvgdocument(grcontextP grc) { return drawdocument(grc, &grcontext::svg, &grcontext::svgfile); }
 
-std::string grpdfdocument(grcontextP grc) { return drawdocument(grc, &grcontext::pdf, &grcontext::pdffile); }
+const std::string &grpdfdocument(grcontextP grc) { return drawdocument(grc, &grcontext::pdf, &grcontext::pdffile); }

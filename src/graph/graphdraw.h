@@ -13,7 +13,8 @@ void grdraw(grcontextP grc);
 void grdrawobject(grcontextP grc, int index, class TCanvas &canvas);
 
 // Draws the graph once more with svg or pdf set and returns the document
-// (empty when the bitmap is too small or the viewport empty). The export
-// writes it to its file.
-std::string grsvgdocument(grcontextP grc);
-std::string grpdfdocument(grcontextP grc);
+// (empty when the bitmap is too small or the viewport empty): the graph's
+// svgfile or pdffile, valid until the next such pass. The export writes it to
+// its file. The buffers keep their memory for the next export.
+const std::string &grsvgdocument(grcontextP grc);
+const std::string &grpdfdocument(grcontextP grc);

@@ -61,21 +61,29 @@ std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, 
         t << fillcolour << " rg ";
     if (!opacity.empty())
         t << "/GS1 gs ";
-    auto point = [&](double x, double y) { t << x << " " << y; };
-    auto curve = [&](double ax, double ay, double bx, double by, double ex, double ey) {
-        point(ax, ay);
+    // The path uses five x and five y values; each is formatted once.
+    std::string X[5], Y[5];
+    const double xs[5] = {cx - rx, cx - k * rx, cx, cx + k * rx, cx + rx};
+    const double ys[5] = {cy - ry, cy - k * ry, cy, cy + k * ry, cy + ry};
+    for (int i = 0; i < 5; ++i) {
+        X[i] = (DocText(DocText::Pdf) << xs[i]).str();
+        Y[i] = (DocText(DocText::Pdf) << ys[i]).str();
+    }
+    auto point = [&](int i, int j) { t << X[i] << " " << Y[j]; };
+    auto curve = [&](int ai, int aj, int bi, int bj, int ei, int ej) {
+        point(ai, aj);
         t << " ";
-        point(bx, by);
+        point(bi, bj);
         t << " ";
-        point(ex, ey);
+        point(ei, ej);
         t << " c ";
     };
-    point(cx - rx, cy);
+    point(0, 2);
     t << " m ";
-    curve(cx - rx, cy + k * ry, cx - k * rx, cy + ry, cx, cy + ry);
-    curve(cx + k * rx, cy + ry, cx + rx, cy + k * ry, cx + rx, cy);
-    curve(cx + rx, cy - k * ry, cx + k * rx, cy - ry, cx, cy - ry);
-    curve(cx - k * rx, cy - ry, cx - rx, cy - k * ry, cx - rx, cy);
+    curve(0, 3, 1, 4, 2, 4);
+    curve(3, 4, 4, 3, 4, 2);
+    curve(4, 1, 3, 0, 2, 0);
+    curve(1, 0, 0, 1, 0, 2);
     if (clip)
         t << "W n ";
     else if (fill && stroke)

@@ -156,6 +156,32 @@ void setDecimalSeparator(char sep) { g_separator.store(sep, std::memory_order_re
 SeparatorGuard::SeparatorGuard(char sep) : saved_(decimalSeparator()) { setDecimalSeparator(sep); }
 SeparatorGuard::~SeparatorGuard() { setDecimalSeparator(saved_); }
 
+namespace {
+
+// Values whose general form has no exponent whatever the rounding (from
+// 0.0001 up to 10^(precision-1)) take one correctly rounded conversion; it
+// writes the same digits as the general algorithm below, which is several
+// times slower. The graph writers format millions of such numbers.
+bool positionalFastPath(double v, int precision, char sep, std::string &out)
+{
+    static const double limits[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const double a = std::fabs(v);
+    if (!(a >= 1e-4 && a < limits[precision - 1]))
+        return false;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    out.assign(buf, res.ptr);
+    if (sep != '.') {
+        const auto dot = out.find('.');
+        if (dot != std::string::npos)
+            out[dot] = sep;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string general(double v, int precision, int expDigits, char sep)
 {
     if (!std::isfinite(v))
@@ -163,6 +189,8 @@ std::string general(double v, int precision, int expDigits, char sep)
     if (v == 0)
         return "0";
     precision = clampPrecision(precision);
+    if (std::string fast; positionalFastPath(v, precision, sep, fast))
+        return fast;
     const Digits d = roundedDigits(v, precision);
     const bool negative = v < 0;
     const bool useFixed = d.exp >= -4 && d.exp < precision;
@@ -178,7 +206,10 @@ std::string plain(double v, int precision, char sep)
         return "NA";
     if (v == 0)
         return "0";
-    return positional(v < 0, roundedDigits(v, clampPrecision(precision)), sep);
+    precision = clampPrecision(precision);
+    if (std::string fast; positionalFastPath(v, precision, sep, fast))
+        return fast;
+    return positional(v < 0, roundedDigits(v, precision), sep);
 }
 
 std::string fixed(double v, int decimals, int precision, char sep)

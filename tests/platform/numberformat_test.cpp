@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <limits>
 
 using numfmt::SeparatorGuard;
@@ -110,4 +112,30 @@ TEST(NumberFormat, PlainNeverUsesAnExponent)
     EXPECT_EQ(numfmt::plain(0, 15, '.'), "0");
     EXPECT_EQ(numfmt::plain(-0.0, 15, '.'), "0");
     EXPECT_EQ(numfmt::plain(std::numeric_limits<double>::infinity(), 15, '.'), "NA");
+}
+
+TEST(NumberFormat, GeneralAgreesWithPrintfInPositionalRange)
+{
+    // The C library's %g is an independent implementation of the same
+    // rounding; in the range where no exponent is written the texts agree.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const int precision = 1 + i % 15;
+        const int decade = -4 + static_cast<int>(random() % static_cast<unsigned>(precision + 3));
+        double v = mantissa(random) * std::pow(10.0, decade);
+        if (i % 3 == 0)
+            v = -v;
+        if (i % 7 == 0) // short decimals and halves, where ties and carries happen
+            v = std::round(v * 8) / 8;
+        if (v == 0)
+            continue;
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        const std::string expected = buf;
+        if (expected.find('e') != std::string::npos)
+            continue;
+        ASSERT_EQ(numfmt::general(v, precision, 0, '.'), expected) << v << " at " << precision;
+        ASSERT_EQ(numfmt::plain(v, precision, '.'), expected) << v << " at " << precision;
+    }
 }
