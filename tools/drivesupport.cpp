@@ -76,8 +76,8 @@ QString viewText(const QAbstractItemView *view)
 {
     const QAbstractItemModel *model = view->model();
     const auto *table = qobject_cast<const QTableView *>(view);
-    const bool rowHeaders = table && table->verticalHeader()->isVisible();
-    const bool colHeaders = table && table->horizontalHeader()->isVisible();
+    const bool rowHeaders = table && !table->verticalHeader()->isHidden();
+    const bool colHeaders = table && !table->horizontalHeader()->isHidden();
     const int rows = model->rowCount(), cols = model->columnCount();
     CellStore cells;
     cells.resize(cols + rowHeaders, rows + colHeaders);

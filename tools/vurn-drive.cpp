@@ -96,7 +96,8 @@ private:
         if (step == QLatin1String("--open")) {
             openfile(main_, take(args));
         } else if (step == QLatin1String("--cell")) {
-            return typeCell(take(args), take(args), take(args));
+            const QString col = take(args), row = take(args), text = take(args);
+            return typeCell(col, row, text);
         } else if (step == QLatin1String("--select")) {
             return selectCells(args);
         } else if (step == QLatin1String("--select-columns")) {
