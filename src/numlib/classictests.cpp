@@ -97,44 +97,53 @@ void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, do
         p = 2 - p;
 }
 
-void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
-{
-    const int na = countOf(a), nb = countOf(b), n = na + nb;
-    if (na < 1 || nb < 1) {
-        p = NaN;
-        return;
-    }
-    TarrayD pool = pooled(a, b);
-    int count = 0;
-    for (int round = 0; round < nperm; ++round) {
-        shufflevec(n, pool);
-        const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
-        if (d >= observed)
-            ++count;
-    }
-    p = (count + 1.0) / (nperm + 1.0);
-}
+namespace {
 
-void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
+enum class Round { Skipped, Counted, NotCounted };
+
+// The permutation p of two samples: nperm shuffles of the pooled a[1..na]
+// and b[1..nb], each shuffle going on from the order the previous one left.
+// judge sees each order and says whether it reaches the observed statistic
+// or is left out; p = (count + 1) / (rounds not left out + 1). NaN when a
+// sample has fewer than minSize values.
+template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, int minSize, int nperm, Judge judge)
 {
     const int na = countOf(a), nb = countOf(b), n = na + nb;
-    if (na < 2 || nb < 2) {
-        p = NaN;
-        return;
-    }
+    if (na < minSize || nb < minSize)
+        return NaN;
     TarrayD pool = pooled(a, b);
     int count = 0, valid = 0;
     for (int round = 0; round < nperm; ++round) {
         shufflevec(n, pool);
+        const Round verdict = judge(pool, na, n);
+        if (verdict == Round::Skipped)
+            continue;
+        ++valid;
+        if (verdict == Round::Counted)
+            ++count;
+    }
+    return (count + 1.0) / (valid + 1.0);
+}
+
+} // namespace
+
+void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
+{
+    p = permutationP(a, b, 1, nperm, [observed](const TarrayD &pool, int na, int n) {
+        const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
+        return d >= observed ? Round::Counted : Round::NotCounted;
+    });
+}
+
+void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
+{
+    p = permutationP(a, b, 2, nperm, [observed](const TarrayD &pool, int na, int n) {
         const double va = rangeVariance(pool, 1, na);
         const double vb = rangeVariance(pool, na + 1, n);
         if (va == 0 || vb == 0)
-            continue;
-        ++valid;
-        if (va > vb ? va / vb >= observed : vb / va >= observed)
-            ++count;
-    }
-    p = (count + 1.0) / (valid + 1.0);
+            return Round::Skipped;
+        return (va > vb ? va / vb : vb / va) >= observed ? Round::Counted : Round::NotCounted;
+    });
 }
 
 void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)

@@ -296,6 +296,24 @@ template <class Statistic> double sortedMonteCarloP(int n, int nmc, double obser
     return (count + 1.0) / (nmc + 1.0);
 }
 
+// Sorts x[1..n] and standardises it into z. Without a sample to test it
+// says false: a constant sample sets the statistic to missingcode, an empty
+// one sets everything to NaN.
+bool sortAndStandardise(TarrayD &x, int n, TarrayD &z, double &statistic, double &p, double &pmc)
+{
+    if (n < 1) {
+        statistic = p = pmc = NaN;
+        return false;
+    }
+    sortvec(n, x);
+    z.assign(size_t(n + 1), 0);
+    if (!standardise(x, n, z)) {
+        statistic = missingcode;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void jarquebera(const TarrayD &x, int n, int nmc, double &jb, double &p, double &pmc)
@@ -322,16 +340,9 @@ void jarquebera(const TarrayD &x, int n, int nmc, double &jb, double &p, double 
 
 void lilliefors(TarrayD &x, int n, int nmc, double &l, double &p, double &pmc)
 {
-    if (n < 1) {
-        l = p = pmc = NaN;
+    TarrayD z;
+    if (!sortAndStandardise(x, n, z, l, p, pmc))
         return;
-    }
-    sortvec(n, x);
-    TarrayD z(size_t(n + 1));
-    if (!standardise(x, n, z)) {
-        l = missingcode;
-        return;
-    }
     l = lillieforsDistance(z, n);
     p = lillieforsP(l, n);
     pmc = sortedMonteCarloP(n, nmc, l, [n](const TarrayD &sz) { return lillieforsDistance(sz, n); });
@@ -339,16 +350,9 @@ void lilliefors(TarrayD &x, int n, int nmc, double &l, double &p, double &pmc)
 
 void andersondarling(TarrayD &x, int n, int nmc, double &a2, double &p, double &pmc)
 {
-    if (n < 1) {
-        a2 = p = pmc = NaN;
+    TarrayD z;
+    if (!sortAndStandardise(x, n, z, a2, p, pmc))
         return;
-    }
-    sortvec(n, x);
-    TarrayD z(size_t(n + 1));
-    if (!standardise(x, n, z)) {
-        a2 = missingcode;
-        return;
-    }
     a2 = andersonDarlingStatistic(z, n, true);
     p = andersonDarlingP(a2, n);
     pmc = sortedMonteCarloP(n, nmc, a2, [n](const TarrayD &sz) { return andersonDarlingStatistic(sz, n, false); });

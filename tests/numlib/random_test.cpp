@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -157,52 +158,46 @@ TEST(SharedGenerator, ShuffleIsOneFisherYatesPass)
     EXPECT_EQ(v, (TarrayD{0, 7, 5, 2, 9, 8, 1, 6, 3, 10, 4}));
 }
 
+namespace {
+
+// The values that two threads draw at the same time, both from the start-up
+// seed, sorted; and the same number drawn by one thread.
+std::vector<double> drawnTogether(double (*draw)(), int perThread)
+{
+    restart();
+    std::vector<double> a(static_cast<size_t>(perThread)), b(static_cast<size_t>(perThread));
+    const auto fill = [draw](std::vector<double> &v) {
+        for (double &x : v)
+            x = draw();
+    };
+    std::thread first(fill, std::ref(a)), second(fill, std::ref(b));
+    first.join();
+    second.join();
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+std::vector<double> drawnAlone(double (*draw)(), int count)
+{
+    restart();
+    std::vector<double> v(static_cast<size_t>(count));
+    for (double &x : v)
+        x = draw();
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
 // With the lock, the draws of two threads together are exactly the first
-// draws of one thread: no value is lost, repeated or corrupted.
+// draws of one thread: no value is lost, repeated or corrupted; the cached
+// normal deviates likewise.
 TEST(SharedGenerator, ConcurrentDrawsKeepTheSequence)
 {
     const int perThread = 200000;
-    restart();
-    std::vector<double> expected = uniforms(2 * perThread);
-    restart();
-    std::vector<double> a(perThread), b(perThread);
-    std::thread first([&] {
-        for (double &u : a)
-            u = randomuniform();
-    });
-    std::thread second([&] {
-        for (double &u : b)
-            u = randomuniform();
-    });
-    first.join();
-    second.join();
-    std::vector<double> drawn(a);
-    drawn.insert(drawn.end(), b.begin(), b.end());
-    std::sort(drawn.begin(), drawn.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(drawn, expected);
-
-    // Normal deviates and their cache likewise.
-    restart();
-    std::vector<double> normals(2 * perThread);
-    for (double &z : normals)
-        z = randomnormal();
-    restart();
-    std::thread third([&] {
-        for (double &z : a)
-            z = randomnormal();
-    });
-    std::thread fourth([&] {
-        for (double &z : b)
-            z = randomnormal();
-    });
-    third.join();
-    fourth.join();
-    drawn = a;
-    drawn.insert(drawn.end(), b.begin(), b.end());
-    std::sort(drawn.begin(), drawn.end());
-    std::sort(normals.begin(), normals.end());
-    EXPECT_EQ(drawn, normals);
+    EXPECT_EQ(drawnTogether(randomuniform, perThread), drawnAlone(randomuniform, 2 * perThread));
+    EXPECT_EQ(drawnTogether(randomnormal, perThread), drawnAlone(randomnormal, 2 * perThread));
 }
 
 TEST(RuntimeGenerator, LinearCongruentialSteps)
