@@ -62,6 +62,10 @@ TEST(IncompleteBeta, BothImplementationsAgainstR)
         EXPECT_NEAR(betai(c.a, c.b, c.x), c.p, 1e-6) << c.a << " " << c.b << " " << c.x;
         EXPECT_NEAR(incbetareg(c.a, c.b, c.x), c.p, 1e-9) << c.a << " " << c.b << " " << c.x;
     }
+    // Shapes above the gamma function's range go through logarithms.
+    EXPECT_NEAR(incbetareg(150, 60, 0.7), 0.31735477714458116, 1e-9);
+    EXPECT_NEAR(incbetareg(150, 60, 0.72), 0.5643347774700963, 1e-9);
+    EXPECT_NEAR(incbetareg(0.3, 2000, 1e-3), 0.97799212733945318, 1e-9);
     EXPECT_EQ(betai(2, 3, 0), 0);
     EXPECT_EQ(betai(2, 3, 1), 1);
     EXPECT_EQ(incbetareg(2, 3, 0), 0);
@@ -77,7 +81,7 @@ TEST(IncompleteBeta, InverseAgainstR)
     struct Case { double a, b, y, x; };
     const Case cases[] = {{2, 3, 0.05, 0.097611462886414355},      {0.5, 0.5, 0.5, 0.49999999999999989},
                           {5, 1.5, 0.975, 0.97961810032668362},    {30, 2, 0.3, 0.92312206933737984},
-                          {0.7, 40, 1e-5, 1.5749532194527477e-09}};
+                          {0.7, 40, 1e-5, 1.5749532194527477e-09}, {150, 60, 0.3, 0.69843037491826887}};
     for (const Case &c : cases)
         EXPECT_NEAR(incbetainv(c.a, c.b, c.y), c.x, 1e-9 * c.x) << c.a << " " << c.b << " " << c.y;
     EXPECT_EQ(incbetainv(2, 3, 0), 0);
@@ -89,7 +93,8 @@ TEST(FQuantile, UpperTailPointsAgainstR)
     struct Case { double df1, df2, p, f; };
     const Case cases[] = {{2, 1, 0.05, 199.49999999999997}, {3, 10, 0.05, 3.7082648190468457},
                           {5, 20, 0.01, 4.1026846305847329}, {4, 12, 0.975, 0.1142705793220089},
-                          {7, 7, 0.5, 1.0},                  {2, 30, 0.0005, 9.8977398864441675}};
+                          {7, 7, 0.5, 1.0},                  {2, 30, 0.0005, 9.8977398864441675},
+                          {10, 1000, 0.05, 1.8401544028743722}, {1, 100000, 0.01, 6.6351498917427421}};
     for (const Case &c : cases)
         EXPECT_NEAR(fquantile(c.df1, c.df2, c.p), c.f, 1e-9 * c.f) << c.df1 << " " << c.df2 << " " << c.p;
     EXPECT_EQ(fquantile(2, 10, 0), 0);
