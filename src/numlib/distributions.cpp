@@ -47,8 +47,9 @@ double normalinvapprox(double p)
     const auto approximation = [](double q) {
         const double b = q > 0.5 ? 1 - q : q;
         const double t = std::sqrt(std::log(1 / (b * b)));
-        const double g =
-            t - (2.515517 + 0.802853 * t + 0.010328 * t * t) / (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
+        const double numerator = 2.515517 + 0.802853 * t + 0.010328 * t * t;
+        const double denominator = 1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t;
+        const double g = t - numerator / denominator;
         return q > 0.5 ? g : -g;
     };
     return approximation(2 * p - normalcdfpoly(approximation(p)));
@@ -83,17 +84,19 @@ double normaltail(double x, bool upper)
     if (z <= 7 || (up && z <= 18.66)) {
         const double y = z * z / 2;
         if (z > 1.28) {
-            a = 0.398942280385 * std::exp(-y) /
-                (z - 3.8052e-8 +
-                 1.00000615302 /
-                     (z + 0.000398064794 +
-                      1.98615381364 /
-                          (z - 0.151679116635 +
-                           5.29330324926 /
-                               (z + 4.8385912808 - 15.1508972451 / (z + 0.742380924027 + 30.789933034 / (z + 3.99019417011))))));
+            // The continued fraction of the tail, from the innermost term out.
+            double d = z + 3.99019417011;
+            d = z + 0.742380924027 + 30.789933034 / d;
+            d = z + 4.8385912808 - 15.1508972451 / d;
+            d = z - 0.151679116635 + 5.29330324926 / d;
+            d = z + 0.000398064794 + 1.98615381364 / d;
+            d = z - 3.8052e-8 + 1.00000615302 / d;
+            a = 0.398942280385 * std::exp(-y) / d;
         } else {
-            a = 0.5 - z * (0.398942280444 -
-                           0.39990348504 * y / (y + 5.75885480458 - 29.8213557807 / (y + 2.62433121679 + 48.6959930692 / (y + 5.92885724438))));
+            double d = y + 5.92885724438;
+            d = y + 2.62433121679 + 48.6959930692 / d;
+            d = y + 5.75885480458 - 29.8213557807 / d;
+            a = 0.5 - z * (0.398942280444 - 0.39990348504 * y / d);
         }
     }
     return up ? a : 1 - a;
@@ -242,37 +245,32 @@ double probks(double lambda)
     return sum;
 }
 
+// The handbook's polynomial approximations of I0 and I1 (Abramowitz and
+// Stegun 9.8.1 to 9.8.4); coefficients highest power first.
 double lnbesseli0(double x)
 {
+    static const double small[] = {0.0045813, 0.0360768, 0.2659732, 1.2067492, 3.0899424, 3.5156229, 1};
+    static const double large[] = {0.00392377, -0.01647633, 0.02635537, -0.02057706, 0.00916281,
+                                   -0.00157565, 0.00225319,  0.01328592,  0.39894228};
     const double ax = std::fabs(x);
     if (ax < 3.75) {
         const double t = (x / 3.75) * (x / 3.75);
-        return std::log(1 + t * (3.5156229 + t * (3.0899424 + t * (1.2067492 + t * (0.2659732 + t * (0.0360768 + 0.0045813 * t))))));
+        return std::log(polyvalue(t, small, 6));
     }
-    const double t = 3.75 / ax;
-    return ax - 0.5 * std::log(ax) +
-           std::log(0.39894228 +
-                    t * (0.01328592 +
-                         t * (0.00225319 +
-                              t * (-0.00157565 +
-                                   t * (0.00916281 + t * (-0.02057706 + t * (0.02635537 + t * (-0.01647633 + 0.00392377 * t))))))));
+    return ax - 0.5 * std::log(ax) + std::log(polyvalue(3.75 / ax, large, 8));
 }
 
 double lnbesseli1(double x)
 {
+    static const double small[] = {0.00032411, 0.00301532, 0.02658733, 0.15084934, 0.51498869, 0.87890594, 0.5};
+    static const double large[] = {-0.00420059, 0.01787654, -0.02895312, 0.02282967, -0.01031555,
+                                   0.00163801,  -0.00362018, -0.03988024, 0.39894228};
     const double ax = std::fabs(x);
     if (ax < 3.75) {
         const double t = (x / 3.75) * (x / 3.75);
-        return std::log(
-            x * (0.5 + t * (0.87890594 + t * (0.51498869 + t * (0.15084934 + t * (0.02658733 + t * (0.00301532 + 0.00032411 * t)))))));
+        return std::log(x * polyvalue(t, small, 6));
     }
-    const double t = 3.75 / ax;
-    return ax - 0.5 * std::log(ax) +
-           std::log(0.39894228 +
-                    t * (-0.03988024 +
-                         t * (-0.00362018 +
-                              t * (0.00163801 +
-                                   t * (-0.01031555 + t * (0.02282967 + t * (-0.02895312 + t * (0.01787654 - 0.00420059 * t))))))));
+    return ax - 0.5 * std::log(ax) + std::log(polyvalue(3.75 / ax, large, 8));
 }
 
 namespace {
