@@ -4,6 +4,7 @@
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
 #include "app/window/startup.h"
+#include "numlib/random.h"
 #include "platform/desktop.h"
 #include "platform/helpUnit.h"
 #include "script/scriptUnit.h"
@@ -97,6 +98,12 @@ TEST_F(MainWindow, StartsWithAnEmptyUntitledTableAndQuitsWithoutAsking)
     form().menuAction("Script > Open scripting")->trigger();
     EXPECT_TRUE(stratchartForm->isVisible());
     EXPECT_TRUE(scriptForm->isVisible());
+
+    // The shared generator starts from seed -2 in every run.
+    const double first = randomuniform();
+    setrandomseed(-2);
+    resetgausscache(0);
+    EXPECT_EQ(randomuniform(), first);
 
     EXPECT_TRUE(form().close());
     EXPECT_TRUE(messages().isEmpty());
