@@ -9,16 +9,6 @@
 
 namespace {
 
-std::vector<int> pickedOrRange(int count, int lo, int hi, bool picking, bool (GridModel::*picked)(int) const,
-                               const GridModel &g, int (GridModel::*size)(int) const)
-{
-    std::vector<int> out;
-    for (int k = std::max(1, lo); k <= hi && k < count; ++k)
-        if ((g.*size)(k) > 0 && (!picking || (g.*picked)(k)))
-            out.push_back(k);
-    return out;
-}
-
 // Completes the attributes of a data row or a data column after its cells
 // were written: defaults for empty cells, "Black" for a colour that does not
 // read.
@@ -59,30 +49,28 @@ int firstShown(int k, int count, int (GridModel::*size)(int) const, const GridMo
 
 } // namespace
 
-std::vector<int> selectedVisibleColumns(const GridModel &g)
+std::vector<int> selectedVisible(const GridModel &g, bool columns)
 {
     const GridRect sel = g.selection();
     const SelectionMode mode = g.selectionMode();
     if (mode == SelectionMode::None)
         return {};
-    return pickedOrRange(g.colCount(), sel.left, sel.right, mode == SelectionMode::DisjunctColumns,
-                         &GridModel::columnSelected, g, &GridModel::colWidth);
-}
-
-std::vector<int> selectedVisibleRows(const GridModel &g)
-{
-    const GridRect sel = g.selection();
-    const SelectionMode mode = g.selectionMode();
-    if (mode == SelectionMode::None)
-        return {};
-    return pickedOrRange(g.rowCount(), sel.top, sel.bottom, mode == SelectionMode::DisjunctRows,
-                         &GridModel::rowSelected, g, &GridModel::rowHeight);
+    const bool picking = mode == (columns ? SelectionMode::DisjunctColumns : SelectionMode::DisjunctRows);
+    const int count = columns ? g.colCount() : g.rowCount();
+    const int lo = columns ? sel.left : sel.top, hi = columns ? sel.right : sel.bottom;
+    std::vector<int> out;
+    for (int k = std::max(1, lo); k <= hi && k < count; ++k) {
+        const bool shown = (columns ? g.colWidth(k) : g.rowHeight(k)) > 0;
+        if (shown && (!picking || (columns ? g.columnSelected(k) : g.rowSelected(k))))
+            out.push_back(k);
+    }
+    return out;
 }
 
 QString selectedCellsText(const TmainData &data)
 {
     const GridModel &g = data.MainGrid;
-    const std::vector<int> cols = selectedVisibleColumns(g), rows = selectedVisibleRows(g);
+    const std::vector<int> cols = selectedVisible(g, true), rows = selectedVisible(g, false);
     QByteArray out;
     if (cols.empty())
         return {};
@@ -99,7 +87,7 @@ QString selectedCellsText(const TmainData &data)
 void clearSelectedCells(TmainData &data)
 {
     GridModel &g = data.MainGrid;
-    const std::vector<int> cols = selectedVisibleColumns(g), rows = selectedVisibleRows(g);
+    const std::vector<int> cols = selectedVisible(g, true), rows = selectedVisible(g, false);
     if (cols.empty() || rows.empty())
         return;
     g.beginUpdate();

@@ -10,11 +10,10 @@
 class GridModel;
 class TmainData;
 
-// The selected rows and columns that are on screen: headers and hidden
+// The selected columns (or rows) that are on screen: headers and hidden
 // attribute rows and columns are left out; picked columns (rows) count one
 // by one. Nothing is selected in the drag mode.
-std::vector<int> selectedVisibleColumns(const GridModel &grid);
-std::vector<int> selectedVisibleRows(const GridModel &grid);
+std::vector<int> selectedVisible(const GridModel &grid, bool columns);
 
 // The text Copy puts on the clipboard.
 QString selectedCellsText(const TmainData &data);

@@ -1,5 +1,6 @@
 #include "app/window/aboutUnit.h"
 
+#include "app/window/symbolmarker.h"
 #include "platform/helpUnit.h"
 
 #include <QDate>
@@ -25,23 +26,7 @@ QString buildMonth()
 }
 
 // The program's icon: a red disc with a white V.
-QPixmap programIcon()
-{
-    QPixmap icon(64, 64);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xc0, 0x20, 0x20));
-    p.drawEllipse(QRectF(2, 2, 60, 60));
-    QFont font = p.font();
-    font.setPixelSize(38);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("V"));
-    return icon;
-}
+QPixmap programIcon() { return letterBadge(QStringLiteral("V"), 64, QColor(0xc0, 0x20, 0x20), 32); }
 
 } // namespace
 

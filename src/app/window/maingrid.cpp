@@ -453,27 +453,25 @@ void MainGridView::applySelection()
     switch (g.selectionMode()) {
     case ::SelectionMode::None: break;
     case ::SelectionMode::DisjunctColumns:
-        for (int c = 1; c < g.colCount(); ++c) {
-            if (!g.columnSelected(c))
+    case ::SelectionMode::DisjunctRows: {
+        // One range for each run of picked columns (rows).
+        const bool columns = g.selectionMode() == ::SelectionMode::DisjunctColumns;
+        const int count = columns ? g.colCount() : g.rowCount();
+        auto picked = [&](int k) { return columns ? g.columnSelected(k) : g.rowSelected(k); };
+        for (int k = 1; k < count; ++k) {
+            if (!picked(k))
                 continue;
-            int last = c;
-            while (last + 1 < g.colCount() && g.columnSelected(last + 1))
+            int last = k;
+            while (last + 1 < count && picked(last + 1))
                 ++last;
-            addRange(c, 1, last, rows);
-            c = last;
+            if (columns)
+                addRange(k, 1, last, rows);
+            else
+                addRange(1, k, cols, last);
+            k = last;
         }
         break;
-    case ::SelectionMode::DisjunctRows:
-        for (int r = 1; r < g.rowCount(); ++r) {
-            if (!g.rowSelected(r))
-                continue;
-            int last = r;
-            while (last + 1 < g.rowCount() && g.rowSelected(last + 1))
-                ++last;
-            addRange(1, r, cols, last);
-            r = last;
-        }
-        break;
+    }
     default: addRange(sel.left, sel.top, sel.right, sel.bottom); break;
     }
     syncing_ = true;

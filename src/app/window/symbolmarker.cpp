@@ -108,20 +108,25 @@ QPixmap columnTypePixmap(const QString &pictureName)
     if (found != cache.constEnd())
         return *found;
     // A blue tag with the type's initial.
-    QPixmap picture(14, 14);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
+    const QPixmap picture = letterBadge(pictureName.left(1).toUpper(), 14, QColor(0x1f, 0x5f, 0xbf), 3);
+    cache.insert(pictureName, picture);
+    return picture;
+}
+
+QPixmap letterBadge(const QString &letter, int size, const QColor &colour, double cornerRadius)
+{
+    QPixmap badge(size, size);
+    badge.fill(Qt::transparent);
+    QPainter p(&badge);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x5f, 0xbf));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), cornerRadius, cornerRadius);
     QFont font = p.font();
-    font.setPixelSize(10);
+    font.setPixelSize(size * 5 / 8);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, pictureName.left(1).toUpper());
-    p.end();
-    cache.insert(pictureName, picture);
-    return picture;
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, letter);
+    return badge;
 }

@@ -16,3 +16,7 @@ void drawSymbolMarker(QPainter &painter, const QRect &cell, const QString &symbo
 
 // The picture of a column type picture name ("g_blue", ...); null for "".
 QPixmap columnTypePixmap(const QString &pictureName);
+
+// A square picture of `size` pixels: a white letter on a tag of `colour`
+// with rounded corners (a disc when the radius is half the size).
+QPixmap letterBadge(const QString &letter, int size, const QColor &colour, double cornerRadius);
