@@ -134,6 +134,8 @@ private:
         } else if (step == QLatin1String("--save")) {
             if (writeVurn(main_, take(args)) != 0)
                 return fail(QStringLiteral("the table was not saved"), 1);
+        } else if (step == QLatin1String("--help")) {
+            print(QString::fromLatin1(usage));
         } else {
             print(QString::fromLatin1(usage));
             return fail(QStringLiteral("unknown step %1").arg(step));

@@ -139,6 +139,7 @@ TEST_F(MainWindow, ToolbarShowsAttributesDecimalsAndBinarySquares)
     form().rowAttribCheck->setChecked(true);
     EXPECT_EQ(form().MainGrid.fixedCols(), 1);
     EXPECT_FALSE(view().horizontalHeader()->isSectionHidden(0));
+    EXPECT_EQ(view().columnAt(0), 0); // the attribute columns come into view
     EXPECT_EQ(form().findstartcol, 1);
     EXPECT_TRUE(view().model()->flags(view().indexOf(1, R1)) & Qt::ItemIsEditable);
     form().rowAttribCheck->setChecked(false);
@@ -171,6 +172,21 @@ TEST_F(MainWindow, ToolbarShowsAttributesDecimalsAndBinarySquares)
     form().MenuNewClick();
     EXPECT_FALSE(form().colAttribCheck->isChecked());
     EXPECT_TRUE(view().verticalHeader()->isSectionHidden(1));
+}
+
+TEST_F(MainWindow, RowHeadersShowTheSymbolInTheRowColour)
+{
+    form().MainGrid.setCell(1, R1, QStringLiteral("Red"));
+    form().MainGrid.setCell(2, R1 + 1, QStringLiteral("Fill square"));
+    QApplication::processEvents();
+    QHeaderView *rows = view().verticalHeader();
+    QImage picture(rows->size(), QImage::Format_ARGB32);
+    rows->render(&picture);
+    auto marker = [&](int r) {
+        return picture.pixelColor(rows->width() - 7, rows->sectionViewportPosition(r - 1) + rows->sectionSize(r - 1) / 2);
+    };
+    EXPECT_EQ(marker(R1), QColor(Qt::red));
+    EXPECT_EQ(marker(R1 + 1), QColor(Qt::black));
 }
 
 TEST_F(MainWindow, HeaderClicksAndDragMode)

@@ -295,15 +295,21 @@ void TmainForm::MenuItemHelp2Click() { (new ThelpForm(this))->execute(QStringLit
 
 // ---- Toolbar ----
 
+// Shown attribute columns (rows) come into view; hidden ones leave the first
+// data column (row) at the left (top).
 void TmainForm::rowAttribCheckChange()
 {
-    TmainData::setRowAttributesShown(rowAttribCheck->isChecked());
+    const bool shown = rowAttribCheck->isChecked();
+    MainGrid.setTopLeft(shown ? 1 : std::max(MainGrid.leftCol(), FirstDataCol), MainGrid.topRow());
+    TmainData::setRowAttributesShown(shown);
     gridView->redrawCells();
 }
 
 void TmainForm::colAttribCheckChange()
 {
-    TmainData::setColAttributesShown(colAttribCheck->isChecked());
+    const bool shown = colAttribCheck->isChecked();
+    MainGrid.setTopLeft(MainGrid.leftCol(), shown ? 1 : std::max(MainGrid.topRow(), FirstDataRow));
+    TmainData::setColAttributesShown(shown);
     gridView->redrawCells();
 }
 

@@ -260,7 +260,11 @@ void MainGridHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     const GridModel &g = model_.mainData().MainGrid;
     if (orientation() != Qt::Vertical || r < FirstDataRow || r >= g.rowCount())
         return;
+    // The style leaves its own clip behind; the marker lies inside the section.
+    painter->save();
+    painter->setClipRect(rect, Qt::ReplaceClip);
     drawSymbolMarker(*painter, rect, g.cell(2, r), colors::toQColor(colors::fromTextOrBlack(g.cell(1, r))));
+    painter->restore();
 }
 
 bool MainGridHeader::onSectionEdge(int position) const
