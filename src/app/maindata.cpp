@@ -1,5 +1,6 @@
 #include "app/maindata.h"
 
+#include "numlib/random.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
@@ -8,16 +9,6 @@
 #include <climits>
 
 namespace {
-
-const QStringList &symbolNames()
-{
-    static const QStringList names = {
-        "Dot",          "Plus",        "Square",        "Fill square",  "X",       "O",       "Diamond", "Star",
-        "Triangle",     "Dash",        "Bar",           "Oval",         "Fill triang", "Inv. triang", "Fill inv. tri",
-        "Fill diamond", "Image 1",     "Image 2",       "Image 3",      "Image 4", "Image 5", "Image 6", "Image 7",
-        "Image 8"};
-    return names;
-}
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -66,6 +57,16 @@ void setAllGroup(QStringList &names, TarrayI &nums, int &count, int numrows)
 
 TmainData *mainForm = nullptr;
 
+const QStringList &TmainData::symbolNames()
+{
+    static const QStringList names = {
+        "Dot",          "Plus",        "Square",        "Fill square",  "X",       "O",       "Diamond", "Star",
+        "Triangle",     "Dash",        "Bar",           "Oval",         "Fill triang", "Inv. triang", "Fill inv. tri",
+        "Fill diamond", "Image 1",     "Image 2",       "Image 3",      "Image 4", "Image 5", "Image 6", "Image 7",
+        "Image 8"};
+    return names;
+}
+
 // The widget-free part of the main window's creation: an empty table whose
 // first undo state does not count as a change. The newest instance is the one
 // the dialogs reach.
@@ -74,6 +75,12 @@ TmainData::TmainData()
     initializeGrid();
     undosave(false);
     undopt = 0;
+    // The run-time generator moves on by one draw; the shared generator
+    // starts again from seed -2 with no cached normal deviate, so permutation
+    // and Monte Carlo results repeat from one run of the program to the next.
+    runtimerandom();
+    setrandomseed(-2);
+    resetgausscache(0);
     mainForm = this;
     platform::setSymbolImages(&symbitmaps);
 }
