@@ -1,5 +1,7 @@
 #include "graph/graphviewport.h"
 
+#include "numlib/specfunc.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,23 @@ void mantexp(double x, double &mantissa, int &exponent)
 
 double fromMantexp(double m, int e) { return e >= 0 ? m * std::pow(10.0, e) : m / std::pow(10.0, -e); }
 
+void ellipsesemiaxes(const grcontext &grc, const grobject &o, double &u, double &v)
+{
+    const double n = o.a1;
+    if (n <= 0) {
+        u = o.x2;
+        v = o.y2;
+        return;
+    }
+    if (n < 3) {
+        u = v = 0;
+        return;
+    }
+    const double k = 2 * (n - 1) / (n - 2) * fquantile(2, std::trunc(n - 2), 1 - grc.ellipselevel / 100);
+    u = std::sqrt(k * o.x1r);
+    v = std::sqrt(k * o.y1r);
+}
+
 namespace {
 
 struct Extent {
@@ -59,10 +78,11 @@ struct Extent {
     }
 };
 
-void addEllipse(Extent &ext, const grobject &o)
+void addEllipse(Extent &ext, const grcontext &grc, const grobject &o)
 {
     const double t = o.r;
-    const double u = o.x2, v = o.y2;
+    double u, v;
+    ellipsesemiaxes(grc, o, u, v);
     const double dx = std::fabs(u * std::cos(t)) + std::fabs(v * std::sin(t));
     const double dy = std::fabs(v * std::cos(t)) + std::fabs(u * std::sin(t));
     ext.add(o.x1 - dx, o.y1 - dy);
@@ -74,7 +94,7 @@ Extent displayExtent(const grcontext &grc)
     Extent ext;
     for (const grobject &o : grc.grobjects) {
         if (o.otyp == otype::Ellipse) {
-            addEllipse(ext, o);
+            addEllipse(ext, grc, o);
         } else if (ispointlistkind(o.otyp)) {
             const auto &px = *o.pointlistx;
             const auto &py = *o.pointlisty;

@@ -26,6 +26,12 @@ bool segmentoutofview(const grcontext &grc, double x1, double y1, double x2, dou
 // Cohen-Sutherland clipping in place; true when a part stays visible.
 bool clipline(double &x1, double &y1, double &x2, double &y2, double xmin, double xmax, double ymin, double ymax);
 
+// Semi-axes of an Ellipse object: x2 and y2 for a plain ellipse; for a
+// confidence ellipse of n = a1 points (n >= 3) the principal variances x1r and
+// y1r scaled to the graph's ellipselevel by the F quantile of 2 and n - 2
+// degrees of freedom. A confidence ellipse of fewer than 3 points has none.
+void ellipsesemiaxes(const grcontext &grc, const grobject &o, double &u, double &v);
+
 // x = mantissa * 10^exponent with 1 <= |mantissa| < 10; x = 0 gives (0, 0).
 void mantexp(double x, double &mantissa, int &exponent);
 // m * 10^e, exact for the small exponents of nice numbers.

@@ -148,3 +148,29 @@ TEST(GraphViewport, ClipLine)
     EXPECT_TRUE(clipline(x1, y1, x2, y2, 0, 1, 0, 1));
     EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0.3, 0.3, 0.6, 0.7}));
 }
+
+TEST(GraphViewport, ConfidenceEllipseSizeFollowsTheLevel)
+{
+    TestGraph g;
+    grobject &e = g.grc->grobjects.emplace_back();
+    e.otyp = otype::Ellipse;
+    e.a1 = 3; // three points: F(2, 1) at 95 % is 199.5 (R: qf(0.95, 2, 1)), k = 4 * 199.5
+    e.x1r = 1;
+    e.y1r = 0.25;
+    double u, v;
+    ellipsesemiaxes(*g.grc, e, u, v);
+    EXPECT_NEAR(u, std::sqrt(798.0), 1e-6);
+    EXPECT_NEAR(v, std::sqrt(798.0) / 2, 1e-6);
+    grautoscale(g.grc, false, false);
+    EXPECT_NEAR(g.grc->xscaleend, std::sqrt(798.0), 1e-6);
+    EXPECT_NEAR(g.grc->yscalestart, -std::sqrt(798.0) / 2, 1e-6);
+
+    g.grc->ellipselevel = 50; // qf(0.5, 2, 1) = 1.5 (R)
+    ellipsesemiaxes(*g.grc, e, u, v);
+    EXPECT_NEAR(u, std::sqrt(4 * 1.5), 1e-6);
+
+    e.a1 = 2; // no caller makes one; it has no size
+    ellipsesemiaxes(*g.grc, e, u, v);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(v, 0);
+}
