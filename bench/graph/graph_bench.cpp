@@ -53,58 +53,24 @@ QGuiApplication &app()
     return a;
 }
 
-void BM_Draw100kDots(benchmark::State &state)
-{
-    app();
-    BenchGraph g(100000, false);
-    for (auto _ : state)
-        grdraw(g.grc);
-}
-BENCHMARK(BM_Draw100kDots)->Unit(benchmark::kMillisecond);
+enum class Output { Bitmap, Svg, Pdf };
 
-void BM_Svg100kDots(benchmark::State &state)
+void BM_Graph100k(benchmark::State &state, bool polyline, Output output)
 {
     app();
-    BenchGraph g(100000, false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(grsvgdocument(g.grc));
+    BenchGraph g(100000, polyline);
+    for (auto _ : state) {
+        if (output == Output::Bitmap)
+            grdraw(g.grc);
+        else
+            benchmark::DoNotOptimize(output == Output::Svg ? grsvgdocument(g.grc) : grpdfdocument(g.grc));
+    }
 }
-BENCHMARK(BM_Svg100kDots)->Unit(benchmark::kMillisecond);
-
-void BM_Pdf100kDots(benchmark::State &state)
-{
-    app();
-    BenchGraph g(100000, false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(grpdfdocument(g.grc));
-}
-BENCHMARK(BM_Pdf100kDots)->Unit(benchmark::kMillisecond);
-
-void BM_Draw100kPolyline(benchmark::State &state)
-{
-    app();
-    BenchGraph g(100000, true);
-    for (auto _ : state)
-        grdraw(g.grc);
-}
-BENCHMARK(BM_Draw100kPolyline)->Unit(benchmark::kMillisecond);
-
-void BM_Svg100kPolyline(benchmark::State &state)
-{
-    app();
-    BenchGraph g(100000, true);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(grsvgdocument(g.grc));
-}
-BENCHMARK(BM_Svg100kPolyline)->Unit(benchmark::kMillisecond);
-
-void BM_Pdf100kPolyline(benchmark::State &state)
-{
-    app();
-    BenchGraph g(100000, true);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(grpdfdocument(g.grc));
-}
-BENCHMARK(BM_Pdf100kPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, DrawDots, false, Output::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, SvgDots, false, Output::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, PdfDots, false, Output::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, DrawPolyline, true, Output::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, SvgPolyline, true, Output::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, PdfPolyline, true, Output::Pdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

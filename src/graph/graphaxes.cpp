@@ -83,28 +83,41 @@ QString ticklabel(double v, int decimals, bool useexp, bool intlabels)
 
 namespace {
 
+// The ticks of one axis over [min, max] and the values their labels show.
 struct Ticks {
+    double min, max;
     double first = 0, step = 0, last = 0;
     int fail = 1, decimals = 0;
     bool useexp = false, intlabels = false;
+    bool negative, absolute, skipzero;
 
-    Ticks(double min, double max, int count)
+    Ticks(double min, double max, int count, bool negative, bool absolute, bool skipzero)
+        : min(min), max(max), negative(negative), absolute(absolute), skipzero(skipzero)
     {
         ticksteps(min, max, count, first, step, last, fail, decimals, useexp, intlabels);
     }
-    // Calls draw(v) for each tick value below last; zero below `zero`.
+    // Calls draw(v, value) for each tick v below last and inside [min, max]
+    // (v set to 0 below `zero`), value being what its label shows. With
+    // skipzero (centred axes) the tick at the crossing is left out, also when
+    // the repeated addition leaves a rounding error there.
     template <class F> void each(double zero, F draw) const
     {
         if (fail)
             return;
         const int bound = static_cast<int>(std::min(1e6, (last - first) / step + 2));
-        double v = first;
-        for (int k = 0; v < last && k < bound; ++k, v += step)
-            draw(std::fabs(v) < zero ? 0.0 : v);
+        double t = first;
+        for (int k = 0; t < last && k < bound; ++k, t += step) {
+            const double v = std::fabs(t) < zero ? 0.0 : t;
+            if (v < min || v > max)
+                continue;
+            double value = negative ? -v : v;
+            if (absolute)
+                value = std::fabs(value);
+            if (skipzero && std::fabs(value) < step * 1e-9)
+                continue;
+            draw(v, value);
+        }
     }
-    // The tick at the crossing of centred axes, also when the repeated
-    // addition leaves a rounding error there.
-    bool iszero(double v) const { return std::fabs(v) < step * 1e-9; }
     QString label(double v, bool logaxis, bool linearize) const
     {
         if (logaxis)
@@ -229,15 +242,9 @@ void xticks(grcontextP grc, TCanvas &canvas)
     const int W = canvas.width(), H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const Ticks ticks(grc->xscalestart, grc->xscaleend, grc->mintick);
-    ticks.each(1e-10, [&](double v) {
-        if (v < grc->xscalestart || v > grc->xscaleend)
-            return;
-        double value = grc->negativex ? -v : v;
-        if (grc->absolutex || (grc->flipaxes && grc->absolutey))
-            value = std::fabs(value);
-        if (grc->centerAx && ticks.iszero(value))
-            return;
+    const Ticks ticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
+                      grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx);
+    ticks.each(1e-10, [&](double v, double value) {
         const double px = 60 + (v - grc->xscalestart) * grc->scalex;
         const double tick = grc->centerAx ? y0 : H - 70;
         const double top = grc->centerAx ? y0 + 7 : H - 65;
@@ -265,15 +272,9 @@ void yticks(grcontextP grc, TCanvas &canvas)
     const int H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const Ticks ticks(grc->yscalestart, grc->yscaleend, grc->mintick2);
-    ticks.each(1e-20, [&](double v) {
-        if (v < grc->yscalestart || v > grc->yscaleend)
-            return;
-        double value = grc->negativey ? -v : v;
-        if (grc->absolutey)
-            value = std::fabs(value);
-        if (grc->centerAx && ticks.iszero(value))
-            return;
+    const Ticks ticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey, grc->absolutey,
+                      grc->centerAx);
+    ticks.each(1e-20, [&](double v, double value) {
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
         const double right = grc->centerAx ? x0 : 60;
         axisline(grc, canvas, right - 5, py, right, py);
@@ -321,17 +322,8 @@ namespace {
 bool gridsteps(double lo, double hi, bool droptop, int &kfirst, int &klast, int &e)
 {
     double m1, m2;
-    int e1, e2;
-    mantexp(lo, m1, e1);
-    mantexp(hi, m2, e2);
-    while (e2 > e1) {
-        m1 *= 0.1;
-        ++e1;
-    }
-    while (e1 > e2) {
-        m2 *= 0.1;
-        ++e2;
-    }
+    int e1;
+    commonmantissas(lo, hi, m1, m2, e1);
     for (int guard = 0; m2 - m1 < 2; ++guard) {
         if (guard > 400)
             return false;

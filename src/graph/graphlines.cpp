@@ -11,57 +11,29 @@ void addline(grcontextP grc, double x1, double y1, double x2, double y2, int tag
 {
     if (ismissing(x1) || ismissing(y1) || ismissing(x2) || ismissing(y2))
         return;
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = otype::Line;
-    o.x1 = x1;
-    o.y1 = y1;
-    o.x2 = x2;
-    o.y2 = y2;
-    o.tag = tag;
-    o.Color = colour;
+    grobject &o = grnewobject(grc, otype::Line, x1, y1, x2, y2, tag, colour);
     o.style = style;
     o.width = width;
 }
 
-namespace {
-void appendBar(grcontextP grc, otype kind, double x1, double y1, double x2, double y2, int tag, TAlphaColor colour,
-               TStrokeDash style)
-{
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = kind;
-    o.x1 = x1;
-    o.y1 = y1;
-    o.x2 = x2;
-    o.y2 = y2;
-    o.tag = tag;
-    o.Color = colour;
-    o.style = style;
-}
-} // namespace
-
 void addhoribarline(grcontextP grc, double x1, double x2, double y, int tag, TAlphaColor colour, TStrokeDash style)
 {
-    appendBar(grc, otype::Horibarline, x1, y, x2, y, tag, colour, style);
+    grnewobject(grc, otype::Horibarline, x1, y, x2, y, tag, colour).style = style;
 }
 
 void addvertbarline(grcontextP grc, double y1, double y2, double x, int tag, TAlphaColor colour, TStrokeDash style)
 {
-    appendBar(grc, otype::Vertbarline, x, y1, x, y2, tag, colour, style);
+    grnewobject(grc, otype::Vertbarline, x, y1, x, y2, tag, colour).style = style;
 }
 
 void addbubble(grcontextP grc, double x, double y, double r, TAlphaColor colour, TAlphaColor fillcolour,
                bool colormapped, double value)
 {
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = otype::Bubble;
-    o.x1 = o.x2 = x;
-    o.y1 = o.y2 = y;
+    grobject &o = grnewobject(grc, otype::Bubble, x, y, x, y, 1, colour);
     o.r = r;
     o.z1 = value;
-    o.Color = colour;
     o.fillColor = fillcolour;
     o.colormapped = colormapped;
-    o.tag = 1;
 }
 
 namespace {

@@ -54,6 +54,20 @@ void grcopy(grcontextP grc, grcontextP &copy)
     copy->pdfoffsets.clear();
 }
 
+grobject &grnewobject(grcontextP grc, otype kind, double x1, double y1, double x2, double y2, int tag,
+                      TAlphaColor colour)
+{
+    grobject &o = grc->grobjects.emplace_back();
+    o.otyp = kind;
+    o.x1 = x1;
+    o.y1 = y1;
+    o.x2 = x2;
+    o.y2 = y2;
+    o.tag = tag;
+    o.Color = colour;
+    return o;
+}
+
 void grappend(grcontextP grc, const std::vector<grobject> &objects)
 {
     grc->grobjects.insert(grc->grobjects.end(), objects.begin(), objects.end());

@@ -203,5 +203,9 @@ void grfree(grcontextP &grc);
 // An independent copy for the graphics basket: no bitmap, paint box or
 // settings window; framecol back to the default. Owned by the caller.
 void grcopy(grcontextP grc, grcontextP &copy);
+// Appends a new object of a kind with its two points, layer and colour; the
+// add routines set their other fields on it.
+grobject &grnewobject(grcontextP grc, otype kind, double x1, double y1, double x2, double y2, int tag,
+                      TAlphaColor colour);
 // Appends copies of objects to the display list.
 void grappend(grcontextP grc, const std::vector<grobject> &objects);

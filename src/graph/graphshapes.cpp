@@ -18,30 +18,16 @@ constexpr double degree = std::numbers::pi / 180;
 void addrect(grcontextP grc, double x1, double y1, double x2, double y2, int tag, TAlphaColor colour,
              bool transparent)
 {
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = otype::Rec;
-    o.x1 = x1;
-    o.y1 = y1;
-    o.x2 = x2;
-    o.y2 = y2;
-    o.tag = tag;
-    o.Color = colour;
-    o.transparent = transparent;
+    grnewobject(grc, otype::Rec, x1, y1, x2, y2, tag, colour).transparent = transparent;
 }
 
 void addarc(grcontextP grc, double a1, double a2, double r, int tag, TAlphaColor colour, TStrokeDash style)
 {
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = otype::Arc;
+    grobject &o = grnewobject(grc, otype::Arc, r * std::cos(a1), r * std::sin(a1), r * std::cos(a2), r * std::sin(a2),
+                              tag, colour);
     o.a1 = a1;
     o.a2 = a2;
     o.r = r;
-    o.x1 = r * std::cos(a1);
-    o.y1 = r * std::sin(a1);
-    o.x2 = r * std::cos(a2);
-    o.y2 = r * std::sin(a2);
-    o.tag = tag;
-    o.Color = colour;
     o.style = style;
 }
 
@@ -50,17 +36,12 @@ void addsector(grcontextP grc, double a1, double a2, double value, double xoffse
 {
     const double f = sqrtradius ? std::sqrt(value) : value;
     const QString text = QString::fromStdString(numfmt::fixed(std::trunc(value), 0, 15, '.'));
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = otype::Sector;
-    o.x1 = o.y1 = -f;
-    o.x2 = o.y2 = f;
+    grobject &o = grnewobject(grc, otype::Sector, -f, -f, f, f, tag, colour);
     o.r = f;
     o.a1 = a1;
     o.a2 = a2;
     o.x1r = xoffset;
     o.y1r = yoffset;
-    o.tag = tag;
-    o.Color = colour;
     o.style = style;
     o.text = text;
     if (label && f > 0) {

@@ -7,12 +7,7 @@
 
 void addpointsymbol(grcontextP grc, otype kind, double x, double y, int layer, TAlphaColor colour)
 {
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = kind;
-    o.x1 = o.x2 = x;
-    o.y1 = o.y2 = y;
-    o.tag = layer;
-    o.Color = colour;
+    grnewobject(grc, kind, x, y, x, y, layer, colour);
 }
 
 void adddot(grcontextP grc, double x, double y, int layer, TAlphaColor colour) { addpointsymbol(grc, otype::Dot, x, y, layer, colour); }

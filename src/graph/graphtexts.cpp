@@ -15,12 +15,7 @@ double cosdeg(double a) { return std::cos(a * std::numbers::pi / 180); }
 grobject &appendText(grcontextP grc, otype kind, double x, double y, int layer, TAlphaColor colour,
                      const QString &text)
 {
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = kind;
-    o.x1 = o.x2 = x;
-    o.y1 = o.y2 = y;
-    o.tag = layer;
-    o.Color = colour;
+    grobject &o = grnewobject(grc, kind, x, y, x, y, layer, colour);
     o.text = text;
     return o;
 }
@@ -37,13 +32,7 @@ void appendHorizontal(grcontextP grc, otype kind, double x, double y, int layer,
 void appendMargin(grcontextP grc, otype kind, double index, double count, int layer, TAlphaColor colour,
                   const QString &text)
 {
-    grobject &o = grc->grobjects.emplace_back();
-    o.otyp = kind;
-    o.x1 = index;
-    o.x2 = count;
-    o.tag = layer;
-    o.Color = colour;
-    o.text = text;
+    grnewobject(grc, kind, index, 0, count, 0, layer, colour).text = text;
 }
 
 TAlphaColor textColor(const grcontext &grc, const grobject &o) { return grc.colors ? o.Color : colors::Black; }

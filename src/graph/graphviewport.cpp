@@ -36,6 +36,22 @@ void mantexp(double x, double &mantissa, int &exponent)
         }
 }
 
+void commonmantissas(double lo, double hi, double &m1, double &m2, int &e)
+{
+    int e1, e2;
+    mantexp(lo, m1, e1);
+    mantexp(hi, m2, e2);
+    while (e2 > e1) {
+        m1 *= 0.1;
+        ++e1;
+    }
+    while (e1 > e2) {
+        m2 *= 0.1;
+        ++e2;
+    }
+    e = e1;
+}
+
 double fromMantexp(double m, int e) { return e >= 0 ? m * std::pow(10.0, e) : m / std::pow(10.0, -e); }
 
 void ellipsesemiaxes(const grcontext &grc, const grobject &o, double &u, double &v)
@@ -117,20 +133,11 @@ Extent displayExtent(const grcontext &grc)
 void roundRange(double &lo, double &hi)
 {
     double m1, m2;
-    int e1, e2;
-    mantexp(lo, m1, e1);
-    mantexp(hi, m2, e2);
-    while (e2 > e1) {
-        m1 *= 0.1;
-        ++e1;
-    }
-    while (e1 > e2) {
-        m2 *= 0.1;
-        ++e2;
-    }
+    int e;
+    commonmantissas(lo, hi, m1, m2, e);
     m1 = m1 < 0 ? std::trunc(m1) - 1 : std::trunc(m1);
     m2 = m2 < 0 ? std::trunc(m2) : std::trunc(m2) + 1;
-    const double a = fromMantexp(m1, e1), b = fromMantexp(m2, e2);
+    const double a = fromMantexp(m1, e), b = fromMantexp(m2, e);
     const double d = hi - lo;
     if (d >= 0.5 * (b - a)) {
         lo = a;

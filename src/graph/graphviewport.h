@@ -34,5 +34,7 @@ void ellipsesemiaxes(const grcontext &grc, const grobject &o, double &u, double 
 
 // x = mantissa * 10^exponent with 1 <= |mantissa| < 10; x = 0 gives (0, 0).
 void mantexp(double x, double &mantissa, int &exponent);
+// lo = m1 * 10^e and hi = m2 * 10^e at the larger of their two exponents.
+void commonmantissas(double lo, double hi, double &m1, double &m2, int &e);
 // m * 10^e, exact for the small exponents of nice numbers.
 double fromMantexp(double m, int e);

@@ -180,17 +180,26 @@ bool positionalFastPath(double v, int precision, char sep, std::string &out)
     return true;
 }
 
+// The texts of general and plain that need no digit rounding below: "NA",
+// "0" and the positional ones.
+bool withoutRounding(double v, int precision, char sep, std::string &out)
+{
+    if (!std::isfinite(v))
+        out = "NA";
+    else if (v == 0)
+        out = "0";
+    else
+        return positionalFastPath(v, precision, sep, out);
+    return true;
+}
+
 } // namespace
 
 std::string general(double v, int precision, int expDigits, char sep)
 {
-    if (!std::isfinite(v))
-        return "NA";
-    if (v == 0)
-        return "0";
     precision = clampPrecision(precision);
-    if (std::string fast; positionalFastPath(v, precision, sep, fast))
-        return fast;
+    if (std::string text; withoutRounding(v, precision, sep, text))
+        return text;
     const Digits d = roundedDigits(v, precision);
     const bool negative = v < 0;
     const bool useFixed = d.exp >= -4 && d.exp < precision;
@@ -202,13 +211,9 @@ std::string general(double v, int precision, int expDigits, char sep)
 
 std::string plain(double v, int precision, char sep)
 {
-    if (!std::isfinite(v))
-        return "NA";
-    if (v == 0)
-        return "0";
     precision = clampPrecision(precision);
-    if (std::string fast; positionalFastPath(v, precision, sep, fast))
-        return fast;
+    if (std::string text; withoutRounding(v, precision, sep, text))
+        return text;
     return positional(v < 0, roundedDigits(v, precision), sep);
 }
 

@@ -115,26 +115,24 @@ std::string writeTemp(const std::string &bytes, const char *suffix)
     return path.toStdString();
 }
 
-void expectValidSvg(const std::string &svg)
+namespace {
+// Runs a checking tool on the document, or says why the check is skipped.
+void expectToolAccepts(const char *tool, const char *package, const std::string &arguments,
+                       const std::string &document, const char *suffix)
 {
-    if (!toolAvailable("xmllint")) {
-        std::cout << "[ skipped ] xmllint is not installed (package libxml2-utils)\n";
+    if (!toolAvailable(tool)) {
+        std::cout << "[ skipped ] " << tool << " is not installed (package " << package << ")\n";
         return;
     }
-    const std::string path = writeTemp(svg, ".svg");
-    EXPECT_EQ(runTool("xmllint --noout '" + path + "'"), 0) << "xmllint refuses " << path;
+    const std::string path = writeTemp(document, suffix);
+    EXPECT_EQ(runTool(std::string(tool) + " " + arguments + " '" + path + "'"), 0) << tool << " refuses " << path;
 }
+} // namespace
 
-void expectValidPdf(const std::string &pdf)
-{
-    if (!toolAvailable("qpdf")) {
-        std::cout << "[ skipped ] qpdf is not installed\n";
-        return;
-    }
-    const std::string path = writeTemp(pdf, ".pdf");
-    // qpdf exits 0 when the file is clean, 3 for warnings (a repaired file).
-    EXPECT_EQ(runTool("qpdf --check '" + path + "'"), 0) << "qpdf --check refuses " << path;
-}
+void expectValidSvg(const std::string &svg) { expectToolAccepts("xmllint", "libxml2-utils", "--noout", svg, ".svg"); }
+
+// qpdf exits 0 when the file is clean, 3 for warnings (a repaired file).
+void expectValidPdf(const std::string &pdf) { expectToolAccepts("qpdf", "qpdf", "--check", pdf, ".pdf"); }
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
