@@ -201,12 +201,26 @@ namespace {
 // 0.0001 up to 10^(precision-1)) take one correctly rounded conversion; it
 // writes the same digits as the general algorithm below, which is several
 // times slower. The graph writers format millions of such numbers.
+// The conversion rounds ties to even, so exact halves are left to
+// roundedDigits: at a tie, v * 10^k (k the decimals kept) is an integer and
+// a half below 2^53, which the product represents exactly; a product that
+// only looks like a tie goes the slow way too.
 bool positionalFastPath(double v, int precision, char sep, std::string &out)
 {
-    static const double limits[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    // The nearest doubles to 10^-3 .. 10^14 all lie above the powers, so
+    // comparing with them finds the decimal exponent exactly.
+    static const double decades[] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                     1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
     const double a = std::fabs(v);
-    if (!(a >= 1e-4 && a < limits[precision - 1]))
+    if (precision > 15 || !(a >= 1e-4 && a < pow10[precision - 1]))
+        return false;
+    int e = -4; // 10^e <= a < 10^(e+1)
+    while (a >= decades[e + 4])
+        ++e;
+    const double scaled = a * pow10[precision - 1 - e];
+    if (scaled - std::floor(scaled) == 0.5)
         return false;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);

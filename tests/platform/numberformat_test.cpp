@@ -132,19 +132,21 @@ TEST(NumberFormat, PlainNeverUsesAnExponent)
 TEST(NumberFormat, GeneralAgreesWithPrintfInPositionalRange)
 {
     // The C library's %g is an independent implementation of the same
-    // rounding; in the range where no exponent is written the texts agree.
+    // rounding for every value that is not an exact half (printf rounds those
+    // to even); in the range where no exponent is written the texts agree.
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     char buf[64];
     for (int i = 0; i < 20000; ++i) {
         const int precision = 1 + i % 15;
         const int decade = -4 + static_cast<int>(random() % static_cast<unsigned>(precision + 3));
-        double v = mantissa(random) * std::pow(10.0, decade);
-        if (i % 3 == 0)
-            v = -v;
-        if (i % 7 == 0) // short decimals and halves, where ties and carries happen
-            v = std::round(v * 8) / 8;
-        if (v == 0)
+        const double v = (i % 3 == 0 ? -1 : 1) * mantissa(random) * std::pow(10.0, decade);
+        // An exact half shows as the digit 5 and zeros only after the kept
+        // digits (exact within 40 places for these values).
+        char longer[80];
+        std::snprintf(longer, sizeof longer, "%.*e", precision + 40, std::fabs(v));
+        const std::string digits = std::string(longer, 1) + std::string(longer + 2, precision + 40);
+        if (digits[precision] == '5' && digits.find_first_not_of('0', precision + 1) == std::string::npos)
             continue;
         std::snprintf(buf, sizeof buf, "%.*g", precision, v);
         const std::string expected = buf;
@@ -153,4 +155,19 @@ TEST(NumberFormat, GeneralAgreesWithPrintfInPositionalRange)
         ASSERT_EQ(numfmt::general(v, precision, 0, '.'), expected) << v << " at " << precision;
         ASSERT_EQ(numfmt::plain(v, precision, '.'), expected) << v << " at " << precision;
     }
+}
+
+TEST(NumberFormat, ExactHalvesRoundAwayFromZeroInEveryForm)
+{
+    // Each value is exact in binary and lies halfway between its two
+    // neighbours of the precision asked for.
+    EXPECT_EQ(numfmt::general(0.125, 2, 0, '.'), "0.13");
+    EXPECT_EQ(numfmt::general(-0.125, 2, 0, '.'), "-0.13");
+    EXPECT_EQ(numfmt::general(2.5, 1, 0, '.'), "3");
+    EXPECT_EQ(numfmt::general(0.0625, 3, 0, '.'), "0.0625");
+    EXPECT_EQ(numfmt::general(0.0625, 2, 0, '.'), "0.063");
+    EXPECT_EQ(numfmt::general(12345678901234.25, 15, 0, '.'), "12345678901234.3");
+    EXPECT_EQ(numfmt::plain(12345678901234.25, 15, '.'), "12345678901234.3");
+    EXPECT_EQ(numfmt::general(76713004055489.25, 15, 0, '.'), "76713004055489.3");
+    EXPECT_EQ(numfmt::general(311.65625, 7, 0, '.'), "311.6563");
 }
