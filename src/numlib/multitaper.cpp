@@ -377,11 +377,18 @@ bool mtmtapers(int count, int ntapers, TarrayD &retention, double bandwidth, Tar
             e[i + 1] = -i * (n - i) / 2.0;
             e2[i + 1] = e[i + 1] * e[i + 1];
         }
-        double eps1 = 1e-13, lb = 0, ub = 0;
+        // The absolute tolerance 1e-13 is too coarse for the inverse iteration
+        // of the small matrices of a few points; they get eigenvalues to
+        // machine precision (tolerance 0) instead.
         int ierr = 0;
-        tridiagbisect(n, eps1, d, e, e2, lb, ub, 1, ntapers, w, ind, ierr);
-        if (ierr == 0)
-            tridiaginvit(n, n, d, e, e2, ntapers, w, ind, tapers, ierr);
+        for (const double tolerance : {1e-13, 0.0}) {
+            double eps1 = tolerance, lb = 0, ub = 0;
+            tridiagbisect(n, eps1, d, e, e2, lb, ub, 1, ntapers, w, ind, ierr);
+            if (ierr == 0)
+                tridiaginvit(n, n, d, e, e2, ntapers, w, ind, tapers, ierr);
+            if (ierr == 0)
+                break;
+        }
         ok = ierr == 0;
     }
     if (!ok) {

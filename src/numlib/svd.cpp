@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -367,12 +368,15 @@ bool pseudoinverse(TarrayDD &a, int n, TarrayDD &ainv, int &rank)
         ainv = TarrayDD();
         return false;
     }
+    // Singular values at the level of rounding count as zero, so a singular
+    // matrix has a rank below n and no huge reciprocals.
     double wmax = 0;
     for (int i = 1; i <= n; ++i)
         wmax = std::max(wmax, w[i]);
+    const double cutoff = n * std::numeric_limits<double>::epsilon() * wmax;
     rank = 0;
     for (int i = 1; i <= n; ++i) {
-        if (w[i] < 1e-20 * wmax)
+        if (w[i] < cutoff)
             w[i] = 0;
         if (w[i] != 0)
             ++rank;

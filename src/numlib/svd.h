@@ -31,8 +31,8 @@ void svdsolveext(const TarrayEE &u, const TarrayE &w, const TarrayEE &v, int m, 
                  TarrayE &x);
 
 // The pseudo-inverse of the n x n matrix a (overwritten with U) into ainv,
-// singular values below 1e-20 of the largest counting as zero; rank is the
-// number kept. False, with ainv empty, when the decomposition failed.
+// singular values below n * machine epsilon of the largest counting as zero;
+// rank is the number kept. False, with ainv empty, when the decomposition failed.
 bool pseudoinverse(TarrayDD &a, int n, TarrayDD &ainv, int &rank);
 
 // The singular triplets into descending order of w[1..n] (Shell sort with
