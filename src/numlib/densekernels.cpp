@@ -142,6 +142,14 @@ void requireSize(const TarrayD &v, int n, const char *routine)
         sizeFault(routine);
 }
 
+void setIdentity(TarrayDD &a, int n)
+{
+    requireSize(a, n, n, "setIdentity");
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            a[i][j] = i == j ? 1.0 : 0.0;
+}
+
 void transposeSquare(TarrayDD &a, int n)
 {
     requireSize(a, n, n, "transposeSquare");

@@ -25,6 +25,9 @@ void subtractProduct(double *c, size_t ldc, const double *w, size_t ldw, const d
 void requireSize(const TarrayDD &a, int rows, int cols, const char *routine);
 void requireSize(const TarrayD &v, int n, const char *routine);
 
+// a[1..n][1..n] := the identity.
+void setIdentity(TarrayDD &a, int n);
+
 // Element [i][j] of a, 1 <= i, j <= n, swapped with [j][i].
 void transposeSquare(TarrayDD &a, int n);
 // to[j][i] := from[i][j] for i = 1..m, j = 1..n; to is sized by the caller.

@@ -1,8 +1,8 @@
 #include "numlib/eigen.h"
 
 #include "numlib/densekernels.h"
+#include "numlib/numericmessage.h"
 #include "platform/events.h"
-#include "platform/modal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,7 +273,7 @@ void tridiagql(TarrayD &d, TarrayD &e, int n, TarrayDD &z, int &iter, bool silen
     }
     dense::transposeSquare(z, n);
     if (!converged && !silent)
-        platform::showError(QStringLiteral("Eigenanalysis did not converge"));
+        shownumericerror(QStringLiteral("Eigenanalysis did not converge"));
 }
 
 void eigensym(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &iter, bool silent)
@@ -308,11 +308,8 @@ void eigsort2(TarrayD &d, TarrayDD &v, TarrayDD &w, int n, int m)
 void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pump)
 {
     dense::requireSize(a, n, n, "jacobieigen");
-    dense::requireSize(v, n, n, "jacobieigen");
     dense::requireSize(d, n, "jacobieigen");
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            v[i][j] = i == j ? 1.0 : 0.0;
+    dense::setIdentity(v, n);
     TarrayD b(n + 1), z(n + 1);
     for (int i = 1; i <= n; ++i) {
         b[i] = a[i][i];
@@ -377,5 +374,5 @@ void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pu
         d[i] = b[i];
         z[i] = 0;
     }
-    platform::showError(QStringLiteral("Jacobi did not converge"));
+    shownumericerror(QStringLiteral("Jacobi did not converge"));
 }

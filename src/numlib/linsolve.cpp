@@ -1,7 +1,7 @@
 #include "numlib/linsolve.h"
 
 #include "numlib/densekernels.h"
-#include "platform/modal.h"
+#include "numlib/numericmessage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ struct PivotSearch {
 void gaussFailure(const char *text, int &err, bool silent)
 {
     if (!silent)
-        platform::showError(QString::fromLatin1(text));
+        shownumericerror(QString::fromLatin1(text));
     err = 1;
 }
 
@@ -220,11 +220,8 @@ void rotateColumns(TarrayEE &x, int rows, int p, int q, double c, double s)
 bool varimax(int k, int n, int, TarrayEE &a, TarrayEE &t, TarrayE &h)
 {
     dense::requireSize(a, n, k, "varimax");
-    dense::requireSize(t, k, k, "varimax");
     dense::requireSize(h, n, "varimax");
-    for (int i = 1; i <= k; ++i)
-        for (int j = 1; j <= k; ++j)
-            t[i][j] = i == j ? 1.0 : 0.0;
+    dense::setIdentity(t, k);
     // Kaiser normalisation; a variable without loadings stays as it is.
     for (int j = 1; j <= n; ++j) {
         double s = 0;
@@ -270,6 +267,6 @@ bool varimax(int k, int n, int, TarrayEE &a, TarrayEE &t, TarrayE &h)
         h[j] *= h[j];
     }
     if (!settled)
-        platform::showError(QStringLiteral("No convergence after %1 iterations").arg(varimaxPassLimit));
+        shownumericerror(QStringLiteral("No convergence after %1 iterations").arg(varimaxPassLimit));
     return settled;
 }

@@ -1,7 +1,7 @@
 #include "numlib/multitaper.h"
 
 #include "numlib/fourierkernel.h"
-#include "platform/modal.h"
+#include "numlib/numericmessage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,26 +149,23 @@ void tridiagbisect(int n, double &eps1, const TarrayD &d, const TarrayD &e, Tarr
     double t2 = x0;
 
     // An interval holding exactly the wanted eigenvalues.
+    const auto intervalFailure = [&](int step) {
+        ierr = 3 * n + step;
+        lb = t1;
+        ub = t2;
+    };
     const int m1 = m11 - 1;
     if (m1 != 0) {
-        if (!bisectToCount(d, e, e2, n, m1, xu, x0, x1)) {
-            ierr = 3 * n + 1;
-            lb = t1;
-            ub = t2;
-            return;
-        }
+        if (!bisectToCount(d, e, e2, n, m1, xu, x0, x1))
+            return intervalFailure(1);
         xu = x1;
         t1 = x1;
     }
     const int m22 = m1 + m;
     if (m22 != n) {
         x0 = t2;
-        if (!bisectToCount(d, e, e2, n, m22, xu, x0, x1)) {
-            ierr = 3 * n + 2;
-            lb = t1;
-            ub = t2;
-            return;
-        }
+        if (!bisectToCount(d, e, e2, n, m22, xu, x0, x1))
+            return intervalFailure(2);
         t2 = x1;
     }
 
@@ -393,7 +390,7 @@ bool mtmtapers(int count, int ntapers, TarrayD &retention, double bandwidth, Tar
     }
     if (!ok) {
         std::fill_n(tapers.begin(), std::min(tapers.size(), size_t(std::max(n, 0)) * std::max(ntapers, 0)), 0.0);
-        platform::showError(QStringLiteral("Could not compute the tapers"));
+        shownumericerror(QStringLiteral("Could not compute the tapers"));
         return false;
     }
 
@@ -500,7 +497,7 @@ void hires(const TarrayD &eigenspectra, const TarrayD &retention, int ntapers, i
             problem = true;
     }
     if (problem)
-        platform::showError(QStringLiteral("sqrt problem in hires"));
+        shownumericerror(QStringLiteral("sqrt problem in hires"));
 }
 
 void mtmadaptive(const TarrayD &eigenspectra, TarrayD &weights, const TarrayD &retention, int ntapers, int nfreq,
@@ -568,7 +565,7 @@ void mtmspectrum(const TarrayD &series, int count, int weighting, int ntapers, d
     if (count < 1 || count > fftlength || ntapers < 1 || series.size() < size_t(count) ||
         tapers.size() < size_t(count) * ntapers || spectrum.size() < size_t(nf) + 1 ||
         freedom.size() < size_t(nf) + 1 || fstat.size() < size_t(nf) + 1) {
-        platform::showError(QStringLiteral("Error in index"));
+        shownumericerror(QStringLiteral("Error in index"));
         return;
     }
     double A = 1;

@@ -1,7 +1,7 @@
 #include "numlib/outlinefourier.h"
 
 #include "numlib/fourierkernel.h"
-#include "platform/modal.h"
+#include "numlib/numericmessage.h"
 
 #include <cmath>
 #include <numbers>
@@ -36,7 +36,7 @@ void efacoeffs(int, int n, const TarrayD &dx, const TarrayD &dy, int nharm, doub
     for (int p = 1; p <= n; ++p) {
         dt[p] = std::sqrt(dx[p] * dx[p] + dy[p] * dy[p]);
         if (dt[p] == 0) {
-            platform::showError(QStringLiteral("Consecutive points identical - can not compute"));
+            shownumericerror(QStringLiteral("Consecutive points identical - can not compute"));
             err = 1;
             return;
         }

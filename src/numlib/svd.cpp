@@ -2,8 +2,8 @@
 
 #include "numlib/densekernels.h"
 #include "numlib/eigen.h"
+#include "numlib/numericmessage.h"
 #include "platform/events.h"
-#include "platform/modal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +22,19 @@ struct Rows {
     explicit Rows(TarrayDD &a) : base(a.data()), stride(a.cols()) {}
     double *operator[](int i) const { return base + i * stride; }
 };
+
+// sums[j] := the sum over rows k = from..m of a[k][i] a[k][j], j = l..n,
+// accumulated row after row.
+void columnProducts(const Rows &A, int i, int from, int m, int l, int n, TarrayD &sums)
+{
+    std::fill(sums.begin() + l, sums.begin() + n + 1, 0.0);
+    for (int k = from; k <= m; ++k) {
+        const double aki = A[k][i];
+        const double *ak = A[k];
+        for (int j = l; j <= n; ++j)
+            sums[j] += aki * ak[j];
+    }
+}
 
 void pump(bool enabled)
 {
@@ -58,13 +71,7 @@ double bidiagonalise(TarrayDD &a, int m, int n, TarrayD &w, TarrayD &rv1, bool p
                 g = -signtransfer(std::sqrt(s), f);
                 const double h = f * g - s;
                 A[i][i] = f - g;
-                std::fill(colsum.begin() + l, colsum.end(), 0.0);
-                for (int k = i; k <= m; ++k) {
-                    const double aki = A[k][i];
-                    const double *ak = A[k];
-                    for (int j = l; j <= n; ++j)
-                        colsum[j] += aki * ak[j];
-                }
+                columnProducts(A, i, i, m, l, n, colsum);
                 for (int j = l; j <= n; ++j)
                     colfactor[j] = colsum[j] / h;
                 leftscale = scale;
@@ -172,13 +179,7 @@ void accumulateLeft(TarrayDD &a, int m, int n, const TarrayD &w, bool pumping)
             A[i][j] = 0;
         if (g != 0) {
             g = 1 / g;
-            std::fill(sums.begin() + l, sums.end(), 0.0);
-            for (int k = l; k <= m; ++k) {
-                const double aki = A[k][i];
-                const double *ak = A[k];
-                for (int j = l; j <= n; ++j)
-                    sums[j] += aki * ak[j];
-            }
+            columnProducts(A, i, l, m, l, n, sums);
             const double aii = A[i][i];
             for (int j = l; j <= n; ++j)
                 factor[j] = (sums[j] / aii) * g;
@@ -322,7 +323,7 @@ void svd(TarrayDD &a, int m, int n, TarrayD &w, TarrayDD &v, int &err, bool pump
     if (!converged) {
         err = 1;
         if (!silent)
-            platform::showError(QStringLiteral("SVD did not converge"));
+            shownumericerror(QStringLiteral("SVD did not converge"));
     }
 }
 

@@ -34,7 +34,7 @@ Decomposition eigensymOf(TarrayDD a, int n, bool silent = false)
 // Largest |A v_j - d_j v_j| and largest deviation of V'V from the identity.
 std::pair<double, double> residuals(const TarrayDD &a, const TarrayD &d, const TarrayDD &v, int n)
 {
-    double res = 0, orth = 0;
+    double res = 0;
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) {
             double s = 0;
@@ -42,14 +42,9 @@ std::pair<double, double> residuals(const TarrayDD &a, const TarrayD &d, const T
                 s += a[i][k] * v[k][j];
             res = std::max(res, std::fabs(s - d[j] * v[i][j]));
         }
-    for (int j = 1; j <= n; ++j)
-        for (int k = 1; k <= n; ++k) {
-            double s = 0;
-            for (int i = 1; i <= n; ++i)
-                s += v[i][j] * v[i][k];
-            orth = std::max(orth, std::fabs(s - (j == k ? 1.0 : 0.0)));
-        }
-    return {res, orth};
+    TarrayDD vt(n + 1, n + 1);
+    dense::transposeInto(v, n, n, vt);
+    return {res, numtest::distanceFromIdentity(vt, v, n)};
 }
 
 } // namespace

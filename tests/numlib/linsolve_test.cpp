@@ -59,15 +59,7 @@ TEST(GaussJordan, LargerMatrixWithoutRightHandSides)
     int err = 0;
     gaussjordan(a, n, none, 0, err, true);
     ASSERT_EQ(err, 0);
-    double worst = 0;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            double s = 0;
-            for (int k = 1; k <= n; ++k)
-                s += original[i][k] * a[k][j];
-            worst = std::max(worst, std::fabs(s - (i == j ? 1.0 : 0.0)));
-        }
-    EXPECT_LT(worst, 1e-10);
+    EXPECT_LT(numtest::distanceFromIdentity(original, a, n), 1e-10);
 }
 
 TEST(GaussJordan, SingularInputSetsTheFlag)

@@ -4,6 +4,8 @@
 
 #include "numlib/arrays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace numtest {
@@ -41,6 +43,20 @@ inline TarrayDD patternMatrix(int n, int m)
         for (int j = 1; j <= m; ++j)
             a[i][j] = double((static_cast<long long>(i) * j * 7919 + i + j) % 1000) / 1000.0 - 0.5;
     return a;
+}
+
+// The largest |(a b - I)[i][j]|, i, j = 1..n, for a and b of n x n.
+inline double distanceFromIdentity(const TarrayDD &a, const TarrayDD &b, int n)
+{
+    double worst = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            double s = 0;
+            for (int k = 1; k <= n; ++k)
+                s += a[i][k] * b[k][j];
+            worst = std::max(worst, std::fabs(s - (i == j ? 1.0 : 0.0)));
+        }
+    return worst;
 }
 
 } // namespace numtest
