@@ -9,6 +9,10 @@
 void efacentroid(int n, const TarrayD &x, const TarrayD &y, TarrayD &dx, TarrayD &dy, double &cx, double &cy,
                  double &x1, double &y1)
 {
+    if (n < 1) {
+        cx = cy = x1 = y1 = 0;
+        return;
+    }
     x1 = x[1];
     y1 = y[1];
     cx = 0;
