@@ -10,6 +10,15 @@
 
 namespace dense {
 
+// Row access without index checks for the inner loops; the routines check
+// the sizes of their matrices on entry.
+struct Rows {
+    double *base;
+    size_t stride;
+    explicit Rows(TarrayDD &a) : base(a.data()), stride(a.cols()) {}
+    double *operator[](int i) const { return base + i * stride; }
+};
+
 // Sum of x[k] * y[k], k = 0..n-1, with several partial sums for speed.
 double dot(const double *x, const double *y, int n);
 

@@ -49,10 +49,6 @@ template <class SwapAlong> void selectDescending(TarrayD &d, int n, SwapAlong sw
     }
 }
 
-} // namespace
-
-namespace {
-
 // The orthogonal matrix of householder's reduction, Q = P_n ... P_2, formed
 // in place of the vectors: row i of a holds u and column i holds u / h of the
 // step with h = d[i] (0 for a step without transformation). The steps are
@@ -61,9 +57,7 @@ namespace {
 void accumulateTransforms(TarrayDD &a, int n, TarrayD &d)
 {
     constexpr int bs = 32;
-    const size_t st = a.cols();
-    double *base = a.data();
-    const auto row = [base, st](int i) { return base + i * st; };
+    const dense::Rows row(a);
     TarrayD W((n + 1) * size_t(bs)), Y((n + 1) * size_t(bs)), X(size_t(bs) * (n + 1)), t(bs);
     for (int i0 = 1; i0 <= n; i0 += bs) {
         const int i1 = std::min(n, i0 + bs - 1);
@@ -74,9 +68,9 @@ void accumulateTransforms(TarrayDD &a, int n, TarrayD &d)
             if (d[i] == 0)
                 continue;
             const int r = nb++;
-            const double *u = row(i);
+            const double *u = row[i];
             for (int k = 1; k < i; ++k) {
-                W[k * bs + r] = row(k)[i];
+                W[k * bs + r] = row[k][i];
                 Y[k * bs + r] = u[k];
             }
             // (I - w u')(I - W Y') = I - [W w][Y y]' with y = u - Y W' u.
@@ -89,9 +83,9 @@ void accumulateTransforms(TarrayDD &a, int n, TarrayD &d)
                 Y[k * bs + r] -= dense::dot(&Y[k * bs], t.data(), r);
         }
         for (int i = i0; i <= i1; ++i)
-            d[i] = row(i)[i];
+            d[i] = row[i][i];
         for (int k = 1; k <= i1; ++k) {
-            double *ak = row(k);
+            double *ak = row[k];
             for (int j = k < i0 ? i0 : 1; j <= i1; ++j)
                 ak[j] = k == j ? 1.0 : 0.0;
         }
@@ -100,11 +94,11 @@ void accumulateTransforms(TarrayDD &a, int n, TarrayD &d)
         // X = Y' diag(Q, I); then Q := diag(Q, I) - W X.
         const size_t ldx = i1 + 1;
         std::fill(X.begin(), X.begin() + nb * ldx, 0.0);
-        dense::addTransposedProduct(&X[1], ldx, &Y[bs], bs, row(1) + 1, st, i0 - 1, nb, i0 - 1);
+        dense::addTransposedProduct(&X[1], ldx, &Y[bs], bs, row[1] + 1, row.stride, i0 - 1, nb, i0 - 1);
         for (int r = 0; r < nb; ++r)
             for (int j = i0; j <= i1; ++j)
                 X[r * ldx + j] = Y[j * bs + r];
-        dense::subtractProduct(row(1) + 1, st, &W[bs], bs, &X[1], ldx, i1, nb, i1);
+        dense::subtractProduct(row[1] + 1, row.stride, &W[bs], bs, &X[1], ldx, i1, nb, i1);
     }
 }
 
@@ -120,15 +114,13 @@ void householder(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
     dense::requireSize(a, n, n, "householder");
     dense::requireSize(d, n, "householder");
     dense::requireSize(e, n, "householder");
-    const size_t st = a.cols();
-    double *base = a.data();
-    const auto row = [base, st](int i) { return base + i * st; };
+    const dense::Rows row(a);
 
     TarrayD q(n + 1), p(n + 1);
     const double *pendingU = nullptr; // u of the step whose update (with q) is pending
     for (int i = n; i >= 2; --i) {
         const int l = i - 1;
-        double *ai = row(i);
+        double *ai = row[i];
         if (pendingU)
             applyRankTwo(ai, i, pendingU, q.data());
         double h = 0;
@@ -156,7 +148,7 @@ void householder(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
         }
 
         for (int j = 1; j <= l; ++j) {
-            double *aj = row(j);
+            double *aj = row[j];
             if (pendingU)
                 applyRankTwo(aj, j, pendingU, q.data());
             if (transform) {

@@ -53,9 +53,10 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
     for (int k = 1; k <= n; ++k)
         freeCols[k - 1] = k;
 
+    const dense::Rows A(a), B(b);
     PivotSearch pivot;
     for (int j = 1; j <= n; ++j)
-        pivot.scanRow(&a[j][1] - 1, j, freeCols);
+        pivot.scanRow(A[j], j, freeCols);
     for (int i = 1; i <= n; ++i) {
         if (!pivot.found) { // undefined entries only
             gaussFailure("Error in Gauss - singular matrix", err, silent);
@@ -65,9 +66,9 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         ++ipiv[icol];
         freeCols.erase(std::find(freeCols.begin(), freeCols.end(), icol));
         if (irow != icol) {
-            std::swap_ranges(&a[irow][1], &a[irow][1] + n, &a[icol][1]);
+            std::swap_ranges(A[irow] + 1, A[irow] + n + 1, A[icol] + 1);
             if (m > 0)
-                std::swap_ranges(&b[irow][1], &b[irow][1] + m, &b[icol][1]);
+                std::swap_ranges(B[irow] + 1, B[irow] + m + 1, B[icol] + 1);
         }
         indxr[i] = irow;
         indxc[i] = icol;
@@ -77,10 +78,9 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         }
         const double pivinv = 1 / a[icol][icol];
         a[icol][icol] = 1;
-        double *pa = &a[icol][1] - 1;
+        double *pa = A[icol], *pb = B[icol];
         for (int c = 1; c <= n; ++c)
             pa[c] *= pivinv;
-        double *pb = m > 0 ? &b[icol][1] - 1 : nullptr;
         for (int c = 1; c <= m; ++c)
             pb[c] *= pivinv;
 
@@ -88,16 +88,14 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         for (int r = 1; r <= n; ++r) {
             if (r == icol)
                 continue;
-            double *ra = &a[r][1] - 1;
+            double *ra = A[r];
             const double f = ra[icol];
             ra[icol] = 0;
             for (int c = 1; c <= n; ++c)
                 ra[c] -= pa[c] * f;
-            if (m > 0) {
-                double *rb = &b[r][1] - 1;
-                for (int c = 1; c <= m; ++c)
-                    rb[c] -= pb[c] * f;
-            }
+            double *rb = B[r];
+            for (int c = 1; c <= m; ++c)
+                rb[c] -= pb[c] * f;
             if (ipiv[r] != 1)
                 pivot.scanRow(ra, r, freeCols);
         }
@@ -115,6 +113,7 @@ bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
 {
     dense::requireSize(a, n, n, "ludecomp");
     d = 1;
+    const dense::Rows A(a);
     TarrayD vv(n + 1);
     for (int i = 1; i <= n; ++i) {
         double big = 0;
@@ -135,7 +134,7 @@ bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
             }
         }
         if (imax != j) {
-            std::swap_ranges(&a[imax][1], &a[imax][1] + n, &a[j][1]);
+            std::swap_ranges(A[imax] + 1, A[imax] + n + 1, A[j] + 1);
             d = -d;
             vv[imax] = vv[j];
         }
@@ -145,9 +144,9 @@ bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
         if (j == n)
             break;
         const double pivot = a[j][j];
-        const double *aj = &a[j][1] - 1;
+        const double *aj = A[j];
         for (int i = j + 1; i <= n; ++i) {
-            double *ai = &a[i][1] - 1;
+            double *ai = A[i];
             ai[j] /= pivot;
             const double f = ai[j];
             for (int k = j + 1; k <= n; ++k)

@@ -14,14 +14,7 @@ namespace {
 // QR passes allowed for one singular value; the last one reports failure.
 constexpr int svdPassLimit = 100;
 
-// Row access without index checks for the inner loops; the routines check
-// the sizes of their matrices on entry.
-struct Rows {
-    double *base;
-    size_t stride;
-    explicit Rows(TarrayDD &a) : base(a.data()), stride(a.cols()) {}
-    double *operator[](int i) const { return base + i * stride; }
-};
+using dense::Rows;
 
 // sums[j] := the sum over rows k = from..m of a[k][i] a[k][j], j = l..n,
 // accumulated row after row.
