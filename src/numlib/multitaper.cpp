@@ -12,8 +12,14 @@ constexpr double pi = 3.141592653589793;
 // The relative machine precision the tridiagonal routines are written with.
 constexpr double machep = 1.25e-15;
 // Halvings allowed to one bisection: far more than an interval of doubles
-// can take before its midpoint stops moving.
+// can take before its midpoint stops moving, so only undefined entries reach
+// the limit.
 constexpr int bisectionLimit = 4000;
+
+void reportBisectionLimit()
+{
+    shownumericerror(QStringLiteral("No convergence after %1 iterations").arg(bisectionLimit));
+}
 
 // The number of eigenvalues below x of the submatrix p..q (Sturm sequence),
 // plus p - 1.
@@ -53,6 +59,7 @@ bool bisectToCount(const TarrayD &d, const TarrayD &e, const TarrayD &e2, int n,
         else
             return true;
     }
+    reportBisectionLimit();
     return false;
 }
 
@@ -78,8 +85,10 @@ bool bisectRoots(const TarrayD &d, const TarrayD &e, const TarrayD &e2, int p, i
         double x1 = (xu + x0) * 0.5;
         int step = 0;
         while (x0 - xu > 2 * machep * (std::fabs(xu) + std::fabs(x0)) + std::fabs(eps1)) {
-            if (++step > bisectionLimit)
+            if (++step > bisectionLimit) {
+                reportBisectionLimit();
                 return false;
+            }
             const int s = sturmCount(d, e, e2, p, q, x1);
             if (s >= k) {
                 x0 = x1;
@@ -362,8 +371,7 @@ bool mtmtapers(int count, int ntapers, TarrayD &retention, double bandwidth, Tar
 {
     const int n = count;
     const double W = bandwidth / n;
-    std::fill_n(tapers.begin(), std::min(tapers.size(), size_t(n) * ntapers), 0.0);
-    bool ok = n >= 1 && ntapers >= 1 && ntapers <= n;
+    bool ok = n >= 1 && ntapers >= 1 && ntapers <= n && std::isfinite(bandwidth) && bandwidth > 0;
     if (ok) {
         TarrayD d(n + 1), e(n + 1), e2(n + 1), w(ntapers + 1);
         TarrayI ind(ntapers + 1);

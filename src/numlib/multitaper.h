@@ -72,7 +72,9 @@ void mtmftest(const TarrayD &re, const TarrayD &im, int nfreq, int ntapers, Tarr
 // number of the submatrix each belongs to, lb and ub the interval searched.
 // eps1 is the absolute tolerance (a value <= 0 is replaced by a relative
 // one). ierr = 3n + 1 or 3n + 2 when no interval holds exactly the wanted
-// eigenvalues, 3n + 5 when a bisection does not settle; 0 otherwise.
+// eigenvalues, 3n + 5 when a bisection does not settle; 0 otherwise. A
+// bisection stopped by its limit of 4000 halvings (undefined entries) also
+// shows "No convergence after 4000 iterations".
 void tridiagbisect(int n, double &eps1, const TarrayD &d, const TarrayD &e, TarrayD &e2, double &lb, double &ub, int m11,
                    int m, TarrayD &w, TarrayI &ind, int &ierr);
 

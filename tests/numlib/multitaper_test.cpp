@@ -108,6 +108,18 @@ TEST(Multitaper, TridiagonalBisectionAndInverseIteration)
     }
 }
 
+TEST(Multitaper, BisectionOfUndefinedEntriesStopsAtItsLimit)
+{
+    const int n = 4;
+    TarrayD d(n + 1, std::nan("")), e(n + 1, -1.0), e2(n + 1, 1.0), w(3);
+    TarrayI ind(3);
+    double eps1 = 0, lb = 0, ub = 0;
+    int ierr = 0;
+    tridiagbisect(n, eps1, d, e, e2, lb, ub, 1, 2, w, ind, ierr);
+    EXPECT_EQ(ierr, 3 * n + 2);
+    EXPECT_EQ(messages(), QStringList{"No convergence after 4000 iterations"});
+}
+
 // scipy.signal.windows.dpss(64, 3, Kmax=3), scaled from unit energy to unit
 // mean square; the signs of the tapers are free.
 TEST(Multitaper, SlepianTapers)
