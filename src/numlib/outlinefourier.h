@@ -37,8 +37,8 @@ void efanormalize(int nharm, TarrayD &a, TarrayD &b, TarrayD &c, TarrayD &d, int
 void efareconstruct(int nharm, const TarrayD &a, const TarrayD &b, const TarrayD &c, const TarrayD &d, double A0,
                     double C0, int npts, TarrayD &x, TarrayD &y);
 
-// In-place discrete Fourier transform of nn complex values (nn a power of two)
-// held as data[2k - 1] (real) and data[2k] (imaginary), k = 1..nn: value k
-// becomes the sum over j of x[j] exp(isign 2 pi i j k / nn), counted from 0,
-// unscaled.
+// In-place discrete Fourier transform of nn complex values held as
+// data[2k - 1] (real) and data[2k] (imaginary), k = 1..nn: value k becomes
+// the sum over j of x[j] exp(isign 2 pi i j k / nn), counted from 0,
+// unscaled. nn must be a power of two; otherwise data is left as it is.
 void hanglefourier(TarrayD &data, int nn, int isign);
