@@ -9,10 +9,12 @@
 
 namespace {
 
-// R 4.2 eigen(a, symmetric = TRUE) with Debian's reference LAPACK and BLAS on
-// the same 2000 x 2000 matrix, on the development machine (AMD EPYC, idle):
-// the best elapsed time of three runs of system.time(), in seconds.
-constexpr double rEigenSeconds = 6.2;
+// R's eigen(a, symmetric = TRUE) with Debian 12's reference LAPACK and BLAS
+// on the same 2000 x 2000 matrix, measured once on the development machine
+// (8-core AMD EPYC, lightly loaded): the best elapsed time of three runs of
+// system.time(), in seconds. (On a random Gram matrix of the same size R
+// takes about 6.2 s there.)
+constexpr double rEigenSeconds = 8.4;
 
 // Entries in [-0.5, 0.5) from i j 7919 + i + j modulo 1000; symmetric when
 // square. In R: matrix(((i * j * 7919 + i + j) %% 1000) / 1000 - 0.5, n, n).
