@@ -6,6 +6,7 @@
 // Dialog headers, one block per folder.
 // app
 // plots
+#include "graph/basketUnit.h"
 // univariate
 // association
 // linear
@@ -96,7 +97,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm
     {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", nullptr}, // TsurfaceForm
     {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", nullptr}, // TparamsurfaceForm
-    {"Plot > Graphics basket", "MenuItemBasket", "", "", nullptr},
+    {"Plot > Graphics basket", "MenuItemBasket", "", "", [](TmainForm &) { if (basketForm) basketForm->execute(); }},
 
     // Univariate
     {"Univariate > Summary statistics", "MenuUnisummary", "", "", nullptr}, // TunisummaryForm

@@ -2,6 +2,8 @@
 
 #include "app/openfile.h"
 #include "app/window/mainUnit.h"
+#include "graph/basketUnit.h"
+#include "graph/graphprefUnit.h"
 #include "script/scriptUnit.h"
 #include "strat/stratchartUnit.h"
 
@@ -21,6 +23,8 @@ template <class T> std::function<void()> create(T *&global)
 
 VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<TmainForm>())
 {
+    usegraphprefforms();
+    destroyers_.push_back(create(basketForm));
     destroyers_.push_back(create(stratchartForm));
     destroyers_.push_back(create(scriptForm));
     destroyers_.push_back(create(scriptoutputForm));
