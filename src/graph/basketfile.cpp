@@ -153,14 +153,19 @@ public:
 
     double readdouble()
     {
+        if (readtag() != Double)
+            badtag("a number");
+        return frombits<double>(take<quint64>());
+    }
+
+    float readsingle()
+    {
         switch (readtag()) {
-        case Double: return frombits<double>(take<quint64>());
-        case Single: return frombits<float>(take<quint32>());
+        case Single: return static_cast<float>(frombits<float>(take<quint32>()));
+        case Double: return static_cast<float>(frombits<double>(take<quint64>()));
         default: return badtag("a number");
         }
     }
-
-    float readsingle() { return static_cast<float>(readdouble()); }
 
     bool readboolean()
     {

@@ -19,7 +19,6 @@ TgraphView::TgraphView(int width, int height, QWidget *parent)
     setObjectName(QStringLiteral("PaintBox1"));
     bitmap.fill(Qt::white);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(1, 1);
 }
 
 TgraphView::~TgraphView() { freegraph(); }
