@@ -66,29 +66,36 @@ struct TableImage {
     bool operator==(const TableImage &) const = default;
 };
 
-inline TableImage image(const TmainData &d)
+inline TableImage image(const TmainData &d, int fromCol = 1, int fromRow = 1)
 {
     TableImage t{d.MainGrid.rowCount(), d.MainGrid.colCount(), {}};
-    for (int c = 1; c < t.cols; ++c)
-        for (int r = 1; r < t.rows; ++r)
+    for (int c = fromCol; c < t.cols; ++c)
+        for (int r = fromRow; r < t.rows; ++r)
             t.cells.push_back(d.MainGrid.cell(c, r));
     return t;
 }
+
+// How much of the table a redo gives back: all of it, or (for states
+// stored up to the used extent, whose redo renames the columns beyond it)
+// the data cells.
+enum class Redo { Exact, DataCells };
 
 // Taken before a command; verify() afterwards checks that the command set
 // dirtyflag and stored one undo step that restores the table exactly.
 class UndoCheck {
 public:
     explicit UndoCheck(TmainData &d) : d_(d), before_(image(d)), undopt_(d.undopt) {}
-    void verify()
+    void verify(Redo redo = Redo::Exact)
     {
         EXPECT_TRUE(d_.dirtyflag);
         EXPECT_EQ(d_.undopt, undopt_ + 1);
-        const TableImage after = image(d_);
+        const int fromCol = redo == Redo::Exact ? 1 : TmainData::FirstDataCol;
+        const int fromRow = redo == Redo::Exact ? 1 : TmainData::FirstDataRow;
+        const TableImage after = image(d_, fromCol, fromRow);
         d_.undo();
         EXPECT_TRUE(image(d_) == before_) << "undo does not restore the table";
         d_.redo();
-        EXPECT_TRUE(image(d_) == after) << "redo does not repeat the command";
+        EXPECT_TRUE(image(d_, fromCol, fromRow) == after) << "redo does not repeat the command";
     }
     // The command changed nothing and stored no undo state.
     void verifyUnchanged()
