@@ -21,6 +21,19 @@ bool usedArea(const TmainData &d, int &maxrow, int &maxcol)
     return maxrow >= FirstRow && maxcol >= FirstCol;
 }
 
+// Shrinks before it grows, so that a long table turned wide never passes
+// through a table both long and wide.
+void resizeTable(GridModel &g, int rows, int cols)
+{
+    if (cols < g.colCount()) {
+        g.setColCount(cols);
+        g.setRowCount(rows);
+    } else {
+        g.setRowCount(rows);
+        g.setColCount(cols);
+    }
+}
+
 // Asks for the group size of the grouping commands: a whole number of at
 // least 1, or false (silently) for anything else.
 bool askGroupSize(const QString &caption, const QString &prompt, int &size)
@@ -69,8 +82,7 @@ Observations readObservations(const GridModel &g, int maxrow)
 // A table of row categories by column categories, its data cells left for the caller.
 void layOutCategoryTable(GridModel &g, const Observations &o)
 {
-    g.setRowCount(o.rows.count() + FirstRow);
-    g.setColCount(o.cols.count() + FirstCol);
+    resizeTable(g, o.rows.count() + FirstRow, o.cols.count() + FirstCol);
     for (int j = 1; j <= o.cols.count(); ++j) {
         g.setCell(j + 3, 1, QStringLiteral("-"));
         g.setCell(j + 3, 2, std::string_view(o.cols.name(j)));
@@ -142,11 +154,14 @@ void transposeTable(TmainData &d)
         GridUpdate update(g);
         // Names come along (row 2 and column 3); types, colours and symbols do not.
         const CellBlock block(g, 3, 2, maxcol, maxrow);
-        g.setRowCount(maxcol + 1);
-        g.setColCount(maxrow + 3);
-        for (int i = 2; i <= maxrow; ++i)
+        resizeTable(g, maxcol + 1, maxrow + 3);
+        // In tiles of source rows, so that both the block and the table's
+        // columns are walked in order.
+        constexpr int Tile = 64;
+        for (int i0 = 2; i0 <= maxrow; i0 += Tile)
             for (int j = 3; j <= maxcol; ++j)
-                g.setCell(i + 1, j - 1, block.view(j, i));
+                for (int i = i0; i <= std::min(maxrow, i0 + Tile - 1); ++i)
+                    g.setCell(i + 1, j - 1, block.view(j, i));
         const int lastRow = g.rowCount() - 1, lastCol = g.colCount() - 1;
         for (int c = FirstCol; c <= lastCol; ++c) {
             g.setCell(c, 1, QStringLiteral("-"));
