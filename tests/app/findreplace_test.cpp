@@ -1,5 +1,10 @@
 #include "app/findreplace.h"
+#include "app/findreplaceUnit.h"
 #include "tabletest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 
 using namespace tabletest;
 
@@ -202,4 +207,54 @@ TEST(ReplaceInSelection, NothingToReplaceSaysNotFound)
     EXPECT_FALSE(replaceInSelection(d, search("2"), QStringLiteral("3")));
     EXPECT_EQ(messages(), (QStringList{"Not found", "Not found"}));
     check.verifyUnchanged();
+}
+
+TEST(FindDialog, FindsClosesWhenAskedAndKeepsItsSearchTexts)
+{
+    TmainData d;
+    load(d, {{"a"}, {"b"}, {"a"}});
+    auto *form = findorcreateform<TfindForm>(nullptr);
+    form->execute();
+    EXPECT_EQ(form->objectName(), "TMSFMXFindDialog1");
+    EXPECT_TRUE(form->findChild<QCheckBox *>(QStringLiteral("closeIfFoundCheck"))->isChecked());
+    auto *field = form->findChild<QComboBox *>(QStringLiteral("findEdit"));
+    field->setEditText(QStringLiteral("A"));
+    form->findChild<QPushButton *>(QStringLiteral("findButton"))->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(selectedCell(d), Cell(1, 1));
+
+    EXPECT_EQ(findorcreateform<TfindForm>(nullptr), form); // the hidden window is reused
+    form->execute();
+    form->findChild<QCheckBox *>(QStringLiteral("closeIfFoundCheck"))->setChecked(false);
+    form->findChild<QPushButton *>(QStringLiteral("findButton"))->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(selectedCell(d), Cell(1, 3));
+    form->findChild<QCheckBox *>(QStringLiteral("caseCheck"))->setChecked(true);
+    form->findChild<QPushButton *>(QStringLiteral("previousButton"))->click();
+    EXPECT_EQ(messages(), QStringList{"Not found"});
+    EXPECT_EQ(field->count(), 1);
+    delete form;
+}
+
+TEST(ReplaceDialog, OffersEmptyAndClosesAfterReplacing)
+{
+    TmainData d;
+    load(d, {{"1", ""}});
+    selectCells(d, 1, 1, 2, 1);
+    auto *form = findorcreateform<TreplaceForm>(nullptr);
+    form->execute();
+    auto *field = form->findChild<QComboBox *>(QStringLiteral("findEdit"));
+    EXPECT_EQ(field->itemText(0), "empty");
+    EXPECT_EQ(field->currentText(), "");
+    auto *replaceButton = form->findChild<QPushButton *>(QStringLiteral("replaceButton"));
+    field->setEditText(QStringLiteral("7"));
+    replaceButton->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(messages(), QStringList{"Not found"});
+    field->setCurrentIndex(field->findText(QStringLiteral("empty")));
+    form->findChild<QComboBox *>(QStringLiteral("replaceEdit"))->setEditText(QStringLiteral("0"));
+    replaceButton->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"1", "0"}));
+    delete form;
 }
