@@ -72,8 +72,9 @@ TEST(CellMatcher, ReplaceRules)
         std::string out;
         const bool changed = m.replaced(c.cell, c.with, out);
         EXPECT_EQ(changed, c.result != nullptr) << c.text << " in " << c.cell;
-        if (changed && c.result)
+        if (changed && c.result) {
             EXPECT_EQ(out, c.result) << c.text << " in " << c.cell;
+        }
     }
 }
 
