@@ -1,21 +1,14 @@
 // Speed of the rearrange commands on a large table: sorting and
 // transposing 100,000 rows by 50 columns, each under 1 s.
 #include "app/maindata.h"
+#include "benchtable.h"
 #include "app/rearrangeCommands.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void fill(TmainData &d, int cols, int rows)
-{
-    d.MainGrid.setColCount(cols + TmainData::FirstDataCol);
-    d.MainGrid.setRowCount(rows + TmainData::FirstDataRow);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r)
-            d.MainGrid.setCell(c + TmainData::FirstDataCol, r + TmainData::FirstDataRow,
-                               QString::number((r * 7919 + c * 17) % 100003 / 10.0));
-}
+using benchtable::fill;
 
 void BM_Sort100kBy50(benchmark::State &state)
 {

@@ -50,6 +50,23 @@ void remember(QComboBox *box)
     box->setCurrentIndex(0);
 }
 
+// The fields and options on the left, the buttons in a column on the right.
+void arrange(QWidget *form, QFormLayout *fields, std::initializer_list<QCheckBox *> options,
+             std::initializer_list<QPushButton *> buttons)
+{
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    for (QCheckBox *b : options)
+        left->addWidget(b);
+    auto *right = new QVBoxLayout;
+    for (QPushButton *b : buttons)
+        right->addWidget(b);
+    right->addStretch();
+    auto *layout = new QHBoxLayout(form);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+}
+
 void showAndFocus(Tform *form, QComboBox *field)
 {
     form->show();
@@ -82,19 +99,7 @@ TfindForm::TfindForm(QWidget *owner) : Tform(owner)
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Find what:"), findEdit);
-    auto *options = new QVBoxLayout;
-    for (QCheckBox *b : {caseCheck, closeIfFoundCheck, wholeWordCheck})
-        options->addWidget(b);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {findButton, previousButton, closeButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto *left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addLayout(options);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    arrange(this, fields, {caseCheck, closeIfFoundCheck, wholeWordCheck}, {findButton, previousButton, closeButton});
 }
 
 void TfindForm::execute() { showAndFocus(this, findEdit); }
@@ -132,19 +137,7 @@ TreplaceForm::TreplaceForm(QWidget *owner) : Tform(owner)
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Find what:"), findEdit);
     fields->addRow(QStringLiteral("Replace with:"), replaceEdit);
-    auto *options = new QVBoxLayout;
-    for (QCheckBox *b : {caseCheck, wholeWordCheck})
-        options->addWidget(b);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {replaceButton, closeButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto *left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addLayout(options);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    arrange(this, fields, {caseCheck, wholeWordCheck}, {replaceButton, closeButton});
 }
 
 void TreplaceForm::execute() { showAndFocus(this, findEdit); }

@@ -181,6 +181,42 @@ void transposeTable(TmainData &d)
 
 // ---- Grouping ----
 
+namespace {
+
+// Folds each group of k consecutive data columns (or rows) into one row:
+// row a + 2 receives group a. A group of columns runs through the data rows,
+// k values each; a group of rows puts its k rows side by side. Columns (rows)
+// beyond the last whole group are dropped.
+void foldGroups(TmainData &d, int k, bool groupsOfColumns)
+{
+    int maxrow = 0, maxcol = 0;
+    if (k < 1 || !usedArea(d, maxrow, maxcol))
+        return;
+    const int r = maxrow - 2, m = maxcol - 3, groups = (groupsOfColumns ? m : r) / k;
+    // Each new row holds `blocks` blocks of `width` values.
+    const int blocks = groupsOfColumns ? r : k, width = groupsOfColumns ? k : m;
+    GridModel &g = d.MainGrid;
+    {
+        GridUpdate update(g);
+        const CellBlock block(g, FirstCol, FirstRow, maxcol, maxrow);
+        if (groups > 0) {
+            widenTo(g, blocks * width + 4);
+            lengthenTo(g, groups + 3);
+        }
+        clearDataCells(g);
+        for (int a = 1; a <= groups; ++a)
+            for (int b = 1; b <= blocks; ++b)
+                for (int c = 1; c <= width; ++c) {
+                    const int dataRow = groupsOfColumns ? b : (a - 1) * k + b;
+                    const int dataCol = groupsOfColumns ? (a - 1) * k + c : c;
+                    g.setCell((b - 1) * width + c + 3, a + 2, block.view(dataCol + 3, dataRow + 2));
+                }
+    }
+    finishTableChange(d, false);
+}
+
+} // namespace
+
 void groupedColumnsToMultivarCommand(TmainData &d)
 {
     int perGroup = 0;
@@ -188,30 +224,7 @@ void groupedColumnsToMultivarCommand(TmainData &d)
         groupedColumnsToMultivar(d, perGroup);
 }
 
-// Row a + 2 receives group a: the group's k columns of data row 1, then
-// those of data row 2, and so on. Columns beyond the last whole group are dropped.
-void groupedColumnsToMultivar(TmainData &d, int perGroup)
-{
-    int maxrow = 0, maxcol = 0;
-    if (perGroup < 1 || !usedArea(d, maxrow, maxcol))
-        return;
-    const int k = perGroup, r = maxrow - 2, m = maxcol - 3, groups = m / k;
-    GridModel &g = d.MainGrid;
-    {
-        GridUpdate update(g);
-        const CellBlock block(g, FirstCol, FirstRow, maxcol, maxrow);
-        if (groups > 0) {
-            widenTo(g, k * r + 4);
-            lengthenTo(g, groups + 3);
-        }
-        clearDataCells(g);
-        for (int a = 1; a <= groups; ++a)
-            for (int b = 1; b <= r; ++b)
-                for (int c = 1; c <= k; ++c)
-                    g.setCell((b - 1) * k + c + 3, a + 2, block.view((a - 1) * k + c + 3, b + 2));
-    }
-    finishTableChange(d, false);
-}
+void groupedColumnsToMultivar(TmainData &d, int perGroup) { foldGroups(d, perGroup, true); }
 
 void groupedRowsToMultivarCommand(TmainData &d)
 {
@@ -220,28 +233,7 @@ void groupedRowsToMultivarCommand(TmainData &d)
         groupedRowsToMultivar(d, perGroup);
 }
 
-// The k rows of group a stand side by side in row a + 2. Rows beyond the
-// last whole group are dropped.
-void groupedRowsToMultivar(TmainData &d, int perGroup)
-{
-    int maxrow = 0, maxcol = 0;
-    if (perGroup < 1 || !usedArea(d, maxrow, maxcol))
-        return;
-    const int k = perGroup, r = maxrow - 2, m = maxcol - 3, groups = r / k;
-    GridModel &g = d.MainGrid;
-    {
-        GridUpdate update(g);
-        const CellBlock block(g, FirstCol, FirstRow, maxcol, maxrow);
-        if (groups > 0)
-            widenTo(g, k * m + 4);
-        clearDataCells(g);
-        for (int a = 1; a <= groups; ++a)
-            for (int b = 1; b <= k; ++b)
-                for (int c = 1; c <= m; ++c)
-                    g.setCell((b - 1) * m + c + 3, a + 2, block.view(c + 3, (a - 1) * k + b + 2));
-    }
-    finishTableChange(d, false);
-}
+void groupedRowsToMultivar(TmainData &d, int perGroup) { foldGroups(d, perGroup, false); }
 
 // ---- Category pairs ----
 

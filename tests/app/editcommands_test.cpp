@@ -23,8 +23,7 @@ TEST(EditCommands, InsertRowsAtTheTopGetDefaultAttributes)
     TmainData d;
     load(d, {{"1"}, {"2"}});
     d.MainGrid.setCell(1, row(1), QStringLiteral("Red"));
-    d.undosave(false);
-    d.dirtyflag = false;
+    saveAsLoaded(d);
     d.MainGrid.selectCell(col(1), 1); // a type cell: rows go in at the first data row
     testsupport::modal().pushText("2");
     UndoCheck check(d);

@@ -34,18 +34,12 @@ QStringList rowNames(const TmainData &d, int r1, int r2)
 TEST(Transpose, TwoByThreeBlock)
 {
     TmainData d;
-    put(d, 1, 1, "1");
-    put(d, 2, 1, "2");
-    put(d, 3, 1, "3");
-    put(d, 1, 2, "4");
-    put(d, 2, 2, "5");
-    put(d, 3, 2, "6");
+    putRows(d, 1, {{"1", "2", "3"}, {"4", "5", "6"}});
     nameRows(d, {"r1", "r2"});
     d.MainGrid.setCell(col(2), 1, QStringLiteral("Group"));
     d.MainGrid.setCell(1, row(2), QStringLiteral("Red"));
     d.MainGrid.setCell(2, row(2), QStringLiteral("Star"));
-    d.undosave(false);
-    d.dirtyflag = false;
+    saveAsLoaded(d);
     UndoCheck check(d);
     transposeTable(d);
     const GridModel &g = d.MainGrid;
@@ -214,12 +208,7 @@ TEST_F(CategoryPairs, ValuePairsToMatrix)
 
 TEST_F(CategoryPairs, CategoriesAreExactTextsAndEmptyIsOne)
 {
-    put(d, 1, 4, "");
-    put(d, 2, 4, "X");
-    put(d, 3, 4, "9");
-    put(d, 1, 5, "a");
-    put(d, 2, 5, "x");
-    put(d, 3, 5, "8");
+    putRows(d, 4, {{"", "X", "9"}, {"a", "x", "8"}});
     observationsToContingency(d);
     EXPECT_EQ(rowNames(d, 1, 3), (QStringList{"a", "b", ""}));
     EXPECT_EQ(columnNames(d, 1, 3), (QStringList{"x", "y", "X"}));
@@ -234,8 +223,7 @@ TEST(StackGroups, GroupsGoToBlocksOfColumns)
     d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
     d.MainGrid.setCell(col(2), 2, QStringLiteral("len"));
     d.MainGrid.setCell(col(3), 2, QStringLiteral("wid"));
-    d.undosave(false);
-    d.dirtyflag = false;
+    saveAsLoaded(d);
     selectCells(d, 1, 1, 3, 5);
     UndoCheck check(d);
     stackGroupedRows(d);
@@ -273,8 +261,7 @@ TEST(Sort, NumbersByValueThenTextsMissingAndBlanksLast)
     TmainData d;
     load(d, {{"x", "10"}, {"y", "2"}, {"z", "?"}, {"w", ""}, {"v", "1"}});
     nameRows(d, {"n1", "n2", "n3", "n4", "n5"});
-    d.undosave(false);
-    d.dirtyflag = false;
+    saveAsLoaded(d);
     selectCells(d, 2, 1, 2, 5);
     UndoCheck check(d);
     sortRows(d, true);

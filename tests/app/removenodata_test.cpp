@@ -8,24 +8,23 @@ using namespace tabletest;
 
 namespace {
 
-UninformativeKinds columnsOf(bool allZero, bool allMissing, bool singleton, bool constant)
+// The kinds ticked on one side only: all-zero, all-missing, singleton, constant.
+UninformativeKinds ticked(bool rows, bool allZero, bool allMissing, bool singleton, bool constant)
 {
     UninformativeKinds k;
-    k.allZeroColumns = allZero;
-    k.allMissingColumns = allMissing;
-    k.singletonColumns = singleton;
-    k.constantColumns = constant;
+    (rows ? k.allZeroRows : k.allZeroColumns) = allZero;
+    (rows ? k.allMissingRows : k.allMissingColumns) = allMissing;
+    (rows ? k.singletonRows : k.singletonColumns) = singleton;
+    (rows ? k.constantRows : k.constantColumns) = constant;
     return k;
 }
-
+UninformativeKinds columnsOf(bool allZero, bool allMissing, bool singleton, bool constant)
+{
+    return ticked(false, allZero, allMissing, singleton, constant);
+}
 UninformativeKinds rowsOf(bool allZero, bool allMissing, bool singleton, bool constant)
 {
-    UninformativeKinds k;
-    k.allZeroRows = allZero;
-    k.allMissingRows = allMissing;
-    k.singletonRows = singleton;
-    k.constantRows = constant;
-    return k;
+    return ticked(true, allZero, allMissing, singleton, constant);
 }
 
 // Loads one column of values into data column 1 (a marker "keep" in

@@ -21,18 +21,30 @@ inline void put(TmainData &d, int c, int r, const char *text)
 }
 inline QString at(const TmainData &d, int c, int r) { return d.MainGrid.cell(col(c), row(r)); }
 
-// Data rows from data cell (1, 1) on; then stored as a fresh, unchanged table.
-inline void load(TmainData &d, std::initializer_list<std::initializer_list<const char *>> rows)
+// Rows of data cells from data row `first`, column 1 on.
+inline void putRows(TmainData &d, int first, std::initializer_list<std::initializer_list<const char *>> rows)
 {
-    int r = 1;
+    int r = first;
     for (const auto &cells : rows) {
         int c = 1;
         for (const char *text : cells)
             put(d, c++, r, text);
         ++r;
     }
+}
+
+// The table as it stands becomes a fresh, unchanged state, as after opening a file.
+inline void saveAsLoaded(TmainData &d)
+{
     d.undosave(false);
     d.dirtyflag = false;
+}
+
+// Data rows from data cell (1, 1) on, stored as a fresh table.
+inline void load(TmainData &d, std::initializer_list<std::initializer_list<const char *>> rows)
+{
+    putRows(d, 1, rows);
+    saveAsLoaded(d);
 }
 
 // Data column c over data rows r1..r2.

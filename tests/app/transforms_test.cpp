@@ -31,8 +31,7 @@ TEST(Transforms, LogOfPresentValues)
     TmainData d;
     load(d, {{"1", "0.5", "x"}, {"10", "", "y"}, {"?", "", ""}, {"100", "", ""}});
     d.MainGrid.setCell(col(3), 1, QStringLiteral("String"));
-    d.undosave(false);
-    d.dirtyflag = false;
+    saveAsLoaded(d);
     selectCells(d, 1, 1, 3, 4);
     UndoCheck check(d);
     logTransform(d);
@@ -177,8 +176,7 @@ TEST(Transforms, BooksteinFitting)
              {"h", "2", "1", "4", "3", "1", "5", "9"},
              {"h", "1", "1", "1", "1", "5", "5", "9"}});
     d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
-    d.undosave(false);
-    d.dirtyflag = false;
+    saveAsLoaded(d);
     selectCells(d, 1, 1, 8, 3);
     UndoCheck check(d);
     booksteinFit2D(d);
