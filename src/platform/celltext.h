@@ -39,7 +39,7 @@ public:
     {
         release();
         if (s.size() <= kInline) {
-            if (!s.empty()) // an empty view may carry a null pointer
+            if (!s.empty()) // an empty view may have no data pointer
                 std::memcpy(u_.in.bytes, s.data(), s.size());
             u_.in.len = static_cast<std::uint8_t>(s.size());
         } else {
