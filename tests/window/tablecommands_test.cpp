@@ -1,5 +1,7 @@
 // The table commands run from the main window's menus and toolbar.
+#include "app/counterUnit.h"
 #include "app/findreplaceUnit.h"
+#include "app/rowcolsymUnit.h"
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
@@ -32,7 +34,7 @@ TEST_F(TableCommands, EveryCommandOfTheTableIsAvailable)
 {
     for (const char *path :
          {"Edit > Select all", "Edit > Insert more rows ...", "Edit > Insert more columns ...", "Edit > Remove",
-          "Edit > Remove uninformative rows/columns ...", "Edit > Find ...", "Edit > Replace ...", "Edit > Fill ...",
+          "Edit > Remove uninformative rows/columns ...", "Edit > Row colors/symbols ...", "Edit > Find ...", "Edit > Replace ...", "Edit > Fill ...",
           "Edit > Counter ...", "Edit > Rearrange > Transpose", "Edit > Rearrange > Grouped columns to multivar ...",
           "Edit > Rearrange > Grouped rows to multivar ...", "Edit > Rearrange > Observations to contingency table",
           "Edit > Rearrange > Stack grouped rows into columns", "Edit > Rearrange > Value pairs to matrix",
@@ -91,4 +93,27 @@ TEST_F(TableCommands, FindWindowBelongsToTheMainWindowAndSelectsTheCell)
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     trigger("Edit > Find ...");
     EXPECT_EQ(form().findChildren<TfindForm *>().size(), 1);
+}
+
+TEST_F(TableCommands, RowStylesAndCounterOpenOnTheSelection)
+{
+    GridModel &g = form().MainGrid;
+    g.setCell(A, R1, QStringLiteral("2"));
+    g.setCell(A + 1, R1, QStringLiteral("5"));
+    g.selectRange({A, R1, A + 1, R1});
+    trigger("Edit > Row colors/symbols ...");
+    auto *styles = form().findChild<TrowcolsymForm *>();
+    ASSERT_NE(styles, nullptr);
+    EXPECT_TRUE(styles->isVisible());
+    ASSERT_EQ(styles->styles().size(), 1u);
+    EXPECT_EQ(styles->styles()[0].name, "All");
+    styles->close();
+
+    trigger("Edit > Counter ...");
+    auto *counter = form().findChild<TcounterForm *>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->tally().total(), 7);
+    counter->close();
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "app/findreplaceUnit.h"
 #include "app/rearrangeCommands.h"
 #include "app/removenodataUnit.h"
+#include "app/rowcolsymUnit.h"
 #include "app/transformCommands.h"
 // plots
 // univariate
@@ -51,7 +52,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Edit > Insert more columns ...", "MenuItemInsertcols", "", "", [](TmainForm &m) { insertColumnsCommand(m); }},
     {"Edit > Remove", "MenuItemRemove", "", "", [](TmainForm &m) { removeSelected(m); }},
     {"Edit > Remove uninformative rows/columns ...", "MenuItemRemUninform", "", "", launch<TremovenodataForm>},
-    {"Edit > Row colors/symbols ...", "MenuItemColsym", "", "", nullptr}, // TrowcolsymForm
+    {"Edit > Row colors/symbols ...", "MenuItemColsym", "", "", launch<TrowcolsymForm>},
     {"Edit > Find ...", "MenuItemFind", "", "", launch<TfindForm>},
     {"Edit > Replace ...", "MenuItemReplace", "", "", launch<TreplaceForm>},
     {"Edit > Fill ...", "MenuItemFill", "", "", [](TmainForm &m) { fillCommand(m); }},
