@@ -218,8 +218,14 @@ TcounterForm::TcounterForm(QWidget *owner) : Tform(owner)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+// A window that is already counting stays with its row: it comes to the
+// front and keeps its counts.
 void TcounterForm::execute()
 {
+    if (!cpanels.empty()) {
+        show();
+        return;
+    }
     if (!tally_.start(*mainForm))
         return;
     const int n = tally_.size(), a = std::min(n, PanelsPerLine);

@@ -188,6 +188,10 @@ TEST(Counter, TwelveCountersInTwoLines)
     EXPECT_EQ(p[11]->plusbutton->text(), "+ B");
     press(form, QStringLiteral("b"));
     EXPECT_EQ(p[11]->edit->text(), "1");
+    selectCells(d, 1, 1, 2, 1);
+    findorcreateform<TcounterForm>(nullptr)->execute(); // the command again: the same counting goes on
+    EXPECT_EQ(panels(form).size(), 12u);
+    EXPECT_EQ(form->tally().total(), 1);
     closeAndFree(form);
 }
 
