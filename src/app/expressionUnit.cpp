@@ -1,5 +1,6 @@
 #include "app/expressionUnit.h"
 
+#include "app/formparts.h"
 #include "app/maindata.h"
 
 #include <QBoxLayout>
@@ -50,21 +51,13 @@ TexpressionForm::TexpressionForm(QWidget *owner) : Tform(owner)
     Edit1->installEventFilter(this);
     (new QVBoxLayout(exprGroup))->addWidget(Edit1);
 
-    closeButton = new QPushButton(QStringLiteral("Close"));
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setAutoDefault(false);
-    computeButton = new QPushButton(QStringLiteral("Compute"));
-    computeButton->setObjectName(QStringLiteral("computeButton"));
-    computeButton->setDefault(true); // Enter in the formula computes
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-    buttons->addWidget(computeButton);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addWidget(exprGroup);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonPanel({{"closeButton", QStringLiteral("Close")}, {"computeButton", QStringLiteral("Compute")}}));
+    closeButton = findChild<QPushButton *>(QStringLiteral("closeButton"));
+    computeButton = findChild<QPushButton *>(QStringLiteral("computeButton"));
+    computeButton->setDefault(true); // Enter in the formula computes
 
     for (QListWidget *list : {colListBox, funListBox, opsListBox})
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { insertIntoEdit(item->text()); });

@@ -1,5 +1,6 @@
 #include "app/expressioneval.h"
 
+#include "app/cellwrites.h"
 #include "app/expressionparser.h"
 #include "app/maindata.h"
 #include "numlib/vurnlib.h"
@@ -160,8 +161,8 @@ bool evaluateexpression(TmainData &data, const QString &formula)
 
     Evaluator ev(data);
     CellVariables &vars = ev.vars;
+    CellWrites writes;
     const int N = static_cast<int>(columns.size());
-    std::vector<TarrayD> results(N);
     for (int j = 1; j <= N; ++j) {
         const Tcolumn &col = *columns[j - 1];
         const TarrayD &v = col.vec;
@@ -169,8 +170,6 @@ bool evaluateexpression(TmainData &data, const QString &formula)
         const Tcolumn *left = j > 1 ? columns[j - 2] : nullptr;
         const Tcolumn *right = j < N ? columns[j] : nullptr;
         setColumnSummaries(vars, v);
-        TarrayD &out = results[j - 1];
-        out = v;
         for (int i = 1; i <= M; ++i) {
             if (ismissing(v[i]))
                 continue;
@@ -182,28 +181,17 @@ bool evaluateexpression(TmainData &data, const QString &formula)
             vars.r = neighbour(right, i);
             vars.i = i;
             vars.j = j;
+            const int row = col.firstrow + i - 1;
+            double result = 0;
             QString message;
-            if (!ev.evaluate(input, col, col.firstrow + i - 1, out[i], message)) {
+            if (!ev.evaluate(input, col, row, result, message)) {
                 platform::showError(message);
                 return false;
             }
+            writes.add(col.colnum, row, ismissing(result) ? QStringLiteral("?") : numfmt::floattostr(result));
         }
     }
-
-    GridModel &g = data.MainGrid;
-    g.beginUpdate();
-    for (int j = 1; j <= N; ++j) {
-        const Tcolumn &col = *columns[j - 1];
-        for (int i = 1; i <= col.nall; ++i)
-            if (!ismissing(col.vec[i])) {
-                const double r = results[j - 1][i];
-                g.setCell(col.colnum, col.firstrow + i - 1,
-                          ismissing(r) ? QStringLiteral("?") : numfmt::floattostr(r));
-            }
-    }
-    g.endUpdate();
-    data.dirtyflag = true;
-    data.undosave(true);
+    writes.apply(data);
     return true;
 }
 

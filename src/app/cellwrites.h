@@ -1,0 +1,24 @@
+#pragma once
+// Results of a transform waiting to be written into the table. A transform
+// collects every cell first and writes only when all were computed, so a
+// failure part-way leaves the table unchanged.
+
+#include <QString>
+#include <vector>
+
+class TmainData;
+
+class CellWrites {
+public:
+    void add(int col, int row, const QString &text) { cells_.push_back({col, row, text}); }
+    // Writes every cell in one update of the grid, marks the table changed
+    // and stores one undo state.
+    void apply(TmainData &data) const;
+
+private:
+    struct Cell {
+        int col, row;
+        QString text;
+    };
+    std::vector<Cell> cells_;
+};

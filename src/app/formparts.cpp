@@ -1,0 +1,17 @@
+#include "app/formparts.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+QHBoxLayout *buttonPanel(std::initializer_list<std::pair<const char *, QString>> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const auto &[name, caption] : buttons) {
+        auto *b = new QPushButton(caption);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    return row;
+}
