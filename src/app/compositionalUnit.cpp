@@ -13,18 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-QRadioButton *radio(QVBoxLayout *group, const char *name, const QString &caption)
-{
-    auto *r = new QRadioButton(caption);
-    r->setObjectName(QLatin1String(name));
-    group->addWidget(r);
-    return r;
-}
-
-} // namespace
-
 TcompositionalForm::TcompositionalForm(QWidget *owner) : Tform(owner)
 {
     setObjectName(QStringLiteral("compositionalForm"));
@@ -34,9 +22,9 @@ TcompositionalForm::TcompositionalForm(QWidget *owner) : Tform(owner)
 
     auto *group = new QGroupBox(QStringLiteral("Transform"));
     auto *radios = new QVBoxLayout(group);
-    alrRadio = radio(radios, "alrRadio", QStringLiteral("Additive logratio (ALR)"));
-    clrRadio = radio(radios, "clrRadio", QStringLiteral("Center logratio (CLR)"));
-    ilrRadio = radio(radios, "ilrRadio", QStringLiteral("Isometric logratio (ILR)"));
+    alrRadio = addRadio(radios, "alrRadio", QStringLiteral("Additive logratio (ALR)"));
+    clrRadio = addRadio(radios, "clrRadio", QStringLiteral("Center logratio (CLR)"));
+    ilrRadio = addRadio(radios, "ilrRadio", QStringLiteral("Isometric logratio (ILR)"));
     alrRadio->setChecked(true);
 
     zeroEdit = new QLineEdit(numfmt::floattostr(zeroval));

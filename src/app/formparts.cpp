@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 
 QHBoxLayout *buttonPanel(std::initializer_list<std::pair<const char *, QString>> buttons)
 {
@@ -14,4 +15,12 @@ QHBoxLayout *buttonPanel(std::initializer_list<std::pair<const char *, QString>>
         row->addWidget(b);
     }
     return row;
+}
+
+QRadioButton *addRadio(QBoxLayout *group, const char *name, const QString &caption)
+{
+    auto *r = new QRadioButton(caption);
+    r->setObjectName(QLatin1String(name));
+    group->addWidget(r);
+    return r;
 }

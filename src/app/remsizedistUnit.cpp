@@ -1,0 +1,50 @@
+#include "app/remsizedistUnit.h"
+
+#include "app/formparts.h"
+#include "app/maindata.h"
+#include "numlib/vurnlib.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+TremsizedistForm::TremsizedistForm(QWidget *owner) : Tform(owner)
+{
+    setObjectName(QStringLiteral("remsizedistForm"));
+    setWindowTitle(QStringLiteral("Remove size from distances"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(265, 175);
+
+    auto *group = new QGroupBox(QStringLiteral("Method"));
+    auto *radios = new QVBoxLayout(group);
+    RadioIsoBurnaby = addRadio(radios, "RadioIsoBurnaby", QStringLiteral("Isometric Burnaby"));
+    RadioAlloBurnaby = addRadio(radios, "RadioAlloBurnaby", QStringLiteral("Allometric Burnaby"));
+    RadioAlloStandard = addRadio(radios, "RadioAlloStandard", QStringLiteral("Allometric vs. standard"));
+    RadioIsoBurnaby->setChecked(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttonPanel({{"closeButton", QStringLiteral("Close")}, {"computeButton", QStringLiteral("OK")}}));
+    connect(findChild<QPushButton *>(QStringLiteral("closeButton")), &QPushButton::clicked, this, &QWidget::close);
+    connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,
+            &TremsizedistForm::computeButtonClick);
+}
+
+void TremsizedistForm::execute()
+{
+    if (!mainForm->getarray(arr, false))
+        return;
+    fillcolmeans(arr->arr);
+    show();
+}
+
+// OK closes the window also after a refused computation.
+void TremsizedistForm::computeButtonClick()
+{
+    const SizeMethod method = RadioIsoBurnaby->isChecked()    ? SizeMethod::IsoBurnaby
+                              : RadioAlloBurnaby->isChecked() ? SizeMethod::AlloBurnaby
+                                                              : SizeMethod::AlloStandard;
+    remsizedisttransform(*mainForm, *arr, method);
+    close();
+}
