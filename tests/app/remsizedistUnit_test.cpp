@@ -48,3 +48,16 @@ TEST(RemoveSizeWindow, RefusedComputationClosesTheWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }
+
+TEST(RemoveSizeWindow, ColumnWithoutValuesIsRefused)
+{
+    TmainData d;
+    putColumn(d, 1, 1, {"1", "2"});
+    putColumn(d, 2, 1, {"?", "?"});
+    selectCells(d, 1, 1, 2, 2);
+    auto *form = findorcreateform<TremsizedistForm>(nullptr);
+    form->execute();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"No valid data in column B"});
+    delete form;
+}
