@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+TexpressionForm *expressionForm = nullptr;
+
 namespace {
 
 QListWidget *addList(QHBoxLayout *row, const QString &title, const char *name, const QStringList &items)

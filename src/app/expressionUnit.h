@@ -33,3 +33,6 @@ private:
     QPushButton *closeButton, *computeButton;
     ExpressionHistory history;
 };
+
+// The one expression window of the run, made at start-up (null before start-up and after the end).
+extern TexpressionForm *expressionForm;
