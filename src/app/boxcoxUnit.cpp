@@ -31,12 +31,11 @@ TboxcoxForm::TboxcoxForm(QWidget *owner) : Tform(owner)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch();
-    layout->addLayout(buttonPanel({{"closeButton", QStringLiteral("Close")},
+    layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
                                    {"helpButton", QStringLiteral("Help")},
                                    {"computeButton", QStringLiteral("Transform")}}));
 
     connect(lambdaEdit, &QLineEdit::editingFinished, this, &TboxcoxForm::lambdaEditChange);
-    connect(findChild<QPushButton *>(QStringLiteral("closeButton")), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,
             &TboxcoxForm::computeButtonClick);
 }

@@ -20,12 +20,11 @@ TcompositionalForm::TcompositionalForm(QWidget *owner) : Tform(owner)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(389, 174);
 
-    auto *group = new QGroupBox(QStringLiteral("Transform"));
-    auto *radios = new QVBoxLayout(group);
-    alrRadio = addRadio(radios, "alrRadio", QStringLiteral("Additive logratio (ALR)"));
-    clrRadio = addRadio(radios, "clrRadio", QStringLiteral("Center logratio (CLR)"));
-    ilrRadio = addRadio(radios, "ilrRadio", QStringLiteral("Isometric logratio (ILR)"));
-    alrRadio->setChecked(true);
+    QGroupBox *group = radioGroup(QStringLiteral("Transform"), {{"alrRadio", QStringLiteral("Additive logratio (ALR)")},
+                                                                 {"clrRadio", QStringLiteral("Center logratio (CLR)")},
+                                                                 {"ilrRadio", QStringLiteral("Isometric logratio (ILR)")}});
+    alrRadio = group->findChild<QRadioButton *>(QStringLiteral("alrRadio"));
+    clrRadio = group->findChild<QRadioButton *>(QStringLiteral("clrRadio"));
 
     zeroEdit = new QLineEdit(numfmt::floattostr(zeroval));
     zeroEdit->setObjectName(QStringLiteral("zeroEdit"));
@@ -38,12 +37,11 @@ TcompositionalForm::TcompositionalForm(QWidget *owner) : Tform(owner)
     options->addLayout(threshold);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(options);
-    layout->addLayout(buttonPanel({{"closeButton", QStringLiteral("Close")},
+    layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
                                    {"helpButton", QStringLiteral("Help")},
                                    {"computeButton", QStringLiteral("Transform")}}));
 
     connect(zeroEdit, &QLineEdit::editingFinished, this, &TcompositionalForm::zeroEditChange);
-    connect(findChild<QPushButton *>(QStringLiteral("closeButton")), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,
             &TcompositionalForm::computeButtonClick);
 }

@@ -23,7 +23,7 @@ private:
     TmyarrayP arr;
     double zeroval = 0.01;
     bool haszero = false;
-    QRadioButton *alrRadio, *clrRadio, *ilrRadio;
+    QRadioButton *alrRadio, *clrRadio;
     QLineEdit *zeroEdit;
     bool changing = false;
 };

@@ -56,7 +56,7 @@ TexpressionForm::TexpressionForm(QWidget *owner) : Tform(owner)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addWidget(exprGroup);
-    layout->addLayout(buttonPanel({{"closeButton", QStringLiteral("Close")}, {"computeButton", QStringLiteral("Compute")}}));
+    layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")}, {"computeButton", QStringLiteral("Compute")}}));
     closeButton = findChild<QPushButton *>(QStringLiteral("closeButton"));
     computeButton = findChild<QPushButton *>(QStringLiteral("computeButton"));
     computeButton->setDefault(true); // Enter in the formula computes
@@ -66,7 +66,6 @@ TexpressionForm::TexpressionForm(QWidget *owner) : Tform(owner)
     // "mean (of current column)" inserts "mean".
     connect(valListBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { insertIntoEdit(item->text().section(QStringLiteral(" ("), 0, 0)); });
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(computeButton, &QPushButton::clicked, this, &TexpressionForm::computeButtonClick);
 }
 

@@ -1,10 +1,11 @@
 #include "app/formparts.h"
 
 #include <QBoxLayout>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-QHBoxLayout *buttonPanel(std::initializer_list<std::pair<const char *, QString>> buttons)
+QHBoxLayout *buttonPanel(QWidget *form, NamedCaptions buttons)
 {
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -13,14 +14,21 @@ QHBoxLayout *buttonPanel(std::initializer_list<std::pair<const char *, QString>>
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         row->addWidget(b);
+        if (b->objectName() == QLatin1String("closeButton"))
+            QObject::connect(b, &QPushButton::clicked, form, &QWidget::close);
     }
     return row;
 }
 
-QRadioButton *addRadio(QBoxLayout *group, const char *name, const QString &caption)
+QGroupBox *radioGroup(const QString &title, NamedCaptions radios)
 {
-    auto *r = new QRadioButton(caption);
-    r->setObjectName(QLatin1String(name));
-    group->addWidget(r);
-    return r;
+    auto *group = new QGroupBox(title);
+    auto *layout = new QVBoxLayout(group);
+    for (const auto &[name, caption] : radios) {
+        auto *r = new QRadioButton(caption, group);
+        r->setObjectName(QLatin1String(name));
+        r->setChecked(layout->count() == 0);
+        layout->addWidget(r);
+    }
+    return group;
 }

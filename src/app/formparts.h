@@ -1,19 +1,21 @@
 #pragma once
-// Small pieces shared by the layouts of the transform dialogs.
+// Small pieces shared by the layouts of the transform dialogs. Controls are
+// made with their component names and found again by them.
 
 #include <QString>
 #include <initializer_list>
 #include <utility>
 
-class QBoxLayout;
+class QGroupBox;
 class QHBoxLayout;
-class QPushButton;
-class QRadioButton;
+class QWidget;
+
+using NamedCaptions = std::initializer_list<std::pair<const char *, QString>>;
 
 // The bottom panel: the buttons (component name, caption) from left to
-// right, aligned to the right edge. Returns the row; the buttons are found
-// by their names.
-QHBoxLayout *buttonPanel(std::initializer_list<std::pair<const char *, QString>> buttons);
+// right, aligned to the right edge. A button named "closeButton" closes
+// `form`.
+QHBoxLayout *buttonPanel(QWidget *form, NamedCaptions buttons);
 
-// A radio button added to a group's layout.
-QRadioButton *addRadio(QBoxLayout *group, const char *name, const QString &caption);
+// A group of radio buttons, one below the other; the first is checked.
+QGroupBox *radioGroup(const QString &title, NamedCaptions radios);

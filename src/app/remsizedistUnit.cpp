@@ -17,17 +17,15 @@ TremsizedistForm::TremsizedistForm(QWidget *owner) : Tform(owner)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(265, 175);
 
-    auto *group = new QGroupBox(QStringLiteral("Method"));
-    auto *radios = new QVBoxLayout(group);
-    RadioIsoBurnaby = addRadio(radios, "RadioIsoBurnaby", QStringLiteral("Isometric Burnaby"));
-    RadioAlloBurnaby = addRadio(radios, "RadioAlloBurnaby", QStringLiteral("Allometric Burnaby"));
-    RadioAlloStandard = addRadio(radios, "RadioAlloStandard", QStringLiteral("Allometric vs. standard"));
-    RadioIsoBurnaby->setChecked(true);
+    QGroupBox *group = radioGroup(QStringLiteral("Method"), {{"RadioIsoBurnaby", QStringLiteral("Isometric Burnaby")},
+                                                             {"RadioAlloBurnaby", QStringLiteral("Allometric Burnaby")},
+                                                             {"RadioAlloStandard", QStringLiteral("Allometric vs. standard")}});
+    RadioIsoBurnaby = group->findChild<QRadioButton *>(QStringLiteral("RadioIsoBurnaby"));
+    RadioAlloBurnaby = group->findChild<QRadioButton *>(QStringLiteral("RadioAlloBurnaby"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttonPanel({{"closeButton", QStringLiteral("Close")}, {"computeButton", QStringLiteral("OK")}}));
-    connect(findChild<QPushButton *>(QStringLiteral("closeButton")), &QPushButton::clicked, this, &QWidget::close);
+    layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")}, {"computeButton", QStringLiteral("OK")}}));
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,
             &TremsizedistForm::computeButtonClick);
 }

@@ -19,5 +19,5 @@ private:
     void computeButtonClick();
 
     TmyarrayP arr;
-    QRadioButton *RadioIsoBurnaby, *RadioAlloBurnaby, *RadioAlloStandard;
+    QRadioButton *RadioIsoBurnaby, *RadioAlloBurnaby;
 };

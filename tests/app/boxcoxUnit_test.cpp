@@ -16,11 +16,6 @@ namespace {
 
 QStringList messages() { return testsupport::modal().messages(); }
 
-void type(QLineEdit *edit, const char *text)
-{
-    edit->setText(QString::fromUtf8(text));
-    emit edit->editingFinished();
-}
 
 } // namespace
 
@@ -37,15 +32,15 @@ TEST(BoxCoxWindow, EstimateTypedLambdaAndTransform)
     EXPECT_EQ(edit->text(), "0.721964");
     EXPECT_EQ(loglike->text(), "-10.945");
 
-    type(edit, "5");
-    type(edit, "abc");
+    typeInto(edit, "5");
+    typeInto(edit, "abc");
     EXPECT_EQ(messages(), (QStringList{"Lambda must be between -4 and 4", "Invalid numerical value"}));
     EXPECT_EQ(loglike->text(), "-10.945");
-    type(edit, "-4");
+    typeInto(edit, "-4");
     EXPECT_EQ(loglike->text(), "-1E100");
-    type(edit, "1");
+    typeInto(edit, "1");
     EXPECT_EQ(loglike->text(), "-11.0779"); // scipy: -11.077868580022079
-    type(edit, "-"); // lambda 0, nothing shown
+    typeInto(edit, "-"); // lambda 0, nothing shown
     EXPECT_EQ(loglike->text(), "-11.0779");
     EXPECT_EQ(messages().size(), 2);
 

@@ -11,16 +11,6 @@
 
 using namespace tabletest;
 
-namespace {
-
-void type(QLineEdit *edit, const char *text)
-{
-    edit->setText(QString::fromUtf8(text));
-    emit edit->editingFinished();
-}
-
-} // namespace
-
 TEST(CompositionalWindow, ThresholdAndTransform)
 {
     TmainData d;
@@ -33,11 +23,11 @@ TEST(CompositionalWindow, ThresholdAndTransform)
     ASSERT_TRUE(form->isVisible());
     auto *zero = form->findChild<QLineEdit *>("zeroEdit");
     EXPECT_EQ(zero->text(), "0.01");
-    type(zero, "0");
-    type(zero, "x");
+    typeInto(zero, "0");
+    typeInto(zero, "x");
     EXPECT_EQ(testsupport::modal().messages(),
               (QStringList{"Zero threshold must be positive", "Invalid numerical value"}));
-    type(zero, ""); // back to 0.01, silently
+    typeInto(zero, ""); // back to 0.01, silently
     EXPECT_EQ(testsupport::modal().messages().size(), 2);
 
     form->findChild<QRadioButton *>("ilrRadio")->setChecked(true);

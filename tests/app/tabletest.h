@@ -1,10 +1,11 @@
 #pragma once
-// Helpers for tests of commands that read and write the main table. Data
-// cells are addressed as the user sees them: column 1 is A, row 1 the first
-// data row.
+// Helpers for tests of commands and dialogs that read and write the main
+// table. Data cells are addressed as the user sees them: column 1 is A, row 1
+// the first data row.
 
 #include "app/maindata.h"
 
+#include <QLineEdit>
 #include <QStringList>
 #include <initializer_list>
 
@@ -33,6 +34,13 @@ inline void selectCells(TmainData &d, int c1, int r1, int c2, int r2)
 {
     d.MainGrid.setSelectionMode(SelectionMode::CellRange);
     d.MainGrid.selectRange({col(c1), row(r1), col(c2), row(r2)});
+}
+
+// Types into an option edit and finishes the edit, as Enter would.
+inline void typeInto(QLineEdit *edit, const char *text)
+{
+    edit->setText(QString::fromUtf8(text));
+    emit edit->editingFinished();
 }
 
 } // namespace tabletest
