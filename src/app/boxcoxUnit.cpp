@@ -32,8 +32,8 @@ TboxcoxForm::TboxcoxForm(QWidget *owner) : Tform(owner)
     layout->addLayout(fields);
     layout->addStretch();
     layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
-                                   {"helpButton", QStringLiteral("Help")},
-                                   {"computeButton", QStringLiteral("Transform")}}));
+                                         {"helpButton", QStringLiteral("Help")},
+                                         {"computeButton", QStringLiteral("Transform")}}));
 
     connect(lambdaEdit, &QLineEdit::editingFinished, this, &TboxcoxForm::lambdaEditChange);
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,

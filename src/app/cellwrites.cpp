@@ -1,6 +1,14 @@
 #include "app/cellwrites.h"
 
 #include "app/maindata.h"
+#include "platform/numberformat.h"
+
+void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits)
+{
+    for (int i = 1; i <= arr.numrows; ++i)
+        for (int j = 1; j <= arr.numcolumns; ++j)
+            add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], digits));
+}
 
 void CellWrites::apply(TmainData &data) const
 {

@@ -4,7 +4,6 @@
 #include "app/maindata.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 
 #include <cmath>
 
@@ -90,9 +89,7 @@ bool compositionaltransform(TmainData &data, const Tmyarray &arr, bool haszero, 
         return false;
     logratiotransform(x, n, D, t);
     CellWrites writes;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= D; ++j)
-            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], 6));
+    writes.addblock(arr, x, 6);
     writes.apply(data);
     return true;
 }

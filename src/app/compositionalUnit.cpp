@@ -38,8 +38,8 @@ TcompositionalForm::TcompositionalForm(QWidget *owner) : Tform(owner)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
-                                   {"helpButton", QStringLiteral("Help")},
-                                   {"computeButton", QStringLiteral("Transform")}}));
+                                         {"helpButton", QStringLiteral("Help")},
+                                         {"computeButton", QStringLiteral("Transform")}}));
 
     connect(zeroEdit, &QLineEdit::editingFinished, this, &TcompositionalForm::zeroEditChange);
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,

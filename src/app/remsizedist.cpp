@@ -4,7 +4,6 @@
 #include "app/maindata.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 
 #include <cmath>
 
@@ -131,9 +130,7 @@ bool remsizedisttransform(TmainData &data, const Tmyarray &arr, SizeMethod metho
     if (!removesize(x, n, p, method))
         return false;
     CellWrites writes;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= p; ++j)
-            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], 7));
+    writes.addblock(arr, x, 7);
     writes.apply(data);
     return true;
 }
