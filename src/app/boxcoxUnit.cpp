@@ -33,7 +33,8 @@ TboxcoxForm::TboxcoxForm(QWidget *owner) : Tform(owner)
     layout->addStretch();
     layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
                                          {"helpButton", QStringLiteral("Help")},
-                                         {"computeButton", QStringLiteral("Transform")}}));
+                                         {"computeButton", QStringLiteral("Transform")}},
+                                  QStringLiteral("boxcox.html")));
 
     connect(lambdaEdit, &QLineEdit::editingFinished, this, &TboxcoxForm::lambdaEditChange);
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,

@@ -39,7 +39,8 @@ TcompositionalForm::TcompositionalForm(QWidget *owner) : Tform(owner)
     layout->addLayout(options);
     layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
                                          {"helpButton", QStringLiteral("Help")},
-                                         {"computeButton", QStringLiteral("Transform")}}));
+                                         {"computeButton", QStringLiteral("Transform")}},
+                                  QStringLiteral("compositional.html")));
 
     connect(zeroEdit, &QLineEdit::editingFinished, this, &TcompositionalForm::zeroEditChange);
     connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,

@@ -1,11 +1,13 @@
 #include "app/formparts.h"
 
+#include "platform/helpUnit.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-QHBoxLayout *buttonPanel(QWidget *form, NamedCaptions buttons)
+QHBoxLayout *buttonPanel(QWidget *form, NamedCaptions buttons, const QString &helpPage)
 {
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -16,6 +18,8 @@ QHBoxLayout *buttonPanel(QWidget *form, NamedCaptions buttons)
         row->addWidget(b);
         if (b->objectName() == QLatin1String("closeButton"))
             QObject::connect(b, &QPushButton::clicked, form, &QWidget::close);
+        else if (b->objectName() == QLatin1String("helpButton"))
+            QObject::connect(b, &QPushButton::clicked, form, [form, helpPage] { (new ThelpForm(form))->execute(helpPage); });
     }
     return row;
 }

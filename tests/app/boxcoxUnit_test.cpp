@@ -1,4 +1,5 @@
 #include "app/boxcoxUnit.h"
+#include "platform/helpUnit.h"
 #include "platform/numberformat.h"
 #include "tabletest.h"
 #include "testsupport.h"
@@ -43,6 +44,11 @@ TEST(BoxCoxWindow, EstimateTypedLambdaAndTransform)
     typeInto(edit, "-"); // lambda 0, nothing shown
     EXPECT_EQ(loglike->text(), "-11.0779");
     EXPECT_EQ(messages().size(), 2);
+
+    // Help opens a new help window on the dialog's page each time.
+    form->findChild<QPushButton *>("helpButton")->click();
+    form->findChild<QPushButton *>("helpButton")->click();
+    EXPECT_EQ(form->findChildren<ThelpForm *>().size(), 2);
 
     form->findChild<QPushButton *>("computeButton")->click();
     EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"0", "0.693147180559945", "1.09861228866811"}));

@@ -1,5 +1,9 @@
 #include "app/window/menucommands.h"
 
+#include "app/boxcoxUnit.h"
+#include "app/compositionalUnit.h"
+#include "app/expressionUnit.h"
+#include "app/remsizedistUnit.h"
 #include "app/window/aboutUnit.h"
 #include "app/window/mainUnit.h"
 
@@ -66,14 +70,14 @@ const std::vector<MenuCommand> &menuCommands()
     {"Transform > Convert to ranks", "MenuItemRank", "", "CONVERT TO RANKS", nullptr},
     {"Transform > Row percentage", "MenuItemRowperc", "", "ROW PERCENTAGE", nullptr},
     {"Transform > Row normalize length", "MenuItemRownormalize", "", "ROW NORMALIZE LENGTH", nullptr},
-    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", nullptr}, // TboxcoxForm
-    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", nullptr}, // TcompositionalForm
-    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", nullptr}, // TremsizedistForm
+    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", launch<TboxcoxForm>},
+    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", launch<TcompositionalForm>},
+    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", launch<TremsizedistForm>},
     {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", nullptr}, // TprocrustesForm
     {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", nullptr},
     {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", nullptr}, // TlandtransForm
     {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", nullptr}, // TreginterpolForm
-    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", nullptr}, // TexpressionForm
+    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", launch<TexpressionForm>},
 
     // Plot
     {"Plot > Graph", "Graph", "", "GRAPH", nullptr}, // TgraphForm

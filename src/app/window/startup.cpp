@@ -1,5 +1,6 @@
 #include "app/window/startup.h"
 
+#include "app/expressionUnit.h"
 #include "app/openfile.h"
 #include "app/window/mainUnit.h"
 #include "script/scriptUnit.h"
@@ -21,6 +22,7 @@ template <class T> std::function<void()> create(T *&global)
 
 VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<TmainForm>())
 {
+    destroyers_.push_back(create(expressionForm));
     destroyers_.push_back(create(stratchartForm));
     destroyers_.push_back(create(scriptForm));
     destroyers_.push_back(create(scriptoutputForm));
