@@ -1,3 +1,4 @@
+#include "../numlib/numlibtesthelpers.h"
 #include "app/boxcox.h"
 #include "tabletest.h"
 #include "testsupport.h"
@@ -13,9 +14,7 @@ BoxcoxSample sampleOf(std::initializer_list<double> values)
 {
     Tcolumns cols;
     Tcolumn c;
-    c.vec.push_back(0);
-    for (double v : values)
-        c.vec.push_back(v);
+    c.vec = numtest::vec(values);
     c.nall = static_cast<int>(values.size());
     cols.columnlist.push_back(c);
     return boxcoxsample(cols);

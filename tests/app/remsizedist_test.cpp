@@ -1,3 +1,4 @@
+#include "../numlib/numlibtesthelpers.h"
 #include "app/remsizedist.h"
 #include "tabletest.h"
 #include "testsupport.h"
@@ -7,20 +8,6 @@
 using namespace tabletest;
 
 namespace {
-
-TarrayDD block(std::initializer_list<std::initializer_list<double>> rows)
-{
-    const int n = static_cast<int>(rows.size()), p = static_cast<int>(rows.begin()->size());
-    TarrayDD x(n + 1, p + 1);
-    int i = 1;
-    for (const auto &r : rows) {
-        int j = 1;
-        for (double v : r)
-            x[i][j++] = v;
-        ++i;
-    }
-    return x;
-}
 
 void expectBlock(const TarrayDD &x, std::initializer_list<std::initializer_list<double>> expected, double tol)
 {
@@ -38,7 +25,7 @@ void expectBlock(const TarrayDD &x, std::initializer_list<std::initializer_list<
 // Six specimens, three distances.
 TarrayDD specimens()
 {
-    return block({{10, 5, 3}, {12, 6, 3.5}, {15, 8, 4}, {9, 4.5, 2.8}, {20, 11, 6}, {14, 7.5, 4.2}});
+    return numtest::mat({{10, 5, 3}, {12, 6, 3.5}, {15, 8, 4}, {9, 4.5, 2.8}, {20, 11, 6}, {14, 7.5, 4.2}});
 }
 
 } // namespace
@@ -68,7 +55,7 @@ TEST(RemoveSize, Burnaby)
                  {0.288140150072429, -0.1019099290975086, -0.183115299274176}},
                 1e-12);
     // Rows that are multiples of one vector have nothing left beside size.
-    x = block({{1, 2, 3}, {2, 4, 6}, {5, 10, 15}});
+    x = numtest::mat({{1, 2, 3}, {2, 4, 6}, {5, 10, 15}});
     ASSERT_TRUE(removesize(x, 3, 3, SizeMethod::IsoBurnaby));
     expectBlock(x, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 1e-12);
 }
@@ -88,7 +75,7 @@ TEST(RemoveSize, AllometricVersusStandard)
                  {s, 7.09523089260570, 4.01350463693601}},
                 1e-12);
     // A column that is the square of the standard has slope 2: it becomes s^2.
-    x = block({{1, 1, 2}, {2, 4, 3}, {3, 9, 5}, {4, 16, 7}});
+    x = numtest::mat({{1, 1, 2}, {2, 4, 3}, {3, 9, 5}, {4, 16, 7}});
     ASSERT_TRUE(removesize(x, 4, 3, SizeMethod::AlloStandard));
     expectBlock(x, {{2.5, 6.25, 4.57425121749161}, {2.5, 6.25, 3.66960117340582}, {2.5, 6.25, 4.24110720452589},
                     {2.5, 6.25, 4.57934375710032}},
@@ -98,7 +85,7 @@ TEST(RemoveSize, AllometricVersusStandard)
 TEST(RemoveSize, Covariance)
 {
     TarrayDD c;
-    covar(block({{1, 2}, {2, 4}, {3, 9}}), c, 3, 2);
+    covar(numtest::mat({{1, 2}, {2, 4}, {3, 9}}), c, 3, 2);
     // By hand: var(1, 2, 3) = 1, cov = 3.5, var(2, 4, 9) = 13.
     EXPECT_DOUBLE_EQ(c[1][1], 1);
     EXPECT_DOUBLE_EQ(c[1][2], 3.5);
