@@ -13,13 +13,6 @@
 
 using namespace tabletest;
 
-namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
-
-
-} // namespace
-
 TEST(BoxCoxWindow, EstimateTypedLambdaAndTransform)
 {
     TmainData d;
@@ -51,7 +44,7 @@ TEST(BoxCoxWindow, EstimateTypedLambdaAndTransform)
     EXPECT_EQ(form->findChildren<ThelpForm *>().size(), 2);
 
     form->findChild<QPushButton *>("computeButton")->click();
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"0", "0.693147180559945", "1.09861228866811"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"0", "0.693147180559945", "1.09861228866811"}));
     EXPECT_TRUE(d.dirtyflag);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull()); // Transform closes and frees the window

@@ -98,12 +98,12 @@ TEST(BoxCox, TransformWritesEveryValueIntoItsCell)
     const BoxcoxSample s = boxcoxsample(*cols);
     EXPECT_EQ(s.N, 4);
     ASSERT_TRUE(boxcoxtransform(d, *cols, s, 1));
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"0", "?", "2"}));
-    EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"", "1", "4"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"0", "?", "2"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "1", "4"}));
     EXPECT_TRUE(d.dirtyflag);
     ASSERT_TRUE(boxcoxtransform(d, *cols, s, 0));
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"0", "?", "1.09861228866811"}));
-    EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"", "0.693147180559945", "1.6094379124341"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"0", "?", "1.09861228866811"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "0.693147180559945", "1.6094379124341"}));
 }
 
 TEST(BoxCox, ShiftedTransformAndOverflow)
@@ -114,12 +114,12 @@ TEST(BoxCox, ShiftedTransformAndOverflow)
     TcolumnsP cols;
     ASSERT_TRUE(d.getcolumns(cols));
     ASSERT_TRUE(boxcoxtransform(d, *cols, boxcoxsample(*cols), 1));
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"0", "1", "3"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"0", "1", "3"}));
 
     putColumn(d, 1, 1, {"1", "1e300", "2"});
     ASSERT_TRUE(d.getcolumns(cols));
     EXPECT_FALSE(boxcoxtransform(d, *cols, boxcoxsample(*cols), 2));
     EXPECT_EQ(testsupport::modal().messages(),
               QStringList{"Numerical overflow in the transformation of row 2 column A"});
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"1", "1e300", "2"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1", "1e300", "2"}));
 }

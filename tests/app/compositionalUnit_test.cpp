@@ -33,9 +33,9 @@ TEST(CompositionalWindow, ThresholdAndTransform)
     form->findChild<QRadioButton *>("ilrRadio")->setChecked(true);
     form->findChild<QPushButton *>("computeButton")->click();
     // numpy, as in the compute tests.
-    EXPECT_EQ(columnTexts(d, 1, 1, 1), QStringList{"6.02249"});
-    EXPECT_EQ(columnTexts(d, 2, 1, 1), QStringList{"3.47709"});
-    EXPECT_EQ(columnTexts(d, 3, 1, 1), QStringList{"0"});
+    EXPECT_EQ(column(d, 1, 1, 1), QStringList{"6.02249"});
+    EXPECT_EQ(column(d, 2, 1, 1), QStringList{"3.47709"});
+    EXPECT_EQ(column(d, 3, 1, 1), QStringList{"0"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }

@@ -9,8 +9,6 @@ using namespace tabletest;
 
 namespace {
 
-QStringList messages() { return testsupport::modal().messages(); }
-
 // The cells of data row r, columns 1 .. count, as numbers.
 std::vector<double> rowValues(const TmainData &d, int r, int count)
 {
@@ -23,27 +21,12 @@ std::vector<double> rowValues(const TmainData &d, int r, int count)
     return out;
 }
 
-QStringList rowTexts(const TmainData &d, int r, int count)
-{
-    QStringList out;
-    for (int c = 1; c <= count; ++c)
-        out << d.MainGrid.cell(col(c), row(r));
-    return out;
-}
-
 // The block in rows 1.. of columns A.., transformed.
 void transformBlock(TmainData &d, std::initializer_list<std::initializer_list<const char *>> rows, LogratioTransform t,
                     double delta = 0.01)
 {
-    int r = 1, width = 0;
-    for (const auto &cells : rows) {
-        int c = 1;
-        for (const char *text : cells)
-            d.MainGrid.setCell(col(c++), row(r), QString::fromUtf8(text));
-        width = static_cast<int>(cells.size());
-        ++r;
-    }
-    selectCells(d, 1, 1, width, r - 1);
+    putRows(d, 1, rows);
+    selectCells(d, 1, 1, static_cast<int>(rows.begin()->size()), static_cast<int>(rows.size()));
     TmyarrayP arr;
     ASSERT_TRUE(d.getarray(arr, false));
     bool haszero = false;
@@ -59,14 +42,14 @@ TEST(Compositional, TransformsOfOneRow)
 {
     TmainData alr, clr, ilr;
     transformBlock(alr, {{"1", "2", "4"}}, LogratioTransform::ALR);
-    EXPECT_EQ(rowTexts(alr, 1, 3), (QStringList{"-1.38629", "-0.693147", "0"}));
+    EXPECT_EQ(dataRow(alr, 1, 1, 3), (QStringList{"-1.38629", "-0.693147", "0"}));
     transformBlock(clr, {{"1", "2", "4"}}, LogratioTransform::CLR);
     const std::vector<double> c = rowValues(clr, 1, 3);
     EXPECT_EQ(clr.MainGrid.cell(col(1), row(1)), "-0.693147");
     EXPECT_NEAR(c[1], 0, 1e-15);
     EXPECT_EQ(clr.MainGrid.cell(col(3), row(1)), "0.693147");
     transformBlock(ilr, {{"1", "2", "4"}}, LogratioTransform::ILR);
-    EXPECT_EQ(rowTexts(ilr, 1, 3), (QStringList{"0.490129", "0.848928", "0"}));
+    EXPECT_EQ(dataRow(ilr, 1, 1, 3), (QStringList{"0.490129", "0.848928", "0"}));
     EXPECT_TRUE(ilr.dirtyflag);
 }
 
@@ -77,14 +60,14 @@ TEST(Compositional, ZerosAreReplaced)
 {
     TmainData d;
     transformBlock(d, {{"0", "50", "50"}, {"1", "2", "4"}, {"0", "0", "10"}, {"0", "0", "0"}}, LogratioTransform::ALR);
-    EXPECT_EQ(rowTexts(d, 1, 3), (QStringList{"-8.51709", "0", "0"}));
-    EXPECT_EQ(rowTexts(d, 2, 3), (QStringList{"-1.38629", "-0.693147", "0"})); // no zeros, not changed
-    EXPECT_EQ(rowTexts(d, 3, 3), (QStringList{"-6.90575", "-6.90575", "0"}));
-    EXPECT_EQ(rowTexts(d, 4, 3), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"-8.51709", "0", "0"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 3), (QStringList{"-1.38629", "-0.693147", "0"})); // no zeros, not changed
+    EXPECT_EQ(dataRow(d, 3, 1, 3), (QStringList{"-6.90575", "-6.90575", "0"}));
+    EXPECT_EQ(dataRow(d, 4, 1, 3), (QStringList{"0", "0", "0"}));
 
     TmainData e;
     transformBlock(e, {{"0", "50", "50"}}, LogratioTransform::ILR);
-    EXPECT_EQ(rowTexts(e, 1, 3), (QStringList{"6.02249", "3.47709", "0"}));
+    EXPECT_EQ(dataRow(e, 1, 1, 3), (QStringList{"6.02249", "3.47709", "0"}));
 
     TarrayDD x(2, 4);
     x[1][1] = 0, x[1][2] = 50, x[1][3] = 50;
@@ -106,7 +89,7 @@ TEST(Compositional, ThresholdTooLargeForARow)
     ASSERT_TRUE(d.getarray(arr, false));
     EXPECT_FALSE(compositionaltransform(d, *arr, true, 2, LogratioTransform::CLR));
     EXPECT_EQ(messages(), QStringList{"Zero threshold too large for the values of row sample2"});
-    EXPECT_EQ(columnTexts(d, 1, 1, 2), (QStringList{"1", "0"}));
+    EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"1", "0"}));
     EXPECT_FALSE(d.dirtyflag);
 }
 

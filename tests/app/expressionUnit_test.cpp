@@ -46,11 +46,11 @@ TEST(ExpressionWindow, BuildComputeAndBrowseHistory)
     edit->insert(QStringLiteral("2"));
     EXPECT_EQ(edit->text(), "x*2");
     compute->click();
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"2", "4", "6"}));
 
     edit->setText(QStringLiteral("x+1"));
     compute->click();
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"3", "5", "7"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"3", "5", "7"}));
     pressKey(edit, Qt::Key_Up);
     EXPECT_EQ(edit->text(), "x*2");
     pressKey(edit, Qt::Key_Down);

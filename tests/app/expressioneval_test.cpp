@@ -9,8 +9,6 @@ using namespace tabletest;
 
 namespace {
 
-QStringList messages() { return testsupport::modal().messages(); }
-
 // Column A from row 1 holds `texts`; the formula runs on A rows 1 to 10.
 QStringList runOnColumnA(std::initializer_list<const char *> texts, const char *formula)
 {
@@ -18,7 +16,7 @@ QStringList runOnColumnA(std::initializer_list<const char *> texts, const char *
     putColumn(d, 1, 1, texts);
     selectCells(d, 1, 1, 1, 10);
     EXPECT_TRUE(evaluateexpression(d, QString::fromUtf8(formula))) << formula;
-    return columnTexts(d, 1, 1, static_cast<int>(texts.size()));
+    return column(d, 1, 1, static_cast<int>(texts.size()));
 }
 
 } // namespace
@@ -61,9 +59,9 @@ TEST(Expression, NeighbourColumnsAndRowIndexWithinTheSpan)
     selectCells(d, 1, 1, 3, 5);
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("l*1000+r*10+i")));
     // l and r take value i of the neighbouring columns, 0 beyond them.
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"201", "302", "3"}));
-    EXPECT_EQ(columnTexts(d, 2, 2, 2), (QStringList{"2001", "2002"}));
-    EXPECT_EQ(columnTexts(d, 3, 1, 1), (QStringList{"20001"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"201", "302", "3"}));
+    EXPECT_EQ(column(d, 2, 2, 3), (QStringList{"2001", "2002"}));
+    EXPECT_EQ(column(d, 3, 1, 1), (QStringList{"20001"}));
 }
 
 TEST(Expression, ColumnReferences)
@@ -76,15 +74,15 @@ TEST(Expression, ColumnReferences)
     putColumn(d, 3, 1, {"7", "7", "7"});
     selectCells(d, 2, 1, 2, 3);
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("%WIDTH+x")));
-    EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"11", "22", "?"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"11", "22", "?"}));
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("%nosuchcolumn+x")));
-    EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"11", "22", "?"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"11", "22", "?"}));
 
     // The reference reads data row i counted from the top of the table.
     putColumn(d, 4, 2, {"5", "6"});
     selectCells(d, 4, 1, 4, 3);
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("%width")));
-    EXPECT_EQ(columnTexts(d, 4, 2, 2), (QStringList{"10", "20"}));
+    EXPECT_EQ(column(d, 4, 2, 3), (QStringList{"10", "20"}));
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -102,7 +100,7 @@ TEST(Expression, RandomValues)
     putColumn(d, 1, 1, {"1", "1", "1", "1", "1", "1", "1", "1"});
     selectCells(d, 1, 1, 1, 8);
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("random")));
-    QStringList texts = columnTexts(d, 1, 1, 8);
+    QStringList texts = column(d, 1, 1, 8);
     for (const QString &t : texts) {
         double v = -1;
         ASSERT_TRUE(numfmt::parse(t, v));
@@ -124,8 +122,8 @@ TEST(Expression, TextColumnsAreSkipped)
     putColumn(d, 2, 1, {"1", "2"});
     selectCells(d, 1, 1, 2, 2);
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("x+l")));
-    EXPECT_EQ(columnTexts(d, 1, 1, 2), (QStringList{"abc", "def"}));
-    EXPECT_EQ(columnTexts(d, 2, 1, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"abc", "def"}));
+    EXPECT_EQ(column(d, 2, 1, 2), (QStringList{"1", "2"}));
 
     selectCells(d, 1, 1, 1, 2);
     EXPECT_FALSE(evaluateexpression(d, QStringLiteral("x")));
@@ -157,7 +155,7 @@ TEST(Expression, FailuresLeaveTheTableUnchanged)
         const size_t states = d.undostatelist.size();
         EXPECT_FALSE(evaluateexpression(d, QString::fromUtf8(c.formula)));
         EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"1", "0", "3"})) << c.formula;
+        EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"1", "0", "3"})) << c.formula;
         EXPECT_FALSE(d.dirtyflag);
         EXPECT_EQ(d.undostatelist.size(), states);
     }
@@ -175,8 +173,8 @@ TEST(Expression, OneUndoStatePerComputation)
     EXPECT_TRUE(d.dirtyflag);
     EXPECT_EQ(d.undostatelist.size(), states + 1);
     d.undo();
-    EXPECT_EQ(columnTexts(d, 1, 1, 2), (QStringList{"1", "2"}));
-    EXPECT_EQ(columnTexts(d, 2, 1, 2), (QStringList{"3", "4"}));
+    EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(d, 2, 1, 2), (QStringList{"3", "4"}));
 }
 
 TEST(Expression, EmptySelection)

@@ -26,8 +26,8 @@ TEST(RemoveSizeWindow, MissingCellTakesTheColumnMean)
     form->findChild<QPushButton *>("computeButton")->click();
     // R: s = 2; b = coef(lm(log(c(1,5,9)) ~ log(1:3)))[2] = 2.03466587272229;
     // c(1,5,9) * (2 / 1:3)^b.
-    EXPECT_EQ(columnTexts(d, 1, 1, 3), (QStringList{"2", "2", "2"}));
-    EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"4.097278", "5", "3.94417"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"2", "2", "2"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"4.097278", "5", "3.94417"}));
     EXPECT_TRUE(d.dirtyflag);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
@@ -44,7 +44,7 @@ TEST(RemoveSizeWindow, RefusedComputationClosesTheWindow)
     form->findChild<QRadioButton *>("RadioAlloBurnaby")->setChecked(true);
     form->findChild<QPushButton *>("computeButton")->click();
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"Can not log-transform zero or negative values"});
-    EXPECT_EQ(columnTexts(d, 1, 1, 2), (QStringList{"1", "0"}));
+    EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"1", "0"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }

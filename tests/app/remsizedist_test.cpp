@@ -114,7 +114,7 @@ TEST(RemoveSize, RefusalsLeaveTheTableUnchanged)
         ASSERT_TRUE(d.getarray(arr, false));
         EXPECT_FALSE(remsizedisttransform(d, *arr, c.method));
         EXPECT_EQ(testsupport::modal().messages(), QStringList{c.message});
-        EXPECT_EQ(columnTexts(d, 2, 1, 3), (QStringList{"4", "0", "6"}));
+        EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"4", "0", "6"}));
         EXPECT_FALSE(d.dirtyflag);
     }
 }

@@ -1,5 +1,6 @@
 // The transform dialogs reached through their menu commands, and the
 // expression window made at start-up.
+#include "../app/tabletest.h"
 #include "app/boxcoxUnit.h"
 #include "app/compositionalUnit.h"
 #include "app/expressionUnit.h"
@@ -19,25 +20,13 @@ namespace {
 class TransformDialogs : public testing::Test {
 protected:
     TmainForm &form() { return windows.main(); }
-    // Data cells from column A, row 1 down, then the block selected.
+    // Data rows from cell A1, then the block selected.
     void table(std::initializer_list<std::initializer_list<const char *>> rows)
     {
-        int r = TmainData::FirstDataRow, width = 0;
-        for (const auto &cells : rows) {
-            int c = TmainData::FirstDataCol;
-            for (const char *text : cells)
-                form().MainGrid.setCell(c++, r, QString::fromUtf8(text));
-            width = static_cast<int>(cells.size());
-            ++r;
-        }
-        form().MainGrid.setSelectionMode(SelectionMode::CellRange);
-        form().MainGrid.selectRange(
-            {TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + width - 1, r - 1});
+        tabletest::putRows(form(), 1, rows);
+        tabletest::selectCells(form(), 1, 1, static_cast<int>(rows.begin()->size()), static_cast<int>(rows.size()));
     }
-    QString cell(int c, int r) const
-    {
-        return windows.main().MainGrid.cell(TmainData::FirstDataCol + c - 1, TmainData::FirstDataRow + r - 1);
-    }
+    QString cell(int c, int r) { return tabletest::at(form(), c, r); }
     void run(const char *path) { form().menuAction(QString::fromUtf8(path))->trigger(); }
     template <class T> T *front() { return dynamic_cast<T *>(Tform::front()); }
 
@@ -69,7 +58,7 @@ TEST_F(TransformDialogs, EvaluateExpressionUsesTheWindowMadeAtStartUp)
     run("Transform > Evaluate expression");
     EXPECT_TRUE(expressionForm->isVisible());
     EXPECT_EQ(windowsOf<TexpressionForm>(), 1);
-    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    EXPECT_TRUE(tabletest::messages().isEmpty());
 }
 
 TEST_F(TransformDialogs, BoxCoxCompositionalAndRemoveSizeFromTheMenu)
@@ -78,8 +67,7 @@ TEST_F(TransformDialogs, BoxCoxCompositionalAndRemoveSizeFromTheMenu)
     run("Transform > Box-Cox");
     auto *boxcox = front<TboxcoxForm>();
     ASSERT_NE(boxcox, nullptr);
-    boxcox->findChild<QLineEdit *>("lambdaEdit")->setText(QStringLiteral("1"));
-    emit boxcox->findChild<QLineEdit *>("lambdaEdit")->editingFinished();
+    tabletest::typeInto(boxcox->findChild<QLineEdit *>("lambdaEdit"), "1");
     boxcox->findChild<QPushButton *>("computeButton")->click();
     EXPECT_EQ(cell(1, 1), "0");
     EXPECT_EQ(cell(3, 2), "3");
@@ -100,5 +88,5 @@ TEST_F(TransformDialogs, BoxCoxCompositionalAndRemoveSizeFromTheMenu)
     EXPECT_EQ(cell(2, 1), "4"); // the square of the standard becomes s^2 = 2^2
     EXPECT_EQ(cell(2, 3), "4");
     EXPECT_TRUE(form().dirtyflag);
-    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    EXPECT_TRUE(tabletest::messages().isEmpty());
 }
