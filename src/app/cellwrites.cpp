@@ -1,6 +1,7 @@
 #include "app/cellwrites.h"
 
 #include "app/maindata.h"
+#include "app/tablecommand.h"
 #include "platform/numberformat.h"
 
 void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits)
@@ -12,11 +13,10 @@ void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits)
 
 void CellWrites::apply(TmainData &data) const
 {
-    GridModel &g = data.MainGrid;
-    g.beginUpdate();
-    for (const Cell &c : cells_)
-        g.setCell(c.col, c.row, c.text);
-    g.endUpdate();
-    data.dirtyflag = true;
-    data.undosave(true);
+    {
+        GridUpdate update(data.MainGrid);
+        for (const Cell &c : cells_)
+            data.MainGrid.setCell(c.col, c.row, c.text);
+    }
+    finishTableChange(data, true);
 }
