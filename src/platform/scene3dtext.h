@@ -1,0 +1,29 @@
+#pragma once
+// Pictures of the scene's texts: each text is drawn once into a coverage
+// mask of its box at a few heights, and the renderer lays the mask on the
+// text's face in the scene. Small masks are used for texts that appear
+// small, so their letters stay legible instead of breaking up.
+
+#include "platform/scene3d.h"
+
+#include <QHash>
+#include <cstdint>
+#include <vector>
+
+namespace scene3d {
+
+struct TextMask {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> coverage; // row by row, 0 to 255
+};
+
+class TextMasks {
+public:
+    // The mask of text object o for a box that appears pixelheight high.
+    const TextMask &mask(const Object &o, double pixelheight);
+
+private:
+    QHash<QString, TextMask> cache;
+};
+
+} // namespace scene3d
