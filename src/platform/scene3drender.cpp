@@ -23,7 +23,14 @@ constexpr std::int64_t halfpixel = subpixel / 2;
 // keeps every fixed-point product within 64 bits.
 constexpr double guardBand = 2048;
 
-enum Outside : std::uint32_t { nearPlane = 1, leftPlane = 2, rightPlane = 4, topPlane = 8, bottomPlane = 16 };
+enum Outside : std::uint32_t {
+    nearPlane = 1,
+    leftPlane = 2,
+    rightPlane = 4,
+    topPlane = 8,
+    bottomPlane = 16,
+    nowhere = 32 // not a finite point: its triangles are left out
+};
 
 // A vertex after transformation: fixed-point screen position, inverse depth,
 // up to four attributes (a colour; or a ramp coordinate and a shading; or
@@ -37,7 +44,7 @@ struct ScreenVertex {
 
 // A vertex in view space, for clipping.
 struct ViewVertex {
-    float x, y, z;
+    double x, y, z;
     float a[4];
 };
 
@@ -48,7 +55,7 @@ struct Target {
     int width = 0, height = 0;
 };
 
-inline std::uint32_t channel(float v) { return v <= 0 ? 0u : v >= 255 ? 255u : std::uint32_t(v + 0.5f); }
+inline std::uint32_t channel(float v) { return v > 0 ? (v < 255 ? std::uint32_t(v + 0.5f) : 255u) : 0u; }
 inline std::uint32_t pack(float r, float g, float b)
 {
     return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
@@ -103,8 +110,8 @@ struct RampShader {
 
     TAlphaColor texel(float b1, float b2) const
     {
-        const float i = std::clamp(v.at(0, b1, b2) * float(count), 0.0f, float(count - 1));
-        return ramp[int(i)];
+        const float i = v.at(0, b1, b2) * float(count);
+        return ramp[i > 0 ? (i < float(count - 1) ? int(i) : count - 1) : 0];
     }
     std::uint32_t colour(float b1, float b2) const
     {
@@ -343,7 +350,7 @@ struct Renderer::Impl {
     template <class Shader, bool Blend>
     void drawTriangles(const Geometry &g, const Transform &mv, Faces faces, Shader &s);
     template <class Shader, bool Blend>
-    void clipTriangle(const Geometry &g, const TransformF &mv, const std::uint32_t *index, std::uint32_t planes,
+    void clipTriangle(const Geometry &g, const Transform &mv, const std::uint32_t *index, std::uint32_t planes,
                       Faces faces, Shader &s);
     template <class Shader>
     void drawTriangles(const Geometry &g, const Transform &mv, Faces faces, Shader &s, bool blend)
@@ -387,6 +394,10 @@ void Renderer::Impl::begin(const Scene &s, QImage &image)
 
 void Renderer::Impl::toScreen(float x, float y, float z, ScreenVertex &v) const
 {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        v.outside = nowhere;
+        return;
+    }
     std::uint32_t out = 0;
     if (z < nearz)
         out |= nearPlane;
@@ -451,17 +462,17 @@ void Renderer::Impl::transformVertices(const Geometry &g, const Transform &mv, c
 template <class Shader, bool Blend>
 void Renderer::Impl::drawTriangles(const Geometry &g, const Transform &mv, Faces faces, Shader &s)
 {
-    const TransformF m(mv);
     const std::size_t n = g.count;
     for (std::size_t i = 0; i + 2 < g.indexcount; i += 3) {
         const std::uint32_t *k = g.indices + i;
         if (k[0] >= n || k[1] >= n || k[2] >= n)
             continue;
         const ScreenVertex &a = vertices[k[0]], &b = vertices[k[1]], &c = vertices[k[2]];
-        if (a.outside & b.outside & c.outside)
+        const std::uint32_t planes = a.outside | b.outside | c.outside;
+        if ((a.outside & b.outside & c.outside) || (planes & nowhere))
             continue;
-        if (const std::uint32_t planes = a.outside | b.outside | c.outside)
-            clipTriangle<Shader, Blend>(g, m, k, planes, faces, s);
+        if (planes)
+            clipTriangle<Shader, Blend>(g, mv, k, planes, faces, s);
         else
             triangle<Shader, Blend>(target, &a, &b, &c, faces, s);
     }
@@ -470,7 +481,7 @@ void Renderer::Impl::drawTriangles(const Geometry &g, const Transform &mv, Faces
 // A triangle crossing the near plane or the guard band: cut in view space,
 // projected again and drawn as a fan.
 template <class Shader, bool Blend>
-void Renderer::Impl::clipTriangle(const Geometry &g, const TransformF &mv, const std::uint32_t *index,
+void Renderer::Impl::clipTriangle(const Geometry &g, const Transform &mv, const std::uint32_t *index,
                                   std::uint32_t planes, Faces faces, Shader &s)
 {
     constexpr int most = 9;
@@ -478,12 +489,13 @@ void Renderer::Impl::clipTriangle(const Geometry &g, const TransformF &mv, const
     int count = 3;
     for (int j = 0; j < 3; ++j) {
         ViewVertex &v = poly[j];
-        mv.apply(g.positions[index[j]], v.x, v.y, v.z);
+        const Vec3 p = mv.apply(toVec3(g.positions[index[j]]));
+        v.x = p.x, v.y = p.y, v.z = p.z;
         std::copy_n(vertices[index[j]].a, 4, v.a);
     }
-    auto distance = [this](std::uint32_t plane, const ViewVertex &v) -> float {
+    auto distance = [this](std::uint32_t plane, const ViewVertex &v) -> double {
         switch (plane) {
-        case nearPlane: return v.z - float(nearz);
+        case nearPlane: return v.z - nearz;
         case leftPlane: return v.x - kleft * v.z;
         case rightPlane: return kright * v.z - v.x;
         case topPlane: return v.y - ktop * v.z;
@@ -496,15 +508,15 @@ void Renderer::Impl::clipTriangle(const Geometry &g, const TransformF &mv, const
         int kept = 0;
         for (int j = 0; j < count; ++j) {
             const ViewVertex &p = poly[j], &q = poly[(j + 1) % count];
-            const float dp = distance(plane, p), dq = distance(plane, q);
+            const double dp = distance(plane, p), dq = distance(plane, q);
             if (dp >= 0)
                 next[kept++] = p;
             if ((dp >= 0) != (dq >= 0) && kept < most) {
-                const float t = dp / (dp - dq);
+                const double t = dp / (dp - dq);
                 ViewVertex &r = next[kept++];
                 r.x = p.x + t * (q.x - p.x), r.y = p.y + t * (q.y - p.y), r.z = p.z + t * (q.z - p.z);
                 for (int k = 0; k < 4; ++k)
-                    r.a[k] = p.a[k] + t * (q.a[k] - p.a[k]);
+                    r.a[k] = p.a[k] + float(t) * (q.a[k] - p.a[k]);
             }
         }
         std::copy_n(next, kept, poly);
@@ -514,14 +526,16 @@ void Renderer::Impl::clipTriangle(const Geometry &g, const TransformF &mv, const
         return;
     ScreenVertex screen[most];
     for (int j = 0; j < count; ++j) {
-        // Points cut exactly at a plane may round to just outside it; they
-        // are projected all the same.
+        // Points cut at a plane can round to just outside it: they are held
+        // at the guard band.
         const ViewVertex &v = poly[j];
-        const float z = std::max(v.z, float(nearz));
-        const float f = float(focal) / z;
-        screen[j].iz = 1 / z;
-        screen[j].x = rounded((float(cx) + v.x * f) * float(subpixel));
-        screen[j].y = rounded((float(cy) + v.y * f) * float(subpixel));
+        const double z = std::max(v.z, nearz), f = focal / z;
+        auto fixed = [](double at, double extent) {
+            return std::int32_t(std::lround(std::clamp(at, -guardBand, extent + guardBand) * double(subpixel)));
+        };
+        screen[j].iz = float(1 / z);
+        screen[j].x = fixed(cx + v.x * f, target.width);
+        screen[j].y = fixed(cy + v.y * f, target.height);
         std::copy_n(v.a, 4, screen[j].a);
     }
     for (int j = 1; j + 1 < count; ++j)
@@ -640,7 +654,9 @@ void Renderer::Impl::drawLines(const Object &o, const Transform &mv, bool blend)
     const float bounds[5][4] = {{0, 0, 1, -float(nearz)}, {1, 0, -kleft, 0}, {-1, 0, kright, 0},
                                 {0, 1, -ktop, 0},        {0, -1, kbottom, 0}};
     for (std::size_t i = 0; i + 1 < o.segments.size(); i += 2) {
-        Vec3 p = mv.apply(o.segments[i]), q = mv.apply(o.segments[i + 1]);
+        const Vec3 p = mv.apply(o.segments[i]), q = mv.apply(o.segments[i + 1]);
+        if (!std::isfinite(dot(p, p)) || !std::isfinite(dot(q, q)))
+            continue;
         double t0 = 0, t1 = 1;
         for (const auto &b : bounds) {
             const double dp = b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3];

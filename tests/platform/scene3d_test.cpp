@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace scene3d;
@@ -141,6 +142,19 @@ TEST(Scene3d, TranslucentObjectsBlendOverWhatLiesBehind)
     image = Renderer().render(hidden, frame);
     EXPECT_EQ(pixel(image, 100, 100), red & 0xFFFFFFu);
     EXPECT_TRUE(near(pixel(image, 138, 100), qRgb(128, 128, 255)));
+
+    // Two triangles sharing an edge cover each pixel once: no darker seam.
+    Scene square = sceneBeforeOrigin();
+    Object &o = square.addMesh(rampSquare(), colourMaterial(blue));
+    o.twosided = true;
+    o.opacity = 0.5;
+    image = Renderer().render(square, frame);
+    int seams = 0;
+    for (int y = 60; y <= 140; ++y)
+        for (int x = 60; x <= 140; ++x)
+            seams += pixel(image, x, y) != pixel(image, 100, 100);
+    EXPECT_EQ(seams, 0);
+    EXPECT_TRUE(near(pixel(image, 100, 100), qRgb(128, 128, 255)));
 }
 
 TEST(Scene3d, TagsFindAndRemoveADialogsOwnObjects)
@@ -240,6 +254,29 @@ TEST(Scene3d, GeometryThroughTheCameraIsClipped)
         EXPECT_EQ(pixel(image, p.x(), p.y()), grey & 0xFFFFFFu) << p.x() << "," << p.y();
     for (QPoint p : {QPoint(100, 50), QPoint(0, 0), QPoint(199, 99)})
         EXPECT_EQ(pixel(image, p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
+}
+
+TEST(Scene3d, PointsThatAreNotFiniteAreLeftOut)
+{
+    // Scales of zero ranges reach the scene as infinities and NaNs.
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    Scene s = sceneBeforeOrigin();
+    s.addSphere({nan, 0, 0}, {1, 1, 1}, lightMaterial(red, 0));
+    s.addCylinder({0, 0, 0}, {0.5, inf, 0.5}, lightMaterial(red, 0));
+    s.addStick({0, 0, 0}, {0, 0, 0}, 0.1, lightMaterial(red, 0)); // no length
+    s.addLines({{0, 0, 0}, {inf, 1, 0}}, red);
+    s.addText(QStringLiteral("x"), {0, 0, 0}, {nan, 1, 0}, TextAlign::Leading, colourMaterial(red));
+    auto mesh = rampSquare();
+    mesh->positions[1] = {float(nan), 0, 0};
+    mesh->rampcoords[0] = float(nan);
+    mesh->prepare();
+    Material ramp = colourMaterial(colors::White);
+    ramp.ramp = std::make_shared<std::vector<TAlphaColor>>(std::vector<TAlphaColor>{green, blue});
+    s.addMesh(mesh, ramp).twosided = true;
+    s.addCube({0, 0, 2}, {1e6, 1e6, 1}, colourMaterial(grey));
+    const QImage image = Renderer().render(s, frame);
+    EXPECT_EQ(pixel(image, 2, 2), grey & 0xFFFFFFu);
+    EXPECT_EQ(pixel(image, 60, 120), green & 0xFFFFFFu); // the square's finite half
 }
 
 TEST(Scene3d, LinesAndGridPlanes)
