@@ -327,7 +327,12 @@ struct Renderer::Impl {
     Target target;
     std::vector<float> depth;
     std::vector<ScreenVertex> vertices;
-    std::vector<std::pair<double, const Object *>> blended;
+    struct Blended {
+        double depth;
+        std::size_t order;
+        const Object *object;
+    };
+    std::vector<Blended> blended;
     TextMasks masks;
 
     // The view: the scene in camera axes (X right, Y down, Z ahead).
@@ -733,15 +738,19 @@ void Renderer::render(const Scene &scene, QImage &image)
         const Object &o = *item;
         if (!drawable(o))
             continue;
-        if (blended(o))
-            d->blended.emplace_back(d->view.apply(o.position).z, &o);
-        else
+        if (blended(o)) {
+            const double z = d->view.apply(o.position).z;
+            d->blended.push_back({std::isnan(z) ? 0 : z, d->blended.size(), &o});
+        } else {
             d->draw(o, false);
+        }
     }
-    std::stable_sort(d->blended.begin(), d->blended.end(),
-                     [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (const auto &[z, o] : d->blended)
-        d->draw(*o, true);
+    // Farthest first; objects at equal depth in the scene's order.
+    std::sort(d->blended.begin(), d->blended.end(), [](const Impl::Blended &a, const Impl::Blended &b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+    for (const Impl::Blended &b : d->blended)
+        d->draw(*b.object, true);
 }
 
 QImage Renderer::render(const Scene &scene, QSize size)

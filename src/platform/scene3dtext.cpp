@@ -59,18 +59,18 @@ const TextMask &TextMasks::mask(const Object &o, double pixelheight)
     const int height = maskHeight(pixelheight);
     const double aspect = o.size.y > 0 ? o.size.x / o.size.y : 1;
     const int width = std::clamp(int(std::lround(height * aspect)), 1, widestMask);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(width)
-                            .arg(height)
-                            .arg(int(o.align))
-                            .arg(o.fontscale)
-                            .arg(o.font.toString(), o.text);
+    const Key key{o.text, o.font, o.fontscale, int(o.align), width, height};
     auto found = cache.find(key);
     if (found != cache.end())
         return *found;
     if (cache.size() >= cacheLimit)
         cache.clear();
     return *cache.insert(key, draw(o, width, height));
+}
+
+size_t qHash(const TextMasks::Key &k, size_t seed)
+{
+    return qHashMulti(seed, k.text, k.font, k.fontscale, k.align, k.width, k.height);
 }
 
 } // namespace scene3d

@@ -22,8 +22,18 @@ public:
     // The mask of text object o for a box that appears pixelheight high.
     const TextMask &mask(const Object &o, double pixelheight);
 
+    struct Key {
+        QString text;
+        QFont font;
+        double fontscale;
+        int align, width, height;
+        bool operator==(const Key &) const = default;
+    };
+
 private:
-    QHash<QString, TextMask> cache;
+    QHash<Key, TextMask> cache;
 };
+
+size_t qHash(const TextMasks::Key &key, size_t seed = 0);
 
 } // namespace scene3d
