@@ -95,9 +95,12 @@ struct Mesh {
     std::vector<float> rampcoords;
     std::vector<std::uint32_t> indices;
 
-    // Call after filling or changing the buffers: drops triangles with an
-    // index outside the vertex buffer, computes the normals when they are
-    // missing and finds the bounds.
+    // Call after filling or changing the buffers (the renderer leaves out a
+    // mesh that was changed and not prepared again): drops triangles with an
+    // index outside the vertex buffer, and per-vertex data of another length
+    // than the vertex buffer, computes the normals unless every vertex has
+    // one (after moving vertices, clear the normals first) and finds the
+    // bounds.
     void prepare();
     // Normals from the faces: each vertex gets the area-weighted mean of the
     // normals of its triangles, so a vertex used by one flat cell gets the
