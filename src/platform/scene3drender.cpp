@@ -760,13 +760,17 @@ QImage Renderer::render(const Scene &scene, QSize size)
     return image;
 }
 
-bool saveImage(const QImage &image, const QString &fileName)
+bool saveImage(const QImage &image, const QString &fileName, QString *error)
 {
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
         format = "jpg";
     QImageWriter writer(fileName, format);
-    return writer.write(image);
+    if (writer.write(image))
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
 }
 
 } // namespace scene3d

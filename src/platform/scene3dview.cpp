@@ -1,5 +1,7 @@
 #include "platform/scene3dview.h"
 
+#include "platform/modal.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -89,7 +91,19 @@ QImage SceneView::snapshot()
     return copy;
 }
 
-bool SceneView::saveSnapshot(const QString &fileName) { return saveImage(snapshot(), fileName); }
+bool SceneView::saveSnapshot(const QString &fileName, QString *error)
+{
+    return saveImage(snapshot(), fileName, error);
+}
+
+bool SceneView::exportGraph(const QString &fileName)
+{
+    QString error;
+    if (saveSnapshot(fileName, &error))
+        return true;
+    platform::showError(error);
+    return false;
+}
 
 void SceneView::paintEvent(QPaintEvent *)
 {

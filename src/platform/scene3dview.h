@@ -4,6 +4,7 @@
 // same orbit from their own controls and hear of the mouse's changes through
 // orbitChanged, so both stay in step.
 
+#include "platform/graphexport.h"
 #include "platform/scene3d.h"
 #include "platform/scene3drender.h"
 
@@ -13,7 +14,7 @@
 
 namespace scene3d {
 
-class SceneView : public QWidget {
+class SceneView : public QWidget, public platform::ExportableGraph {
     Q_OBJECT
 public:
     explicit SceneView(QWidget *parent = nullptr);
@@ -32,8 +33,11 @@ public:
 
     // The view as shown, at the window's size in device pixels.
     QImage snapshot();
-    // Saves the snapshot by the file's extension (JPG by default).
-    bool saveSnapshot(const QString &fileName);
+    // Saves the snapshot by the file's extension (JPG by default); false,
+    // with the reason in error, when it could not be written.
+    bool saveSnapshot(const QString &fileName, QString *error = nullptr);
+    // saveSnapshot that reports a failure in a message box.
+    bool exportGraph(const QString &fileName) override;
 
 signals:
     // The mouse turned or moved the camera.

@@ -369,7 +369,9 @@ TEST(Scene3d, SnapshotIsSavedAsAnImageFile)
     const QString plain = dir.filePath(QStringLiteral("view"));
     ASSERT_TRUE(saveImage(image, plain));
     EXPECT_EQ(QImageReader(plain).format(), QByteArray("jpeg"));
-    EXPECT_FALSE(saveImage(image, dir.filePath(QStringLiteral("missing/view.png"))));
+    QString error;
+    EXPECT_FALSE(saveImage(image, dir.filePath(QStringLiteral("missing/view.png")), &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(Scene3d, ViewTurnsWithTheMouseAndSavesItsSnapshot)
@@ -422,4 +424,12 @@ TEST(Scene3d, ViewTurnsWithTheMouseAndSavesItsSnapshot)
     const QString file = dir.filePath(QStringLiteral("view.png"));
     ASSERT_TRUE(view.saveSnapshot(file));
     EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), shot);
+
+    // As the graph of a dialog it reports a failure to write.
+    platform::ExportableGraph &graph = view;
+    EXPECT_TRUE(graph.exportGraph(dir.filePath(QStringLiteral("view.bmp"))));
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    EXPECT_FALSE(graph.exportGraph(dir.filePath(QStringLiteral("missing/view.bmp"))));
+    ASSERT_EQ(testsupport::modal().messages().size(), 1);
+    EXPECT_FALSE(testsupport::modal().messages().front().isEmpty());
 }
