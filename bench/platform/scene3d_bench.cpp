@@ -13,12 +13,13 @@ using namespace scene3d;
 
 const QSize frameSize(800, 600);
 
-// 10,000 lit spheres 0.04 across in the unit ball, seen from the default
-// camera of the 3D scatter view.
-Scene scatter()
+// 10,000 lit spheres 0.04 across in the unit cube, seen from the camera of
+// the 3D scatter view at its default zoom (distance 4) or its nearest
+// (distance 1, inside the cloud).
+Scene scatter(double distance)
 {
     Scene s;
-    s.camera.position = orbitPosition(Orbit{});
+    s.camera.position = orbitPosition({-90, 20, distance, {}});
     s.light.rotation = {120 + 90, 180, 0};
     std::mt19937 generator(7);
     std::uniform_real_distribution<double> coordinate(-0.9, 0.9);
@@ -89,8 +90,11 @@ void renderFrames(benchmark::State &state, const Scene &scene)
     }
 }
 
-void BM_Scatter10000Spheres(benchmark::State &state) { renderFrames(state, scatter()); }
+void BM_Scatter10000Spheres(benchmark::State &state) { renderFrames(state, scatter(4)); }
 BENCHMARK(BM_Scatter10000Spheres)->Unit(benchmark::kMillisecond);
+
+void BM_Scatter10000SpheresNearest(benchmark::State &state) { renderFrames(state, scatter(1)); }
+BENCHMARK(BM_Scatter10000SpheresNearest)->Unit(benchmark::kMillisecond);
 
 void BM_Surface500x500Lit(benchmark::State &state) { renderFrames(state, surface(true)); }
 BENCHMARK(BM_Surface500x500Lit)->Unit(benchmark::kMillisecond);

@@ -187,11 +187,28 @@ void fill(const Target &t, const ScreenVertex &a, const ScreenVertex &b, const S
 
     const float inverseArea = 1.0f / float(area);
     const float iz0 = a.iz, diz1 = b.iz - a.iz, diz2 = c.iz - a.iz;
+    // Wide triangles find each row's run of covered pixels from the edges;
+    // narrow ones test every pixel of their box.
+    const bool runs = px1 - px0 >= 8;
     for (int py = py0; py <= py1; ++py) {
         float *depth = t.depth + std::ptrdiff_t(py) * t.width;
         std::uint32_t *pixel = t.pixels + std::ptrdiff_t(py) * t.stride;
         std::int64_t w0 = e0.row, w1 = e1.row, w2 = e2.row;
-        for (int px = px0; px <= px1; ++px) {
+        int first = px0, last = px1;
+        if (runs) {
+            std::int64_t lo = 0, hi = px1 - px0;
+            for (const Edge *e : {&e0, &e1, &e2}) {
+                if (e->stepx > 0 && e->row < 0)
+                    lo = std::max(lo, (-e->row + e->stepx - 1) / e->stepx);
+                else if (e->stepx < 0)
+                    hi = std::min(hi, e->row < 0 ? -1 : e->row / -e->stepx);
+                else if (e->stepx == 0 && e->row < 0)
+                    hi = -1;
+            }
+            first = px0 + int(lo), last = lo <= hi ? px0 + int(hi) : px0 - 1;
+            w0 += lo * e0.stepx, w1 += lo * e1.stepx, w2 += lo * e2.stepx;
+        }
+        for (int px = first; px <= last; ++px) {
             if ((w0 | w1 | w2) >= 0) {
                 const float l1 = float(w1) * inverseArea, l2 = float(w2) * inverseArea;
                 const float iz = iz0 + l1 * diz1 + l2 * diz2;
@@ -327,12 +344,12 @@ struct Renderer::Impl {
     Target target;
     std::vector<float> depth;
     std::vector<ScreenVertex> vertices;
-    struct Blended {
+    struct Queued {
         double depth;
         std::size_t order;
         const Object *object;
     };
-    std::vector<Blended> blended;
+    std::vector<Queued> opaque, blended;
     TextMasks masks;
 
     // The view: the scene in camera axes (X right, Y down, Z ahead).
@@ -395,6 +412,7 @@ void Renderer::Impl::begin(const Scene &s, QImage &image)
     kleft = float((-guardBand - cx) / focal), kright = float((w + guardBand - cx) / focal);
     ktop = float((-guardBand - cy) / focal), kbottom = float((h + guardBand - cy) / focal);
     tolight = view.applyLinear(s.light.direction()) * -1;
+    masks.trim();
 }
 
 void Renderer::Impl::toScreen(float x, float y, float z, ScreenVertex &v) const
@@ -733,24 +751,30 @@ void Renderer::render(const Scene &scene, QImage &image)
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_RGB32);
     d->begin(scene, image);
+    d->opaque.clear();
     d->blended.clear();
     for (const auto &item : scene.objects()) {
         const Object &o = *item;
         if (!drawable(o))
             continue;
-        if (blended(o)) {
-            const double z = d->view.apply(o.position).z;
-            d->blended.push_back({std::isnan(z) ? 0 : z, d->blended.size(), &o});
-        } else {
-            d->draw(o, false);
-        }
+        auto &list = blended(o) ? d->blended : d->opaque;
+        const double z = d->view.apply(o.position).z;
+        list.push_back({std::isnan(z) ? 0 : z, list.size(), &o});
     }
-    // Farthest first; objects at equal depth in the scene's order.
-    std::sort(d->blended.begin(), d->blended.end(), [](const Impl::Blended &a, const Impl::Blended &b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-    });
-    for (const Impl::Blended &b : d->blended)
-        d->draw(*b.object, true);
+    // Opaque objects nearest first, so hidden pixels fail the depth test
+    // before they are shaded; blended ones farthest first. Objects at equal
+    // depth keep the scene's order.
+    auto order = [](auto nearer) {
+        return [nearer](const Impl::Queued &a, const Impl::Queued &b) {
+            return a.depth != b.depth ? nearer(a.depth, b.depth) : a.order < b.order;
+        };
+    };
+    std::sort(d->opaque.begin(), d->opaque.end(), order(std::less<double>()));
+    std::sort(d->blended.begin(), d->blended.end(), order(std::greater<double>()));
+    for (const Impl::Queued &q : d->opaque)
+        d->draw(*q.object, false);
+    for (const Impl::Queued &q : d->blended)
+        d->draw(*q.object, true);
 }
 
 QImage Renderer::render(const Scene &scene, QSize size)

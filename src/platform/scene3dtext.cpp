@@ -11,7 +11,7 @@ namespace {
 
 constexpr int smallestMask = 16, largestMask = 128;
 constexpr int widestMask = 4096;
-constexpr qsizetype cacheLimit = 4000;
+constexpr std::size_t cacheLimit = 4000;
 
 int maskHeight(double pixelheight)
 {
@@ -59,18 +59,22 @@ const TextMask &TextMasks::mask(const Object &o, double pixelheight)
     const int height = maskHeight(pixelheight);
     const double aspect = o.size.y > 0 ? o.size.x / o.size.y : 1;
     const int width = std::clamp(int(std::lround(height * aspect)), 1, widestMask);
-    const Key key{o.text, o.font, o.fontscale, int(o.align), width, height};
+    Key key{o.text, o.font, o.fontscale, int(o.align), width, height};
     auto found = cache.find(key);
-    if (found != cache.end())
-        return *found;
-    if (cache.size() >= cacheLimit)
-        cache.clear();
-    return *cache.insert(key, draw(o, width, height));
+    if (found == cache.end())
+        found = cache.emplace(std::move(key), draw(o, width, height)).first;
+    return found->second;
 }
 
-size_t qHash(const TextMasks::Key &k, size_t seed)
+void TextMasks::trim()
 {
-    return qHashMulti(seed, k.text, k.font, k.fontscale, k.align, k.width, k.height);
+    if (cache.size() >= cacheLimit)
+        cache.clear();
+}
+
+std::size_t TextMasks::Hash::operator()(const Key &k) const
+{
+    return qHashMulti(0, k.text, k.font, k.fontscale, k.align, k.width, k.height);
 }
 
 } // namespace scene3d

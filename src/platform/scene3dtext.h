@@ -6,8 +6,10 @@
 
 #include "platform/scene3d.h"
 
-#include <QHash>
+#include <QFont>
+#include <QString>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace scene3d {
@@ -17,10 +19,13 @@ struct TextMask {
     std::vector<std::uint8_t> coverage; // row by row, 0 to 255
 };
 
+// The masks drawn so far. A mask stays in place until trim, which forgets
+// them all once there are many.
 class TextMasks {
 public:
     // The mask of text object o for a box that appears pixelheight high.
     const TextMask &mask(const Object &o, double pixelheight);
+    void trim();
 
     struct Key {
         QString text;
@@ -31,9 +36,10 @@ public:
     };
 
 private:
-    QHash<Key, TextMask> cache;
+    struct Hash {
+        std::size_t operator()(const Key &k) const;
+    };
+    std::unordered_map<Key, TextMask, Hash> cache;
 };
-
-size_t qHash(const TextMasks::Key &key, size_t seed = 0);
 
 } // namespace scene3d
