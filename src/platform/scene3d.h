@@ -131,13 +131,15 @@ struct Object {
     std::shared_ptr<Mesh> mesh;
     bool fittosize = false;
 
-    // Shape::Lines: point pairs in object units; width in pixels.
+    // Shape::Lines: point pairs in object units, drawn linewidth pixels wide
+    // in the material's diffuse colour, unlit.
     std::vector<Vec3> segments;
     double linewidth = 1;
 
     // Shape::Text: a flat text in the object's XY plane, read along +X and
-    // facing -Z, placed in a box of size.x by size.y; the letters are
-    // fontscale x the box height high.
+    // facing -Z (seen from behind it reads mirrored), placed in a box of
+    // size.x by size.y; the letters are fontscale x the box height high.
+    // Texts are blended over the scene after the opaque objects.
     QString text;
     TextAlign align = TextAlign::Leading;
     QFont font;
