@@ -18,5 +18,5 @@ void CellWrites::apply(TmainData &data) const
         for (const Cell &c : cells_)
             data.MainGrid.setCell(c.col, c.row, c.text);
     }
-    finishTableChange(data, true);
+    finishTableChange(data);
 }

@@ -166,7 +166,7 @@ TEST(Expression, OneUndoStatePerComputation)
     TmainData d;
     putColumn(d, 1, 1, {"1", "2"});
     putColumn(d, 2, 1, {"3", "4"});
-    d.undosave(true); // as the typing would have
+    d.undosave(); // as the typing would have
     selectCells(d, 1, 1, 2, 2);
     const size_t states = d.undostatelist.size();
     ASSERT_TRUE(evaluateexpression(d, QStringLiteral("x*10")));
