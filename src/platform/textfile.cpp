@@ -98,6 +98,27 @@ QString decodeText(const QByteArray &bytes)
     return decodeWindows1252(bytes);
 }
 
+QByteArray decodeToUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.mid(3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !isValidUtf8(bytes))
+        return decodeText(bytes).toUtf8();
+    return bytes;
+}
+
+QChar firstCharacter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A mark and the first character fit in four bytes. A multi-byte
+    // character cut off there may decode differently, but an ASCII first
+    // character (all the recognisers look for) always comes out right.
+    const QString text = decodeText(file.read(4));
+    return text.isEmpty() ? QChar() : text.front();
+}
+
 bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
 {
     QFile file(path);
