@@ -140,8 +140,13 @@ int TmainData::writeExcel(const QString &filename)
         }
     }
     QString error;
-    if (platform::writeFileBytes(filename, sheet.workbook(), &error))
+    if (platform::writeFileBytes(filename, sheet.workbook(), &error)) {
+        if (sheet.cutTexts() > 0)
+            platform::showWarning(QStringLiteral("%1 texts longer than %2 characters were cut to that length")
+                                      .arg(sheet.cutTexts())
+                                      .arg(xls::MaxTextLength));
         return 0;
+    }
     filetext::reportWriteError(filename, error);
     return 1;
 }

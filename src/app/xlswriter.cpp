@@ -1,6 +1,7 @@
 #include "app/xlswriter.h"
 
 #include <QHash>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -155,8 +156,10 @@ private:
     {
         const bool wide = !fitsOneByte(s);
         const unsigned charBytes = wide ? 2 : 1;
-        // Keep the header and the first character in one record.
-        if (room() < 3 + charBytes)
+        // A string that fits into one record is not split; a longer one
+        // starts a record of its own and so spreads over two.
+        const unsigned bytes = 3 + charBytes * static_cast<unsigned>(s.size());
+        if (room() < std::min(bytes, MaxRecordData))
             newContinue();
         if (indexed)
             index_.push_back({out_.size() + 4 + current_.size(), 4 + static_cast<unsigned>(current_.size())});
@@ -301,6 +304,9 @@ void SheetWriter::addNumber(int row, int col, double value) { cells_.push_back({
 
 void SheetWriter::addText(int row, int col, const QString &text)
 {
+    if (text.isEmpty())
+        return; // libfreexl refuses empty strings in the string table
+    cut_ += text.size() > MaxTextLength;
     texts_.push_back(text.left(MaxTextLength));
     cells_.push_back({row, col, 0, static_cast<int>(texts_.size()) - 1});
 }

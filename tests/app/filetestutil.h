@@ -3,9 +3,12 @@
 // files written and read as bytes, and the installed chart-line keeper.
 
 #include "app/chartlines.h"
+#include "app/importfileUnit.h"
 #include "app/maindata.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -49,5 +52,23 @@ private:
 
 // Cell (c, r) of the table as UTF-8, for readable comparisons.
 inline std::string cell(const TmainData &d, int c, int r) { return std::string(d.MainGrid.cellView(c, r)); }
+
+// The open text import dialog, if any.
+inline TimportfileForm *importDialog()
+{
+    TimportfileForm *found = nullptr;
+    for (Tform *form : Tform::screenForms())
+        if (auto *f = dynamic_cast<TimportfileForm *>(form))
+            found = f;
+    return found;
+}
+
+// Closes the import dialog and lets it be freed.
+inline void closeImportDialog()
+{
+    if (TimportfileForm *f = importDialog())
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace filetest
