@@ -24,6 +24,10 @@ std::string_view dequoted(std::string_view s, std::string &buffer)
 
 void appendCell(std::string &out, std::string_view cell, bool quote)
 {
+    if (!quote && cell.find_first_of("\t\r\n") == std::string_view::npos) {
+        out.append(cell);
+        return;
+    }
     if (quote)
         out += '"';
     for (const char ch : cell) {

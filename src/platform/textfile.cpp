@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <limits>
 
 namespace platform {
 
@@ -127,7 +128,17 @@ bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
             *error = file.errorString();
         return false;
     }
-    bytes = file.readAll();
+    // A file of known size is read into a buffer of exactly that size:
+    // readAll grows its buffer in steps and can hold half as much again.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
+        bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        const qint64 got = file.read(bytes.data(), size);
+        bytes.truncate(got < 0 ? 0 : static_cast<qsizetype>(got));
+        bytes += file.readAll(); // whatever was appended meanwhile
+    } else {
+        bytes = file.readAll();
+    }
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();

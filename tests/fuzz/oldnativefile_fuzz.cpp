@@ -1,0 +1,8 @@
+// The older native layout's reader on any bytes.
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::table().readoldvurndata(fuzz::bytes(data, size));
+    return 0;
+}
