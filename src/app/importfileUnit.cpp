@@ -5,10 +5,8 @@
 #include "platform/textfile.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
 {
@@ -21,25 +19,10 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
     whitespaceRadio = addRadio(separator, "whitespaceRadio", "Whitespace");
     commaRadio = addRadio(separator, "commaRadio", "Comma");
 
-    auto *ok = new QPushButton(QStringLiteral("Import"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(ok, &QPushButton::clicked, this, &TimportfileForm::okButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &TimportfileForm::cancelButtonClick);
-
-    auto *groups = new QHBoxLayout;
-    groups->addWidget(layout.rowsGroup());
-    groups->addWidget(layout.columnsGroup());
-    groups->addWidget(separator);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(groups);
-    main->addLayout(buttons);
+    const DialogButtons buttons =
+        layOutImportDialog(this, {layout.rowsGroup(), layout.columnsGroup(), separator}, "Import");
+    connect(buttons.ok, &QPushButton::clicked, this, &TimportfileForm::okButtonClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &TimportfileForm::cancelButtonClick);
 }
 
 void TimportfileForm::execute(const QString &fname)

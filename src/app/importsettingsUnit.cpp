@@ -25,6 +25,26 @@ QRadioButton *addRadio(QGroupBox *group, const char *name, const char *caption, 
     return radio;
 }
 
+DialogButtons layOutImportDialog(QDialog *dialog, std::initializer_list<QWidget *> groups, const char *okCaption)
+{
+    auto *ok = new QPushButton(QString::fromLatin1(okCaption), dialog);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto *row = new QHBoxLayout;
+    for (QWidget *group : groups)
+        row->addWidget(group);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *main = new QVBoxLayout(dialog);
+    main->addLayout(row);
+    main->addLayout(buttons);
+    return {ok, cancel};
+}
+
 TableLayoutChoice::TableLayoutChoice(QWidget *parent)
 {
     auto *rows = newRadioGroup(parent, "rowsGroup", "Rows contain");
@@ -64,24 +84,9 @@ TimportsettingsForm::TimportsettingsForm(QWidget *owner) : Tform(owner), layout(
 {
     setObjectName(QStringLiteral("importsettingsForm"));
     setWindowTitle(QStringLiteral("Form1"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *groups = new QHBoxLayout;
-    groups->addWidget(layout.rowsGroup());
-    groups->addWidget(layout.columnsGroup());
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(groups);
-    main->addLayout(buttons);
+    const DialogButtons buttons = layOutImportDialog(this, {layout.rowsGroup(), layout.columnsGroup()}, "OK");
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TimportsettingsForm::~TimportsettingsForm()

@@ -6,7 +6,11 @@
 
 #include "platform/forms.h"
 
+#include <initializer_list>
+
+class QDialog;
 class QGroupBox;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -14,6 +18,13 @@ class QWidget;
 // more button in it.
 QGroupBox *newRadioGroup(QWidget *parent, const char *name, const char *caption);
 QRadioButton *addRadio(QGroupBox *group, const char *name, const char *caption, bool checked = false);
+
+// Lays out an import dialog: its groups side by side above the buttons
+// okButton (with the given caption, the default) and cancelButton "Cancel".
+struct DialogButtons {
+    QPushButton *ok, *cancel;
+};
+DialogButtons layOutImportDialog(QDialog *dialog, std::initializer_list<QWidget *> groups, const char *okCaption);
 
 // The "Rows contain" and "Columns contain" groups.
 class TableLayoutChoice {

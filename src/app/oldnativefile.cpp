@@ -111,13 +111,14 @@ int TmainData::readoldvurndata(const QByteArray &bytes)
         ++lines;
         fields = std::max(fields, oldFieldCount(line));
     });
+    const int rows = std::max(lines + 2, FirstDataRow + 1); // a names line alone keeps one data row
     const int cols = std::max(MainGrid.colCount(), fields + 3);
-    if (!fitsTable(lines + 2, cols))
+    if (!fitsTable(rows, cols))
         return ReaderRefused;
 
     GridModel &g = MainGrid;
     g.beginUpdate();
-    g.setRowCount(lines + 2);
+    g.setRowCount(rows);
     g.setColCount(cols);
     int lineNumber = 0;
     std::string buffer;

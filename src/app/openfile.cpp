@@ -109,6 +109,7 @@ void TmainData::openfile(const QString &fname)
         platform::showError(QStringLiteral("Could not open file"));
         return;
     }
+    stopEdit();
     if (dirtyflag && !platform::confirm(kUnsavedQuestion))
         return;
 
@@ -116,7 +117,6 @@ void TmainData::openfile(const QString &fname)
     const bool undoWasOn = doundo;
     initializeGrid();
     doundo = false;
-    stopEdit();
 
     int result = ReaderNotMine;
     bool native = false;

@@ -105,7 +105,8 @@ bool TmainData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         forEachImportField(line, sep, [&](std::string_view) { ++count; });
         fields = std::max(fields, count);
     });
-    const int rows = lines + firstrow;
+    // An empty file still gives one data row.
+    const int rows = std::max(lines + firstrow, FirstDataRow + 1);
     if (!fitsTable(rows, std::max(30, firstcol + fields)))
         return false;
 

@@ -66,7 +66,7 @@ TEST(TextImport, LayoutChoices)
         TmainData d;
         ASSERT_TRUE(d.importtext("p\tq\nr\ts\tt\tu\n", c.firstcol, c.firstrow, Sep::Tab, QStringLiteral("f.txt")));
         EXPECT_EQ(cell(d, c.firstcol + 3, c.firstrow + 1), "u") << c.firstcol << "," << c.firstrow;
-        EXPECT_EQ(d.MainGrid.rowCount(), 2 + c.firstrow);
+        EXPECT_EQ(d.MainGrid.rowCount(), std::max(2 + c.firstrow, 4)) << "at least one data row";
         EXPECT_EQ(cell(d, 0, 0), "");
     }
 }
