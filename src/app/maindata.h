@@ -77,6 +77,8 @@ public:
     void initializeGrid();
     static void changecommas(QString &s);
     static QString validsymbol(const QString &s);
+    // The 24 row symbol names in the order of the symbol editor.
+    static const QStringList &symbolNames();
     void boundgrid(int &maxrow, int &maxcol) const;
     int boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const;
     // Reads a data cell as a number after changecommas; no allocation.
@@ -88,6 +90,12 @@ public:
     bool colAttributesShown() const { return colAttrib_; }
     virtual void setRowAttributesShown(bool shown);
     virtual void setColAttributesShown(bool shown);
+
+    // ---- Display of the table: the "Decimals" choice, -1 for "-" (cells shown
+    // as stored), else 0 to 4 decimals shown. The native file keeps it; the
+    // main window shows it in its toolbar.
+    int decimalsShown() const { return decimalsShown_; }
+    virtual void setDecimalsShown(int decimals) { decimalsShown_ = decimals; }
 
     // Selection readers.
     bool getarray(TmyarrayP &arr, bool acceptempty);
@@ -133,9 +141,6 @@ public:
     int writeText(const QString &filename);
     int writeExcel(const QString &filename);
     int writeRTF(const QString &filename);
-    // The decimals choice of the main window: 0 for "-", k + 1 for k decimals.
-    virtual int decimalsChoice() const { return decimalsChoice_; }
-    virtual void setDecimalsChoice(int index) { decimalsChoice_ = index; }
     // Ends a cell edit in progress (the main window's editor).
     virtual void stopEdit() {}
     // The window that owns the import dialog (none without a main window).
@@ -162,7 +167,7 @@ private:
     void finishLoad(const QString &fname, bool native);
     bool fitsTable(qint64 rows, qint64 cols) const;
 
-    QString caption_;
+    QString caption_ = QStringLiteral("Untitled");
     bool rowAttrib_ = false, colAttrib_ = false;
-    int decimalsChoice_ = 0;
+    int decimalsShown_ = -1;
 };

@@ -92,7 +92,7 @@ void readTaggedLine(TmainData &d, const QString &line, TagState &state)
         bool ok = false;
         const int decimals = line.mid(10).trimmed().toInt(&ok);
         if (ok && decimals >= 0 && decimals <= 4) {
-            d.setDecimalsChoice(decimals + 1);
+            d.setDecimalsShown(decimals);
             state.decimalsSeen = true;
         }
     } else if (line.startsWith(QLatin1String("<colwidths"))) {
@@ -137,8 +137,8 @@ void appendTaggedLines(std::string &out, const TmainData &d, int maxcol)
     for (int n = 1; n <= 8; ++n)
         if (!d.symbitmapnames[n].isEmpty())
             appendLine(out, QStringLiteral("<image %1>%2").arg(n).arg(d.symbitmapnames[n]));
-    if (d.decimalsChoice() > 0)
-        appendLine(out, QStringLiteral("<decimals>%1").arg(d.decimalsChoice() - 1));
+    if (d.decimalsShown() >= 0)
+        appendLine(out, QStringLiteral("<decimals>%1").arg(d.decimalsShown()));
     for (const QString &line : chartFileLines().lines())
         appendLine(out, line);
     for (const std::vector<int> &polygon : d.landmarkpolygons) {
@@ -246,7 +246,7 @@ int TmainData::readvurndata(const QByteArray &bytes)
         setDefaultRow(g, r);
     g.endUpdate();
     if (!state.decimalsSeen)
-        setDecimalsChoice(0);
+        setDecimalsShown(-1);
     fixgrid();
     return 0;
 }

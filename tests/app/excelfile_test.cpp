@@ -187,7 +187,7 @@ TEST(ExcelFile, CancelledSettingsOpenTheTextImport)
     e.openfile(path);
     ASSERT_NE(filetest::importDialog(), nullptr);
     EXPECT_EQ(filetest::importDialog()->filename, path);
-    EXPECT_EQ(e.caption(), QString());
+    EXPECT_EQ(e.caption(), QStringLiteral("Untitled"));
     filetest::closeImportDialog();
 }
 

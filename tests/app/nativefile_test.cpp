@@ -32,7 +32,7 @@ TEST(NativeFile, SmallTableIsWrittenByteForByte)
     d.MainGrid.setCell(4, 4, QStringLiteral("2"));
     d.MainGrid.setCell(5, 1, QStringLiteral("Group"));
     d.MainGrid.setColWidth(5, 120);
-    d.setDecimalsChoice(3);
+    d.setDecimalsShown(2);
     d.landmarkpolygons = {{1, 2, 3}, {4}};
     chart.kept.readChartLine(d, QStringLiteral("<stratchart 400 0 100 0 \"Arial\" 9 5 >"));
     chart.kept.readPanelLine(d, QStringLiteral("<stratpanel 200 \"A b\" 0 1 1 0 -1 0 0  >"));
@@ -95,7 +95,7 @@ TEST(NativeFile, RoundTripKeepsCellsAndSettings)
     d.MainGrid.setCell(7, 1, QStringLiteral("Group"));
     d.MainGrid.setCell(4, 2, QStringLiteral("first column"));
     d.MainGrid.setColWidth(6, 33);
-    d.setDecimalsChoice(1);
+    d.setDecimalsShown(0);
     d.symbitmapnames[2] = picturePath;
     d.landmarkpolygons = {{3, 1, 2}};
     chart.kept.readChartLine(d, QStringLiteral("<stratchart 400 1,5 100 -1 \"Times New Roman\" 9 5 >"));
@@ -117,7 +117,7 @@ TEST(NativeFile, RoundTripKeepsCellsAndSettings)
         }
     EXPECT_EQ(e.MainGrid.colWidth(6), 33);
     EXPECT_EQ(e.MainGrid.colWidth(5), 80);
-    EXPECT_EQ(e.decimalsChoice(), 1);
+    EXPECT_EQ(e.decimalsShown(), 0);
     EXPECT_EQ(e.symbitmapnames[2], picturePath);
     EXPECT_EQ(e.symbitmaps[2].size(), QSize(4, 3));
     EXPECT_EQ(e.landmarkpolygons, (std::vector<std::vector<int>>{{3, 1, 2}}));
@@ -167,7 +167,7 @@ TEST(NativeFile, ReaderFillsTheResetTable)
     EXPECT_EQ(cell(d, 1, 5), "Red") << "the empty line is skipped, the last line read";
     EXPECT_EQ(cell(d, 2, 5), "Dot") << "a bad symbol becomes Dot";
     EXPECT_EQ(cell(d, 3, 39), "37");
-    EXPECT_EQ(d.decimalsChoice(), 1);
+    EXPECT_EQ(d.decimalsShown(), 0);
     EXPECT_EQ(g.colWidth(4), 90);
     EXPECT_EQ(g.colWidth(5), 80) << "a malformed width is skipped";
     EXPECT_EQ(g.colWidth(6), 110);

@@ -177,9 +177,7 @@ TEST(OpenFile, SaveWritesNativeOnlyOverNativeFiles)
     EXPECT_EQ(testsupport::modal().prompts()[0].type, platform::Prompt::Type::SaveFile);
     EXPECT_EQ(filetest::readBytes(textPath), kText);
 
-    TmainData fresh;
-    fresh.setCaption(QStringLiteral("Untitled"));
-    fresh.PathName = QStringLiteral("Untitled");
+    TmainData fresh; // "Untitled"
     testsupport::modal().push(Button::Cancel);
     fresh.MenuSaveClick();
     EXPECT_EQ(testsupport::modal().prompts().size(), 2u);
@@ -228,7 +226,7 @@ TEST(OpenFile, OpenDialog)
     TmainData d;
     testsupport::modal().push(Button::Cancel);
     d.MenuOpenClick();
-    EXPECT_EQ(d.caption(), QString());
+    EXPECT_EQ(d.caption(), QStringLiteral("Untitled"));
     testsupport::modal().push(path);
     d.MenuOpenClick();
     EXPECT_EQ(d.caption(), QStringLiteral("a.dat"));
