@@ -23,7 +23,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TY
   -DVURN_FUZZ=ON -DVURN_TESTS=OFF
 cmake --build build-fuzz --parallel --target vurn_fuzz
 for target in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   stem=$(basename "$target"); stem=${stem#fuzz_}
   work=build-fuzz/corpus/$stem
   mkdir -p "$work" build-fuzz/artifacts

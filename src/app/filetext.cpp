@@ -1,6 +1,8 @@
 #include "app/filetext.h"
 
+#include "app/maindata.h"
 #include "platform/modal.h"
+#include "platform/textfile.h"
 
 namespace filetext {
 
@@ -47,6 +49,14 @@ std::string_view trimmedRight(std::string_view s)
     while (!s.empty() && (s.back() == '\t' || s.back() == ' '))
         s.remove_suffix(1);
     return s;
+}
+
+int readWholeFile(const QString &fname, const std::function<int(const QByteArray &)> &parse)
+{
+    QByteArray bytes;
+    if (!platform::readFileBytes(fname, bytes))
+        return TmainData::ReaderNotMine;
+    return parse(bytes);
 }
 
 void reportWriteError(const QString &filename, const QString &reason)

@@ -2,7 +2,9 @@
 // Small pieces shared by the readers and writers of the table's text files.
 // They work on UTF-8 bytes: every character they look for is ASCII.
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@ void appendCell(std::string &out, std::string_view cell, bool quote);
 
 // Trailing TABs and blanks removed.
 std::string_view trimmedRight(std::string_view s);
+
+// Reads the whole file and hands its bytes to parse; a file that cannot
+// be read is no reader's.
+int readWholeFile(const QString &fname, const std::function<int(const QByteArray &)> &parse);
 
 // The writers' message when a file could not be written.
 void reportWriteError(const QString &filename, const QString &reason);

@@ -207,10 +207,7 @@ bool TmainData::isvurnfile(const QString &fname) const { return platform::firstC
 
 int TmainData::readvurnfile(const QString &fname)
 {
-    QByteArray bytes;
-    if (!platform::readFileBytes(fname, bytes))
-        return ReaderNotMine;
-    return readvurndata(bytes);
+    return filetext::readWholeFile(fname, [this](const QByteArray &bytes) { return readvurndata(bytes); });
 }
 
 int TmainData::readvurndata(const QByteArray &bytes)

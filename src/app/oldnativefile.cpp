@@ -96,10 +96,7 @@ bool TmainData::isoldvurnfile(const QString &fname) const
 
 int TmainData::readoldvurnfile(const QString &fname)
 {
-    QByteArray bytes;
-    if (!platform::readFileBytes(fname, bytes))
-        return ReaderNotMine;
-    return readoldvurndata(bytes);
+    return filetext::readWholeFile(fname, [this](const QByteArray &bytes) { return readoldvurndata(bytes); });
 }
 
 int TmainData::readoldvurndata(const QByteArray &bytes)

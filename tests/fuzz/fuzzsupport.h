@@ -1,7 +1,10 @@
 #pragma once
-// What every fuzz target shares: one table that the readers fill again and
-// again, and a modal interface that answers every message without blocking.
+// What every fuzz target shares: a fresh table for each input, with a
+// chart-line keeper of its own, so that nothing outlives the input (an
+// input that leaves memory behind would look like a leak), and a modal
+// interface that answers every message without blocking.
 
+#include "app/chartlines.h"
 #include "app/maindata.h"
 #include "platform/scriptedmodal.h"
 
@@ -9,21 +12,33 @@
 
 namespace fuzz {
 
-inline TmainData &table()
+inline bool setUpOnce()
 {
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     static platform::ScriptedModal modal;
-    static TmainData *data = [] {
-        platform::setUi(&modal);
-        return new TmainData;
-    }();
+    platform::setUi(&modal);
     modal.clear();
-    data->initializeGrid();
-    return *data;
+    return true;
 }
+
+class Table {
+public:
+    Table() : previous_(setChartFileLines(&chart_)) {}
+    ~Table() { setChartFileLines(previous_); }
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+private:
+    bool ready_ = setUpOnce();
+    KeptChartLines chart_;
+    ChartFileLines *previous_;
+
+public:
+    TmainData data;
+};
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -3,6 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::table().readvurndata(fuzz::bytes(data, size));
+    fuzz::Table table;
+    table.data.readvurndata(fuzz::bytes(data, size));
     return 0;
 }

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto sep = static_cast<TmainData::Separator>(options % 3);
     const int firstcol = 1 + (options / 3) % 4;
     const int firstrow = 1 + (options / 12) % 3;
-    fuzz::table().importtext(platform::decodeToUtf8(fuzz::bytes(data + 1, size - 1)), firstcol, firstrow, sep,
-                             QStringLiteral("fuzz.txt"));
+    fuzz::Table table;
+    table.data.importtext(platform::decodeToUtf8(fuzz::bytes(data + 1, size - 1)), firstcol, firstrow, sep,
+                          QStringLiteral("fuzz.txt"));
     return 0;
 }
