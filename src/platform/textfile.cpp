@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -23,6 +25,16 @@ bool isValidUtf8(const QByteArray &bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Runs of ASCII, eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t block;
+            std::memcpy(&block, p, sizeof block);
+            if (block & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned c = *p;
         int extra;
         unsigned min;
