@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <functional>
+#include "platform/textfile.h"
+
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,24 @@ void appendCell(std::string &out, std::string_view cell, bool quote);
 
 // Trailing TABs and blanks removed.
 std::string_view trimmedRight(std::string_view s);
+
+// How many lines a text has that `take` accepts, and the most fields
+// (`fieldCount`) one of them has: what a reader sizes the table by.
+struct TextSize {
+    int lines = 0;
+    int fields = 0;
+};
+template <class Take, class FieldCount> TextSize measureLines(std::string_view text, Take take, FieldCount fieldCount)
+{
+    TextSize size;
+    platform::forEachLine(text, [&](std::string_view line) {
+        if (!take(line))
+            return;
+        ++size.lines;
+        size.fields = std::max(size.fields, fieldCount(line));
+    });
+    return size;
+}
 
 // Reads the whole file and hands its bytes to parse; a file that cannot
 // be read is no reader's.

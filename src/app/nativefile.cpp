@@ -214,15 +214,10 @@ int TmainData::readvurndata(const QByteArray &bytes)
 {
     const QByteArray text = platform::decodeToUtf8(bytes);
     const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
-    int datalines = 0, fields = 0;
-    platform::forEachLine(all, [&](std::string_view line) {
-        if (isDataLine(line)) {
-            ++datalines;
-            fields = std::max(fields, tabFieldCount(line));
-        }
-    });
+    const filetext::TextSize size = filetext::measureLines(all, isDataLine, tabFieldCount);
+    const int datalines = size.lines;
     const int rows = datalines < MinReadRows ? MinReadRows : datalines + 1;
-    const int cols = std::max(MainGrid.colCount(), fields + 1);
+    const int cols = std::max(MainGrid.colCount(), size.fields + 1);
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 

@@ -103,13 +103,9 @@ int TmainData::readoldvurndata(const QByteArray &bytes)
 {
     const QByteArray text = platform::decodeToUtf8(bytes);
     const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
-    int lines = 0, fields = 0;
-    platform::forEachLine(all, [&](std::string_view line) {
-        ++lines;
-        fields = std::max(fields, oldFieldCount(line));
-    });
-    const int rows = std::max(lines + 2, FirstDataRow + 1); // a names line alone keeps one data row
-    const int cols = std::max(MainGrid.colCount(), fields + 3);
+    const filetext::TextSize size = filetext::measureLines(all, [](std::string_view) { return true; }, oldFieldCount);
+    const int rows = std::max(size.lines + 2, FirstDataRow + 1); // a names line alone keeps one data row
+    const int cols = std::max(MainGrid.colCount(), size.fields + 3);
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 

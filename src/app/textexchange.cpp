@@ -98,15 +98,16 @@ void TmainData::readtextfile(const QString &fname)
 bool TmainData::importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname)
 {
     const std::string_view all(utf8.constData(), static_cast<size_t>(utf8.size()));
-    int lines = 0, fields = 0;
-    platform::forEachLine(all, [&](std::string_view line) {
-        ++lines;
-        int count = 0;
-        forEachImportField(line, sep, [&](std::string_view) { ++count; });
-        fields = std::max(fields, count);
-    });
+    const filetext::TextSize size = filetext::measureLines(
+        all, [](std::string_view) { return true; },
+        [sep](std::string_view line) {
+            int count = 0;
+            forEachImportField(line, sep, [&](std::string_view) { ++count; });
+            return count;
+        });
+    const int fields = size.fields;
     // An empty file still gives one data row.
-    const int rows = std::max(lines + firstrow, FirstDataRow + 1);
+    const int rows = std::max(size.lines + firstrow, FirstDataRow + 1);
     if (!fitsTable(rows, std::max(30, firstcol + fields)))
         return false;
 
