@@ -153,7 +153,7 @@ void TmainData::finishLoad(const QString &fname, bool native)
 {
     fixgrid();
     doundo = true;
-    undosave(false);
+    undosave();
     dirtyflag = false;
     PathName = fname;
     setCaption(QFileInfo(fname).fileName());

@@ -19,7 +19,7 @@ const QByteArray kText = "x\ty\n1\t2\n";
 void prepare(TmainData &d)
 {
     d.MainGrid.setCell(4, 3, QStringLiteral("before"));
-    d.undosave(false);
+    d.undosave();
     d.PathName = QStringLiteral("/somewhere/before.dat");
     d.setCaption(QStringLiteral("before.dat"));
     d.dirtyflag = false;
