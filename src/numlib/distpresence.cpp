@@ -108,30 +108,25 @@ void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int
 
 void simdice(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distdice(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::dice, data, dist, nrows, ncols, err, silent);
 }
 
 void simjaccard(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distjaccard(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::jaccard, data, dist, nrows, ncols, err, silent);
 }
 
 void simkulczynski(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distkulczynski(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::kulczynski, data, dist, nrows, ncols, err, silent);
 }
 
 void simochiai(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distochiai(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::ochiai, data, dist, nrows, ncols, err, silent);
 }
 
 void simsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distsimpson(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::simpson, data, dist, nrows, ncols, err, silent);
 }

@@ -1,6 +1,8 @@
 #include "numlib/distquant.h"
 #include "numlib/distances.h"
 #include "numlib/distpairs.h"
+#include "numlib/descriptive.h"
+#include "numlib/linsolve.h"
 
 #include <cmath>
 #include <cstdint>
@@ -324,6 +326,135 @@ void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
 
 namespace {
 
+// The midranks of a row with its unknown values replaced by the mean of its
+// known ones (0 for a row without any), and the sum of t^3 - t over its
+// groups of t tied values, as Spearman's rs needs them.
+struct rankedrow {
+    TarrayD ranks;
+    double ties = 0;
+};
+
+rankedrow rankrow(const double *x, int ncols)
+{
+    double sum = 0;
+    int known = 0;
+    for (int k = 1; k <= ncols; ++k)
+        if (!ismissing(x[k])) {
+            sum += x[k];
+            ++known;
+        }
+    const double mean = known > 0 ? sum / known : 0.0;
+    TarrayD w(ncols + 1, 0.0), where(ncols + 1, 0.0);
+    for (int k = 1; k <= ncols; ++k) {
+        w[k] = ismissing(x[k]) ? mean : x[k];
+        where[k] = k;
+    }
+    sortvec2(ncols, w, where);
+    rankedrow r;
+    rankties(ncols, w, r.ties);
+    r.ranks.assign(ncols + 1, 0.0);
+    for (int l = 1; l <= ncols; ++l)
+        r.ranks[int(where[l])] = w[l];
+    return r;
+}
+
+} // namespace
+
+void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+{
+    // The ranks of a row do not depend on the row it is compared with (the
+    // unknowns are filled from the row's own mean), so each row is ranked
+    // once and each pair only sums squared rank differences; rs is
+    // Spearman's coefficient with the correction for ties.
+    std::vector<rankedrow> rows(nrows + 1);
+    for (int i = 1; i <= nrows; ++i)
+        rows[i] = rankrow(data[i], ncols);
+    const double en3n = double(ncols) * ncols * ncols - ncols;
+    fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
+        if (ncols < 2)
+            return {1.0};
+        const rankedrow &a = rows[i], &b = rows[j];
+        const double fac = (1 - a.ties / en3n) * (1 - b.ties / en3n);
+        if (fac == 0)
+            return {1.0}; // a constant row: rs = 0
+        int m = 0;
+        const double D = pairsums<false, 1>(a.ranks.data(), b.ranks.data(), ncols, m,
+                                            [](double u, double v, double *t) { t[0] = (u - v) * (u - v); })[0];
+        const double rs = (1 - (6 / en3n) * (D + (a.ties + b.ties) / 12)) / std::sqrt(fac);
+        return {1.0 - rs};
+    });
+}
+
+void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
+{
+    // The covariance matrix of the columns over all rows, each pair of
+    // columns over the rows that know both.
+    std::vector<double> mean(ncols + 1, 0.0);
+    for (int k = 1; k <= ncols; ++k) {
+        int known = 0;
+        for (int i = 1; i <= nrows; ++i)
+            if (!ismissing(data[i][k])) {
+                mean[k] += data[i][k];
+                ++known;
+            }
+        mean[k] = known > 0 ? mean[k] / known : 0.0;
+    }
+    TarrayDD inverse(ncols + 1, ncols + 1);
+    for (int k1 = 1; k1 <= ncols; ++k1)
+        for (int k2 = 1; k2 <= ncols; ++k2) {
+            double s = 0;
+            int c = 0;
+            for (int i = 1; i <= nrows; ++i)
+                if (!ismissing(data[i][k1]) && !ismissing(data[i][k2])) {
+                    s += (data[i][k1] - mean[k1]) * (data[i][k2] - mean[k2]);
+                    ++c;
+                }
+            inverse[k1][k2] = c > 1 ? s / (c - 1) : 0.0;
+        }
+    TarrayDD rhs(ncols + 1, 2);
+    int inverr = 0;
+    gaussjordan(inverse, ncols, rhs, 1, inverr, false);
+    if (inverr != 0) {
+        dist.setlength(nrows + 1, nrows + 1);
+        err = 1;
+        return;
+    }
+    // Row k1 of the transpose holds column k1 of the inverse, contiguous.
+    TarrayDD inverseT(ncols + 1, ncols + 1);
+    for (int k1 = 1; k1 <= ncols; ++k1)
+        for (int k2 = 1; k2 <= ncols; ++k2)
+            inverseT[k1][k2] = inverse[k2][k1];
+    const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, double(ncols) * ncols, [&](int i, int j) -> pairvalue {
+        const double *x = data[i], *y = data[j];
+        // The differences over the columns both rows know, 0 elsewhere, so
+        // that the quadratic form e' C^-1 e runs over those columns only.
+        thread_local std::vector<double> e;
+        e.assign(ncols + 1, 0.0);
+        int m = 0;
+        for (int k = 1; k <= ncols; ++k)
+            if (!ismissing(x[k]) && !ismissing(y[k])) {
+                e[k] = x[k] - y[k];
+                ++m;
+            }
+        if (m == 0)
+            return {0, distfailure::nocommon};
+        double Q = 0;
+        for (int k1 = 1; k1 <= ncols; ++k1) {
+            if (e[k1] == 0)
+                continue;
+            const double *column = inverseT[k1];
+            double w = 0;
+            for (int k2 = 1; k2 <= ncols; ++k2)
+                w += column[k2] * e[k2];
+            Q += e[k1] * w;
+        }
+        return {std::sqrt(scaletoall(Q, ncols, m))};
+    });
+    reportdistfailure(f, err, false);
+}
+
+namespace {
+
 // Vincenty's inverse method on the WGS84 ellipsoid: the geodesic length in
 // metres between two positions in decimal degrees, or NaN when the
 // longitude iteration does not settle in 100 rounds.
@@ -394,54 +525,45 @@ void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, 
 
 void simeuclidean(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
 {
-    disteuclidean(data, dist, nrows, ncols, err);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::euclidean, data, dist, nrows, ncols, err, false);
 }
 
 void simmanhattan(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
 {
-    distmanhattan(data, dist, nrows, ncols, err);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::manhattan, data, dist, nrows, ncols, err, false);
 }
 
 void simgower(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distgower(data, dist, nrows, ncols, err, silent);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::gower, data, dist, nrows, ncols, err, silent);
 }
 
 void simchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distchord(data, dist, nrows, ncols, err, silent);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::chord, data, dist, nrows, ncols, err, silent);
 }
 
 void simbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distbraycurtis(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::braycurtis, data, dist, nrows, ncols, err, silent);
 }
 
 void simcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distcosine(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::cosine, data, dist, nrows, ncols, err, silent);
 }
 
 void simhorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    disthorn(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::horn, data, dist, nrows, ncols, err, silent);
 }
 
 void simmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distmorisita(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::morisita, data, dist, nrows, ncols, err, silent);
 }
 
 void simcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distcorrelation(data, dist, nrows, ncols, err, silent);
-    complementdistances(dist, nrows, err);
+    similaritymatrix(simindex::correlation, data, dist, nrows, ncols, err, silent);
 }

@@ -173,24 +173,20 @@ void disttamura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
 
 void simhamming(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    disthamming(data, dist, nrows, ncols, err, silent);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::hamming, data, dist, nrows, ncols, err, silent);
 }
 
 void simjukescantor(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distjukescantor(data, dist, nrows, ncols, err, silent);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::jukescantor, data, dist, nrows, ncols, err, silent);
 }
 
 void simkimura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    distkimura(data, dist, nrows, ncols, err, silent);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::kimura, data, dist, nrows, ncols, err, silent);
 }
 
 void simtajimanei(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    disttajimanei(data, dist, nrows, ncols, err, silent);
-    negatedistances(dist, nrows, err);
+    similaritymatrix(simindex::tajimanei, data, dist, nrows, ncols, err, silent);
 }

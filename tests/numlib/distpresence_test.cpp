@@ -1,6 +1,7 @@
 // Presence-absence builders against independent values.
 #include "distfixtures.h"
 #include "numlib/distpresence.h"
+#include "numlib/random.h"
 #include "testsupport.h"
 
 namespace {
@@ -98,4 +99,49 @@ TEST(PresenceDistances, TwinsAreOneMinusDistance)
     simjaccard(rowsof({{1, 1, 1, 0}, {0, 1, 1, 1}}), s, 2, 4, err, false);
     EXPECT_EQ(s[1][2], 0.5);
     EXPECT_EQ(s[1][1], 1);
+}
+
+// Reference: an independent python script of the shared generator (seed -2)
+// and of the Raup-Crick trials, run on the same matrix.
+TEST(RaupCrick, ReproducibleFromSeedAndSymmetric)
+{
+    const TarrayDD x = rowsof({{1, 0, 1, 1, 0, 0}, {1, 1, 0, 1, 0, 1}, {0, 0, 1, 0, 1, 0}, {1, 1, 1, 1, 1, 0},
+                               {0, 1, 0, 0, 0, 1}});
+    setrandomseed(-2);
+    const TarrayDD d = build(distraupcrick, x);
+    expectmatrix(d, {{0.0, 0.5225, 0.512, 0.2635, 0.9055},
+                     {0.5225, 0.0, 0.963, 0.679, 0.2085},
+                     {0.512, 0.963, 0.0, 0.3405, 0.8065},
+                     {0.2635, 0.679, 0.3405, 0.0, 0.8535},
+                     {0.9055, 0.2085, 0.8065, 0.8535, 0.0}});
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 5; ++j)
+            EXPECT_EQ(d[i][j], d[j][i]);
+    // The generator went on exactly as far as the script's.
+    EXPECT_DOUBLE_EQ(randomuniform(), 0.30518982713352416);
+
+    setrandomseed(-2);
+    EXPECT_EQ(build(distraupcrick, x), d);
+    setrandomseed(-2);
+    TarrayDD s;
+    int err = 0;
+    simraupcrick(x, s, 5, 6, err, false);
+    EXPECT_NEAR(s[1][2], 1 - 0.5225, 1e-15);
+}
+
+TEST(RaupCrick, EdgeCases)
+{
+    // Two rows without presences: every trial shares 0 = observed, p = 0.5.
+    EXPECT_EQ(build(distraupcrick, rowsof({{0, 0}, {0, 0}}))[1][2], 0.5);
+    // A single occupied column is shared in every trial: p = 0.5 again.
+    EXPECT_EQ(build(distraupcrick, rowsof({{0, 1, 0}, {0, 1, 0}}))[1][2], 0.5);
+    // One shared presence among 100 equally occupied columns: a random
+    // placement shares it with probability 1/100, so d is about 0.005.
+    TarrayDD x(101, 101);
+    for (int i = 1; i <= 100; ++i)
+        x[i][i] = 1;
+    x[2][1] = 1;
+    x[2][2] = 0;
+    const TarrayDD d = build(distraupcrick, x);
+    EXPECT_NEAR(d[2][1], 0.005, 0.004);
 }

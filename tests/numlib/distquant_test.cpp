@@ -278,3 +278,72 @@ TEST(GeographicalDistance, RefusesMissingOrTooFewCoordinates)
     EXPECT_EQ(messages(), QStringList({"Geographical distance needs two columns: latitude and longitude",
                                        "Matrix contains rows with missing latitude or longitude"}));
 }
+
+// Reference: 1 - scipy.stats.spearmanr (Pearson's r of the midranks); a
+// constant row has no rank correlation and is at 1, its diagonal too.
+TEST(QuantitativeDistances, RhoMatchesSpearmanWithTies)
+{
+    TarrayDD x = rowsof({{1, 0, 3, 5, 2}, {0, 2, 4, 1, 0}, {6, 1, 0, 2, 3}, {2, 2, 2, 2, 2}, {1, 1, 3, 3, 2}});
+    TarrayDD d;
+    build(distrho, x, d);
+    expectmatrix(d, {{0, 0.8461032471872268, 1.2, 1.0, 0.05131670194948623},
+                     {0.8461032471872268, 0.0, 1.9746794344808962, 1.0, 0.5944464471730937},
+                     {1.2, 1.9746794344808962, 0, 1.0, 1.474341649025257},
+                     {1.0, 1.0, 1.0, 1.0, 1.0},
+                     {0.05131670194948623, 0.5944464471730937, 1.474341649025257, 1.0, 0.0}});
+    // An unknown value takes its row's mean: (4, 1, 7/3, 2) against (1, 2, 3, 4).
+    build(distrho, rowsof({{4, 1, NA, 2}, {1, 2, 3, 4}}), d);
+    EXPECT_NEAR(d[1][2], 1.4, 1e-14);
+}
+
+namespace {
+// Seven rows of three variables, invertible covariance.
+TarrayDD measurements()
+{
+    return rowsof({{2.0, 3.1, 1.0}, {4.2, 1.0, 2.2}, {3.3, 3.9, 0.5}, {1.1, 2.2, 3.3}, {5.0, 0.4, 1.9}, {2.7, 2.8, 2.6},
+                   {3.9, 1.7, 0.8}});
+}
+} // namespace
+
+// Reference: scipy.spatial.distance.mahalanobis with the inverse of
+// numpy.cov of the columns; with an unknown value, a numpy script of the
+// pairwise covariance and the quadratic form over the known columns,
+// scaled by 3/2.
+TEST(QuantitativeDistances, MahalanobisMatchesReference)
+{
+    TarrayDD x = measurements();
+    TarrayDD d;
+    int err = 0;
+    distmahalanobis(x, d, 7, 3, err);
+    EXPECT_EQ(err, 0);
+    const double row1[] = {0.0, 2.5559112559413704, 2.3818180217744414, 2.2439550848754406, 2.8540251666808527,
+                           2.9143574467735545, 1.4597420765346547};
+    const double row5[] = {2.8540251666808527, 0.6945014561713208, 2.9255642652422775, 2.9307706963350246, 0.0,
+                           2.5220567219632377, 1.736768773658591};
+    for (int j = 1; j <= 7; ++j) {
+        EXPECT_NEAR(d[1][j], row1[j - 1], 1e-12);
+        EXPECT_NEAR(d[5][j], row5[j - 1], 1e-12);
+        EXPECT_EQ(d[j][1], d[1][j]);
+    }
+
+    x[2][3] = NA;
+    distmahalanobis(x, d, 7, 3, err);
+    EXPECT_EQ(err, 0);
+    const double row2[] = {2.3011527605052455, 0.0, 4.720687015019402, 4.46265203097722, 0.837729073892271,
+                           1.9045490689795894, 1.0118237866715114};
+    for (int j = 1; j <= 7; ++j)
+        EXPECT_NEAR(d[2][j], row2[j - 1], 1e-12);
+    EXPECT_NEAR(d[1][3], 2.8477455023149765, 1e-12);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// Two perfectly collinear columns: the inversion fails with its own message.
+TEST(QuantitativeDistances, MahalanobisOfCollinearColumnsFails)
+{
+    TarrayDD d;
+    int err = 0;
+    distmahalanobis(rowsof({{1, 2}, {2, 4}, {3, 6}, {5, 10}}), d, 4, 2, err);
+    EXPECT_EQ(err, 1);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("Error in Gauss"));
+}
