@@ -118,40 +118,72 @@ distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPer
     return firstFail;
 }
 
+// Two doubles processed together in one SSE operation.
+using lanes2 = double __attribute__((vector_size(16)));
+
+inline lanes2 loadlanes(const double *p)
+{
+    lanes2 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// |v| for a double or for each lane (the sign bit cleared).
+inline double absof(double v) { return __builtin_fabs(v); }
+inline lanes2 absof(lanes2 v)
+{
+    using bits = long long __attribute__((vector_size(16)));
+    constexpr long long magnitude = 0x7fffffffffffffffLL;
+    return (lanes2)((bits)v & bits{magnitude, magnitude});
+}
+
 // Sums of terms over the columns 1..n of two rows x and y, in four
 // interleaved partial sums combined in a fixed order (the same result on
-// every run and machine). terms(a, b, t) writes the N terms of one column.
+// every run and machine). terms(a, b, t) writes the N terms of one column;
+// it is called with lanes2 values for two columns at once and with plain
+// doubles for a column left over, so it may use arithmetic and absof only.
 // With CheckKnown, columns where either value is missing are left out and
 // m receives the number of columns used; otherwise m = n.
 template <bool CheckKnown, int N, class Terms>
 inline std::array<double, N> pairsums(const double *x, const double *y, int n, int &m, Terms terms)
 {
-    constexpr int Lanes = 4;
-    double acc[Lanes][N] = {};
-    int known[Lanes] = {};
-    auto add = [&](int lane, double a, double b) {
-        double t[N];
+    lanes2 acc[2][N] = {};
+    lanes2 known[2] = {};
+    auto add = [&](int half, int k) {
+        const lanes2 a = loadlanes(x + k), b = loadlanes(y + k);
+        lanes2 t[N];
         terms(a, b, t);
         if constexpr (CheckKnown) {
-            const bool ok = a != missingcode && b != missingcode;
-            known[lane] += ok;
+            const auto ok = (a != missingcode) & (b != missingcode);
+            const lanes2 zero = {}, one = {1, 1};
+            known[half] += ok ? one : zero;
             for (int q = 0; q < N; ++q)
-                acc[lane][q] += ok ? t[q] : 0.0;
+                acc[half][q] += ok ? t[q] : zero;
         } else {
             for (int q = 0; q < N; ++q)
-                acc[lane][q] += t[q];
+                acc[half][q] += t[q];
         }
     };
     int k = 1;
-    for (; k + Lanes - 1 <= n; k += Lanes)
-        for (int lane = 0; lane < Lanes; ++lane)
-            add(lane, x[k + lane], y[k + lane]);
-    for (int lane = 0; k <= n; ++k, ++lane)
-        add(lane, x[k], y[k]);
+    for (; k + 3 <= n; k += 4) {
+        add(0, k);
+        add(1, k + 2);
+    }
     std::array<double, N> s;
     for (int q = 0; q < N; ++q)
-        s[q] = (acc[0][q] + acc[1][q]) + (acc[2][q] + acc[3][q]);
-    m = CheckKnown ? (known[0] + known[1]) + (known[2] + known[3]) : n;
+        s[q] = (acc[0][q][0] + acc[0][q][1]) + (acc[1][q][0] + acc[1][q][1]);
+    int count = int((known[0][0] + known[0][1]) + (known[1][0] + known[1][1]));
+    for (; k <= n; ++k) {
+        const double a = x[k], b = y[k];
+        if (CheckKnown && (a == missingcode || b == missingcode))
+            continue;
+        double t[N];
+        terms(a, b, t);
+        for (int q = 0; q < N; ++q)
+            s[q] += t[q];
+        ++count;
+    }
+    m = CheckKnown ? count : n;
     return s;
 }
 

@@ -23,16 +23,28 @@ void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int
 // depends on the generator's state; the matrix is exactly symmetric.
 void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
-// Reusable work space of raupcrickpair, so the trials allocate nothing.
-struct Traupcrickwork {
+// Work space of raupcrickpair, made once per matrix, so that the trials
+// allocate nothing: the column of a deviate u is the first column whose
+// cumulative occupancy reaches u (the last column at the latest), found
+// through a table of where each of 2^k equal slices of [0, 1) begins.
+class Traupcrickwork {
+public:
+    void prepare(const TarrayD &cum, int ncols);
+    int column(double u) const;
+
     std::vector<int> markA, markB; // per column: the trial that marked it
     std::vector<int> placedB;      // the columns marked for row B in a trial
+
+private:
+    const TarrayD *cum_ = nullptr;
+    int ncols_ = 0;
+    double slices_ = 0;
+    std::vector<int> first_; // per slice: the first column that can hold its deviates
 };
 
 // The Raup-Crick probability p for rows A and B holding sa >= sb presences,
-// with cum[1..ncols] the cumulative occupancy of the columns.
-double raupcrickpair(const TarrayDD &data, int nrows, int ncols, int A, int B, int sa, int sb, const TarrayD &cum,
-                     Traupcrickwork &work);
+// work prepared with the cumulative occupancy of the matrix's columns.
+double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int sb, Traupcrickwork &work);
 
 void simdice(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 void simjaccard(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);

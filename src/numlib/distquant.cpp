@@ -35,7 +35,7 @@ void disteuclidean(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
     const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         const auto s = pairsums<1>(data[i], data[j], ncols, complete[i] && complete[j], m,
-                                   [](double a, double b, double *t) { t[0] = (a - b) * (a - b); });
+                                   [](auto a, auto b, auto *t) { t[0] = (a - b) * (a - b); });
         if (m == 0)
             return {0, distfailure::nocommon};
         return {std::sqrt(scaletoall(s[0], ncols, m))};
@@ -49,7 +49,7 @@ void distmanhattan(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
     const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         const auto s = pairsums<1>(data[i], data[j], ncols, complete[i] && complete[j], m,
-                                   [](double a, double b, double *t) { t[0] = std::fabs(a - b); });
+                                   [](auto a, auto b, auto *t) { t[0] = absof(a - b); });
         if (m == 0)
             return {0, distfailure::nocommon};
         return {scaletoall(s[0], ncols, m)};
@@ -95,8 +95,8 @@ void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, 
     fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         const auto s = pairsums<2>(data[i], data[j], ncols, complete[i] && complete[j], m,
-                                   [](double a, double b, double *t) {
-                                       t[0] = std::fabs(a - b);
+                                   [](auto a, auto b, auto *t) {
+                                       t[0] = absof(a - b);
                                        t[1] = a + b;
                                    });
         const double d = s[1] != 0 ? s[0] / s[1] : 0.0;
@@ -112,9 +112,9 @@ void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
         int m = 0;
         double sxx = ss[i], syy = ss[j], sxy;
         if (complete[i] && complete[j]) {
-            sxy = pairsums<false, 1>(data[i], data[j], ncols, m, [](double a, double b, double *t) { t[0] = a * b; })[0];
+            sxy = pairsums<false, 1>(data[i], data[j], ncols, m, [](auto a, auto b, auto *t) { t[0] = a * b; })[0];
         } else {
-            const auto s = pairsums<true, 3>(data[i], data[j], ncols, m, [](double a, double b, double *t) {
+            const auto s = pairsums<true, 3>(data[i], data[j], ncols, m, [](auto a, auto b, auto *t) {
                 t[0] = a * b;
                 t[1] = a * a;
                 t[2] = b * b;
@@ -146,18 +146,18 @@ void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
             if (!(ss[i] * ss[j] > 0))
                 return {1.0};
             const auto s = pairsums<false, 1>(unit[i], unit[j], ncols, m,
-                                              [](double a, double b, double *t) { t[0] = (a - b) * (a - b); });
+                                              [](auto a, auto b, auto *t) { t[0] = (a - b) * (a - b); });
             return {std::sqrt(s[0])};
         }
-        const auto s = pairsums<true, 2>(data[i], data[j], ncols, m, [](double a, double b, double *t) {
+        const auto s = pairsums<true, 2>(data[i], data[j], ncols, m, [](auto a, auto b, auto *t) {
             t[0] = a * a;
             t[1] = b * b;
         });
         if (!(s[0] * s[1] > 0))
             return {1.0};
         const double lx = std::sqrt(s[0]), ly = std::sqrt(s[1]);
-        const auto e = pairsums<true, 1>(data[i], data[j], ncols, m, [lx, ly](double a, double b, double *t) {
-            const double u = a / lx - b / ly;
+        const auto e = pairsums<true, 1>(data[i], data[j], ncols, m, [lx, ly](auto a, auto b, auto *t) {
+            const auto u = a / lx - b / ly;
             t[0] = u * u;
         });
         return {std::sqrt(e[0])};
@@ -241,7 +241,7 @@ void distmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, in
     fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         const double cross = pairsums<1>(data[i], data[j], ncols, complete[i] && complete[j], m,
-                                         [](double a, double b, double *t) { t[0] = a * b; })[0];
+                                         [](auto a, auto b, auto *t) { t[0] = a * b; })[0];
         const double den = (lambda[i] + lambda[j]) * total[i] * total[j];
         return {den != 0 ? 1.0 - 2.0 * cross / den : 1.0};
     });
@@ -295,7 +295,7 @@ void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
         int m = 0;
         if (complete[i] && complete[j]) {
             const double cxy = pairsums<false, 1>(centred[i], centred[j], ncols, m,
-                                                  [](double a, double b, double *t) { t[0] = a * b; })[0];
+                                                  [](auto a, auto b, auto *t) { t[0] = a * b; })[0];
             return {correlationdistance(cxy, rows[i].ss, rows[j].ss, m, rows[i].constant || rows[j].constant)};
         }
         const double *x = data[i], *y = data[j];
@@ -315,7 +315,7 @@ void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
         if (m < 2)
             return {1.0};
         const double mx = sx / m, my = sy / m;
-        const auto s = pairsums<true, 3>(x, y, ncols, m, [mx, my](double a, double b, double *t) {
+        const auto s = pairsums<true, 3>(x, y, ncols, m, [mx, my](auto a, auto b, auto *t) {
             t[0] = (a - mx) * (b - my);
             t[1] = (a - mx) * (a - mx);
             t[2] = (b - my) * (b - my);
@@ -379,7 +379,7 @@ void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, 
             return {1.0}; // a constant row: rs = 0
         int m = 0;
         const double D = pairsums<false, 1>(a.ranks.data(), b.ranks.data(), ncols, m,
-                                            [](double u, double v, double *t) { t[0] = (u - v) * (u - v); })[0];
+                                            [](auto u, auto v, auto *t) { t[0] = (u - v) * (u - v); })[0];
         const double rs = (1 - (6 / en3n) * (D + (a.ties + b.ties) / 12)) / std::sqrt(fac);
         return {1.0 - rs};
     });

@@ -4,19 +4,45 @@
 
 #include <algorithm>
 
+void Traupcrickwork::prepare(const TarrayD &cum, int ncols)
+{
+    cum_ = &cum;
+    ncols_ = ncols;
+    // A power of two, so that u * slices and slice / slices are exact.
+    int slices = 1;
+    while (slices < 4 * ncols && slices < (1 << 16))
+        slices *= 2;
+    slices_ = slices;
+    first_.assign(slices, ncols);
+    int c = 1;
+    for (int s = 0; s < slices; ++s) {
+        const double start = s / slices_;
+        while (c < ncols && cum[c] < start)
+            ++c;
+        first_[s] = c;
+    }
+    markA.assign(ncols + 1, 0);
+    markB.assign(ncols + 1, 0);
+}
+
+int Traupcrickwork::column(double u) const
+{
+    // Every column before the slice's first ends below the slice, so below u.
+    int c = first_[int(u * slices_)];
+    while (c < ncols_ && !(u <= (*cum_)[c]))
+        ++c;
+    return c;
+}
+
 namespace {
 
 // Marks count distinct columns drawn with the occupancy weights, stamping
-// them with the trial number; each draw is the first column whose
-// cumulative weight reaches the deviate (the last column at the latest).
+// them with the trial number; a draw that hits a marked column is repeated.
 // The columns marked are appended to placed when it is given.
-void placepresences(int count, const TarrayD &cum, int ncols, std::vector<int> &mark, int trial,
-                    std::vector<int> *placed)
+void placepresences(int count, const Traupcrickwork &work, std::vector<int> &mark, int trial, std::vector<int> *placed)
 {
-    const double *first = cum.data() + 1, *last = cum.data() + ncols + 1;
     for (int done = 0; done < count;) {
-        const double u = randomuniform();
-        const int c = std::min(int(std::lower_bound(first, last, u) - first) + 1, ncols);
+        const int c = work.column(randomuniform());
         if (mark[c] == trial)
             continue;
         mark[c] = trial;
@@ -28,23 +54,22 @@ void placepresences(int count, const TarrayD &cum, int ncols, std::vector<int> &
 
 } // namespace
 
-double raupcrickpair(const TarrayDD &data, int, int ncols, int A, int B, int sa, int sb, const TarrayD &cum,
-                     Traupcrickwork &work)
+double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int sb, Traupcrickwork &work)
 {
     int observed = 0;
     for (int k = 1; k <= ncols; ++k) {
         const double a = data[A][k], b = data[B][k];
         observed += !ismissing(a) && !ismissing(b) && a > 0 && b > 0;
     }
-    work.markA.assign(ncols + 1, 0);
-    work.markB.assign(ncols + 1, 0);
+    std::fill(work.markA.begin(), work.markA.end(), 0);
+    std::fill(work.markB.begin(), work.markB.end(), 0);
     work.placedB.reserve(sb);
     constexpr int Trials = 1000;
     int below = 0, equal = 0;
     for (int trial = 1; trial <= Trials; ++trial) {
-        placepresences(sa, cum, ncols, work.markA, trial, nullptr);
+        placepresences(sa, work, work.markA, trial, nullptr);
         work.placedB.clear();
-        placepresences(sb, cum, ncols, work.markB, trial, &work.placedB);
+        placepresences(sb, work, work.markB, trial, &work.placedB);
         int shared = 0;
         for (int c : work.placedB)
             shared += work.markA[c] == trial;
@@ -74,6 +99,7 @@ void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
 
     dist.setlength(nrows + 1, nrows + 1);
     Traupcrickwork work;
+    work.prepare(cum, ncols);
     // One pair after the other: the draws come from the shared generator in
     // a fixed order, so a run repeats from the same seed.
     for (int i = 1; i <= nrows; ++i) {
@@ -81,7 +107,7 @@ void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
         for (int j = 1; j < i; ++j) {
             const bool iFirst = presences[i] > presences[j];
             const int A = iFirst ? i : j, B = iFirst ? j : i;
-            const double p = raupcrickpair(data, nrows, ncols, A, B, presences[A], presences[B], cum, work);
+            const double p = raupcrickpair(data, ncols, A, B, presences[A], presences[B], work);
             dist[i][j] = dist[j][i] = 1.0 - p;
         }
     }
