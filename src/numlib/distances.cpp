@@ -97,15 +97,22 @@ bool simindexissimilarity(simindex index)
 
 namespace {
 
-// A user-supplied matrix needs one column per row.
-bool squareblock(int nrows, int ncols, int &err, bool silent)
+// The user-supplied matrices, refused when the block has fewer columns
+// than rows.
+void usermatrix(bool similarity, simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,
+                bool silent)
 {
-    if (ncols >= nrows)
-        return true;
-    err = 1;
-    if (!silent)
-        platform::showError("A user-supplied matrix needs as many columns as rows");
-    return false;
+    if (ncols < nrows) {
+        err = 1;
+        if (!silent)
+            platform::showError("A user-supplied matrix needs as many columns as rows");
+        return;
+    }
+    using Reader = void (*)(const TarrayDD &, TarrayDD &, int, int);
+    const bool fromsimilarity = index == simindex::usersimilarity;
+    const Reader reader = similarity ? (fromsimilarity ? simusersim : simuserdist)
+                                     : (fromsimilarity ? distusersim : distuserdist);
+    reader(data, dist, nrows, ncols);
 }
 
 // The mixed index with the caller's request, or a request that asks.
@@ -152,13 +159,7 @@ void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nr
     case tamura: return disttamura(data, dist, nrows, ncols, err, silent);
     case mixed: return mixedmatrix(false, data, dist, nrows, ncols, err, request);
     case usersimilarity:
-        if (squareblock(nrows, ncols, err, silent))
-            distusersim(data, dist, nrows, ncols);
-        return;
-    case userdistance:
-        if (squareblock(nrows, ncols, err, silent))
-            distuserdist(data, dist, nrows, ncols);
-        return;
+    case userdistance: return usermatrix(false, index, data, dist, nrows, ncols, err, silent);
     case geographic: return distgeographic(data, dist, nrows, ncols, err);
     }
 }
@@ -170,13 +171,7 @@ void similaritymatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int 
     switch (index) {
     case mixed: return mixedmatrix(true, data, dist, nrows, ncols, err, request);
     case usersimilarity:
-        if (squareblock(nrows, ncols, err, silent))
-            simusersim(data, dist, nrows, ncols);
-        return;
-    case userdistance:
-        if (squareblock(nrows, ncols, err, silent))
-            simuserdist(data, dist, nrows, ncols);
-        return;
+    case userdistance: return usermatrix(true, index, data, dist, nrows, ncols, err, silent);
     default:
         break;
     }

@@ -22,6 +22,17 @@ bool onlynucleotides(const TarrayDD &data, int nrows, int ncols)
     return true;
 }
 
+// For the measures that accept nucleotides only: false, with the failure
+// reported and dist sized, when the data hold another code.
+bool acceptnucleotides(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
+{
+    if (onlynucleotides(data, nrows, ncols))
+        return true;
+    dist.setlength(nrows + 1, nrows + 1);
+    reportdistfailure(distfailure::unknowncodes, err, silent);
+    return false;
+}
+
 // Over the sites known in both rows: their number, how many differ, and
 // among those the transitions and the other changes (transversions). A
 // change is classed by the first row's code: a code outside 1 to 4 there
@@ -98,11 +109,8 @@ void distkimura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
 
 void disttajimanei(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    if (!onlynucleotides(data, nrows, ncols)) {
-        dist.setlength(nrows + 1, nrows + 1);
-        reportdistfailure(distfailure::unknowncodes, err, silent);
+    if (!acceptnucleotides(data, dist, nrows, ncols, err, silent))
         return;
-    }
     const distfailure f = fillpairs(dist, nrows, pairshape::symmetriczerodiag, 3.0 * ncols, [&](int i, int j) -> pairvalue {
         const double *x = data[i], *y = data[j];
         int n = 0, diff = 0;
@@ -145,11 +153,8 @@ void disttajimanei(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
 
 void disttamura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    if (!onlynucleotides(data, nrows, ncols)) {
-        dist.setlength(nrows + 1, nrows + 1);
-        reportdistfailure(distfailure::unknowncodes, err, silent);
+    if (!acceptnucleotides(data, dist, nrows, ncols, err, silent))
         return;
-    }
     const distfailure f = fillpairs(dist, nrows, pairshape::symmetriczerodiag, 2.0 * ncols, [&](int i, int j) -> pairvalue {
         const double *x = data[i], *y = data[j];
         const sitecounts s = countsites(x, y, ncols);

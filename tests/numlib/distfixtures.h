@@ -23,6 +23,19 @@ inline TarrayDD rowsof(std::initializer_list<std::initializer_list<double>> rows
     return a;
 }
 
+// A builder with the error and silent flags, as most builders are.
+using Builder = void (*)(const TarrayDD &, TarrayDD &, int, int, int &, bool);
+
+// The matrix of a builder over all rows and columns of x, expecting no failure.
+inline TarrayDD builtwith(Builder builder, const TarrayDD &x)
+{
+    TarrayDD d;
+    int err = 0;
+    builder(x, d, x.rows() - 1, x.cols() - 1, err, false);
+    EXPECT_EQ(err, 0);
+    return d;
+}
+
 // Expects dist[1..n][1..n] to match the n x n reference to a relative 1e-12.
 inline void expectmatrix(const TarrayDD &dist, std::initializer_list<std::initializer_list<double>> expected)
 {

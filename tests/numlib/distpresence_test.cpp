@@ -6,17 +6,6 @@
 
 namespace {
 
-using Builder = void (*)(const TarrayDD &, TarrayDD &, int, int, int &, bool);
-
-TarrayDD build(Builder builder, const TarrayDD &x)
-{
-    TarrayDD d;
-    int err = 0;
-    builder(x, d, x.rows() - 1, x.cols() - 1, err, false);
-    EXPECT_EQ(err, 0);
-    return d;
-}
-
 // Abundances: only whether a cell is above 0 counts.
 TarrayDD counts() { return rowsof({{1, 0, 3, 5, 2}, {0, 2, 4, 1, 0}, {6, 1, 0, 2, 3}, {2, 2, 2, 2, 2}}); }
 
@@ -28,42 +17,42 @@ TarrayDD counts() { return rowsof({{1, 0, 3, 5, 2}, {0, 2, 4, 1, 0}, {6, 1, 0, 2
 TEST(PresenceDistances, MatchReferences)
 {
     const TarrayDD x = counts();
-    expectmatrix(build(distjaccard, x), {{0, 0.6, 0.4, 0.2}, {0.6, 0, 0.6, 0.4}, {0.4, 0.6, 0, 0.2}, {0.2, 0.4, 0.2, 0}});
-    expectmatrix(build(distdice, x), {{0.0, 0.42857142857142855, 0.25, 0.1111111111111111},
+    expectmatrix(builtwith(distjaccard, x), {{0, 0.6, 0.4, 0.2}, {0.6, 0, 0.6, 0.4}, {0.4, 0.6, 0, 0.2}, {0.2, 0.4, 0.2, 0}});
+    expectmatrix(builtwith(distdice, x), {{0.0, 0.42857142857142855, 0.25, 0.1111111111111111},
                                       {0.42857142857142855, 0.0, 0.42857142857142855, 0.25},
                                       {0.25, 0.42857142857142855, 0.0, 0.1111111111111111},
                                       {0.1111111111111111, 0.25, 0.1111111111111111, 0.0}});
-    expectmatrix(build(distkulczynski, x), {{0.0, 0.41666666666666674, 0.25, 0.1},
+    expectmatrix(builtwith(distkulczynski, x), {{0.0, 0.41666666666666674, 0.25, 0.1},
                                             {0.41666666666666674, 0.0, 0.41666666666666674, 0.2},
                                             {0.25, 0.41666666666666674, 0.0, 0.1},
                                             {0.1, 0.2, 0.1, 0.0}});
-    expectmatrix(build(distochiai, x), {{0.0, 0.42264973081037416, 0.25, 0.10557280900008414},
+    expectmatrix(builtwith(distochiai, x), {{0.0, 0.42264973081037416, 0.25, 0.10557280900008414},
                                         {0.42264973081037416, 0.0, 0.42264973081037416, 0.2254033307585166},
                                         {0.25, 0.42264973081037416, 0.0, 0.10557280900008414},
                                         {0.10557280900008414, 0.2254033307585166, 0.10557280900008414, 0.0}});
-    expectmatrix(build(distsimpson, x), {{0.0, 1.0 / 3, 0.25, 0}, {1.0 / 3, 0, 1.0 / 3, 0}, {0.25, 1.0 / 3, 0, 0}, {0, 0, 0, 0}});
+    expectmatrix(builtwith(distsimpson, x), {{0.0, 1.0 / 3, 0.25, 0}, {1.0 / 3, 0, 1.0 / 3, 0}, {0.25, 1.0 / 3, 0, 0}, {0, 0, 0, 0}});
 }
 
 // Hand counts: (1,1,1,0) and (0,1,1,1) share a = 2 with b = c = 1.
 TEST(PresenceDistances, HandCountedPairs)
 {
     const TarrayDD x = rowsof({{1, 1, 1, 0}, {0, 1, 1, 1}});
-    EXPECT_NEAR(build(distdice, x)[1][2], 1 - 4.0 / 6, 1e-15);
-    EXPECT_NEAR(build(distjaccard, x)[1][2], 0.5, 1e-15);
-    EXPECT_NEAR(build(distkulczynski, x)[1][2], 1 - 2.0 / 3, 1e-15);
-    EXPECT_NEAR(build(distochiai, x)[1][2], 1 - 2.0 / 3, 1e-15);
-    EXPECT_NEAR(build(distsimpson, x)[1][2], 1 - 2.0 / 3, 1e-15);
+    EXPECT_NEAR(builtwith(distdice, x)[1][2], 1 - 4.0 / 6, 1e-15);
+    EXPECT_NEAR(builtwith(distjaccard, x)[1][2], 0.5, 1e-15);
+    EXPECT_NEAR(builtwith(distkulczynski, x)[1][2], 1 - 2.0 / 3, 1e-15);
+    EXPECT_NEAR(builtwith(distochiai, x)[1][2], 1 - 2.0 / 3, 1e-15);
+    EXPECT_NEAR(builtwith(distsimpson, x)[1][2], 1 - 2.0 / 3, 1e-15);
 
     // (5, 0, 0) is nested in (1, 1, 0): Simpson 0, Jaccard 1/2.
     const TarrayDD nested = rowsof({{5, 0, 0}, {1, 1, 0}});
-    EXPECT_EQ(build(distsimpson, nested)[1][2], 0);
-    EXPECT_EQ(build(distjaccard, nested)[1][2], 0.5);
+    EXPECT_EQ(builtwith(distsimpson, nested)[1][2], 0);
+    EXPECT_EQ(builtwith(distjaccard, nested)[1][2], 0.5);
 
     // A negative value is an absence; an unknown value leaves its column out
     // of that pair only: (1, -2, ?, 1) and (1, 1, 1, 0) share a = 1 with
     // b = 1, c = 1 over the first, second and fourth columns.
     const TarrayDD mixed = rowsof({{1, -2, NA, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}});
-    const TarrayDD j = build(distjaccard, mixed);
+    const TarrayDD j = builtwith(distjaccard, mixed);
     EXPECT_NEAR(j[1][2], 1 - 1.0 / 3, 1e-15);
     EXPECT_EQ(j[1][3], 1); // nothing shared once the third column is left out
     EXPECT_NEAR(j[2][3], 1 - 1.0 / 3, 1e-15);
@@ -74,7 +63,7 @@ TEST(PresenceDistances, RowsWithoutPresencesAreAtOne)
 {
     const TarrayDD x = rowsof({{0, 0, 0}, {0, -1, NA}});
     for (Builder b : {distdice, distjaccard, distkulczynski, distochiai, distsimpson}) {
-        const TarrayDD d = build(b, x);
+        const TarrayDD d = builtwith(b, x);
         expectmatrix(d, {{1, 1}, {1, 1}});
     }
 }
@@ -87,8 +76,8 @@ TEST(PresenceDistances, WideRows)
         x[1][k] = k % 2;      // 75 presences
         x[2][k] = k % 3 == 0; // 50 presences, 25 of them shared with row 1
     }
-    EXPECT_NEAR(build(distjaccard, x)[1][2], 1 - 25.0 / 100, 1e-15);
-    EXPECT_NEAR(build(distsimpson, x)[2][1], 1 - 25.0 / 50, 1e-15);
+    EXPECT_NEAR(builtwith(distjaccard, x)[1][2], 1 - 25.0 / 100, 1e-15);
+    EXPECT_NEAR(builtwith(distsimpson, x)[2][1], 1 - 25.0 / 50, 1e-15);
 }
 
 TEST(PresenceDistances, TwinsAreOneMinusDistance)
@@ -108,7 +97,7 @@ TEST(RaupCrick, ReproducibleFromSeedAndSymmetric)
     const TarrayDD x = rowsof({{1, 0, 1, 1, 0, 0}, {1, 1, 0, 1, 0, 1}, {0, 0, 1, 0, 1, 0}, {1, 1, 1, 1, 1, 0},
                                {0, 1, 0, 0, 0, 1}});
     setrandomseed(-2);
-    const TarrayDD d = build(distraupcrick, x);
+    const TarrayDD d = builtwith(distraupcrick, x);
     expectmatrix(d, {{0.0, 0.5225, 0.512, 0.2635, 0.9055},
                      {0.5225, 0.0, 0.963, 0.679, 0.2085},
                      {0.512, 0.963, 0.0, 0.3405, 0.8065},
@@ -121,7 +110,7 @@ TEST(RaupCrick, ReproducibleFromSeedAndSymmetric)
     EXPECT_DOUBLE_EQ(randomuniform(), 0.30518982713352416);
 
     setrandomseed(-2);
-    EXPECT_EQ(build(distraupcrick, x), d);
+    EXPECT_EQ(builtwith(distraupcrick, x), d);
     setrandomseed(-2);
     TarrayDD s;
     int err = 0;
@@ -132,9 +121,9 @@ TEST(RaupCrick, ReproducibleFromSeedAndSymmetric)
 TEST(RaupCrick, EdgeCases)
 {
     // Two rows without presences: every trial shares 0 = observed, p = 0.5.
-    EXPECT_EQ(build(distraupcrick, rowsof({{0, 0}, {0, 0}}))[1][2], 0.5);
+    EXPECT_EQ(builtwith(distraupcrick, rowsof({{0, 0}, {0, 0}}))[1][2], 0.5);
     // A single occupied column is shared in every trial: p = 0.5 again.
-    EXPECT_EQ(build(distraupcrick, rowsof({{0, 1, 0}, {0, 1, 0}}))[1][2], 0.5);
+    EXPECT_EQ(builtwith(distraupcrick, rowsof({{0, 1, 0}, {0, 1, 0}}))[1][2], 0.5);
     // One shared presence among 100 equally occupied columns: a random
     // placement shares it with probability 1/100, so d is about 0.005.
     TarrayDD x(101, 101);
@@ -142,6 +131,6 @@ TEST(RaupCrick, EdgeCases)
         x[i][i] = 1;
     x[2][1] = 1;
     x[2][2] = 0;
-    const TarrayDD d = build(distraupcrick, x);
+    const TarrayDD d = builtwith(distraupcrick, x);
     EXPECT_NEAR(d[2][1], 0.005, 0.004);
 }

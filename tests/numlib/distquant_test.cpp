@@ -20,14 +20,7 @@ TarrayDD countswithgap()
 
 QStringList messages() { return testsupport::modal().messages(); }
 
-using Builder = void (*)(const TarrayDD &, TarrayDD &, int, int, int &, bool);
-
-void build(Builder builder, const TarrayDD &x, TarrayDD &d)
-{
-    int err = 0;
-    builder(x, d, x.rows() - 1, x.cols() - 1, err, false);
-    EXPECT_EQ(err, 0);
-}
+void build(Builder builder, const TarrayDD &x, TarrayDD &d) { d = builtwith(builder, x); }
 
 } // namespace
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-using Builder = void (*)(const TarrayDD &, TarrayDD &, int, int, int &, bool);
-
 QStringList messages() { return testsupport::modal().messages(); }
 
 // ACGTACGTAC, ACGTGCGTAT (two transitions), ACCTAAGTAC (two
@@ -20,15 +18,6 @@ TarrayDD sequences()
                    {1, 3, 4, 2, 4, 3, 4, 2, 1, 2},
                    {1, 3, 3, 2, 1, 1, 4, 2, 1, 3},
                    {1, 3, NA, 2, 1, 3, 4, 2, 3, 3}});
-}
-
-TarrayDD build(Builder builder, const TarrayDD &x)
-{
-    TarrayDD d;
-    int err = 0;
-    builder(x, d, x.rows() - 1, x.cols() - 1, err, false);
-    EXPECT_EQ(err, 0);
-    return d;
 }
 
 // Expects a failure with the given message, and none when silent.
@@ -54,23 +43,23 @@ void expectfailure(Builder builder, const TarrayDD &x, const QString &message)
 TEST(SequenceDistances, MatchReferences)
 {
     const TarrayDD x = sequences();
-    expectmatrix(build(disthamming, x), {{0.0, 0.2, 0.2, 1.0 / 9},
+    expectmatrix(builtwith(disthamming, x), {{0.0, 0.2, 0.2, 1.0 / 9},
                                          {0.2, 0.0, 0.4, 1.0 / 3},
                                          {0.2, 0.4, 0.0, 2.0 / 9},
                                          {1.0 / 9, 1.0 / 3, 2.0 / 9, 0.0}});
-    expectmatrix(build(distjukescantor, x), {{0.0, 0.2326161962278796, 0.2326161962278796, 0.12025698755638453},
+    expectmatrix(builtwith(distjukescantor, x), {{0.0, 0.2326161962278796, 0.2326161962278796, 0.12025698755638453},
                                              {0.2326161962278796, 0.0, 0.5716050390351726, 0.4408399986765892},
                                              {0.2326161962278796, 0.5716050390351726, 0.0, 0.2635484151284164},
                                              {0.12025698755638453, 0.4408399986765892, 0.2635484151284164, 0.0}});
-    expectmatrix(build(distkimura, x), {{0.0, 0.25541281188299536, 0.23927818159860254, 0.12172012489841827},
+    expectmatrix(builtwith(distkimura, x), {{0.0, 0.25541281188299536, 0.23927818159860254, 0.12172012489841827},
                                         {0.25541281188299536, 0.0, 0.5858517718785752, 0.46829371517839086},
                                         {0.23927818159860254, 0.5858517718785752, 0.0, 0.27260388036598276},
                                         {0.12172012489841827, 0.46829371517839086, 0.27260388036598276, 0.0}});
-    expectmatrix(build(disttajimanei, x), {{0.0, 0.25541281188299536, 0.25726578233369274, 0.12705409523229644},
+    expectmatrix(builtwith(disttajimanei, x), {{0.0, 0.25541281188299536, 0.25726578233369274, 0.12705409523229644},
                                            {0.25541281188299536, 0.0, 0.6464166478664407, 0.5168908205156105},
                                            {0.25726578233369274, 0.6464166478664407, 0.0, 0.3011166379574197},
                                            {0.12705409523229644, 0.5168908205156105, 0.3011166379574197, 0.0}});
-    expectmatrix(build(disttamura, x), {{0.0, 0.25541281188299536, 0.23943952790144646, 0.12172012489841827},
+    expectmatrix(builtwith(disttamura, x), {{0.0, 0.25541281188299536, 0.23943952790144646, 0.12172012489841827},
                                         {0.25541281188299536, 0.0, 0.5875728061533083, 0.46829371517839086},
                                         {0.23943952790144646, 0.5875728061533083, 0.0, 0.27286671310777383},
                                         {0.12172012489841827, 0.46829371517839086, 0.27286671310777383, 0.0}});
@@ -80,14 +69,14 @@ TEST(SequenceDistances, MatchReferences)
 // Hand computations.
 TEST(SequenceDistances, SmallCases)
 {
-    EXPECT_EQ(build(disthamming, rowsof({{1, 2, 3, 4}, {1, 2, 3, 3}}))[1][2], 0.25);
-    EXPECT_NEAR(build(disthamming, rowsof({{1, 2, NA, 4}, {1, 2, 3, 3}}))[1][2], 1.0 / 3, 1e-15);
+    EXPECT_EQ(builtwith(disthamming, rowsof({{1, 2, 3, 4}, {1, 2, 3, 3}}))[1][2], 0.25);
+    EXPECT_NEAR(builtwith(disthamming, rowsof({{1, 2, NA, 4}, {1, 2, 3, 3}}))[1][2], 1.0 / 3, 1e-15);
     // p = 0.25: -0.75 ln(2/3).
-    EXPECT_NEAR(build(distjukescantor, rowsof({{1, 2, 3, 4}, {1, 2, 3, 3}}))[1][2], -0.75 * std::log(2.0 / 3), 1e-15);
+    EXPECT_NEAR(builtwith(distjukescantor, rowsof({{1, 2, 3, 4}, {1, 2, 3, 3}}))[1][2], -0.75 * std::log(2.0 / 3), 1e-15);
     // One A<->G transition in four sites: P = 0.25, Q = 0: -ln(0.5)/2.
-    EXPECT_NEAR(build(distkimura, rowsof({{1, 2, 3, 4}, {4, 2, 3, 4}}))[1][2], -0.5 * std::log(0.5), 1e-15);
+    EXPECT_NEAR(builtwith(distkimura, rowsof({{1, 2, 3, 4}, {4, 2, 3, 4}}))[1][2], -0.5 * std::log(0.5), 1e-15);
     // P = 0.5 saturates: distance 1 without a failure.
-    EXPECT_EQ(build(distkimura, rowsof({{1, 2, 3, 4}, {4, 3, 3, 4}}))[1][2], 1);
+    EXPECT_EQ(builtwith(distkimura, rowsof({{1, 2, 3, 4}, {4, 3, 3, 4}}))[1][2], 1);
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -96,7 +85,7 @@ TEST(SequenceDistances, SmallCases)
 // (1, 2) against (1, 5) gives Q = 0.5 and saturates.
 TEST(SequenceDistances, KimuraWithOtherCodesIsNotSymmetric)
 {
-    const TarrayDD d = build(distkimura, rowsof({{1, 5}, {1, 2}}));
+    const TarrayDD d = builtwith(distkimura, rowsof({{1, 5}, {1, 2}}));
     EXPECT_EQ(d[1][2], 0);
     EXPECT_EQ(d[2][1], 1);
 }
