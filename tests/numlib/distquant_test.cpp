@@ -340,3 +340,36 @@ TEST(QuantitativeDistances, MahalanobisOfCollinearColumnsFails)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("Error in Gauss"));
 }
+
+// A matrix large enough to be spread over the cores and cut into blocks:
+// every pair must still equal the plain formula, both triangles alike.
+TEST(QuantitativeDistances, LargeMatrixEqualsPlainFormula)
+{
+    const int n = 300, m = 120;
+    TarrayDD x(n + 1, m + 1);
+    unsigned seed = 99;
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= m; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            x[i][k] = (seed >> 16) % 7 == 0 ? NA : double((seed >> 8) % 50);
+        }
+    TarrayDD euclid, bray;
+    int err = 0;
+    disteuclidean(x, euclid, n, m, err);
+    build(distbraycurtis, x, bray);
+    ASSERT_EQ(err, 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            double ss = 0, num = 0, den = 0;
+            int known = 0;
+            for (int k = 1; k <= m; ++k)
+                if (x[i][k] != NA && x[j][k] != NA) {
+                    ss += (x[i][k] - x[j][k]) * (x[i][k] - x[j][k]);
+                    num += std::fabs(x[i][k] - x[j][k]);
+                    den += x[i][k] + x[j][k];
+                    ++known;
+                }
+            ASSERT_NEAR(euclid[i][j], std::sqrt(double(m) * ss / known), 1e-10) << i << ", " << j;
+            ASSERT_NEAR(bray[i][j], den ? num / den : 0.0, 1e-14) << i << ", " << j;
+        }
+}

@@ -112,3 +112,23 @@ TEST(SequenceDistances, TwinsNegate)
     EXPECT_EQ(s[1][2], -0.25);
     EXPECT_EQ(s[1][1], 0);
 }
+
+// Spread over the cores, the failure reported is still the one that a
+// row-by-row loop meets first: pair (2, 250) before row 5's diagonal.
+TEST(SequenceDistances, FirstFailureInRowOrderOnLargeMatrix)
+{
+    const int n = 300, m = 100;
+    TarrayDD x(n + 1, m + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= m; ++k)
+            x[i][k] = 1 + k % 4;
+    for (int k = 1; k <= m; ++k) {
+        x[2][k] = 1 + (k + 1) % 4; // differs from every row at every site
+        x[5][k] = NA;
+    }
+    TarrayDD d;
+    int err = 0;
+    distjukescantor(x, d, n, m, err, false);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(messages(), QStringList{"Undefined Jukes-Cantor distance (p>0.75)"});
+}
