@@ -1,5 +1,6 @@
 #include "app/maindata.h"
 
+#include "numlib/random.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
@@ -74,6 +75,12 @@ TmainData::TmainData()
     initializeGrid();
     undosave(false);
     undopt = 0;
+    // The run-time generator moves on by one draw; the shared generator
+    // starts again from seed -2 with no cached normal deviate, so permutation
+    // and Monte Carlo results repeat from one run of the program to the next.
+    runtimerandom();
+    setrandomseed(-2);
+    resetgausscache(0);
     mainForm = this;
     platform::setSymbolImages(&symbitmaps);
 }

@@ -1,4 +1,5 @@
 #include "app/maindata.h"
+#include "numlib/random.h"
 #include "platform/numberformat.h"
 #include "testsupport.h"
 
@@ -344,4 +345,23 @@ TEST(SelectionReaders, DisjunctColumnsTakeOnlyPickedColumns)
     ASSERT_TRUE(d.getcolumns(cols));
     EXPECT_EQ(cols->numcolumns, 2);
     EXPECT_EQ(cols->numrows, 3);
+}
+
+TEST(DataTable, CreationStartsTheRandomGenerators)
+{
+    // Whatever came before, a new main window leaves the shared generator at
+    // seed -2 with no cached normal deviate: its first normal deviate is the
+    // one of a fresh start (-1.048294638851978, from an independent
+    // implementation of the generator).
+    setrandomseed(99);
+    randomnormal(); // leaves the pair's partner cached
+    RuntimeRandom &runtime = runtimegenerator();
+    runtime.seed(5);
+    TmainData d;
+    EXPECT_EQ(randomnormal(), -1.048294638851978);
+    // The run-time generator has moved on by exactly one draw.
+    EXPECT_EQ(runtime.state(), 5u * 134775813u + 1u);
+
+    TmainData again;
+    EXPECT_EQ(randomuniform(), 0.34229876815448457);
 }

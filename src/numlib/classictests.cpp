@@ -1,0 +1,502 @@
+#include "numlib/classictests.h"
+
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+int countOf(const TarrayD &v) { return v.empty() ? 0 : int(v.size()) - 1; }
+
+// Two-sided p of a t value with df degrees of freedom.
+double tTestP(double t, double df) { return betai(df / 2, 0.5, df / (df + t * t)); }
+
+// The pooled samples a[1..na] followed by b[1..nb].
+TarrayD pooled(const TarrayD &a, const TarrayD &b)
+{
+    const int na = countOf(a), nb = countOf(b);
+    TarrayD pool(size_t(na + nb + 1));
+    for (int i = 1; i <= na; ++i)
+        pool[i] = a[i];
+    for (int i = 1; i <= nb; ++i)
+        pool[na + i] = b[i];
+    return pool;
+}
+
+// Mean of v[from..to], summed in index order as meanvec does, so that the
+// unshuffled pool reproduces the caller's statistic exactly.
+double rangeMean(const TarrayD &v, int from, int to)
+{
+    double sum = 0;
+    for (int i = from; i <= to; ++i)
+        sum += v[i];
+    return sum / (to - from + 1);
+}
+
+// Sample variance of v[from..to] about its own mean, as variancevec forms it.
+double rangeVariance(const TarrayD &v, int from, int to)
+{
+    const double m = rangeMean(v, from, to);
+    double sum = 0;
+    for (int i = from; i <= to; ++i)
+        sum += (v[i] - m) * (v[i] - m);
+    return sum / (to - from);
+}
+
+} // namespace
+
+void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
+{
+    const double df = na + nb - 2;
+    const double s2 = ((na - 1) * vara + (nb - 1) * varb) / df;
+    const double se2 = na > 0 && nb > 0 ? s2 * (1.0 / na + 1.0 / nb) : NaN;
+    if (!(df > 0 && se2 > 0)) {
+        t = p = NaN;
+        return;
+    }
+    t = (meana - meanb) / std::sqrt(se2);
+    p = tTestP(t, df);
+}
+
+void ttestwelch(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
+{
+    const double a = na > 0 ? vara / na : NaN;
+    const double b = nb > 0 ? varb / nb : NaN;
+    if (na < 2 || nb < 2 || !(a + b > 0)) {
+        t = p = NaN;
+        return;
+    }
+    t = (meana - meanb) / std::sqrt(a + b);
+    const double df = (a + b) * (a + b) / (a * a / (na - 1) + b * b / (nb - 1));
+    p = tTestP(t, df);
+}
+
+void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, double &df1, double &df2)
+{
+    const bool aLarger = vara > varb;
+    const double smaller = aLarger ? varb : vara;
+    df1 = aLarger ? na - 1 : nb - 1;
+    df2 = aLarger ? nb - 1 : na - 1;
+    if (!(smaller > 0) || df1 < 1 || df2 < 1) {
+        F = p = NaN;
+        return;
+    }
+    F = aLarger ? vara / varb : varb / vara;
+    const double l = betai(df2 / 2, df1 / 2, df2 / (df2 + df1 * F));
+    const double m = betai(df1 / 2, df2 / 2, df1 / (df1 + df2 / F));
+    p = l - m + 1;
+    if (p > 1)
+        p = 2 - p;
+}
+
+namespace {
+
+enum class Round { Skipped, Counted, NotCounted };
+
+// The permutation p of two samples: nperm shuffles of the pooled a[1..na]
+// and b[1..nb], each shuffle going on from the order the previous one left.
+// judge sees each order and says whether it reaches the observed statistic
+// or is left out; p = (count + 1) / (rounds not left out + 1). NaN when a
+// sample has fewer than minSize values.
+template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, int minSize, int nperm, Judge judge)
+{
+    const int na = countOf(a), nb = countOf(b), n = na + nb;
+    if (na < minSize || nb < minSize)
+        return NaN;
+    TarrayD pool = pooled(a, b);
+    int count = 0, valid = 0;
+    for (int round = 0; round < nperm; ++round) {
+        shufflevec(n, pool);
+        const Round verdict = judge(pool, na, n);
+        if (verdict == Round::Skipped)
+            continue;
+        ++valid;
+        if (verdict == Round::Counted)
+            ++count;
+    }
+    return (count + 1.0) / (valid + 1.0);
+}
+
+} // namespace
+
+void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
+{
+    p = permutationP(a, b, 1, nperm, [observed](const TarrayD &pool, int na, int n) {
+        const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
+        return d >= observed ? Round::Counted : Round::NotCounted;
+    });
+}
+
+void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
+{
+    p = permutationP(a, b, 2, nperm, [observed](const TarrayD &pool, int na, int n) {
+        const double va = rangeVariance(pool, 1, na);
+        const double vb = rangeVariance(pool, na + 1, n);
+        if (va == 0 || vb == 0)
+            return Round::Skipped;
+        return (va > vb ? va / vb : vb / va) >= observed ? Round::Counted : Round::NotCounted;
+    });
+}
+
+void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
+{
+    if (na < 1 || nb < 1) {
+        D = p = NaN;
+        return;
+    }
+    sortvec(na, d1);
+    sortvec(nb, d2);
+    int j1 = 1, j2 = 1;
+    double f1 = 0, f2 = 0;
+    D = 0;
+    while (j1 <= na && j2 <= nb) {
+        const double u = d1[j1], w = d2[j2];
+        if (u <= w)
+            f1 = double(j1++) / na;
+        if (u >= w)
+            f2 = double(j2++) / nb;
+        D = std::max(D, std::fabs(f2 - f1));
+    }
+    const double en = std::sqrt(double(na) * nb / (na + nb));
+    p = probks((en + 0.12 + 0.11 / en) * D);
+}
+
+namespace {
+
+// The ranks of x and y (each pair keeping its two ranks together, in the
+// order of y's ranks), the tie sums sf and sg, D and n^3 - n.
+struct SpearmanRanks {
+    double sf = 0, sg = 0, D = 0, en3n = 0;
+    double fac() const { return (1 - sf / en3n) * (1 - sg / en3n); }
+    double coefficient(double d, double f) const { return (1 - (6 / en3n) * (d + (sf + sg) / 12)) / f; }
+};
+
+SpearmanRanks rankPairs(const TarrayD &x, const TarrayD &y, int n, TarrayD &w1, TarrayD &w2)
+{
+    SpearmanRanks r;
+    w1.assign(x.begin(), x.begin() + n + 1);
+    w2.assign(y.begin(), y.begin() + n + 1);
+    sortvec2(n, w1, w2);
+    rankties(n, w1, r.sf);
+    sortvec2(n, w2, w1);
+    rankties(n, w2, r.sg);
+    for (int j = 1; j <= n; ++j)
+        r.D += (w1[j] - w2[j]) * (w1[j] - w2[j]);
+    const double dn = n;
+    r.en3n = dn * dn * dn - dn;
+    return r;
+}
+
+} // namespace
+
+void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, double &probd, double &rs,
+              double &probrs)
+{
+    // Permutation loops call this once per round: the work vectors stay.
+    thread_local TarrayD w1, w2;
+    if (n < 2) {
+        D = n < 1 ? NaN : 0;
+        zd = probd = rs = probrs = NaN;
+        return;
+    }
+    const SpearmanRanks r = rankPairs(x, y, n, w1, w2);
+    D = r.D;
+    const double fac = r.fac();
+    if (fac == 0) {
+        // A constant variable: no correlation and no p to give.
+        zd = 0;
+        rs = 0;
+        probd = probrs = missingcode;
+        return;
+    }
+    const double dn = n;
+    const double aved = r.en3n / 6 - (r.sf + r.sg) / 12;
+    const double vard = (dn - 1) * dn * dn * (dn + 1) * (dn + 1) / 36 * fac;
+    zd = (r.D - aved) / std::sqrt(vard);
+    probd = erfcc(std::fabs(zd) / 1.4142136);
+    rs = r.coefficient(r.D, std::sqrt(fac));
+    const double f = (1 + rs) * (1 - rs);
+    if (n < 3) {
+        probrs = NaN;
+    } else if (f > 0) {
+        const double t = rs * std::sqrt((dn - 2) / f);
+        probrs = betai((dn - 2) / 2, 0.5, (dn - 2) / ((dn - 2) + t * t));
+    } else {
+        probrs = 0;
+    }
+}
+
+namespace {
+
+// Counts the orders of w2 against w1 whose squared coefficient reaches the
+// threshold, placing one value per position in turn.
+struct ExactSpearman {
+    const TarrayD &w1, &w2;
+    const SpearmanRanks &ranks;
+    double f, threshold;
+    int n;
+    std::vector<bool> taken;
+    int64_t count = 0;
+
+    void place(int position, double partial)
+    {
+        if (position > n) {
+            const double r = ranks.coefficient(partial, f);
+            if (threshold <= r * r)
+                ++count;
+            return;
+        }
+        for (int v = 1; v <= n; ++v) {
+            if (taken[v])
+                continue;
+            taken[v] = true;
+            const double d = w1[position] - w2[v];
+            place(position + 1, partial + d * d);
+            taken[v] = false;
+        }
+    }
+};
+
+} // namespace
+
+void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p)
+{
+    // n! must fit the count; the callers stay far below 12.
+    if (n < 1 || n > 12) {
+        p = NaN;
+        return;
+    }
+    TarrayD w1, w2;
+    const SpearmanRanks r = rankPairs(x, y, n, w1, w2);
+    const double f = std::sqrt(r.fac());
+    if (f == 0) {
+        p = missingcode; // a constant variable, as in spearman
+        return;
+    }
+    const double r0 = r.coefficient(r.D, f);
+    ExactSpearman search{w1, w2, r, f, r0 * r0, n, std::vector<bool>(size_t(n + 1), false)};
+    search.place(1, 0);
+    int32_t factorial = 1;
+    for (int i = 2; i <= n; ++i)
+        factorial *= i;
+    p = double(search.count) / factorial;
+}
+
+void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p)
+{
+    double cx = 0, cy = 0, s = 0;
+    for (int j = 1; j < n; ++j)
+        for (int k = j + 1; k <= n; ++k) {
+            const double a1 = x[j] - x[k];
+            const double a2 = y[j] - y[k];
+            const double aa = a1 * a2;
+            if (aa != 0) {
+                ++cx;
+                ++cy;
+                s += aa > 0 ? 1 : -1;
+            } else {
+                if (a1 != 0)
+                    ++cx;
+                if (a2 != 0)
+                    ++cy;
+            }
+        }
+    if (!(cx * cy > 0)) {
+        // No untied pair: no statistic and no p.
+        tau = z = p = missingcode;
+        return;
+    }
+    tau = s / (std::sqrt(cx) * std::sqrt(cy));
+    const double dn = n;
+    const double var = (4 * dn + 10) / (9 * dn * (dn - 1));
+    z = tau / std::sqrt(var);
+    p = erfcc(std::fabs(z) / 1.4142136);
+}
+
+// ---- The studentized range ----
+
+double studrangeprob(double q, double v, double r, int &ifault)
+{
+    constexpr double pcutj = 3e-5, pcutk = 1e-4, step = 0.45, vmax = 120;
+    constexpr int jmin = 3, jmax = 15, kmin = 7, kmax = 15;
+    double result = 0;
+    ifault = 0;
+    if (v < 1 || r < 2)
+        ifault = 1;
+    if (q <= 0 || ifault == 1)
+        return 0;
+
+    const double g = step * std::pow(r, -0.2);
+    const double gmid = 0.5 * std::log(r);
+    const double r1 = r - 1;
+    double c = std::log(r * g * 0.39894228);
+    double h = 0;
+    if (v <= vmax) {
+        h = step * std::pow(v, -0.5);
+        const double hv = v / 2;
+        if (v == 1)
+            c = 0.193064705;
+        else if (v == 2)
+            c = 0.293525326;
+        else
+            c = std::sqrt(hv) * 0.318309886 / (1 + ((-0.00268132716 / hv + 0.00347222222) / hv + 0.0833333333) / hv);
+        c = std::log(c * r * g * h);
+    }
+
+    double qw[2 * jmax + 1] = {}, vw[2 * jmax + 1] = {};
+    double gstep = g;
+    qw[1] = -1;
+    qw[jmax + 1] = -1;
+    double pk1 = 1, pk2 = 1;
+    for (int k = 1; k <= kmax; ++k) {
+        gstep -= g;
+        do {
+            gstep = -gstep;
+            const double gk = gmid + gstep;
+            double pk = 0;
+            if (!(pk2 <= pcutk && k > kmin)) {
+                const double w0 = c - gk * gk / 2;
+                const double pz = normaltail(gk, true);
+                double x = normaltail(gk - q, true) - pz;
+                if (x > 0)
+                    pk = std::exp(w0 + r1 * std::log(x));
+                if (v <= vmax) {
+                    // The two halves of the integral over the chi variable.
+                    for (int jump = 0; jump <= jmax; jump += jmax) {
+                        for (int j = 1; j <= jmax; ++j) {
+                            const int jj = j + jump;
+                            if (qw[jj] <= 0) {
+                                const double hj = h * j;
+                                if (j < jmax)
+                                    qw[jj + 1] = -1;
+                                const double eh = std::exp(hj);
+                                qw[jj] = q * eh;
+                                vw[jj] = v * (hj + 0.5 - eh * eh / 2);
+                            }
+                            double pj = 0;
+                            x = normaltail(gk - qw[jj], true) - pz;
+                            if (x > 0)
+                                pj = std::exp(w0 + vw[jj] + r1 * std::log(x));
+                            pk += pj;
+                            if (pj <= pcutj && (jj > jmin || k > kmin))
+                                break;
+                        }
+                        h = -h;
+                    }
+                }
+            }
+            result += pk;
+            if (k > kmin && pk <= pcutk && pk1 <= pcutk)
+                return result;
+            pk2 = pk1;
+            pk1 = pk;
+        } while (gstep > 0);
+    }
+    return result;
+}
+
+namespace {
+
+constexpr double Sqrt2 = 1.4142135623730951;
+
+// Phi(x) - Phi(y) from the complementary error function.
+double normalBetween(double x, double y) { return (2 - erfcc(x / Sqrt2)) / 2 - (2 - erfcc(y / Sqrt2)) / 2; }
+
+} // namespace
+
+double wprob(double w, double rr, double cc)
+{
+    static const double xleg[6] = {0.9815606342467192, 0.9041172563704749, 0.7699026741943047,
+                                   0.5873179542866175, 0.3678314989981802, 0.1252334085114689};
+    static const double aleg[6] = {0.04717533638651183, 0.10693932599531843, 0.16007832854334622,
+                                   0.20316742672306592, 0.2334925365383548,  0.24914704581340277};
+    const double qsqz = w / 2;
+    if (qsqz >= 8)
+        return 1;
+    double pr = 1 - erfcc(qsqz / Sqrt2);
+    pr = pr >= std::exp(-50 / cc) ? std::pow(pr, cc) : 0;
+
+    const int wincr = w > 3 ? 2 : 3;
+    double blb = qsqz;
+    const double binc = (8 - qsqz) / wincr;
+    double bub = blb + binc;
+    double einsum = 0;
+    const double cc1 = cc - 1;
+    for (int interval = 1; interval <= wincr; ++interval) {
+        double elsum = 0;
+        const double a = (bub + blb) / 2;
+        const double b = (bub - blb) / 2;
+        for (int jj = 1; jj <= 12; ++jj) {
+            const int j = jj <= 6 ? jj : 13 - jj;
+            const double node = jj <= 6 ? -xleg[j - 1] : xleg[j - 1];
+            const double ac = a + b * node;
+            if (ac * ac > 60)
+                break;
+            const double rinsum = normalBetween(ac, ac - w);
+            if (rinsum >= std::exp(-30 / cc1))
+                elsum += aleg[j - 1] * std::exp(-ac * ac / 2) * std::pow(rinsum, cc1);
+        }
+        einsum += elsum * 2 * b * cc / std::sqrt(6.283185307179586);
+        blb = bub;
+        bub += binc;
+    }
+    pr += einsum;
+    if (pr <= std::exp(-30 / rr))
+        return 0;
+    pr = std::pow(pr, rr);
+    return pr >= 1 ? 1 : pr;
+}
+
+double ptukey(double q, double rr, double cc, double df)
+{
+    static const double xlegq[8] = {0.9894009349916499, 0.9445750230732326, 0.8656312023878318,
+                                    0.755404408355003,  0.6178762444026438, 0.45801677765722737,
+                                    0.2816035507792589, 0.09501250983763744};
+    static const double alegq[8] = {0.027152459411754096, 0.062253523938647894, 0.09515851168249279,
+                                    0.12462897125553388,  0.14959598881657674,  0.16915651939500254,
+                                    0.18260341504492358,  0.1894506104550685};
+    if (q <= 0)
+        return 0;
+    if (df < 2 || rr < 1 || cc < 2)
+        return NaN;
+    if (df > 25000)
+        return wprob(q, rr, cc);
+
+    const double f2 = df / 2;
+    double f2lf = f2 * std::log(df) - df * std::log(2.0) - lngamma9(f2);
+    const double f21 = f2 - 1;
+    const double ff4 = df / 4;
+    const double ulen = df <= 100 ? 1 : df <= 800 ? 0.5 : df <= 5000 ? 0.25 : 0.125;
+    f2lf += std::log(ulen);
+
+    double ans = 0, otsum = 0;
+    for (int i = 1; i <= 50; ++i) {
+        otsum = 0;
+        const double twa1 = (2 * i - 1) * ulen;
+        for (int jj = 1; jj <= 16; ++jj) {
+            const bool lowerHalf = jj <= 8;
+            const int j = lowerHalf ? jj : jj - 8;
+            const double offset = xlegq[j - 1] * ulen;
+            const double t1 = lowerHalf ? f2lf + f21 * std::log(twa1 - offset) + (offset - twa1) * ff4
+                                        : f2lf + f21 * std::log(twa1 + offset) - (offset + twa1) * ff4;
+            if (t1 >= -30) {
+                const double qsqz = q * std::sqrt((lowerHalf ? twa1 - offset : twa1 + offset) / 2);
+                otsum += wprob(qsqz, rr, cc) * alegq[j - 1] * std::exp(t1);
+            }
+        }
+        if (i * ulen >= 1 && otsum <= 1e-14)
+            break;
+        ans += otsum;
+    }
+    if (otsum > 1e-14)
+        ans = 1; // the 50 intervals did not reach the tail
+    return ans > 1 ? 1 : ans;
+}

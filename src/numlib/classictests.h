@@ -1,0 +1,48 @@
+#pragma once
+// Classical two-sample tests, rank correlations and the studentized range.
+// Inputs hold present values only. A statistic that the data leave undefined
+// (no spread, too few values) comes back as NaN, shown as "NA"; the rank
+// correlations report a statistic without a p value by a p of missingcode.
+//
+// The permutation routines draw from the shared generator (randomuniform)
+// and may run in background tasks.
+
+#include "numlib/arrays.h"
+
+// Two-sample t with pooled variance; two-sided p.
+void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p);
+// F = larger variance over smaller with its degrees of freedom; two-sided p.
+void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, double &df1, double &df2);
+// Two-sample t with separate variances (Welch, unrounded df); two-sided p.
+void ttestwelch(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p);
+
+// Permutation p of the absolute difference of means (observed from the
+// caller) over nperm shuffles of the pooled samples a[1..] and b[1..].
+void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
+// Permutation p of the variance ratio (larger over smaller); shuffles in
+// which a variance is 0 do not count.
+void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
+
+// Two-sample Kolmogorov-Smirnov D and p; d1[1..na] and d2[1..nb] come back sorted.
+void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p);
+
+// Spearman's rank correlation of x[1..n] and y[1..n]: D, the sum of squared
+// rank differences, its normal deviate zd and p; rs and its t-test p. A
+// constant variable leaves the statistics 0 and both p missing.
+void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, double &probd, double &rs,
+              double &probrs);
+// The exact two-sided permutation p of rs over all n! orders (n <= 12).
+void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p);
+// Kendall's tau-b, its normal deviate and two-sided p; all three missing
+// when there is no untied pair.
+void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p);
+
+// P(range <= q) for r means and v degrees of freedom (Lund and Lund, AS 190);
+// ifault := 1 and 0 for v < 1 or r < 2.
+double studrangeprob(double q, double v, double r, int &ifault);
+// Probability that the range of cc normal means in rr groups is at most w
+// (infinite degrees of freedom).
+double wprob(double w, double rr, double cc);
+// The studentized range distribution (Copenhaver and Holland); NaN for
+// df < 2, rr < 1 or cc < 2.
+double ptukey(double q, double rr, double cc, double df);

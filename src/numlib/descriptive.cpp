@@ -1,0 +1,279 @@
+#include "numlib/descriptive.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Heapsort of a[1..n]; with Carry, b[1..n] makes every move that a makes.
+// Which of several equal keys ends where is part of the contract, so the
+// sift-down below must stay exactly as it is.
+template <bool Carry> void heapsort(int n, double *a, double *b)
+{
+    if (n < 2)
+        return;
+    int l = n / 2 + 1;
+    int ir = n;
+    for (;;) {
+        double t, tb = 0;
+        if (l > 1) {
+            --l;
+            t = a[l];
+            if constexpr (Carry)
+                tb = b[l];
+        } else {
+            t = a[ir];
+            a[ir] = a[1];
+            if constexpr (Carry) {
+                tb = b[ir];
+                b[ir] = b[1];
+            }
+            if (--ir == 1) {
+                a[1] = t;
+                if constexpr (Carry)
+                    b[1] = tb;
+                return;
+            }
+        }
+        int i = l;
+        int j = l + l;
+        while (j <= ir) {
+            if (j < ir && a[j] < a[j + 1])
+                ++j;
+            if (t < a[j]) {
+                a[i] = a[j];
+                if constexpr (Carry)
+                    b[i] = b[j];
+                i = j;
+                j += j;
+            } else {
+                j = ir + 1;
+            }
+        }
+        a[i] = t;
+        if constexpr (Carry)
+            b[i] = tb;
+    }
+}
+
+int lengthOf(const TarrayD &v) { return v.empty() ? 0 : int(v.size()) - 1; }
+
+} // namespace
+
+void sortvec(int n, TarrayD &a)
+{
+    assert(n < int(a.size()));
+    heapsort<false>(n, a.data(), nullptr);
+}
+
+void sortvec2(int n, TarrayD &a, TarrayD &b)
+{
+    assert(n < int(a.size()) && n < int(b.size()));
+    heapsort<true>(n, a.data(), b.data());
+}
+
+double selectkth(int k, int n, TarrayD &a)
+{
+    assert(k >= 1 && k <= n && n < int(a.size()));
+    int l = 1;
+    int ir = n;
+    for (;;) {
+        if (ir <= l + 1) {
+            if (ir == l + 1 && a[ir] < a[l])
+                std::swap(a[l], a[ir]);
+            return a[k];
+        }
+        const int mid = (l + ir) / 2;
+        std::swap(a[mid], a[l + 1]);
+        if (a[l + 1] > a[ir])
+            std::swap(a[l + 1], a[ir]);
+        if (a[l] > a[ir])
+            std::swap(a[l], a[ir]);
+        if (a[l + 1] > a[l])
+            std::swap(a[l + 1], a[l]);
+        int i = l + 1;
+        int j = ir;
+        const double pivot = a[l];
+        for (;;) {
+            do
+                ++i;
+            while (a[i] < pivot);
+            do
+                --j;
+            while (a[j] > pivot);
+            if (j < i)
+                break;
+            std::swap(a[i], a[j]);
+        }
+        a[l] = a[j];
+        a[j] = pivot;
+        if (j >= k)
+            ir = j - 1;
+        if (j <= k)
+            l = i;
+    }
+}
+
+void rankties(int n, TarrayD &w, double &s)
+{
+    s = 0;
+    int j = 1;
+    while (j < n) {
+        if (w[j + 1] != w[j]) {
+            w[j] = j;
+            ++j;
+        } else {
+            int jt = j + 1;
+            while (jt <= n && w[jt] == w[j])
+                ++jt;
+            const double rank = 0.5 * (j + jt - 1);
+            for (int ji = j; ji <= jt - 1; ++ji)
+                w[ji] = rank;
+            const double t = jt - j;
+            s += t * t * t - t;
+            j = jt;
+        }
+    }
+    if (j == n)
+        w[n] = n;
+}
+
+double sumvec(const TarrayD &v)
+{
+    double sum = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i]))
+            sum += v[i];
+    return sum;
+}
+
+double meanvec(const TarrayD &v)
+{
+    double sum = 0;
+    int count = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            sum += v[i];
+            ++count;
+        }
+    return count > 0 ? sum / count : 0;
+}
+
+double variancevec(const TarrayD &v)
+{
+    const double m = meanvec(v);
+    double sum = 0;
+    int count = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            const double d = v[i] - m;
+            sum += d * d;
+            ++count;
+        }
+    return count >= 2 ? sum / (count - 1) : sum;
+}
+
+double stdevvec(const TarrayD &v) { return std::sqrt(variancevec(v)); }
+
+double medianvec(const TarrayD &v)
+{
+    const int n = lengthOf(v);
+    if (n < 1)
+        return NaN;
+    TarrayD copy(v);
+    if (n % 2 == 0) {
+        const double lower = selectkth(n / 2, n, copy);
+        return (lower + selectkth(n / 2 + 1, n, copy)) / 2;
+    }
+    return selectkth((n + 1) / 2, n, copy);
+}
+
+double skewvec(const TarrayD &v)
+{
+    const double m = meanvec(v);
+    const double s = stdevvec(v);
+    const int n = lengthOf(v);
+    if (s == 0 || n <= 2)
+        return 0;
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double z = (v[i] - m) / s;
+        sum += z * z * z;
+    }
+    return double(n) / ((n - 1.0) * (n - 2.0)) * sum;
+}
+
+double kurtvec(const TarrayD &v)
+{
+    const double m = meanvec(v);
+    const double s = stdevvec(v);
+    if (s == 0)
+        return 0;
+    const double n = lengthOf(v);
+    double sum = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        const double z = (v[i] - m) / s;
+        sum += z * z * z * z;
+    }
+    if (n <= 3)
+        return sum / n - 3;
+    return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * sum - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+}
+
+double geomeanvec(const TarrayD &v)
+{
+    const int n = lengthOf(v);
+    if (n < 1)
+        return NaN;
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (v[i] <= 0)
+            return 0;
+        sum += std::log(v[i]);
+    }
+    return std::exp(sum / n);
+}
+
+double percentilevec(const TarrayD &v, double p)
+{
+    const int n = lengthOf(v);
+    if (n < 1)
+        return NaN;
+    const double pos = (n + 1) * p;
+    const double f = std::floor(pos);
+    if (f <= 0)
+        return v[1];
+    if (f >= n)
+        return v[n];
+    const int k = int(f);
+    return v[k] + (pos - f) * (v[k + 1] - v[k]);
+}
+
+double covariancevec(const TarrayD &x, const TarrayD &y, int n)
+{
+    double sxy = 0, sx = 0, sy = 0;
+    int c = 0;
+    for (int i = 1; i <= n; ++i)
+        if (!ismissing(x[i]) && !ismissing(y[i])) {
+            sxy += x[i] * y[i];
+            sx += x[i];
+            sy += y[i];
+            ++c;
+        }
+    if (c < 2)
+        return NaN;
+    return (c * sxy - sx * sy) / (double(c) * (c - 1));
+}
+
+double normscoremedian(int i, int n)
+{
+    if (i == 1)
+        return 1 - std::pow(0.5, 1.0 / n);
+    if (i == n)
+        return std::pow(0.5, 1.0 / n);
+    return (i - 0.3175) / (n + 0.365);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Sorting, ranks and descriptive statistics of vectors indexed from 1.
+//
+// The sorting, ranking and covariance routines take an explicit count n and
+// use elements 1..n. The summary routines (sumvec .. percentilevec) take the
+// vector alone and use every element from 1 to the end. Only sumvec, meanvec,
+// variancevec, stdevvec and covariancevec skip the missing code; the others
+// treat it as a number, so callers hand them present values only.
+
+#include "numlib/arrays.h"
+
+// Heapsort of a[1..n] into ascending order (does nothing for n < 2).
+void sortvec(int n, TarrayD &a);
+// Sorts a[1..n] ascending and moves b[1..n] along with it. Equal keys end in
+// the order of this heapsort, which callers rely on.
+void sortvec2(int n, TarrayD &a, TarrayD &b);
+// The k-th smallest of a[1..n]; a is rearranged.
+double selectkth(int k, int n, TarrayD &a);
+// Replaces the sorted w[1..n] by ranks (ties get their mean rank) and sets
+// s to the sum of t^3 - t over the tie groups of size t.
+void rankties(int n, TarrayD &w, double &s);
+
+double sumvec(const TarrayD &v);      // sum of the present values (0 if none)
+double meanvec(const TarrayD &v);     // mean of the present values (0 if none)
+double variancevec(const TarrayD &v); // sample variance (divisor count - 1; 0 below two values)
+double stdevvec(const TarrayD &v);    // square root of variancevec
+double medianvec(const TarrayD &v);   // median of all elements; v is unchanged
+double skewvec(const TarrayD &v);     // sample skewness (0 when constant or n <= 2)
+double kurtvec(const TarrayD &v);     // sample excess kurtosis (0 when constant)
+double geomeanvec(const TarrayD &v);  // geometric mean, 0 if any element <= 0
+// Interpolated percentile of the ascending v at the fraction p (0 <= p < 1).
+double percentilevec(const TarrayD &v, double p);
+// Sample covariance over the indexes 1..n where both x and y are present.
+double covariancevec(const TarrayD &x, const TarrayD &y, int n);
+// Filliben's plotting position: the median of the i-th of n uniform order statistics.
+double normscoremedian(int i, int n);

@@ -1,0 +1,354 @@
+#include "numlib/distributions.h"
+
+#include "numlib/numericmessage.h"
+#include "numlib/specfunc.h"
+
+#include <cmath>
+#include <complex>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Sqrt2 = 1.414213562;
+constexpr double PiShort = 3.14159265358979;
+
+} // namespace
+
+double erfcc(double x)
+{
+    const double z = std::fabs(x);
+    const double t = 1 / (1 + 0.5 * z);
+    const double ans =
+        t * std::exp(-z * z - 1.26551223 +
+                     t * (1.00002368 +
+                          t * (0.37409196 +
+                               t * (0.09678418 +
+                                    t * (-0.18628806 +
+                                         t * (0.27886807 +
+                                              t * (-1.13520398 +
+                                                   t * (1.48851587 + t * (-0.82215223 + 0.17087277 * t)))))))));
+    return x >= 0 ? ans : 2 - ans;
+}
+
+double normalcdfpoly(double x)
+{
+    const double z = std::fabs(x);
+    const double t = 1 / (1 + 0.2316419 * z);
+    const double t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
+    const double c = 1 - (0.31938153 * t - 0.356563782 * t2 + 1.781477937 * t3 - 1.821255978 * t4 +
+                          1.330274429 * t5) *
+                             std::exp(-z * z / 2) / std::sqrt(6.283185308);
+    return x < 0 ? 1 - c : c;
+}
+
+double normalinvapprox(double p)
+{
+    const auto approximation = [](double q) {
+        const double b = q > 0.5 ? 1 - q : q;
+        const double t = std::sqrt(std::log(1 / (b * b)));
+        const double numerator = 2.515517 + 0.802853 * t + 0.010328 * t * t;
+        const double denominator = 1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t;
+        const double g = t - numerator / denominator;
+        return q > 0.5 ? g : -g;
+    };
+    return approximation(2 * p - normalcdfpoly(approximation(p)));
+}
+
+double normalinv(double p)
+{
+    const double q = p - 0.5;
+    if (std::fabs(q) <= 0.42) {
+        const double r = q * q;
+        return q * (((-25.44106049637 * r + 41.39119773534) * r - 18.61500062529) * r + 2.50662823884) /
+               ((((3.13082909833 * r - 21.06224101826) * r + 23.08336743743) * r - 8.4735109309) * r + 1);
+    }
+    double r = q > 0 ? 1 - p : p;
+    if (r <= 0)
+        return 0;
+    r = std::sqrt(-std::log(r));
+    const double v = (((2.32121276858 * r + 4.85014127135) * r - 2.29796479134) * r - 2.78718931138) /
+                     ((1.63706781897 * r + 3.54388924762) * r + 1);
+    return q < 0 ? -v : v;
+}
+
+double normaltail(double x, bool upper)
+{
+    bool up = upper;
+    double z = x;
+    if (z < 0) {
+        up = !up;
+        z = -z;
+    }
+    double a = 0;
+    if (z <= 7 || (up && z <= 18.66)) {
+        const double y = z * z / 2;
+        if (z > 1.28) {
+            // The continued fraction of the tail, from the innermost term out.
+            double d = z + 3.99019417011;
+            d = z + 0.742380924027 + 30.789933034 / d;
+            d = z + 4.8385912808 - 15.1508972451 / d;
+            d = z - 0.151679116635 + 5.29330324926 / d;
+            d = z + 0.000398064794 + 1.98615381364 / d;
+            d = z - 3.8052e-8 + 1.00000615302 / d;
+            a = 0.398942280385 * std::exp(-y) / d;
+        } else {
+            double d = y + 5.92885724438;
+            d = y + 2.62433121679 + 48.6959930692 / d;
+            d = y + 5.75885480458 - 29.8213557807 / d;
+            a = 0.5 - z * (0.398942280444 - 0.39990348504 * y / d);
+        }
+    }
+    return up ? a : 1 - a;
+}
+
+void normalinv2(double p, double &z)
+{
+    if (p < 0 || p >= 1)
+        return;
+    if (p == 0) {
+        z = -2147483647.0;
+        return;
+    }
+    if (p == 0.5) {
+        z = 0;
+        return;
+    }
+    const double a = p > 0.5 ? 1 - p : p;
+    double b = std::sqrt(-2 * std::log(a));
+    b += ((((-4.53642210148e-5 * b - 0.0204231210245) * b - 0.342242088547) * b - 1) * b - 0.322232431088) /
+         ((((0.0038560700634 * b + 0.10353775285) * b + 0.531103462366) * b + 0.588581570495) * b + 0.099348462606);
+    z = p < 0.5 ? -b : b;
+}
+
+double GETZ(double p)
+{
+    const bool lower = p < 0.5;
+    const double target = lower ? 2 * p : 2 * (p - 0.5);
+    double lo = -0.1, hi = 10;
+    for (int pass = 1; pass <= 100; ++pass) {
+        const double m = (lo + hi) / 2;
+        const double tail = erfcc(m / Sqrt2);
+        // Below 0.5 the two-sided tail falls as m grows; above it the central area rises.
+        const double e = lower ? tail : 1 - tail;
+        if ((e > target) == lower)
+            lo = m;
+        else
+            hi = m;
+        if (std::fabs(e - target) <= 1e-5)
+            return lower ? -m : m;
+    }
+    shownumericerror(QStringLiteral("Error in GETZ: Iter > ItMax"));
+    return NaN;
+}
+
+double GETCHI2(double df, double p, int &err)
+{
+    if (df > 30) {
+        // Wilson-Hilferty.
+        const double z = GETZ(p);
+        const double f = 0.2222222222222222 / df;
+        const double cube = 1 - f - z * std::sqrt(f);
+        return df * cube * cube * cube;
+    }
+    const double eps = 0.001 * (p > 0.5 ? 1 - p : p);
+    double lo = 0, hi = 1000;
+    for (int pass = 1; pass <= 100; ++pass) {
+        const double m = (lo + hi) / 2;
+        const double q = 1 - gammp(df / 2, m / 2);
+        if (std::fabs(q - p) <= eps)
+            return m;
+        if (q > p)
+            lo = m;
+        else
+            hi = m;
+    }
+    shownumericerror(QStringLiteral("Error in GETCHI2: Iter > ItMax"));
+    err = 1;
+    return NaN;
+}
+
+namespace {
+
+// Student t quantile for 3 to 6 degrees of freedom: Newton steps on the
+// angle theta of the closed-form distribution function, t = sqrt(df) tan theta.
+double tinvNewton(double p, int df, double start)
+{
+    const double h = PiShort * (p - 0.5);
+    const double k = 2 * (p - 0.5);
+    double theta = std::atan(start / std::sqrt(double(df)));
+    for (int step = 0; step < 4; ++step) {
+        const double s = std::sin(theta), c = std::cos(theta);
+        const double c2 = c * c;
+        double f, derivative;
+        switch (df) {
+        case 3:
+            f = theta + s * c - h;
+            derivative = 2 * c2;
+            break;
+        case 4:
+            f = (1 + 0.5 * c2) * s - k;
+            derivative = 1.5 * c2 * c;
+            break;
+        case 5:
+            f = theta + (c + 0.6666666666666666 * c2 * c) * s - h;
+            derivative = 2.6666666666666665 * c2 * c2;
+            break;
+        default:
+            f = (1 + 0.5 * c2 + 0.375 * c2 * c2) * s - k;
+            derivative = 1.875 * c2 * c2 * c;
+            break;
+        }
+        theta -= f / derivative;
+    }
+    return std::sqrt(double(df)) * std::sin(theta) / std::cos(theta);
+}
+
+} // namespace
+
+void tinv(double p, int df, double &t)
+{
+    if (!(p > 0 && p < 1))
+        return;
+    if (df == 1) {
+        t = -std::cos(PiShort * p) / std::sin(PiShort * p);
+        return;
+    }
+    if (df < 3) {
+        t = 0.707106781 * (2 * p - 1) / std::sqrt(p * (1 - p));
+        return;
+    }
+    double z = 0;
+    normalinv2(p, z);
+    const double v = df;
+    const double z2 = z * z, z3 = z2 * z, z5 = z3 * z2, z7 = z5 * z2, z9 = z7 * z2;
+    const double g = z + 0.25 * (z3 + z) / v + 0.01041666666667 * (5 * z5 + 16 * z3 + 3 * z) / (v * v) +
+                     0.00260416666667 * (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / (v * v * v) +
+                     1.085069444e-5 * (79 * z9 + 776 * z7 + 1482 * z5 - 1920 * z3 - 945 * z) / (v * v * v * v);
+    t = df > 6 ? g : tinvNewton(p, df, g);
+}
+
+double probks(double lambda)
+{
+    if (lambda <= 0.22)
+        return 1;
+    const double a2 = -2 * lambda * lambda;
+    double fac = 2, sum = 0, termbf = 0;
+    for (int j = 1; j <= 100; ++j) {
+        const double term = fac * std::exp(a2 * j * j);
+        sum += term;
+        if (std::fabs(term) <= 0.001 * termbf || std::fabs(term) <= 1e-8 * sum)
+            return sum;
+        fac = -fac;
+        termbf = std::fabs(term);
+    }
+    return sum;
+}
+
+// The handbook's polynomial approximations of I0 and I1 (Abramowitz and
+// Stegun 9.8.1 to 9.8.4); coefficients highest power first.
+double lnbesseli0(double x)
+{
+    static const double small[] = {0.0045813, 0.0360768, 0.2659732, 1.2067492, 3.0899424, 3.5156229, 1};
+    static const double large[] = {0.00392377, -0.01647633, 0.02635537, -0.02057706, 0.00916281,
+                                   -0.00157565, 0.00225319,  0.01328592,  0.39894228};
+    const double ax = std::fabs(x);
+    if (ax < 3.75) {
+        const double t = (x / 3.75) * (x / 3.75);
+        return std::log(polyvalue(t, small, 6));
+    }
+    return ax - 0.5 * std::log(ax) + std::log(polyvalue(3.75 / ax, large, 8));
+}
+
+double lnbesseli1(double x)
+{
+    static const double small[] = {0.00032411, 0.00301532, 0.02658733, 0.15084934, 0.51498869, 0.87890594, 0.5};
+    static const double large[] = {-0.00420059, 0.01787654, -0.02895312, 0.02282967, -0.01031555,
+                                   0.00163801,  -0.00362018, -0.03988024, 0.39894228};
+    const double ax = std::fabs(x);
+    if (ax < 3.75) {
+        const double t = (x / 3.75) * (x / 3.75);
+        return std::log(x * polyvalue(t, small, 6));
+    }
+    return ax - 0.5 * std::log(ax) + std::log(polyvalue(3.75 / ax, large, 8));
+}
+
+namespace {
+
+// The Fresnel integrals of a >= 0 by their power series (a <= 1.5).
+bool fresnelSeries(double a, double &s, double &c)
+{
+    double sum = 0, sums = 0, sumc = a, sign = 1;
+    const double fact = 1.5707963267948966 * a * a;
+    bool odd = true;
+    double term = a;
+    double n = 3;
+    for (int k = 1; k <= 100; ++k) {
+        term *= fact / k;
+        sum += sign * term / n;
+        const double test = std::fabs(sum) * 6e-8;
+        if (odd) {
+            sign = -sign;
+            sums = sum;
+            sum = sumc;
+        } else {
+            sumc = sum;
+            sum = sums;
+        }
+        if (term < test) {
+            s = sums;
+            c = sumc;
+            return true;
+        }
+        odd = !odd;
+        n += 2;
+    }
+    return false;
+}
+
+// The Fresnel integrals of a > 1.5 by the complex continued fraction.
+bool fresnelFraction(double a, double &s, double &c)
+{
+    using complex = std::complex<double>;
+    const double pix2 = 3.141592653589793 * a * a;
+    complex b(1, -pix2);
+    complex cc(1e30, 0);
+    complex d = 1.0 / b;
+    complex h = d;
+    double n = -1;
+    bool converged = false;
+    for (int k = 2; k <= 100 && !converged; ++k) {
+        n += 2;
+        const double q = -n * (n + 1);
+        b += 4.0;
+        d = 1.0 / (q * d + b);
+        cc = b + q / cc;
+        const complex del = cc * d;
+        h *= del;
+        converged = std::fabs(del.real() - 1) + std::fabs(del.imag()) < 6e-8;
+    }
+    if (!converged)
+        return false;
+    h = complex(a, -a) * h;
+    const complex w = 1.0 - complex(std::cos(pix2 / 2), std::sin(pix2 / 2)) * h;
+    c = 0.5 * (w.real() - w.imag());
+    s = 0.5 * (w.real() + w.imag());
+    return true;
+}
+
+} // namespace
+
+void fresnel(double x, double &s, double &c)
+{
+    const double a = std::fabs(x);
+    if (a < std::sqrt(1e-30)) {
+        s = 0;
+        c = a;
+    } else if (!(a <= 1.5 ? fresnelSeries(a, s, c) : fresnelFraction(a, s, c))) {
+        return;
+    }
+    if (x < 0) {
+        s = -s;
+        c = -c;
+    }
+}

@@ -1,0 +1,335 @@
+#include "numlib/geometry.h"
+
+#include "numlib/specfunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, int mwt, double &a, double &b,
+             double &siga, double &sigb, double &chi2, double &q, bool zero, bool &err)
+{
+    const bool weighted = mwt != 0;
+    const auto complete = [&](int i) { return !ismissing(x[i]) && !ismissing(y[i]); };
+    const auto weight = [&](int i) { return weighted ? 1 / (sig[i] * sig[i]) : 1.0; };
+    err = false;
+    b = 0;
+
+    double sx = 0, sy = 0, ss = 0, sxx = 0, syy = 0, sxy = 0;
+    int m = 0;
+    for (int i = 1; i <= ndata; ++i) {
+        if (!complete(i))
+            continue;
+        const double w = weight(i);
+        sx += x[i] * w;
+        sy += y[i] * w;
+        ss += w;
+        sxx += x[i] * x[i] * w;
+        syy += y[i] * y[i] * w;
+        sxy += x[i] * y[i] * w;
+        ++m;
+    }
+    if (ss == 0) {
+        err = true;
+        return;
+    }
+
+    const double sxoss = sx / ss;
+    double st2 = 0;
+    for (int i = 1; i <= ndata; ++i) {
+        if (!complete(i))
+            continue;
+        const double s = weighted ? sig[i] : 1.0;
+        const double t = (x[i] - sxoss) / s;
+        st2 += t * t;
+        b += t * y[i] / s;
+    }
+    if (st2 == 0) {
+        err = true;
+        return;
+    }
+
+    if (zero) {
+        a = 0;
+        b = sxy / sxx;
+        siga = 0;
+        // 1 - r^2 is never negative; rounding must not make it so.
+        const double unexplained = std::max(0.0, 1 - sxy * sxy / (sxx * syy));
+        sigb = (sxy / sxx) * std::sqrt(unexplained / (m - 1));
+    } else {
+        b /= st2;
+        a = (sy - sx * b) / ss;
+        siga = std::sqrt((1 + sx * sx / (ss * st2)) / ss);
+        sigb = std::sqrt(1 / st2);
+    }
+
+    chi2 = 0;
+    for (int i = 1; i <= ndata; ++i) {
+        if (!complete(i))
+            continue;
+        const double r = (y[i] - a - b * x[i]) / (weighted ? sig[i] : 1.0);
+        chi2 += r * r;
+    }
+
+    // Two points leave no degrees of freedom for the scatter about the line.
+    if (weighted) {
+        q = m > 2 ? GAMMQ((m - 2) / 2.0, chi2 / 2) : NaN;
+        if (zero)
+            sigb = 0;
+    } else {
+        q = 1;
+        const double sigdat = m > 2 ? std::sqrt(chi2 / (m - 2)) : NaN;
+        siga *= sigdat;
+        if (!zero)
+            sigb *= sigdat;
+    }
+}
+
+bool fillcolmeans(TarrayDD &m)
+{
+    const int rows = m.rows() - 1;
+    const int columns = m.cols() - 1;
+    for (int j = 1; j <= columns; ++j) {
+        double sum = 0;
+        int count = 0;
+        for (int i = 1; i <= rows; ++i)
+            if (!ismissing(m[i][j])) {
+                sum += m[i][j];
+                ++count;
+            }
+        const double mean = count > 0 ? sum / count : NaN;
+        for (int i = 1; i <= rows; ++i)
+            if (ismissing(m[i][j]))
+                m[i][j] = mean;
+    }
+    return true;
+}
+
+void interpmissing(TarrayD &v)
+{
+    const int n = int(v.size()) - 1;
+    if (n < 1)
+        return;
+    if (ismissing(v[1])) {
+        int k = 2;
+        while (k <= n && ismissing(v[k]))
+            ++k;
+        if (k > n)
+            return;
+        for (int i = 1; i < k; ++i)
+            v[i] = v[k];
+    }
+    if (ismissing(v[n])) {
+        int k = n - 1;
+        while (ismissing(v[k]))
+            --k;
+        for (int i = k + 1; i <= n; ++i)
+            v[i] = v[k];
+    }
+    int i = 2;
+    while (i < n) {
+        if (!ismissing(v[i])) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (ismissing(v[j + 1]))
+            ++j;
+        const double before = v[i - 1], after = v[j + 1];
+        for (int l = i; l <= j; ++l)
+            v[l] = before + (l - i + 1) * (after - before) / (j - i + 2);
+        i = j + 1;
+    }
+}
+
+void detrendvec(const TarrayD &x, TarrayD &y, int n)
+{
+    double sx = 0, sy = 0;
+    for (int i = 1; i <= n; ++i) {
+        sx += x[i];
+        sy += y[i];
+    }
+    const double xm = sx / n;
+    double sxx = 0, sxy = 0;
+    for (int i = 1; i <= n; ++i) {
+        sxx += (x[i] - xm) * (x[i] - xm);
+        sxy += (x[i] - xm) * y[i];
+    }
+    const double slope = sxy / sxx;
+    const double intercept = (sy - sx * slope) / n;
+    for (int i = 1; i <= n; ++i)
+        y[i] -= intercept + slope * x[i];
+}
+
+bool insideconvex(double x, double y, const TarrayD &px, const TarrayD &py)
+{
+    const int n = int(px.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        const int j = i < n ? i + 1 : 1;
+        if ((px[j] - x) * (py[i] - y) - (px[i] - x) * (py[j] - y) > 0)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The distinct points with both coordinates present, in input order.
+void distinctPoints(const TarrayD &x, const TarrayD &y, TarrayD &px, TarrayD &py)
+{
+    struct Hash {
+        size_t operator()(const std::pair<double, double> &p) const
+        {
+            return std::hash<double>()(p.first) * 31 + std::hash<double>()(p.second);
+        }
+    };
+    std::unordered_set<std::pair<double, double>, Hash> seen;
+    const int n = int(x.size()) - 1;
+    seen.reserve(size_t(std::max(n, 0)));
+    px.assign(1, 0);
+    py.assign(1, 0);
+    for (int j = 1; j <= n; ++j) {
+        if (ismissing(x[j]) || ismissing(y[j]))
+            continue;
+        // Adding 0 makes -0 and +0 one key; a NaN equals nothing, so it is never a repeat.
+        const bool comparable = !std::isnan(x[j]) && !std::isnan(y[j]);
+        if (comparable && !seen.insert({x[j] + 0.0, y[j] + 0.0}).second)
+            continue;
+        px.push_back(x[j]);
+        py.push_back(y[j]);
+    }
+}
+
+// Gift wrapping over px, py[1..l].
+class GiftWrap {
+public:
+    GiftWrap(const TarrayD &px, const TarrayD &py) : px_(px), py_(py), l_(int(px.size()) - 1) {}
+
+    // The first point f, in input order, with no point strictly to the
+    // right of the ray from c through f; 0 when there is none. The most
+    // clockwise point found in one pass rejects nearly every other candidate
+    // at once; the full test decides the rest.
+    int successor(int c) const
+    {
+        int extreme = 0;
+        for (int w = 1; w <= l_; ++w)
+            if (w != c && (extreme == 0 || cross(c, extreme, w) < 0))
+                extreme = w;
+        for (int f = 1; f <= l_; ++f) {
+            if (f == c || (extreme != f && cross(c, f, extreme) < 0))
+                continue;
+            if (noPointToTheRight(c, f))
+                return f;
+        }
+        return 0;
+    }
+
+private:
+    // Negative when w lies to the right of the ray from c through f.
+    double cross(int c, int f, int w) const
+    {
+        return (px_[f] - px_[c]) * (py_[w] - py_[c]) - (px_[w] - px_[c]) * (py_[f] - py_[c]);
+    }
+    bool noPointToTheRight(int c, int f) const
+    {
+        for (int w = 1; w <= l_; ++w)
+            if (w != f && w != c && cross(c, f, w) < 0)
+                return false;
+        return true;
+    }
+
+    const TarrayD &px_, &py_;
+    int l_;
+};
+
+} // namespace
+
+void convexhull(const TarrayD &x, const TarrayD &y, TarrayD &hx, TarrayD &hy)
+{
+    TarrayD px, py;
+    distinctPoints(x, y, px, py);
+    const int l = int(px.size()) - 1;
+    hx.assign(1, 0);
+    hy.assign(1, 0);
+    if (l < 1)
+        return;
+
+    int start = 1;
+    for (int k = 2; k <= l; ++k)
+        if (py[k] < py[start])
+            start = k;
+    hx.push_back(px[start]);
+    hy.push_back(py[start]);
+
+    const GiftWrap wrap(px, py);
+    int c = start;
+    for (int step = 0; step < l; ++step) {
+        const int f = wrap.successor(c);
+        if (f == 0 || f == start)
+            break;
+        hx.push_back(px[f]);
+        hy.push_back(py[f]);
+        c = f;
+    }
+}
+
+void bitreverse(TarrayD &data, int n)
+{
+    int j = 0;
+    for (int i = 0; i < n; i += 2) {
+        if (j > i) {
+            std::swap(data[j], data[i]);
+            std::swap(data[j + 1], data[i + 1]);
+        }
+        int m = n / 2;
+        while (m >= 2 && j >= m) {
+            j -= m;
+            m /= 2;
+        }
+        j += m;
+    }
+}
+
+void fftcomplex(TarrayD &data, int nn, bool flag)
+{
+    const int n = 2 * nn;
+    bitreverse(data, n);
+    int mmax = 2;
+    while (n > mmax) {
+        const int istep = 2 * mmax;
+        double theta = 6.283185307179586 / mmax;
+        if (!flag)
+            theta = -theta;
+        const double wtemp = std::sin(theta / 2);
+        const double wpr = -2 * wtemp * wtemp;
+        const double wpi = std::sin(theta);
+        double wr = 1, wi = 0;
+        for (int m = 0; m < mmax; m += 2) {
+            for (int i = m; i < n; i += istep) {
+                const int j = i + mmax;
+                const double tr = wr * data[j] - wi * data[j + 1];
+                const double ti = wr * data[j + 1] + wi * data[j];
+                data[j] = data[i] - tr;
+                data[j + 1] = data[i + 1] - ti;
+                data[i] += tr;
+                data[i + 1] += ti;
+            }
+            const double wrOld = wr;
+            wr = wr + (wr * wpr - wi * wpi);
+            wi = wi + (wi * wpr + wrOld * wpi);
+        }
+        mmax = istep;
+    }
+    const double scale = flag ? 1.0 / n : 2.0;
+    for (int i = 0; i < n; ++i)
+        data[i] *= scale;
+}

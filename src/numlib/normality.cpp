@@ -1,0 +1,359 @@
+#include "numlib/normality.h"
+
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Royston's p of W from w1 = 1 - W (AS R94), with ncens censored values.
+double shapiroWilkP(double w1, int n, int ncens)
+{
+    static const double c3[] = {0.544, -0.39978, 0.025054, -0.0006714};
+    static const double c4[] = {1.3822, -0.77857, 0.062767, -0.0020322};
+    static const double c5[] = {-1.5861, -0.31082, -0.083751, 0.0038915};
+    static const double c6[] = {-0.4803, -0.082676, 0.0030302};
+    static const double c7[] = {0.164, 0.533};
+    static const double c8[] = {0.1736, 0.315};
+    static const double c9[] = {0.256, -0.00635};
+    static const double g[] = {-2.273, 0.459};
+
+    if (n == 3) {
+        // The exact distribution for three values.
+        const double pw = 1.909859 * (std::asin(std::sqrt(1 - w1)) - 1.047198);
+        return pw < 0 ? 0 : pw;
+    }
+    double y = std::log(w1);
+    const double lx = std::log(double(n));
+    double mean, sd;
+    if (n > 11) {
+        mean = polyeval(c5, 4, lx);
+        sd = std::exp(polyeval(c6, 3, lx));
+    } else {
+        const double gamma = polyeval(g, 2, n);
+        if (gamma <= y)
+            return 1e-19;
+        y = -std::log(gamma - y);
+        mean = polyeval(c3, 4, n);
+        sd = std::exp(polyeval(c4, 4, n));
+    }
+    if (ncens > 0) {
+        const double ld = -std::log(double(ncens) / n);
+        const double bf = 1 + 0.8378 * lx;
+        const double z90 = 1.2816 + bf * std::pow(polyeval(c7, 2, std::pow(0.556, lx)), ld);
+        const double z95 = 1.6449 + bf * std::pow(polyeval(c8, 2, std::pow(0.622, lx)), ld);
+        const double z99 = 2.3263 + bf * std::pow(polyeval(c9, 2, lx), ld);
+        const double zfm = (z90 + z95 + z99) / 3;
+        const double zsd = (1.2816 * (z90 - zfm) + 1.6449 * (z95 - zfm) + 2.3263 * (z99 - zfm)) / 0.56268;
+        const double zbar = zfm - 1.7509 * zsd;
+        mean += zbar * sd;
+        sd *= zsd;
+    }
+    return normaltail((y - mean) / sd, true);
+}
+
+// The coefficients a[1..n div 2] for a sample of n.
+void shapiroWilkCoefficients(int n, int nh, TarrayD &a)
+{
+    static const double c1[] = {0, 0.221157, -0.147981, -2.07119, 4.434685, -2.706056};
+    static const double c2[] = {0, 0.042981, -0.293762, -1.752461, 5.682633, -3.582633};
+    if (n == 3) {
+        a[1] = 0.70711;
+        return;
+    }
+    double summ2 = 0;
+    for (int i = 1; i <= nh; ++i) {
+        a[i] = normalinv((i - 0.375) / (n + 0.25));
+        summ2 += a[i] * a[i];
+    }
+    summ2 *= 2;
+    const double ssumm2 = std::sqrt(summ2);
+    const double rsn = 1 / std::sqrt(double(n));
+    const double a1 = polyeval(c1, 6, rsn) - a[1] / ssumm2;
+    double fac;
+    int i1;
+    if (n < 6) {
+        fac = std::sqrt((summ2 - 2 * a[1] * a[1]) / (1 - 2 * a1 * a1));
+        a[1] = a1;
+        i1 = 2;
+    } else {
+        const double a2 = -a[2] / ssumm2 + polyeval(c2, 6, rsn);
+        fac = std::sqrt((summ2 - 2 * a[1] * a[1] - 2 * a[2] * a[2]) / (1 - 2 * a1 * a1 - 2 * a2 * a2));
+        a[1] = a1;
+        a[2] = a2;
+        i1 = 3;
+    }
+    for (int i = i1; i <= n / 2; ++i)
+        a[i] = -a[i] / fac;
+}
+
+// 1 - W of the ascending x[1..nu]: one minus the squared correlation of the
+// data with the antisymmetric coefficients; NaN when the range is below 1e-19.
+double shapiroWilkW1(const TarrayD &x, int n, int nu, const TarrayD &a)
+{
+    const double range = x[nu] - x[1];
+    if (range < 1e-19)
+        return NaN;
+    const auto cf = [&](int i) {
+        const int j = n + 1 - i;
+        if (i == j)
+            return 0.0;
+        return i < j ? -a[i] : a[j];
+    };
+    double sx = 0, sa = 0;
+    for (int i = 1; i <= nu; ++i) {
+        sx += x[i] / range;
+        sa += cf(i);
+    }
+    sx /= nu;
+    sa /= nu;
+    double ssa = 0, ssx = 0, sax = 0;
+    for (int i = 1; i <= nu; ++i) {
+        const double asa = cf(i) - sa;
+        const double xsx = x[i] / range - sx;
+        ssa += asa * asa;
+        ssx += xsx * xsx;
+        sax += asa * xsx;
+    }
+    const double q = std::sqrt(ssa * ssx);
+    return (q - sax) * (q + sax) / (ssa * ssx);
+}
+
+} // namespace
+
+double polyeval(const double c[], int nord, double x)
+{
+    if (nord == 1)
+        return c[0];
+    double r = c[nord - 1] * x;
+    for (int i = nord - 2; i >= 1; --i)
+        r = (r + c[i]) * x;
+    return c[0] + r;
+}
+
+void swilk(bool &init, const TarrayD &x, int n, int nu, int nh, TarrayD &a, double &w, double &pw)
+{
+    pw = 1;
+    if (w >= 0)
+        w = 1;
+    if (nh < n / 2 || n < 3)
+        return;
+    if (!init) {
+        shapiroWilkCoefficients(n, nh, a);
+        init = true;
+    }
+    if (nu < 3)
+        return;
+    const int ncens = n - nu;
+    if (ncens < 0 || (ncens > 0 && n < 20))
+        return;
+    if (double(ncens) / n > 0.8)
+        return;
+
+    double w1;
+    if (w < 0) {
+        w1 = 1 + w;
+    } else {
+        w1 = shapiroWilkW1(x, n, nu, a);
+        if (std::isnan(w1))
+            return;
+    }
+    w = 1 - w1;
+    pw = shapiroWilkP(w1, n, ncens);
+}
+
+namespace {
+
+// Jarque-Bera's statistic of s[1..n]; NaN when the second moment is 0.
+double jarqueBeraStatistic(const TarrayD &s, int n)
+{
+    double mean = 0;
+    for (int i = 1; i <= n; ++i)
+        mean += s[i];
+    mean /= n;
+    double m2 = 0, m3 = 0, m4 = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double d = s[i] - mean;
+        const double d2 = d * d;
+        m2 += d2;
+        m3 += d2 * d;
+        m4 += d2 * d2;
+    }
+    m2 /= n;
+    m3 /= n;
+    m4 /= n;
+    if (m2 == 0)
+        return NaN;
+    const double skew = m3 / std::pow(m2, 1.5);
+    const double kurt = m4 / (m2 * m2) - 3;
+    return n / 6.0 * (skew * skew + kurt * kurt / 4);
+}
+
+void fillNormal(TarrayD &s, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        s[i] = randomnormal();
+}
+
+// The standardised values z[i] = (x[i] - mean) / sd of x[1..n] (sd with
+// divisor n - 1); false for a constant sample.
+bool standardise(const TarrayD &x, int n, TarrayD &z)
+{
+    double mean = 0;
+    for (int i = 1; i <= n; ++i)
+        mean += x[i];
+    mean /= n;
+    double ss = 0;
+    for (int i = 1; i <= n; ++i)
+        ss += (x[i] - mean) * (x[i] - mean);
+    if (ss == 0)
+        return false;
+    const double s = std::sqrt(ss / (n - 1));
+    for (int i = 1; i <= n; ++i)
+        z[i] = (x[i] - mean) / s;
+    return true;
+}
+
+// The largest distance between the empirical and the normal distribution
+// function of the ascending standardised z[1..n].
+double lillieforsDistance(const TarrayD &z, int n)
+{
+    double d = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double f = normaltail(z[i], false);
+        d = std::max({d, std::fabs((i - 1.0) / n - f), std::fabs(double(i) / n - f)});
+    }
+    return d;
+}
+
+// The published polynomial approximation of the Lilliefors p.
+double lillieforsP(double l, int n)
+{
+    static const double coefficients[] = {-0.37782822932809, 1.67819837908004, -3.02959249450445, 2.80015798142101,
+                                          -1.39874347510845, 0.40466213484419, -0.06353440854207, 0.00287462087623,
+                                          0.0006965001311,   -0.00011872227037, 5.75586834e-6};
+    const double b0 = 0.37872256037043, b1 = 1.3074818507879, b2 = 0.08861783849346;
+    const double A = (std::sqrt((b1 + n) * (b1 + n) - 4 * b2 * (b0 - 1 / (l * l))) - (b1 + n)) / (2 * b2);
+    double p = 0, power = 1;
+    for (double c : coefficients) {
+        p += c * power;
+        power *= A;
+    }
+    return p < 0 ? 0.0001 : p;
+}
+
+// The Anderson-Darling sum for the ascending standardised z[1..n]: the
+// statistic with the guarded normal tail, or, for the simulated samples,
+// with the tail from erfcc and no guard.
+double andersonDarlingStatistic(const TarrayD &z, int n, bool guarded)
+{
+    const auto F = [guarded](double v) {
+        return guarded ? normaltail(v, false) : erfcc(-v / 1.4142135623730951) / 2;
+    };
+    const auto floorAt = [guarded](double v) { return guarded && v <= 0 ? 1e-300 : v; };
+    double S = 0;
+    for (int i = 1; i <= n; ++i)
+        S += (2 * i - 1) * (std::log(floorAt(F(z[i]))) + std::log(floorAt(1 - F(z[n + 1 - i]))));
+    return -n - S / n;
+}
+
+double andersonDarlingP(double a2, int n)
+{
+    const double a = a2 * (1 + 0.75 / n + 2.25 / (double(n) * n));
+    if (a > 100)
+        return 0;
+    if (a >= 0.6)
+        return std::exp(1.2937 - 5.709 * a + 0.0186 * a * a);
+    if (a > 0.34)
+        return std::exp(0.9177 - 4.279 * a - 1.38 * a * a);
+    if (a > 0.2)
+        return 1 - std::exp(-8.318 + 42.796 * a - 59.938 * a * a);
+    return 1 - std::exp(-13.436 + 101.14 * a - 223.73 * a * a);
+}
+
+// The Monte Carlo p of a statistic computed on sorted, standardised normal
+// samples: the share of nmc samples whose statistic reaches the observed one.
+template <class Statistic> double sortedMonteCarloP(int n, int nmc, double observed, Statistic statistic)
+{
+    if (nmc <= 1)
+        return 1;
+    TarrayD s(size_t(n + 1)), z(size_t(n + 1));
+    int count = 0;
+    for (int round = 0; round < nmc; ++round) {
+        fillNormal(s, n);
+        sortvec(n, s);
+        standardise(s, n, z);
+        if (statistic(z) >= observed)
+            ++count;
+    }
+    return (count + 1.0) / (nmc + 1.0);
+}
+
+// Sorts x[1..n] and standardises it into z. Without a sample to test it
+// says false: a constant sample sets the statistic to missingcode, an empty
+// one sets everything to NaN.
+bool sortAndStandardise(TarrayD &x, int n, TarrayD &z, double &statistic, double &p, double &pmc)
+{
+    if (n < 1) {
+        statistic = p = pmc = NaN;
+        return false;
+    }
+    sortvec(n, x);
+    z.assign(size_t(n + 1), 0);
+    if (!standardise(x, n, z)) {
+        statistic = missingcode;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void jarquebera(const TarrayD &x, int n, int nmc, double &jb, double &p, double &pmc)
+{
+    if (n < 1) {
+        jb = p = pmc = NaN;
+        return;
+    }
+    jb = jarqueBeraStatistic(x, n);
+    if (std::isnan(jb)) {
+        jb = missingcode;
+        return;
+    }
+    p = GAMMQ(1, jb / 2);
+    TarrayD s(size_t(n + 1));
+    int count = 0;
+    for (int round = 0; round < nmc; ++round) {
+        fillNormal(s, n);
+        if (jb <= jarqueBeraStatistic(s, n))
+            ++count;
+    }
+    pmc = (count + 1.0) / (nmc + 1.0);
+}
+
+void lilliefors(TarrayD &x, int n, int nmc, double &l, double &p, double &pmc)
+{
+    TarrayD z;
+    if (!sortAndStandardise(x, n, z, l, p, pmc))
+        return;
+    l = lillieforsDistance(z, n);
+    p = lillieforsP(l, n);
+    pmc = sortedMonteCarloP(n, nmc, l, [n](const TarrayD &sz) { return lillieforsDistance(sz, n); });
+}
+
+void andersondarling(TarrayD &x, int n, int nmc, double &a2, double &p, double &pmc)
+{
+    TarrayD z;
+    if (!sortAndStandardise(x, n, z, a2, p, pmc))
+        return;
+    a2 = andersonDarlingStatistic(z, n, true);
+    p = andersonDarlingP(a2, n);
+    pmc = sortedMonteCarloP(n, nmc, a2, [n](const TarrayD &sz) { return andersonDarlingStatistic(sz, n, false); });
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The error messages of the numeric routines ("Error in betacf", ...). The
+// routines go on with the value they reached after showing one. They also run
+// in background tasks, where no dialog may be opened: from there the message
+// is handed to the main thread and shown when its event loop next runs.
+
+#include <QString>
+
+void shownumericerror(const QString &text);

@@ -1,0 +1,460 @@
+#include "numlib/random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// A lock for sections of a few nanoseconds: one atomic exchange when nobody
+// else holds it, a short spin and then yielding when somebody does.
+class SpinLock {
+public:
+    void lock() noexcept
+    {
+        for (int spins = 0;; ++spins) {
+            if (!locked_.exchange(true, std::memory_order_acquire))
+                return;
+            while (locked_.load(std::memory_order_relaxed)) {
+                if (++spins > 64)
+                    std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> locked_{false};
+};
+
+constexpr int32_t Modulus = 2147483647;
+constexpr double Cap = 0.9999999;
+
+// The shared generator's state. All of it is zero when the program loads.
+struct UniformState {
+    int32_t uniformseed = 0;
+    int32_t uniformlast = 0;
+    int32_t shuffletable[32] = {};
+    int32_t gausscached = 0;
+    double gaussvalue = 0;
+};
+
+SpinLock sharedLock;
+UniformState shared;
+
+// One step of the minimal-standard generator by Schrage's method.
+inline void advance(int32_t &seed)
+{
+    const int32_t k = seed / 127773;
+    seed = 16807 * (seed - k * 127773) - 2836 * k;
+    if (seed < 0)
+        seed += Modulus;
+}
+
+void rebuildShuffleTable(UniformState &s)
+{
+    // The negation is done in 64 bits: the most negative seed wraps below 1.
+    const int64_t negated = -int64_t(s.uniformseed);
+    s.uniformseed = negated < 1 || negated > Modulus ? 1 : int32_t(negated);
+    for (int j = 39; j >= 0; --j) {
+        advance(s.uniformseed);
+        if (j < 32)
+            s.shuffletable[j] = s.uniformseed;
+    }
+    s.uniformlast = s.shuffletable[0];
+}
+
+// A draw with the lock already held.
+double drawUniform(UniformState &s)
+{
+    if (s.uniformseed < 0 || s.uniformlast == 0)
+        rebuildShuffleTable(s);
+    advance(s.uniformseed);
+    const int j = s.uniformlast / 67108864;
+    s.uniformlast = s.shuffletable[j];
+    s.shuffletable[j] = s.uniformseed;
+    const double r = s.uniformlast / 2147483647.0;
+    return r > Cap ? Cap : r;
+}
+
+// The high-resolution clock's count when the program loads.
+struct ClockSeeding {
+    ClockSeeding() { runtimegenerator().seedFromClock(); }
+} clockSeeding;
+
+} // namespace
+
+// ---- The shared generator ----
+
+void setrandomseed(int32_t seed)
+{
+    std::lock_guard guard(sharedLock);
+    shared.uniformseed = seed;
+}
+
+void resetgausscache(int32_t flag)
+{
+    std::lock_guard guard(sharedLock);
+    shared.gausscached = flag;
+}
+
+double randomuniform()
+{
+    std::lock_guard guard(sharedLock);
+    return drawUniform(shared);
+}
+
+// The polar pair and the cache are handled under one lock, so a deviate
+// cached by one thread is never overwritten halfway by another.
+double randomnormal()
+{
+    std::lock_guard guard(sharedLock);
+    if (shared.gausscached != 0) {
+        shared.gausscached = 0;
+        return shared.gaussvalue;
+    }
+    double a, b, r;
+    do {
+        a = 2 * drawUniform(shared) - 1;
+        b = 2 * drawUniform(shared) - 1;
+        r = a * a + b * b;
+    } while (r >= 1 || r == 0);
+    const double f = std::sqrt(-2 * std::log(r) / r);
+    shared.gaussvalue = a * f;
+    shared.gausscached = 1;
+    return b * f;
+}
+
+double randomgamma(int order)
+{
+    if (order < 1)
+        return 0;
+    if (order < 6) {
+        double x = 1;
+        for (int j = 0; j < order; ++j)
+            x *= randomuniform();
+        return -std::log(x);
+    }
+    // Rejection from a Cauchy-shaped envelope.
+    const double am = order - 1;
+    const double s = std::sqrt(2 * am + 1);
+    for (;;) {
+        double a, b;
+        do {
+            a = 2 * randomuniform() - 1;
+            b = 2 * randomuniform() - 1;
+        } while (a * a + b * b > 1);
+        const double y = b / a;
+        const double x = s * y + am;
+        if (x <= 0)
+            continue;
+        const double e = (1 + y * y) * std::exp(am * std::log(x / am) - s * y);
+        if (randomuniform() <= e)
+            return x;
+    }
+}
+
+void shufflevec(int n, TarrayD &v)
+{
+    for (int j = n; j >= 2; --j) {
+        const int k = int(randomuniform() * j) + 1;
+        std::swap(v[k], v[j]);
+    }
+}
+
+namespace {
+
+// Inversion for binomial means up to 30: successes of n trials of pp <= 0.5.
+int64_t binomialInversion(int64_t n, double pp, double q)
+{
+    const double qn = std::pow(q, double(n));
+    const double r = pp / q;
+    const double g = r * double(n + 1);
+    for (;;) {
+        int64_t ix = 0;
+        double f = qn;
+        double u = randomuniform();
+        bool restart = false;
+        while (u >= f) {
+            if (ix > 110) {
+                restart = true;
+                break;
+            }
+            u -= f;
+            ++ix;
+            f *= g / double(ix) - r;
+        }
+        if (!restart)
+            return ix;
+    }
+}
+
+// The BTPE method of Kachitvichyanukul and Schmeiser for means above 30.
+int64_t binomialBtpe(int64_t n, double pp, double q)
+{
+    const double dn = double(n);
+    const double np = dn * pp;
+    const double ffm = np + pp;
+    const int64_t m = int64_t(ffm);
+    const double fm = double(m);
+    const double npq = np * q;
+    const double p1 = std::trunc(2.195 * std::sqrt(npq) - 4.6 * q) + 0.5;
+    const double xm = fm + 0.5;
+    const double xl = xm - p1;
+    const double xr = xm + p1;
+    const double c = 0.134 + 20.5 / (15.3 + fm);
+    double a = (ffm - xl) / (ffm - xl * pp);
+    const double lambdal = a * (1 + 0.5 * a);
+    a = (xr - ffm) / (xr * q);
+    const double lambdar = a * (1 + 0.5 * a);
+    const double p2 = p1 * (1 + c + c);
+    const double p3 = p2 + c / lambdal;
+    const double p4 = p3 + c / lambdar;
+
+    for (;;) {
+        const double u = randomuniform() * p4;
+        double v = randomuniform();
+        int64_t ix;
+        if (u <= p1)
+            return int64_t(xm - p1 * v + u); // triangle
+        if (u <= p2) {                       // parallelogram
+            const double x = xl + (u - p1) / c;
+            v = v * c + 1 - std::fabs(xm - x) / p1;
+            if (v > 1 || v <= 0)
+                continue;
+            ix = int64_t(x);
+        } else if (u <= p3) { // left exponential tail
+            ix = int64_t(xl + std::log(v) / lambdal);
+            if (ix < 0)
+                continue;
+            v = v * (u - p2) * lambdal;
+        } else { // right exponential tail
+            ix = int64_t(xr - std::log(v) / lambdar);
+            if (ix > n)
+                continue;
+            v = v * (u - p3) * lambdar;
+        }
+
+        const int64_t k = ix > m ? ix - m : m - ix;
+        if (k <= 20 || double(k) >= npq / 2 - 1) {
+            // Explicit evaluation of f(ix) / f(m).
+            double f = 1;
+            const double r = pp / q;
+            const double g = (dn + 1) * r;
+            if (m < ix)
+                for (int64_t i = m + 1; i <= ix; ++i)
+                    f *= g / double(i) - r;
+            else if (m > ix)
+                for (int64_t i = ix + 1; i <= m; ++i)
+                    f /= g / double(i) - r;
+            if (v > f)
+                continue;
+            return ix;
+        }
+
+        // Squeeze with the normal bounds of ln(f(ix) / f(m)).
+        const double dk = double(k);
+        const double amaxp = (dk / npq) * ((dk * (dk / 3 + 0.625) + 0.1666666666666) / npq + 0.5);
+        const double ynorm = -(dk * dk) / (2 * npq);
+        const double alv = std::log(v);
+        if (alv < ynorm - amaxp)
+            return ix;
+        if (alv > ynorm + amaxp)
+            continue;
+
+        // Final test with Stirling's series.
+        const double x1 = double(ix) + 1;
+        const double f1 = fm + 1;
+        const double z = dn + 1 - fm;
+        const double w = dn - double(ix) + 1;
+        const auto stirling = [](double t) {
+            const double t2 = t * t;
+            return (13860 - (462 - (132 - (99 - 140 / t2) / t2) / t2) / t2) / t / 166320;
+        };
+        const double bound = xm * std::log(f1 / x1) + (dn - fm + 0.5) * std::log(z / w) +
+                             double(ix - m) * std::log(w * pp / (x1 * q)) + stirling(f1) + stirling(z) +
+                             stirling(x1) + stirling(w);
+        if (alv > bound)
+            continue;
+        return ix;
+    }
+}
+
+} // namespace
+
+int64_t randombinomial(int64_t n, double p)
+{
+    if (p >= Cap)
+        return n;
+    if (p <= 1e-7 || n == 0)
+        return 0;
+    const double pp = std::min(p, 1 - p);
+    const double q = 1 - pp;
+    const int64_t ix = double(n) * pp > 30 ? binomialBtpe(n, pp, q) : binomialInversion(n, pp, q);
+    return p > 0.5 ? n - ix : ix;
+}
+
+// ---- The run-time generator ----
+
+void RuntimeRandom::seedFromClock()
+{
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    seed(uint32_t(uint64_t(ticks)));
+}
+
+uint32_t RuntimeRandom::next()
+{
+    uint32_t current = state_.load(std::memory_order_relaxed);
+    uint32_t advanced;
+    do
+        advanced = current * 134775813u + 1u;
+    while (!state_.compare_exchange_weak(current, advanced, std::memory_order_relaxed));
+    return advanced;
+}
+
+int32_t RuntimeRandom::integer(int32_t range)
+{
+    if (range < 1)
+        return 0;
+    return int32_t((uint64_t(next()) * uint64_t(range)) >> 32);
+}
+
+RuntimeRandom &runtimegenerator()
+{
+    static RuntimeRandom generator;
+    return generator;
+}
+
+double runtimerandom() { return runtimegenerator().uniform(); }
+
+// ---- Random contingency tables ----
+
+namespace {
+
+// The margins' checks and the log-factorial table of the first call of a run.
+int prepareRcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt, int &ntotal, int &nrowm,
+                  int &ncolm, TarrayD &fact)
+{
+    if (nrow <= 1)
+        return 1;
+    if (ncol <= 1)
+        return 2;
+    nrowm = nrow - 1;
+    ncolm = ncol - 1;
+    for (int i = 1; i <= nrow; ++i)
+        if (nrowt[i] <= 0)
+            return 3;
+    int64_t total = 0;
+    for (int j = 1; j <= ncol; ++j) {
+        if (ncolt[j] <= 0)
+            return 4;
+        total += ncolt[j];
+    }
+    if (total > 200000)
+        return 5;
+    ntotal = int(total);
+    fact[1] = 0;
+    for (int i = 1; i <= ntotal; ++i)
+        fact[i + 1] = fact[i] + std::log(double(i));
+    return 0;
+}
+
+// One cell of the table: a draw from the hypergeometric distribution of the
+// cell given what is left of its row (ia) and column (id) of the remaining
+// total ie, searching outward from the mode.
+int drawCell(int ia, int id, int ie, int ib, int ic, int ii, const TarrayD &fact)
+{
+    const auto lf = [&fact](int64_t i) { return fact[size_t(i + 1)]; };
+    double dum = runtimerandom();
+    for (;;) {
+        int64_t nlm = int64_t(double(ia) * double(id) / double(ie) + 0.5);
+        double x = std::exp(lf(ia) + lf(ib) + lf(ic) + lf(id) - lf(ie) - lf(nlm) - lf(id - nlm) - lf(ia - nlm) -
+                            lf(ii + nlm));
+        if (x >= dum)
+            return int(nlm);
+        double sumprb = x, y = x;
+        int64_t nll = nlm;
+        bool upOpen = true, downOpen = true;
+        while (upOpen || downOpen) {
+            if (upOpen) {
+                const int64_t j = (id - nlm) * (ia - nlm);
+                if (j == 0) {
+                    upOpen = false;
+                } else {
+                    ++nlm;
+                    x = x * double(j) / (double(nlm) * double(ii + nlm));
+                    sumprb += x;
+                    if (sumprb >= dum)
+                        return int(nlm);
+                }
+            }
+            // Downward steps: one after each upward step, or all the way
+            // down once the upward direction has closed.
+            while (downOpen) {
+                const int64_t j = nll * (ii + nll);
+                if (j == 0) {
+                    downOpen = false;
+                    break;
+                }
+                --nll;
+                y = y * double(j) / (double(id - nll) * double(ia - nll));
+                sumprb += y;
+                if (sumprb >= dum)
+                    return int(nll);
+                if (upOpen)
+                    break;
+            }
+        }
+        dum = sumprb * runtimerandom();
+    }
+}
+
+} // namespace
+
+void rcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt, TarrayI &jwork, TarrayII &matrix,
+            bool &key, int &ifault, int &ntotal, int &nrowm, int &ncolm, TarrayD &fact)
+{
+    ifault = 0;
+    if (!key) {
+        key = true;
+        ifault = prepareRcont2(nrow, ncol, nrowt, ncolt, ntotal, nrowm, ncolm, fact);
+        if (ifault != 0)
+            return;
+    }
+
+    for (int j = 1; j <= ncolm; ++j)
+        jwork[j] = ncolt[j];
+    int jc = ntotal;
+    int ib = 0;
+    for (int l = 1; l <= nrowm; ++l) {
+        int ia = nrowt[l];
+        int ic = jc;
+        jc -= ia;
+        bool rowFull = false;
+        for (int m = 1; m <= ncolm; ++m) {
+            const int id = jwork[m];
+            const int ie = ic;
+            ic -= id;
+            ib = ie - ia;
+            const int ii = ib - id;
+            if (ie == 0) {
+                for (int j = m; j <= ncol; ++j)
+                    matrix[l][j] = 0;
+                rowFull = true;
+                break;
+            }
+            const int value = drawCell(ia, id, ie, ib, ic, ii, fact);
+            matrix[l][m] = value;
+            ia -= value;
+            jwork[m] -= value;
+        }
+        if (!rowFull)
+            matrix[l][ncol] = ia;
+    }
+    for (int m = 1; m <= ncolm; ++m)
+        matrix[nrow][m] = jwork[m];
+    matrix[nrow][ncol] = ib - matrix[nrow][ncolm];
+}

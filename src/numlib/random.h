@@ -1,0 +1,75 @@
+#pragma once
+// The program's random numbers.
+//
+// randomuniform is the one shared generator behind every permutation test,
+// bootstrap and Monte Carlo loop: a multiplicative congruential generator
+// (16807 modulo 2^31 - 1) with a 32-slot shuffle table. The main window seeds
+// it with -2 at start-up, so these results repeat from one run of the program
+// to the next. Its state is process-wide and each draw takes a short lock, so
+// background computations may draw at the same time as the main thread.
+//
+// runtimerandom is the second, run-time generator (a 32-bit linear
+// congruential generator seeded from the clock when the program loads). It
+// feeds rcont2, the expression evaluator and the routines that want results
+// that differ from run to run.
+
+#include "numlib/arrays.h"
+
+#include <atomic>
+#include <cstdint>
+
+// ---- The shared generator ----
+
+// Stores the seed; a negative seed makes the next draw rebuild the shuffle table.
+void setrandomseed(int32_t seed);
+// Sets the flag that says randomnormal holds a second deviate; 0 empties it.
+void resetgausscache(int32_t flag);
+
+// Uniform deviate in (0, 0.9999999].
+double randomuniform();
+// Standard normal deviate (polar method, the second deviate of a pair cached).
+double randomnormal();
+// Gamma deviate of integer order (shape) with unit scale; 0 for order < 1.
+double randomgamma(int order);
+// Binomial deviate: successes in n trials of probability p.
+int64_t randombinomial(int64_t n, double p);
+// One Fisher-Yates pass over v[1..n] with randomuniform: for j = n down to 2,
+// v[j] is swapped with v[trunc(u j) + 1]. Permutation loops call it once per
+// round on the order the previous round left.
+void shufflevec(int n, TarrayD &v);
+
+// ---- The run-time generator ----
+
+class RuntimeRandom {
+public:
+    // Seeds from the high-resolution clock (done once when the program loads).
+    void seedFromClock();
+    void seed(uint32_t value) { state_.store(value, std::memory_order_relaxed); }
+    uint32_t state() const { return state_.load(std::memory_order_relaxed); }
+
+    // The next value in [0, 1).
+    double uniform() { return next() / 4294967296.0; }
+    // The next value as an integer in 0 .. range - 1 (0 when range < 1).
+    int32_t integer(int32_t range);
+
+private:
+    uint32_t next();
+    std::atomic<uint32_t> state_{0};
+};
+
+// The one run-time generator of the program.
+RuntimeRandom &runtimegenerator();
+// The next value of the run-time generator, in [0, 1).
+double runtimerandom();
+
+// ---- Random contingency tables ----
+
+// A random nrow x ncol table with the row totals nrowt[1..nrow] and column
+// totals ncolt[1..ncol] (Patefield's algorithm AS 159), drawn from
+// runtimerandom into matrix[1..nrow][1..ncol]. The first call of a run
+// (key false) checks the margins (ifault 1 to 5 on failure) and fills
+// ntotal, nrowm, ncolm and the log-factorial table fact (at least
+// ntotal + 2 elements); later calls reuse them. jwork holds at least ncol
+// elements.
+void rcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt, TarrayI &jwork, TarrayII &matrix,
+            bool &key, int &ifault, int &ntotal, int &nrowm, int &ncolm, TarrayD &fact);

@@ -1,0 +1,238 @@
+// Two-sample tests, rank correlations and the studentized range. Reference
+// values from R 4 (t.test, var.test, ks.test, cor, cor.test, ptukey); where
+// the routine's published approximation differs from R's method the value
+// is evaluated from the routine's own formula in Python (scipy 1.10), as
+// noted at each case.
+#include "numlib/classictests.h"
+#include "numlib/random.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TarrayD sampleA{0, 5.1, 4.9, 6.2, 5.7, 6.0, 5.5, 5.3};
+const TarrayD sampleB{0, 6.3, 6.8, 5.9, 7.1, 6.6, 7.4, 6.0, 6.9};
+
+// Mean and sample variance of v[1..].
+void moments(const TarrayD &v, double &mean, double &variance)
+{
+    const int n = int(v.size()) - 1;
+    mean = 0;
+    for (int i = 1; i <= n; ++i)
+        mean += v[i];
+    mean /= n;
+    variance = 0;
+    for (int i = 1; i <= n; ++i)
+        variance += (v[i] - mean) * (v[i] - mean);
+    variance /= n - 1;
+}
+
+// Ties in both: x has 2, 2 and 6, 6, 6; y has 8, 8.
+const TarrayD tiedX{0, 1, 2, 2, 3, 5, 6, 6, 6, 9, 10};
+const TarrayD tiedY{0, 2, 1, 4, 3, 7, 5, 8, 8, 9, 12};
+
+} // namespace
+
+TEST(TwoSampleTests, TAndFAgainstR)
+{
+    double ma, va, mb, vb;
+    moments(sampleA, ma, va);
+    moments(sampleB, mb, vb);
+    double t, p;
+    ttestpooled(va, vb, ma, mb, 7, 8, t, p);
+    EXPECT_NEAR(t, -4.2116241258898892, 1e-12);
+    EXPECT_NEAR(p, 0.0010172905922985992, 1e-7); // continued fraction to 3e-7
+    ttestwelch(va, vb, ma, mb, 7, 8, t, p);
+    EXPECT_NEAR(t, -4.2460434264969269, 1e-12);
+    EXPECT_NEAR(p, 0.00095602642728485725, 1e-7);
+
+    double F, df1, df2;
+    ftestvar(va, vb, 7, 8, F, p, df1, df2);
+    // The larger variance is b's: F = 1 / 0.79624893435635136 with 7 and 6 df.
+    EXPECT_NEAR(F, 1.2558886509635971, 1e-12);
+    EXPECT_EQ(df1, 7);
+    EXPECT_EQ(df2, 6);
+    EXPECT_NEAR(p, 0.797140398249091, 1e-6);
+    ftestvar(vb, va, 8, 7, F, p, df1, df2);
+    EXPECT_NEAR(F, 1.2558886509635971, 1e-12);
+    EXPECT_EQ(df1, 7);
+}
+
+TEST(TwoSampleTests, EqualSizesGiveOneT)
+{
+    double tp, pp, tw, pw;
+    ttestpooled(2.0, 2.0, 1.0, 2.5, 10, 10, tp, pp);
+    ttestwelch(2.0, 2.0, 1.0, 2.5, 10, 10, tw, pw);
+    EXPECT_DOUBLE_EQ(tp, tw);
+    EXPECT_NEAR(pp, pw, 1e-6);
+}
+
+TEST(TwoSampleTests, DegenerateInputGivesNoStatistic)
+{
+    double t, p, F, df1, df2;
+    ttestpooled(0, 0, 1, 2, 5, 5, t, p);
+    EXPECT_TRUE(std::isnan(t) && std::isnan(p));
+    ttestpooled(1, 1, 1, 2, 1, 1, t, p); // no degrees of freedom
+    EXPECT_TRUE(std::isnan(t) && std::isnan(p));
+    ttestwelch(0, 0, 1, 2, 5, 5, t, p);
+    EXPECT_TRUE(std::isnan(t) && std::isnan(p));
+    ttestwelch(1, 1, 1, 2, 1, 5, t, p);
+    EXPECT_TRUE(std::isnan(t) && std::isnan(p));
+    ftestvar(2, 0, 5, 5, F, p, df1, df2);
+    EXPECT_TRUE(std::isnan(F) && std::isnan(p));
+}
+
+TEST(PermutationTests, ReproduceTheirShuffles)
+{
+    // p values from the same shuffles made by an independent implementation
+    // of the generator (Python), 999 rounds from seed -2.
+    double p;
+    setrandomseed(-2);
+    permtestmeans(sampleA, sampleB, 0.5, p, 999);
+    EXPECT_DOUBLE_EQ(p, 0.203);
+    double ma, va, mb, vb;
+    moments(sampleA, ma, va);
+    moments(sampleB, mb, vb);
+    setrandomseed(-2);
+    permtestvars(sampleA, sampleB, vb / va, p, 999);
+    EXPECT_DOUBLE_EQ(p, 0.708);
+    // The inputs are unchanged.
+    EXPECT_EQ(sampleA[1], 5.1);
+}
+
+TEST(PermutationTests, EdgeCases)
+{
+    double p;
+    setrandomseed(-2);
+    permtestmeans(sampleA, sampleB, 0, p, 99);
+    EXPECT_EQ(p, 1);
+    // Every shuffle of two equal values has a zero variance somewhere.
+    const TarrayD constant{0, 3, 3};
+    permtestvars(constant, constant, 1, p, 99);
+    EXPECT_EQ(p, 1);
+    const TarrayD empty{0};
+    permtestmeans(empty, sampleB, 1, p, 99);
+    EXPECT_TRUE(std::isnan(p));
+}
+
+TEST(KolmogorovSmirnov, DistanceAndP)
+{
+    TarrayD a = sampleA, b = sampleB;
+    double D, p;
+    kstwosample(7, 8, a, b, D, p);
+    EXPECT_DOUBLE_EQ(D, 0.75); // R ks.test
+    // The tail at (sqrt(ne) + 0.12 + 0.11 / sqrt(ne)) D, not R's exact p
+    // (scipy.special.kolmogorov of that argument).
+    EXPECT_NEAR(p, 0.01341663264079051, 1e-7);
+    EXPECT_TRUE(std::is_sorted(a.begin() + 1, a.end()));
+    EXPECT_TRUE(std::is_sorted(b.begin() + 1, b.end()));
+
+    TarrayD c = sampleA, d = sampleA;
+    kstwosample(7, 7, c, d, D, p);
+    EXPECT_EQ(D, 0);
+    EXPECT_EQ(p, 1);
+}
+
+TEST(RankCorrelation, SpearmanWithTies)
+{
+    double D, zd, probd, rs, probrs;
+    spearman(tiedX, tiedY, 10, D, zd, probd, rs, probrs);
+    EXPECT_EQ(D, 12);
+    EXPECT_NEAR(rs, 0.92599649685899033, 1e-14);       // R: cor of the mid-ranks
+    EXPECT_NEAR(probrs, 0.00011991907668494857, 1e-9); // R: cor.test, exact = FALSE
+    // The normal deviate of D with tie corrections (Python from the formula).
+    EXPECT_NEAR(zd, -2.777989490576971, 1e-12);
+    // erfc(|zd| / 1.4142136) from scipy; erfcc is good to 1.2e-7 relative.
+    EXPECT_NEAR(probd, 0.005469639971736827, 1.2e-7 * 0.0055);
+    EXPECT_EQ(tiedX[2], 2); // inputs unchanged
+}
+
+TEST(RankCorrelation, SpearmanEdges)
+{
+    const TarrayD x{0, 1, 2, 3, 4, 5}, constant{0, 4, 4, 4, 4, 4};
+    double D, zd, probd, rs, probrs;
+    spearman(x, x, 5, D, zd, probd, rs, probrs);
+    EXPECT_EQ(rs, 1);
+    EXPECT_EQ(probrs, 0);
+    // A constant variable has no correlation and no p.
+    spearman(x, constant, 5, D, zd, probd, rs, probrs);
+    EXPECT_EQ(rs, 0);
+    EXPECT_EQ(probd, missingcode);
+    EXPECT_EQ(probrs, missingcode);
+}
+
+TEST(RankCorrelation, SpearmanExact)
+{
+    const TarrayD x{0, 1, 2, 3};
+    double p;
+    spearmanexact(x, x, 3, p);
+    EXPECT_DOUBLE_EQ(p, 2.0 / 6);
+    // With ties: counted over all 720 orders by brute force in Python.
+    const TarrayD xe{0, 1, 2, 2, 4, 7, 3}, ye{0, 2, 1, 3, 3, 6, 5};
+    spearmanexact(xe, ye, 6, p);
+    EXPECT_DOUBLE_EQ(p, 52.0 / 720);
+    const TarrayD constant{0, 5, 5, 5};
+    spearmanexact(x, constant, 3, p);
+    EXPECT_EQ(p, missingcode);
+}
+
+TEST(RankCorrelation, Kendall)
+{
+    double tau, z, p;
+    kendalltau(tiedX, tiedY, 10, tau, z, p);
+    EXPECT_NEAR(tau, 0.82404281635901944, 1e-14); // R: tau-b
+    // The variance without tie correction, as the routine defines it (Python).
+    EXPECT_NEAR(z, 3.316708356748458, 1e-12);
+    EXPECT_NEAR(p, 0.0009108467116388897, 1.2e-7 * 0.001); // erfc(|z| / 1.4142136), scipy
+
+    const TarrayD constant{0, 2, 2, 2, 2};
+    kendalltau(constant, tiedY, 4, tau, z, p);
+    EXPECT_EQ(tau, missingcode);
+    EXPECT_EQ(p, missingcode);
+}
+
+TEST(StudentizedRange, AgainstR)
+{
+    struct Case { double q, r, df, p; };
+    const Case cases[] = {{3.5, 3, 10, 0.9228966891613396}, {4.2, 5, 20, 0.94764642332179416},
+                          {3.0, 10, 60, 0.47958151698853346}, {1.0, 3, 3, 0.22331620365304108},
+                          {5.0, 4, 200, 0.99717550263129695}};
+    for (const Case &c : cases) {
+        // Copenhaver-Holland: R's algorithm, with the normal tail from erfcc.
+        EXPECT_NEAR(ptukey(c.q, 1, c.r, c.df), c.p, 1e-6) << c.q << " " << c.r << " " << c.df;
+        // Lund-Lund's stepwise integration is good to about 1e-4; above 120
+        // degrees of freedom it takes them as infinite.
+        if (c.df <= 120) {
+            int ifault = -1;
+            EXPECT_NEAR(studrangeprob(c.q, c.df, c.r, ifault), c.p, 2e-4) << c.q << " " << c.r << " " << c.df;
+            EXPECT_EQ(ifault, 0);
+        }
+    }
+    int ifault = -1;
+    EXPECT_NEAR(studrangeprob(5.0, 200, 4, ifault), 0.99769949706180161, 2e-4); // R: ptukey(5, 4, Inf)
+}
+
+TEST(StudentizedRange, InfiniteDegreesOfFreedomAndEdges)
+{
+    // R: ptukey(3.3, 3, Inf) and ptukey(4, 6, Inf).
+    EXPECT_NEAR(wprob(3.3, 1, 3), 0.94868909358101372, 1e-6);
+    EXPECT_NEAR(wprob(4.0, 1, 6), 0.94692388430202401, 1e-6);
+    EXPECT_EQ(ptukey(3.3, 1, 3, 30000), wprob(3.3, 1, 3));
+    int ifault = -1;
+    EXPECT_NEAR(studrangeprob(3.3, 500, 3, ifault), 0.94868909358101372, 2e-4); // v above 120: no inner integral
+    EXPECT_EQ(ptukey(0, 1, 3, 10), 0);
+    EXPECT_TRUE(std::isnan(ptukey(3, 1, 3, 1)));
+    EXPECT_TRUE(std::isnan(ptukey(3, 1, 1, 10)));
+    EXPECT_EQ(studrangeprob(0, 10, 3, ifault), 0);
+    EXPECT_EQ(ifault, 0);
+    EXPECT_EQ(studrangeprob(3, 0.5, 3, ifault), 0);
+    EXPECT_EQ(ifault, 1);
+    EXPECT_EQ(studrangeprob(3, 10, 1, ifault), 0);
+    EXPECT_EQ(ifault, 1);
+    // One and two degrees of freedom have their own constants (R's ptukey
+    // refuses df < 2; scipy.stats.studentized_range.cdf(9, 3, 1) and R's
+    // ptukey(6, 4, 2)).
+    EXPECT_NEAR(studrangeprob(9, 1, 3, ifault), 0.8516169346475103, 2e-4);
+    EXPECT_NEAR(studrangeprob(6, 2, 4, ifault), 0.875508808464181, 2e-4);
+}

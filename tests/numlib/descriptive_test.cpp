@@ -1,0 +1,119 @@
+// Sorting, ranks and summary statistics. Reference values from R 4 (var,
+// mean, median, quantile type 6, cov) and scipy 1.10 (stats.skew and
+// stats.kurtosis with bias=False).
+#include "numlib/descriptive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace {
+
+const TarrayD sample{0, 4.2, 1.5, 3.3, 8.9, 2.2, 5.1, 7.7, 3.3, 6.0};
+
+} // namespace
+
+TEST(Sorting, HeapsortAndCompanion)
+{
+    TarrayD a{-1, 5, 3, 9, 3, 1, 7, 3};
+    TarrayD b(8);
+    std::iota(b.begin(), b.end(), 0.0);
+    const TarrayD original = a;
+    sortvec2(7, a, b);
+    EXPECT_TRUE(std::is_sorted(a.begin() + 1, a.end()));
+    EXPECT_EQ(a[0], -1); // element 0 untouched
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(a[i], original[int(b[i])]) << i; // every pair kept together
+    // Equal keys end where this heapsort puts them: the companions of the
+    // three 3s come out as positions 7, 4, 2 (the procedure stepped through
+    // in Python).
+    EXPECT_EQ((TarrayD{b[2], b[3], b[4]}), (TarrayD{7, 4, 2}));
+
+    TarrayD one{0, 42};
+    sortvec(1, one);
+    EXPECT_EQ(one[1], 42);
+    TarrayD c = sample;
+    sortvec(9, c);
+    EXPECT_EQ(c, (TarrayD{0, 1.5, 2.2, 3.3, 3.3, 4.2, 5.1, 6.0, 7.7, 8.9}));
+}
+
+TEST(Sorting, SelectionOfTheKthSmallest)
+{
+    for (int k = 1; k <= 9; ++k) {
+        TarrayD a = sample;
+        TarrayD sorted = sample;
+        std::sort(sorted.begin() + 1, sorted.end());
+        EXPECT_EQ(selectkth(k, 9, a), sorted[k]) << k;
+    }
+}
+
+TEST(Ranks, TiesGetTheirMeanRank)
+{
+    TarrayD w{0, 1, 2, 2, 2, 5};
+    double s = 0;
+    rankties(5, w, s);
+    EXPECT_EQ(w, (TarrayD{0, 1, 3, 3, 3, 5}));
+    EXPECT_EQ(s, 24);
+    TarrayD end{0, 1, 4, 4};
+    rankties(3, end, s);
+    EXPECT_EQ(end, (TarrayD{0, 1, 2.5, 2.5}));
+    EXPECT_EQ(s, 6);
+}
+
+TEST(Summaries, AgainstR)
+{
+    EXPECT_NEAR(meanvec(sample), 4.6888888888888891, 1e-14);
+    EXPECT_NEAR(sumvec(sample), 42.2, 1e-13);
+    EXPECT_NEAR(variancevec(sample), 6.1436111111111114, 1e-14);
+    EXPECT_NEAR(stdevvec(sample), 2.478630894488147, 1e-14);
+    EXPECT_EQ(medianvec(sample), 4.2);
+    EXPECT_NEAR(skewvec(sample), 0.538058982325614, 1e-14);
+    EXPECT_NEAR(kurtvec(sample), -0.6757255583614841, 1e-14);
+    EXPECT_NEAR(geomeanvec(sample), 4.0846496084737112, 1e-14);
+    const TarrayD other{0, 2.1, 0.9, 2.5, 6.1, 1.0, 4.4, 5.0, 2.2, 3.9};
+    EXPECT_NEAR(covariancevec(sample, other, 9), 4.3440277777777778, 1e-14);
+
+    TarrayD sorted = sample;
+    std::sort(sorted.begin() + 1, sorted.end());
+    EXPECT_NEAR(percentilevec(sorted, 0.25), 2.75, 1e-15);
+    EXPECT_EQ(percentilevec(sorted, 0.5), 4.2);
+    EXPECT_EQ(percentilevec(sorted, 0.9), 8.9);  // floor((n + 1) p) = n: the last
+    EXPECT_EQ(percentilevec(sorted, 0.05), 1.5); // floor((n + 1) p) = 0: the first
+    EXPECT_EQ(percentilevec({0, 1, 2, 3, 4}, 0.5), 2.5);
+}
+
+TEST(Summaries, MissingValuesAndSmallSamples)
+{
+    const TarrayD withMissing{0, 1, missingcode, 3};
+    EXPECT_EQ(sumvec(withMissing), 4);
+    EXPECT_EQ(meanvec(withMissing), 2);
+    EXPECT_EQ(variancevec(withMissing), 2);
+    EXPECT_EQ(meanvec({0, missingcode, missingcode}), 0);
+    EXPECT_EQ(variancevec({0, missingcode, 5}), 0);
+    EXPECT_EQ(covariancevec({0, 1, 2, missingcode, 4}, {0, 2, 4, 1, missingcode}, 4), 1);
+    EXPECT_TRUE(std::isnan(covariancevec({0, 1, 2}, {0, 3, missingcode}, 2)));
+
+    const TarrayD odd{0, 3, 1, 2}, even{0, 4, 1, 3, 2};
+    EXPECT_EQ(medianvec(odd), 2);
+    EXPECT_EQ(medianvec(even), 2.5);
+    EXPECT_EQ(even, (TarrayD{0, 4, 1, 3, 2}));
+    EXPECT_TRUE(std::isnan(medianvec({0})));
+
+    EXPECT_EQ(skewvec({0, 5, 5, 5}), 0);
+    EXPECT_EQ(kurtvec({0, 5, 5, 5, 5}), 0);
+    EXPECT_EQ(skewvec({0, 1, 2}), 0);
+    EXPECT_NEAR(kurtvec({0, 1, 2, 7}), -2.333333333333333, 1e-14); // short formula: sum z^4 / n - 3
+    EXPECT_EQ(geomeanvec({0, 2, 8}), 4);
+    EXPECT_EQ(geomeanvec({0, 2, 0, 8}), 0);
+    EXPECT_EQ(geomeanvec({0, 2, -1}), 0);
+}
+
+TEST(Summaries, PlottingPositions)
+{
+    EXPECT_DOUBLE_EQ(normscoremedian(1, 10), 1 - std::pow(0.5, 0.1));
+    EXPECT_DOUBLE_EQ(normscoremedian(10, 10), std::pow(0.5, 0.1));
+    EXPECT_DOUBLE_EQ(normscoremedian(1, 10) + normscoremedian(10, 10), 1);
+    EXPECT_DOUBLE_EQ(normscoremedian(4, 10), (4 - 0.3175) / 10.365);
+    EXPECT_EQ(normscoremedian(1, 1), 0.5);
+}

@@ -1,0 +1,290 @@
+// The shared generator, its deviates, the run-time generator and rcont2.
+// Exact sequences come from an independent implementation of the generator
+// in Python (minimal standard 16807 with a Bays-Durham shuffle table, the
+// polar normal method, the BTPE binomial); ran1's known first value from
+// seed -1, 0.415999..., agrees with it.
+#include "numlib/random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The shared generator as the program starts it.
+void restart()
+{
+    setrandomseed(-2);
+    resetgausscache(0);
+}
+
+std::vector<double> uniforms(int count)
+{
+    std::vector<double> out(static_cast<size_t>(count));
+    for (double &u : out)
+        u = randomuniform();
+    return out;
+}
+
+} // namespace
+
+TEST(SharedGenerator, FirstValuesFromTheStartUpSeed)
+{
+    restart();
+    EXPECT_EQ(uniforms(5), (std::vector<double>{0.34229876815448457, 0.4023811888892116, 0.3078379245977094,
+                                                0.8206416609793165, 0.06914422105492289}));
+    // Seed -1 is the start of an unseeded generator: the table is built from 1.
+    setrandomseed(-1);
+    EXPECT_EQ(uniforms(3), (std::vector<double>{0.41599935685098144, 0.09196489075755929, 0.7564104859514211}));
+    // A second run from the start-up seed repeats the first.
+    restart();
+    const std::vector<double> first = uniforms(1000);
+    restart();
+    EXPECT_EQ(uniforms(1000), first);
+}
+
+TEST(SharedGenerator, StaysInsideTheOpenInterval)
+{
+    restart();
+    double lowest = 1, highest = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        const double u = randomuniform();
+        lowest = std::min(lowest, u);
+        highest = std::max(highest, u);
+    }
+    EXPECT_GT(lowest, 0);
+    EXPECT_LE(highest, 0.9999999);
+}
+
+TEST(SharedGenerator, NormalPairsAndTheirCache)
+{
+    restart();
+    EXPECT_EQ(randomnormal(), -1.048294638851978);
+    EXPECT_EQ(randomnormal(), -1.6934989681075567); // the cached partner of the first pair
+    EXPECT_EQ(randomnormal(), 0.9251814321074563);
+    // Emptying the cache drops the partner -0.5544656410974009.
+    resetgausscache(0);
+    const double fresh = randomnormal();
+    EXPECT_NE(fresh, -0.5544656410974009);
+    restart();
+    EXPECT_EQ(randomnormal(), -1.048294638851978);
+}
+
+TEST(SharedGenerator, GammaDeviates)
+{
+    restart();
+    EXPECT_EQ(randomgamma(0), 0);
+    EXPECT_EQ(randomgamma(-3), 0);
+    EXPECT_DOUBLE_EQ(randomgamma(3), 3.160608594114563); // -ln(u1 u2 u3) of the first three
+    // Orders up to 5 consume exactly order uniforms.
+    restart();
+    randomgamma(4);
+    const double next = randomuniform();
+    restart();
+    uniforms(4);
+    EXPECT_EQ(randomuniform(), next);
+    // From order 6 on, rejection from a Cauchy-shaped envelope.
+    restart();
+    EXPECT_DOUBLE_EQ(randomgamma(10), 11.698206777720948);
+    EXPECT_DOUBLE_EQ(randomgamma(10), 6.414022628711264);
+    EXPECT_DOUBLE_EQ(randomgamma(10), 8.550797147226332);
+}
+
+TEST(SharedGenerator, BinomialBranches)
+{
+    // Certain outcomes draw nothing.
+    restart();
+    EXPECT_EQ(randombinomial(17, 1.0), 17);
+    EXPECT_EQ(randombinomial(17, 0.0), 0);
+    EXPECT_EQ(randombinomial(0, 0.5), 0);
+    EXPECT_EQ(randomuniform(), 0.34229876815448457);
+
+    struct Case {
+        int64_t n;
+        double p;
+        std::vector<int64_t> draws;
+        double nextUniform;
+    };
+    const Case cases[] = {
+        {100, 0.5, {53, 49, 47, 40, 55, 58, 44, 45}, 0.9651005724282472},          // mean 50: BTPE
+        {60, 0.5, {28, 29, 28, 34, 24, 30, 34, 32}, 0.7668313015097898},           // mean 30: inversion
+        {20, 0.3, {5, 5, 5, 8, 3, 6, 8, 7}, 0.7668313015097898},                   // inversion
+        {1000, 0.9, {896, 904, 906, 895, 889, 889, 890, 883}, 0.7694142571508019}, // p > 0.5 mirrored
+        {100000, 0.25, {25015, 24877, 24875, 24741, 25362, 24932, 25122, 25108}, 0.9651005724282472},
+    };
+    for (const Case &c : cases) {
+        restart();
+        std::vector<int64_t> draws;
+        for (size_t i = 0; i < c.draws.size(); ++i)
+            draws.push_back(randombinomial(c.n, c.p));
+        EXPECT_EQ(draws, c.draws) << c.n << " " << c.p;
+        EXPECT_EQ(randomuniform(), c.nextUniform) << c.n << " " << c.p;
+    }
+}
+
+TEST(SharedGenerator, BinomialMoments)
+{
+    // Mean n p and variance n p q over many draws, in both branches.
+    struct Case { int64_t n; double p; };
+    for (const Case c : {Case{40, 0.3}, Case{500, 0.37}, Case{5000, 0.81}}) {
+        restart();
+        const int draws = 200000;
+        double sum = 0, sum2 = 0;
+        for (int i = 0; i < draws; ++i) {
+            const double k = double(randombinomial(c.n, c.p));
+            ASSERT_GE(k, 0);
+            ASSERT_LE(k, c.n);
+            sum += k;
+            sum2 += k * k;
+        }
+        const double mean = sum / draws;
+        const double variance = sum2 / draws - mean * mean;
+        const double npq = c.n * c.p * (1 - c.p);
+        EXPECT_NEAR(mean, c.n * c.p, 5 * std::sqrt(npq / draws)) << c.n;
+        EXPECT_NEAR(variance / npq, 1, 0.02) << c.n;
+    }
+}
+
+TEST(SharedGenerator, ShuffleIsOneFisherYatesPass)
+{
+    restart();
+    TarrayD v(11);
+    for (int i = 0; i <= 10; ++i)
+        v[i] = i;
+    shufflevec(10, v);
+    EXPECT_EQ(v, (TarrayD{0, 7, 5, 2, 9, 8, 1, 6, 3, 10, 4}));
+}
+
+namespace {
+
+// The values that two threads draw at the same time, both from the start-up
+// seed, sorted; and the same number drawn by one thread.
+std::vector<double> drawnTogether(double (*draw)(), int perThread)
+{
+    restart();
+    std::vector<double> a(static_cast<size_t>(perThread)), b(static_cast<size_t>(perThread));
+    const auto fill = [draw](std::vector<double> &v) {
+        for (double &x : v)
+            x = draw();
+    };
+    std::thread first(fill, std::ref(a)), second(fill, std::ref(b));
+    first.join();
+    second.join();
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+std::vector<double> drawnAlone(double (*draw)(), int count)
+{
+    restart();
+    std::vector<double> v(static_cast<size_t>(count));
+    for (double &x : v)
+        x = draw();
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+// With the lock, the draws of two threads together are exactly the first
+// draws of one thread: no value is lost, repeated or corrupted; the cached
+// normal deviates likewise.
+TEST(SharedGenerator, ConcurrentDrawsKeepTheSequence)
+{
+    const int perThread = 200000;
+    EXPECT_EQ(drawnTogether(randomuniform, perThread), drawnAlone(randomuniform, 2 * perThread));
+    EXPECT_EQ(drawnTogether(randomnormal, perThread), drawnAlone(randomnormal, 2 * perThread));
+}
+
+TEST(RuntimeGenerator, LinearCongruentialSteps)
+{
+    RuntimeRandom &g = runtimegenerator();
+    g.seed(1);
+    EXPECT_EQ(runtimerandom(), 0.031379939522594213);
+    EXPECT_EQ(runtimerandom(), 0.8610484672244638);
+    EXPECT_EQ(runtimerandom(), 0.20258096512407064);
+    g.seed(1);
+    EXPECT_EQ(g.integer(10), 0); // trunc(10 * 0.0313...)
+    EXPECT_EQ(g.integer(10), 8);
+    EXPECT_EQ(g.integer(0), 0);
+}
+
+TEST(RandomTables, MarginsAreChecked)
+{
+    struct Case { int nrow, ncol; TarrayI rows, cols; int ifault; };
+    const Case cases[] = {
+        {1, 2, {0, 3}, {0, 1, 2}, 1},
+        {2, 1, {0, 1, 2}, {0, 3}, 2},
+        {2, 2, {0, 0, 3}, {0, 1, 2}, 3},
+        {2, 2, {0, 1, 2}, {0, 3, 0}, 4},
+        {2, 2, {0, 100000, 100001}, {0, 100001, 100000}, 5},
+        {2, 2, {0, 100000, 100000}, {0, 100000, 100000}, 0},
+    };
+    for (const Case &c : cases) {
+        TarrayI jwork(size_t(c.ncol + 1));
+        TarrayII table(c.nrow + 1, c.ncol + 1);
+        TarrayD fact(200002);
+        bool key = false;
+        int ifault = -1, ntotal = 0, nrowm = 0, ncolm = 0;
+        rcont2(c.nrow, c.ncol, c.rows, c.cols, jwork, table, key, ifault, ntotal, nrowm, ncolm, fact);
+        EXPECT_EQ(ifault, c.ifault);
+        EXPECT_TRUE(key);
+    }
+}
+
+TEST(RandomTables, TablesKeepTheirMargins)
+{
+    runtimegenerator().seed(2024);
+    const TarrayI rows{0, 12, 3, 9, 20}, cols{0, 7, 15, 1, 21};
+    TarrayI jwork(5);
+    TarrayII table(5, 5);
+    TarrayD fact(46);
+    bool key = false;
+    int ifault = 0, ntotal = 0, nrowm = 0, ncolm = 0;
+    for (int round = 0; round < 500; ++round) {
+        rcont2(4, 4, rows, cols, jwork, table, key, ifault, ntotal, nrowm, ncolm, fact);
+        ASSERT_EQ(ifault, 0);
+        for (int i = 1; i <= 4; ++i) {
+            int rowSum = 0, colSum = 0;
+            for (int j = 1; j <= 4; ++j) {
+                ASSERT_GE(table[i][j], 0);
+                rowSum += table[i][j];
+                colSum += table[j][i];
+            }
+            ASSERT_EQ(rowSum, rows[i]);
+            ASSERT_EQ(colSum, cols[i]);
+        }
+    }
+    EXPECT_EQ(ntotal, 44);
+    EXPECT_NEAR(fact[11], std::log(3628800.0), 1e-12); // ln 10!
+}
+
+TEST(RandomTables, CellsFollowTheHypergeometricDistribution)
+{
+    // Rows 5 and 7, columns 6 and 6: cell (1, 1) is hypergeometric,
+    // P(k) = C(6, k) C(6, 5 - k) / C(12, 5), k = 0..5.
+    const double expected[6] = {6.0 / 792, 90.0 / 792, 300.0 / 792, 300.0 / 792, 90.0 / 792, 6.0 / 792};
+    runtimegenerator().seed(77);
+    const TarrayI rows{0, 5, 7}, cols{0, 6, 6};
+    TarrayI jwork(3);
+    TarrayII table(3, 3);
+    TarrayD fact(14);
+    bool key = false;
+    int ifault = 0, ntotal = 0, nrowm = 0, ncolm = 0;
+    const int draws = 40000;
+    int counts[6] = {};
+    for (int round = 0; round < draws; ++round) {
+        rcont2(2, 2, rows, cols, jwork, table, key, ifault, ntotal, nrowm, ncolm, fact);
+        ++counts[table[1][1]];
+    }
+    double chi2 = 0;
+    for (int k = 0; k < 6; ++k) {
+        const double e = expected[k] * draws;
+        chi2 += (counts[k] - e) * (counts[k] - e) / e;
+    }
+    EXPECT_LT(chi2, 20.5); // chi-square, 5 df: upper 0.1 % point
+}
