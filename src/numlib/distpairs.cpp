@@ -1,6 +1,6 @@
 #include "numlib/distpairs.h"
 #include "numlib/distances.h"
-#include "platform/modal.h"
+#include "numlib/numericmessage.h"
 
 const char *distfailuremessage(distfailure f)
 {
@@ -36,7 +36,7 @@ void reportdistfailure(distfailure f, int &err, bool silent)
         return;
     err = 1;
     if (!silent && f != distfailure::quiet)
-        platform::showError(QString::fromLatin1(distfailuremessage(f)));
+        shownumericerror(QString::fromLatin1(distfailuremessage(f)));
 }
 
 std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols)
