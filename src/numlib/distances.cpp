@@ -115,17 +115,22 @@ void usermatrix(bool similarity, simindex index, const TarrayDD &data, TarrayDD 
     reader(data, dist, nrows, ncols);
 }
 
-// The mixed index with the caller's request, or a request that asks.
-void mixedmatrix(bool similarity, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,
+// The mixed index with the caller's request, or a request that asks. A
+// silent call never opens the options dialog: it uses the choices given.
+void mixedmatrix(bool similarity, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent,
                  Tmixeddistrequest *mixed)
 {
     Tmixeddistrequest fallback;
     Tmixeddistrequest &r = mixed ? *mixed : fallback;
     Tmixeddistchoices &c = r.choices;
-    if (similarity)
-        simmixed(data, dist, nrows, ncols, r.datatypes, err, r.reuse, c.cont, c.ord, c.nom, c.bin, r.owner);
-    else
-        distmixed(data, dist, nrows, ncols, r.datatypes, err, r.reuse, c.cont, c.ord, c.nom, c.bin, r.owner);
+    const bool reuse = r.reuse || silent;
+    if (similarity && !reuse)
+        simmixed(data, dist, nrows, ncols, r.datatypes, err, reuse, c.cont, c.ord, c.nom, c.bin, r.owner);
+    else {
+        distmixed(data, dist, nrows, ncols, r.datatypes, err, reuse, c.cont, c.ord, c.nom, c.bin, r.owner);
+        if (similarity)
+            complementdistances(dist, nrows, err);
+    }
 }
 
 } // namespace
@@ -157,7 +162,7 @@ void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nr
     case kimura: return distkimura(data, dist, nrows, ncols, err, silent);
     case tajimanei: return disttajimanei(data, dist, nrows, ncols, err, silent);
     case tamura: return disttamura(data, dist, nrows, ncols, err, silent);
-    case mixed: return mixedmatrix(false, data, dist, nrows, ncols, err, request);
+    case mixed: return mixedmatrix(false, data, dist, nrows, ncols, err, silent, request);
     case usersimilarity:
     case userdistance: return usermatrix(false, index, data, dist, nrows, ncols, err, silent);
     case geographic: return distgeographic(data, dist, nrows, ncols, err);
@@ -169,7 +174,7 @@ void similaritymatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int 
 {
     using enum simindex;
     switch (index) {
-    case mixed: return mixedmatrix(true, data, dist, nrows, ncols, err, request);
+    case mixed: return mixedmatrix(true, data, dist, nrows, ncols, err, silent, request);
     case usersimilarity:
     case userdistance: return usermatrix(true, index, data, dist, nrows, ncols, err, silent);
     default:

@@ -97,7 +97,9 @@ struct Tmixeddistrequest {
 
 // Builds the distance matrix of any index: the index's builder with the
 // arguments it takes (err and silent are ignored by builders that cannot
-// fail or always speak). mixed must be given for simindex::mixed. The
+// fail or always speak). For simindex::mixed, mixed carries the column
+// types and the choices; the options dialog is shown unless mixed->reuse
+// or silent is set (a silent call uses the choices as they are). The
 // user-supplied indices need at least nrows columns; with fewer, err is set
 // and a message shown unless silent.
 void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,

@@ -152,3 +152,28 @@ TEST(MixedDistance, FailingTypesDropOut)
     EXPECT_EQ(err, 1);
     EXPECT_EQ(messages(), QStringList{"Matrix contains too many unknowns"});
 }
+
+// Through the catalogue's entry point: the request carries the types and
+// the choices; a silent call or a reuse request does not ask.
+TEST(MixedDistance, ThroughTheCatalogue)
+{
+    const TarrayDD x = mixeddata();
+    Tmixeddistrequest request;
+    request.datatypes = mixedtypes3;
+    answerdialog(2, -1, -1, 1);
+    TarrayDD d, s;
+    int err = 0;
+    distancematrix(simindex::mixed, x, d, 4, 3, err, false, &request);
+    EXPECT_EQ(request.choices.cont, 2);
+    EXPECT_EQ(request.choices.bin, 1);
+    EXPECT_EQ(testsupport::modal().prompts().size(), 1u);
+
+    similaritymatrix(simindex::mixed, x, s, 4, 3, err, true, &request);
+    request.reuse = true;
+    TarrayDD again;
+    distancematrix(simindex::mixed, x, again, 4, 3, err, false, &request);
+    EXPECT_EQ(testsupport::modal().prompts().size(), 1u);
+    EXPECT_EQ(again, d);
+    EXPECT_NEAR(s[2][3], 1 - d[2][3], 1e-15);
+    EXPECT_EQ(err, 0);
+}
