@@ -23,6 +23,8 @@ const char *distfailuremessage(distfailure f)
         return "Geographical distance needs two columns: latitude and longitude";
     case distfailure::missingcoordinate:
         return "Matrix contains rows with missing latitude or longitude";
+    case distfailure::nomemory:
+        return "Not enough memory for the distance matrix";
     case distfailure::none:
     case distfailure::quiet:
         break;

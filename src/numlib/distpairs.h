@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <vector>
 
 // Why a distance builder gave up; each has its fixed message.
@@ -26,6 +27,7 @@ enum class distfailure {
     toomanyunknowns,    // mixed data: no usable column type left
     nocoordinates,      // geographical distance: fewer than two columns
     missingcoordinate,  // geographical distance: a missing latitude or longitude
+    nomemory,           // the matrix does not fit in memory
     quiet,              // the pair failed without a message; the others go on
 };
 
@@ -52,7 +54,8 @@ enum class pairshape {
 std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols);
 
 // Sizes dist to (nrows + 1) x (nrows + 1) and fills rows and columns
-// 1..nrows with kernel(i, j) (a pairvalue). Returns the failure of the
+// 1..nrows with kernel(i, j) (a pairvalue), or fails with nomemory when the
+// matrix cannot be allocated. Returns the failure of the
 // first failing pair in the order i = 1..nrows, j = 1..nrows (none if no
 // pair failed); a failed pair gets whatever value the kernel returned.
 // costPerPair is a rough count of the kernel's operations; the kernel must be
@@ -60,7 +63,11 @@ std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols);
 template <class Kernel>
 distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPerPair, Kernel kernel)
 {
-    dist.setlength(nrows + 1, nrows + 1);
+    try {
+        dist.setlength(nrows + 1, nrows + 1);
+    } catch (const std::bad_alloc &) {
+        return distfailure::nomemory;
+    }
     if (nrows <= 0)
         return distfailure::none;
     // Blocks of rows that are compared with blocks of rows, so the rows of a
