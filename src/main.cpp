@@ -1,17 +1,23 @@
+#include "app/window/mainUnit.h"
+#include "app/window/startup.h"
+#include "platform/events.h"
 #include "platform/numberformat.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vurn"));
     const QString point = QLocale::system().decimalPoint();
     numfmt::setDecimalSeparator(point == QLatin1String(",") ? ',' : '.');
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Untitled"));
-    window.resize(768, 576);
-    window.show();
+    // Long computations on the main thread keep the windows responsive.
+    platform::setPendingMessageHandler([] { QCoreApplication::processEvents(); });
+
+    VurnWindows windows(app.arguments().mid(1));
+    // Closing the main window ends the run, whatever other windows are open.
+    QObject::connect(&windows.main(), &TmainForm::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    windows.main().show();
     return app.exec();
 }

@@ -10,16 +10,6 @@
 
 namespace {
 
-const QStringList &symbolNames()
-{
-    static const QStringList names = {
-        "Dot",          "Plus",        "Square",        "Fill square",  "X",       "O",       "Diamond", "Star",
-        "Triangle",     "Dash",        "Bar",           "Oval",         "Fill triang", "Inv. triang", "Fill inv. tri",
-        "Fill diamond", "Image 1",     "Image 2",       "Image 3",      "Image 4", "Image 5", "Image 6", "Image 7",
-        "Image 8"};
-    return names;
-}
-
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string_view trimmed(std::string_view s)
@@ -66,6 +56,16 @@ void setAllGroup(QStringList &names, TarrayI &nums, int &count, int numrows)
 } // namespace
 
 TmainData *mainForm = nullptr;
+
+const QStringList &TmainData::symbolNames()
+{
+    static const QStringList names = {
+        "Dot",          "Plus",        "Square",        "Fill square",  "X",       "O",       "Diamond", "Star",
+        "Triangle",     "Dash",        "Bar",           "Oval",         "Fill triang", "Inv. triang", "Fill inv. tri",
+        "Fill diamond", "Image 1",     "Image 2",       "Image 3",      "Image 4", "Image 5", "Image 6", "Image 7",
+        "Image 8"};
+    return names;
+}
 
 // The widget-free part of the main window's creation: an empty table whose
 // first undo state does not count as a change. The newest instance is the one

@@ -74,6 +74,8 @@ public:
     void initializeGrid();
     static void changecommas(QString &s);
     static QString validsymbol(const QString &s);
+    // The 24 row symbol names in the order of the symbol editor.
+    static const QStringList &symbolNames();
     void boundgrid(int &maxrow, int &maxcol) const;
     int boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const;
     // Reads a data cell as a number after changecommas; no allocation.
@@ -85,6 +87,12 @@ public:
     bool colAttributesShown() const { return colAttrib_; }
     virtual void setRowAttributesShown(bool shown);
     virtual void setColAttributesShown(bool shown);
+
+    // ---- Display of the table: the "Decimals" choice, -1 for "-" (cells shown
+    // as stored), else 0 to 4 decimals shown. The native file keeps it; the
+    // main window shows it in its toolbar.
+    int decimalsShown() const { return decimalsShown_; }
+    virtual void setDecimalsShown(int decimals) { decimalsShown_ = decimals; }
 
     // Selection readers.
     bool getarray(TmyarrayP &arr, bool acceptempty);
@@ -110,6 +118,7 @@ private:
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
     QString invalidValueMessage(int c, int r) const;
 
-    QString caption_;
+    QString caption_ = QStringLiteral("Untitled");
     bool rowAttrib_ = false, colAttrib_ = false;
+    int decimalsShown_ = -1;
 };

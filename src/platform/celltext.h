@@ -39,7 +39,8 @@ public:
     {
         release();
         if (s.size() <= kInline) {
-            std::memcpy(u_.in.bytes, s.data(), s.size());
+            if (!s.empty()) // an empty view may have no data pointer
+                std::memcpy(u_.in.bytes, s.data(), s.size());
             u_.in.len = static_cast<std::uint8_t>(s.size());
         } else {
             char *p = new char[s.size()];

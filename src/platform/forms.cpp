@@ -23,3 +23,24 @@ Tform::~Tform()
 }
 
 const std::vector<Tform *> &Tform::screenForms() { return registry(); }
+
+void Tform::markFront()
+{
+    static unsigned long long stamp = 0;
+    frontStamp_ = ++stamp;
+}
+
+void Tform::showEvent(QShowEvent *event)
+{
+    markFront();
+    QDialog::showEvent(event);
+}
+
+Tform *Tform::front()
+{
+    Tform *best = nullptr;
+    for (Tform *form : registry())
+        if (form->isVisible() && (!best || form->frontStamp_ > best->frontStamp_))
+            best = form;
+    return best;
+}

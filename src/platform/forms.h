@@ -16,6 +16,17 @@ public:
 
     // The open windows in creation order.
     static const std::vector<Tform *> &screenForms();
+
+    // The window in front: of the visible windows, the one most recently
+    // shown or reached through findorcreateform.
+    static Tform *front();
+    void markFront();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    unsigned long long frontStamp_ = 0;
 };
 
 template <class T> T *findorcreateform(QWidget *owner)
@@ -27,5 +38,6 @@ template <class T> T *findorcreateform(QWidget *owner)
     if (!found)
         found = new T(owner);
     found->raise();
+    found->markFront();
     return found;
 }

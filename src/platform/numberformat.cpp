@@ -1,5 +1,6 @@
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -13,17 +14,19 @@ namespace {
 std::atomic<char> g_separator{'.'};
 
 // Decimal digits of |v| rounded to `precision` significant digits, and the
-// decimal exponent of the first digit (v = 0.d1d2d3... x 10^(exp+1)).
+// decimal exponent of the first digit (|v| ~ d1.d2d3... x 10^exp).
 struct Digits {
     std::string digits; // exactly `precision` characters
     int exp = 0;
 };
 
-Digits roundedDigits(double v, int precision)
+// Scientific digits of a >= 0 with `count` significant digits, rounded to
+// nearest with ties to even on the exact binary value (std::to_chars is
+// exact and, unlike printf, ignores the C locale).
+Digits toCharsDigits(double a, int count)
 {
-    // std::to_chars is exact and, unlike printf, ignores the C locale.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision - 1);
+    char buf[800];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, count - 1);
     Digits d;
     const char *p = buf;
     for (; p != res.ptr && *p != 'e'; ++p)
@@ -31,6 +34,42 @@ Digits roundedDigits(double v, int precision)
             d.digits += *p;
     if (p != res.ptr)
         std::from_chars(p + 1 + (p[1] == '+'), res.ptr, d.exp);
+    return d;
+}
+
+// True when the exact value of a lies halfway between two numbers of
+// `precision` significant digits.
+bool isExactTie(double a, int precision)
+{
+    // Every double's exact expansion has fewer than 770 significant digits.
+    const Digits exact = toCharsDigits(a, 770);
+    if (exact.digits[precision] != '5')
+        return false;
+    return exact.digits.find_first_not_of('0', precision + 1) == std::string::npos;
+}
+
+// Rounds to `precision` significant digits, halves away from zero, as
+// people round and as the program has always shown its numbers.
+Digits roundedDigits(double v, int precision)
+{
+    const double a = std::fabs(v);
+    Digits d = toCharsDigits(a, precision);
+    // A tie can only hide behind the digits "500..." that follow.
+    const Digits longer = toCharsDigits(a, precision + 3);
+    if (longer.exp != d.exp || longer.digits.compare(precision, 3, "500") != 0 || !isExactTie(a, precision))
+        return d;
+    // Ties to even went down where we go up: add one unit in the last place.
+    d.digits = longer.digits.substr(0, precision);
+    int k = precision - 1;
+    while (k >= 0 && d.digits[k] == '9')
+        d.digits[k--] = '0';
+    if (k >= 0) {
+        ++d.digits[k];
+    } else {
+        d.digits.insert(0, 1, '1');
+        d.digits.pop_back();
+        ++d.exp;
+    }
     return d;
 }
 
@@ -167,25 +206,44 @@ std::string fixed(double v, int decimals, int precision, char sep)
     if (!std::isfinite(v))
         return "NA";
     precision = clampPrecision(precision);
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 18)
-        decimals = 18;
+    decimals = std::clamp(decimals, 0, 18);
+    Digits d;
     if (v != 0) {
-        const Digits d = roundedDigits(v, precision);
-        if (d.exp >= precision)
-            return scientific(v < 0, d, false, 3, true, sep);
+        const Digits sig = roundedDigits(v, precision);
+        if (sig.exp >= precision)
+            return scientific(v < 0, sig, false, 3, true, sep);
+        // Round at the last decimal shown: keep the digits down to it.
+        const Digits full = toCharsDigits(std::fabs(v), 17);
+        const int keep = full.exp + 1 + decimals;
+        if (keep > 0)
+            d = roundedDigits(v, keep);
+        else if (keep == 0 && full.digits[0] >= '5')
+            d = {"1", -decimals}; // rounds up to one unit in the last decimal
     }
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    std::string out(buf, res.ptr);
-    // A value that rounds to zero has no sign.
-    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
-        out.erase(0, 1);
-    if (sep != '.') {
-        const auto dot = out.find('.');
-        if (dot != std::string::npos)
-            out[dot] = sep;
+    // Lay the digits out with exactly `decimals` decimals.
+    std::string intPart, fracPart(decimals, '0');
+    if (d.digits.empty()) {
+        intPart = "0";
+    } else if (d.exp >= 0) {
+        intPart = d.digits.substr(0, d.exp + 1);
+        intPart.append(std::max(0, d.exp + 1 - static_cast<int>(d.digits.size())), '0');
+        for (int k = d.exp + 1, f = 0; k < static_cast<int>(d.digits.size()) && f < decimals; ++k, ++f)
+            fracPart[f] = d.digits[k];
+    } else {
+        intPart = "0";
+        for (int k = 0; k < static_cast<int>(d.digits.size()); ++k) {
+            const int f = -d.exp - 1 + k;
+            if (f < decimals)
+                fracPart[f] = d.digits[k];
+        }
+    }
+    const bool zero = intPart.find_first_not_of('0') == std::string::npos &&
+                      fracPart.find_first_not_of('0') == std::string::npos;
+    std::string out = v < 0 && !zero ? "-" : "";
+    out += intPart;
+    if (decimals > 0) {
+        out += sep;
+        out += fracPart;
     }
     return out;
 }

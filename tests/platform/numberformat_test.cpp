@@ -57,8 +57,23 @@ TEST(NumberFormat, FixedAndExponentFormats)
 {
     EXPECT_EQ(numfmt::fixed(3.14159, 2, 15, '.'), "3.14");
     EXPECT_EQ(numfmt::fixed(3.14159, 2, 15, ','), "3,14");
-    EXPECT_EQ(numfmt::fixed(2.5, 0, 15, '.'), "2");   // round half to even on the exact binary value
-    EXPECT_EQ(numfmt::fixed(2.675, 2, 15, '.'), "2.67"); // 2.675 is 2.67499999... in binary
+    // Exact halves round away from zero; 2.675 is 2.67499999... in binary.
+    EXPECT_EQ(numfmt::fixed(2.5, 0, 15, '.'), "3");
+    EXPECT_EQ(numfmt::fixed(-2.5, 0, 15, '.'), "-3");
+    EXPECT_EQ(numfmt::fixed(1.25, 1, 15, '.'), "1.3");
+    EXPECT_EQ(numfmt::fixed(0.125, 2, 15, '.'), "0.13");
+    EXPECT_EQ(numfmt::fixed(2.675, 2, 15, '.'), "2.67");
+    EXPECT_EQ(numfmt::fixed(9.995, 2, 15, '.'), "9.99"); // 9.99499999... in binary
+    EXPECT_EQ(numfmt::fixed(99.5, 0, 15, '.'), "100");
+    EXPECT_EQ(numfmt::fixed(0.5, 0, 15, '.'), "1");
+    EXPECT_EQ(numfmt::fixed(0.4, 0, 15, '.'), "0");
+    EXPECT_EQ(numfmt::fixed(0.06, 1, 15, '.'), "0.1");
+    EXPECT_EQ(numfmt::fixed(0.004, 2, 15, '.'), "0.00");
+    EXPECT_EQ(numfmt::fixed(0.0001, 6, 15, '.'), "0.000100");
+    EXPECT_EQ(numfmt::fixed(123.456, 5, 15, '.'), "123.45600");
+    EXPECT_EQ(numfmt::general(0.125, 2, 0, '.'), "0.13");
+    EXPECT_EQ(numfmt::general(2.5, 1, 0, '.'), "3");
+    EXPECT_EQ(numfmt::general(9.5, 1, 0, '.'), "1E1");
     EXPECT_EQ(numfmt::fixed(-0.001, 2, 15, '.'), "0.00");
     EXPECT_EQ(numfmt::fixed(1500, 0, 15, '.'), "1500");
     EXPECT_EQ(numfmt::fixed(12345678.9, 1, 7, '.'), "1.234568E+007");

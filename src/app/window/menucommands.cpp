@@ -1,0 +1,263 @@
+#include "app/window/menucommands.h"
+
+#include "app/window/aboutUnit.h"
+#include "app/window/mainUnit.h"
+
+// Dialog headers, one block per folder.
+// app
+// plots
+// univariate
+// association
+// linear
+// fitting
+// ordination
+// distance
+// multivariate
+// diversity
+// timeseries
+// spatial
+// landmarks
+// outlines
+// strat
+// script
+
+template <class T> void launch(TmainForm &owner) { findorcreateform<T>(&owner)->execute(); }
+
+const std::vector<MenuCommand> &menuCommands()
+{
+    // Rows without a launcher name their dialog class in a comment.
+    static const std::vector<MenuCommand> commands = {
+    // File
+    {"File > New", "MenuNew", "", "NEW", [](TmainForm &m) { m.MenuNewClick(); }},
+    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", nullptr},
+    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", nullptr},
+    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", nullptr},
+    {"File > Exit", "MenuExit", "Ctrl+Q", "EXIT", [](TmainForm &m) { m.MenuExitClick(); }},
+
+    // Edit
+    {"Edit > Undo", "MenuItemUndo", "Ctrl+Z", "", [](TmainForm &m) { m.MenuItemUndoClick(); }},
+    {"Edit > Redo", "MenuItemRedo", "", "", [](TmainForm &m) { m.MenuItemRedoClick(); }},
+    {"Edit > Cut", "MenuItemCut", "Ctrl+X", "CUT", [](TmainForm &m) { m.MenuItemCutClick(); }},
+    {"Edit > Copy", "MenuItemCopy", "Ctrl+C", "COPY", [](TmainForm &m) { m.MenuItemCopyClick(); }},
+    {"Edit > Paste", "MenuItemPaste", "Ctrl+V", "PASTE", [](TmainForm &m) { m.MenuItemPasteClick(); }},
+    {"Edit > Select all", "MenuItemSelall", "Ctrl+A", "SELECT ALL", nullptr},
+    {"Edit > Insert more rows ...", "MenuItemInsertrows", "", "", nullptr},
+    {"Edit > Insert more columns ...", "MenuItemInsertcols", "", "", nullptr},
+    {"Edit > Remove", "MenuItemRemove", "", "", nullptr},
+    {"Edit > Remove uninformative rows/columns ...", "MenuItemRemUninform", "", "", nullptr}, // TremovenodataForm
+    {"Edit > Row colors/symbols ...", "MenuItemColsym", "", "", nullptr}, // TrowcolsymForm
+    {"Edit > Find ...", "MenuItemFind", "", "", nullptr},
+    {"Edit > Replace ...", "MenuItemReplace", "", "", nullptr},
+    {"Edit > Fill ...", "MenuItemFill", "", "", nullptr},
+    {"Edit > Counter ...", "MenuItemCounter", "", "", nullptr}, // TcounterForm
+    {"Edit > Rearrange > Transpose", "MenuItemTranspose", "", "TRANSPOSE", nullptr},
+    {"Edit > Rearrange > Grouped columns to multivar ...", "MenuItemGroupcolMulti", "", "", nullptr},
+    {"Edit > Rearrange > Grouped rows to multivar ...", "MenuItemGrouprowMultivar", "", "", nullptr},
+    {"Edit > Rearrange > Observations to contingency table", "MenuItemNomtoConting", "", "", nullptr},
+    {"Edit > Rearrange > Stack grouped rows into columns", "MenuItemStackGroups", "", "", nullptr},
+    {"Edit > Rearrange > Value pairs to matrix", "MenuItemValuePairs", "", "", nullptr},
+    {"Edit > Rearrange > Sort ascending", "sortascMenuItem", "", "SORT ASCENDING", nullptr},
+    {"Edit > Rearrange > Sort descending", "MenuItemSortdesc", "", "SORT DESCENDING", nullptr},
+
+    // Transform
+    {"Transform > Log", "MenuItemLogtrans", "", "LOG", nullptr},
+    {"Transform > Subtract mean", "MenuItemSubtractmean", "", "SUBTRACT MEAN", nullptr},
+    {"Transform > Remove trend", "MenuItemRemovetrend", "", "REMOVE TREND", nullptr},
+    {"Transform > Convert to ranks", "MenuItemRank", "", "CONVERT TO RANKS", nullptr},
+    {"Transform > Row percentage", "MenuItemRowperc", "", "ROW PERCENTAGE", nullptr},
+    {"Transform > Row normalize length", "MenuItemRownormalize", "", "ROW NORMALIZE LENGTH", nullptr},
+    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", nullptr}, // TboxcoxForm
+    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", nullptr}, // TcompositionalForm
+    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", nullptr}, // TremsizedistForm
+    {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", nullptr}, // TprocrustesForm
+    {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", nullptr},
+    {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", nullptr}, // TlandtransForm
+    {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", nullptr}, // TreginterpolForm
+    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", nullptr}, // TexpressionForm
+
+    // Plot
+    {"Plot > Graph", "Graph", "", "GRAPH", nullptr}, // TgraphForm
+    {"Plot > XY graph", "XYGraph", "", "XY GRAPH", nullptr}, // TgraphxyForm
+    {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", nullptr}, // TgraphXYerrorForm
+    {"Plot > Histogram", "Histogram", "", "HISTOGRAM", nullptr}, // ThistogramForm
+    {"Plot > Barchart/Boxplot", "Boxplot", "", "BARCHART/BOXPLOT", nullptr}, // TboxplotForm
+    {"Plot > Pie chart", "MenuItemPiechart", "", "PIE CHART", nullptr}, // TpiechartForm
+    {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", nullptr}, // TstackedchartForm
+    {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", nullptr}, // TpercentilesForm
+    {"Plot > Normal probability plot", "Normalprob", "", "NORMAL PROBABILITY PLOT", nullptr}, // TnormprobForm
+    {"Plot > Ternary plot", "Ternary", "", "TERNARY PLOT", nullptr}, // TternaryForm
+    {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", nullptr}, // TbubbleplotForm
+    {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", nullptr}, // TmatrixplotForm
+    {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", nullptr}, // TmosaicForm
+    {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", nullptr}, // TvennForm
+    {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", nullptr}, // TradarForm
+    {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", nullptr}, // TpolarplotForm
+    {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", nullptr}, // TnetworkForm
+    {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm
+    {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", nullptr}, // TsurfaceForm
+    {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", nullptr}, // TparamsurfaceForm
+    {"Plot > Graphics basket", "MenuItemBasket", "", "", nullptr},
+
+    // Univariate
+    {"Univariate > Summary statistics", "MenuUnisummary", "", "", nullptr}, // TunisummaryForm
+    {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "MenuItemOnesample", "", "", nullptr}, // TonesampleForm
+    {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "MenuTwosample", "", "", nullptr}, // TtwosampleForm
+    {"Univariate > Two-sample tests > Two-sample paired tests", "MenuTwosamplePaired", "", "", nullptr}, // TtwosamplepairedForm
+    {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", nullptr}, // TFandtForm
+    {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", nullptr}, // TANOVAForm
+    {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", nullptr}, // TonewayrepmeasForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", nullptr}, // TtwowayANOVAForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", nullptr}, // TtwowaynorepForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm
+    {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
+    {"Univariate > Correlation", "MenuItemCorr", "", "", nullptr}, // TcorrelationForm
+    {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", nullptr}, // TintraclassForm
+    {"Univariate > Normality tests", "MenuItemNormality", "", "", nullptr}, // TnormalityForm
+    {"Univariate > Outlier tests", "MenuItemOutliers", "", "", nullptr}, // ToutlierForm
+    {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", nullptr}, // TcontingencyForm
+    {"Univariate > Mantel-Cochran-Haenszel test", "MenuItemMantelCochran", "", "", nullptr}, // TmantelcochranForm
+    {"Univariate > Risk/odds", "MenuItemRisk", "", "", nullptr}, // TriskoddsForm
+    {"Univariate > Single proportion test", "MenuItemProportion", "", "", nullptr}, // TproportionForm
+    {"Univariate > Multiple proportion CIs", "MenuItemMultipleProps", "", "", nullptr}, // TmultiplepropForm
+    {"Univariate > Ratios of counts CI", "MenuItemCountRatios", "", "", nullptr}, // TcountratioForm
+    {"Univariate > Survival analysis", "MenuItemSurvival", "", "", nullptr}, // TsurvivalForm
+    {"Univariate > Combine errors", "MenuItemErrors", "", "", nullptr}, // TcombineErrorsForm
+
+    // Multivariate
+    {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", nullptr}, // TpcaForm
+    {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", nullptr}, // TpcoForm
+    {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
+    {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
+    {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
+    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm
+    {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", nullptr}, // TseriationForm
+    {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", nullptr}, // TdiscrimForm
+    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
+    {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
+    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
+    {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", nullptr}, // TumapForm
+    {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
+    {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm
+    {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", nullptr}, // TkmeansForm
+    {"Multivariate > Clustering > Parsimony (cladistic)", "MenuItemParsimony", "", "", nullptr}, // TparsimonyForm
+    {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", nullptr}, // TmultinormForm
+    {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", nullptr}, // TboxmForm
+    {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", nullptr}, // TmanovaForm
+    {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", nullptr}, // TanosimForm
+    {"Multivariate > Tests > One-way PERMANOVA", "MenuItemOnePermanova", "", "", nullptr}, // TpermanovaForm
+    {"Multivariate > Tests > Two-way ANOSIM", "MenuItemTwoANOSIM", "", "", nullptr}, // TtwowayanosimForm
+    {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", nullptr}, // TtwowayanosimNorepForm
+    {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", nullptr}, // TtwowaypermanovaForm
+    {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", nullptr}, // TpermdispForm
+    {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", nullptr}, // TmantelForm
+    {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", nullptr}, // TpairhotelForm
+    {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", nullptr}, // TsimperForm
+    {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", nullptr}, // TindvalForm
+    {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm
+    {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", nullptr}, // TwaPLSForm
+    {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", nullptr}, // TcabreconForm
+    {"Multivariate > Similarity and distance indices", "MenuItemSimilarity", "", "", nullptr}, // TsimilarityForm
+    {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", nullptr}, // TgenestatForm
+
+    // Model
+    {"Model > Linear > Bivariate", "MenuItemBivar", "", "", nullptr}, // TlinmodForm
+    {"Model > Linear > Multivariate (1 independent, n dependent)", "MenuItemMultivarReg", "", "", nullptr}, // TlinmultivarForm
+    {"Model > Linear > Multiple (1 dependent, n independent)", "MenuItemMultiple", "", "", nullptr}, // TlinmultipleForm
+    {"Model > Linear > Multivariate multiple (m indep., n dep.)", "MenuItemMultimulti", "", "", nullptr}, // TlinmultimultiForm
+    {"Model > Generalized Linear Model", "MenuItemGLM", "", "", nullptr}, // TglimForm
+    {"Model > Polynomial", "MenuItemPolynomial", "", "", nullptr}, // TpolynomialForm
+    {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", nullptr}, // TnonlinearForm
+    {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", nullptr}, // TsinusoidalForm
+    {"Model > Smoothing spline", "MenuItemdeBoor", "", "", nullptr}, // TdeboorForm
+    {"Model > LOESS smoothing", "MenuItemLOESS", "", "", nullptr}, // TloessForm
+    {"Model > Abundance distribution", "MenuItemAbundance", "", "", nullptr}, // TabundanceForm
+    {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
+    {"Model > Mixture analysis", "MenuItemMixture", "", "", nullptr}, // TmixtureForm
+    {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", nullptr}, // TlogspiralForm
+    {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
+
+    // Diversity
+    {"Diversity > Diversity indices", "MenuItemDivind", "", "", nullptr}, // TdiversityForm
+    {"Diversity > Quadrat richness", "MenuItemQuadrat", "", "", nullptr}, // TquadratForm
+    {"Diversity > Beta diversity", "MenuItemBeta", "", "", nullptr}, // TbetadivForm
+    {"Diversity > Taxonomic distinctness", "MenuItemDistinct", "", "", nullptr}, // TdistinctForm
+    {"Diversity > Individual rarefaction", "MenuItemRarefactInd", "", "", nullptr}, // TrarefactForm
+    {"Diversity > Sample rarefaction (Mao's tau)", "MenuItemMaotau", "", "", nullptr}, // TsamprarefactForm
+    {"Diversity > SHE analysis", "MenuItemSHE", "", "", nullptr}, // TsheForm
+    {"Diversity > Diversity permutation test", "MenuItemComparediv", "", "", nullptr}, // TdivcompareForm
+    {"Diversity > Diversity t test", "MenuItemDiversityT", "", "", nullptr}, // TdivttestForm
+    {"Diversity > Diversity profiles", "MenuItemDivprofiles", "", "", nullptr}, // TdivfamilyForm
+
+    // Timeseries
+    {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", nullptr}, // TspectralForm
+    {"Timeseries > Spectral analysis > REDFIT", "MenuItemRedfit", "", "", nullptr}, // TredfitForm
+    {"Timeseries > Spectral analysis > Multitaper", "MenuItemMultitaper", "", "", nullptr}, // TmultitaperForm
+    {"Timeseries > Spectral analysis > Walsh transform", "MenuItemWalsh", "", "", nullptr}, // TwalshForm
+    {"Timeseries > Spectral analysis > Short-time Fourier", "MenuItemSTFT", "", "", nullptr}, // TstftForm
+    {"Timeseries > Spectral analysis > Wavelet transform", "MenuItemWavelets", "", "", nullptr}, // TwaveletForm
+    {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "MenuItemWaveletUnequal", "", "", nullptr}, // TwaveletUnequalForm
+    {"Timeseries > Spectral analysis > Point events spectrum", "MenuItemPointSpectrum", "", "", nullptr}, // TpointspectrumForm
+    {"Timeseries > Correlation > Autocorrelation", "MenuItemAutocorr", "", "", nullptr}, // TautocorrForm
+    {"Timeseries > Correlation > Autoassociation", "MenuItemAutoassoc", "", "", nullptr}, // TautoassocForm
+    {"Timeseries > Correlation > Cross correlation", "MenuItemCrosscorr", "", "", nullptr}, // TcrosscorrForm
+    {"Timeseries > Correlation > Mantel correlogram", "MenuItemMantelcorr", "", "", nullptr}, // TmantelcorrForm
+    {"Timeseries > Runs test", "MenuItemRuns", "", "", nullptr}, // TrunsForm
+    {"Timeseries > Mann-Kendall trend test", "MenuItemMannKendall", "", "", nullptr}, // TmannkendallForm
+    {"Timeseries > Point events", "MenuItemPointevents", "", "", nullptr}, // TpointeventsForm
+    {"Timeseries > Markov chain", "MenuItemMarkov", "", "", nullptr}, // TmarkovForm
+    {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
+    {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", nullptr}, // TsmoothForm
+    {"Timeseries > FIR filter", "MenuItemFilter", "", "", nullptr}, // TfilterForm
+    {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
+    {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
+
+    // Geometry
+    {"Geometry > Directional analysis > Circular, one sample", "MenuItemCircOne", "", "", nullptr}, // TcirconeForm
+    {"Geometry > Directional analysis > Circular, two samples", "MenuItemCircTwo", "", "", nullptr}, // TcirctwoForm
+    {"Geometry > Directional analysis > Circular correlation", "MenuItemCircCorr", "", "", nullptr}, // TcirccorrForm
+    {"Geometry > Directional analysis > Spherical, one sample", "MenuItemSpherical", "", "", nullptr}, // TsphericalForm
+    {"Geometry > Point pattern analysis (2D) > Nearest neighbours", "MenuItemNeighbour", "", "", nullptr}, // TneighbourForm
+    {"Geometry > Point pattern analysis (2D) > Ripley's K", "MenuItemRipley", "", "", nullptr}, // TripleyForm
+    {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "MenuItemCorrlength", "", "", nullptr}, // TcorrlengthForm
+    {"Geometry > Point pattern analysis (2D) > Kernel density", "MenuItemKerneldens", "", "", nullptr}, // Tkerneldens2dForm
+    {"Geometry > Point pattern analysis (2D) > Point alignments", "MenuItemPointalign", "", "", nullptr}, // TpointalignForm
+    {"Geometry > Point pattern analysis (2D) > Quadrat counts", "MenuItemQuadratcounts", "", "", nullptr}, // TquadratcountForm
+    {"Geometry > Point pattern analysis (2D) > Minimal Spanning Tree", "MenuItemMST", "", "", nullptr}, // TmstForm
+    {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", "MenuItemSpatautocorr", "", "", nullptr}, // TspatautocorrForm
+    {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", nullptr}, // TgriddingForm
+    {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", nullptr}, // TlandpcaForm
+    {"Geometry > Landmarks (2D) > Thin-plate splines", "MenuItemLm2dTPS", "", "", nullptr}, // TlandTPSForm
+    {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", nullptr}, // TlandlinregForm
+    {"Geometry > Landmarks (2D) > Common Allometric Component", "MenuItemLm2dCAC", "", "", nullptr}, // Tland2dCACForm
+    {"Geometry > Landmarks (2D) > Edit landmark lines/polygons", "MenuItemLandlink2D", "", "", nullptr}, // Tlandlink3dForm
+    {"Geometry > Landmarks (3D) > PCA (relative warps)", "MenuItemLandPCA3D", "", "", nullptr}, // Tlandpca3dForm
+    {"Geometry > Landmarks (3D) > Linear regression, 1 indep.", "MenuItemLandlinreg3D", "", "", nullptr}, // Tlandlinreg3dForm
+    {"Geometry > Landmarks (3D) > Common Allometric Component", "MenuItemLm3dCAC", "", "", nullptr}, // Tlandmark3dCACForm
+    {"Geometry > Landmarks (3D) > Edit landmark lines/polygons", "MenuItemLandlink3D", "", "", nullptr}, // Tlandlink3dForm
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA coefficients", "MenuItemEFA2", "", "", nullptr}, // TefacoeffForm
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "MenuItemEFAPCA", "", "", nullptr}, // TefapcaForm
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.", "", "", "", nullptr},
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", nullptr}, // TefacacForm
+    {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", nullptr}, // ThangleForm
+    {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", nullptr}, // TcoordtransForm
+    {"Geometry > Open Street Maps", "MenuItemGoogleMaps", "", "", nullptr}, // TfncmapsForm
+    {"Geometry > Measure on image", "MenuItemDigitize", "", "", nullptr}, // TmeasureForm
+
+    // Stratigraphy
+    {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", nullptr}, // TunitaryForm
+    {"Stratigraphy > Ranking-Scaling", "MenuItemRASC", "", "", nullptr}, // TrankingForm
+    {"Stratigraphy > Constrained optimization", "MenuItemCONOP", "", "", nullptr}, // TconopForm
+    {"Stratigraphy > Range confidence interval", "MenuItemRangeConf", "", "", nullptr}, // TrangeconfForm
+    {"Stratigraphy > Distrib. free range conf. interval", "MenuItemRangeFree", "", "", nullptr}, // TrangefreeForm
+    {"Stratigraphy > Stratigraphic chart", "MenuItemStratchart", "", "", [](TmainForm &m) { m.MenuItemStratchartClick(); }},
+    {"Stratigraphy > Radiocarbon calibration", "MenuItem1", "", "", nullptr}, // TradiocarbonForm
+
+    // Script
+    {"Script > Open scripting", "MenuItemScript2", "", "", [](TmainForm &m) { m.MenuItemScript2Click(); }},
+
+    // Help
+    {"Help > Open Help", "MenuItemHelp2", "", "", [](TmainForm &m) { m.MenuItemHelp2Click(); }},
+    {"Help > About Vurn", "MenuItemAbout1", "", "", launch<TaboutForm>},
+    };
+    return commands;
+}

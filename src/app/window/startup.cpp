@@ -1,0 +1,36 @@
+#include "app/window/startup.h"
+
+#include "app/openfile.h"
+#include "app/window/mainUnit.h"
+#include "script/scriptUnit.h"
+#include "strat/stratchartUnit.h"
+
+namespace {
+
+// Makes the window a global form variable points to; returns how to destroy it.
+template <class T> std::function<void()> create(T *&global)
+{
+    global = new T(nullptr);
+    return [&global] {
+        delete global;
+        global = nullptr;
+    };
+}
+
+} // namespace
+
+VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<TmainForm>())
+{
+    destroyers_.push_back(create(stratchartForm));
+    destroyers_.push_back(create(scriptForm));
+    destroyers_.push_back(create(scriptoutputForm));
+    if (!arguments.isEmpty())
+        openfile(*main_, arguments.first());
+}
+
+VurnWindows::~VurnWindows()
+{
+    for (auto it = destroyers_.rbegin(); it != destroyers_.rend(); ++it)
+        (*it)();
+    main_.reset();
+}

@@ -1,0 +1,130 @@
+// vurn-drive run as a separate program, as the end-to-end tests of the
+// dialogs use it, and its dumping and control setting in-process.
+#include "drivesupport.h"
+#include "platform/forms.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DriveRun {
+    int status = -1;
+    QString out;
+};
+
+DriveRun runDriver(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VURN_DRIVE), args);
+    DriveRun run;
+    if (!p.waitForFinished(120000))
+        return run;
+    run.status = p.exitCode();
+    run.out = QString::fromUtf8(p.readAll());
+    return run;
+}
+
+} // namespace
+
+TEST(Drive, TypesSelectsCopiesPastesAndDumpsTheTable)
+{
+    const DriveRun run = runDriver({"--cell", "1", "1", "5", "--cell", "1", "2", "7.5", "--select", "1", "1", "1", "2",
+                           "--menu", "Edit > Copy", "--select", "2", "1", "2", "1", "--menu", "Edit > Paste",
+                           "--dump-table"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("\t\t\t-\t-\r\n"
+                                 "\t\t\tA\tB\r\n"
+                                 "Black\tDot\t1\t5\t5\r\n"
+                                 "Black\tDot\t2\t7.5\t7.5\r\n"))
+        << run.out.toStdString();
+}
+
+TEST(Drive, DumpsMessagesAndTheFrontDialog)
+{
+    const DriveRun run = runDriver({"--menu", "Edit > Undo", "--open", "/nonexistent/file.dat", "--menu", "Help > About Vurn",
+                           "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== messages ==\nError: Cannot undo\nError: Could not open file\n"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== text HTMLText ==\nVurn ")) << run.out.toStdString();
+}
+
+TEST(Drive, AnswersQuestionsInOrder)
+{
+    const DriveRun run = runDriver({"--cell", "2", "3", "x", "--answer", "No", "--menu", "File > New", "--dump", "--answer",
+                           "Yes", "--menu", "File > New", "--dump-table"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Confirmation: There are unsaved changes. Do you really want to delete all?\n"));
+    EXPECT_FALSE(run.out.contains("\tx")) << run.out.toStdString();
+}
+
+TEST(Drive, UnknownStepsMenuPathsAndControlsExitWithStatus2)
+{
+    for (const QStringList &args :
+         {QStringList{"--menu", "Edit > Nothing"}, QStringList{"--menu", "Univariate > Normality tests"},
+          QStringList{"--set", "nothing=1"}, QStringList{"--click", "nothing"}, QStringList{"--cell", "27", "1", "x"},
+          QStringList{"--frobnicate"}}) {
+        const DriveRun run = runDriver(args);
+        EXPECT_EQ(run.status, 2) << args.join(' ').toStdString() << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("vurn-drive: ")) << run.out.toStdString();
+    }
+    EXPECT_EQ(runDriver({"--save", "/nonexistent/out.dat"}).status, 1);
+}
+
+TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
+{
+    Tform dialog;
+    dialog.setObjectName("testForm");
+    auto *combo = new QComboBox(&dialog);
+    combo->setObjectName("methodCombo");
+    combo->addItems({"Mean", "Median"});
+    auto *check = new QCheckBox(&dialog);
+    check->setObjectName("logCheck");
+    auto *spin = new QSpinBox(&dialog);
+    spin->setObjectName("nSpin");
+    spin->setRange(0, 99999);
+    auto *edit = new QLineEdit(&dialog);
+    edit->setObjectName("nEdit");
+    auto *grid = new QTableWidget(2, 2, &dialog);
+    grid->setObjectName("resultGrid");
+    grid->setHorizontalHeaderLabels({"x", "y"});
+    grid->setVerticalHeaderLabels({"a", "b"});
+    grid->setItem(0, 0, new QTableWidgetItem("1"));
+    grid->setItem(1, 1, new QTableWidgetItem("4"));
+    auto *text = new QTextBrowser(&dialog);
+    text->setObjectName("resultText");
+    text->setProperty("markup", "<b>p</b><ind x=\"80\">0.05<br>");
+
+    QString error;
+    EXPECT_TRUE(drive::setControl(&dialog, "methodCombo", "Median", error));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(drive::setControl(&dialog, "methodCombo", "0", error));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_FALSE(drive::setControl(&dialog, "methodCombo", "Mode", error));
+    EXPECT_TRUE(drive::setControl(&dialog, "logCheck", "1", error));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(drive::setControl(&dialog, "nSpin", "9999", error));
+    EXPECT_EQ(spin->value(), 9999);
+    EXPECT_TRUE(drive::setControl(&dialog, "nEdit", "12", error));
+    EXPECT_EQ(edit->text(), "12");
+    EXPECT_FALSE(drive::setControl(&dialog, "missing", "1", error));
+    EXPECT_EQ(error, "no control named missing in testForm");
+    EXPECT_FALSE(drive::clickControl(&dialog, "nEdit", error));
+    EXPECT_FALSE(drive::exportGraph(&dialog, "/tmp/x.svg", error));
+
+    EXPECT_EQ(drive::dialogText(&dialog), "== grid resultGrid ==\n"
+                                          "\tx\ty\r\n"
+                                          "a\t1\t\r\n"
+                                          "b\t\t4\r\n"
+                                          "== text resultText ==\n"
+                                          "p\t0.05\r\n\n");
+}

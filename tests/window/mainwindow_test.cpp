@@ -1,0 +1,325 @@
+#include "app/gridmodel.h"
+#include "app/window/aboutUnit.h"
+#include "app/window/maingrid.h"
+#include "app/window/mainUnit.h"
+#include "app/window/menucommands.h"
+#include "app/window/startup.h"
+#include "numlib/random.h"
+#include "platform/desktop.h"
+#include "platform/helpUnit.h"
+#include "script/scriptUnit.h"
+#include "strat/stratchartUnit.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int A = TmainData::FirstDataCol;
+constexpr int R1 = TmainData::FirstDataRow;
+
+QStringList messages() { return testsupport::modal().messages(); }
+
+// A left click on the header section of grid column (row) `k`.
+void clickHeader(QHeaderView *header, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const int mid = header->sectionViewportPosition(k - 1) + header->sectionSize(k - 1) / 2;
+    const QPointF at = header->orientation() == Qt::Horizontal ? QPointF(mid, 5) : QPointF(5, mid);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
+    QApplication::sendEvent(header->viewport(), &press);
+    QApplication::sendEvent(header->viewport(), &release);
+}
+
+// Presses on one header section and releases on another (a drag).
+void dragHeader(QHeaderView *header, int from, int to)
+{
+    auto at = [header](int k) {
+        const int mid = header->sectionViewportPosition(k - 1) + header->sectionSize(k - 1) / 2;
+        return header->orientation() == Qt::Horizontal ? QPointF(mid, 5) : QPointF(5, mid);
+    };
+    QMouseEvent press(QEvent::MouseButtonPress, at(from), at(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at(to), at(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QApplication::sendEvent(header->viewport(), &release);
+}
+
+class MainWindow : public testing::Test {
+protected:
+    MainWindow() { windows.main().show(); }
+    TmainForm &form() { return windows.main(); }
+    MainGridView &view() { return *form().gridView; }
+    QString shown(int c, int r) { return view().indexOf(c, r).data().toString(); }
+
+    VurnWindows windows;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsWithAnEmptyUntitledTableAndQuitsWithoutAsking)
+{
+    EXPECT_EQ(form().windowTitle(), "Untitled");
+    EXPECT_EQ(form().objectName(), "mainForm");
+    EXPECT_EQ(form().MainGrid.rowCount(), 102);
+    EXPECT_EQ(form().MainGrid.colCount(), 30);
+    EXPECT_FALSE(form().dirtyflag);
+    EXPECT_EQ(view().model()->rowCount(), 101);
+    EXPECT_EQ(view().model()->columnCount(), 29);
+    EXPECT_EQ(view().model()->headerData(A - 1, Qt::Horizontal).toString(), "A");
+    EXPECT_EQ(view().model()->headerData(R1 - 1, Qt::Vertical).toString(), "1");
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(view().horizontalHeader()->isSectionHidden(c - 1));
+    EXPECT_TRUE(view().verticalHeader()->isSectionHidden(0));
+    EXPECT_EQ(form().decimalCombo->currentText(), "-");
+    EXPECT_TRUE(form().selectRadio->isChecked());
+    EXPECT_EQ(form().cutButton->text(), " Cut");
+
+    // The long-lived windows exist, hidden, once each.
+    ASSERT_NE(stratchartForm, nullptr);
+    ASSERT_NE(scriptForm, nullptr);
+    ASSERT_NE(scriptoutputForm, nullptr);
+    EXPECT_FALSE(stratchartForm->isVisible());
+    EXPECT_FALSE(scriptoutputForm->isVisible());
+    form().menuAction("Stratigraphy > Stratigraphic chart")->trigger();
+    form().menuAction("Script > Open scripting")->trigger();
+    EXPECT_TRUE(stratchartForm->isVisible());
+    EXPECT_TRUE(scriptForm->isVisible());
+
+    // The shared generator starts from seed -2 in every run.
+    const double first = randomuniform();
+    setrandomseed(-2);
+    resetgausscache(0);
+    EXPECT_EQ(randomuniform(), first);
+
+    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(MainWindow, NewAndQuitAskAboutUnsavedChanges)
+{
+    form().menuAction("File > New")->trigger(); // clean: no question
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(form().dirtyflag);
+    EXPECT_EQ(form().PathName, "Untitled");
+
+    testsupport::modal().push(platform::Button::No);
+    EXPECT_FALSE(form().close());
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(messages(), QStringList{"There are unsaved changes. Do you really want to quit?"});
+
+    form().MainGrid.setCell(A, R1, QStringLiteral("5"));
+    testsupport::modal().push(platform::Button::No);
+    form().MenuNewClick();
+    EXPECT_EQ(form().MainGrid.cell(A, R1), "5");
+    EXPECT_EQ(messages().last(), "There are unsaved changes. Do you really want to delete all?");
+    testsupport::modal().push(platform::Button::Yes);
+    form().MenuNewClick();
+    EXPECT_EQ(form().MainGrid.cell(A, R1), "");
+
+    testsupport::modal().push(platform::Button::Yes);
+    EXPECT_TRUE(form().close());
+}
+
+TEST_F(MainWindow, ToolbarShowsAttributesDecimalsAndBinarySquares)
+{
+    form().rowAttribCheck->setChecked(true);
+    EXPECT_EQ(form().MainGrid.fixedCols(), 1);
+    EXPECT_FALSE(view().horizontalHeader()->isSectionHidden(0));
+    EXPECT_EQ(view().columnAt(0), 0); // the attribute columns come into view
+    EXPECT_EQ(form().findstartcol, 1);
+    EXPECT_TRUE(view().model()->flags(view().indexOf(1, R1)) & Qt::ItemIsEditable);
+    form().rowAttribCheck->setChecked(false);
+    EXPECT_EQ(form().MainGrid.fixedCols(), 4);
+    EXPECT_TRUE(view().horizontalHeader()->isSectionHidden(2));
+    EXPECT_EQ(form().findstartcol, 4);
+    EXPECT_FALSE(view().model()->flags(view().indexOf(1, R1)) & Qt::ItemIsEditable);
+    form().colAttribCheck->setChecked(true);
+    EXPECT_FALSE(view().verticalHeader()->isSectionHidden(1));
+    EXPECT_EQ(form().findstartrow, 1);
+
+    form().MainGrid.setCell(A, R1, QStringLiteral("3.14159"));
+    form().MainGrid.setCell(A, R1 + 1, QStringLiteral("1"));
+    form().MainGrid.setCell(A, R1 + 2, QStringLiteral("0"));
+    form().decimalCombo->setCurrentText("2");
+    EXPECT_EQ(form().decimalsShown(), 2);
+    EXPECT_EQ(shown(A, R1), "3.14");
+    EXPECT_EQ(form().MainGrid.cell(A, R1), "3.14159");
+
+    form().squareCheck->setChecked(true);
+    form().resize(800, 600);
+    QApplication::processEvents();
+    QImage picture(view().viewport()->size(), QImage::Format_ARGB32);
+    view().viewport()->render(&picture);
+    auto centre = [&](int r) { return picture.pixelColor(view().visualRect(view().indexOf(A, r)).center()); };
+    EXPECT_EQ(centre(R1 + 1), QColor(Qt::black));
+    EXPECT_EQ(centre(R1 + 2), QColor(Qt::white));
+
+    // New resets the table and unchecks the attributes.
+    form().MenuNewClick();
+    EXPECT_FALSE(form().colAttribCheck->isChecked());
+    EXPECT_TRUE(view().verticalHeader()->isSectionHidden(1));
+}
+
+TEST_F(MainWindow, RowHeadersShowTheSymbolInTheRowColour)
+{
+    form().MainGrid.setCell(1, R1, QStringLiteral("Red"));
+    form().MainGrid.setCell(2, R1 + 1, QStringLiteral("Fill square"));
+    QApplication::processEvents();
+    QHeaderView *rows = view().verticalHeader();
+    QImage picture(rows->size(), QImage::Format_ARGB32);
+    rows->render(&picture);
+    auto marker = [&](int r) {
+        return picture.pixelColor(rows->width() - 7, rows->sectionViewportPosition(r - 1) + rows->sectionSize(r - 1) / 2);
+    };
+    EXPECT_EQ(marker(R1), QColor(Qt::red));
+    EXPECT_EQ(marker(R1 + 1), QColor(Qt::black));
+}
+
+TEST_F(MainWindow, HeaderClicksAndDragMode)
+{
+    QHeaderView *columns = view().horizontalHeader();
+    QHeaderView *rows = view().verticalHeader();
+    clickHeader(columns, A + 1);
+    const GridModel &g = form().MainGrid;
+    EXPECT_EQ(g.selectionMode(), SelectionMode::DisjunctColumns);
+    EXPECT_TRUE(g.columnSelected(A + 1));
+    clickHeader(columns, A + 3, Qt::ControlModifier);
+    EXPECT_TRUE(g.columnSelected(A + 1));
+    EXPECT_TRUE(g.columnSelected(A + 3));
+    EXPECT_TRUE(view().selectionModel()->isSelected(view().indexOf(A + 3, 50)));
+    EXPECT_FALSE(view().selectionModel()->isSelected(view().indexOf(A + 2, 50)));
+
+    clickHeader(rows, R1 + 2);
+    EXPECT_EQ(g.selectionMode(), SelectionMode::DisjunctRows);
+    EXPECT_TRUE(view().selectionModel()->isSelected(view().indexOf(A + 10, R1 + 2)));
+
+    // A selection made among the cells is a cell range.
+    view().selectionModel()->select(QItemSelection(view().indexOf(A, R1), view().indexOf(A + 1, R1 + 4)),
+                                    QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(g.selectionMode(), SelectionMode::CellRange);
+    EXPECT_EQ(g.selection().right, A + 1);
+    EXPECT_EQ(g.selection().bottom, R1 + 4);
+
+    // Dragging: a header click picks nothing, a drop moves the column.
+    form().dragRadio->setChecked(true);
+    EXPECT_EQ(g.selectionMode(), SelectionMode::None);
+    clickHeader(columns, A + 2);
+    EXPECT_EQ(g.selectionMode(), SelectionMode::None);
+    dragHeader(columns, A + 4, A + 1);
+    EXPECT_EQ(g.cell(A + 1, 2), "E");
+    EXPECT_EQ(columns->model()->headerData(A, Qt::Horizontal).toString(), "E");
+    EXPECT_TRUE(form().dirtyflag);
+    form().selectRadio->setChecked(true);
+    EXPECT_EQ(g.selectionMode(), SelectionMode::DisjunctColumns);
+}
+
+TEST_F(MainWindow, EditingACellThroughTheViewIsOneUndoStep)
+{
+    QAbstractItemModel *model = view().model();
+    ASSERT_TRUE(model->setData(view().indexOf(A, R1), "7", Qt::EditRole));
+    EXPECT_EQ(form().MainGrid.cell(A, R1), "7");
+    EXPECT_TRUE(form().dirtyflag);
+    form().menuAction("Edit > Undo")->trigger();
+    EXPECT_EQ(shown(A, R1), "");
+    form().menuAction("Edit > Redo")->trigger();
+    EXPECT_EQ(shown(A, R1), "7");
+    form().menuAction("Edit > Redo")->trigger();
+    EXPECT_EQ(messages(), QStringList{"Cannot redo"});
+
+    // A type edited in its cell shows its picture in the column header.
+    model->setData(view().indexOf(A, 1), "Group", Qt::EditRole);
+    EXPECT_FALSE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
+    model->setData(view().indexOf(A, 1), "-", Qt::EditRole);
+    EXPECT_TRUE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
+}
+
+TEST_F(MainWindow, CopyAndPasteThroughTheClipboard)
+{
+    form().MainGrid.setCell(A, R1, QStringLiteral("1"));
+    form().MainGrid.setCell(A, R1 + 1, QStringLiteral("2"));
+    form().MainGrid.selectRange({A, R1, A, R1 + 1});
+    form().copyButton->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "1\r\n2\r\n");
+    form().MainGrid.selectCell(A + 2, R1);
+    form().MainGrid.setFocusCell(A + 2, R1);
+    form().pasteButton->click();
+    EXPECT_EQ(form().MainGrid.cell(A + 2, R1 + 1), "2");
+    form().MainGrid.selectRange({A, R1, A, R1 + 1});
+    form().menuAction("Edit > Cut")->trigger();
+    EXPECT_EQ(form().MainGrid.cell(A, R1), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "1\r\n2\r\n");
+}
+
+TEST_F(MainWindow, DroppedFilesOpenOnlyTheFirst)
+{
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile("/nonexistent/one.dat"), QUrl::fromLocalFile("/nonexistent/two.dat")});
+    const QPoint at = view().viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view().viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view().viewport(), &drop);
+    EXPECT_EQ(messages(), QStringList{"Could not open file"});
+    delete mime;
+}
+
+TEST_F(MainWindow, MenuTreeFollowsTheCommandTable)
+{
+    QStringList tops;
+    for (QAction *a : form().menuBar()->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, (QStringList{"File", "Edit", "Transform", "Plot", "Univariate", "Multivariate", "Model",
+                                 "Diversity", "Timeseries", "Geometry", "Stratigraphy", "Script", "Help"}));
+    int shortcuts = 0;
+    for (const MenuCommand &command : menuCommands()) {
+        QAction *action = form().menuAction(QString::fromUtf8(command.path));
+        ASSERT_NE(action, nullptr) << command.path;
+        EXPECT_EQ(action->isEnabled(), command.launch != nullptr) << command.path;
+        shortcuts += !action->shortcut().isEmpty();
+    }
+    EXPECT_EQ(shortcuts, 8);
+    EXPECT_EQ(form().menuAction("Edit > Select all")->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_NE(form().menuAction("Multivariate > Clustering > Neighbour  joining"), nullptr);
+    EXPECT_FALSE(form().menuAction("Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.")
+                     ->isEnabled());
+    EXPECT_EQ(form().menuAction("Edit > Rearrange > Transpose")->objectName(), "MenuItemTranspose");
+    EXPECT_FALSE(form().runScriptCommand("Select all"));
+}
+
+TEST_F(MainWindow, DialogsAreReusedAndHelpOpensANewWindowEachTime)
+{
+    std::vector<QUrl> opened;
+    platform::setExternalOpener([&](const QUrl &url) { opened.push_back(url); });
+    form().menuAction("Help > About Vurn")->trigger();
+    form().menuAction("Help > About Vurn")->trigger();
+    int abouts = 0, helps = 0;
+    for (Tform *f : Tform::screenForms()) {
+        abouts += dynamic_cast<TaboutForm *>(f) != nullptr;
+        helps += dynamic_cast<ThelpForm *>(f) != nullptr;
+    }
+    EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(helps, 0);
+    EXPECT_EQ(Tform::front()->objectName(), "aboutForm");
+    form().menuAction("Help > Open Help")->trigger();
+    form().menuAction("Help > Open Help")->trigger();
+    for (Tform *f : Tform::screenForms())
+        helps += dynamic_cast<ThelpForm *>(f) != nullptr;
+    EXPECT_EQ(helps, 2);
+    form().recoverButton->click();
+    platform::setExternalOpener(nullptr);
+}

@@ -1,0 +1,261 @@
+#include "drivesupport.h"
+
+#include "app/maindata.h"
+#include "platform/graphexport.h"
+#include "platform/resulttext.h"
+#include "platform/scriptedmodal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextEdit>
+#include <QThread>
+#include <QThreadPool>
+
+namespace drive {
+
+namespace {
+
+QWidget *findNamed(QWidget *root, const QString &name, QString &error)
+{
+    QWidget *found = root ? (root->objectName() == name ? root : root->findChild<QWidget *>(name)) : nullptr;
+    if (!found)
+        error = root ? QStringLiteral("no control named %1 in %2").arg(name, root->objectName())
+                     : QStringLiteral("no dialog is open");
+    return found;
+}
+
+bool readInteger(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+bool setCombo(QComboBox *combo, const QString &value)
+{
+    int index = combo->findText(value);
+    if (index < 0 && (!readInteger(value, index) || index < 0 || index >= combo->count()))
+        return false;
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+bool setChecked(QAbstractButton *button, const QString &value)
+{
+    if (value != QLatin1String("0") && value != QLatin1String("1"))
+        return false;
+    button->setChecked(value == QLatin1String("1"));
+    return true;
+}
+
+QString kindName(platform::MsgKind kind)
+{
+    switch (kind) {
+    case platform::MsgKind::Error: return QStringLiteral("Error");
+    case platform::MsgKind::Warning: return QStringLiteral("Warning");
+    case platform::MsgKind::Information: return QStringLiteral("Information");
+    case platform::MsgKind::Confirmation: return QStringLiteral("Confirmation");
+    }
+    return {};
+}
+
+QString viewText(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const bool rowHeaders = table && !table->verticalHeader()->isHidden();
+    const bool colHeaders = table && !table->horizontalHeader()->isHidden();
+    const int rows = model->rowCount(), cols = model->columnCount();
+    CellStore cells;
+    cells.resize(cols + rowHeaders, rows + colHeaders);
+    for (int c = 0; c < cols; ++c)
+        if (colHeaders)
+            cells.set(c + rowHeaders, 0, model->headerData(c, Qt::Horizontal).toString());
+    for (int r = 0; r < rows; ++r) {
+        if (rowHeaders)
+            cells.set(0, r + colHeaders, model->headerData(r, Qt::Vertical).toString());
+        for (int c = 0; c < cols; ++c)
+            cells.set(c + rowHeaders, r + colHeaders, model->index(r, c).data().toString());
+    }
+    return gridtotext(cells);
+}
+
+// The plain text of a result text pane, or a null string for other widgets.
+QString paneText(const QWidget *w)
+{
+    const QVariant markup = w->property("markup");
+    if (markup.isValid())
+        return htmltotext(markup.toString());
+    if (const auto *edit = qobject_cast<const QTextEdit *>(w))
+        return edit->isReadOnly() ? edit->toPlainText() : QString();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return plain->isReadOnly() ? plain->toPlainText() : QString();
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->textFormat() == Qt::RichText ? htmltotext(label->text()) : QString();
+    return {};
+}
+
+bool insideCombo(const QWidget *w, const QWidget *root)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const QComboBox *>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool setControl(QWidget *root, const QString &name, const QString &value, QString &error)
+{
+    QWidget *w = findNamed(root, name, error);
+    if (!w)
+        return false;
+    bool done = false;
+    int number = 0;
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        done = setCombo(combo, value);
+    } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+        done = value == QLatin1String("1");
+        if (done)
+            radio->setChecked(true);
+    } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
+        done = setChecked(check, value);
+    } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+        done = readInteger(value, number);
+        if (done)
+            spin->setValue(number);
+    } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w)) {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if ((done = ok))
+            dspin->setValue(v);
+    } else if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+        done = readInteger(value, number);
+        if (done)
+            slider->setValue(number);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setText(value);
+        emit edit->editingFinished();
+        done = true;
+    } else if (auto *text = qobject_cast<QTextEdit *>(w)) {
+        text->setPlainText(value);
+        done = true;
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+        plain->setPlainText(value);
+        done = true;
+    }
+    if (!done)
+        error = QStringLiteral("cannot set %1 (%2) to \"%3\"").arg(name, QString::fromLatin1(w->metaObject()->className()),
+                                                                   value);
+    return done;
+}
+
+bool clickControl(QWidget *root, const QString &name, QString &error)
+{
+    QWidget *w = findNamed(root, name, error);
+    if (!w)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (!button) {
+        error = QStringLiteral("%1 is not a button").arg(name);
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+bool exportGraph(QWidget *root, const QString &fileName, QString &error)
+{
+    if (!root) {
+        error = QStringLiteral("no dialog is open");
+        return false;
+    }
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets)
+        if (auto *graph = dynamic_cast<platform::ExportableGraph *>(w)) {
+            if (graph->exportGraph(fileName))
+                return true;
+            error = QStringLiteral("could not write %1").arg(fileName);
+            return false;
+        }
+    error = QStringLiteral("%1 has no graph").arg(root->objectName());
+    return false;
+}
+
+QString messagesText(const platform::ScriptedModal &modal)
+{
+    QString out;
+    for (const platform::Prompt &p : modal.prompts())
+        if (p.type == platform::Prompt::Type::Message)
+            out += kindName(p.kind) + QStringLiteral(": ") + p.text + QLatin1Char('\n');
+    return out;
+}
+
+QString dialogText(QWidget *dialog)
+{
+    QString out;
+    if (!dialog)
+        return out;
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
+            if (view->model() && !qobject_cast<const QHeaderView *>(w) && !insideCombo(w, dialog))
+                out += QStringLiteral("== grid %1 ==\n").arg(w->objectName()) + viewText(view);
+            continue;
+        }
+        const QString text = paneText(w);
+        if (!text.isNull())
+            out += QStringLiteral("== text %1 ==\n").arg(w->objectName()) + text + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString tableText(const TmainData &data)
+{
+    int maxrow = 0, maxcol = 0;
+    data.boundgrid(maxrow, maxcol);
+    const GridModel &g = data.MainGrid;
+    maxrow = std::max(maxrow, 2);
+    maxcol = std::max(maxcol, 3);
+    CellStore cells;
+    cells.resize(maxcol, maxrow);
+    for (int r = 1; r <= maxrow; ++r)
+        for (int c = 1; c <= maxcol; ++c)
+            cells.set(c - 1, r - 1, g.cellView(c, r));
+    return gridtotext(cells);
+}
+
+bool waitForBackgroundTasks(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    int quiet = 0;
+    // Results come back as queued calls after the task ends: a few rounds of
+    // events without a running task count as done.
+    while (quiet < 3) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (QThreadPool::globalInstance()->activeThreadCount() == 0)
+            ++quiet;
+        else {
+            quiet = 0;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(5);
+        }
+    }
+    return true;
+}
+
+} // namespace drive

@@ -1,0 +1,229 @@
+// vurn-drive: runs the real main window offscreen and carries out the steps
+// given on its command line, in order, as a user would. Used by the
+// end-to-end tests. Exit status: 0 done, 1 a step failed (a save), 2 an
+// unknown menu path, control or cell, or a malformed step, 3 a background
+// computation that did not end in time.
+
+#include "drivesupport.h"
+
+#include "app/gridevents.h"
+#include "app/openfile.h"
+#include "app/window/maingrid.h"
+#include "app/window/mainUnit.h"
+#include "app/window/startup.h"
+#include "platform/desktop.h"
+#include "platform/events.h"
+#include "platform/forms.h"
+#include "platform/numberformat.h"
+#include "platform/scriptedmodal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+const char *usage =
+    "usage: vurn-drive [--timeout SECONDS] STEP...\n"
+    "  --open FILE                 open a data file\n"
+    "  --cell C R TEXT             type TEXT into data cell C, R (the first data cell is 1 1)\n"
+    "  --select C1 R1 C2 R2        select data cells\n"
+    "  --select-columns 1,3        pick whole data columns\n"
+    "  --select-all                select the whole table\n"
+    "  --answer TEXT               answer to the next prompt (Yes, No, OK, Cancel, a text or file name)\n"
+    "  --menu \"Edit > Undo\"        run a menu command by its captions\n"
+    "  --set NAME=VALUE            set a control of the front dialog\n"
+    "  --click NAME                click a button of the front dialog\n"
+    "  --dump                      messages so far, then the front dialog's grids and texts\n"
+    "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
+    "  --dump-table                print the table\n"
+    "  --save FILE                 save the table in the native format\n";
+
+void print(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+class Driver {
+public:
+    Driver(TmainForm &main, platform::ScriptedModal &modal) : main_(main), modal_(modal) {}
+
+    // Carries out the steps; returns the exit status.
+    int run(QStringList args)
+    {
+        int timeoutSeconds = 600;
+        while (!args.isEmpty()) {
+            const QString step = args.takeFirst();
+            int status = 0;
+            if (step == QLatin1String("--timeout")) {
+                bool ok = false;
+                timeoutSeconds = take(args).toInt(&ok);
+                status = ok && timeoutSeconds > 0 ? 0 : fail(QStringLiteral("--timeout needs a number of seconds"));
+            } else {
+                status = runStep(step, args);
+            }
+            if (status != 0)
+                return status;
+            if (!drive::waitForBackgroundTasks(timeoutSeconds * 1000)) {
+                print(QStringLiteral("vurn-drive: a computation did not end within %1 s\n").arg(timeoutSeconds));
+                return 3;
+            }
+        }
+        return 0;
+    }
+
+private:
+    static QString take(QStringList &args) { return args.isEmpty() ? QString() : args.takeFirst(); }
+
+    static int fail(const QString &message, int status = 2)
+    {
+        print(QStringLiteral("vurn-drive: %1\n").arg(message));
+        return status;
+    }
+
+    static bool toInt(const QString &text, int &value)
+    {
+        bool ok = false;
+        value = text.toInt(&ok);
+        return ok;
+    }
+
+    int runStep(const QString &step, QStringList &args)
+    {
+        QString error;
+        if (step == QLatin1String("--open")) {
+            openfile(main_, take(args));
+        } else if (step == QLatin1String("--cell")) {
+            const QString col = take(args), row = take(args), text = take(args);
+            return typeCell(col, row, text);
+        } else if (step == QLatin1String("--select")) {
+            return selectCells(args);
+        } else if (step == QLatin1String("--select-columns")) {
+            return selectColumns(take(args));
+        } else if (step == QLatin1String("--select-all")) {
+            GridModel &g = main_.MainGrid;
+            g.beginUpdate();
+            g.setSelectionMode(SelectionMode::CellRange);
+            g.selectRange({1, 1, g.colCount() - 1, g.rowCount() - 1});
+            g.endUpdate();
+        } else if (step == QLatin1String("--answer")) {
+            if (args.isEmpty())
+                return fail(QStringLiteral("--answer needs a text"));
+            modal_.pushText(take(args));
+        } else if (step == QLatin1String("--menu")) {
+            return runMenu(take(args));
+        } else if (step == QLatin1String("--set")) {
+            const QString assignment = take(args);
+            const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                return fail(QStringLiteral("--set needs NAME=VALUE"));
+            if (!drive::setControl(Tform::front(), assignment.left(eq), assignment.mid(eq + 1), error))
+                return fail(error);
+        } else if (step == QLatin1String("--click")) {
+            if (!drive::clickControl(Tform::front(), take(args), error))
+                return fail(error);
+        } else if (step == QLatin1String("--dump")) {
+            print(QStringLiteral("== messages ==\n") + drive::messagesText(modal_) + drive::dialogText(Tform::front()));
+        } else if (step == QLatin1String("--export-graph")) {
+            if (!drive::exportGraph(Tform::front(), take(args), error))
+                return fail(error);
+        } else if (step == QLatin1String("--dump-table")) {
+            print(drive::tableText(main_));
+        } else if (step == QLatin1String("--save")) {
+            if (writeVurn(main_, take(args)) != 0)
+                return fail(QStringLiteral("the table was not saved"), 1);
+        } else if (step == QLatin1String("--help")) {
+            print(QString::fromLatin1(usage));
+        } else {
+            print(QString::fromLatin1(usage));
+            return fail(QStringLiteral("unknown step %1").arg(step));
+        }
+        return 0;
+    }
+
+    int typeCell(const QString &col, const QString &row, const QString &text)
+    {
+        int c = 0, r = 0;
+        if (!toInt(col, c) || !toInt(row, r))
+            return fail(QStringLiteral("--cell needs a column, a row and a text"));
+        const QModelIndex index = main_.gridView->indexOf(c + TmainData::FirstDataCol - 1, r + TmainData::FirstDataRow - 1);
+        if (c < 1 || r < 1 || !index.isValid())
+            return fail(QStringLiteral("there is no data cell %1 %2").arg(c).arg(r));
+        main_.gridView->setCurrentIndex(index);
+        main_.gridView->model()->setData(index, text, Qt::EditRole);
+        return 0;
+    }
+
+    int selectCells(QStringList &args)
+    {
+        int v[4];
+        for (int &x : v)
+            if (!toInt(take(args), x) || x < 1)
+                return fail(QStringLiteral("--select needs four data coordinates from 1"));
+        GridModel &g = main_.MainGrid;
+        g.beginUpdate();
+        g.setSelectionMode(SelectionMode::CellRange);
+        g.selectRange({v[0] + TmainData::FirstDataCol - 1, v[1] + TmainData::FirstDataRow - 1,
+                       v[2] + TmainData::FirstDataCol - 1, v[3] + TmainData::FirstDataRow - 1});
+        g.setFocusCell(v[0] + TmainData::FirstDataCol - 1, v[1] + TmainData::FirstDataRow - 1);
+        g.endUpdate();
+        return 0;
+    }
+
+    int selectColumns(const QString &list)
+    {
+        GridModel &g = main_.MainGrid;
+        std::vector<int> columns;
+        for (const QString &item : list.split(QLatin1Char(','))) {
+            int c = 0;
+            if (!toInt(item, c) || c < 1 || c + TmainData::FirstDataCol - 1 >= g.colCount())
+                return fail(QStringLiteral("--select-columns: no data column %1").arg(item));
+            columns.push_back(c + TmainData::FirstDataCol - 1);
+        }
+        g.beginUpdate();
+        g.setSelectionMode(SelectionMode::CellRange); // so that the first click picks afresh
+        for (size_t k = 0; k < columns.size(); ++k)
+            MainGridFixedCellClick(g, columns[k], 0, k > 0);
+        g.endUpdate();
+        return 0;
+    }
+
+    int runMenu(const QString &path)
+    {
+        QAction *action = main_.menuAction(path);
+        if (!action)
+            return fail(QStringLiteral("no menu command \"%1\"").arg(path));
+        if (!action->isEnabled())
+            return fail(QStringLiteral("the menu command \"%1\" is not available").arg(path));
+        action->trigger();
+        return 0;
+    }
+
+    TmainForm &main_;
+    platform::ScriptedModal &modal_;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    numfmt::setDecimalSeparator('.');
+    platform::ScriptedModal modal;
+    platform::setUi(&modal);
+    platform::setPendingMessageHandler([] { QCoreApplication::processEvents(); });
+    platform::setExternalOpener([](const QUrl &url) { print(QStringLiteral("opened %1\n").arg(url.toString())); });
+
+    int status = 0;
+    {
+        VurnWindows windows;
+        windows.main().show();
+        status = Driver(windows.main(), modal).run(app.arguments().mid(1));
+    }
+    platform::setUi(nullptr);
+    return status;
+}
