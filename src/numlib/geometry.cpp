@@ -1,5 +1,6 @@
 #include "numlib/geometry.h"
 
+#include "numlib/fourierkernel.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
@@ -282,53 +283,13 @@ void convexhull(const TarrayD &x, const TarrayD &y, TarrayD &hx, TarrayD &hy)
     }
 }
 
-void bitreverse(TarrayD &data, int n)
-{
-    int j = 0;
-    for (int i = 0; i < n; i += 2) {
-        if (j > i) {
-            std::swap(data[j], data[i]);
-            std::swap(data[j + 1], data[i + 1]);
-        }
-        int m = n / 2;
-        while (m >= 2 && j >= m) {
-            j -= m;
-            m /= 2;
-        }
-        j += m;
-    }
-}
+void bitreverse(TarrayD &data, int n) { fftbitreversal(data.data(), n); }
 
 void fftcomplex(TarrayD &data, int nn, bool flag)
 {
     const int n = 2 * nn;
     bitreverse(data, n);
-    int mmax = 2;
-    while (n > mmax) {
-        const int istep = 2 * mmax;
-        double theta = 6.283185307179586 / mmax;
-        if (!flag)
-            theta = -theta;
-        const double wtemp = std::sin(theta / 2);
-        const double wpr = -2 * wtemp * wtemp;
-        const double wpi = std::sin(theta);
-        double wr = 1, wi = 0;
-        for (int m = 0; m < mmax; m += 2) {
-            for (int i = m; i < n; i += istep) {
-                const int j = i + mmax;
-                const double tr = wr * data[j] - wi * data[j + 1];
-                const double ti = wr * data[j + 1] + wi * data[j];
-                data[j] = data[i] - tr;
-                data[j + 1] = data[i + 1] - ti;
-                data[i] += tr;
-                data[i + 1] += ti;
-            }
-            const double wrOld = wr;
-            wr = wr + (wr * wpr - wi * wpi);
-            wi = wi + (wi * wpr + wrOld * wpi);
-        }
-        mmax = istep;
-    }
+    fftbutterflies(data.data(), n, flag ? 1 : -1, 6.283185307179586);
     const double scale = flag ? 1.0 / n : 2.0;
     for (int i = 0; i < n; ++i)
         data[i] *= scale;

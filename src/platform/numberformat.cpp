@@ -106,6 +106,31 @@ std::string scientific(bool negative, const Digits &d, bool trimZeros, int expDi
     return out + exponentText(d.exp, expDigits, plusSign);
 }
 
+// The rounded digits written without exponent, trailing zeros dropped.
+std::string positional(bool negative, const Digits &d, char sep)
+{
+    std::string intPart, fracPart;
+    if (d.exp >= 0) {
+        const size_t intDigits = static_cast<size_t>(d.exp) + 1;
+        intPart = d.digits.substr(0, intDigits);
+        if (intPart.size() < intDigits)
+            intPart.append(intDigits - intPart.size(), '0');
+        if (intDigits < d.digits.size())
+            fracPart = d.digits.substr(intDigits);
+    } else {
+        intPart = "0";
+        fracPart = std::string(-d.exp - 1, '0') + d.digits;
+    }
+    stripTrailingZeros(fracPart);
+    std::string out = negative ? "-" : "";
+    out += intPart;
+    if (!fracPart.empty()) {
+        out += sep;
+        out += fracPart;
+    }
+    return out;
+}
+
 // Exact conversion of short decimals without the general algorithm: when the
 // digits form an integer below 2^53 and the power of ten is at most 22, one
 // multiplication or division rounds correctly. Returns false otherwise.
@@ -170,35 +195,79 @@ void setDecimalSeparator(char sep) { g_separator.store(sep, std::memory_order_re
 SeparatorGuard::SeparatorGuard(char sep) : saved_(decimalSeparator()) { setDecimalSeparator(sep); }
 SeparatorGuard::~SeparatorGuard() { setDecimalSeparator(saved_); }
 
-std::string general(double v, int precision, int expDigits, char sep)
+namespace {
+
+// Values whose general form has no exponent whatever the rounding (from
+// 0.0001 up to 10^(precision-1)) take one correctly rounded conversion; it
+// writes the same digits as the general algorithm below, which is several
+// times slower. The graph writers format millions of such numbers.
+// The conversion rounds ties to even, so exact halves are left to
+// roundedDigits: at a tie, v * 10^k (k the decimals kept) is an integer and
+// a half below 2^53, which the product represents exactly; a product that
+// only looks like a tie goes the slow way too.
+bool positionalFastPath(double v, int precision, char sep, std::string &out)
+{
+    static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    // The nearest doubles to 10^-3 .. 10^14 all lie above the powers, so
+    // comparing with them finds the decimal exponent exactly.
+    static const double decades[] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                     1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+    const double a = std::fabs(v);
+    if (precision > 15 || !(a >= 1e-4 && a < pow10[precision - 1]))
+        return false;
+    int e = -4; // 10^e <= a < 10^(e+1)
+    while (a >= decades[e + 4])
+        ++e;
+    const double scaled = a * pow10[precision - 1 - e];
+    if (scaled - std::floor(scaled) == 0.5)
+        return false;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    out.assign(buf, res.ptr);
+    if (sep != '.') {
+        const auto dot = out.find('.');
+        if (dot != std::string::npos)
+            out[dot] = sep;
+    }
+    return true;
+}
+
+// The texts of general and plain that need no digit rounding below: "NA",
+// "0" and the positional ones.
+bool withoutRounding(double v, int precision, char sep, std::string &out)
 {
     if (!std::isfinite(v))
-        return "NA";
-    if (v == 0)
-        return "0";
+        out = "NA";
+    else if (v == 0)
+        out = "0";
+    else
+        return positionalFastPath(v, precision, sep, out);
+    return true;
+}
+
+} // namespace
+
+std::string general(double v, int precision, int expDigits, char sep)
+{
     precision = clampPrecision(precision);
+    if (std::string text; withoutRounding(v, precision, sep, text))
+        return text;
     const Digits d = roundedDigits(v, precision);
     const bool negative = v < 0;
     const bool useFixed = d.exp >= -4 && d.exp < precision;
     if (!useFixed)
         return scientific(negative, d, true, expDigits, false, sep);
 
-    std::string intPart, fracPart;
-    if (d.exp >= 0) {
-        intPart = d.digits.substr(0, d.exp + 1);
-        fracPart = d.digits.substr(d.exp + 1);
-    } else {
-        intPart = "0";
-        fracPart = std::string(-d.exp - 1, '0') + d.digits;
-    }
-    stripTrailingZeros(fracPart);
-    std::string out = negative ? "-" : "";
-    out += intPart;
-    if (!fracPart.empty()) {
-        out += sep;
-        out += fracPart;
-    }
-    return out;
+    return positional(negative, d, sep);
+}
+
+std::string plain(double v, int precision, char sep)
+{
+    precision = clampPrecision(precision);
+    if (std::string text; withoutRounding(v, precision, sep, text))
+        return text;
+    return positional(v < 0, roundedDigits(v, precision), sep);
 }
 
 std::string fixed(double v, int decimals, int precision, char sep)

@@ -32,6 +32,10 @@ private:
 // negative exponents. NaN and infinities give "NA".
 std::string general(double v, int precision = 15, int expDigits = 0, char sep = decimalSeparator());
 
+// As general, but never in scientific notation: small and large values are
+// written out in full ("0.0000123", "123000000000000000000"), as in PDF.
+std::string plain(double v, int precision = 15, char sep = decimalSeparator());
+
 // Fixed format with `decimals` decimals; a value with more than `precision`
 // digits before the separator is written in scientific format instead.
 std::string fixed(double v, int decimals, int precision = 15, char sep = decimalSeparator());

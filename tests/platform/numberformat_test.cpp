@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <limits>
 
 using numfmt::SeparatorGuard;
@@ -113,4 +115,59 @@ TEST(NumberFormat, DefaultSeparatorFollowsTheSetting)
     double v = 0;
     EXPECT_TRUE(numfmt::parse(QStringLiteral("0,25"), v));
     EXPECT_EQ(v, 0.25);
+}
+
+TEST(NumberFormat, PlainNeverUsesAnExponent)
+{
+    EXPECT_EQ(numfmt::plain(1e-14, 15, '.'), "0.00000000000001");
+    EXPECT_EQ(numfmt::plain(-2.5e-7, 15, ','), "-0,00000025");
+    EXPECT_EQ(numfmt::plain(1.5e20, 15, '.'), "150000000000000000000");
+    EXPECT_EQ(numfmt::plain(1234567890123456.0, 15, '.'), "1234567890123460");
+    EXPECT_EQ(numfmt::plain(311.655352, 15, '.'), "311.655352");
+    EXPECT_EQ(numfmt::plain(0, 15, '.'), "0");
+    EXPECT_EQ(numfmt::plain(-0.0, 15, '.'), "0");
+    EXPECT_EQ(numfmt::plain(std::numeric_limits<double>::infinity(), 15, '.'), "NA");
+}
+
+TEST(NumberFormat, GeneralAgreesWithPrintfInPositionalRange)
+{
+    // The C library's %g is an independent implementation of the same
+    // rounding for every value that is not an exact half (printf rounds those
+    // to even); in the range where no exponent is written the texts agree.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const int precision = 1 + i % 15;
+        const int decade = -4 + static_cast<int>(random() % static_cast<unsigned>(precision + 3));
+        const double v = (i % 3 == 0 ? -1 : 1) * mantissa(random) * std::pow(10.0, decade);
+        // An exact half shows as the digit 5 and zeros only after the kept
+        // digits (exact within 40 places for these values).
+        char longer[80];
+        std::snprintf(longer, sizeof longer, "%.*e", precision + 40, std::fabs(v));
+        const std::string digits = std::string(longer, 1) + std::string(longer + 2, precision + 40);
+        if (digits[precision] == '5' && digits.find_first_not_of('0', precision + 1) == std::string::npos)
+            continue;
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        const std::string expected = buf;
+        if (expected.find('e') != std::string::npos)
+            continue;
+        ASSERT_EQ(numfmt::general(v, precision, 0, '.'), expected) << v << " at " << precision;
+        ASSERT_EQ(numfmt::plain(v, precision, '.'), expected) << v << " at " << precision;
+    }
+}
+
+TEST(NumberFormat, ExactHalvesRoundAwayFromZeroInEveryForm)
+{
+    // Each value is exact in binary and lies halfway between its two
+    // neighbours of the precision asked for.
+    EXPECT_EQ(numfmt::general(0.125, 2, 0, '.'), "0.13");
+    EXPECT_EQ(numfmt::general(-0.125, 2, 0, '.'), "-0.13");
+    EXPECT_EQ(numfmt::general(2.5, 1, 0, '.'), "3");
+    EXPECT_EQ(numfmt::general(0.0625, 3, 0, '.'), "0.0625");
+    EXPECT_EQ(numfmt::general(0.0625, 2, 0, '.'), "0.063");
+    EXPECT_EQ(numfmt::general(12345678901234.25, 15, 0, '.'), "12345678901234.3");
+    EXPECT_EQ(numfmt::plain(12345678901234.25, 15, '.'), "12345678901234.3");
+    EXPECT_EQ(numfmt::general(76713004055489.25, 15, 0, '.'), "76713004055489.3");
+    EXPECT_EQ(numfmt::general(311.65625, 7, 0, '.'), "311.6563");
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The graph engine: everything a dialog needs to build, scale and draw a
+// graph and to write it as SVG or PDF.
+
+#include "graph/graphaxes.h"
+#include "graph/graphcolors.h"
+#include "graph/graphdocs.h"
+#include "graph/graphdraw.h"
+#include "graph/graphlines.h"
+#include "graph/graphpolys.h"
+#include "graph/graphrecord.h"
+#include "graph/graphshapes.h"
+#include "graph/graphsymbols.h"
+#include "graph/graphtexts.h"
+#include "graph/graphviewport.h"

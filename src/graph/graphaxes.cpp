@@ -1,0 +1,387 @@
+#include "graph/graphaxes.h"
+
+#include "graph/graphcanvas.h"
+#include "graph/graphdocs.h"
+#include "graph/graphtexts.h"
+#include "graph/graphviewport.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+void ticksteps(double min, double max, int ticks, double &first, double &step, double &last, int &fail,
+               int &decimals, bool &useexp, bool &intlabels)
+{
+    fail = 1;
+    if (min > max || ticks <= 1 || !std::isfinite(min) || !std::isfinite(max))
+        return;
+    const int n = ticks - 1;
+    const double c = max == 0 ? 1 : std::fabs(max);
+    if ((max - min) / c <= 5e-6) {
+        if (max < 0)
+            max = 0;
+        else if (max != 0)
+            min = 0;
+        else
+            max = 1;
+    }
+    const double e = (max - min) / n;
+    if (!std::isfinite(e) || e <= 0)
+        return;
+    fail = 0;
+    double f = e;
+    while (f < 1)
+        f *= 10;
+    while (f >= 10)
+        f /= 10;
+    double s = 10;
+    for (const double factor : {1.0, 1.5, 2.0, 2.5, 5.0, 7.5, 10.0})
+        if (f - 0.0001 <= factor) {
+            s = factor;
+            break;
+        }
+    step = e * s / f;
+    const double span = step * n;
+    const double m = ((min + max - span) / step + 1) * 0.5;
+    double t = std::trunc(m - 0.0001);
+    if (m < 0)
+        t -= 1;
+    first = step * t;
+    if (min >= 0 && max <= span)
+        first = 0;
+    last = first + span;
+    if (max <= 0 && span >= -min) {
+        last = 0;
+        first = -span;
+    }
+
+    // The labels need as many decimals as the most precise tick in range
+    // written with 5 significant digits; the last one decides on an exponent.
+    decimals = 0;
+    useexp = false;
+    double v = std::fabs(first) < 1e-20 ? 0 : first;
+    // A huge tick count from the settings is looked at only so far.
+    const int lookat = std::min(n + 1, 100000);
+    for (int k = 0; v < last && k <= lookat; ++k, v += step) {
+        if (v < min || v > max)
+            continue;
+        const std::string text = numfmt::general(std::fabs(v) < 1e-15 ? 0 : v, 5, 2, '.');
+        const size_t epos = text.find('E');
+        const size_t dot = text.find('.');
+        if (dot != std::string::npos)
+            decimals = std::max(decimals, static_cast<int>((epos == std::string::npos ? text.size() : epos) - dot - 1));
+        useexp = epos != std::string::npos;
+    }
+    intlabels = !useexp && last - first >= 1000;
+}
+
+QString ticklabel(double v, int decimals, bool useexp, bool intlabels)
+{
+    if (useexp)
+        return QString::fromStdString(numfmt::exponent(v, decimals + 1, 2, '.'));
+    return QString::fromStdString(numfmt::fixed(v, intlabels ? 0 : decimals, 7, '.'));
+}
+
+namespace {
+
+// The ticks of one axis over [min, max] and the values their labels show.
+struct Ticks {
+    double min, max;
+    double first = 0, step = 0, last = 0;
+    int fail = 1, decimals = 0;
+    bool useexp = false, intlabels = false;
+    bool negative, absolute, skipzero;
+
+    Ticks(double min, double max, int count, bool negative, bool absolute, bool skipzero)
+        : min(min), max(max), negative(negative), absolute(absolute), skipzero(skipzero)
+    {
+        ticksteps(min, max, count, first, step, last, fail, decimals, useexp, intlabels);
+    }
+    // Calls draw(v, value) for each tick v below last and inside [min, max]
+    // (v set to 0 below `zero`), value being what its label shows. With
+    // skipzero (centred axes) the tick at the crossing is left out, also when
+    // the repeated addition leaves a rounding error there.
+    template <class F> void each(double zero, F draw) const
+    {
+        if (fail)
+            return;
+        const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
+        double t = first;
+        for (int k = 0; t < last && k < bound; ++k, t += step) {
+            const double v = std::fabs(t) < zero ? 0.0 : t;
+            if (v < min || v > max)
+                continue;
+            double value = negative ? -v : v;
+            if (absolute)
+                value = std::fabs(value);
+            if (skipzero && std::fabs(value) < step * 1e-9)
+                continue;
+            draw(v, value);
+        }
+    }
+    QString label(double v, bool logaxis, bool linearize) const
+    {
+        if (logaxis)
+            return QString::fromStdString(numfmt::fixed(std::pow(10.0, v), decimals, 7, '.'));
+        if (linearize)
+            return QString::fromStdString(numfmt::fixed(std::pow(2.0, v), decimals, 7, '.'));
+        return ticklabel(v, decimals, useexp, intlabels);
+    }
+};
+
+// Draws an axis line or tick mark in black, width 1, on every output.
+void axisline(grcontextP grc, TCanvas &canvas, double x1, double y1, double x2, double y2)
+{
+    canvas.drawLine(x1, y1, x2, y2);
+    if (grc->svg)
+        svgline(grc, x1, y1, x2, y2, 1, "black");
+    if (grc->pdf) {
+        const int H = canvas.height();
+        pdfline(grc, "0 0 0 RG 1 w ", x1, H - y1, x2, H - y2);
+    }
+}
+
+void boxtext(TCanvas &canvas, double left, double top, const QString &text)
+{
+    canvas.fillText(QRectF(left, top, canvas.textWidth(text), canvas.textHeight(text)), text,
+                    Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ternarylabels(grcontextP grc, TCanvas &canvas)
+{
+    const int W = canvas.width(), H = canvas.height();
+    const double top = 74 + 0.1 * grc->scaley;
+    const QString &l1 = grc->ternarylabel1, &l2 = grc->ternarylabel2, &l3 = grc->ternarylabel3;
+    const double w1 = canvas.textWidth(l1), w2 = canvas.textWidth(l2);
+    boxtext(canvas, W / 2.0 - w1 / 2, top - canvas.textHeight(l1), l1);
+    boxtext(canvas, 60 - w2, H - 70, l2);
+    boxtext(canvas, W - 60, H - 70, l3);
+    if (grc->svg) {
+        svgtext(grc, W / 2.0, top, colors::Black, "middle", l1);
+        svgtext(grc, 60, H - 67, colors::Black, "end", l2);
+        svgtext(grc, W - 60, H - 67, colors::Black, "", l3);
+    }
+    if (grc->pdf) {
+        pdftext(grc, l1, W / 2.0 - w1 / 2, H - top, colors::Black, grc->fontsize);
+        pdftext(grc, l2, 60 - w2, 67, colors::Black, grc->fontsize);
+        pdftext(grc, l3, W - 60, 67, colors::Black, grc->fontsize);
+    }
+}
+
+void axislines(grcontextP grc, TCanvas &canvas)
+{
+    const int W = canvas.width(), H = canvas.height();
+    if (grc->centerAx) {
+        double x0 = 0, y0 = 0;
+        topixel(*grc, x0, y0);
+        canvas.drawLine(x0, 70, x0, H - 70);
+        canvas.drawLine(60, y0, W - 60, y0);
+        if (grc->svg) {
+            svgline(grc, x0, 70, x0, H - 70, 1, "black");
+            svgline(grc, 60, y0, W - 60, y0, 1, "black");
+        }
+        if (grc->pdf) {
+            DocText t(DocText::Pdf);
+            t << "0 0 0 RG 1 w " << x0 << " " << double(H - 70) << " m " << x0 << " " << 70.0 << " l " << 60.0 << " "
+              << H - y0 << " m " << double(W - 60) << " " << H - y0 << " l S ";
+            pdfstream(grc, t.str());
+        }
+    } else if (!grc->frame) {
+        if (!grc->novertaxis)
+            axisline(grc, canvas, 60, 70, 60, H - 70);
+        if (!grc->nohorizaxis)
+            axisline(grc, canvas, 60, H - 70, W - 60, H - 70);
+    }
+}
+
+// Label string i of a list, cut to 20 characters.
+QString labelstring(const QStringList &list, int i) { return i - 1 < list.size() ? list[i - 1].left(20) : QString(); }
+
+// A label right-aligned at x 57 with its top at py - 7; svgdy and pdfdy place
+// the document baselines.
+void leftlabel(grcontextP grc, TCanvas &canvas, double py, const QString &text, double svgdy, double pdfdy)
+{
+    const int H = canvas.height();
+    const double w = canvas.textWidth(text), h = canvas.textHeight(text);
+    boxtext(canvas, 57 - w, py - 7, text);
+    if (grc->svg)
+        svgtext(grc, 57, py + svgdy, colors::Black, "end", text);
+    if (grc->pdf)
+        pdftext(grc, text, 57 - w, H - py - h + pdfdy, colors::Black, grc->fontsize);
+}
+
+void xlabelstrings(grcontextP grc, TCanvas &canvas)
+{
+    const int H = canvas.height();
+    const double r = grc->vertfontrotation;
+    for (int i = 1; i <= grc->M; ++i) {
+        const QString text = labelstring(grc->xlabelstringlist, i);
+        const double a = i < static_cast<int>(grc->xlabelpos.size()) ? grc->xlabelpos[i] : i;
+        if (grc->flipaxes) {
+            const double py = H - 70 - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
+            leftlabel(grc, canvas, py, text, -7, 7);
+        } else {
+            const double u = 60 + (a - grc->xscalestart + grc->xlabeloffset) * grc->scalex;
+            const double w = canvas.textWidth(text);
+            const double rad = r * std::numbers::pi / 180;
+            rotatedtext(grc, canvas, u - std::cos(rad) * w / 2 - 8, H - 67 + std::sin(rad) * w, -r, text);
+        }
+    }
+}
+
+void ylabelstrings(grcontextP grc, TCanvas &canvas)
+{
+    const int H = canvas.height();
+    for (int i = 1; i <= grc->N; ++i) {
+        const double py = H - 70 - (1 - i - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
+        leftlabel(grc, canvas, py, labelstring(grc->ylabelstringlist, i), 3, 9);
+    }
+}
+
+void xticks(grcontextP grc, TCanvas &canvas)
+{
+    const int W = canvas.width(), H = canvas.height();
+    double x0 = 0, y0 = 0;
+    topixel(*grc, x0, y0);
+    const Ticks ticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
+                      grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx);
+    ticks.each(1e-10, [&](double v, double value) {
+        const double px = 60 + (v - grc->xscalestart) * grc->scalex;
+        const double tick = grc->centerAx ? y0 : H - 70;
+        const double top = grc->centerAx ? y0 + 7 : H - 65;
+        const double svgy = grc->centerAx ? y0 + 16 : H - 54;
+        axisline(grc, canvas, px, tick, px, tick + 5);
+        const QString text = ticks.label(value, grc->logx, false);
+        const double w = canvas.textWidth(text);
+        boxtext(canvas, px - w / 2, top, text);
+        if (grc->svg)
+            svgtextanchored(grc, px, svgy, "middle", text);
+        if (grc->pdf)
+            pdftext(grc, text, px - w / 2, H - svgy, colors::Black, grc->fontsize);
+    });
+    const QString &title = grc->flipaxes ? grc->ylabeltext : grc->xlabeltext;
+    const double w = canvas.textWidth(title);
+    boxtext(canvas, W / 2.0 - w / 2, H - 45, title);
+    if (grc->svg)
+        svgtextanchored(grc, W / 2.0, H - 35, "middle", title);
+    if (grc->pdf)
+        pdftext(grc, title, W / 2.0 - w / 2, 35, colors::Black, grc->fontsize);
+}
+
+void yticks(grcontextP grc, TCanvas &canvas)
+{
+    const int H = canvas.height();
+    double x0 = 0, y0 = 0;
+    topixel(*grc, x0, y0);
+    const Ticks ticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey, grc->absolutey,
+                      grc->centerAx);
+    ticks.each(1e-20, [&](double v, double value) {
+        const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
+        const double right = grc->centerAx ? x0 : 60;
+        axisline(grc, canvas, right - 5, py, right, py);
+        const QString text = ticks.label(value, grc->logy, grc->linearizey);
+        const double w = canvas.textWidth(text), h = canvas.textHeight(text);
+        const double labelright = grc->centerAx ? x0 - 7 : 53;
+        boxtext(canvas, labelright - w, py - h / 2, text);
+        if (grc->svg)
+            svgtextanchored(grc, grc->centerAx ? x0 - 8 : 52, py + 4, "end", text);
+        if (grc->pdf)
+            pdftext(grc, text, labelright - w, H - py - 4, colors::Black, grc->fontsize);
+    });
+    const QString &title = grc->flipaxes ? grc->xlabeltext : grc->ylabeltext;
+    rotatedtext(grc, canvas, 10, (H + canvas.textWidth(title)) / 2, -90, title);
+}
+
+} // namespace
+
+void drawaxes(grcontextP grc, TCanvas &canvas)
+{
+    canvas.strokeColor = colors::Black;
+    canvas.fillColor = colors::Black;
+    canvas.thickness = 1;
+    canvas.dash = TStrokeDash::Solid;
+    if (grc->ternary) {
+        ternarylabels(grc, canvas);
+        return;
+    }
+    axislines(grc, canvas);
+    if (grc->xlabels)
+        xlabelstrings(grc, canvas);
+    if (grc->ylabels)
+        ylabelstrings(grc, canvas);
+    if ((!grc->xlabels || grc->flipaxes) && !grc->nohorizaxis)
+        xticks(grc, canvas);
+    if ((!grc->xlabels || !grc->flipaxes) && !grc->ylabels && !grc->novertaxis)
+        yticks(grc, canvas);
+}
+
+namespace {
+
+// Grid positions k * 10^e between lo and hi: the common power of ten of the
+// two ends is lowered until at least two steps lie between them. With
+// droptop the line at hi is left out when hi is itself a whole step.
+bool gridsteps(double lo, double hi, bool droptop, int &kfirst, int &klast, int &e)
+{
+    double m1, m2;
+    int e1;
+    commonmantissas(lo, hi, m1, m2, e1);
+    for (int guard = 0; m2 - m1 < 2; ++guard) {
+        if (guard > 400)
+            return false;
+        m1 *= 10;
+        m2 *= 10;
+        --e1;
+    }
+    if (m1 < 0)
+        m1 -= 1;
+    if (m2 < 0)
+        m2 -= 1;
+    if (droptop && std::trunc(m2) == hi)
+        m2 -= 1;
+    if (!(m2 - m1 < 1e6) || !(std::fabs(m1) < 2e9) || !(std::fabs(m2) < 2e9))
+        return false;
+    kfirst = static_cast<int>(std::trunc(m1 + 1));
+    klast = static_cast<int>(std::trunc(m2));
+    e = e1;
+    return true;
+}
+
+void gridline(grcontextP grc, TCanvas &canvas, double x1, double y1, double x2, double y2)
+{
+    canvas.drawLine(x1, y1, x2, y2);
+    if (grc->svg)
+        svgline(grc, x1, y1, x2, y2, 0.75, "gray", R"( stroke-dasharray="5,5" />)");
+    if (grc->pdf) {
+        const int H = canvas.height();
+        pdfline(grc, "[5] 0 d 0.75 w 0.5 0.5 0.5 RG ", x1, H - y1, x2, H - y2);
+    }
+}
+
+} // namespace
+
+void drawgrid(grcontextP grc, TCanvas &canvas)
+{
+    if (grc->polargrid)
+        return;
+    const int W = canvas.width(), H = canvas.height();
+    canvas.strokeColor = 0xFF808080u;
+    canvas.dash = TStrokeDash::Dash;
+    canvas.thickness = 1;
+    if (grc->pdf)
+        pdfstream(grc, "q ");
+    int k1, k2, e;
+    if (gridsteps(grc->xscalestart, grc->xscaleend, false, k1, k2, e))
+        for (int k = k1; k <= k2; ++k) {
+            const double px = 60 + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
+            gridline(grc, canvas, px, 70, px, H - 70);
+        }
+    if (gridsteps(grc->yscalestart, grc->yscaleend, true, k1, k2, e))
+        for (int k = k1; k <= k2; ++k) {
+            const double py = H - 70 - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
+            gridline(grc, canvas, 60, py, W - 60, py);
+        }
+    if (grc->pdf)
+        pdfstream(grc, "Q ");
+    canvas.dash = TStrokeDash::Solid;
+}

@@ -1,0 +1,225 @@
+#include "graph/graphcanvas.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPen>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QVector<qreal> dashPattern(TStrokeDash dash)
+{
+    switch (dash) {
+    case TStrokeDash::Dash: return {3, 1};
+    case TStrokeDash::Dot: return {1, 1};
+    case TStrokeDash::DashDot: return {3, 1, 1, 1};
+    case TStrokeDash::DashDotDot: return {3, 1, 1, 1, 1, 1};
+    case TStrokeDash::Solid:
+    case TStrokeDash::Custom: break;
+    }
+    return {};
+}
+
+} // namespace
+
+TCanvas::TCanvas(QImage &image) : painter_(&image), width_(image.width()), height_(image.height())
+{
+    painter_.setRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::TextAntialiasing);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Coordinates name pixel corners; shifting by half a pixel puts lines of
+    // width 1 at whole coordinates (frame, axes, ticks) on one crisp row.
+    painter_.translate(0.5, 0.5);
+}
+
+void TCanvas::setFont(const QString &family, double size)
+{
+    font_ = QFont(QFontDatabase::hasFamily(family) ? family : QStringLiteral("DejaVu Sans"));
+    // Sizes are pixels of the bitmap, whatever resolution it claims.
+    const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
+    font_.setPointSizeF(size > 0 ? size * 72.0 / (dpi > 0 ? dpi : 72) : 1);
+    painter_.setFont(font_);
+}
+
+double TCanvas::textWidth(const QString &text) const { return QFontMetricsF(font_).horizontalAdvance(text); }
+
+double TCanvas::textHeight(const QString &) const { return QFontMetricsF(font_).height(); }
+
+void TCanvas::clear(TAlphaColor colour)
+{
+    painter_.save();
+    painter_.resetTransform();
+    painter_.fillRect(QRect(0, 0, width_, height_), colors::toQColor(colour));
+    painter_.restore();
+}
+
+void TCanvas::useStroke()
+{
+    if (mode_ != Mode::Stroke || penColor_ != strokeColor || penThickness_ != thickness || penDash_ != dash) {
+        QPen pen(colors::toQColor(strokeColor), thickness);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const QVector<qreal> pattern = dashPattern(dash);
+        if (!pattern.isEmpty())
+            pen.setDashPattern(pattern);
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        penColor_ = strokeColor;
+        penThickness_ = thickness;
+        penDash_ = dash;
+        mode_ = Mode::Stroke;
+    }
+    if (opacity_ != 1) {
+        painter_.setOpacity(1);
+        opacity_ = 1;
+    }
+}
+
+void TCanvas::useFill(double opacity)
+{
+    if (mode_ != Mode::Fill || brushColor_ != fillColor) {
+        if (mode_ != Mode::Fill)
+            painter_.setPen(Qt::NoPen);
+        painter_.setBrush(colors::toQColor(fillColor));
+        brushColor_ = fillColor;
+        mode_ = Mode::Fill;
+    }
+    if (opacity_ != opacity) {
+        painter_.setOpacity(opacity);
+        opacity_ = opacity;
+    }
+}
+
+void TCanvas::drawLine(double x1, double y1, double x2, double y2)
+{
+    useStroke();
+    painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void TCanvas::drawRect(const QRectF &r)
+{
+    useStroke();
+    painter_.drawRect(r);
+}
+
+void TCanvas::fillRect(const QRectF &r, double opacity)
+{
+    useFill(opacity);
+    painter_.drawRect(r);
+}
+
+namespace {
+
+// An ellipse as a polygon whose sides stray less than a tenth of a pixel
+// from the curve: as exact on the bitmap as the curve, and much faster to
+// rasterise than its Bezier path for the many small ellipses of a scatter.
+const QPolygonF &ellipsePolygon(const QRectF &r)
+{
+    static QPolygonF polygon;
+    static std::vector<QPointF> unit; // the unit circle for the last number of sides
+    static double lastRadius = -1;
+    static int sides = 8;
+    const double radius = std::max(std::fabs(r.width()), std::fabs(r.height())) / 2;
+    if (radius != lastRadius) {
+        lastRadius = radius;
+        sides = radius <= 0.1 ? 8 : std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.1 / radius))), 8, 720);
+    }
+    if (static_cast<int>(unit.size()) != sides) {
+        unit.resize(sides);
+        for (int k = 0; k < sides; ++k) {
+            const double a = 2 * std::numbers::pi * k / sides;
+            unit[k] = QPointF(std::cos(a), std::sin(a));
+        }
+    }
+    polygon.resize(sides);
+    const QPointF c = r.center();
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    for (int k = 0; k < sides; ++k)
+        polygon[k] = QPointF(c.x() + rx * unit[k].x(), c.y() + ry * unit[k].y());
+    return polygon;
+}
+
+} // namespace
+
+void TCanvas::drawEllipse(const QRectF &r)
+{
+    useStroke();
+    painter_.drawPolygon(ellipsePolygon(r));
+}
+
+void TCanvas::fillEllipse(const QRectF &r, double opacity)
+{
+    useFill(opacity);
+    painter_.drawPolygon(ellipsePolygon(r));
+}
+
+void TCanvas::drawPolygon(const QPointF *points, int n)
+{
+    useStroke();
+    painter_.drawPolygon(points, n);
+}
+
+void TCanvas::fillPolygon(const QPointF *points, int n, double opacity)
+{
+    useFill(opacity);
+    painter_.drawPolygon(points, n);
+}
+
+void TCanvas::drawPolyline(const QPointF *points, int n)
+{
+    useStroke();
+    painter_.drawPolyline(points, n);
+}
+
+void TCanvas::drawPath(const QPainterPath &path)
+{
+    useStroke();
+    painter_.drawPath(path);
+}
+
+void TCanvas::fillPath(const QPainterPath &path, double opacity)
+{
+    useFill(opacity);
+    painter_.drawPath(path);
+}
+
+void TCanvas::fillText(const QRectF &r, const QString &text, int alignment)
+{
+    // Text takes the fill colour through the pen.
+    mode_ = Mode::None;
+    painter_.setPen(colors::toQColor(fillColor));
+    if (opacity_ != 1) {
+        painter_.setOpacity(1);
+        opacity_ = 1;
+    }
+    painter_.drawText(r, alignment | Qt::TextDontClip | Qt::TextSingleLine, text);
+}
+
+void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF &source)
+{
+    if (opacity_ != 1) {
+        painter_.setOpacity(1);
+        opacity_ = 1;
+    }
+    painter_.drawImage(target, image, source);
+}
+
+void TCanvas::save() { painter_.save(); }
+
+void TCanvas::restore()
+{
+    painter_.restore();
+    // The painter's pen, brush and opacity are those of the saved state.
+    mode_ = Mode::None;
+    opacity_ = painter_.opacity();
+}
+
+void TCanvas::clipTo(const QRectF &r) { painter_.setClipRect(r); }
+
+QTransform TCanvas::matrix() const { return painter_.worldTransform(); }
+
+void TCanvas::setMatrix(const QTransform &m) { painter_.setWorldTransform(m); }

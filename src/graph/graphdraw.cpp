@@ -1,0 +1,174 @@
+#include "graph/graphdraw.h"
+
+#include "graph/graphaxes.h"
+#include "graph/graphcanvas.h"
+#include "graph/graphcolors.h"
+#include "graph/graphdocs.h"
+#include "graph/graphlines.h"
+#include "graph/graphpolys.h"
+#include "graph/graphshapes.h"
+#include "graph/graphsymbols.h"
+#include "graph/graphtexts.h"
+#include "graph/graphviewport.h"
+
+#include <cmath>
+
+void grdrawobject(grcontextP grc, int index, TCanvas &canvas)
+{
+    const otype kind = grc->grobjects[index].otyp;
+    if (ispointsymbolkind(kind)) {
+        drawpointsymbol(grc, index, canvas);
+        return;
+    }
+    switch (kind) {
+    case otype::Txt:
+    case otype::TxtRot:
+    case otype::TxtRight:
+    case otype::TxtCenter: drawtextobject(grc, index, canvas); break;
+    case otype::Line: drawline(grc, index, canvas); break;
+    case otype::Horibarline:
+    case otype::Vertbarline: drawbarline(grc, index, canvas); break;
+    case otype::Bubble: drawbubble(grc, index, canvas); break;
+    case otype::Polygon: drawpolygon(grc, index, canvas); break;
+    case otype::Polyline: drawpolyline(grc, index, canvas); break;
+    case otype::Rec: drawrect(grc, index, canvas); break;
+    case otype::Sector: drawsector(grc, index, canvas); break;
+    case otype::Arc: drawarc(grc, index, canvas); break;
+    default: break;
+    }
+}
+
+namespace {
+
+bool drawable(const grcontext &grc, int W, int H)
+{
+    const bool finite = std::isfinite(grc.xscalestart) && std::isfinite(grc.xscaleend) &&
+                        std::isfinite(grc.yscalestart) && std::isfinite(grc.yscaleend) && std::isfinite(grc.scalex) &&
+                        std::isfinite(grc.scaley);
+    return W >= 120 && H >= 140 && finite && grc.xscalestart < grc.xscaleend && grc.yscalestart < grc.yscaleend;
+}
+
+void drawframe(grcontextP grc, TCanvas &canvas, int W, int H)
+{
+    const QRectF plot(60, 70, W - 120, H - 140);
+    canvas.strokeColor = colors::Black;
+    canvas.fillColor = grc->framecol;
+    if (grc->blue)
+        canvas.fillRect(plot);
+    canvas.drawRect(plot);
+    if (grc->svg)
+        svgframe(grc, W, H);
+    if (grc->pdf)
+        pdfframe(grc, W, H);
+}
+
+void drawlayers(grcontextP grc, TCanvas &canvas, int W, int H)
+{
+    canvas.save();
+    canvas.clipTo(QRectF(60, 70, W - 120, H - 140));
+    if (grc->svg)
+        svgwrite(grc, R"svg(<g clip-path="url(#cliprect)">)svg");
+    if (grc->pdf)
+        pdfstream(grc, "q " + pdfplotrect(W, H) + " re W n ");
+    const int n = static_cast<int>(grc->grobjects.size());
+    for (int layer = 0; layer <= 3; ++layer) {
+        for (int i = 0; i < n; ++i)
+            if (grc->grobjects[i].tag == layer)
+                grdrawobject(grc, i, canvas);
+        if (layer == 0 && grc->grid)
+            drawgrid(grc, canvas);
+    }
+    canvas.restore();
+    if (grc->svg)
+        svgwrite(grc, "</g>");
+    if (grc->pdf)
+        pdfstream(grc, "Q ");
+}
+
+void drawmarginlabels(grcontextP grc, TCanvas &canvas)
+{
+    const int n = static_cast<int>(grc->grobjects.size());
+    for (int i = 0; i < n; ++i) {
+        const grobject &o = grc->grobjects[i];
+        if (o.tag == 10 && (o.otyp == otype::Toplabel || o.otyp == otype::Rightlabel))
+            drawmarginlabel(grc, i, canvas);
+    }
+}
+
+void drawtitle(grcontextP grc, TCanvas &canvas, int W, int H)
+{
+    const double w = canvas.textWidth(grc->title), h = canvas.textHeight(grc->title);
+    canvas.fillColor = colors::Black;
+    canvas.fillText(QRectF(W / 2.0 - w / 2, 35 - h / 2, w, h), grc->title, Qt::AlignCenter);
+    if (grc->svg)
+        svgtextanchored(grc, W / 2.0, 45, "middle", grc->title);
+    if (grc->pdf)
+        pdftext(grc, grc->title, W / 2.0 - w / 2, H - 45, colors::Black, grc->fontsize);
+}
+
+// An 80 x 80 picture of the drawing, scaled to fit with its aspect kept.
+QImage makethumbnail(const QImage &drawing)
+{
+    QImage thumb(80, 80, QImage::Format_ARGB32_Premultiplied);
+    thumb.fill(Qt::transparent);
+    const QImage scaled = drawing.scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&thumb);
+    p.drawImage((80 - scaled.width()) / 2, (80 - scaled.height()) / 2, scaled);
+    return thumb;
+}
+
+} // namespace
+
+void grdraw(grcontextP grc)
+{
+    if (!grc->bitmap || grc->bitmap->isNull())
+        return;
+    QImage &bitmap = *grc->bitmap;
+    const int W = bitmap.width(), H = bitmap.height();
+    if (grc->svg)
+        grc->svgfile.clear();
+    if (grc->pdf)
+        grc->pdffile.clear();
+    {
+        TCanvas canvas(bitmap);
+        canvas.setFont(grc->font, grc->fontsize);
+        canvas.clear(colors::White);
+        if (!drawable(*grc, W, H))
+            return;
+        if (grc->svg)
+            svghead(grc, W, H);
+        if (grc->pdf)
+            pdfhead(grc, W, H);
+        if (grc->frame)
+            drawframe(grc, canvas, W, H);
+        drawlayers(grc, canvas, W, H);
+        if (grc->colorscale)
+            drawcolorscale(grc, canvas);
+        if (grc->axes)
+            drawaxes(grc, canvas);
+        if (grc->legend)
+            drawlegend(grc, canvas);
+        drawmarginlabels(grc, canvas);
+        if (!grc->title.isEmpty() && !grc->legend)
+            drawtitle(grc, canvas, W, H);
+    }
+    if (grc->svg)
+        svgend(grc);
+    if (grc->pdf)
+        pdfend(grc);
+    grc->thumbnail = makethumbnail(bitmap);
+}
+
+namespace {
+const std::string &drawdocument(grcontextP grc, bool grcontext::*flag, const std::string grcontext::*file)
+{
+    grc->*flag = true;
+    grdraw(grc);
+    grc->*flag = false;
+    return grc->*file;
+}
+} // namespace
+
+const std::string &grsvgdocument(grcontextP grc) { return drawdocument(grc, &grcontext::svg, &grcontext::svgfile); }
+
+const std::string &grpdfdocument(grcontextP grc) { return drawdocument(grc, &grcontext::pdf, &grcontext::pdffile); }

@@ -1,0 +1,191 @@
+#include "graph/graphlines.h"
+
+#include "graph/graphcanvas.h"
+#include "graph/graphcolors.h"
+#include "graph/graphdocs.h"
+#include "graph/graphsymbols.h"
+#include "graph/graphviewport.h"
+
+void addline(grcontextP grc, double x1, double y1, double x2, double y2, int tag, TAlphaColor colour,
+             TStrokeDash style, double width)
+{
+    if (ismissing(x1) || ismissing(y1) || ismissing(x2) || ismissing(y2))
+        return;
+    grobject &o = grnewobject(grc, otype::Line, x1, y1, x2, y2, tag, colour);
+    o.style = style;
+    o.width = width;
+}
+
+void addhoribarline(grcontextP grc, double x1, double x2, double y, int tag, TAlphaColor colour, TStrokeDash style)
+{
+    grnewobject(grc, otype::Horibarline, x1, y, x2, y, tag, colour).style = style;
+}
+
+void addvertbarline(grcontextP grc, double y1, double y2, double x, int tag, TAlphaColor colour, TStrokeDash style)
+{
+    grnewobject(grc, otype::Vertbarline, x, y1, x, y2, tag, colour).style = style;
+}
+
+void addbubble(grcontextP grc, double x, double y, double r, TAlphaColor colour, TAlphaColor fillcolour,
+               bool colormapped, double value)
+{
+    grobject &o = grnewobject(grc, otype::Bubble, x, y, x, y, 1, colour);
+    o.r = r;
+    o.z1 = value;
+    o.fillColor = fillcolour;
+    o.colormapped = colormapped;
+}
+
+namespace {
+
+// The object's two points on the axes' scales, and whether they are in view.
+bool segmentInView(const grcontext &grc, const grobject &o, double &x1, double &y1, double &x2, double &y2)
+{
+    x1 = grc.logx ? safelog10(o.x1) : o.x1;
+    x2 = grc.logx ? safelog10(o.x2) : o.x2;
+    y1 = grc.logy ? safelog10(o.y1) : o.y1;
+    y2 = grc.logy ? safelog10(o.y2) : o.y2;
+    return !segmentoutofview(grc, x1, y1, x2, y2);
+}
+
+TAlphaColor strokeColour(const grcontext &grc, const grobject &o) { return grc.colors ? o.Color : colors::Black; }
+
+// After a line the bitmap's stroke is solid and 1 pixel wide again; the PDF
+// follows, so a dash or width does not carry over to the next objects.
+std::string pdfstrokereset(bool dashed, double width)
+{
+    return std::string(dashed ? "[] 0 d " : "") + (width != 1 ? "1 w " : "");
+}
+
+void resetStroke(TCanvas &canvas)
+{
+    canvas.dash = TStrokeDash::Solid;
+    canvas.thickness = 1;
+}
+
+} // namespace
+
+void drawline(grcontextP grc, int index, TCanvas &canvas)
+{
+    const grobject &o = grc->grobjects[index];
+    double x1, y1, x2, y2;
+    if (!segmentInView(*grc, o, x1, y1, x2, y2))
+        return;
+    clipline(x1, y1, x2, y2, grc->xscalestart, grc->xscaleend, grc->yscalestart, grc->yscaleend);
+    topixel(*grc, x1, y1);
+    topixel(*grc, x2, y2);
+    const TAlphaColor colour = strokeColour(*grc, o);
+    canvas.strokeColor = colour;
+    canvas.dash = o.style;
+    canvas.thickness = static_cast<float>(o.width == -1 ? grc->penwidth : o.width);
+    canvas.drawLine(x1, y1, x2, y2);
+    const double t = canvas.thickness;
+    const bool dashed = o.style != TStrokeDash::Solid;
+    if (grc->svg) {
+        DocText e(DocText::Svg);
+        e << R"(<line x1=")" << x1 << R"(" y1=")" << y1 << R"(" x2=")" << x2 << R"(" y2=")" << y2
+          << R"(" stroke-width=")" << t << R"(" stroke=")" << svgcolor(colour) << R"(")";
+        svgwrite(grc, e.str());
+        if (dashed)
+            svgwrite(grc, R"( stroke-dasharray="5,5")");
+        svgwrite(grc, "/>");
+    }
+    if (grc->pdf) {
+        const int H = canvas.height();
+        DocText e(DocText::Pdf);
+        e << (dashed ? "[5] 0 d " : "[] 0 d ") << t << " w " << pdfcolor(colour) << " RG " << x1 << " " << H - y1
+          << " m " << x2 << " " << H - y2 << " l S " << pdfstrokereset(dashed, t);
+        pdfstream(grc, e.str());
+    }
+    resetStroke(canvas);
+}
+
+void drawbarline(grcontextP grc, int index, TCanvas &canvas)
+{
+    const grobject &o = grc->grobjects[index];
+    double x1, y1, x2, y2;
+    if (!segmentInView(*grc, o, x1, y1, x2, y2))
+        return;
+    topixel(*grc, x1, y1);
+    topixel(*grc, x2, y2);
+    const TAlphaColor colour = strokeColour(*grc, o);
+    canvas.strokeColor = colour;
+    canvas.dash = o.style;
+    canvas.thickness = static_cast<float>(grc->penwidth);
+    // The bar, then the caps reaching 3 pixels to either side of each end.
+    struct Segment {
+        double ax, ay, bx, by;
+    };
+    const bool horizontal = o.otyp == otype::Horibarline;
+    const Segment seg[3] = {
+        {x1, y1, x2, y2},
+        horizontal ? Segment{x1, y1 - 3, x1, y1 + 3} : Segment{x1 - 3, y1, x1 + 3, y1},
+        horizontal ? Segment{x2, y2 - 3, x2, y2 + 3} : Segment{x2 - 3, y2, x2 + 3, y2},
+    };
+    for (const Segment &g : seg)
+        canvas.drawLine(g.ax, g.ay, g.bx, g.by);
+    if (grc->svg) {
+        DocText e(DocText::Svg);
+        e << R"(<path d=")";
+        for (int k = 0; k < 3; ++k)
+            e << (k ? " M " : "M ") << seg[k].ax << " " << seg[k].ay << " L " << seg[k].bx << " " << seg[k].by;
+        e << R"(" stroke=")" << svgcolor(colour) << R"(" fill="none" stroke-width=")" << grc->penwidth << R"("/>)";
+        svgwrite(grc, e.str());
+    }
+    if (grc->pdf) {
+        const int H = canvas.height();
+        DocText e(DocText::Pdf);
+        e << pdfcolor(colour) << " RG " << grc->penwidth << " w ";
+        for (const Segment &g : seg)
+            e << g.ax << " " << H - g.ay << " m " << g.bx << " " << H - g.by << " l ";
+        e << "S " << pdfstrokereset(false, grc->penwidth);
+        pdfstream(grc, e.str());
+    }
+    resetStroke(canvas);
+}
+
+void drawbubble(grcontextP grc, int index, TCanvas &canvas)
+{
+    const grobject &o = grc->grobjects[index];
+    double x = grc->logx ? safelog10(o.x1) : o.x1;
+    double y = grc->logy ? safelog10(o.y1) : o.y1;
+    if (outofview(*grc, x, y))
+        return;
+    topixel(*grc, x, y);
+    const double rp = o.colormapped ? o.r : o.r * grc->scalex;
+    const QRectF rect(x - rp - 1, y - rp - 1, 2 * rp + 2, 2 * rp + 2);
+    const TAlphaColor outline = !grc->colors ? colors::Black : (o.colormapped ? gradientcolor(*grc, o.z1) : o.Color);
+    // The documents show the fill the bitmap shows, a colour-mapped one included.
+    bool filled = true;
+    bool translucent = false;
+    TAlphaColor fill = 0;
+    if (o.fillColor != 0) {
+        fill = o.colormapped ? gradientcolor(*grc, o.z1) : o.fillColor;
+        canvas.fillColor = fill;
+        canvas.fillEllipse(rect);
+    } else if (grc->filledpoly) {
+        const TAlphaColor base = grc->colors ? outline : colortogray(outline);
+        fill = (base & 0x00FFFFFFu) | 0x40000000u;
+        translucent = true;
+        canvas.fillColor = fill;
+        canvas.fillEllipse(rect, 0.75);
+    } else {
+        filled = false;
+    }
+    canvas.dash = o.style;
+    canvas.thickness = static_cast<float>(grc->penwidth);
+    canvas.strokeColor = outline;
+    canvas.drawEllipse(rect);
+    canvas.fillColor = colors::Black;
+    if (grc->svg) {
+        DocText e(DocText::Svg);
+        e << R"(<circle cx=")" << x << R"(" cy=")" << y << R"(" r=")" << rp << R"(" stroke=")" << svgcolor(outline)
+          << R"(" fill=")" << (filled ? svgcolor(fill) : std::string("none")) << R"(" stroke-width=")"
+          << grc->penwidth << R"(" fill-opacity=")" << (translucent ? "0.25" : "1") << R"("/>)";
+        svgwritepart(grc, e.str());
+    }
+    if (grc->pdf)
+        pdfstream(grc, pdfellipse(x, canvas.height() - y, rp, rp, true, filled, false, pdfcolor(outline),
+                                  filled ? pdfcolor(fill) : std::string(), grc->penwidth,
+                                  translucent ? "0.25" : "", ""));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Point-symbol objects: sixteen shapes (dot, cross, square, ...) drawn at a
+// fixed pixel size scaled by the graph's symbolsize, and the Image kind, one
+// of the eight row-symbol pictures.
+
+#include "graph/graphrecord.h"
+
+#include <string>
+#include <string_view>
+
+class TCanvas;
+
+void adddot(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addcross(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addsquare(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addcrossx(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addtriangle(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addcircle(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void adddiamond(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addlinesymbol(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addbar(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addfilledsq(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addstar(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addoval(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addfilledtri(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addinvtri(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addfillinvtri(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+void addfilldiamond(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
+// A point symbol of any of the sixteen shape kinds.
+void addpointsymbol(grcontextP grc, otype kind, double x, double y, int layer, TAlphaColor colour);
+// Picture number image (1 to 8); the colour is kept but not drawn.
+void addimage(grcontextP grc, double x, double y, int layer, int image, TAlphaColor colour);
+
+bool ispointsymbolkind(otype kind);
+// Draw routine of the point kinds, Image included.
+void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas);
+
+// The PDF path of an axis-parallel ellipse in page coordinates, drawn from
+// four cubic curves inside "q" ... "Q": stroked, filled, both or used as a
+// clip; linewidth is written unless it is 1, the translucent state when
+// opacity is not empty, and transform (a "cm" operator) first when given.
+std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, bool fill, bool clip,
+                       std::string_view strokecolour, std::string_view fillcolour, double linewidth,
+                       std::string_view opacity, std::string_view transform);

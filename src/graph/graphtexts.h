@@ -1,0 +1,28 @@
+#pragma once
+// Text objects: horizontal texts starting at, ending at or centred on their
+// point (Txt, TxtRight, TxtCenter), texts turned by the graph's
+// vertfontrotation (TxtRot), and numbered labels in the top and right margins
+// (Toplabel, Rightlabel, drawn after the axes and only on layer 10).
+
+#include "graph/graphrecord.h"
+
+class TCanvas;
+
+void addtext(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text, bool visible);
+void addtextright(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text,
+                  bool visible);
+void addtextcenter(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text,
+                   bool visible);
+void addtextrot(grcontextP grc, double x, double y, int layer, int pin, TAlphaColor colour, const QString &text);
+// Label number index of count.
+void addtoplabel(grcontextP grc, double index, double count, int layer, TAlphaColor colour, const QString &text);
+void addrightlabel(grcontextP grc, double index, double count, int layer, TAlphaColor colour, const QString &text);
+
+// Text in the canvas fill colour turned by angle degrees (clockwise on the
+// screen) about its top-left corner placed at pixel (x, y), with its SVG and
+// PDF counterparts.
+void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double angle, const QString &text);
+
+// Draw routine of the text kinds on layers 0 to 3, and of the margin labels.
+void drawtextobject(grcontextP grc, int index, TCanvas &canvas);
+void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas);

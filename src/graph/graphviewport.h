@@ -1,0 +1,40 @@
+#pragma once
+// World coordinates to bitmap pixels. A bitmap of W x H pixels keeps margins
+// of 60 pixels left and right and 70 at the top and bottom; the plot area in
+// between shows the viewport xscalestart..xscaleend by yscalestart..yscaleend
+// (log10 units on a log axis). Pixel y grows downwards, world y upwards.
+
+#include "graph/graphrecord.h"
+
+constexpr double plotleft = 60;
+constexpr double plottop = 70;
+
+// Plot-area size and pixel scales from the bitmap size and the viewport.
+void grsetscale(grcontextP grc);
+// Viewport to the extent of the display list, ends rounded outwards to nice
+// numbers when roundx, roundy; an empty list changes nothing.
+void grautoscale(grcontextP grc, bool roundx, bool roundy);
+
+void topixel(const grcontext &grc, double &x, double &y);
+// log10 of x, -10 for x <= 0.
+double safelog10(double x);
+// The point lies outside the viewport (its edges are inside). A point that
+// is not finite is never in view, nor is a segment with such an end.
+bool outofview(const grcontext &grc, double x, double y);
+// Both ends lie beyond the same side of the viewport.
+bool segmentoutofview(const grcontext &grc, double x1, double y1, double x2, double y2);
+// Cohen-Sutherland clipping in place; true when a part stays visible.
+bool clipline(double &x1, double &y1, double &x2, double &y2, double xmin, double xmax, double ymin, double ymax);
+
+// Semi-axes of an Ellipse object: x2 and y2 for a plain ellipse; for a
+// confidence ellipse of n = a1 points (n >= 3) the principal variances x1r and
+// y1r scaled to the graph's ellipselevel by the F quantile of 2 and n - 2
+// degrees of freedom. A confidence ellipse of fewer than 3 points has none.
+void ellipsesemiaxes(const grcontext &grc, const grobject &o, double &u, double &v);
+
+// x = mantissa * 10^exponent with 1 <= |mantissa| < 10; x = 0 gives (0, 0).
+void mantexp(double x, double &mantissa, int &exponent);
+// lo = m1 * 10^e and hi = m2 * 10^e at the larger of their two exponents.
+void commonmantissas(double lo, double hi, double &m1, double &m2, int &e);
+// m * 10^e, exact for the small exponents of nice numbers.
+double fromMantexp(double m, int e);

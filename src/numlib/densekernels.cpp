@@ -1,0 +1,227 @@
+#include "numlib/densekernels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace dense {
+
+namespace {
+
+// Columns per strip when rotations are carried out: two rows of a strip stay
+// in the first-level cache and a whole strip in the second.
+constexpr int stripWidth = 64;
+// Side of the square tiles of a transposition.
+constexpr int tile = 32;
+// Columns per tile of the matrix products: a tile of 32 rows stays in the
+// first-level cache.
+constexpr int productTile = 128;
+
+[[noreturn]] void sizeFault(const char *routine)
+{
+    std::fprintf(stderr, "%s: array smaller than its stated size\n", routine);
+    std::abort();
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VURN_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define VURN_WIDE_VECTORS
+#endif
+
+// The operations on the columns c0..c0+width-1 of every row they name.
+VURN_WIDE_VECTORS
+void applyToStrip(const RowOp *ops, size_t count, double *base, size_t stride, int c0, int width)
+{
+    for (size_t o = 0; o < count; ++o) {
+        const RowOp op = ops[o];
+        double *__restrict xp = base + op.p * stride + c0;
+        if (op.p == op.q) {
+            for (int k = 0; k < width; ++k)
+                xp[k] = -xp[k];
+            continue;
+        }
+        double *__restrict xq = base + op.q * stride + c0;
+        for (int k = 0; k < width; ++k) {
+            const double x = xp[k], y = xq[k];
+            xp[k] = x * op.c + y * op.s;
+            xq[k] = y * op.c - x * op.s;
+        }
+    }
+}
+
+VURN_WIDE_VECTORS
+void addTransposedProductTile(double *c, size_t ldc, const double *a, size_t lda, const double *b, size_t ldb,
+                              int depth, int count, int len)
+{
+    int p = 0;
+    for (; p + 2 <= depth; p += 2) {
+        const double *__restrict b0 = b + p * ldb, *__restrict b1 = b0 + ldb;
+        const double *a0 = a + p * lda, *a1 = a0 + lda;
+        for (int r = 0; r < count; ++r) {
+            const double f0 = a0[r], f1 = a1[r];
+            double *__restrict cr = c + r * ldc;
+            for (int j = 0; j < len; ++j)
+                cr[j] += f0 * b0[j] + f1 * b1[j];
+        }
+    }
+    for (; p < depth; ++p) {
+        const double *__restrict b0 = b + p * ldb;
+        for (int r = 0; r < count; ++r) {
+            const double f0 = a[p * lda + r];
+            double *__restrict cr = c + r * ldc;
+            for (int j = 0; j < len; ++j)
+                cr[j] += f0 * b0[j];
+        }
+    }
+}
+
+VURN_WIDE_VECTORS
+void subtractProductTile(double *c, size_t ldc, const double *w, size_t ldw, const double *x, size_t ldx, int rows,
+                         int count, int len)
+{
+    for (int k = 0; k < rows; ++k) {
+        double *__restrict ck = c + k * ldc;
+        const double *wk = w + k * ldw;
+        int r = 0;
+        for (; r + 2 <= count; r += 2) {
+            const double f0 = wk[r], f1 = wk[r + 1];
+            const double *__restrict x0 = x + r * ldx, *__restrict x1 = x0 + ldx;
+            for (int j = 0; j < len; ++j)
+                ck[j] -= f0 * x0[j] + f1 * x1[j];
+        }
+        for (; r < count; ++r) {
+            const double f0 = wk[r];
+            const double *__restrict x0 = x + r * ldx;
+            for (int j = 0; j < len; ++j)
+                ck[j] -= f0 * x0[j];
+        }
+    }
+}
+
+} // namespace
+
+void addTransposedProduct(double *c, size_t ldc, const double *a, size_t lda, const double *b, size_t ldb, int depth,
+                          int count, int len)
+{
+    for (int j0 = 0; j0 < len; j0 += productTile)
+        addTransposedProductTile(c + j0, ldc, a, lda, b + j0, ldb, depth, count, std::min(productTile, len - j0));
+}
+
+void subtractProduct(double *c, size_t ldc, const double *w, size_t ldw, const double *x, size_t ldx, int rows, int count,
+                     int len)
+{
+    for (int j0 = 0; j0 < len; j0 += productTile)
+        subtractProductTile(c + j0, ldc, w, ldw, x + j0, ldx, rows, count, std::min(productTile, len - j0));
+}
+
+double dot(const double *x, const double *y, int n)
+{
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        s0 += x[k] * y[k];
+        s1 += x[k + 1] * y[k + 1];
+        s2 += x[k + 2] * y[k + 2];
+        s3 += x[k + 3] * y[k + 3];
+    }
+    for (; k < n; ++k)
+        s0 += x[k] * y[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
+void requireSize(const TarrayDD &a, int rows, int cols, const char *routine)
+{
+    if (rows < 0 || cols < 0 || a.rows() < rows + 1 || a.cols() < cols + 1)
+        sizeFault(routine);
+}
+
+void requireSize(const TarrayD &v, int n, const char *routine)
+{
+    if (n < 0 || v.size() < size_t(n) + 1)
+        sizeFault(routine);
+}
+
+void setIdentity(TarrayDD &a, int n)
+{
+    requireSize(a, n, n, "setIdentity");
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            a[i][j] = i == j ? 1.0 : 0.0;
+}
+
+void transposeSquare(TarrayDD &a, int n)
+{
+    requireSize(a, n, n, "transposeSquare");
+    const size_t st = a.cols();
+    double *base = a.data();
+    for (int i0 = 1; i0 <= n; i0 += tile)
+        for (int j0 = i0; j0 <= n; j0 += tile) {
+            const int i1 = std::min(n, i0 + tile - 1), j1 = std::min(n, j0 + tile - 1);
+            for (int i = i0; i <= i1; ++i)
+                for (int j = std::max(j0, i + 1); j <= j1; ++j)
+                    std::swap(base[i * st + j], base[j * st + i]);
+        }
+}
+
+void transposeInto(const TarrayDD &from, int m, int n, TarrayDD &to)
+{
+    requireSize(from, m, n, "transposeInto");
+    requireSize(to, n, m, "transposeInto");
+    const size_t sf = from.cols(), stt = to.cols();
+    const double *f = from.data();
+    double *t = to.data();
+    for (int i0 = 1; i0 <= m; i0 += tile)
+        for (int j0 = 1; j0 <= n; j0 += tile) {
+            const int i1 = std::min(m, i0 + tile - 1), j1 = std::min(n, j0 + tile - 1);
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                    t[j * stt + i] = f[i * sf + j];
+        }
+}
+
+RowRotations::RowRotations(TarrayDD &m, int firstcol, int lastcol) : m_(m), firstcol_(firstcol), lastcol_(lastcol)
+{
+    if (firstcol < 0 || lastcol >= m.cols())
+        sizeFault("RowRotations");
+}
+
+RowRotations::~RowRotations() { flush(); }
+
+void RowRotations::checkRow(int p) const
+{
+    if (p < 0 || p >= m_.rows())
+        sizeFault("RowRotations");
+}
+
+// The operations are carried out in the order of their level: one more than
+// the level of the last earlier operation on either of its rows. Each row
+// then meets its operations in the recorded order, so the results are those
+// of the recorded sequence, while successive sweeps over neighbouring rows run
+// as a wave that loads each row once per batch.
+void RowRotations::flush()
+{
+    if (ops_.empty())
+        return;
+    std::vector<int> rowLevel(m_.rows(), 0), level(ops_.size());
+    int top = 0;
+    for (size_t o = 0; o < ops_.size(); ++o) {
+        const RowOp &op = ops_[o];
+        const int l = std::max(rowLevel[op.p], rowLevel[op.q]) + 1;
+        rowLevel[op.p] = rowLevel[op.q] = level[o] = l;
+        top = std::max(top, l);
+    }
+    std::vector<size_t> start(size_t(top) + 2, 0);
+    for (int l : level)
+        ++start[l + 1];
+    for (int l = 1; l <= top + 1; ++l)
+        start[l] += start[l - 1];
+    std::vector<RowOp> ordered(ops_.size());
+    for (size_t o = 0; o < ops_.size(); ++o)
+        ordered[start[level[o]]++] = ops_[o];
+    for (int c0 = firstcol_; c0 <= lastcol_; c0 += stripWidth)
+        applyToStrip(ordered.data(), ordered.size(), m_.data(), m_.cols(), c0, std::min(stripWidth, lastcol_ - c0 + 1));
+    ops_.clear();
+}
+
+} // namespace dense

@@ -1,0 +1,46 @@
+#pragma once
+// Eigenvalues and eigenvectors of real symmetric matrices: Householder
+// reduction with the QL algorithm (eigensym) and cyclic Jacobi rotations
+// (jacobieigen), neither sorted; eigsort and eigsort2 put eigenvalues (or
+// singular values) in descending order and carry the vectors along.
+//
+// Matrices and vectors are addressed from 1. Eigenvalue j is d[j] and its
+// eigenvector is column j of v (v[1..n][j]), of unit length, with the sign
+// the method leaves it. No routine copies its input: the caller's matrices
+// are changed as described.
+
+#include "numlib/arrays.h"
+
+// |x| when y >= 0, else -|x|.
+double signtransfer(double x, double y);
+
+// Reduces the symmetric n x n matrix a to tridiagonal form: d[1..n] receives
+// the diagonal, e[2..n] the subdiagonal (e[1] = 0), and a the orthogonal
+// matrix of the transformation. d and e hold at least n + 1 elements.
+void householder(TarrayDD &a, int n, TarrayD &d, TarrayD &e);
+
+// Eigenvalues of the tridiagonal matrix (d, e) into d by the QL algorithm with
+// implicit shifts; z, the matrix from householder, becomes the eigenvector
+// matrix; e is destroyed. iter ends at 0; when one eigenvalue takes 100000
+// iterations it stops there with iter = 100000 and, unless silent, the
+// message "Eigenanalysis did not converge".
+void tridiagql(TarrayD &d, TarrayD &e, int n, TarrayDD &z, int &iter, bool silent);
+
+// Full decomposition of the symmetric n x n matrix a (destroyed; it ends up
+// holding the eigenvectors too). d is resized to n + 1; v, sized by the
+// caller, receives the eigenvectors, also after a failure. iter = 100000
+// signals the failure.
+void eigensym(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &iter, bool silent);
+
+// d[1..n] into descending order by selection (of equal largest values the
+// last one is taken), swapping the columns of v (rows 1..n) along.
+void eigsort(TarrayD &d, TarrayDD &v, int n);
+// The same, also swapping the columns of w over its rows 1..m.
+void eigsort2(TarrayD &d, TarrayDD &v, TarrayDD &w, int n, int m);
+
+// Cyclic Jacobi rotations, at most 50 sweeps: d[1..n] the eigenvalues, v the
+// eigenvectors (both sized by the caller), nrot the number of rotations. The
+// elements of a above the diagonal are destroyed. After 50 sweeps without
+// convergence it shows "Jacobi did not converge" and returns what it has.
+// With pump set, pending window messages are processed once per sweep.
+void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pump);

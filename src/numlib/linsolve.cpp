@@ -1,0 +1,271 @@
+#include "numlib/linsolve.h"
+
+#include "numlib/densekernels.h"
+#include "numlib/numericmessage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int varimaxPassLimit = 10000;
+
+// The largest |a[j][k]| over the rows and columns still free, the last of
+// equal largest values in row-major order.
+struct PivotSearch {
+    double big = 0;
+    int row = 0, col = 0;
+    bool found = false;
+
+    void scanRow(const double *aj, int j, const std::vector<int> &freeCols)
+    {
+        for (int k : freeCols) {
+            const double x = std::fabs(aj[k]);
+            if (x >= big) {
+                big = x;
+                row = j;
+                col = k;
+                found = true;
+            }
+        }
+    }
+};
+
+void gaussFailure(const char *text, int &err, bool silent)
+{
+    if (!silent)
+        shownumericerror(QString::fromLatin1(text));
+    err = 1;
+}
+
+} // namespace
+
+// The search for the next pivot is made while the rows are eliminated, in the
+// same pass.
+void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
+{
+    dense::requireSize(a, n, n, "gaussjordan");
+    if (m > 0)
+        dense::requireSize(b, n, m, "gaussjordan");
+    TarrayI ipiv(n + 1, 0), indxr(n + 1), indxc(n + 1);
+    std::vector<int> freeCols(n);
+    for (int k = 1; k <= n; ++k)
+        freeCols[k - 1] = k;
+
+    const dense::Rows A(a), B(b);
+    PivotSearch pivot;
+    for (int j = 1; j <= n; ++j)
+        pivot.scanRow(A[j], j, freeCols);
+    for (int i = 1; i <= n; ++i) {
+        if (!pivot.found) { // undefined entries only
+            gaussFailure("Error in Gauss - singular matrix", err, silent);
+            return;
+        }
+        const int irow = pivot.row, icol = pivot.col;
+        ++ipiv[icol];
+        freeCols.erase(std::find(freeCols.begin(), freeCols.end(), icol));
+        if (irow != icol) {
+            std::swap_ranges(A[irow] + 1, A[irow] + n + 1, A[icol] + 1);
+            if (m > 0)
+                std::swap_ranges(B[irow] + 1, B[irow] + m + 1, B[icol] + 1);
+        }
+        indxr[i] = irow;
+        indxc[i] = icol;
+        if (std::fabs(a[icol][icol]) < 1e-30) {
+            gaussFailure("Error in Gauss - ill conditioned matrix", err, silent);
+            return;
+        }
+        const double pivinv = 1 / a[icol][icol];
+        a[icol][icol] = 1;
+        double *pa = A[icol], *pb = B[icol];
+        for (int c = 1; c <= n; ++c)
+            pa[c] *= pivinv;
+        for (int c = 1; c <= m; ++c)
+            pb[c] *= pivinv;
+
+        pivot = PivotSearch();
+        for (int r = 1; r <= n; ++r) {
+            if (r == icol)
+                continue;
+            double *ra = A[r];
+            const double f = ra[icol];
+            ra[icol] = 0;
+            for (int c = 1; c <= n; ++c)
+                ra[c] -= pa[c] * f;
+            double *rb = B[r];
+            for (int c = 1; c <= m; ++c)
+                rb[c] -= pb[c] * f;
+            if (ipiv[r] != 1)
+                pivot.scanRow(ra, r, freeCols);
+        }
+    }
+    for (int l = n; l >= 1; --l)
+        if (indxr[l] != indxc[l])
+            for (int k = 1; k <= n; ++k)
+                std::swap(a[k][indxr[l]], a[k][indxc[l]]);
+}
+
+// Crout's column-by-column order carried out row-wise: every element
+// receives the same subtractions in the same order, with whole rows
+// exchanged, so the factors are those of the column order.
+bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
+{
+    dense::requireSize(a, n, n, "ludecomp");
+    d = 1;
+    const dense::Rows A(a);
+    TarrayD vv(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        double big = 0;
+        for (int j = 1; j <= n; ++j)
+            big = std::max(big, std::fabs(a[i][j]));
+        if (big == 0)
+            return false;
+        vv[i] = 1 / big;
+    }
+    for (int j = 1; j <= n; ++j) {
+        double big = 0;
+        int imax = j;
+        for (int i = j; i <= n; ++i) {
+            const double x = vv[i] * std::fabs(a[i][j]);
+            if (x >= big) {
+                big = x;
+                imax = i;
+            }
+        }
+        if (imax != j) {
+            std::swap_ranges(A[imax] + 1, A[imax] + n + 1, A[j] + 1);
+            d = -d;
+            vv[imax] = vv[j];
+        }
+        indx[j] = imax;
+        if (a[j][j] == 0)
+            a[j][j] = 1e-20;
+        if (j == n)
+            break;
+        const double pivot = a[j][j];
+        const double *aj = A[j];
+        for (int i = j + 1; i <= n; ++i) {
+            double *ai = A[i];
+            ai[j] /= pivot;
+            const double f = ai[j];
+            for (int k = j + 1; k <= n; ++k)
+                ai[k] -= f * aj[k];
+        }
+    }
+    return true;
+}
+
+namespace {
+
+struct PlaneRotation {
+    double cos, sin;
+    bool rotate;
+};
+
+// The varimax angle for one pair of factors from num and den, with the
+// constants 0.06993 and 0.70710678 as the method has them.
+PlaneRotation varimaxAngle(double num, double den)
+{
+    constexpr double rootHalf = 0.70710678;
+    if (std::fabs(num) + std::fabs(den) <= 0)
+        return {0, 0, false};
+    double cos4, sin4;
+    if (std::fabs(num) == std::fabs(den)) {
+        cos4 = sin4 = rootHalf;
+    } else if (std::fabs(num) > std::fabs(den)) {
+        const double r = std::fabs(den / num);
+        if (r - 0.06993 < 0) {
+            cos4 = 0;
+            sin4 = 1;
+        } else {
+            sin4 = 1 / std::sqrt(r * r + 1);
+            cos4 = sin4 * r;
+        }
+    } else {
+        const double r = std::fabs(num / den);
+        if (r - 0.06993 < 0) {
+            if (den >= 0)
+                return {0, 0, false};
+            return {rootHalf, rootHalf, true};
+        }
+        cos4 = std::cos(std::atan(r));
+        sin4 = std::sin(std::atan(r));
+    }
+    const double cos2 = std::sqrt((1 + cos4) * 0.5);
+    double c = std::sqrt((1 + cos2) * 0.5);
+    double s = sin4 / (4 * c * cos2);
+    if (den < 0) {
+        const double c0 = c;
+        c = (c0 + s) * rootHalf;
+        s = (c0 - s) * rootHalf;
+    }
+    if (num < 0)
+        s = -s;
+    return {c, s, true};
+}
+
+void rotateColumns(TarrayEE &x, int rows, int p, int q, double c, double s)
+{
+    for (int j = 1; j <= rows; ++j) {
+        const double xp = x[j][p], xq = x[j][q];
+        x[j][p] = xp * c + xq * s;
+        x[j][q] = xq * c - xp * s;
+    }
+}
+
+} // namespace
+
+bool varimax(int k, int n, int, TarrayEE &a, TarrayEE &t, TarrayE &h)
+{
+    dense::requireSize(a, n, k, "varimax");
+    dense::requireSize(h, n, "varimax");
+    dense::setIdentity(t, k);
+    // Kaiser normalisation; a variable without loadings stays as it is.
+    for (int j = 1; j <= n; ++j) {
+        double s = 0;
+        for (int l = 1; l <= k; ++l)
+            s += a[j][l] * a[j][l];
+        h[j] = std::sqrt(s);
+        if (h[j] != 0)
+            for (int l = 1; l <= k; ++l)
+                a[j][l] /= h[j];
+    }
+
+    const int pairs = k * (k - 1) / 2;
+    bool settled = false;
+    for (int pass = 1; pass <= varimaxPassLimit && !settled; ++pass) {
+        int skipped = 0;
+        for (int p = 1; p <= k - 1; ++p)
+            for (int q = p + 1; q <= k; ++q) {
+                double A = 0, B = 0, C = 0, D = 0;
+                for (int j = 1; j <= n; ++j) {
+                    const double u = a[j][p] * a[j][p] - a[j][q] * a[j][q];
+                    const double v = 2 * a[j][p] * a[j][q];
+                    A += u;
+                    B += v;
+                    C += u * u - v * v;
+                    D += 2 * u * v;
+                }
+                const double num = D - 2 * A * B / n;
+                const double den = C - (A * A - B * B) / n;
+                const PlaneRotation r = varimaxAngle(num, den);
+                if (!r.rotate) {
+                    ++skipped;
+                    continue;
+                }
+                rotateColumns(a, n, p, q, r.cos, r.sin);
+                rotateColumns(t, k, p, q, r.cos, r.sin);
+            }
+        settled = skipped == pairs;
+    }
+
+    for (int j = 1; j <= n; ++j) {
+        for (int l = 1; l <= k; ++l)
+            a[j][l] *= h[j];
+        h[j] *= h[j];
+    }
+    if (!settled)
+        shownumericerror(QStringLiteral("No convergence after %1 iterations").arg(varimaxPassLimit));
+    return settled;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Dense linear systems: inversion and solving by Gauss-Jordan elimination,
+// LU decomposition for determinants, and the varimax rotation of loadings.
+// Matrices are addressed from 1 and changed in place.
+
+#include "numlib/arrays.h"
+
+// Inverts the n x n matrix a in place by Gauss-Jordan elimination with full
+// pivoting and solves for the m right-hand columns of b (rows 1..n) at the
+// same time: on success a holds A^-1 and b holds A^-1 B. A pivot column met
+// twice ("Error in Gauss - singular matrix") or a pivot below 1e-30 in
+// magnitude ("Error in Gauss - ill conditioned matrix") sets err to 1, shows
+// the message unless silent, and leaves a and b partly reduced. err is never
+// cleared: callers set it to 0 first.
+void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
+
+// LU decomposition of the n x n matrix a in place (Crout's method with
+// implicit scaled partial pivoting): L below the diagonal (unit diagonal
+// implied), U on and above it, of the row-permuted matrix. indx[j] is the row
+// exchanged with row j at step j, d = +1 or -1 the parity of the exchanges,
+// so the determinant is d times the product of the diagonal. A zero pivot is
+// replaced by 1e-20. False, with a not decomposed, when a row is all zero.
+bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d);
+
+// Kaiser-normalised varimax rotation of the n x k loadings a[1..n][1..k]:
+// a is rotated in place, t[1..k][1..k] receives the accumulated rotation and
+// h[1..n] the communalities (row sums of squared loadings). The third
+// argument is not used. After 10000 passes without settling it shows "No
+// convergence after 10000 iterations" and returns false with the rotation
+// reached so far.
+bool varimax(int k, int n, int unused, TarrayEE &a, TarrayEE &t, TarrayE &h);

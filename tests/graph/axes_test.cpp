@@ -1,0 +1,280 @@
+// Tick layout, tick label texts, axes, label strings and the grid.
+#include "graphtest.h"
+
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+struct TickCase {
+    double min, max;
+    int ticks;
+    double first, step, last;
+    int decimals;
+    bool useexp, intlabels;
+};
+
+TEST(GraphAxes, TickStepsTable)
+{
+    // Worked by hand from the rule: raw step (max - min)/(ticks - 1) raised to
+    // the next of 1, 1.5, 2, 2.5, 5, 7.5, 10 times a power of ten.
+    const TickCase cases[] = {
+        {0, 1, 11, 0, 0.1, 1, 1, false, false},
+        {0, 5, 11, 0, 0.5, 5, 1, false, false},
+        {3, 3, 5, 0, 0.75, 3, 2, false, false},     // degenerate: [0, 3]
+        {-2, -2, 5, -2, 0.5, 0, 1, false, false},   // degenerate: [-2, 0]
+        {0, 0, 3, 0, 0.5, 1, 1, false, false},      // degenerate at zero: [0, 1]
+        {0, 2000, 11, 0, 200, 2000, 0, false, true},
+        {-7, 13, 6, -10, 5, 15, 0, false, false},
+        {0, 0.0002, 5, 0, 0.00005, 0.0002, 5, false, false},
+        {0, 2e-5, 5, 0, 5e-6, 2e-5, 1, true, false},
+        {0, 3e6, 4, 0, 1e6, 3e6, 0, true, false},
+    };
+    for (const TickCase &c : cases) {
+        double first = -1, step = -1, last = -1;
+        int fail = -1, decimals = -1;
+        bool useexp = true, intlabels = true;
+        ticksteps(c.min, c.max, c.ticks, first, step, last, fail, decimals, useexp, intlabels);
+        const std::string what = std::to_string(c.min) + ".." + std::to_string(c.max);
+        EXPECT_EQ(fail, 0) << what;
+        EXPECT_NEAR(first, c.first, 1e-12 * std::max(1.0, std::fabs(c.last))) << what;
+        EXPECT_NEAR(step, c.step, 1e-12 * std::max(1.0, std::fabs(c.step))) << what;
+        EXPECT_NEAR(last, c.last, 1e-12 * std::max(1.0, std::fabs(c.last))) << what;
+        EXPECT_EQ(decimals, c.decimals) << what;
+        EXPECT_EQ(useexp, c.useexp) << what;
+        EXPECT_EQ(intlabels, c.intlabels) << what;
+    }
+}
+
+TEST(GraphAxes, TickStepsRefusesBadInput)
+{
+    double first = 7, step = 7, last = 7;
+    int fail = 0, decimals = 7;
+    bool useexp = false, intlabels = false;
+    ticksteps(0, 1, 1, first, step, last, fail, decimals, useexp, intlabels);
+    EXPECT_EQ(fail, 1);
+    EXPECT_EQ(first, 7); // nothing else is set
+    ticksteps(5, 1, 11, first, step, last, fail, decimals, useexp, intlabels);
+    EXPECT_EQ(fail, 1);
+    ticksteps(0, std::numeric_limits<double>::infinity(), 11, first, step, last, fail, decimals, useexp, intlabels);
+    EXPECT_EQ(fail, 1);
+    ticksteps(-1e308, 1e308, 11, first, step, last, fail, decimals, useexp, intlabels);
+    EXPECT_EQ(fail, 1); // the range overflows
+    // An absurd tick count still ends at once.
+    ticksteps(0, 1, 2000000000, first, step, last, fail, decimals, useexp, intlabels);
+    EXPECT_EQ(fail, 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_NEAR(last, 1, 1e-9);
+}
+
+TEST(GraphAxes, TickLabelTexts)
+{
+    EXPECT_EQ(ticklabel(0.5, 1, false, false), "0.5");
+    EXPECT_EQ(ticklabel(0, 2, false, false), "0.00");
+    EXPECT_EQ(ticklabel(-0.25, 2, false, false), "-0.25");
+    EXPECT_EQ(ticklabel(1800, 0, false, true), "1800");
+    EXPECT_EQ(ticklabel(1.5e5, 1, true, false), "1.5E+05");
+    EXPECT_EQ(ticklabel(2e-5, 0, true, false), "2E-05");
+    EXPECT_EQ(ticklabel(12345678, 0, false, true), "1.234568E+007"); // more than 7 digits
+}
+
+TEST(GraphAxes, MantissaAndExponent)
+{
+    double m;
+    int e;
+    mantexp(-0.034, m, e);
+    EXPECT_NEAR(m, -3.4, 1e-12);
+    EXPECT_EQ(e, -2);
+    mantexp(0, m, e);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(e, 0);
+    mantexp(98765, m, e);
+    EXPECT_NEAR(m, 9.8765, 1e-12);
+    EXPECT_EQ(e, 4);
+}
+
+namespace {
+// The unit square on a 360 x 360 bitmap: x 0..1 at pixels 60..300, y 0..1 at
+// pixels 290..70.
+struct UnitGraph : TestGraph {
+    UnitGraph() : TestGraph(360, 360, 0, 1, 0, 1) {}
+};
+} // namespace
+
+TEST(GraphAxes, TicksAndTitlesInTheDocuments)
+{
+    UnitGraph g;
+    g.grc->xlabeltext = "Length & width";
+    g.grc->ylabeltext = "Count";
+    const std::string svg = g.svg();
+    // Eleven x ticks: ten steps of 0.1 add up to just below 1, so the last
+    // tick is drawn.
+    EXPECT_EQ(countOf(svg, R"s(y2="295")s"), 11);
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="84" y1="290" x2="84" y2="295" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="60" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.0</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="84" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.1</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="300" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">1.0</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="180" y="325" font-size="11" text-anchor="middle" fill="black" font-family="Arial">Length &#38; width</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="55" y1="268" x2="60" y2="268" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="52" y="272" font-size="11" text-anchor="end" fill="black" font-family="Arial">0.1</text>)s"));
+    EXPECT_NE(svg.find(R"s(<text transform="translate(20,)s"), std::string::npos);
+    EXPECT_NE(svg.find(R"s(),rotate(-90)" font-size="11" fill="rgb(0,0,0)" font-family="Arial">Count</text>)s"),
+              std::string::npos);
+    // The frame serves as the axes: no separate axis lines.
+    EXPECT_FALSE(hasLine(svg, R"s(<line x1="60" y1="70" x2="60" y2="290" stroke-width="1" stroke="black"/>)s"));
+
+    const std::string pdf = g.pdf();
+    EXPECT_TRUE(hasLine(pdf, "0 0 0 RG 1 w 84 70 m 84 65 l S "));
+    EXPECT_TRUE(hasLine(pdf, "0 0 0 RG 1 w 55 92 m 60 92 l S "));
+    EXPECT_NE(pdf.find("0 0 0 rg BT /F1 11 Tf 0 1 -1 0 20 "), std::string::npos) << "a text turned by -90 degrees";
+}
+
+TEST(GraphAxes, AxisLinesWithoutFrameAndCentred)
+{
+    UnitGraph g;
+    g.grc->frame = false;
+    g.grc->novertaxis = true;
+    std::string svg = g.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="290" x2="300" y2="290" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_FALSE(hasLine(svg, R"s(<line x1="60" y1="70" x2="60" y2="290" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_EQ(svg.find(R"s(text-anchor="end")s"), std::string::npos) << "no y tick labels";
+
+    g.setViewport(-1, 1, -1, 1);
+    g.grc->novertaxis = false;
+    g.grc->centerAx = true;
+    svg = g.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="180" y1="70" x2="180" y2="290" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="180" x2="300" y2="180" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_TRUE(hasLine(g.pdf(), "0 0 0 RG 1 w 180 290 m 180 70 l 60 180 m 300 180 l S "));
+    // Ticks hang from the centred axes; the zero labels are left out.
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="204" y="196" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.2</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="172" y="162" font-size="11" text-anchor="end" fill="black" font-family="Arial">0.2</text>)s"));
+    EXPECT_EQ(svg.find(">0.0</text>"), std::string::npos);
+}
+
+TEST(GraphAxes, LabelOptions)
+{
+    UnitGraph g;
+    g.setViewport(-1, 1, -1, 1);
+    g.grc->negativex = true;
+    g.grc->absolutey = true;
+    const std::string svg = g.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="84" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.8</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="276" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">-0.8</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="52" y="272" font-size="11" text-anchor="end" fill="black" font-family="Arial">0.8</text>)s"));
+
+    UnitGraph lg;
+    lg.setViewport(0, 2, 0, 3);
+    lg.grc->logx = true;
+    lg.grc->linearizey = true;
+    const std::string logsvg = lg.svg();
+    EXPECT_NE(logsvg.find(">1.0</text>"), std::string::npos);
+    EXPECT_NE(logsvg.find(">10.0</text>"), std::string::npos);  // 10^1
+    EXPECT_NE(logsvg.find(">1.6</text>"), std::string::npos);   // 10^0.2
+    EXPECT_NE(logsvg.find(">4.0</text>"), std::string::npos);   // 2^2 on the y axis
+}
+
+TEST(GraphAxes, MinimalTickCountOneLeavesOnlyTheTitle)
+{
+    UnitGraph g;
+    g.grc->mintick = 1;
+    g.grc->xlabeltext = "X title";
+    const std::string svg = g.svg();
+    EXPECT_EQ(countOf(svg, R"s(y2="295")s"), 0);
+    EXPECT_NE(svg.find(">X title</text>"), std::string::npos);
+}
+
+TEST(GraphAxes, CategoryLabelStrings)
+{
+    UnitGraph g;
+    g.setViewport(0, 4, -2, 1);
+    g.grc->xlabels = true;
+    g.grc->M = 3;
+    g.grc->xlabelstringlist = {"short", "a label of more than twenty characters", "third"};
+    g.grc->xlabeltext = "not shown";
+    const std::string svg = g.svg();
+    EXPECT_NE(svg.find(">a label of more than</text>"), std::string::npos) << "cut to 20 characters";
+    EXPECT_EQ(svg.find("more than twenty"), std::string::npos);
+    EXPECT_EQ(svg.find("not shown"), std::string::npos) << "no x ticks and no x title";
+    EXPECT_EQ(countOf(svg, R"s(text-anchor="middle")s"), 0);
+    EXPECT_NE(svg.find(R"s(),rotate(-90)" font-size="11" fill="rgb(0,0,0)" font-family="Arial">short</text>)s"),
+              std::string::npos);
+
+    g.grc->xlabels = false;
+    g.grc->ylabels = true;
+    g.grc->N = 2;
+    g.grc->ylabelstringlist = {"top", "next"};
+    // String i stands at y = 1 - i: "top" at 0 (pixel 143.33), "next" at -1.
+    const std::string ysvg = g.svg();
+    EXPECT_TRUE(hasLine(ysvg, R"s(<text x="57" y="146.333333333333" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="end">top</text>)s"));
+    EXPECT_EQ(ysvg.find(R"s(<line x1="55")s"), std::string::npos) << "no y ticks";
+
+    g.grc->ylabels = false;
+    g.grc->xlabels = true;
+    g.grc->flipaxes = true;
+    g.grc->xlabelpos = {0, 0.5, -1.5, 0};
+    // Flipped: the x strings go down the left side at their positions, the x
+    // axis gets ticks and the y title.
+    g.grc->ylabeltext = "flipped title";
+    const std::string fsvg = g.svg();
+    EXPECT_TRUE(hasLine(fsvg, R"s(<text x="57" y="99.6666666666667" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="end">short</text>)s"));
+    EXPECT_NE(fsvg.find(">flipped title</text>"), std::string::npos);
+    EXPECT_NE(fsvg.find(R"s(text-anchor="middle")s"), std::string::npos);
+}
+
+TEST(GraphAxes, TernaryCornerLabelsOnly)
+{
+    UnitGraph g;
+    g.grc->ternary = true;
+    g.grc->ternarylabel1 = "A";
+    g.grc->ternarylabel2 = "B";
+    g.grc->ternarylabel3 = "C";
+    const std::string svg = g.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="180" y="96" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="middle">A</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="60" y="293" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="end">B</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="300" y="293" font-size="11" fill="rgb(0,0,0)" font-family="Arial">C</text>)s"));
+    EXPECT_EQ(countOf(svg, "<line"), 0);
+    EXPECT_TRUE(hasLine(g.pdf(), "0 0 0 rg BT /F1 11 Tf 300 67 Td (C)Tj ET "));
+}
+
+TEST(GraphAxes, GridLines)
+{
+    UnitGraph g;
+    g.grc->grid = true;
+    g.grc->axes = false;
+    const std::string svg = g.svg();
+    // Mantissas 0 and 1 become 0 and 10 at exponent -1: lines at 0.1 .. 1.0.
+    EXPECT_EQ(countOf(svg, R"s(stroke-dasharray="5,5" />)s"), 20);
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="84" y1="70" x2="84" y2="290" stroke-width="0.75" stroke="gray" stroke-dasharray="5,5" />)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="70" x2="300" y2="70" stroke-width="0.75" stroke="gray" stroke-dasharray="5,5" />)s"));
+    // In PDF the grid saves and restores the graphics state inside the clip.
+    const std::vector<std::string> lines = splitLines(g.pdf());
+    const auto clip = std::find(lines.begin(), lines.end(), "q 60 70 240 220 re W n ");
+    ASSERT_LT(clip + 23, lines.end());
+    EXPECT_EQ(clip[1], "q ");
+    EXPECT_EQ(clip[2], "[5] 0 d 0.75 w 0.5 0.5 0.5 RG 84 290 m 84 70 l S ");
+    EXPECT_EQ(clip[22], "Q ");
+    EXPECT_EQ(clip[23], "Q ");
+
+    // A top edge of 5 over a bottom edge of 1: no horizontal line at the top.
+    g.setViewport(1, 5, 1, 5);
+    const std::string top = g.svg();
+    EXPECT_EQ(countOf(top, R"s(stroke-dasharray="5,5" />)s"), 4 + 3);
+    g.grc->polargrid = true;
+    EXPECT_EQ(countOf(g.svg(), "stroke-dasharray"), 0);
+}
+
+TEST(GraphAxes, GridLiesAboveLayerZeroAndBelowTheOthers)
+{
+    UnitGraph g;
+    g.grc->grid = true;
+    addrect(g.grc, 0, 0, 1, 1, 0, 0xFF00FF00u, false);
+    addrect(g.grc, 0.15, 0, 0.25, 1, 1, 0xFFFF0000u, false);
+    const std::vector<std::string> svg = g.svgObjects();
+    ASSERT_EQ(svg.size(), 22u);
+    EXPECT_TRUE(svg[0].starts_with("<rect"));
+    EXPECT_TRUE(svg[1].starts_with("<line"));
+    EXPECT_TRUE(svg[21].starts_with("<rect"));
+    g.draw();
+    EXPECT_EQ(g.pixel(108, 150), QColor(0xFF, 0, 0)) << "grid line at 0.2 hidden under the layer-1 bar";
+    EXPECT_NE(g.pixel(84, 150), QColor(0, 0xFF, 0)) << "grid line at 0.1 over the layer-0 rectangle";
+}

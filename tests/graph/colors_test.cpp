@@ -1,0 +1,151 @@
+// Gradients, discrete schemes, gray conversion, symbol names, the legend and
+// the colour-scale bar.
+#include "graphtest.h"
+
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+struct GradientCase {
+    int scheme;
+    double value;
+    TAlphaColor colour;
+};
+
+TEST(GraphColors, GradientsOverTheScaleRange)
+{
+    // Range 0..1, so value = e. Expected colours from the table of each
+    // gradient, truncated by hand in double arithmetic (0.3 - 0.25 is a little
+    // below 0.05, so 1020 times it truncates to 50); the viridis entries from
+    // the published map.
+    const GradientCase cases[] = {
+        {0, 0, 0xFF0000FF},    {0, 0.5, 0xFF7FFF7F},   {0, 1, 0xFFFF0000},  {0, 0.2, 0xFF0099FF},
+        {1, 0, 0xFFFFFFFF},    {1, 0.25, 0xFFBFBFBF},  {1, 1, 0xFF000000},  {2, 0.2, 0xFF7F0032},
+        {2, 0.5, 0xFFFF3F32},  {2, 0.9, 0xFFFFFF98},     {3, 0.25, 0xFFCD0000}, {3, 0.75, 0xFFFF7F00},
+        {4, 0.1, 0xFFB20000},  {4, 0.3, 0xFFFF3232},   {4, 0.6, 0xFF9999FF}, {4, 0.9, 0xFF0000B2},
+        {5, 0, 0xFF440154},    {5, 1, 0xFFFDE724},     {5, 0.5, 0xFF208F8C}, {7, 0.5, 0xFF000000},
+    };
+    TestGraph g;
+    g.grc->colorscalemin = 0;
+    g.grc->colorscalemax = 1;
+    for (const GradientCase &c : cases) {
+        g.grc->colorscheme = c.scheme;
+        EXPECT_EQ(gradientcolor(*g.grc, c.value), c.colour) << c.scheme << " at " << c.value;
+    }
+}
+
+TEST(GraphColors, GradientEdges)
+{
+    TestGraph g;
+    g.grc->colorscalemin = 10;
+    g.grc->colorscalemax = 20;
+    EXPECT_EQ(gradientcolor(*g.grc, -5), 0xFF0000FFu); // below the range: the first colour
+    EXPECT_EQ(gradientcolor(*g.grc, 99), 0xFFFF0000u); // above: the last
+    for (int scheme = 0; scheme <= 5; ++scheme) {
+        g.grc->colorscheme = scheme;
+        EXPECT_EQ(gradientcolor(*g.grc, missingcode), colors::White) << scheme;
+        EXPECT_EQ(gradientcolor(*g.grc, std::nan("")), colors::White) << scheme;
+    }
+    g.grc->colorscheme = 0;
+    g.grc->colorscalemax = 10; // an empty range gives the middle colour for every value
+    EXPECT_EQ(gradientcolor(*g.grc, -3), 0xFF7FFF7Fu);
+    EXPECT_EQ(gradientcolor(*g.grc, 30), 0xFF7FFF7Fu);
+}
+
+TEST(GraphColors, Palettes)
+{
+    TarrayCol c;
+    makepalette(c, 10, 1);
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[0], 0xFF1B9E77u);
+    EXPECT_EQ(c[7], 0xFF666666u);
+    EXPECT_EQ(c[8], 0xFF1B9E77u);
+    EXPECT_EQ(c[9], 0xFFD95F02u);
+
+    makepalette(c, 1, 0);
+    EXPECT_EQ(c[0], 0xFF20908Cu); // viridis entry 128
+    makepalette(c, 2, 0);
+    EXPECT_EQ(c[0], 0xFF3B518Au); // entries 63 and 191
+    EXPECT_EQ(c[1], 0xFF5BC862u);
+
+    TarrayCol p(30, 0);
+    makepalette(p, 25, 2);
+    EXPECT_EQ(p[0], 0xFF0000FFu);
+    EXPECT_EQ(p[20], 0xFF000000u);
+    EXPECT_EQ(p[23], 0xFFD2B48Cu);
+    EXPECT_EQ(p[24], 0xFF0000FFu);
+    EXPECT_EQ(p[25], 0u); // beyond n: untouched
+
+    makepalette(c, 4, 3);
+    EXPECT_EQ(std::vector<TAlphaColor>(c.begin(), c.begin() + 4),
+              std::vector<TAlphaColor>({0xFFC8C8C8u, 0xFFA3A3A3u, 0xFF7D7D7Du, 0xFF585858u}));
+
+    TarrayCol kept = {1, 2, 3};
+    makepalette(kept, 3, 9);
+    EXPECT_EQ(kept, TarrayCol({1, 2, 3}));
+    makepalette(kept, 0, 1);
+    EXPECT_EQ(kept, TarrayCol({1, 2, 3}));
+}
+
+TEST(GraphColors, GrayAndSymbolNames)
+{
+    EXPECT_EQ(colortogray(0x00102030u), 0xFF202020u);
+    EXPECT_EQ(colortogray(0xFFFFFFFEu), 0xFFFEFEFEu);
+    const char *names[] = {"Dot",      "Plus",      "Square",      "X",           "Triangle",     "O",
+                           "Diamond",  "Dash",      "Bar",         "Fill square", "Star",         "Oval",
+                           "Fill triang", "Inv. triang", "Fill inv. tri", "Fill diamond"};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(symbolname(i), names[i]);
+        EXPECT_EQ(symbolindex(names[i]), i);
+    }
+    EXPECT_EQ(symbolname(16), "");
+    EXPECT_EQ(symbolname(-1), "");
+    EXPECT_EQ(symbolindex("fill square"), 0);
+    EXPECT_EQ(symbolindex("Image 3"), 0);
+}
+
+TEST(GraphColors, ElevenLegendEntriesInThreeColumns)
+{
+    TestGraph g(500, 400, 0, 1, 0, 1);
+    g.grc->legend = true;
+    g.grc->title = "hidden by the legend";
+    for (int i = 1; i <= 11; ++i)
+        g.grc->legendstringlist << QStringLiteral("entry %1").arg(i);
+    g.grc->legendcolors = TarrayCol(12, 0xFF00FF00u);
+    g.grc->legendcolors[11] = 0xFFFF0000u;
+    const std::string svg = g.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="16" x2="70" y2="16" stroke-width="5" stroke="rgb(0,255,0)"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="235" y="20" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 5</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="380" y1="40" x2="390" y2="40" stroke-width="5" stroke="rgb(255,0,0)"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="395" y="44" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 11</text>)s"));
+    EXPECT_EQ(svg.find("hidden by the legend"), std::string::npos);
+    const std::string pdf = g.pdf();
+    EXPECT_TRUE(hasLine(pdf, "1 0 0 RG 5 w 380 360 m 390 360 l S "));
+    EXPECT_TRUE(hasLine(pdf, "0 0 0 rg BT /F1 11 Tf 395 356 Td (entry 11)Tj ET "));
+    g.draw();
+    EXPECT_EQ(g.pixel(385, 40), QColor(Qt::red));
+    EXPECT_EQ(g.pixel(65, 16), QColor(Qt::green));
+}
+
+TEST(GraphColors, ColourScaleBar)
+{
+    TestGraph g(500, 440, 0, 1, 0, 1);
+    g.grc->colorscale = true;
+    g.grc->colorscalemin = 0;
+    g.grc->colorscalemax = 3;
+    // The bar is 100 pixels long and ends at y 270.
+    const std::string svg = g.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="445" y1="269" x2="455" y2="269" stroke-width="2.2" stroke="rgb(0,0,255)"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="445" y1="170" x2="455" y2="170" stroke-width="2.2" stroke="rgb(255,7,0)"/>)s"));
+    EXPECT_EQ(countOf(svg, R"s(stroke-width="2.2")s"), 100);
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="458" y="273" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="start">0</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="458" y="239.666666666667" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="start">1</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="458" y="173" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="start">3</text>)s"));
+    const std::string pdf = g.pdf();
+    EXPECT_TRUE(hasLine(pdf, "0 0 1 RG 2.0 w 445 171 m 455 171 l S "));
+    EXPECT_TRUE(hasLine(pdf, "0 0 0 rg BT /F1 11 Tf 458 167 Td (0)Tj ET "));
+    g.draw();
+    const QColor bottom = g.pixel(450, 268);
+    EXPECT_EQ(bottom.blue(), 255);
+    EXPECT_LT(bottom.red(), 100);
+}

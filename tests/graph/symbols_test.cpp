@@ -1,0 +1,189 @@
+// Point symbols: their SVG elements and PDF operators, the shared ellipse
+// path, the graph's symbol options and what lands on the bitmap.
+#include "graphtest.h"
+
+#include "platform/symbolimages.h"
+
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+// The Part's worked example: an opaque black dot of symbol size 1.5 at pixel
+// (100, 50) of a bitmap 360 pixels high, whose page y is 310.
+TEST(GraphSymbols, PdfEllipseOfTheWorkedExample)
+{
+    EXPECT_EQ(pdfellipse(100, 310, 3, 3, false, true, false, "", "0 0 0", 1, "", ""),
+              "q 0 0 0 rg 97 310 m 97 311.655352 98.344648 313 100 313 c 101.655352 313 103 311.655352 103 310 c "
+              "103 308.344648 101.655352 307 100 307 c 98.344648 307 97 308.344648 97 310 c f Q ");
+    EXPECT_EQ(pdfellipse(0, 0, 2, 1, true, true, false, "1 0 0", "0 0 1", 2, "0.25", "1 0 0 1 5 6 cm"),
+              "q 1 0 0 1 5 6 cm 2 w 1 0 0 RG 0 0 1 rg /GS1 gs -2 0 m -2 0.551784 -1.103568 1 0 1 c 1.103568 1 2 "
+              "0.551784 2 0 c 2 -0.551784 1.103568 -1 0 -1 c -1.103568 -1 -2 -0.551784 -2 0 c B Q ");
+    EXPECT_TRUE(pdfellipse(0, 0, 1, 1, true, false, true, "0 0 0", "", 1, "", "").ends_with(" c W n Q "));
+}
+
+struct SymbolCase {
+    otype kind;
+    const char *svg;
+    const char *pdf;
+};
+
+// Every kind at world (40, 140), that is pixel (100, 150), page y 210, in
+// opaque red with s = 1.5 (a = 2.121, t = 2.598).
+TEST(GraphSymbols, SvgAndPdfOfEveryKind)
+{
+    const SymbolCase cases[] = {
+        {otype::Dot, R"s(<circle cx="100" cy="150" r="3" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "q 1 0 0 rg 97 210 m 97 211.655352 98.344648 213 100 213 c 101.655352 213 103 211.655352 103 210 c 103 "
+         "208.344648 101.655352 207 100 207 c 98.344648 207 97 208.344648 97 210 c f Q "},
+        {otype::Circle, R"s(<circle cx="100" cy="150" r="3" stroke="rgb(255,0,0)" fill="none"/>)s",
+         "q 1 0 0 RG 97 210 m 97 211.655352 98.344648 213 100 213 c 101.655352 213 103 211.655352 103 210 c 103 "
+         "208.344648 101.655352 207 100 207 c 98.344648 207 97 208.344648 97 210 c S Q "},
+        {otype::Oval, R"s(<ellipse cx="100" cy="150" rx="3" ry="1.5" stroke="rgb(255,0,0)" fill="none"/>)s",
+         "q 1 0 0 RG 97 210 m 97 210.827676 98.344648 211.5 100 211.5 c 101.655352 211.5 103 210.827676 103 210 c "
+         "103 209.172324 101.655352 208.5 100 208.5 c 98.344648 208.5 97 209.172324 97 210 c S Q "},
+        {otype::Square, R"s(<rect width="6" height="6" x="97" y="147" stroke="rgb(255,0,0)" fill="none"/>)s",
+         "1 0 0 RG 1 w 97 207 6 6 re S "},
+        {otype::Filledsq, R"s(<rect width="6" height="6" x="97" y="147" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "1 0 0 rg 97 207 6 6 re f "},
+        {otype::Linesymbol, R"s(<rect width="6" height="3" x="97" y="148.5" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "1 0 0 rg 97 208.5 6 3 re f "},
+        {otype::Bar, R"s(<rect width="3" height="6" x="98.5" y="147" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "1 0 0 rg 98.5 207 3 6 re f "},
+        {otype::Cross,
+         R"s(<path d="M 97 150 L 103 150 M 100 147 L 100 153" stroke-width="1" stroke="rgb(255,0,0)"/>)s",
+         "1 0 0 RG 1 w 97 210 m 103 210 l 100 207 m 100 213 l S "},
+        {otype::Crossx,
+         R"s(<path d="M 97 147 L 103 153 M 97 153 L 103 147" stroke-width="1" stroke="rgb(255,0,0)"/>)s",
+         "1 0 0 RG 1 w 97 213 m 103 207 l 97 207 m 103 213 l S "},
+        {otype::Star,
+         R"s(<path d="M 97.879 147.879 L 102.121 152.121 M 97.879 152.121 L 102.121 147.879 M 100 147 L 100 153 M 97 150 L 103 150" stroke-width="1" stroke="rgb(255,0,0)"/>)s",
+         "1 0 0 RG 1 w 97.879 212.121 m 102.121 207.879 l 97.879 207.879 m 102.121 212.121 l 100 213 m 100 207 l "
+         "97 210 m 103 210 l S "},
+        {otype::Triangle,
+         R"s(<path d="M 100 147.402 L 97 152.598 103 152.598 100 147.402" stroke="rgb(255,0,0)" fill="none"/>)s",
+         "1 0 0 RG 1 w 100 212.598 m 97 207.402 l 103 207.402 l s "},
+        {otype::Invtri,
+         R"s(<path d="M 100 152.598 L 97 147.402 103 147.402 100 152.598" stroke="rgb(255,0,0)" fill="none"/>)s",
+         "1 0 0 RG 1 w 100 207.402 m 97 212.598 l 103 212.598 l s "},
+        {otype::Diamond,
+         R"s(<path d="M 100 147 L 97 150 100 153 103 150 100 147" stroke="rgb(255,0,0)" fill="none"/>)s",
+         "1 0 0 RG 1.5 w 100 213 m 97 210 l 100 207 l 103 210 l s "},
+        {otype::Filledtri, R"s(<path d="M 100 147.402 L 97 152.598 103 152.598" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "1 0 0 rg 100 212.598 m 97 207.402 l 103 207.402 l f "},
+        {otype::Fillinvtri, R"s(<path d="M 100 152.598 L 97 147.402 103 147.402" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "1 0 0 rg 100 207.402 m 97 212.598 l 103 212.598 l f "},
+        {otype::Filldiamond, R"s(<path d="M 100 147 L 97 150 100 153 103 150" fill="rgb(255,0,0)" stroke="none"/>)s",
+         "1 0 0 rg 100 213 m 97 210 l 100 207 l 103 210 l f "},
+    };
+    for (const SymbolCase &c : cases) {
+        TestGraph g;
+        addpointsymbol(g.grc, c.kind, 40, 140, 2, 0xFFFF0000u);
+        EXPECT_EQ(g.svgObjects(), std::vector<std::string>{c.svg}) << int(c.kind);
+        EXPECT_EQ(g.pdfObjects(), std::vector<std::string>{c.pdf}) << int(c.kind);
+    }
+}
+
+TEST(GraphSymbols, AddRoutinesStoreThePointTwice)
+{
+    TestGraph g;
+    addstar(g.grc, 3, 4, 1, colors::Black);
+    addimage(g.grc, 5, 6, 2, 7, 0xFF00FF00u);
+    const grobject &s = g.grc->grobjects[0];
+    EXPECT_EQ(s.otyp, otype::Star);
+    EXPECT_EQ(std::make_pair(s.x2, s.y2), std::make_pair(3.0, 4.0));
+    EXPECT_EQ(s.tag, 1);
+    const grobject &i = g.grc->grobjects[1];
+    EXPECT_EQ(i.otyp, otype::Image);
+    EXPECT_EQ(i.symbol, 7);
+    EXPECT_EQ(i.Color, 0xFF00FF00u);
+    addpointsymbol(g.grc, otype::Dot, missingcode, 1, 2, colors::Black); // stored unchanged
+    EXPECT_EQ(g.grc->grobjects[2].x1, missingcode);
+}
+
+TEST(GraphSymbols, GraphOptionsChangeEverySymbol)
+{
+    TestGraph star, dot;
+    star.grc->pointsymbols = true;
+    addstar(star.grc, 40, 140, 2, 0xFF0000FFu);
+    adddot(dot.grc, 40, 140, 2, 0xFF0000FFu);
+    EXPECT_EQ(star.svgObjects(), dot.svgObjects());
+    EXPECT_EQ(star.pdfObjects(), dot.pdfObjects());
+    star.draw();
+    dot.draw();
+    EXPECT_EQ(star.bitmap, dot.bitmap);
+
+    TestGraph gray;
+    gray.grc->colors = false;
+    addfilledtri(gray.grc, 40, 140, 2, 0xFF0000FFu);
+    EXPECT_EQ(gray.pdfObjects(), std::vector<std::string>{"0 0 0 rg 100 212.598 m 97 207.402 l 103 207.402 l f "});
+
+    TestGraph none;
+    none.grc->symbolsize = 0;
+    adddot(none.grc, 40, 140, 2, colors::Black);
+    EXPECT_TRUE(none.svgObjects().empty());
+    EXPECT_TRUE(none.pdfObjects().empty());
+}
+
+TEST(GraphSymbols, OnlyPointsInsideTheViewportAreDrawn)
+{
+    TestGraph g;
+    g.bare();
+    adddot(g.grc, 240, 100, 2, colors::Black);        // on the right edge: drawn, half cut by the clip
+    adddot(g.grc, 240.001, 120, 2, colors::Black);    // just beyond: not drawn
+    adddot(g.grc, 100, missingcode, 2, colors::Black); // a missing value lies outside any viewport
+    EXPECT_EQ(g.svgObjects().size(), 1u);
+    g.draw();
+    EXPECT_TRUE(near(g.pixel(299, 190), Qt::black, 40));
+    EXPECT_EQ(g.pixel(301, 190), QColor(Qt::white));
+}
+
+TEST(GraphSymbols, LogAxesPlaceSymbolsByTheirLogarithm)
+{
+    TestGraph g(360, 360, 0, 2, 0, 2);
+    g.grc->logx = g.grc->logy = true;
+    adddot(g.grc, 10, 10, 2, colors::Black); // log10 = 1: the middle of the plot area
+    adddot(g.grc, 0, 10, 2, colors::Black);  // log10 of 0 is -10: out of view
+    const std::vector<std::string> svg = g.svgObjects();
+    ASSERT_EQ(svg.size(), 1u);
+    EXPECT_EQ(svg[0], R"s(<circle cx="180" cy="180" r="3" fill="rgb(0,0,0)" stroke="none"/>)s");
+}
+
+TEST(GraphSymbols, PixelsOfFilledAndOutlineShapes)
+{
+    TestGraph g;
+    g.bare();
+    g.grc->symbolsize = 4; // 16-pixel shapes
+    addfilledsq(g.grc, 40, 140, 2, 0xFFFF0000u);  // pixel (100, 150)
+    addcircle(g.grc, 140, 140, 2, 0xFF0000FFu);   // pixel (200, 150), radius 8
+    adddot(g.grc, 40, 40, 2, 0xFF00A000u);        // pixel (100, 250)
+    addcross(g.grc, 140, 40, 2, 0xFF000000u);     // pixel (200, 250)
+    g.draw();
+    EXPECT_EQ(g.pixel(100, 150), QColor(0xFF, 0, 0));
+    EXPECT_EQ(g.pixel(106, 156), QColor(0xFF, 0, 0));
+    EXPECT_EQ(g.pixel(111, 150), QColor(Qt::white));
+    EXPECT_EQ(g.pixel(200, 150), QColor(Qt::white)) << "an open circle is not filled";
+    EXPECT_TRUE(near(g.pixel(208, 150), QColor(0, 0, 0xFF), 90));
+    EXPECT_EQ(g.pixel(100, 250), QColor(0, 0xA0, 0));
+    EXPECT_TRUE(near(g.pixel(205, 250), Qt::black, 90));
+    EXPECT_EQ(g.pixel(205, 245), QColor(Qt::white));
+}
+
+TEST(GraphSymbols, ImagesAreDrawnScaledButNotExported)
+{
+    platform::SymbolImages images;
+    images[3] = QImage(30, 30, QImage::Format_ARGB32);
+    images[3].fill(QColor(0, 128, 255));
+    platform::setSymbolImages(&images);
+    TestGraph g;
+    g.bare();
+    g.grc->logx = true; // pictures ignore log axes
+    addimage(g.grc, 40, 140, 2, 3, colors::Black);
+    g.draw();
+    platform::setSymbolImages(nullptr);
+    // 30 pixels scaled by s/3 = 0.5: 15 pixels centred on (100, 150).
+    EXPECT_EQ(g.pixel(100, 150), QColor(0, 128, 255));
+    EXPECT_EQ(g.pixel(106, 156), QColor(0, 128, 255));
+    EXPECT_EQ(g.pixel(109, 150), QColor(Qt::white));
+    EXPECT_TRUE(g.svgObjects().empty());
+    EXPECT_TRUE(g.pdfObjects().empty());
+}

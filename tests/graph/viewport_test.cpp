@@ -1,0 +1,176 @@
+// The viewport: plot-area scales, autoscaling to nice numbers, clipping.
+#include "graphtest.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <numbers>
+
+using namespace graphtest;
+
+TEST(GraphViewport, SetScaleFromBitmapAndViewport)
+{
+    TestGraph g(800, 600, -2, 2, 10, 20);
+    EXPECT_EQ(g.grc->width, 680);
+    EXPECT_EQ(g.grc->height, 460);
+    EXPECT_EQ(g.grc->scalex, 170);
+    EXPECT_EQ(g.grc->scaley, 46);
+    double x = -2, y = 20;
+    topixel(*g.grc, x, y);
+    EXPECT_EQ(x, 60);
+    EXPECT_EQ(y, 70);
+    // An empty range keeps the previous scale; a tiny bitmap gives size 1.
+    g.setViewport(5, 5, 10, 20);
+    EXPECT_EQ(g.grc->scalex, 170);
+    QImage tiny(100, 100, QImage::Format_ARGB32);
+    g.grc->bitmap = &tiny;
+    grsetscale(g.grc);
+    EXPECT_EQ(g.grc->width, 1);
+    EXPECT_EQ(g.grc->height, 1);
+    g.grc->bitmap = &g.bitmap;
+}
+
+struct AutoscaleCase {
+    double lo, hi;
+    double start, end;
+};
+
+TEST(GraphViewport, AutoscaleRoundsToNiceNumbers)
+{
+    // Worked by hand from the rounding rule: mantissas to the larger exponent,
+    // low end truncated down, high end up, unless that more than doubles the
+    // range (then 10 % of the range is added on each side).
+    const AutoscaleCase cases[] = {
+        {0.12, 0.87, 0.1, 0.9},
+        {1, 99, 0, 100},
+        {0.5, 0.54, 0.496, 0.544},
+        {3, 7, 3, 8},
+        {-3, 7, -4, 8},
+        {-7, -3, -8, -3},
+        {-250, 1800, -1000, 2000}, // -0.25 at exponent 3 truncates to 0, less 1
+        {0, 0.003, -0.0003, 0.0033},  // [0, 1] would be far too wide
+        {1000, 1001, 999.9, 1001.1},
+    };
+    for (const AutoscaleCase &c : cases) {
+        TestGraph g;
+        adddot(g.grc, c.lo, 5, 2, colors::Black);
+        adddot(g.grc, c.hi, 6, 2, colors::Black);
+        grautoscale(g.grc, true, false);
+        EXPECT_NEAR(g.grc->xscalestart, c.start, 1e-12) << c.lo << " " << c.hi;
+        EXPECT_NEAR(g.grc->xscaleend, c.end, 1e-12) << c.lo << " " << c.hi;
+        EXPECT_EQ(g.grc->yscalestart, 5); // y not rounded
+        EXPECT_EQ(g.grc->yscaleend, 6);
+        EXPECT_NEAR(g.grc->scalex, 240 / (c.end - c.start), 1e-9);
+    }
+}
+
+TEST(GraphViewport, AutoscaleOfOnePointGivesAnEmptyViewportAndAWhiteBitmap)
+{
+    TestGraph g;
+    adddot(g.grc, 2.5, 1, 2, colors::Black);
+    adddot(g.grc, 2.5, 3, 2, colors::Black);
+    grautoscale(g.grc, true, true);
+    EXPECT_EQ(g.grc->xscalestart, 2.5);
+    EXPECT_EQ(g.grc->xscaleend, 2.5);
+    g.draw();
+    for (int y = 0; y < 360; y += 7)
+        for (int x = 0; x < 360; x += 7)
+            ASSERT_EQ(g.pixel(x, y), QColor(Qt::white)) << x << "," << y;
+    EXPECT_TRUE(g.grc->thumbnail.isNull()) << "an empty viewport renews no thumbnail";
+}
+
+TEST(GraphViewport, AutoscaleTakesEveryKindsExtent)
+{
+    TestGraph g;
+    EXPECT_NO_FATAL_FAILURE(grautoscale(g.grc, true, true)); // empty list: unchanged
+    EXPECT_EQ(g.grc->xscaleend, 240);
+
+    grobject &poly = g.grc->grobjects.emplace_back();
+    poly.otyp = otype::Polyline;
+    poly.pointlistx = TpointList({1, 2, 3});
+    poly.pointlisty = TpointList({-1, 4, 2});
+    grobject &e = g.grc->grobjects.emplace_back();
+    e.otyp = otype::Ellipse; // plain ellipse: semi-axes 2 and 1 turned by 90 degrees
+    e.x1 = 10, e.y1 = 0, e.x2 = 2, e.y2 = 1, e.r = std::numbers::pi / 2;
+    grobject &d3 = g.grc->grobjects.emplace_back();
+    d3.otyp = otype::Dot3D;
+    d3.x1r = 8, d3.y1r = 30, d3.z1r = 2; // projected (4, 15)
+    d3.x2r = 8, d3.y2r = 30, d3.z2r = 2;
+    grobject &flat = g.grc->grobjects.emplace_back();
+    flat.otyp = otype::Dot3D; // a projective divisor of 0 counts nowhere
+    grautoscale(g.grc, false, false);
+    EXPECT_EQ(g.grc->xscalestart, 1);
+    EXPECT_DOUBLE_EQ(g.grc->xscaleend, 11);
+    EXPECT_EQ(g.grc->yscalestart, -2);
+    EXPECT_EQ(g.grc->yscaleend, 15);
+}
+
+TEST(GraphViewport, AutoscaleOnLogAxes)
+{
+    TestGraph g;
+    g.grc->logx = true;
+    adddot(g.grc, 0, 1, 2, colors::Black);
+    adddot(g.grc, 1000, 2, 2, colors::Black);
+    grautoscale(g.grc, false, false);
+    EXPECT_EQ(g.grc->xscalestart, -10); // x <= 0 lands at -10
+    EXPECT_EQ(g.grc->xscaleend, 3);
+    EXPECT_EQ(safelog10(0.001), -3);
+    EXPECT_EQ(safelog10(-5), -10);
+}
+
+TEST(GraphViewport, OutOfViewTests)
+{
+    TestGraph g(360, 360, 0, 1, 0, 1);
+    EXPECT_FALSE(outofview(*g.grc, 0, 1)); // the edges are in view
+    EXPECT_TRUE(outofview(*g.grc, 1.0000001, 0.5));
+    EXPECT_TRUE(outofview(*g.grc, std::nan(""), 0.5));
+    EXPECT_TRUE(segmentoutofview(*g.grc, -2, 0, -1, 1));
+    EXPECT_TRUE(segmentoutofview(*g.grc, 0, 2, 1, 3));
+    EXPECT_FALSE(segmentoutofview(*g.grc, -1, 0.5, 2, 0.5));
+    EXPECT_FALSE(segmentoutofview(*g.grc, -1, -1, 2, 2)); // beyond two different sides
+    EXPECT_TRUE(segmentoutofview(*g.grc, 0, 0, std::numeric_limits<double>::infinity(), 1));
+}
+
+TEST(GraphViewport, ClipLine)
+{
+    double x1 = -1, y1 = 0.5, x2 = 2, y2 = 0.5;
+    EXPECT_TRUE(clipline(x1, y1, x2, y2, 0, 1, 0, 1));
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0, 0.5, 1, 0.5}));
+
+    x1 = -1, y1 = -1, x2 = 3, y2 = 3;
+    EXPECT_TRUE(clipline(x1, y1, x2, y2, 0, 2, 0, 1));
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0, 0, 1, 1}));
+
+    x1 = 0.2, y1 = 1.5, x2 = 0.8, y2 = 2; // wholly above
+    EXPECT_FALSE(clipline(x1, y1, x2, y2, 0, 1, 0, 1));
+    x1 = -0.5, y1 = 0.6, x2 = 0.6, y2 = 1.5; // passes beside the top left corner
+    EXPECT_FALSE(clipline(x1, y1, x2, y2, 0, 1, 0, 1));
+    x1 = 0.3, y1 = 0.3, x2 = 0.6, y2 = 0.7; // inside: unchanged
+    EXPECT_TRUE(clipline(x1, y1, x2, y2, 0, 1, 0, 1));
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0.3, 0.3, 0.6, 0.7}));
+}
+
+TEST(GraphViewport, ConfidenceEllipseSizeFollowsTheLevel)
+{
+    TestGraph g;
+    grobject &e = g.grc->grobjects.emplace_back();
+    e.otyp = otype::Ellipse;
+    e.a1 = 3; // three points: F(2, 1) at 95 % is 199.5 (R: qf(0.95, 2, 1)), k = 4 * 199.5
+    e.x1r = 1;
+    e.y1r = 0.25;
+    double u, v;
+    ellipsesemiaxes(*g.grc, e, u, v);
+    EXPECT_NEAR(u, std::sqrt(798.0), 1e-6);
+    EXPECT_NEAR(v, std::sqrt(798.0) / 2, 1e-6);
+    grautoscale(g.grc, false, false);
+    EXPECT_NEAR(g.grc->xscaleend, std::sqrt(798.0), 1e-6);
+    EXPECT_NEAR(g.grc->yscalestart, -std::sqrt(798.0) / 2, 1e-6);
+
+    g.grc->ellipselevel = 50; // qf(0.5, 2, 1) = 1.5 (R)
+    ellipsesemiaxes(*g.grc, e, u, v);
+    EXPECT_NEAR(u, std::sqrt(4 * 1.5), 1e-6);
+
+    e.a1 = 2; // no caller makes one; it has no size
+    ellipsesemiaxes(*g.grc, e, u, v);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(v, 0);
+}

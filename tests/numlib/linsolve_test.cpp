@@ -1,0 +1,176 @@
+#include "numlib/linsolve.h"
+#include "numlibtesthelpers.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using numtest::mat;
+using numtest::vec;
+
+namespace {
+
+QStringList messages() { return testsupport::modal().messages(); }
+
+void expectNear(const TarrayDD &x, const TarrayDD &expected, double tol)
+{
+    ASSERT_EQ(x.rows(), expected.rows());
+    ASSERT_EQ(x.cols(), expected.cols());
+    for (int i = 1; i < x.rows(); ++i)
+        for (int j = 1; j < x.cols(); ++j)
+            EXPECT_NEAR(x[i][j], expected[i][j], tol) << "[" << i << "][" << j << "]";
+}
+
+} // namespace
+
+TEST(GaussJordan, InverseAndSolutions)
+{
+    TarrayDD a = mat({{2, 0}, {0, 4}}), b = mat({{1}, {1}});
+    int err = 0;
+    gaussjordan(a, 2, b, 1, err, false);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(a, mat({{0.5, 0}, {0, 0.25}}));
+    EXPECT_EQ(b, mat({{0.5}, {0.25}}));
+
+    // R: solve(A) and solve(A, B).
+    a = mat({{4, -2, 1}, {3, 6, -4}, {2, 1, 8}});
+    b = mat({{12, 1}, {-25, 0}, {32, 2}});
+    gaussjordan(a, 3, b, 2, err, false);
+    EXPECT_EQ(err, 0);
+    expectNear(a,
+               mat({{0.1977186311787072, 0.0646387832699620, 0.00760456273764259},
+                    {-0.1216730038022814, 0.1140684410646388, 0.07224334600760458},
+                    {-0.0342205323193916, -0.0304182509505703, 0.11406844106463880}}),
+               1e-15);
+    expectNear(b, mat({{1, 0.2129277566539924}, {-2, 0.0228136882129278}, {4, 0.1939163498098860}}), 1e-14);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// Full pivoting over a matrix that needs row and column exchanges: the
+// product with the original is the identity.
+TEST(GaussJordan, LargerMatrixWithoutRightHandSides)
+{
+    const int n = 60;
+    TarrayDD a = numtest::patternMatrix(n, n);
+    const TarrayDD original = a;
+    TarrayDD none;
+    int err = 0;
+    gaussjordan(a, n, none, 0, err, true);
+    ASSERT_EQ(err, 0);
+    EXPECT_LT(numtest::distanceFromIdentity(original, a, n), 1e-10);
+}
+
+TEST(GaussJordan, SingularInputSetsTheFlag)
+{
+    struct Case {
+        TarrayDD a;
+        const char *message;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{mat({{1, 2}, {2, 4}}), "Error in Gauss - ill conditioned matrix"},
+                          {mat({{0, 0}, {0, 0}}), "Error in Gauss - ill conditioned matrix"},
+                          {mat({{nan, nan}, {nan, nan}}), "Error in Gauss - singular matrix"}};
+    for (const Case &c : cases) {
+        for (const bool silent : {false, true}) {
+            testsupport::modal().clear();
+            TarrayDD a = c.a, b = mat({{1}, {1}});
+            int err = 0;
+            gaussjordan(a, 2, b, 1, err, silent);
+            EXPECT_EQ(err, 1) << c.message;
+            EXPECT_EQ(messages(), silent ? QStringList() : QStringList{c.message});
+        }
+    }
+}
+
+TEST(LuDecomp, ExchangesAndDeterminants)
+{
+    TarrayDD a = mat({{0, 1}, {1, 0}});
+    TarrayI indx(3);
+    double d = 0;
+    EXPECT_TRUE(ludecomp(a, 2, indx, d));
+    EXPECT_EQ(d, -1);
+    EXPECT_EQ(indx[1], 2);
+    EXPECT_EQ(indx[2], 2);
+    EXPECT_EQ(d * a[1][1] * a[2][2], -1);
+
+    // R: det() of the same matrix is -152.
+    a = mat({{2, 1, 0, 3}, {4, -1, 3, 1}, {0, 2, 1, -2}, {1, 1, 5, 1}});
+    indx.assign(5, 0);
+    ASSERT_TRUE(ludecomp(a, 4, indx, d));
+    double det = d;
+    for (int j = 1; j <= 4; ++j)
+        det *= a[j][j];
+    EXPECT_NEAR(det, -152, 1e-12);
+
+    // Singular without a zero row: the zero pivot becomes 1e-20.
+    a = mat({{1, 2}, {2, 4}});
+    EXPECT_TRUE(ludecomp(a, 2, indx, d));
+    EXPECT_EQ(a[2][2], 1e-20);
+
+    a = mat({{1, 2}, {0, 0}});
+    EXPECT_FALSE(ludecomp(a, 2, indx, d));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST(Varimax, OneFactorIsOnlyNormalisedAndBack)
+{
+    TarrayEE a = mat({{0.6}, {-0.8}, {0.3}}), t(2, 2);
+    TarrayE h(4);
+    EXPECT_TRUE(varimax(1, 3, 0, a, t, h));
+    EXPECT_EQ(a, mat({{0.6}, {-0.8}, {0.3}}));
+    EXPECT_NEAR(h[1], 0.36, 1e-15);
+    EXPECT_NEAR(h[2], 0.64, 1e-15);
+    EXPECT_NEAR(h[3], 0.09, 1e-15);
+    EXPECT_EQ(t[1][1], 1);
+}
+
+// Loadings of simple structure are the varimax fixed point: the first pass
+// rotates nothing. Turned by an angle, they are turned back (an angle whose
+// quadruple is far from a right angle, which the method would round to it).
+TEST(Varimax, SimpleStructureIsTheFixedPoint)
+{
+    const TarrayEE simple = mat({{0.9, 0}, {0.8, 0}, {0.7, 0}, {0, 0.85}, {0, 0.75}, {0, 0.6}});
+    TarrayEE a = simple, t(3, 3);
+    TarrayE h(7);
+    EXPECT_TRUE(varimax(2, 6, 0, a, t, h));
+    EXPECT_EQ(a, simple);
+    EXPECT_EQ(t, mat({{1, 0}, {0, 1}}));
+    EXPECT_NEAR(h[4], 0.7225, 1e-15);
+
+    const double c = std::cos(0.25), s = std::sin(0.25);
+    for (int i = 1; i <= 6; ++i) {
+        a[i][1] = simple[i][1] * c - simple[i][2] * s;
+        a[i][2] = simple[i][1] * s + simple[i][2] * c;
+    }
+    EXPECT_TRUE(varimax(2, 6, 0, a, t, h));
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 2; ++j)
+            EXPECT_NEAR(std::fabs(a[i][j]), simple[i][j], 1e-12) << i << "," << j;
+    EXPECT_NEAR(std::fabs(t[1][1]), c, 1e-12);
+    EXPECT_NEAR(std::fabs(t[1][2]), s, 1e-12);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST(Varimax, GivesUpAfterThePassLimit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TarrayEE a = mat({{nan, 0.5}, {0.2, 0.9}, {0.7, 0.1}}), t(3, 3);
+    TarrayE h(4);
+    EXPECT_FALSE(varimax(2, 3, 0, a, t, h));
+    EXPECT_EQ(messages(), QStringList{"No convergence after 10000 iterations"});
+}
+
+// A variable without loadings keeps them at zero instead of spreading an
+// undefined value over the rotation.
+TEST(Varimax, VariableWithoutLoadings)
+{
+    TarrayEE a = mat({{0.9, 0.1}, {0, 0}, {0.2, 0.8}, {0.1, 0.7}}), t(3, 3);
+    TarrayE h(5);
+    EXPECT_TRUE(varimax(2, 4, 0, a, t, h));
+    EXPECT_EQ(a[2][1], 0);
+    EXPECT_EQ(a[2][2], 0);
+    EXPECT_EQ(h[2], 0);
+    EXPECT_TRUE(std::isfinite(a[1][1]) && std::isfinite(t[1][2]));
+}
