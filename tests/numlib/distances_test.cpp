@@ -1,8 +1,7 @@
 // The catalogue: its lists, the similarity forms of every index, and the
 // user-supplied matrices.
 #include "distfixtures.h"
-#include "numlib/distances.h"
-#include "numlib/distmixed.h"
+#include "numlib/vurnlib.h" // the catalogue as dialogs include it
 #include "testsupport.h"
 
 #include <QComboBox>
