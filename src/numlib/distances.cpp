@@ -1,5 +1,6 @@
 #include "numlib/distances.h"
 #include "numlib/distmixed.h"
+#include "numlib/distpairs.h"
 #include "numlib/distpresence.h"
 #include "numlib/distquant.h"
 #include "numlib/distsequence.h"
@@ -7,6 +8,7 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <new>
 
 QString simindexname(simindex index)
 {
@@ -135,8 +137,10 @@ void mixedmatrix(bool similarity, const TarrayDD &data, TarrayDD &dist, int nrow
 
 } // namespace
 
-void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent,
-                    Tmixeddistrequest *request)
+namespace {
+
+void buildmatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent,
+                 Tmixeddistrequest *request)
 {
     using enum simindex;
     switch (index) {
@@ -169,14 +173,35 @@ void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nr
     }
 }
 
+// Runs a build; a work space or matrix too large for memory fails it with
+// a message instead of ending the program.
+template <class Build> void guardmemory(int &err, bool silent, Build build)
+{
+    try {
+        build();
+    } catch (const std::bad_alloc &) {
+        reportdistfailure(distfailure::nomemory, err, silent);
+    }
+}
+
+} // namespace
+
+void distancematrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent,
+                    Tmixeddistrequest *request)
+{
+    guardmemory(err, silent, [&] { buildmatrix(index, data, dist, nrows, ncols, err, silent, request); });
+}
+
 void similaritymatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,
                       bool silent, Tmixeddistrequest *request)
 {
     using enum simindex;
     switch (index) {
-    case mixed: return mixedmatrix(true, data, dist, nrows, ncols, err, silent, request);
+    case mixed:
+        return guardmemory(err, silent, [&] { mixedmatrix(true, data, dist, nrows, ncols, err, silent, request); });
     case usersimilarity:
-    case userdistance: return usermatrix(true, index, data, dist, nrows, ncols, err, silent);
+    case userdistance:
+        return guardmemory(err, silent, [&] { usermatrix(true, index, data, dist, nrows, ncols, err, silent); });
     default:
         break;
     }

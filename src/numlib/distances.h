@@ -96,8 +96,8 @@ struct Tmixeddistrequest {
 };
 
 // Builds the distance matrix of any index: the index's builder with the
-// arguments it takes (err and silent are ignored by builders that cannot
-// fail or always speak). For simindex::mixed, mixed carries the column
+// arguments it takes (silent is ignored by builders that always speak). A
+// matrix that does not fit in memory sets err with a message unless silent. For simindex::mixed, mixed carries the column
 // types and the choices; the options dialog is shown unless mixed->reuse
 // or silent is set (a silent call uses the choices as they are). The
 // user-supplied indices need at least nrows columns; with fewer, err is set

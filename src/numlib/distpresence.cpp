@@ -53,54 +53,56 @@ private:
 };
 
 // Fills dist with index(a, b, c) for every pair of rows.
+// Fails only when the matrix does not fit in memory.
 template <class Index>
-void presencematrix(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, Index index)
+void presencematrix(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent, Index index)
 {
     const presencebits bits(data, nrows, ncols);
-    fillpairs(dist, nrows, pairshape::symmetric, 3.0 * bits.words(), [&](int i, int j) -> pairvalue {
+    const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, 3.0 * bits.words(), [&](int i, int j) -> pairvalue {
         const presencebits::counts n = bits.pair(i, j);
         return {index(n.a, n.b, n.c)};
     });
+    reportdistfailure(f, err, silent);
 }
 
 } // namespace
 
-void distdice(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distdice(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    presencematrix(data, dist, nrows, ncols, [](int a, int b, int c) {
+    presencematrix(data, dist, nrows, ncols, err, silent, [](int a, int b, int c) {
         const int den = 2 * a + b + c;
         return den == 0 ? 1.0 : 1.0 - 2.0 * a / den;
     });
 }
 
-void distjaccard(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distjaccard(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    presencematrix(data, dist, nrows, ncols, [](int a, int b, int c) {
+    presencematrix(data, dist, nrows, ncols, err, silent, [](int a, int b, int c) {
         const int den = a + b + c;
         return den == 0 ? 1.0 : 1.0 - double(a) / den;
     });
 }
 
-void distkulczynski(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distkulczynski(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    presencematrix(data, dist, nrows, ncols, [](int a, int b, int c) {
+    presencematrix(data, dist, nrows, ncols, err, silent, [](int a, int b, int c) {
         if (a + b == 0 || a + c == 0)
             return 1.0;
         return 1.0 - (double(a) / (a + b) + double(a) / (a + c)) / 2.0;
     });
 }
 
-void distochiai(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distochiai(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    presencematrix(data, dist, nrows, ncols, [](int a, int b, int c) {
+    presencematrix(data, dist, nrows, ncols, err, silent, [](int a, int b, int c) {
         const std::int64_t product = std::int64_t(a + b) * (a + c);
         return product == 0 ? 1.0 : 1.0 - a / std::sqrt(double(product));
     });
 }
 
-void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    presencematrix(data, dist, nrows, ncols, [](int a, int b, int c) {
+    presencematrix(data, dist, nrows, ncols, err, silent, [](int a, int b, int c) {
         const int smaller = b < c ? a + b : a + c;
         return smaller == 0 ? 1.0 : 1.0 - double(a) / smaller;
     });

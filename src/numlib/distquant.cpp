@@ -89,10 +89,10 @@ void distgower(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
     reportdistfailure(f, err, silent);
 }
 
-void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     const std::vector<char> complete = completerows(data, nrows, ncols);
-    fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         const auto s = pairsums<2>(data[i], data[j], ncols, complete[i] && complete[j], m,
                                    [](auto a, auto b, auto *t) {
@@ -101,14 +101,14 @@ void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, 
                                    });
         const double d = s[1] != 0 ? s[0] / s[1] : 0.0;
         return {std::min(d, 1.0)}; // above 1 only with negative values
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
-void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     const std::vector<char> complete = completerows(data, nrows, ncols);
     const std::vector<double> ss = rowsquares(data, nrows, ncols);
-    fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         double sxx = ss[i], syy = ss[j], sxy;
         if (complete[i] && complete[j]) {
@@ -124,10 +124,10 @@ void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
         if (!(sxx * syy > 0))
             return {1.0};
         return {std::min(1.0, 1.0 - sxy / std::sqrt(sxx * syy))}; // opposite rows at 1, not 2
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
-void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     const std::vector<char> complete = completerows(data, nrows, ncols);
     const std::vector<double> ss = rowsquares(data, nrows, ncols);
@@ -140,7 +140,7 @@ void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
             for (int k = 1; k <= ncols; ++k)
                 unit[i][k] = data[i][k] / len;
         }
-    fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         if (complete[i] && complete[j]) {
             if (!(ss[i] * ss[j] > 0))
@@ -161,7 +161,7 @@ void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
             t[0] = u * u;
         });
         return {std::sqrt(e[0])};
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
 namespace {
@@ -191,7 +191,7 @@ double horndistance(const horntotals &ti, const horntotals &tj, double s)
 
 } // namespace
 
-void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     // Rows are counts. A missing cell leaves its column out of the pair, as
     // for the other measures; the totals of complete rows are found once.
@@ -201,7 +201,7 @@ void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &,
         if (complete[i])
             for (int k = 1; k <= ncols; ++k)
                 totals[i].add(data[i][k]);
-    fillpairs(dist, nrows, pairshape::symmetric, 20.0 * ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, 20.0 * ncols, [&](int i, int j) -> pairvalue {
         const double *x = data[i], *y = data[j];
         const bool both = complete[i] && complete[j];
         horntotals ti = totals[i], tj = totals[j];
@@ -220,10 +220,10 @@ void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &,
                 s += sum * std::log(sum);
         }
         return {horndistance(ti, tj, s)};
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
-void distmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     // The total and the Simpson concentration of each row over its known values.
     const std::vector<char> complete = completerows(data, nrows, ncols);
@@ -238,13 +238,13 @@ void distmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, in
         total[i] = s;
         lambda[i] = s * s != 0 ? s2 / (s * s) : 0.0;
     }
-    fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
         const double cross = pairsums<1>(data[i], data[j], ncols, complete[i] && complete[j], m,
                                          [](auto a, auto b, auto *t) { t[0] = a * b; })[0];
         const double den = (lambda[i] + lambda[j]) * total[i] * total[j];
         return {den != 0 ? 1.0 - 2.0 * cross / den : 1.0};
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
 namespace {
@@ -267,7 +267,7 @@ double correlationdistance(double cxy, double ssx, double ssy, int m, bool const
 
 } // namespace
 
-void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     // Pearson's r from values centred on their means (not from raw sums of
     // products, which lose every digit when the values are large and close).
@@ -289,7 +289,7 @@ void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
             rows[i].ss += centred[i][k] * centred[i][k];
         }
     }
-    fillpairs(dist, nrows, pairshape::symmetric, 2.0 * ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, 2.0 * ncols, [&](int i, int j) -> pairvalue {
         if (i == j)
             return {0.0};
         int m = 0;
@@ -321,7 +321,7 @@ void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
             t[2] = (b - my) * (b - my);
         });
         return {correlationdistance(s[0], s[1], s[2], m, xconst || yconst)};
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
 namespace {
@@ -360,7 +360,7 @@ rankedrow rankrow(const double *x, int ncols)
 
 } // namespace
 
-void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     // The ranks of a row do not depend on the row it is compared with (the
     // unknowns are filled from the row's own mean), so each row is ranked
@@ -370,7 +370,7 @@ void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, 
     for (int i = 1; i <= nrows; ++i)
         rows[i] = rankrow(data[i], ncols);
     const double en3n = double(ncols) * ncols * ncols - ncols;
-    fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
+    reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         if (ncols < 2)
             return {1.0};
         const rankedrow &a = rows[i], &b = rows[j];
@@ -382,7 +382,7 @@ void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, 
                                             [](auto u, auto v, auto *t) { t[0] = (u - v) * (u - v); })[0];
         const double rs = (1 - (6 / en3n) * (D + (a.ties + b.ties) / 12)) / std::sqrt(fac);
         return {1.0 - rs};
-    });
+    }), err, silent); // fails only when the matrix does not fit in memory
 }
 
 void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)

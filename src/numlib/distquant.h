@@ -16,7 +16,7 @@ void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
 // Mean of |difference| / column range over the common known columns.
 void distgower(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
-// These never fail; err and silent are ignored.
+// These fail only when the matrix does not fit in memory.
 void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);

@@ -1,8 +1,10 @@
 #include "numlib/distpresence.h"
 #include "numlib/distances.h"
+#include "numlib/distpairs.h"
 #include "numlib/random.h"
 
 #include <algorithm>
+#include <new>
 
 void Traupcrickwork::prepare(const TarrayD &cum, int ncols)
 {
@@ -79,7 +81,7 @@ double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int 
     return (below + 0.5 * equal) / Trials;
 }
 
-void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &, bool)
+void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
     // The occupancy of each column and the presences of each row, over the
     // known values.
@@ -97,7 +99,12 @@ void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
     for (int k = 1; k <= ncols; ++k)
         cum[k] = (total > 0 ? cum[k] / total : 0.0) + (k > 1 ? cum[k - 1] : 0.0);
 
-    dist.setlength(nrows + 1, nrows + 1);
+    try {
+        dist.setlength(nrows + 1, nrows + 1);
+    } catch (const std::bad_alloc &) {
+        reportdistfailure(distfailure::nomemory, err, silent);
+        return;
+    }
     Traupcrickwork work;
     work.prepare(cum, ncols);
     // One pair after the other: the draws come from the shared generator in
