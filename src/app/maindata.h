@@ -21,8 +21,7 @@ struct undostateT {
     int rowcount = 0, colcount = 0;
     int cursrow = 0, curscol = 0;
     int cellrow = 0, cellcol = 0;
-    int maxrow = 0, maxcol = 0;
-    CellStore cells;     // whole states: the table (rows 1..maxrow, columns 1..maxcol count)
+    CellStore cells;     // whole states: the whole table
     QString formcaption;
     QString cellstring;  // one-cell states: the cell's new text
 };
@@ -102,7 +101,7 @@ public:
     static void freecolumns(TcolumnsP &columns) { columns.reset(); }
 
     // Undo and redo.
-    void undosave(bool bound);
+    void undosave();
     void undosavecell(int col, int row);
     void undo();
     void redo();
@@ -112,8 +111,9 @@ protected:
     TAlphaColor rowColor(int row) const;
 
 private:
-    void restoreWholeState(const undostateT &s, bool forUndo);
-    void setDefaultsForNewRowsAndCols(int fromRow, int fromColForRows, int fromCol);
+    undostateP newUndoState(bool wholegrid) const;
+    void appendUndoState(undostateP s);
+    void restoreState(const undostateT &s);
     void readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols, TarrayCol &colors) const;
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
     QString invalidValueMessage(int c, int r) const;

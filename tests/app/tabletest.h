@@ -36,7 +36,7 @@ inline void putRows(TmainData &d, int first, std::initializer_list<std::initiali
 // The table as it stands becomes a fresh, unchanged state, as after opening a file.
 inline void saveAsLoaded(TmainData &d)
 {
-    d.undosave(false);
+    d.undosave();
     d.dirtyflag = false;
 }
 

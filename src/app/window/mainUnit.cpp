@@ -247,7 +247,7 @@ void TmainForm::MenuNewClick()
     setCaption(PathName);
     // A new, empty table counts as unsaved.
     dirtyflag = true;
-    undosave(false);
+    undosave();
 }
 
 void TmainForm::MenuExitClick() { close(); }
