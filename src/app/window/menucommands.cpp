@@ -40,9 +40,9 @@ const std::vector<MenuCommand> &menuCommands()
     static const std::vector<MenuCommand> commands = {
     // File
     {"File > New", "MenuNew", "", "NEW", [](TmainForm &m) { m.MenuNewClick(); }},
-    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", nullptr},
-    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", nullptr},
-    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", nullptr},
+    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", [](TmainForm &m) { m.MenuOpenClick(); }},
+    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", [](TmainForm &m) { m.MenuSaveClick(); }},
+    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", [](TmainForm &m) { m.MenuSaveAsClick(); }},
     {"File > Exit", "MenuExit", "Ctrl+Q", "EXIT", [](TmainForm &m) { m.MenuExitClick(); }},
 
     // Edit
