@@ -39,7 +39,7 @@ void BM_UndoState1000By1000(benchmark::State &state)
     size_t bytes = 0;
     for (auto _ : state) {
         const size_t before = heapInUse();
-        d.undosave(false);
+        d.undosave();
         bytes = heapInUse() - before;
     }
     state.counters["new_bytes"] = static_cast<double>(bytes);

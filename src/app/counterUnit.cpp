@@ -125,7 +125,7 @@ void CounterTally::writeBack(TmainData &d) const
                 g.setCell(c, row_, QString::number(counters_[i].count));
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 // ---- Tcpanel ----

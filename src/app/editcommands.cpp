@@ -60,7 +60,7 @@ void insertRows(TmainData &d, int count)
             g.setCell(3, r, QStringLiteral("r%1").arg(r - 2));
         }
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 void insertColumnsCommand(TmainData &d)
@@ -84,7 +84,7 @@ void insertColumns(TmainData &d, int count)
             g.setCell(c, 2, QStringLiteral("c%1").arg(c - 3));
         }
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 // Only whole data rows or data columns picked one by one are deleted; the
@@ -108,7 +108,7 @@ void removeSelected(TmainData &d)
                     g.removeCols(c, 1);
         }
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 void fillCommand(TmainData &d)
@@ -132,5 +132,5 @@ void fillSelection(TmainData &d, const QString &value)
                 if (g.cellSelected(c, r))
                     g.setCell(c, r, text);
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }

@@ -148,6 +148,6 @@ bool replaceInSelection(TmainData &d, const FindOptions &options, const QString 
         showNotFound();
         return false;
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
     return true;
 }

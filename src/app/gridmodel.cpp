@@ -36,6 +36,13 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
+void GridModel::restoreCells(const CellStore &cells)
+{
+    cells_ = cells;
+    resizeLayout();
+    structureChanged();
+}
+
 void GridModel::insertRows(int at, int count)
 {
     cells_.insertRows(at, count);

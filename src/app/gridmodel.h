@@ -93,6 +93,7 @@ public:
 
     // Undo support: the cells alone.
     CellStore snapshot() const { return cells_; }
+    void restoreCells(const CellStore &cells);
 
 private:
     void resizeLayout();

@@ -176,7 +176,7 @@ void transposeTable(TmainData &d)
         g.setCell(lastCol, 2, QString::number(lastCol));
         scrollHome(d);
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 // ---- Grouping ----
@@ -212,7 +212,7 @@ void foldGroups(TmainData &d, int k, bool groupsOfColumns)
                     g.setCell((b - 1) * width + c + 3, a + 2, block.view(dataCol + 3, dataRow + 2));
                 }
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 } // namespace
@@ -257,7 +257,7 @@ void observationsToContingency(TmainData &d)
             g.setCell(o.colOf[k] + 3, o.rowOf[k] + 2, values.view(FirstCol + 2, FirstRow + static_cast<int>(k)));
         scrollHome(d);
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 void valuePairsToMatrix(TmainData &d)
@@ -278,7 +278,7 @@ void valuePairsToMatrix(TmainData &d)
                 g.setCell(j + 3, i + 2, QString::number(counts[i][j]));
         scrollHome(d);
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 // ---- Stacking ----
@@ -315,7 +315,7 @@ void stackGroupedRows(TmainData &d)
                     writeNumber(g, (a - 1) * m + c + 3, p + 2, arr->arr[i][c]);
         }
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 // ---- Sorting ----
@@ -351,5 +351,5 @@ void sortRows(TmainData &d, bool ascending)
         for (int r = FirstRow; r < g.rowCount(); ++r)
             g.setCell(0, r, numbers.view(0, r));
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }

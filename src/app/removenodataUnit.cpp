@@ -102,7 +102,7 @@ void removeUninformative(TmainData &d, const UninformativeKinds &kinds)
         g.removeRowList(rows);
         scrollHome(d);
     }
-    finishTableChange(d, false);
+    finishTableChange(d);
 }
 
 // ---- The dialog ----

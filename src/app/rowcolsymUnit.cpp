@@ -98,7 +98,7 @@ void applyGroupStyles(TmainData &d, const Tmyarray &arr, const std::vector<Group
             g.setCell(2, r, styles[group - 1].symbol);
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 void autoColors(std::vector<GroupStyle> &styles, int scheme)

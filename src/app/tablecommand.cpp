@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-void finishTableChange(TmainData &d, bool bound)
+void finishTableChange(TmainData &d)
 {
     d.dirtyflag = true;
-    d.undosave(bound);
+    d.undosave();
 }
 
 void scrollHome(TmainData &d) { d.MainGrid.setTopLeft(d.MainGrid.fixedCols(), d.MainGrid.fixedRows()); }

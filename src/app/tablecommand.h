@@ -26,7 +26,7 @@ private:
 
 // The end of every command that changes the table: the table is marked
 // changed and its new state becomes one undo step.
-void finishTableChange(TmainData &d, bool bound);
+void finishTableChange(TmainData &d);
 
 // Scrolls the table back to its first row and column.
 void scrollHome(TmainData &d);

@@ -59,7 +59,7 @@ template <class Scale, class F> void transformRows(TmainData &d, Scale scale, F 
                     writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, f(arr->arr[i][j], sum));
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void logTransform(TmainData &d)
         for (const Tcolumn *col : columns)
             transformColumn(d.MainGrid, *col, [](double x) { return std::log10(x); });
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 void subtractMean(TmainData &d)
@@ -96,7 +96,7 @@ void subtractMean(TmainData &d)
             transformColumn(d.MainGrid, *col, [mean](double x) { return x - mean; });
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 // x and y are paired by grid row over the rows the selection spans, so
@@ -146,7 +146,7 @@ void removeTrend(TmainData &d)
                 writeNumber(g, target.colnum, r, y[i] - (b * x[i] + a));
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 void convertToRanks(TmainData &d)
@@ -171,7 +171,7 @@ void convertToRanks(TmainData &d)
                 writeNumber(d.MainGrid, col->colnum, static_cast<int>(rows[k]), values[k]);
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }
 
 void rowPercentage(TmainData &d)
@@ -219,5 +219,5 @@ void booksteinFit2D(TmainData &d)
                 writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, fitted[j]);
         }
     }
-    finishTableChange(d, true);
+    finishTableChange(d);
 }

@@ -51,7 +51,7 @@ TEST_F(TableCommands, SortFromTheMenuShowsInTheGridAndUndoes)
     GridModel &g = form().MainGrid;
     for (const auto &[r, text] : {std::pair{0, "10"}, {1, "2"}, {2, "?"}, {3, "1"}})
         g.setCell(A, R1 + r, QString::fromUtf8(text));
-    form().undosave(false);
+    form().undosave();
     g.selectCell(A, R1);
     trigger("Edit > Rearrange > Sort ascending");
     EXPECT_EQ(shown(A, R1), "1");

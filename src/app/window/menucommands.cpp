@@ -5,10 +5,14 @@
 
 // Dialog headers, one block per folder.
 // app
+#include "app/boxcoxUnit.h"
+#include "app/compositionalUnit.h"
 #include "app/counterUnit.h"
 #include "app/editcommands.h"
+#include "app/expressionUnit.h"
 #include "app/findreplaceUnit.h"
 #include "app/rearrangeCommands.h"
+#include "app/remsizedistUnit.h"
 #include "app/removenodataUnit.h"
 #include "app/rowcolsymUnit.h"
 #include "app/transformCommands.h"
@@ -37,9 +41,9 @@ const std::vector<MenuCommand> &menuCommands()
     static const std::vector<MenuCommand> commands = {
     // File
     {"File > New", "MenuNew", "", "NEW", [](TmainForm &m) { m.MenuNewClick(); }},
-    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", nullptr},
-    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", nullptr},
-    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", nullptr},
+    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", [](TmainForm &m) { m.MenuOpenClick(); }},
+    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", [](TmainForm &m) { m.MenuSaveClick(); }},
+    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", [](TmainForm &m) { m.MenuSaveAsClick(); }},
     {"File > Exit", "MenuExit", "Ctrl+Q", "EXIT", [](TmainForm &m) { m.MenuExitClick(); }},
 
     // Edit
@@ -74,14 +78,14 @@ const std::vector<MenuCommand> &menuCommands()
     {"Transform > Convert to ranks", "MenuItemRank", "", "CONVERT TO RANKS", [](TmainForm &m) { convertToRanks(m); }},
     {"Transform > Row percentage", "MenuItemRowperc", "", "ROW PERCENTAGE", [](TmainForm &m) { rowPercentage(m); }},
     {"Transform > Row normalize length", "MenuItemRownormalize", "", "ROW NORMALIZE LENGTH", [](TmainForm &m) { rowNormalizeLength(m); }},
-    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", nullptr}, // TboxcoxForm
-    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", nullptr}, // TcompositionalForm
-    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", nullptr}, // TremsizedistForm
+    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", launch<TboxcoxForm>},
+    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", launch<TcompositionalForm>},
+    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", launch<TremsizedistForm>},
     {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", nullptr}, // TprocrustesForm
     {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", [](TmainForm &m) { booksteinFit2D(m); }},
     {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", nullptr}, // TlandtransForm
     {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", nullptr}, // TreginterpolForm
-    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", nullptr}, // TexpressionForm
+    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", launch<TexpressionForm>},
 
     // Plot
     {"Plot > Graph", "Graph", "", "GRAPH", nullptr}, // TgraphForm

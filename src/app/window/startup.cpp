@@ -1,6 +1,7 @@
 #include "app/window/startup.h"
 
-#include "app/openfile.h"
+#include "app/expressionUnit.h"
+#include "app/importsettingsUnit.h"
 #include "app/window/mainUnit.h"
 #include "graph/basketUnit.h"
 #include "graph/graphprefUnit.h"
@@ -24,12 +25,14 @@ template <class T> std::function<void()> create(T *&global)
 VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<TmainForm>())
 {
     usegraphprefforms();
+    destroyers_.push_back(create(expressionForm));
     destroyers_.push_back(create(basketForm));
+    destroyers_.push_back(create(importsettingsForm));
     destroyers_.push_back(create(stratchartForm));
     destroyers_.push_back(create(scriptForm));
     destroyers_.push_back(create(scriptoutputForm));
     if (!arguments.isEmpty())
-        openfile(*main_, arguments.first());
+        main_->openfile(arguments.first());
 }
 
 VurnWindows::~VurnWindows()
