@@ -275,7 +275,7 @@ void pdfmatriximage(grcontextP grc, const grobject &o)
         const int i = y0 + v + 1;
         for (int u = 0; u < w; ++u) {
             const int j = x0 + u + 1;
-            const TAlphaColor c = (i <= rows && j <= cols) ? gradientcolor(*grc, m[i][j]) : colors::White;
+            const TAlphaColor c = (i <= rows && j <= cols) ? gradientcolor(*grc, m[i][j]) : 0;
             std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(c & 0xFFFFFF));
             hex.append(buf, 6);
         }
