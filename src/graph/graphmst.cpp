@@ -109,30 +109,13 @@ void kruskalmst(int n, int pairs, TarrayD &parent, const TarrayDD &D, TarrayDD &
     }
 }
 
-void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
-             bool usedistances, bool swap)
+namespace {
+
+// Prim's method on m points: grows the tree from point 0, keeping for every
+// point outside it the nearest point inside, and reports each edge as it
+// joins. distance(a, b) may be any monotone measure of the length.
+template <class Distance, class Edge> void primtree(int m, Distance distance, Edge edge)
 {
-    std::vector<double> u, v;
-    const int rowcount = std::min(n, rows(x));
-    for (int i = 1; i <= rowcount; ++i)
-        if (present(x, y, i)) {
-            double a, b;
-            place(x[i], y[i], swap, a, b);
-            u.push_back(a);
-            v.push_back(b);
-        }
-    const int m = static_cast<int>(u.size());
-    if (m < 2)
-        return;
-    if (usedistances && (distances.rows() <= m || distances.cols() <= m))
-        return; // the caller's matrix does not cover the points
-    auto distance = [&](int a, int b) {
-        if (usedistances)
-            return a < b ? distances[a + 1][b + 1] : distances[b + 1][a + 1];
-        return std::hypot(u[a] - u[b], v[a] - v[b]);
-    };
-    // Prim's method: grow the tree from point 0, keeping for every point
-    // outside it the nearest point inside.
     std::vector<double> nearest(m, std::numeric_limits<double>::infinity());
     std::vector<int> link(m, 0);
     std::vector<char> intree(m, 0);
@@ -153,7 +136,39 @@ void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const Ta
         }
         intree[best] = 1;
         last = best;
-        const int a = std::min(best, link[best]), b = std::max(best, link[best]);
-        addline(grc, u[a], v[a], u[b], v[b], 1, treeGrey, TStrokeDash::Solid, -1);
+        edge(std::min(best, link[best]), std::max(best, link[best]));
+    }
+}
+
+} // namespace
+
+void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
+             bool usedistances, bool swap)
+{
+    std::vector<double> u, v;
+    const int rowcount = std::min(n, rows(x));
+    for (int i = 1; i <= rowcount; ++i)
+        if (present(x, y, i)) {
+            double a, b;
+            place(x[i], y[i], swap, a, b);
+            u.push_back(a);
+            v.push_back(b);
+        }
+    const int m = static_cast<int>(u.size());
+    if (m < 2)
+        return;
+    auto line = [&](int a, int b) { addline(grc, u[a], v[a], u[b], v[b], 1, treeGrey, TStrokeDash::Solid, -1); };
+    if (!usedistances) {
+        // Squared lengths order the edges as the lengths do.
+        primtree(
+            m,
+            [&](int a, int b) {
+                const double dx = u[a] - u[b], dy = v[a] - v[b];
+                return dx * dx + dy * dy;
+            },
+            line);
+    } else if (distances.rows() > m && distances.cols() > m) {
+        primtree(
+            m, [&](int a, int b) { return a < b ? distances[a + 1][b + 1] : distances[b + 1][a + 1]; }, line);
     }
 }
