@@ -61,7 +61,9 @@ void ticksteps(double min, double max, int ticks, double &first, double &step, d
     decimals = 0;
     useexp = false;
     double v = std::fabs(first) < 1e-20 ? 0 : first;
-    for (int k = 0; v < last && k <= n + 1; ++k, v += step) {
+    // A huge tick count from the settings is looked at only so far.
+    const int lookat = std::min(n + 1, 100000);
+    for (int k = 0; v < last && k <= lookat; ++k, v += step) {
         if (v < min || v > max)
             continue;
         const std::string text = numfmt::general(std::fabs(v) < 1e-15 ? 0 : v, 5, 2, '.');
@@ -104,7 +106,7 @@ struct Ticks {
     {
         if (fail)
             return;
-        const int bound = static_cast<int>(std::min(1e6, (last - first) / step + 2));
+        const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
         double t = first;
         for (int k = 0; t < last && k < bound; ++k, t += step) {
             const double v = std::fabs(t) < zero ? 0.0 : t;

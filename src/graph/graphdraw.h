@@ -6,11 +6,15 @@
 
 #include "graph/graphrecord.h"
 
+#include <string>
+
+class TCanvas;
+
 void grdraw(grcontextP grc);
 
 // The draw routine of one object of layers 0 to 3 (kinds without one are
 // skipped).
-void grdrawobject(grcontextP grc, int index, class TCanvas &canvas);
+void grdrawobject(grcontextP grc, int index, TCanvas &canvas);
 
 // Draws the graph once more with svg or pdf set and returns the document
 // (empty when the bitmap is too small or the viewport empty): the graph's

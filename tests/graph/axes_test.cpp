@@ -59,6 +59,11 @@ TEST(GraphAxes, TickStepsRefusesBadInput)
     EXPECT_EQ(fail, 1);
     ticksteps(-1e308, 1e308, 11, first, step, last, fail, decimals, useexp, intlabels);
     EXPECT_EQ(fail, 1); // the range overflows
+    // An absurd tick count still ends at once.
+    ticksteps(0, 1, 2000000000, first, step, last, fail, decimals, useexp, intlabels);
+    EXPECT_EQ(fail, 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_NEAR(last, 1, 1e-9);
 }
 
 TEST(GraphAxes, TickLabelTexts)
