@@ -5,21 +5,12 @@
 // colour matrix once its cells are coloured.
 #include "graph/graphUnit.h"
 
-#include <QGuiApplication>
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
-
-QGuiApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_graph";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication a(argc, argv);
-    return a;
-}
 
 // n scattered rows in `groups` groups, each group a cloud about its own centre.
 struct Rows {

@@ -106,25 +106,9 @@ std::string pdfrotellipse(const grcontext &grc, double rx, double ry, double ang
     const double X0 = ((xleft + xright) / 2 - grc.xscalestart) * grc.scalex + plotleft;
     const double Y0 = ((ytop + ybottom) / 2 - grc.yscalestart) * grc.scaley + plottop;
     DocText t(DocText::Pdf);
-    t << "q ";
-    if (linewidth != 1)
-        t << linewidth << " w ";
-    if (stroke)
-        t << strokecolour << " RG ";
-    if (fill)
-        t << fillcolour << " rg ";
-    if (!opacity.empty())
-        t << "/GS1 gs ";
+    pdfpathstyle(t, stroke, fill, strokecolour, fillcolour, linewidth, opacity, "");
     t << pdfellipsecurves(X0, Y0, grc.scalex, grc.scaley, rx, ry, angle);
-    if (clip)
-        t << "W n ";
-    else if (fill && stroke)
-        t << "B ";
-    else if (fill)
-        t << "f ";
-    else if (stroke)
-        t << "S ";
-    t << "Q ";
+    pdfpathpaint(t, stroke, fill, clip);
     return t.str();
 }
 

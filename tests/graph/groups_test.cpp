@@ -35,14 +35,6 @@ Points cloudPoints(int group = 1)
         p.add(q[0], q[1], group, 0xFF00FF00u);
     return p;
 }
-
-std::vector<std::pair<double, double>> corners(const grobject &o)
-{
-    std::vector<std::pair<double, double>> out;
-    for (size_t i = 0; i < o.pointlistx->size(); ++i)
-        out.push_back({(*o.pointlistx)[i], (*o.pointlisty)[i]});
-    return out;
-}
 } // namespace
 
 TEST(GraphGroups, HullOfAPointCloud)

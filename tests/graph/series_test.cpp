@@ -22,14 +22,6 @@ std::vector<Seg> lines(grcontextP grc)
             out.push_back({o.x1, o.y1, o.x2, o.y2});
     return out;
 }
-
-std::vector<std::pair<double, double>> corners(const grobject &o)
-{
-    std::vector<std::pair<double, double>> out;
-    for (size_t i = 0; i < o.pointlistx->size(); ++i)
-        out.push_back({(*o.pointlistx)[i], (*o.pointlisty)[i]});
-    return out;
-}
 } // namespace
 
 TEST(GraphPoints, SymbolNamesSelectKinds)

@@ -23,14 +23,6 @@ TarrayD scaled(const TarrayD &v, double f, double shift = 0)
 struct Grid {
     double xs = 0, ys = 0, xe = 1, ye = 1;
 };
-
-std::vector<std::pair<double, double>> corners(const grobject &o)
-{
-    std::vector<std::pair<double, double>> out;
-    for (size_t i = 0; i < o.pointlistx->size(); ++i)
-        out.push_back({(*o.pointlistx)[i], (*o.pointlisty)[i]});
-    return out;
-}
 } // namespace
 
 TEST(GraphTps, UniformScalingScalesTheGrid)

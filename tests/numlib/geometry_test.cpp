@@ -166,13 +166,15 @@ TEST(ConvexHull, RandomPointsAgainstScipy)
         x.push_back(p[0]);
         y.push_back(p[1]);
     }
-    TarrayD hx, hy;
-    convexhull(x, y, hx, hy);
     const int expected[] = {16, 15, 12, 8, 7, 5, 25, 3, 4}; // counter-clockwise from the lowest
-    ASSERT_EQ(hx.size(), std::size(expected) + 1);
-    for (size_t k = 0; k < std::size(expected); ++k) {
-        EXPECT_EQ(hx[k + 1], x[expected[k]]) << k;
-        EXPECT_EQ(hy[k + 1], y[expected[k]]) << k;
+    for (const auto hull : {convexhull, convexhullsorted}) {
+        TarrayD hx, hy;
+        hull(x, y, hx, hy);
+        ASSERT_EQ(hx.size(), std::size(expected) + 1);
+        for (size_t k = 0; k < std::size(expected); ++k) {
+            EXPECT_EQ(hx[k + 1], x[expected[k]]) << k;
+            EXPECT_EQ(hy[k + 1], y[expected[k]]) << k;
+        }
     }
 }
 
@@ -220,34 +222,6 @@ TEST(Fourier, BothDirectionsAgainstNumpy)
     }
 }
 
-TEST(ConvexHull, SortedHullAgreesWithScipy)
-{
-    // scipy.spatial.ConvexHull of these points: vertices 16, 15, 12, 8, 7,
-    // 5, 25, 3, 4 (counted from 1) counter-clockwise from the lowest.
-    const double points[][2] = {
-        {8.05, 8.08}, {5.15, 2.86}, {0.54, 3.83}, {4.08, 0.45}, {0.49, 9.99}, {6.52, 2.35}, {4.35, 9.74}, {8.98, 8.44},
-        {3.92, 4.93}, {6.77, 0.61}, {5.56, 2.71}, {8.8, 0.64},  {6.79, 8.7},  {2.27, 8.95}, {8.72, 0.19}, {7.07, 0.01},
-        {5.03, 4.37}, {2.03, 3.25}, {8.06, 3.16}, {1.49, 6.99}, {4.49, 7.99}, {2.36, 3.2},  {8, 5.07},    {5.06, 2.36},
-        {0.15, 9.33}, {0.86, 8.45}, {3.68, 9.51}, {3.99, 9.36}, {5.56, 2.4},  {7.41, 6.74}};
-    TarrayD x(1), y(1);
-    for (const auto &p : points) {
-        x.push_back(p[0]);
-        y.push_back(p[1]);
-    }
-    x.push_back(missingcode); // skipped
-    y.push_back(-100);
-    x.push_back(x[5]); // a repeated point
-    y.push_back(y[5]);
-    TarrayD hx, hy;
-    convexhullsorted(x, y, hx, hy);
-    const int expected[] = {16, 15, 12, 8, 7, 5, 25, 3, 4};
-    ASSERT_EQ(hx.size(), std::size(expected) + 1);
-    for (size_t k = 0; k < std::size(expected); ++k) {
-        EXPECT_EQ(hx[k + 1], x[expected[k]]) << k;
-        EXPECT_EQ(hy[k + 1], y[expected[k]]) << k;
-    }
-}
-
 TEST(ConvexHull, SortedHullOfFewAndCollinearPoints)
 {
     TarrayD hx, hy;
@@ -258,8 +232,9 @@ TEST(ConvexHull, SortedHullOfFewAndCollinearPoints)
     // On one line: its two ends.
     convexhullsorted({0, 2, 0, 1, 3}, {0, 2, 0, 1, 3}, hx, hy);
     EXPECT_EQ(hx, (TarrayD{0, 0, 3}));
-    // A point on an edge between corners is left out.
-    convexhullsorted({0, 0, 2, 2, 0, 1}, {0, 0, 0, 2, 2, 1}, hx, hy);
+    // A point on an edge between corners is left out, as are missing and
+    // repeated points.
+    convexhullsorted({0, 0, 2, 2, 0, 1, 0, missingcode}, {0, 0, 0, 2, 2, 1, 0, 9}, hx, hy);
     EXPECT_EQ(hx, (TarrayD{0, 0, 2, 2, 0}));
     EXPECT_EQ(hy, (TarrayD{0, 0, 0, 2, 2}));
 }
