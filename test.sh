@@ -16,3 +16,18 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
+
+# libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ and
+# run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/).
+CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DVURN_FUZZ=ON -DVURN_TESTS=OFF
+cmake --build build-fuzz --parallel --target vurn_fuzz
+for target in build-fuzz/tests/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  stem=$(basename "$target"); stem=${stem#fuzz_}
+  work=build-fuzz/corpus/$stem
+  mkdir -p "$work" build-fuzz/artifacts
+  echo "Fuzzing $stem for 10 s"
+  "$target" -max_total_time=10 -max_len=4096 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem"
+done

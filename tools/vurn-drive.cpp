@@ -7,7 +7,6 @@
 #include "drivesupport.h"
 
 #include "app/gridevents.h"
-#include "app/openfile.h"
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
@@ -94,7 +93,7 @@ private:
     {
         QString error;
         if (step == QLatin1String("--open")) {
-            openfile(main_, take(args));
+            main_.openfile(take(args));
         } else if (step == QLatin1String("--cell")) {
             const QString col = take(args), row = take(args), text = take(args);
             return typeCell(col, row, text);
@@ -132,7 +131,7 @@ private:
         } else if (step == QLatin1String("--dump-table")) {
             print(drive::tableText(main_));
         } else if (step == QLatin1String("--save")) {
-            if (writeVurn(main_, take(args)) != 0)
+            if (main_.writeVurn(take(args)) != 0)
                 return fail(QStringLiteral("the table was not saved"), 1);
         } else if (step == QLatin1String("--help")) {
             print(QString::fromLatin1(usage));

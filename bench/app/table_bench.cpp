@@ -1,6 +1,7 @@
 // Speed of the data table: reading a large selection, whole-table undo
 // states and the memory a large table of short numbers takes.
 #include "app/maindata.h"
+#include "benchtable.h"
 #include "platform/modal.h"
 
 #include <benchmark/benchmark.h>
@@ -8,15 +9,7 @@
 
 namespace {
 
-void fill(TmainData &d, int cols, int rows)
-{
-    d.MainGrid.setColCount(cols + TmainData::FirstDataCol);
-    d.MainGrid.setRowCount(rows + TmainData::FirstDataRow);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r)
-            d.MainGrid.setCell(c + TmainData::FirstDataCol, r + TmainData::FirstDataRow,
-                               QString::number((r * 31 + c * 17) % 1000 / 10.0));
-}
+using benchtable::fill;
 
 size_t heapInUse()
 {
@@ -46,7 +39,7 @@ void BM_UndoState1000By1000(benchmark::State &state)
     size_t bytes = 0;
     for (auto _ : state) {
         const size_t before = heapInUse();
-        d.undosave(false);
+        d.undosave();
         bytes = heapInUse() - before;
     }
     state.counters["new_bytes"] = static_cast<double>(bytes);

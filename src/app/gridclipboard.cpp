@@ -99,7 +99,7 @@ void clearSelectedCells(TmainData &data)
     for (int c : cols)
         repairColumn(g, c);
     data.dirtyflag = true;
-    data.undosave(false);
+    data.undosave();
     g.endUpdate();
 }
 
@@ -152,7 +152,7 @@ void pasteCells(TmainData &data, const QString &text)
     for (int c = c0; c < c0 + width; ++c)
         repairColumn(g, c);
     data.dirtyflag = true;
-    data.undosave(false);
+    data.undosave();
     g.endUpdate();
     data.pasting = false;
 }

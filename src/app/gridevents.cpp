@@ -131,7 +131,7 @@ bool MainGridBeforeColumnDrop(TmainData &data, int from, int to)
     g.removeCols(dragged, 1);
     g.endUpdate();
     data.dirtyflag = true;
-    data.undosave(true);
+    data.undosave();
     return true;
 }
 
@@ -155,6 +155,6 @@ bool moveRowByDrag(TmainData &data, int from, int to)
         g.permuteRows(from, order);
     }
     data.dirtyflag = true;
-    data.undosave(true);
+    data.undosave();
     return true;
 }

@@ -36,6 +36,13 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
+void GridModel::restoreCells(const CellStore &cells)
+{
+    cells_ = cells;
+    resizeLayout();
+    structureChanged();
+}
+
 void GridModel::insertRows(int at, int count)
 {
     cells_.insertRows(at, count);
@@ -79,6 +86,42 @@ void GridModel::removeCols(int at, int count)
 void GridModel::permuteRows(int first, const std::vector<int> &order)
 {
     cells_.permuteRows(first, order);
+    structureChanged();
+}
+
+namespace {
+// Moves the entries from `first` on into the given order and keeps `kept` of them.
+template <class V> void reorder(V &v, int first, const std::vector<int> &order, int kept)
+{
+    V moved;
+    for (int k = 0; k < kept; ++k)
+        moved.push_back(v[order[k]]);
+    v.resize(first);
+    v.insert(v.end(), moved.begin(), moved.end());
+}
+} // namespace
+
+void GridModel::removeRowList(const std::vector<int> &rows)
+{
+    if (rows.empty())
+        return;
+    const int first = rows.front();
+    std::vector<int> order;
+    order.reserve(rowCount() - first);
+    size_t next = 0;
+    for (int r = first; r < rowCount(); ++r) {
+        if (next < rows.size() && rows[next] == r)
+            ++next;
+        else
+            order.push_back(r);
+    }
+    const int kept = static_cast<int>(order.size());
+    order.insert(order.end(), rows.begin(), rows.end());
+    cells_.permuteRows(first, order);
+    cells_.resize(colCount(), first + kept);
+    reorder(rowHeights_, first, order, kept);
+    reorder(rowPicked_, first, order, kept);
+    resizeLayout();
     structureChanged();
 }
 
@@ -154,6 +197,17 @@ void GridModel::toggleRow(int r)
     rowPicked_[r] = !rowPicked_[r];
     updateRangeFromPicks();
     selectionTouched();
+}
+
+bool GridModel::cellSelected(int c, int r) const
+{
+    if (c < sel_.left || c > sel_.right || r < sel_.top || r > sel_.bottom)
+        return false;
+    if (mode_ == SelectionMode::DisjunctColumns)
+        return columnSelected(c);
+    if (mode_ == SelectionMode::DisjunctRows)
+        return rowSelected(r);
+    return true;
 }
 
 void GridModel::setFocusCell(int c, int r)

@@ -42,6 +42,8 @@ public:
     void insertCols(int at, int count);
     void removeCols(int at, int count);
     void permuteRows(int first, const std::vector<int> &order);
+    // Removes the listed rows (ascending, no repeats) in one pass.
+    void removeRowList(const std::vector<int> &rows);
 
     // Layout.
     int fixedRows() const { return fixedRows_; }
@@ -70,6 +72,9 @@ public:
     // Ctrl+click in a disjunct mode: picks or unpicks one whole column (row).
     void toggleColumn(int c);
     void toggleRow(int r);
+    // Whether a cell belongs to the selection: within the range, and in a
+    // disjunct mode also in a picked column (row).
+    bool cellSelected(int c, int r) const;
     int focusCol() const { return focusCol_; }
     int focusRow() const { return focusRow_; }
     void setFocusCell(int c, int r);
@@ -88,6 +93,7 @@ public:
 
     // Undo support: the cells alone.
     CellStore snapshot() const { return cells_; }
+    void restoreCells(const CellStore &cells);
 
 private:
     void resizeLayout();

@@ -73,7 +73,7 @@ const QStringList &TmainData::symbolNames()
 TmainData::TmainData()
 {
     initializeGrid();
-    undosave(false);
+    undosave();
     undopt = 0;
     // The run-time generator moves on by one draw; the shared generator
     // starts again from seed -2 with no cached normal deviate, so permutation
@@ -494,7 +494,10 @@ void TmainData::getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols
 
 // ---- Undo and redo ----
 
-void TmainData::undosave(bool bound)
+// Whole states keep a snapshot of the whole table: the snapshot shares its
+// columns with the table until they change, so it costs little, and undo
+// restores the table exactly.
+void TmainData::undosave()
 {
     if (!doundo)
         return;
@@ -506,24 +509,9 @@ void TmainData::undosave(bool bound)
             dirtyflag = true;
         return;
     }
-    auto s = std::make_unique<undostateT>();
-    s->wholegrid = true;
-    s->rowcount = MainGrid.rowCount();
-    s->colcount = MainGrid.colCount();
-    s->cursrow = MainGrid.topRow();
-    s->curscol = MainGrid.leftCol();
-    s->formcaption = caption();
-    if (bound)
-        boundgrid(s->maxrow, s->maxcol);
-    else {
-        s->maxrow = s->rowcount - 1;
-        s->maxcol = s->colcount - 1;
-    }
+    auto s = newUndoState(true);
     s->cells = MainGrid.snapshot();
-
-    if (!undostatelist.empty())
-        undostatelist.resize(std::min<size_t>(undostatelist.size(), undopt + 1));
-    undostatelist.push_back(std::move(s));
+    appendUndoState(std::move(s));
     const auto wholeCount = std::count_if(undostatelist.begin(), undostatelist.end(),
                                           [](const undostateP &u) { return u->wholegrid; });
     if (wholeCount > MaxWholeStates) {
@@ -532,8 +520,8 @@ void TmainData::undosave(bool bound)
         while (!(*it)->wholegrid)
             ++it;
         undostatelist.erase(undostatelist.begin(), it + 1);
+        undopt = static_cast<int>(undostatelist.size()) - 1;
     }
-    undopt = static_cast<int>(undostatelist.size()) - 1;
     if (first)
         first = false;
     else
@@ -542,62 +530,52 @@ void TmainData::undosave(bool bound)
 
 void TmainData::undosavecell(int col, int row)
 {
+    auto s = newUndoState(false);
+    s->cellrow = row;
+    s->cellcol = col;
+    s->cellstring = MainGrid.cell(col, row);
+    appendUndoState(std::move(s));
+    dirtyflag = true;
+}
+
+undostateP TmainData::newUndoState(bool wholegrid) const
+{
     auto s = std::make_unique<undostateT>();
-    s->wholegrid = false;
+    s->wholegrid = wholegrid;
     s->rowcount = MainGrid.rowCount();
     s->colcount = MainGrid.colCount();
     s->cursrow = MainGrid.topRow();
     s->curscol = MainGrid.leftCol();
     s->formcaption = caption();
-    s->cellrow = row;
-    s->cellcol = col;
-    s->cellstring = MainGrid.cell(col, row);
-    s->maxrow = s->rowcount - 1;
-    s->maxcol = s->colcount - 1;
+    return s;
+}
+
+// Cuts the redo tail and appends the state as the current one.
+void TmainData::appendUndoState(undostateP s)
+{
     if (!undostatelist.empty())
         undostatelist.resize(std::min<size_t>(undostatelist.size(), undopt + 1));
     undostatelist.push_back(std::move(s));
     undopt = static_cast<int>(undostatelist.size()) - 1;
-    dirtyflag = true;
 }
 
-// Attribute defaults for rows from fromRow (cells from column fromColForRows
-// on emptied) and for columns from fromCol.
-void TmainData::setDefaultsForNewRowsAndCols(int fromRow, int fromColForRows, int fromCol)
+void TmainData::restoreState(const undostateT &s)
 {
-    GridModel &g = MainGrid;
-    for (int r = std::max(fromRow, FirstDataRow); r < g.rowCount(); ++r) {
-        g.setCell(1, r, QStringLiteral("Black"));
-        g.setCell(2, r, QStringLiteral("Dot"));
-        g.setCell(3, r, QString::number(r - 2));
-        for (int c = std::max(fromColForRows, FirstDataCol); c < g.colCount(); ++c)
-            g.setCell(c, r, std::string_view());
+    if (s.wholegrid) {
+        MainGrid.restoreCells(s.cells);
+    } else {
+        MainGrid.setRowCount(s.rowcount);
+        MainGrid.setColCount(s.colcount);
+        MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
     }
-    for (int c = std::max(fromCol, FirstDataCol); c < g.colCount(); ++c) {
-        g.setCell(c, 1, QStringLiteral("-"));
-        g.setCell(c, 2, QString::number(c));
-    }
-}
-
-void TmainData::restoreWholeState(const undostateT &s, bool forUndo)
-{
-    GridModel &g = MainGrid;
-    const int oldRows = g.rowCount(), oldCols = g.colCount();
-    g.setRowCount(s.rowcount);
-    g.setColCount(s.colcount);
-    g.setTopLeft(s.curscol, s.cursrow);
+    MainGrid.setTopLeft(s.curscol, s.cursrow);
     setCaption(s.formcaption);
-    if (forUndo)
-        setDefaultsForNewRowsAndCols(oldRows, oldCols, oldCols);
-    else
-        setDefaultsForNewRowsAndCols(s.maxrow + 1, s.maxcol + 1, s.maxcol + 1);
-    for (int c = 1; c <= s.maxcol && c < s.cells.colCount(); ++c)
-        for (int r = 1; r <= s.maxrow && r < s.cells.rowCount(); ++r)
-            g.setCell(c, r, s.cells.view(c, r));
 }
 
 void TmainData::undo()
 {
+    // The target is rebuilt from the nearest whole state at or before it
+    // and the cell edits after that state.
     const int target = undopt - 1;
     int w = target;
     while (w >= 0 && !undostatelist[w]->wholegrid)
@@ -608,11 +586,8 @@ void TmainData::undo()
     }
     doundo = false;
     MainGrid.beginUpdate();
-    restoreWholeState(*undostatelist[w], true);
-    for (int k = w + 1; k <= target; ++k) {
-        const undostateT &s = *undostatelist[k];
-        MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
-    }
+    for (int k = w; k <= target; ++k)
+        restoreState(*undostatelist[k]);
     --undopt;
     MainGrid.endUpdate();
     doundo = true;
@@ -624,18 +599,9 @@ void TmainData::redo()
         platform::showError(QStringLiteral("Cannot redo"));
         return;
     }
-    MainGrid.beginUpdate();
     doundo = false;
-    const undostateT &s = *undostatelist[undopt + 1];
-    if (s.wholegrid) {
-        restoreWholeState(s, false);
-    } else {
-        MainGrid.setRowCount(s.rowcount);
-        MainGrid.setColCount(s.colcount);
-        MainGrid.setTopLeft(s.curscol, s.cursrow);
-        setCaption(s.formcaption);
-        MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
-    }
+    MainGrid.beginUpdate();
+    restoreState(*undostatelist[undopt + 1]);
     ++undopt;
     MainGrid.endUpdate();
     doundo = true;

@@ -10,10 +10,13 @@
 
 #include <QImage>
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+class QWidget;
 
 // One undo state: a whole-table snapshot or one edited cell.
 struct undostateT {
@@ -21,8 +24,7 @@ struct undostateT {
     int rowcount = 0, colcount = 0;
     int cursrow = 0, curscol = 0;
     int cellrow = 0, cellcol = 0;
-    int maxrow = 0, maxcol = 0;
-    CellStore cells;     // whole states: the table (rows 1..maxrow, columns 1..maxcol count)
+    CellStore cells;     // whole states: the whole table
     QString formcaption;
     QString cellstring;  // one-cell states: the cell's new text
 };
@@ -102,21 +104,68 @@ public:
     static void freecolumns(TcolumnsP &columns) { columns.reset(); }
 
     // Undo and redo.
-    void undosave(bool bound);
+    void undosave();
     void undosavecell(int col, int row);
     void undo();
     void redo();
+
+    // ---- Opening, saving, importing and exporting files ----
+    // (openfile.cpp, nativefile.cpp, oldnativefile.cpp, textexchange.cpp,
+    // excelfile.cpp). Readers return 0 when they filled the table,
+    // ReaderNotMine when the file is not theirs (the text import takes it
+    // over) and ReaderRefused after their own message; writers return 0, or
+    // 1 after their own message.
+    static constexpr int ReaderNotMine = 1;
+    static constexpr int ReaderRefused = 2;
+    static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
+    void openfile(const QString &fname);
+    void fixgrid();
+    void MenuOpenClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    int writeVurn(const QString &filename);
+    bool isvurnfile(const QString &fname) const;
+    int readvurnfile(const QString &fname);
+    int readvurndata(const QByteArray &bytes);
+    bool isoldvurnfile(const QString &fname) const;
+    int readoldvurnfile(const QString &fname);
+    int readoldvurndata(const QByteArray &bytes);
+    static QString nextoken(const QString &s, int &tpos);
+    void readtextfile(const QString &fname);
+    // The import dialog's work: the text (UTF-8) into a fresh table, from
+    // grid column firstcol and row firstrow on; completes the load.
+    enum class Separator { Tab, Whitespace, Comma };
+    bool importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname);
+    int readexcel(const QString &fname);
+    int writeText(const QString &filename);
+    int writeExcel(const QString &filename);
+    int writeRTF(const QString &filename);
+    // Ends a cell edit in progress (the main window's editor).
+    virtual void stopEdit() {}
+    // The window that owns the import dialog (none without a main window).
+    virtual QWidget *formOwner() { return nullptr; }
+    // The table came from a native file or was last saved as one, so Save
+    // may write the native format under its name.
+    bool nativeformat = false;
+    // Where a spreadsheet's first cell went at the last import; the
+    // spreadsheet export starts there too.
+    int excelstartcol = 3, excelstartrow = 2;
 
 protected:
     // Row colour of a data row (column 1): black when empty or not a colour.
     TAlphaColor rowColor(int row) const;
 
 private:
-    void restoreWholeState(const undostateT &s, bool forUndo);
-    void setDefaultsForNewRowsAndCols(int fromRow, int fromColForRows, int fromCol);
+    undostateP newUndoState(bool wholegrid) const;
+    void appendUndoState(undostateP s);
+    void restoreState(const undostateT &s);
     void readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols, TarrayCol &colors) const;
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
     QString invalidValueMessage(int c, int r) const;
+
+    // Files.
+    void finishLoad(const QString &fname, bool native);
+    bool fitsTable(qint64 rows, qint64 cols) const;
 
     QString caption_ = QStringLiteral("Untitled");
     bool rowAttrib_ = false, colAttrib_ = false;

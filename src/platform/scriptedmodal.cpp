@@ -50,7 +50,7 @@ void ScriptedModal::unexpected(const Prompt &prompt)
 
 Button ScriptedModal::ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton)
 {
-    const Prompt prompt{Prompt::Type::Message, kind, text};
+    const Prompt prompt{Prompt::Type::Message, kind, text, {}};
     prompts_.push_back(prompt);
     // A box with only an OK button needs no answer; a queued OK is consumed.
     if (buttons == static_cast<int>(Button::OK)) {
@@ -70,7 +70,7 @@ Button ScriptedModal::ask(const QString &text, MsgKind kind, Buttons buttons, Bu
 
 bool ScriptedModal::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
-    const Prompt p{Prompt::Type::Input, MsgKind::Confirmation, prompt};
+    const Prompt p{Prompt::Type::Input, MsgKind::Confirmation, prompt, {}};
     prompts_.push_back(p);
     QString text;
     if (take(text)) {
@@ -84,35 +84,31 @@ bool ScriptedModal::inputQuery(const QString &caption, const QString &prompt, QS
     return false;
 }
 
-QString ScriptedModal::openFileName(FileRequest &request)
+QString ScriptedModal::fileName(Prompt::Type type, FileRequest &request)
 {
-    const Prompt p{Prompt::Type::OpenFile, MsgKind::Confirmation, request.caption};
+    const Prompt p{type, MsgKind::Confirmation, request.caption, request};
     prompts_.push_back(p);
     QString name;
     if (take(name))
         return name;
+    FileChoice choice;
+    if (take(choice)) {
+        request.filterIndex = choice.filterIndex;
+        return choice.name;
+    }
     Button button = Button::None;
     if (!take(button))
         unexpected(p);
     return {};
 }
 
-QString ScriptedModal::saveFileName(FileRequest &request)
-{
-    const Prompt p{Prompt::Type::SaveFile, MsgKind::Confirmation, request.caption};
-    prompts_.push_back(p);
-    QString name;
-    if (take(name))
-        return name;
-    Button button = Button::None;
-    if (!take(button))
-        unexpected(p);
-    return {};
-}
+QString ScriptedModal::openFileName(FileRequest &request) { return fileName(Prompt::Type::OpenFile, request); }
+
+QString ScriptedModal::saveFileName(FileRequest &request) { return fileName(Prompt::Type::SaveFile, request); }
 
 bool ScriptedModal::printerDialog(QPrinter &)
 {
-    const Prompt p{Prompt::Type::Printer, MsgKind::Confirmation, QStringLiteral("Print")};
+    const Prompt p{Prompt::Type::Printer, MsgKind::Confirmation, QStringLiteral("Print"), {}};
     prompts_.push_back(p);
     Button button = Button::None;
     if (take(button))
@@ -123,7 +119,7 @@ bool ScriptedModal::printerDialog(QPrinter &)
 
 int ScriptedModal::execDialog(QDialog &dialog)
 {
-    const Prompt p{Prompt::Type::Dialog, MsgKind::Confirmation, dialog.windowTitle()};
+    const Prompt p{Prompt::Type::Dialog, MsgKind::Confirmation, dialog.windowTitle(), {}};
     prompts_.push_back(p);
     DialogAction action;
     if (take(action))

@@ -17,6 +17,7 @@ struct Prompt {
     Type type = Type::Message;
     MsgKind kind = MsgKind::Error; // for messages
     QString text;                   // message text, input prompt or caption
+    FileRequest file;               // file dialogs: what was offered
 };
 
 class ScriptedModal : public Modal {
@@ -24,7 +25,12 @@ public:
     // An answer: a button, a text (input query, file name), or code that
     // operates a modal dialog and returns its result code.
     using DialogAction = std::function<int(QDialog &)>;
-    using Answer = std::variant<Button, QString, DialogAction>;
+    // A file dialog's answer together with the filter picked (one-based).
+    struct FileChoice {
+        QString name;
+        int filterIndex = 1;
+    };
+    using Answer = std::variant<Button, QString, DialogAction, FileChoice>;
 
     void push(Answer answer) { answers_.push_back(std::move(answer)); }
     // Queues an answer given as text: "Yes", "No", "OK", "Cancel" or anything else (a text).
@@ -51,6 +57,7 @@ public:
 private:
     template <class T> bool take(T &out);
     void unexpected(const Prompt &prompt);
+    QString fileName(Prompt::Type type, FileRequest &request);
 
     std::deque<Answer> answers_;
     std::vector<Prompt> prompts_;

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -22,6 +25,16 @@ bool isValidUtf8(const QByteArray &bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Runs of ASCII, eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t block;
+            std::memcpy(&block, p, sizeof block);
+            if (block & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned c = *p;
         int extra;
         unsigned min;
@@ -98,6 +111,27 @@ QString decodeText(const QByteArray &bytes)
     return decodeWindows1252(bytes);
 }
 
+QByteArray decodeToUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.mid(3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !isValidUtf8(bytes))
+        return decodeText(bytes).toUtf8();
+    return bytes;
+}
+
+QChar firstCharacter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A mark and the first character fit in four bytes. A multi-byte
+    // character cut off there may decode differently, but an ASCII first
+    // character (all the recognisers look for) always comes out right.
+    const QString text = decodeText(file.read(4));
+    return text.isEmpty() ? QChar() : text.front();
+}
+
 bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
 {
     QFile file(path);
@@ -106,7 +140,17 @@ bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
             *error = file.errorString();
         return false;
     }
-    bytes = file.readAll();
+    // A file of known size is read into a buffer of exactly that size:
+    // readAll grows its buffer in steps and can hold half as much again.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
+        bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        const qint64 got = file.read(bytes.data(), size);
+        bytes.truncate(got < 0 ? 0 : static_cast<qsizetype>(got));
+        bytes += file.readAll(); // whatever was appended meanwhile
+    } else {
+        bytes = file.readAll();
+    }
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();

@@ -40,7 +40,7 @@ TEST(Undo, CellEditsReplayOnTopOfTheNearestWholeState)
 {
     TmainData d;
     d.MainGrid.setCell(4, 3, QStringLiteral("pasted"));
-    d.undosave(false);
+    d.undosave();
     edit(d, 4, 4, "1");
     edit(d, 4, 5, "2");
     edit(d, 4, 6, "3");
@@ -73,7 +73,7 @@ TEST(Undo, AtMostTenWholeStatesAreKept)
     TmainData d;
     for (int k = 1; k <= 11; ++k) {
         d.MainGrid.setCell(4, 3, QString::number(k));
-        d.undosave(false);
+        d.undosave();
     }
     int undos = 0;
     while (messages().isEmpty()) {
@@ -88,9 +88,9 @@ TEST(Undo, RowDeletionUndoneRestoresAttributes)
 {
     TmainData d;
     d.MainGrid.setCell(3, 101, QStringLiteral("last"));
-    d.undosave(false);
+    d.undosave();
     d.MainGrid.removeRows(90, 12);
-    d.undosave(false);
+    d.undosave();
     d.undo();
     EXPECT_EQ(d.MainGrid.rowCount(), 102);
     EXPECT_EQ(d.MainGrid.cell(3, 101), "last");
@@ -101,7 +101,7 @@ TEST(Undo, LargeTablesKeepNoWholeStatesButStayDirty)
 {
     TmainData d;
     d.MainGrid.setRowCount(1001);
-    d.undosave(false);
+    d.undosave();
     EXPECT_TRUE(d.dirtyflag);
     EXPECT_EQ(d.undostatelist.size(), 1u);
     edit(d, 4, 1000, "5");
@@ -117,7 +117,7 @@ TEST(Undo, GrownTableUndoneAndRedone)
     d.MainGrid.setColCount(32);
     d.MainGrid.setRowCount(104);
     d.MainGrid.setCell(31, 103, QStringLiteral("far"));
-    d.undosave(false);
+    d.undosave();
     d.undo();
     EXPECT_EQ(d.MainGrid.colCount(), 30);
     EXPECT_EQ(d.MainGrid.rowCount(), 102);

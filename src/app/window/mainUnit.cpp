@@ -3,7 +3,6 @@
 #include "app/gridclipboard.h"
 #include "app/window/maingrid.h"
 #include "app/window/menucommands.h"
-#include "app/openfile.h"
 #include "platform/helpUnit.h"
 #include "platform/modal.h"
 #include "script/scriptUnit.h"
@@ -48,7 +47,7 @@ TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(caption());
     gridView = new MainGridView(*this, this);
     setCentralWidget(gridView);
-    connect(gridView, &MainGridView::fileDropped, this, [this](const QString &file) { openfile(*this, file); });
+    connect(gridView, &MainGridView::fileDropped, this, [this](const QString &file) { openfile(file); });
     buildToolbar();
     buildMenu();
     resize(768, 576 + 73);
@@ -83,6 +82,12 @@ void TmainForm::setColAttributesShown(bool shown)
         const QSignalBlocker block(colAttribCheck);
         colAttribCheck->setChecked(shown);
     }
+}
+
+void TmainForm::stopEdit()
+{
+    if (gridView)
+        gridView->stopEdit();
 }
 
 void TmainForm::setDecimalsShown(int decimals)
@@ -247,7 +252,7 @@ void TmainForm::MenuNewClick()
     setCaption(PathName);
     // A new, empty table counts as unsaved.
     dirtyflag = true;
-    undosave(false);
+    undosave();
 }
 
 void TmainForm::MenuExitClick() { close(); }

@@ -26,6 +26,8 @@ public:
     void setRowAttributesShown(bool shown) override;
     void setColAttributesShown(bool shown) override;
     void setDecimalsShown(int decimals) override;
+    void stopEdit() override;
+    QWidget *formOwner() override { return this; }
 
     // Menu commands of this window (the other commands are launchers of
     // their dialogs, see menucommands.h).

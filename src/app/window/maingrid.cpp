@@ -405,6 +405,18 @@ void MainGridView::redrawCells()
     rowHeader_->viewport()->update();
 }
 
+void MainGridView::stopEdit()
+{
+    if (state() != EditingState)
+        return;
+    // The editor is a child of the viewport; closed ones are hidden until freed.
+    for (QWidget *editor : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!editor->isHidden()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+}
+
 // Sizes and hidden attribute rows and columns from the grid, after a reset
 // of the view has made every section its default.
 void MainGridView::applyLayout()

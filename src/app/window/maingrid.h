@@ -105,6 +105,8 @@ public:
     void setDragging(bool on);
     // Redraws the cells after a change of the display settings.
     void redrawCells();
+    // Ends a cell edit in progress, keeping what was typed.
+    void stopEdit();
     // Grid cell (c, r) as a view index.
     QModelIndex indexOf(int c, int r) const { return model_->index(r - 1, c - 1); }
 

@@ -5,6 +5,13 @@
 
 // Dialog headers, one block per folder.
 // app
+#include "app/counterUnit.h"
+#include "app/editcommands.h"
+#include "app/findreplaceUnit.h"
+#include "app/rearrangeCommands.h"
+#include "app/removenodataUnit.h"
+#include "app/rowcolsymUnit.h"
+#include "app/transformCommands.h"
 // plots
 // univariate
 // association
@@ -29,9 +36,9 @@ const std::vector<MenuCommand> &menuCommands()
     static const std::vector<MenuCommand> commands = {
     // File
     {"File > New", "MenuNew", "", "NEW", [](TmainForm &m) { m.MenuNewClick(); }},
-    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", nullptr},
-    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", nullptr},
-    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", nullptr},
+    {"File > Open ...", "MenuOpen", "Ctrl+O", "OPEN", [](TmainForm &m) { m.MenuOpenClick(); }},
+    {"File > Save", "MenuSave", "Ctrl+S", "SAVE", [](TmainForm &m) { m.MenuSaveClick(); }},
+    {"File > Save as ...", "MenuSaveAs", "", "SAVE AS", [](TmainForm &m) { m.MenuSaveAsClick(); }},
     {"File > Exit", "MenuExit", "Ctrl+Q", "EXIT", [](TmainForm &m) { m.MenuExitClick(); }},
 
     // Edit
@@ -40,37 +47,37 @@ const std::vector<MenuCommand> &menuCommands()
     {"Edit > Cut", "MenuItemCut", "Ctrl+X", "CUT", [](TmainForm &m) { m.MenuItemCutClick(); }},
     {"Edit > Copy", "MenuItemCopy", "Ctrl+C", "COPY", [](TmainForm &m) { m.MenuItemCopyClick(); }},
     {"Edit > Paste", "MenuItemPaste", "Ctrl+V", "PASTE", [](TmainForm &m) { m.MenuItemPasteClick(); }},
-    {"Edit > Select all", "MenuItemSelall", "Ctrl+A", "SELECT ALL", nullptr},
-    {"Edit > Insert more rows ...", "MenuItemInsertrows", "", "", nullptr},
-    {"Edit > Insert more columns ...", "MenuItemInsertcols", "", "", nullptr},
-    {"Edit > Remove", "MenuItemRemove", "", "", nullptr},
-    {"Edit > Remove uninformative rows/columns ...", "MenuItemRemUninform", "", "", nullptr}, // TremovenodataForm
-    {"Edit > Row colors/symbols ...", "MenuItemColsym", "", "", nullptr}, // TrowcolsymForm
-    {"Edit > Find ...", "MenuItemFind", "", "", nullptr},
-    {"Edit > Replace ...", "MenuItemReplace", "", "", nullptr},
-    {"Edit > Fill ...", "MenuItemFill", "", "", nullptr},
-    {"Edit > Counter ...", "MenuItemCounter", "", "", nullptr}, // TcounterForm
-    {"Edit > Rearrange > Transpose", "MenuItemTranspose", "", "TRANSPOSE", nullptr},
-    {"Edit > Rearrange > Grouped columns to multivar ...", "MenuItemGroupcolMulti", "", "", nullptr},
-    {"Edit > Rearrange > Grouped rows to multivar ...", "MenuItemGrouprowMultivar", "", "", nullptr},
-    {"Edit > Rearrange > Observations to contingency table", "MenuItemNomtoConting", "", "", nullptr},
-    {"Edit > Rearrange > Stack grouped rows into columns", "MenuItemStackGroups", "", "", nullptr},
-    {"Edit > Rearrange > Value pairs to matrix", "MenuItemValuePairs", "", "", nullptr},
-    {"Edit > Rearrange > Sort ascending", "sortascMenuItem", "", "SORT ASCENDING", nullptr},
-    {"Edit > Rearrange > Sort descending", "MenuItemSortdesc", "", "SORT DESCENDING", nullptr},
+    {"Edit > Select all", "MenuItemSelall", "Ctrl+A", "SELECT ALL", [](TmainForm &m) { selectAllCells(m); }},
+    {"Edit > Insert more rows ...", "MenuItemInsertrows", "", "", [](TmainForm &m) { insertRowsCommand(m); }},
+    {"Edit > Insert more columns ...", "MenuItemInsertcols", "", "", [](TmainForm &m) { insertColumnsCommand(m); }},
+    {"Edit > Remove", "MenuItemRemove", "", "", [](TmainForm &m) { removeSelected(m); }},
+    {"Edit > Remove uninformative rows/columns ...", "MenuItemRemUninform", "", "", launch<TremovenodataForm>},
+    {"Edit > Row colors/symbols ...", "MenuItemColsym", "", "", launch<TrowcolsymForm>},
+    {"Edit > Find ...", "MenuItemFind", "", "", launch<TfindForm>},
+    {"Edit > Replace ...", "MenuItemReplace", "", "", launch<TreplaceForm>},
+    {"Edit > Fill ...", "MenuItemFill", "", "", [](TmainForm &m) { fillCommand(m); }},
+    {"Edit > Counter ...", "MenuItemCounter", "", "", launch<TcounterForm>},
+    {"Edit > Rearrange > Transpose", "MenuItemTranspose", "", "TRANSPOSE", [](TmainForm &m) { transposeTable(m); }},
+    {"Edit > Rearrange > Grouped columns to multivar ...", "MenuItemGroupcolMulti", "", "", [](TmainForm &m) { groupedColumnsToMultivarCommand(m); }},
+    {"Edit > Rearrange > Grouped rows to multivar ...", "MenuItemGrouprowMultivar", "", "", [](TmainForm &m) { groupedRowsToMultivarCommand(m); }},
+    {"Edit > Rearrange > Observations to contingency table", "MenuItemNomtoConting", "", "", [](TmainForm &m) { observationsToContingency(m); }},
+    {"Edit > Rearrange > Stack grouped rows into columns", "MenuItemStackGroups", "", "", [](TmainForm &m) { stackGroupedRows(m); }},
+    {"Edit > Rearrange > Value pairs to matrix", "MenuItemValuePairs", "", "", [](TmainForm &m) { valuePairsToMatrix(m); }},
+    {"Edit > Rearrange > Sort ascending", "sortascMenuItem", "", "SORT ASCENDING", [](TmainForm &m) { sortRows(m, true); }},
+    {"Edit > Rearrange > Sort descending", "MenuItemSortdesc", "", "SORT DESCENDING", [](TmainForm &m) { sortRows(m, false); }},
 
     // Transform
-    {"Transform > Log", "MenuItemLogtrans", "", "LOG", nullptr},
-    {"Transform > Subtract mean", "MenuItemSubtractmean", "", "SUBTRACT MEAN", nullptr},
-    {"Transform > Remove trend", "MenuItemRemovetrend", "", "REMOVE TREND", nullptr},
-    {"Transform > Convert to ranks", "MenuItemRank", "", "CONVERT TO RANKS", nullptr},
-    {"Transform > Row percentage", "MenuItemRowperc", "", "ROW PERCENTAGE", nullptr},
-    {"Transform > Row normalize length", "MenuItemRownormalize", "", "ROW NORMALIZE LENGTH", nullptr},
+    {"Transform > Log", "MenuItemLogtrans", "", "LOG", [](TmainForm &m) { logTransform(m); }},
+    {"Transform > Subtract mean", "MenuItemSubtractmean", "", "SUBTRACT MEAN", [](TmainForm &m) { subtractMean(m); }},
+    {"Transform > Remove trend", "MenuItemRemovetrend", "", "REMOVE TREND", [](TmainForm &m) { removeTrend(m); }},
+    {"Transform > Convert to ranks", "MenuItemRank", "", "CONVERT TO RANKS", [](TmainForm &m) { convertToRanks(m); }},
+    {"Transform > Row percentage", "MenuItemRowperc", "", "ROW PERCENTAGE", [](TmainForm &m) { rowPercentage(m); }},
+    {"Transform > Row normalize length", "MenuItemRownormalize", "", "ROW NORMALIZE LENGTH", [](TmainForm &m) { rowNormalizeLength(m); }},
     {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", nullptr}, // TboxcoxForm
     {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", nullptr}, // TcompositionalForm
     {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", nullptr}, // TremsizedistForm
     {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", nullptr}, // TprocrustesForm
-    {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", nullptr},
+    {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", [](TmainForm &m) { booksteinFit2D(m); }},
     {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", nullptr}, // TlandtransForm
     {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", nullptr}, // TreginterpolForm
     {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", nullptr}, // TexpressionForm

@@ -1,6 +1,6 @@
 #include "app/window/startup.h"
 
-#include "app/openfile.h"
+#include "app/importsettingsUnit.h"
 #include "app/window/mainUnit.h"
 #include "script/scriptUnit.h"
 #include "strat/stratchartUnit.h"
@@ -21,11 +21,12 @@ template <class T> std::function<void()> create(T *&global)
 
 VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<TmainForm>())
 {
+    destroyers_.push_back(create(importsettingsForm));
     destroyers_.push_back(create(stratchartForm));
     destroyers_.push_back(create(scriptForm));
     destroyers_.push_back(create(scriptoutputForm));
     if (!arguments.isEmpty())
-        openfile(*main_, arguments.first());
+        main_->openfile(arguments.first());
 }
 
 VurnWindows::~VurnWindows()

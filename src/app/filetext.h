@@ -1,0 +1,55 @@
+#pragma once
+// Small pieces shared by the readers and writers of the table's text files.
+// They work on UTF-8 bytes: every character they look for is ASCII.
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include "platform/textfile.h"
+
+#include <string>
+#include <string_view>
+
+namespace filetext {
+
+// A text that begins with a double quote and has a closing one becomes the
+// text between them, where two double quotes stand for one; text after the
+// closing quote is dropped. Any other text comes back unchanged. The result
+// may live in `buffer`.
+std::string_view dequoted(std::string_view s, std::string &buffer);
+
+// Appends a cell so that dequoted() restores it: in double quotes, with
+// inner quotes doubled, when `quote` is set. TABs and line breaks, which
+// would break the line apart, become blanks.
+void appendCell(std::string &out, std::string_view cell, bool quote);
+
+// Trailing TABs and blanks removed.
+std::string_view trimmedRight(std::string_view s);
+
+// How many lines a text has that `take` accepts, and the most fields
+// (`fieldCount`) one of them has: what a reader sizes the table by.
+struct TextSize {
+    int lines = 0;
+    int fields = 0;
+};
+template <class Take, class FieldCount> TextSize measureLines(std::string_view text, Take take, FieldCount fieldCount)
+{
+    TextSize size;
+    platform::forEachLine(text, [&](std::string_view line) {
+        if (!take(line))
+            return;
+        ++size.lines;
+        size.fields = std::max(size.fields, fieldCount(line));
+    });
+    return size;
+}
+
+// Reads the whole file and hands its bytes to parse; a file that cannot
+// be read is no reader's.
+int readWholeFile(const QString &fname, const std::function<int(const QByteArray &)> &parse);
+
+// The writers' message when a file could not be written.
+void reportWriteError(const QString &filename, const QString &reason);
+
+} // namespace filetext

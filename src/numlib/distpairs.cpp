@@ -1,0 +1,71 @@
+#include "numlib/distpairs.h"
+#include "numlib/distances.h"
+#include "numlib/numericmessage.h"
+
+const char *distfailuremessage(distfailure f)
+{
+    switch (f) {
+    case distfailure::nocommon:
+        return "Matrix contains pairs of rows with no common known values";
+    case distfailure::jukescantor:
+        return "Undefined Jukes-Cantor distance (p>0.75)";
+    case distfailure::unknowncodes:
+        return "Matrix contains unknown sequence codes";
+    case distfailure::missingnucleotides:
+        return "Matrix contains row with missing nucleotides";
+    case distfailure::tajimanei:
+        return "Undefined Tajima-Nei distance (p/b>1)";
+    case distfailure::nocg:
+        return "No C or G in data - Tamura can not be computed";
+    case distfailure::toomanyunknowns:
+        return "Matrix contains too many unknowns";
+    case distfailure::nocoordinates:
+        return "Geographical distance needs two columns: latitude and longitude";
+    case distfailure::missingcoordinate:
+        return "Matrix contains rows with missing latitude or longitude";
+    case distfailure::nomemory:
+        return "Not enough memory for the distance matrix";
+    case distfailure::none:
+    case distfailure::quiet:
+        break;
+    }
+    return "";
+}
+
+void reportdistfailure(distfailure f, int &err, bool silent)
+{
+    if (f == distfailure::none)
+        return;
+    err = 1;
+    if (!silent && f != distfailure::quiet)
+        shownumericerror(QString::fromLatin1(distfailuremessage(f)));
+}
+
+std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols)
+{
+    std::vector<char> complete(nrows + 1, 1);
+    for (int i = 1; i <= nrows; ++i) {
+        const double *x = data[i];
+        for (int k = 1; k <= ncols && complete[i]; ++k)
+            complete[i] = !ismissing(x[k]);
+    }
+    return complete;
+}
+
+void negatedistances(TarrayDD &dist, int nrows, int err)
+{
+    if (err != 0)
+        return;
+    for (int i = 1; i <= nrows; ++i)
+        for (int j = 1; j <= nrows; ++j)
+            dist[i][j] = -dist[i][j];
+}
+
+void complementdistances(TarrayDD &dist, int nrows, int err)
+{
+    if (err != 0)
+        return;
+    for (int i = 1; i <= nrows; ++i)
+        for (int j = 1; j <= nrows; ++j)
+            dist[i][j] = 1.0 - dist[i][j];
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Presence-absence builders, with their similarity twins (1 - d). A cell is
+// a presence when it is above 0; only the sign of an abundance counts. For a
+// pair of rows, over the columns known in both: a = presences in both,
+// b = only in the first row, c = only in the second; joint absences do not
+// count. They fail only when the matrix does not fit in memory. The
+// contract shared by all builders is described in distances.h.
+
+#include "numlib/arrays.h"
+
+#include <vector>
+
+void distdice(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void distjaccard(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void distkulczynski(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void distochiai(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+
+// Raup-Crick: 1 - the probability that random placement of the two rows'
+// presences, the columns weighted by their occupancy in the whole matrix,
+// shares fewer presences than observed (ties counted half), from 1000 trials
+// per pair drawn from the shared generator (randomuniform). The result
+// depends on the generator's state; the matrix is exactly symmetric.
+void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+
+// Work space of raupcrickpair, made once per matrix, so that the trials
+// allocate nothing: the column of a deviate u is the first column whose
+// cumulative occupancy reaches u (the last column at the latest), found
+// through a table of where each of 2^k equal slices of [0, 1) begins.
+class Traupcrickwork {
+public:
+    void prepare(const TarrayD &cum, int ncols);
+    int column(double u) const;
+
+    std::vector<int> markA, markB; // per column: the trial that marked it
+    std::vector<int> placedB;      // the columns marked for row B in a trial
+
+private:
+    const TarrayD *cum_ = nullptr;
+    int ncols_ = 0;
+    double slices_ = 0;
+    std::vector<int> first_; // per slice: the first column that can hold its deviates
+};
+
+// The Raup-Crick probability p for rows A and B holding sa >= sb presences,
+// work prepared with the cumulative occupancy of the matrix's columns.
+double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int sb, Traupcrickwork &work);
+
+void simdice(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void simjaccard(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void simkulczynski(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void simochiai(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void simsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void simraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);

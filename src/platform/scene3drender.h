@@ -1,0 +1,40 @@
+#pragma once
+// Draws a Scene into an image, in software and without widgets, so a view
+// looks the same on every machine and with no display at all. Solids are
+// shaded per vertex, the nearest surface wins per pixel (a depth buffer),
+// and translucent objects and texts are blended over the opaque ones from
+// the farthest to the nearest. A renderer keeps its working buffers from
+// frame to frame: keep one per view.
+
+#include "platform/scene3d.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace scene3d {
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer &) = delete;
+    Renderer &operator=(const Renderer &) = delete;
+
+    // Draws over the whole of image, whose size is the viewport's; an image
+    // in another format than 32-bit RGB is converted first.
+    void render(const Scene &scene, QImage &image);
+    QImage render(const Scene &scene, QSize size);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Writes an image in the format its file name's extension names (".png",
+// ".bmp", ".tif", ...), JPG when the extension names none; false, with the
+// reason in error, when the file could not be written.
+bool saveImage(const QImage &image, const QString &fileName, QString *error = nullptr);
+
+} // namespace scene3d

@@ -1,0 +1,167 @@
+// The catalogue: its lists, the similarity forms of every index, and the
+// user-supplied matrices.
+#include "distfixtures.h"
+#include "numlib/vurnlib.h" // the catalogue as dialogs include it
+#include "testsupport.h"
+
+#include <QComboBox>
+
+namespace {
+
+QStringList messages() { return testsupport::modal().messages(); }
+
+const QStringList master = {"Euclidean",
+                            "Gower",
+                            "Chord",
+                            "Manhattan",
+                            "Bray-Curtis",
+                            "Cosine",
+                            "Morisita",
+                            "Horn",
+                            "Mahalanobis",
+                            "Correlation",
+                            "Rho",
+                            "Dice",
+                            "Jaccard",
+                            "Ochiai",
+                            "Kulczynski",
+                            "Simpson",
+                            "Raup-Crick",
+                            "Hamming/p-distance",
+                            "Jukes-Cantor",
+                            "Kimura",
+                            "Tajima-Nei",
+                            "Tamura",
+                            "Mixed",
+                            "User-supplied similarity",
+                            "User-supplied distance"};
+
+} // namespace
+
+TEST(SimilarityIndexLists, EveryListInItsOrder)
+{
+    EXPECT_EQ(simindexitems(simindexlist::master), master);
+
+    QStringList geographic = master;
+    geographic.insert(22, "Geographical distance");
+    EXPECT_EQ(simindexitems(simindexlist::withgeographic), geographic);
+
+    QStringList partial = geographic;
+    partial.removeAll("Tamura");
+    EXPECT_EQ(simindexitems(simindexlist::geographicnotamura), partial);
+    EXPECT_EQ(partial.indexOf("Geographical distance"), 21);
+    EXPECT_EQ(partial.size(), 25);
+
+    QStringList correlogram = master;
+    correlogram.removeAll("Mixed");
+    EXPECT_EQ(simindexitems(simindexlist::withoutmixed), correlogram);
+    EXPECT_EQ(correlogram.indexOf("User-supplied distance"), 23);
+}
+
+TEST(SimilarityIndexLists, PositionsAndIndicesCorrespond)
+{
+    EXPECT_EQ(simindexat(simindexlist::master, 21), simindex::tamura);
+    EXPECT_EQ(simindexat(simindexlist::withgeographic, 22), simindex::geographic);
+    EXPECT_EQ(simindexat(simindexlist::withgeographic, 23), simindex::mixed);
+    EXPECT_EQ(simindexat(simindexlist::geographicnotamura, 21), simindex::geographic);
+    EXPECT_EQ(simindexat(simindexlist::withoutmixed, 22), simindex::usersimilarity);
+    EXPECT_EQ(simindexat(simindexlist::master, 99), simindex::euclidean);
+    EXPECT_EQ(simindexposition(simindexlist::master, simindex::geographic), -1);
+    EXPECT_EQ(simindexposition(simindexlist::geographicnotamura, simindex::tamura), -1);
+    EXPECT_EQ(simindexposition(simindexlist::withgeographic, simindex::userdistance), 25);
+
+    QComboBox combo;
+    fillsimindexcombo(combo, simindexlist::master);
+    EXPECT_EQ(combo.count(), 25);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.currentText(), "Euclidean");
+}
+
+// Every similarity form is its distance turned by the rule of its index:
+// 1 - d for the similarity indices and Mixed, -d for the distances (Tamura
+// and the geographical distance, which have no twin of their own, too).
+TEST(SimilarityForms, EveryIndexFollowsItsRule)
+{
+    using enum simindex;
+    const struct {
+        simindex index;
+        bool complement;
+    } rules[] = {{euclidean, false}, {gower, false},      {chord, false},       {manhattan, false},  {braycurtis, true},
+                 {cosine, true},     {morisita, true},    {horn, true},         {mahalanobis, false}, {correlation, true},
+                 {rho, true},        {dice, true},        {jaccard, true},      {ochiai, true},       {kulczynski, true},
+                 {simpson, true},    {hamming, false},    {jukescantor, false}, {kimura, false},      {tajimanei, false},
+                 {tamura, false},    {geographic, false}};
+    // Measurements for most indices, aligned sequences for the sequence distances.
+    const TarrayDD measured = rowsof({{2.0, 3.1, 1.0}, {4.2, 1.0, 2.2}, {3.3, 3.9, 0.5}, {1.1, 2.2, 3.3},
+                                      {5.0, 0.4, 1.9}, {2.7, 2.8, 2.6}, {3.9, 1.7, 0.8}});
+    const TarrayDD sequences = rowsof({{1, 3, 4, 2, 1, 3, 4, 2, 1, 3},
+                                       {1, 3, 4, 2, 4, 3, 4, 2, 1, 2},
+                                       {1, 3, 3, 2, 1, 1, 4, 2, 1, 3},
+                                       {1, 3, NA, 2, 1, 3, 4, 2, 3, 3}});
+    for (const auto &rule : rules) {
+        const bool sequence = rule.index >= hamming && rule.index <= tamura;
+        const TarrayDD &x = sequence ? sequences : measured;
+        const int n = x.rows() - 1, m = x.cols() - 1;
+        TarrayDD d, s;
+        int derr = 0, serr = 0;
+        distancematrix(rule.index, x, d, n, m, derr, false);
+        similaritymatrix(rule.index, x, s, n, m, serr, false);
+        ASSERT_EQ(derr, 0) << simindexname(rule.index).toStdString();
+        ASSERT_EQ(serr, 0);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                EXPECT_EQ(s[i][j], rule.complement ? 1 - d[i][j] : -d[i][j]) << simindexname(rule.index).toStdString();
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST(SimilarityForms, FailedBuilderLeavesItsMatrixUntransformed)
+{
+    TarrayDD s;
+    int err = 0;
+    similaritymatrix(simindex::gower, rowsof({{NA, 1}, {2, NA}}), s, 2, 2, err, true);
+    EXPECT_EQ(err, 1);
+    EXPECT_TRUE(messages().isEmpty());
+    // The diagonal pairs were computed before the failure was found.
+    EXPECT_EQ(s[1][1], 0);
+}
+
+TEST(UserSuppliedMatrices, ReadTheBlockAsItStands)
+{
+    const TarrayDD sim = rowsof({{1, 0.4}, {0.4, 1}});
+    TarrayDD d;
+    distusersim(sim, d, 2, 2);
+    expectmatrix(d, {{0, 0.6}, {0.6, 0}});
+    simusersim(sim, d, 2, 2);
+    expectmatrix(d, {{0, -0.6}, {-0.6, 0}});
+
+    // Diagonal and asymmetry are kept.
+    const TarrayDD raw = rowsof({{0.5, 2}, {3, 0}});
+    distuserdist(raw, d, 2, 2);
+    expectmatrix(d, {{0.5, 2}, {3, 0}});
+    simuserdist(raw, d, 2, 2);
+    expectmatrix(d, {{-0.5, -2}, {-3, 0}});
+
+    // Similarity 1 on the first diagonal: 0.2 becomes distance 0.8.
+    distusersim(rowsof({{1, 0.2}, {0.2, 1}}), d, 2, 2);
+    EXPECT_DOUBLE_EQ(d[1][2], 0.8);
+}
+
+// A block with fewer columns than rows cannot be a square matrix.
+TEST(UserSuppliedMatrices, NarrowBlockRefused)
+{
+    const TarrayDD narrow = rowsof({{1}, {2}, {3}});
+    TarrayDD d;
+    int err = 0;
+    distancematrix(simindex::userdistance, narrow, d, 3, 1, err, true);
+    EXPECT_EQ(err, 1);
+    EXPECT_TRUE(messages().isEmpty());
+    err = 0;
+    similaritymatrix(simindex::usersimilarity, narrow, d, 3, 1, err, false);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(messages(), QStringList{"A user-supplied matrix needs as many columns as rows"});
+    // Called directly, the builder reads what exists and marks the rest.
+    distuserdist(narrow, d, 3, 1);
+    EXPECT_EQ(d[3][1], 3);
+    EXPECT_TRUE(std::isnan(d[1][2]));
+}

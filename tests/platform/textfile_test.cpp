@@ -1,0 +1,63 @@
+#include "platform/textfile.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+TEST(TextFile, DecodeToUtf8)
+{
+    const struct {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xEF\xBB\xBFmark\xC3\xA4", "mark\xC3\xA4"},
+        {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},           // Windows-1252
+        {QByteArray("\xFF\xFEx\0\xE4\0", 6), "x\xC3\xA4"},      // UTF-16 LE
+        {QByteArray("\xFE\xFF\0x\0\xE4", 6), "x\xC3\xA4"},      // UTF-16 BE
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::decodeToUtf8(c.in), c.out) << c.in.toHex().toStdString();
+}
+
+TEST(TextFile, ForEachLine)
+{
+    const struct {
+        const char *text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
+        {"\n\n", {"", ""}},
+        {"a\r", {"a"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> lines;
+        platform::forEachLine(c.text, [&](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+}
+
+TEST(TextFile, FirstCharacter)
+{
+    QTemporaryDir dir;
+    const struct {
+        QByteArray bytes;
+        QChar first;
+    } cases[] = {
+        {":abc", QLatin1Char(':')},
+        {"\xEF\xBB\xBF.x", QLatin1Char('.')},
+        {QByteArray("\xFF\xFE:\0", 4), QLatin1Char(':')},
+        {"", QChar()},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("f"));
+        ASSERT_TRUE(platform::writeFileBytes(path, c.bytes));
+        EXPECT_EQ(platform::firstCharacter(path), c.first);
+    }
+    EXPECT_EQ(platform::firstCharacter(dir.filePath(QStringLiteral("missing"))), QChar());
+}
