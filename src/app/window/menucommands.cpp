@@ -18,6 +18,7 @@
 #include "app/transformCommands.h"
 // plots
 #include "graph/basketUnit.h"
+#include "plots/graphUnit.h"
 // univariate
 // association
 // linear
@@ -88,7 +89,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", launch<TexpressionForm>},
 
     // Plot
-    {"Plot > Graph", "Graph", "", "GRAPH", nullptr}, // TgraphForm
+    {"Plot > Graph", "Graph", "", "GRAPH", launch<TgraphForm>},
     {"Plot > XY graph", "XYGraph", "", "XY GRAPH", nullptr}, // TgraphxyForm
     {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", nullptr}, // TgraphXYerrorForm
     {"Plot > Histogram", "Histogram", "", "HISTOGRAM", nullptr}, // ThistogramForm

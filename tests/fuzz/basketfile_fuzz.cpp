@@ -1,0 +1,12 @@
+// The graphics basket file's reader on any bytes.
+#include "fuzzsupport.h"
+#include "graph/basketfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::table(); // the application object the picture decoder needs
+    TbasketList graphs;
+    QString error;
+    readbasketfile(fuzz::bytes(data, size), graphs, error);
+    return 0;
+}
