@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -200,8 +201,13 @@ public:
             fail(QStringLiteral("a picture of %1 bytes does not fit the file").arg(n));
         if (n == 0)
             return {};
-        QImage image;
-        if (!image.loadFromData(takebytes(n), "PNG"))
+        QByteArray png = takebytes(n);
+        QBuffer buffer(&png);
+        // Only the PNG decoder sees the bytes, whatever they look like.
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull())
             fail(QStringLiteral("a picture is damaged"));
         return image;
     }

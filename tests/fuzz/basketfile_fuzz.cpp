@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::table(); // the application object the picture decoder needs
+    static const bool ready = fuzz::setUpOnce(); // the application object the picture decoder wants
+    (void)ready;
     TbasketList graphs;
     QString error;
     readbasketfile(fuzz::bytes(data, size), graphs, error);
