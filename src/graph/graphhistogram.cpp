@@ -130,7 +130,7 @@ void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaCo
         platform::showError(QStringLiteral("No spread in data"));
         return;
     }
-    if (!(min < max) || bins < 1 || m < 1)
+    if (!(min < max) || bins < 1 || bins > maxbins || m < 1)
         return;
     TarrayD counted(1, 0);
     for (int i = 1; i <= rows(present); ++i)

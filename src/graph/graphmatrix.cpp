@@ -7,10 +7,10 @@
 #include "graph/graphviewport.h"
 
 #include <QBuffer>
-#include <array>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {

@@ -54,7 +54,7 @@ void plotrose(grcontextP grc, const TarrayD &angles, int bins, bool squareroot, 
               bool density, bool counts, int &maxcount)
 {
     maxcount = 0;
-    if (bins < 1)
+    if (bins < 1 || bins > maxbins)
         return;
     std::vector<int> count(bins + 1, 0);
     TarrayD binned(1, 0);

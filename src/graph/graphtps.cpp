@@ -87,7 +87,7 @@ void plottpsgrid(grcontextP grc, const TarrayD &rx, const TarrayD &ry, const Tar
                  bool expansion, double &xstart, double &ystart, double &xend, double &yend, int G)
 {
     grc->colorscale = false;
-    if (G < 2 || n < 3 || rows(rx) < n || rows(ry) < n || rows(tx) < n || rows(ty) < n)
+    if (G < 2 || G > maxtpsgrid || n < 3 || rows(rx) < n || rows(ry) < n || rows(tx) < n || rows(ty) < n)
         return;
     Spline spline;
     if (!fitspline(rx, ry, tx, ty, n, spline))
