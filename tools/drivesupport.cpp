@@ -4,6 +4,7 @@
 #include "platform/graphexport.h"
 #include "platform/resulttext.h"
 #include "platform/scriptedmodal.h"
+#include "platform/trackbar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -142,6 +143,11 @@ bool setControl(QWidget *root, const QString &name, const QString &value, QStrin
         const double v = value.toDouble(&ok);
         if ((done = ok))
             dspin->setValue(v);
+    } else if (auto *track = qobject_cast<platform::TrackBar *>(w)) {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if ((done = ok && v >= track->lowest() && v <= track->highest()))
+            track->setPosition(v);
     } else if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
         done = readInteger(value, number);
         if (done)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace scene3d {
 
@@ -225,12 +226,21 @@ Object &Scene::addMesh(std::shared_ptr<Mesh> mesh, const Material &m, int tag)
     return o;
 }
 
+std::vector<const Object *> Scene::withTag(int tag) const
+{
+    std::vector<const Object *> found;
+    for (const auto &o : items)
+        if (o->tag == tag)
+            found.push_back(o.get());
+    return found;
+}
+
+// The objects are the scene's own, so a scene that may change may change them.
 std::vector<Object *> Scene::withTag(int tag)
 {
     std::vector<Object *> found;
-    for (auto &o : items)
-        if (o->tag == tag)
-            found.push_back(o.get());
+    for (const Object *o : std::as_const(*this).withTag(tag))
+        found.push_back(const_cast<Object *>(o));
     return found;
 }
 

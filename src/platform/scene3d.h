@@ -202,6 +202,7 @@ public:
     const std::vector<std::unique_ptr<Object>> &objects() const { return items; }
     std::size_t count() const { return items.size(); }
     std::vector<Object *> withTag(int tag);
+    std::vector<const Object *> withTag(int tag) const;
     std::size_t removeTagged(int tag);
     std::size_t removeIf(const std::function<bool(const Object &)> &pred);
     void clear();

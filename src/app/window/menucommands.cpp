@@ -19,6 +19,9 @@
 // plots
 #include "graph/basketUnit.h"
 #include "plots/graphUnit.h"
+#include "plots/paramsurfaceUnit.h"
+#include "plots/plot3dUnit.h"
+#include "plots/surfaceUnit.h"
 // univariate
 // association
 // linear
@@ -106,9 +109,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", nullptr}, // TradarForm
     {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", nullptr}, // TpolarplotForm
     {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", nullptr}, // TnetworkForm
-    {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm
-    {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", nullptr}, // TsurfaceForm
-    {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", nullptr}, // TparamsurfaceForm
+    {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", launch<Tplot3dForm>},
+    {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", launch<TsurfaceForm>},
+    {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", launch<TparamsurfaceForm>},
     {"Plot > Graphics basket", "MenuItemBasket", "", "", [](TmainForm &) { if (basketForm) basketForm->execute(); }},
 
     // Univariate
