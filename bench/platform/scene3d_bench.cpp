@@ -1,7 +1,7 @@
 // Speed of the 3D scene renderer: the two heaviest scenes of the 3D views,
 // each drawn into 800 x 600. Target: under 50 ms per frame, so turning the
 // view with the mouse stays fluid.
-#include "platform/scene3drender.h"
+#include "renderbench.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -10,8 +10,6 @@
 namespace {
 
 using namespace scene3d;
-
-const QSize frameSize(800, 600);
 
 // 10,000 lit spheres 0.04 across in the unit cube, seen from the camera of
 // the 3D scatter view at its default zoom (distance 4) or its nearest
@@ -77,17 +75,6 @@ Scene surface(bool lit)
         g.opacity = 0.5;
     }
     return s;
-}
-
-void renderFrames(benchmark::State &state, const Scene &scene)
-{
-    Renderer renderer;
-    QImage image(frameSize, QImage::Format_RGB32);
-    renderer.render(scene, image);
-    for (auto _ : state) {
-        renderer.render(scene, image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
 }
 
 void BM_Scatter10000Spheres(benchmark::State &state) { renderFrames(state, scatter(4)); }

@@ -2,7 +2,7 @@
 // 800 x 600. Target: under 50 ms per frame, so turning a view with the mouse
 // stays fluid.
 #include "../graph/benchapp.h"
-#include "platform/scene3drender.h"
+#include "../platform/renderbench.h"
 #include "plots/plot3dUnit.h"
 #include "plots/surfaceUnit.h"
 
@@ -14,25 +14,12 @@ namespace {
 
 using namespace scene3d;
 
-const QSize frameSize(800, 600);
-
-void renderFrames(benchmark::State &state, const Scene &scene)
-{
-    app();
-    Renderer renderer;
-    QImage image(frameSize, QImage::Format_RGB32);
-    renderer.render(scene, image);
-    for (auto _ : state) {
-        renderer.render(scene, image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
 // 10,000 random rows as the scatter view shows them at its start: dots in
 // five colours in their box with ticks and titles, sticks and lines hidden
 // (or, with sticks, each dot on its stick and joined to the next).
 Scene scatter(bool sticks)
 {
+    app(); // the texts' fonts
     std::mt19937 generator(7);
     std::normal_distribution<double> coordinate(0, 1);
     const TAlphaColor palette[] = {0xFFFF0000, 0xFF0000FF, 0xFF008000, 0xFFFFA500, 0xFF800080};
@@ -62,6 +49,7 @@ Scene scatter(bool sticks)
 // A 500 x 500 block of heights as the surface plot shows it at its start.
 Scene surface(Tsurfacestyle style)
 {
+    app();
     const int n = 500;
     TarrayDD v(n + 1, n + 1);
     for (int r = 1; r <= n; ++r)

@@ -26,31 +26,13 @@ Tsurface paramsurfacemesh(const TarrayDD &v, int n, int columns)
                 hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
             }
     const Vec3 mid = (lo + hi) * 0.5, range = hi - lo;
-    auto ramp = [&](double z) { return range.z > 0 ? (z - lo.z) / range.z : 0.5; };
 
     Tsurface surface;
-    Mesh &mesh = *surface.mesh;
-    for (int r = 1; r < n; ++r)
-        for (int j = 1; j < p; ++j) {
-            const int rows[4] = {r, r + 1, r + 1, r}, points[4] = {j, j, j + 1, j + 1};
-            bool complete = true;
-            for (int q = 0; q < 4; ++q)
-                complete = complete && present(rows[q], points[q]);
-            if (!complete)
-                continue;
-            Vec3 corners[4];
-            float t[4];
-            for (int q = 0; q < 4; ++q) {
-                const int row = rows[q], col = 3 * points[q] - 2;
-                const double x = v[row][col], y = v[row][col + 1], z = v[row][col + 2];
-                corners[q] = {x - mid.x, mid.z - z, y - mid.y};
-                t[q] = float(ramp(z));
-            }
-            addquad(mesh, corners, t);
-        }
-    mesh.prepare();
-
-    if (mesh.indices.empty())
+    surface.mesh = gridmesh(n, p, present, [&](int r, int j) {
+        const double x = v[r][3 * j - 2], y = v[r][3 * j - 1], z = v[r][3 * j];
+        return Tcorner{{x - mid.x, mid.z - z, y - mid.y}, float(range.z > 0 ? (z - lo.z) / range.z : 0.5)};
+    });
+    if (surface.mesh->indices.empty())
         return surface;
     const double R = std::max({range.x, range.y, range.z});
     const double unit = R > 0 ? 1 / R : 1;

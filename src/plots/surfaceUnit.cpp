@@ -36,15 +36,26 @@ std::shared_ptr<const std::vector<TAlphaColor>> surfaceramp()
     return ramp;
 }
 
-void addquad(Mesh &mesh, const Vec3 (&corners)[4], const float (&ramp)[4])
+std::shared_ptr<Mesh> gridmesh(int n, int m, const std::function<bool(int, int)> &present,
+                               const std::function<Tcorner(int, int)> &corner)
 {
-    const auto k = std::uint32_t(mesh.positions.size());
-    for (int q = 0; q < 4; ++q) {
-        mesh.positions.push_back({float(corners[q].x), float(corners[q].y), float(corners[q].z)});
-        mesh.rampcoords.push_back(ramp[q]);
-    }
-    for (std::uint32_t index : {k + 1, k + 2, k + 3, k + 3, k, k + 1})
-        mesh.indices.push_back(index);
+    auto mesh = std::make_shared<Mesh>();
+    for (int r = 1; r < n; ++r)
+        for (int c = 1; c < m; ++c) {
+            const int rows[4] = {r, r + 1, r + 1, r}, cols[4] = {c, c, c + 1, c + 1};
+            if (!(present(r, c) && present(r + 1, c) && present(r + 1, c + 1) && present(r, c + 1)))
+                continue;
+            const auto k = std::uint32_t(mesh->positions.size());
+            for (int q = 0; q < 4; ++q) {
+                const Tcorner v = corner(rows[q], cols[q]);
+                mesh->positions.push_back({float(v.position.x), float(v.position.y), float(v.position.z)});
+                mesh->rampcoords.push_back(v.ramp);
+            }
+            for (std::uint32_t index : {k + 1, k + 2, k + 3, k + 3, k, k + 1})
+                mesh->indices.push_back(index);
+        }
+    mesh->prepare();
+    return mesh;
 }
 
 Tsurface surfacemesh(const TarrayDD &v, int n, int m)
@@ -55,30 +66,15 @@ Tsurface surfacemesh(const TarrayDD &v, int n, int m)
             if (!ismissing(v[r][c]))
                 lo = std::min(lo, v[r][c]), hi = std::max(hi, v[r][c]);
     const double spread = hi - lo;
-    auto ramp = [&](double value) { return spread > 0 ? (value - lo) / spread : 0.5; };
     const double s = std::min(40.0 / n, 40.0 / m);
 
     Tsurface surface;
-    Mesh &mesh = *surface.mesh;
-    for (int r = 1; r < n; ++r)
-        for (int c = 1; c < m; ++c) {
-            const int rows[4] = {r, r + 1, r + 1, r}, cols[4] = {c, c, c + 1, c + 1};
-            bool complete = true;
-            for (int q = 0; q < 4; ++q)
-                complete = complete && !ismissing(v[rows[q]][cols[q]]);
-            if (!complete)
-                continue;
-            const double x0 = s * (r - n / 2.0 - 0.5), z0 = s * (c - m / 2.0 - 0.5);
-            Vec3 corners[4];
-            float t[4];
-            for (int q = 0; q < 4; ++q) {
-                t[q] = float(ramp(v[rows[q]][cols[q]]));
-                corners[q] = {x0 + s * (rows[q] - r), 10 - 20 * double(t[q]), z0 + s * (cols[q] - c)};
-            }
-            addquad(mesh, corners, t);
-        }
-    mesh.prepare();
-
+    surface.mesh = gridmesh(
+        n, m, [&v](int r, int c) { return !ismissing(v[r][c]); },
+        [&](int r, int c) {
+            const double t = spread > 0 ? (v[r][c] - lo) / spread : 0.5;
+            return Tcorner{{s * (r - n / 2.0 - 0.5), 10 - 20 * t, s * (c - m / 2.0 - 0.5)}, float(t)};
+        });
     // The grid spans s (n - 1) by s (m - 1) and its heights 20.
     surface.scale = m < n ? Vec3{40, 19, 40.0 * m / n} : Vec3{40.0 * n / m, 19, 40};
     surface.size = {surface.scale.x / (s * (n - 1)), surface.scale.y / 20, surface.scale.z / (s * (m - 1))};

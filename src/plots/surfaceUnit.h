@@ -8,6 +8,7 @@
 
 #include "plots/view3dframe.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -28,9 +29,19 @@ struct Tsurface {
     scene3d::Vec3 size{1, 1, 1};
 };
 
-// Appends a quad of the corners a, b, c, d (in order round the cell) with
-// their ramp coordinates, as the triangles (b, c, d) and (d, a, b).
-void addquad(scene3d::Mesh &mesh, const scene3d::Vec3 (&corners)[4], const float (&ramp)[4]);
+// A corner of a grid of n x m corners: its position and ramp coordinate.
+struct Tcorner {
+    scene3d::Vec3 position;
+    float ramp = 0;
+};
+
+// The mesh of a grid of corners (r, c), r = 1 to n, c = 1 to m: each cell
+// whose four corners are present is its own quad of the corners (r, c),
+// (r + 1, c), (r + 1, c + 1), (r, c + 1), as the triangles of the second,
+// third and fourth and of the fourth, first and second; a cell with a
+// missing corner is left out.
+std::shared_ptr<scene3d::Mesh> gridmesh(int n, int m, const std::function<bool(int r, int c)> &present,
+                                        const std::function<Tcorner(int r, int c)> &corner);
 
 // The height field of v[r][c], r = 1 to n, c = 1 to m: cell size
 // s = min(40 / n, 40 / m); the lowest value at height 10 and ramp position 0,

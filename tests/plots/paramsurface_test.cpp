@@ -1,26 +1,14 @@
 // The parametric surface: the layout rule, the mesh of point triples with
 // its holes, its scale, and the dialog.
-#include "../app/tabletest.h"
 #include "plots/paramsurfaceUnit.h"
-
-#include <QPointer>
+#include "view3dtest.h"
 
 using namespace tabletest;
+using namespace view3dtest;
 using namespace scene3d;
 
 namespace {
-
 constexpr double M = missingcode;
-
-TarrayDD matrix(std::vector<std::vector<double>> rows)
-{
-    TarrayDD v(int(rows.size()) + 1, int(rows[0].size()) + 1);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            v[int(r) + 1][int(c) + 1] = rows[r][c];
-    return v;
-}
-
 } // namespace
 
 TEST(ParamSurface, NeedsTwoPointsInEachRow)
@@ -54,12 +42,9 @@ TEST(ParamSurface, OneQuadScaledToItsLargestRange)
     EXPECT_DOUBLE_EQ(s.scale.z, 0.5);
     // Every axis alike: the scene extent is the scale.
     Object o;
+    o.mesh = s.mesh;
     o.size = s.size;
-    const Vec3 lo = o.transform().apply({m.boundsmin.x, m.boundsmin.y, m.boundsmin.z});
-    const Vec3 hi = o.transform().apply({m.boundsmax.x, m.boundsmax.y, m.boundsmax.z});
-    EXPECT_NEAR(hi.x - lo.x, 1, 1e-7);
-    EXPECT_NEAR(hi.y - lo.y, 0.2, 1e-7);
-    EXPECT_NEAR(hi.z - lo.z, 0.5, 1e-7);
+    expectextent(o, {1, 0.2, 0.5});
 }
 
 TEST(ParamSurface, MissingPointsLeaveHoles)
@@ -82,24 +67,7 @@ TEST(ParamSurface, MissingPointsLeaveHoles)
     EXPECT_TRUE(paramsurfacemesh(matrix(rows), 3, 9).mesh->indices.empty());
 }
 
-namespace {
-
-class ParamSurfaceDialog : public testing::Test {
-protected:
-    void TearDown() override { delete form; }
-    TparamsurfaceForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TparamsurfaceForm;
-        form->execute();
-        return *form;
-    }
-    TmainData data;
-    QPointer<TparamsurfaceForm> form;
-};
-
-} // namespace
+using ParamSurfaceDialog = ViewDialog<TparamsurfaceForm>;
 
 TEST_F(ParamSurfaceDialog, ShowsTheSurfaceOrSaysWhyNot)
 {

@@ -1,7 +1,7 @@
 // The 3D scatter view: the points it takes from the selection, their sizes,
 // and the scene the dialog builds and switches.
-#include "../app/tabletest.h"
 #include "plots/plot3dUnit.h"
+#include "view3dtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,18 +38,8 @@ Tmyarray array(std::vector<std::vector<double>> rows, QStringList symbols = {})
     return a;
 }
 
-class Plot3dDialog : public testing::Test {
+class Plot3dDialog : public view3dtest::ViewDialog<Tplot3dForm> {
 protected:
-    void TearDown() override { delete form; }
-    Tplot3dForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Tplot3dForm;
-        form->execute();
-        return *form;
-    }
-    const Scene &scene() const { return form->Viewport3D1->scene(); }
     // Objects with a tag in [lo, hi], and of them the visible ones.
     int count(int lo, int hi, bool onlyvisible = false) const
     {
@@ -61,9 +51,6 @@ protected:
     int markers(bool v = false) const { return count(1, 999999, v) + count(1000001, 1 << 30, v); }
     int sticks(bool v = false) const { return count(-999999, -1, v); }
     int segments(bool v = false) const { return count(1000000, 1000000, v); }
-
-    TmainData data;
-    QPointer<Tplot3dForm> form;
 };
 
 } // namespace

@@ -1,36 +1,18 @@
 // The surface plot: the colour ramp, the height-field mesh with its holes,
 // and the dialog's styles, exaggeration and camera.
-#include "../app/tabletest.h"
 #include "plots/surfaceUnit.h"
+#include "view3dtest.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 
 using namespace tabletest;
+using namespace view3dtest;
 using namespace scene3d;
 
 namespace {
 
 constexpr double M = missingcode;
-
-TarrayDD matrix(std::vector<std::vector<double>> rows)
-{
-    TarrayDD v(int(rows.size()) + 1, int(rows[0].size()) + 1);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            v[int(r) + 1][int(c) + 1] = rows[r][c];
-    return v;
-}
-
-// The extent of an object's mesh in the scene.
-Vec3 extent(const Object &o)
-{
-    const Mesh &m = *o.mesh;
-    const Vec3 lo = o.transform().apply({m.boundsmin.x, m.boundsmin.y, m.boundsmin.z});
-    const Vec3 hi = o.transform().apply({m.boundsmax.x, m.boundsmax.y, m.boundsmax.z});
-    return {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y), std::fabs(hi.z - lo.z)};
-}
 
 Object meshobject(const Tsurface &s)
 {
@@ -79,10 +61,7 @@ TEST(Surface, OneQuadWithItsHeightsAndRampPositions)
     EXPECT_DOUBLE_EQ(s.scale.x, 40);
     EXPECT_DOUBLE_EQ(s.scale.y, 19);
     EXPECT_DOUBLE_EQ(s.scale.z, 40);
-    const Vec3 e = extent(meshobject(s));
-    EXPECT_NEAR(e.x, 40, 1e-5);
-    EXPECT_NEAR(e.y, 19, 1e-5);
-    EXPECT_NEAR(e.z, 40, 1e-5);
+    expectextent(meshobject(s), {40, 19, 40});
 }
 
 TEST(Surface, BufferSizesAndScaleOfALongerGrid)
@@ -100,10 +79,7 @@ TEST(Surface, BufferSizesAndScaleOfALongerGrid)
     EXPECT_FLOAT_EQ(s.mesh->positions[0].z, 4 * (1 - 2.5 - 0.5));
     EXPECT_DOUBLE_EQ(s.scale.x, 40);
     EXPECT_DOUBLE_EQ(s.scale.z, 20);
-    const Vec3 e = extent(meshobject(s));
-    EXPECT_NEAR(e.x, 40, 1e-5);
-    EXPECT_NEAR(e.y, 19, 1e-5);
-    EXPECT_NEAR(e.z, 20, 1e-5);
+    expectextent(meshobject(s), {40, 19, 20});
 }
 
 TEST(Surface, MissingCellsAreHoles)
@@ -129,24 +105,7 @@ TEST(Surface, MissingCellsAreHoles)
     }
 }
 
-namespace {
-
-class SurfaceDialog : public testing::Test {
-protected:
-    void TearDown() override { delete form; }
-    TsurfaceForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TsurfaceForm;
-        form->execute();
-        return *form;
-    }
-    TmainData data;
-    QPointer<TsurfaceForm> form;
-};
-
-} // namespace
+using SurfaceDialog = ViewDialog<TsurfaceForm>;
 
 TEST_F(SurfaceDialog, StylesExaggerationAndCamera)
 {
@@ -169,12 +128,11 @@ TEST_F(SurfaceDialog, StylesExaggerationAndCamera)
     EXPECT_FALSE(f.Mesh1->material.ramp);
 
     // 2 rows by 3 columns: 40 x 2 / 3 along the rows, 40 along the columns.
-    EXPECT_NEAR(extent(*f.Mesh1).x, 80.0 / 3, 1e-5);
-    EXPECT_NEAR(extent(*f.Mesh1).z, 40, 1e-5);
+    expectextent(*f.Mesh1, {80.0 / 3, 19, 40});
     f.exaTrack->setPosition(2);
     EXPECT_EQ(f.exag, 2);
     EXPECT_EQ(f.findChild<QLabel *>("exaLabel")->text(), "2");
-    EXPECT_NEAR(extent(*f.Mesh1).y, 38, 1e-5);
+    expectextent(*f.Mesh1, {80.0 / 3, 38, 40});
     EXPECT_DOUBLE_EQ(f.grids.floor->position.y, 20);
     EXPECT_DOUBLE_EQ(f.grids.back->size.y, 40);
     EXPECT_DOUBLE_EQ(f.grids.side->size.y, 40);
@@ -193,8 +151,7 @@ TEST_F(SurfaceDialog, StylesExaggerationAndCamera)
     putRows(data, 1, {{"1", "2"}, {"4", "5"}, {"7", "8"}});
     run(1, 1, 2, 3);
     EXPECT_EQ(s.count(), 4u);
-    EXPECT_NEAR(extent(*f.Mesh1).x, 40, 1e-5);
-    EXPECT_NEAR(extent(*f.Mesh1).y, 38, 1e-5);
+    expectextent(*f.Mesh1, {40, 38, 80.0 / 3});
     EXPECT_EQ(f.Mesh1->mesh->positions.size(), 8u);
     EXPECT_FALSE(f.Mesh1->material.ramp) << "still Lighted";
 }
