@@ -206,10 +206,11 @@ private:
     }
 
     // Lines of 78 characters: thirteen whole numbers of five characters, six
-    // apart; "00000" fills a line.
+    // apart; "00000" fills a line. A blank after the last number is gone
+    // with the line's trailing blanks.
     bool integerDepths(RascLines &dep, Well &well)
     {
-        while (dep.peek().size() == size_t(IntegerLineLength)) {
+        while (dep.peek().size() == size_t(IntegerLineLength) || dep.peek().size() == size_t(IntegerLineLength - 1)) {
             std::string_view line;
             dep.next(line);
             for (size_t at = 0; at < line.size(); at += IntegerSpacing) {

@@ -153,7 +153,9 @@ TEST(NtsysFile, WriterLayout)
 
 // Whatever the locale, the file has "." as its decimal separator, and the
 // table read back holds the values, labels and missing cells written.
-TEST_P(BothSeparators, NtsysRoundTrip)
+class NtsysRoundTrip : public BothSeparators {};
+
+TEST_P(NtsysRoundTrip, KeepsValuesLabelsAndMissingCells)
 {
     filetest::Folder folder;
     TmainData d;
@@ -177,7 +179,7 @@ TEST_P(BothSeparators, NtsysRoundTrip)
     EXPECT_EQ((QStringList{colName(back, 1), colName(back, 3)}), (QStringList{"A", "third_col"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, BothSeparators, testing::Values('.', ','));
+INSTANTIATE_TEST_SUITE_P(Locales, NtsysRoundTrip, testing::Values('.', ','));
 
 // ---- PHYLIP ----
 
