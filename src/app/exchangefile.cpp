@@ -30,12 +30,16 @@ size_t characterLength(unsigned char lead)
 
 } // namespace
 
+// A lead byte and the continuation bytes that follow it, so that a byte
+// sequence that is not UTF-8 never swallows an ASCII character.
 std::string_view TextCursor::takeCharacter()
 {
     const size_t start = pos_;
-    const size_t length = std::min(characterLength(static_cast<unsigned char>(current())), text_.size() - pos_);
-    pos_ += length;
-    return text_.substr(start, length);
+    const size_t end = std::min(start + characterLength(static_cast<unsigned char>(current())), text_.size());
+    for (++pos_; pos_ < end && (static_cast<unsigned char>(text_[pos_]) & 0xC0) == 0x80;)
+        ++pos_;
+    pos_ = std::min(pos_, text_.size());
+    return text_.substr(start, pos_ - start);
 }
 
 void TextCursor::skipRestOfLine()
@@ -109,8 +113,8 @@ std::vector<std::string_view> characters(std::string_view s)
 size_t characterCount(std::string_view s)
 {
     size_t count = 0;
-    for (const char c : s)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (TextCursor cursor(s); !cursor.atEnd(); cursor.takeCharacter())
+        ++count;
     return count;
 }
 

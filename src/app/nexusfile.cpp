@@ -172,7 +172,7 @@ private:
                     return false;
             } else if (command == "CHARLABELS") {
                 labels([this](int k, const std::string &label) {
-                    addColumns(k + 3);
+                    addColumns(k + 4);
                     g_.setCell(k + 3, 2, std::string_view(label));
                 });
             } else if (command == "TAXLABELS") {

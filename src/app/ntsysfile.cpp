@@ -254,8 +254,13 @@ int TmainData::readntsysdata(const QByteArray &bytes)
         platform::showError(QStringLiteral("The NTSYS file ends before the end of its %1 data rows").arg(h.rows));
         return ReaderRefused;
     }
-    const int side = h.type == 1 ? 0 : std::max(h.rows, h.cols);
-    const int rows = std::max(h.rows, side) + 3, cols = std::max(h.cols, side) + 4;
+    if (h.type != 1 && h.cols != h.rows) {
+        platform::showError(QStringLiteral("The symmetric matrix of the NTSYS file has %1 rows but %2 columns")
+                                .arg(h.rows)
+                                .arg(h.cols));
+        return ReaderRefused;
+    }
+    const int rows = h.rows + 3, cols = h.cols + 4;
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 

@@ -50,6 +50,8 @@ TEST(FastaFile, LongSequenceWidensTheTable)
 TEST(FastaFile, MalformedFiles)
 {
     TmainData d;
+    ASSERT_EQ(readFasta(d, "\xEF\xBB\xBF>s\r\nA\xC2\xC2G\n"), 0) << "bytes after a mark that are not UTF-8";
+    EXPECT_EQ(at(d, 4, 1), QStringLiteral("G"));
     EXPECT_EQ(readFasta(d, "ACGT\n>s1\n"), TmainData::ReaderNotMine);
     EXPECT_EQ(readFasta(d, ""), TmainData::ReaderNotMine);
     EXPECT_TRUE(messages().isEmpty());

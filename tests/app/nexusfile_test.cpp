@@ -67,6 +67,12 @@ TEST(NexusFile, LabelsAndQuotedNames)
     EXPECT_EQ((QStringList{colName(d, 1), colName(d, 2)}), (QStringList{"first_site", "second"}));
     EXPECT_EQ(dataRow(d, 2, 1, 2), (QStringList{"G", "T"}));
 
+    QByteArray labels;
+    for (int k = 1; k <= 30; ++k)
+        labels += " c" + QByteArray::number(k);
+    ASSERT_EQ(readNexus(d, dataBlock("dimensions ntax=1 nchar=1; charlabels" + labels + "; matrix x A;")), 0);
+    EXPECT_EQ((QStringList{colName(d, 30), colType(d, 30)}), (QStringList{"c30", "-"})) << "beyond the reset table";
+
     ASSERT_EQ(readNexus(d, "#NEXUS begin taxa; dimensions ntax=1; taxlabels 'Homo sapiens'; end;"
                            "begin data; dimensions nchar=1; matrix\nx A;\nend;"),
               0);

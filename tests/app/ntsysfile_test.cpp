@@ -115,6 +115,8 @@ TEST(NtsysFile, MalformedFiles)
         {"1 2 2 0\n1 2\n3 4\n5 6\n", TmainData::ReaderRefused, "The NTSYS file has more data rows than the 2 of its header"},
         {"1 2L 2 0\na\n1 2\n3 4\n", TmainData::ReaderRefused, "The NTSYS file has fewer than 2 row labels"},
         {"1 2 2L 0\n", TmainData::ReaderRefused, "The NTSYS file has fewer than 2 column labels"},
+        {"2 2 3 0\n1\n2 1\n", TmainData::ReaderRefused, "The symmetric matrix of the NTSYS file has 2 rows but 3 columns"},
+        {"3 1 9990 0\n1\n", TmainData::ReaderRefused, "The symmetric matrix of the NTSYS file has 1 rows but 9990 columns"},
         {"1 2000000000 2000000000 0\n1 2\n", TmainData::ReaderRefused,
          "The NTSYS file ends before the end of its 2000000000 data rows"},
     };
