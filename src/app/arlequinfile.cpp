@@ -49,15 +49,13 @@ struct Profile {
     std::string missing = "?";
 };
 
-class ArlequinReader {
+class ArlequinReader : public ReadFailure {
 public:
     ArlequinReader(GridModel &g, std::string_view text) : g_(g), lines_(splitLines(text))
     {
         for (std::string_view &line : lines_)
             line = trimmed(line);
     }
-    QString error;
-
     bool read()
     {
         next_ = 1; // the "[Profile]" line
@@ -78,12 +76,6 @@ public:
     }
 
 private:
-    bool fail(const QString &message)
-    {
-        error = message;
-        return false;
-    }
-
     static void split(std::string_view line, std::string_view &key, std::string_view &value)
     {
         size_t next = 0;
@@ -227,13 +219,5 @@ int TmainData::readarlequindata(const QByteArray &bytes)
 {
     const QByteArray text = utf8Text(bytes);
     ArlequinReader reader(MainGrid, view(text));
-    bool read = false;
-    {
-        GridUpdate update(MainGrid);
-        read = reader.read();
-    }
-    if (read)
-        return 0;
-    platform::showError(reader.error);
-    return ReaderRefused;
+    return readInOneUpdate(MainGrid, reader);
 }

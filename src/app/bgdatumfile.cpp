@@ -65,10 +65,9 @@ private:
     TextCursor cur_;
 };
 
-class DatumReader {
+class DatumReader : public ReadFailure {
 public:
     DatumReader(GridModel &g, BgTokens &tok) : g_(g), tok_(tok) {}
-    QString error;
 
     bool read()
     {
@@ -93,12 +92,6 @@ public:
     }
 
 private:
-    bool fail(const QString &message)
-    {
-        error = message;
-        return false;
-    }
-
     bool level(std::string_view token, const QString &section, int &level)
     {
         if (toInt(token, level))
@@ -156,7 +149,8 @@ private:
             if (col < 0)
                 return false;
             if (lad < fad) {
-                platform::showWarning(QStringLiteral("Reversed FAD-LAD: taxon %1 in section %2").arg(qstr(code), qname));
+                platform::showWarning(
+                    QStringLiteral("Reversed FAD-LAD: taxon %1 in section %2").arg(qstr(code), qname));
                 continue;
             }
             for (qint64 l = std::max(fad, lo); l <= std::min(lad, hi); ++l)
@@ -215,15 +209,7 @@ int TmainData::readbgdatumdata(const QByteArray &bytes)
     if (upper(tok.BgToken()) != "DATUM")
         return ReaderNotMine;
     DatumReader reader(MainGrid, tok);
-    bool read = false;
-    {
-        GridUpdate update(MainGrid);
-        read = reader.read();
-    }
-    if (read)
-        return 0;
-    platform::showError(reader.error);
-    return ReaderRefused;
+    return readInOneUpdate(MainGrid, reader);
 }
 
 void TmainData::readbgdictionary(const QString &datumfile)

@@ -164,6 +164,13 @@ void setRows(GridModel &g, int rows)
         setRowDefaults(g, r);
 }
 
+void setTableSize(GridModel &g, int rows, int cols)
+{
+    setRows(g, rows);
+    g.setColCount(std::min(g.colCount(), cols));
+    addColumns(g, cols, false);
+}
+
 std::string_view cellCharacter(const GridModel &g, int c, int r) { return trimmed(g.cellView(c, r)); }
 
 bool checkCharacterCells(const GridModel &g, int maxrow, int maxcol, bool groups, std::string_view forbidden,
@@ -172,11 +179,11 @@ bool checkCharacterCells(const GridModel &g, int maxrow, int maxcol, bool groups
     for (int r = TmainData::FirstDataRow; r <= maxrow; ++r)
         for (int c = TmainData::FirstDataCol; c <= maxcol; ++c) {
             const std::string_view cell = cellCharacter(g, c, r);
-            const bool group = groups && cell.size() > 2 &&
-                               ((cell.front() == '(' && cell.back() == ')') ||
-                                (cell.front() == '{' && cell.back() == '}'));
-            const bool single = characterCount(cell) <= 1 &&
-                                (cell.empty() || forbidden.find(cell.front()) == std::string_view::npos);
+            const bool group =
+                groups && cell.size() > 2 &&
+                ((cell.front() == '(' && cell.back() == ')') || (cell.front() == '{' && cell.back() == '}'));
+            const bool single =
+                characterCount(cell) <= 1 && (cell.empty() || forbidden.find(cell.front()) == std::string_view::npos);
             if (group || single)
                 continue;
             platform::showError(QStringLiteral("%1 files hold one character per cell: the cell \"%2\" in row %3, "
@@ -187,14 +194,24 @@ bool checkCharacterCells(const GridModel &g, int maxrow, int maxcol, bool groups
     return true;
 }
 
-int writeFile(const QString &filename, const std::string &text)
+bool writeFile(const QString &filename, const std::string &text)
 {
     QString error;
     if (platform::writeFileBytes(filename, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
                                  &error))
-        return 0;
+        return true;
     filetext::reportWriteError(filename, error);
-    return 1;
+    return false;
 }
+
+int writerResult(TmainData &d, bool written)
+{
+    if (!written)
+        return 1;
+    d.dirtyflag = false;
+    return 0;
+}
+
+void showFailure(const QString &error) { platform::showError(error); }
 
 } // namespace exchange

@@ -8,6 +8,10 @@
 // the locale's.
 
 #include "app/gridmodel.h"
+#include "app/maindata.h"
+#include "app/tablecommand.h"
+#include "app/maindata.h"
+#include "app/tablecommand.h"
 
 #include <QByteArray>
 #include <QString>
@@ -88,6 +92,9 @@ void addColumns(GridModel &g, int cols, bool numberName);
 // Gives the table exactly `rows` rows; new data rows get "Black", "Dot" and
 // their number as name.
 void setRows(GridModel &g, int rows);
+// Exactly `rows` rows as above and `cols` columns, new ones of type "-"
+// without a name.
+void setTableSize(GridModel &g, int rows, int cols);
 
 // Checks that every data cell up to (maxcol, maxrow) holds at most one
 // character (a blank cell counts as empty), or a group in parentheses or
@@ -98,7 +105,40 @@ bool checkCharacterCells(const GridModel &g, int maxrow, int maxcol, bool groups
 // A data cell as a character file writes it: trimmed, empty when blank.
 std::string_view cellCharacter(const GridModel &g, int c, int r);
 
-// Writes the text as the file. 0, or 1 after showing why it failed.
-int writeFile(const QString &filename, const std::string &text);
+// Writes the text as the file; false after showing why it could not.
+bool writeFile(const QString &filename, const std::string &text);
+// A writer's result: 0 when everything was written (the table then counts
+// as saved), else 1.
+int writerResult(TmainData &d, bool written);
+
+// The first failure of a reading, said when the reading has ended.
+class ReadFailure {
+public:
+    QString error;
+
+protected:
+    bool fail(const QString &message)
+    {
+        error = message;
+        return false;
+    }
+};
+
+void showFailure(const QString &error);
+
+// Runs reader.read() inside one update of the table: 0 when it read the
+// file, else ReaderRefused after its failure was shown.
+template <class Reader> int readInOneUpdate(GridModel &g, Reader &reader)
+{
+    bool read = false;
+    {
+        GridUpdate update(g);
+        read = reader.read();
+    }
+    if (read)
+        return 0;
+    showFailure(reader.error);
+    return TmainData::ReaderRefused;
+}
 
 } // namespace exchange

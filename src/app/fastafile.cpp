@@ -119,8 +119,5 @@ int TmainData::writeFASTA(const QString &filename)
         }
         out += "\r\n";
     }
-    if (exchange::writeFile(filename, out) != 0)
-        return 1;
-    dirtyflag = false;
-    return 0;
+    return writerResult(*this, exchange::writeFile(filename, out));
 }

@@ -112,7 +112,7 @@ bool isEndCommand(const std::string &upperToken) { return upperToken == "END" ||
 
 // One reading of a file: the state that the blocks pass on to each other,
 // and the first failure.
-class NexusReader {
+class NexusReader : public ReadFailure {
 public:
     NexusReader(GridModel &g, std::string_view text) : g_(g), tok_(text) {}
 
@@ -149,16 +149,9 @@ public:
         return true;
     }
 
-    const QString &error() const { return error_; }
     bool polymorphism() const { return polymorphism_; }
 
 private:
-    bool fail(const QString &message)
-    {
-        error_ = message;
-        return false;
-    }
-
     // The commands of a block up to its END.
     bool commands()
     {
@@ -382,7 +375,6 @@ private:
     bool interleave_ = false;
     bool polymorphism_ = false;
     bool matrixRead_ = false;
-    QString error_;
 };
 
 // A name as a Nexus word: quoted when it holds a blank or a character that
@@ -420,15 +412,8 @@ int TmainData::readnexusdata(const QByteArray &bytes)
 {
     const QByteArray text = utf8Text(bytes);
     NexusReader reader(MainGrid, view(text));
-    bool read = false;
-    {
-        GridUpdate update(MainGrid);
-        read = reader.read();
-    }
-    if (!read) {
-        platform::showError(reader.error());
+    if (readInOneUpdate(MainGrid, reader) != 0)
         return ReaderRefused;
-    }
     if (reader.polymorphism())
         platform::showError(QStringLiteral("Polymorphisms not supported"));
     return 0;
@@ -455,8 +440,5 @@ int TmainData::writeNexus(const QString &filename)
         out += "\r\n";
     }
     out += ";\r\nend;\r\n";
-    if (exchange::writeFile(filename, out) != 0)
-        return 1;
-    dirtyflag = false;
-    return 0;
+    return writerResult(*this, exchange::writeFile(filename, out));
 }

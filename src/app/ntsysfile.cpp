@@ -59,7 +59,7 @@ bool countWithLetter(std::string_view token, std::string_view letters, int &coun
 struct NtsysHeader {
     int type = 1;
     int rows = 0, cols = 0;
-    char rowLabels = 0;   // 'L', 'B', 'E' or none
+    char rowLabels = 0; // 'L', 'B', 'E' or none
     bool colLabels = false;
     bool hasMissing = false;
     double missing = 0;
@@ -112,7 +112,10 @@ public:
     }
     std::string_view line() const { return lines_[line_]; }
     // The next token of the current line.
-    bool tokenOnLine(std::string_view &token) { return line_ < lines_.size() && nextNtsysToken(lines_[line_], pos_, token); }
+    bool tokenOnLine(std::string_view &token)
+    {
+        return line_ < lines_.size() && nextNtsysToken(lines_[line_], pos_, token);
+    }
     // The next token, on a later line if this one has run out.
     bool token(std::string_view &t)
     {
@@ -131,13 +134,15 @@ private:
     bool started_ = false;
 };
 
-class NtsysReader {
+class NtsysReader : public ReadFailure {
 public:
     NtsysReader(GridModel &g, const NtsysHeader &h, NtsysTokens &tokens) : g_(g), h_(h), tokens_(tokens) {}
 
-    // The label lines and the data rows; false after the message.
+    // The table made to the header's size, then the label lines and the
+    // data rows.
     bool read()
     {
+        setTableSize(g_, h_.rows + 3, h_.cols + 4);
         const bool square = h_.type != 1;
         if (h_.rowLabels == 'L' && !readLabels(h_.rows, [&](int j, std::string_view label) {
                 g_.setCell(3, j + 2, label);
@@ -153,19 +158,14 @@ public:
             return fail(QStringLiteral("The NTSYS file has fewer than %1 column labels").arg(h_.cols));
         for (int i = 1; i <= h_.rows; ++i)
             if (!readRow(i))
-                return fail(QStringLiteral("The NTSYS file ends before the end of data row %1 of %2").arg(i).arg(h_.rows));
+                return fail(
+                    QStringLiteral("The NTSYS file ends before the end of data row %1 of %2").arg(i).arg(h_.rows));
         if (tokens_.startLine())
             return fail(QStringLiteral("The NTSYS file has more data rows than the %1 of its header").arg(h_.rows));
         return true;
     }
 
 private:
-    static bool fail(const QString &message)
-    {
-        platform::showError(message);
-        return false;
-    }
-
     template <class F> bool readLabels(int count, F &&put)
     {
         if (!tokens_.startLine())
@@ -260,17 +260,10 @@ int TmainData::readntsysdata(const QByteArray &bytes)
                                 .arg(h.cols));
         return ReaderRefused;
     }
-    const int rows = h.rows + 3, cols = h.cols + 4;
-    if (!fitsTable(rows, cols))
+    if (!fitsTable(qint64(h.rows) + 3, qint64(h.cols) + 4))
         return ReaderRefused;
-
-    GridModel &g = MainGrid;
-    GridUpdate update(g);
-    setRows(g, rows);
-    g.setColCount(std::min(g.colCount(), cols));
-    addColumns(g, cols, false);
-    NtsysReader reader(g, h, tokens);
-    return reader.read() ? 0 : ReaderRefused;
+    NtsysReader reader(MainGrid, h, tokens);
+    return readInOneUpdate(MainGrid, reader);
 }
 
 int TmainData::writeNTSYS(const QString &filename)
@@ -294,10 +287,7 @@ int TmainData::writeNTSYS(const QString &filename)
         out += "\r\n";
     }
     freearray(a);
-    if (exchange::writeFile(filename, out) != 0)
-        return 1;
-    dirtyflag = false;
-    return 0;
+    return writerResult(*this, exchange::writeFile(filename, out));
 }
 
 // ---- PHYLIP ----
@@ -329,9 +319,7 @@ int TmainData::readphylipdata(const QByteArray &bytes)
 
     GridModel &g = MainGrid;
     GridUpdate update(g);
-    setRows(g, n + 3);
-    g.setColCount(std::min(g.colCount(), m + 4));
-    addColumns(g, m + 4, false);
+    setTableSize(g, n + 3, m + 4);
     for (int k = 1; k <= m; ++k) {
         g.setCell(k + 3, 1, std::string_view("-"));
         g.setCell(k + 3, 2, QString::number(k));

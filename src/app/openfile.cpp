@@ -70,13 +70,17 @@ const SaveFormat kSaveFormats[] = {
 };
 constexpr int NativeSaveFormat = 1;
 
-const QStringList kOpenFilters = {
-    QStringLiteral("All files (*)"),         QStringLiteral("VURN files (*.dat)"),
-    QStringLiteral("Text files (*.txt)"),    QStringLiteral("Excel files (*.xls)"),
-    QStringLiteral("Nexus files (*.nex *.nxs)"), QStringLiteral("TPS files (*.tps)"),
-    QStringLiteral("NTSYS files (*.nts)"),   QStringLiteral("PHYLIP files (*.phy)"),
-    QStringLiteral("FASTA files (*.fas *.fasta *.fa)"), QStringLiteral("RASC files (*.dat *.dic *.dep)"),
-    QStringLiteral("Arlequin files (*.arp)")};
+const QStringList kOpenFilters = {QStringLiteral("All files (*)"),
+                                  QStringLiteral("VURN files (*.dat)"),
+                                  QStringLiteral("Text files (*.txt)"),
+                                  QStringLiteral("Excel files (*.xls)"),
+                                  QStringLiteral("Nexus files (*.nex *.nxs)"),
+                                  QStringLiteral("TPS files (*.tps)"),
+                                  QStringLiteral("NTSYS files (*.nts)"),
+                                  QStringLiteral("PHYLIP files (*.phy)"),
+                                  QStringLiteral("FASTA files (*.fas *.fasta *.fa)"),
+                                  QStringLiteral("RASC files (*.dat *.dic *.dep)"),
+                                  QStringLiteral("Arlequin files (*.arp)")};
 
 const QString kUnsavedQuestion = QStringLiteral("There are unsaved changes. Do you really want to delete all?");
 

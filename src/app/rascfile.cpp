@@ -83,9 +83,8 @@ struct Well {
     bool depthsRead = false;
 };
 
-class RascReader {
+class RascReader : public ReadFailure {
 public:
-    QString error;
     std::vector<std::string> taxa;
     std::vector<Well> wells;
 
@@ -99,12 +98,6 @@ public:
     }
 
 private:
-    bool fail(const QString &message)
-    {
-        error = message;
-        return false;
-    }
-
     void readDictionary(RascLines &dic)
     {
         std::string_view line;
@@ -433,10 +426,7 @@ int TmainData::writeRASC(const QString &filename)
     }
     seq += "LAST\r\n";
     dep += "LAST\r\n";
-    if (exchange::writeFile(filename + QLatin1String(".dic"), dic) != 0 ||
-        exchange::writeFile(filename + QLatin1String(".dat"), seq) != 0 ||
-        exchange::writeFile(filename + QLatin1String(".dep"), dep) != 0)
-        return 1;
-    dirtyflag = false;
-    return 0;
+    return writerResult(*this, exchange::writeFile(filename + QLatin1String(".dic"), dic) &&
+                                   exchange::writeFile(filename + QLatin1String(".dat"), seq) &&
+                                   exchange::writeFile(filename + QLatin1String(".dep"), dep));
 }

@@ -78,11 +78,10 @@ StartResult findFirstLM(TpsTokens &tok, TpsStart &start)
 
 // The counting pass: how many specimens, and whether every count, scale
 // and point is there; nothing is written.
-class TpsCheck {
+class TpsCheck : public ReadFailure {
 public:
     explicit TpsCheck(TpsTokens &tok) : tok_(tok) {}
     int specimens = 0;
-    QString error;
 
     bool run()
     {
@@ -109,7 +108,8 @@ public:
                                         .arg(specimens));
                 } else if (key == "OUTLINES" || key == "CURVES") {
                     if (n > 0)
-                        return fail(QStringLiteral("No support for combination of landmarks/curves/outlines in one specimen"));
+                        return fail(
+                            QStringLiteral("No support for combination of landmarks/curves/outlines in one specimen"));
                     int outlines = 0;
                     if (!count(tok_.NextTpsToken(), QStringLiteral("number of outlines"), outlines))
                         return false;
@@ -124,11 +124,6 @@ public:
     }
 
 private:
-    bool fail(const QString &message)
-    {
-        error = message;
-        return false;
-    }
     bool count(std::string_view token, const QString &what, int &n)
     {
         if (toInt(token, n) && n >= 0)
@@ -196,7 +191,10 @@ public:
     }
 
 private:
-    static QString coordinateName(int k) { return k % 2 ? QStringLiteral("X%1").arg(k / 2 + 1) : QStringLiteral("Y%1").arg(k / 2); }
+    static QString coordinateName(int k)
+    {
+        return k % 2 ? QStringLiteral("X%1").arg(k / 2 + 1) : QStringLiteral("Y%1").arg(k / 2);
+    }
 
     void points(int row, int n)
     {
@@ -248,9 +246,13 @@ int TmainData::readtpsdata(const QByteArray &bytes)
     TpsStart start;
     TpsTokens counting(view(text));
     switch (findFirstLM(counting, start)) {
-    case StartResult::NotTps: return ReaderNotMine;
-    case StartResult::NoLM: platform::showError(QStringLiteral("No LM tags found in TPS file")); return ReaderRefused;
-    case StartResult::AtLM: break;
+    case StartResult::NotTps:
+        return ReaderNotMine;
+    case StartResult::NoLM:
+        platform::showError(QStringLiteral("No LM tags found in TPS file"));
+        return ReaderRefused;
+    case StartResult::AtLM:
+        break;
     }
     TpsCheck check(counting);
     if (!check.run()) {
@@ -281,8 +283,5 @@ int TmainData::writeTPS(const QString &filename)
         out += "ID=" + oneLine(a->rownames[i - 1]) + "\r\n";
     }
     freearray(a);
-    if (exchange::writeFile(filename, out) != 0)
-        return 1;
-    dirtyflag = false;
-    return 0;
+    return writerResult(*this, exchange::writeFile(filename, out));
 }

@@ -1,13 +1,9 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 using tabletest::column;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 int readArlequin(TmainData &d, const QByteArray &text) { return read(d, &TmainData::readarlequindata, text); }
 
@@ -22,11 +18,9 @@ const QByteArray kHaplotypes = "SampleName=\"pop 1\"\nSampleSize=2\nSampleData= 
 
 TEST(ArlequinFile, Recogniser)
 {
-    filetest::Folder folder;
-    TmainData d;
-    EXPECT_TRUE(d.isarlequinFile(folder.write(QStringLiteral("a.arp"), "[Profile]\nTitle=x\n")));
-    EXPECT_FALSE(d.isarlequinFile(folder.write(QStringLiteral("a.arp"), " [Profile]\n")));
-    EXPECT_FALSE(d.isarlequinFile(folder.write(QStringLiteral("a.arp"), "[profile]\n")));
+    EXPECT_TRUE(recognises(&TmainData::isarlequinFile, "[Profile]\nTitle=x\n"));
+    EXPECT_FALSE(recognises(&TmainData::isarlequinFile, " [Profile]\n"));
+    EXPECT_FALSE(recognises(&TmainData::isarlequinFile, "[profile]\n"));
 }
 
 // One character a locus, with or without separators between them; the
@@ -34,9 +28,9 @@ TEST(ArlequinFile, Recogniser)
 TEST(ArlequinFile, HaplotypesWithAndWithoutSeparators)
 {
     TmainData d;
-    ASSERT_EQ(readArlequin(d, arlequin("DataType=DNA\nGenotypicData=0\nLocusSeparator=NONE\nMissingData='?'",
-                                       kHaplotypes)),
-              0);
+    ASSERT_EQ(
+        readArlequin(d, arlequin("DataType=DNA\nGenotypicData=0\nLocusSeparator=NONE\nMissingData='?'", kHaplotypes)),
+        0);
     EXPECT_EQ((QStringList{rowName(d, 1), rowName(d, 2)}), (QStringList{"h1", "h2"}));
     EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"0", "0"}));
     EXPECT_EQ((QStringList{colType(d, 1), colName(d, 1), colName(d, 2), colType(d, 2)}),
@@ -80,22 +74,13 @@ TEST(ArlequinFile, FrequencyData)
 
 TEST(ArlequinFile, MalformedFiles)
 {
-    const struct {
-        QByteArray text;
-        const char *message;
-    } cases[] = {
-        {"[Profile]\nDataType=DNA\n", "The Arlequin file has no [Data] section"},
-        {arlequin("GenotypicData=yes", kHaplotypes), "The GenotypicData value \"yes\" of the Arlequin file is not a whole number"},
-        {arlequin("", ""), "The Arlequin file holds no samples"},
-        {arlequin("", "SampleData= {\nh1 1 ACGT\n"), "The Arlequin file ends inside sample 1"},
-        {arlequin("GenotypicData=1", "SampleData= {\nind1 1 AC\n}\n"),
-         "Individual ind1 of sample 1 in the Arlequin file has no second haplotype line"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.message);
-        testsupport::modal().clear();
-        TmainData d;
-        EXPECT_EQ(readArlequin(d, c.text), TmainData::ReaderRefused);
-        EXPECT_EQ(messages(), QStringList{QString::fromLatin1(c.message)});
-    }
+    const int refused = TmainData::ReaderRefused;
+    expectReadResults(&TmainData::readarlequindata,
+                      {{"[Profile]\nDataType=DNA\n", refused, "The Arlequin file has no [Data] section"},
+                       {arlequin("GenotypicData=yes", kHaplotypes), refused,
+                        "The GenotypicData value \"yes\" of the Arlequin file is not a whole number"},
+                       {arlequin("", ""), refused, "The Arlequin file holds no samples"},
+                       {arlequin("", "SampleData= {\nh1 1 ACGT\n"), refused, "The Arlequin file ends inside sample 1"},
+                       {arlequin("GenotypicData=1", "SampleData= {\nind1 1 AC\n}\n"), refused,
+                        "Individual ind1 of sample 1 in the Arlequin file has no second haplotype line"}});
 }

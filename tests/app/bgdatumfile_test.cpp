@@ -1,13 +1,9 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 using tabletest::column;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 int readDatum(TmainData &d, const QByteArray &text) { return read(d, &TmainData::readbgdatumdata, text); }
 
@@ -75,31 +71,22 @@ TEST(BgDatumFile, ManyTaxa)
 
 TEST(BgDatumFile, MalformedFiles)
 {
-    const struct {
-        const char *text;
-        int result;
-        const char *message;
-    } cases[] = {
-        {"", TmainData::ReaderNotMine, nullptr},
-        {"SECTION A levels 1 to 3\n", TmainData::ReaderNotMine, nullptr},
-        {"DATUM\n", TmainData::ReaderRefused, "The datum file holds no section with levels"},
-        {"DATUM TITLE \"unclosed\n", TmainData::ReaderRefused, "The datum file holds no section with levels"},
-        {"DATUM SECTION A levels one to 3\n", TmainData::ReaderRefused,
-         "The level \"one\" in section A of the datum file is not a whole number"},
-        {"DATUM SECTION A levels 1 to\n", TmainData::ReaderRefused, "The datum file ends inside section A"},
-        {"DATUM SECTION A levels 1 to 3 t1 1\n", TmainData::ReaderRefused, "The datum file ends inside section A"},
-        {"DATUM SECTION A levels 1 to 3 t1 1 x\n", TmainData::ReaderRefused,
-         "The level \"x\" in section A of the datum file is not a whole number"},
-        {"DATUM SECTION A levels 0 to 2000000000\n", TmainData::ReaderRefused,
-         "The datum file would make a table of more than 1000000 rows or 20000000 cells"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        testsupport::modal().clear();
-        TmainData d;
-        EXPECT_EQ(readDatum(d, c.text), c.result);
-        EXPECT_EQ(messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-    }
+    expectReadResults(
+        &TmainData::readbgdatumdata,
+        {
+            {"", TmainData::ReaderNotMine, nullptr},
+            {"SECTION A levels 1 to 3\n", TmainData::ReaderNotMine, nullptr},
+            {"DATUM\n", TmainData::ReaderRefused, "The datum file holds no section with levels"},
+            {"DATUM TITLE \"unclosed\n", TmainData::ReaderRefused, "The datum file holds no section with levels"},
+            {"DATUM SECTION A levels one to 3\n", TmainData::ReaderRefused,
+             "The level \"one\" in section A of the datum file is not a whole number"},
+            {"DATUM SECTION A levels 1 to\n", TmainData::ReaderRefused, "The datum file ends inside section A"},
+            {"DATUM SECTION A levels 1 to 3 t1 1\n", TmainData::ReaderRefused, "The datum file ends inside section A"},
+            {"DATUM SECTION A levels 1 to 3 t1 1 x\n", TmainData::ReaderRefused,
+             "The level \"x\" in section A of the datum file is not a whole number"},
+            {"DATUM SECTION A levels 0 to 2000000000\n", TmainData::ReaderRefused,
+             "The datum file would make a table of more than 1000000 rows or 20000000 cells"},
+        });
 }
 
 // A code, then the rest of its line as the name (a leading blank kept,

@@ -2,18 +2,10 @@
 // extension or content, and each save filter to its writer.
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 #include <QFileInfo>
 
 using namespace exchangetest;
 using platform::ScriptedModal;
-
-namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
-
-} // namespace
 
 // Every reader claims its own file before the native readers; the first
 // data cell shows which reader read it.
@@ -36,8 +28,8 @@ TEST(ExchangeOpen, EachFormatReachesItsReader)
         {"rasc.dat", "W\n   1-999\nLAST\n", "2.5"},
         {"m.dat", ">s\nT\n", "T"},
         {"m.dat", "[Profile]\n[Data]\n[[Samples]]\nSampleData={\nh 1 A\n}\n", "0"},
-        {"m.dat", ">s\t\t\t\r\n", nullptr},                // FASTA before the native reader: no sequence
-        {"m.nts", ":\t\t\t-\t\r\n", nullptr},              // by extension alone: not NTSYS, text import
+        {"m.dat", ">s\t\t\t\r\n", nullptr},   // FASTA before the native reader: no sequence
+        {"m.nts", ":\t\t\t-\t\r\n", nullptr}, // by extension alone: not NTSYS, text import
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name + (" " + c.content.toStdString()));
@@ -87,7 +79,7 @@ TEST(ExchangeOpen, SaveAsEachExchangeFormat)
         const char *caption;
         const char *start;
     } cases[] = {
-        {4, "s.nex", "s.nex", "#NEXUS"}, {5, "s.tps", "s.tps", "LM=1"}, {6, "s.nts", "s.nts", "1 2B 2L 0"},
+        {4, "s.nex", "s.nex", "#NEXUS"}, {5, "s.tps", "s.tps", "LM=1"},          {6, "s.nts", "s.nts", "1 2B 2L 0"},
         {7, "s.fas", "s.fas", ">1"},     {9, "s.dat", "s", "1\r\n   1   2-999"},
     };
     for (const auto &c : cases) {

@@ -1,12 +1,8 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 int readFasta(TmainData &d, const QByteArray &text) { return read(d, &TmainData::readfastadata, text); }
 
@@ -14,12 +10,10 @@ int readFasta(TmainData &d, const QByteArray &text) { return read(d, &TmainData:
 
 TEST(FastaFile, Recogniser)
 {
-    filetest::Folder folder;
-    TmainData d;
-    EXPECT_TRUE(d.isfastafile(folder.write(QStringLiteral("a.fas"), ">s1\nACGT\n")));
-    EXPECT_TRUE(d.isfastafile(folder.write(QStringLiteral("a.fas"), "\xEF\xBB\xBF>s1\nACGT\n")));
+    EXPECT_TRUE(recognises(&TmainData::isfastafile, ">s1\nACGT\n"));
+    EXPECT_TRUE(recognises(&TmainData::isfastafile, "\xEF\xBB\xBF>s1\nACGT\n"));
     for (const char *no : {" >s1\nACGT\n", "\n>s1\nACGT\n", ""})
-        EXPECT_FALSE(d.isfastafile(folder.write(QStringLiteral("a.fas"), no))) << no;
+        EXPECT_FALSE(recognises(&TmainData::isfastafile, no)) << no;
 }
 
 // Sequences over several lines, upper-cased and trimmed; "-" and "N" are
@@ -94,9 +88,7 @@ TEST_P(FastaRoundTrip, KeepsAlignedSequences)
     ASSERT_EQ(d.writeFASTA(path), 0);
 
     TmainData back;
-    back.initializeGrid();
-    ASSERT_TRUE(back.isfastafile(path));
-    ASSERT_EQ(back.readfastafile(path), 0);
+    reopen(back, path);
     EXPECT_EQ(dataRow(back, 1, 1, 6), dataRow(d, 1, 1, 6));
     EXPECT_EQ(dataRow(back, 2, 1, 6), (QStringList{"?", "C", "?", "T", "", ""}));
     EXPECT_EQ((QStringList{rowName(back, 1), rowName(back, 2)}), (QStringList{"Homo sapiens", "2"}));

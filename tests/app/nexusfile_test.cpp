@@ -1,12 +1,8 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 int readNexus(TmainData &d, const QByteArray &text) { return read(d, &TmainData::readnexusdata, text); }
 
@@ -16,8 +12,6 @@ QByteArray dataBlock(const QByteArray &commands) { return "#NEXUS\nbegin data;\n
 
 TEST(NexusFile, Recogniser)
 {
-    filetest::Folder folder;
-    TmainData d;
     const struct {
         const char *text;
         bool nexus;
@@ -31,7 +25,7 @@ TEST(NexusFile, Recogniser)
         {"", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(d.isnexusFile(folder.write(QStringLiteral("f.nex"), c.text)), c.nexus) << c.text;
+        EXPECT_EQ(recognises(&TmainData::isnexusFile, c.text), c.nexus) << c.text;
 }
 
 // "=" is a token of its own and keywords are compared in upper case; a
@@ -142,35 +136,34 @@ TEST(NexusFile, InterleavedMatrix)
 
 TEST(NexusFile, MalformedFiles)
 {
-    const struct {
-        QByteArray text;
-        const char *message;
-    } cases[] = {
-        {"#NEXUS\n", "The Nexus file holds no character matrix"},
-        {"#NEXUS begin trees; tree t = (a,b); end;", "The Nexus file holds no character matrix"},
-        {dataBlock("dimensions ntax=2; matrix a A\nb C;"), "The Nexus file gives no NCHAR for its matrix"},
-        {dataBlock("dimensions ntax=two nchar=1;"), "The value of NTAX in the Nexus file is not a whole number: \"two\""},
-        {dataBlock("dimensions ntax=1 nchar=-1;"), "The value of NCHAR in the Nexus file is not a whole number: \"-1\""},
-        {dataBlock("dimensions ntax=1 nchar"), "The value of NCHAR in the Nexus file is not a whole number: \"\""},
-        {dataBlock("dimensions nchar=2; format interleave; matrix a AC;"),
-         "The interleaved matrix of the Nexus file needs NTAX"},
-        {"#NEXUS begin data; dimensions ntax=2 nchar=2; matrix a AC", "The Nexus file ends inside its matrix"},
-        {"#NEXUS begin data; dimensions ntax=2 nchar=2; matrix a AC [open comment",
-         "The Nexus file ends inside its matrix"},
-        {dataBlock("dimensions ntax=3 nchar=2; matrix a AC b GT;"),
-         "The matrix of the Nexus file ends before its 3 taxa by 2 characters"},
-        {dataBlock("dimensions ntax=2 nchar=4; matrix a ACGT\nb GT;"), "Taxon b of the Nexus matrix has 2 of its 4 characters"},
-        {dataBlock("dimensions ntax=1 nchar=4; matrix 'a AC"), "Taxon a AC\nend;\n of the Nexus matrix has 0 of its 4 characters"},
-        {dataBlock("dimensions ntax=2 nchar=4; format interleave; matrix a AC\nb GT\n;"),
-         "The matrix of the Nexus file ends before its 2 taxa by 4 characters"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        testsupport::modal().clear();
-        TmainData d;
-        EXPECT_EQ(readNexus(d, c.text), TmainData::ReaderRefused);
-        EXPECT_EQ(messages(), QStringList{QString::fromLatin1(c.message)});
-    }
+    const int refused = TmainData::ReaderRefused;
+    expectReadResults(
+        &TmainData::readnexusdata,
+        {
+            {"#NEXUS\n", refused, "The Nexus file holds no character matrix"},
+            {"#NEXUS begin trees; tree t = (a,b); end;", refused, "The Nexus file holds no character matrix"},
+            {dataBlock("dimensions ntax=2; matrix a A\nb C;"), refused, "The Nexus file gives no NCHAR for its matrix"},
+            {dataBlock("dimensions ntax=two nchar=1;"), refused,
+             "The value of NTAX in the Nexus file is not a whole number: \"two\""},
+            {dataBlock("dimensions ntax=1 nchar=-1;"), refused,
+             "The value of NCHAR in the Nexus file is not a whole number: \"-1\""},
+            {dataBlock("dimensions ntax=1 nchar"), refused,
+             "The value of NCHAR in the Nexus file is not a whole number: \"\""},
+            {dataBlock("dimensions nchar=2; format interleave; matrix a AC;"), refused,
+             "The interleaved matrix of the Nexus file needs NTAX"},
+            {"#NEXUS begin data; dimensions ntax=2 nchar=2; matrix a AC", refused,
+             "The Nexus file ends inside its matrix"},
+            {"#NEXUS begin data; dimensions ntax=2 nchar=2; matrix a AC [open comment", refused,
+             "The Nexus file ends inside its matrix"},
+            {dataBlock("dimensions ntax=3 nchar=2; matrix a AC b GT;"), refused,
+             "The matrix of the Nexus file ends before its 3 taxa by 2 characters"},
+            {dataBlock("dimensions ntax=2 nchar=4; matrix a ACGT\nb GT;"), refused,
+             "Taxon b of the Nexus matrix has 2 of its 4 characters"},
+            {dataBlock("dimensions ntax=1 nchar=4; matrix 'a AC"), refused,
+             "Taxon a AC\nend;\n of the Nexus matrix has 0 of its 4 characters"},
+            {dataBlock("dimensions ntax=2 nchar=4; format interleave; matrix a AC\nb GT\n;"), refused,
+             "The matrix of the Nexus file ends before its 2 taxa by 4 characters"},
+        });
 }
 
 TEST(NexusFile, WriterLayout)
@@ -227,9 +220,7 @@ TEST_P(NexusRoundTrip, KeepsNamesAndCells)
     ASSERT_EQ(d.writeNexus(path), 0);
 
     TmainData back;
-    back.initializeGrid();
-    ASSERT_TRUE(back.isnexusFile(path));
-    ASSERT_EQ(back.ReadNexusFile(path), 0);
+    reopen(back, path);
     for (int r = 1; r <= 2; ++r) {
         EXPECT_EQ(rowName(back, r), rowName(d, r));
         EXPECT_EQ(dataRow(back, r, 1, 8), dataRow(d, r, 1, 8)) << "row " << r;

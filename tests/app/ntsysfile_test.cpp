@@ -1,12 +1,8 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 int readNtsys(TmainData &d, const QByteArray &text) { return read(d, &TmainData::readntsysdata, text); }
 
@@ -52,7 +48,8 @@ TEST(NtsysFile, TriangularMatrixWithLabelsAtTheEnd)
                            "4 5 6 0\n"
                            "D\n"),
               0);
-    const QStringList expected[] = {{"0", "1", "2", "4"}, {"1", "0", "3", "5"}, {"2", "3", "0", "6"}, {"4", "5", "6", "0"}};
+    const QStringList expected[] = {
+        {"0", "1", "2", "4"}, {"1", "0", "3", "5"}, {"2", "3", "0", "6"}, {"4", "5", "6", "0"}};
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(dataRow(d, r, 1, 4), expected[r - 1]) << "row " << r;
     EXPECT_EQ((QStringList{rowName(d, 1), rowName(d, 4)}), (QStringList{"A", "D"}));
@@ -99,34 +96,28 @@ TEST(NtsysFile, DecimalCommaLocaleShowsNumbersWithItsSeparator)
 // a header whose data do not match is refused with a message.
 TEST(NtsysFile, MalformedFiles)
 {
-    const struct {
-        const char *text;
-        int result;
-        const char *message;
-    } cases[] = {
-        {"", TmainData::ReaderNotMine, nullptr},
-        {"4 2 2 0\n1 2\n3 4\n", TmainData::ReaderNotMine, nullptr},
-        {"1 2X 2 0\n1 2\n3 4\n", TmainData::ReaderNotMine, nullptr},
-        {"1 2 2\n1 2\n3 4\n", TmainData::ReaderNotMine, nullptr},
-        {"1 0 2 0\n", TmainData::ReaderNotMine, nullptr},
-        {"x y\n1 2\n", TmainData::ReaderNotMine, nullptr},
-        {"1 2 2 0\n1 2\n3\n", TmainData::ReaderRefused, "The NTSYS file ends before the end of data row 2 of 2"},
-        {"1 3 2 0\n1 2\n3 4\n", TmainData::ReaderRefused, "The NTSYS file ends before the end of data row 3 of 3"},
-        {"1 2 2 0\n1 2\n3 4\n5 6\n", TmainData::ReaderRefused, "The NTSYS file has more data rows than the 2 of its header"},
-        {"1 2L 2 0\na\n1 2\n3 4\n", TmainData::ReaderRefused, "The NTSYS file has fewer than 2 row labels"},
-        {"1 2 2L 0\n", TmainData::ReaderRefused, "The NTSYS file has fewer than 2 column labels"},
-        {"2 2 3 0\n1\n2 1\n", TmainData::ReaderRefused, "The symmetric matrix of the NTSYS file has 2 rows but 3 columns"},
-        {"3 1 9990 0\n1\n", TmainData::ReaderRefused, "The symmetric matrix of the NTSYS file has 1 rows but 9990 columns"},
-        {"1 2000000000 2000000000 0\n1 2\n", TmainData::ReaderRefused,
-         "The NTSYS file ends before the end of its 2000000000 data rows"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        testsupport::modal().clear();
-        TmainData d;
-        EXPECT_EQ(readNtsys(d, c.text), c.result);
-        EXPECT_EQ(messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-    }
+    expectReadResults(
+        &TmainData::readntsysdata,
+        {
+            {"", TmainData::ReaderNotMine, nullptr},
+            {"4 2 2 0\n1 2\n3 4\n", TmainData::ReaderNotMine, nullptr},
+            {"1 2X 2 0\n1 2\n3 4\n", TmainData::ReaderNotMine, nullptr},
+            {"1 2 2\n1 2\n3 4\n", TmainData::ReaderNotMine, nullptr},
+            {"1 0 2 0\n", TmainData::ReaderNotMine, nullptr},
+            {"x y\n1 2\n", TmainData::ReaderNotMine, nullptr},
+            {"1 2 2 0\n1 2\n3\n", TmainData::ReaderRefused, "The NTSYS file ends before the end of data row 2 of 2"},
+            {"1 3 2 0\n1 2\n3 4\n", TmainData::ReaderRefused, "The NTSYS file ends before the end of data row 3 of 3"},
+            {"1 2 2 0\n1 2\n3 4\n5 6\n", TmainData::ReaderRefused,
+             "The NTSYS file has more data rows than the 2 of its header"},
+            {"1 2L 2 0\na\n1 2\n3 4\n", TmainData::ReaderRefused, "The NTSYS file has fewer than 2 row labels"},
+            {"1 2 2L 0\n", TmainData::ReaderRefused, "The NTSYS file has fewer than 2 column labels"},
+            {"2 2 3 0\n1\n2 1\n", TmainData::ReaderRefused,
+             "The symmetric matrix of the NTSYS file has 2 rows but 3 columns"},
+            {"3 1 9990 0\n1\n", TmainData::ReaderRefused,
+             "The symmetric matrix of the NTSYS file has 1 rows but 9990 columns"},
+            {"1 2000000000 2000000000 0\n1 2\n", TmainData::ReaderRefused,
+             "The NTSYS file ends before the end of its 2000000000 data rows"},
+        });
 }
 
 TEST(NtsysFile, WriterLayout)
@@ -171,13 +162,11 @@ TEST_P(NtsysRoundTrip, KeepsValuesLabelsAndMissingCells)
     EXPECT_FALSE(filetest::readBytes(path).contains(','));
 
     TmainData back;
-    back.initializeGrid();
-    ASSERT_EQ(back.readntsysfile(path), 0);
+    reopen(back, path);
     EXPECT_EQ(dataRow(back, 1, 1, 3), (QStringList{local("0.75"), local("-2.5"), local("1E-20")}));
     EXPECT_EQ(dataRow(back, 2, 1, 3), (QStringList{"?", "123456789012345", local("0.1")}));
     EXPECT_EQ(dataRow(back, 3, 1, 3), (QStringList{"7", "8", "?"}));
-    EXPECT_EQ((QStringList{rowName(back, 1), rowName(back, 2), rowName(back, 3)}),
-              (QStringList{"1", "row_two", "3"}));
+    EXPECT_EQ((QStringList{rowName(back, 1), rowName(back, 2), rowName(back, 3)}), (QStringList{"1", "row_two", "3"}));
     EXPECT_EQ((QStringList{colName(back, 1), colName(back, 3)}), (QStringList{"A", "third_col"}));
 }
 
@@ -200,25 +189,16 @@ TEST(PhylipFile, SequentialLayout)
 
 TEST(PhylipFile, MalformedFiles)
 {
-    const struct {
-        const char *text;
-        int result;
-        const char *message;
-    } cases[] = {
-        {"", TmainData::ReaderNotMine, nullptr},
-        {"taxa 4\n", TmainData::ReaderNotMine, nullptr},
-        {"0 4\n", TmainData::ReaderNotMine, nullptr},
-        {"1 5\nHomo sap  ACGT\n", TmainData::ReaderRefused,
-         "The line of taxon 1 in the PHYLIP file is shorter than 15 characters"},
-        {"2 4\nHomo sap  ACGT\n\n\n\n\n\n\n\n\n\n\n\n", TmainData::ReaderRefused,
-         "The PHYLIP file ends after 1 of its 2 taxa"},
-        {"100000 100000\nx\n", TmainData::ReaderRefused, "The PHYLIP file ends before its 100000 taxa"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        testsupport::modal().clear();
-        TmainData d;
-        EXPECT_EQ(read(d, &TmainData::readphylipdata, c.text), c.result);
-        EXPECT_EQ(messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-    }
+    expectReadResults(
+        &TmainData::readphylipdata,
+        {
+            {"", TmainData::ReaderNotMine, nullptr},
+            {"taxa 4\n", TmainData::ReaderNotMine, nullptr},
+            {"0 4\n", TmainData::ReaderNotMine, nullptr},
+            {"1 5\nHomo sap  ACGT\n", TmainData::ReaderRefused,
+             "The line of taxon 1 in the PHYLIP file is shorter than 15 characters"},
+            {"2 4\nHomo sap  ACGT\n\n\n\n\n\n\n\n\n\n\n\n", TmainData::ReaderRefused,
+             "The PHYLIP file ends after 1 of its 2 taxa"},
+            {"100000 100000\nx\n", TmainData::ReaderRefused, "The PHYLIP file ends before its 100000 taxa"},
+        });
 }

@@ -1,12 +1,8 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 const QByteArray kDictionary = "A sp.\r\nB\r\nC\r\nLAST\r\n";
 const QByteArray kSequence = "W 1\r\n   2   1  -3-999\r\nLAST\r\n";
@@ -63,9 +59,11 @@ TEST(RascFile, MalformedFiles)
         QByteArray seq, dic, dep;
         const char *message;
     } cases[] = {
-        {kSequence, kDictionary, "DECIMAL DEPTH FILE\nW 2\n\n\n0001.00,\nLAST\n", "Could not find well W_2 in depth file"},
+        {kSequence, kDictionary, "DECIMAL DEPTH FILE\nW 2\n\n\n0001.00,\nLAST\n",
+         "Could not find well W_2 in depth file"},
         {kSequence, "A\nB\nLAST\n", kDepths, "Taxon 3 of well W_1 in the RASC sequence file is not in the dictionary"},
-        {"W\n   0-999\nLAST\n", kDictionary, kDepths, "Taxon 0 of well W in the RASC sequence file is not in the dictionary"},
+        {"W\n   0-999\nLAST\n", kDictionary, kDepths,
+         "Taxon 0 of well W in the RASC sequence file is not in the dictionary"},
         {"W 1\n   2   x-999\nLAST\n", kDictionary, kDepths,
          "The field \"x\" of well W_1 in the RASC sequence file is not a whole number"},
         {"W 1\n   2   1\nLAST\n", kDictionary, kDepths,
@@ -126,13 +124,15 @@ TEST(RascFile, WriterLayout)
     ASSERT_EQ(d.writeRASC(base), 0);
     EXPECT_FALSE(d.dirtyflag);
     EXPECT_EQ(filetest::readBytes(base + ".dic"), QByteArray("Globigerina bulloides\r\nB\r\nC\r\nD\r\nLAST\r\n"));
-    EXPECT_EQ(QString::fromLatin1(filetest::readBytes(base + ".dat")), QString::fromLatin1("well one\r\n   4   1-999\r\n2\r\n   2   3  -1-999\r\nLAST\r\n"));
-    EXPECT_EQ(QString::fromLatin1(filetest::readBytes(base + ".dep")), QString::fromLatin1("DECIMAL DEPTH FILE\r\n"
-                                                             "well one\r\nM000.000000.0\r\nAUTHOR none\r\n"
-                                                             "0003.00,0005.00,\r\n"
-                                                             "2\r\nM000.000000.0\r\nAUTHOR none\r\n"
-                                                             "0001.00,0012.50,\r\n"
-                                                             "LAST\r\n"));
+    EXPECT_EQ(QString::fromLatin1(filetest::readBytes(base + ".dat")),
+              QString::fromLatin1("well one\r\n   4   1-999\r\n2\r\n   2   3  -1-999\r\nLAST\r\n"));
+    EXPECT_EQ(QString::fromLatin1(filetest::readBytes(base + ".dep")),
+              QString::fromLatin1("DECIMAL DEPTH FILE\r\n"
+                                  "well one\r\nM000.000000.0\r\nAUTHOR none\r\n"
+                                  "0003.00,0005.00,\r\n"
+                                  "2\r\nM000.000000.0\r\nAUTHOR none\r\n"
+                                  "0001.00,0012.50,\r\n"
+                                  "LAST\r\n"));
 }
 
 TEST(RascFile, WriterRefusesWhatTheFilesCannotHold)
@@ -180,9 +180,7 @@ TEST_P(RascRoundTrip, KeepsDepthsAndNames)
     ASSERT_EQ(d.writeRASC(base), 0);
 
     TmainData back;
-    back.initializeGrid();
-    ASSERT_TRUE(back.israscFile(base + ".dat"));
-    ASSERT_EQ(back.readrascfile(base + ".dat"), 0);
+    reopen(back, base + ".dat");
     for (int r = 1; r <= 3; ++r) {
         QStringList expected = dataRow(d, r, 1, 12);
         for (QString &cell : expected)

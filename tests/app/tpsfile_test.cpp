@@ -1,12 +1,8 @@
 #include "exchangetest.h"
 
-#include "testsupport.h"
-
 using namespace exchangetest;
 
 namespace {
-
-QStringList messages() { return testsupport::modal().messages(); }
 
 int readTps(TmainData &d, const QByteArray &text) { return read(d, &TmainData::readtpsdata, text); }
 
@@ -14,12 +10,10 @@ int readTps(TmainData &d, const QByteArray &text) { return read(d, &TmainData::r
 
 TEST(TpsFile, Recogniser)
 {
-    filetest::Folder folder;
-    TmainData d;
     for (const char *yes : {"LM=3\n", "lm 3", "IMAGE=x.jpg\nLM=1\n", "\n  ID=1\n"})
-        EXPECT_TRUE(d.isTpsFile(folder.write(QStringLiteral("a.tps"), yes))) << yes;
+        EXPECT_TRUE(recognises(&TmainData::isTpsFile, yes)) << yes;
     for (const char *no : {"LM3=3\n", "COMMENT=x\nLM=1\n", "", "#NEXUS"})
-        EXPECT_FALSE(d.isTpsFile(folder.write(QStringLiteral("a.tps"), no))) << no;
+        EXPECT_FALSE(recognises(&TmainData::isTpsFile, no)) << no;
 }
 
 // One specimen: the image name with a blank does not disturb the reading,
@@ -81,50 +75,35 @@ TEST(TpsFile, CurvesAndOutlines)
     EXPECT_EQ(at(d, 40, 1), QStringLiteral("-20"));
     EXPECT_EQ(rowName(d, 1), QStringLiteral("c"));
 
-    const struct {
-        const char *text;
-        const char *message;
-    } refused[] = {
-        {"LM=5\n1 1\n2 2\n3 3\n4 4\n5 5\nCURVES=1\nPOINTS=1\n1 1\n",
-         "No support for combination of landmarks/curves/outlines in one specimen"},
-        {"LM=0\nOUTLINES=1\nPOINTS=1\n1 1\nCURVES=1\nPOINTS=1\n1 1\n",
-         "No support for combination of landmarks/curves/outlines in one specimen"},
-        {"LM=0\nOUTLINES=2\nPOINTS=1\n1 1\nPOINTS=1\n1 1\n", "No support for multiple curves/outlines in one specimen"},
-    };
-    for (const auto &c : refused) {
-        SCOPED_TRACE(c.text);
-        testsupport::modal().clear();
-        TmainData e;
-        EXPECT_EQ(readTps(e, c.text), TmainData::ReaderRefused);
-        EXPECT_EQ(messages(), QStringList{QString::fromLatin1(c.message)});
-        EXPECT_EQ(e.MainGrid.rowCount(), 102) << "nothing written";
-    }
+    expectReadResults(&TmainData::readtpsdata,
+                      {{"LM=5\n1 1\n2 2\n3 3\n4 4\n5 5\nCURVES=1\nPOINTS=1\n1 1\n", TmainData::ReaderRefused,
+                        "No support for combination of landmarks/curves/outlines in one specimen"},
+                       {"LM=0\nOUTLINES=1\nPOINTS=1\n1 1\nCURVES=1\nPOINTS=1\n1 1\n", TmainData::ReaderRefused,
+                        "No support for combination of landmarks/curves/outlines in one specimen"},
+                       {"LM=0\nOUTLINES=2\nPOINTS=1\n1 1\nPOINTS=1\n1 1\n", TmainData::ReaderRefused,
+                        "No support for multiple curves/outlines in one specimen"}});
 }
 
 TEST(TpsFile, MalformedFiles)
 {
-    const struct {
-        const char *text;
-        int result;
-        const char *message;
-    } cases[] = {
-        {"", TmainData::ReaderNotMine, nullptr},
-        {"x=1\nLM=1\n1 1\n", TmainData::ReaderNotMine, nullptr},
-        {"IMAGE=a.jpg\nID=3\n", TmainData::ReaderRefused, "No LM tags found in TPS file"},
-        {"LM=three\n1 1\n", TmainData::ReaderRefused, "The landmark count \"three\" of specimen 1 in the TPS file is not a whole number"},
-        {"LM=-1\n", TmainData::ReaderRefused, "The landmark count \"-1\" of specimen 1 in the TPS file is not a whole number"},
-        {"LM=1\n1 1\nLM=2147483647\n1 2\n", TmainData::ReaderRefused, "The TPS file ends inside the points of specimen 2"},
-        {"LM=1\n1 1\nSCALE=big\n", TmainData::ReaderRefused, "The scale \"big\" of specimen 1 in the TPS file is not a number"},
-        {"LM=0\nCURVES=x\n", TmainData::ReaderRefused, "The number of outlines \"x\" of specimen 1 in the TPS file is not a whole number"},
-        {"LM=0\nCURVES=1\nPOINTS=\n", TmainData::ReaderRefused, "The point count \"\" of specimen 1 in the TPS file is not a whole number"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        testsupport::modal().clear();
-        TmainData d;
-        EXPECT_EQ(readTps(d, c.text), c.result);
-        EXPECT_EQ(messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-    }
+    expectReadResults(&TmainData::readtpsdata,
+                      {
+                          {"", TmainData::ReaderNotMine, nullptr},
+                          {"x=1\nLM=1\n1 1\n", TmainData::ReaderNotMine, nullptr},
+                          {"IMAGE=a.jpg\nID=3\n", TmainData::ReaderRefused, "No LM tags found in TPS file"},
+                          {"LM=three\n1 1\n", TmainData::ReaderRefused,
+                           "The landmark count \"three\" of specimen 1 in the TPS file is not a whole number"},
+                          {"LM=-1\n", TmainData::ReaderRefused,
+                           "The landmark count \"-1\" of specimen 1 in the TPS file is not a whole number"},
+                          {"LM=1\n1 1\nLM=2147483647\n1 2\n", TmainData::ReaderRefused,
+                           "The TPS file ends inside the points of specimen 2"},
+                          {"LM=1\n1 1\nSCALE=big\n", TmainData::ReaderRefused,
+                           "The scale \"big\" of specimen 1 in the TPS file is not a number"},
+                          {"LM=0\nCURVES=x\n", TmainData::ReaderRefused,
+                           "The number of outlines \"x\" of specimen 1 in the TPS file is not a whole number"},
+                          {"LM=0\nCURVES=1\nPOINTS=\n", TmainData::ReaderRefused,
+                           "The point count \"\" of specimen 1 in the TPS file is not a whole number"},
+                      });
 }
 
 // Three selected columns give one point a row; a missing value is written
@@ -138,7 +117,8 @@ TEST(TpsFile, WriterLayout)
     tabletest::selectCells(d, 1, 1, 3, 2);
     const QString path = folder.path(QStringLiteral("out.tps"));
     ASSERT_EQ(d.writeTPS(path), 0);
-    EXPECT_EQ(filetest::readBytes(path), QByteArray("LM=1\r\n1.5 -2\r\nID=first\r\nLM=1\r\n2147483647 1E-7\r\nID=2\r\n"));
+    EXPECT_EQ(filetest::readBytes(path),
+              QByteArray("LM=1\r\n1.5 -2\r\nID=first\r\nLM=1\r\n2147483647 1E-7\r\nID=2\r\n"));
 }
 
 class TpsRoundTrip : public BothSeparators {};
@@ -155,9 +135,7 @@ TEST_P(TpsRoundTrip, KeepsCoordinatesAndNames)
     ASSERT_EQ(d.writeTPS(path), 0);
 
     TmainData back;
-    back.initializeGrid();
-    ASSERT_TRUE(back.isTpsFile(path));
-    ASSERT_EQ(back.ReadTpsFile(path), 0);
+    reopen(back, path);
     EXPECT_EQ(dataRow(back, 1, 1, 4), (QStringList{local("0.75"), local("-1.25"), "3", "4"}));
     EXPECT_EQ(dataRow(back, 2, 1, 4), (QStringList{"1", "?", local("123456.789"), "1E-5"}));
     EXPECT_EQ((QStringList{rowName(back, 1), rowName(back, 2)}), (QStringList{"1", "specimen two"}));

@@ -41,8 +41,9 @@ const QByteArray kDatum = "DATUM SECTION A levels 1 to 2 t1 1 1\n";
 TEST(ExchangeMenu, OpenAndSaveAsOfferTheExchangeFormats)
 {
     QTemporaryDir dir;
-    const QString nexus = writeFile(dir, QStringLiteral("taxa.nex"),
-                                    "#NEXUS begin data; dimensions ntax=2 nchar=2; matrix\n'Homo sapiens' AC\nPan GT\n;end;");
+    const QString nexus =
+        writeFile(dir, QStringLiteral("taxa.nex"),
+                  "#NEXUS begin data; dimensions ntax=2 nchar=2; matrix\n'Homo sapiens' AC\nPan GT\n;end;");
     VurnWindows windows;
     TmainForm &form = windows.main();
     form.show();
