@@ -7,9 +7,6 @@
 
 #include "app/exchangefile.h"
 #include "app/filetext.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
-#include "platform/modal.h"
 
 using namespace exchange;
 

@@ -10,8 +10,6 @@
 #include "app/gridmodel.h"
 #include "app/maindata.h"
 #include "app/tablecommand.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
 
 #include <QByteArray>
 #include <QString>

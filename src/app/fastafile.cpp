@@ -4,8 +4,6 @@
 
 #include "app/exchangefile.h"
 #include "app/filetext.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
 #include "platform/modal.h"
 #include "platform/textfile.h"
 

@@ -5,8 +5,6 @@
 
 #include "app/exchangefile.h"
 #include "app/filetext.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
 #include "platform/modal.h"
 
 #include <optional>
@@ -116,7 +114,7 @@ class NexusReader : public ReadFailure {
 public:
     NexusReader(GridModel &g, std::string_view text) : g_(g), tok_(text) {}
 
-    // Fills the table; false after a failure (see error()).
+    // Fills the table; false after a failure (in error).
     bool read()
     {
         tok_.NextToken(); // "#NEXUS"

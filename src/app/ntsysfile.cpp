@@ -12,12 +12,8 @@
 // after them.
 
 #include "app/exchangefile.h"
-#include "app/maindata.h"
 #include "app/filetext.h"
-#include "app/tablecommand.h"
 #include "platform/modal.h"
-
-#include <cmath>
 
 using namespace exchange;
 

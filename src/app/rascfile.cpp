@@ -8,8 +8,6 @@
 // not.
 
 #include "app/exchangefile.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
 #include "numlib/descriptive.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -17,7 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <unordered_map>
+#include <algorithm>
 
 using namespace exchange;
 

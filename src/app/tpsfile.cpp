@@ -6,10 +6,7 @@
 
 #include "app/exchangefile.h"
 #include "app/filetext.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 
 using namespace exchange;
 
