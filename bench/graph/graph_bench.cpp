@@ -3,7 +3,8 @@
 // as SVG and as PDF (targets under 300 ms each, drawing pass included).
 #include "graph/graphUnit.h"
 
-#include <QGuiApplication>
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -42,16 +43,6 @@ struct BenchGraph {
     }
     ~BenchGraph() { grfree(grc); }
 };
-
-QGuiApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_graph";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication a(argc, argv);
-    return a;
-}
 
 enum class Output { Bitmap, Svg, Pdf };
 

@@ -83,6 +83,8 @@ public:
     // Reads a data cell as a number after changecommas; no allocation.
     static CellValue readNumber(std::string_view cell, double &value);
     static QString columnLetter(int c) { return QString(QChar(c + 61)); }
+    // "Invalid value ... in row ... column ...", naming a data cell that does not read as a number.
+    QString invalidValueMessage(int c, int r) const;
 
     // The attribute rows and columns shown or hidden (the "Show" check boxes).
     bool rowAttributesShown() const { return rowAttrib_; }
@@ -202,7 +204,6 @@ private:
     void restoreState(const undostateT &s);
     void readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols, TarrayCol &colors) const;
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
-    QString invalidValueMessage(int c, int r) const;
 
     // Files.
     void finishLoad(const QString &fname, bool native);

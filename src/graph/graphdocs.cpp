@@ -244,6 +244,7 @@ int truncClamped(double v, int lo, int hi)
 }
 
 // The colour matrix cropped to the viewport, as an RGB image in hexadecimal.
+// Pixels beyond the matrix are white, the graph's background, as on screen.
 // The size is kept between 1 and this many pixels a side, so a matrix far
 // smaller than the viewport cannot make a huge document.
 constexpr int maxImageSide = 4096;
@@ -275,7 +276,7 @@ void pdfmatriximage(grcontextP grc, const grobject &o)
         const int i = y0 + v + 1;
         for (int u = 0; u < w; ++u) {
             const int j = x0 + u + 1;
-            const TAlphaColor c = (i <= rows && j <= cols) ? gradientcolor(*grc, m[i][j]) : 0;
+            const TAlphaColor c = (i <= rows && j <= cols) ? gradientcolor(*grc, m[i][j]) : colors::White;
             std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(c & 0xFFFFFF));
             hex.append(buf, 6);
         }

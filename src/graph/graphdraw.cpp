@@ -4,7 +4,10 @@
 #include "graph/graphcanvas.h"
 #include "graph/graphcolors.h"
 #include "graph/graphdocs.h"
+#include "graph/graphellipses.h"
+#include "graph/graphlabels.h"
 #include "graph/graphlines.h"
+#include "graph/graphmatrix.h"
 #include "graph/graphpolys.h"
 #include "graph/graphshapes.h"
 #include "graph/graphsymbols.h"
@@ -34,6 +37,9 @@ void grdrawobject(grcontextP grc, int index, TCanvas &canvas)
     case otype::Rec: drawrect(grc, index, canvas); break;
     case otype::Sector: drawsector(grc, index, canvas); break;
     case otype::Arc: drawarc(grc, index, canvas); break;
+    case otype::Ellipse: drawellipse(grc, index, canvas); break;
+    case otype::Colcircle: drawcolcircle(grc, index, canvas); break;
+    case otype::Matrix: drawmatrix(grc, index, canvas); break;
     default: break;
     }
 }
@@ -141,6 +147,8 @@ void grdraw(grcontextP grc)
             pdfhead(grc, W, H);
         if (grc->frame)
             drawframe(grc, canvas, W, H);
+        if (!grc->fixedlabels)
+            deoverlaplabels(grc, canvas);
         drawlayers(grc, canvas, W, H);
         if (grc->colorscale)
             drawcolorscale(grc, canvas);

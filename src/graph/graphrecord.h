@@ -73,6 +73,8 @@ private:
 
 using TpointList = SharedData<std::vector<double>>; // indexes from 0
 
+struct MatrixRaster; // graphmatrix.h
+
 // One drawable item. A new object has every field zero, false or empty; an add
 // routine sets only the fields its kind uses.
 struct grobject {
@@ -98,6 +100,9 @@ struct grobject {
     bool force_nofill = false;
     TpointList pointlistx, pointlisty;
     SharedData<TarrayDD> matrix;
+    // Matrix: the coloured cells of the last drawing, kept until the cells or
+    // the colour scale change (graphmatrix.h).
+    std::shared_ptr<const MatrixRaster> raster;
 };
 
 struct grcontext;

@@ -39,12 +39,9 @@ bool ispointsymbolkind(otype kind)
            kind == otype::Image;
 }
 
-std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, bool fill, bool clip,
-                       std::string_view strokecolour, std::string_view fillcolour, double linewidth,
-                       std::string_view opacity, std::string_view transform)
+void pdfpathstyle(DocText &t, bool stroke, bool fill, std::string_view strokecolour, std::string_view fillcolour,
+                  double linewidth, std::string_view opacity, std::string_view transform)
 {
-    constexpr double k = 0.551784;
-    DocText t(DocText::Pdf);
     t << "q ";
     if (!transform.empty())
         t << transform << " ";
@@ -56,6 +53,28 @@ std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, 
         t << fillcolour << " rg ";
     if (!opacity.empty())
         t << "/GS1 gs ";
+}
+
+void pdfpathpaint(DocText &t, bool stroke, bool fill, bool clip)
+{
+    if (clip)
+        t << "W n ";
+    else if (fill && stroke)
+        t << "B ";
+    else if (fill)
+        t << "f ";
+    else if (stroke)
+        t << "S ";
+    t << "Q ";
+}
+
+std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, bool fill, bool clip,
+                       std::string_view strokecolour, std::string_view fillcolour, double linewidth,
+                       std::string_view opacity, std::string_view transform)
+{
+    constexpr double k = 0.551784;
+    DocText t(DocText::Pdf);
+    pdfpathstyle(t, stroke, fill, strokecolour, fillcolour, linewidth, opacity, transform);
     // The path uses five x and five y values; each is formatted once.
     std::string X[5], Y[5];
     const double xs[5] = {cx - rx, cx - k * rx, cx, cx + k * rx, cx + rx};
@@ -79,15 +98,7 @@ std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, 
     curve(3, 4, 4, 3, 4, 2);
     curve(4, 1, 3, 0, 2, 0);
     curve(1, 0, 0, 1, 0, 2);
-    if (clip)
-        t << "W n ";
-    else if (fill && stroke)
-        t << "B ";
-    else if (fill)
-        t << "f ";
-    else if (stroke)
-        t << "S ";
-    t << "Q ";
+    pdfpathpaint(t, stroke, fill, clip);
     return t.str();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class DocText;
 class TCanvas;
 
 void adddot(grcontextP grc, double x, double y, int layer, TAlphaColor colour);
@@ -42,3 +43,8 @@ void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas);
 std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, bool fill, bool clip,
                        std::string_view strokecolour, std::string_view fillcolour, double linewidth,
                        std::string_view opacity, std::string_view transform);
+// The two ends of such a painted path: "q ", the transform, the line width,
+// the colours and the translucent state; and the painting operator and "Q ".
+void pdfpathstyle(DocText &t, bool stroke, bool fill, std::string_view strokecolour,
+                  std::string_view fillcolour, double linewidth, std::string_view opacity, std::string_view transform);
+void pdfpathpaint(DocText &t, bool stroke, bool fill, bool clip);

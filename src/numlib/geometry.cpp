@@ -283,6 +283,73 @@ void convexhull(const TarrayD &x, const TarrayD &y, TarrayD &hx, TarrayD &hy)
     }
 }
 
+namespace {
+
+// Twice the signed area of the triangle o, a, b: positive when it turns
+// counter-clockwise.
+double turn(const TarrayD &px, const TarrayD &py, int o, int a, int b)
+{
+    return (px[a] - px[o]) * (py[b] - py[o]) - (py[a] - py[o]) * (px[b] - px[o]);
+}
+
+// The corners of the hull of the points `order` (sorted by x, then y),
+// counter-clockwise from the first, collinear points left out.
+std::vector<int> monotonechain(const TarrayD &px, const TarrayD &py, const std::vector<int> &order)
+{
+    if (order.size() < 2)
+        return order;
+    std::vector<int> h;
+    h.reserve(order.size() + 1);
+    auto sweep = [&](auto first, auto last, size_t floor) {
+        for (auto it = first; it != last; ++it) {
+            while (h.size() > floor && turn(px, py, h[h.size() - 2], h.back(), *it) <= 0)
+                h.pop_back();
+            h.push_back(*it);
+        }
+    };
+    sweep(order.begin(), order.end(), 1);
+    sweep(order.rbegin() + 1, order.rend(), h.size());
+    h.pop_back(); // the first corner again
+    return h;
+}
+
+} // namespace
+
+void convexhullsorted(const TarrayD &x, const TarrayD &y, TarrayD &hx, TarrayD &hy)
+{
+    TarrayD px, py;
+    distinctPoints(x, y, px, py);
+    hx.assign(1, 0);
+    hy.assign(1, 0);
+    std::vector<int> order;
+    int start = 0;
+    for (int k = 1; k < int(px.size()); ++k)
+        if (std::isfinite(px[k]) && std::isfinite(py[k])) {
+            order.push_back(k);
+            if (start == 0 || py[k] < py[start])
+                start = k;
+        }
+    if (order.empty())
+        return;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return px[a] < px[b] || (px[a] == px[b] && py[a] < py[b]); });
+    std::vector<int> h = monotonechain(px, py, order);
+    auto at = std::find(h.begin(), h.end(), start);
+    if (at == h.end() && h.size() >= 3) {
+        // The start lies on the bottom edge, which runs from the lowest
+        // leftmost corner to the next one.
+        const auto lowest = std::min_element(h.begin(), h.end(), [&](int a, int b) {
+            return py[a] < py[b] || (py[a] == py[b] && px[a] < px[b]);
+        });
+        at = h.insert(lowest + 1, start);
+    }
+    if (at != h.end())
+        std::rotate(h.begin(), at, h.end());
+    for (const int k : h) {
+        hx.push_back(px[k]);
+        hy.push_back(py[k]);
+    }
+}
+
 void bitreverse(TarrayD &data, int n) { fftbitreversal(data.data(), n); }
 
 void fftcomplex(TarrayD &data, int nn, bool flag)

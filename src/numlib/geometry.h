@@ -39,3 +39,10 @@ void bitreverse(TarrayD &data, int n);
 // in place. flag true: exponent sign +, result scaled by 1 / (2 nn); flag
 // false: sign -, scaled by 2. The two directions undo each other.
 void fftcomplex(TarrayD &data, int nn, bool flag);
+
+// The convex hull of the same points in O(n log n) (Andrew's monotone chain)
+// for large point sets: hx, hy as for convexhull, counter-clockwise from the
+// first lowest point. Points on an edge between two corners are left out,
+// except the start when it lies on the bottom edge. Points that are not
+// finite are left out.
+void convexhullsorted(const TarrayD &x, const TarrayD &y, TarrayD &hx, TarrayD &hy);

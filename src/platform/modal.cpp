@@ -129,6 +129,7 @@ QString QtModal::saveFileName(FileRequest &request)
     QFileDialog dialog(QApplication::activeWindow(), request.caption, request.directory, filterText(request));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

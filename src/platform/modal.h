@@ -26,6 +26,9 @@ struct FileRequest {
     QStringList filters;    // "Data files (*.dat)", ...
     int filterIndex = 1;    // one-based, in and out
     QString defaultSuffix;
+    // Save dialogs: the dialog itself asks before replacing a file. A caller
+    // that changes the name afterwards asks on its own instead.
+    bool confirmOverwrite = true;
 };
 
 class Modal {

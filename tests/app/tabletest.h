@@ -6,6 +6,7 @@
 #include "app/maindata.h"
 #include "testsupport.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <vector>
@@ -20,6 +21,13 @@ inline void put(TmainData &d, int c, int r, const char *text)
     d.MainGrid.setCell(col(c), row(r), QString::fromUtf8(text));
 }
 inline QString at(const TmainData &d, int c, int r) { return d.MainGrid.cell(col(c), row(r)); }
+
+// Texts down data column c from data row r.
+inline void putColumn(TmainData &d, int c, int r, std::initializer_list<const char *> texts)
+{
+    for (const char *text : texts)
+        put(d, c, r++, text);
+}
 
 // Rows of data cells from data row `first`, column 1 on.
 inline void putRows(TmainData &d, int first, std::initializer_list<std::initializer_list<const char *>> rows)
@@ -124,5 +132,12 @@ private:
 };
 
 inline QStringList messages() { return testsupport::modal().messages(); }
+
+// Types into an option edit of a dialog and finishes the edit, as Enter would.
+inline void typeInto(QLineEdit *edit, const char *text)
+{
+    edit->setText(QString::fromUtf8(text));
+    emit edit->editingFinished();
+}
 
 } // namespace tabletest

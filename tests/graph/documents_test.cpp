@@ -158,7 +158,8 @@ TEST(GraphDocuments, MatrixSmallerThanTheViewportIsPaddedWithBlack)
     const auto hex = std::find_if(lines.begin(), lines.end(),
                                   [](const std::string &l) { return l.ends_with("> endstream endobj"); });
     ASSERT_NE(hex, lines.end());
-    EXPECT_EQ(hex->substr(0, 48), "FF0000FF0000FF0000FF0000000000000000000000000000");
+    // Beyond the matrix the image is white, like the screen's background.
+    EXPECT_EQ(hex->substr(0, 48), "FF0000FF0000FF0000FF0000FFFFFFFFFFFFFFFFFFFFFFFF");
     expectValidPdf(pdf);
 }
 

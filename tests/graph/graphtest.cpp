@@ -140,4 +140,13 @@ bool near(const QColor &a, const QColor &b, int tolerance)
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
+std::vector<std::pair<double, double>> corners(const grobject &o)
+{
+    std::vector<std::pair<double, double>> out;
+    const size_t n = std::min(o.pointlistx->size(), o.pointlisty->size());
+    for (size_t i = 0; i < n; ++i)
+        out.push_back({(*o.pointlistx)[i], (*o.pointlisty)[i]});
+    return out;
+}
+
 } // namespace graphtest

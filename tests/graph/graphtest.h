@@ -53,4 +53,7 @@ void expectValidPdf(const std::string &pdf);
 
 bool near(const QColor &a, const QColor &b, int tolerance = 8);
 
+// The points of a Polyline or Polygon object as (x, y) pairs.
+std::vector<std::pair<double, double>> corners(const grobject &o);
+
 } // namespace graphtest

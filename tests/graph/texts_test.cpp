@@ -35,6 +35,7 @@ int darkPixels(const QImage &image, int x0, int y0, int x1, int y1)
 TEST(GraphTexts, HorizontalTextsInTheDocuments)
 {
     TestGraph g;
+    g.grc->fixedlabels = true; // texts where they were put, not moved apart
     addtext(g.grc, 40, 140, 2, 0xFF0000FFu, "left & right", true);
     addtextright(g.grc, 40, 100, 2, colors::Black, "end", true);
     addtextcenter(g.grc, 40, 60, 2, colors::Black, "mid", true);
@@ -66,6 +67,7 @@ TEST(GraphTexts, VisibilityAndLogAxes)
 {
     TestGraph g(360, 360, 0, 3, 0, 3);
     g.bare();
+    g.grc->fixedlabels = true;
     g.grc->logx = true;
     addtext(g.grc, 100, 1, 2, colors::Black, "hidden", false);
     addtextrot(g.grc, 1, 1, 2, 0, colors::Black, "turned"); // visible is not consulted
@@ -141,6 +143,7 @@ TEST(GraphTexts, TextsAreCutAtThePlotArea)
 {
     TestGraph g;
     g.bare();
+    g.grc->fixedlabels = true;
     addtext(g.grc, 235, 110, 2, colors::Black, "MMMMMMMMMM", true); // starts 5 pixels left of the edge
     g.draw();
     EXPECT_GT(darkPixels(g.bitmap, 295, 170, 300, 190), 0);

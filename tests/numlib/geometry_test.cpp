@@ -166,13 +166,15 @@ TEST(ConvexHull, RandomPointsAgainstScipy)
         x.push_back(p[0]);
         y.push_back(p[1]);
     }
-    TarrayD hx, hy;
-    convexhull(x, y, hx, hy);
     const int expected[] = {16, 15, 12, 8, 7, 5, 25, 3, 4}; // counter-clockwise from the lowest
-    ASSERT_EQ(hx.size(), std::size(expected) + 1);
-    for (size_t k = 0; k < std::size(expected); ++k) {
-        EXPECT_EQ(hx[k + 1], x[expected[k]]) << k;
-        EXPECT_EQ(hy[k + 1], y[expected[k]]) << k;
+    for (const auto hull : {convexhull, convexhullsorted}) {
+        TarrayD hx, hy;
+        hull(x, y, hx, hy);
+        ASSERT_EQ(hx.size(), std::size(expected) + 1);
+        for (size_t k = 0; k < std::size(expected); ++k) {
+            EXPECT_EQ(hx[k + 1], x[expected[k]]) << k;
+            EXPECT_EQ(hy[k + 1], y[expected[k]]) << k;
+        }
     }
 }
 
@@ -218,4 +220,21 @@ TEST(Fourier, BothDirectionsAgainstNumpy)
         EXPECT_DOUBLE_EQ(impulse[2 * k], 0.125);
         EXPECT_EQ(impulse[2 * k + 1], 0);
     }
+}
+
+TEST(ConvexHull, SortedHullOfFewAndCollinearPoints)
+{
+    TarrayD hx, hy;
+    convexhullsorted({0}, {0}, hx, hy);
+    EXPECT_EQ(hx.size(), 1u);
+    convexhullsorted({0, 3}, {0, 4}, hx, hy);
+    EXPECT_EQ(hx, (TarrayD{0, 3}));
+    // On one line: its two ends.
+    convexhullsorted({0, 2, 0, 1, 3}, {0, 2, 0, 1, 3}, hx, hy);
+    EXPECT_EQ(hx, (TarrayD{0, 0, 3}));
+    // A point on an edge between corners is left out, as are missing and
+    // repeated points.
+    convexhullsorted({0, 0, 2, 2, 0, 1, 0, missingcode}, {0, 0, 0, 2, 2, 1, 0, 9}, hx, hy);
+    EXPECT_EQ(hx, (TarrayD{0, 0, 2, 2, 0}));
+    EXPECT_EQ(hy, (TarrayD{0, 0, 0, 2, 2}));
 }

@@ -1,39 +1,17 @@
 // vurn-drive run as a separate program, as the end-to-end tests of the
 // dialogs use it, and its dumping and control setting in-process.
 #include "drivesupport.h"
+#include "drivetest.h"
 #include "platform/forms.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
-
-namespace {
-
-struct DriveRun {
-    int status = -1;
-    QString out;
-};
-
-DriveRun runDriver(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(VURN_DRIVE), args);
-    DriveRun run;
-    if (!p.waitForFinished(120000))
-        return run;
-    run.status = p.exitCode();
-    run.out = QString::fromUtf8(p.readAll());
-    return run;
-}
-
-} // namespace
 
 TEST(Drive, TypesSelectsCopiesPastesAndDumpsTheTable)
 {

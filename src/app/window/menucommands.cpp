@@ -5,14 +5,20 @@
 
 // Dialog headers, one block per folder.
 // app
+#include "app/boxcoxUnit.h"
+#include "app/compositionalUnit.h"
 #include "app/counterUnit.h"
 #include "app/editcommands.h"
+#include "app/expressionUnit.h"
 #include "app/findreplaceUnit.h"
 #include "app/rearrangeCommands.h"
+#include "app/remsizedistUnit.h"
 #include "app/removenodataUnit.h"
 #include "app/rowcolsymUnit.h"
 #include "app/transformCommands.h"
 // plots
+#include "graph/basketUnit.h"
+#include "plots/graphUnit.h"
 // univariate
 // association
 // linear
@@ -73,17 +79,17 @@ const std::vector<MenuCommand> &menuCommands()
     {"Transform > Convert to ranks", "MenuItemRank", "", "CONVERT TO RANKS", [](TmainForm &m) { convertToRanks(m); }},
     {"Transform > Row percentage", "MenuItemRowperc", "", "ROW PERCENTAGE", [](TmainForm &m) { rowPercentage(m); }},
     {"Transform > Row normalize length", "MenuItemRownormalize", "", "ROW NORMALIZE LENGTH", [](TmainForm &m) { rowNormalizeLength(m); }},
-    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", nullptr}, // TboxcoxForm
-    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", nullptr}, // TcompositionalForm
-    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", nullptr}, // TremsizedistForm
+    {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", launch<TboxcoxForm>},
+    {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", launch<TcompositionalForm>},
+    {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", launch<TremsizedistForm>},
     {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", nullptr}, // TprocrustesForm
     {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", [](TmainForm &m) { booksteinFit2D(m); }},
     {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", nullptr}, // TlandtransForm
     {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", nullptr}, // TreginterpolForm
-    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", nullptr}, // TexpressionForm
+    {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", launch<TexpressionForm>},
 
     // Plot
-    {"Plot > Graph", "Graph", "", "GRAPH", nullptr}, // TgraphForm
+    {"Plot > Graph", "Graph", "", "GRAPH", launch<TgraphForm>},
     {"Plot > XY graph", "XYGraph", "", "XY GRAPH", nullptr}, // TgraphxyForm
     {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", nullptr}, // TgraphXYerrorForm
     {"Plot > Histogram", "Histogram", "", "HISTOGRAM", nullptr}, // ThistogramForm
@@ -103,7 +109,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm
     {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", nullptr}, // TsurfaceForm
     {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", nullptr}, // TparamsurfaceForm
-    {"Plot > Graphics basket", "MenuItemBasket", "", "", nullptr},
+    {"Plot > Graphics basket", "MenuItemBasket", "", "", [](TmainForm &) { if (basketForm) basketForm->execute(); }},
 
     // Univariate
     {"Univariate > Summary statistics", "MenuUnisummary", "", "", nullptr}, // TunisummaryForm

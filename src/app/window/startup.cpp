@@ -1,7 +1,10 @@
 #include "app/window/startup.h"
 
+#include "app/expressionUnit.h"
 #include "app/importsettingsUnit.h"
 #include "app/window/mainUnit.h"
+#include "graph/basketUnit.h"
+#include "graph/graphprefUnit.h"
 #include "script/scriptUnit.h"
 #include "strat/stratchartUnit.h"
 
@@ -21,6 +24,9 @@ template <class T> std::function<void()> create(T *&global)
 
 VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<TmainForm>())
 {
+    usegraphprefforms();
+    destroyers_.push_back(create(expressionForm));
+    destroyers_.push_back(create(basketForm));
     destroyers_.push_back(create(importsettingsForm));
     destroyers_.push_back(create(stratchartForm));
     destroyers_.push_back(create(scriptForm));

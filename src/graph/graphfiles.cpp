@@ -1,0 +1,115 @@
+#include "graph/graphfiles.h"
+
+#include "graph/graphdraw.h"
+#include "graph/graphviewport.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/textfile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+
+const QStringList &grexportformats()
+{
+    static const QStringList formats = {"SVG", "PDF", "JPG", "TIF", "GIF", "PNG", "BMP"};
+    return formats;
+}
+
+QString replaceextension(const QString &fileName, const QString &ext)
+{
+    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash ? fileName.left(dot) : fileName) + ext;
+}
+
+namespace {
+
+bool writefile(const QString &fileName, const QByteArray &bytes)
+{
+    QString error;
+    if (platform::writeFileBytes(fileName, bytes, &error))
+        return true;
+    platform::showError(error);
+    return false;
+}
+
+bool writedocument(const QString &fileName, const std::string &document)
+{
+    if (document.empty()) {
+        platform::showError(QStringLiteral("The graph is too small, or its viewport is empty, to be exported"));
+        return false;
+    }
+    return writefile(fileName, QByteArray::fromStdString(document));
+}
+
+// The image format Qt writes for an extension, or empty.
+QByteArray rasterformat(const QString &suffix)
+{
+    const QString s = suffix.toLower();
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg"))
+        return "jpg";
+    if (s == QLatin1String("tif") || s == QLatin1String("tiff"))
+        return "tiff";
+    if (s == QLatin1String("png") || s == QLatin1String("bmp") || s == QLatin1String("gif"))
+        return s.toLatin1();
+    return {};
+}
+
+bool writeraster(const QImage &bitmap, const QString &fileName, const QString &suffix)
+{
+    const QByteArray format = rasterformat(suffix);
+    if (format.isEmpty()) {
+        platform::showError(QStringLiteral("Unknown file type \"%1\": use .svg, .pdf, .jpg, .tif, .gif, .png or .bmp")
+                                .arg(suffix));
+        return false;
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        platform::showError(QStringLiteral("%1 images cannot be written on this system").arg(suffix.toUpper()));
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(bitmap)) {
+        platform::showError(writer.errorString());
+        return false;
+    }
+    return writefile(fileName, bytes);
+}
+
+} // namespace
+
+bool grexport(grcontextP grc, const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        return writedocument(fileName, grsvgdocument(grc));
+    if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return writedocument(fileName, grpdfdocument(grc));
+    if (!grc->bitmap || grc->bitmap->isNull()) {
+        platform::showError(QStringLiteral("The graph has not been drawn"));
+        return false;
+    }
+    return writeraster(*grc->bitmap, fileName, suffix);
+}
+
+std::string grellipsestext(const grcontext &grc)
+{
+    std::string text;
+    for (const grobject &o : grc.grobjects) {
+        if (o.otyp != otype::Ellipse || !(o.a1 > 0))
+            continue;
+        double a, b;
+        ellipsesemiaxes(grc, o, a, b);
+        text += numfmt::general(o.x1) + ' ' + numfmt::general(o.y1) + ' ' + numfmt::general(a, 6) + ' ' +
+                numfmt::general(b, 6) + ' ' + numfmt::general(o.r) + "\r\n";
+    }
+    return text;
+}
+
+bool grsaveellipses(const grcontext &grc, const QString &fileName)
+{
+    return writefile(fileName, QByteArray::fromStdString(grellipsestext(grc)));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Writing a graph to files: the whole graph as an SVG document, a one-page
+// PDF file or a raster image chosen by the file's extension, and the
+// confidence ellipses of its display list as a text file. Failures are
+// reported in a message box with their reason.
+
+#include "graph/graphrecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// The formats of the export list, in order: "SVG", "PDF", "JPG", "TIF",
+// "GIF", "PNG", "BMP".
+const QStringList &grexportformats();
+
+// fileName with its extension (after the last dot of the file's own name)
+// replaced by ext, which starts with a dot.
+QString replaceextension(const QString &fileName, const QString &ext);
+
+// Writes the graph by the extension of fileName: .svg, .pdf, or a raster
+// format (.png, .jpg, .jpeg, .tif, .tiff, .bmp, .gif where Qt has a writer),
+// the raster image being the graph's bitmap as it is. False after a message.
+bool grexport(grcontextP grc, const QString &fileName);
+
+// One line per confidence ellipse (an Ellipse object with a sample count):
+// centre x and y, the two semi-axes at the graph's ellipse level and the
+// rotation in radians, separated by spaces, ended by CR LF.
+std::string grellipsestext(const grcontext &grc);
+bool grsaveellipses(const grcontext &grc, const QString &fileName);

@@ -1,0 +1,197 @@
+#include "graph/graphlabels.h"
+
+#include "graph/graphcanvas.h"
+#include "graph/graphgroups.h"
+#include "graph/graphrows.h"
+#include "graph/graphtexts.h"
+#include "graph/graphviewport.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace graphrows;
+
+namespace {
+constexpr TAlphaColor groupLabelRed = 0xFFFF0000u;
+constexpr int maxMovedLabels = 200;
+constexpr int placementPasses = 10;
+} // namespace
+
+void plotlabelsoffset(grcontextP grc, const TarrayD &x, const TarrayD &y, TAlphaColor colour,
+                      const QStringList &names, int offset, bool visible, bool swap)
+{
+    eachpoint(x, y, swap, [&](int i, double u, double v) {
+        addtext(grc, u, v, 2, colour, name(names, i - 1 + offset), visible);
+    });
+}
+
+void plotrowlabels(grcontextP grc, const TarrayD &x, const TarrayD &y, TAlphaColor colour, const QStringList &names,
+                   bool visible, bool swap)
+{
+    plotlabelsoffset(grc, x, y, colour, names, 0, visible, swap);
+}
+
+void plotgrouplabels(grcontextP grc, const TarrayD &x, const TarrayD &y, const TarrayI &groups,
+                     const QStringList &names, bool swap)
+{
+    const GroupPoints points(x, y, groups, rows(groups), swap);
+    for (int g = 1; g <= points.groupcount(); ++g) {
+        const int k = points.count(g);
+        if (k == 0)
+            continue;
+        double su = 0, sv = 0;
+        for (int j = 0; j < k; ++j) {
+            su += points.u(g, j);
+            sv += points.v(g, j);
+        }
+        addtextcenter(grc, su / k, sv / k, 3, groupLabelRed, name(names, g - 1), true);
+    }
+}
+
+void testlabelposition(int x, int y, int l, int &result, const std::vector<int> &widths, const LabelTable &table,
+                       int W, int H, int h)
+{
+    const int right = x + widths[l] - 1;
+    if (x < 1 || right > W || y > H || y < 1)
+        return;
+    const int n = table.count();
+    for (int i = 1; i <= n; ++i)
+        if (i != l && table.ay[i] >= y && table.ay[i] <= y + h && table.ax[i] >= x - 3 && table.ax[i] <= right + 3)
+            return;
+    int overlapping = 0;
+    for (int j = 1; j <= n; ++j) {
+        if (j == l)
+            continue;
+        if (std::abs(table.ly[j] - y) <= h / 2 && table.lx[j] <= right && x <= table.lx[j] + widths[j]) {
+            if (overlapping != 0 || table.ly[l] == -j)
+                return;
+            overlapping = j;
+        }
+    }
+    result = overlapping;
+}
+
+namespace {
+
+// Tests the candidate positions around label l's anchor in order and takes
+// the first free one. result keeps the label that stood in the way at the
+// last test that ran to its end.
+bool placeatcandidate(int l, int &result, const std::vector<int> &widths, LabelTable &table, int W, int H, int h)
+{
+    const int ax = table.ax[l], ay = table.ay[l], w = widths[l];
+    auto take = [&](int x, int y) {
+        testlabelposition(x, y, l, result, widths, table, W, H, h);
+        if (result != 0)
+            return false;
+        table.lx[l] = x;
+        table.ly[l] = y;
+        return true;
+    };
+    if (take(ax + 4, ay - h / 2) || take(ax - w - 4, ay - h / 2))
+        return true;
+    const int s = ax - w > 1 ? ax - w : 1;
+    for (const int y : {ay - h, ay})
+        for (int x = s + (4 - s % 4) % 4; x <= ax; x += 4)
+            if (take(x, y))
+                return true;
+    return false;
+}
+
+// Finds label l a new place, pushing away the one label in its way when
+// nothing is free. A label is pushed by l at most once, so this ends.
+void placelabel(int l, const std::vector<int> &widths, LabelTable &table, int W, int H, int h)
+{
+    int result = -1;
+    for (int pushes = 0; pushes <= table.count(); ++pushes) {
+        if (placeatcandidate(l, result, widths, table, W, H, h))
+            return;
+        if (result <= 0 || table.ly[result] == -l)
+            break;
+        table.ly[result] = -l;
+    }
+    table.ly[l] = 0;
+}
+
+} // namespace
+
+void placelabels(const std::vector<int> &widths, LabelTable &table, int W, int H, int h)
+{
+    const int n = table.count();
+    for (int pass = 1; pass <= placementPasses; ++pass) {
+        bool moved = false;
+        for (int l = 1; l <= n; ++l) {
+            int result = -1;
+            testlabelposition(table.lx[l], table.ly[l], l, result, widths, table, W, H, h);
+            if (result == 0)
+                continue;
+            moved = true;
+            placelabel(l, widths, table, W, H, h);
+        }
+        if (!moved)
+            break;
+    }
+}
+
+namespace {
+
+// A label's anchor on the axes' scales (log10 units on a log axis).
+void drawnanchor(const grcontext &grc, const grobject &o, double &x, double &y)
+{
+    x = grc.logx ? safelog10(o.x1r) : o.x1r;
+    y = grc.logy ? safelog10(o.y1r) : o.y1r;
+}
+
+} // namespace
+
+void deoverlaplabels(grcontextP grc, TCanvas &canvas)
+{
+    std::vector<int> movable;
+    for (int i = 0; i < static_cast<int>(grc->grobjects.size()); ++i) {
+        const grobject &o = grc->grobjects[i];
+        if (o.otyp != otype::Txt || !o.visible)
+            continue;
+        double x, y;
+        drawnanchor(*grc, o, x, y);
+        if (!outofview(*grc, x, y))
+            movable.push_back(i);
+        if (static_cast<int>(movable.size()) > maxMovedLabels)
+            return;
+    }
+    if (movable.empty())
+        return;
+    const int n = static_cast<int>(movable.size());
+    const int W = canvas.width(), H = canvas.height();
+    LabelTable table(n);
+    std::vector<int> widths(n + 1);
+    int h = 0;
+    for (int k = 1; k <= n; ++k) {
+        const grobject &o = grc->grobjects[movable[k - 1]];
+        double px, py;
+        drawnanchor(*grc, o, px, py);
+        topixel(*grc, px, py);
+        const double textwidth = canvas.textWidth(o.text);
+        table.ax[k] = static_cast<int>(px);
+        table.ay[k] = static_cast<int>(py);
+        table.lx[k] = table.ax[k] + 4;
+        table.ly[k] = table.ay[k] - 4;
+        widths[k] = static_cast<int>(textwidth);
+        h = static_cast<int>(canvas.textHeight(o.text));
+        if (table.lx[k] > W - plotleft)
+            table.lx[k] = static_cast<int>(W - plotleft - textwidth - 4);
+        if (table.ly[k] < plottop)
+            table.ly[k] = static_cast<int>(plottop);
+    }
+    placelabels(widths, table, W, H, h);
+    for (int k = 1; k <= n; ++k) {
+        grobject &o = grc->grobjects[movable[k - 1]];
+        if (table.ly[k] <= 0) {
+            o.x1 = o.x1r;
+            o.y1 = o.y1r;
+            continue;
+        }
+        const double x = (table.lx[k] - plotleft) / grc->scalex + grc->xscalestart;
+        const double y = (grc->height - table.ly[k] + plottop) / grc->scaley + grc->yscalestart;
+        o.x1 = grc->logx ? std::pow(10.0, x) : x;
+        o.y1 = grc->logy ? std::pow(10.0, y) : y;
+    }
+}

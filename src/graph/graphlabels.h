@@ -1,0 +1,44 @@
+#pragma once
+// Names at the points of scatter plots: row labels (Txt objects beside each
+// point, moved apart on every drawing pass by the label de-overlap) and group
+// labels (a red text centred on each group's points). Labels are always put
+// in the display list; their visible flag decides whether they are drawn.
+
+#include "graph/graphrecord.h"
+
+#include <QStringList>
+#include <vector>
+
+class TCanvas;
+
+// Row i with both coordinates present gets names[i - 1] (names[i - 1 +
+// offset] for plotlabelsoffset) as a Txt on layer 2 at its point.
+void plotrowlabels(grcontextP grc, const TarrayD &x, const TarrayD &y, TAlphaColor colour, const QStringList &names,
+                   bool visible, bool swap);
+void plotlabelsoffset(grcontextP grc, const TarrayD &x, const TarrayD &y, TAlphaColor colour,
+                      const QStringList &names, int offset, bool visible, bool swap);
+// Group g (1 to the number of rows) gets names[g - 1] centred on the mean of
+// its points, on layer 3 in red.
+void plotgrouplabels(grcontextP grc, const TarrayD &x, const TarrayD &y, const TarrayI &groups,
+                     const QStringList &names, bool swap);
+
+// The label table of the de-overlap, labels numbered from 1 (entry 0 unused):
+// anchor and label position in canvas pixels. A label y of 0 marks a label
+// without a place, -l one pushed away by label l.
+struct LabelTable {
+    std::vector<int> ax, ay, lx, ly;
+    explicit LabelTable(int count = 0) : ax(count + 1), ay(count + 1), lx(count + 1), ly(count + 1) {}
+    int count() const { return static_cast<int>(ax.size()) - 1; }
+};
+
+// Moves the visible Txt labels whose anchors are in view apart (at most 200;
+// with more none moves); called by the drawing pass unless fixedlabels.
+void deoverlaplabels(grcontextP grc, TCanvas &canvas);
+// Up to 10 passes placing each label at its position or the first free
+// candidate around its anchor; widths from 1, text height h, canvas W x H.
+void placelabels(const std::vector<int> &widths, LabelTable &table, int W, int H, int h);
+// Tests position (x, y) for label l: result becomes 0 when it is free, the
+// one label it overlaps when it overlaps one; a blocked position leaves
+// result unchanged.
+void testlabelposition(int x, int y, int l, int &result, const std::vector<int> &widths, const LabelTable &table,
+                       int W, int H, int h);

@@ -1,0 +1,174 @@
+#include "graph/graphmst.h"
+
+#include "graph/graphlines.h"
+#include "graph/graphrows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace graphrows;
+
+namespace {
+constexpr TAlphaColor treeGrey = 0xFF808080u;
+
+void copyedge(const TarrayDD &from, int i, TarrayDD &to, int j)
+{
+    for (int c = 0; c < 3; ++c)
+        to[j][c] = from[i][c];
+}
+} // namespace
+
+int unionroot(int item, const TarrayD &parent)
+{
+    int root = item;
+    while (static_cast<int>(parent[root]) != root)
+        root = static_cast<int>(parent[root]);
+    return root;
+}
+
+void heapsortedges(int count, TarrayDD &edges)
+{
+    if (count < 2)
+        return;
+    // Heap rows 1..count are list rows 0..count-1.
+    double element[3];
+    auto length = [&](int heaprow) { return edges[heaprow - 1][2]; };
+    auto put = [&](int heaprow, const double *e) {
+        for (int c = 0; c < 3; ++c)
+            edges[heaprow - 1][c] = e[c];
+    };
+    auto take = [&](int heaprow) {
+        for (int c = 0; c < 3; ++c)
+            element[c] = edges[heaprow - 1][c];
+    };
+    int l = count / 2 + 1, ir = count;
+    for (;;) {
+        if (l > 1) {
+            take(--l);
+        } else {
+            take(ir);
+            copyedge(edges, 0, edges, ir - 1);
+            if (--ir == 1) {
+                put(1, element);
+                return;
+            }
+        }
+        int i = l, j = 2 * l;
+        while (j <= ir) {
+            if (j < ir && length(j) < length(j + 1))
+                ++j;
+            if (element[2] < length(j)) {
+                copyedge(edges, j - 1, edges, i - 1);
+                i = j;
+                j += j;
+            } else {
+                break;
+            }
+        }
+        put(i, element);
+    }
+}
+
+void kruskalmst(int n, int pairs, TarrayD &parent, const TarrayDD &D, TarrayDD &edges, TarrayDD &tree)
+{
+    if (n < 2 || D.rows() < n || D.cols() < n)
+        return;
+    pairs = std::min(pairs, n * (n - 1) / 2);
+    if (static_cast<int>(parent.size()) < n)
+        parent.resize(n);
+    if (edges.rows() < pairs || edges.cols() < 3)
+        edges = TarrayDD(pairs, 3);
+    if (tree.rows() < n - 1 || tree.cols() < 3)
+        tree = TarrayDD(n - 1, 3);
+    int row = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n && row < pairs; ++j, ++row) {
+            edges[row][0] = i;
+            edges[row][1] = j;
+            edges[row][2] = D[i][j];
+        }
+    heapsortedges(row, edges);
+    for (int i = 0; i < n; ++i)
+        parent[i] = i;
+    for (int t = 0; t < n - 1; ++t)
+        for (int c = 0; c < 3; ++c)
+            tree[t][c] = -1;
+    int accepted = 0;
+    for (int e = 0; e < row && accepted < n - 1; ++e) {
+        const int ra = unionroot(static_cast<int>(edges[e][0]), parent);
+        const int rb = unionroot(static_cast<int>(edges[e][1]), parent);
+        if (ra == rb)
+            continue;
+        if (ra < rb)
+            parent[rb] = ra;
+        else
+            parent[ra] = rb;
+        copyedge(edges, e, tree, accepted++);
+    }
+}
+
+namespace {
+
+// Prim's method on m points: grows the tree from point 0, keeping for every
+// point outside it the nearest point inside, and reports each edge as it
+// joins. distance(a, b) may be any monotone measure of the length.
+template <class Distance, class Edge> void primtree(int m, Distance distance, Edge edge)
+{
+    std::vector<double> nearest(m, std::numeric_limits<double>::infinity());
+    std::vector<int> link(m, 0);
+    std::vector<char> intree(m, 0);
+    int last = 0;
+    intree[0] = 1;
+    for (int added = 1; added < m; ++added) {
+        int best = -1;
+        for (int k = 0; k < m; ++k) {
+            if (intree[k])
+                continue;
+            const double d = distance(last, k);
+            if (d < nearest[k]) {
+                nearest[k] = d;
+                link[k] = last;
+            }
+            if (best < 0 || nearest[k] < nearest[best])
+                best = k;
+        }
+        intree[best] = 1;
+        last = best;
+        edge(std::min(best, link[best]), std::max(best, link[best]));
+    }
+}
+
+} // namespace
+
+void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
+             bool usedistances, bool swap)
+{
+    std::vector<double> u, v;
+    const int rowcount = std::min(n, rows(x));
+    for (int i = 1; i <= rowcount; ++i)
+        if (present(x, y, i)) {
+            double a, b;
+            place(x[i], y[i], swap, a, b);
+            u.push_back(a);
+            v.push_back(b);
+        }
+    const int m = static_cast<int>(u.size());
+    if (m < 2)
+        return;
+    auto line = [&](int a, int b) { addline(grc, u[a], v[a], u[b], v[b], 1, treeGrey, TStrokeDash::Solid, -1); };
+    if (!usedistances) {
+        // Squared lengths order the edges as the lengths do.
+        primtree(
+            m,
+            [&](int a, int b) {
+                const double dx = u[a] - u[b], dy = v[a] - v[b];
+                return dx * dx + dy * dy;
+            },
+            line);
+    } else if (distances.rows() > m && distances.cols() > m) {
+        primtree(
+            m, [&](int a, int b) { return a < b ? distances[a + 1][b + 1] : distances[b + 1][a + 1]; }, line);
+    }
+}

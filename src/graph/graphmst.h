@@ -1,0 +1,24 @@
+#pragma once
+// Minimum spanning trees: Kruskal's method on a full distance matrix (for the
+// analyses that hold one), and the tree of a scatter's points drawn as grey
+// lines, found by Prim's method with distances computed on the fly, so that
+// it needs memory in proportion to the points only.
+
+#include "graph/graphrecord.h"
+
+// Kruskal's method on the n items of the 0-based n x n matrix D (entries
+// D[i][j] with i < j read): edges (pairs x 3: item, item, length) receives
+// every pair sorted by length, parent (n) the union-find forest and the first
+// n - 1 rows of tree (item, item, length) the tree edges in ascending length.
+// Arrays too small for n items are made anew.
+void kruskalmst(int n, int pairs, TarrayD &parent, const TarrayDD &D, TarrayDD &edges, TarrayDD &tree);
+// The root of item's tree in the forest (no path compression).
+int unionroot(int item, const TarrayD &parent);
+// Heap sort of the first count rows of edges by their third column.
+void heapsortedges(int count, TarrayDD &edges);
+
+// The tree of the rows 1..n with x and y present (taken as (y, x) with swap),
+// by Euclidean distances or, with usedistances, by distances[k][l] of the
+// k-th and l-th present points (k < l read). Grey Lines on layer 1.
+void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
+             bool usedistances, bool swap);

@@ -1,0 +1,79 @@
+#pragma once
+// The settings window of a graph ("Graph preferences"). Every graph made by
+// grinit has its own, owned by the graph's dialog and freed with the graph.
+// Each control writes one field of the graph (mygrc) and draws it again at
+// once; the Export group saves the graph as SVG, PDF or a raster image, its
+// confidence ellipses as text, or puts a copy in the graphics basket.
+
+#include "graph/graphrecord.h"
+#include "platform/graphexport.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFontComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+class TgraphprefForm : public GraphSettingsWindow, public platform::ExportableGraph {
+    Q_OBJECT
+public:
+    explicit TgraphprefForm(QWidget *owner = nullptr);
+
+    // Loads the graph's settings into the controls without drawing.
+    void init();
+    void showviewport(const grcontext &grc) override;
+    // The driver's export of the graph this window edits.
+    bool exportGraph(const QString &fileName) override;
+
+    void logxCheckChange();
+    void logyCheckChange();
+    void widthNumberBoxChange();
+    void heightNumberBoxChange();
+    void equalButtonClick();
+    void schemeComboChange();
+    void expImageButtonClick();
+    void basketButtonClick();
+    void expEllipsButtonClick();
+    void closeButtonClick();
+
+    grcontextP mygrc = nullptr;
+
+    QCheckBox *colorsCheck, *thickCheck, *filledregionsCheck, *frameCheck, *pointCheck;
+    QFontComboBox *FontNamePicker1;
+    QComboBox *FontSizePicker1;
+    QDoubleSpinBox *symbolsizeSpin;
+    QSpinBox *rotationSpin, *ellipseSpin;
+    QLineEdit *xstartEdit, *xendEdit, *ystartEdit, *yendEdit;
+    QPushButton *equalButton;
+    QCheckBox *axesCheck, *centerAxCheck, *gridCheck, *logxCheck, *logyCheck;
+    QSpinBox *xtickSpinBox, *ytickSpinBox;
+    QLineEdit *xlabelEdit, *ylabelEdit;
+    QSpinBox *widthNumberBox, *heightNumberBox;
+    QComboBox *colorCombo;
+    QLineEdit *colorminEdit, *colormaxEdit;
+    QComboBox *schemeCombo;
+    QPushButton *expImageButton;
+    QComboBox *ComboBox1;
+    QPushButton *basketButton, *expEllipsButton;
+    QToolButton *closeButton;
+
+private:
+    // Draws the graph into its bitmap and repaints the dialog's paint box.
+    void redraw();
+    void logCheckChange(bool &field, const QCheckBox *check);
+    // The dialog's window is resized so that its paint box gets this size.
+    void resizepaintbox(int width, int height);
+    QSize paintboxsize() const;
+    void buildAppearance(class QGridLayout *grid);
+    void buildViewportAndAxes(QGridLayout *grid);
+    void buildSizeAndColours(QGridLayout *grid);
+    void buildExport(QGridLayout *grid);
+    void connectControls();
+};
+
+// From now on every graph made by grinit gets its own settings window. The
+// program calls it at start-up.
+void usegraphprefforms();

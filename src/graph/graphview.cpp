@@ -1,0 +1,88 @@
+#include "graph/graphview.h"
+
+#include "graph/graphdraw.h"
+#include "graph/graphfiles.h"
+#include "graph/graphprefUnit.h"
+#include "graph/graphviewport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace {
+QImage newbitmap(int width, int height) { return QImage(width, height, QImage::Format_ARGB32_Premultiplied); }
+} // namespace
+
+TgraphView::TgraphView(int width, int height, QWidget *parent)
+    : QWidget(parent), bitmap(newbitmap(width, height)), hint_(width, height)
+{
+    setObjectName(QStringLiteral("PaintBox1"));
+    bitmap.fill(Qt::white);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+TgraphView::~TgraphView() { freegraph(); }
+
+bool TgraphView::beginplot(QWidget *owner, Tprocedure replot)
+{
+    if (grc) {
+        grclear(grc);
+        return false;
+    }
+    grc = grinit(&bitmap, this, owner);
+    grc->axes = true;
+    grc->plotcallback = std::move(replot);
+    return true;
+}
+
+void TgraphView::endplot()
+{
+    grdraw(grc);
+    update();
+}
+
+void TgraphView::freegraph()
+{
+    if (grc)
+        grfree(grc);
+}
+
+void TgraphView::layoutgraph()
+{
+    if (!grc || width() == 0 || height() == 0)
+        return;
+    bitmap = newbitmap(width(), height());
+    grsetscale(grc);
+    endplot();
+}
+
+void TgraphView::copygraph() const
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(bitmap);
+}
+
+void TgraphView::showsettings()
+{
+    auto *settings = grc ? qobject_cast<TgraphprefForm *>(grc->prefForm.data()) : nullptr;
+    if (!settings)
+        return;
+    settings->init();
+    settings->show();
+    settings->raise();
+}
+
+bool TgraphView::exportGraph(const QString &fileName) { return grc && grexport(grc, fileName); }
+
+void TgraphView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(0, 0), bitmap);
+}
+
+void TgraphView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutgraph();
+}

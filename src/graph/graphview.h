@@ -1,0 +1,58 @@
+#pragma once
+// The paint box of a dialog's graph. It owns the bitmap the graph is drawn
+// into and the graph itself (grc), and frees the graph, with its settings
+// window, when it is destroyed. Painting only copies the bitmap; a resize
+// lays the graph out again for the new size without rebuilding its display
+// list. The test driver exports the graph through ExportableGraph.
+//
+// A dialog builds its graph between beginplot and endplot:
+//     if (PaintBox1->beginplot(this, [this] { columnsplot(); }))
+//         ... one-time settings of a new graph ...
+//     ... options, grsetscale, add and plot routines, grautoscale ...
+//     PaintBox1->endplot();
+
+#include "graph/graphrecord.h"
+#include "platform/graphexport.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TgraphView : public QWidget, public platform::ExportableGraph {
+    Q_OBJECT
+public:
+    // The bitmap starts at width x height, which is also the size the view
+    // asks of its layout.
+    TgraphView(int width, int height, QWidget *parent = nullptr);
+    ~TgraphView() override;
+
+    // Starts a plot. The first time (or after freegraph) a new graph is made
+    // with its settings window owned by owner, axes on and replot as its
+    // re-plot callback, and the result is true; otherwise the graph is
+    // cleared (its settings stay) and the result is false.
+    bool beginplot(QWidget *owner, Tprocedure replot);
+    // Draws the graph into the bitmap and repaints.
+    void endplot();
+    // Frees the graph and its settings window; the next plot starts anew.
+    void freegraph();
+    // The bitmap takes the view's size and the graph is drawn again; nothing
+    // happens without a graph or at a zero width or height.
+    void layoutgraph();
+
+    // Puts the bitmap on the clipboard.
+    void copygraph() const;
+    // Loads the graph's settings into its settings window and shows it.
+    void showsettings();
+    bool exportGraph(const QString &fileName) override;
+
+    QSize sizeHint() const override { return hint_; }
+
+    QImage bitmap;
+    grcontextP grc = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSize hint_;
+};

@@ -1,0 +1,75 @@
+#include "plots/plotframe.h"
+
+#include "app/maindata.h"
+#include "graph/graphcolors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+void TplotForm::restart()
+{
+    freegraph();
+    TmainData::freecolumns(columns);
+    TmainData::freearray(arr);
+}
+
+bool TplotForm::takecolumns() { return mainForm->getcolumns(columns); }
+
+bool TplotForm::takearray(bool acceptempty) { return mainForm->getarray(arr, acceptempty); }
+
+bool TplotForm::takecolumnsorgroups()
+{
+    if (!takecolumns())
+        return false;
+    if (columns->numcolumns < 2) {
+        TcolumnsP selected = std::move(columns);
+        mainForm->getgroups_ascolumns(selected, columns);
+    }
+    return true;
+}
+
+void TplotForm::showplot()
+{
+    columnsplot();
+    show();
+}
+
+void TplotForm::replot()
+{
+    if (grc)
+        columnsplot();
+}
+
+TarrayCol TplotForm::seriescolors(int n) const
+{
+    TarrayCol colours;
+    makepalette(colours, n, grc->discretecolorscheme);
+    return colours;
+}
+
+QCheckBox *TplotForm::addcheck(const char *name, const QString &caption, bool checked)
+{
+    auto *check = addoption(new QCheckBox(caption));
+    check->setObjectName(QLatin1String(name));
+    check->setChecked(checked);
+    connect(check, &QCheckBox::toggled, this, [this] { replot(); });
+    return check;
+}
+
+QComboBox *TplotForm::addcombo(const char *name, const QStringList &items, int index)
+{
+    auto *combo = addoption(new QComboBox);
+    combo->setObjectName(QLatin1String(name));
+    combo->addItems(items);
+    combo->setCurrentIndex(index);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { replot(); });
+    return combo;
+}
+
+QLabel *TplotForm::addlabel(const char *name, const QString &caption)
+{
+    auto *label = addoption(new QLabel(caption));
+    label->setObjectName(QLatin1String(name));
+    return label;
+}

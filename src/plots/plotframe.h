@@ -1,0 +1,58 @@
+#pragma once
+// The frame every plot dialog builds on: the graph window (paint box, options
+// panel, Close, Copy, Graph settings, Print and Help buttons) together with
+// the dialog's own copy of the selected data, kept for its whole life so that
+// every option change re-plots without asking the main window again.
+//
+// A plot dialog derives from TplotForm, adds its options in its constructor
+// (addcheck, addcombo: each change re-plots) and implements
+//   execute():     restart(); take the data (takecolumns, takearray, ...);
+//                  check it (platform::showError with the dialog's message,
+//                  then return: the window stays hidden); prepare the
+//                  options; showplot().
+//   columnsplot(): beginplot() (true the first time: one-time settings);
+//                  the graph's per-plot options; grsetscale; the add and
+//                  plot routines; grautoscale; endplot().
+
+#include "graph/graphwindow.h"
+#include "numlib/records.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+class TplotForm : public TgraphWindow {
+    Q_OBJECT
+public:
+    using TgraphWindow::TgraphWindow;
+
+    // The entry of the dialog's Plot menu command.
+    virtual void execute() = 0;
+
+protected:
+    // Start of execute: the graph of an earlier run, with its settings
+    // window, and the data taken then are freed.
+    void restart();
+    // The selection from the main window; false when it was refused (the main
+    // window has said why).
+    bool takecolumns();
+    bool takearray(bool acceptempty);
+    // Several columns as they are, or one column split into one column per
+    // group of its group column.
+    bool takecolumnsorgroups();
+    // Plots and shows the window.
+    void showplot();
+    // What an option change does: a re-plot, once there is a graph.
+    void replot();
+
+    // One colour per series, from the graph's discrete colour scheme.
+    TarrayCol seriescolors(int n) const;
+
+    // Option controls in Panel2 that re-plot when changed.
+    QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);
+    QComboBox *addcombo(const char *name, const QStringList &items, int index = 0);
+    QLabel *addlabel(const char *name, const QString &caption);
+
+    TcolumnsP columns;
+    TmyarrayP arr;
+};

@@ -1,0 +1,13 @@
+// The graphics basket file's reader on any bytes.
+#include "fuzzsupport.h"
+#include "graph/basketfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool ready = fuzz::setUpOnce(); // the application object the picture decoder wants
+    (void)ready;
+    TbasketList graphs;
+    QString error;
+    readbasketfile(fuzz::bytes(data, size), graphs, error);
+    return 0;
+}

@@ -1,0 +1,136 @@
+// Export of a graph to SVG, PDF and raster files, and the confidence-ellipse
+// text file.
+#include "graph/graphfiles.h"
+#include "graphtest.h"
+#include "platform/numberformat.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+namespace {
+
+std::string fileText(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
+// A confidence ellipse of n points with principal variances vx, vy.
+void addconfidenceellipse(grcontextP grc, double x, double y, double n, double vx, double vy, double angle)
+{
+    grobject &o = grnewobject(grc, otype::Ellipse, x, y, 0, 0, 0, colors::Black);
+    o.a1 = n;
+    o.x1r = vx;
+    o.y1r = vy;
+    o.r = angle;
+}
+
+} // namespace
+
+TEST(GraphExport, ReplaceExtension)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/tmp/graph.svg", "/tmp/graph.png"},
+        {"/tmp/graph", "/tmp/graph.png"},
+        {"/tmp/my.dir/graph", "/tmp/my.dir/graph.png"},
+        {"/tmp/a.b.svg", "/tmp/a.b.png"},
+        {"C:\\data.d\\graph", "C:\\data.d\\graph.png"},
+    };
+    for (const auto &[name, expected] : cases)
+        EXPECT_EQ(replaceextension(QString::fromLatin1(name), ".png"), QString::fromLatin1(expected));
+}
+
+TEST(GraphExport, WritesValidFilesOfEachKind)
+{
+    TestGraph g(400, 300, 0, 10, 0, 10);
+    adddot(g.grc, 5, 5, 2, 0xFFFF0000u);
+    g.grc->title = "Export";
+    g.draw();
+    QTemporaryDir dir;
+
+    ASSERT_TRUE(grexport(g.grc, dir.filePath("g.svg")));
+    const std::string svg = fileText(dir.filePath("g.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    expectValidSvg(svg);
+    EXPECT_FALSE(g.grc->svg) << "the flag is cleared after the export";
+
+    ASSERT_TRUE(grexport(g.grc, dir.filePath("g.PDF")));
+    const std::string pdf = fileText(dir.filePath("g.PDF"));
+    EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
+    expectValidPdf(pdf);
+
+    for (const char *suffix : {"png", "jpg", "bmp", "tif"}) {
+        const QString name = dir.filePath(QStringLiteral("g.%1").arg(QLatin1String(suffix)));
+        ASSERT_TRUE(grexport(g.grc, name)) << suffix;
+        QImageReader reader(name);
+        const QImage back = reader.read();
+        ASSERT_FALSE(back.isNull()) << suffix << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(back.size(), QSize(400, 300)) << suffix << ": the bitmap as the screen shows it";
+        EXPECT_TRUE(near(back.pixelColor(60 + 200, 70 + 80), g.pixel(60 + 200, 70 + 80), 24)) << suffix;
+    }
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+}
+
+TEST(GraphExport, FailuresAreReportedWithTheirReason)
+{
+    TestGraph g;
+    g.draw();
+    QTemporaryDir dir;
+    auto &modal = testsupport::modal();
+
+    EXPECT_FALSE(grexport(g.grc, dir.filePath("g.xyz")));
+    EXPECT_TRUE(modal.messages().last().startsWith("Unknown file type \"xyz\""));
+
+    if (!QImageWriter::supportedImageFormats().contains("gif")) {
+        EXPECT_FALSE(grexport(g.grc, dir.filePath("g.gif")));
+        EXPECT_EQ(modal.messages().last(), "GIF images cannot be written on this system");
+        EXPECT_FALSE(QFile::exists(dir.filePath("g.gif")));
+    }
+
+    EXPECT_FALSE(grexport(g.grc, dir.filePath("missing/folder/g.svg")));
+    EXPECT_FALSE(modal.messages().last().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/folder/g.svg")));
+
+    QImage tiny(100, 100, QImage::Format_ARGB32_Premultiplied);
+    g.grc->bitmap = &tiny;
+    EXPECT_FALSE(grexport(g.grc, dir.filePath("tiny.pdf"))) << "no plot area, no document";
+    EXPECT_FALSE(QFile::exists(dir.filePath("tiny.pdf")));
+    g.grc->bitmap = &g.bitmap;
+}
+
+TEST(GraphExport, EllipseFileHoldsTheConfidenceEllipsesOnly)
+{
+    TestGraph g;
+    // n = 3 at 95 %: k = 2 (n-1)/(n-2) F(2, 1; 0.95) = 4 x 199.5 = 798 (R: qf(0.95, 2, 1)).
+    addconfidenceellipse(g.grc, 1.5, -2.25, 3, 2, 0.5, 0.25);
+    grnewobject(g.grc, otype::Ellipse, 9, 9, 1, 1, 0, colors::Black); // a plain ellipse
+    adddot(g.grc, 1, 1, 2, colors::Black);
+    // n = 2: too few points for an ellipse; it is written with zero axes.
+    addconfidenceellipse(g.grc, 0.1, 0.2, 2, 1, 1, 0);
+    // a = sqrt(798 x 2) = 39.9499687, b = sqrt(798 x 0.5) = 19.9749844.
+    EXPECT_EQ(grellipsestext(*g.grc), "1.5 -2.25 39.95 19.975 0.25\r\n"
+                                      "0.1 0.2 0 0 0\r\n");
+    {
+        numfmt::SeparatorGuard comma(',');
+        EXPECT_EQ(grellipsestext(*g.grc).substr(0, 29), "1,5 -2,25 39,95 19,975 0,25\r\n");
+    }
+    g.grc->ellipselevel = 50; // F(2, 1; 0.5) = 1.5: k = 6, a = sqrt(12), b = sqrt(3)
+    EXPECT_EQ(grellipsestext(*g.grc).substr(0, 31), "1.5 -2.25 3.4641 1.73205 0.25\r\n");
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath("ellipses"); // kept as chosen: no extension
+    ASSERT_TRUE(grsaveellipses(*g.grc, name));
+    EXPECT_EQ(fileText(name), grellipsestext(*g.grc));
+
+    TestGraph none;
+    ASSERT_TRUE(grsaveellipses(*none.grc, dir.filePath("none.txt")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("none.txt")));
+    EXPECT_EQ(fileText(dir.filePath("none.txt")), "");
+}

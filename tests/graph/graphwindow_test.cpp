@@ -1,0 +1,106 @@
+// The graph window frame: its life from the first plot to closing, resizing,
+// copy, print and help.
+#include "graphwindowtest.h"
+#include "platform/helpUnit.h"
+#include "platform/printing.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPointer>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QToolButton>
+
+using namespace graphtest;
+
+using GraphWindow = GraphWindowTest;
+
+TEST_F(GraphWindow, LifecycleFromFirstPlotToClose)
+{
+    QPointer<PlotWindow> w = new PlotWindow;
+    EXPECT_EQ(w->graph(), nullptr);
+    w->PaintBox1->resize(200, 150); // before the first plot: nothing happens
+    EXPECT_EQ(w->PaintBox1->bitmap.size(), QSize(392, 360));
+    EXPECT_EQ(w->graph(), nullptr);
+
+    w->columnsplot();
+    w->show();
+    ASSERT_NE(w->graph(), nullptr);
+    EXPECT_EQ(w->newgraphs, 1);
+    EXPECT_TRUE(w->graph()->axes);
+    EXPECT_EQ(w->PaintBox1->bitmap.size(), w->PaintBox1->size());
+    QPointer<GraphSettingsWindow> settings = w->graph()->prefForm.data();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->parent(), w.data());
+
+    // A re-plot keeps the graph; a resize only lays it out again.
+    grcontextP graph = w->graph();
+    w->columnsplot();
+    EXPECT_EQ(w->graph(), graph);
+    EXPECT_EQ(w->newgraphs, 1);
+    const size_t objects = graph->grobjects.size();
+    w->resize(700, 520);
+    EXPECT_EQ(w->PaintBox1->bitmap.size(), w->PaintBox1->size());
+    EXPECT_EQ(w->PaintBox1->bitmap.width(), 700 - 148);
+    EXPECT_EQ(graph->grobjects.size(), objects);
+    EXPECT_EQ(w->plots, 2);
+    // A zero width or height leaves the bitmap at its last size.
+    const QSize last = w->PaintBox1->bitmap.size();
+    w->PaintBox1->resize(0, 100);
+    EXPECT_EQ(w->PaintBox1->bitmap.size(), last);
+
+    // Starting over frees the graph and its settings window.
+    w->restart();
+    EXPECT_EQ(w->graph(), nullptr);
+    EXPECT_FALSE(settings);
+    w->columnsplot();
+    EXPECT_EQ(w->newgraphs, 2);
+    settings = w->graph()->prefForm.data();
+
+    w->closeButton->click();
+    deletelater();
+    EXPECT_FALSE(w) << "a closed window is destroyed";
+    EXPECT_FALSE(settings) << "and the graph's settings window with it";
+}
+
+TEST_F(GraphWindow, CopyPutsTheShownBitmapOnTheClipboard)
+{
+    PlotWindow w;
+    w.columnsplot();
+    w.copyButton->click();
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_ARGB32), w.PaintBox1->bitmap.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(GraphWindow, PrintsTheWholeWindow)
+{
+    QTemporaryDir dir;
+    QPrinter &printer = platform::sharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("window.pdf"));
+    PlotWindow w;
+    w.columnsplot();
+    testsupport::modal().push(platform::Button::OK);
+    w.printButton->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath("window.pdf")));
+}
+
+TEST_F(GraphWindow, HelpButtonOnlyWithAHelpPage)
+{
+    PlotWindow plain;
+    EXPECT_EQ(plain.helpButton, nullptr);
+    EXPECT_EQ(plain.findChild<QToolButton *>("helpButton"), nullptr);
+
+    QTemporaryDir dir;
+    qputenv("VURN_HELP_BASE", dir.path().toUtf8());
+    PlotWindow w(QStringLiteral("graph.html"));
+    ASSERT_NE(w.helpButton, nullptr);
+    w.helpButton->click();
+    qunsetenv("VURN_HELP_BASE");
+    auto *help = w.findChild<ThelpForm *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+}

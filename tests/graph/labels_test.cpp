@@ -1,0 +1,194 @@
+// Row and group labels and the label de-overlap.
+#include "graphtest.h"
+
+#include "graph/graphcanvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+namespace {
+constexpr double NA = missingcode;
+
+// Text width and height in pixels in the graph's font.
+QSizeF textsize(const grcontext &grc, const QString &text)
+{
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(image);
+    canvas.setFont(grc.font, grc.fontsize);
+    return {canvas.textWidth(text), canvas.textHeight(text)};
+}
+} // namespace
+
+TEST(GraphLabels, RowLabelsSkipMissingRowsAndKeepTheirNames)
+{
+    TestGraph g;
+    plotrowlabels(g.grc, {0, 1, NA, 3}, {0, 10, 20, 30}, 0xFF0000FFu, {"a", "b", "c"}, false, false);
+    ASSERT_EQ(g.grc->grobjects.size(), 2u);
+    const grobject &o = g.grc->grobjects[1];
+    EXPECT_EQ(o.otyp, otype::Txt);
+    EXPECT_EQ(o.text, "c");
+    EXPECT_EQ(o.x1, 3);
+    EXPECT_EQ(o.x1r, 3);
+    EXPECT_EQ(o.y1r, 30);
+    EXPECT_EQ(o.tag, 2);
+    EXPECT_FALSE(o.visible);
+
+    grclear(g.grc);
+    plotlabelsoffset(g.grc, {0, 1, 2}, {0, 10, 20}, 0xFF0000FFu, {"a", "b", "c", "d"}, 2, true, true);
+    ASSERT_EQ(g.grc->grobjects.size(), 2u);
+    EXPECT_EQ(g.grc->grobjects[0].text, "c");
+    EXPECT_EQ(g.grc->grobjects[1].text, "d");
+    EXPECT_EQ(g.grc->grobjects[1].x1, 20);
+    EXPECT_TRUE(g.grc->grobjects[1].visible);
+}
+
+TEST(GraphLabels, GroupLabelsAtTheCentroids)
+{
+    TestGraph g;
+    const TarrayD x{0, 1, 3, NA, 10, 20}, y{0, 2, 4, 5, 6, 8};
+    const TarrayI groups{0, 1, 1, 1, 3, 3};
+    plotgrouplabels(g.grc, x, y, groups, {"one", "two", "three"}, false);
+    ASSERT_EQ(g.grc->grobjects.size(), 2u); // group 2 has no points
+    const grobject &a = g.grc->grobjects[0], &b = g.grc->grobjects[1];
+    EXPECT_EQ(a.otyp, otype::TxtCenter);
+    EXPECT_EQ(a.text, "one");
+    EXPECT_EQ(a.x1, 2);
+    EXPECT_EQ(a.y1, 3);
+    EXPECT_EQ(a.tag, 3);
+    EXPECT_EQ(a.Color, 0xFFFF0000u);
+    EXPECT_TRUE(a.visible);
+    EXPECT_EQ(b.text, "three");
+    EXPECT_EQ(b.x1, 15);
+
+    grclear(g.grc);
+    plotgrouplabels(g.grc, x, y, groups, {"one", "two", "three"}, true);
+    EXPECT_EQ(g.grc->grobjects[1].x1, 7);
+    EXPECT_EQ(g.grc->grobjects[1].y1, 15);
+}
+
+TEST(GraphLabels, SingleLabelStartsRightOfItsPoint)
+{
+    // World (100, 100) is pixel (160, 190); the text starts at (164, 186).
+    TestGraph g;
+    addtext(g.grc, 100, 100, 2, colors::Black, "label", true);
+    g.draw();
+    EXPECT_EQ(g.grc->grobjects[0].x1, 104);
+    EXPECT_EQ(g.grc->grobjects[0].y1, 104);
+    EXPECT_EQ(g.grc->grobjects[0].x1r, 100);
+}
+
+TEST(GraphLabels, LabelsNearTheRightAndTopEdges)
+{
+    TestGraph g;
+    addtext(g.grc, 239, 100, 2, colors::Black, "right", true);
+    addtext(g.grc, 100, 218, 2, colors::Black, "top", true);
+    g.draw();
+    const double tw = textsize(*g.grc, "right").width();
+    // Its text ends 4 pixels left of the plot area's right edge (pixel 300).
+    EXPECT_EQ(g.grc->grobjects[0].x1, static_cast<int>(300 - tw - 4) - 60);
+    // Its centre row is the top of the plot area, pixel 70.
+    EXPECT_EQ(g.grc->grobjects[1].y1, 220);
+}
+
+TEST(GraphLabels, TwoLabelsOfOnePoint)
+{
+    TestGraph g;
+    addtext(g.grc, 100, 100, 2, colors::Black, "first", true);
+    addtext(g.grc, 100, 100, 2, colors::Black, "second", true);
+    g.draw();
+    const int w = static_cast<int>(textsize(*g.grc, "first").width());
+    const int h = static_cast<int>(textsize(*g.grc, "first").height());
+    // The first moves left of the point (candidate b); the second stays.
+    EXPECT_EQ(g.grc->grobjects[0].x1, 100 - w - 4);
+    EXPECT_EQ(g.grc->grobjects[0].y1, 220 - (190 - h / 2) + 70);
+    EXPECT_EQ(g.grc->grobjects[1].x1, 104);
+    EXPECT_EQ(g.grc->grobjects[1].y1, 104);
+    // The pass starts again from the anchors: a second drawing gives the same.
+    g.draw();
+    EXPECT_EQ(g.grc->grobjects[0].x1, 100 - w - 4);
+    // Fixed labels are left where they are.
+    g.grc->grobjects[0].x1 = 50;
+    g.grc->fixedlabels = true;
+    g.draw();
+    EXPECT_EQ(g.grc->grobjects[0].x1, 50);
+}
+
+TEST(GraphLabels, OnlyVisibleTxtInViewTakesPart)
+{
+    TestGraph g;
+    addtext(g.grc, 100, 100, 2, colors::Black, "moved", true);
+    addtext(g.grc, 100, 100, 2, colors::Black, "hidden", false);
+    addtextright(g.grc, 100, 100, 2, colors::Black, "right", true);
+    addtextcenter(g.grc, 100, 100, 2, colors::Black, "centre", true);
+    addtext(g.grc, 300, 100, 2, colors::Black, "outside", true);
+    g.draw();
+    // No obstacle: the first keeps its start; the others are not moved.
+    EXPECT_EQ(g.grc->grobjects[0].x1, 104);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(g.grc->grobjects[i].x1, g.grc->grobjects[i].x1r) << i;
+}
+
+TEST(GraphLabels, AtMost200LabelsAreMoved)
+{
+    for (const int n : {200, 201}) {
+        TestGraph g(1200, 1200, 0, 1080, 0, 1060);
+        for (int i = 0; i < n; ++i)
+            addtext(g.grc, 20 + (i % 10) * 100, 20 + (i / 10) * 50, 2, colors::Black, "x", true);
+        g.draw();
+        int moved = 0;
+        for (const grobject &o : g.grc->grobjects)
+            moved += o.x1 != o.x1r;
+        EXPECT_EQ(moved, n == 200 ? 200 : 0) << n;
+    }
+}
+
+TEST(GraphLabels, PlacementEndsWithHugeTexts)
+{
+    // Big texts crowded under the top of a small bitmap push each other
+    // about; the placement still ends, and unplaced labels stay at their
+    // anchors.
+    TestGraph g(200, 200, 0, 80, 0, 60);
+    g.grc->fontsize = 80;
+    for (int i = 0; i < 30; ++i)
+        addtext(g.grc, 40 + i % 3, 58, 2, colors::Black, "WWWW", true);
+    g.draw();
+    for (const grobject &o : g.grc->grobjects)
+        EXPECT_TRUE(std::isfinite(o.x1));
+}
+
+TEST(GraphLabels, PlacementTable)
+{
+    // Two labels of width 20 at one anchor (100, 100), text height 10.
+    LabelTable t(2);
+    const std::vector<int> widths{0, 20, 20};
+    for (int l = 1; l <= 2; ++l) {
+        t.ax[l] = 100;
+        t.ay[l] = 100;
+        t.lx[l] = 104;
+        t.ly[l] = 96;
+    }
+    int result = -1;
+    testlabelposition(104, 96, 1, result, widths, t, 400, 400, 10);
+    EXPECT_EQ(result, 2);
+    result = -1;
+    testlabelposition(0, 96, 1, result, widths, t, 400, 400, 10); // off the canvas
+    EXPECT_EQ(result, -1);
+    placelabels(widths, t, 400, 400, 10);
+    EXPECT_EQ(t.lx[1], 76); // candidate b: 100 - 20 - 4
+    EXPECT_EQ(t.ly[1], 95);
+    EXPECT_EQ(t.lx[2], 104);
+    EXPECT_EQ(t.ly[2], 96);
+}
+
+TEST(GraphLabels, LogAxesPlaceTheDrawnPositions)
+{
+    // x from 10^0 to 10^3 over 240 pixels: 80 pixels a decade, so the 4
+    // pixels to the right of the anchor are 0.05 decades.
+    TestGraph g(360, 360, 0, 3, 0, 220);
+    g.grc->logx = true;
+    addtext(g.grc, 100, 100, 2, colors::Black, "log", true);
+    g.draw();
+    EXPECT_NEAR(g.grc->grobjects[0].x1, std::pow(10.0, 2.05), 1e-9);
+    EXPECT_EQ(g.grc->grobjects[0].y1, 104);
+}

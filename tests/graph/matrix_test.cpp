@@ -1,0 +1,168 @@
+// Colour-matrix objects.
+#include "graphtest.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+namespace {
+
+// A matrix of the given rows, from 1.
+TarrayDD cells(const std::vector<std::vector<double>> &rows)
+{
+    TarrayDD m(static_cast<int>(rows.size()) + 1, static_cast<int>(rows[0].size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows[i].size(); ++j)
+            m[int(i) + 1][int(j) + 1] = rows[i][j];
+    return m;
+}
+
+// A graph on the grayscale gradient over 1..6.
+struct MatrixGraph : TestGraph {
+    MatrixGraph(double xs, double xe, double ys, double ye) : TestGraph(360, 360, xs, xe, ys, ye)
+    {
+        bare();
+        grc->colorscheme = 1;
+        grc->colorscalemin = 1;
+        grc->colorscalemax = 6;
+    }
+    QColor cell(double v) const { return QColor::fromRgba(gradientcolor(*grc, v)); }
+    // The pixel at world (x, y).
+    QColor at(double x, double y) const
+    {
+        topixel(*grc, x, y);
+        return pixel(static_cast<int>(x), static_cast<int>(y));
+    }
+};
+
+} // namespace
+
+TEST(GraphMatrix, BlocksWithRowOneAtTheTop)
+{
+    MatrixGraph g(0, 2, 0, 3);
+    addmatrix(g.grc, cells({{1, 2}, {3, 4}, {5, missingcode}}), 0, 0, 2, 3, 1, NoMask, false);
+    g.draw();
+    EXPECT_TRUE(near(g.at(0.5, 2.5), g.cell(1), 2));
+    EXPECT_TRUE(near(g.at(1.5, 2.5), g.cell(2), 2));
+    EXPECT_TRUE(near(g.at(0.5, 1.5), g.cell(3), 2));
+    EXPECT_TRUE(near(g.at(1.5, 0.5), Qt::white, 2)); // missing
+    // Sharp edges: the pixels either side of the edge between columns.
+    EXPECT_TRUE(near(g.at(0.99, 2.5), g.cell(1), 2));
+    EXPECT_TRUE(near(g.at(1.01, 2.5), g.cell(2), 2));
+
+    // Smoothed, the colours blend near the edge.
+    g.grc->grobjects[0].colormapped = true;
+    g.draw();
+    const QColor blended = g.at(0.99, 2.5);
+    EXPECT_FALSE(near(blended, g.cell(1), 2));
+    EXPECT_LT(blended.red(), g.cell(1).red());
+    EXPECT_GT(blended.red(), g.cell(2).red());
+}
+
+TEST(GraphMatrix, CoversEarlierObjectsAndLeavesWhiteBeyondItsExtent)
+{
+    MatrixGraph g(-1, 3, 0, 3);
+    addrect(g.grc, -1, 0, 3, 3, 0, 0xFF0000FFu, false); // layer 0: under the matrix
+    addmatrix(g.grc, cells({{1, 2}, {3, 4}, {5, 6}}), 0, 0, 2, 3, 1, NoMask, false);
+    addrect(g.grc, 0.2, 0.2, 0.4, 0.4, 2, 0xFF00FF00u, false); // layer 2: on top
+    g.draw();
+    EXPECT_TRUE(near(g.at(-0.5, 1.5), Qt::white, 2));
+    EXPECT_TRUE(near(g.at(2.5, 1.5), Qt::white, 2));
+    EXPECT_TRUE(near(g.at(0.5, 1.5), g.cell(3), 2));
+    EXPECT_TRUE(near(g.at(0.3, 0.3), Qt::green, 2));
+}
+
+TEST(GraphMatrix, CircleAndTriangleMasks)
+{
+    MatrixGraph g(-100, 100, -100, 100);
+    TarrayDD m(11, 11, 6.0);
+    addmatrix(g.grc, m, -100, -100, 100, 100, 1, CircleMask, false);
+    g.draw();
+    EXPECT_TRUE(near(g.at(0, 0), g.cell(6), 2));
+    EXPECT_TRUE(near(g.at(60, 60), g.cell(6), 2)); // radius 85
+    EXPECT_TRUE(near(g.at(70, 70), Qt::white, 2)); // radius 99
+
+    MatrixGraph t(0, 1, 0, 1);
+    t.grc->grobjects.clear();
+    addmatrix(t.grc, m, 0, 0, 1, 1, 1, TriangleMask, false);
+    t.draw();
+    EXPECT_TRUE(near(t.at(0.5, 0.3), t.cell(6), 2));
+    EXPECT_TRUE(near(t.at(0.1, 0.8), Qt::white, 2));
+    EXPECT_TRUE(near(t.at(0.9, 0.8), Qt::white, 2));
+}
+
+TEST(GraphMatrix, CellsAreColouredOncePerChange)
+{
+    MatrixGraph g(0, 2, 0, 3);
+    TarrayDD m = cells({{1, 2}, {3, 4}, {5, 6}});
+    addmatrix(g.grc, m, 0, 0, 2, 3, 1, NoMask, false);
+    m[1][1] = 6; // the object keeps its own copy
+    g.draw();
+    const auto first = g.grc->grobjects[0].raster;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->image.size(), QSize(2, 3));
+    EXPECT_EQ(first->image.pixel(0, 0), gradientcolor(*g.grc, 1));
+    g.draw();
+    g.setViewport(0, 4, 0, 3);
+    g.draw();
+    EXPECT_EQ(g.grc->grobjects[0].raster, first);
+    // A copy shares it; a new colour scale makes a new one.
+    grcontextP copy = nullptr;
+    grcopy(g.grc, copy);
+    EXPECT_EQ(copy->grobjects[0].raster, first);
+    grfree(copy);
+    g.grc->colorscalemax = 12;
+    g.draw();
+    EXPECT_NE(g.grc->grobjects[0].raster, first);
+    EXPECT_EQ(g.grc->grobjects[0].raster->image.pixel(0, 0), gradientcolor(*g.grc, 1));
+}
+
+TEST(GraphMatrix, LargeMatricesAreSampled)
+{
+    MatrixGraph g(0, 1, 0, 1);
+    TarrayDD tall(10001, 11, 1.0), longest(8193, 3, 1.0), wide(3, 20001, 1.0);
+    for (int j = 1; j <= 20000; ++j)
+        wide[1][j] = j;
+    addmatrix(g.grc, tall, 0, 0, 1, 1, 1, NoMask, false);
+    addmatrix(g.grc, longest, 0, 0, 1, 1, 1, NoMask, false);
+    addmatrix(g.grc, wide, 0, 0, 1, 1, 1, NoMask, false);
+    g.grc->colorscalemax = 20000;
+    g.draw();
+    EXPECT_EQ(g.grc->grobjects[0].raster->image.size(), QSize(10, 5000));
+    EXPECT_EQ(g.grc->grobjects[1].raster->image.size(), QSize(2, 8192));
+    // 20000 columns by 5000 pixels: every fourth column, from column 4.
+    const QImage &sampled = g.grc->grobjects[2].raster->image;
+    ASSERT_EQ(sampled.size(), QSize(5000, 2));
+    EXPECT_EQ(sampled.pixel(0, 0), gradientcolor(*g.grc, 4));
+    EXPECT_EQ(sampled.pixel(4999, 0), gradientcolor(*g.grc, 20000));
+}
+
+TEST(GraphMatrix, Documents)
+{
+    MatrixGraph g(-1, 3, 0, 3);
+    addmatrix(g.grc, cells({{1, 2}, {3, 4}, {5, 6}}), 0, 0, 2, 3, 1, NoMask, false);
+    const std::string svg = g.svg();
+    const size_t at = svg.find("<image ");
+    ASSERT_NE(at, std::string::npos);
+    // The matrix spans pixels 120 to 240 across and the whole plot area down.
+    EXPECT_NE(svg.find(R"(<image preserveAspectRatio="none" width="120" height="220" x="120" y="70" )"
+                       R"(image-rendering="pixelated" xlink:href="data:image/png;base64,)"),
+              std::string::npos);
+    const size_t start = svg.find("base64,", at) + 7, end = svg.find("\"/>", start);
+    QByteArray b64 = QByteArray::fromStdString(svg.substr(start, end - start));
+    b64.replace("\r\n", "");
+    const QImage png = QImage::fromData(QByteArray::fromBase64(b64), "PNG");
+    EXPECT_EQ(png.size(), QSize(2, 3));
+    EXPECT_EQ(png.pixel(1, 2), gradientcolor(*g.grc, 6));
+    expectValidSvg(svg);
+
+    const std::string pdf = g.pdf();
+    EXPECT_TRUE(hasLine(pdf, "q ")) << pdf.substr(0, 400);
+    EXPECT_TRUE(hasLine(pdf, "180 0 0 220 120 70 cm /Im1 Do Q "));
+    expectValidPdf(pdf);
+
+    g.grc->grobjects[0].symbol = CircleMask;
+    EXPECT_EQ(countOf(g.svg(), "<clipPath id=\"MYCLIP\"> <ellipse"), 1);
+    EXPECT_EQ(countOf(g.pdf(), " c W n"), 1);
+}

@@ -1,0 +1,92 @@
+// The transform dialogs reached through their menu commands, and the
+// expression window made at start-up.
+#include "../app/tabletest.h"
+#include "app/boxcoxUnit.h"
+#include "app/compositionalUnit.h"
+#include "app/expressionUnit.h"
+#include "app/remsizedistUnit.h"
+#include "app/window/mainUnit.h"
+#include "app/window/startup.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TransformDialogs : public testing::Test {
+protected:
+    TmainForm &form() { return windows.main(); }
+    // Data rows from cell A1, then the block selected.
+    void table(std::initializer_list<std::initializer_list<const char *>> rows)
+    {
+        tabletest::putRows(form(), 1, rows);
+        tabletest::selectCells(form(), 1, 1, static_cast<int>(rows.begin()->size()), static_cast<int>(rows.size()));
+    }
+    QString cell(int c, int r) { return tabletest::at(form(), c, r); }
+    void run(const char *path) { form().menuAction(QString::fromUtf8(path))->trigger(); }
+    template <class T> T *front() { return dynamic_cast<T *>(Tform::front()); }
+
+    VurnWindows windows;
+};
+
+template <class T> int windowsOf()
+{
+    int n = 0;
+    for (Tform *f : Tform::screenForms())
+        n += dynamic_cast<T *>(f) != nullptr;
+    return n;
+}
+
+} // namespace
+
+TEST_F(TransformDialogs, EvaluateExpressionUsesTheWindowMadeAtStartUp)
+{
+    ASSERT_NE(expressionForm, nullptr);
+    EXPECT_FALSE(expressionForm->isVisible());
+    table({{"1"}, {"2"}});
+    run("Transform > Evaluate expression");
+    EXPECT_EQ(front<TexpressionForm>(), expressionForm);
+    expressionForm->findChild<QLineEdit *>("Edit1")->setText(QStringLiteral("x*x+1"));
+    expressionForm->findChild<QPushButton *>("computeButton")->click();
+    EXPECT_EQ(cell(1, 1), "2");
+    EXPECT_EQ(cell(1, 2), "5");
+    expressionForm->close();
+    run("Transform > Evaluate expression");
+    EXPECT_TRUE(expressionForm->isVisible());
+    EXPECT_EQ(windowsOf<TexpressionForm>(), 1);
+    EXPECT_TRUE(tabletest::messages().isEmpty());
+}
+
+TEST_F(TransformDialogs, BoxCoxCompositionalAndRemoveSizeFromTheMenu)
+{
+    table({{"1", "2", "4"}, {"2", "2", "4"}});
+    run("Transform > Box-Cox");
+    auto *boxcox = front<TboxcoxForm>();
+    ASSERT_NE(boxcox, nullptr);
+    tabletest::typeInto(boxcox->findChild<QLineEdit *>("lambdaEdit"), "1");
+    boxcox->findChild<QPushButton *>("computeButton")->click();
+    EXPECT_EQ(cell(1, 1), "0");
+    EXPECT_EQ(cell(3, 2), "3");
+
+    table({{"1", "2", "4"}});
+    run("Transform > Compositional data transforms");
+    auto *compositional = front<TcompositionalForm>();
+    ASSERT_NE(compositional, nullptr);
+    compositional->findChild<QPushButton *>("computeButton")->click();
+    EXPECT_EQ(cell(1, 1), "-1.38629"); // ln(1/4)
+
+    table({{"1", "1"}, {"2", "4"}, {"3", "9"}});
+    run("Transform > Remove size from distances");
+    auto *remsize = front<TremsizedistForm>();
+    ASSERT_NE(remsize, nullptr);
+    remsize->findChild<QRadioButton *>("RadioAlloStandard")->setChecked(true);
+    remsize->findChild<QPushButton *>("computeButton")->click();
+    EXPECT_EQ(cell(2, 1), "4"); // the square of the standard becomes s^2 = 2^2
+    EXPECT_EQ(cell(2, 3), "4");
+    EXPECT_TRUE(form().dirtyflag);
+    EXPECT_TRUE(tabletest::messages().isEmpty());
+}
