@@ -19,7 +19,7 @@ namespace {
 
 // Levels are numbers in the file, not lines of it: their count is bounded
 // here, and so is the table they make with the taxa.
-constexpr qint64 MaxDatumRows = 1'000'000;
+constexpr qint64 MaxDatumRows = 100'000;
 constexpr qint64 MaxDatumCells = 20'000'000;
 constexpr int SectionCol = TmainData::FirstDataCol;
 

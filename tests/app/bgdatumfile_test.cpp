@@ -85,7 +85,7 @@ TEST(BgDatumFile, MalformedFiles)
             {"DATUM SECTION A levels 1 to 3 t1 1 x\n", TmainData::ReaderRefused,
              "The level \"x\" in section A of the datum file is not a whole number"},
             {"DATUM SECTION A levels 0 to 2000000000\n", TmainData::ReaderRefused,
-             "The datum file would make a table of more than 1000000 rows or 20000000 cells"},
+             "The datum file would make a table of more than 100000 rows or 20000000 cells"},
         });
 }
 
