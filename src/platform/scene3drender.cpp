@@ -22,6 +22,8 @@ constexpr std::int64_t halfpixel = subpixel / 2;
 // Triangles reaching further than this beyond the image are clipped, which
 // keeps every fixed-point product within 64 bits.
 constexpr double guardBand = 2048;
+// Cylinders of a smaller radius in pixels are drawn as bands.
+constexpr double thinCylinder = 1;
 
 enum Outside : std::uint32_t {
     nearPlane = 1,
@@ -364,6 +366,8 @@ struct Renderer::Impl {
     void drawMesh(const Object &o, const Transform &mv, bool blend);
     void drawText(const Object &o, const Transform &mv);
     void drawLines(const Object &o, const Transform &mv, bool blend);
+    void drawThinCylinder(const Object &o, const Transform &mv, double pixelradius, bool blend);
+    void drawBand(Vec3 p, Vec3 q, float half, const float (&colour)[3], ColourShader &s, bool blend);
     bool culled(const Object &o, const Transform &mv) const;
 
     template <bool Ramp>
@@ -611,8 +615,10 @@ void Renderer::Impl::drawSolid(const Object &o, const Transform &mv, bool blend)
     double radius = 0.5 * std::max(column(0), column(2));
     if (o.shape == Shape::Sphere)
         radius = std::max(radius, 0.5 * column(1));
-    const double z = std::max(mv.t.z, nearz);
-    const UnitShape &u = unitShape(o.shape, shapeDetail(focal * radius / z));
+    const double z = std::max(mv.t.z, nearz), pixelradius = focal * radius / z;
+    if (o.shape == Shape::Cylinder && pixelradius < thinCylinder)
+        return drawThinCylinder(o, mv, pixelradius, blend);
+    const UnitShape &u = unitShape(o.shape, shapeDetail(pixelradius));
     Geometry g;
     g.positions = u.positions.data(), g.normals = u.normals.data(), g.count = u.positions.size();
     g.indices = u.indices.data(), g.indexcount = u.indices.size();
@@ -674,51 +680,76 @@ void Renderer::Impl::drawLines(const Object &o, const Transform &mv, bool blend)
     ColourShader s;
     s.alpha = float(o.opacity);
     const float half = float(std::max(o.linewidth, 0.5) / 2);
+    for (std::size_t i = 0; i + 1 < o.segments.size(); i += 2)
+        drawBand(mv.apply(o.segments[i]), mv.apply(o.segments[i + 1]), half, sh.ambient, s, blend);
+}
+
+// A cylinder thinner than a couple of pixels shows no shading across its
+// width: it is drawn as a band along its axis, in the colour of its side
+// that faces the camera.
+void Renderer::Impl::drawThinCylinder(const Object &o, const Transform &mv, double pixelradius, bool blend)
+{
+    const Vec3 a = mv.apply({0, -0.5, 0}), b = mv.apply({0, 0.5, 0});
+    const Vec3 axis = normalized(b - a), toeye = normalized((a + b) * -0.5);
+    Vec3 facing = normalized(toeye - axis * dot(toeye, axis));
+    if (length(facing) == 0)
+        facing = toeye;
+    const Shading sh = shading(*scene, o.material, false);
+    const float cosine = sh.lit ? float(std::max(dot(facing, tolight), 0.0)) : 0.0f;
+    float colour[3];
+    for (int k = 0; k < 3; ++k)
+        colour[k] = sh.ambient[k] + sh.diffuse[k] * cosine;
+    ColourShader s;
+    s.alpha = float(o.opacity);
+    drawBand(a, b, float(std::max(pixelradius, 0.5)), colour, s, blend);
+}
+
+// The segment from p to q (view space), cut to the view, as a band 2 half
+// pixels wide and as long, with square ends.
+void Renderer::Impl::drawBand(Vec3 p, Vec3 q, float half, const float (&colour)[3], ColourShader &s, bool blend)
+{
+    if (!std::isfinite(dot(p, p)) || !std::isfinite(dot(q, q)))
+        return;
     const float bounds[5][4] = {{0, 0, 1, -float(nearz)}, {1, 0, -kleft, 0}, {-1, 0, kright, 0},
                                 {0, 1, -ktop, 0},        {0, -1, kbottom, 0}};
-    for (std::size_t i = 0; i + 1 < o.segments.size(); i += 2) {
-        const Vec3 p = mv.apply(o.segments[i]), q = mv.apply(o.segments[i + 1]);
-        if (!std::isfinite(dot(p, p)) || !std::isfinite(dot(q, q)))
-            continue;
-        double t0 = 0, t1 = 1;
-        for (const auto &b : bounds) {
-            const double dp = b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3];
-            const double dq = b[0] * q.x + b[1] * q.y + b[2] * q.z + b[3];
-            if (dp < 0 && dq < 0)
-                t1 = -1;
-            else if (dp < 0)
-                t0 = std::max(t0, dp / (dp - dq));
-            else if (dq < 0)
-                t1 = std::min(t1, dp / (dp - dq));
-        }
-        if (t0 > t1)
-            continue;
-        const Vec3 a = p + (q - p) * t0, b = p + (q - p) * t1;
-        const double za = std::max(a.z, nearz), zb = std::max(b.z, nearz);
-        const float ax = float(cx + focal * a.x / za), ay = float(cy + focal * a.y / za);
-        const float bx = float(cx + focal * b.x / zb), by = float(cy + focal * b.y / zb);
-        float dx = bx - ax, dy = by - ay;
-        const float len = std::hypot(dx, dy);
-        if (len > 0)
-            dx = dx / len * half, dy = dy / len * half;
-        else
-            dx = half, dy = 0;
-        ScreenVertex band[4];
-        const float xs[4] = {ax - dx - dy, bx + dx - dy, bx + dx + dy, ax - dx + dy};
-        const float ys[4] = {ay - dy + dx, by + dy + dx, by + dy - dx, ay - dy - dx};
-        for (int k = 0; k < 4; ++k) {
-            band[k].x = rounded(xs[k] * float(subpixel));
-            band[k].y = rounded(ys[k] * float(subpixel));
-            band[k].iz = float(1 / (k == 0 || k == 3 ? za : zb));
-            std::copy_n(sh.ambient, 3, band[k].a);
-        }
-        if (blend) {
-            triangle<ColourShader, true>(target, &band[0], &band[1], &band[2], Faces::All, s);
-            triangle<ColourShader, true>(target, &band[0], &band[2], &band[3], Faces::All, s);
-        } else {
-            triangle<ColourShader, false>(target, &band[0], &band[1], &band[2], Faces::All, s);
-            triangle<ColourShader, false>(target, &band[0], &band[2], &band[3], Faces::All, s);
-        }
+    double t0 = 0, t1 = 1;
+    for (const auto &b : bounds) {
+        const double dp = b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3];
+        const double dq = b[0] * q.x + b[1] * q.y + b[2] * q.z + b[3];
+        if (dp < 0 && dq < 0)
+            t1 = -1;
+        else if (dp < 0)
+            t0 = std::max(t0, dp / (dp - dq));
+        else if (dq < 0)
+            t1 = std::min(t1, dp / (dp - dq));
+    }
+    if (t0 > t1)
+        return;
+    const Vec3 a = p + (q - p) * t0, b = p + (q - p) * t1;
+    const double za = std::max(a.z, nearz), zb = std::max(b.z, nearz);
+    const float ax = float(cx + focal * a.x / za), ay = float(cy + focal * a.y / za);
+    const float bx = float(cx + focal * b.x / zb), by = float(cy + focal * b.y / zb);
+    float dx = bx - ax, dy = by - ay;
+    const float len = std::hypot(dx, dy);
+    if (len > 0)
+        dx = dx / len * half, dy = dy / len * half;
+    else
+        dx = half, dy = 0;
+    ScreenVertex band[4];
+    const float xs[4] = {ax - dx - dy, bx + dx - dy, bx + dx + dy, ax - dx + dy};
+    const float ys[4] = {ay - dy + dx, by + dy + dx, by + dy - dx, ay - dy - dx};
+    for (int k = 0; k < 4; ++k) {
+        band[k].x = rounded(xs[k] * float(subpixel));
+        band[k].y = rounded(ys[k] * float(subpixel));
+        band[k].iz = float(1 / (k == 0 || k == 3 ? za : zb));
+        std::copy_n(colour, 3, band[k].a);
+    }
+    if (blend) {
+        triangle<ColourShader, true>(target, &band[0], &band[1], &band[2], Faces::All, s);
+        triangle<ColourShader, true>(target, &band[0], &band[2], &band[3], Faces::All, s);
+    } else {
+        triangle<ColourShader, false>(target, &band[0], &band[1], &band[2], Faces::All, s);
+        triangle<ColourShader, false>(target, &band[0], &band[2], &band[3], Faces::All, s);
     }
 }
 

@@ -309,6 +309,28 @@ TEST(Scene3d, LinesAndGridPlanes)
     EXPECT_EQ(pixel(image, 80, 90), blue & 0xFFFFFFu);
 }
 
+TEST(Scene3d, ThinCylindersAreDrawnAsBands)
+{
+    // A stick 0.004 across (0.1 pixel) along X at y = 0.01: a band one
+    // pixel wide on row 100, from x = -1 to 1 (columns 51.7 to 148.3).
+    Scene s = sceneBeforeOrigin();
+    s.light.rotation = {}; // shining along +Z, onto the stick's front
+    Object &stick = s.addStick({-1, 0.01, 0}, {1, 0.01, 0}, 0.004, lightMaterial(0xFF00C800, 0xFF003200));
+    QImage image = Renderer().render(s, frame);
+    EXPECT_TRUE(near(pixel(image, 100, 100), qRgb(0, 250, 0), 2)); // lit as the side facing the camera
+    EXPECT_TRUE(near(pixel(image, 60, 100), qRgb(0, 250, 0), 2));
+    EXPECT_EQ(pixel(image, 100, 98), 0xFFFFFFu);
+    EXPECT_EQ(pixel(image, 100, 102), 0xFFFFFFu);
+    EXPECT_EQ(pixel(image, 30, 100), 0xFFFFFFu);
+
+    // Unlit, and hidden behind a nearer cube.
+    stick.material = colourMaterial(red);
+    s.addCube({0.25, 0, -1}, {0.5, 0.5, 0.5}, colourMaterial(blue));
+    image = Renderer().render(s, frame);
+    EXPECT_EQ(pixel(image, 60, 100), red & 0xFFFFFFu);
+    EXPECT_EQ(pixel(image, 110, 100), blue & 0xFFFFFFu);
+}
+
 TEST(Scene3d, TextsAreDrawnInTheirBox)
 {
     // A box 2 by 0.5 facing the camera appears from column 52 to 148 and
