@@ -17,6 +17,10 @@
 #include "graph/graphwindow.h"
 #include "numlib/records.h"
 
+// The present values of v[1..] in their order, indexed from 1. rows, when
+// given, receives the index in v of each of them.
+TarrayD presentvalues(const TarrayD &v, TarrayD *rows = nullptr);
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
