@@ -16,7 +16,9 @@ namespace {
 constexpr TAlphaColor OneSampleLine = 0xFFFF0000u; // opaque red
 } // namespace
 
-double normalordermedian(int i, int n) { return normalinvapprox(normscoremedian(i, n)); }
+// The middle one of an odd sample is 0 exactly, where the approximation
+// of the quantile leaves a trace of about 1e-9.
+double normalordermedian(int i, int n) { return 2 * i == n + 1 ? 0 : normalinvapprox(normscoremedian(i, n)); }
 
 Tnormprobsample normprobsample(const TarrayD &v)
 {
