@@ -85,18 +85,14 @@ TnormprobForm::TnormprobForm(QWidget *owner) : TtabbedplotForm(owner, 392, 360, 
     TMSFMXHTMLText1->setWordWrap(true);
     TMSFMXHTMLText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TMSFMXHTMLText1->setContentsMargins(4, 14, 4, 4);
+    resize(540, 409);
 }
 
 void TnormprobForm::execute()
 {
     restart();
-    if (!takecolumns())
+    if (!takedatacolumns())
         return;
-    if (columns->numcolumns == 0) {
-        platform::showError(QStringLiteral("No data selected"));
-        TmainData::freecolumns(columns);
-        return;
-    }
     // One column is split by its group column, unless that leaves a single
     // sample, which keeps its rows' symbols as it is.
     groupdata = false;
@@ -118,19 +114,13 @@ void TnormprobForm::columnsplot()
         grc->ylabeltext = QStringLiteral("Sample values");
     }
     const int K = columns->numcolumns;
-    grc->legend = K > 1;
-    grc->legendcolors.assign(K + 1, 0);
-    const TarrayCol colours = seriescolors(K);
+    const TarrayCol colours = columnlegend();
     grsetscale(grc);
     std::vector<Tnormprobsample> samples;
     QStringList names;
     for (int c = 1; c <= K; ++c) {
         const Tcolumn &column = columns->columnlist[c - 1];
         names << column.name;
-        if (K > 1) {
-            grc->legendstringlist.append(column.name);
-            grc->legendcolors[c] = colours[c - 1];
-        }
         samples.push_back(normprobsample(column.vec));
         const Tnormprobsample &s = samples.back();
         if (s.zerox)

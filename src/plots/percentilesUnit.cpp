@@ -1,6 +1,5 @@
 #include "plots/percentilesUnit.h"
 
-#include "app/maindata.h"
 #include "graph/graphUnit.h"
 #include "numlib/descriptive.h"
 #include "platform/modal.h"
@@ -69,18 +68,14 @@ TpercentilesForm::TpercentilesForm(QWidget *owner) : TtabbedplotForm(owner, 400,
     connect(roundingRadio, &QRadioButton::toggled, this, [this] { replot(); });
     flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
     addoption(graphsetButton);
+    resize(541, 409);
 }
 
 void TpercentilesForm::execute()
 {
     restart();
-    if (!takecolumns())
+    if (!takedatacolumns())
         return;
-    if (columns->numcolumns == 0) {
-        platform::showError(QStringLiteral("No data selected"));
-        TmainData::freecolumns(columns);
-        return;
-    }
     if (columns->columnlist[0].n < 2) {
         platform::showError(QStringLiteral("More than one value must be given"));
         return;
@@ -98,9 +93,7 @@ void TpercentilesForm::columnsplot()
     const bool flip = flipCheck->isChecked();
     const Percentilemethod method =
         roundingRadio->isChecked() ? Percentilemethod::Rounding : Percentilemethod::Interpolation;
-    grc->legend = K > 1;
-    grc->legendcolors.assign(K + 1, 0);
-    const TarrayCol colours = seriescolors(K);
+    const TarrayCol colours = columnlegend();
     grsetscale(grc);
     grc->flipaxes = flip;
     TarrayD percentiles(101, 0);
@@ -109,10 +102,6 @@ void TpercentilesForm::columnsplot()
     std::vector<TarrayD> curves;
     for (int c = 1; c <= K; ++c) {
         const Tcolumn &column = columns->columnlist[c - 1];
-        if (K > 1) {
-            grc->legendstringlist.append(column.name);
-            grc->legendcolors[c] = colours[c - 1];
-        }
         curves.push_back(percentilecurve(column.vec, method));
         addpolyline(grc, percentiles, curves.back(), 1, colours[c - 1], TStrokeDash::Solid, flip);
     }

@@ -91,7 +91,7 @@ QString TpiechartForm::checkselection() const
 // A second run keeps the graph and what the settings window set in it.
 void TpiechartForm::execute()
 {
-    if (!takecolumns())
+    if (!takedatacolumns())
         return;
     const QString refused = checkselection();
     if (!refused.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "app/maindata.h"
 #include "graph/graphcolors.h"
+#include "platform/modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,17 @@ void TplotForm::restart()
 }
 
 bool TplotForm::takecolumns() { return mainForm->getcolumns(columns); }
+
+bool TplotForm::takedatacolumns()
+{
+    if (!takecolumns())
+        return false;
+    if (columns->numcolumns > 0)
+        return true;
+    platform::showError(QStringLiteral("No data selected"));
+    TmainData::freecolumns(columns);
+    return false;
+}
 
 bool TplotForm::takearray(bool acceptempty) { return mainForm->getarray(arr, acceptempty); }
 
@@ -59,6 +71,20 @@ TarrayCol TplotForm::seriescolors(int n) const
 {
     TarrayCol colours;
     makepalette(colours, n, grc->discretecolorscheme);
+    return colours;
+}
+
+TarrayCol TplotForm::columnlegend()
+{
+    const int K = columns->numcolumns;
+    const TarrayCol colours = seriescolors(K);
+    grc->legend = K > 1;
+    grc->legendcolors.assign(K + 1, 0);
+    if (grc->legend)
+        for (int k = 1; k <= K; ++k) {
+            grc->legendstringlist.append(columns->columnlist[k - 1].name);
+            grc->legendcolors[k] = colours[k - 1];
+        }
     return colours;
 }
 

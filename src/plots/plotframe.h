@@ -40,6 +40,9 @@ protected:
     // The selection from the main window; false when it was refused (the main
     // window has said why).
     bool takecolumns();
+    // takecolumns, refusing a selection of group columns only with "No data
+    // selected".
+    bool takedatacolumns();
     bool takearray(bool acceptempty);
     // Several columns as they are, or one column split into one column per
     // group of its group column.
@@ -51,6 +54,9 @@ protected:
 
     // One colour per series, from the graph's discrete colour scheme.
     TarrayCol seriescolors(int n) const;
+    // One colour per column of columns, and with more than one column a
+    // legend of the column names in those colours.
+    TarrayCol columnlegend();
 
     // Option controls in Panel2 that re-plot when changed.
     QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);

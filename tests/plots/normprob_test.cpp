@@ -1,13 +1,12 @@
 // The normal probability plot: normal order statistic medians, the
 // reference line and correlation, the points keeping their rows' symbols,
 // the samples of a grouped column, and the "Numbers" table and result text.
-#include "../app/tabletest.h"
+#include "plotdialogtest.h"
 #include "graph/graphUnit.h"
 #include "platform/resulttext.h"
 #include "plots/normprobUnit.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QTableWidget>
 
 using namespace tabletest;
@@ -85,30 +84,9 @@ TEST(NormprobValues, TableAndText)
 
 namespace {
 
-class NormprobDialog : public testing::Test {
+class NormprobDialog : public PlotDialogTest<TnormprobForm> {
 protected:
-    void TearDown() override { delete form; }
-    TnormprobForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TnormprobForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
     QString resulttext() const { return htmltotext(form->TMSFMXHTMLText1->property("markup").toString()); }
-
-    TmainData data;
-    QPointer<TnormprobForm> form;
 };
 
 } // namespace

@@ -1,13 +1,12 @@
 // The percentile plot: percentile values by rounding and by interpolation,
 // the "Numbers" table and its copy, and the dialog's checks and curves.
-#include "../app/tabletest.h"
+#include "plotdialogtest.h"
 #include "graph/graphUnit.h"
 #include "plots/percentilesUnit.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -90,34 +89,7 @@ TEST(PercentileValues, TableHoldsPercentileAndValuePerColumn)
     EXPECT_EQ(cells.text(3, 99), "-100");
 }
 
-namespace {
-
-class PercentilesDialog : public testing::Test {
-protected:
-    void TearDown() override { delete form; }
-    TpercentilesForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TpercentilesForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-
-    TmainData data;
-    QPointer<TpercentilesForm> form;
-};
-
-} // namespace
+using PercentilesDialog = PlotDialogTest<TpercentilesForm>;
 
 TEST_F(PercentilesDialog, OneCurvePerColumnAndItsNumbers)
 {

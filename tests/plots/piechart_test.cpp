@@ -1,12 +1,11 @@
 // The pie chart: sector angles, label sides and the paint box's height, and
 // the dialog's pies, options, checks and legend.
-#include "../app/tabletest.h"
+#include "plotdialogtest.h"
 #include "graph/graphUnit.h"
 #include "plots/piechartUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
 #include <cmath>
 #include <numbers>
 
@@ -47,34 +46,7 @@ TEST(PieGeometry, SectorsRunClockwiseFromTheTop)
     EXPECT_EQ(piechartheight(1960, 5), 360 + 115);
 }
 
-namespace {
-
-class PieDialog : public testing::Test {
-protected:
-    void TearDown() override { delete form; }
-    TpiechartForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TpiechartForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-
-    TmainData data;
-    QPointer<TpiechartForm> form;
-};
-
-} // namespace
+using PieDialog = PlotDialogTest<TpiechartForm>;
 
 TEST_F(PieDialog, PiesSideBySideInTheRowsColours)
 {
@@ -158,6 +130,12 @@ TEST_F(PieDialog, RefusesTooManyColumnsAndNegativeValues)
     putRows(data, 1, {{"1", "2"}, {"3", "-0.5"}});
     EXPECT_FALSE(run(1, 1, 2, 2).isVisible());
     EXPECT_EQ(messages().last(), "Negative values in column B: a pie chart shows values of 0 or more only");
+
+    // Only a group column: nothing to draw.
+    data.MainGrid.setCell(col(3), 1, QStringLiteral("Group"));
+    put(data, 3, 1, "a");
+    EXPECT_FALSE(run(3, 1, 3, 1).isVisible());
+    EXPECT_EQ(messages().last(), "No data selected");
 
     // A column of zeros draws nothing but its title.
     putRows(data, 1, {{"1", "0"}, {"3", "0"}});

@@ -1,12 +1,11 @@
 // The stacked chart: stacking with and without percentages, the area
 // outlines, and the dialog's bars, areas, axes and legend.
-#include "../app/tabletest.h"
+#include "plotdialogtest.h"
 #include "graph/graphUnit.h"
 #include "plots/stackedchartUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
 
 using namespace tabletest;
 
@@ -38,34 +37,7 @@ TEST(StackedValues, RunningSumsWithAndWithoutPercentages)
     EXPECT_EQ(ys, (std::vector<double>{1, 1, 5, 4, 1}));
 }
 
-namespace {
-
-class StackedDialog : public testing::Test {
-protected:
-    void TearDown() override { delete form; }
-    TstackedchartForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TstackedchartForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-
-    TmainData data;
-    QPointer<TstackedchartForm> form;
-};
-
-} // namespace
+using StackedDialog = PlotDialogTest<TstackedchartForm>;
 
 TEST_F(StackedDialog, BarsStackInColumnOrder)
 {
