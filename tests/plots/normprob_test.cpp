@@ -7,7 +7,6 @@
 #include "plots/normprobUnit.h"
 
 #include <QLabel>
-#include <QTableWidget>
 
 using namespace tabletest;
 
@@ -123,8 +122,8 @@ TEST_F(NormprobDialog, SortedPointsKeepTheirRowsSymbolsAndColours)
     const Tnormprobsample s = normprobsample({0, 5, 1, 3});
     EXPECT_DOUBLE_EQ(lines[0]->x1, s.x[1]);
     EXPECT_DOUBLE_EQ(lines[0]->y1, 3 + s.slope * s.x[1]);
-    EXPECT_EQ(f.TMSFMXGrid->item(0, 1)->text(), "A");
-    EXPECT_EQ(f.TMSFMXGrid->item(3, 1)->text(), "5");
+    EXPECT_EQ(numbers(0, 1), "A");
+    EXPECT_EQ(numbers(3, 1), "5");
     // 1, 3, 5 against the symmetric scores lie on one line.
     EXPECT_EQ(resulttext(), "Correlation coefficient\r\n\r\nA\t1\r\n");
 }
@@ -147,7 +146,7 @@ TEST_F(NormprobDialog, OneColumnIsSplitIntoItsGroups)
     EXPECT_EQ(lines[0]->Color, palette[0]);
     EXPECT_EQ(messages(), QStringList({"Zero standard deviation on Y"}));
     EXPECT_TRUE(resulttext().endsWith("b\tN/A\r\nc\tN/A\r\n")) << resulttext().toStdString();
-    EXPECT_EQ(f.TMSFMXGrid->columnCount(), 6);
+    EXPECT_EQ(numbers()->columnCount(), 6);
 
     // The message comes again at every re-plot.
     f.columnsplot();

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 
 using namespace tabletest;
@@ -113,10 +112,10 @@ TEST_F(PercentilesDialog, OneCurvePerColumnAndItsNumbers)
 
     f.interpolRadio->setChecked(true);
     EXPECT_EQ((*objects(otype::Polyline)[0]->pointlisty)[49], 25);
-    ASSERT_EQ(f.TMSFMXGrid->columnCount(), 4);
-    ASSERT_EQ(f.TMSFMXGrid->rowCount(), 100);
-    EXPECT_EQ(f.TMSFMXGrid->item(49, 0)->text(), "50");
-    EXPECT_EQ(f.TMSFMXGrid->item(49, 1)->text(), "25");
+    ASSERT_EQ(numbers()->columnCount(), 4);
+    ASSERT_EQ(numbers()->rowCount(), 100);
+    EXPECT_EQ(numbers(49, 0), "50");
+    EXPECT_EQ(numbers(49, 1), "25");
 
     f.flipCheck->setChecked(true);
     EXPECT_EQ((*objects(otype::Polyline)[0]->pointlisty)[49], 50) << "the percentile runs along y";
