@@ -75,15 +75,18 @@ TradarForm::TradarForm(QWidget *owner) : TplotForm(owner, 381, 380, QStringLiter
 }
 
 // A second run keeps the graph, and with it what the user set in the graph's
-// settings; only the data are new.
+// settings; only the data are new. Refused data take the graph with them.
 void TradarForm::execute()
 {
-    if (!takearray(true))
+    if (!takearray(true)) {
+        restart();
         return;
+    }
     N = arr->numcolumns;
     M = arr->numrows;
     if (N == 2 || N == 0) {
         platform::showError(QStringLiteral("Either one, or at least three, columns must be given"));
+        restart();
         return;
     }
     showplot();

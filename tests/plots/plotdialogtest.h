@@ -38,7 +38,6 @@ protected:
                 found.push_back(&o);
         return found;
     }
-    QStringList messages() const { return testsupport::modal().messages(); }
 
     TmainData data;
     QPointer<Form> form;

@@ -195,4 +195,13 @@ TEST_F(RadarDialog, TwoColumnsAreRefusedAndBlocksWithoutValuesStillDraw)
     EXPECT_EQ(graph()->xscaleend, 1.4);
     for (const grobject &o : graph()->grobjects)
         EXPECT_TRUE(std::isfinite(o.x1 + o.y1 + o.x2 + o.y2));
+
+    // A second run keeps the graph's settings; refused data take the graph.
+    graph()->grid = true;
+    run(1, 1, 3, 1);
+    EXPECT_TRUE(graph()->grid);
+    run(1, 1, 2, 1);
+    EXPECT_EQ(graph(), nullptr);
+    f.pointsCheck->setChecked(true);
+    EXPECT_EQ(graph(), nullptr) << "no re-plot without data";
 }
