@@ -30,6 +30,8 @@ public:
     // Rebuilds the graph from the dialog's data and options.
     virtual void columnsplot() = 0;
 
+    // Puts the graph on the clipboard; a dialog with a result table on a
+    // second tab copies the table instead while that tab is shown.
     void copyButtonClick() override;
     void graphsetButtonClick();
     void helpButtonClick();

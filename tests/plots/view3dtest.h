@@ -2,10 +2,9 @@
 // Helpers for the tests of the 3D views: value matrices, the extent a mesh
 // object takes in the scene, and a fixture that runs a view's command on
 // cells of a table.
-#include "../app/tabletest.h"
 #include "platform/scene3d.h"
+#include "plotdialogtest.h"
 
-#include <QPointer>
 #include <cmath>
 #include <vector>
 
@@ -39,23 +38,10 @@ inline void expectextent(const scene3d::Object &o, scene3d::Vec3 want)
     EXPECT_NEAR(e.z, want.z, 1e-6 * std::max(1.0, want.z));
 }
 
-// Runs the view's command on data cells (c1, r1) to (c2, r2) of the table,
-// in the one window of the test.
-template <class Form> class ViewDialog : public testing::Test {
+// A 3D view's command run on cells of a table, and the view's scene.
+template <class Form> class ViewDialog : public plottest::PlotDialogTest<Form> {
 protected:
-    void TearDown() override { delete form; }
-    Form &run(int c1, int r1, int c2, int r2)
-    {
-        tabletest::selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        return *form;
-    }
-    const scene3d::Scene &scene() const { return form->Viewport3D1->scene(); }
-
-    TmainData data;
-    QPointer<Form> form;
+    const scene3d::Scene &scene() const { return this->form->Viewport3D1->scene(); }
 };
 
 } // namespace view3dtest

@@ -1,0 +1,52 @@
+#pragma once
+// A fixture for the plot dialogs: a table to select from, the dialog run on
+// a selection of it (in the window of the previous run while that is open),
+// and the objects of its graph by kind.
+
+#include "../app/tabletest.h"
+#include "graph/graphUnit.h"
+#include "graph/graphprefUnit.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QTableView>
+#include <vector>
+
+namespace plottest {
+
+template <class Form> class PlotDialogTest : public testing::Test {
+protected:
+    void SetUp() override { usegraphprefforms(); }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
+
+    // Runs the dialog's command on data cells (c1, r1)..(c2, r2).
+    Form &run(int c1, int r1, int c2, int r2)
+    {
+        tabletest::selectCells(data, c1, r1, c2, r2);
+        if (!form)
+            form = new Form;
+        form->execute();
+        return *form;
+    }
+    grcontextP graph() const { return form->PaintBox1->grc; }
+    std::vector<const grobject *> objects(otype kind) const
+    {
+        std::vector<const grobject *> found;
+        for (const grobject &o : graph()->grobjects)
+            if (o.otyp == kind)
+                found.push_back(&o);
+        return found;
+    }
+    // The "Numbers" grid of a tabbed dialog: its size and a cell's text.
+    QAbstractItemModel *numbers() const { return form->TMSFMXGrid->model(); }
+    QString numbers(int row, int col) const { return numbers()->index(row, col).data().toString(); }
+
+    TmainData data;
+    QPointer<Form> form;
+};
+
+} // namespace plottest
