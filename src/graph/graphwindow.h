@@ -32,7 +32,9 @@ public:
     virtual void columnsplot() = 0;
 
     void closeButtonClick();
-    void copyButtonClick();
+    // Puts the graph on the clipboard; a dialog with a table of its numbers
+    // copies that instead while it is shown.
+    virtual void copyButtonClick();
     void printButtonClick();
     void graphsetButtonClick();
     void helpButtonClick();

@@ -5,7 +5,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
+{
+    TarrayD v(columns.numrows + 1, missingcode);
+    const int offset = column.firstrow - columns.firstrow;
+    for (int i = 1; i <= column.nall && offset + i <= columns.numrows; ++i)
+        v[offset + i] = column.vec[i];
+    v[0] = 0;
+    return v;
+}
 
 void TplotForm::restart()
 {
@@ -48,9 +61,9 @@ TarrayCol TplotForm::seriescolors(int n) const
     return colours;
 }
 
-QCheckBox *TplotForm::addcheck(const char *name, const QString &caption, bool checked)
+QCheckBox *TplotForm::addcheck(const char *name, const QString &caption, bool checked, QGroupBox *box)
 {
-    auto *check = addoption(new QCheckBox(caption));
+    auto *check = inbox(new QCheckBox(caption), box);
     check->setObjectName(QLatin1String(name));
     check->setChecked(checked);
     connect(check, &QCheckBox::toggled, this, [this] { replot(); });
@@ -65,6 +78,28 @@ QComboBox *TplotForm::addcombo(const char *name, const QStringList &items, int i
     combo->setCurrentIndex(index);
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { replot(); });
     return combo;
+}
+
+void TplotForm::addtobox(QWidget *control, QGroupBox *box) { box->layout()->addWidget(control); }
+
+QGroupBox *TplotForm::addgroupbox(const char *name, const QString &caption)
+{
+    auto *box = addoption(new QGroupBox(caption));
+    box->setObjectName(QLatin1String(name));
+    new QVBoxLayout(box);
+    return box;
+}
+
+QRadioButton *TplotForm::addradio(const char *name, const QString &caption, bool checked, QGroupBox *box)
+{
+    auto *radio = inbox(new QRadioButton(caption), box);
+    radio->setObjectName(QLatin1String(name));
+    radio->setChecked(checked);
+    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            replot();
+    });
+    return radio;
 }
 
 QLabel *TplotForm::addlabel(const char *name, const QString &caption)

@@ -19,7 +19,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QRadioButton;
 class QLabel;
+
+// The values of a column at the rows of the selection (1 to numrows), so
+// that they line up with the row names, symbols, colours and groups and with
+// the other columns: a column whose first cells are empty starts further
+// down; rows outside its span are missing.
+TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column);
 
 class TplotForm : public TgraphWindow {
     Q_OBJECT
@@ -48,11 +56,25 @@ protected:
     // One colour per series, from the graph's discrete colour scheme.
     TarrayCol seriescolors(int n) const;
 
-    // Option controls in Panel2 that re-plot when changed.
-    QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);
+    // Option controls in Panel2, or in a box of Panel2, that re-plot when
+    // changed (a radio button when it is chosen).
+    QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false, QGroupBox *box = nullptr);
     QComboBox *addcombo(const char *name, const QStringList &items, int index = 0);
     QLabel *addlabel(const char *name, const QString &caption);
+    QGroupBox *addgroupbox(const char *name, const QString &caption);
+    QRadioButton *addradio(const char *name, const QString &caption, bool checked, QGroupBox *box);
 
     TcolumnsP columns;
     TmyarrayP arr;
+
+private:
+    // The control appended to the box, or to Panel2 without one.
+    template <class W> W *inbox(W *control, QGroupBox *box)
+    {
+        if (!box)
+            return addoption(control);
+        addtobox(control, box);
+        return control;
+    }
+    static void addtobox(QWidget *control, QGroupBox *box);
 };
