@@ -119,13 +119,8 @@ QSlider *TboxplotForm::addslider(const char *name, int minimum, int maximum, int
 void TboxplotForm::execute()
 {
     restart();
-    if (!takecolumns())
+    if (!takecolumns() || !hascolumns())
         return;
-    if (columns->numcolumns == 0) {
-        platform::showError(QStringLiteral("No data selected"));
-        TmainData::freecolumns(columns);
-        return;
-    }
     groupdata = false;
     if (columns->numcolumns < 2) {
         // One group, or no group column: the plain column, with its rows.

@@ -1,6 +1,5 @@
 #include "plots/graphXYerrorUnit.h"
 
-#include "app/maindata.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "plots/graphxyUnit.h"
@@ -45,13 +44,8 @@ TgraphXYerrorForm::TgraphXYerrorForm(QWidget *owner) : TplotForm(owner, 392, 360
 void TgraphXYerrorForm::execute()
 {
     restart();
-    if (!takecolumns())
+    if (!takecolumns() || !hascolumns())
         return;
-    if (columns->numcolumns == 0) {
-        platform::showError(QStringLiteral("No data selected"));
-        TmainData::freecolumns(columns);
-        return;
-    }
     N2 = columns->numcolumns / 4;
     if (columns->numcolumns % 4 != 0) {
         platform::showError(QStringLiteral("Multiple of four columns required (x, y, x err, y err)"));

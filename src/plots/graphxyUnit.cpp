@@ -1,6 +1,5 @@
 #include "plots/graphxyUnit.h"
 
-#include "app/maindata.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "plots/graphUnit.h"
@@ -99,13 +98,8 @@ TgraphxyForm::TgraphxyForm(QWidget *owner) : TplotForm(owner, 392, 360)
 void TgraphxyForm::execute()
 {
     restart();
-    if (!takecolumns())
+    if (!takecolumns() || !hascolumns())
         return;
-    if (columns->numcolumns == 0) {
-        platform::showError(QStringLiteral("No data selected"));
-        TmainData::freecolumns(columns);
-        return;
-    }
     N2 = columns->numcolumns / 2;
     if (columns->numcolumns % 2 != 0) {
         platform::showError(QStringLiteral("Even number of columns required"));

@@ -1,6 +1,5 @@
 #include "plots/histogramUnit.h"
 
-#include "app/maindata.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -94,13 +93,8 @@ void ThistogramForm::execute()
 {
     err = false;
     restart();
-    if (!takecolumnsorgroups())
+    if (!takecolumnsorgroups() || !hascolumns())
         return;
-    if (columns->numcolumns == 0) {
-        platform::showError(QStringLiteral("No data selected"));
-        TmainData::freecolumns(columns);
-        return;
-    }
     TarrayD pooled(1, 0);
     for (const Tcolumn &column : columns->columnlist) {
         if (column.nall < 2) {

@@ -2,6 +2,7 @@
 
 #include "app/maindata.h"
 #include "graph/graphcolors.h"
+#include "platform/modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,15 @@ bool TplotForm::takecolumnsorgroups()
         mainForm->getgroups_ascolumns(selected, columns);
     }
     return true;
+}
+
+bool TplotForm::hascolumns()
+{
+    if (columns->numcolumns > 0)
+        return true;
+    platform::showError(QStringLiteral("No data selected"));
+    TmainData::freecolumns(columns);
+    return false;
 }
 
 void TplotForm::showplot()

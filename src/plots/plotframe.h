@@ -48,6 +48,10 @@ protected:
     // Several columns as they are, or one column split into one column per
     // group of its group column.
     bool takecolumnsorgroups();
+    // False, after the message "No data selected" and with the columns
+    // returned, when the columns taken hold no data column (only group
+    // columns were selected).
+    bool hascolumns();
     // Plots and shows the window.
     void showplot();
     // What an option change does: a re-plot, once there is a graph.

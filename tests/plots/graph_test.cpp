@@ -1,9 +1,8 @@
 // The Plot menu's Graph: value preparation, the series it draws in each
 // style and mode, and its life as a plot dialog on the frame.
-#include "../app/tabletest.h"
-#include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
 #include "plots/graphUnit.h"
+#include "plottest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,37 +17,7 @@ namespace {
 
 constexpr double M = missingcode;
 
-class GraphDialog : public testing::Test {
-protected:
-    void SetUp() override { usegraphprefforms(); }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-
-    // Runs the command on cells (c1, r1)..(c2, r2) of the table.
-    TgraphForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TgraphForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-
-    TmainData data;
-    QPointer<TgraphForm> form;
-};
+using GraphDialog = plottest::PlotDialog<TgraphForm>;
 
 } // namespace
 
