@@ -32,8 +32,8 @@ public:
     virtual void columnsplot() = 0;
 
     void closeButtonClick();
-    // Puts the graph on the clipboard; a dialog with a table of its numbers
-    // copies that instead while it is shown.
+    // Puts the graph on the clipboard; a dialog with a result table on a
+    // second tab copies the table instead while that tab is shown.
     virtual void copyButtonClick();
     void printButtonClick();
     void graphsetButtonClick();

@@ -86,16 +86,16 @@ TboxplotForm::TboxplotForm(QWidget *owner) : TplotForm(owner, 404, 375)
     typeComboBox = addcombo("typeComboBox", {"Bar chart", "Box plot", "Mean and whisker", "Jitter plot",
                                              "Box and jitter", "Violin plot", "Violin and box"});
     GroupBox1 = addgroupbox("GroupBox1", QStringLiteral("Whisker type"));
-    stderrCheck = addcheck("stderrCheck", QStringLiteral("Standard error"), true, GroupBox1);
-    stdevCheck = addcheck("stdevCheck", QStringLiteral("Standard devi."), false, GroupBox1);
+    stderrCheck = addcheck(GroupBox1, "stderrCheck", QStringLiteral("Standard error"), true);
+    stdevCheck = addcheck(GroupBox1, "stdevCheck", QStringLiteral("Standard devi."), false);
     GroupBox2 = addgroupbox("GroupBox2", QStringLiteral("Whisker length"));
-    onesigmaRadio = addradio("onesigmaRadio", QStringLiteral("One sigma"), true, GroupBox2);
-    conf95Radio = addradio("conf95Radio", QStringLiteral("95% interval"), false, GroupBox2);
+    onesigmaRadio = addradio(GroupBox2, "onesigmaRadio", QStringLiteral("One sigma"), true);
+    conf95Radio = addradio(GroupBox2, "conf95Radio", QStringLiteral("95% interval"), false);
     notchCheck = addcheck("notchCheck", QStringLiteral("Notches"));
     outlierCheck = addcheck("outlierCheck", QStringLiteral("Outliers"));
     quartileGroup = addgroupbox("quartileGroup", QStringLiteral("Quartile method"));
-    roundingButton = addradio("roundingButton", QStringLiteral("Rounding"), false, quartileGroup);
-    interpolButton = addradio("interpolButton", QStringLiteral("Interpolation"), true, quartileGroup);
+    roundingButton = addradio(quartileGroup, "roundingButton", QStringLiteral("Rounding"), false);
+    interpolButton = addradio(quartileGroup, "interpolButton", QStringLiteral("Interpolation"), true);
     jitterLabel = addlabel("jitterLabel", QStringLiteral("Jitter: 0 %"));
     jitterTrack = addslider("jitterTrack", 0, 100, 0);
     widthLabel = addlabel("widthLabel", QStringLiteral("Width: 100 %"));
@@ -119,7 +119,7 @@ QSlider *TboxplotForm::addslider(const char *name, int minimum, int maximum, int
 void TboxplotForm::execute()
 {
     restart();
-    if (!takecolumns() || !hascolumns())
+    if (!takedatacolumns())
         return;
     groupdata = false;
     if (columns->numcolumns < 2) {

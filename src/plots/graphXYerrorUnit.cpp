@@ -31,8 +31,8 @@ TgraphXYerrorForm::TgraphXYerrorForm(QWidget *owner) : TplotForm(owner, 392, 360
     setObjectName(QStringLiteral("graphXYerrorForm"));
     setWindowTitle(QStringLiteral("XY graph with error bars"));
     styleGroupBox = addgroupbox("styleGroupBox", QStringLiteral("Plot style"));
-    lineRadioButton = addradio("lineRadioButton", QStringLiteral("Line"), false, styleGroupBox);
-    pointsRadioButton = addradio("pointsRadioButton", QStringLiteral("Points"), true, styleGroupBox);
+    lineRadioButton = addradio(styleGroupBox, "lineRadioButton", QStringLiteral("Line"), false);
+    pointsRadioButton = addradio(styleGroupBox, "pointsRadioButton", QStringLiteral("Points"), true);
     ellipseCheck = addcheck("ellipseCheck", QStringLiteral("95% ellipses"));
     convexCheck = addcheck("convexCheck", QStringLiteral("Convex hulls"));
     mstCheck = addcheck("mstCheck", QStringLiteral("Min. span tree"));
@@ -44,7 +44,7 @@ TgraphXYerrorForm::TgraphXYerrorForm(QWidget *owner) : TplotForm(owner, 392, 360
 void TgraphXYerrorForm::execute()
 {
     restart();
-    if (!takecolumns() || !hascolumns())
+    if (!takedatacolumns())
         return;
     N2 = columns->numcolumns / 4;
     if (columns->numcolumns % 4 != 0) {

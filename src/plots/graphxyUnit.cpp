@@ -98,7 +98,7 @@ TgraphxyForm::TgraphxyForm(QWidget *owner) : TplotForm(owner, 392, 360)
 void TgraphxyForm::execute()
 {
     restart();
-    if (!takecolumns() || !hascolumns())
+    if (!takedatacolumns())
         return;
     N2 = columns->numcolumns / 2;
     if (columns->numcolumns % 2 != 0) {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
 #include <algorithm>
 
 HistogramLayout defaulthistogramlayout(const TarrayD &pooled)
@@ -58,9 +60,9 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
 }
 
 ThistogramForm::ThistogramForm(QWidget *owner)
-    : TnumbersPlotForm(owner, 392, 360, QStringLiteral("histogram.html"),
-                       {"TabItem1", QStringLiteral("Histogram"), "TabItem2", "TMSFMXGrid1"})
+    : TtabbedplotForm(owner, 392, 360, QStringLiteral("Histogram"), QStringLiteral("histogram.html"))
 {
+    TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid1"));
     setObjectName(QStringLiteral("histogramForm"));
     setWindowTitle(QStringLiteral("Histogram"));
     Label1 = addlabel("Label1", QStringLiteral("Bins:"));
@@ -76,7 +78,7 @@ ThistogramForm::ThistogramForm(QWidget *owner)
     kernelCheck = addcheck("kernelCheck", QStringLiteral("Kernel density"));
     flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
     bihistogramCheck = addcheck("bihistogramCheck", QStringLiteral("Bihistogram"));
-    settingsintopanel();
+    addoption(graphsetButton);
     connect(binsSpin, &QSpinBox::valueChanged, this, &ThistogramForm::binsSpinChange);
     connect(startEdit, &QLineEdit::editingFinished, this, &ThistogramForm::startEditChange);
     connect(endEdit, &QLineEdit::editingFinished, this, &ThistogramForm::endEditChange);
@@ -93,7 +95,7 @@ void ThistogramForm::execute()
 {
     err = false;
     restart();
-    if (!takecolumnsorgroups() || !hascolumns())
+    if (!takecolumnsorgroups())
         return;
     TarrayD pooled(1, 0);
     for (const Tcolumn &column : columns->columnlist) {
@@ -189,5 +191,5 @@ void ThistogramForm::fillgrid()
         names << column.name;
         values.push_back(column.vec);
     }
-    shownumbers(histogramnumbers(names, values, numbins, startbin, endbin), true);
+    shownumbers(histogramnumbers(names, values, numbins, startbin, endbin));
 }

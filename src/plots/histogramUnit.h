@@ -5,7 +5,7 @@
 // bihistogram; the "Numbers" tab lists every bin's count per column with
 // the exact 95% confidence interval of the count.
 
-#include "plots/plottabs.h"
+#include "plots/tabbedframe.h"
 
 #include <vector>
 
@@ -31,7 +31,7 @@ HistogramLayout defaulthistogramlayout(const TarrayD &pooled);
 CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> &values, int bins, double start,
                            double end);
 
-class ThistogramForm : public TnumbersPlotForm {
+class ThistogramForm : public TtabbedplotForm {
     Q_OBJECT
 public:
     explicit ThistogramForm(QWidget *owner = nullptr);

@@ -11,16 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
-{
-    TarrayD v(columns.numrows + 1, missingcode);
-    const int offset = column.firstrow - columns.firstrow;
-    for (int i = 1; i <= column.nall && offset + i <= columns.numrows; ++i)
-        v[offset + i] = column.vec[i];
-    v[0] = 0;
-    return v;
-}
-
 void TplotForm::restart()
 {
     freegraph();
@@ -30,26 +20,28 @@ void TplotForm::restart()
 
 bool TplotForm::takecolumns() { return mainForm->getcolumns(columns); }
 
+bool TplotForm::takedatacolumns()
+{
+    if (!takecolumns())
+        return false;
+    if (columns->numcolumns > 0)
+        return true;
+    platform::showError(QStringLiteral("No data selected"));
+    TmainData::freecolumns(columns);
+    return false;
+}
+
 bool TplotForm::takearray(bool acceptempty) { return mainForm->getarray(arr, acceptempty); }
 
 bool TplotForm::takecolumnsorgroups()
 {
-    if (!takecolumns())
+    if (!takedatacolumns())
         return false;
     if (columns->numcolumns < 2) {
         TcolumnsP selected = std::move(columns);
         mainForm->getgroups_ascolumns(selected, columns);
     }
     return true;
-}
-
-bool TplotForm::hascolumns()
-{
-    if (columns->numcolumns > 0)
-        return true;
-    platform::showError(QStringLiteral("No data selected"));
-    TmainData::freecolumns(columns);
-    return false;
 }
 
 void TplotForm::showplot()
@@ -71,9 +63,9 @@ TarrayCol TplotForm::seriescolors(int n) const
     return colours;
 }
 
-QCheckBox *TplotForm::addcheck(const char *name, const QString &caption, bool checked, QGroupBox *box)
+QCheckBox *TplotForm::addcheck(const char *name, const QString &caption, bool checked)
 {
-    auto *check = inbox(new QCheckBox(caption), box);
+    auto *check = addoption(new QCheckBox(caption));
     check->setObjectName(QLatin1String(name));
     check->setChecked(checked);
     connect(check, &QCheckBox::toggled, this, [this] { replot(); });
@@ -90,7 +82,12 @@ QComboBox *TplotForm::addcombo(const char *name, const QStringList &items, int i
     return combo;
 }
 
-void TplotForm::addtobox(QWidget *control, QGroupBox *box) { box->layout()->addWidget(control); }
+QLabel *TplotForm::addlabel(const char *name, const QString &caption)
+{
+    auto *label = addoption(new QLabel(caption));
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
 
 QGroupBox *TplotForm::addgroupbox(const char *name, const QString &caption)
 {
@@ -100,11 +97,19 @@ QGroupBox *TplotForm::addgroupbox(const char *name, const QString &caption)
     return box;
 }
 
-QRadioButton *TplotForm::addradio(const char *name, const QString &caption, bool checked, QGroupBox *box)
+QCheckBox *TplotForm::addcheck(QGroupBox *box, const char *name, const QString &caption, bool checked)
 {
-    auto *radio = inbox(new QRadioButton(caption), box);
+    QCheckBox *check = addcheck(name, caption, checked);
+    box->layout()->addWidget(check);
+    return check;
+}
+
+QRadioButton *TplotForm::addradio(QGroupBox *box, const char *name, const QString &caption, bool checked)
+{
+    auto *radio = new QRadioButton(caption, box);
     radio->setObjectName(QLatin1String(name));
     radio->setChecked(checked);
+    box->layout()->addWidget(radio);
     connect(radio, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             replot();
@@ -112,9 +117,12 @@ QRadioButton *TplotForm::addradio(const char *name, const QString &caption, bool
     return radio;
 }
 
-QLabel *TplotForm::addlabel(const char *name, const QString &caption)
+TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
 {
-    auto *label = addoption(new QLabel(caption));
-    label->setObjectName(QLatin1String(name));
-    return label;
+    TarrayD v(columns.numrows + 1, missingcode);
+    v[0] = 0;
+    const int offset = column.firstrow - columns.firstrow;
+    for (int i = 1; i <= column.nall && offset + i <= columns.numrows; ++i)
+        v[offset + i] = column.vec[i];
+    return v;
 }

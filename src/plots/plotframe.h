@@ -19,15 +19,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QGroupBox;
 class QRadioButton;
-class QLabel;
-
-// The values of a column at the rows of the selection (1 to numrows), so
-// that they line up with the row names, symbols, colours and groups and with
-// the other columns: a column whose first cells are empty starts further
-// down; rows outside its span are missing.
-TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column);
 
 class TplotForm : public TgraphWindow {
     Q_OBJECT
@@ -44,14 +38,14 @@ protected:
     // The selection from the main window; false when it was refused (the main
     // window has said why).
     bool takecolumns();
+    // takecolumns, refusing a selection of group columns only with "No data
+    // selected".
+    bool takedatacolumns();
     bool takearray(bool acceptempty);
     // Several columns as they are, or one column split into one column per
-    // group of its group column.
+    // group of its group column; a selection of group columns only is
+    // refused as by takedatacolumns.
     bool takecolumnsorgroups();
-    // False, after the message "No data selected" and with the columns
-    // returned, when the columns taken hold no data column (only group
-    // columns were selected).
-    bool hascolumns();
     // Plots and shows the window.
     void showplot();
     // What an option change does: a re-plot, once there is a graph.
@@ -60,25 +54,22 @@ protected:
     // One colour per series, from the graph's discrete colour scheme.
     TarrayCol seriescolors(int n) const;
 
-    // Option controls in Panel2, or in a box of Panel2, that re-plot when
-    // changed (a radio button when it is chosen).
-    QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false, QGroupBox *box = nullptr);
+    // Option controls in Panel2 that re-plot when changed.
+    QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);
     QComboBox *addcombo(const char *name, const QStringList &items, int index = 0);
     QLabel *addlabel(const char *name, const QString &caption);
+    // A titled box in Panel2, with check boxes and radio buttons in it that
+    // re-plot when changed (a radio button when it is chosen).
     QGroupBox *addgroupbox(const char *name, const QString &caption);
-    QRadioButton *addradio(const char *name, const QString &caption, bool checked, QGroupBox *box);
+    QCheckBox *addcheck(QGroupBox *box, const char *name, const QString &caption, bool checked = false);
+    QRadioButton *addradio(QGroupBox *box, const char *name, const QString &caption, bool checked = false);
 
     TcolumnsP columns;
     TmyarrayP arr;
-
-private:
-    // The control appended to the box, or to Panel2 without one.
-    template <class W> W *inbox(W *control, QGroupBox *box)
-    {
-        if (!box)
-            return addoption(control);
-        addtobox(control, box);
-        return control;
-    }
-    static void addtobox(QWidget *control, QGroupBox *box);
 };
+
+// The values of a column at the rows of the selection (1 to numrows), so
+// that they line up with the row names, symbols, colours and groups and with
+// the other columns: a column whose first cells are empty starts further
+// down; rows outside its span are missing.
+TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column);

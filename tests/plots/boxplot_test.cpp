@@ -3,6 +3,8 @@
 // violins, positions from the first row, and columns without values.
 #include "numlib/random.h"
 #include "plots/boxplotUnit.h"
+#include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plottest.h"
 
 #include <QCheckBox>
@@ -16,7 +18,7 @@
 using namespace tabletest;
 
 namespace {
-using BoxPlotDialog = plottest::PlotDialog<TboxplotForm>;
+using BoxPlotDialog = PlotDialogTest<TboxplotForm>;
 constexpr double NA = missingcode;
 
 // The first draws of the run-time generator seeded with 100 (x := 134775813 x

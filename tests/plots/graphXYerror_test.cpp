@@ -1,15 +1,18 @@
 // The XY graph with error bars: the bars in both directions, with flipped
 // axes, and the checks of the column quadruples.
 #include "plots/graphXYerrorUnit.h"
+#include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plottest.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QRadioButton>
 
 using namespace tabletest;
 
 namespace {
-using XYErrorGraph = plottest::PlotDialog<TgraphXYerrorForm>;
+using XYErrorGraph = PlotDialogTest<TgraphXYerrorForm>;
 constexpr double M = missingcode;
 } // namespace
 
@@ -78,6 +81,6 @@ TEST_F(XYErrorGraph, RefusedSelections)
     testsupport::modal().clear();
     run(1, 1, 8, 2);
     EXPECT_EQ(messages(), QStringList({"Unequal number of points in x/y/xerr/yerr columns"}));
-    deletelater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
 }

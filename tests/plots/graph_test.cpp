@@ -1,8 +1,9 @@
 // The Plot menu's Graph: value preparation, the series it draws in each
 // style and mode, and its life as a plot dialog on the frame.
+#include "plotdialogtest.h"
+#include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
 #include "plots/graphUnit.h"
-#include "plottest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,15 @@ namespace {
 
 constexpr double M = missingcode;
 
-using GraphDialog = plottest::PlotDialog<TgraphForm>;
+class GraphDialog : public PlotDialogTest<TgraphForm> {
+protected:
+    void SetUp() override { usegraphprefforms(); }
+    void TearDown() override
+    {
+        PlotDialogTest::TearDown();
+        setprefformmaker(nullptr);
+    }
+};
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The XY graph: column pairs, their checks, grouping by columns with its
 // symbols and legend, the overlays and the van Krevelen curves.
 #include "plots/graphxyUnit.h"
+#include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plottest.h"
 
 #include <QCheckBox>
@@ -9,7 +11,7 @@ using namespace tabletest;
 using plottest::palette;
 
 namespace {
-using XYGraph = plottest::PlotDialog<TgraphxyForm>;
+using XYGraph = PlotDialogTest<TgraphxyForm>;
 constexpr double M = missingcode;
 } // namespace
 

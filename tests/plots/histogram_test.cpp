@@ -3,6 +3,8 @@
 // life with groups, two columns and typed bin edges.
 #include "plots/histogramUnit.h"
 #include "platform/resulttext.h"
+#include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plottest.h"
 
 #include <QCheckBox>
@@ -11,13 +13,13 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 
 using namespace tabletest;
 
 namespace {
-using HistogramDialog = plottest::PlotDialog<ThistogramForm>;
+using HistogramDialog = PlotDialogTest<ThistogramForm>;
 constexpr double NA = missingcode;
 
 TarrayD oneTo(int n)
@@ -104,16 +106,16 @@ TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
     EXPECT_EQ(bars[0]->Color, colours[0]);
     EXPECT_EQ(bars[2]->Color, colours[1]);
     EXPECT_EQ(bars[4]->Color, colours[2]);
-    QTableView *grid = f.findChild<QTableView *>("TMSFMXGrid1");
+    QTableWidget *grid = f.findChild<QTableWidget *>("TMSFMXGrid1");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "a");
-    EXPECT_EQ(grid->model()->headerData(8, Qt::Horizontal).toString(), "c");
-    EXPECT_EQ(grid->model()->rowCount(), 2);
-    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "3.5");
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "a");
+    EXPECT_EQ(grid->model()->index(0, 8).data().toString(), "c");
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "3.5");
 
     // More bins re-plot and refill the table.
     f.binsSpin->setValue(5);
-    EXPECT_EQ(grid->model()->rowCount(), 5);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
     EXPECT_EQ(objects(otype::Rec).size(), 6u);
 }
 
@@ -125,7 +127,7 @@ TEST_F(HistogramDialog, CopyTakesTheShownTab)
     clipboard->clear();
     f.copyButton->click();
     EXPECT_FALSE(clipboard->image().isNull()) << "the graph";
-    f.TabControl1->setCurrentWidget(f.numbersTab);
+    f.TabControl1->setCurrentWidget(f.TabItem2);
     f.copyButton->click();
     // One column without a group column is headed "All"; 2 bins over 1..10.
     EXPECT_EQ(clipboard->text(), "Bin start\tBin end\tAll\t95% CI lo\t95% CI hi\r\n"
@@ -141,11 +143,11 @@ TEST_F(HistogramDialog, TypedEdgesAndBihistogram)
     const size_t before = graph()->grobjects.size();
     typeInto(f.startEdit, "abc");
     EXPECT_EQ(graph()->grobjects.size(), before);
-    EXPECT_EQ(f.findChild<QTableView *>("TMSFMXGrid1")->model()->index(0, 0).data().toString(), "1");
+    EXPECT_EQ(f.findChild<QTableWidget *>("TMSFMXGrid1")->model()->index(1, 0).data().toString(), "1");
     typeInto(f.startEdit, "0");
     typeInto(f.endEdit, "4");
     f.binsSpin->setValue(4);
-    EXPECT_EQ(f.findChild<QTableView *>("TMSFMXGrid1")->model()->index(3, 5).data().toString(), "2")
+    EXPECT_EQ(f.findChild<QTableWidget *>("TMSFMXGrid1")->model()->index(4, 5).data().toString(), "2")
         << "the two 3s of B in the last bin; 5 lies beyond the end";
 
     // The second column hangs down, and a black line marks zero.
@@ -179,5 +181,5 @@ TEST_F(HistogramDialog, ConstantDataSaysNoSpreadOnce)
     ThistogramForm &f = run(1, 1, 2, 2);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(messages(), QStringList({"No spread in data"}));
-    EXPECT_EQ(f.findChild<QTableView *>("TMSFMXGrid1")->model()->rowCount(), 0);
+    EXPECT_EQ(f.findChild<QTableWidget *>("TMSFMXGrid1")->model()->rowCount(), 1) << "the header only";
 }
