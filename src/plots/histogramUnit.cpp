@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <algorithm>
 

@@ -9,7 +9,38 @@
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
+
+// The cells of the "Numbers" grid, read by the view as it scrolls, so that
+// a long table costs no widget per cell.
+class TnumbersModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setcells(const CellStore &cells)
+    {
+        beginResetModel();
+        cells_ = cells;
+        endResetModel();
+    }
+    const CellStore &cells() const { return cells_; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cells_.rowCount(); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : cells_.colCount();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return cells_.text(index.column(), index.row());
+    }
+
+private:
+    CellStore cells_;
+};
 
 TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &graphTab,
                                  const QString &helpPage)
@@ -34,8 +65,10 @@ TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeig
 
     TabItem2 = new QWidget;
     TabItem2->setObjectName(QStringLiteral("TabItem2"));
-    TMSFMXGrid = new QTableWidget(TabItem2);
+    numbers_ = new TnumbersModel(this);
+    TMSFMXGrid = new QTableView(TabItem2);
     TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid"));
+    TMSFMXGrid->setModel(numbers_);
     TMSFMXGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TMSFMXGrid->setSelectionMode(QAbstractItemView::NoSelection);
     TMSFMXGrid->horizontalHeader()->hide();
@@ -58,19 +91,7 @@ void TtabbedplotForm::copyButtonClick()
         return;
     }
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(gridtotext(numbers_));
+        clipboard->setText(gridtotext(numbers_->cells()));
 }
 
-void TtabbedplotForm::shownumbers(const CellStore &cells)
-{
-    numbers_ = cells;
-    TMSFMXGrid->setUpdatesEnabled(false);
-    TMSFMXGrid->clearContents();
-    TMSFMXGrid->setColumnCount(cells.colCount());
-    TMSFMXGrid->setRowCount(cells.rowCount());
-    for (int c = 0; c < cells.colCount(); ++c)
-        for (int r = 0; r < cells.rowCount(); ++r)
-            if (!cells.isEmpty(c, r))
-                TMSFMXGrid->setItem(r, c, new QTableWidgetItem(cells.text(c, r)));
-    TMSFMXGrid->setUpdatesEnabled(true);
-}
+void TtabbedplotForm::shownumbers(const CellStore &cells) { numbers_->setcells(cells); }

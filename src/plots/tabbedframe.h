@@ -9,7 +9,8 @@
 #include "plots/plotframe.h"
 
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TnumbersModel;
 
 class TtabbedplotForm : public TplotForm {
     Q_OBJECT
@@ -23,12 +24,12 @@ public:
     QTabWidget *TabControl1 = nullptr;
     QWidget *TabItem1 = nullptr; // the graph and its options
     QWidget *TabItem2 = nullptr; // "Numbers"
-    QTableWidget *TMSFMXGrid = nullptr;
+    QTableView *TMSFMXGrid = nullptr;
 
 protected:
     // Shows cells in the grid, row 0 and column 0 included.
     void shownumbers(const CellStore &cells);
 
 private:
-    CellStore numbers_;
+    TnumbersModel *numbers_ = nullptr;
 };

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 
 using namespace tabletest;
@@ -106,16 +105,15 @@ TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
     EXPECT_EQ(bars[0]->Color, colours[0]);
     EXPECT_EQ(bars[2]->Color, colours[1]);
     EXPECT_EQ(bars[4]->Color, colours[2]);
-    QTableWidget *grid = f.findChild<QTableWidget *>("TMSFMXGrid1");
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "a");
-    EXPECT_EQ(grid->model()->index(0, 8).data().toString(), "c");
-    EXPECT_EQ(grid->model()->rowCount(), 3);
-    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "3.5");
+    EXPECT_EQ(f.TMSFMXGrid->objectName(), "TMSFMXGrid1");
+    EXPECT_EQ(numbers(0, 2), "a");
+    EXPECT_EQ(numbers(0, 8), "c");
+    EXPECT_EQ(numbers()->rowCount(), 3);
+    EXPECT_EQ(numbers(1, 1), "3.5");
 
     // More bins re-plot and refill the table.
     f.binsSpin->setValue(5);
-    EXPECT_EQ(grid->model()->rowCount(), 6);
+    EXPECT_EQ(numbers()->rowCount(), 6);
     EXPECT_EQ(objects(otype::Rec).size(), 6u);
 }
 
@@ -143,11 +141,11 @@ TEST_F(HistogramDialog, TypedEdgesAndBihistogram)
     const size_t before = graph()->grobjects.size();
     typeInto(f.startEdit, "abc");
     EXPECT_EQ(graph()->grobjects.size(), before);
-    EXPECT_EQ(f.findChild<QTableWidget *>("TMSFMXGrid1")->model()->index(1, 0).data().toString(), "1");
+    EXPECT_EQ(numbers(1, 0), "1");
     typeInto(f.startEdit, "0");
     typeInto(f.endEdit, "4");
     f.binsSpin->setValue(4);
-    EXPECT_EQ(f.findChild<QTableWidget *>("TMSFMXGrid1")->model()->index(4, 5).data().toString(), "2")
+    EXPECT_EQ(numbers(4, 5), "2")
         << "the two 3s of B in the last bin; 5 lies beyond the end";
 
     // The second column hangs down, and a black line marks zero.
@@ -181,5 +179,5 @@ TEST_F(HistogramDialog, ConstantDataSaysNoSpreadOnce)
     ThistogramForm &f = run(1, 1, 2, 2);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(messages(), QStringList({"No spread in data"}));
-    EXPECT_EQ(f.findChild<QTableWidget *>("TMSFMXGrid1")->model()->rowCount(), 1) << "the header only";
+    EXPECT_EQ(numbers()->rowCount(), 1) << "the header only";
 }

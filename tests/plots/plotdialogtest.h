@@ -5,7 +5,9 @@
 #include "../app/tabletest.h"
 #include "graph/graphrecord.h"
 
+#include <QAbstractItemModel>
 #include <QPointer>
+#include <QTableView>
 #include <vector>
 
 template <class Form> class PlotDialogTest : public testing::Test {
@@ -23,6 +25,9 @@ protected:
         return *form;
     }
     grcontextP graph() const { return form->PaintBox1->grc; }
+    // The "Numbers" grid of a tabbed dialog: its size and a cell's text.
+    QAbstractItemModel *numbers() const { return form->TMSFMXGrid->model(); }
+    QString numbers(int row, int col) const { return numbers()->index(row, col).data().toString(); }
     std::vector<const grobject *> objects(otype kind) const
     {
         std::vector<const grobject *> found;
