@@ -24,13 +24,14 @@ BoxPlotOptions boxplotoptions(BoxPlotType type)
 
 BoxColumn boxcolumn(const Tcolumn &column, int k, bool positionrow)
 {
-    BoxColumn c{TarrayD(1, 0), double(k)};
-    if (positionrow)
-        c.position = column.nall >= 1 ? column.vec[1] : missingcode;
-    for (int i = positionrow ? 2 : 1; i <= column.nall; ++i)
-        if (!ismissing(column.vec[i]))
-            c.values.push_back(column.vec[i]);
-    return c;
+    TarrayD v = column.vec;
+    double position = k;
+    if (positionrow) {
+        position = column.nall >= 1 ? v[1] : missingcode;
+        if (column.nall >= 1)
+            v[1] = missingcode;
+    }
+    return {presentvalues(v), position};
 }
 
 MeanWhiskers meanwhiskers(const TarrayD &values, bool interval95)

@@ -23,6 +23,10 @@
 #include "plots/graphXYerrorUnit.h"
 #include "plots/graphxyUnit.h"
 #include "plots/histogramUnit.h"
+#include "plots/normprobUnit.h"
+#include "plots/percentilesUnit.h"
+#include "plots/piechartUnit.h"
+#include "plots/stackedchartUnit.h"
 // univariate
 // association
 // linear
@@ -98,10 +102,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", launch<TgraphXYerrorForm>},
     {"Plot > Histogram", "Histogram", "", "HISTOGRAM", launch<ThistogramForm>},
     {"Plot > Barchart/Boxplot", "Boxplot", "", "BARCHART/BOXPLOT", launch<TboxplotForm>},
-    {"Plot > Pie chart", "MenuItemPiechart", "", "PIE CHART", nullptr}, // TpiechartForm
-    {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", nullptr}, // TstackedchartForm
-    {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", nullptr}, // TpercentilesForm
-    {"Plot > Normal probability plot", "Normalprob", "", "NORMAL PROBABILITY PLOT", nullptr}, // TnormprobForm
+    {"Plot > Pie chart", "MenuItemPiechart", "", "PIE CHART", launch<TpiechartForm>},
+    {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", launch<TstackedchartForm>},
+    {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", launch<TpercentilesForm>},
+    {"Plot > Normal probability plot", "Normalprob", "", "NORMAL PROBABILITY PLOT", launch<TnormprobForm>},
     {"Plot > Ternary plot", "Ternary", "", "TERNARY PLOT", nullptr}, // TternaryForm
     {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", nullptr}, // TbubbleplotForm
     {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", nullptr}, // TmatrixplotForm
