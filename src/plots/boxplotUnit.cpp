@@ -5,6 +5,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "platform/modal.h"
+#include "plots/radiogroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -86,17 +88,31 @@ TboxplotForm::TboxplotForm(QWidget *owner) : TplotForm(owner, 404, 375)
     Label1 = addlabel("Label1", QStringLiteral("Plot type"));
     typeComboBox = addcombo("typeComboBox", {"Bar chart", "Box plot", "Mean and whisker", "Jitter plot",
                                              "Box and jitter", "Violin plot", "Violin and box"});
-    GroupBox1 = addgroupbox("GroupBox1", QStringLiteral("Whisker type"));
-    stderrCheck = addcheck(GroupBox1, "stderrCheck", QStringLiteral("Standard error"), true);
-    stdevCheck = addcheck(GroupBox1, "stdevCheck", QStringLiteral("Standard devi."), false);
-    GroupBox2 = addgroupbox("GroupBox2", QStringLiteral("Whisker length"));
-    onesigmaRadio = addradio(GroupBox2, "onesigmaRadio", QStringLiteral("One sigma"), true);
-    conf95Radio = addradio(GroupBox2, "conf95Radio", QStringLiteral("95% interval"), false);
+    // The whisker types are check boxes in a box of their own.
+    stderrCheck = addcheck("stderrCheck", QStringLiteral("Standard error"), true);
+    stdevCheck = addcheck("stdevCheck", QStringLiteral("Standard devi."));
+    GroupBox1 = addoption(new QGroupBox(QStringLiteral("Whisker type")));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *whiskertypes = new QVBoxLayout(GroupBox1);
+    whiskertypes->addWidget(stderrCheck);
+    whiskertypes->addWidget(stdevCheck);
+    const auto replotting = [this] { replot(); };
+    const RadioGroup length = makeradiogroup("GroupBox2", QStringLiteral("Whisker length"),
+                                             {{"onesigmaRadio", QStringLiteral("One sigma")},
+                                              {"conf95Radio", QStringLiteral("95% interval")}},
+                                             0, replotting);
+    GroupBox2 = addoption(length.box);
+    onesigmaRadio = length.buttons[0];
+    conf95Radio = length.buttons[1];
     notchCheck = addcheck("notchCheck", QStringLiteral("Notches"));
     outlierCheck = addcheck("outlierCheck", QStringLiteral("Outliers"));
-    quartileGroup = addgroupbox("quartileGroup", QStringLiteral("Quartile method"));
-    roundingButton = addradio(quartileGroup, "roundingButton", QStringLiteral("Rounding"), false);
-    interpolButton = addradio(quartileGroup, "interpolButton", QStringLiteral("Interpolation"), true);
+    const RadioGroup quartiles = makeradiogroup("quartileGroup", QStringLiteral("Quartile method"),
+                                                {{"roundingButton", QStringLiteral("Rounding")},
+                                                 {"interpolButton", QStringLiteral("Interpolation")}},
+                                                1, replotting);
+    quartileGroup = addoption(quartiles.box);
+    roundingButton = quartiles.buttons[0];
+    interpolButton = quartiles.buttons[1];
     jitterLabel = addlabel("jitterLabel", QStringLiteral("Jitter: 0 %"));
     jitterTrack = addslider("jitterTrack", 0, 100, 0);
     widthLabel = addlabel("widthLabel", QStringLiteral("Width: 100 %"));

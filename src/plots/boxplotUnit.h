@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QGroupBox;
+class QRadioButton;
 class QSlider;
 class RuntimeRandom;
 

@@ -3,6 +3,7 @@
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "plots/graphxyUnit.h"
+#include "plots/radiogroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -30,9 +31,13 @@ TgraphXYerrorForm::TgraphXYerrorForm(QWidget *owner) : TplotForm(owner, 392, 360
 {
     setObjectName(QStringLiteral("graphXYerrorForm"));
     setWindowTitle(QStringLiteral("XY graph with error bars"));
-    styleGroupBox = addgroupbox("styleGroupBox", QStringLiteral("Plot style"));
-    lineRadioButton = addradio(styleGroupBox, "lineRadioButton", QStringLiteral("Line"), false);
-    pointsRadioButton = addradio(styleGroupBox, "pointsRadioButton", QStringLiteral("Points"), true);
+    const RadioGroup style = makeradiogroup("styleGroupBox", QStringLiteral("Plot style"),
+                                            {{"lineRadioButton", QStringLiteral("Line")},
+                                             {"pointsRadioButton", QStringLiteral("Points")}},
+                                            1, [this] { replot(); });
+    styleGroupBox = addoption(style.box);
+    lineRadioButton = style.buttons[0];
+    pointsRadioButton = style.buttons[1];
     ellipseCheck = addcheck("ellipseCheck", QStringLiteral("95% ellipses"));
     convexCheck = addcheck("convexCheck", QStringLiteral("Convex hulls"));
     mstCheck = addcheck("mstCheck", QStringLiteral("Min. span tree"));

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+class QGroupBox;
+class QRadioButton;
+
 // One error bar: from `from` to `to` along the horizontal (or vertical)
 // axis, at `at` on the other axis.
 struct ErrorBar {

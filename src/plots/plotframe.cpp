@@ -6,10 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 TarrayD presentvalues(const TarrayD &v, TarrayD *rows)
 {
@@ -115,34 +112,6 @@ QLabel *TplotForm::addlabel(const char *name, const QString &caption)
     auto *label = addoption(new QLabel(caption));
     label->setObjectName(QLatin1String(name));
     return label;
-}
-
-QGroupBox *TplotForm::addgroupbox(const char *name, const QString &caption)
-{
-    auto *box = addoption(new QGroupBox(caption));
-    box->setObjectName(QLatin1String(name));
-    new QVBoxLayout(box);
-    return box;
-}
-
-QCheckBox *TplotForm::addcheck(QGroupBox *box, const char *name, const QString &caption, bool checked)
-{
-    QCheckBox *check = addcheck(name, caption, checked);
-    box->layout()->addWidget(check);
-    return check;
-}
-
-QRadioButton *TplotForm::addradio(QGroupBox *box, const char *name, const QString &caption, bool checked)
-{
-    auto *radio = new QRadioButton(caption, box);
-    radio->setObjectName(QLatin1String(name));
-    radio->setChecked(checked);
-    box->layout()->addWidget(radio);
-    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            replot();
-    });
-    return radio;
 }
 
 TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)

@@ -24,8 +24,6 @@ TarrayD presentvalues(const TarrayD &v, TarrayD *rows = nullptr);
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QGroupBox;
-class QRadioButton;
 
 class TplotForm : public TgraphWindow {
     Q_OBJECT
@@ -65,11 +63,6 @@ protected:
     QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);
     QComboBox *addcombo(const char *name, const QStringList &items, int index = 0);
     QLabel *addlabel(const char *name, const QString &caption);
-    // A titled box in Panel2, with check boxes and radio buttons in it that
-    // re-plot when changed (a radio button when it is chosen).
-    QGroupBox *addgroupbox(const char *name, const QString &caption);
-    QCheckBox *addcheck(QGroupBox *box, const char *name, const QString &caption, bool checked = false);
-    QRadioButton *addradio(QGroupBox *box, const char *name, const QString &caption, bool checked = false);
 
     TcolumnsP columns;
     TmyarrayP arr;

@@ -18,7 +18,7 @@
 using namespace tabletest;
 
 namespace {
-using BoxPlotDialog = PlotDialogTest<TboxplotForm>;
+using BoxPlotDialog = plottest::PlotDialogTest<TboxplotForm>;
 constexpr double NA = missingcode;
 
 // The first draws of the run-time generator seeded with 100 (x := 134775813 x

@@ -12,7 +12,7 @@
 using namespace tabletest;
 
 namespace {
-using XYErrorGraph = PlotDialogTest<TgraphXYerrorForm>;
+using XYErrorGraph = plottest::PlotDialogTest<TgraphXYerrorForm>;
 constexpr double M = missingcode;
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace tabletest;
 using plottest::palette;
 
 namespace {
-using XYGraph = PlotDialogTest<TgraphxyForm>;
+using XYGraph = plottest::PlotDialogTest<TgraphxyForm>;
 constexpr double M = missingcode;
 } // namespace
 

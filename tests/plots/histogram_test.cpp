@@ -18,7 +18,7 @@
 using namespace tabletest;
 
 namespace {
-using HistogramDialog = PlotDialogTest<ThistogramForm>;
+using HistogramDialog = plottest::PlotDialogTest<ThistogramForm>;
 constexpr double NA = missingcode;
 
 TarrayD oneTo(int n)

@@ -83,7 +83,7 @@ TEST(NormprobValues, TableAndText)
 
 namespace {
 
-class NormprobDialog : public PlotDialogTest<TnormprobForm> {
+class NormprobDialog : public plottest::PlotDialogTest<TnormprobForm> {
 protected:
     QString resulttext() const { return htmltotext(form->TMSFMXHTMLText1->property("markup").toString()); }
 };

@@ -88,7 +88,7 @@ TEST(PercentileValues, TableHoldsPercentileAndValuePerColumn)
     EXPECT_EQ(cells.text(3, 99), "-100");
 }
 
-using PercentilesDialog = PlotDialogTest<TpercentilesForm>;
+using PercentilesDialog = plottest::PlotDialogTest<TpercentilesForm>;
 
 TEST_F(PercentilesDialog, OneCurvePerColumnAndItsNumbers)
 {

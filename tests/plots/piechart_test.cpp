@@ -46,7 +46,7 @@ TEST(PieGeometry, SectorsRunClockwiseFromTheTop)
     EXPECT_EQ(piechartheight(1960, 5), 360 + 115);
 }
 
-using PieDialog = PlotDialogTest<TpiechartForm>;
+using PieDialog = plottest::PlotDialogTest<TpiechartForm>;
 
 TEST_F(PieDialog, PiesSideBySideInTheRowsColours)
 {

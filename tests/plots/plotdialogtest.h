@@ -1,21 +1,29 @@
 #pragma once
-// A fixture for the tests of a plot dialog: a table, the dialog run on a
-// range of its cells, and the objects of the dialog's graph by kind.
+// A fixture for the plot dialogs: a table to select from, the dialog run on
+// a selection of it (in the window of the previous run while that is open),
+// and the objects of its graph by kind.
 
 #include "../app/tabletest.h"
-#include "graph/graphrecord.h"
+#include "graph/graphUnit.h"
+#include "graph/graphprefUnit.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QTableView>
 #include <vector>
 
+namespace plottest {
+
 template <class Form> class PlotDialogTest : public testing::Test {
 protected:
-    void TearDown() override { delete form; }
+    void SetUp() override { usegraphprefforms(); }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
 
-    // Runs the dialog's command on data cells (c1, r1)..(c2, r2), in the
-    // window of the previous run while that is open.
+    // Runs the dialog's command on data cells (c1, r1)..(c2, r2).
     Form &run(int c1, int r1, int c2, int r2)
     {
         tabletest::selectCells(data, c1, r1, c2, r2);
@@ -25,9 +33,6 @@ protected:
         return *form;
     }
     grcontextP graph() const { return form->PaintBox1->grc; }
-    // The "Numbers" grid of a tabbed dialog: its size and a cell's text.
-    QAbstractItemModel *numbers() const { return form->TMSFMXGrid->model(); }
-    QString numbers(int row, int col) const { return numbers()->index(row, col).data().toString(); }
     std::vector<const grobject *> objects(otype kind) const
     {
         std::vector<const grobject *> found;
@@ -36,7 +41,12 @@ protected:
                 found.push_back(&o);
         return found;
     }
+    // The "Numbers" grid of a tabbed dialog: its size and a cell's text.
+    QAbstractItemModel *numbers() const { return form->TMSFMXGrid->model(); }
+    QString numbers(int row, int col) const { return numbers()->index(row, col).data().toString(); }
 
     TmainData data;
     QPointer<Form> form;
 };
+
+} // namespace plottest

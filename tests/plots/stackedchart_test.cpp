@@ -37,7 +37,7 @@ TEST(StackedValues, RunningSumsWithAndWithoutPercentages)
     EXPECT_EQ(ys, (std::vector<double>{1, 1, 5, 4, 1}));
 }
 
-using StackedDialog = PlotDialogTest<TstackedchartForm>;
+using StackedDialog = plottest::PlotDialogTest<TstackedchartForm>;
 
 TEST_F(StackedDialog, BarsStackInColumnOrder)
 {

@@ -19,14 +19,19 @@
 // plots
 #include "graph/basketUnit.h"
 #include "plots/boxplotUnit.h"
+#include "plots/bubbleplotUnit.h"
 #include "plots/graphUnit.h"
 #include "plots/graphXYerrorUnit.h"
 #include "plots/graphxyUnit.h"
 #include "plots/histogramUnit.h"
+#include "plots/matrixplotUnit.h"
+#include "plots/mosaicUnit.h"
 #include "plots/normprobUnit.h"
 #include "plots/percentilesUnit.h"
 #include "plots/piechartUnit.h"
+#include "plots/radarUnit.h"
 #include "plots/stackedchartUnit.h"
+#include "plots/ternaryUnit.h"
 // univariate
 // association
 // linear
@@ -106,12 +111,12 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", launch<TstackedchartForm>},
     {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", launch<TpercentilesForm>},
     {"Plot > Normal probability plot", "Normalprob", "", "NORMAL PROBABILITY PLOT", launch<TnormprobForm>},
-    {"Plot > Ternary plot", "Ternary", "", "TERNARY PLOT", nullptr}, // TternaryForm
-    {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", nullptr}, // TbubbleplotForm
-    {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", nullptr}, // TmatrixplotForm
-    {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", nullptr}, // TmosaicForm
+    {"Plot > Ternary plot", "Ternary", "", "TERNARY PLOT", launch<TternaryForm>},
+    {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", launch<TbubbleplotForm>},
+    {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", launch<TmatrixplotForm>},
+    {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", launch<TmosaicForm>},
     {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", nullptr}, // TvennForm
-    {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", nullptr}, // TradarForm
+    {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", launch<TradarForm>},
     {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", nullptr}, // TpolarplotForm
     {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", nullptr}, // TnetworkForm
     {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm
