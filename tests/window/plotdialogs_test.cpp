@@ -3,20 +3,9 @@
 #include "drivetest.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QString readall(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
 
 TEST(PlotDialogs, HistogramNumbersOfTypedValues)
 {
@@ -53,7 +42,7 @@ TEST(PlotDialogs, XYGraphGroupedByColumnsNamesThePairsInItsLegend)
                                     "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith("== messages ==\n")) << run.out.toStdString();
-    const QString text = readall(svg);
+    const QString text = readFile(svg);
     EXPECT_TRUE(text.contains(R"(font-family="Arial">A</text>)")) << text.toStdString();
     EXPECT_TRUE(text.contains(R"(font-family="Arial">C</text>)"));
 }
@@ -68,7 +57,7 @@ TEST(PlotDialogs, ErrorBarsAndBoxPlotFromTheMenu)
     ASSERT_EQ(bars.status, 0) << bars.out.toStdString();
     // Each bar is a line with two end caps.
     static const QRegularExpression line("<line ");
-    EXPECT_GE(readall(svg).count(line), 6) << readall(svg).toStdString();
+    EXPECT_GE(readFile(svg).count(line), 6) << readFile(svg).toStdString();
 
     const DriveRun box = runDriver({"--cell", "1", "1", "3", "--cell", "1", "2", "5", "--cell", "1", "3", "4",
                                     "--select", "1", "1", "1", "3", "--menu", "Plot > Barchart/Boxplot", "--set",
