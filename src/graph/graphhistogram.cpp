@@ -29,6 +29,16 @@ TarrayD sortedpresent(const TarrayD &values)
     return w;
 }
 
+// The sorted values from min to max.
+TarrayD inrange(const TarrayD &sorted, double min, double max)
+{
+    TarrayD counted(1, 0);
+    for (int i = 1; i <= rows(sorted); ++i)
+        if (sorted[i] >= min && sorted[i] <= max)
+            counted.push_back(sorted[i]);
+    return counted;
+}
+
 // The spread of the middle half of the sorted w[1..N] as the ranks the
 // estimates take it: w[trunc(0.75 N + 1)] - w[trunc(0.25 N + 1)].
 double middlehalf(const TarrayD &w)
@@ -83,13 +93,6 @@ void addcurve(grcontextP grc, const std::vector<double> &t, const std::vector<do
     addpolygonobject(grc, std::move(along), std::move(across), 2, colour);
 }
 
-// Clopper-Pearson 95 % limits of a count x of N, in counts.
-void countlimits(double x, double N, double &lower, double &upper)
-{
-    lower = x == 0 ? 0 : N / ((N - x + 1) / (x * fquantile(2 * x, 2 * (N - x + 1), 0.975)) + 1);
-    upper = x == N ? N : N / ((N - x) / ((x + 1) * fquantile(2 * (x + 1), 2 * (N - x), 0.025)) + 1);
-}
-
 // The 201 points t from lo to hi.
 std::vector<double> curveaxis(double lo, double hi)
 {
@@ -115,6 +118,25 @@ double kernelsum(const TarrayD &w, double t, double h)
 
 } // namespace
 
+TarrayD histogramvalues(const TarrayD &values, double min, double max)
+{
+    return inrange(sortedpresent(values), min, max);
+}
+
+std::vector<int> histogramcounts(const TarrayD &counted, int bins, double min, double max)
+{
+    std::vector<int> count(bins + 1, 0);
+    for (int i = 1; i <= rows(counted); ++i)
+        ++count[std::min(static_cast<int>(bins * (counted[i] - min) / (max - min)), bins - 1) + 1];
+    return count;
+}
+
+void countlimits(double x, double N, double &lower, double &upper)
+{
+    lower = x == 0 ? 0 : N / ((N - x + 1) / (x * fquantile(2 * x, 2 * (N - x + 1), 0.975)) + 1);
+    upper = x == N ? N : N / ((N - x) / ((x + 1) * fquantile(2 * (x + 1), 2 * (N - x), 0.025)) + 1);
+}
+
 void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaColor colour, int bins, double &min,
                    double &max, bool normal, bool kernel, bool flip, bool confidence, bool downward)
 {
@@ -132,17 +154,12 @@ void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaCo
     }
     if (!(min < max) || bins < 1 || bins > maxbins || m < 1)
         return;
-    TarrayD counted(1, 0);
-    for (int i = 1; i <= rows(present); ++i)
-        if (present[i] >= min && present[i] <= max)
-            counted.push_back(present[i]);
+    const TarrayD counted = inrange(present, min, max);
     const int N = rows(counted);
     const double b = (max - min) / bins;
     const double X = downward ? 0 : k * 0.2 * b / m;
     const double d = downward ? -1 : 1;
-    std::vector<int> count(bins + 1, 0);
-    for (int i = 1; i <= N; ++i)
-        ++count[std::min(static_cast<int>(bins * (counted[i] - min) / (max - min)), bins - 1) + 1];
+    const std::vector<int> count = histogramcounts(counted, bins, min, max);
     auto edge = [&](int j) { return min + (j - 1) * b; };
 
     const TAlphaColor barcolour = colour != 0 ? colour : seriescolour;

@@ -6,6 +6,8 @@
 
 #include "graph/graphrecord.h"
 
+#include <vector>
+
 // The default bin count of the present values (at least 2, at most
 // maxdefaultbins): their range over 3.49 min(s, IQR / 1.349) N^(-1/3).
 int histbins(const TarrayD &values);
@@ -15,6 +17,15 @@ constexpr int maxbins = 1000000;
 // The Gaussian kernel bandwidth 0.9 B N^(-1/5) of the present values, B the
 // smaller spread of s and IQR / 1.34; 0 without spread or values.
 double kernelbandwidth(const TarrayD &values);
+
+// The present values from min to max, sorted, from 1: the values that a
+// histogram over min..max counts.
+TarrayD histogramvalues(const TarrayD &values, double min, double max);
+// The counts of bins 1..bins (entry 0 unused) of equal width over min..max
+// (min < max) of such values; a value at max goes in the last bin.
+std::vector<int> histogramcounts(const TarrayD &counted, int bins, double min, double max);
+// The Clopper-Pearson 95 % limits of a count x out of N, in counts.
+void countlimits(double x, double N, double &lower, double &upper);
 
 // Series k of m (colour 0: the series colour of the graph's discrete
 // scheme). A range end at the missing value or above is taken from the

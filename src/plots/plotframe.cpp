@@ -46,7 +46,7 @@ bool TplotForm::takearray(bool acceptempty) { return mainForm->getarray(arr, acc
 
 bool TplotForm::takecolumnsorgroups()
 {
-    if (!takecolumns())
+    if (!takedatacolumns())
         return false;
     if (columns->numcolumns < 2) {
         TcolumnsP selected = std::move(columns);
@@ -112,4 +112,14 @@ QLabel *TplotForm::addlabel(const char *name, const QString &caption)
     auto *label = addoption(new QLabel(caption));
     label->setObjectName(QLatin1String(name));
     return label;
+}
+
+TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
+{
+    TarrayD v(columns.numrows + 1, missingcode);
+    v[0] = 0;
+    const int offset = column.firstrow - columns.firstrow;
+    for (int i = 1; i <= column.nall && offset + i <= columns.numrows; ++i)
+        v[offset + i] = column.vec[i];
+    return v;
 }

@@ -45,7 +45,8 @@ protected:
     bool takedatacolumns();
     bool takearray(bool acceptempty);
     // Several columns as they are, or one column split into one column per
-    // group of its group column.
+    // group of its group column; a selection of group columns only is
+    // refused as by takedatacolumns.
     bool takecolumnsorgroups();
     // Plots and shows the window.
     void showplot();
@@ -66,3 +67,9 @@ protected:
     TcolumnsP columns;
     TmyarrayP arr;
 };
+
+// The values of a column at the rows of the selection (1 to numrows), so
+// that they line up with the row names, symbols, colours and groups and with
+// the other columns: a column whose first cells are empty starts further
+// down; rows outside its span are missing.
+TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column);

@@ -1,6 +1,7 @@
 #pragma once
 // vurn-drive run as a user's program, for the end-to-end tests.
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -21,4 +22,11 @@ inline DriveRun runDriver(const QStringList &args)
     run.status = p.exitCode();
     run.out = QString::fromUtf8(p.readAll());
     return run;
+}
+
+// The text of a file the driver wrote; empty when there is none.
+inline QString readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

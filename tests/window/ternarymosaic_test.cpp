@@ -3,20 +3,9 @@
 // graph.
 #include "drivetest.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QString readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
 
 TEST(TernaryMosaicDrive, TernaryGriddedMapIsClippedToTheTriangle)
 {

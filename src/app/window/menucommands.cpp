@@ -18,8 +18,12 @@
 #include "app/transformCommands.h"
 // plots
 #include "graph/basketUnit.h"
+#include "plots/boxplotUnit.h"
 #include "plots/bubbleplotUnit.h"
 #include "plots/graphUnit.h"
+#include "plots/graphXYerrorUnit.h"
+#include "plots/graphxyUnit.h"
+#include "plots/histogramUnit.h"
 #include "plots/matrixplotUnit.h"
 #include "plots/mosaicUnit.h"
 #include "plots/normprobUnit.h"
@@ -102,10 +106,10 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Plot
     {"Plot > Graph", "Graph", "", "GRAPH", launch<TgraphForm>},
-    {"Plot > XY graph", "XYGraph", "", "XY GRAPH", nullptr}, // TgraphxyForm
-    {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", nullptr}, // TgraphXYerrorForm
-    {"Plot > Histogram", "Histogram", "", "HISTOGRAM", nullptr}, // ThistogramForm
-    {"Plot > Barchart/Boxplot", "Boxplot", "", "BARCHART/BOXPLOT", nullptr}, // TboxplotForm
+    {"Plot > XY graph", "XYGraph", "", "XY GRAPH", launch<TgraphxyForm>},
+    {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", launch<TgraphXYerrorForm>},
+    {"Plot > Histogram", "Histogram", "", "HISTOGRAM", launch<ThistogramForm>},
+    {"Plot > Barchart/Boxplot", "Boxplot", "", "BARCHART/BOXPLOT", launch<TboxplotForm>},
     {"Plot > Pie chart", "MenuItemPiechart", "", "PIE CHART", launch<TpiechartForm>},
     {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", launch<TstackedchartForm>},
     {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", launch<TpercentilesForm>},

@@ -1,0 +1,183 @@
+// The Histogram dialog: its default bin layout, the "Numbers" table with the
+// exact confidence limits of the counts, the copied text, and the dialog's
+// life with groups, two columns and typed bin edges.
+#include "plots/histogramUnit.h"
+#include "platform/resulttext.h"
+#include "graph/graphUnit.h"
+#include "plotdialogtest.h"
+#include "plottest.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace tabletest;
+
+namespace {
+using HistogramDialog = plottest::PlotDialogTest<ThistogramForm>;
+constexpr double NA = missingcode;
+
+TarrayD oneTo(int n)
+{
+    TarrayD v(n + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        v[i] = i;
+    return v;
+}
+
+QStringList tablerow(const CellStore &cells, int r)
+{
+    QStringList row;
+    for (int c = 0; c < cells.colCount(); ++c)
+        row << cells.text(c, r);
+    return row;
+}
+} // namespace
+
+TEST(HistogramValues, DefaultLayout)
+{
+    // 1 to 10: IQR estimate 5 / 1.349, s = 3.03, h = 4.90 over a range of 9: 2 bins.
+    const HistogramLayout ten = defaulthistogramlayout(oneTo(10));
+    EXPECT_EQ(ten.bins, 2);
+    EXPECT_EQ(ten.start, 1);
+    EXPECT_EQ(ten.end, 10);
+    // Missing values take no part.
+    const HistogramLayout gaps = defaulthistogramlayout({0, NA, 4, 2, NA, 9});
+    EXPECT_EQ(gaps.start, 2);
+    EXPECT_EQ(gaps.end, 9);
+    // A far outlier asks for millions of bins; the dialog offers 1000.
+    TarrayD wide(1, 0);
+    for (int i = 1; i <= 1000; ++i)
+        wide.push_back(i / 1000.0);
+    wide.push_back(1e6);
+    EXPECT_EQ(defaulthistogramlayout(wide).bins, maxhistogrambins);
+}
+
+TEST(HistogramValues, NumbersTable)
+{
+    // Three bins of width 3 over 1..10; the confidence limits are R's
+    // binom.test(x, N)$conf.int * N, to 5 significant digits.
+    const CellStore cells = histogramnumbers({"A", "B"}, {oneTo(10), {0, 2, 3, 9, NA}}, 3, 1, 10);
+    ASSERT_EQ(cells.rowCount(), 4);
+    ASSERT_EQ(cells.colCount(), 8);
+    EXPECT_EQ(tablerow(cells, 0),
+              QStringList({"Bin start", "Bin end", "A", "95% CI lo", "95% CI hi", "B", "95% CI lo", "95% CI hi"}));
+    EXPECT_EQ(tablerow(cells, 1), QStringList({"1", "4", "3", "0.6674", "6.5245", "2", "0.2829", "2.9748"}));
+    EXPECT_EQ(tablerow(cells, 2), QStringList({"4", "7", "3", "0.6674", "6.5245", "0", "0", "2.1228"}));
+    EXPECT_EQ(tablerow(cells, 3), QStringList({"7", "10", "4", "1.2155", "7.3762", "1", "0.025211", "2.7171"}));
+}
+
+TEST(HistogramValues, UserRangeCountsOnlyTheValuesInside)
+{
+    // 2 to 8 in three bins: 2 and 3, 4 and 5, 6 to 8; 1, 9 and 10 are left
+    // out, also of N (R: binom.test(2, 7), binom.test(3, 7)).
+    const CellStore cells = histogramnumbers({"A"}, {oneTo(10)}, 3, 2, 8);
+    EXPECT_EQ(tablerow(cells, 1), QStringList({"2", "4", "2", "0.25685", "4.9671"}));
+    EXPECT_EQ(tablerow(cells, 3), QStringList({"6", "8", "3", "0.69292", "5.7116"}));
+    // A bin holding every value has the upper limit N.
+    EXPECT_EQ(tablerow(histogramnumbers({"A"}, {{0, 1, 1.5}}, 1, 1, 2), 1), QStringList({"1", "2", "2", "0.31623", "2"}));
+    // Without a width there are no bins.
+    EXPECT_EQ(histogramnumbers({"A"}, {{0, 4, 4}}, 5, 4, 4).rowCount(), 1);
+    EXPECT_EQ(histogramnumbers({"A"}, {{0, 4, 5}}, 5, 6, 4).rowCount(), 1);
+}
+
+TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
+{
+    putRows(data, 1, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "4"}, {"b", "5"}, {"c", "6"}});
+    data.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
+    ThistogramForm &f = run(1, 1, 2, 6);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Histogram");
+    EXPECT_FALSE(f.bihistogramCheck->isEnabled());
+    EXPECT_EQ(f.binsSpin->value(), 2);
+    EXPECT_EQ(f.startEdit->text(), "1");
+    EXPECT_EQ(f.endEdit->text(), "6");
+    EXPECT_EQ(graph()->ylabeltext, "Frequency");
+    EXPECT_TRUE(graph()->absolutey);
+    // Three series of bars in the first three colours of the default scheme.
+    const TarrayCol colours = plottest::palette(3, 0);
+    const auto bars = objects(otype::Rec);
+    ASSERT_EQ(bars.size(), 6u);
+    EXPECT_EQ(bars[0]->Color, colours[0]);
+    EXPECT_EQ(bars[2]->Color, colours[1]);
+    EXPECT_EQ(bars[4]->Color, colours[2]);
+    EXPECT_EQ(f.TMSFMXGrid->objectName(), "TMSFMXGrid1");
+    EXPECT_EQ(numbers(0, 2), "a");
+    EXPECT_EQ(numbers(0, 8), "c");
+    EXPECT_EQ(numbers()->rowCount(), 3);
+    EXPECT_EQ(numbers(1, 1), "3.5");
+
+    // More bins re-plot and refill the table.
+    f.binsSpin->setValue(5);
+    EXPECT_EQ(numbers()->rowCount(), 6);
+    EXPECT_EQ(objects(otype::Rec).size(), 6u);
+}
+
+TEST_F(HistogramDialog, CopyTakesTheShownTab)
+{
+    putRows(data, 1, {{"1"}, {"2"}, {"3"}, {"10"}});
+    ThistogramForm &f = run(1, 1, 1, 4);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    f.copyButton->click();
+    EXPECT_FALSE(clipboard->image().isNull()) << "the graph";
+    f.TabControl1->setCurrentWidget(f.TabItem2);
+    f.copyButton->click();
+    // One column without a group column is headed "All"; 2 bins over 1..10.
+    EXPECT_EQ(clipboard->text(), "Bin start\tBin end\tAll\t95% CI lo\t95% CI hi\r\n"
+                                 "1\t5.5\t3\t0.77648\t3.9748\r\n"
+                                 "5.5\t10\t1\t0.025238\t3.2235\r\n");
+}
+
+TEST_F(HistogramDialog, TypedEdgesAndBihistogram)
+{
+    putRows(data, 1, {{"1", "2"}, {"2", "3"}, {"3", "3"}, {"4", "5"}});
+    ThistogramForm &f = run(1, 1, 2, 4);
+    ASSERT_TRUE(f.bihistogramCheck->isEnabled());
+    const size_t before = graph()->grobjects.size();
+    typeInto(f.startEdit, "abc");
+    EXPECT_EQ(graph()->grobjects.size(), before);
+    EXPECT_EQ(numbers(1, 0), "1");
+    typeInto(f.startEdit, "0");
+    typeInto(f.endEdit, "4");
+    f.binsSpin->setValue(4);
+    EXPECT_EQ(numbers(4, 5), "2")
+        << "the two 3s of B in the last bin; 5 lies beyond the end";
+
+    // The second column hangs down, and a black line marks zero.
+    f.bihistogramCheck->setChecked(true);
+    double lowest = 0;
+    for (const grobject *bar : objects(otype::Rec))
+        lowest = std::min({lowest, bar->y1, bar->y2});
+    EXPECT_EQ(lowest, -2) << "two 3s of the second column";
+    const auto lines = objects(otype::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->y1, 0);
+    EXPECT_EQ(lines[0]->x1, graph()->xscalestart);
+    EXPECT_EQ(lines[0]->x2, graph()->xscaleend);
+}
+
+TEST_F(HistogramDialog, ASingleRowIsRefused)
+{
+    putRows(data, 1, {{"a", "1"}, {"b", "2"}, {"b", "3"}});
+    data.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
+    ThistogramForm &f = run(1, 1, 2, 3);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages(), QStringList({"Need more than one value for histogram"}));
+    EXPECT_EQ(graph(), nullptr);
+    f.normalCheck->setChecked(true);
+    EXPECT_EQ(graph(), nullptr) << "nothing is drawn into a refused window";
+}
+
+TEST_F(HistogramDialog, ConstantDataSaysNoSpreadOnce)
+{
+    putRows(data, 1, {{"4", "4"}, {"4", "4"}});
+    ThistogramForm &f = run(1, 1, 2, 2);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(messages(), QStringList({"No spread in data"}));
+    EXPECT_EQ(numbers()->rowCount(), 1) << "the header only";
+}
