@@ -19,6 +19,9 @@
 // plots
 #include "graph/basketUnit.h"
 #include "plots/graphUnit.h"
+#include "plots/networkUnit.h"
+#include "plots/polarplotUnit.h"
+#include "plots/vennUnit.h"
 // univariate
 // association
 // linear
@@ -102,10 +105,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", nullptr}, // TbubbleplotForm
     {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", nullptr}, // TmatrixplotForm
     {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", nullptr}, // TmosaicForm
-    {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", nullptr}, // TvennForm
+    {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", launch<TvennForm>},
     {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", nullptr}, // TradarForm
-    {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", nullptr}, // TpolarplotForm
-    {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", nullptr}, // TnetworkForm
+    {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", launch<TpolarplotForm>},
+    {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", launch<TnetworkForm>},
     {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm
     {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", nullptr}, // TsurfaceForm
     {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", nullptr}, // TparamsurfaceForm
