@@ -34,11 +34,6 @@ public:
     QCheckBox *scalenodesCheck = nullptr;
     QCheckBox *edgelengthCheck = nullptr;
 
-    // The network as recompute leaves it.
-    int nodes() const { return M; }
-    const TarrayD &positionsx() const { return Vposx; }
-    const TarrayD &positionsy() const { return Vposy; }
-
 private:
     bool circular() const;
     // What a change of the index, the algorithm or the cutoff does.

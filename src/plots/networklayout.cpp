@@ -14,18 +14,19 @@ constexpr int maxcells = 2048;
 
 // The nodes bucketed into square cells at least as wide as the reach of
 // the repulsion, so that a node meets only the nodes of its own and the
-// eight surrounding cells.
+// eight surrounding cells. The nodes and their positions are kept in cell
+// order, each cell's run contiguous, the cells row by row.
 class NodeGrid {
 public:
     NodeGrid(int M, double reach)
         : n_(std::clamp(static_cast<int>(framesize / reach), 1, maxcells)), cell_(framesize / n_),
-          start_(static_cast<size_t>(n_) * n_ + 1), nodes_(M), cellof_(M + 1)
+          start_(static_cast<size_t>(n_) * n_ + 1), next_(start_.size()), cellof_(M + 1), nodes(M), xs(M), ys(M)
     {
     }
 
     void fill(const TarrayD &x, const TarrayD &y)
     {
-        const int M = static_cast<int>(nodes_.size());
+        const int M = static_cast<int>(nodes.size());
         std::fill(start_.begin(), start_.end(), 0);
         for (int i = 1; i <= M; ++i) {
             cellof_[i] = index(column(x[i]), column(y[i]));
@@ -33,20 +34,32 @@ public:
         }
         for (size_t c = 1; c < start_.size(); ++c)
             start_[c] += start_[c - 1];
-        std::vector<int> next(start_.begin(), start_.end() - 1);
-        for (int i = 1; i <= M; ++i)
-            nodes_[next[cellof_[i]]++] = i;
+        std::copy(start_.begin(), start_.end(), next_.begin());
+        for (int i = 1; i <= M; ++i) {
+            const int k = next_[cellof_[i]]++;
+            nodes[k] = i;
+            xs[k] = x[i];
+            ys[k] = y[i];
+        }
     }
 
-    // Calls visit(u) for every node in the cells around (x, y).
-    template <class Visit> void around(double x, double y, Visit visit) const
+    // Calls visit(j, begin, end) so that every pair of nodes in the same or
+    // neighbouring cells comes once, as node j against the run begin..end:
+    // the nodes after j in its cell and the next cell of its row, and the
+    // three neighbouring cells of the next row.
+    template <class Visit> void eachpair(Visit visit) const
     {
-        const int cx = column(x), cy = column(y);
-        for (int gy = std::max(cy - 1, 0); gy <= std::min(cy + 1, n_ - 1); ++gy)
-            for (int gx = std::max(cx - 1, 0); gx <= std::min(cx + 1, n_ - 1); ++gx) {
+        for (int gy = 0; gy < n_; ++gy)
+            for (int gx = 0; gx < n_; ++gx) {
                 const int c = index(gx, gy);
-                for (int k = start_[c]; k < start_[c + 1]; ++k)
-                    visit(nodes_[k]);
+                const int rowend = start_[gx + 1 < n_ ? c + 2 : c + 1];
+                const bool below = gy + 1 < n_;
+                const int nextbegin = below ? start_[index(std::max(gx - 1, 0), gy + 1)] : 0;
+                const int nextend = below ? start_[index(std::min(gx + 1, n_ - 1), gy + 1) + 1] : 0;
+                for (int j = start_[c]; j < start_[c + 1]; ++j) {
+                    visit(j, j + 1, rowend);
+                    visit(j, nextbegin, nextend);
+                }
             }
     }
 
@@ -56,7 +69,11 @@ private:
 
     int n_;
     double cell_;
-    std::vector<int> start_, nodes_, cellof_;
+    std::vector<int> start_, next_, cellof_;
+
+public:
+    std::vector<int> nodes;
+    std::vector<double> xs, ys;
 };
 
 // A direction of its own for a pair of nodes on one point, opposite for
@@ -69,6 +86,31 @@ void pairdirection(int v, int u, double &ex, double &ey)
     const double s = v > u ? 1 : -1;
     ex = s * std::cos(angle);
     ey = s * std::sin(angle);
+}
+
+// Adds the attraction along the edges, (delta / d) * d^2 / (2k) =
+// delta * d / (2k), into Dx, Dy. The edges of one node follow each other
+// (networkedges lists them so), and its share is summed on the spot.
+void attraction(const std::vector<std::pair<int, int>> &edges, const TarrayD &x, const TarrayD &y, double k,
+                TarrayD &Dx, TarrayD &Dy)
+{
+    const double half = 0.5 / k;
+    for (size_t e = 0; e < edges.size();) {
+        const int v = edges[e].first;
+        const double xv = x[v], yv = y[v];
+        double ax = 0, ay = 0;
+        for (; e < edges.size() && edges[e].first == v; ++e) {
+            const int u = edges[e].second;
+            const double dx = xv - x[u], dy = yv - y[u];
+            const double s = std::sqrt(dx * dx + dy * dy) * half;
+            ax -= dx * s;
+            ay -= dy * s;
+            Dx[u] += dx * s;
+            Dy[u] += dy * s;
+        }
+        Dx[v] += ax;
+        Dy[v] += ay;
+    }
 }
 
 // Stretches the coordinates to fill -1..1; all at one value: 0.
@@ -149,57 +191,52 @@ void circularlayout(int M, TarrayD &Vposx, TarrayD &Vposy)
     }
 }
 
-double fr(double x, double k, int M) { return x > 10 / std::sqrt(static_cast<double>(M)) ? 0 : k * 0.5 * k / x; }
-
-double fa(double x, double k) { return x * 0.5 * x / k; }
-
 void forcelayout(const std::vector<std::pair<int, int>> &edges, int M, TarrayD &Vposx, TarrayD &Vposy,
                  int iterations)
 {
     if (M < 1)
         return;
     const double k = std::sqrt(framesize * framesize / M);
-    const double reach = 10 / std::sqrt(static_cast<double>(M));
+    const double reach = 10 / std::sqrt(static_cast<double>(M)), reach2 = reach * reach;
     // Closer than this, two nodes count as lying on one point.
-    const double together = 1e-9 * k;
+    const double together = 1e-9 * k, together2 = together * together;
+    const double halfk2 = k * k / 2;
     TarrayD &x = Vposx, &y = Vposy;
     TarrayD Dx(M + 1), Dy(M + 1);
+    std::vector<double> fx(M), fy(M); // the repulsion in the grid's order
     NodeGrid grid(M, reach);
     double t = 0.5;
     for (int it = 1; it <= iterations; ++it) {
         grid.fill(x, y);
-        for (int v = 1; v <= M; ++v) {
-            double sx = 0, sy = 0;
-            grid.around(x[v], y[v], [&](int u) {
-                if (u == v)
-                    return;
-                double ex = x[v] - x[u], ey = y[v] - y[u];
-                const double d = std::hypot(ex, ey);
-                if (d > reach)
-                    return;
-                if (d < together)
-                    pairdirection(v, u, ex, ey);
-                else {
-                    ex /= d;
-                    ey /= d;
+        std::fill(fx.begin(), fx.end(), 0.0);
+        std::fill(fy.begin(), fy.end(), 0.0);
+        grid.eachpair([&](int j, int begin, int end) {
+            const double xj = grid.xs[j], yj = grid.ys[j];
+            double ax = 0, ay = 0;
+            for (int i = begin; i < end; ++i) {
+                // (delta / d) * k^2 / (2d) = delta * k^2 / (2 d^2), on j and
+                // against i; nothing out of reach.
+                double dx = xj - grid.xs[i], dy = yj - grid.ys[i];
+                const double d2 = dx * dx + dy * dy;
+                double w = static_cast<double>(d2 <= reach2) * (halfk2 / std::max(d2, together2));
+                if (d2 < together2) [[unlikely]] {
+                    pairdirection(grid.nodes[j], grid.nodes[i], dx, dy);
+                    w = halfk2 / together;
                 }
-                const double f = fr(std::max(d, together), k, M);
-                sx += ex * f;
-                sy += ey * f;
-            });
-            Dx[v] = sx;
-            Dy[v] = sy;
+                ax += dx * w;
+                ay += dy * w;
+                fx[i] -= dx * w;
+                fy[i] -= dy * w;
+            }
+            fx[j] += ax;
+            fy[j] += ay;
+        });
+        for (int j = 0; j < M; ++j) {
+            Dx[grid.nodes[j]] = fx[j];
+            Dy[grid.nodes[j]] = fy[j];
         }
         if (it % 5 != 0)
-            for (const auto &[v, u] : edges) {
-                // (delta / d) * fa(d, k) = delta * d / (2k); nothing at d = 0.
-                const double ex = x[v] - x[u], ey = y[v] - y[u];
-                const double s = std::hypot(ex, ey) * 0.5 / k;
-                Dx[v] -= ex * s;
-                Dy[v] -= ey * s;
-                Dx[u] += ex * s;
-                Dy[u] += ey * s;
-            }
+            attraction(edges, x, y, k, Dx, Dy);
         for (int v = 1; v <= M; ++v) {
             const double L = std::hypot(Dx[v], Dy[v]);
             const double scale = L > t ? t / L : 1;

@@ -35,21 +35,17 @@ std::vector<std::pair<int, int>> networkedges(const TarrayDD &carr, int M, doubl
 // Node i at angle (i - 1) 2 pi / M on the unit circle.
 void circularlayout(int M, TarrayD &Vposx, TarrayD &Vposy);
 
-// The force-directed layout: from the start positions in Vposx, Vposy
-// (nodes 1..M), `iterations` rounds of repulsion between nodes at most
-// k = sqrt(100 / M) apart, attraction along the edges (skipped every fifth
-// round), moves limited by a temperature that starts at 0.5 and cools by
-// 0.99 a round, in a frame of -5..5; then the layout is stretched to fill
-// -1..1 in x and y. Nodes that come to lie on one point are pushed apart
-// in a direction of their own; a layout without extent in x or y is
-// centred at 0 in that direction.
+// The Fruchterman-Reingold layout: from the start positions in Vposx, Vposy
+// (nodes 1..M), `iterations` rounds of a repulsion of k^2 / (2d) between
+// nodes d <= 10 / sqrt(M) apart and an attraction of d^2 / (2k) along each
+// edge (skipped every fifth round), k = sqrt(100 / M); each round moves a
+// node by its summed force, by at most a temperature that starts at 0.5 and
+// cools by 0.99 a round, within a frame of -5..5. Then the layout is
+// stretched to fill -1..1 in x and y. Nodes that come to lie on one point
+// are pushed apart in a direction of their own pair; a layout without
+// extent in x or y is centred at 0 in that direction.
 void forcelayout(const std::vector<std::pair<int, int>> &edges, int M, TarrayD &Vposx, TarrayD &Vposy,
                  int iterations = 200);
-// The two forces at distance x for the constant k: repulsion k^2 / (2x)
-// between nodes at most 10 / sqrt(M) apart (0 farther), attraction
-// x^2 / (2k) along an edge.
-double fr(double x, double k, int M);
-double fa(double x, double k);
 
 // The radius of a node (in units of the -1.1..1.1 view): its share of the
 // largest number of edges when scaled, for the circular layout or the

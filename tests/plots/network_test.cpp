@@ -76,11 +76,12 @@ void referencelayout(const TarrayDD &carr, int M, double cutoff, TarrayD &x, Tar
     }
 }
 
-// M random similarities (symmetric, 100 on the diagonal) and a random start.
+// M random similarities (symmetric, 100 on the diagonal) and a random start
+// in a square of the given width about the origin.
 struct RandomNetwork {
     TarrayDD carr;
     TarrayD x, y;
-    RandomNetwork(int M, unsigned seed) : carr(M + 1, M + 1), x(M + 1), y(M + 1)
+    RandomNetwork(int M, double width, unsigned seed) : carr(M + 1, M + 1), x(M + 1), y(M + 1)
     {
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> unit(0, 1);
@@ -88,8 +89,8 @@ struct RandomNetwork {
             carr[i][i] = 100;
             for (int j = 1; j < i; ++j)
                 carr[i][j] = carr[j][i] = 100 * unit(random);
-            x[i] = unit(random) - 0.5;
-            y[i] = unit(random) - 0.5;
+            x[i] = width * (unit(random) - 0.5);
+            y[i] = width * (unit(random) - 0.5);
         }
     }
 };
@@ -197,15 +198,15 @@ TEST(NetworkLayout, NodeSizesAndTheCircle)
         EXPECT_NEAR(x[i], ex[i], 1e-15);
         EXPECT_NEAR(y[i], ey[i], 1e-15);
     }
-    EXPECT_EQ(fr(0.5, 1, 4), 1.0) << "k^2 / 2x within reach";
-    EXPECT_EQ(fr(5.01, 5, 4), 0) << "nothing beyond 10 / sqrt(M)";
-    EXPECT_EQ(fa(2, 4), 0.5);
 }
 
 TEST(NetworkLayout, BucketedForcesMatchThePairwiseOnes)
 {
-    for (const auto [M, iterations, tolerance] : {std::tuple{60, 5, 1e-9}, std::tuple{30, 20, 1e-9}}) {
-        RandomNetwork net(M, 17 + M);
+    // From the usual start, and spread over the whole frame (many cells).
+    for (const auto &[M, width, iterations] :
+         {std::tuple{60, 1.0, 5}, std::tuple{30, 1.0, 20}, std::tuple{400, 10.0, 3}}) {
+        const double tolerance = 1e-9;
+        RandomNetwork net(M, width, 17 + M);
         TarrayD x = net.x, y = net.y, rx = net.x, ry = net.y;
         forcelayout(networkedges(net.carr, M, 60), M, x, y, iterations);
         referencelayout(net.carr, M, 60, rx, ry, iterations);

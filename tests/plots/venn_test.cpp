@@ -147,6 +147,10 @@ TEST_F(VennDialog, TwoByTwoTableDrawsOverlappingCirclesAndTheNoneBox)
     f.numbersCheck->setChecked(false);
     EXPECT_TRUE(objects(otype::TxtCenter).empty());
     EXPECT_TRUE(objects(otype::Txt).empty());
+
+    // The paint box is never higher than the width left of the options.
+    f.resize(700, 900);
+    EXPECT_EQ(f.PaintBox1->maximumHeight(), 700 - 216);
 }
 
 TEST_F(VennDialog, TwoSetShapesWithoutProportions)
