@@ -91,8 +91,9 @@ TEST(VennValues, LayoutsOfTheSelection)
         EXPECT_EQ(d.numsets, rows < 7 ? 2 : 3);
         EXPECT_EQ(d.haveoutside, rows == 4 || rows == 8);
         EXPECT_EQ(d.values[rows < 7 ? 2 : 6], rows < 7 ? 31 : 71);
-        if (d.haveoutside)
+        if (d.haveoutside) {
             EXPECT_EQ(d.outside, 10 * rows + 1);
+        }
     }
     for (auto [rows, cols] : {std::pair{2, 1}, {5, 1}, {9, 1}, {3, 2}, {2, 3}, {1, 1}})
         EXPECT_FALSE(venndata(rows, cols, cells, d)) << rows << " x " << cols;
