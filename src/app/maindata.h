@@ -153,6 +153,47 @@ public:
     // spreadsheet export starts there too.
     int excelstartcol = 3, excelstartrow = 2;
 
+    // ---- Exchange formats (ntsysfile.cpp, nexusfile.cpp, tpsfile.cpp,
+    // bgdatumfile.cpp, fastafile.cpp, rascfile.cpp, arlequinfile.cpp) ----
+    // Readers, recognisers and writers under the contract above. The
+    // ...data forms parse a file's bytes already read (the fuzz targets call
+    // them); the RASC reader takes the bytes of its three files.
+    int readntsysfile(const QString &fname);
+    int readntsysdata(const QByteArray &bytes);
+    int writeNTSYS(const QString &filename);
+    int readphylipfile(const QString &fname);
+    int readphylipdata(const QByteArray &bytes);
+    bool isnexusFile(const QString &fname) const;
+    int ReadNexusFile(const QString &fname);
+    int readnexusdata(const QByteArray &bytes);
+    int writeNexus(const QString &filename);
+    bool isTpsFile(const QString &fname) const;
+    int ReadTpsFile(const QString &fname);
+    int readtpsdata(const QByteArray &bytes);
+    int writeTPS(const QString &filename);
+    bool isbgdatumFile(const QString &fname) const;
+    int ReadBgDatumFile(const QString &fname);
+    int readbgdatumdata(const QByteArray &bytes);
+    // The dictionary of a datum file: the file's own name with ".dct".
+    void readbgdictionary(const QString &datumfile);
+    void readbgdictionarydata(const QByteArray &bytes);
+    // Taxon codes and their full names, entries 0 .. dictionarynum - 1, from
+    // the dictionary of the last BG datum file read.
+    QStringList dictionarycode, dictionaryname;
+    static constexpr int MaxDictionaryEntries = 3000;
+    bool isfastafile(const QString &fname) const;
+    int readfastafile(const QString &fname);
+    int readfastadata(const QByteArray &bytes);
+    int writeFASTA(const QString &filename);
+    bool israscFile(const QString &fname) const;
+    int readrascfile(const QString &fname);
+    int readrascdata(const QByteArray &sequence, const QByteArray &dictionary, const QByteArray &depths);
+    // Writes filename + ".dic", ".dat" and ".dep".
+    int writeRASC(const QString &filename);
+    bool isarlequinFile(const QString &fname) const;
+    int readarlequinFile(const QString &fname);
+    int readarlequindata(const QByteArray &bytes);
+
 protected:
     // Row colour of a data row (column 1): black when empty or not a colour.
     TAlphaColor rowColor(int row) const;

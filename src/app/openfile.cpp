@@ -27,6 +27,8 @@ struct ExtensionReader {
 };
 const ExtensionReader kExtensionReaders[] = {
     {".xls", true, &TmainData::readexcel},
+    {".nts", false, &TmainData::readntsysfile},
+    {".phy", false, &TmainData::readphylipfile},
 };
 
 // Content recognisers in the order they are asked; the first that claims
@@ -37,6 +39,12 @@ struct ContentReader {
     bool native;
 };
 const ContentReader kContentReaders[] = {
+    {&TmainData::isnexusFile, &TmainData::ReadNexusFile, false},
+    {&TmainData::isTpsFile, &TmainData::ReadTpsFile, false},
+    {&TmainData::isbgdatumFile, &TmainData::ReadBgDatumFile, false},
+    {&TmainData::israscFile, &TmainData::readrascfile, false},
+    {&TmainData::isfastafile, &TmainData::readfastafile, false},
+    {&TmainData::isarlequinFile, &TmainData::readarlequinFile, false},
     {&TmainData::isoldvurnfile, &TmainData::readoldvurnfile, true},
     {&TmainData::isvurnfile, &TmainData::readvurnfile, true},
 };
@@ -53,12 +61,26 @@ const SaveFormat kSaveFormats[] = {
     {"VURN (*.dat)", ".dat", &TmainData::writeVurn},
     {"Text (*.txt)", ".txt", &TmainData::writeText},
     {"Excel (*.xls)", ".xls", &TmainData::writeExcel},
+    {"Nexus (*.nex)", ".nex", &TmainData::writeNexus},
+    {"TPS (*.tps)", ".tps", &TmainData::writeTPS},
+    {"NTSYS (*.nts)", ".nts", &TmainData::writeNTSYS},
+    {"FASTA (*.fas)", ".fas", &TmainData::writeFASTA},
     {"Rich text (*.rtf)", ".rtf", &TmainData::writeRTF},
+    {"RASC (*.dic)", "", &TmainData::writeRASC},
 };
 constexpr int NativeSaveFormat = 1;
 
-const QStringList kOpenFilters = {QStringLiteral("All files (*)"), QStringLiteral("VURN files (*.dat)"),
-                                  QStringLiteral("Text files (*.txt)"), QStringLiteral("Excel files (*.xls)")};
+const QStringList kOpenFilters = {QStringLiteral("All files (*)"),
+                                  QStringLiteral("VURN files (*.dat)"),
+                                  QStringLiteral("Text files (*.txt)"),
+                                  QStringLiteral("Excel files (*.xls)"),
+                                  QStringLiteral("Nexus files (*.nex *.nxs)"),
+                                  QStringLiteral("TPS files (*.tps)"),
+                                  QStringLiteral("NTSYS files (*.nts)"),
+                                  QStringLiteral("PHYLIP files (*.phy)"),
+                                  QStringLiteral("FASTA files (*.fas *.fasta *.fa)"),
+                                  QStringLiteral("RASC files (*.dat *.dic *.dep)"),
+                                  QStringLiteral("Arlequin files (*.arp)")};
 
 const QString kUnsavedQuestion = QStringLiteral("There are unsaved changes. Do you really want to delete all?");
 

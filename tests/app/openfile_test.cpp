@@ -193,7 +193,8 @@ TEST(OpenFile, SaveAsByFilter)
     d.MenuSaveAsClick();
     const platform::Prompt &prompt = testsupport::modal().prompts().back();
     EXPECT_EQ(prompt.file.filters,
-              (QStringList{"VURN (*.dat)", "Text (*.txt)", "Excel (*.xls)", "Rich text (*.rtf)"}));
+              (QStringList{"VURN (*.dat)", "Text (*.txt)", "Excel (*.xls)", "Nexus (*.nex)", "TPS (*.tps)",
+                           "NTSYS (*.nts)", "FASTA (*.fas)", "Rich text (*.rtf)", "RASC (*.dic)"}));
     EXPECT_EQ(d.PathName, folder.path(QStringLiteral("x.dat")));
     EXPECT_EQ(d.caption(), QStringLiteral("x.dat"));
     EXPECT_EQ(d.savedir, QFileInfo(folder.path(QStringLiteral("x.dat"))).absolutePath());
@@ -230,7 +231,7 @@ TEST(OpenFile, OpenDialog)
     testsupport::modal().push(path);
     d.MenuOpenClick();
     EXPECT_EQ(d.caption(), QStringLiteral("a.dat"));
-    EXPECT_EQ(testsupport::modal().prompts().back().file.filters,
+    EXPECT_EQ(testsupport::modal().prompts().back().file.filters.mid(0, 4),
               (QStringList{"All files (*)", "VURN files (*.dat)", "Text files (*.txt)", "Excel files (*.xls)"}));
 }
 

@@ -1,0 +1,9 @@
+// The Arlequin reader on any bytes.
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Table table;
+    table.data.readarlequindata(fuzz::bytes(data, size));
+    return 0;
+}

@@ -1,0 +1,11 @@
+// The BG datum reader and its dictionary's on any bytes.
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Table table;
+    const QByteArray bytes = fuzz::bytes(data, size);
+    table.data.readbgdatumdata(bytes);
+    table.data.readbgdictionarydata(bytes);
+    return 0;
+}

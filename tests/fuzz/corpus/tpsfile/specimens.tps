@@ -1,0 +1,14 @@
+IMAGE=a b.jpg
+LM=3
+1 2
+3.5 4
+-5 6e1
+ID=7
+SCALE=0.5
+LM=0
+CURVES=1
+POINTS=2
+1 1
+2 2
+COMMENT=x = y
+ID=c

@@ -1,0 +1,12 @@
+// The RASC reader on any bytes: the input holds the sequence file, the
+// dictionary and the depth file, in this order, separated by NUL bytes.
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Table table;
+    QList<QByteArray> files = fuzz::bytes(data, size).split('\0');
+    files.resize(3);
+    table.data.readrascdata(files[0], files[1], files[2]);
+    return 0;
+}

@@ -1,0 +1,9 @@
+// The TPS reader on any bytes.
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Table table;
+    table.data.readtpsdata(fuzz::bytes(data, size));
+    return 0;
+}
