@@ -138,8 +138,6 @@ void TnetworkForm::columnsplot()
         for (const auto &[i, j] : networkedges(carr, M, cutoff))
             addline(grc, Vposx[i], Vposy[i], Vposx[j], Vposy[j], 0, colors::Black, TStrokeDash::Solid,
                     edgewidth(carr[i][j], cutoff, edgelengthCheck->isChecked()));
-    grc->xscalestart = grc->yscalestart = -1.1;
-    grc->xscaleend = grc->yscaleend = 1.1;
-    grsetscale(grc);
+    grsetviewport(grc, -1.1, 1.1, -1.1, 1.1);
     endplot();
 }

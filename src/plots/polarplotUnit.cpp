@@ -178,9 +178,7 @@ void TpolarplotForm::columnsplot()
     if (R == 0)
         R = 1;
     addpolargrid(grc, R, gridtype(), geoCheck->isChecked(), radvalsCheck->isChecked());
-    grc->xscalestart = grc->yscalestart = -1.25 * R;
-    grc->xscaleend = grc->yscaleend = 1.25 * R;
-    grsetscale(grc);
+    grsetviewport(grc, -1.25 * R, 1.25 * R, -1.25 * R, 1.25 * R);
     endplot();
 }
 

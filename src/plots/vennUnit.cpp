@@ -126,15 +126,6 @@ void TvennForm::columnsplot()
 
 bool TvennForm::showbox() const { return outsideboxCheck->isChecked() && data.haveoutside; }
 
-void TvennForm::setviewport(double x1, double x2, double y1, double y2)
-{
-    grc->xscalestart = x1;
-    grc->xscaleend = x2;
-    grc->yscalestart = y1;
-    grc->yscaleend = y2;
-    grsetscale(grc);
-}
-
 void TvennForm::plot2()
 {
     const TarrayCol colours = seriescolors(2);
@@ -174,9 +165,9 @@ void TvennForm::plot2()
     // With the box the view is square about it (never lower than the box).
     if (showbox()) {
         const double half = std::max(W, H) / 2;
-        setviewport(x0 - W / 2, x0 + W / 2, -half, half);
+        grsetviewport(grc, x0 - W / 2, x0 + W / 2, -half, half);
     } else
-        setviewport(-c.r1, c.d + c.r2, -M, M);
+        grsetviewport(grc, -c.r1, c.d + c.r2, -M, M);
 }
 
 void TvennForm::plot3()
@@ -224,7 +215,7 @@ void TvennForm::plot3()
         if (showbox())
             addtext(grc, x1, y2 - (y2 - y1) / 30, 2, colors::Black, valuetext(data.outside), true);
     }
-    setviewport(x1, x2, y1, y2);
+    grsetviewport(grc, x1, x2, y1, y2);
 }
 
 // The paint box keeps the diagram square: no higher than it is wide.

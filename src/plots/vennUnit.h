@@ -58,7 +58,6 @@ private:
     void plot2();
     void plot3();
     bool showbox() const;
-    void setviewport(double x1, double x2, double y1, double y2);
 
     Tvenndata data;
 };

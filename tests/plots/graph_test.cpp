@@ -1,6 +1,6 @@
 // The Plot menu's Graph: value preparation, the series it draws in each
 // style and mode, and its life as a plot dialog on the frame.
-#include "../app/tabletest.h"
+#include "plotdialogtest.h"
 #include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
 #include "plots/graphUnit.h"
@@ -18,36 +18,14 @@ namespace {
 
 constexpr double M = missingcode;
 
-class GraphDialog : public testing::Test {
+class GraphDialog : public PlotDialogTest<TgraphForm> {
 protected:
     void SetUp() override { usegraphprefforms(); }
     void TearDown() override
     {
-        delete form;
+        PlotDialogTest::TearDown();
         setprefformmaker(nullptr);
     }
-
-    // Runs the command on cells (c1, r1)..(c2, r2) of the table.
-    TgraphForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TgraphForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-
-    TmainData data;
-    QPointer<TgraphForm> form;
 };
 
 } // namespace

@@ -1,15 +1,14 @@
 // The network plot: scaled similarities, edges and their widths at a
 // cutoff, node sizes, the circular and force-directed layouts, and the
 // dialog with its messages and degenerate data.
-#include "../app/tabletest.h"
 #include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plots/networklayout.h"
 #include "plots/networkUnit.h"
 
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 #include <random>
@@ -95,36 +94,7 @@ struct RandomNetwork {
     }
 };
 
-class NetworkDialog : public testing::Test {
-protected:
-    void TearDown() override { delete form; }
-    TnetworkForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TnetworkForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-    void expectfinite() const
-    {
-        for (const grobject &o : graph()->grobjects)
-            for (double v : {o.x1, o.y1, o.x2, o.y2, o.r, o.width})
-                EXPECT_TRUE(std::isfinite(v));
-    }
-
-    TmainData data;
-    QPointer<TnetworkForm> form;
-};
+using NetworkDialog = PlotDialogTest<TnetworkForm>;
 
 } // namespace
 
@@ -326,12 +296,19 @@ TEST_F(NetworkDialog, EqualAndDuplicateRowsAtTheTopCutoff)
         EXPECT_LE(std::fabs(node->x1), 1);
         EXPECT_LE(std::fabs(node->y1), 1);
     }
-    // Drawing options keep the positions; Redraw starts anew.
-    const double before = nodes[0]->x1;
+    // Drawing options keep the positions; Redraw starts anew (the layout
+    // fills -1..1, so only the coordinates between the extremes tell).
+    auto positions = [&] {
+        std::vector<double> p;
+        for (const grobject *node : objects(otype::Bubble))
+            p.insert(p.end(), {node->x1, node->y1});
+        return p;
+    };
+    const std::vector<double> before = positions();
     f.labelsCheck->setChecked(true);
-    EXPECT_EQ(objects(otype::Bubble)[0]->x1, before);
+    EXPECT_EQ(positions(), before);
     f.redrawButton->click();
-    EXPECT_NE(objects(otype::Bubble)[0]->x1, before);
+    EXPECT_NE(positions(), before);
 }
 
 TEST_F(NetworkDialog, AFailedIndexShowsItsMessageAndDrawsNoEdges)

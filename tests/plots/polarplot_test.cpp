@@ -1,11 +1,10 @@
 // The polar plot: the two angle conventions, the grids with their labels,
 // series grouped by columns, and the dialog's checks.
-#include "../app/tabletest.h"
 #include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plots/polarplotUnit.h"
 
 #include <QCheckBox>
-#include <QPointer>
 #include <QRadioButton>
 #include <cmath>
 
@@ -13,26 +12,8 @@ using namespace tabletest;
 
 namespace {
 
-class PolarDialog : public testing::Test {
+class PolarDialog : public PlotDialogTest<TpolarplotForm> {
 protected:
-    void TearDown() override { delete form; }
-    TpolarplotForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TpolarplotForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind, int layer = -1) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind && (layer < 0 || o.tag == layer))
-                found.push_back(&o);
-        return found;
-    }
     // The centred text at (x, y), or null.
     const grobject *textat(double x, double y) const
     {
@@ -41,9 +22,6 @@ protected:
                 return o;
         return nullptr;
     }
-
-    TmainData data;
-    QPointer<TpolarplotForm> form;
 };
 
 } // namespace

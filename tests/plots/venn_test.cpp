@@ -1,13 +1,12 @@
 // The Venn diagram dialog: the layouts of the data, the two-set drawing, the
 // "none" box, the three-set numbers, and data that must not break the
 // geometry (zeros, negative values, a set inside another, missing cells).
-#include "../app/tabletest.h"
 #include "graph/graphUnit.h"
+#include "plotdialogtest.h"
 #include "plots/venncircles.h"
 #include "plots/vennUnit.h"
 
 #include <QCheckBox>
-#include <QPointer>
 #include <cmath>
 #include <numbers>
 
@@ -17,10 +16,8 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-class VennDialog : public testing::Test {
+class VennDialog : public PlotDialogTest<TvennForm> {
 protected:
-    void TearDown() override { delete form; }
-
     // Runs the command on one column of values, or on a 2 x 2 table.
     TvennForm &column(std::initializer_list<const char *> values)
     {
@@ -32,32 +29,6 @@ protected:
         putRows(data, 1, {{ab, aonly}, {bonly, none}});
         return run(1, 1, 2, 2);
     }
-    TvennForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TvennForm;
-        form->execute();
-        return *form;
-    }
-    grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
-    {
-        std::vector<const grobject *> found;
-        for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
-                found.push_back(&o);
-        return found;
-    }
-    // Every coordinate of the display list and the viewport is a number.
-    void expectfinite() const
-    {
-        for (const grobject &o : graph()->grobjects)
-            for (double v : {o.x1, o.y1, o.x2, o.y2, o.r})
-                EXPECT_TRUE(std::isfinite(v)) << int(o.otyp);
-        EXPECT_LT(graph()->xscalestart, graph()->xscaleend);
-        EXPECT_LT(graph()->yscalestart, graph()->yscaleend);
-    }
     QStringList texts(otype kind) const
     {
         QStringList t;
@@ -65,9 +36,6 @@ protected:
             t << o->text;
         return t;
     }
-
-    TmainData data;
-    QPointer<TvennForm> form;
 };
 
 } // namespace
