@@ -32,7 +32,9 @@ public:
     virtual void columnsplot() = 0;
 
     void closeButtonClick();
-    void copyButtonClick();
+    // Puts the graph on the clipboard; a dialog with a result table on a
+    // second tab copies the table instead while that tab is shown.
+    virtual void copyButtonClick();
     void printButtonClick();
     void graphsetButtonClick();
     void helpButtonClick();

@@ -2,8 +2,10 @@
 
 #include "numlib/densekernels.h"
 #include "numlib/numericmessage.h"
+#include "numlib/parallel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -153,6 +155,88 @@ bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
                 ai[k] -= f * aj[k];
         }
     }
+    return true;
+}
+
+namespace {
+
+// Columns per block of the LU decomposition, and rows per piece of a block's
+// update of the rest of the matrix.
+constexpr int luBlock = 64;
+constexpr int luUpdateRows = 32;
+
+// Factors columns k0..k1 of rows k0..n, which the blocks before have brought
+// up to date: each pivot is the largest entry of its column, its whole row
+// (and its entry of b) is exchanged into place, and the rows below are
+// eliminated within the block's columns. False at a pivot no larger than tiny.
+bool factorblock(const dense::Rows &A, int n, int k0, int k1, TarrayD &b, double tiny)
+{
+    for (int j = k0; j <= k1; ++j) {
+        int p = j;
+        double big = std::fabs(A[j][j]);
+        for (int i = j + 1; i <= n; ++i)
+            if (std::fabs(A[i][j]) > big) {
+                big = std::fabs(A[i][j]);
+                p = i;
+            }
+        if (!(big > tiny))
+            return false;
+        if (p != j) {
+            std::swap_ranges(A[p] + 1, A[p] + n + 1, A[j] + 1);
+            std::swap(b[p], b[j]);
+        }
+        const double *aj = A[j];
+        for (int i = j + 1; i <= n; ++i) {
+            double *ai = A[i];
+            const double f = ai[j] /= aj[j];
+            for (int c = j + 1; c <= k1; ++c)
+                ai[c] -= f * aj[c];
+        }
+    }
+    return true;
+}
+
+// After the block k0..k1 is factored: its rows right of the block become
+// rows of U, and every later row is updated by the block's multipliers.
+void updaterest(const dense::Rows &A, int n, int k0, int k1)
+{
+    const int len = n - k1;
+    if (len <= 0)
+        return;
+    const size_t ld = A.stride;
+    for (int j = k0 + 1; j <= k1; ++j)
+        dense::subtractProduct(A[j] + k1 + 1, ld, A[j] + k0, ld, A[k0] + k1 + 1, ld, 1, j - k0, len);
+    const int rows = n - k1, width = k1 - k0 + 1;
+    const int pieces = (rows + luUpdateRows - 1) / luUpdateRows;
+    parallelpieces(pieces, 2.0 * rows * len * width, [&](int piece) {
+        const int i0 = k1 + 1 + piece * luUpdateRows;
+        const int count = std::min(luUpdateRows, n - i0 + 1);
+        dense::subtractProduct(A[i0] + k1 + 1, ld, A[i0] + k0, ld, A[k0] + k1 + 1, ld, count, width, len);
+    });
+}
+
+} // namespace
+
+bool lusolve(TarrayDD &a, int n, TarrayD &b)
+{
+    dense::requireSize(a, n, n, "lusolve");
+    dense::requireSize(b, n, "lusolve");
+    const dense::Rows A(a);
+    double largest = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            largest = std::max(largest, std::fabs(A[i][j]));
+    const double tiny = n * DBL_EPSILON * largest;
+    for (int k0 = 1; k0 <= n; k0 += luBlock) {
+        const int k1 = std::min(n, k0 + luBlock - 1);
+        if (!factorblock(A, n, k0, k1, b, tiny))
+            return false;
+        updaterest(A, n, k0, k1);
+    }
+    for (int i = 2; i <= n; ++i)
+        b[i] -= dense::dot(A[i] + 1, b.data() + 1, i - 1);
+    for (int i = n; i >= 1; --i)
+        b[i] = (b[i] - dense::dot(A[i] + i + 1, b.data() + i + 1, n - i)) / A[i][i];
     return true;
 }
 

@@ -22,6 +22,15 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // replaced by 1e-20. False, with a not decomposed, when a row is all zero.
 bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d);
 
+// Solves a x = b for the n x n matrix a by LU decomposition with partial
+// pivoting, worked in blocks of columns whose updates of the rest of the
+// matrix are matrix products spread over the cores, so that systems of
+// thousands of unknowns take seconds: a receives the factors and b the
+// solution. False, with b not solved, when a pivot is no larger than
+// n * 2^-52 times the largest |entry| of a: the matrix is singular to
+// working precision (an all-zero matrix included). Shows no message.
+bool lusolve(TarrayDD &a, int n, TarrayD &b);
+
 // Kaiser-normalised varimax rotation of the n x k loadings a[1..n][1..k]:
 // a is rotated in place, t[1..k][1..k] receives the accumulated rotation and
 // h[1..n] the communalities (row sums of squared loadings). The third

@@ -2,10 +2,25 @@
 
 #include "app/maindata.h"
 #include "graph/graphcolors.h"
+#include "platform/modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+
+TarrayD presentvalues(const TarrayD &v, TarrayD *rows)
+{
+    TarrayD values(1, 0);
+    if (rows)
+        rows->assign(1, 0);
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            values.push_back(v[i]);
+            if (rows)
+                rows->push_back(static_cast<double>(i));
+        }
+    return values;
+}
 
 void TplotForm::restart()
 {
@@ -15,6 +30,17 @@ void TplotForm::restart()
 }
 
 bool TplotForm::takecolumns() { return mainForm->getcolumns(columns); }
+
+bool TplotForm::takedatacolumns()
+{
+    if (!takecolumns())
+        return false;
+    if (columns->numcolumns > 0)
+        return true;
+    platform::showError(QStringLiteral("No data selected"));
+    TmainData::freecolumns(columns);
+    return false;
+}
 
 bool TplotForm::takearray(bool acceptempty) { return mainForm->getarray(arr, acceptempty); }
 
@@ -45,6 +71,20 @@ TarrayCol TplotForm::seriescolors(int n) const
 {
     TarrayCol colours;
     makepalette(colours, n, grc->discretecolorscheme);
+    return colours;
+}
+
+TarrayCol TplotForm::columnlegend()
+{
+    const int K = columns->numcolumns;
+    const TarrayCol colours = seriescolors(K);
+    grc->legend = K > 1;
+    grc->legendcolors.assign(K + 1, 0);
+    if (grc->legend)
+        for (int k = 1; k <= K; ++k) {
+            grc->legendstringlist.append(columns->columnlist[k - 1].name);
+            grc->legendcolors[k] = colours[k - 1];
+        }
     return colours;
 }
 

@@ -17,6 +17,10 @@
 #include "graph/graphwindow.h"
 #include "numlib/records.h"
 
+// The present values of v[1..] in their order, indexed from 1. rows, when
+// given, receives the index in v of each of them.
+TarrayD presentvalues(const TarrayD &v, TarrayD *rows = nullptr);
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +40,9 @@ protected:
     // The selection from the main window; false when it was refused (the main
     // window has said why).
     bool takecolumns();
+    // takecolumns, refusing a selection of group columns only with "No data
+    // selected".
+    bool takedatacolumns();
     bool takearray(bool acceptempty);
     // Several columns as they are, or one column split into one column per
     // group of its group column.
@@ -47,6 +54,9 @@ protected:
 
     // One colour per series, from the graph's discrete colour scheme.
     TarrayCol seriescolors(int n) const;
+    // One colour per column of columns, and with more than one column a
+    // legend of the column names in those colours.
+    TarrayCol columnlegend();
 
     // Option controls in Panel2 that re-plot when changed.
     QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);

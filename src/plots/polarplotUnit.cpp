@@ -3,11 +3,11 @@
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "plots/radiogroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
 
@@ -95,29 +95,17 @@ TpolarplotForm::TpolarplotForm(QWidget *owner) : TplotForm(owner, 360, 380)
     convexCheck = addcheck("convexCheck", QStringLiteral("Convex hulls"));
     geoCheck = addcheck("geoCheck", QStringLiteral("Geogr. convention"));
     columnCheck = addcheck("columnCheck", QStringLiteral("Group by columns"));
-    auto *box = addoption(new QGroupBox(QStringLiteral("Grid type")));
-    box->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2 = box;
-    auto *radios = new QVBoxLayout(box);
-    noneRadio = addradio(radios, "noneRadio", QStringLiteral("None"));
-    coarseRadio = addradio(radios, "coarseRadio", QStringLiteral("Coarse"));
-    fineRadio = addradio(radios, "fineRadio", QStringLiteral("Fine"));
-    fineRadio->setChecked(true);
+    const RadioGroup grid = makeradiogroup("GroupBox2", QStringLiteral("Grid type"),
+                                           {{"noneRadio", QStringLiteral("None")},
+                                            {"coarseRadio", QStringLiteral("Coarse")},
+                                            {"fineRadio", QStringLiteral("Fine")}},
+                                           2, [this] { replot(); });
+    GroupBox2 = addoption(grid.box);
+    noneRadio = grid.buttons[0];
+    coarseRadio = grid.buttons[1];
+    fineRadio = grid.buttons[2];
     radvalsCheck = addcheck("radvalsCheck", QStringLiteral("Radius values"));
     resize(541, 420);
-}
-
-// A radio button re-plots when it becomes the checked one.
-QRadioButton *TpolarplotForm::addradio(QLayout *layout, const char *name, const QString &caption)
-{
-    auto *radio = new QRadioButton(caption);
-    radio->setObjectName(QLatin1String(name));
-    layout->addWidget(radio);
-    connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            replot();
-    });
-    return radio;
 }
 
 Tpolargrid TpolarplotForm::gridtype() const

@@ -7,6 +7,7 @@
 
 #include "plots/plotframe.h"
 
+class QGroupBox;
 class QRadioButton;
 
 // The point at an angle (degrees) and a radius.
@@ -37,14 +38,13 @@ public:
     QCheckBox *convexCheck = nullptr;
     QCheckBox *geoCheck = nullptr;
     QCheckBox *columnCheck = nullptr;
-    QWidget *GroupBox2 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
     QRadioButton *noneRadio = nullptr;
     QRadioButton *coarseRadio = nullptr;
     QRadioButton *fineRadio = nullptr;
     QCheckBox *radvalsCheck = nullptr;
 
 private:
-    QRadioButton *addradio(QLayout *layout, const char *name, const QString &caption);
     Tpolargrid gridtype() const;
     // Series k of the N2 pairs, in its colour; R is raised to its radii.
     void plotseries(int k, TAlphaColor colour, bool grouped, double &R);

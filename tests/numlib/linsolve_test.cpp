@@ -114,6 +114,56 @@ TEST(LuDecomp, ExchangesAndDeterminants)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST(LuSolve, SolvesWithRowExchanges)
+{
+    // R: solve(A, b); the zero in the corner needs an exchange.
+    TarrayDD a = mat({{0, 2, 1, 3}, {1, 0, 4, 1}, {2, 5, 0, 2}, {1, 1, 1, 7}});
+    TarrayD b = vec({1, 2, 3, 4});
+    ASSERT_TRUE(lusolve(a, 4, b));
+    const double x[] = {1.374149659863945772, -0.102040816326530726, 0.061224489795918303, 0.380952380952380987};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NEAR(b[i], x[i - 1], 1e-15) << i;
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// Many blocks of columns, with the updates spread over the cores: the
+// solution of a system made from a known one.
+TEST(LuSolve, LargeSystemAcrossBlocks)
+{
+    const int n = 301;
+    TarrayDD a = numtest::patternMatrix(n, n);
+    for (int i = 1; i <= n; ++i)
+        a[i][i] += 5;
+    TarrayD x(n + 1), b(n + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        x[i] = std::sin(i);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            b[i] += a[i][j] * x[j];
+    ASSERT_TRUE(lusolve(a, n, b));
+    for (int i = 1; i <= n; ++i)
+        EXPECT_NEAR(b[i], x[i], 1e-12) << i;
+}
+
+TEST(LuSolve, SingularMatricesAreRefused)
+{
+    // R: "system is computationally singular" (row 4 is a combination).
+    TarrayDD a = mat({{0, 2, 1, 3}, {1, 0, 4, 1}, {2, 5, 0, 2}, {1, 1, 1, 0}});
+    TarrayD b = vec({1, 2, 3, 4});
+    EXPECT_FALSE(lusolve(a, 4, b));
+    a = mat({{0, 0}, {0, 0}});
+    b = vec({1, 1});
+    EXPECT_FALSE(lusolve(a, 2, b));
+    // A multiple of a row after rounding: 0.1 + 0.2 against 0.3.
+    a = mat({{0.1, 0.2, 0.3}, {1, 2, 3}, {0.3, 0.3, 1}});
+    a[1][3] = a[1][1] + a[1][2];
+    a[2][3] = a[2][1] + a[2][2];
+    a[3][3] = a[3][1] + a[3][2];
+    b = vec({1, 2, 3});
+    EXPECT_FALSE(lusolve(a, 3, b));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(Varimax, OneFactorIsOnlyNormalisedAndBack)
 {
     TarrayEE a = mat({{0.6}, {-0.8}, {0.3}}), t(2, 2);

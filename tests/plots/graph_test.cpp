@@ -1,14 +1,12 @@
 // The Plot menu's Graph: value preparation, the series it draws in each
 // style and mode, and its life as a plot dialog on the frame.
-#include "plotdialogtest.h"
-#include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
+#include "plotdialogtest.h"
 #include "plots/graphUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QToolButton>
 #include <cmath>
 
@@ -18,15 +16,7 @@ namespace {
 
 constexpr double M = missingcode;
 
-class GraphDialog : public PlotDialogTest<TgraphForm> {
-protected:
-    void SetUp() override { usegraphprefforms(); }
-    void TearDown() override
-    {
-        PlotDialogTest::TearDown();
-        setprefformmaker(nullptr);
-    }
-};
+class GraphDialog : public plottest::PlotDialogTest<TgraphForm> {};
 
 } // namespace
 

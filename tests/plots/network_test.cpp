@@ -94,7 +94,7 @@ struct RandomNetwork {
     }
 };
 
-using NetworkDialog = PlotDialogTest<TnetworkForm>;
+using NetworkDialog = plottest::PlotDialogTest<TnetworkForm>;
 
 } // namespace
 

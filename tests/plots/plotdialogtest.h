@@ -1,20 +1,30 @@
 #pragma once
-// A plot dialog run on cells of a table as the Plot menu runs it, with the
-// objects of the graph it drew. The dialog is made at the first run and
-// kept for the next, as an open window is.
+// A fixture for the plot dialogs: a table to select from, the dialog run on
+// a selection of it (in the window of the previous run while that is open),
+// and the objects of its graph by kind.
 
 #include "../app/tabletest.h"
-#include "graph/graphrecord.h"
+#include "graph/graphUnit.h"
+#include "graph/graphprefUnit.h"
 
+#include <QAbstractItemModel>
 #include <QPointer>
+#include <QTableView>
 #include <cmath>
 #include <vector>
 
+namespace plottest {
+
 template <class Form> class PlotDialogTest : public testing::Test {
 protected:
-    void TearDown() override { delete form; }
+    void SetUp() override { usegraphprefforms(); }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
 
-    // Runs the command on data cells (c1, r1)..(c2, r2).
+    // Runs the dialog's command on data cells (c1, r1)..(c2, r2).
     Form &run(int c1, int r1, int c2, int r2)
     {
         tabletest::selectCells(data, c1, r1, c2, r2);
@@ -24,8 +34,8 @@ protected:
         return *form;
     }
     grcontextP graph() const { return form->PaintBox1->grc; }
-    // The objects of a kind, in the order they were added; layer -1: on any
-    // layer.
+    // The objects of a kind in the order they were added; with a layer, only
+    // those on it.
     std::vector<const grobject *> objects(otype kind, int layer = -1) const
     {
         std::vector<const grobject *> found;
@@ -44,7 +54,12 @@ protected:
         EXPECT_LT(graph()->xscalestart, graph()->xscaleend);
         EXPECT_LT(graph()->yscalestart, graph()->yscaleend);
     }
+    // The "Numbers" grid of a tabbed dialog: its size and a cell's text.
+    QAbstractItemModel *numbers() const { return form->TMSFMXGrid->model(); }
+    QString numbers(int row, int col) const { return numbers()->index(row, col).data().toString(); }
 
     TmainData data;
     QPointer<Form> form;
 };
+
+} // namespace plottest

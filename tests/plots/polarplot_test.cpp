@@ -12,7 +12,7 @@ using namespace tabletest;
 
 namespace {
 
-class PolarDialog : public PlotDialogTest<TpolarplotForm> {
+class PolarDialog : public plottest::PlotDialogTest<TpolarplotForm> {
 protected:
     // The centred text at (x, y), or null.
     const grobject *textat(double x, double y) const

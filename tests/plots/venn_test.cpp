@@ -16,7 +16,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-class VennDialog : public PlotDialogTest<TvennForm> {
+class VennDialog : public plottest::PlotDialogTest<TvennForm> {
 protected:
     // Runs the command on one column of values, or on a 2 x 2 table.
     TvennForm &column(std::initializer_list<const char *> values)

@@ -18,9 +18,18 @@
 #include "app/transformCommands.h"
 // plots
 #include "graph/basketUnit.h"
+#include "plots/bubbleplotUnit.h"
 #include "plots/graphUnit.h"
+#include "plots/matrixplotUnit.h"
+#include "plots/mosaicUnit.h"
 #include "plots/networkUnit.h"
+#include "plots/normprobUnit.h"
+#include "plots/percentilesUnit.h"
+#include "plots/piechartUnit.h"
 #include "plots/polarplotUnit.h"
+#include "plots/radarUnit.h"
+#include "plots/stackedchartUnit.h"
+#include "plots/ternaryUnit.h"
 #include "plots/vennUnit.h"
 // univariate
 // association
@@ -97,16 +106,16 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > XY with error bars", "XYGraphError", "", "XY GRAPH WITH ERROR BARS", nullptr}, // TgraphXYerrorForm
     {"Plot > Histogram", "Histogram", "", "HISTOGRAM", nullptr}, // ThistogramForm
     {"Plot > Barchart/Boxplot", "Boxplot", "", "BARCHART/BOXPLOT", nullptr}, // TboxplotForm
-    {"Plot > Pie chart", "MenuItemPiechart", "", "PIE CHART", nullptr}, // TpiechartForm
-    {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", nullptr}, // TstackedchartForm
-    {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", nullptr}, // TpercentilesForm
-    {"Plot > Normal probability plot", "Normalprob", "", "NORMAL PROBABILITY PLOT", nullptr}, // TnormprobForm
-    {"Plot > Ternary plot", "Ternary", "", "TERNARY PLOT", nullptr}, // TternaryForm
-    {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", nullptr}, // TbubbleplotForm
-    {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", nullptr}, // TmatrixplotForm
-    {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", nullptr}, // TmosaicForm
+    {"Plot > Pie chart", "MenuItemPiechart", "", "PIE CHART", launch<TpiechartForm>},
+    {"Plot > Stacked chart", "Stackedchart", "", "STACKED CHART", launch<TstackedchartForm>},
+    {"Plot > Percentiles", "Percentiles", "", "PERCENTILES", launch<TpercentilesForm>},
+    {"Plot > Normal probability plot", "Normalprob", "", "NORMAL PROBABILITY PLOT", launch<TnormprobForm>},
+    {"Plot > Ternary plot", "Ternary", "", "TERNARY PLOT", launch<TternaryForm>},
+    {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", launch<TbubbleplotForm>},
+    {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", launch<TmatrixplotForm>},
+    {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", launch<TmosaicForm>},
     {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", launch<TvennForm>},
-    {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", nullptr}, // TradarForm
+    {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", launch<TradarForm>},
     {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", launch<TpolarplotForm>},
     {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", launch<TnetworkForm>},
     {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", nullptr}, // Tplot3dForm

@@ -1,0 +1,167 @@
+#include "plots/normprobUnit.h"
+
+#include "app/maindata.h"
+#include "graph/graphUnit.h"
+#include "graph/graphrows.h"
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+constexpr TAlphaColor OneSampleLine = 0xFFFF0000u; // opaque red
+} // namespace
+
+// The middle one of an odd sample is 0 exactly, where the approximation
+// of the quantile leaves a trace of about 1e-9.
+double normalordermedian(int i, int n) { return 2 * i == n + 1 ? 0 : normalinvapprox(normscoremedian(i, n)); }
+
+Tnormprobsample normprobsample(const TarrayD &v)
+{
+    Tnormprobsample s;
+    s.y = presentvalues(v, &s.rows);
+    const int n = s.n();
+    // Each value takes its row along, so that a point keeps its row's symbol.
+    sortvec2(n, s.y, s.rows);
+    s.x.assign(n + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        s.x[i] = normalordermedian(i, n);
+    if (n < 2)
+        return s;
+    const double sx = stdevvec(s.x), sy = stdevvec(s.y);
+    s.zerox = sx == 0;
+    s.zeroy = sy == 0;
+    s.fitted = !s.zerox && !s.zeroy;
+    if (s.fitted) {
+        s.slope = sy / sx;
+        s.intercept = meanvec(s.y) - s.slope * meanvec(s.x);
+        s.r = covariancevec(s.x, s.y, n) / (sx * sy);
+    }
+    return s;
+}
+
+CellStore normprobtable(const std::vector<Tnormprobsample> &samples, const QStringList &names)
+{
+    int rows = 100;
+    for (const Tnormprobsample &s : samples)
+        rows = std::max(rows, s.n() + 1);
+    CellStore cells;
+    cells.resize(2 * static_cast<int>(samples.size()), rows);
+    for (size_t c = 0; c < samples.size(); ++c) {
+        const Tnormprobsample &s = samples[c];
+        const int col = 2 * static_cast<int>(c);
+        cells.set(col, 0, QStringLiteral("NOSM"));
+        cells.set(col + 1, 0, names.value(static_cast<int>(c)));
+        for (int i = 1; i <= s.n(); ++i) {
+            cells.set(col, i, numfmt::gen(s.x[i], 6));
+            cells.set(col + 1, i, numfmt::gen(s.y[i], 6));
+        }
+    }
+    return cells;
+}
+
+QString normprobtext(const std::vector<Tnormprobsample> &samples, const QStringList &names)
+{
+    QString text = QStringLiteral("<b>Correlation coefficient</b><br><br>");
+    for (size_t c = 0; c < samples.size(); ++c)
+        text += names.value(static_cast<int>(c)) + QStringLiteral("<ind x=\"80\">") +
+                (samples[c].fitted ? numfmt::gen(samples[c].r, 4) : QStringLiteral("N/A")) + QStringLiteral("<br>");
+    return text;
+}
+
+TnormprobForm::TnormprobForm(QWidget *owner) : TtabbedplotForm(owner, 392, 360, QStringLiteral("Graph"))
+{
+    setObjectName(QStringLiteral("normprobForm"));
+    setWindowTitle(QStringLiteral("Normal probability plot"));
+    TabItem1->setObjectName(QStringLiteral("TabItemPlot"));
+    TabItem2->setObjectName(QStringLiteral("TabItemNumbers"));
+    TMSFMXHTMLText1 = addoption(new QLabel);
+    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
+    TMSFMXHTMLText1->setTextFormat(Qt::RichText);
+    TMSFMXHTMLText1->setWordWrap(true);
+    TMSFMXHTMLText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TMSFMXHTMLText1->setContentsMargins(4, 14, 4, 4);
+    resize(540, 409);
+}
+
+void TnormprobForm::execute()
+{
+    restart();
+    if (!takedatacolumns())
+        return;
+    // One column is split by its group column, unless that leaves a single
+    // sample, which keeps its rows' symbols as it is.
+    groupdata = false;
+    if (columns->numcolumns == 1) {
+        TcolumnsP groups;
+        mainForm->getgroups_ascolumns(columns, groups);
+        if (groups->numcolumns >= 2) {
+            columns = std::move(groups);
+            groupdata = true;
+        }
+    }
+    showplot();
+}
+
+void TnormprobForm::columnsplot()
+{
+    if (beginplot()) {
+        grc->xlabeltext = QStringLiteral("Normal order statistic medians");
+        grc->ylabeltext = QStringLiteral("Sample values");
+    }
+    const int K = columns->numcolumns;
+    const TarrayCol colours = columnlegend();
+    grsetscale(grc);
+    std::vector<Tnormprobsample> samples;
+    QStringList names;
+    for (int c = 1; c <= K; ++c) {
+        const Tcolumn &column = columns->columnlist[c - 1];
+        names << column.name;
+        samples.push_back(normprobsample(column.vec));
+        const Tnormprobsample &s = samples.back();
+        if (s.zerox)
+            platform::showError(QStringLiteral("Zero standard deviation on X"));
+        if (s.zeroy)
+            platform::showError(QStringLiteral("Zero standard deviation on Y"));
+        const TAlphaColor colour = K == 1 ? OneSampleLine : colours[c - 1];
+        if (s.fitted) {
+            const double xmin = s.x[1], xmax = s.x[s.n()];
+            addline(grc, xmin, s.intercept + s.slope * xmin, xmax, s.intercept + s.slope * xmax, 2, colour,
+                    TStrokeDash::Solid, -1);
+        }
+        if (groupdata)
+            plotxydots(grc, s.x, s.y, colour, false);
+        else
+            plotrowsymbols(s, column);
+    }
+    shownumbers(normprobtable(samples, names));
+    showtext(normprobtext(samples, names));
+    grautoscale(grc, true, true);
+    endplot();
+}
+
+void TnormprobForm::plotrowsymbols(const Tnormprobsample &s, const Tcolumn &column)
+{
+    QStringList names;
+    TarrayCol colours(s.n() + 1, 0);
+    const int first = column.firstrow - columns->firstrow; // the column's offset in the selection
+    for (int i = 1; i <= s.n(); ++i) {
+        const int row = first + static_cast<int>(s.rows[i]);
+        names << graphrows::name(columns->rowsymbols, row - 1);
+        colours[i] = graphrows::colour(columns->rowcolors, row);
+    }
+    plotpointsymbols(grc, s.x, s.y, 1, names, colours, false);
+}
+
+// The label shows the markup with its tab marker as a gap; the markup itself
+// stays in the property "markup" for copying and the test driver.
+void TnormprobForm::showtext(const QString &markup)
+{
+    static const QRegularExpression tab(QStringLiteral("<ind[^>]*>"));
+    TMSFMXHTMLText1->setProperty("markup", markup);
+    TMSFMXHTMLText1->setText(QString(markup).replace(tab, QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+}

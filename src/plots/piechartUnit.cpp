@@ -1,0 +1,184 @@
+#include "plots/piechartUnit.h"
+
+#include "app/maindata.h"
+#include "graph/graphUnit.h"
+#include "platform/modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int MaxPies = 5;
+constexpr double PieSpacing = 400, Radius = 100, TitleHeight = 165, LabelRadius = 120, LeaderStart = 105,
+                 ExplodeOffset = 15, HoleRadius = 50;
+constexpr double pi = std::numbers::pi;
+
+} // namespace
+
+std::vector<Tpieslice> pieslices(const TarrayD &v)
+{
+    double total = 0;
+    for (size_t k = 1; k < v.size(); ++k)
+        if (!ismissing(v[k]))
+            total += v[k];
+    std::vector<Tpieslice> slices;
+    if (!(total > 0))
+        return slices;
+    double a = 90;
+    for (size_t k = 1; k < v.size(); ++k) {
+        if (ismissing(v[k]))
+            continue;
+        const double sweep = v[k] * 360 / total;
+        double t = (a - sweep / 2) * pi / 180;
+        if (t < 0)
+            t += 2 * pi;
+        if (t > 2 * pi)
+            t -= 2 * pi;
+        slices.push_back({static_cast<int>(k), a - sweep, a, t});
+        a -= sweep;
+    }
+    return slices;
+}
+
+bool pielabelonright(double t) { return t < pi / 2 || t > 3 * pi / 2; }
+
+int piechartheight(int width, int n)
+{
+    // Margins of the plot area beyond the pies' world extent.
+    static const int extra[MaxPies + 1] = {0, 20, 81, 103, 111, 115};
+    return static_cast<int>(width * 360.0 / (400.0 * n - 40) + extra[n]);
+}
+
+TpiechartForm::TpiechartForm(QWidget *owner) : TplotForm(owner, 385, 405)
+{
+    setObjectName(QStringLiteral("piechartForm"));
+    setWindowTitle(QStringLiteral("Pie chart"));
+    rowlabelsCheck = addcheck("rowlabelsCheck", QStringLiteral("Row labels"));
+    doughCheck = addcheck("doughCheck", QStringLiteral("Doughnut"));
+    explodeCheck = addcheck("explodeCheck", QStringLiteral("Explode all"));
+    Label1 = addlabel("Label1", QStringLiteral("Explode one"));
+    explodeCombo = addcombo("explodeCombo", {});
+    legendCheck = addcheck("legendCheck", QStringLiteral("Legend"), true);
+    // No button row: the buttons stand below the options, and the paint box
+    // keeps the pies' shape at the top of the window.
+    for (QToolButton *button : {graphsetButton, copyButton, printButton, closeButton})
+        addoption(button);
+    Panel1->hide();
+    Panel2->setFixedWidth(181);
+    static_cast<QGridLayout *>(Layout1->layout())->setAlignment(PaintBox1, Qt::AlignTop);
+    resize(566, 405);
+}
+
+QString TpiechartForm::checkselection() const
+{
+    if (columns->numcolumns > MaxPies)
+        return QStringLiteral("Max 5 columns");
+    for (const Tcolumn &column : columns->columnlist)
+        for (int k = 1; k <= column.nall; ++k)
+            if (!ismissing(column.vec[k]) && column.vec[k] < 0)
+                return QStringLiteral("Negative values in column %1: a pie chart shows values of 0 or more only")
+                    .arg(column.name);
+    return {};
+}
+
+// A second run keeps the graph and what the settings window set in it.
+void TpiechartForm::execute()
+{
+    if (!takedatacolumns())
+        return;
+    const QString refused = checkselection();
+    if (!refused.isEmpty()) {
+        platform::showError(refused);
+        TmainData::freecolumns(columns);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(explodeCombo);
+        explodeCombo->clear();
+        explodeCombo->addItem(QStringLiteral("None"));
+        for (int r = 0; r < columns->numrows; ++r)
+            explodeCombo->addItem(columns->rownames.value(r));
+        explodeCombo->setCurrentIndex(0);
+    }
+    fitpaintbox();
+    showplot();
+}
+
+void TpiechartForm::columnsplot()
+{
+    if (beginplot()) {
+        grc->axes = false;
+        grc->frame = false;
+    }
+    const int n = columns->numcolumns;
+    grc->xscalestart = -180;
+    grc->xscaleend = (n - 1) * PieSpacing + 180;
+    grc->yscalestart = -180;
+    grc->yscaleend = 180;
+    grsetscale(grc);
+    // Row r has colour r - 1 in every pie and in the legend.
+    const TarrayCol colours = seriescolors(columns->numrows);
+    grc->legend = legendCheck->isChecked();
+    if (grc->legend) {
+        grc->legendstringlist = columns->rownames.mid(0, columns->numrows);
+        grc->legendcolors.assign(columns->numrows + 1, 0);
+        for (int r = 1; r <= columns->numrows; ++r)
+            grc->legendcolors[r] = colours[r - 1];
+    }
+    for (int i = 1; i <= n; ++i) {
+        const Tcolumn &column = columns->columnlist[i - 1];
+        const double cx = (i - 1) * PieSpacing;
+        if (n > 1)
+            addtextcenter(grc, cx, TitleHeight, 1, colors::Black, column.name, true);
+        plotpie(column, cx, colours);
+    }
+    grsetscale(grc);
+    endplot();
+}
+
+void TpiechartForm::plotpie(const Tcolumn &column, double cx, const TarrayCol &colours)
+{
+    const std::vector<Tpieslice> slices = pieslices(column.vec);
+    // A column that starts below the selection's first row: its values keep
+    // their own rows.
+    const int first = column.firstrow - columns->firstrow;
+    for (const Tpieslice &s : slices) {
+        const int row = first + s.row;
+        const bool exploded = explodeCheck->isChecked() || explodeCombo->currentIndex() == row;
+        const double dx = exploded ? ExplodeOffset * std::cos(s.t) : 0, dy = exploded ? ExplodeOffset * std::sin(s.t) : 0;
+        addsector(grc, s.a1, s.a2, Radius, cx + dx, dy, 1, colours[row - 1], TStrokeDash::Solid, false, false);
+        if (!rowlabelsCheck->isChecked())
+            continue;
+        const QString name = columns->rownames.value(row - 1);
+        const double px = cx + dx + LabelRadius * std::cos(s.t), py = dy + LabelRadius * std::sin(s.t);
+        if (pielabelonright(s.t))
+            addtext(grc, px, py, 1, colors::Black, QLatin1Char(' ') + name, true);
+        else
+            addtextright(grc, px, py, 1, colors::Black, name + QStringLiteral("  "), true);
+        addline(grc, cx + dx + LeaderStart * std::cos(s.t), dy + LeaderStart * std::sin(s.t), px, py, 1, colors::Black,
+                TStrokeDash::Solid, -1);
+    }
+    // The hole stays at the centre when the sectors move out.
+    if (doughCheck->isChecked() && !slices.empty())
+        addbubble(grc, cx, 0, HoleRadius, colors::Black, colors::White, false, 0);
+}
+
+void TpiechartForm::resizeEvent(QResizeEvent *event)
+{
+    TplotForm::resizeEvent(event);
+    fitpaintbox();
+}
+
+void TpiechartForm::fitpaintbox()
+{
+    if (!columns || columns->numcolumns < 1 || columns->numcolumns > MaxPies)
+        return;
+    PaintBox1->setFixedHeight(piechartheight(width() - Panel2->width(), columns->numcolumns));
+}

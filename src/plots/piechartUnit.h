@@ -1,0 +1,57 @@
+#pragma once
+// The Plot menu's "Pie chart": one pie per selected column (at most five),
+// side by side, each row a sector whose angle is proportional to its value,
+// in the row's own colour in every pie and in the legend. Options: row
+// labels with leader lines, a doughnut hole, and an outward offset of every
+// sector or of one row's sectors.
+//
+// World layout: pie i (from 1) is centred at ((i - 1) 400, 0) with radius
+// 100, its title at height 165; labels at radius 120 with leader lines from
+// 105; an exploded sector moves out by 15; the hole has radius 50.
+
+#include "plots/plotframe.h"
+
+#include <vector>
+
+// One sector: the value's index in its column, the arc from a1 to a2
+// degrees (counter-clockwise, as the sector object takes it) and the middle
+// angle t in radians, 0 to 2 pi.
+struct Tpieslice {
+    int row = 0;
+    double a1 = 0, a2 = 0;
+    double t = 0;
+};
+// The sectors of the present values in row order, the first starting at the
+// top and the others following clockwise; none unless the values add up to
+// more than 0.
+std::vector<Tpieslice> pieslices(const TarrayD &v);
+// A label at the middle angle t reads outward: left-aligned on the right half
+// of the pie, right-aligned on the left half (t = pi/2 and 3 pi/2 included).
+bool pielabelonright(double t);
+// The paint box height that keeps n pies (1 to 5) circular at a given width.
+int piechartheight(int width, int n);
+
+class TpiechartForm : public TplotForm {
+    Q_OBJECT
+public:
+    explicit TpiechartForm(QWidget *owner = nullptr);
+
+    void execute() override;
+    void columnsplot() override;
+
+    QCheckBox *rowlabelsCheck = nullptr;
+    QCheckBox *doughCheck = nullptr;
+    QCheckBox *explodeCheck = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *explodeCombo = nullptr; // "None", then one item per row
+    QCheckBox *legendCheck = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // A refused selection names its reason; empty when it will do.
+    QString checkselection() const;
+    void fitpaintbox();
+    void plotpie(const Tcolumn &column, double cx, const TarrayCol &colours);
+};

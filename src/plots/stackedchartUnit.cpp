@@ -1,0 +1,129 @@
+#include "plots/stackedchartUnit.h"
+
+#include "graph/graphUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <utility>
+
+namespace {
+constexpr double HalfBar = 0.3;
+// With percentages the value axis ends just above 100, so that a full stack
+// does not end on the frame line.
+constexpr double PercentAxisEnd = 100.01;
+} // namespace
+
+TarrayDD stackedsums(const TarrayDD &a, int rows, int cols, bool percentages)
+{
+    TarrayDD sums(rows + 1, cols + 1);
+    for (int i = 1; i <= rows; ++i) {
+        double total = 1;
+        if (percentages) {
+            total = 0;
+            for (int j = 1; j <= cols; ++j)
+                if (!ismissing(a[i][j]))
+                    total += a[i][j];
+            if (total == 0)
+                total = 1;
+        }
+        sums[i][0] = 0;
+        for (int j = 1; j <= cols; ++j) {
+            const double v = ismissing(a[i][j]) ? 0 : percentages ? a[i][j] * 100 / total : a[i][j];
+            sums[i][j] = sums[i][j - 1] + v;
+        }
+    }
+    return sums;
+}
+
+void stackedband(const TarrayDD &sums, int rows, int j, std::vector<double> &xs, std::vector<double> &ys)
+{
+    xs.clear();
+    ys.clear();
+    for (int i = 1; i <= rows; ++i) {
+        xs.push_back(i);
+        ys.push_back(sums[i][j - 1]);
+    }
+    for (int i = rows; i >= 1; --i) {
+        xs.push_back(i);
+        ys.push_back(sums[i][j]);
+    }
+    xs.push_back(1);
+    ys.push_back(sums[1][j - 1]);
+}
+
+TstackedchartForm::TstackedchartForm(QWidget *owner) : TplotForm(owner, 392, 360)
+{
+    setObjectName(QStringLiteral("stackedchartForm"));
+    setWindowTitle(QStringLiteral("Stacked chart"));
+    Label1 = addlabel("Label1", QStringLiteral("Graph style"));
+    typeComboBox = addcombo("typeComboBox", {"Stacked bar", "Stacked area"});
+    percCheck = addcheck("percCheck", QStringLiteral("Percentages"));
+    flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
+    resize(566, 405);
+}
+
+// A second run keeps the graph and what the settings window set in it.
+void TstackedchartForm::execute()
+{
+    if (takearray(false))
+        showplot();
+}
+
+void TstackedchartForm::columnsplot()
+{
+    beginplot();
+    const int R = arr->numrows, C = arr->numcolumns;
+    const bool flip = flipCheck->isChecked();
+    const TarrayCol colours = seriescolors(C);
+    grsetscale(grc);
+    grc->flipaxes = flip;
+    grc->xlabels = true;
+    grc->M = R;
+    grc->xlabelstringlist = arr->rownames.mid(0, R);
+    grc->legend = C != 1;
+    grc->legendstringlist = arr->colnames.mid(0, C);
+    grc->legendcolors.assign(C + 1, 0);
+    for (int j = 1; j <= C; ++j)
+        grc->legendcolors[j] = colours[j - 1];
+    // One column is named by the title instead of a legend.
+    grc->title = C == 1 ? arr->colnames.value(0) : QString();
+    const TarrayDD sums = stackedsums(arr->arr, R, C, percCheck->isChecked());
+    if (typeComboBox->currentIndex() == 0)
+        plotbars(sums, colours, flip);
+    else
+        plotareas(sums, colours, flip);
+    grautoscale(grc, flip, !flip);
+    if (percCheck->isChecked()) {
+        (flip ? grc->xscaleend : grc->yscaleend) = PercentAxisEnd;
+        grsetscale(grc);
+    }
+    endplot();
+}
+
+// A missing cell adds no bar, and the next one starts where the stack ended.
+void TstackedchartForm::plotbars(const TarrayDD &sums, const TarrayCol &colours, bool flip)
+{
+    for (int i = 1; i <= arr->numrows; ++i)
+        for (int j = 1; j <= arr->numcolumns; ++j) {
+            if (ismissing(arr->arr[i][j]))
+                continue;
+            const double base = sums[i][j - 1], top = sums[i][j];
+            if (flip)
+                addrect(grc, base, i - HalfBar, top, i + HalfBar, 1, colours[j - 1], false);
+            else
+                addrect(grc, i - HalfBar, base, i + HalfBar, top, 1, colours[j - 1], false);
+        }
+}
+
+// Later columns are drawn over earlier ones.
+void TstackedchartForm::plotareas(const TarrayDD &sums, const TarrayCol &colours, bool flip)
+{
+    for (int j = 1; j <= arr->numcolumns; ++j) {
+        std::vector<double> xs, ys;
+        stackedband(sums, arr->numrows, j, xs, ys);
+        if (flip)
+            std::swap(xs, ys);
+        addpolygonobject(grc, std::move(xs), std::move(ys), 0, colours[j - 1]).fillColor = colours[j - 1];
+    }
+}

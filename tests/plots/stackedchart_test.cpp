@@ -1,0 +1,103 @@
+// The stacked chart: stacking with and without percentages, the area
+// outlines, and the dialog's bars, areas, axes and legend.
+#include "plotdialogtest.h"
+#include "graph/graphUnit.h"
+#include "plots/stackedchartUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace tabletest;
+
+namespace {
+constexpr double M = missingcode;
+} // namespace
+
+TEST(StackedValues, RunningSumsWithAndWithoutPercentages)
+{
+    TarrayDD a(5, 4);
+    const double cells[4][3] = {{1, M, 3}, {2, -1, 4}, {0, 0, M}, {2, -2, 1}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 3; ++j)
+            a[i][j] = cells[i - 1][j - 1];
+    // By hand. A missing cell adds nothing; a negative one goes down.
+    const double plain[4][4] = {{0, 1, 1, 4}, {0, 2, 1, 5}, {0, 0, 0, 0}, {0, 2, 0, 1}};
+    // Shares of the row sums 4, 5, 0 (taken as 1) and 1.
+    const double percent[4][4] = {{0, 25, 25, 100}, {0, 40, 20, 100}, {0, 0, 0, 0}, {0, 200, 0, 100}};
+    const TarrayDD s = stackedsums(a, 4, 3, false), p = stackedsums(a, 4, 3, true);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 0; j <= 3; ++j) {
+            EXPECT_DOUBLE_EQ(s[i][j], plain[i - 1][j]) << i << "," << j;
+            EXPECT_DOUBLE_EQ(p[i][j], percent[i - 1][j]) << i << "," << j;
+        }
+
+    std::vector<double> xs, ys;
+    stackedband(s, 2, 3, xs, ys);
+    EXPECT_EQ(xs, (std::vector<double>{1, 2, 2, 1, 1}));
+    EXPECT_EQ(ys, (std::vector<double>{1, 1, 5, 4, 1}));
+}
+
+using StackedDialog = plottest::PlotDialogTest<TstackedchartForm>;
+
+TEST_F(StackedDialog, BarsStackInColumnOrder)
+{
+    putRows(data, 1, {{"1", "?", "3"}, {"2", "2", "4"}});
+    data.MainGrid.setCell(3, row(1), QStringLiteral("first"));
+    data.MainGrid.setCell(3, row(2), QStringLiteral("second"));
+    TstackedchartForm &f = run(1, 1, 3, 2);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Stacked chart");
+    EXPECT_TRUE(graph()->xlabels);
+    EXPECT_EQ(graph()->xlabelstringlist, QStringList({"first", "second"}));
+    EXPECT_TRUE(graph()->legend);
+    EXPECT_EQ(graph()->legendstringlist, QStringList({"A", "B", "C"}));
+    TarrayCol palette;
+    makepalette(palette, 3, graph()->discretecolorscheme);
+    const auto bars = objects(otype::Rec);
+    ASSERT_EQ(bars.size(), 5u) << "no bar for the missing cell";
+    // Row 1: C stands on A, from 1 to 4.
+    EXPECT_DOUBLE_EQ(bars[1]->x1, 0.7);
+    EXPECT_DOUBLE_EQ(bars[1]->x2, 1.3);
+    EXPECT_EQ(bars[1]->y1, 1);
+    EXPECT_EQ(bars[1]->y2, 4);
+    EXPECT_EQ(bars[1]->Color, palette[2]);
+    EXPECT_FALSE(bars[1]->transparent);
+    EXPECT_EQ(bars[4]->y2, 8);
+
+    f.percCheck->setChecked(true);
+    EXPECT_EQ(objects(otype::Rec)[1]->y2, 100);
+    EXPECT_DOUBLE_EQ(objects(otype::Rec)[3]->y2, 50) << "row 2: 2 + 2 of 8";
+    EXPECT_DOUBLE_EQ(graph()->yscaleend, 100.01);
+
+    f.flipCheck->setChecked(true);
+    const grobject *flipped = objects(otype::Rec)[1];
+    EXPECT_EQ(flipped->x1, 25);
+    EXPECT_DOUBLE_EQ(flipped->y1, 0.7);
+    EXPECT_DOUBLE_EQ(graph()->xscaleend, 100.01);
+}
+
+TEST_F(StackedDialog, AreasAndOneColumn)
+{
+    putRows(data, 1, {{"1", "2"}, {"?", "1"}, {"2", "2"}});
+    TstackedchartForm &f = run(1, 1, 2, 3);
+    f.typeComboBox->setCurrentText("Stacked area");
+    const auto areas = objects(otype::Polygon);
+    ASSERT_EQ(areas.size(), 2u);
+    // B's band: on A (a missing cell counts 0) and up by B.
+    EXPECT_EQ(*areas[1]->pointlistx, (std::vector<double>{1, 2, 3, 3, 2, 1, 1}));
+    EXPECT_EQ(*areas[1]->pointlisty, (std::vector<double>{1, 0, 2, 4, 1, 3, 1}));
+    EXPECT_EQ(areas[1]->tag, 0);
+    EXPECT_EQ(areas[1]->fillColor, areas[1]->Color);
+    EXPECT_FALSE(areas[1]->transparent);
+    f.flipCheck->setChecked(true);
+    EXPECT_EQ(*objects(otype::Polygon)[1]->pointlisty, (std::vector<double>{1, 2, 3, 3, 2, 1, 1}));
+
+    // One column: its name is the title, and a second run keeps the graph.
+    const grcontextP first = graph();
+    run(2, 1, 2, 3);
+    EXPECT_EQ(graph(), first);
+    EXPECT_FALSE(graph()->legend);
+    EXPECT_EQ(graph()->title, "B");
+    run(1, 1, 2, 3);
+    EXPECT_EQ(graph()->title, "") << "no stale title once there is a legend";
+}
