@@ -19,6 +19,15 @@ void grsetscale(grcontextP grc)
         grc->prefForm->showviewport(*grc);
 }
 
+void grsetviewport(grcontextP grc, double xstart, double xend, double ystart, double yend)
+{
+    grc->xscalestart = xstart;
+    grc->xscaleend = xend;
+    grc->yscalestart = ystart;
+    grc->yscaleend = yend;
+    grsetscale(grc);
+}
+
 void mantexp(double x, double &mantissa, int &exponent)
 {
     exponent = 0;

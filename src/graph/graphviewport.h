@@ -11,6 +11,9 @@ constexpr double plottop = 70;
 
 // Plot-area size and pixel scales from the bitmap size and the viewport.
 void grsetscale(grcontextP grc);
+// A fixed viewport, x from xstart to xend and y from ystart to yend, then
+// grsetscale.
+void grsetviewport(grcontextP grc, double xstart, double xend, double ystart, double yend);
 // Viewport to the extent of the display list, ends rounded outwards to nice
 // numbers when roundx, roundy; an empty list changes nothing.
 void grautoscale(grcontextP grc, bool roundx, bool roundy);

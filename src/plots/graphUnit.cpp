@@ -99,7 +99,7 @@ void TgraphForm::plotcolumns()
             grc->title = column.name;
         grc->legendstringlist.append(column.name);
         grc->legendcolors[k] = colour;
-        const TarrayD v = prepared(column.vec);
+        const TarrayD v = prepared(valuesbyrow(*columns, column));
         if (silhouetteCheck->isChecked() && style() < Barchart)
             addsilhouette(grc, v, 0, colour, flip);
         switch (style()) {

@@ -113,6 +113,19 @@ TEST_F(GraphDialog, SeveralColumnsHaveALegendAndBarsSideBySide)
     EXPECT_EQ(graph()->yscaleend, 4);
 }
 
+TEST_F(GraphDialog, AColumnStartingLowerKeepsItsRowsPositionsAndSymbols)
+{
+    putRows(data, 1, {{"1", ""}, {"2", "5"}, {"3", "6"}});
+    data.MainGrid.setCell(2, row(2), QStringLiteral("Square"));
+    TgraphForm &f = run(1, 1, 2, 3);
+    f.typeComboBox->setCurrentText("Points");
+    // B's first value sits at its own row, 2, with that row's symbol.
+    const auto squares = objects(otype::Square);
+    ASSERT_EQ(squares.size(), 2u);
+    EXPECT_EQ(squares[1]->x1, 2);
+    EXPECT_EQ(squares[1]->y1, 5);
+}
+
 TEST_F(GraphDialog, LogAndAverageChangeTheValuesNotTheAxes)
 {
     putRows(data, 1, {{"10"}, {"0"}, {"1000"}});

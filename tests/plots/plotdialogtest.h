@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QTableView>
+#include <cmath>
 #include <vector>
 
 namespace plottest {
@@ -33,13 +34,25 @@ protected:
         return *form;
     }
     grcontextP graph() const { return form->PaintBox1->grc; }
-    std::vector<const grobject *> objects(otype kind) const
+    // The objects of a kind in the order they were added; with a layer, only
+    // those on it.
+    std::vector<const grobject *> objects(otype kind, int layer = -1) const
     {
         std::vector<const grobject *> found;
         for (const grobject &o : graph()->grobjects)
-            if (o.otyp == kind)
+            if (o.otyp == kind && (layer < 0 || o.tag == layer))
                 found.push_back(&o);
         return found;
+    }
+    // Every coordinate, radius and width of the graph's objects is a
+    // number, and the viewport has an extent.
+    void expectfinite() const
+    {
+        for (const grobject &o : graph()->grobjects)
+            for (double v : {o.x1, o.y1, o.x2, o.y2, o.r, o.width})
+                EXPECT_TRUE(std::isfinite(v)) << static_cast<int>(o.otyp);
+        EXPECT_LT(graph()->xscalestart, graph()->xscaleend);
+        EXPECT_LT(graph()->yscalestart, graph()->yscaleend);
     }
     // The "Numbers" grid of a tabbed dialog: its size and a cell's text.
     QAbstractItemModel *numbers() const { return form->TMSFMXGrid->model(); }

@@ -26,15 +26,18 @@
 #include "plots/histogramUnit.h"
 #include "plots/matrixplotUnit.h"
 #include "plots/mosaicUnit.h"
+#include "plots/networkUnit.h"
 #include "plots/normprobUnit.h"
 #include "plots/paramsurfaceUnit.h"
 #include "plots/percentilesUnit.h"
 #include "plots/piechartUnit.h"
 #include "plots/plot3dUnit.h"
+#include "plots/polarplotUnit.h"
 #include "plots/radarUnit.h"
 #include "plots/stackedchartUnit.h"
 #include "plots/surfaceUnit.h"
 #include "plots/ternaryUnit.h"
+#include "plots/vennUnit.h"
 // univariate
 // association
 // linear
@@ -118,10 +121,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > Bubble plot", "Bubble", "", "BUBBLE PLOT", launch<TbubbleplotForm>},
     {"Plot > Matrix plot", "Matrixplot", "", "MATRIX PLOT", launch<TmatrixplotForm>},
     {"Plot > Mosaic plot", "MenuItemMosaic", "", "MOSAIC PLOT", launch<TmosaicForm>},
-    {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", nullptr}, // TvennForm
+    {"Plot > Venn diagram", "MenuItemVenn", "", "VENN DIAGRAM", launch<TvennForm>},
     {"Plot > Radar chart", "MenuItemRadar", "", "RADAR CHART", launch<TradarForm>},
-    {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", nullptr}, // TpolarplotForm
-    {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", nullptr}, // TnetworkForm
+    {"Plot > Polar plot", "MenuItemPolar", "", "POLAR PLOT", launch<TpolarplotForm>},
+    {"Plot > Network plot", "MenuItemNetwork", "", "NETWORK PLOT", launch<TnetworkForm>},
     {"Plot > 3D plots > Scatter/bubble/line", "MenuItem3dPlot", "", "SCATTER/BUBBLE/LINE", launch<Tplot3dForm>},
     {"Plot > 3D plots > Surface plot", "MenuItemSurface", "", "SURFACE PLOT", launch<TsurfaceForm>},
     {"Plot > 3D plots > Parametric surface", "MenuItemParamsurf", "", "PARAMETRIC SURFACE", launch<TparamsurfaceForm>},

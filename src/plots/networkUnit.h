@@ -1,0 +1,51 @@
+#pragma once
+// The Plot menu's "Network plot": the rows of the selected block as the
+// nodes of a network, two nodes joined by an edge when their similarity, on
+// a scale from 0 (the least similar pair) to 100 (the most similar),
+// reaches the edge cutoff. The nodes lie on a circle or are placed by a
+// force-directed layout; node size can follow the number of edges and edge
+// width the similarity. The similarities, the edge counts and the positions
+// (networklayout.h) are computed by recompute and kept, so that the drawing
+// options re-plot without moving the nodes.
+
+#include "plots/plotframe.h"
+
+class QLineEdit;
+class QPushButton;
+
+class TnetworkForm : public TplotForm {
+    Q_OBJECT
+public:
+    explicit TnetworkForm(QWidget *owner = nullptr);
+
+    void execute() override;
+    void columnsplot() override;
+    void recompute();
+    void cutoffEditChange();
+
+    QLabel *Label19 = nullptr;
+    QComboBox *corrCombo = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *algoCombo = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *cutoffEdit = nullptr;
+    QPushButton *redrawButton = nullptr;
+    QCheckBox *labelsCheck = nullptr;
+    QCheckBox *scalenodesCheck = nullptr;
+    QCheckBox *edgelengthCheck = nullptr;
+
+private:
+    bool circular() const;
+    // What a change of the index, the algorithm or the cutoff does.
+    void recomputeandplot();
+
+    bool processing = false;
+    double cutoff = 50;
+    QString cutofftext;   // the cutoff edit's text when it was last taken
+    int M = 0, N = 0;
+    TarrayDD carr;
+    bool haveedges = false; // false when the similarities could not be computed
+    TarrayI cardinality;
+    int maxcard = 1;
+    TarrayD Vposx, Vposy;
+};
