@@ -145,12 +145,16 @@ private:
     {
         ++row_;
         const int row = row_ + 2;
+        if (!fits(g_, row + 1, 0))
+            return false;
         lengthenTo(g_, row + 1);
         std::string_view label, value;
         split(line, label, value);
         g_.setCell(3, row, label);
         g_.setCell(SampleCol, row, QString::number(sample_));
         if (profile_.dataType == "FREQUENCY") {
+            if (!fits(g_, 0, SampleCol + 2))
+                return false;
             widenTo(g_, SampleCol + 2);
             g_.setCell(SampleCol + 1, row, value);
             return true;
@@ -160,6 +164,8 @@ private:
             ++count;
         const std::vector<std::string> first = loci(value.substr(count));
         const int m = static_cast<int>(first.size());
+        if (!fits(g_, 0, (profile_.genotypic == 1 ? 2 * qint64(m) : m) + SampleCol + 1))
+            return false;
         widenTo(g_, m + SampleCol + 1);
         put(row, 0, first);
         if (profile_.genotypic != 1)

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,14 @@ protected:
     {
         error = message;
         return false;
+    }
+    // Before the table grows to at least rows by cols: false (a failure)
+    // when the grown table would be too large.
+    bool fits(const GridModel &g, qint64 rows, qint64 cols)
+    {
+        const QString size = TmainData::tableSizeError(std::max<qint64>(rows, g.rowCount()),
+                                                       std::max<qint64>(cols, g.colCount()));
+        return size.isEmpty() || fail(size);
     }
 };
 

@@ -120,6 +120,8 @@ public:
     static constexpr int ReaderNotMine = 1;
     static constexpr int ReaderRefused = 2;
     static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
+    // Why a file's table of rows by cols is refused; empty when it fits.
+    static QString tableSizeError(qint64 rows, qint64 cols);
     void openfile(const QString &fname);
     void fixgrid();
     void MenuOpenClick();

@@ -162,15 +162,21 @@ private:
                 if (!dimensions())
                     return false;
             } else if (command == "CHARLABELS") {
-                labels([this](int k, const std::string &label) {
-                    addColumns(k + 4);
-                    g_.setCell(k + 3, 2, std::string_view(label));
-                });
+                const std::vector<std::string> names = labels();
+                const int n = static_cast<int>(names.size());
+                if (!fits(g_, 0, n + 4))
+                    return false;
+                addColumns(n + 4);
+                for (int k = 1; k <= n; ++k)
+                    g_.setCell(k + 3, 2, std::string_view(names[k - 1]));
             } else if (command == "TAXLABELS") {
-                labels([this](int k, const std::string &label) {
-                    lengthenTo(g_, k + 3);
-                    g_.setCell(3, k + 2, std::string_view(label));
-                });
+                const std::vector<std::string> names = labels();
+                const int n = static_cast<int>(names.size());
+                if (!fits(g_, n + 3, 0))
+                    return false;
+                lengthenTo(g_, n + 3);
+                for (int k = 1; k <= n; ++k)
+                    g_.setCell(3, k + 2, std::string_view(names[k - 1]));
             } else if (command == "FORMAT") {
                 format();
             } else if (command == "MATRIX") {
@@ -211,18 +217,18 @@ private:
         }
     }
 
-    // Labels numbered from 1, blanks made "_".
-    template <class F> void labels(F &&put)
+    // The labels up to the end of the command, blanks made "_".
+    std::vector<std::string> labels()
     {
-        int k = 0;
+        std::vector<std::string> out;
         for (;;) {
             std::string label = tok_.NextToken();
             if (label == ";" || tok_.ended(label))
-                return;
+                return out;
             for (char &c : label)
                 if (c == ' ')
                     c = '_';
-            put(++k, label);
+            out.push_back(std::move(label));
         }
     }
 
@@ -286,7 +292,8 @@ private:
     }
 
     // The characters of one taxon line into row `row` from column offset
-    // `o`: at most nchar of them; returns how many.
+    // `o`: at most nchar of them; returns how many, or -1 (a failure) when
+    // the table would grow too large.
     int characters(int row, int o)
     {
         TextCursor &cur = tok_.cursor();
@@ -313,6 +320,8 @@ private:
                 symbol = text;
             }
             ++c;
+            if (!fits(g_, 0, o + c + 4))
+                return -1;
             addColumns(o + c + 4);
             g_.setCell(o + c + 3, row, isMissing(symbol) ? std::string_view("?") : std::string_view(text));
         }
@@ -326,6 +335,8 @@ private:
             return fail(QStringLiteral("The Nexus file gives no NCHAR for its matrix"));
         if (interleave_ && ntax_ <= 0)
             return fail(QStringLiteral("The interleaved matrix of the Nexus file needs NTAX"));
+        if (!fits(g_, qint64(ntax_) + 3, qint64(nchar_) + 4))
+            return false;
         TextCursor &cur = tok_.cursor();
         int t = 0, o = 0;
         for (;;) {
@@ -345,11 +356,15 @@ private:
                                     .arg(nchar_));
                 return true;
             }
+            if (!fits(g_, t + 3, 0))
+                return false;
             lengthenTo(g_, t + 3);
             g_.setCell(3, t + 2, std::string_view(name));
             if (isBlankCharacter(cur.current()))
                 cur.advance(); // what ended the name
             const int c = characters(t + 2, o);
+            if (c < 0)
+                return false;
             if (!interleave_ && c < nchar_)
                 return fail(QStringLiteral("Taxon %1 of the Nexus matrix has %2 of its %3 characters")
                                 .arg(qstr(name))

@@ -183,11 +183,19 @@ void TmainData::finishLoad(const QString &fname, bool native)
     opendir = QFileInfo(fname).absolutePath();
 }
 
-bool TmainData::fitsTable(qint64 rows, qint64 cols) const
+QString TmainData::tableSizeError(qint64 rows, qint64 cols)
 {
     if (rows * cols <= MaxFileCells && rows <= INT32_MAX && cols <= INT32_MAX)
+        return {};
+    return QStringLiteral("The file is too large: %1 rows by %2 columns").arg(rows).arg(cols);
+}
+
+bool TmainData::fitsTable(qint64 rows, qint64 cols) const
+{
+    const QString error = tableSizeError(rows, cols);
+    if (error.isEmpty())
         return true;
-    platform::showError(QStringLiteral("The file is too large: %1 rows by %2 columns").arg(rows).arg(cols));
+    platform::showError(error);
     return false;
 }
 

@@ -79,6 +79,7 @@ class TpsCheck : public ReadFailure {
 public:
     explicit TpsCheck(TpsTokens &tok) : tok_(tok) {}
     int specimens = 0;
+    int mostPoints = 0; // of any one specimen
 
     bool run()
     {
@@ -131,6 +132,7 @@ private:
     }
     bool skipPoints(int n)
     {
+        mostPoints = std::max(mostPoints, n);
         for (qint64 k = 0; k < 2 * qint64(n); ++k)
             if (tok_.ended(tok_.NextTpsToken()))
                 return fail(QStringLiteral("The TPS file ends inside the points of specimen %1").arg(specimens));
@@ -256,6 +258,8 @@ int TmainData::readtpsdata(const QByteArray &bytes)
         platform::showError(check.error);
         return ReaderRefused;
     }
+    if (!fitsTable(qint64(check.specimens) + 3, 2 * qint64(check.mostPoints) + 4))
+        return ReaderRefused;
 
     GridModel &g = MainGrid;
     GridUpdate update(g);

@@ -84,3 +84,16 @@ TEST(ArlequinFile, MalformedFiles)
                        {arlequin("GenotypicData=1", "SampleData= {\nind1 1 AC\n}\n"), refused,
                         "Individual ind1 of sample 1 in the Arlequin file has no second haplotype line"}});
 }
+
+// One individual with many loci among many individuals would make a table
+// beyond the size limit: refused while the table is still small.
+TEST(ArlequinFile, RefusesATableTooLargeForMemory)
+{
+    const QByteArray samples = "SampleData= {\n" + QByteArray("h 1 A\n").repeated(12000) + "h 1 " +
+                               QByteArray("A ").repeated(10000) + "\n}\n";
+    TmainData d;
+    EXPECT_EQ(readArlequin(d, arlequin("", samples)), TmainData::ReaderRefused);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().startsWith(QStringLiteral("The file is too large"))) << messages().front().toStdString();
+    EXPECT_LE(qint64(d.MainGrid.rowCount()) * d.MainGrid.colCount(), TmainData::MaxFileCells);
+}

@@ -229,3 +229,23 @@ TEST_P(NexusRoundTrip, KeepsNamesAndCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NexusRoundTrip, testing::Values('.', ','));
+
+// Many taxon labels and many character labels in a short file, or a long
+// line in an interleaved matrix of many taxa, would make a table beyond the
+// size limit: refused while the table is still small.
+TEST(NexusFile, RefusesATableTooLargeForMemory)
+{
+    const QByteArray labels =
+        "taxlabels " + QByteArray("t ").repeated(12000) + ";\ncharlabels " + QByteArray("c ").repeated(10000) + ";";
+    const QByteArray interleaved = "dimensions ntax=12000 nchar=10000; format interleave; matrix\n" +
+                                   QByteArray("t A\n").repeated(11999) + "t " + QByteArray("A").repeated(10000) + "\n;";
+    for (const QByteArray &commands : {labels, interleaved}) {
+        testsupport::modal().clear();
+        TmainData d;
+        EXPECT_EQ(readNexus(d, dataBlock(commands)), TmainData::ReaderRefused);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().front().startsWith(QStringLiteral("The file is too large")))
+            << messages().front().toStdString();
+        EXPECT_LE(qint64(d.MainGrid.rowCount()) * d.MainGrid.colCount(), TmainData::MaxFileCells);
+    }
+}

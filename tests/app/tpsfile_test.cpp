@@ -142,3 +142,15 @@ TEST_P(TpsRoundTrip, KeepsCoordinatesAndNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TpsRoundTrip, testing::Values('.', ','));
+
+// A short file whose specimens and landmark counts together would make a
+// table beyond the size limit is refused before the table is made.
+TEST(TpsFile, RefusesATableTooLargeForMemory)
+{
+    QByteArray text = "LM=5000\n" + QByteArray("0 0\n").repeated(5000) + QByteArray("LM=0\n").repeated(12000);
+    TmainData d;
+    EXPECT_EQ(readTps(d, text), TmainData::ReaderRefused);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().startsWith(QStringLiteral("The file is too large"))) << messages().front().toStdString();
+    EXPECT_LE(qint64(d.MainGrid.rowCount()) * d.MainGrid.colCount(), TmainData::MaxFileCells);
+}
