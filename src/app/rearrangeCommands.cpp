@@ -79,6 +79,11 @@ Observations readObservations(const GridModel &g, int maxrow)
     return o;
 }
 
+bool categoryTableAllowed(const Observations &o)
+{
+    return tableSizeAllowed(o.rows.count() + FirstRow, o.cols.count() + FirstCol);
+}
+
 // A table of row categories by column categories, its data cells left for the caller.
 void layOutCategoryTable(GridModel &g, const Observations &o)
 {
@@ -196,6 +201,9 @@ void foldGroups(TmainData &d, int k, bool groupsOfColumns)
     // Each new row holds `blocks` blocks of `width` values.
     const int blocks = groupsOfColumns ? r : k, width = groupsOfColumns ? k : m;
     GridModel &g = d.MainGrid;
+    if (groups > 0 && !tableSizeAllowed(std::max(g.rowCount(), groups + 3),
+                                        std::max<long long>(g.colCount(), static_cast<long long>(blocks) * width + 4)))
+        return;
     {
         GridUpdate update(g);
         const CellBlock block(g, FirstCol, FirstRow, maxcol, maxrow);
@@ -249,6 +257,8 @@ void observationsToContingency(TmainData &d)
         GridUpdate update(g);
         const CellBlock values(g, FirstCol + 2, FirstRow, FirstCol + 2, maxrow);
         const Observations o = readObservations(g, maxrow);
+        if (!categoryTableAllowed(o))
+            return;
         layOutCategoryTable(g, o);
         for (int c = FirstCol; c < g.colCount(); ++c)
             for (int r = FirstRow; r < g.rowCount(); ++r)
@@ -269,6 +279,8 @@ void valuePairsToMatrix(TmainData &d)
     {
         GridUpdate update(g);
         const Observations o = readObservations(g, maxrow);
+        if (!categoryTableAllowed(o))
+            return;
         Matrix<int> counts(o.rows.count() + 1, o.cols.count() + 1, 0);
         for (size_t k = 0; k < o.rowOf.size(); ++k)
             ++counts[o.rowOf[k]][o.colOf[k]];

@@ -2,6 +2,7 @@
 #include "tabletest.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace tabletest;
 
@@ -323,4 +324,34 @@ TEST(Sort, NoSelectedDataSaysSo)
     sortRows(d, true);
     EXPECT_EQ(messages(), QStringList{"No data columns selected"});
     check.verifyUnchanged();
+}
+
+// A long table of distinct texts: as a table by its two categories, or
+// folded into one row per group, it would outgrow memory. Each command says
+// so and leaves the table as it was.
+TEST(Rearrange, ResultTooLargeForMemoryIsRefused)
+{
+    constexpr int n = 15000;
+    TmainData d;
+    d.MainGrid.setRowCount(row(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        d.MainGrid.setCell(col(1), row(i), QStringLiteral("r%1").arg(i));
+        d.MainGrid.setCell(col(2), row(i), QStringLiteral("c%1").arg(i));
+        d.MainGrid.setCell(col(3), row(i), QString::number(i));
+    }
+    saveAsLoaded(d);
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"observations to contingency", [&] { observationsToContingency(d); }},
+        {"value pairs to matrix", [&] { valuePairsToMatrix(d); }},
+        {"grouped rows, one group", [&] { groupedRowsToMultivar(d, n); }},
+        {"grouped columns, one column a group", [&] { groupedColumnsToMultivar(d, 1); }},
+    };
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        testsupport::modal().clear();
+        UndoCheck check(d);
+        command();
+        EXPECT_EQ(messages(), QStringList{"The table would become too large"});
+        check.verifyUnchanged();
+    }
 }
