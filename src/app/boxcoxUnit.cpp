@@ -41,6 +41,10 @@ TboxcoxForm::TboxcoxForm(QWidget *owner) : Tform(owner)
             &TboxcoxForm::computeButtonClick);
 }
 
+// The edit loses its focus while the window's widgets are destroyed, after
+// this part of the window is gone: its "editing finished" must not come here.
+TboxcoxForm::~TboxcoxForm() { lambdaEdit->disconnect(this); }
+
 void TboxcoxForm::execute()
 {
     if (!mainForm->getcolumns(columns))

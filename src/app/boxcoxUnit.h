@@ -14,6 +14,7 @@ class TboxcoxForm : public Tform {
     Q_OBJECT
 public:
     explicit TboxcoxForm(QWidget *owner = nullptr);
+    ~TboxcoxForm() override;
 
     // Reads the selection, estimates lambda and shows the window.
     void execute();

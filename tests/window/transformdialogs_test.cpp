@@ -10,6 +10,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,5 +89,27 @@ TEST_F(TransformDialogs, BoxCoxCompositionalAndRemoveSizeFromTheMenu)
     EXPECT_EQ(cell(2, 1), "4"); // the square of the standard becomes s^2 = 2^2
     EXPECT_EQ(cell(2, 3), "4");
     EXPECT_TRUE(form().dirtyflag);
+    EXPECT_TRUE(tabletest::messages().isEmpty());
+}
+
+// Closing the program with a dialog whose option edit has the focus: the
+// edit's last "editing finished" must not reach the half-destroyed dialog.
+TEST_F(TransformDialogs, DialogDestroyedWhileItsEditHasTheFocus)
+{
+    table({{"1", "2"}, {"3", "5"}, {"4", "4"}});
+    for (const auto &[path, edit] : {std::pair{"Transform > Box-Cox", "lambdaEdit"},
+                                     std::pair{"Transform > Compositional data transforms", "zeroEdit"}}) {
+        SCOPED_TRACE(path);
+        run(path);
+        Tform *dialog = Tform::front();
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        auto *line = dialog->findChild<QLineEdit *>(QString::fromLatin1(edit));
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(line->hasFocus());
+        delete dialog;
+    }
     EXPECT_TRUE(tabletest::messages().isEmpty());
 }
