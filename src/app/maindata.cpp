@@ -502,7 +502,11 @@ void TmainData::undosave()
     if (!doundo)
         return;
     if (MainGrid.colCount() > MaxUndoCells || MainGrid.rowCount() > MaxUndoCells) {
-        // No state is kept, but the change is still unsaved.
+        // No state is kept, but the change is still unsaved. The states
+        // before it go too: Undo would put one of those older tables in
+        // place of this one and lose everything changed since.
+        undostatelist.clear();
+        undopt = 0;
         if (first)
             first = false;
         else

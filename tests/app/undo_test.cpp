@@ -97,18 +97,31 @@ TEST(Undo, RowDeletionUndoneRestoresAttributes)
     EXPECT_EQ(d.MainGrid.cell(2, 95), "Dot");
 }
 
+// A large table keeps no whole state, so no earlier table can be restored
+// over it: Undo of a later cell edit refuses rather than bring back the
+// start-up table and lose the data.
 TEST(Undo, LargeTablesKeepNoWholeStatesButStayDirty)
 {
     TmainData d;
     d.MainGrid.setRowCount(1001);
+    d.MainGrid.setCell(4, 3, QStringLiteral("data"));
     d.undosave();
     EXPECT_TRUE(d.dirtyflag);
-    EXPECT_EQ(d.undostatelist.size(), 1u);
     edit(d, 4, 1000, "5");
-    EXPECT_EQ(d.undostatelist.size(), 2u);
-    d.undo(); // back to the start-up state, the nearest whole state
-    EXPECT_EQ(d.MainGrid.rowCount(), 102);
-    EXPECT_TRUE(messages().isEmpty());
+    d.undo();
+    d.redo();
+    EXPECT_EQ(messages(), (QStringList{"Cannot undo", "Cannot redo"}));
+    EXPECT_EQ(d.MainGrid.rowCount(), 1001);
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "data");
+    EXPECT_EQ(d.MainGrid.cell(4, 1000), "5");
+
+    // Shrunk below the limit again, the table's states are kept once more.
+    d.MainGrid.setRowCount(500);
+    d.undosave();
+    edit(d, 4, 4, "6");
+    d.undo();
+    EXPECT_EQ(d.MainGrid.cell(4, 4), "");
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "data");
 }
 
 TEST(Undo, GrownTableUndoneAndRedone)
