@@ -70,7 +70,9 @@ void mnbrak(const std::function<double(double)> &func, double &ax, double &bx, d
     }
     cx = bx + golden * (bx - ax);
     fc = func(cx);
-    while (fb >= fc) {
+    // A function that never rises (a constant penalty) would send the
+    // bracket off to infinity: the search ends there.
+    while (fb >= fc && std::isfinite(cx)) {
         const double r = (bx - ax) * (fb - fc);
         const double q = (bx - cx) * (fb - fa);
         double u = bx - ((bx - cx) * q - (bx - ax) * r) / (2 * signOf(std::max(std::fabs(q - r), 1e-20), q - r));

@@ -43,7 +43,8 @@ void mnbrak(const std::function<double(double)> &func, double &ax, double &bx, d
 double brent(const std::function<double(double)> &func, double ax, double bx, double cx, double tol, double &xmin);
 
 // The lambda of maximum likelihood, searched from the bracket -4, 0; fmin
-// receives the minimum of boxcoxfunc (the log likelihood is -fmin).
+// receives the minimum of boxcoxfunc (the log likelihood is -fmin). fmin is
+// boxcoxpenalty when no lambda gives a finite likelihood.
 double optimizelambda(const BoxcoxSample &sample, double &fmin);
 
 // Replaces every non-missing value of the numeric selected columns by its

@@ -61,6 +61,10 @@ void TboxcoxForm::execute()
     tvec.assign(sample.N + 1, 0);
     double fmin = 0;
     lambdaval = optimizelambda(sample, fmin);
+    if (fmin >= boxcoxpenalty) {
+        platform::showError(QStringLiteral("The log likelihood cannot be computed for these values"));
+        return;
+    }
     showLoglike(-fmin);
     lambdaEdit->setText(numfmt::gen(lambdaval, 6));
     show();

@@ -72,5 +72,12 @@ TEST(BoxCoxWindow, ShiftWarningAndRefusals)
     form->execute();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages(), QStringList{"At least two different values needed"});
+
+    testsupport::modal().clear();
+    putColumn(d, 1, 1, {"1e308", "-1e308", "3"});
+    form->execute();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(messages(), (QStringList{"Adding 1E308 to avoid zero or negative input values",
+                                       "The log likelihood cannot be computed for these values"}));
     delete form;
 }

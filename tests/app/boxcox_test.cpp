@@ -123,3 +123,13 @@ TEST(BoxCox, ShiftedTransformAndOverflow)
               QStringList{"Numerical overflow in the transformation of row 2 column A"});
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1", "1e300", "2"}));
 }
+
+// Values whose shift overflows give no finite likelihood at any lambda: the
+// search ends (it used to run on for ever) and reports the penalty.
+TEST(BoxCox, SearchEndsWhenNoLambdaHasAFiniteLikelihood)
+{
+    const BoxcoxSample s = sampleOf({1e308, -1e308, 3});
+    double fmin = 0;
+    optimizelambda(s, fmin);
+    EXPECT_EQ(fmin, boxcoxpenalty);
+}
