@@ -32,7 +32,7 @@ CellClass classify(std::string_view text, bool lettersCount)
     CellClass k;
     if (text == "?") {
         k.missing = true;
-    } else if (numfmt::parse(text, k.value)) {
+    } else if (numfmt::parse(text, k.value, '.', ',')) { // "1,5" and "1.5" alike, as the table reads them
         k.zero = k.value == 0;
         k.comparable = true;
     } else if (lettersCount && text.size() == 1) {

@@ -57,7 +57,9 @@ TEST(RemoveUninformative, ColumnKinds)
         {{"A", "C"}, false, false, false, false},
         {{"a", "1"}, false, false, false, false},
         {{"Homo", "Pan", "Gorilla"}, false, false, false, true},
-        {{"1,5", "2,5", "?"}, false, false, false, true}, // text here: a comma is not this locale's separator
+        // Numbers read with either decimal separator, as everywhere in the table.
+        {{"1,5", "2,5", "?"}, false, false, false, false},
+        {{"0,0", "0"}, true, false, false, true},
         {{"1.5", " 1.50 ", "?"}, false, false, false, true},
         {{"2", "", "3"}, false, false, false, false},
     };
