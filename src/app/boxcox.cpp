@@ -215,6 +215,5 @@ bool boxcoxtransform(TmainData &data, const Tcolumns &columns, const BoxcoxSampl
             writes.add(c.colnum, row, numfmt::floattostr(y));
         }
     }
-    writes.apply(data);
-    return true;
+    return writes.apply(data);
 }

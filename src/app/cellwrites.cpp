@@ -2,6 +2,7 @@
 
 #include "app/maindata.h"
 #include "app/tablecommand.h"
+#include "platform/modal.h"
 #include "platform/numberformat.h"
 
 void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits)
@@ -11,12 +12,19 @@ void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits)
             add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], digits));
 }
 
-void CellWrites::apply(TmainData &data) const
+bool CellWrites::apply(TmainData &data) const
 {
+    const GridModel &g = data.MainGrid;
+    for (const Cell &c : cells_)
+        if (c.col >= g.colCount() || c.row >= g.rowCount()) {
+            platform::showError(QStringLiteral("The table has changed: the cells to write are no longer all in it"));
+            return false;
+        }
     {
         GridUpdate update(data.MainGrid);
         for (const Cell &c : cells_)
             data.MainGrid.setCell(c.col, c.row, c.text);
     }
     finishTableChange(data);
+    return true;
 }

@@ -17,8 +17,10 @@ public:
     // block was read from, in general format with `digits` significant digits.
     void addblock(const Tmyarray &arr, const TarrayDD &x, int digits);
     // Writes every cell in one update of the grid, marks the table changed
-    // and stores one undo state.
-    void apply(TmainData &data) const;
+    // and stores one undo state. When a cell is no longer in the table
+    // (rows or columns removed since it was read) nothing is written: says
+    // so and returns false.
+    bool apply(TmainData &data) const;
 
 private:
     struct Cell {

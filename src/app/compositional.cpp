@@ -90,6 +90,5 @@ bool compositionaltransform(TmainData &data, const Tmyarray &arr, bool haszero, 
     logratiotransform(x, n, D, t);
     CellWrites writes;
     writes.addblock(arr, x, 6);
-    writes.apply(data);
-    return true;
+    return writes.apply(data);
 }

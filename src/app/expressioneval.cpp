@@ -191,8 +191,7 @@ bool evaluateexpression(TmainData &data, const QString &formula)
             writes.add(col.colnum, row, ismissing(result) ? QStringLiteral("?") : numfmt::floattostr(result));
         }
     }
-    writes.apply(data);
-    return true;
+    return writes.apply(data);
 }
 
 // ---- History ----

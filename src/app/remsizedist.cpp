@@ -131,6 +131,5 @@ bool remsizedisttransform(TmainData &data, const Tmyarray &arr, SizeMethod metho
         return false;
     CellWrites writes;
     writes.addblock(arr, x, 7);
-    writes.apply(data);
-    return true;
+    return writes.apply(data);
 }

@@ -113,3 +113,29 @@ TEST_F(TransformDialogs, DialogDestroyedWhileItsEditHasTheFocus)
     }
     EXPECT_TRUE(tabletest::messages().isEmpty());
 }
+
+// The dialogs write back the cells they read when they opened. When those
+// cells are no longer in the table (rows or columns removed meanwhile), the
+// dialog says so and writes nothing.
+TEST_F(TransformDialogs, CellsRemovedWhileTheDialogIsOpen)
+{
+    for (const char *path : {"Transform > Box-Cox", "Transform > Compositional data transforms",
+                             "Transform > Remove size from distances"}) {
+        SCOPED_TRACE(path);
+        testsupport::modal().clear();
+        table({{"1", "2"}, {"2", "5"}, {"4", "4"}});
+        run(path);
+        Tform *dialog = Tform::front();
+        ASSERT_NE(dialog, nullptr);
+        form().MainGrid.setRowCount(tabletest::row(3)); // data row 3 is gone
+        form().dirtyflag = false;
+        dialog->findChild<QPushButton *>("computeButton")->click();
+        EXPECT_EQ(tabletest::messages(),
+                  QStringList{"The table has changed: the cells to write are no longer all in it"});
+        EXPECT_EQ(cell(1, 1), "1");
+        EXPECT_EQ(cell(2, 2), "5");
+        EXPECT_FALSE(form().dirtyflag);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form().MainGrid.setRowCount(102);
+    }
+}
