@@ -1,6 +1,7 @@
 #include "app/gridclipboard.h"
 
 #include "app/maindata.h"
+#include "app/tablecommand.h"
 #include "platform/colors.h"
 
 #include <QByteArray>
@@ -126,6 +127,9 @@ void pasteCells(TmainData &data, const QString &text)
     const int c0 = firstShown(g.focusCol(), g.colCount(), &GridModel::colWidth, g);
     const int r0 = firstShown(g.focusRow(), g.rowCount(), &GridModel::rowHeight, g);
     const int oldRows = g.rowCount(), oldCols = g.colCount();
+    if (!tableSizeAllowed(std::max<long long>(oldRows, r0 + static_cast<long long>(lines.size())),
+                          std::max<long long>(oldCols, c0 + static_cast<long long>(width))))
+        return;
     data.pasting = true;
     g.beginUpdate();
     if (r0 + static_cast<int>(lines.size()) > oldRows)

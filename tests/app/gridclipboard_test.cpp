@@ -102,3 +102,19 @@ TEST(GridClipboard, PasteSkipsHiddenAttributeCellsAndCutClears)
     d.undo();
     EXPECT_EQ(d.MainGrid.cell(A, R1), "x");
 }
+
+// A clipboard text with one very wide line among very many would grow the
+// table beyond memory: the paste is refused and the table stays as it was.
+TEST(GridClipboard, PasteTooLargeForMemoryIsRefused)
+{
+    TmainData d;
+    d.MainGrid.setFocusCell(A, R1);
+    d.dirtyflag = false;
+    const QString text = QString(15000, QLatin1Char('\t')) + QStringLiteral("x\n") + QStringLiteral("y\n").repeated(15000);
+    pasteCells(d, text);
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"The table would become too large"});
+    EXPECT_EQ(d.MainGrid.rowCount(), 102);
+    EXPECT_EQ(d.MainGrid.colCount(), 30);
+    EXPECT_TRUE(d.MainGrid.isEmpty(A, R1));
+    EXPECT_FALSE(d.dirtyflag);
+}
