@@ -341,6 +341,24 @@ TEST(QuantitativeDistances, MahalanobisOfCollinearColumnsFails)
     EXPECT_TRUE(messages()[0].startsWith("Error in Gauss"));
 }
 
+// A covariance matrix singular only up to rounding: three rows of
+// proportions summing to 1 (rank 2 in three columns), and three rows in
+// four columns. R's solve() refuses both ("computationally singular").
+TEST(QuantitativeDistances, MahalanobisOfRankDeficientCovarianceFails)
+{
+    const TarrayDD tables[] = {rowsof({{0.2, 0.5, 0.3}, {0.1, 0.1, 0.8}, {0.3, 0.3, 0.4}}),
+                               rowsof({{3.1, 0.2, 7.7, 1.5}, {2.4, 5.5, 0.9, 4.2}, {6.8, 1.3, 2.6, 9.0}})};
+    for (const TarrayDD &x : tables) {
+        testsupport::modal().clear();
+        TarrayDD d;
+        int err = 0;
+        distmahalanobis(x, d, 3, int(x.cols()) - 1, err);
+        EXPECT_EQ(err, 1);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages()[0], "Error in Gauss - ill conditioned matrix");
+    }
+}
+
 // A matrix large enough to be spread over the cores and cut into blocks:
 // every pair must still equal the plain formula, both triangles alike.
 TEST(QuantitativeDistances, LargeMatrixEqualsPlainFormula)
