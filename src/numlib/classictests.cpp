@@ -160,10 +160,12 @@ void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
     int j1 = 1, j2 = 1;
     D = 0;
     while (j1 <= na && j2 <= nb) {
+        // Both samples are sorted, so "not above v" is "equal to v"; written
+        // this way a value that is not a number cannot stop the walk.
         const double v = std::min(d1[j1], d2[j2]);
-        while (j1 <= na && d1[j1] == v)
+        while (j1 <= na && !(d1[j1] > v))
             ++j1;
-        while (j2 <= nb && d2[j2] == v)
+        while (j2 <= nb && !(d2[j2] > v))
             ++j2;
         D = std::max(D, std::fabs(double(j2 - 1) / nb - double(j1 - 1) / na));
     }

@@ -148,6 +148,17 @@ TEST(KolmogorovSmirnov, TiesCountedWholeOnBothSides)
     EXPECT_EQ(p, 1);
 }
 
+// A value that is not a number (never from the table, but from a caller's
+// arithmetic) must not stop the walk through the samples.
+TEST(KolmogorovSmirnov, NotANumberEndsTheWalk)
+{
+    TarrayD a{0, 1, std::nan(""), 3}, b{0, 2, 4};
+    double D = -1, p = -1;
+    kstwosample(3, 2, a, b, D, p);
+    EXPECT_GE(D, 0);
+    EXPECT_LE(D, 1);
+}
+
 TEST(RankCorrelation, SpearmanWithTies)
 {
     double D, zd, probd, rs, probrs;
