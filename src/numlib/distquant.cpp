@@ -389,7 +389,9 @@ void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &er
 namespace {
 
 // True when c times its computed inverse is the identity to within 1e-6 in
-// every entry (a dimensionless test, whatever the units of the columns).
+// every entry, measured on the columns standardised to unit variance so that
+// columns in very different units are judged alike: entry (i, j) of the
+// product is scaled by sd[j] / sd[i].
 bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
 {
     for (int i = 1; i <= n; ++i)
@@ -397,6 +399,7 @@ bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
             double s = 0;
             for (int k = 1; k <= n; ++k)
                 s += c[i][k] * inverse[k][j];
+            s *= std::sqrt(c[j][j] / c[i][i]);
             if (!(std::fabs(s - (i == j ? 1.0 : 0.0)) <= 1e-6))
                 return false;
         }
