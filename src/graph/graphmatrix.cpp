@@ -238,8 +238,10 @@ void pdfmatrix(grcontextP grc, const grobject &o, int W, int H)
           << H - t[2].y() << " l W n ";
         pdfstream(grc, e.str());
     }
-    const int left = o.x1 > grc->xscalestart ? static_cast<int>(grc->scalex * (o.x1 - grc->xscalestart)) : 0;
-    const int top = o.y2 < grc->yscaleend ? static_cast<int>(grc->scaley * (grc->yscaleend - o.y2)) : 0;
+    // A matrix that starts beyond the plot area leaves an image of no size.
+    auto inset = [](double pixels, int size) { return pixels > 0 ? static_cast<int>(std::min(pixels, double(size))) : 0; };
+    const int left = inset(grc->scalex * (o.x1 - grc->xscalestart), W - 120);
+    const int top = inset(grc->scaley * (grc->yscaleend - o.y2), H - 140);
     DocText e(DocText::Pdf);
     e << W - left - 120 << " 0 0 " << H - top - 140 << " " << left + 60 << " 70 cm /Im1 Do Q ";
     pdfstream(grc, e.str());
