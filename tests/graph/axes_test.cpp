@@ -173,6 +173,21 @@ TEST(GraphAxes, LabelOptions)
     EXPECT_NE(logsvg.find(">4.0</text>"), std::string::npos);   // 2^2 on the y axis
 }
 
+// Values below 1 on a log axis keep their first significant digit: with the
+// ticks' one decimal 10^-3 would read "0.0".
+TEST(GraphAxes, LogAxisLabelsBelowOneShowTheirValue)
+{
+    UnitGraph g;
+    g.setViewport(-3, 0, -3, 0); // ticks every 0.5 from -3 to 0: one decimal
+    g.grc->logx = true;
+    g.grc->logy = true;
+    const std::string svg = g.svg();
+    for (const char *label : {">0.001</text>", ">0.003</text>", ">0.01</text>", ">0.03</text>", ">0.1</text>",
+                              ">0.3</text>"})
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    EXPECT_EQ(svg.find(">0.0</text>"), std::string::npos);
+}
+
 TEST(GraphAxes, MinimalTickCountOneLeavesOnlyTheTitle)
 {
     UnitGraph g;
