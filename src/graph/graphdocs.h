@@ -92,6 +92,18 @@ std::string pdfplotrect(int W, int H);
 // The content stream, the cross-reference table and the trailer.
 void pdfend(grcontextP grc);
 
+// The cells of a Matrix object (rows x cols) that its PDF image shows: whole
+// cells from column x0 and row y0 (from 0, row 0 at the top) spanning the
+// viewport to its right and bottom edges, spanx by spany cells (beyond the
+// matrix white), in an image of w by h pixels (a sample of a wide span).
+struct PdfMatrixCells {
+    int rows = 0, cols = 0;
+    int x0 = 0, y0 = 0;
+    double spanx = 1, spany = 1;
+    int w = 1, h = 1;
+};
+PdfMatrixCells pdfmatrixcells(const grcontext &grc, const grobject &o);
+
 // The display list holds a Matrix object: its image is then PDF object 6 and
 // the content object 7 (else 6).
 bool hasmatrixobject(const grcontext &grc);
