@@ -19,7 +19,7 @@ DocText &DocText::operator<<(double v)
         s_ += '0';
         return *this;
     }
-    s_ += kind_ == Pdf ? numfmt::plain(std::clamp(v, -farPixel, farPixel), 15, '.') : numfmt::general(v, 15, 0, '.');
+    s_ += kind_ == Pdf ? numfmt::plain(std::clamp(v, -pdfNumberLimit, pdfNumberLimit), 15, '.') : numfmt::general(v, 15, 0, '.');
     return *this;
 }
 

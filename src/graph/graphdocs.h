@@ -11,15 +11,14 @@
 #include <string>
 #include <string_view>
 
-// Pixel coordinates and sizes far outside any page are held at this distance:
-// it keeps them finite in single precision, safe for the rasteriser, and
-// within the numbers a PDF reader accepts.
-constexpr double farPixel = 1e7;
-
 // Builds one line of a document. Numbers are written in general format with
 // up to 15 significant digits and "." as separator; PDF numbers never use an
-// exponent and are held within farPixel. A non-finite number is written as 0,
-// so a document stays valid.
+// exponent and are held within pdfNumberLimit. A non-finite number is written
+// as 0, so a document stays valid.
+// The largest PDF number written: coordinates and sizes far outside any page
+// stay within the integers every PDF reader takes (up to 2^31 - 1).
+constexpr double pdfNumberLimit = 1e9;
+
 class DocText {
 public:
     enum Kind { Svg, Pdf };

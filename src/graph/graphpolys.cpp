@@ -11,6 +11,10 @@
 
 namespace {
 
+// Pixel coordinates far outside any bitmap are held at this distance, so they
+// stay finite in single precision and safe for the rasteriser.
+constexpr double farPixel = 1e7;
+
 // The points in pixels, held in single precision as the documents write them;
 // points that are not finite are left out.
 std::vector<QPointF> pixelpoints(const grcontext &grc, const grobject &o)

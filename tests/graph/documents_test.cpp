@@ -198,7 +198,7 @@ TEST(GraphDocuments, HugeSizesAndPositionsGiveAValidPdf)
 {
     DocText pdf(DocText::Pdf);
     pdf << 1e30 << " " << -1e300;
-    EXPECT_EQ(pdf.str(), "10000000 -10000000");
+    EXPECT_EQ(pdf.str(), "1000000000 -1000000000");
 
     TestGraph g(400, 300, 0, 1e-9, 0, 1);
     addline(g.grc, 0, 0, 1e-9, 1, 1, colors::Black, TStrokeDash::Solid, 1e30);
