@@ -186,6 +186,12 @@ TEST(GraphAxes, LogAxisLabelsBelowOneShowTheirValue)
                               ">0.3</text>"})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     EXPECT_EQ(svg.find(">0.0</text>"), std::string::npos);
+
+    // Non-positive values sit at 10^-10 on a log axis; such labels are short.
+    g.setViewport(-10, 0, -10, 0);
+    const std::string deep = g.svg();
+    for (const char *label : {">1.0E-10</text>", ">1.0E-06</text>", ">0.0001</text>", ">0.01</text>"})
+        EXPECT_NE(deep.find(label), std::string::npos) << label;
 }
 
 TEST(GraphAxes, MinimalTickCountOneLeavesOnlyTheTitle)
