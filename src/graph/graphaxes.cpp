@@ -123,10 +123,22 @@ struct Ticks {
     QString label(double v, bool logaxis, bool linearize) const
     {
         if (logaxis)
-            return QString::fromStdString(numfmt::fixed(std::pow(10.0, v), decimals, 7, '.'));
+            return powerlabel(std::pow(10.0, v));
         if (linearize)
-            return QString::fromStdString(numfmt::fixed(std::pow(2.0, v), decimals, 7, '.'));
+            return powerlabel(std::pow(2.0, v));
         return ticklabel(v, decimals, useexp, intlabels);
+    }
+    // A value of a log or linearised axis with the ticks' decimals, and below 1
+    // with as many as its first significant digit needs, so that 0.001 does
+    // not show as "0.0"; values below 0.0001 in scientific format.
+    QString powerlabel(double shown) const
+    {
+        int places = decimals;
+        if (shown > 0 && shown < 1)
+            places = std::max(places, static_cast<int>(std::ceil(-std::log10(shown) - 1e-9)));
+        if (places > 4)
+            return QString::fromStdString(numfmt::exponent(shown, 2, 2, '.'));
+        return QString::fromStdString(numfmt::fixed(shown, places, 7, '.'));
     }
 };
 

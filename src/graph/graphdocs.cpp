@@ -19,7 +19,7 @@ DocText &DocText::operator<<(double v)
         s_ += '0';
         return *this;
     }
-    s_ += kind_ == Pdf ? numfmt::plain(v, 15, '.') : numfmt::general(v, 15, 0, '.');
+    s_ += kind_ == Pdf ? numfmt::plain(std::clamp(v, -pdfNumberLimit, pdfNumberLimit), 15, '.') : numfmt::general(v, 15, 0, '.');
     return *this;
 }
 
@@ -233,32 +233,48 @@ std::string pdfplotrect(int W, int H)
 
 namespace {
 
-// Truncation toward zero, kept within [lo, hi] (and lo for NaN).
-int truncClamped(double v, int lo, int hi)
-{
-    if (!(v >= lo))
-        return lo;
-    if (v >= hi)
-        return hi;
-    return static_cast<int>(v);
-}
-
-// The colour matrix cropped to the viewport, as an RGB image in hexadecimal.
-// Pixels beyond the matrix are white, the graph's background, as on screen.
-// The size is kept between 1 and this many pixels a side, so a matrix far
-// smaller than the viewport cannot make a huge document.
+// The image's size is kept between 1 and this many pixels a side, so a matrix
+// far smaller than the viewport cannot make a huge document; wider spans of
+// cells are sampled.
 constexpr int maxImageSide = 4096;
 
+// The first whole cell (from 0) of a side of `cells` cells that reaches into
+// the viewport, and the number of cells from there to the viewport's far edge.
+void cellspan(double nearedge, double faredge, int cells, int &first, double &span)
+{
+    first = nearedge > 0 ? static_cast<int>(std::min(std::floor(nearedge), double(cells))) : 0;
+    span = std::ceil(faredge) - first;
+    if (!(span >= 1))
+        span = 1;
+}
+
+} // namespace
+
+PdfMatrixCells pdfmatrixcells(const grcontext &grc, const grobject &o)
+{
+    PdfMatrixCells c;
+    c.rows = std::max(0, o.matrix->rows() - 1);
+    c.cols = std::max(0, o.matrix->cols() - 1);
+    const double left = c.cols * (grc.xscalestart - o.x1) / (o.x2 - o.x1);
+    const double right = c.cols * (grc.xscaleend - o.x1) / (o.x2 - o.x1);
+    const double top = c.rows * (1 - (grc.yscaleend - o.y1) / (o.y2 - o.y1));
+    const double bottom = c.rows * (1 - (grc.yscalestart - o.y1) / (o.y2 - o.y1));
+    cellspan(left, right, c.cols, c.x0, c.spanx);
+    cellspan(top, bottom, c.rows, c.y0, c.spany);
+    c.w = static_cast<int>(std::min(c.spanx, double(maxImageSide)));
+    c.h = static_cast<int>(std::min(c.spany, double(maxImageSide)));
+    return c;
+}
+
+namespace {
+
+// The colour matrix's cells over the viewport as an RGB image in hexadecimal.
+// Pixels beyond the matrix are white, the graph's background, as on screen.
 void pdfmatriximage(grcontextP grc, const grobject &o)
 {
     const TarrayDD &m = *o.matrix;
-    const int rows = std::max(0, m.rows() - 1), cols = std::max(0, m.cols() - 1);
-    const double left = std::max(0.0, cols * (grc->xscalestart - o.x1) / (o.x2 - o.x1));
-    const double top = std::max(0.0, rows * (1 - (grc->yscaleend - o.y1) / (o.y2 - o.y1)));
-    const double right = cols * (grc->xscaleend - o.x1) / (o.x2 - o.x1);
-    const double bottom = rows * (1 - (grc->yscalestart - o.y1) / (o.y2 - o.y1));
-    const int x0 = truncClamped(left, 0, maxImageSide), y0 = truncClamped(top, 0, maxImageSide);
-    const int w = truncClamped(right - left, 1, maxImageSide), h = truncClamped(bottom - top, 1, maxImageSide);
+    const PdfMatrixCells c = pdfmatrixcells(*grc, o);
+    const int w = c.w, h = c.h;
 
     std::string &f = grc->pdffile;
     pdfwriteln(f, "6 0 obj << /Type /XObject /Subtype /Image");
@@ -273,11 +289,11 @@ void pdfmatriximage(grcontextP grc, const grobject &o)
     hex.reserve(size_t(6) * w * h + 24);
     char buf[8];
     for (int v = 0; v < h; ++v) {
-        const int i = y0 + v + 1;
+        const double i = c.y0 + std::floor(v * c.spany / h) + 1;
         for (int u = 0; u < w; ++u) {
-            const int j = x0 + u + 1;
-            const TAlphaColor c = (i <= rows && j <= cols) ? gradientcolor(*grc, m[i][j]) : colors::White;
-            std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(c & 0xFFFFFF));
+            const double j = c.x0 + std::floor(u * c.spanx / w) + 1;
+            const TAlphaColor colour = (i <= c.rows && j <= c.cols) ? gradientcolor(*grc, m[int(i)][int(j)]) : colors::White;
+            std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(colour & 0xFFFFFF));
             hex.append(buf, 6);
         }
     }

@@ -13,7 +13,12 @@
 
 // Builds one line of a document. Numbers are written in general format with
 // up to 15 significant digits and "." as separator; PDF numbers never use an
-// exponent. A non-finite number is written as 0, so a document stays valid.
+// exponent and are held within pdfNumberLimit. A non-finite number is written
+// as 0, so a document stays valid.
+// The largest PDF number written: coordinates and sizes far outside any page
+// stay within the integers every PDF reader takes (up to 2^31 - 1).
+constexpr double pdfNumberLimit = 1e9;
+
 class DocText {
 public:
     enum Kind { Svg, Pdf };
@@ -85,6 +90,18 @@ void pdfframe(grcontextP grc, int W, int H);
 std::string pdfplotrect(int W, int H);
 // The content stream, the cross-reference table and the trailer.
 void pdfend(grcontextP grc);
+
+// The cells of a Matrix object (rows x cols) that its PDF image shows: whole
+// cells from column x0 and row y0 (from 0, row 0 at the top) spanning the
+// viewport to its right and bottom edges, spanx by spany cells (beyond the
+// matrix white), in an image of w by h pixels (a sample of a wide span).
+struct PdfMatrixCells {
+    int rows = 0, cols = 0;
+    int x0 = 0, y0 = 0;
+    double spanx = 1, spany = 1;
+    int w = 1, h = 1;
+};
+PdfMatrixCells pdfmatrixcells(const grcontext &grc, const grobject &o);
 
 // The display list holds a Matrix object: its image is then PDF object 6 and
 // the content object 7 (else 6).

@@ -126,8 +126,13 @@ TarrayD histogramvalues(const TarrayD &values, double min, double max)
 std::vector<int> histogramcounts(const TarrayD &counted, int bins, double min, double max)
 {
     std::vector<int> count(bins + 1, 0);
-    for (int i = 1; i <= rows(counted); ++i)
-        ++count[std::min(static_cast<int>(bins * (counted[i] - min) / (max - min)), bins - 1) + 1];
+    for (int i = 1; i <= rows(counted); ++i) {
+        double q = bins * (counted[i] - min) / (max - min);
+        // Values near the largest doubles overflow; their halves do not.
+        if (!std::isfinite(q))
+            q = bins * ((0.5 * counted[i] - 0.5 * min) / (0.5 * max - 0.5 * min));
+        ++count[q > 0 ? static_cast<int>(std::min(q, bins - 1.0)) + 1 : 1];
+    }
     return count;
 }
 

@@ -222,9 +222,8 @@ void svgmatrix(grcontextP grc, const grobject &o, const QImage &raster)
 }
 
 // The image of the document's first Matrix object (made by the PDF writer
-// from the cells in view, from the viewport's top left or the matrix's own
-// left and top edges) stretched over the plot area from those edges.
-void pdfmatrix(grcontextP grc, const grobject &o, int W, int H)
+// from the cells in view), inside the mask.
+void pdfmatrix(grcontextP grc, const grobject &o, int H)
 {
     pdfstream(grc, "q ");
     if (o.symbol == CircleMask) {
@@ -238,10 +237,16 @@ void pdfmatrix(grcontextP grc, const grobject &o, int W, int H)
           << H - t[2].y() << " l W n ";
         pdfstream(grc, e.str());
     }
-    const int left = o.x1 > grc->xscalestart ? static_cast<int>(grc->scalex * (o.x1 - grc->xscalestart)) : 0;
-    const int top = o.y2 < grc->yscaleend ? static_cast<int>(grc->scaley * (grc->yscaleend - o.y2)) : 0;
+    // The image lies over the world rectangle of the cells it holds; the
+    // plot-area clip cuts what reaches beyond the viewport.
+    const PdfMatrixCells c = pdfmatrixcells(*grc, o);
+    const double cw = (o.x2 - o.x1) / c.cols, ch = (o.y2 - o.y1) / c.rows;
+    double left = o.x1 + c.x0 * cw, top = o.y2 - c.y0 * ch;
+    double right = o.x1 + (c.x0 + c.spanx) * cw, bottom = o.y2 - (c.y0 + c.spany) * ch;
+    topixel(*grc, left, top);
+    topixel(*grc, right, bottom);
     DocText e(DocText::Pdf);
-    e << W - left - 120 << " 0 0 " << H - top - 140 << " " << left + 60 << " 70 cm /Im1 Do Q ";
+    e << right - left << " 0 0 " << bottom - top << " " << left << " " << H - bottom << " cm /Im1 Do Q ";
     pdfstream(grc, e.str());
 }
 
@@ -262,5 +267,5 @@ void drawmatrix(grcontextP grc, int index, TCanvas &canvas)
     if (grc->svg)
         svgmatrix(grc, o, raster);
     if (grc->pdf)
-        pdfmatrix(grc, o, W, H);
+        pdfmatrix(grc, o, H);
 }

@@ -154,16 +154,20 @@ void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
     }
     sortvec(na, d1);
     sortvec(nb, d2);
+    // The two distribution functions are compared only after every value
+    // equal to the current one has been taken from both samples: inside a
+    // run of ties they are not yet at their value there.
     int j1 = 1, j2 = 1;
-    double f1 = 0, f2 = 0;
     D = 0;
     while (j1 <= na && j2 <= nb) {
-        const double u = d1[j1], w = d2[j2];
-        if (u <= w)
-            f1 = double(j1++) / na;
-        if (u >= w)
-            f2 = double(j2++) / nb;
-        D = std::max(D, std::fabs(f2 - f1));
+        // Both samples are sorted, so "not above v" is "equal to v"; written
+        // this way a value that is not a number cannot stop the walk.
+        const double v = std::min(d1[j1], d2[j2]);
+        while (j1 <= na && !(d1[j1] > v))
+            ++j1;
+        while (j2 <= nb && !(d2[j2] > v))
+            ++j2;
+        D = std::max(D, std::fabs(double(j2 - 1) / nb - double(j1 - 1) / na));
     }
     const double en = std::sqrt(double(na) * nb / (na + nb));
     p = probks((en + 0.12 + 0.11 / en) * D);

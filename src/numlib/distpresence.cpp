@@ -34,8 +34,9 @@ public:
 
     counts pair(int i, int j) const
     {
-        const std::uint64_t *pi = &present_[size_t(i) * words_], *pj = &present_[size_t(j) * words_];
-        const std::uint64_t *ki = &known_[size_t(i) * words_], *kj = &known_[size_t(j) * words_];
+        // Pointer arithmetic, not indexing: without columns the vectors are empty.
+        const std::uint64_t *pi = present_.data() + size_t(i) * words_, *pj = present_.data() + size_t(j) * words_;
+        const std::uint64_t *ki = known_.data() + size_t(i) * words_, *kj = known_.data() + size_t(j) * words_;
         counts n;
         for (int w = 0; w < words_; ++w) {
             n.a += std::popcount(pi[w] & pj[w]);

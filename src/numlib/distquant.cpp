@@ -3,6 +3,7 @@
 #include "numlib/distpairs.h"
 #include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
+#include "numlib/numericmessage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -385,6 +386,28 @@ void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &er
     }), err, silent); // fails only when the matrix does not fit in memory
 }
 
+namespace {
+
+// True when c times its computed inverse is the identity to within 1e-6 in
+// every entry, measured on the columns standardised to unit variance so that
+// columns in very different units are judged alike: entry (i, j) of the
+// product is scaled by sd[j] / sd[i].
+bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            double s = 0;
+            for (int k = 1; k <= n; ++k)
+                s += c[i][k] * inverse[k][j];
+            s *= std::sqrt(c[j][j] / c[i][i]);
+            if (!(std::fabs(s - (i == j ? 1.0 : 0.0)) <= 1e-6))
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
 void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
 {
     // The covariance matrix of the columns over all rows, each pair of
@@ -411,9 +434,17 @@ void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
                 }
             inverse[k1][k2] = c > 1 ? s / (c - 1) : 0.0;
         }
+    const TarrayDD covariance = inverse;
     TarrayDD rhs(ncols + 1, 2);
     int inverr = 0;
     gaussjordan(inverse, ncols, rhs, 1, inverr, false);
+    if (inverr == 0 && !invertedwell(covariance, inverse, ncols)) {
+        // Rounding left nonzero pivots in a singular covariance matrix (more
+        // columns than rows, or columns that sum to a constant): its
+        // "inverse" would give distances without meaning.
+        shownumericerror(QStringLiteral("Error in Gauss - ill conditioned matrix"));
+        inverr = 1;
+    }
     if (inverr != 0) {
         dist.setlength(nrows + 1, nrows + 1);
         err = 1;

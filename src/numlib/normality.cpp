@@ -246,7 +246,9 @@ double lillieforsP(double l, int n)
         p += c * power;
         power *= A;
     }
-    return p < 0 ? 0.0001 : p;
+    // The polynomial rises steeply past 1 for a sample that fits well (small
+    // l); a probability stops at 1.
+    return p < 0 ? 0.0001 : std::min(p, 1.0);
 }
 
 // The Anderson-Darling sum for the ascending standardised z[1..n]: the

@@ -9,8 +9,8 @@ namespace {
 
 // The eigenvectors of the covariance matrix (divisor n - 1) of the given
 // coordinates, in descending order of eigenvalue, each eigenvalue made
-// non-negative together with its column.
-TarrayDD principalDirections(const std::array<const TarrayD *, 3> &coords, int dim, int n)
+// non-negative together with its column; d receives the eigenvalues.
+TarrayDD principalDirections(const std::array<const TarrayD *, 3> &coords, int dim, int n, TarrayD &d)
 {
     TarrayD mean(dim + 1);
     for (int a = 1; a <= dim; ++a) {
@@ -27,7 +27,7 @@ TarrayDD principalDirections(const std::array<const TarrayD *, 3> &coords, int d
                 s += ((*coords[a - 1])[i] - mean[a]) * ((*coords[b - 1])[i] - mean[b]);
             c[a][b] = s / (n - 1);
         }
-    TarrayD d(dim + 1);
+    d.assign(dim + 1, 0.0);
     TarrayDD v(dim + 1, dim + 1);
     int nrot = 0;
     jacobieigen(c, dim, d, v, nrot, false);
@@ -45,8 +45,11 @@ TarrayDD principalDirections(const std::array<const TarrayD *, 3> &coords, int d
 
 void principalaxes2d(TarrayD &x, TarrayD &y, int n)
 {
-    const TarrayDD v = principalDirections({&x, &y, nullptr}, 2, n);
-    const double theta = std::atan2(v[2][1], v[1][1]);
+    TarrayD d;
+    const TarrayDD v = principalDirections({&x, &y, nullptr}, 2, n, d);
+    // With equal spread in every direction (identical points, or a square)
+    // there is no major axis to turn onto x: the points stay as they are.
+    const double theta = d[1] == d[2] ? 0.0 : std::atan2(v[2][1], v[1][1]);
     const double c = std::cos(theta), s = std::sin(theta);
     for (int i = 1; i <= n; ++i) {
         const double xi = x[i], yi = y[i];
@@ -57,7 +60,8 @@ void principalaxes2d(TarrayD &x, TarrayD &y, int n)
 
 void principalaxes3d(TarrayD &x, TarrayD &y, TarrayD &z, int n)
 {
-    const TarrayDD v = principalDirections({&x, &y, &z}, 3, n);
+    TarrayD d;
+    const TarrayDD v = principalDirections({&x, &y, &z}, 3, n, d);
     for (int i = 1; i <= n; ++i) {
         const double xi = x[i], yi = y[i], zi = z[i];
         x[i] = v[1][1] * xi + v[2][1] * yi + v[3][1] * zi;

@@ -1,6 +1,5 @@
 #include "plots/networkUnit.h"
 
-#include "app/maindata.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -49,17 +48,19 @@ TnetworkForm::TnetworkForm(QWidget *owner) : TplotForm(owner, 424, 450, QStringL
 
 void TnetworkForm::execute()
 {
-    // A window run again keeps its graph and what was set for it.
-    TmainData::freearray(arr);
-    if (!takearray(false))
+    // A window run again keeps its graph and what was set for it; refused
+    // data take the graph with them, so that nothing re-plots without data.
+    if (!takearray(false)) {
+        restart();
         return;
+    }
     cutoff = 50;
     cutoffEdit->setText(QStringLiteral("50"));
     cutofftext = cutoffEdit->text();
     processing = false;
     if (arr->numrows < 2 || arr->numcolumns < 2) {
         platform::showError(QStringLiteral("At least 2 rows and 2 columns required"));
-        TmainData::freearray(arr);
+        restart();
         return;
     }
     recompute();

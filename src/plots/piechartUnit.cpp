@@ -1,6 +1,5 @@
 #include "plots/piechartUnit.h"
 
-#include "app/maindata.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 
@@ -88,15 +87,19 @@ QString TpiechartForm::checkselection() const
     return {};
 }
 
-// A second run keeps the graph and what the settings window set in it.
+// A second run keeps the graph and what the settings window set in it;
+// refused data take the graph with them, so that nothing re-plots without
+// data.
 void TpiechartForm::execute()
 {
-    if (!takedatacolumns())
+    if (!takedatacolumns()) {
+        restart();
         return;
+    }
     const QString refused = checkselection();
     if (!refused.isEmpty()) {
         platform::showError(refused);
-        TmainData::freecolumns(columns);
+        restart();
         return;
     }
     {

@@ -41,13 +41,13 @@ void polarpoint(double angle, double radius, bool geographic, double &x, double 
     y = radius * std::sin(theta);
 }
 
-void polarpoints(const Tcolumn &angles, const Tcolumn &radii, bool geographic, TarrayD &x, TarrayD &y, double &R)
+void polarpoints(const TarrayD &angles, const TarrayD &radii, bool geographic, TarrayD &x, TarrayD &y, double &R)
 {
-    const int n = angles.nall;
+    const int n = static_cast<int>(angles.size()) - 1;
     x.assign(n + 1, missingcode);
     y.assign(n + 1, missingcode);
     for (int i = 1; i <= n; ++i) {
-        const double a = angles.vec[i], r = radii.vec[i];
+        const double a = angles[i], r = radii[i];
         if (ismissing(a) || ismissing(r))
             continue;
         R = std::max(R, std::fabs(r));
@@ -173,7 +173,10 @@ void TpolarplotForm::columnsplot()
 void TpolarplotForm::plotseries(int k, TAlphaColor colour, bool grouped, double &R)
 {
     TarrayD x, y;
-    polarpoints(columns->columnlist[2 * k - 2], columns->columnlist[2 * k - 1], geoCheck->isChecked(), x, y, R);
+    // Placed by row, so that a pair starting lower keeps its rows' symbols,
+    // colours and names.
+    polarpoints(valuesbyrow(*columns, columns->columnlist[2 * k - 2]),
+                valuesbyrow(*columns, columns->columnlist[2 * k - 1]), geoCheck->isChecked(), x, y, R);
     const int n = static_cast<int>(x.size()) - 1;
     const TarrayCol seriescolours(n + 1, colour);
     // The rows' own attributes, or in grouped mode the series' own.

@@ -14,7 +14,7 @@ class QRadioButton;
 void polarpoint(double angle, double radius, bool geographic, double &x, double &y);
 // The points of a pair of columns, row i at x[i], y[i] (both missing when
 // the angle or the radius is); R is raised to the largest radius size.
-void polarpoints(const Tcolumn &angles, const Tcolumn &radii, bool geographic, TarrayD &x, TarrayD &y, double &R);
+void polarpoints(const TarrayD &angles, const TarrayD &radii, bool geographic, TarrayD &x, TarrayD &y, double &R);
 
 enum class Tpolargrid { None, Coarse, Fine };
 // The grid for radius R: Coarse two circles (R, R / 2), the two axes and

@@ -63,11 +63,15 @@ TstackedchartForm::TstackedchartForm(QWidget *owner) : TplotForm(owner, 392, 360
     resize(566, 405);
 }
 
-// A second run keeps the graph and what the settings window set in it.
+// A second run keeps the graph and what the settings window set in it;
+// refused data take the graph with them, so that nothing re-plots without
+// data.
 void TstackedchartForm::execute()
 {
     if (takearray(false))
         showplot();
+    else
+        restart();
 }
 
 void TstackedchartForm::columnsplot()

@@ -208,7 +208,7 @@ void TvennForm::plot3()
     if (numbersCheck->isChecked()) {
         for (int i = 0; i < 7; ++i) {
             double lx, ly;
-            label_position(lx, ly, regions[i]);
+            venn3_label_point(lx, ly, regions[i], i, cx, cy, r);
             if (!ismissing(lx))
                 addtextcenter(grc, lx, ly, 2, colors::Black, valuetext(data.values[i]), true);
         }

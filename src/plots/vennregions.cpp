@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -524,4 +525,50 @@ void compute_venn3_regions(const double centersx[3], const double centersy[3], c
     split(regabbc, regabbcc, aB, 2);
     split(aC, discarded, circle[2], 0);
     split(regabcc, discarded, aC, 1);
+}
+
+namespace {
+
+// How far (x, y) lies inside the region of circles `members`: the least
+// distance to an edge, negative when on the wrong side of one.
+double regionmargin(double x, double y, int members, const double cx[3], const double cy[3], const double r[3])
+{
+    double margin = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 3; ++c) {
+        const double inside = r[c] - std::hypot(x - cx[c], y - cy[c]);
+        margin = std::min(margin, (members >> c & 1) ? inside : -inside);
+    }
+    return margin;
+}
+
+} // namespace
+
+void venn3_label_point(double &x, double &y, const Tregion &region, int i, const double centersx[3],
+                       const double centersy[3], const double radii[3])
+{
+    const int members = i + 1;
+    label_position(x, y, region);
+    if (!ismissing(x) && regionmargin(x, y, members, centersx, centersy, radii) > 0)
+        return;
+    // The region lies within the box its circles have in common.
+    double x1 = -std::numeric_limits<double>::infinity(), x2 = -x1, y1 = x1, y2 = x2;
+    for (int c = 0; c < 3; ++c)
+        if (members >> c & 1) {
+            x1 = std::max(x1, centersx[c] - radii[c]);
+            x2 = std::min(x2, centersx[c] + radii[c]);
+            y1 = std::max(y1, centersy[c] - radii[c]);
+            y2 = std::min(y2, centersy[c] + radii[c]);
+        }
+    constexpr int steps = 200;
+    double best = 0;
+    for (int p = 0; p <= steps; ++p)
+        for (int q = 0; q <= steps; ++q) {
+            const double px = x1 + (x2 - x1) * p / steps, py = y1 + (y2 - y1) * q / steps;
+            const double margin = regionmargin(px, py, members, centersx, centersy, radii);
+            if (margin > best) {
+                best = margin;
+                x = px;
+                y = py;
+            }
+        }
 }

@@ -105,3 +105,12 @@ void subtract_and_intersect_circle(Tregion &sub, Tregion &inter, const Tregion &
 void compute_venn3_regions(const double centersx[3], const double centersy[3], const double radii[3],
                            Tregion &regaabc, Tregion &regabbc, Tregion &regaabbc, Tregion &regabcc,
                            Tregion &regaabcc, Tregion &regabbcc, Tregion &regaabbcc);
+
+// The point where region i (0 to 6, in the order above; its circles are the
+// bits of i + 1, A = 1, B = 2, C = 4) of circles A, B, C has its number:
+// the region's label point when that lies in the region, else the point of
+// the region farthest from the circles' edges. Nested and touching circles
+// can leave the label point of an arc-bounded region in another region. A
+// region with no room at all keeps its label point.
+void venn3_label_point(double &x, double &y, const Tregion &region, int i, const double centersx[3],
+                       const double centersy[3], const double radii[3]);

@@ -173,6 +173,27 @@ TEST(GraphAxes, LabelOptions)
     EXPECT_NE(logsvg.find(">4.0</text>"), std::string::npos);   // 2^2 on the y axis
 }
 
+// Values below 1 on a log axis keep their first significant digit: with the
+// ticks' one decimal 10^-3 would read "0.0".
+TEST(GraphAxes, LogAxisLabelsBelowOneShowTheirValue)
+{
+    UnitGraph g;
+    g.setViewport(-3, 0, -3, 0); // ticks every 0.5 from -3 to 0: one decimal
+    g.grc->logx = true;
+    g.grc->logy = true;
+    const std::string svg = g.svg();
+    for (const char *label : {">0.001</text>", ">0.003</text>", ">0.01</text>", ">0.03</text>", ">0.1</text>",
+                              ">0.3</text>"})
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    EXPECT_EQ(svg.find(">0.0</text>"), std::string::npos);
+
+    // Non-positive values sit at 10^-10 on a log axis; such labels are short.
+    g.setViewport(-10, 0, -10, 0);
+    const std::string deep = g.svg();
+    for (const char *label : {">1.0E-10</text>", ">1.0E-06</text>", ">0.0001</text>", ">0.01</text>"})
+        EXPECT_NE(deep.find(label), std::string::npos) << label;
+}
+
 TEST(GraphAxes, MinimalTickCountOneLeavesOnlyTheTitle)
 {
     UnitGraph g;

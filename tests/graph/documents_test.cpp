@@ -191,6 +191,25 @@ TEST(GraphDocuments, UserTextsGiveValidDocuments)
     expectValidPdf(g.pdf());
 }
 
+// Sizes and positions of many orders of magnitude (a line width or a bubble
+// radius read from a basket file, a colour matrix far beside a zoomed
+// viewport) are held within what a PDF reader takes as a number.
+TEST(GraphDocuments, HugeSizesAndPositionsGiveAValidPdf)
+{
+    DocText pdf(DocText::Pdf);
+    pdf << 1e30 << " " << -1e300;
+    EXPECT_EQ(pdf.str(), "1000000000 -1000000000");
+
+    TestGraph g(400, 300, 0, 1e-9, 0, 1);
+    addline(g.grc, 0, 0, 1e-9, 1, 1, colors::Black, TStrokeDash::Solid, 1e30);
+    addbubble(g.grc, 5e-10, 0.5, 1e300, colors::Black, 0xFFFFFF00u, false, 0);
+    TarrayDD cells(3, 3);
+    addmatrix(g.grc, cells, 1, 0, 2, 1, 0, 0, false);
+    const std::string doc = g.pdf();
+    EXPECT_FALSE(QRegularExpression("[0-9]{12}").match(QString::fromStdString(doc)).hasMatch());
+    expectValidPdf(doc);
+}
+
 TEST(GraphDocuments, NothingIsWrittenForAnEmptyViewportOrSmallBitmap)
 {
     TestGraph g(400, 300, 1, 1, 0, 1);

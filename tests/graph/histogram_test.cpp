@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 
 using namespace graphtest;
@@ -103,6 +104,17 @@ TEST(GraphHistogram, CountsWithAUserRange)
     EXPECT_NEAR(limits[2]->y1, 0.69291794909755522, 1e-9);
     EXPECT_NEAR(limits[2]->y2, 5.71163902651941857, 1e-9);
     EXPECT_EQ(limits[1]->x1, 5); // the middle of bin 2
+}
+
+// Values near the largest doubles: bins * (value - min) overflows, and each
+// value still lands in its own bin.
+TEST(GraphHistogram, CountsOfHugeValues)
+{
+    const double big = std::numeric_limits<double>::max();
+    const TarrayD values = {0, -big, -0.5 * big, 0, 0.6 * big, big};
+    EXPECT_EQ(histogramcounts(values, 4, -big, big), (std::vector<int>{0, 1, 1, 1, 2}));
+    EXPECT_EQ(histogramcounts({0, 0, 1e307, big}, 20, 0, big), (std::vector<int>{0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                                 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 }
 
 TEST(GraphHistogram, ConfidenceBarsOfEmptyAndFullBins)

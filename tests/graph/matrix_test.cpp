@@ -166,3 +166,54 @@ TEST(GraphMatrix, Documents)
     EXPECT_EQ(countOf(g.svg(), "<clipPath id=\"MYCLIP\"> <ellipse"), 1);
     EXPECT_EQ(countOf(g.pdf(), " c W n"), 1);
 }
+
+namespace {
+// The hexadecimal pixels of a PDF's matrix image.
+std::string pdfimagehex(const std::string &pdf)
+{
+    const std::vector<std::string> lines = splitLines(pdf);
+    const auto hex = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string &l) { return l.ends_with("> endstream endobj"); });
+    return hex == lines.end() ? std::string() : hex->substr(0, hex->size() - std::string("> endstream endobj").size());
+}
+
+std::string hexcolour(TAlphaColor c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(c & 0xFFFFFF));
+    return buf;
+}
+} // namespace
+
+// The PDF places the image over the cells it holds, as the screen does, also
+// when the viewport's edges cut through cells; a span of cells wider than the
+// image is sampled across its whole width.
+TEST(GraphMatrix, PdfImageCoversItsCellsOnly)
+{
+    MatrixGraph g(-1, 3.5, 0.5, 3);
+    addmatrix(g.grc, cells({{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}}), 0, 0, 4, 3, 1, NoMask, false);
+    std::string pdf = g.pdf();
+    EXPECT_TRUE(hasLine(pdf, "/Width 4"));
+    EXPECT_TRUE(hasLine(pdf, "/Height 3"));
+    // World x 0..4 is pixel 60 + 240 (x + 1) / 4.5; world y 0..3 is page
+    // y 70 + 220 (y - 0.5) / 2.5.
+    EXPECT_TRUE(hasLine(pdf, "q ")) << pdf.substr(0, 400);
+    EXPECT_NE(pdf.find("213.333333333333 0 0 264 113.333333333333 26 cm /Im1 Do Q "), std::string::npos);
+    expectValidPdf(pdf);
+
+    MatrixGraph wide(0, 5000, 0, 1);
+    wide.grc->colorscalemax = 5000;
+    TarrayDD row(2, 5001);
+    for (int j = 1; j <= 5000; ++j)
+        row[1][j] = j;
+    addmatrix(wide.grc, row, 0, 0, 5000, 1, 1, NoMask, false);
+    pdf = wide.pdf();
+    EXPECT_TRUE(hasLine(pdf, "/Width 4096"));
+    const std::string hex = pdfimagehex(pdf);
+    ASSERT_EQ(hex.size(), 6u * 4096);
+    // Pixel u shows cell 1 + floor(u * 5000 / 4096).
+    EXPECT_EQ(hex.substr(0, 6), hexcolour(gradientcolor(*wide.grc, 1)));
+    EXPECT_EQ(hex.substr(6 * 2048, 6), hexcolour(gradientcolor(*wide.grc, 2501)));
+    EXPECT_EQ(hex.substr(6 * 4095, 6), hexcolour(gradientcolor(*wide.grc, 4999)));
+    expectValidPdf(pdf);
+}

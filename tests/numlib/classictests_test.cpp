@@ -134,6 +134,31 @@ TEST(KolmogorovSmirnov, DistanceAndP)
     EXPECT_EQ(p, 1);
 }
 
+TEST(KolmogorovSmirnov, TiesCountedWholeOnBothSides)
+{
+    // R ks.test: the distribution functions differ only where a run of
+    // tied values has been passed in both samples.
+    TarrayD a{0, 1, 1, 2}, b{0, 1, 2, 2, 3};
+    double D, p;
+    kstwosample(3, 4, a, b, D, p);
+    EXPECT_DOUBLE_EQ(D, 5.0 / 12);
+    TarrayD c{0, 1, 1}, d{0, 1};
+    kstwosample(2, 1, c, d, D, p);
+    EXPECT_EQ(D, 0);
+    EXPECT_EQ(p, 1);
+}
+
+// A value that is not a number (never from the table, but from a caller's
+// arithmetic) must not stop the walk through the samples.
+TEST(KolmogorovSmirnov, NotANumberEndsTheWalk)
+{
+    TarrayD a{0, 1, std::nan(""), 3}, b{0, 2, 4};
+    double D = -1, p = -1;
+    kstwosample(3, 2, a, b, D, p);
+    EXPECT_GE(D, 0);
+    EXPECT_LE(D, 1);
+}
+
 TEST(RankCorrelation, SpearmanWithTies)
 {
     double D, zd, probd, rs, probrs;

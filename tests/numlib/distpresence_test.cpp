@@ -65,6 +65,8 @@ TEST(PresenceDistances, RowsWithoutPresencesAreAtOne)
     for (Builder b : {distdice, distjaccard, distkulczynski, distochiai, distsimpson}) {
         const TarrayDD d = builtwith(b, x);
         expectmatrix(d, {{1, 1}, {1, 1}});
+        // Rows without any column: nothing present either.
+        expectmatrix(builtwith(b, TarrayDD(3, 1)), {{1, 1}, {1, 1}});
     }
 }
 

@@ -341,6 +341,49 @@ TEST(QuantitativeDistances, MahalanobisOfCollinearColumnsFails)
     EXPECT_TRUE(messages()[0].startsWith("Error in Gauss"));
 }
 
+// A covariance matrix singular only up to rounding: three rows of
+// proportions summing to 1 (rank 2 in three columns), and three rows in
+// four columns. R's solve() refuses both ("computationally singular").
+TEST(QuantitativeDistances, MahalanobisOfRankDeficientCovarianceFails)
+{
+    const TarrayDD tables[] = {rowsof({{0.2, 0.5, 0.3}, {0.1, 0.1, 0.8}, {0.3, 0.3, 0.4}}),
+                               rowsof({{3.1, 0.2, 7.7, 1.5}, {2.4, 5.5, 0.9, 4.2}, {6.8, 1.3, 2.6, 9.0}})};
+    for (const TarrayDD &x : tables) {
+        testsupport::modal().clear();
+        TarrayDD d;
+        int err = 0;
+        distmahalanobis(x, d, 3, int(x.cols()) - 1, err);
+        EXPECT_EQ(err, 1);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages()[0], "Error in Gauss - ill conditioned matrix");
+    }
+}
+
+// The distance does not depend on the units of the columns: the same
+// correlated data with columns scaled by 1e9 and 1e-9 give the same matrix,
+// with no message.
+TEST(QuantitativeDistances, MahalanobisIgnoresTheUnitsOfTheColumns)
+{
+    const TarrayDD rows = rowsof({{1.0, 2.1, 0.3}, {2.0, 3.9, 1.1}, {3.0, 6.2, 0.2},
+                                  {4.0, 7.8, 2.5}, {5.0, 10.3, 1.9}, {6.0, 11.7, 0.7}});
+    TarrayDD scaled = rows;
+    for (int i = 1; i <= 6; ++i) {
+        scaled[i][1] *= 1e9;
+        scaled[i][2] *= 1e-9;
+    }
+    testsupport::modal().clear();
+    TarrayDD plain, wide;
+    int err1 = 0, err2 = 0;
+    distmahalanobis(rows, plain, 6, 3, err1);
+    distmahalanobis(scaled, wide, 6, 3, err2);
+    ASSERT_EQ(err1, 0);
+    ASSERT_EQ(err2, 0);
+    EXPECT_TRUE(messages().isEmpty());
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            EXPECT_NEAR(wide[i][j], plain[i][j], 1e-9 * (1 + plain[i][j]));
+}
+
 // A matrix large enough to be spread over the cores and cut into blocks:
 // every pair must still equal the plain formula, both triangles alike.
 TEST(QuantitativeDistances, LargeMatrixEqualsPlainFormula)

@@ -139,6 +139,13 @@ TEST(Lilliefors, DistanceAndTabulatedP)
     TarrayD skewed{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50};
     lilliefors(skewed, 30, 0, l, p, pmc);
     EXPECT_EQ(p, 0.0001);
+
+    // A sample that fits well: D = 0.0780717 (scipy), where the
+    // approximation gives 7.3e5; a probability is at most 1.
+    TarrayD close{0, -1.3, -0.8, -0.4, -0.1, 0.1, 0.4, 0.8, 1.3};
+    lilliefors(close, 8, 0, l, p, pmc);
+    EXPECT_NEAR(l, 0.07807173636853287, 1e-7); // normal tail good to about 1e-8
+    EXPECT_EQ(p, 1);
 }
 
 TEST(AndersonDarling, StatisticAndP)

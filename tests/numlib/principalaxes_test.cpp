@@ -46,6 +46,16 @@ TEST(PrincipalAxes, TwoDimensionalCases)
     principalaxes2d(x, y, 3);
     expectPoints(x, y, {{0, 0}, {1.414214, 0}, {2.828427, 0}});
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+
+    // No major axis (a zero or a round covariance matrix): nothing turns.
+    x = vec({1, 1, 1});
+    y = vec({2, 2, 2});
+    principalaxes2d(x, y, 3);
+    expectPoints(x, y, {{1, 2}, {1, 2}, {1, 2}});
+    x = vec({-1, 1, 1, -1});
+    y = vec({-1, -1, 1, 1});
+    principalaxes2d(x, y, 4);
+    expectPoints(x, y, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
 }
 
 // Variances 0.4, 1.6 and 3.6 along x, y and z: the axes come out as z, y, x.

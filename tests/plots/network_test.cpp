@@ -345,3 +345,16 @@ TEST_F(NetworkDialog, TooSmallSelectionsAreRefused)
     EXPECT_EQ(messages(),
               QStringList({"At least 2 rows and 2 columns required", "At least 2 rows and 2 columns required"}));
 }
+
+TEST_F(NetworkDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
+{
+    putRows(data, 1, {{"1", "2"}, {"3", "4"}, {"2", "5"}});
+    TnetworkForm &f = run(1, 1, 2, 3);
+    ASSERT_TRUE(f.isVisible());
+    run(1, 1, 2, 1);
+    EXPECT_EQ(messages(), QStringList({"At least 2 rows and 2 columns required"}));
+    // The options find no data and draw nothing.
+    f.labelsCheck->toggle();
+    f.redrawButton->click();
+    EXPECT_EQ(graph(), nullptr);
+}

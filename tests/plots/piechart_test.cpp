@@ -146,3 +146,16 @@ TEST_F(PieDialog, RefusesTooManyColumnsAndNegativeValues)
     run(1, 1, 1, 2);
     EXPECT_EQ(graph(), first) << "a second run keeps the graph";
 }
+
+TEST_F(PieDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
+{
+    putRows(data, 1, {{"1", "2", "3", "4", "5", "6"}, {"2", "3", "4", "5", "6", "7"}});
+    TpiechartForm &f = run(1, 1, 2, 2);
+    ASSERT_TRUE(f.isVisible());
+    run(1, 1, 6, 2);
+    EXPECT_EQ(messages(), QStringList({"Max 5 columns"}));
+    // The options and a resize of the window find no data and draw nothing.
+    f.legendCheck->toggle();
+    f.resize(700, 500);
+    EXPECT_EQ(graph(), nullptr);
+}

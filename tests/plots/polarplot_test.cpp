@@ -169,6 +169,19 @@ TEST_F(PolarDialog, SeriesGroupedByColumns)
     EXPECT_EQ(objects(otype::Line, 1)[3]->Color, pastels[1]);
 }
 
+TEST_F(PolarDialog, APairStartingLowerKeepsItsRowsSymbols)
+{
+    putRows(data, 1, {{"0", "1", "", ""}, {"90", "1", "0", "2"}});
+    data.MainGrid.setCell(2, row(2), QStringLiteral("Square"));
+    run(1, 1, 4, 2);
+    // C and D start at row 2: their one point takes row 2's symbol.
+    const auto squares = objects(otype::Square);
+    ASSERT_EQ(squares.size(), 2u);
+    EXPECT_NEAR(squares[1]->x1, 2, 1e-12);
+    EXPECT_NEAR(squares[1]->y1, 0, 1e-12);
+    EXPECT_EQ(objects(otype::Dot).size(), 1u);
+}
+
 TEST_F(PolarDialog, ChecksOfTheSelection)
 {
     putRows(data, 1, {{"0", "1", "5"}, {"90", "2", "6"}});

@@ -101,3 +101,14 @@ TEST_F(StackedDialog, AreasAndOneColumn)
     run(1, 1, 2, 3);
     EXPECT_EQ(graph()->title, "") << "no stale title once there is a legend";
 }
+
+TEST_F(StackedDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
+{
+    putRows(data, 1, {{"1", "2"}, {"3", "x"}});
+    TstackedchartForm &f = run(1, 1, 1, 2);
+    ASSERT_TRUE(f.isVisible());
+    run(1, 1, 2, 2);
+    EXPECT_EQ(messages(), QStringList({"Invalid value \"X\" in row 2 column B"}));
+    f.percCheck->toggle();
+    EXPECT_EQ(graph(), nullptr);
+}

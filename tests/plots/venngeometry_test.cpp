@@ -196,6 +196,36 @@ TEST(VennRegions, SubtractingADiscFromALens)
     EXPECT_NEAR(regionsize(sub) + regionsize(inter), regionsize(lens), 1e-12);
 }
 
+// Subsets and sets that only touch: nested or tangent circles, where the
+// arcs' mid points can put a label point in a neighbouring region. Every
+// number must stand in its own region, and a region with a count must get one.
+TEST(VennRegions, NumbersOfNestedAndTouchingSetsStandInTheirRegions)
+{
+    const double cases[][7] = {
+        {10, 0, 5, 8, 3, 0, 0}, // B within A, C beside B
+        {65, 7, 78, 0, 0, 88, 0},
+        {66, 0, 0, 0, 23, 84, 0},
+        {0, 0, 0, 0, 54, 43, 0},
+    };
+    for (const auto &values : cases) {
+        double areas[7], cx[3], cy[3], r[3];
+        compute_venn3_areas(values, true, areas);
+        solve_venn3_circles(cx, cy, r, areas);
+        const Regions regions(cx, cy, r);
+        for (int i = 0; i < 7; ++i) {
+            double lx, ly;
+            venn3_label_point(lx, ly, regions.r[i], i, cx, cy, r);
+            if (values[i] > 0)
+                ASSERT_FALSE(ismissing(lx)) << values[0] << " region " << i;
+            if (ismissing(lx))
+                continue;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(incircle(lx, ly, cx[c], cy[c], r[c]), (membership[i] >> c & 1) == 1)
+                    << values[0] << " region " << i << " circle " << c;
+        }
+    }
+}
+
 TEST(VennCircles, DistanceForAKnownOverlap)
 {
     // Two unit circles one apart overlap by 2 acos(1/2) - sqrt(3)/2.
