@@ -170,12 +170,12 @@ namespace {
 // Horn's totals of one row over a set of columns: the sum of the integer
 // parts of the positive cells, and the sum of x ln x over them.
 struct horntotals {
-    std::int64_t n = 0;
+    double n = 0; // a sum of whole numbers, kept as double: counts may exceed any integer type
     double h = 0;
     void add(double x)
     {
         if (x > 0) {
-            n += static_cast<std::int64_t>(x);
+            n += std::trunc(x);
             h += x * std::log(x);
         }
     }
@@ -185,7 +185,7 @@ double horndistance(const horntotals &ti, const horntotals &tj, double s)
 {
     if (ti.n <= 0 || tj.n <= 0)
         return 1.0;
-    const double ni = double(ti.n), nj = double(tj.n), nij = ni + nj;
+    const double ni = ti.n, nj = tj.n, nij = ni + nj;
     const double den = nij * std::log(nij) - ni * std::log(ni) - nj * std::log(nj);
     return den > 0 ? 1.0 - (s - ti.h - tj.h) / den : 1.0;
 }

@@ -157,6 +157,9 @@ TEST(QuantitativeDistances, SmallCases)
     EXPECT_NEAR(d[1][2], 0, 1e-15);
     EXPECT_NEAR(d[1][3], 1, 1e-15);
     EXPECT_EQ(d[4][4], 1);
+    // Counts beyond every integer type: identical rows are still at 0.
+    build(disthorn, rowsof({{6e23, 1e23}, {6e23, 1e23}}), d);
+    EXPECT_NEAR(d[1][2], 0, 1e-12);
     build(distmorisita, rowsof({{3, 1, 0}, {3, 1, 0}, {0, 0, 4}}), d);
     EXPECT_NEAR(d[1][2], 0, 1e-15);
     EXPECT_EQ(d[1][3], 1);
