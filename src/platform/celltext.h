@@ -35,20 +35,24 @@ public:
     }
     ~CellText() { release(); }
 
+    // s may be a part of this cell's own text: the new text is made in full
+    // before the old one is released.
     void assign(std::string_view s)
     {
-        release();
+        Storage fresh{};
         if (s.size() <= kInline) {
             if (!s.empty()) // an empty view may have no data pointer
-                std::memcpy(u_.in.bytes, s.data(), s.size());
-            u_.in.len = static_cast<std::uint8_t>(s.size());
+                std::memcpy(fresh.in.bytes, s.data(), s.size());
+            fresh.in.len = static_cast<std::uint8_t>(s.size());
         } else {
             char *p = new char[s.size()];
             std::memcpy(p, s.data(), s.size());
-            u_.heap.ptr = p;
-            u_.heap.size = static_cast<std::uint32_t>(s.size());
-            u_.heap.tag = kHeapTag;
+            fresh.heap.ptr = p;
+            fresh.heap.size = static_cast<std::uint32_t>(s.size());
+            fresh.heap.tag = kHeapTag;
         }
+        release();
+        std::memcpy(&u_, &fresh, sizeof u_);
     }
 
     std::string_view view() const noexcept
@@ -77,7 +81,7 @@ private:
             std::memcpy(&u_, &o.u_, sizeof u_);
     }
 
-    union {
+    union Storage {
         struct {
             char bytes[15];
             std::uint8_t len; // 0..15 inline, kHeapTag for heap

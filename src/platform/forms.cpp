@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include <QCloseEvent>
 #include <algorithm>
 
 namespace {
@@ -16,10 +17,28 @@ Tform::Tform(QWidget *owner) : QDialog(owner)
     registry().push_back(this);
 }
 
-Tform::~Tform()
+Tform::~Tform() { leaveList(); }
+
+void Tform::leaveList()
 {
     auto &forms = registry();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+// Escape, accept and reject close the window through here.
+void Tform::done(int result)
+{
+    const bool freesItself = testAttribute(Qt::WA_DeleteOnClose);
+    QDialog::done(result);
+    if (freesItself && isHidden())
+        leaveList();
+}
+
+void Tform::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted() && testAttribute(Qt::WA_DeleteOnClose))
+        leaveList();
 }
 
 const std::vector<Tform *> &Tform::screenForms() { return registry(); }

@@ -22,10 +22,18 @@ public:
     static Tform *front();
     void markFront();
 
+    // A window that frees itself leaves the list as soon as it is closed:
+    // its deletion waits for the event loop, and a lookup meanwhile must
+    // create a fresh window, not show the closed one again.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void leaveList();
+
     unsigned long long frontStamp_ = 0;
 };
 

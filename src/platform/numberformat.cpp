@@ -185,6 +185,29 @@ bool fastPath(const char *s, size_t n, double &out)
     return true;
 }
 
+// Whether a number that std::from_chars found out of range lies below the
+// smallest double rather than above the largest: the power of ten of its
+// leading digit is negative. text is the normalised "d.ddde-ddd" form.
+bool belowSmallest(std::string_view text)
+{
+    const size_t e = text.find('e');
+    long power = 0;
+    if (e != std::string_view::npos) {
+        for (size_t i = e + 1; i < text.size(); ++i)
+            if (text[i] >= '0' && text[i] <= '9')
+                power = std::min(power * 10 + (text[i] - '0'), 100000L);
+        if (text[e + 1] == '-')
+            power = -power;
+    }
+    const std::string_view mantissa = text.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t lead = mantissa.find_first_of("123456789");
+    if (lead == std::string_view::npos)
+        return false;
+    power += lead < point ? long(point - lead) - 1 : -long(lead - point);
+    return power < 0;
+}
+
 int clampPrecision(int precision) { return precision < 1 ? 1 : (precision > 18 ? 18 : precision); }
 
 } // namespace
@@ -393,6 +416,10 @@ bool parse(std::string_view s, double &value, char sep, char altSep)
     }
     const char *begin = buf[0] == '+' ? buf + 1 : buf;
     const auto res = std::from_chars(begin, buf + k, v);
+    if (res.ec == std::errc::result_out_of_range && res.ptr == buf + k && belowSmallest({begin, buf + k})) {
+        value = buf[0] == '-' ? -0.0 : 0.0; // too small for a double: zero, as everywhere else
+        return true;
+    }
     if (res.ec != std::errc() || res.ptr != buf + k || !std::isfinite(v))
         return false;
     value = v;

@@ -98,6 +98,9 @@ TEST(NumberFormat, ParsesWithTheLocaleSeparator)
         {"", '.', false, 0},       {"-", '.', false, 0},      {"1e", '.', false, 0},
         {"abc", '.', false, 0},    {"INF", '.', false, 0},    {"NAN", '.', false, 0},
         {"1e999", '.', false, 0},  {"1.2.3", '.', false, 0},  {"0x10", '.', false, 0},
+        // Below the smallest double: zero, as R and scipy read them.
+        {"1e-400", '.', true, 0},  {"-2.5E-330", '.', true, 0}, {"0.00001e-320", '.', true, 0},
+        {"12345e-330", '.', true, 0}, {"1000e306", '.', false, 0}, {"0.01e311", '.', false, 0},
     };
     for (const auto &c : cases) {
         double v = -99;

@@ -1,0 +1,57 @@
+#include "platform/forms.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TplainForm : public Tform {
+public:
+    explicit TplainForm(QWidget *owner = nullptr) : Tform(owner) {}
+};
+
+class TderivedForm : public TplainForm {
+public:
+    explicit TderivedForm(QWidget *owner = nullptr) : TplainForm(owner) {}
+};
+
+class TfreedForm : public Tform {
+public:
+    explicit TfreedForm(QWidget *owner = nullptr) : Tform(owner) { setAttribute(Qt::WA_DeleteOnClose); }
+};
+
+void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+TEST(Forms, LastOpenWindowOfTheClassOrADerivedOneIsReused)
+{
+    std::unique_ptr<TplainForm> first(new TplainForm);
+    std::unique_ptr<TderivedForm> derived(new TderivedForm);
+    EXPECT_EQ(findorcreateform<TplainForm>(nullptr), derived.get());
+    derived.reset();
+    EXPECT_EQ(findorcreateform<TplainForm>(nullptr), first.get());
+    first->hide(); // hidden windows are found as well
+    EXPECT_EQ(findorcreateform<TplainForm>(nullptr), first.get());
+}
+
+// A window that frees itself on closing is not found again while its
+// deletion still waits for the event loop, whichever way it was closed.
+TEST(Forms, ClosedWindowThatFreesItselfIsNotReused)
+{
+    for (const bool byEscape : {false, true}) {
+        auto *closed = findorcreateform<TfreedForm>(nullptr);
+        closed->show();
+        if (byEscape)
+            closed->reject();
+        else
+            closed->close();
+        auto *fresh = findorcreateform<TfreedForm>(nullptr);
+        ASSERT_NE(fresh, closed) << byEscape;
+        flushDeletions();
+        EXPECT_EQ(findorcreateform<TfreedForm>(nullptr), fresh) << byEscape;
+        delete fresh;
+    }
+}
