@@ -165,6 +165,12 @@ Vec3 orbitPosition(const Orbit &o)
     return o.target + Vec3{-d * std::cos(el) * std::cos(az), -d * std::sin(el), d * std::cos(el) * std::sin(az)};
 }
 
+Vec3 orbitUp(const Orbit &o)
+{
+    const double az = o.azimuth * degree, el = o.elevation * degree;
+    return {std::sin(el) * std::cos(az), -std::cos(el), -std::sin(el) * std::sin(az)};
+}
+
 Object &Scene::add(Shape shape, int tag)
 {
     items.push_back(std::make_unique<Object>());

@@ -150,11 +150,12 @@ struct Object {
 };
 
 // A perspective camera; its field of view is the vertical angle in degrees.
-// The screen's up is the scene's -Y as far as the viewing direction allows.
+// The screen's up is `up` as far as the viewing direction allows.
 struct Camera {
     Vec3 position{0, 0, -5};
     Vec3 target;
     double fieldofview = 45;
+    Vec3 up{0, -1, 0};
 };
 
 // A directional light shining along its own +Z axis turned by rotation.
@@ -178,6 +179,9 @@ struct Orbit {
 
 // X = -D cos(el) cos(az), Y = -D sin(el), Z = D cos(el) sin(az), from the target.
 Vec3 orbitPosition(const Orbit &orbit);
+// The screen's up for a camera on the orbit: the way of rising elevation,
+// which the scene's -Y gives only away from straight above and below.
+Vec3 orbitUp(const Orbit &orbit);
 
 class Scene {
 public:

@@ -400,7 +400,7 @@ void Renderer::Impl::begin(const Scene &s, QImage &image)
     Vec3 ahead = normalized(s.camera.target - eye);
     if (length(ahead) == 0)
         ahead = {0, 0, 1};
-    Vec3 right = cross({0, 1, 0}, ahead);
+    Vec3 right = cross(s.camera.up * -1, ahead);
     right = length(right) < 1e-12 ? Vec3{1, 0, 0} : normalized(right);
     const Vec3 down = cross(ahead, right);
     const Vec3 rows[3] = {right, down, ahead};

@@ -61,6 +61,7 @@ void SceneView::setOrbit(const Orbit &orbit)
     current.distance = std::clamp(orbit.distance, nearest, farthest);
     content.camera.position = orbitPosition(current);
     content.camera.target = current.target;
+    content.camera.up = orbitUp(current);
     refresh();
 }
 

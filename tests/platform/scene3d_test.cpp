@@ -455,3 +455,31 @@ TEST(Scene3d, ViewTurnsWithTheMouseAndSavesItsSnapshot)
     ASSERT_EQ(testsupport::modal().messages().size(), 1);
     EXPECT_FALSE(testsupport::modal().messages().front().isEmpty());
 }
+
+// Straight above the target the azimuth still turns the view, and the
+// picture does not jump between just below and at the top.
+TEST(Scene3d, ViewFromStraightAboveTurnsWithTheAzimuth)
+{
+    SceneView view;
+    view.resize(200, 200);
+    view.scene().light.enabled = false;
+    view.scene().addSphere({1, 0, 0}, {0.3, 0.3, 0.3}, colourMaterial(red));
+    auto marker = [&view](double azimuth, double elevation) {
+        view.setOrbit({azimuth, elevation, 5, {}});
+        const QImage shot = view.snapshot();
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (pixel(shot, x, y) == (red & 0xFFFFFFu))
+                    sx += x, sy += y, ++n;
+        return QPointF(sx / std::max(n, 1), sy / std::max(n, 1));
+    };
+    for (const double elevation : {90.0, -90.0}) {
+        const QPointF top = marker(60, elevation), below = marker(60, elevation * 0.999);
+        EXPECT_NEAR(top.x(), below.x(), 1) << elevation;
+        EXPECT_NEAR(top.y(), below.y(), 1) << elevation;
+        const QPointF turned = marker(150, elevation);
+        EXPECT_GT(std::hypot(turned.x() - top.x(), turned.y() - top.y()), 20) << elevation;
+    }
+}
