@@ -137,8 +137,9 @@ struct Object {
     double linewidth = 1;
 
     // Shape::Text: a flat text in the object's XY plane, read along +X and
-    // facing -Z (seen from behind it reads mirrored), placed in a box of
-    // size.x by size.y; the letters are fontscale x the box height high.
+    // facing -Z (from behind it is not seen, or reads mirrored when
+    // twosided), placed in a box of size.x by size.y; the letters are
+    // fontscale x the box height high.
     // Texts are blended over the scene after the opaque objects.
     QString text;
     TextAlign align = TextAlign::Leading;

@@ -670,7 +670,10 @@ void Renderer::Impl::drawText(const Object &o, const Transform &mv)
         vertices[std::size_t(k)].a[0] = u[k], vertices[std::size_t(k)].a[1] = v[k];
     const double height = length({mv.m[0][1], mv.m[1][1], mv.m[2][1]});
     s.mask = &masks.mask(o, focal * height / std::max(mv.t.z, nearz));
-    drawTriangles<MaskShader, true>(g, mv, Faces::All, s);
+    // Seen from the front the face turns clockwise on the screen, the other
+    // way in a box of negative width or height.
+    const Faces front = o.size.x * o.size.y < 0 ? Faces::Front : Faces::FrontMirrored;
+    drawTriangles<MaskShader, true>(g, mv, o.twosided ? Faces::All : front, s);
 }
 
 // Each segment, cut to the view, is drawn as a band linewidth pixels wide.

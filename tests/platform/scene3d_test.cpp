@@ -483,3 +483,32 @@ TEST(Scene3d, ViewFromStraightAboveTurnsWithTheAzimuth)
         EXPECT_GT(std::hypot(turned.x() - top.x(), turned.y() - top.y()), 20) << elevation;
     }
 }
+
+// A text shows its front side only, unless it is two-sided.
+TEST(Scene3d, TextsAreSeenFromTheFrontOnly)
+{
+    auto darkPixels = [](const Scene &s) {
+        const QImage image = Renderer().render(s, frame);
+        int dark = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                dark += qRed(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    const struct {
+        double turn;   // about Y, degrees
+        double width;  // negative: mirrored, still facing -Z
+        bool twosided;
+        bool seen;
+    } cases[] = {
+        {0, 2, false, true}, {180, 2, false, false}, {180, 2, true, true}, {0, -2, false, true}, {180, -2, false, false},
+    };
+    for (const auto &c : cases) {
+        Scene s = sceneBeforeOrigin();
+        Object &text = s.addText(QStringLiteral("888"), {0, 0, 0}, {c.width, 0.5, 0}, TextAlign::Center,
+                                 colourMaterial(colors::Black));
+        text.rotation.y = c.turn;
+        text.twosided = c.twosided;
+        EXPECT_EQ(darkPixels(s) > 30, c.seen) << c.turn << " " << c.width << " " << c.twosided;
+    }
+}
