@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -245,6 +246,55 @@ TEST_F(MainWindow, EditingACellThroughTheViewIsOneUndoStep)
     EXPECT_FALSE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
     model->setData(view().indexOf(A, 1), "-", Qt::EditRole);
     EXPECT_TRUE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
+}
+
+// Opening a combo editor and closing it without a choice keeps a value that is
+// not among its items (a colour given by number, a type or symbol the list
+// lacks) instead of turning it into the first item.
+TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirList)
+{
+    form().rowAttribCheck->setChecked(true);
+    form().colAttribCheck->setChecked(true);
+    GridModel &g = form().MainGrid;
+    const struct {
+        int c, r;
+        const char *text;
+    } cells[] = {{1, R1, "#FF123456"}, {A, 1, "Nominal2"}, {2, R1, "Sparkle"}};
+    QAbstractItemDelegate *delegate = view().itemDelegate();
+    for (const auto &cell : cells) {
+        g.setCell(cell.c, cell.r, QString::fromLatin1(cell.text));
+        form().dirtyflag = false;
+        const QModelIndex index = view().indexOf(cell.c, cell.r);
+        QWidget *editor = delegate->createEditor(view().viewport(), QStyleOptionViewItem(), index);
+        ASSERT_NE(qobject_cast<QComboBox *>(editor), nullptr) << cell.text;
+        delegate->setEditorData(editor, index);
+        EXPECT_EQ(qobject_cast<QComboBox *>(editor)->currentText(), QString::fromLatin1(cell.text));
+        delegate->setModelData(editor, view().model(), index);
+        EXPECT_EQ(g.cell(cell.c, cell.r), QString::fromLatin1(cell.text));
+        EXPECT_FALSE(form().dirtyflag) << cell.text;
+        delete editor;
+    }
+}
+
+// A menu command works on the table as the user sees it: what is typed in a
+// cell editor still open counts, and is not lost when the command rebuilds
+// the table.
+TEST_F(MainWindow, MenuCommandsEndACellEditFirst)
+{
+    GridModel &g = form().MainGrid;
+    g.setCell(A, R1 + 1, QStringLiteral("10"));
+    const QModelIndex index = view().indexOf(A, R1);
+    view().setCurrentIndex(index);
+    view().edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(view().indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("100"));
+    g.selectRange({A, R1, A, R1 + 1});
+    form().menuAction("Transform > Log")->trigger();
+    EXPECT_EQ(g.cell(A, R1), "2");
+    EXPECT_EQ(g.cell(A, R1 + 1), "1");
+    QApplication::processEvents();
+    EXPECT_EQ(g.cell(A, R1), "2");
 }
 
 TEST_F(MainWindow, CopyAndPasteThroughTheClipboard)

@@ -196,8 +196,12 @@ void TmainForm::buildMenu()
         if (*command.shortcut)
             action->setShortcut(QKeySequence(QString::fromUtf8(command.shortcut)));
         action->setEnabled(command.launch != nullptr);
+        // A command works on the table as shown: an edit in progress ends first.
         if (command.launch)
-            connect(action, &QAction::triggered, this, [this, launch = command.launch] { launch(*this); });
+            connect(action, &QAction::triggered, this, [this, launch = command.launch] {
+                stopEdit();
+                launch(*this);
+            });
         menuActions_.insert(QString::fromUtf8(command.path), action);
     }
     // The toolbar's edit buttons do what the Edit menu does.
