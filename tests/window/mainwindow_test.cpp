@@ -276,10 +276,10 @@ TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirList)
     }
 }
 
-// A menu command works on the table as the user sees it: what is typed in a
-// cell editor still open counts, and is not lost when the command rebuilds
-// the table.
-TEST_F(MainWindow, MenuCommandsEndACellEditFirst)
+// A menu command, and closing the window, work on the table as the user sees
+// it: what is typed in a cell editor still open counts, and is not lost when
+// the command rebuilds the table.
+TEST_F(MainWindow, MenuCommandsAndClosingEndACellEditFirst)
 {
     GridModel &g = form().MainGrid;
     g.setCell(A, R1 + 1, QStringLiteral("10"));
@@ -295,6 +295,18 @@ TEST_F(MainWindow, MenuCommandsEndACellEditFirst)
     EXPECT_EQ(g.cell(A, R1 + 1), "1");
     QApplication::processEvents();
     EXPECT_EQ(g.cell(A, R1), "2");
+
+    // Closing the window with a typed value not yet entered asks about it.
+    form().dirtyflag = false;
+    view().edit(view().indexOf(A, R1 + 2));
+    editor = qobject_cast<QLineEdit *>(view().indexWidget(view().indexOf(A, R1 + 2)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("7"));
+    testsupport::modal().push(platform::Button::No);
+    EXPECT_FALSE(form().close());
+    EXPECT_EQ(messages().last(), "There are unsaved changes. Do you really want to quit?");
+    EXPECT_EQ(g.cell(A, R1 + 2), "7");
+    form().dirtyflag = false;
 }
 
 TEST_F(MainWindow, CopyAndPasteThroughTheClipboard)

@@ -239,6 +239,7 @@ bool TmainForm::FormCloseQuery()
 
 void TmainForm::closeEvent(QCloseEvent *event)
 {
+    stopEdit(); // a value still being typed counts as a change
     if (!FormCloseQuery()) {
         event->ignore();
         return;
