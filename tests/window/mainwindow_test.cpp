@@ -250,8 +250,8 @@ TEST_F(MainWindow, EditingACellThroughTheViewIsOneUndoStep)
 
 // Opening a combo editor and closing it without a choice keeps a value that is
 // not among its items (a colour given by number, a type or symbol the list
-// lacks) instead of turning it into the first item.
-TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirList)
+// lacks) instead of turning it into the first item; a choice is entered at once.
+TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirListAndEnterAChoiceAtOnce)
 {
     form().rowAttribCheck->setChecked(true);
     form().colAttribCheck->setChecked(true);
@@ -274,6 +274,21 @@ TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirList)
         EXPECT_FALSE(form().dirtyflag) << cell.text;
         delete editor;
     }
+
+    // Choosing an item from the list enters it at once: the row marker and the
+    // column picture follow without leaving the cell.
+    const QModelIndex type = view().indexOf(A, 1);
+    view().setCurrentIndex(type);
+    view().edit(type);
+    auto *combo = qobject_cast<QComboBox *>(view().indexWidget(type));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Group")));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(g.cell(A, 1), "Group");
+    EXPECT_TRUE(form().dirtyflag);
+    QApplication::processEvents();
+    EXPECT_EQ(view().indexWidget(type), nullptr); // the editor has closed
+    form().dirtyflag = false;
 }
 
 // A menu command, and closing the window, work on the table as the user sees

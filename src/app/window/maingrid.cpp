@@ -218,10 +218,16 @@ QWidget *MainGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         else
             combo->addItem(item);
     }
-    // The list drops down at once, on the first click.
+    // The list drops down at once, on the first click, and a choice from it
+    // is entered at once.
     QTimer::singleShot(0, combo, [combo] {
         if (combo->isVisible())
             combo->showPopup();
+    });
+    auto *self = const_cast<MainGridDelegate *>(this);
+    connect(combo, &QComboBox::activated, self, [self, combo] {
+        emit self->commitData(combo);
+        emit self->closeEditor(combo);
     });
     return combo;
 }
