@@ -291,10 +291,10 @@ TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirListAndEnterAChoiceAtOnce)
     form().dirtyflag = false;
 }
 
-// A menu command, and closing the window, work on the table as the user sees
-// it: what is typed in a cell editor still open counts, and is not lost when
+// A menu command, a column drop and closing the window work on the table as
+// the user sees it: what is typed in a cell editor still open counts, and is not lost when
 // the command rebuilds the table.
-TEST_F(MainWindow, MenuCommandsAndClosingEndACellEditFirst)
+TEST_F(MainWindow, CommandsDropsAndClosingEndACellEditFirst)
 {
     GridModel &g = form().MainGrid;
     g.setCell(A, R1 + 1, QStringLiteral("10"));
@@ -310,6 +310,16 @@ TEST_F(MainWindow, MenuCommandsAndClosingEndACellEditFirst)
     EXPECT_EQ(g.cell(A, R1 + 1), "1");
     QApplication::processEvents();
     EXPECT_EQ(g.cell(A, R1), "2");
+
+    // So does dropping a column dragged by its header.
+    form().dragRadio->setChecked(true);
+    view().edit(view().indexOf(A + 4, R1));
+    editor = qobject_cast<QLineEdit *>(view().indexWidget(view().indexOf(A + 4, R1)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9"));
+    dragHeader(view().horizontalHeader(), A + 4, A + 1);
+    EXPECT_EQ(g.cell(A + 1, 2), "E");
+    EXPECT_EQ(g.cell(A + 1, R1), "9");
 
     // Closing the window with a typed value not yet entered asks about it.
     form().dirtyflag = false;

@@ -397,6 +397,7 @@ MainGridView::MainGridView(TmainData &data, QWidget *parent) : QTableView(parent
             extendHeaderPick(data_.MainGrid, anchor, current, columns);
         });
         connect(header, &MainGridHeader::dropped, this, [this, columns](int from, int to) {
+            stopEdit(); // the move rebuilds the table
             if (columns)
                 MainGridBeforeColumnDrop(data_, from, to);
             else
