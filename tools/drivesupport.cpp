@@ -135,13 +135,14 @@ bool setControl(QWidget *root, const QString &name, const QString &value, QStrin
     } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
         done = setChecked(check, value);
     } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
-        done = readInteger(value, number);
+        // A value out of range is refused, as typing it would be.
+        done = readInteger(value, number) && number >= spin->minimum() && number <= spin->maximum();
         if (done)
             spin->setValue(number);
     } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w)) {
         bool ok = false;
         const double v = value.toDouble(&ok);
-        if ((done = ok))
+        if ((done = ok && v >= dspin->minimum() && v <= dspin->maximum()))
             dspin->setValue(v);
     } else if (auto *track = qobject_cast<platform::TrackBar *>(w)) {
         bool ok = false;
@@ -177,6 +178,10 @@ bool clickControl(QWidget *root, const QString &name, QString &error)
     auto *button = qobject_cast<QAbstractButton *>(w);
     if (!button) {
         error = QStringLiteral("%1 is not a button").arg(name);
+        return false;
+    }
+    if (!button->isEnabled()) {
+        error = QStringLiteral("%1 is disabled").arg(name);
         return false;
     }
     button->click();

@@ -26,12 +26,12 @@ constexpr int PanelStepX = 122, PanelStepY = 145;
 
 // A cell's count: the integer part of its number, 0 for anything else
 // (also for numbers beyond the range of a count).
-int startCount(const QString &text)
+long long startCount(const QString &text)
 {
     double v = 0;
     if (!numfmt::parse(text, v) || !(std::fabs(v) < 2147483647.0))
         return 0;
-    return static_cast<int>(std::trunc(v));
+    return static_cast<long long>(std::trunc(v));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ bool CounterTally::start(const TmainData &d)
     counters_.clear();
     total_ = 0;
     for (int c = colstart_; c <= sel.right; ++c) {
-        const int n = startCount(g.cell(c, row_));
+        const long long n = startCount(g.cell(c, row_));
         counters_.push_back({g.cell(c, 2), n, n});
         total_ += n;
     }
@@ -83,7 +83,7 @@ bool CounterTally::minus(int i)
 
 int CounterTally::share(int i) const
 {
-    return total_ == 0 ? 0 : static_cast<int>(static_cast<long long>(counters_[i].count) * 100 / total_);
+    return total_ == 0 ? 0 : static_cast<int>(counters_[i].count * 100 / total_);
 }
 
 int CounterTally::counterForKey(QChar ch)

@@ -24,8 +24,8 @@ class CounterTally {
 public:
     struct Counter {
         QString name;
-        int start = 0; // the count read from the cell
-        int count = 0;
+        long long start = 0; // the count read from the cell
+        long long count = 0;
     };
 
     // Takes the selected row and data columns; shows the message and
@@ -36,7 +36,7 @@ public:
     int colstart() const { return colstart_; }
     int size() const { return static_cast<int>(counters_.size()); }
     const Counter &counter(int i) const { return counters_[i]; } // i from 0
-    int total() const { return total_; }
+    long long total() const { return total_; }
 
     void plus(int i);
     bool minus(int i); // false at a count of 0
@@ -54,7 +54,8 @@ public:
 
 private:
     std::vector<Counter> counters_;
-    int row_ = 0, colstart_ = 0, total_ = 0;
+    int row_ = 0, colstart_ = 0;
+    long long total_ = 0; // counts start up to the int range each, so their sum needs more
 };
 
 // One counter's panel.

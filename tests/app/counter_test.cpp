@@ -74,12 +74,29 @@ TEST(CounterTally, StartsFromTheNumbersInTheCells)
     ASSERT_TRUE(t.start(d));
     EXPECT_EQ(t.colstart(), col(1));
     EXPECT_EQ(t.row(), row(1));
-    std::vector<int> starts;
+    std::vector<long long> starts;
     for (int i = 0; i < t.size(); ++i)
         starts.push_back(t.counter(i).count);
-    EXPECT_EQ(starts, (std::vector<int>{0, 3, 0, 0, 2, -4, 0, 0}));
+    EXPECT_EQ(starts, (std::vector<long long>{0, 3, 0, 0, 2, -4, 0, 0}));
     EXPECT_EQ(t.counter(1).name, "B");
     EXPECT_EQ(t.total(), 1);
+}
+
+// Counts may start anywhere in the int range: their total, and a count
+// clicked past the largest int, go on counting.
+TEST(CounterTally, CountsBeyondTheIntRange)
+{
+    TmainData d;
+    load(d, {{"2147483646", "2147483646"}});
+    d.MainGrid.selectRange({col(1), row(1), col(2), row(1)});
+    CounterTally t;
+    ASSERT_TRUE(t.start(d));
+    EXPECT_EQ(t.total(), 4294967292LL);
+    t.plus(0);
+    t.plus(0);
+    EXPECT_EQ(t.counter(0).count, 2147483648LL);
+    EXPECT_EQ(t.total(), 4294967294LL);
+    EXPECT_EQ(t.share(0), 50);
 }
 
 TEST(CounterTally, KeysCaptionsAndTones)

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -97,6 +98,14 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
     EXPECT_FALSE(drive::setControl(&dialog, "missing", "1", error));
     EXPECT_EQ(error, "no control named missing in testForm");
     EXPECT_FALSE(drive::clickControl(&dialog, "nEdit", error));
+    // What a user could not do is refused, not done differently or not at all.
+    EXPECT_FALSE(drive::setControl(&dialog, "nSpin", "100000", error));
+    EXPECT_EQ(spin->value(), 9999);
+    auto *button = new QPushButton(&dialog);
+    button->setObjectName("computeButton");
+    button->setEnabled(false);
+    EXPECT_FALSE(drive::clickControl(&dialog, "computeButton", error));
+    EXPECT_EQ(error, "computeButton is disabled");
     EXPECT_FALSE(drive::exportGraph(&dialog, "/tmp/x.svg", error));
 
     EXPECT_EQ(drive::dialogText(&dialog), "== grid resultGrid ==\n"

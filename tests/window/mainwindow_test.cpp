@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -245,6 +246,92 @@ TEST_F(MainWindow, EditingACellThroughTheViewIsOneUndoStep)
     EXPECT_FALSE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
     model->setData(view().indexOf(A, 1), "-", Qt::EditRole);
     EXPECT_TRUE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
+}
+
+// Opening a combo editor and closing it without a choice keeps a value that is
+// not among its items (a colour given by number, a type or symbol the list
+// lacks) instead of turning it into the first item; a choice is entered at once.
+TEST_F(MainWindow, ComboEditorsKeepAValueNotInTheirListAndEnterAChoiceAtOnce)
+{
+    form().rowAttribCheck->setChecked(true);
+    form().colAttribCheck->setChecked(true);
+    GridModel &g = form().MainGrid;
+    const struct {
+        int c, r;
+        const char *text;
+    } cells[] = {{1, R1, "#FF123456"}, {A, 1, "Nominal2"}, {2, R1, "Sparkle"}};
+    QAbstractItemDelegate *delegate = view().itemDelegate();
+    for (const auto &cell : cells) {
+        g.setCell(cell.c, cell.r, QString::fromLatin1(cell.text));
+        form().dirtyflag = false;
+        const QModelIndex index = view().indexOf(cell.c, cell.r);
+        QWidget *editor = delegate->createEditor(view().viewport(), QStyleOptionViewItem(), index);
+        ASSERT_NE(qobject_cast<QComboBox *>(editor), nullptr) << cell.text;
+        delegate->setEditorData(editor, index);
+        EXPECT_EQ(qobject_cast<QComboBox *>(editor)->currentText(), QString::fromLatin1(cell.text));
+        delegate->setModelData(editor, view().model(), index);
+        EXPECT_EQ(g.cell(cell.c, cell.r), QString::fromLatin1(cell.text));
+        EXPECT_FALSE(form().dirtyflag) << cell.text;
+        delete editor;
+    }
+
+    // Choosing an item from the list enters it at once: the row marker and the
+    // column picture follow without leaving the cell.
+    const QModelIndex type = view().indexOf(A, 1);
+    view().setCurrentIndex(type);
+    view().edit(type);
+    auto *combo = qobject_cast<QComboBox *>(view().indexWidget(type));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Group")));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(g.cell(A, 1), "Group");
+    EXPECT_TRUE(form().dirtyflag);
+    QApplication::processEvents();
+    EXPECT_EQ(view().indexWidget(type), nullptr); // the editor has closed
+    form().dirtyflag = false;
+}
+
+// A menu command, a column drop and closing the window work on the table as
+// the user sees it: what is typed in a cell editor still open counts, and is not lost when
+// the command rebuilds the table.
+TEST_F(MainWindow, CommandsDropsAndClosingEndACellEditFirst)
+{
+    GridModel &g = form().MainGrid;
+    g.setCell(A, R1 + 1, QStringLiteral("10"));
+    const QModelIndex index = view().indexOf(A, R1);
+    view().setCurrentIndex(index);
+    view().edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(view().indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("100"));
+    g.selectRange({A, R1, A, R1 + 1});
+    form().menuAction("Transform > Log")->trigger();
+    EXPECT_EQ(g.cell(A, R1), "2");
+    EXPECT_EQ(g.cell(A, R1 + 1), "1");
+    QApplication::processEvents();
+    EXPECT_EQ(g.cell(A, R1), "2");
+
+    // So does dropping a column dragged by its header.
+    form().dragRadio->setChecked(true);
+    view().edit(view().indexOf(A + 4, R1));
+    editor = qobject_cast<QLineEdit *>(view().indexWidget(view().indexOf(A + 4, R1)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9"));
+    dragHeader(view().horizontalHeader(), A + 4, A + 1);
+    EXPECT_EQ(g.cell(A + 1, 2), "E");
+    EXPECT_EQ(g.cell(A + 1, R1), "9");
+
+    // Closing the window with a typed value not yet entered asks about it.
+    form().dirtyflag = false;
+    view().edit(view().indexOf(A, R1 + 2));
+    editor = qobject_cast<QLineEdit *>(view().indexWidget(view().indexOf(A, R1 + 2)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("7"));
+    testsupport::modal().push(platform::Button::No);
+    EXPECT_FALSE(form().close());
+    EXPECT_EQ(messages().last(), "There are unsaved changes. Do you really want to quit?");
+    EXPECT_EQ(g.cell(A, R1 + 2), "7");
+    form().dirtyflag = false;
 }
 
 TEST_F(MainWindow, CopyAndPasteThroughTheClipboard)

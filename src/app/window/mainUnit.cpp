@@ -196,8 +196,12 @@ void TmainForm::buildMenu()
         if (*command.shortcut)
             action->setShortcut(QKeySequence(QString::fromUtf8(command.shortcut)));
         action->setEnabled(command.launch != nullptr);
+        // A command works on the table as shown: an edit in progress ends first.
         if (command.launch)
-            connect(action, &QAction::triggered, this, [this, launch = command.launch] { launch(*this); });
+            connect(action, &QAction::triggered, this, [this, launch = command.launch] {
+                stopEdit();
+                launch(*this);
+            });
         menuActions_.insert(QString::fromUtf8(command.path), action);
     }
     // The toolbar's edit buttons do what the Edit menu does.
@@ -235,6 +239,7 @@ bool TmainForm::FormCloseQuery()
 
 void TmainForm::closeEvent(QCloseEvent *event)
 {
+    stopEdit(); // a value still being typed counts as a change
     if (!FormCloseQuery()) {
         event->ignore();
         return;

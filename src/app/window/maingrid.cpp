@@ -28,6 +28,13 @@ bool isTypeCell(int c, int r) { return r == 1 && c >= FirstDataCol; }
 
 bool isDark(const QColor &c) { return c.alpha() > 127 && qGray(c.rgb()) < 128; }
 
+QIcon colourSwatch(const QString &colour)
+{
+    QPixmap swatch(12, 12);
+    swatch.fill(colors::toQColor(colors::fromTextOrBlack(colour)));
+    return QIcon(swatch);
+}
+
 } // namespace
 
 // ---- Model ----
@@ -206,18 +213,21 @@ QWidget *MainGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("cellCombo"));
     for (const QString &item : items) {
-        if (isColourCell(c, r)) {
-            QPixmap swatch(12, 12);
-            swatch.fill(colors::toQColor(colors::fromTextOrBlack(item)));
-            combo->addItem(QIcon(swatch), item);
-        } else {
+        if (isColourCell(c, r))
+            combo->addItem(colourSwatch(item), item);
+        else
             combo->addItem(item);
-        }
     }
-    // The list drops down at once, on the first click.
+    // The list drops down at once, on the first click, and a choice from it
+    // is entered at once.
     QTimer::singleShot(0, combo, [combo] {
         if (combo->isVisible())
             combo->showPopup();
+    });
+    auto *self = const_cast<MainGridDelegate *>(this);
+    connect(combo, &QComboBox::activated, self, [self, combo] {
+        emit self->commitData(combo);
+        emit self->closeEditor(combo);
     });
     return combo;
 }
@@ -226,9 +236,14 @@ void MainGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         QString text = index.data(Qt::EditRole).toString();
-        if (isColourCell(index.column() + 1, index.row() + 1))
+        const bool colour = isColourCell(index.column() + 1, index.row() + 1);
+        if (colour)
             text = colors::toText(colors::fromTextOrBlack(text));
-        combo->setCurrentIndex(std::max(0, combo->findText(text)));
+        // A value the list lacks (a colour given by number, say) is offered
+        // too, so that closing the editor without a choice keeps it.
+        if (combo->findText(text) < 0)
+            combo->insertItem(0, colour ? colourSwatch(text) : QIcon(), text);
+        combo->setCurrentIndex(combo->findText(text));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -382,6 +397,7 @@ MainGridView::MainGridView(TmainData &data, QWidget *parent) : QTableView(parent
             extendHeaderPick(data_.MainGrid, anchor, current, columns);
         });
         connect(header, &MainGridHeader::dropped, this, [this, columns](int from, int to) {
+            stopEdit(); // the move rebuilds the table
             if (columns)
                 MainGridBeforeColumnDrop(data_, from, to);
             else
