@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace numfmt {
 
@@ -364,29 +365,29 @@ bool parse(std::string_view s, double &value, char sep, char altSep)
         --n;
     if (i == n)
         return false;
-    char buf[128];
+    // The number in the form from_chars reads is never longer than the
+    // text: on the stack as a rule, on the heap for a very long one.
+    char small[128];
+    std::unique_ptr<char[]> large;
+    char *buf = small;
+    if (n - i > sizeof small) {
+        large.reset(new char[n - i]);
+        buf = large.get();
+    }
     size_t k = 0;
-    auto put = [&](char c) {
-        if (k + 1 >= sizeof buf)
-            return false;
-        buf[k++] = c;
-        return true;
-    };
+    auto put = [&](char c) { buf[k++] = c; };
     if (s[i] == '+' || s[i] == '-')
-        if (!put(s[i++]))
-            return false;
+        put(s[i++]);
     int mantissaDigits = 0;
     bool seenSep = false;
     for (; i < n; ++i) {
         const char c = s[i];
         if (c >= '0' && c <= '9') {
             ++mantissaDigits;
-            if (!put(c))
-                return false;
+            put(c);
         } else if ((c == sep || (altSep && c == altSep)) && !seenSep) {
             seenSep = true;
-            if (!put('.'))
-                return false;
+            put('.');
         } else {
             break;
         }
@@ -394,16 +395,13 @@ bool parse(std::string_view s, double &value, char sep, char altSep)
     if (mantissaDigits == 0)
         return false;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        if (!put('e'))
-            return false;
+        put('e');
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-'))
-            if (!put(s[i++]))
-                return false;
+            put(s[i++]);
         int expDigits = 0;
         for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++expDigits)
-            if (!put(s[i]))
-                return false;
+            put(s[i]);
         if (expDigits == 0)
             return false;
     }

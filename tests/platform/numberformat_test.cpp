@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 #include <limits>
+#include <string>
 
 using numfmt::SeparatorGuard;
 
@@ -109,6 +110,30 @@ TEST(NumberFormat, ParsesWithTheLocaleSeparator)
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }
     }
+}
+
+// Numbers written out with many digits by other programs; the values as
+// Python's float() reads the same texts.
+TEST(NumberFormat, ParsesNumbersOfAnyLength)
+{
+    const std::string pi = "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803"
+                           "4825342117067982148086513282306647093844609550582231725359408128481117450284102701938521"
+                           "10555964462294895493038196";
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {pi, 3.141592653589793},
+        {" 0," + std::string(150, '0') + "1 ", 1e-151},
+        {"-" + std::string(200, '9'), -1e200},
+    };
+    for (const auto &c : cases) {
+        double v = 0;
+        ASSERT_TRUE(numfmt::parse(c.text, v, '.', ',')) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    double v = 0;
+    EXPECT_FALSE(numfmt::parse(pi + "x", v, '.'));
 }
 
 TEST(NumberFormat, DefaultSeparatorFollowsTheSetting)
