@@ -18,14 +18,8 @@ void ticksteps(double min, double max, int ticks, double &first, double &step, d
         return;
     const int n = ticks - 1;
     const double c = max == 0 ? 1 : std::fabs(max);
-    if ((max - min) / c <= 5e-6) {
-        if (max < 0)
-            max = 0;
-        else if (max != 0)
-            min = 0;
-        else
-            max = 1;
-    }
+    if ((max - min) / c <= 5e-6)
+        widenflatrange(min, max);
     const double e = (max - min) / n;
     if (!std::isfinite(e) || e <= 0)
         return;

@@ -48,8 +48,10 @@ namespace {
 
 bool drawable(const grcontext &grc, int W, int H)
 {
-    const bool finite = std::isfinite(grc.xscalestart) && std::isfinite(grc.xscaleend) &&
-                        std::isfinite(grc.yscalestart) && std::isfinite(grc.yscaleend) && std::isfinite(grc.scalex) &&
+    // Ends that are finite can still be too far apart to subtract (-1e308 to
+    // 1e308): every pixel would then be NaN.
+    const bool finite = std::isfinite(grc.xscaleend - grc.xscalestart) &&
+                        std::isfinite(grc.yscaleend - grc.yscalestart) && std::isfinite(grc.scalex) &&
                         std::isfinite(grc.scaley);
     return W >= 120 && H >= 140 && finite && grc.xscalestart < grc.xscaleend && grc.yscalestart < grc.yscaleend;
 }

@@ -172,6 +172,12 @@ void grautoscale(grcontextP grc, bool roundx, bool roundy)
         ext.ymin = safelog10(ext.ymin);
         ext.ymax = safelog10(ext.ymax);
     }
+    // A single value (one point, a constant column) gets the range its axis
+    // ticks show, so the graph is drawn rather than left blank.
+    if (ext.xmin == ext.xmax)
+        widenflatrange(ext.xmin, ext.xmax);
+    if (ext.ymin == ext.ymax)
+        widenflatrange(ext.ymin, ext.ymax);
     if (roundx)
         roundRange(ext.xmin, ext.xmax);
     if (roundy)
@@ -181,6 +187,16 @@ void grautoscale(grcontextP grc, bool roundx, bool roundy)
     grc->yscalestart = ext.ymin;
     grc->yscaleend = ext.ymax;
     grsetscale(grc);
+}
+
+void widenflatrange(double &min, double &max)
+{
+    if (max < 0)
+        max = 0;
+    else if (max != 0)
+        min = 0;
+    else
+        max = 1;
 }
 
 void topixel(const grcontext &grc, double &x, double &y)

@@ -17,6 +17,9 @@ void grsetviewport(grcontextP grc, double xstart, double xend, double ystart, do
 // Viewport to the extent of the display list, ends rounded outwards to nice
 // numbers when roundx, roundy; an empty list changes nothing.
 void grautoscale(grcontextP grc, bool roundx, bool roundy);
+// Widens a range of (nearly) one value to reach 0: [min, 0] below zero,
+// [0, max] above, [0, 1] at zero.
+void widenflatrange(double &min, double &max);
 
 void topixel(const grcontext &grc, double &x, double &y);
 // log10 of x, -10 for x <= 0.

@@ -63,19 +63,44 @@ TEST(GraphViewport, AutoscaleRoundsToNiceNumbers)
     }
 }
 
-TEST(GraphViewport, AutoscaleOfOnePointGivesAnEmptyViewportAndAWhiteBitmap)
+TEST(GraphViewport, AutoscaleWidensASingleValueToReachZeroAndDraws)
 {
+    // One x value and one y value (a constant column): the range reaches 0
+    // as the axis ticks do, then rounds as any other; by hand from the rule.
+    const AutoscaleCase cases[] = {
+        {2.5, 2.5, 0, 3}, // [0, 2.5] rounds to [0, 3]
+        {3, 3, 0, 4},
+        {-3, -3, -4, 1},  // [-3, 0]: -3 low rounds to -4, 0 high to 1
+        {0, 0, 0, 2},     // [0, 1]
+    };
+    for (const AutoscaleCase &c : cases) {
+        TestGraph g;
+        adddot(g.grc, c.lo, 7, 2, colors::Black);
+        grautoscale(g.grc, true, false);
+        EXPECT_NEAR(g.grc->xscalestart, c.start, 1e-12) << c.lo;
+        EXPECT_NEAR(g.grc->xscaleend, c.end, 1e-12) << c.lo;
+        EXPECT_EQ(g.grc->yscalestart, 0) << "y, not rounded, reaches 0 all the same";
+        EXPECT_EQ(g.grc->yscaleend, 7);
+        g.draw();
+        EXPECT_FALSE(g.grc->thumbnail.isNull()) << c.lo << ": the graph was drawn";
+        EXPECT_FALSE(g.svg().empty()) << c.lo << ": and it exports";
+    }
+}
+
+TEST(GraphViewport, EndsTooFarApartToSubtractLeaveTheBitmapWhite)
+{
+    // -1e308 to 1e308: each end is finite, their distance is not; a label in
+    // view would otherwise be placed at a NaN pixel.
     TestGraph g;
-    adddot(g.grc, 2.5, 1, 2, colors::Black);
-    adddot(g.grc, 2.5, 3, 2, colors::Black);
-    grautoscale(g.grc, true, true);
-    EXPECT_EQ(g.grc->xscalestart, 2.5);
-    EXPECT_EQ(g.grc->xscaleend, 2.5);
+    adddot(g.grc, -1e308, 1, 2, colors::Black);
+    adddot(g.grc, 1e308, 3, 2, colors::Black);
+    addtext(g.grc, 1e308, 2, 2, colors::Black, QStringLiteral("label"), true);
+    grautoscale(g.grc, false, false);
     g.draw();
     for (int y = 0; y < 360; y += 7)
         for (int x = 0; x < 360; x += 7)
             ASSERT_EQ(g.pixel(x, y), QColor(Qt::white)) << x << "," << y;
-    EXPECT_TRUE(g.grc->thumbnail.isNull()) << "an empty viewport renews no thumbnail";
+    EXPECT_TRUE(g.grc->thumbnail.isNull());
 }
 
 TEST(GraphViewport, AutoscaleTakesEveryKindsExtent)
