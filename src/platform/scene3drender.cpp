@@ -821,8 +821,15 @@ QImage Renderer::render(const Scene &scene, QSize size)
 bool saveImage(const QImage &image, const QString &fileName, QString *error)
 {
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(format))
+    if (format.isEmpty()) {
         format = "jpg";
+    } else if (!QImageWriter::supportedImageFormats().contains(format)) {
+        // A JPG under a name that promises an SVG or PDF would be a broken file.
+        if (error)
+            *error = QStringLiteral("Unknown image type \"%1\": use .jpg, .png, .bmp or .tif")
+                         .arg(QString::fromLatin1(format));
+        return false;
+    }
     QImageWriter writer(fileName, format);
     if (writer.write(image))
         return true;

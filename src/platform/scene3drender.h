@@ -33,8 +33,9 @@ private:
 };
 
 // Writes an image in the format its file name's extension names (".png",
-// ".bmp", ".tif", ...), JPG when the extension names none; false, with the
-// reason in error, when the file could not be written.
+// ".bmp", ".tif", ...), JPG when the name has no extension; false, with the
+// reason in error, when the extension names no image format or the file
+// could not be written.
 bool saveImage(const QImage &image, const QString &fileName, QString *error = nullptr);
 
 } // namespace scene3d

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -394,6 +395,13 @@ TEST(Scene3d, SnapshotIsSavedAsAnImageFile)
     QString error;
     EXPECT_FALSE(saveImage(image, dir.filePath(QStringLiteral("missing/view.png")), &error));
     EXPECT_FALSE(error.isEmpty());
+    // A name that promises another kind of file gets no JPG under it.
+    for (const char *name : {"view.svg", "view.pdf"}) {
+        error.clear();
+        EXPECT_FALSE(saveImage(image, dir.filePath(QLatin1String(name)), &error)) << name;
+        EXPECT_TRUE(error.contains(QLatin1String("Unknown image type"))) << name;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QLatin1String(name)))) << name;
+    }
 }
 
 TEST(Scene3d, ViewTurnsWithTheMouseAndSavesItsSnapshot)
