@@ -5,25 +5,57 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
-void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits)
+void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits, int expDigits)
 {
     for (int i = 1; i <= arr.numrows; ++i)
         for (int j = 1; j <= arr.numcolumns; ++j)
-            add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], digits));
+            add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], digits, expDigits));
+}
+
+void CellWrites::insertColumn(int at, const QString &name)
+{
+    insertAt_ = at;
+    insertedName_ = name;
+}
+
+void CellWrites::lengthenTo(int rows, int firstNew)
+{
+    lengthenRows_ = rows;
+    firstNewRow_ = firstNew;
+}
+
+bool CellWrites::stillInTable(const TmainData &data) const
+{
+    const GridModel &g = data.MainGrid;
+    for (const Cell &c : cells_)
+        if (c.col >= g.colCount() || (c.row >= g.rowCount() && c.row < firstNewRow_))
+            return false;
+    for (const Cell &c : inserted_)
+        if (c.row >= g.rowCount() && c.row < firstNewRow_)
+            return false;
+    return true;
 }
 
 bool CellWrites::apply(TmainData &data) const
 {
-    const GridModel &g = data.MainGrid;
-    for (const Cell &c : cells_)
-        if (c.col >= g.colCount() || c.row >= g.rowCount()) {
-            platform::showError(QStringLiteral("The table has changed: the cells to write are no longer all in it"));
-            return false;
-        }
+    if (!stillInTable(data)) {
+        platform::showError(QStringLiteral("The table has changed: the cells to write are no longer all in it"));
+        return false;
+    }
+    GridModel &g = data.MainGrid;
     {
-        GridUpdate update(data.MainGrid);
+        GridUpdate update(g);
+        const bool inserting = insertAt_ >= 0;
+        if (inserting) {
+            g.insertCols(insertAt_, 1);
+            g.setCell(insertAt_, 1, QStringLiteral("-"));
+            g.setCell(insertAt_, 2, insertedName_);
+        }
+        ::lengthenTo(g, lengthenRows_);
         for (const Cell &c : cells_)
-            data.MainGrid.setCell(c.col, c.row, c.text);
+            g.setCell(c.col + (inserting && c.col >= insertAt_), c.row, c.text);
+        for (const Cell &c : inserted_)
+            g.setCell(insertAt_, c.row, c.text);
     }
     finishTableChange(data);
     return true;

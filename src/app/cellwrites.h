@@ -6,6 +6,7 @@
 #include "numlib/records.h"
 
 #include <QString>
+#include <climits>
 #include <vector>
 
 class TmainData;
@@ -14,12 +15,27 @@ class CellWrites {
 public:
     void add(int col, int row, const QString &text) { cells_.push_back({col, row, text}); }
     // The values x[i][j] of a block of the size of `arr`, for the cells the
-    // block was read from, in general format with `digits` significant digits.
-    void addblock(const Tmyarray &arr, const TarrayDD &x, int digits);
+    // block was read from, in general format with `digits` significant digits
+    // and at least `expDigits` exponent digits.
+    void addblock(const Tmyarray &arr, const TarrayDD &x, int digits, int expDigits = 0);
+
+    // A numeric column named `name` is inserted before grid column `at` just
+    // before the cells are written. Cells are added at their addresses in the
+    // table as it was read: those from column `at` on move one place to the
+    // right with the insert.
+    void insertColumn(int at, const QString &name);
+    // A cell of the inserted column.
+    void addInserted(int row, const QString &text) { inserted_.push_back({0, row, text}); }
+
+    // The cells from grid row `firstNew` on were not read from the table and
+    // may lie below it: a table with fewer than `rows` rows is lengthened to
+    // `rows`, the new rows with the default attributes.
+    void lengthenTo(int rows, int firstNew);
+
     // Writes every cell in one update of the grid, marks the table changed
-    // and stores one undo state. When a cell is no longer in the table
-    // (rows or columns removed since it was read) nothing is written: says
-    // so and returns false.
+    // and stores one undo state. When a cell that was read is no longer in
+    // the table (rows or columns removed since) nothing is written: says so
+    // and returns false.
     bool apply(TmainData &data) const;
 
 private:
@@ -27,5 +43,10 @@ private:
         int col, row;
         QString text;
     };
-    std::vector<Cell> cells_;
+    bool stillInTable(const TmainData &data) const;
+
+    std::vector<Cell> cells_, inserted_;
+    int insertAt_ = -1;
+    QString insertedName_;
+    int lengthenRows_ = 0, firstNewRow_ = INT_MAX;
 };

@@ -1,5 +1,6 @@
 #include "app/maindata.h"
 
+#include "numlib/geometry.h"
 #include "numlib/random.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -271,6 +272,20 @@ bool TmainData::readGroupColumn(int c, int top, int bottom, QStringList &names, 
 }
 
 // ---- Selection readers ----
+
+bool TmainData::fillmissingmeans(Tmyarray &arr)
+{
+    for (int j = 1; j <= arr.numcolumns; ++j) {
+        int present = 0;
+        for (int i = 1; i <= arr.numrows; ++i)
+            present += !ismissing(arr.arr[i][j]);
+        if (present == 0) {
+            platform::showError(QStringLiteral("No valid data in column %1").arg(arr.colnames.value(j - 1)));
+            return false;
+        }
+    }
+    return fillcolmeans(arr.arr);
+}
 
 bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
 {

@@ -103,6 +103,10 @@ public:
     bool getcolumns(TcolumnsP &columns);
     void getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols);
     static void freearray(TmyarrayP &arr) { arr.reset(); }
+    // Replaces every missing cell of a selection by the mean of its column.
+    // A column without any value has no mean: it is refused with "No valid
+    // data in column" and its name, and the selection is left as it was.
+    static bool fillmissingmeans(Tmyarray &arr);
     static void freecolumns(TcolumnsP &columns) { columns.reset(); }
 
     // Undo and redo.

@@ -2,8 +2,6 @@
 
 #include "app/formparts.h"
 #include "app/maindata.h"
-#include "numlib/vurnlib.h"
-#include "platform/modal.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -34,18 +32,10 @@ void TremsizedistForm::execute()
 {
     if (!mainForm->getarray(arr, false))
         return;
-    // A column of missing cells only has no mean to fill them with.
-    for (int j = 1; j <= arr->numcolumns; ++j) {
-        int present = 0;
-        for (int i = 1; i <= arr->numrows; ++i)
-            present += !ismissing(arr->arr[i][j]);
-        if (present == 0) {
-            platform::showError(QStringLiteral("No valid data in column %1").arg(arr->colnames.value(j - 1)));
-            TmainData::freearray(arr);
-            return;
-        }
+    if (!TmainData::fillmissingmeans(*arr)) {
+        TmainData::freearray(arr);
+        return;
     }
-    fillcolmeans(arr->arr);
     show();
 }
 

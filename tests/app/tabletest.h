@@ -41,6 +41,14 @@ inline void putRows(TmainData &d, int first, std::initializer_list<std::initiali
     }
 }
 
+// The same for rows held in a table of test cases.
+inline void putRows(TmainData &d, int first, const std::vector<std::vector<const char *>> &rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            put(d, static_cast<int>(c) + 1, first + static_cast<int>(r), rows[r][c]);
+}
+
 // The table as it stands becomes a fresh, unchanged state, as after opening a file.
 inline void saveAsLoaded(TmainData &d)
 {

@@ -49,6 +49,9 @@
 // timeseries
 // spatial
 // landmarks
+#include "landmarks/landtransUnit.h"
+#include "landmarks/procrustesUnit.h"
+#include "landmarks/reginterpolUnit.h"
 // outlines
 // strat
 // script
@@ -101,10 +104,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Transform > Box-Cox", "MenuItemBoxcox", "", "BOX-COX", launch<TboxcoxForm>},
     {"Transform > Compositional data transforms", "MenuItemCompositional", "", "COMPOSITIONAL DATA TRANSFORMS", launch<TcompositionalForm>},
     {"Transform > Remove size from distances", "MenuItemRemSizeDist", "", "REMOVE SIZE FROM DISTANCES", launch<TremsizedistForm>},
-    {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", nullptr}, // TprocrustesForm
+    {"Transform > Landmarks > Procrustes (2D+3D)", "MenuItemProcrustes", "", "PROCRUSTES", launch<TprocrustesForm>},
     {"Transform > Landmarks > Bookstein fitting (2D)", "MenuItemBookstein", "", "BOOKSTEIN FITTING", [](TmainForm &m) { booksteinFit2D(m); }},
-    {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", nullptr}, // TlandtransForm
-    {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", nullptr}, // TreginterpolForm
+    {"Transform > Landmarks > Transform (2D)", "MenuItemLMtrans", "", "LANDMARKS TRANSFORM", launch<TlandtransForm>},
+    {"Transform > Regular interpolation", "MenuItemReginter", "", "REGULAR INTERPOLATION", launch<TreginterpolForm>},
     {"Transform > Evaluate expression", "MenuItemExpr", "", "EVALUATE EXPRESSION", launch<TexpressionForm>},
 
     // Plot

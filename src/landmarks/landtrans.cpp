@@ -1,0 +1,63 @@
+#include "landmarks/landtrans.h"
+
+#include "app/cellwrites.h"
+#include "platform/numberformat.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+void turn(double &x, double &y, const LandmarkTransform &t, double c, double s)
+{
+    const double x0 = x, y0 = y;
+    switch (t.turn) {
+    case LandmarkTurn::None: break;
+    case LandmarkTurn::Minus90: x = -y0, y = x0; break;
+    case LandmarkTurn::Plus90: x = y0, y = -x0; break;
+    case LandmarkTurn::Half: x = -x0, y = -y0; break;
+    case LandmarkTurn::Arbitrary: x = x0 * c - y0 * s, y = x0 * s + y0 * c; break;
+    }
+}
+
+} // namespace
+
+TarrayDD transformlandmarks(const TarrayDD &x, int n, int c, const LandmarkTransform &t)
+{
+    const int p = c / 2;
+    double xbar = 0, ybar = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= p; ++j) {
+            xbar += x[i][2 * j - 1];
+            ybar += x[i][2 * j];
+        }
+    if (p > 0) {
+        xbar /= double(n) * p;
+        ybar /= double(n) * p;
+    }
+    const double theta = t.angle * std::numbers::pi / 180;
+    const double cs = std::cos(theta), sn = std::sin(theta);
+    TarrayDD out(n + 1, 2 * p + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= p; ++j) {
+            double u = x[i][2 * j - 1] - xbar, v = x[i][2 * j] - ybar;
+            turn(u, v, t, cs, sn);
+            if (t.flip == LandmarkFlip::TopBottom)
+                v = -v;
+            else if (t.flip == LandmarkFlip::LeftRight)
+                u = -u;
+            out[i][2 * j - 1] = u;
+            out[i][2 * j] = v;
+        }
+    return out;
+}
+
+bool landmarktransform(TmainData &data, const Tmyarray &arr, const LandmarkTransform &t)
+{
+    const TarrayDD out = transformlandmarks(arr.arr, arr.numrows, arr.numcolumns, t);
+    CellWrites writes;
+    for (int i = 1; i <= arr.numrows; ++i)
+        for (int j = 1; j < out.cols(); ++j)
+            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(out[i][j], 7, 2));
+    return writes.apply(data);
+}

@@ -1,0 +1,189 @@
+#include "landmarks/reginterpol.h"
+
+#include "app/cellwrites.h"
+#include "app/maindata.h"
+#include "app/tablecommand.h"
+#include "numlib/descriptive.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The antialiasing filter: a windowed sinc over 50 samples around the point.
+constexpr int sincTaps = 50;
+
+const std::array<double, sincTaps + 1> &hammingWindow()
+{
+    static const std::array<double, sincTaps + 1> w = [] {
+        std::array<double, sincTaps + 1> h{};
+        for (int m = 1; m <= sincTaps; ++m)
+            h[m] = 0.54 - 0.46 * std::cos(2 * std::numbers::pi * (m - 1) / (sincTaps - 1));
+        return h;
+    }();
+    return w;
+}
+
+// The value at x of the parabola through three consecutive samples a, a + 1,
+// a + 2 of series j.
+double parabola(const SortedSeries &s, int j, int a, double x)
+{
+    const double xa = s.xvals[a], xb = s.xvals[a + 1], xc = s.xvals[a + 2];
+    const double ya = s.y[j][a], yb = s.y[j][a + 1], yc = s.y[j][a + 2];
+    const double c2 = 2 * ((yc - yb) / (xc - xb) - (ya - yb) / (xa - xb)) / (xc - xa);
+    const double slope = xc + xa < 2 * xb ? (yb - ya) / (xb - xa) + c2 / 2 * (xb - xa)
+                                          : (yc - yb) / (xc - xb) - c2 / 2 * (xc - xb);
+    return yb + (x - xb) * (slope + c2 / 2 * (x - xb));
+}
+
+// The first of the three samples the parabola at x (in interval i0) is laid
+// through: the two intervals' outer neighbour nearer to x.
+int parabolastart(const SortedSeries &s, int i0, double x)
+{
+    if (i0 == 1)
+        return 1;
+    if (i0 == s.M - 1)
+        return s.M - 2;
+    return std::fabs(s.xvals[i0 + 2] - x) <= std::fabs(s.xvals[i0 - 1] - x) ? i0 : i0 - 1;
+}
+
+// One output point at x in interval i0 (xvals[i0] <= x < xvals[i0 + 1]
+// inside the data): the values of every series into row `out`.
+class PointResampler {
+public:
+    PointResampler(const SortedSeries &s, InterpolationMethod method, double newdt)
+        : s_(s), method_(method), width_(newdt <= s.meandt ? s.meandt : newdt),
+          gain_(newdt > s.meandt ? s.meandt / newdt : 1.0)
+    {
+    }
+
+    void values(double x, int i0, double *out)
+    {
+        if (method_ == InterpolationMethod::Antialiasing)
+            sincweights(x, i0);
+        const int start = method_ == InterpolationMethod::Quadratic ? parabolastart(s_, i0, x) : 0;
+        for (int j = 2; j <= s_.N; ++j)
+            out[j] = value(j, x, i0, start);
+    }
+
+private:
+    double value(int j, double x, int i0, int start) const
+    {
+        const TarrayD &xv = s_.xvals;
+        const double *y = &s_.y[j][0];
+        switch (method_) {
+        case InterpolationMethod::Nearest:
+            if (x >= xv[s_.M])
+                return y[s_.M];
+            return std::fabs(xv[i0 + 1] - x) <= std::fabs(xv[i0] - x) ? y[i0 + 1] : y[i0];
+        case InterpolationMethod::Linear:
+            return y[i0] + (y[i0 + 1] - y[i0]) * (x - xv[i0]) / (xv[i0 + 1] - xv[i0]);
+        case InterpolationMethod::Quadratic: return parabola(s_, j, start, x);
+        case InterpolationMethod::Antialiasing: {
+            double sum = 0;
+            for (int m = 0; m < taps_; ++m)
+                sum += y[first_ + m] * weight_[m];
+            return sum * gain_;
+        }
+        }
+        return 0;
+    }
+
+    // The filter weights of the samples around x, the same for every series.
+    void sincweights(double x, int i0)
+    {
+        const auto &hamming = hammingWindow();
+        first_ = std::max(1, i0 - sincTaps / 2 + 1);
+        const int last = std::min(s_.M, i0 + sincTaps / 2);
+        taps_ = last - first_ + 1;
+        for (int sample = first_; sample <= last; ++sample) {
+            const double xs = s_.xvals[sample];
+            const double u = std::numbers::pi * (xs - x) / width_;
+            weight_[sample - first_] = xs == x ? 1.0 : hamming[sample - (i0 - sincTaps / 2)] * std::sin(u) / u;
+        }
+    }
+
+    const SortedSeries &s_;
+    InterpolationMethod method_;
+    double width_, gain_;
+    std::array<double, sincTaps> weight_{};
+    int first_ = 1, taps_ = 0;
+};
+
+} // namespace
+
+SortedSeries sortseries(const TarrayDD &a, int M, int N)
+{
+    SortedSeries s;
+    s.M = M;
+    s.N = N;
+    s.xvals.resize(M + 1);
+    TarrayD index(M + 1);
+    for (int i = 1; i <= M; ++i) {
+        s.xvals[i] = a[i][1];
+        index[i] = i;
+    }
+    sortvec2(M, s.xvals, index);
+    s.y = TarrayDD(N + 1, M + 1);
+    for (int j = 2; j <= N; ++j)
+        for (int i = 1; i <= M; ++i)
+            s.y[j][i] = a[int(index[i])][j];
+    s.meandt = s.range() / (M - 1);
+    return s;
+}
+
+QString resamplerefusal(const SortedSeries &s, InterpolationMethod method)
+{
+    for (int i = 2; i <= s.M; ++i)
+        if (s.xvals[i] == s.xvals[i - 1])
+            return QStringLiteral("Duplicate x values not allowed");
+    if (method == InterpolationMethod::Quadratic && s.M < 3)
+        return QStringLiteral("Quadratic interpolation needs at least 3 rows");
+    return {};
+}
+
+TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newdt, int newM)
+{
+    TarrayDD out(newM + 1, s.N + 1);
+    PointResampler point(s, method, newdt);
+    int k = 1;
+    for (int i = 1; i <= newM; ++i) {
+        const double x = s.xvals[1] + (i - 1) * newdt;
+        // The interval holding x; x grows with i, so the search goes on
+        // from where it stood.
+        while (x >= s.xvals[k] && k < s.M)
+            ++k;
+        out[i][1] = x;
+        point.values(x, k - 1, &out[i][0]);
+    }
+    return out;
+}
+
+bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method,
+                          double newdt, double points)
+{
+    const QString refusal = resamplerefusal(s, method);
+    if (!refusal.isEmpty()) {
+        platform::showError(refusal);
+        return false;
+    }
+    // The rows the table needs, in double until they are known to fit.
+    const double rows = arr.firstrow + points + 1;
+    if (!tableSizeAllowed(rows < 1e18 ? static_cast<long long>(rows) : LLONG_MAX, data.MainGrid.colCount()))
+        return false;
+    const int newM = static_cast<int>(points);
+    const TarrayDD out = resample(s, method, newdt, newM);
+
+    CellWrites writes;
+    for (int i = newM + 1; i <= s.M; ++i)
+        for (int j = 1; j <= s.N; ++j)
+            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, QString());
+    for (int i = 1; i <= newM; ++i)
+        for (int j = 1; j <= s.N; ++j)
+            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(out[i][j], 15));
+    writes.lengthenTo(arr.firstrow + newM + 1, arr.firstrow + s.M);
+    return writes.apply(data);
+}

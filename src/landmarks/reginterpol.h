@@ -1,0 +1,43 @@
+#pragma once
+// Resampling of irregularly spaced series onto evenly spaced positions. The
+// first selected column holds the positions x, every further column a series
+// measured there; rows need not be in the order of x.
+
+#include "numlib/records.h"
+
+#include <QString>
+
+class TmainData;
+
+enum class InterpolationMethod { Nearest, Linear, Quadratic, Antialiasing };
+
+// The selection ordered by position.
+struct SortedSeries {
+    int M = 0;          // rows
+    int N = 0;          // columns: the positions and N - 1 series
+    TarrayD xvals;      // positions 1..M, ascending
+    TarrayDD y;         // y[j][s]: series j = 2..N at the s-th smallest position
+    double meandt = 0;  // (xvals[M] - xvals[1]) / (M - 1)
+
+    double range() const { return xvals[M] - xvals[1]; }
+};
+
+// Sorts the M rows and N columns of a (M >= 2, N >= 2, no missing values).
+SortedSeries sortseries(const TarrayDD &a, int M, int N);
+
+// Why the series cannot be resampled by this method: two rows at the same
+// position, or the quadratic method on fewer than 3 rows. Empty when they can.
+QString resamplerefusal(const SortedSeries &s, InterpolationMethod method);
+
+// newM points from the smallest position on, point i at x1 + (i - 1)·newdt:
+// a matrix of newM rows, the position in column 1 and series j in column j.
+TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newdt, int newM);
+
+// Resamples the selection at spacing newdt into `points` rows (a count
+// before it is known to fit the table) and writes them over the selected
+// block, positions and series with 15 significant digits: the rows of the
+// block left over are emptied, rows below it are overwritten and the table
+// grows as needed; one undo step. False after a message when nothing was
+// written.
+bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method,
+                          double newdt, double points);

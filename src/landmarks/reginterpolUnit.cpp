@@ -1,0 +1,130 @@
+#include "landmarks/reginterpolUnit.h"
+
+#include "app/formparts.h"
+#include "app/maindata.h"
+#include "app/tablecommand.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+
+template <class T> T *named(const char *name, T *w)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+TreginterpolForm::TreginterpolForm(QWidget *owner) : Tform(owner)
+{
+    setObjectName(QStringLiteral("reginterpolForm"));
+    setWindowTitle(QStringLiteral("Regular interpolation"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(330, 300);
+
+    nLabel = named("nLabel", new QLabel);
+    dtLabel = named("dtLabel", new QLabel);
+    nEdit = named("nEdit", new QLineEdit);
+    dtEdit = named("dtEdit", new QLineEdit);
+    auto *nButton = named("nButton", new QPushButton(QStringLiteral("Apply")));
+    auto *dtButton = named("dtButton", new QPushButton(QStringLiteral("Apply")));
+    nButton->setAutoDefault(false);
+    dtButton->setAutoDefault(false);
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("N:")), 0, 0);
+    fields->addWidget(nLabel, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Mean spacing:")), 0, 2);
+    fields->addWidget(dtLabel, 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("New N:")), 1, 0);
+    fields->addWidget(nEdit, 1, 1);
+    fields->addWidget(nButton, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("New spacing:")), 2, 0);
+    fields->addWidget(dtEdit, 2, 1);
+    fields->addWidget(dtButton, 2, 2);
+
+    QGroupBox *methods = radioGroup(QStringLiteral("Interpolation method"), {{"nearestRadio", QStringLiteral("Nearest")},
+                                                                             {"linearRadio", QStringLiteral("Linear")},
+                                                                             {"quadRadio", QStringLiteral("Quadratic")},
+                                                                             {"sincRadio", QStringLiteral("Antialiasing")}});
+    nearestRadio = methods->findChild<QRadioButton *>(QStringLiteral("nearestRadio"));
+    quadRadio = methods->findChild<QRadioButton *>(QStringLiteral("quadRadio"));
+    sincRadio = methods->findChild<QRadioButton *>(QStringLiteral("sincRadio"));
+    methods->findChild<QRadioButton *>(QStringLiteral("linearRadio"))->setChecked(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(methods);
+    layout->addStretch();
+    layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")}, {"helpButton", QStringLiteral("Help")}},
+                                  QStringLiteral("reginterpol.html")));
+
+    connect(nButton, &QPushButton::clicked, this, &TreginterpolForm::nButtonClick);
+    connect(dtButton, &QPushButton::clicked, this, &TreginterpolForm::dtButtonClick);
+}
+
+void TreginterpolForm::execute()
+{
+    if (!mainForm->getarray(arr, false))
+        return;
+    QString refusal;
+    if (arr->numcolumns < 2)
+        refusal = QStringLiteral("Need at least two selected columns");
+    else if (arr->numrows < 2)
+        refusal = QStringLiteral("At least two rows required");
+    if (!refusal.isEmpty())
+        platform::showError(refusal);
+    if (!refusal.isEmpty() || !TmainData::fillmissingmeans(*arr)) {
+        TmainData::freearray(arr);
+        return;
+    }
+    series = sortseries(arr->arr, arr->numrows, arr->numcolumns);
+    nLabel->setText(QString::number(series.M));
+    nEdit->setText(QString::number(series.M));
+    dtLabel->setText(numfmt::gen(series.meandt, 4));
+    dtEdit->setText(dtLabel->text());
+    show();
+}
+
+InterpolationMethod TreginterpolForm::method() const
+{
+    return nearestRadio->isChecked() ? InterpolationMethod::Nearest
+           : quadRadio->isChecked()  ? InterpolationMethod::Quadratic
+           : sincRadio->isChecked()  ? InterpolationMethod::Antialiasing
+                                     : InterpolationMethod::Linear;
+}
+
+void TreginterpolForm::nButtonClick()
+{
+    int newM = -1;
+    if (!toInteger(nEdit->text(), newM) || newM < 2) {
+        platform::showError(QStringLiteral("Invalid N value"));
+        return;
+    }
+    compute(series.range() / (newM - 1), newM);
+}
+
+void TreginterpolForm::dtButtonClick()
+{
+    double newdt = 0;
+    if (!numfmt::parse(dtEdit->text(), newdt) || !(newdt > 0)) {
+        platform::showError(QStringLiteral("Invalid numerical value"));
+        return;
+    }
+    compute(newdt, std::trunc(series.range() / newdt) + 1);
+}
+
+void TreginterpolForm::compute(double newdt, double points)
+{
+    if (regularinterpolation(*mainForm, *arr, series, method(), newdt, points))
+        close();
+}

@@ -1,0 +1,132 @@
+#include "../app/tabletest.h"
+#include "landmarks/landtransUnit.h"
+
+#include "platform/numberformat.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace tabletest;
+
+namespace {
+
+struct Choice {
+    const char *rotation;
+    const char *flip;
+    std::vector<const char *> angleTexts; // typed into the angle, one after the other
+};
+const Choice unchanged{"rot0Radio", "flipnoneRadio", {}};
+
+// Runs the window on the selected block with these choices.
+void transform(const Choice &choice)
+{
+    QPointer<TlandtransForm> form = findorcreateform<TlandtransForm>(nullptr);
+    form->execute();
+    ASSERT_TRUE(form->isVisible());
+    form->findChild<QRadioButton *>(choice.rotation)->setChecked(true);
+    form->findChild<QRadioButton *>(choice.flip)->setChecked(true);
+    for (const char *text : choice.angleTexts)
+        typeInto(form->findChild<QLineEdit *>("rotEdit"), text);
+    form->findChild<QPushButton *>("computeButton")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+const std::initializer_list<std::initializer_list<const char *>> specimens = {
+    {"1.5", "2", "4", "3.25", "2.5", "7"}, {"0.3", "-1", "5", "5.5", "2", "2.75"}};
+
+// The values written for the specimens (selected as 2 rows of 6 columns).
+std::vector<double> transformed(const Choice &choice, int runs = 1)
+{
+    TmainData d;
+    load(d, specimens);
+    for (int run = 0; run < runs; ++run) {
+        selectCells(d, 1, 1, 6, 2);
+        transform(choice);
+    }
+    std::vector<double> out;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 6; ++c) {
+            double v = 0;
+            EXPECT_TRUE(numfmt::parse(at(d, c, r), v));
+            out.push_back(v);
+        }
+    return out;
+}
+
+void expectSame(const std::vector<double> &a, const std::vector<double> &b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-6) << "value " << i;
+}
+
+} // namespace
+
+// By hand: the common centroid of (0, 0), (2, 0), (0, 2), (2, 2) is (1, 1).
+TEST(LandmarkTransform, CentresTurnsAndMirrors)
+{
+    const struct {
+        Choice choice;
+        QStringList row1, row2;
+    } cases[] = {
+        {unchanged, {"-1", "-1", "1", "-1"}, {"-1", "1", "1", "1"}},
+        {{"rotm90Radio", "flipnoneRadio", {}}, {"1", "-1", "1", "1"}, {"-1", "-1", "-1", "1"}},
+        {{"rot90Radio", "flipnoneRadio", {}}, {"-1", "1", "-1", "-1"}, {"1", "1", "1", "-1"}},
+        {{"rot0Radio", "fliptopRadio", {}}, {"-1", "1", "1", "1"}, {"-1", "-1", "1", "-1"}},
+        {{"rot0Radio", "flipleftRadio", {}}, {"1", "-1", "-1", "-1"}, {"1", "1", "-1", "1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.choice.rotation);
+        TmainData d;
+        load(d, {{"0", "0", "2", "0"}, {"0", "2", "2", "2"}});
+        selectCells(d, 1, 1, 4, 2);
+        UndoCheck undo(d);
+        transform(c.choice);
+        EXPECT_EQ(dataRow(d, 1, 1, 4), c.row1);
+        EXPECT_EQ(dataRow(d, 2, 1, 4), c.row2);
+        undo.verify();
+    }
+}
+
+TEST(LandmarkTransform, TurnsThatAgree)
+{
+    expectSame(transformed({"rotm90Radio", "flipnoneRadio", {}}, 2), transformed({"rot180Radio", "flipnoneRadio", {}}));
+    expectSame(transformed({"rotarbRadio", "flipnoneRadio", {"90"}}), transformed({"rotm90Radio", "flipnoneRadio", {}}));
+    expectSame(transformed({"rotarbRadio", "flipnoneRadio", {"-90"}}), transformed({"rot90Radio", "flipnoneRadio", {}}));
+    expectSame(transformed({"rot180Radio", "fliptopRadio", {}}), transformed({"rot0Radio", "flipleftRadio", {}}));
+    // "-" alone is 0; a text that is no number keeps the angle typed before.
+    expectSame(transformed({"rotarbRadio", "flipnoneRadio", {"-"}}), transformed(unchanged));
+    EXPECT_TRUE(messages().isEmpty());
+    expectSame(transformed({"rotarbRadio", "flipnoneRadio", {"90", "abc"}}), transformed({"rotm90Radio", "flipnoneRadio", {}}));
+    EXPECT_EQ(messages(), QStringList{"Invalid numerical value"});
+}
+
+// With five columns the fifth is neither read nor written; a missing cell is
+// written back as its column's mean (here 0), moved with the others.
+TEST(LandmarkTransform, OddColumnAndMissingCell)
+{
+    TmainData d;
+    load(d, {{"0", "0", "2", "0", "?"}, {"0", "?", "2", "2", "5"}});
+    selectCells(d, 1, 1, 5, 2);
+    transform(unchanged);
+    EXPECT_EQ(dataRow(d, 1, 1, 5), (QStringList{"-1", "-0.5", "1", "-0.5", "?"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 5), (QStringList{"-1", "-0.5", "1", "1.5", "5"}));
+}
+
+TEST(LandmarkTransform, ColumnWithoutValuesIsRefused)
+{
+    TmainData d;
+    load(d, {{"1", "?"}, {"2", "?"}});
+    put(d, 2, 0, "y1");
+    selectCells(d, 1, 1, 2, 2);
+    auto *form = findorcreateform<TlandtransForm>(nullptr);
+    form->execute();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(messages(), QStringList{"No valid data in column y1"});
+    delete form;
+}
