@@ -5,11 +5,23 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
+void CellWrites::add(int col, int row, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    add(col, row, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+void CellWrites::reserve(size_t cells, size_t bytes)
+{
+    cells_.reserve(cells);
+    text_.reserve(bytes);
+}
+
 void CellWrites::addblock(const Tmyarray &arr, const TarrayDD &x, int digits, int expDigits)
 {
     for (int i = 1; i <= arr.numrows; ++i)
         for (int j = 1; j <= arr.numcolumns; ++j)
-            add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(x[i][j], digits, expDigits));
+            add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::general(x[i][j], digits, expDigits));
 }
 
 void CellWrites::insertColumn(int at, const QString &name)
@@ -53,9 +65,9 @@ bool CellWrites::apply(TmainData &data) const
         }
         ::lengthenTo(g, lengthenRows_);
         for (const Cell &c : cells_)
-            g.setCell(c.col + (inserting && c.col >= insertAt_), c.row, c.text);
+            g.setCell(c.col + (inserting && c.col >= insertAt_), c.row, view(c.text));
         for (const Cell &c : inserted_)
-            g.setCell(insertAt_, c.row, c.text);
+            g.setCell(insertAt_, c.row, view(c.text));
     }
     finishTableChange(data);
     return true;

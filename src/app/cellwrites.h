@@ -7,13 +7,19 @@
 
 #include <QString>
 #include <climits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TmainData;
 
 class CellWrites {
 public:
-    void add(int col, int row, const QString &text) { cells_.push_back({col, row, text}); }
+    void add(int col, int row, const QString &text);
+    void add(int col, int row, std::string_view utf8) { cells_.push_back({col, row, keep(utf8)}); }
+    // Room for this many cells and bytes of text, when a transform knows
+    // how much it writes.
+    void reserve(size_t cells, size_t bytes);
     // The values x[i][j] of a block of the size of `arr`, for the cells the
     // block was read from, in general format with `digits` significant digits
     // and at least `expDigits` exponent digits.
@@ -25,7 +31,7 @@ public:
     // right with the insert.
     void insertColumn(int at, const QString &name);
     // A cell of the inserted column.
-    void addInserted(int row, const QString &text) { inserted_.push_back({0, row, text}); }
+    void addInserted(int row, std::string_view utf8) { inserted_.push_back({0, row, keep(utf8)}); }
 
     // The cells from grid row `firstNew` on were not read from the table and
     // may lie below it: a table with fewer than `rows` rows is lengthened to
@@ -39,12 +45,25 @@ public:
     bool apply(TmainData &data) const;
 
 private:
+    // The texts of all cells stand one after the other in text_: a million
+    // cells cost no million allocations.
+    struct Text {
+        size_t at, size;
+    };
     struct Cell {
         int col, row;
-        QString text;
+        Text text;
     };
+    Text keep(std::string_view utf8)
+    {
+        const Text t{text_.size(), utf8.size()};
+        text_.append(utf8);
+        return t;
+    }
+    std::string_view view(const Text &t) const { return std::string_view(text_).substr(t.at, t.size); }
     bool stillInTable(const TmainData &data) const;
 
+    std::string text_;
     std::vector<Cell> cells_, inserted_;
     int insertAt_ = -1;
     QString insertedName_;

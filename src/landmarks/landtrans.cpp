@@ -58,6 +58,6 @@ bool landmarktransform(TmainData &data, const Tmyarray &arr, const LandmarkTrans
     CellWrites writes;
     for (int i = 1; i <= arr.numrows; ++i)
         for (int j = 1; j < out.cols(); ++j)
-            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(out[i][j], 7, 2));
+            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::general(out[i][j], 7, 2));
     return writes.apply(data);
 }

@@ -2,42 +2,63 @@
 
 #include "numlib/svd.h"
 
+namespace {
+
+// c[p][q] := the sum over landmarks j of ref[j][p]·conf[j][q].
+template <int D> void crossproduct(const double *ref, const double *conf, int k, double (&c)[3][3])
+{
+    double s[D][D] = {};
+    for (int j = 0; j < k; ++j, ref += D, conf += D)
+        for (int p = 0; p < D; ++p)
+            for (int q = 0; q < D; ++q)
+                s[p][q] += ref[p] * conf[q];
+    for (int p = 0; p < D; ++p)
+        for (int q = 0; q < D; ++q)
+            c[p][q] = s[p][q];
+}
+
+// Every landmark (a row of D coordinates) of conf multiplied by h.
+template <int D> void transform(double *conf, int k, const double (&h)[3][3])
+{
+    for (int j = 0; j < k; ++j, conf += D) {
+        double turned[D] = {};
+        for (int p = 0; p < D; ++p)
+            for (int q = 0; q < D; ++q)
+                turned[q] += conf[p] * h[p][q];
+        for (int q = 0; q < D; ++q)
+            conf[q] = turned[q];
+    }
+}
+
+} // namespace
+
 OrthogonalFit::OrthogonalFit(int dims) : d_(dims), c_(dims + 1, dims + 1), v_(dims + 1, dims + 1), w_(dims + 1) {}
 
 void OrthogonalFit::turnonto(const double *ref, double *conf, int k, double factor)
 {
     const int d = d_;
-    for (int p = 1; p <= d; ++p)
-        for (int q = 1; q <= d; ++q)
-            c_[p][q] = 0;
-    for (int j = 0; j < k; ++j) {
-        const double *r = ref + j * d, *b = conf + j * d;
-        for (int p = 0; p < d; ++p)
-            for (int q = 0; q < d; ++q)
-                c_[p + 1][q + 1] += r[p] * b[q];
-    }
+    double m[3][3];
+    if (d == 2)
+        crossproduct<2>(ref, conf, k, m);
+    else
+        crossproduct<3>(ref, conf, k, m);
+    for (int p = 0; p < d; ++p)
+        for (int q = 0; q < d; ++q)
+            c_[p + 1][q + 1] = m[p][q];
     // Its error flag is not looked at: without convergence svd has said so,
     // and the fit goes on with what it returned.
     int err = 0;
     svd(c_, d, d, w_, v_, err, false, false);
-    double h[3][3];
+    // H = V Uᵀ, with the factor.
     for (int p = 0; p < d; ++p)
         for (int q = 0; q < d; ++q) {
             double s = 0;
             for (int r = 1; r <= d; ++r)
                 s += v_[p + 1][r] * c_[q + 1][r];
-            h[p][q] = s * factor;
+            m[p][q] = s * factor;
         }
-    for (int j = 0; j < k; ++j) {
-        double *b = conf + j * d;
-        double turned[3];
-        for (int q = 0; q < d; ++q) {
-            double s = 0;
-            for (int p = 0; p < d; ++p)
-                s += b[p] * h[p][q];
-            turned[q] = s;
-        }
-        for (int q = 0; q < d; ++q)
-            b[q] = turned[q];
-    }
+    if (d == 2)
+        transform<2>(conf, k, m);
+    else
+        transform<3>(conf, k, m);
 }

@@ -91,9 +91,15 @@ double consensuspass(TarrayDD &x, int n, int k, TarrayD &y, TarrayD &next, Tarra
 
     std::fill(next.begin(), next.end(), 0.0);
     double betasum = 0;
+    const double *yy = &y[1];
     for (int i = 1; i <= n; ++i) {
         double *xi = &x[i][1];
-        const double beta = std::sqrt(dense::dot(xi, &y[1], m) / (sumsq(xi, m) * s));
+        double inner = 0, own = 0;
+        for (int p = 0; p < m; ++p) {
+            inner += xi[p] * yy[p];
+            own += xi[p] * xi[p];
+        }
+        const double beta = std::sqrt(inner / (own * s));
         for (int p = 0; p < m; ++p) {
             xi[p] *= beta;
             next[p + 1] += beta * xi[p];
@@ -399,7 +405,7 @@ bool procrustestransform(TmainData &data, const Tmyarray &arr, const ProcrustesO
     if (addsize) {
         writes.insertColumn(TmainData::FirstDataCol, QStringLiteral("Size"));
         for (int i = 1; i <= arr.numrows; ++i)
-            writes.addInserted(arr.firstrow + i - 1, numfmt::gen(fit.size[i], 7, 2));
+            writes.addInserted(arr.firstrow + i - 1, numfmt::general(fit.size[i], 7, 2));
     }
     writes.addblock(arr, fit.coords, 7, 2);
     return writes.apply(data);

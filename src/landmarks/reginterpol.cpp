@@ -4,12 +4,17 @@
 #include "app/maindata.h"
 #include "app/tablecommand.h"
 #include "numlib/descriptive.h"
+#include "numlib/parallel.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +118,36 @@ private:
     int first_ = 1, taps_ = 0;
 };
 
+// The texts of rows 1..rows, columns 1..cols of out with 15 significant
+// digits, formatted on all cores (a million rows take seconds on one), in
+// blocks of rows: each block's texts one after the other, with their ends.
+struct FormattedBlock {
+    std::string text;
+    std::vector<size_t> ends;
+
+    std::string_view cell(size_t k) const
+    {
+        const size_t start = k ? ends[k - 1] : 0;
+        return std::string_view(text).substr(start, ends[k] - start);
+    }
+};
+constexpr int rowsPerBlock = 4096;
+
+std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols)
+{
+    std::vector<FormattedBlock> blocks((rows + rowsPerBlock - 1) / rowsPerBlock);
+    parallelpieces(static_cast<int>(blocks.size()), 200.0 * rows * cols, [&](int piece) {
+        FormattedBlock &b = blocks[piece];
+        const int first = piece * rowsPerBlock + 1, last = std::min(rows, first + rowsPerBlock - 1);
+        for (int i = first; i <= last; ++i)
+            for (int j = 1; j <= cols; ++j) {
+                b.text += numfmt::general(out[i][j], 15);
+                b.ends.push_back(b.text.size());
+            }
+    });
+    return blocks;
+}
+
 } // namespace
 
 SortedSeries sortseries(const TarrayDD &a, int M, int N)
@@ -127,7 +162,7 @@ SortedSeries sortseries(const TarrayDD &a, int M, int N)
         index[i] = i;
     }
     sortvec2(M, s.xvals, index);
-    s.y = TarrayDD(N + 1, M + 1);
+    s.y = TarrayDD(N + 1, M + 1, Uninitialized{}); // rows 2..N, columns 1..M written below
     for (int j = 2; j <= N; ++j)
         for (int i = 1; i <= M; ++i)
             s.y[j][i] = a[int(index[i])][j];
@@ -147,7 +182,7 @@ QString resamplerefusal(const SortedSeries &s, InterpolationMethod method)
 
 TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newdt, int newM)
 {
-    TarrayDD out(newM + 1, s.N + 1);
+    TarrayDD out(newM + 1, s.N + 1, Uninitialized{}); // rows and columns from 1 written below
     PointResampler point(s, method, newdt);
     int k = 1;
     for (int i = 1; i <= newM; ++i) {
@@ -177,13 +212,21 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
     const int newM = static_cast<int>(points);
     const TarrayDD out = resample(s, method, newdt, newM);
 
+    const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N);
+    size_t bytes = 0;
+    for (const FormattedBlock &b : blocks)
+        bytes += b.text.size();
     CellWrites writes;
+    writes.reserve(size_t(std::max(newM, s.M)) * s.N, bytes);
     for (int i = newM + 1; i <= s.M; ++i)
         for (int j = 1; j <= s.N; ++j)
-            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, QString());
-    for (int i = 1; i <= newM; ++i)
+            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, std::string_view());
+    for (int i = 1; i <= newM; ++i) {
+        const FormattedBlock &block = blocks[(i - 1) / rowsPerBlock];
+        const size_t first = size_t((i - 1) % rowsPerBlock) * s.N;
         for (int j = 1; j <= s.N; ++j)
-            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::gen(out[i][j], 15));
-    writes.lengthenTo(arr.firstrow + newM + 1, arr.firstrow + s.M);
+            writes.add(arr.datacolnums[j], arr.firstrow + i - 1, block.cell(first + j - 1));
+    }
+    writes.lengthenTo(arr.firstrow + newM, arr.firstrow + s.M);
     return writes.apply(data);
 }

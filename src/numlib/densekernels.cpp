@@ -184,6 +184,7 @@ RowRotations::RowRotations(TarrayDD &m, int firstcol, int lastcol) : m_(m), firs
 {
     if (firstcol < 0 || lastcol >= m.cols())
         sizeFault("RowRotations");
+    ops_.reserve(shortSequence);
 }
 
 RowRotations::~RowRotations() { flush(); }
@@ -203,6 +204,14 @@ void RowRotations::flush()
 {
     if (ops_.empty())
         return;
+    // A short sequence, as from a small matrix, gains nothing from the
+    // reordering: it is carried out as recorded.
+    if (ops_.size() <= shortSequence) {
+        for (int c0 = firstcol_; c0 <= lastcol_; c0 += stripWidth)
+            applyToStrip(ops_.data(), ops_.size(), m_.data(), m_.cols(), c0, std::min(stripWidth, lastcol_ - c0 + 1));
+        ops_.clear();
+        return;
+    }
     std::vector<int> rowLevel(m_.rows(), 0), level(ops_.size());
     int top = 0;
     for (size_t o = 0; o < ops_.size(); ++o) {

@@ -78,6 +78,7 @@ public:
 private:
     void checkRow(int p) const;
     static constexpr size_t capacity = 1 << 17;
+    static constexpr size_t shortSequence = 32;
     TarrayDD &m_;
     int firstcol_, lastcol_;
     std::vector<RowOp> ops_;
