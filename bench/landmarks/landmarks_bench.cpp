@@ -95,8 +95,7 @@ public:
     // What the window does when it opens: the selection read and ordered.
     SortedSeries open()
     {
-        d.getarray(arr, false);
-        TmainData::fillmissingmeans(*arr);
+        d.getfilledarray(arr);
         return sortseries(arr->arr, arr->numrows, arr->numcolumns);
     }
 

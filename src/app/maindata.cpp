@@ -287,6 +287,14 @@ bool TmainData::fillmissingmeans(Tmyarray &arr)
     return fillcolmeans(arr.arr);
 }
 
+bool TmainData::getfilledarray(TmyarrayP &arr)
+{
+    if (getarray(arr, false) && fillmissingmeans(*arr))
+        return true;
+    freearray(arr);
+    return false;
+}
+
 bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
 {
     arr.reset();

@@ -103,10 +103,11 @@ public:
     bool getcolumns(TcolumnsP &columns);
     void getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols);
     static void freearray(TmyarrayP &arr) { arr.reset(); }
-    // Replaces every missing cell of a selection by the mean of its column.
-    // A column without any value has no mean: it is refused with "No valid
-    // data in column" and its name, and the selection is left as it was.
-    static bool fillmissingmeans(Tmyarray &arr);
+    // getarray (empty selections refused) with every missing cell replaced
+    // by the mean of its column. A column without any value has no mean: it
+    // is refused with "No valid data in column" and its name. After a
+    // refusal arr is null.
+    bool getfilledarray(TmyarrayP &arr);
     static void freecolumns(TcolumnsP &columns) { columns.reset(); }
 
     // Undo and redo.
@@ -205,6 +206,7 @@ protected:
     TAlphaColor rowColor(int row) const;
 
 private:
+    static bool fillmissingmeans(Tmyarray &arr);
     undostateP newUndoState(bool wholegrid) const;
     void appendUndoState(undostateP s);
     void restoreState(const undostateT &s);

@@ -30,13 +30,10 @@ TremsizedistForm::TremsizedistForm(QWidget *owner) : Tform(owner)
 
 void TremsizedistForm::execute()
 {
-    if (!mainForm->getarray(arr, false))
-        return;
-    if (!TmainData::fillmissingmeans(*arr)) {
-        TmainData::freearray(arr);
-        return;
-    }
-    show();
+    if (mainForm->getfilledarray(arr))
+        show();
+    else
+        close(); // a window already open keeps no selection to work on
 }
 
 // OK closes the window also after a refused computation.

@@ -69,13 +69,10 @@ TlandtransForm::~TlandtransForm() { rotEdit->disconnect(this); }
 
 void TlandtransForm::execute()
 {
-    if (!mainForm->getarray(arr, false))
-        return;
-    if (!TmainData::fillmissingmeans(*arr)) {
-        TmainData::freearray(arr);
-        return;
-    }
-    show();
+    if (mainForm->getfilledarray(arr))
+        show();
+    else
+        close(); // a window already open keeps no selection to work on
 }
 
 // An empty text or "-" alone counts as 0; a text that is no number keeps the

@@ -53,6 +53,8 @@ void TprocrustesForm::execute()
 {
     if (mainForm->getarray(arr, false))
         show();
+    else
+        close(); // a window already open keeps no selection to work on
 }
 
 // OK closes the window also after a refused fit.

@@ -74,17 +74,13 @@ TreginterpolForm::TreginterpolForm(QWidget *owner) : Tform(owner)
 
 void TreginterpolForm::execute()
 {
-    if (!mainForm->getarray(arr, false))
-        return;
-    QString refusal;
-    if (arr->numcolumns < 2)
-        refusal = QStringLiteral("Need at least two selected columns");
-    else if (arr->numrows < 2)
-        refusal = QStringLiteral("At least two rows required");
-    if (!refusal.isEmpty())
-        platform::showError(refusal);
-    if (!refusal.isEmpty() || !TmainData::fillmissingmeans(*arr)) {
+    if (mainForm->getfilledarray(arr) && (arr->numcolumns < 2 || arr->numrows < 2)) {
+        platform::showError(arr->numcolumns < 2 ? QStringLiteral("Need at least two selected columns")
+                                                : QStringLiteral("At least two rows required"));
         TmainData::freearray(arr);
+    }
+    if (!arr) {
+        close(); // a window already open keeps no selection to work on
         return;
     }
     series = sortseries(arr->arr, arr->numrows, arr->numcolumns);

@@ -41,14 +41,6 @@ inline void putRows(TmainData &d, int first, std::initializer_list<std::initiali
     }
 }
 
-// The same for rows held in a table of test cases.
-inline void putRows(TmainData &d, int first, const std::vector<std::vector<const char *>> &rows)
-{
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            put(d, static_cast<int>(c) + 1, first + static_cast<int>(r), rows[r][c]);
-}
-
 // The table as it stands becomes a fresh, unchanged state, as after opening a file.
 inline void saveAsLoaded(TmainData &d)
 {
@@ -85,6 +77,17 @@ inline void selectCells(TmainData &d, int c1, int r1, int c2, int r2)
 {
     d.MainGrid.setSelectionMode(SelectionMode::CellRange);
     d.MainGrid.selectRange({col(c1), row(r1), col(c2), row(r2)});
+}
+
+// The rows of a table of test cases from data cell (1, 1) on, stored as a
+// fresh table, their block (as wide as the first row) selected.
+inline void loadSelected(TmainData &d, const std::vector<std::vector<const char *>> &rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            put(d, static_cast<int>(c) + 1, static_cast<int>(r) + 1, rows[r][c]);
+    saveAsLoaded(d);
+    selectCells(d, 1, 1, static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
 }
 
 // Everything undo keeps: the size and the cells from row 1 and column 1 on.

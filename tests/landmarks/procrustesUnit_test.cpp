@@ -90,13 +90,28 @@ TEST(ProcrustesWindow, RefusedSelectionsLeaveTheTableAlone)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         TmainData d;
-        putRows(d, 1, c.rows);
-        saveAsLoaded(d);
-        selectCells(d, 1, 1, static_cast<int>(c.rows.front().size()), static_cast<int>(c.rows.size()));
+        loadSelected(d, c.rows);
         UndoCheck undo(d);
         fit(c.threeD, true);
         EXPECT_EQ(messages(), QStringList{c.message});
         undo.verifyUnchanged();
         testsupport::modal().clear();
     }
+}
+
+// The menu command reaches a window already open: a selection it refuses
+// closes that window, which has nothing left to fit.
+TEST(ProcrustesWindow, RefusedSelectionClosesAnOpenWindow)
+{
+    TmainData d;
+    load(d, {{"0", "0", "2", "0"}, {"0", "2", "2", "2"}});
+    selectCells(d, 1, 1, 4, 2);
+    QPointer<TprocrustesForm> form = findorcreateform<TprocrustesForm>(nullptr);
+    form->execute();
+    ASSERT_TRUE(form->isVisible());
+    selectCells(d, 7, 1, 8, 2);
+    findorcreateform<TprocrustesForm>(nullptr)->execute();
+    EXPECT_EQ(messages(), QStringList{"No data selected"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
 }

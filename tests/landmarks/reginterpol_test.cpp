@@ -152,9 +152,7 @@ TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         TmainData d;
-        putRows(d, 1, c.rows);
-        saveAsLoaded(d);
-        selectCells(d, 1, 1, static_cast<int>(c.rows.front().size()), static_cast<int>(c.rows.size()));
+        loadSelected(d, c.rows);
         UndoCheck undo(d);
         QPointer<TreginterpolForm> form = apply(c.button, c.text, c.method);
         EXPECT_EQ(messages(), QStringList{c.message});
