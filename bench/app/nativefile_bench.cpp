@@ -1,7 +1,7 @@
 // Speed and memory of the native data file: opening and saving a table of
 // 100,000 rows by 50 columns (about 40 MB). Targets: open under 1.5 s,
 // save under 1 s, peak memory of either under 4 times the file's size.
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

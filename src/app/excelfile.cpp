@@ -3,7 +3,7 @@
 
 #include "app/importsettingsUnit.h"
 #include "app/filetext.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "app/xlswriter.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"

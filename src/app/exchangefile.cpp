@@ -1,8 +1,8 @@
 #include "app/exchangefile.h"
 
 #include "app/filetext.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"

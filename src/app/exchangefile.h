@@ -7,9 +7,9 @@
 // Numbers in these files always have "." as the decimal separator, whatever
 // the locale's.
 
-#include "app/gridmodel.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/gridmodel.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 
 #include <QByteArray>
 #include <QString>

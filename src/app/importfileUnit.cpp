@@ -1,6 +1,6 @@
 #include "app/importfileUnit.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/modal.h"
 #include "platform/textfile.h"
 

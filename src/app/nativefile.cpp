@@ -6,7 +6,7 @@
 
 #include "app/chartlines.h"
 #include "app/filetext.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"

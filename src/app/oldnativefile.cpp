@@ -6,7 +6,7 @@
 // followed by one more character before the name itself.
 
 #include "app/filetext.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/textfile.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // content and falls back to the text import), the repair of attribute cells
 // after a load (fixgrid), and the File menu's Open, Save and Save as.
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/colors.h"
 #include "platform/modal.h"
 

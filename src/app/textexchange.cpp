@@ -4,7 +4,7 @@
 
 #include "app/filetext.h"
 #include "app/importfileUnit.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/textfile.h"

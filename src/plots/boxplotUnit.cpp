@@ -1,6 +1,6 @@
 #include "plots/boxplotUnit.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphUnit.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"

@@ -1,6 +1,6 @@
 #include "plots/normprobUnit.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphUnit.h"
 #include "graph/graphrows.h"
 #include "numlib/descriptive.h"

@@ -1,6 +1,6 @@
 #include "plots/plotframe.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphcolors.h"
 #include "platform/modal.h"
 

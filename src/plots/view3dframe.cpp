@@ -1,6 +1,6 @@
 #include "plots/view3dframe.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/modal.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // a writer and read back.
 
 #include "filetestutil.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 
 #include "platform/numberformat.h"
 #include "testsupport.h"

@@ -4,7 +4,7 @@
 
 #include "app/chartlines.h"
 #include "app/importfileUnit.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

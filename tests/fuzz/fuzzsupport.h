@@ -5,7 +5,7 @@
 // interface that answers every message without blocking.
 
 #include "app/chartlines.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/scriptedmodal.h"
 
 #include <QCoreApplication>

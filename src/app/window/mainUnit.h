@@ -3,7 +3,7 @@
 // data side (the table, the readers, undo) is TmainData; this class adds the
 // widgets and maps them to it.
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <QHash>
 #include <QMainWindow>

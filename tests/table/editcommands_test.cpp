@@ -1,4 +1,4 @@
-#include "app/editcommands.h"
+#include "table/editcommands.h"
 #include "tabletest.h"
 
 using namespace tabletest;

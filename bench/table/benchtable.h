@@ -1,7 +1,7 @@
 #pragma once
 // A large table of short numbers for the benchmarks of the data table.
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <QString>
 

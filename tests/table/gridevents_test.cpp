@@ -1,5 +1,5 @@
-#include "app/gridevents.h"
-#include "app/maindata.h"
+#include "table/gridevents.h"
+#include "table/maindata.h"
 #include "platform/numberformat.h"
 #include "testsupport.h"
 

@@ -3,7 +3,7 @@
 // update bracket, the end of a change (unsaved flag and one undo state),
 // default attributes of new rows and columns, and the counts they ask for.
 
-#include "app/gridmodel.h"
+#include "table/gridmodel.h"
 
 #include <QString>
 #include <string_view>

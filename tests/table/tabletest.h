@@ -3,7 +3,7 @@
 // as the user sees them, a table loaded as a file would load it, and the
 // check that a command made exactly one undo step.
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "testsupport.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "app/transformCommands.h"
+#include "table/transformCommands.h"
 
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "platform/modal.h"

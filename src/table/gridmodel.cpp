@@ -1,4 +1,4 @@
-#include "app/gridmodel.h"
+#include "table/gridmodel.h"
 
 #include <algorithm>
 

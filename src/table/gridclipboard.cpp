@@ -1,7 +1,7 @@
-#include "app/gridclipboard.h"
+#include "table/gridclipboard.h"
 
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "platform/colors.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "app/tablecommand.h"
+#include "table/tablecommand.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 

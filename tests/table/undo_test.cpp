@@ -1,4 +1,4 @@
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

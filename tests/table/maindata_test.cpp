@@ -1,4 +1,4 @@
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "numlib/random.h"
 #include "platform/numberformat.h"
 #include "testsupport.h"

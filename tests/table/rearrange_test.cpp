@@ -1,4 +1,4 @@
-#include "app/rearrangeCommands.h"
+#include "table/rearrangeCommands.h"
 #include "tabletest.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "app/gridevents.h"
+#include "table/gridevents.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "numlib/arrays.h"
 #include "platform/colors.h"
 #include "platform/numberformat.h"

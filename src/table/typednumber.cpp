@@ -1,4 +1,4 @@
-#include "app/typednumber.h"
+#include "table/typednumber.h"
 
 #include "platform/modal.h"
 #include "platform/numberformat.h"

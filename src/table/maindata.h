@@ -4,7 +4,7 @@
 // rest of the program reads (dirtyflag, getcolumns_silent, ...). The main
 // window derives from it and adds the widgets; tests use it alone.
 
-#include "app/gridmodel.h"
+#include "table/gridmodel.h"
 #include "numlib/records.h"
 #include "platform/symbolimages.h"
 

@@ -1,6 +1,6 @@
 // Speed of the data table: reading a large selection, whole-table undo
 // states and the memory a large table of short numbers takes.
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "benchtable.h"
 #include "platform/modal.h"
 

@@ -1,8 +1,8 @@
 // Speed of the rearrange commands on a large table: sorting and
 // transposing 100,000 rows by 50 columns, each under 1 s.
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "benchtable.h"
-#include "app/rearrangeCommands.h"
+#include "table/rearrangeCommands.h"
 
 #include <benchmark/benchmark.h>
 

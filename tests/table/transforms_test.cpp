@@ -1,4 +1,4 @@
-#include "app/transformCommands.h"
+#include "table/transformCommands.h"
 #include "platform/numberformat.h"
 #include "tabletest.h"
 

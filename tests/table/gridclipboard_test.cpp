@@ -1,6 +1,6 @@
-#include "app/gridclipboard.h"
-#include "app/gridevents.h"
-#include "app/maindata.h"
+#include "table/gridclipboard.h"
+#include "table/gridevents.h"
+#include "table/maindata.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
