@@ -1,8 +1,10 @@
 #pragma once
 // The main window's state that needs no widget: the data table, the readers
 // that hand the selection to dialogs, undo and redo, and the flags that the
-// rest of the program reads (dirtyflag, getcolumns_silent, ...). The main
-// window derives from it and adds the widgets; tests use it alone.
+// rest of the program reads (dirtyflag, getcolumns_silent, ...). Its files
+// are TfileData's (files/filedata.h); the main window derives from that and
+// adds the widgets; tests use either alone. A dialog that only reads the
+// selection needs no more than table/selection.h.
 
 #include "table/gridmodel.h"
 #include "numlib/records.h"
@@ -15,8 +17,6 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-
-class QWidget;
 
 // One undo state: a whole-table snapshot or one edited cell.
 struct undostateT {
@@ -53,7 +53,6 @@ public:
     GridModel MainGrid;
 
     QString PathName;
-    QString opendir, savedir;
     bool first = true;
     bool pasting = false;
     std::vector<undostateP> undostatelist;
@@ -111,90 +110,12 @@ public:
     void undo();
     void redo();
 
-    // ---- Opening, saving, importing and exporting files ----
-    // (openfile.cpp, nativefile.cpp, oldnativefile.cpp, textexchange.cpp,
-    // excelfile.cpp). Readers return 0 when they filled the table,
-    // ReaderNotMine when the file is not theirs (the text import takes it
-    // over) and ReaderRefused after their own message; writers return 0, or
-    // 1 after their own message.
-    static constexpr int ReaderNotMine = 1;
-    static constexpr int ReaderRefused = 2;
-    static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
-    // Why a file's table of rows by cols is refused; empty when it fits.
-    static QString tableSizeError(qint64 rows, qint64 cols);
-    void openfile(const QString &fname);
-    void fixgrid();
-    void MenuOpenClick();
-    void MenuSaveClick();
-    void MenuSaveAsClick();
-    int writeVurn(const QString &filename);
-    bool isvurnfile(const QString &fname) const;
-    int readvurnfile(const QString &fname);
-    int readvurndata(const QByteArray &bytes);
-    bool isoldvurnfile(const QString &fname) const;
-    int readoldvurnfile(const QString &fname);
-    int readoldvurndata(const QByteArray &bytes);
-    static QString nextoken(const QString &s, int &tpos);
-    void readtextfile(const QString &fname);
-    // The import dialog's work: the text (UTF-8) into a fresh table, from
-    // grid column firstcol and row firstrow on; completes the load.
-    enum class Separator { Tab, Whitespace, Comma };
-    bool importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname);
-    int readexcel(const QString &fname);
-    int writeText(const QString &filename);
-    int writeExcel(const QString &filename);
-    int writeRTF(const QString &filename);
     // Ends a cell edit in progress (the main window's editor).
     virtual void stopEdit() {}
-    // The window that owns the import dialog (none without a main window).
-    virtual QWidget *formOwner() { return nullptr; }
-    // The table came from a native file or was last saved as one, so Save
-    // may write the native format under its name.
-    bool nativeformat = false;
-    // Where a spreadsheet's first cell went at the last import; the
-    // spreadsheet export starts there too.
-    int excelstartcol = 3, excelstartrow = 2;
 
-    // ---- Exchange formats (ntsysfile.cpp, nexusfile.cpp, tpsfile.cpp,
-    // bgdatumfile.cpp, fastafile.cpp, rascfile.cpp, arlequinfile.cpp) ----
-    // Readers, recognisers and writers under the contract above. The
-    // ...data forms parse a file's bytes already read (the fuzz targets call
-    // them); the RASC reader takes the bytes of its three files.
-    int readntsysfile(const QString &fname);
-    int readntsysdata(const QByteArray &bytes);
-    int writeNTSYS(const QString &filename);
-    int readphylipfile(const QString &fname);
-    int readphylipdata(const QByteArray &bytes);
-    bool isnexusFile(const QString &fname) const;
-    int ReadNexusFile(const QString &fname);
-    int readnexusdata(const QByteArray &bytes);
-    int writeNexus(const QString &filename);
-    bool isTpsFile(const QString &fname) const;
-    int ReadTpsFile(const QString &fname);
-    int readtpsdata(const QByteArray &bytes);
-    int writeTPS(const QString &filename);
-    bool isbgdatumFile(const QString &fname) const;
-    int ReadBgDatumFile(const QString &fname);
-    int readbgdatumdata(const QByteArray &bytes);
-    // The dictionary of a datum file: the file's own name with ".dct".
-    void readbgdictionary(const QString &datumfile);
-    void readbgdictionarydata(const QByteArray &bytes);
     // Taxon codes and their full names, entries 0 .. dictionarynum - 1, from
     // the dictionary of the last BG datum file read.
     QStringList dictionarycode, dictionaryname;
-    static constexpr int MaxDictionaryEntries = 3000;
-    bool isfastafile(const QString &fname) const;
-    int readfastafile(const QString &fname);
-    int readfastadata(const QByteArray &bytes);
-    int writeFASTA(const QString &filename);
-    bool israscFile(const QString &fname) const;
-    int readrascfile(const QString &fname);
-    int readrascdata(const QByteArray &sequence, const QByteArray &dictionary, const QByteArray &depths);
-    // Writes filename + ".dic", ".dat" and ".dep".
-    int writeRASC(const QString &filename);
-    bool isarlequinFile(const QString &fname) const;
-    int readarlequinFile(const QString &fname);
-    int readarlequindata(const QByteArray &bytes);
 
 protected:
     // Row colour of a data row (column 1): black when empty or not a colour.
@@ -206,10 +127,6 @@ private:
     void restoreState(const undostateT &s);
     void readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols, TarrayCol &colors) const;
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
-
-    // Files.
-    void finishLoad(const QString &fname, bool native);
-    bool fitsTable(qint64 rows, qint64 cols) const;
 
     QString caption_ = QStringLiteral("Untitled");
     bool rowAttrib_ = false, colAttrib_ = false;
