@@ -1,6 +1,6 @@
 // Speed of the landmark transforms: the Procrustes fits on a thousand
 // specimens and the regular interpolation of a million rows into the table.
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "landmarks/procrustes.h"
 #include "landmarks/reginterpol.h"
 

@@ -1,7 +1,8 @@
 #include "app/remsizedistUnit.h"
 
-#include "app/formparts.h"
-#include "app/maindata.h"
+#include "platform/formparts.h"
+#include "table/maindata.h"
+#include "table/selection.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -30,7 +31,7 @@ TremsizedistForm::TremsizedistForm(QWidget *owner) : Tform(owner)
 
 void TremsizedistForm::execute()
 {
-    if (mainForm->getfilledarray(arr))
+    if (getfilledarray(arr))
         show();
     else
         close(); // a window already open keeps no selection to work on

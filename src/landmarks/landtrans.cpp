@@ -1,6 +1,6 @@
 #include "landmarks/landtrans.h"
 
-#include "app/cellwrites.h"
+#include "table/cellwrites.h"
 #include "platform/numberformat.h"
 
 #include <cmath>

@@ -1,8 +1,9 @@
 #include "landmarks/landtransUnit.h"
 
-#include "app/formparts.h"
-#include "app/maindata.h"
-#include "app/typednumber.h"
+#include "platform/formparts.h"
+#include "table/maindata.h"
+#include "table/selection.h"
+#include "table/typednumber.h"
 #include "landmarks/landtrans.h"
 
 #include <QBoxLayout>
@@ -69,7 +70,7 @@ TlandtransForm::~TlandtransForm() { rotEdit->disconnect(this); }
 
 void TlandtransForm::execute()
 {
-    if (mainForm->getfilledarray(arr))
+    if (getfilledarray(arr))
         show();
     else
         close(); // a window already open keeps no selection to work on

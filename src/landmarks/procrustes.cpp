@@ -1,7 +1,7 @@
 #include "landmarks/procrustes.h"
 
-#include "app/cellwrites.h"
-#include "app/maindata.h"
+#include "table/cellwrites.h"
+#include "table/maindata.h"
 #include "landmarks/orthogonalfit.h"
 #include "numlib/densekernels.h"
 #include "numlib/principalaxes.h"

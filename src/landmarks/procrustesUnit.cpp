@@ -1,7 +1,8 @@
 #include "landmarks/procrustesUnit.h"
 
-#include "app/formparts.h"
-#include "app/maindata.h"
+#include "platform/formparts.h"
+#include "table/maindata.h"
+#include "table/selection.h"
 #include "landmarks/procrustes.h"
 
 #include <QBoxLayout>
@@ -51,7 +52,7 @@ TprocrustesForm::TprocrustesForm(QWidget *owner) : Tform(owner)
 
 void TprocrustesForm::execute()
 {
-    if (mainForm->getarray(arr, false))
+    if (getarray(arr, false))
         show();
     else
         close(); // a window already open keeps no selection to work on

@@ -1,8 +1,8 @@
 #include "landmarks/reginterpol.h"
 
-#include "app/cellwrites.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/cellwrites.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "platform/modal.h"

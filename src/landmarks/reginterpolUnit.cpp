@@ -1,8 +1,9 @@
 #include "landmarks/reginterpolUnit.h"
 
-#include "app/formparts.h"
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "platform/formparts.h"
+#include "table/maindata.h"
+#include "table/selection.h"
+#include "table/tablecommand.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
@@ -74,10 +75,10 @@ TreginterpolForm::TreginterpolForm(QWidget *owner) : Tform(owner)
 
 void TreginterpolForm::execute()
 {
-    if (mainForm->getfilledarray(arr) && (arr->numcolumns < 2 || arr->numrows < 2)) {
+    if (getfilledarray(arr) && (arr->numcolumns < 2 || arr->numrows < 2)) {
         platform::showError(arr->numcolumns < 2 ? QStringLiteral("Need at least two selected columns")
                                                 : QStringLiteral("At least two rows required"));
-        TmainData::freearray(arr);
+        freearray(arr);
     }
     if (!arr) {
         close(); // a window already open keeps no selection to work on

@@ -1,4 +1,4 @@
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "landmarks/landtransUnit.h"
 
 #include "platform/numberformat.h"

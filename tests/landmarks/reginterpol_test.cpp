@@ -1,4 +1,4 @@
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "landmarks/reginterpol.h"
 #include "landmarks/reginterpolUnit.h"
 #include "landmarktest.h"

@@ -1,0 +1,14 @@
+#include "table/selection.h"
+
+#include "table/maindata.h"
+
+bool getarray(TmyarrayP &arr, bool acceptempty) { return mainForm->getarray(arr, acceptempty); }
+
+bool getfilledarray(TmyarrayP &arr) { return mainForm->getfilledarray(arr); }
+
+bool getcolumns(TcolumnsP &columns) { return mainForm->getcolumns(columns); }
+
+void getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols)
+{
+    mainForm->getgroups_ascolumns(srcols, destcols);
+}
