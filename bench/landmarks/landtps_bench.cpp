@@ -17,7 +17,7 @@ namespace {
 
 constexpr int landmarks = 1000;
 
-void ensureApplication()
+bool ensureApplication()
 {
     static int argc = 1;
     static char name[] = "bench_landmarks";
@@ -26,6 +26,7 @@ void ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv); // lives for the whole run
     }
+    return true;
 }
 
 // Three outlines of `landmarks` points round a wavy ellipse, each a little
@@ -54,13 +55,13 @@ void filloutlines(TmainData &d)
 struct Dialog {
     Dialog()
     {
-        ensureApplication();
         filloutlines(table);
         form.gridlinesSpin->setValue(50);
         form.jacobiCheck->setChecked(true);
         form.strainCheck->setChecked(true);
         form.execute();
     }
+    bool application = ensureApplication(); // before the first widget
     TmainData table;
     TlandTPSForm form;
 };
