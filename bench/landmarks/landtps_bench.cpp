@@ -2,7 +2,7 @@
 // of semilandmarks) with 50 grid lines, expansion factors and strains on:
 // a redraw after an option change (target under 0.3 s) and a new From/To
 // pair, which solves the spline's system of 1,003 unknowns (under 3 s).
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "landmarks/landTPSUnit.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "landmarks/landTPSUnit.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 

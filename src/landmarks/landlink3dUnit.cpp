@@ -1,7 +1,7 @@
 #include "landmarks/landlink3dUnit.h"
 
-#include "app/formparts.h"
-#include "app/maindata.h"
+#include "platform/formparts.h"
+#include "table/maindata.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

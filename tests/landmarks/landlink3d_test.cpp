@@ -1,6 +1,6 @@
 // The landmark lines and polygons editor: panels built from the table's
 // links, edited, deleted, and written back when the window closes.
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "landmarks/landlink3dUnit.h"
 #include "landmarks/landmarklinks.h"
 
