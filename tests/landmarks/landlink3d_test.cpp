@@ -126,6 +126,9 @@ TEST_F(LandLink, DeletingAPanelRenumbersTheOthers)
     // click has been handled.
     first->deletebutton->click();
     EXPECT_FALSE(first->isVisible());
+    // Until it is deleted, a lookup by name finds the live panels only.
+    EXPECT_EQ(form->findChild<QWidget *>("cpanel1"), &panel(1));
+    EXPECT_EQ(form->findChild<QComboBox *>("addpointCombo"), panel(1).addpointCombo);
     flush();
     EXPECT_FALSE(first);
     ASSERT_EQ(form->N, 2);
@@ -134,7 +137,6 @@ TEST_F(LandLink, DeletingAPanelRenumbersTheOthers)
         EXPECT_EQ(panel(p).objectName(), QStringLiteral("cpanel%1").arg(p));
         EXPECT_EQ(panel(p).pos(), QPoint(2, (p - 1) * 50 + 4));
     }
-    EXPECT_EQ(form->findChild<Tcpanel *>("cpanel1"), &panel(1));
     // A later delete acts on the panel clicked.
     panel(2).deletebutton->click();
     flush();
