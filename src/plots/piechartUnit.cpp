@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,13 +48,6 @@ std::vector<Tpieslice> pieslices(const TarrayD &v)
 
 bool pielabelonright(double t) { return t < pi / 2 || t > 3 * pi / 2; }
 
-int piechartheight(int width, int n)
-{
-    // Margins of the plot area beyond the pies' world extent.
-    static const int extra[MaxPies + 1] = {0, 20, 81, 103, 111, 115};
-    return static_cast<int>(width * 360.0 / (400.0 * n - 40) + extra[n]);
-}
-
 TpiechartForm::TpiechartForm(QWidget *owner) : TplotForm(owner, 385, 405)
 {
     setObjectName(QStringLiteral("piechartForm"));
@@ -66,12 +59,11 @@ TpiechartForm::TpiechartForm(QWidget *owner) : TplotForm(owner, 385, 405)
     explodeCombo = addcombo("explodeCombo", {});
     legendCheck = addcheck("legendCheck", QStringLiteral("Legend"), true);
     // No button row: the buttons stand below the options, and the paint box
-    // keeps the pies' shape at the top of the window.
+    // has the window's whole height.
     for (QToolButton *button : {graphsetButton, copyButton, printButton, closeButton})
         addoption(button);
     Panel1->hide();
     Panel2->setFixedWidth(181);
-    static_cast<QGridLayout *>(Layout1->layout())->setAlignment(PaintBox1, Qt::AlignTop);
     resize(566, 405);
 }
 
@@ -110,7 +102,6 @@ void TpiechartForm::execute()
             explodeCombo->addItem(columns->rownames.value(r));
         explodeCombo->setCurrentIndex(0);
     }
-    fitpaintbox();
     showplot();
 }
 
@@ -121,11 +112,6 @@ void TpiechartForm::columnsplot()
         grc->frame = false;
     }
     const int n = columns->numcolumns;
-    grc->xscalestart = -180;
-    grc->xscaleend = (n - 1) * PieSpacing + 180;
-    grc->yscalestart = -180;
-    grc->yscaleend = 180;
-    grsetscale(grc);
     // Row r has colour r - 1 in every pie and in the legend.
     const TarrayCol colours = seriescolors(columns->numrows);
     grc->legend = legendCheck->isChecked();
@@ -142,7 +128,12 @@ void TpiechartForm::columnsplot()
             addtextcenter(grc, cx, TitleHeight, 1, colors::Black, column.name, true);
         plotpie(column, cx, colours);
     }
-    grsetscale(grc);
+    // The pies stay round and fill the paint box as far as its shape allows:
+    // the view shows them with their labels and titles at one scale for x and
+    // y (the labels' texts reach into the margins).
+    const bool exploded = explodeCheck->isChecked() || explodeCombo->currentIndex() > 0;
+    const double reach = (rowlabelsCheck->isChecked() ? LabelRadius : Radius) + (exploded ? ExplodeOffset : 0);
+    grfitviewport(grc, -reach, (n - 1) * PieSpacing + reach, -reach, n > 1 ? std::max(reach, TitleHeight) : reach);
     endplot();
 }
 
@@ -173,15 +164,3 @@ void TpiechartForm::plotpie(const Tcolumn &column, double cx, const TarrayCol &c
         addbubble(grc, cx, 0, HoleRadius, colors::Black, colors::White, false, 0);
 }
 
-void TpiechartForm::resizeEvent(QResizeEvent *event)
-{
-    TplotForm::resizeEvent(event);
-    fitpaintbox();
-}
-
-void TpiechartForm::fitpaintbox()
-{
-    if (!columns || columns->numcolumns < 1 || columns->numcolumns > MaxPies)
-        return;
-    PaintBox1->setFixedHeight(piechartheight(width() - Panel2->width(), columns->numcolumns));
-}

@@ -7,7 +7,8 @@
 //
 // World layout: pie i (from 1) is centred at ((i - 1) 400, 0) with radius
 // 100, its title at height 165; labels at radius 120 with leader lines from
-// 105; an exploded sector moves out by 15; the hole has radius 50.
+// 105; an exploded sector moves out by 15; the hole has radius 50. The view
+// fits the pies at one scale for x and y into whatever paint box it has.
 
 #include "plots/plotframe.h"
 
@@ -28,8 +29,6 @@ std::vector<Tpieslice> pieslices(const TarrayD &v);
 // A label at the middle angle t reads outward: left-aligned on the right half
 // of the pie, right-aligned on the left half (t = pi/2 and 3 pi/2 included).
 bool pielabelonright(double t);
-// The paint box height that keeps n pies (1 to 5) circular at a given width.
-int piechartheight(int width, int n);
 
 class TpiechartForm : public TplotForm {
     Q_OBJECT
@@ -46,12 +45,8 @@ public:
     QComboBox *explodeCombo = nullptr; // "None", then one item per row
     QCheckBox *legendCheck = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     // A refused selection names its reason; empty when it will do.
     QString checkselection() const;
-    void fitpaintbox();
     void plotpie(const Tcolumn &column, double cx, const TarrayCol &colours);
 };
