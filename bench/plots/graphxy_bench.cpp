@@ -7,6 +7,7 @@
 
 #include "app/maindata.h"
 #include "graph/graphUnit.h"
+#include "graph/graphfiles.h"
 #include "plots/graphxyUnit.h"
 
 #include <QDir>

@@ -53,7 +53,7 @@ std::vector<SvgMark> svgmarks(const grcontext &grc, const std::string &svg)
                 x -= w;
             box.translate(x, attribute(attributes, "y"));
         }
-        marks.push_back({found.captured(0).toStdString(), box});
+        marks.push_back({found.captured(0).toStdString(), box, t.hasMatch()});
     }
     static const QRegularExpression circles(QStringLiteral(R"(<(circle|ellipse)[^>]*>)"));
     for (auto m = circles.globalMatch(doc); m.hasNext();) {

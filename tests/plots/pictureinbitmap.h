@@ -15,6 +15,7 @@ namespace plottest {
 struct SvgMark {
     std::string element;
     QRectF box;
+    bool turned = false; // a text turned by a rotation
 };
 std::vector<SvgMark> svgmarks(const grcontext &grc, const std::string &svg);
 // The marks of the graph's SVG that leave its bitmap by more than a pixel,

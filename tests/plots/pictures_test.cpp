@@ -34,9 +34,10 @@ void namerows(TmainData &data, std::initializer_list<const char *> names)
 
 // The letters of a text: its box less a quarter of the line's height above
 // and below (the room of the accents and descenders), and a pixel at the ends.
-QRectF letters(const QRectF &box)
+QRectF letters(const plottest::SvgMark &text)
 {
-    const bool upright = box.height() > box.width();
+    const QRectF &box = text.box;
+    const bool upright = text.turned && box.height() > box.width();
     const double across = (upright ? box.width() : box.height()) / 4;
     return upright ? box.adjusted(across, 1, -across, -1) : box.adjusted(1, across, -1, -across);
 }
@@ -51,7 +52,7 @@ std::vector<std::string> overlappingtexts(grcontextP grc)
     std::vector<std::string> found;
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (letters(texts[i].box).intersects(letters(texts[j].box)))
+            if (letters(texts[i]).intersects(letters(texts[j])))
                 found.push_back(texts[i].element + " / " + texts[j].element);
     return found;
 }

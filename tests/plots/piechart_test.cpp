@@ -40,6 +40,13 @@ TEST(PieGeometry, SectorsRunClockwiseFromTheTop)
     EXPECT_FALSE(pielabelonright(pi / 2)) << "straight up reads leftward";
     EXPECT_FALSE(pielabelonright(pi));
     EXPECT_FALSE(pielabelonright(3 * pi / 2));
+
+    // Rows of pies where they make the pies larger (hand computation of the
+    // scales: the smaller of width and height over the pies' extent).
+    EXPECT_EQ(piesperrow(1, 265, 265, 100, 100), 1);
+    EXPECT_EQ(piesperrow(2, 265, 265, 120, 165), 2) << "side by side 0.414 against 0.387 stacked";
+    EXPECT_EQ(piesperrow(3, 265, 265, 100, 165), 2) << "two rows 0.398 against 0.265 in one";
+    EXPECT_EQ(piesperrow(5, 1665, 265, 100, 165), 5) << "a wide box keeps one row";
 }
 
 using PieDialog = plottest::PlotDialogTest<TpiechartForm>;

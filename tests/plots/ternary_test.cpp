@@ -346,8 +346,8 @@ TEST_F(TernaryDialog, HullsAndGroupLabelsLeaveOutRowsWithoutAPoint)
     const auto texts = objects(otype::TxtCenter);
     const auto label = std::find_if(texts.begin(), texts.end(), [](const grobject *t) { return t->text == "a"; });
     ASSERT_NE(label, texts.end());
-    EXPECT_NEAR((*label)->x1, 0.5, 1e-12);
-    EXPECT_NEAR((*label)->y1, h / 3, 1e-12);
+    EXPECT_NEAR((*label)->x1r, 0.5, 1e-12);
+    EXPECT_NEAR((*label)->y1r, h / 3, 1e-12);
 }
 
 TEST_F(TernaryDialog, ThePaintBoxStaysSquare)
