@@ -5,7 +5,7 @@
 // PDF export (target: at most twice the 5.7 MB of R's pdf(), counted in MB).
 #include "plotbench.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphUnit.h"
 #include "graph/graphfiles.h"
 #include "plots/graphxyUnit.h"

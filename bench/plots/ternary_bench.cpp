@@ -4,7 +4,7 @@
 // maps are made (a label toggle; target under 100 ms).
 #include "plotbench.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "plots/ternaryUnit.h"
 
 #include <QCheckBox>

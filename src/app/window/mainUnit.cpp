@@ -1,6 +1,6 @@
 #include "app/window/mainUnit.h"
 
-#include "app/gridclipboard.h"
+#include "table/gridclipboard.h"
 #include "app/window/maingrid.h"
 #include "app/window/menucommands.h"
 #include "platform/helpUnit.h"
@@ -301,7 +301,7 @@ void TmainForm::MenuItemScript2Click()
         scriptForm->execute();
 }
 
-void TmainForm::MenuItemHelp2Click() { (new ThelpForm(this))->execute(QStringLiteral("../downloads/vurn4manual.pdf")); }
+void TmainForm::MenuItemHelp2Click() { (new ThelpForm(this))->execute(QStringLiteral("index.html")); }
 
 // ---- Toolbar ----
 
