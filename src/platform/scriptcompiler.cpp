@@ -4,6 +4,7 @@
 #include "platform/scriptsyntax.h"
 
 #include <QHash>
+#include <map>
 #include <unordered_map>
 
 namespace script {
@@ -1087,7 +1088,7 @@ private:
         convert(expr(*s.value), {Kind::Integer}, s.value->pos);
         const int selector = hiddenSlot(Kind::Integer);
         storeSlot(s.pos, selector);
-        std::vector<Bounds> seen;
+        std::map<std::int64_t, std::int64_t> seen; // low -> high of the labels so far
         std::vector<std::vector<int>> toArm(s.arms.size());
         for (size_t i = 0; i < s.arms.size(); ++i)
             for (const CaseLabel &label : s.arms[i].labels) {
@@ -1095,10 +1096,11 @@ private:
                 const std::int64_t high = label.high ? constInteger(*label.high) : low;
                 if (high < low)
                     fail(QStringLiteral("Empty case range %1..%2").arg(low).arg(high), label.low->pos);
-                for (const Bounds &b : seen)
-                    if (low <= b.high && high >= b.low)
-                        fail(QStringLiteral("Duplicate case label"), label.low->pos);
-                seen.push_back({low, high});
+                const auto after = seen.lower_bound(low);
+                if ((after != seen.end() && after->first <= high) ||
+                    (after != seen.begin() && std::prev(after)->second >= low))
+                    fail(QStringLiteral("Duplicate case label"), label.low->pos);
+                seen.emplace(low, high);
                 const Pos pos = label.low->pos;
                 loadSlot(pos, selector);
                 pushValue(pos, Value::integer(low));

@@ -287,7 +287,9 @@ void Machine::execute()
                 const std::size_t need = std::size_t(sp - stk) + proto.size() + r.maxStack;
                 if (need > stack_.size()) {
                     const std::ptrdiff_t spAt = sp - stk, bpAt = bp - stk;
-                    stack_.resize(std::max(need, stack_.size() * 2));
+                    const std::size_t size = std::max(need, stack_.size() * 2);
+                    checkMemory(size * sizeof(Value));
+                    stack_.resize(size);
                     stk = stack_.data();
                     sp = stk + spAt;
                     bp = stk + bpAt;
