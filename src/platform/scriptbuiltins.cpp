@@ -124,36 +124,38 @@ Value messageDlg(const Value *args)
 
 const std::vector<BuiltinInfo> &builtins()
 {
+    using enum Need;
+    const Kind I = Kind::Integer, D = Kind::Double, B = Kind::Boolean, S = Kind::String;
     static const std::vector<BuiltinInfo> table = {
-        {"abs", Builtin::Abs, 1, 1},
-        {"sqr", Builtin::Sqr, 1, 1},
-        {"sqrt", Builtin::Sqrt, 1, 1},
-        {"sin", Builtin::Sin, 1, 1},
-        {"cos", Builtin::Cos, 1, 1},
-        {"arctan", Builtin::Arctan, 1, 1},
-        {"exp", Builtin::Exp, 1, 1},
-        {"ln", Builtin::Ln, 1, 1},
-        {"round", Builtin::Round, 1, 1},
-        {"trunc", Builtin::Trunc, 1, 1},
-        {"frac", Builtin::Frac, 1, 1},
-        {"int", Builtin::Int, 1, 1},
-        {"odd", Builtin::Odd, 1, 1},
-        {"inc", Builtin::Inc, 1, 2},
-        {"dec", Builtin::Dec, 1, 2},
-        {"ord", Builtin::Ord, 1, 1},
-        {"chr", Builtin::Chr, 1, 1},
-        {"length", Builtin::Length, 1, 1},
-        {"copy", Builtin::Copy, 3, 3},
-        {"pos", Builtin::Pos, 2, 2},
-        {"UpperCase", Builtin::UpperCase, 1, 1},
-        {"LowerCase", Builtin::LowerCase, 1, 1},
-        {"Trim", Builtin::Trim, 1, 1},
-        {"IntToStr", Builtin::IntToStr, 1, 1},
-        {"FloatToStr", Builtin::FloatToStr, 1, 1},
-        {"StrToInt", Builtin::StrToInt, 1, 1},
-        {"StrToFloat", Builtin::StrToFloat, 1, 1},
-        {"ShowMessage", Builtin::ShowMessage, 1, 1},
-        {"MessageDlg", Builtin::MessageDlg, 4, 4},
+        {"abs", Builtin::Abs, {Number}, Kind::None, true, 0},
+        {"sqr", Builtin::Sqr, {Number}, Kind::None, true, 0},
+        {"sqrt", Builtin::Sqrt, {Number}, D, false, 0},
+        {"sin", Builtin::Sin, {Number}, D, false, 0},
+        {"cos", Builtin::Cos, {Number}, D, false, 0},
+        {"arctan", Builtin::Arctan, {Number}, D, false, 0},
+        {"exp", Builtin::Exp, {Number}, D, false, 0},
+        {"ln", Builtin::Ln, {Number}, D, false, 0},
+        {"round", Builtin::Round, {Number}, I, false, 0},
+        {"trunc", Builtin::Trunc, {Number}, I, false, 0},
+        {"frac", Builtin::Frac, {Number}, D, false, 0},
+        {"int", Builtin::Int, {Number}, D, false, 0},
+        {"odd", Builtin::Odd, {Integer}, B, false, 0},
+        {"inc", Builtin::Inc, {Integer, Integer}, Kind::None, false, 1},
+        {"dec", Builtin::Dec, {Integer, Integer}, Kind::None, false, 1},
+        {"ord", Builtin::Ord, {Ordinal}, I, false, 0},
+        {"chr", Builtin::Chr, {Integer}, S, false, 0},
+        {"length", Builtin::Length, {StringOrArray}, I, false, 0},
+        {"copy", Builtin::Copy, {String, Integer, Integer}, S, false, 0},
+        {"pos", Builtin::Pos, {String, String}, I, false, 0},
+        {"UpperCase", Builtin::UpperCase, {String}, S, false, 0},
+        {"LowerCase", Builtin::LowerCase, {String}, S, false, 0},
+        {"Trim", Builtin::Trim, {String}, S, false, 0},
+        {"IntToStr", Builtin::IntToStr, {Integer}, S, false, 0},
+        {"FloatToStr", Builtin::FloatToStr, {Number}, S, false, 0},
+        {"StrToInt", Builtin::StrToInt, {String}, I, false, 0},
+        {"StrToFloat", Builtin::StrToFloat, {String}, D, false, 0},
+        {"ShowMessage", Builtin::ShowMessage, {String}, Kind::None, false, 0},
+        {"MessageDlg", Builtin::MessageDlg, {String, Integer, Buttons, Integer}, I, false, 0},
     };
     return table;
 }
@@ -184,7 +186,7 @@ Value callBuiltin(Builtin id, const Value *args)
         return Value::real(std::fabs(real(x)));
     case Builtin::Sqr:
         if (x.type() == Type::Integer)
-            return Value::integer(mulInt(x.intValue(), x.intValue()));
+            return Value::integer(checkedInt(Tok::Star, x.intValue(), x.intValue()));
         return Value::real(finite(real(x) * real(x)));
     case Builtin::Odd: return Value::boolean(x.toInteger() % 2 != 0);
     case Builtin::Ord: return Value::integer(ordOf(x));

@@ -123,9 +123,8 @@ struct Program {
 
 // ---- Operations on values ----
 
-std::int64_t addInt(std::int64_t a, std::int64_t b);
-std::int64_t subInt(std::int64_t a, std::int64_t b);
-std::int64_t mulInt(std::int64_t a, std::int64_t b);
+// a + b, a - b or a * b by `op`; raises "Integer overflow".
+std::int64_t checkedInt(Tok op, std::int64_t a, std::int64_t b);
 std::int64_t divInt(std::int64_t a, std::int64_t b); // truncates toward zero
 std::int64_t modInt(std::int64_t a, std::int64_t b); // the sign of a
 std::int64_t negInt(std::int64_t a);

@@ -51,9 +51,6 @@ Kind kindOf(const Value &v)
     }
 }
 
-// What a built-in accepts as an argument.
-enum class Need { Number, Integer, String, Ordinal, StringOrArray, Buttons };
-
 bool accepts(Need need, Kind k)
 {
     if (k == Kind::Variant)
@@ -610,65 +607,33 @@ private:
     StaticType builtinCall(Builtin id, const Expr &e, const std::vector<ExprPtr> &args, bool wantValue)
     {
         const BuiltinInfo &info = builtins()[int(id)];
-        checkCount(e, info.minArgs, info.maxArgs, args.size());
-        const auto arg = [&](int i, Need need) {
+        const int most = int(info.args.size());
+        checkCount(e, most - info.optional, most, args.size());
+        const auto arg = [&](int i) {
             const StaticType t = expr(*args[i]);
-            if (!accepts(need, t.kind))
+            if (!accepts(info.args[i], t.kind))
                 fail(QStringLiteral("Argument %1 of '%2' must be %3, not %4")
                          .arg(i + 1)
-                         .arg(e.text, QLatin1String(needText(need)), typeName(t, p_)),
+                         .arg(e.text, QLatin1String(needText(info.args[i])), typeName(t, p_)),
                      args[i]->pos);
             return t;
         };
-        StaticType type;
-        switch (id) {
-        case Builtin::Inc:
-        case Builtin::Dec: {
+        if (id == Builtin::Inc || id == Builtin::Dec) {
             const StaticType t = reference(*args[0]);
             if (t.kind != Kind::Integer && t.kind != Kind::Variant)
                 fail(QStringLiteral("'%1' needs an Integer variable").arg(e.text), args[0]->pos);
             if (args.size() == 2)
-                arg(1, Need::Integer);
+                arg(1);
             else
                 pushValue(e.pos, Value::integer(1));
             put(e.pos, Op::IncRef, id == Builtin::Inc ? 1 : -1);
             return result(e, {}, wantValue);
         }
-        case Builtin::Abs:
-        case Builtin::Sqr: type = arg(0, Need::Number); break;
-        case Builtin::Round:
-        case Builtin::Trunc: arg(0, Need::Number); type = {Kind::Integer}; break;
-        case Builtin::Odd: arg(0, Need::Integer); type = {Kind::Boolean}; break;
-        case Builtin::Ord: arg(0, Need::Ordinal); type = {Kind::Integer}; break;
-        case Builtin::Chr: arg(0, Need::Integer); type = {Kind::String}; break;
-        case Builtin::Length: arg(0, Need::StringOrArray); type = {Kind::Integer}; break;
-        case Builtin::Copy:
-            arg(0, Need::String);
-            arg(1, Need::Integer);
-            arg(2, Need::Integer);
-            type = {Kind::String};
-            break;
-        case Builtin::Pos:
-            arg(0, Need::String);
-            arg(1, Need::String);
-            type = {Kind::Integer};
-            break;
-        case Builtin::UpperCase:
-        case Builtin::LowerCase:
-        case Builtin::Trim: arg(0, Need::String); type = {Kind::String}; break;
-        case Builtin::IntToStr: arg(0, Need::Integer); type = {Kind::String}; break;
-        case Builtin::FloatToStr: arg(0, Need::Number); type = {Kind::String}; break;
-        case Builtin::StrToInt: arg(0, Need::String); type = {Kind::Integer}; break;
-        case Builtin::StrToFloat: arg(0, Need::String); type = {Kind::Double}; break;
-        case Builtin::ShowMessage: arg(0, Need::String); break;
-        case Builtin::MessageDlg:
-            arg(0, Need::String);
-            arg(1, Need::Integer);
-            arg(2, Need::Buttons);
-            arg(3, Need::Integer);
-            type = {Kind::Integer};
-            break;
-        default: arg(0, Need::Number); type = {Kind::Double}; break; // the Double functions
+        StaticType type{info.result};
+        for (int i = 0; i < int(args.size()); ++i) {
+            const StaticType t = arg(i);
+            if (i == 0 && info.resultAsArgument)
+                type = t;
         }
         put(e.pos, Op::CallBuiltin, int(id), int(args.size()));
         if (type.kind != Kind::None && !wantValue)

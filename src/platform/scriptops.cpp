@@ -30,8 +30,7 @@ Value arithmetic(Tok op, const Value &a, const Value &b)
         return Value::integer(op == Tok::Div ? divInt(x, y) : modInt(x, y));
     }
     if (a.type() == Type::Integer && b.type() == Type::Integer) {
-        const std::int64_t x = a.intValue(), y = b.intValue();
-        return Value::integer(op == Tok::Plus ? addInt(x, y) : op == Tok::Minus ? subInt(x, y) : mulInt(x, y));
+        return Value::integer(checkedInt(op, a.intValue(), b.intValue()));
     }
     const double x = a.toDouble(), y = b.toDouble();
     return Value::real(finite(op == Tok::Plus ? x + y : op == Tok::Minus ? x - y : x * y));
@@ -118,27 +117,16 @@ std::int64_t offsetOf(const Array &a, const Value *idx, int left)
 
 } // namespace
 
-std::int64_t addInt(std::int64_t a, std::int64_t b)
-{
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        throw Error(QStringLiteral("Integer overflow"));
-    return r;
-}
+[[noreturn]] void overflow() { throw Error(QStringLiteral("Integer overflow")); }
 
-std::int64_t subInt(std::int64_t a, std::int64_t b)
+std::int64_t checkedInt(Tok op, std::int64_t a, std::int64_t b)
 {
     std::int64_t r;
-    if (__builtin_sub_overflow(a, b, &r))
-        throw Error(QStringLiteral("Integer overflow"));
-    return r;
-}
-
-std::int64_t mulInt(std::int64_t a, std::int64_t b)
-{
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r))
-        throw Error(QStringLiteral("Integer overflow"));
+    const bool overflowed = op == Tok::Plus    ? __builtin_add_overflow(a, b, &r)
+                            : op == Tok::Minus ? __builtin_sub_overflow(a, b, &r)
+                                               : __builtin_mul_overflow(a, b, &r);
+    if (overflowed)
+        overflow();
     return r;
 }
 
@@ -161,7 +149,7 @@ std::int64_t modInt(std::int64_t a, std::int64_t b)
 std::int64_t negInt(std::int64_t a)
 {
     if (a == std::numeric_limits<std::int64_t>::min())
-        throw Error(QStringLiteral("Integer overflow"));
+        overflow();
     return -a;
 }
 
@@ -317,62 +305,63 @@ QString operatorText(Tok op)
     }
 }
 
+namespace {
+
+// Follows the indexes through arrays of arrays to the array or String that
+// the last of them index; `open` gives an array on the way, for reading or
+// for writing. Leaves `idx` and `count` at the indexes of that last level.
+template <class V, class Open> V *lastLevel(V *cur, const Value *&idx, int &count, Open open)
+{
+    for (;;) {
+        if (cur->isString()) {
+            if (count != 1)
+                tooManyIndexes();
+            return cur;
+        }
+        if (!cur->isArray())
+            notIndexable(*cur);
+        const int dims = cur->arrayValue().dimensions();
+        if (count <= dims) {
+            if (count < dims)
+                tooFewIndexes(dims, count);
+            return cur;
+        }
+        const std::int64_t at = offsetOf(cur->arrayValue(), idx, count);
+        if (cur->arrayValue().elementType() != ElementType::Variant)
+            tooManyIndexes();
+        cur = &open(*cur).variants()[at];
+        idx += dims;
+        count -= dims;
+    }
+}
+
+} // namespace
+
 Value loadAt(const Value &root, const Value *idx, int count)
 {
     if (count == 0)
         return root;
-    const Value *cur = &root;
-    for (;;) {
-        if (cur->isArray()) {
-            const Array &a = cur->arrayValue();
-            const std::int64_t at = offsetOf(a, idx, count);
-            idx += a.dimensions();
-            count -= a.dimensions();
-            if (count == 0)
-                return a.element(at);
-            if (a.elementType() != ElementType::Variant)
-                tooManyIndexes();
-            cur = &a.variants()[at];
-        } else if (cur->isString()) {
-            if (count != 1)
-                tooManyIndexes();
-            return charAt(cur->stringValue(), idx[0].intValue());
-        } else {
-            notIndexable(*cur);
-        }
-    }
+    const Value *last = lastLevel(&root, idx, count, [](const Value &v) -> const Array & { return v.arrayValue(); });
+    if (last->isString())
+        return charAt(last->stringValue(), idx[0].intValue());
+    const Array &a = last->arrayValue();
+    return a.element(offsetOf(a, idx, count));
 }
 
 void storeAt(Value &root, const Value *idx, int count, const Value &v)
 {
-    Value *cur = &root;
-    for (;;) {
-        if (cur->isArray()) {
-            const std::int64_t at = offsetOf(cur->arrayValue(), idx, count);
-            Array &a = cur->mutableArray();
-            idx += a.dimensions();
-            count -= a.dimensions();
-            if (count == 0) {
-                a.setElement(at, v);
-                return;
-            }
-            if (a.elementType() != ElementType::Variant)
-                tooManyIndexes();
-            cur = &a.variants()[at];
-        } else if (cur->isString()) {
-            if (count != 1)
-                tooManyIndexes();
-            const std::int64_t i = idx[0].intValue();
-            charAt(cur->stringValue(), i); // checks the index
-            const QString c = v.toString();
-            if (c.size() != 1)
-                throw Error(QStringLiteral("A single character expected"));
-            cur->mutableString()[i - 1] = c[0];
-            return;
-        } else {
-            notIndexable(*cur);
-        }
+    Value *last = lastLevel(&root, idx, count, [](Value &x) -> Array & { return x.mutableArray(); });
+    if (last->isString()) {
+        const std::int64_t i = idx[0].intValue();
+        charAt(last->stringValue(), i); // checks the index
+        const QString c = v.toString();
+        if (c.size() != 1)
+            throw Error(QStringLiteral("A single character expected"));
+        last->mutableString()[i - 1] = c[0];
+        return;
     }
+    const std::int64_t at = offsetOf(last->arrayValue(), idx, count);
+    last->mutableArray().setElement(at, v);
 }
 
 } // namespace script

@@ -411,30 +411,19 @@ private:
     ExprPtr expression()
     {
         Nested guard(*this);
-        ExprPtr e = simpleExpression();
-        while (isRelation(cur().kind)) {
-            const Token &op = take();
-            e = binary(op.kind, op.pos, std::move(e), simpleExpression());
-        }
-        return e;
+        return operands(0);
     }
 
-    ExprPtr simpleExpression()
+    // One level of binary operators, left to right: relations (0), adding
+    // (1) and multiplying (2) operators, each over the next level's operands.
+    ExprPtr operands(int level)
     {
-        ExprPtr e = term();
-        while (isAdding(cur().kind)) {
+        static bool (*const isLevel[])(Tok) = {isRelation, isAdding, isMultiplying};
+        const auto next = [&] { return level == 2 ? factor() : operands(level + 1); };
+        ExprPtr e = next();
+        while (isLevel[level](cur().kind)) {
             const Token &op = take();
-            e = binary(op.kind, op.pos, std::move(e), term());
-        }
-        return e;
-    }
-
-    ExprPtr term()
-    {
-        ExprPtr e = factor();
-        while (isMultiplying(cur().kind)) {
-            const Token &op = take();
-            e = binary(op.kind, op.pos, std::move(e), factor());
+            e = binary(op.kind, op.pos, std::move(e), next());
         }
         return e;
     }

@@ -202,9 +202,9 @@ void Machine::execute()
                 v = Value::real(double(v.intValue()));
                 break;
             }
-            case Op::AddI: --sp; sp[-1] = Value::integer(addInt(sp[-1].intValue(), sp->intValue())); break;
-            case Op::SubI: --sp; sp[-1] = Value::integer(subInt(sp[-1].intValue(), sp->intValue())); break;
-            case Op::MulI: --sp; sp[-1] = Value::integer(mulInt(sp[-1].intValue(), sp->intValue())); break;
+            case Op::AddI: --sp; sp[-1] = Value::integer(checkedInt(Tok::Plus, sp[-1].intValue(), sp->intValue())); break;
+            case Op::SubI: --sp; sp[-1] = Value::integer(checkedInt(Tok::Minus, sp[-1].intValue(), sp->intValue())); break;
+            case Op::MulI: --sp; sp[-1] = Value::integer(checkedInt(Tok::Star, sp[-1].intValue(), sp->intValue())); break;
             case Op::DivI: --sp; sp[-1] = Value::integer(divInt(sp[-1].intValue(), sp->intValue())); break;
             case Op::ModI: --sp; sp[-1] = Value::integer(modInt(sp[-1].intValue(), sp->intValue())); break;
             case Op::AndI: --sp; sp[-1] = Value::integer(sp[-1].intValue() & sp->intValue()); break;

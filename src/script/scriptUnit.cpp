@@ -170,11 +170,21 @@ void TscriptForm::runtimeError(QString &msg, int row, int col, bool &showExcepti
     compileError(msg, row, col, showException);
 }
 
-void TscriptForm::openSpeedButtonClick()
+namespace {
+
+// The file dialogs of Open and Save: no filter, no default extension.
+QString scriptFileName(bool save)
 {
     platform::FileRequest request;
-    request.caption = QStringLiteral("Open script");
-    const QString name = platform::ui().openFileName(request);
+    request.caption = save ? QStringLiteral("Save script") : QStringLiteral("Open script");
+    return save ? platform::ui().saveFileName(request) : platform::ui().openFileName(request);
+}
+
+} // namespace
+
+void TscriptForm::openSpeedButtonClick()
+{
+    const QString name = scriptFileName(false);
     if (name.isEmpty())
         return;
     QString text, error;
@@ -188,9 +198,7 @@ void TscriptForm::openSpeedButtonClick()
 
 void TscriptForm::saveSpeedButtonClick()
 {
-    platform::FileRequest request;
-    request.caption = QStringLiteral("Save script");
-    const QString name = platform::ui().saveFileName(request);
+    const QString name = scriptFileName(true);
     if (name.isEmpty())
         return;
     QString text = TMSFMXMemo1->toPlainText();

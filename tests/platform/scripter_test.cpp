@@ -153,6 +153,13 @@ TEST(Scripter, ConstantsAndReplacedRoutines)
     EXPECT_EQ(r.out, (QStringList{"42", "3.25", "own"})) << r;
 }
 
+TEST(Scripter, OptionExplicitWantsDeclarations)
+{
+    const ScriptRun r = runScript("var y: integer;\ny := 1;\nx := y", [](TatScripter &s) { s.OptionExplicit = true; });
+    EXPECT_EQ(r.error, "Unknown identifier 'x'");
+    EXPECT_EQ(r.line, 3);
+}
+
 TEST(Scripter, StopRequestEndsTheRun)
 {
     int polls = 0;

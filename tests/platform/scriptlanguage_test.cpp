@@ -2,6 +2,7 @@
 // against the results of the same statements under Free Pascal 3.2
 // (fpc -Mobjfpc, writeln of IntToStr/FloatToStr/BoolToStr), and its
 // compile and run-time errors with their line and column.
+#include "platform/numberformat.h"
 #include "scripttest.h"
 #include "testsupport.h"
 
@@ -74,7 +75,7 @@ TEST(ScriptLanguage, StringsAndConversions)
         {"print(uppercase('aBc') + lowercase('AbC') + '[' + trim('  a b  ') + ']')", {"ABCabc[a b]"}},
         {"print(ord('A')); print(chr(66)); print(ord(true))", {"65", "B", "1"}},
         {"print('It''s' + #65); print(\"say \"\"hi\"\"\")", {"It'sA", "say \"hi\""}},
-        {"print(IntToStr(-12) + FloatToStr(0.1 + 0.2)); print(StrToInt(' 42 ') + 1); print(StrToFloat('2.5e1') / 5)",
+        {"print(IntToStr(-12) + FloatToStr(0.1 + 0.2)); print(StrToInt(' 42') + 1); print(StrToFloat('2.5e1') / 5)",
          {"-120.3", "43", "5"}},
     });
 }
@@ -209,4 +210,13 @@ TEST(ScriptLanguage, RecursionTenThousandDeep)
                                   "begin if k = 1 then result := 1 else result := depth(k - 1) + 1 end;\n"
                                   "print(depth(10000))");
     EXPECT_EQ(r.out, QStringList{"10000"}) << r;
+}
+
+// Numbers become text, and text numbers, with the user's decimal separator.
+TEST(ScriptLanguage, DecimalSeparatorOfTheUser)
+{
+    numfmt::SeparatorGuard comma(',');
+    const ScriptRun r = runScript("var d: double; begin print(FloatToStr(2.5)); print(StrToFloat('1,25') * 2);"
+                                  " x := '0,5'; d := x; print(d * 3) end.");
+    EXPECT_EQ(r.out, (QStringList{"2,5", "2,5", "1,5"})) << r;
 }
