@@ -840,10 +840,7 @@ private:
             break;
         case Tok::Slash:
             if (numbers) {
-                if (x == Kind::Integer)
-                    put(e.pos, Op::IntToDbl, 1);
-                if (y == Kind::Integer)
-                    put(e.pos, Op::IntToDbl, 0);
+                doubles();
                 put(e.pos, Op::DivD);
                 return {Kind::Double};
             }

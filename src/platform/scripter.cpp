@@ -46,6 +46,12 @@ bool TatVirtualMachine::GetInputArgAsBoolean(int index) const
 
 void TatVirtualMachine::RaiseError(const QString &message) const { throw script::Error(message); }
 
+void TatVirtualMachine::CheckStop() const
+{
+    if (stop_)
+        RaiseError(QStringLiteral("Script stopped"));
+}
+
 // ---- TatScripter ----
 
 TatScripter::TatScripter() = default;

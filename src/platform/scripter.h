@@ -10,7 +10,8 @@
 // GetInputArg / GetInputArgAs... (index from 0; a value that cannot be
 // converted is a run-time error naming the routine), gives a function's
 // result with ReturnOutputArg, and reports a failure with RaiseError, which
-// the script sees as a run-time error on the line of the call. Functions of
+// the script sees as a run-time error on the line of the call. A routine
+// that waits or works long calls CheckStop between its steps. Functions of
 // kind tkInteger, tkFloat and tkString have their result converted to that
 // type; tkVariant passes it as it is (a number, a String or an array).
 //
@@ -65,13 +66,16 @@ public:
     void ReturnOutputArg(const script::Value &value) { result_ = value; }
     // Ends the routine with a run-time error of the script.
     [[noreturn]] void RaiseError(const QString &message) const;
+    // Ends the routine with "Script stopped" when a stop was requested: a
+    // routine that waits or works long calls it between its steps.
+    void CheckStop() const;
 
     const QString &MethodName() const { return name_; }
 
 private:
     friend class script::Machine;
-    TatVirtualMachine(const script::Value *args, int count, const QString &name)
-        : args_(args), count_(count), name_(name)
+    TatVirtualMachine(const script::Value *args, int count, const QString &name, const std::atomic<bool> &stop)
+        : args_(args), count_(count), name_(name), stop_(stop)
     {
     }
     template <class F> auto converted(int index, F convert) const;
@@ -79,6 +83,7 @@ private:
     const script::Value *args_;
     int count_;
     const QString &name_;
+    const std::atomic<bool> &stop_;
     script::Value result_;
 };
 

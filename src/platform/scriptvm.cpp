@@ -124,7 +124,7 @@ void Machine::unassigned(int name) const
 
 void Machine::callHost(const TatScripter::Method &m, Value *&sp, int argc, bool drop)
 {
-    TatVirtualMachine vm(sp - argc, argc, m.name);
+    TatVirtualMachine vm(sp - argc, argc, m.name, *control_.stop);
     m.proc(vm);
     for (int k = 0; k < argc; ++k)
         (--sp)->clear();

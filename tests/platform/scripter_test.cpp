@@ -175,6 +175,24 @@ TEST(Scripter, StopRequestEndsTheRun)
     EXPECT_EQ(polls, 3);
 }
 
+// A registered routine that works long ends at its own check.
+TEST(Scripter, RegisteredRoutinesCheckTheStopRequest)
+{
+    int steps = 0;
+    const ScriptRun r = runScript("x := 1;\nwait;\nx := 2", [&](TatScripter &s) {
+        s.DefineMethod("wait", 0, tkNone, [&](TatVirtualMachine &vm) {
+            for (;; ++steps) {
+                if (steps == 5)
+                    s.requestStop(); // as Stop, pressed while the routine lets events through
+                vm.CheckStop();
+            }
+        });
+    });
+    EXPECT_EQ(r.error, "Script stopped");
+    EXPECT_EQ(r.line, 2);
+    EXPECT_EQ(steps, 5);
+}
+
 TEST(Scripter, RunsNeverNest)
 {
     bool inner = true;
