@@ -220,3 +220,17 @@ TEST(ScriptLanguage, DecimalSeparatorOfTheUser)
                                   " x := '0,5'; d := x; print(d * 3) end.");
     EXPECT_EQ(r.out, (QStringList{"2,5", "2,5", "1,5"})) << r;
 }
+
+// Deep nesting compiles up to a bound and is refused beyond it, never
+// running the compiler out of stack.
+TEST(ScriptLanguage, NestingIsBounded)
+{
+    const auto nested = [](int n) {
+        return "x := " + QString(n, '(') + "1" + QString(n, ')') + ";\n" + QString("begin ").repeated(n) + "print(x)" +
+               QString(" end").repeated(n);
+    };
+    EXPECT_EQ(runScript(nested(190)).out, QStringList{"1"});
+    EXPECT_EQ(runScript(nested(5000)).error, "The script is nested too deeply");
+    EXPECT_EQ(runScript("x := 1" + QString("+1").repeated(100000)).error, "The expression is too complex");
+    EXPECT_EQ(runScript("x := 1" + QString("; x := x + 1").repeated(100000) + "; print(x)").out, QStringList{"100001"});
+}
