@@ -133,7 +133,7 @@ void TscriptForm::runSpeedButtonClick()
     // Also after an error, so that the next run starts clean.
     if (scriptoutputForm)
         scriptoutputForm->redrawgraphic();
-    TmainData::freearray(selectedarr);
+    freearray(selectedarr);
     if (afterRun_)
         QTimer::singleShot(0, this, std::exchange(afterRun_, nullptr));
 }

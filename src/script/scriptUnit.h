@@ -8,7 +8,7 @@
 //
 // The script output window ("Script output") shows what scripts write.
 
-#include "app/maindata.h"
+#include "table/selection.h"
 #include "platform/forms.h"
 #include "platform/scripter.h"
 
