@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/numberformat.h"
 #include "platform/scriptedmodal.h"
+#include "platform/textfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@ const char *usage =
     "  --answer TEXT               answer to the next prompt (Yes, No, OK, Cancel, a text or file name)\n"
     "  --menu \"Edit > Undo\"        run a menu command by its captions\n"
     "  --set NAME=VALUE            set a control of the front dialog\n"
+    "  --set NAME=@FILE            set a text control of the front dialog to the file's text\n"
     "  --click NAME                click a button of the front dialog\n"
     "  --dump                      messages so far, then the front dialog's grids and texts\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
@@ -118,7 +120,10 @@ private:
             const qsizetype eq = assignment.indexOf(QLatin1Char('='));
             if (eq <= 0)
                 return fail(QStringLiteral("--set needs NAME=VALUE"));
-            if (!drive::setControl(Tform::front(), assignment.left(eq), assignment.mid(eq + 1), error))
+            QString value = assignment.mid(eq + 1);
+            if (value.startsWith(QLatin1Char('@')) && !platform::readTextFile(value.mid(1), value, &error))
+                return fail(error);
+            if (!drive::setControl(Tform::front(), assignment.left(eq), value, error))
                 return fail(error);
         } else if (step == QLatin1String("--click")) {
             if (!drive::clickControl(Tform::front(), take(args), error))
