@@ -38,7 +38,8 @@ const char *usage =
     "  --dump                      messages so far, then the front dialog's grids and texts\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
-    "  --save FILE                 save the table in the native format\n";
+    "  --save FILE                 save the table in the native format\n"
+    "  --save-as FILE FILTER       File > Save as, with a save filter by its caption (\"Nexus\") or position\n";
 
 void print(const QString &text)
 {
@@ -138,6 +139,9 @@ private:
         } else if (step == QLatin1String("--save")) {
             if (main_.writeVurn(take(args)) != 0)
                 return fail(QStringLiteral("the table was not saved"), 1);
+        } else if (step == QLatin1String("--save-as")) {
+            const QString file = take(args), filter = take(args);
+            return saveAs(file, filter);
         } else if (step == QLatin1String("--help")) {
             print(QString::fromLatin1(usage));
         } else {
@@ -191,6 +195,30 @@ private:
         for (size_t k = 0; k < columns.size(); ++k)
             MainGridFixedCellClick(g, columns[k], 0, k > 0);
         g.endUpdate();
+        return 0;
+    }
+
+    // Answers the save dialog with the file and the filter, so a check can
+    // write every format the program writes, as a user would.
+    int saveAs(const QString &file, const QString &filter)
+    {
+        if (file.isEmpty() || filter.isEmpty())
+            return fail(QStringLiteral("--save-as needs a file name and a save filter"));
+        platform::ScriptedModal::FileChoice choice;
+        choice.name = file;
+        if (!toInt(filter, choice.filterIndex))
+            choice.filter = filter;
+        const size_t unexpected = modal_.unexpectedPrompts().size(), prompts = modal_.prompts().size();
+        modal_.push(choice);
+        if (const int status = runMenu(QStringLiteral("File > Save as ...")))
+            return status;
+        if (modal_.unexpectedPrompts().size() > unexpected)
+            return fail(QStringLiteral("no save filter \"%1\"; the filters are: %2")
+                            .arg(filter, modal_.unexpectedPrompts().back().file.filters.join(QStringLiteral(", "))));
+        for (size_t k = prompts; k < modal_.prompts().size(); ++k)
+            if (modal_.prompts()[k].type == platform::Prompt::Type::Message &&
+                modal_.prompts()[k].kind == platform::MsgKind::Error)
+                return fail(QStringLiteral("the table was not saved"), 1);
         return 0;
     }
 
