@@ -20,7 +20,9 @@ QIcon buttonicon(ButtonImage image)
         {"window-close", QStyle::SP_DialogCloseButton}, {"edit-copy", QStyle::SP_FileDialogContentsView},
         {"document-print", QStyle::SP_DesktopIcon},      {"help-contents", QStyle::SP_DialogHelpButton},
         {"preferences-system", QStyle::SP_FileDialogDetailedView}, {"document-open", QStyle::SP_DialogOpenButton},
-        {"document-save", QStyle::SP_DialogSaveButton},
+        {"document-save", QStyle::SP_DialogSaveButton},  {"media-playback-start", QStyle::SP_MediaPlay},
+        {"process-stop", QStyle::SP_MediaStop},          {"edit-paste", QStyle::SP_DialogApplyButton},
+        {"edit-undo", QStyle::SP_ArrowBack},             {"edit-redo", QStyle::SP_ArrowForward},
     };
     const Choice &c = choices[static_cast<int>(image)];
     return QIcon::fromTheme(QLatin1String(c.theme), QApplication::style()->standardIcon(c.fallback));

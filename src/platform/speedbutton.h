@@ -10,7 +10,7 @@ class QWidget;
 
 namespace platform {
 
-enum class ButtonImage { Close, Copy, Print, Help, Settings, Open, Save };
+enum class ButtonImage { Close, Copy, Print, Help, Settings, Open, Save, Run, Stop, Paste, Undo, Redo };
 
 QToolButton *speedbutton(QWidget *parent, const char *name, const QString &caption, ButtonImage image);
 

@@ -72,3 +72,13 @@ bool CellWrites::apply(TmainData &data) const
     finishTableChange(data);
     return true;
 }
+
+std::optional<std::string_view> CellWrites::pending(int col, int row) const
+{
+    for (; indexed_ < cells_.size(); ++indexed_)
+        index_.insert(key(cells_[indexed_].col, cells_[indexed_].row), indexed_);
+    const auto it = index_.constFind(key(col, row));
+    if (it == index_.constEnd())
+        return std::nullopt;
+    return view(cells_[*it].text);
+}

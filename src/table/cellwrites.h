@@ -5,8 +5,10 @@
 
 #include "numlib/records.h"
 
+#include <QHash>
 #include <QString>
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,10 @@ public:
     // the table (rows or columns removed since) nothing is written: says so
     // and returns false.
     bool apply(TmainData &data) const;
+    // The text (UTF-8) waiting for a cell, the last one added for it, or
+    // none: a computation that reads cells it has already computed sees its
+    // own results over the grid. Valid until the next add.
+    std::optional<std::string_view> pending(int col, int row) const;
 
 private:
     // The texts of all cells stand one after the other in text_: a million
@@ -68,4 +74,9 @@ private:
     int insertAt_ = -1;
     QString insertedName_;
     int lengthenRows_ = 0, firstNewRow_ = INT_MAX;
+    static quint64 key(int col, int row) { return quint64(quint32(col)) << 32 | quint32(row); }
+    // Positions in cells_ by cell, brought up to date by pending(), so that
+    // a transform that never reads back pays nothing for it.
+    mutable QHash<quint64, size_t> index_;
+    mutable size_t indexed_ = 0;
 };
