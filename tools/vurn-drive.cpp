@@ -33,6 +33,8 @@ const char *usage =
     "  --menu \"Edit > Undo\"        run a menu command by its captions\n"
     "  --set NAME=VALUE            set a control of the front dialog\n"
     "  --click NAME                click a button of the front dialog\n"
+    "                              (NAME may be a path: Tspanel2/widthEdit is the first\n"
+    "                              widthEdit under the first Tspanel2)\n"
     "  --dump                      messages so far, then the front dialog's grids and texts\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
