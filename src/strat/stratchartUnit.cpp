@@ -466,7 +466,8 @@ bool TstratchartForm::exportchart(const QString &fileName, int format)
         return grsaveimage(bitmap, fileName);
     const std::string document = drawchart(format == 0 ? ChartOutput::Svg : ChartOutput::Pdf, false);
     QString error;
-    if (platform::writeFileBytes(fileName, QByteArray::fromStdString(document), &error))
+    // The document is written from its own buffer: it can take hundreds of megabytes.
+    if (platform::writeFileBytes(fileName, QByteArray::fromRawData(document.data(), qsizetype(document.size())), &error))
         return true;
     platform::showError(error);
     return false;

@@ -8,6 +8,8 @@
 #include "platform/numberformat.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -84,10 +86,42 @@ void datarange(const Tcolumns &columns, const StratPanel &P, const TarrayD &leve
         hi = 100;
 }
 
+// A level column at the rows of the selection, and sorted ascending with
+// the row of each sorted level. Panels of one chart mostly share their level
+// column: a redraw sorts each only once.
+struct SortedLevels {
+    TarrayD byrow, depths, order;
+};
+
+class LevelSorter {
+public:
+    explicit LevelSorter(const Tcolumns &columns) : columns_(columns) {}
+    const SortedLevels &levels(int column)
+    {
+        auto found = sorted_.find(column);
+        if (found != sorted_.end())
+            return found->second;
+        SortedLevels &s = sorted_[column];
+        s.byrow = columnbyrow(columns_, columns_.columnlist[column]);
+        s.depths = s.byrow;
+        const int n = columns_.numrows;
+        s.order.resize(n + 1);
+        for (int i = 0; i <= n; ++i)
+            s.order[i] = i;
+        sortvec2(n, s.depths, s.order);
+        return s;
+    }
+
+private:
+    const Tcolumns &columns_;
+    std::map<int, SortedLevels> sorted_;
+};
+
 class PanelDrawing {
 public:
-    PanelDrawing(StratChart &chart, ChartOutput &out, const LevelFrame &frame, int g, bool resetscale)
-        : chart_(chart), out_(out), frame_(frame), P_(chart.panels[g]), startx_(chart.panelstart(g)),
+    PanelDrawing(StratChart &chart, ChartOutput &out, const LevelFrame &frame, LevelSorter *sorter, int g,
+                 bool resetscale)
+        : chart_(chart), out_(out), frame_(frame), sorter_(sorter), P_(chart.panels[g]), startx_(chart.panelstart(g)),
           W_(P_.graphwidth - 20), H_(chart.chartheight), resetscale_(resetscale)
     {
     }
@@ -107,9 +141,8 @@ public:
             platform::showError(QStringLiteral("Mismatch between data selection and chart setup"));
             return;
         }
-        const Tcolumns &columns = *chart_.columns;
-        TarrayD depths = columnbyrow(columns, columns.columnlist[P_.depthcol]);
-        findxrange(depths);
+        const SortedLevels &levels = sorter_->levels(P_.depthcol);
+        findxrange(levels.byrow);
         out_.line(startx_, H_ - chart_.botmargin, startx_ + W_, H_ - chart_.botmargin);
         StratPanel shown = P_;
         widenrange(shown.xstart, shown.xend);
@@ -117,7 +150,7 @@ public:
             return; // ends too far apart to map values between them
         if (iscurvekind(P_.kind))
             drawxticks(shown);
-        drawcontent(shown, depths);
+        drawcontent(shown, levels);
     }
 
 private:
@@ -166,7 +199,7 @@ private:
         }
     }
 
-    void findxrange(const TarrayD &depths)
+    void findxrange(const TarrayD &levels)
     {
         if (!resetscale_) {
             takexrange(P_);
@@ -174,7 +207,7 @@ private:
         }
         double lo = 0, hi = 100;
         if (iscurvekind(P_.kind))
-            datarange(*chart_.columns, P_, depths, lo, hi);
+            datarange(*chart_.columns, P_, levels, lo, hi);
         setxrange(P_, lo, hi);
     }
 
@@ -199,14 +232,10 @@ private:
         }
     }
 
-    void drawcontent(const StratPanel &shown, TarrayD &depths)
+    void drawcontent(const StratPanel &shown, const SortedLevels &levels)
     {
         const Tcolumns &columns = *chart_.columns;
         const int n = columns.numrows;
-        TarrayD order(n + 1);
-        for (int i = 0; i <= n; ++i)
-            order[i] = i;
-        sortvec2(n, depths, order);
         const CurvePanel p{frame_, shown, startx_};
         TarrayD vec(n + 1, 0);
         for (int c = P_.datacol; c <= P_.data2col; ++c) {
@@ -215,13 +244,13 @@ private:
                 continue;
             const TarrayD values = columnbyrow(columns, col);
             for (int i = 1; i <= n; ++i)
-                vec[i] = values[static_cast<int>(order[i])];
+                vec[i] = values[static_cast<int>(levels.order[i])];
             switch (P_.kind) {
-            case PanelKind::Line: drawpolyline(out_, p, depths, vec); break;
-            case PanelKind::Dots: drawdots(out_, p, depths, vec); break;
-            case PanelKind::LineDots: drawlinedots(out_, p, depths, vec); break;
-            case PanelKind::Silhouette: drawsilhouette(out_, p, depths, vec); break;
-            case PanelKind::Bars: drawbars(out_, p, depths, vec); break;
+            case PanelKind::Line: drawpolyline(out_, p, levels.depths, vec); break;
+            case PanelKind::Dots: drawdots(out_, p, levels.depths, vec); break;
+            case PanelKind::LineDots: drawlinedots(out_, p, levels.depths, vec); break;
+            case PanelKind::Silhouette: drawsilhouette(out_, p, levels.depths, vec); break;
+            case PanelKind::Bars: drawbars(out_, p, levels.depths, vec); break;
             default: break;
             }
         }
@@ -230,21 +259,29 @@ private:
     StratChart &chart_;
     ChartOutput &out_;
     const LevelFrame &frame_;
+    LevelSorter *sorter_;
     StratPanel &P_;
     const int startx_, W_, H_;
     const bool resetscale_;
 };
 
-// About how many bytes the export of the chart takes, so that the document
-// is built in one buffer.
-size_t documentsize(const StratChart &chart)
+// At most about how many bytes the export of the chart takes, so that the
+// document is built in one buffer (pages never written are never touched).
+size_t documentsize(const StratChart &chart, ChartOutput::Mode mode)
 {
+    if (mode == ChartOutput::Screen)
+        return 0;
+    // Bytes per sample of each curve kind in SVG and in PDF.
+    static const size_t svgbytes[] = {40, 90, 130, 40, 140}, pdfbytes[] = {40, 380, 420, 40, 80};
     size_t bytes = 4096;
     const size_t rows = chart.columns ? static_cast<size_t>(chart.columns->numrows) : 0;
     for (const StratPanel &P : chart.panels) {
-        const size_t columns = P.data2col >= P.datacol ? static_cast<size_t>(P.data2col - P.datacol + 1) : 0;
-        const size_t persample = P.kind == PanelKind::Dots || P.kind == PanelKind::LineDots ? 300 : 80;
-        bytes += 2048 + rows * columns * persample;
+        bytes += 4096;
+        if (!iscurvekind(P.kind) || P.data2col < P.datacol)
+            continue;
+        const int k = static_cast<int>(P.kind);
+        bytes += rows * static_cast<size_t>(P.data2col - P.datacol + 1) *
+                 (mode == ChartOutput::Svg ? svgbytes[k] : pdfbytes[k]);
     }
     return bytes;
 }
@@ -304,13 +341,42 @@ void pdfpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int l
 
 } // namespace
 
+std::vector<QPointF> pixelrowpath(const std::vector<QPointF> &pts, int rowparts)
+{
+    std::vector<QPointF> out;
+    out.reserve(std::min<size_t>(pts.size(), 4096));
+    size_t pushed = pts.size(); // none yet
+    auto keep = [&](size_t k) {
+        if (k != pushed)
+            out.push_back(pts[k]);
+        pushed = k;
+    };
+    for (size_t first = 0; first < pts.size();) {
+        const double row = std::floor(pts[first].y() * rowparts);
+        size_t last = first, left = first, right = first;
+        while (last + 1 < pts.size() && std::floor(pts[last + 1].y() * rowparts) == row) {
+            ++last;
+            if (pts[last].x() < pts[left].x())
+                left = last;
+            if (pts[last].x() > pts[right].x())
+                right = last;
+        }
+        keep(first);
+        keep(std::min(left, right));
+        keep(std::max(left, right));
+        keep(last);
+        first = last + 1;
+    }
+    return out;
+}
+
 std::string redrawchart(StratChart &chart, QImage &bitmap, ChartOutput::Mode mode, bool resetscale)
 {
     const int W = chart.chartwidth(), H = chart.chartheight;
     if (bitmap.width() != W || bitmap.height() != H)
         bitmap = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
     ChartOutput out(bitmap, mode, chart.fontname, chart.fontsize);
-    out.reserve(documentsize(chart));
+    out.reserve(documentsize(chart, mode));
     out.begindocument(W, H);
     out.canvas.clear(colors::White);
     const LevelFrame frame = levelframe(chart);
@@ -321,8 +387,11 @@ std::string redrawchart(StratChart &chart, QImage &bitmap, ChartOutput::Mode mod
     else
         SCALE(frame.bottomlevel, frame.toplevel, chart.levelticks, chart.valmin, chart.step, chart.valmax, fault,
               chart.maxdecimals);
+    std::optional<LevelSorter> sorter;
+    if (chart.columns)
+        sorter.emplace(*chart.columns);
     for (int g = 0; g < static_cast<int>(chart.panels.size()); ++g)
-        PanelDrawing(chart, out, frame, g, resetscale).draw();
+        PanelDrawing(chart, out, frame, sorter ? &*sorter : nullptr, g, resetscale).draw();
     out.enddocument();
     return out.takedocument();
 }
@@ -338,7 +407,10 @@ void drawpolyline(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, 
         if (visible(p, depths[i], vec[i]))
             pts.push_back(pathpoint(p, depths[i], vec[i]));
     TCanvas &c = out.canvas;
-    c.drawPolyline(pts.data(), count);
+    // A line one pixel wide swept across a run every quarter pixel covers
+    // the run's pixels as the whole run of segments does.
+    const std::vector<QPointF> shown = pixelrowpath(pts, 4);
+    c.drawPolyline(shown.data(), static_cast<int>(shown.size()));
     if (out.svgwrite()) {
         DocText tail(DocText::Svg);
         tail << R"(" stroke=")" << svgcolor(c.strokeColor) << R"(" fill="none" stroke-width=")" << double(c.thickness)
@@ -355,15 +427,78 @@ void drawpolyline(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, 
     }
 }
 
+namespace {
+
+// The dot of radius 2 as the canvas paints it, for centres in each quarter
+// of a pixel: a dot is then copied onto the bitmap instead of being
+// rasterised again, which makes dense dot panels several times faster. The
+// centre moves by at most an eighth of a pixel.
+class DotStamps {
+public:
+    static constexpr int side = 7, phases = 4;
+
+    DotStamps()
+    {
+        for (int u = 0; u < phases; ++u)
+            for (int v = 0; v < phases; ++v) {
+                QImage &stamp = stamps_[u][v];
+                stamp = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+                stamp.fill(Qt::transparent);
+                TCanvas c(stamp);
+                c.fillColor = colors::Black;
+                c.fillEllipse(QRectF(3 + double(u) / phases - 2, 3 + double(v) / phases - 2, 4, 4));
+            }
+    }
+
+    // The dot centred at canvas point q.
+    void stamp(TCanvas &canvas, const QPointF &q) const
+    {
+        const double x = std::round(q.x() * phases) / phases, y = std::round(q.y() * phases) / phases;
+        const double ix = std::floor(x), iy = std::floor(y);
+        const QImage &stamp = stamps_[int((x - ix) * phases)][int((y - iy) * phases)];
+        // The canvas puts pixel centres on whole coordinates: the stamp's
+        // corner lies half a pixel before its first pixel's centre.
+        canvas.drawImage(QRectF(ix - 3.5, iy - 3.5, side, side), stamp, QRectF(0, 0, side, side));
+    }
+
+private:
+    QImage stamps_[phases][phases];
+};
+
+// The outline of r in the canvas stroke colour, one pixel wide: the band
+// between r grown and r shrunk by half a pixel, as a stroke of r covers it.
+// Filled as one area it costs a fraction of the stroke, which matters for
+// panels of many thousand bars.
+void outlinerect(TCanvas &c, const QRectF &r)
+{
+    const TAlphaColor fill = c.fillColor;
+    c.fillColor = c.strokeColor;
+    const QRectF outer = r.adjusted(-0.5, -0.5, 0.5, 0.5);
+    if (r.width() <= 1 || r.height() <= 1) {
+        c.fillRect(outer);
+    } else {
+        // The sides at full height: a bar's left edge lies on whole pixels,
+        // so its corners are shaded as a stroke shades them.
+        c.fillRect(QRectF(outer.left(), outer.top(), 1, outer.height()));
+        c.fillRect(QRectF(outer.right() - 1, outer.top(), 1, outer.height()));
+        c.fillRect(QRectF(outer.left() + 1, outer.top(), outer.width() - 2, 1));
+        c.fillRect(QRectF(outer.left() + 1, outer.bottom() - 1, outer.width() - 2, 1));
+    }
+    c.fillColor = fill;
+}
+
+} // namespace
+
 void drawdots(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, const TarrayD &vec)
 {
+    static const DotStamps dots;
     TCanvas &c = out.canvas;
+    c.fillColor = colors::Black;
     for (int i = 1; i < static_cast<int>(vec.size()); ++i) {
         if (!visible(p, depths[i], vec[i]))
             continue;
         const QPointF q = canvaspoint(p, depths[i], vec[i]);
-        c.fillColor = colors::Black;
-        c.fillEllipse(QRectF(q.x() - 2, q.y() - 2, 4, 4));
+        dots.stamp(c, q);
         if (out.svgwrite()) {
             DocText t(DocText::Svg);
             t << R"(<circle cx=")" << q.x() << R"(" cy=")" << q.y() << R"(" r="2" fill=")" << svgcolor(c.fillColor)
@@ -408,7 +543,9 @@ void drawsilhouette(ChartOutput &out, const CurvePanel &p, const TarrayD &depths
     closing(depths[last]);
     TCanvas &c = out.canvas;
     c.fillColor = silhouettefill;
-    c.fillPolygon(pts.data(), count);
+    // A fill differs only in the shading of the edge pixels of a row.
+    const std::vector<QPointF> shown = pixelrowpath(pts, 1);
+    c.fillPolygon(shown.data(), static_cast<int>(shown.size()));
     if (out.svgwrite()) {
         DocText tail(DocText::Svg);
         tail << R"(" stroke="none" fill=")" << svgcolor(c.fillColor) << R"(" fill-opacity="0.25"/>)";
@@ -433,7 +570,7 @@ void drawbars(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, cons
         const QRectF bar(p.startx, q.y() - 2, width, 4);
         c.fillColor = barfill;
         c.fillRect(bar);
-        c.drawRect(bar);
+        outlinerect(c, bar);
         if (out.svgwrite()) {
             DocText t(DocText::Svg);
             t << R"(<rect width=")" << width << R"(" height="4" x=")" << p.startx << R"(" y=")" << q.y() - 2

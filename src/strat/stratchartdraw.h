@@ -8,7 +8,9 @@
 #include "strat/stratchartoutput.h"
 
 #include <QImage>
+#include <QPointF>
 #include <string>
+#include <vector>
 
 // Redraws the whole chart into bitmap, which takes the chart's size. With
 // resetscale each panel's x range is taken from its data and written into
@@ -35,3 +37,10 @@ void drawdots(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, cons
 void drawlinedots(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, const TarrayD &vec);
 void drawsilhouette(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, const TarrayD &vec);
 void drawbars(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, const TarrayD &vec);
+
+// The points of a path as the bitmap needs them: of each run of consecutive
+// points within one of rowparts parts of a pixel row only the first, the
+// leftmost, the rightmost and the last, in their order. A line through them,
+// or a fill inside them, covers the pixels of the whole path up to a little
+// shading; dense curves are drawn much faster. The documents keep every point.
+std::vector<QPointF> pixelrowpath(const std::vector<QPointF> &pts, int rowparts);

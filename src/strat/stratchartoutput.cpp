@@ -3,8 +3,31 @@
 #include "graph/graphdocs.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// A document of many megabytes is written into memory that the system hands
+// out in large pages where it can: a page fault per 4 KB costs more than
+// writing the page.
+void reservelarge(std::string &buffer, size_t bytes)
+{
+    buffer.reserve(bytes);
+#ifdef __linux__
+    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + large - 1) / large * large, end = (begin + buffer.capacity()) / large * large;
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
+} // namespace
 
 ChartOutput::ChartOutput(QImage &bitmap, Mode mode, const QString &fontname, int fontsize)
     : canvas(bitmap), mode_(mode), height_(bitmap.height()), fontsize_(fontsize)
@@ -15,9 +38,9 @@ ChartOutput::ChartOutput(QImage &bitmap, Mode mode, const QString &fontname, int
 void ChartOutput::reserve(size_t bytes)
 {
     if (mode_ == Svg)
-        svgfile_.reserve(bytes);
+        reservelarge(svgfile_, bytes);
     else if (mode_ == Pdf)
-        pdfs_.reserve(bytes);
+        reservelarge(pdfs_, bytes);
 }
 
 void ChartOutput::begindocument(int W, int H)
@@ -58,10 +81,15 @@ void ChartOutput::enddocument()
         svgline("</svg>");
     } else if (mode_ == Pdf) {
         std::string &f = pdffile_;
-        f.reserve(f.size() + pdfs_.size() + 400);
+        std::string head;
+        head.swap(f);
+        reservelarge(f, head.size() + pdfs_.size() + 400);
+        f = head;
+        // The content stream is copied into the file once and then freed.
         pdfwriteln(f, "<< /Length " + std::to_string(pdfs_.size()) + ">>");
         pdfwriteln(f, "stream");
         pdfwriteln(f, pdfs_);
+        std::string().swap(pdfs_);
         pdfwriteln(f, "endstream");
         pdfwriteln(f, "endobj");
         const size_t xref = f.size();

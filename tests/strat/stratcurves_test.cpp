@@ -168,3 +168,73 @@ TEST(StratCurves, LongCurvesAreCutIntoPieces)
     EXPECT_EQ(linesStarting(pdf, "q 0 0 0 rg /GS1 gs").size(), 2u);
     EXPECT_EQ(countOf(pdf, "f Q "), 2);
 }
+
+TEST(StratCurves, TheBitmapDrawsDensePathsThroughFewerPoints)
+{
+    // Points in quarter rows of their own are all kept; of a run in one
+    // quarter row the leftmost and rightmost are kept in their order
+    // between its first and last point.
+    const std::vector<QPointF> path = {{5, 10.1}, {9, 10.3}, {2, 10.6}, {6, 10.8}, {7, 11.1}, {7.5, 12}};
+    EXPECT_EQ(pixelrowpath(path, 4), path);
+    const std::vector<QPointF> run = {{5, 10.01}, {1, 10.02}, {4, 10.03}, {8, 10.04}, {3, 10.05}, {6, 10.06}, {2, 10.3}};
+    EXPECT_EQ(pixelrowpath(run, 4), (std::vector<QPointF>{{5, 10.01}, {1, 10.02}, {8, 10.04}, {6, 10.06}, {2, 10.3}}));
+
+    // A dense wiggly curve drawn through all its points and through the
+    // kept ones looks the same.
+    std::vector<QPointF> dense;
+    for (int i = 0; i < 20000; ++i)
+        dense.emplace_back(40 + 30 * std::sin(i * 0.003) + (i % 7) * 0.8, 10 + i * 0.0125);
+    std::vector<QPointF> kept = pixelrowpath(dense, 4);
+    EXPECT_LT(kept.size(), dense.size() / 4);
+    QImage all(100, 270, QImage::Format_ARGB32_Premultiplied), few = all;
+    for (auto [image, points] : {std::pair{&all, &dense}, std::pair{&few, &kept}}) {
+        image->fill(Qt::white);
+        TCanvas c(*image);
+        c.drawPolyline(points->data(), static_cast<int>(points->size()));
+    }
+    int differ = 0;
+    for (int y = 0; y < all.height(); ++y)
+        for (int x = 0; x < all.width(); ++x)
+            differ += std::abs(qGray(all.pixel(x, y)) - qGray(few.pixel(x, y))) > 96;
+    EXPECT_LT(differ, all.width() * all.height() / 200);
+}
+
+TEST(StratCurves, DotsAndBarsOnTheBitmapAreTheCanvasShapes)
+{
+    // Dots are copied from stamps and bar outlines filled as bands: a dot
+    // centred on a quarter pixel, and a bar, look as the canvas draws them.
+    const struct {
+        PanelKind kind;
+        double level, value;
+    } cases[] = {{PanelKind::Dots, 10.25, 30.75}, {PanelKind::Bars, 10.3, 30.6}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.kind));
+        Chart c(selection({numbers("level", {k.level}), numbers("value", {k.value})}), k.kind);
+        c.draw(ChartOutput::Screen);
+        QImage own(c.bitmap.size(), QImage::Format_ARGB32_Premultiplied);
+        own.fill(Qt::white);
+        {
+            TCanvas canvas(own);
+            const double x = 50 + k.value, y = 335 - k.level;
+            if (k.kind == PanelKind::Dots) {
+                canvas.fillEllipse(QRectF(x - 2, y - 2, 4, 4));
+            } else {
+                const QRectF bar(50, y - 2, x - 50, 4);
+                canvas.fillColor = 0x80000000u;
+                canvas.fillRect(bar);
+                canvas.drawRect(bar);
+            }
+        }
+        // Only the corner pixels of a bar differ: the canvas stroke shades
+        // them less exactly than the bands, whose coverage is the geometric
+        // one. (The panel's axis lies below the shapes.)
+        int shaded = 0;
+        for (int y = 316; y < 332; ++y)
+            for (int x = 45; x < 90; ++x) {
+                const int d = std::abs(qGray(c.bitmap.pixel(x, y)) - qGray(own.pixel(x, y)));
+                EXPECT_LE(d, 64) << x << " " << y;
+                shaded += d > 4;
+            }
+        EXPECT_LE(shaded, 12);
+    }
+}
