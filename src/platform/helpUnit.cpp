@@ -22,17 +22,17 @@ ThelpForm::ThelpForm(QWidget *owner) : Tform(owner)
     layout->addWidget(WebBrowser1);
 }
 
-QString ThelpForm::helpBase()
-{
-    QString base = qEnvironmentVariable("VURN_HELP_BASE");
-    if (base.isEmpty())
-        base = QCoreApplication::applicationDirPath() + QStringLiteral("/doc/");
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return base;
-}
-
 namespace {
+
+// The manual's folder: "doc" beside the program, else "doc" one level up,
+// where the build puts it for every program of a build tree.
+QString manualFolder()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(QStringLiteral("doc"));
+    const QString above = QDir::cleanPath(programDir.filePath(QStringLiteral("../doc")));
+    return !QFileInfo(beside).isDir() && QFileInfo(above).isDir() ? above : beside;
+}
 
 bool isWebAddress(const QString &address)
 {
@@ -41,6 +41,16 @@ bool isWebAddress(const QString &address)
 }
 
 } // namespace
+
+QString ThelpForm::helpBase()
+{
+    QString base = qEnvironmentVariable("VURN_HELP_BASE");
+    if (base.isEmpty())
+        base = manualFolder();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
+}
 
 void ThelpForm::execute(const QString &url)
 {

@@ -3,7 +3,8 @@
 // creates a new window owned by its dialog, so several can be open; a closed
 // help window frees itself. The manual is found at the help base address:
 // the environment variable VURN_HELP_BASE, else the folder "doc" beside the
-// program. A PDF document or a web address opens on the desktop instead.
+// program (or, in a build tree, the one above the program's folder). A PDF
+// document or a web address opens on the desktop instead.
 
 #include "platform/forms.h"
 

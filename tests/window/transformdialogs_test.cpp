@@ -7,13 +7,16 @@
 #include "app/remsizedistUnit.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
+#include "platform/helpUnit.h"
 #include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,4 +141,33 @@ TEST_F(TransformDialogs, CellsRemovedWhileTheDialogIsOpen)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form().MainGrid.setRowCount(102);
     }
+}
+
+// With no help address set, Help finds the manual that the build puts beside
+// the programs: Help > Open Help shows its contents, a dialog's Help button
+// its own page.
+TEST_F(TransformDialogs, HelpShowsTheManualOfTheBuild)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("VURN_HELP_BASE"));
+    auto browser = [](QWidget *owner) {
+        const QList<ThelpForm *> helps = owner->findChildren<ThelpForm *>();
+        return helps.isEmpty() ? nullptr : helps.last()->WebBrowser1;
+    };
+    run("Help > Open Help");
+    ASSERT_NE(browser(&form()), nullptr);
+    EXPECT_EQ(browser(&form())->documentTitle(), QStringLiteral("Vurn manual – Contents"))
+        << browser(&form())->toPlainText().left(300).toStdString();
+
+    table({{"2.1"}, {"3.4"}, {"4.0"}, {"5.6"}, {"7.2"}, {"9.8"}, {"13.5"}, {"21.0"}});
+    run("Transform > Box-Cox");
+    auto *boxcox = front<TboxcoxForm>();
+    ASSERT_NE(boxcox, nullptr);
+    boxcox->findChild<QPushButton *>("helpButton")->click();
+    ASSERT_NE(browser(boxcox), nullptr);
+    EXPECT_EQ(browser(boxcox)->documentTitle(), QStringLiteral("Box-Cox transformation – Vurn manual"));
+    // The page's worked example quotes what the window shows for these values.
+    EXPECT_EQ(boxcox->findChild<QLabel *>("loglikeLabel")->text(), "-12.7754");
+    EXPECT_TRUE(browser(boxcox)->toPlainText().contains("-12.7754"));
+    boxcox->close();
+    EXPECT_TRUE(tabletest::messages().isEmpty());
 }

@@ -301,7 +301,7 @@ void TmainForm::MenuItemScript2Click()
         scriptForm->execute();
 }
 
-void TmainForm::MenuItemHelp2Click() { (new ThelpForm(this))->execute(QStringLiteral("../downloads/vurn4manual.pdf")); }
+void TmainForm::MenuItemHelp2Click() { (new ThelpForm(this))->execute(QStringLiteral("index.html")); }
 
 // ---- Toolbar ----
 
