@@ -1,10 +1,12 @@
 // The chart window: taking the selection, adding, removing and moving
 // panels, the level range, zoom, and saving through the file prompt.
 #include "../app/tabletest.h"
+#include "platform/numberformat.h"
 #include "strat/stratchartUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QFile>
 #include <QImageWriter>
 #include <QLineEdit>
@@ -55,6 +57,7 @@ TEST_F(StratChartForm, TakesTheSelectionAndShowsTheChart)
     ASSERT_TRUE(form.columns);
     EXPECT_EQ(form.columns->columnlist.size(), 3u);
     EXPECT_EQ(form.bitmap.size(), QSize(60, 375));
+    EXPECT_EQ(form.FontNamePicker1->currentText(), "Segoe UI") << "kept where the system lacks it";
 
     // Nothing selected: the table's message, and no selection afterwards.
     form.hide();
@@ -204,6 +207,24 @@ TEST_F(StratChartForm, XEditsThatHoldNoNumberKeepTheRange)
     EXPECT_EQ(form.chart.panels[0].xend, 8);
     p->xstartEdit->setText(QStringLiteral("0,5")); // read with either separator
     EXPECT_EQ(form.chart.panels[0].xstart, 0.5);
+}
+
+TEST_F(StratChartForm, WithACommaAsSeparatorTheEditsStillRead)
+{
+    // The x edits are written with a point and read with either separator;
+    // the level edits take the locale's separator.
+    numfmt::SeparatorGuard comma(',');
+    Tspanel *p = add();
+    form.bottomlevelEdit->setText(QStringLiteral("12,5"));
+    EXPECT_EQ(form.chart.bottomlevel, 12.5);
+    p->dataCombo->setCurrentIndex(1);
+    p->xendEdit->setText(QStringLiteral("4.5"));
+    EXPECT_EQ(form.chart.panels[0].xend, 4.5);
+    p->xendEdit->setText(QStringLiteral("5,5"));
+    EXPECT_EQ(form.chart.panels[0].xend, 5.5);
+    data.MainGrid.setCell(col(2), row(1), QStringLiteral("0.25"));
+    form.execute();
+    EXPECT_EQ(p->xstartEdit->text(), "0.25");
 }
 
 TEST_F(StratChartForm, PanelsBeyondANewSelectionAreReported)
