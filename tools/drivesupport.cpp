@@ -1,6 +1,6 @@
 #include "drivesupport.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "platform/graphexport.h"
 #include "platform/resulttext.h"
 #include "platform/scriptedmodal.h"

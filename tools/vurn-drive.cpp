@@ -6,7 +6,7 @@
 
 #include "drivesupport.h"
 
-#include "app/gridevents.h"
+#include "table/gridevents.h"
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"

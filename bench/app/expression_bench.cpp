@@ -1,7 +1,7 @@
 // Speed of "Evaluate expression": the formula is scanned and parsed again
 // for every cell, so a large column shows the cost per cell.
 #include "app/expressioneval.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // gridded map (the spline's system of 2,003 unknowns and its evaluation on
 // the grid; target under 5 s), the first density map, and a re-plot once the
 // maps are made (a label toggle; target under 100 ms).
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "plots/ternaryUnit.h"
 
 #include <QApplication>

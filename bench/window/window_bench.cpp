@@ -1,6 +1,6 @@
 // Speed of the table on screen: painting one screen of a large table, and
 // pasting a large block into it.
-#include "app/gridclipboard.h"
+#include "table/gridclipboard.h"
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"
 

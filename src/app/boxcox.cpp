@@ -1,7 +1,7 @@
 #include "app/boxcox.h"
 
-#include "app/cellwrites.h"
-#include "app/maindata.h"
+#include "table/cellwrites.h"
+#include "table/maindata.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 

@@ -1,8 +1,8 @@
 #include "app/compositionalUnit.h"
 
 #include "app/formparts.h"
-#include "app/maindata.h"
-#include "app/typednumber.h"
+#include "table/maindata.h"
+#include "table/typednumber.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 

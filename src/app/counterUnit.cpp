@@ -1,7 +1,7 @@
 #include "app/counterUnit.h"
 
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "platform/events.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"

@@ -1,7 +1,7 @@
 #include "app/expressionUnit.h"
 
 #include "app/formparts.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

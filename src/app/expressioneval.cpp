@@ -1,8 +1,8 @@
 #include "app/expressioneval.h"
 
-#include "app/cellwrites.h"
+#include "table/cellwrites.h"
 #include "app/expressionparser.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"

@@ -1,6 +1,6 @@
 #include "app/findreplaceUnit.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The Find and Replace windows of the main window. Each stays open (hidden
 // when closed) so that it keeps its earlier search texts.
 
-#include "app/findreplace.h"
+#include "table/findreplace.h"
 #include "platform/forms.h"
 
 class QCheckBox;

@@ -1,7 +1,7 @@
 #include "app/removenodataUnit.h"
 
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "platform/numberformat.h"
 
 #include <QCheckBox>

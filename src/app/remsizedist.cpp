@@ -1,7 +1,7 @@
 #include "app/remsizedist.h"
 
-#include "app/cellwrites.h"
-#include "app/maindata.h"
+#include "table/cellwrites.h"
+#include "table/maindata.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
 

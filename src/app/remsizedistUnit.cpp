@@ -1,7 +1,7 @@
 #include "app/remsizedistUnit.h"
 
 #include "app/formparts.h"
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
 

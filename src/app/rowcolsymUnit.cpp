@@ -1,7 +1,7 @@
 #include "app/rowcolsymUnit.h"
 
-#include "app/maindata.h"
-#include "app/tablecommand.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "graph/graphcolors.h"
 #include "platform/modal.h"
 

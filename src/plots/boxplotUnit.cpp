@@ -1,6 +1,6 @@
 #include "plots/boxplotUnit.h"
 
-#include "app/maindata.h"
+#include "table/selection.h"
 #include "graph/graphUnit.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
@@ -142,7 +142,7 @@ void TboxplotForm::execute()
     if (columns->numcolumns < 2) {
         // One group, or no group column: the plain column, with its rows.
         TcolumnsP groups;
-        mainForm->getgroups_ascolumns(columns, groups);
+        getgroups_ascolumns(columns, groups);
         if (groups->numcolumns > 1) {
             columns = std::move(groups);
             groupdata = true;

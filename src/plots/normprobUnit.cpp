@@ -1,6 +1,6 @@
 #include "plots/normprobUnit.h"
 
-#include "app/maindata.h"
+#include "table/selection.h"
 #include "graph/graphUnit.h"
 #include "graph/graphrows.h"
 #include "numlib/descriptive.h"
@@ -98,7 +98,7 @@ void TnormprobForm::execute()
     groupdata = false;
     if (columns->numcolumns == 1) {
         TcolumnsP groups;
-        mainForm->getgroups_ascolumns(columns, groups);
+        getgroups_ascolumns(columns, groups);
         if (groups->numcolumns >= 2) {
             columns = std::move(groups);
             groupdata = true;

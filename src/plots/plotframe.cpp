@@ -1,6 +1,6 @@
 #include "plots/plotframe.h"
 
-#include "app/maindata.h"
+#include "table/selection.h"
 #include "graph/graphcolors.h"
 #include "platform/modal.h"
 
@@ -25,11 +25,11 @@ TarrayD presentvalues(const TarrayD &v, TarrayD *rows)
 void TplotForm::restart()
 {
     freegraph();
-    TmainData::freecolumns(columns);
-    TmainData::freearray(arr);
+    freecolumns(columns);
+    freearray(arr);
 }
 
-bool TplotForm::takecolumns() { return mainForm->getcolumns(columns); }
+bool TplotForm::takecolumns() { return getcolumns(columns); }
 
 bool TplotForm::takedatacolumns()
 {
@@ -38,11 +38,11 @@ bool TplotForm::takedatacolumns()
     if (columns->numcolumns > 0)
         return true;
     platform::showError(QStringLiteral("No data selected"));
-    TmainData::freecolumns(columns);
+    freecolumns(columns);
     return false;
 }
 
-bool TplotForm::takearray(bool acceptempty) { return mainForm->getarray(arr, acceptempty); }
+bool TplotForm::takearray(bool acceptempty) { return getarray(arr, acceptempty); }
 
 bool TplotForm::takecolumnsorgroups()
 {
@@ -50,7 +50,7 @@ bool TplotForm::takecolumnsorgroups()
         return false;
     if (columns->numcolumns < 2) {
         TcolumnsP selected = std::move(columns);
-        mainForm->getgroups_ascolumns(selected, columns);
+        getgroups_ascolumns(selected, columns);
     }
     return true;
 }

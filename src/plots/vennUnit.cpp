@@ -1,6 +1,6 @@
 #include "plots/vennUnit.h"
 
-#include "app/maindata.h"
+#include "table/selection.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -86,7 +86,7 @@ TvennForm::TvennForm(QWidget *owner) : TplotForm(owner, 424, 450, QStringLiteral
 void TvennForm::execute()
 {
     // A window run again keeps its graph and what was set for it.
-    TmainData::freearray(arr);
+    freearray(arr);
     if (!takearray(false))
         return;
     const bool shaped = venndata(arr->numrows, arr->numcolumns, arr->arr, data);
@@ -96,7 +96,7 @@ void TvennForm::execute()
         platform::showError(shaped ? QStringLiteral("Missing values not supported")
                                    : QStringLiteral("Venn requires either 2 rows and 2 columns (for two sets); or 1 "
                                                     "column and 3 or 4 rows (two sets), or 7 or 8 rows (three sets)"));
-        TmainData::freearray(arr);
+        freearray(arr);
         return;
     }
     {

@@ -1,6 +1,6 @@
 #include "plots/view3dframe.h"
 
-#include "app/maindata.h"
+#include "table/selection.h"
 #include "platform/modal.h"
 
 #include <QClipboard>
@@ -23,7 +23,7 @@ void Tview3dForm::copyButtonClick()
 bool Tview3dForm::takearray(const std::function<QString(const Tmyarray &)> &check)
 {
     TmyarrayP taken;
-    if (!mainForm->getarray(taken, false))
+    if (!getarray(taken, false))
         return false;
     if (const QString refusal = check(*taken); !refusal.isEmpty()) {
         platform::showError(refusal);

@@ -1,6 +1,6 @@
 #include "strat/stratchartUnit.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphfiles.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"

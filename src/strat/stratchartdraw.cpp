@@ -1,6 +1,6 @@
 #include "strat/stratchartdraw.h"
 
-#include "app/maindata.h"
+#include "table/maindata.h"
 #include "graph/graphdocs.h"
 #include "graph/graphsymbols.h"
 #include "numlib/descriptive.h"

@@ -1,7 +1,7 @@
 #include "app/boxcoxUnit.h"
 #include "platform/helpUnit.h"
 #include "platform/numberformat.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "app/compositionalUnit.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

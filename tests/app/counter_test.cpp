@@ -1,6 +1,6 @@
 #include "app/counterUnit.h"
 #include "platform/events.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/expressioneval.h"
 #include "platform/numberformat.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

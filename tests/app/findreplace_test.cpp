@@ -1,6 +1,6 @@
-#include "app/findreplace.h"
+#include "table/findreplace.h"
 #include "app/findreplaceUnit.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "app/removenodataUnit.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "../numlib/numlibtesthelpers.h"
 #include "app/remsizedist.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/rowcolsymUnit.h"
-#include "tabletest.h"
+#include "../table/tabletest.h"
 
 #include <QApplication>
 #include <QComboBox>

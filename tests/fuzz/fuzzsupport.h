@@ -4,8 +4,8 @@
 // input that leaves memory behind would look like a leak), and a modal
 // interface that answers every message without blocking.
 
-#include "app/chartlines.h"
-#include "app/maindata.h"
+#include "files/chartlines.h"
+#include "files/filedata.h"
 #include "platform/scriptedmodal.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,7 @@ private:
     ChartFileLines *previous_;
 
 public:
-    TmainData data;
+    TfileData data;
 };
 
 inline QByteArray bytes(const uint8_t *data, size_t size)

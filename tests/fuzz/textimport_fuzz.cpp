@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const unsigned options = data[0];
-    const auto sep = static_cast<TmainData::Separator>(options % 3);
+    const auto sep = static_cast<TfileData::Separator>(options % 3);
     const int firstcol = 1 + (options / 3) % 4;
     const int firstrow = 1 + (options / 12) % 3;
     fuzz::Table table;

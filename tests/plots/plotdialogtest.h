@@ -3,7 +3,7 @@
 // a selection of it (in the window of the previous run while that is open),
 // and the objects of its graph by kind.
 
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
 

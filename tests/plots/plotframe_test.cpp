@@ -1,6 +1,6 @@
 // The plot dialog frame: taking the selection, splitting one column by its
 // group column, re-plotting on option changes, and starting over.
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "graph/graphUnit.h"
 #include "plots/plotframe.h"
 

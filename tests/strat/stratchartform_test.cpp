@@ -1,6 +1,6 @@
 // The chart window: taking the selection, adding, removing and moving
 // panels, the level range, zoom, and saving through the file prompt.
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "platform/numberformat.h"
 #include "strat/stratchartUnit.h"
 

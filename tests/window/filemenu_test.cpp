@@ -1,7 +1,7 @@
 // The File menu in the program: Open, Save and Save as reach the readers and
 // writers, start-up makes the import settings window and opens the file on
 // the command line, and an edit in progress is kept before a file replaces it.
-#include "app/importsettingsUnit.h"
+#include "files/importsettingsUnit.h"
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"

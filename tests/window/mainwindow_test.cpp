@@ -1,4 +1,4 @@
-#include "app/gridmodel.h"
+#include "table/gridmodel.h"
 #include "app/window/aboutUnit.h"
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"

@@ -1,6 +1,6 @@
 // The transform dialogs reached through their menu commands, and the
 // expression window made at start-up.
-#include "../app/tabletest.h"
+#include "../table/tabletest.h"
 #include "app/boxcoxUnit.h"
 #include "app/compositionalUnit.h"
 #include "app/expressionUnit.h"

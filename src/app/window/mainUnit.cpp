@@ -1,6 +1,6 @@
 #include "app/window/mainUnit.h"
 
-#include "app/gridclipboard.h"
+#include "table/gridclipboard.h"
 #include "app/window/maingrid.h"
 #include "app/window/menucommands.h"
 #include "platform/helpUnit.h"

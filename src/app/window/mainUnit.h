@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the data table with its toolbar and the main menu. Its
-// data side (the table, the readers, undo) is TmainData; this class adds the
-// widgets and maps them to it.
+// data side (the table, the readers, undo) is TmainData, with its files
+// TfileData; this class adds the widgets and maps them to it.
 
-#include "app/maindata.h"
+#include "files/filedata.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -16,7 +16,7 @@ class QRadioButton;
 class QToolButton;
 class MainGridView;
 
-class TmainForm : public QMainWindow, public TmainData {
+class TmainForm : public QMainWindow, public TfileData {
     Q_OBJECT
 public:
     explicit TmainForm(QWidget *parent = nullptr);

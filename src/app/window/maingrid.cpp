@@ -1,8 +1,8 @@
 #include "app/window/maingrid.h"
 
-#include "app/gridclipboard.h"
-#include "app/gridevents.h"
-#include "app/maindata.h"
+#include "table/gridclipboard.h"
+#include "table/gridevents.h"
+#include "table/maindata.h"
 #include "app/window/symbolmarker.h"
 #include "platform/colors.h"
 

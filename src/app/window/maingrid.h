@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "app/gridmodel.h"
+#include "table/gridmodel.h"
 
 class TmainData;
 

@@ -1,7 +1,7 @@
 #include "app/window/startup.h"
 
 #include "app/expressionUnit.h"
-#include "app/importsettingsUnit.h"
+#include "files/importsettingsUnit.h"
 #include "app/window/mainUnit.h"
 #include "graph/basketUnit.h"
 #include "graph/graphprefUnit.h"

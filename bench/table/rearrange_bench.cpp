@@ -1,0 +1,35 @@
+// Speed of the rearrange commands on a large table: sorting and
+// transposing 100,000 rows by 50 columns, each under 1 s.
+#include "table/maindata.h"
+#include "benchtable.h"
+#include "table/rearrangeCommands.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using benchtable::fill;
+
+void BM_Sort100kBy50(benchmark::State &state)
+{
+    TmainData d;
+    fill(d, 50, 100000);
+    d.MainGrid.selectCell(TmainData::FirstDataCol, TmainData::FirstDataRow);
+    bool ascending = true;
+    for (auto _ : state) {
+        sortRows(d, ascending);
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_Sort100kBy50)->Unit(benchmark::kMillisecond);
+
+void BM_Transpose100kBy50(benchmark::State &state)
+{
+    TmainData d;
+    fill(d, 50, 100000);
+    for (auto _ : state)
+        transposeTable(d);
+}
+BENCHMARK(BM_Transpose100kBy50)->Unit(benchmark::kMillisecond);
+
+} // namespace

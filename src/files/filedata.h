@@ -1,0 +1,103 @@
+#pragma once
+// The data table with its files: the one road by which a file gets into the
+// table (openfile), the File menu's Open, Save and Save as, and every reader
+// and writer. The main window derives from it; the tests of the readers and
+// the fuzz targets use it alone.
+
+#include "table/maindata.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+class TfileData : public TmainData {
+public:
+    // ---- Opening, saving, importing and exporting files ----
+    // (openfile.cpp, nativefile.cpp, oldnativefile.cpp, textexchange.cpp,
+    // excelfile.cpp). Readers return 0 when they filled the table,
+    // ReaderNotMine when the file is not theirs (the text import takes it
+    // over) and ReaderRefused after their own message; writers return 0, or
+    // 1 after their own message.
+    static constexpr int ReaderNotMine = 1;
+    static constexpr int ReaderRefused = 2;
+    static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
+    // Why a file's table of rows by cols is refused; empty when it fits.
+    static QString tableSizeError(qint64 rows, qint64 cols);
+    void openfile(const QString &fname);
+    void fixgrid();
+    void MenuOpenClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    int writeVurn(const QString &filename);
+    bool isvurnfile(const QString &fname) const;
+    int readvurnfile(const QString &fname);
+    int readvurndata(const QByteArray &bytes);
+    bool isoldvurnfile(const QString &fname) const;
+    int readoldvurnfile(const QString &fname);
+    int readoldvurndata(const QByteArray &bytes);
+    static QString nextoken(const QString &s, int &tpos);
+    void readtextfile(const QString &fname);
+    // The import dialog's work: the text (UTF-8) into a fresh table, from
+    // grid column firstcol and row firstrow on; completes the load.
+    enum class Separator { Tab, Whitespace, Comma };
+    bool importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname);
+    int readexcel(const QString &fname);
+    int writeText(const QString &filename);
+    int writeExcel(const QString &filename);
+    int writeRTF(const QString &filename);
+    // The window that owns the import dialogs (none without a main window).
+    virtual QWidget *formOwner() { return nullptr; }
+    // The table came from a native file or was last saved as one, so Save
+    // may write the native format under its name.
+    bool nativeformat = false;
+    // Where a spreadsheet's first cell went at the last import; the
+    // spreadsheet export starts there too.
+    int excelstartcol = 3, excelstartrow = 2;
+    // The folders the Open and Save as requests start in.
+    QString opendir, savedir;
+
+    // ---- Exchange formats (ntsysfile.cpp, nexusfile.cpp, tpsfile.cpp,
+    // bgdatumfile.cpp, fastafile.cpp, rascfile.cpp, arlequinfile.cpp) ----
+    // Readers, recognisers and writers under the contract above. The
+    // ...data forms parse a file's bytes already read (the fuzz targets call
+    // them); the RASC reader takes the bytes of its three files.
+    int readntsysfile(const QString &fname);
+    int readntsysdata(const QByteArray &bytes);
+    int writeNTSYS(const QString &filename);
+    int readphylipfile(const QString &fname);
+    int readphylipdata(const QByteArray &bytes);
+    bool isnexusFile(const QString &fname) const;
+    int ReadNexusFile(const QString &fname);
+    int readnexusdata(const QByteArray &bytes);
+    int writeNexus(const QString &filename);
+    bool isTpsFile(const QString &fname) const;
+    int ReadTpsFile(const QString &fname);
+    int readtpsdata(const QByteArray &bytes);
+    int writeTPS(const QString &filename);
+    bool isbgdatumFile(const QString &fname) const;
+    int ReadBgDatumFile(const QString &fname);
+    int readbgdatumdata(const QByteArray &bytes);
+    // The dictionary of a datum file (the file's own name with ".dct") into
+    // dictionarycode and dictionaryname.
+    void readbgdictionary(const QString &datumfile);
+    void readbgdictionarydata(const QByteArray &bytes);
+    static constexpr int MaxDictionaryEntries = 3000;
+    bool isfastafile(const QString &fname) const;
+    int readfastafile(const QString &fname);
+    int readfastadata(const QByteArray &bytes);
+    int writeFASTA(const QString &filename);
+    bool israscFile(const QString &fname) const;
+    int readrascfile(const QString &fname);
+    int readrascdata(const QByteArray &sequence, const QByteArray &dictionary, const QByteArray &depths);
+    // Writes filename + ".dic", ".dat" and ".dep".
+    int writeRASC(const QString &filename);
+    bool isarlequinFile(const QString &fname) const;
+    int readarlequinFile(const QString &fname);
+    int readarlequindata(const QByteArray &bytes);
+
+private:
+    void finishLoad(const QString &fname, bool native);
+    bool fitsTable(qint64 rows, qint64 cols) const;
+};

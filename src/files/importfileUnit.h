@@ -1,0 +1,28 @@
+#pragma once
+// "Import text file": opened on a file that no reader claims. The user says
+// where names and data are and how fields are separated; Import replaces
+// the table, Cancel leaves it as it is.
+
+#include "files/importsettingsUnit.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QRadioButton;
+
+class TimportfileForm : public Tform {
+    Q_OBJECT
+public:
+    explicit TimportfileForm(QWidget *owner = nullptr);
+
+    // Loads the file's lines and shows the dialog.
+    void execute(const QString &fname);
+
+    QString filename;
+    QByteArray slist; // the file's text as UTF-8
+    TableLayoutChoice layout;
+    QRadioButton *tabRadio, *whitespaceRadio, *commaRadio;
+
+    void okButtonClick();
+    void cancelButtonClick();
+};

@@ -1,0 +1,282 @@
+// Opening and saving: the one road by which a file gets into the table
+// (openfile, which lets the readers claim a file by its extension or its
+// content and falls back to the text import), the repair of attribute cells
+// after a load (fixgrid), and the File menu's Open, Save and Save as.
+
+#include "files/filedata.h"
+#include "platform/colors.h"
+#include "platform/modal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+using Reader = int (TfileData::*)(const QString &);
+using Recogniser = bool (TfileData::*)(const QString &) const;
+using Writer = int (TfileData::*)(const QString &);
+
+// Readers chosen by the file name's extension alone: such a file is never
+// shown to the content recognisers.
+struct ExtensionReader {
+    const char *extension;
+    bool caseSensitive;
+    Reader read;
+};
+const ExtensionReader kExtensionReaders[] = {
+    {".xls", true, &TfileData::readexcel},
+    {".nts", false, &TfileData::readntsysfile},
+    {".phy", false, &TfileData::readphylipfile},
+};
+
+// Content recognisers in the order they are asked; the first that claims
+// the file names its reader.
+struct ContentReader {
+    Recogniser recognise;
+    Reader read;
+    bool native;
+};
+const ContentReader kContentReaders[] = {
+    {&TfileData::isnexusFile, &TfileData::ReadNexusFile, false},
+    {&TfileData::isTpsFile, &TfileData::ReadTpsFile, false},
+    {&TfileData::isbgdatumFile, &TfileData::ReadBgDatumFile, false},
+    {&TfileData::israscFile, &TfileData::readrascfile, false},
+    {&TfileData::isfastafile, &TfileData::readfastafile, false},
+    {&TfileData::isarlequinFile, &TfileData::readarlequinFile, false},
+    {&TfileData::isoldvurnfile, &TfileData::readoldvurnfile, true},
+    {&TfileData::isvurnfile, &TfileData::readvurnfile, true},
+};
+
+// Save as: the filter picked (one-based, in this order) chooses the
+// extension and the writer. An empty extension hands the writer the name
+// without one.
+struct SaveFormat {
+    const char *filter;
+    const char *extension;
+    Writer write;
+};
+const SaveFormat kSaveFormats[] = {
+    {"VURN (*.dat)", ".dat", &TfileData::writeVurn},
+    {"Text (*.txt)", ".txt", &TfileData::writeText},
+    {"Excel (*.xls)", ".xls", &TfileData::writeExcel},
+    {"Nexus (*.nex)", ".nex", &TfileData::writeNexus},
+    {"TPS (*.tps)", ".tps", &TfileData::writeTPS},
+    {"NTSYS (*.nts)", ".nts", &TfileData::writeNTSYS},
+    {"FASTA (*.fas)", ".fas", &TfileData::writeFASTA},
+    {"Rich text (*.rtf)", ".rtf", &TfileData::writeRTF},
+    {"RASC (*.dic)", "", &TfileData::writeRASC},
+};
+constexpr int NativeSaveFormat = 1;
+
+const QStringList kOpenFilters = {QStringLiteral("All files (*)"),
+                                  QStringLiteral("VURN files (*.dat)"),
+                                  QStringLiteral("Text files (*.txt)"),
+                                  QStringLiteral("Excel files (*.xls)"),
+                                  QStringLiteral("Nexus files (*.nex *.nxs)"),
+                                  QStringLiteral("TPS files (*.tps)"),
+                                  QStringLiteral("NTSYS files (*.nts)"),
+                                  QStringLiteral("PHYLIP files (*.phy)"),
+                                  QStringLiteral("FASTA files (*.fas *.fasta *.fa)"),
+                                  QStringLiteral("RASC files (*.dat *.dic *.dep)"),
+                                  QStringLiteral("Arlequin files (*.arp)")};
+
+const QString kUnsavedQuestion = QStringLiteral("There are unsaved changes. Do you really want to delete all?");
+
+bool canOpenForReading(const QString &fname)
+{
+    QFile file(fname);
+    return !QFileInfo(fname).isDir() && file.open(QIODevice::ReadOnly);
+}
+
+// The extension with its dot, as the file name ends ("" without one).
+QString extensionOf(const QString &fname)
+{
+    const QString suffix = QFileInfo(fname).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+}
+
+// What a reader may change before it fails: the table and its layout. The
+// table's cells are shared with the copy until written, so the copy is cheap.
+class TableBackup {
+public:
+    explicit TableBackup(const TmainData &d)
+        : grid_(d.MainGrid), rowAttrib_(d.rowAttributesShown()), colAttrib_(d.colAttributesShown())
+    {
+    }
+    void restore(TmainData &d) const
+    {
+        d.MainGrid = grid_;
+        // Setting the attribute views also tells the grid's view to redraw.
+        d.setRowAttributesShown(rowAttrib_);
+        d.setColAttributesShown(colAttrib_);
+    }
+
+private:
+    GridModel grid_;
+    bool rowAttrib_, colAttrib_;
+};
+
+bool isColumnType(std::string_view t)
+{
+    return t == "-" || t == "Group" || t == "Ordinal" || t == "Nominal" || t == "Binary" || t == "String";
+}
+
+} // namespace
+
+void TfileData::openfile(const QString &fname)
+{
+    if (!canOpenForReading(fname)) {
+        platform::showError(QStringLiteral("Could not open file"));
+        return;
+    }
+    stopEdit();
+    if (dirtyflag && !platform::confirm(kUnsavedQuestion))
+        return;
+
+    const TableBackup backup(*this);
+    const bool undoWasOn = doundo;
+    initializeGrid();
+    doundo = false;
+
+    int result = ReaderNotMine;
+    bool native = false;
+    bool chosen = false;
+    const QString extension = extensionOf(fname);
+    for (const ExtensionReader &e : kExtensionReaders)
+        if (!chosen && (e.caseSensitive ? extension == QLatin1String(e.extension)
+                                        : extension.compare(QLatin1String(e.extension), Qt::CaseInsensitive) == 0)) {
+            result = (this->*e.read)(fname);
+            chosen = true;
+        }
+    for (const ContentReader &c : kContentReaders)
+        if (!chosen && (this->*c.recognise)(fname)) {
+            result = (this->*c.read)(fname);
+            native = c.native;
+            chosen = true;
+        }
+
+    if (result == 0) {
+        finishLoad(fname, native);
+        return;
+    }
+    // Nothing loaded: the table stays as it was, and the text import dialog
+    // replaces it only when the user confirms the import.
+    backup.restore(*this);
+    doundo = undoWasOn;
+    if (result == ReaderNotMine)
+        readtextfile(fname);
+}
+
+// A load completed: the table is the file's, its first undo state stored and
+// unchanged, and the window named after it.
+void TfileData::finishLoad(const QString &fname, bool native)
+{
+    fixgrid();
+    doundo = true;
+    undosave();
+    dirtyflag = false;
+    PathName = fname;
+    setCaption(QFileInfo(fname).fileName());
+    nativeformat = native;
+    opendir = QFileInfo(fname).absolutePath();
+}
+
+QString TfileData::tableSizeError(qint64 rows, qint64 cols)
+{
+    if (rows * cols <= MaxFileCells && rows <= INT32_MAX && cols <= INT32_MAX)
+        return {};
+    return QStringLiteral("The file is too large: %1 rows by %2 columns").arg(rows).arg(cols);
+}
+
+bool TfileData::fitsTable(qint64 rows, qint64 cols) const
+{
+    const QString error = tableSizeError(rows, cols);
+    if (error.isEmpty())
+        return true;
+    platform::showError(error);
+    return false;
+}
+
+void TfileData::fixgrid()
+{
+    GridModel &g = MainGrid;
+    g.beginUpdate();
+    // Most rows repeat a few colour names: a text that was just accepted is
+    // not parsed again.
+    QString lastGoodColor;
+    bool haveGoodColor = false;
+    for (int r = FirstDataRow; r < g.rowCount(); ++r) {
+        const QString color = g.cell(1, r);
+        TAlphaColor parsed = 0;
+        if (!haveGoodColor || color != lastGoodColor) {
+            if (colors::fromText(color, parsed)) {
+                lastGoodColor = color;
+                haveGoodColor = true;
+            } else {
+                g.setCell(1, r, QStringLiteral("Black"));
+            }
+        }
+        const QString symbol = g.cell(2, r);
+        const QString valid = validsymbol(symbol);
+        if (valid != symbol)
+            g.setCell(2, r, valid);
+        if (g.isEmpty(3, r))
+            g.setCell(3, r, QString::number(r - 2));
+    }
+    for (int c = FirstDataCol; c < g.colCount(); ++c)
+        if (!isColumnType(g.cellView(c, 1)))
+            g.setCell(c, 1, QStringLiteral("-"));
+    g.endUpdate();
+}
+
+void TfileData::MenuOpenClick()
+{
+    platform::FileRequest request;
+    request.caption = QStringLiteral("Open");
+    request.directory = opendir;
+    request.filters = kOpenFilters;
+    const QString name = platform::ui().openFileName(request);
+    if (!name.isEmpty())
+        openfile(name);
+}
+
+// Save writes the native format only over a file that holds it: one loaded
+// by a native reader or last saved as native. Anything else goes through
+// Save as, so that no other file is overwritten in the native format.
+void TfileData::MenuSaveClick()
+{
+    if (caption() == QLatin1String("Untitled") || PathName.isEmpty() || !nativeformat) {
+        MenuSaveAsClick();
+        return;
+    }
+    if (writeVurn(PathName) == 0)
+        dirtyflag = false;
+}
+
+void TfileData::MenuSaveAsClick()
+{
+    platform::FileRequest request;
+    request.caption = QStringLiteral("Save as");
+    request.directory = PathName.isEmpty() || PathName == QLatin1String("Untitled") ? savedir : PathName;
+    for (const SaveFormat &f : kSaveFormats)
+        request.filters << QString::fromLatin1(f.filter);
+    request.filterIndex = NativeSaveFormat;
+    const QString chosen = platform::ui().saveFileName(request);
+    if (chosen.isEmpty())
+        return;
+    const int index = request.filterIndex;
+    if (index < 1 || index > static_cast<int>(std::size(kSaveFormats)))
+        return;
+    const SaveFormat &format = kSaveFormats[index - 1];
+    const QFileInfo info(chosen);
+    const QString path = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1String(format.extension);
+    if ((this->*format.write)(path) != 0)
+        return;
+    PathName = path;
+    setCaption(QFileInfo(path).fileName());
+    dirtyflag = false;
+    nativeformat = index == NativeSaveFormat;
+    savedir = QFileInfo(path).absolutePath();
+}

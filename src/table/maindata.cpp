@@ -1,0 +1,612 @@
+#include "table/maindata.h"
+
+#include "numlib/random.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <QHash>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isTextColumnType(const QString &type) { return type == QLatin1String("String"); }
+bool isGroupColumnType(const QString &type) { return type == QLatin1String("Group"); }
+
+// Looks up group labels without regard to case, numbering them from 1 in
+// order of first appearance.
+class GroupLabels {
+public:
+    explicit GroupLabels(QStringList &names) : names_(names) {}
+    int number(const QString &label)
+    {
+        const QString key = label.toCaseFolded();
+        const auto it = index_.constFind(key);
+        if (it != index_.constEnd())
+            return *it;
+        names_ << label;
+        index_.insert(key, static_cast<int>(names_.size()));
+        return static_cast<int>(names_.size());
+    }
+
+private:
+    QStringList &names_;
+    QHash<QString, int> index_;
+};
+
+void setAllGroup(QStringList &names, TarrayI &nums, int &count, int numrows)
+{
+    count = 1;
+    names = QStringList{QStringLiteral("All")};
+    nums.assign(numrows + 1, 1);
+    nums[0] = 0;
+}
+
+} // namespace
+
+TmainData *mainForm = nullptr;
+
+const QStringList &TmainData::symbolNames()
+{
+    static const QStringList names = {
+        "Dot",          "Plus",        "Square",        "Fill square",  "X",       "O",       "Diamond", "Star",
+        "Triangle",     "Dash",        "Bar",           "Oval",         "Fill triang", "Inv. triang", "Fill inv. tri",
+        "Fill diamond", "Image 1",     "Image 2",       "Image 3",      "Image 4", "Image 5", "Image 6", "Image 7",
+        "Image 8"};
+    return names;
+}
+
+// The widget-free part of the main window's creation: an empty table whose
+// first undo state does not count as a change. The newest instance is the one
+// the dialogs reach.
+TmainData::TmainData()
+{
+    initializeGrid();
+    undosave();
+    undopt = 0;
+    // The run-time generator moves on by one draw; the shared generator
+    // starts again from seed -2 with no cached normal deviate, so permutation
+    // and Monte Carlo results repeat from one run of the program to the next.
+    runtimerandom();
+    setrandomseed(-2);
+    resetgausscache(0);
+    mainForm = this;
+    platform::setSymbolImages(&symbitmaps);
+}
+
+TmainData::~TmainData()
+{
+    if (mainForm == this) {
+        mainForm = nullptr;
+        platform::setSymbolImages(nullptr);
+    }
+}
+
+// ---- Layout and cell reading ----
+
+void TmainData::initializeGrid()
+{
+    GridModel &g = MainGrid;
+    g.beginUpdate();
+    g.setRowCount(0);
+    g.setColCount(0);
+    g.setColCount(30);
+    g.setRowCount(102);
+    for (int r = FirstDataRow; r < g.rowCount(); ++r) {
+        const QString number = QString::number(r - 2);
+        g.setCell(0, r, number);
+        g.setCell(1, r, QStringLiteral("Black"));
+        g.setCell(2, r, QStringLiteral("Dot"));
+        g.setCell(3, r, number);
+    }
+    for (int c = FirstDataCol; c < g.colCount(); ++c) {
+        const QString letter = columnLetter(c);
+        g.setCell(c, 0, letter);
+        g.setCell(c, 1, QStringLiteral("-"));
+        g.setCell(c, 2, letter);
+    }
+    g.setCell(1, 0, QStringLiteral("Color"));
+    g.setCell(2, 0, QStringLiteral("Symbol"));
+    g.setCell(3, 0, QStringLiteral("Name"));
+    g.setCell(0, 1, QStringLiteral("Type"));
+    g.setCell(0, 2, QStringLiteral("Name"));
+    rowAttrib_ = colAttrib_ = true; // so that hiding them below takes effect
+    setRowAttributesShown(false);
+    setColAttributesShown(false);
+    g.setTopLeft(FirstDataCol, FirstDataRow);
+    g.setSelectionMode(SelectionMode::CellRange);
+    g.selectCell(FirstDataCol, FirstDataRow);
+    g.setFocusCell(FirstDataCol, FirstDataRow);
+    g.endUpdate();
+}
+
+void TmainData::setRowAttributesShown(bool shown)
+{
+    rowAttrib_ = shown;
+    MainGrid.beginUpdate();
+    for (int c = 1; c <= 3; ++c)
+        MainGrid.setColWidth(c, shown ? 100 : 0);
+    MainGrid.setFixedCols(shown ? 1 : 4);
+    MainGrid.endUpdate();
+    findstartcol = shown ? 1 : FirstDataCol;
+}
+
+void TmainData::setColAttributesShown(bool shown)
+{
+    colAttrib_ = shown;
+    MainGrid.beginUpdate();
+    for (int r = 1; r <= 2; ++r)
+        MainGrid.setRowHeight(r, shown ? GridModel::DefaultRowHeight : 0);
+    MainGrid.setFixedRows(shown ? 1 : 3);
+    MainGrid.endUpdate();
+    findstartrow = shown ? 1 : FirstDataRow;
+}
+
+void TmainData::changecommas(QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= ' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= ' ')
+        --e;
+    s = s.mid(b, e - b).toUpper();
+    if (numfmt::decimalSeparator() == ',')
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const std::pair<const char *, const char *> nucleotides[] = {
+        {"A", "1"}, {"T", "2"}, {"C", "3"}, {"G", "4"}, {"U", "2"}};
+    for (const auto &[code, number] : nucleotides)
+        if (s == QLatin1String(code)) {
+            s = QLatin1String(number);
+            break;
+        }
+}
+
+CellValue TmainData::readNumber(std::string_view cell, double &value)
+{
+    const std::string_view s = trimmed(cell);
+    if (s.empty() || s == "?")
+        return CellValue::Missing;
+    if (s.size() == 1) {
+        switch (s[0]) {
+        case 'A': case 'a': value = 1; return CellValue::Number;
+        case 'T': case 't': case 'U': case 'u': value = 2; return CellValue::Number;
+        case 'C': case 'c': value = 3; return CellValue::Number;
+        case 'G': case 'g': value = 4; return CellValue::Number;
+        default: break;
+        }
+    }
+    // "1,5" and "1.5" read alike whatever the locale's separator.
+    return numfmt::parse(s, value, '.', ',') ? CellValue::Number : CellValue::Invalid;
+}
+
+QString TmainData::validsymbol(const QString &s) { return symbolNames().contains(s) ? s : QStringLiteral("Dot"); }
+
+void TmainData::boundgrid(int &maxrow, int &maxcol) const
+{
+    maxrow = 0;
+    maxcol = 0;
+    for (int c = FirstDataCol; c < MainGrid.colCount(); ++c)
+        for (int r = MainGrid.rowCount() - 1; r >= FirstDataRow; --r)
+            if (!MainGrid.isEmpty(c, r)) {
+                maxrow = std::max(maxrow, r);
+                maxcol = c;
+                break;
+            }
+}
+
+int TmainData::boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const
+{
+    toprow = INT_MAX;
+    botrow = -INT_MAX;
+    leftcol = INT_MAX;
+    rightcol = -INT_MAX;
+    const GridRect sel = MainGrid.selection();
+    const bool disjunct = MainGrid.selectionMode() == SelectionMode::DisjunctColumns;
+    const int r0 = std::max(sel.top, FirstDataRow), r1 = std::min(sel.bottom, MainGrid.rowCount() - 1);
+    int count = 0;
+    for (int c = FirstDataCol; c < MainGrid.colCount(); ++c) {
+        if (disjunct ? !MainGrid.columnSelected(c) : (c < sel.left || c > sel.right))
+            continue;
+        bool any = false;
+        for (int r = r0; r <= r1; ++r)
+            if (!MainGrid.isEmpty(c, r)) {
+                toprow = std::min(toprow, r);
+                botrow = std::max(botrow, r);
+                any = true;
+            }
+        if (any) {
+            leftcol = std::min(leftcol, c);
+            rightcol = std::max(rightcol, c);
+            ++count;
+        }
+    }
+    return count;
+}
+
+TAlphaColor TmainData::rowColor(int row) const { return colors::fromTextOrBlack(MainGrid.cell(1, row)); }
+
+void TmainData::readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols,
+                                  TarrayCol &colors) const
+{
+    colors.assign(bottom - top + 2, 0);
+    for (int r = top; r <= bottom; ++r) {
+        names << MainGrid.cell(3, r);
+        symbols << validsymbol(MainGrid.cell(2, r));
+        colors[r - top + 1] = rowColor(r);
+    }
+}
+
+QString TmainData::invalidValueMessage(int c, int r) const
+{
+    QString text = MainGrid.cell(c, r);
+    changecommas(text);
+    return QStringLiteral("Invalid value \"%1\" in row %2 column %3").arg(text, MainGrid.cell(3, r), MainGrid.cell(c, 2));
+}
+
+// Reads group column c over rows top..bottom: "?" is missing, other labels
+// are compared trimmed and without regard to case.
+bool TmainData::readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const
+{
+    nums.assign(bottom - top + 2, 0);
+    GroupLabels labels(names);
+    for (int r = top; r <= bottom; ++r) {
+        const std::string_view cell = MainGrid.cellView(c, r);
+        nums[r - top + 1] = cell == "?" ? missinggroup : labels.number(MainGrid.cell(c, r).trimmed());
+    }
+    count = static_cast<int>(names.size());
+    return true;
+}
+
+// ---- Selection readers ----
+
+bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
+{
+    arr.reset();
+    const GridRect sel = MainGrid.selection();
+    const bool disjunct = MainGrid.selectionMode() == SelectionMode::DisjunctColumns;
+    const int r0 = std::max(sel.top, FirstDataRow), r1 = std::min(sel.bottom, MainGrid.rowCount() - 1);
+    const int c0 = std::max(sel.left, FirstDataCol), c1 = std::min(sel.right, MainGrid.colCount() - 1);
+
+    // Columns that take part, and the bounding box of their non-empty cells.
+    std::vector<int> taking;
+    int top = INT_MAX, bottom = -1;
+    for (int c = c0; c <= c1; ++c) {
+        if (disjunct && !MainGrid.columnSelected(c))
+            continue;
+        bool any = false;
+        for (int r = r0; r <= r1; ++r)
+            if (!MainGrid.isEmpty(c, r)) {
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                any = true;
+            }
+        if (any)
+            taking.push_back(c);
+    }
+    if (taking.empty()) {
+        platform::showError(QStringLiteral("No data selected"));
+        return false;
+    }
+
+    auto a = std::make_unique<Tmyarray>();
+    a->firstrow = top;
+    a->firstcol = taking.front();
+    a->numrows = bottom - top + 1;
+    for (int k = 1; k <= 6; ++k)
+        a->groupnums(k).assign(a->numrows + 1, 0);
+    readRowAttributes(top, bottom, a->rownames, a->rowsymbols, a->rowcolors);
+
+    std::vector<int> dataCols, groupCols;
+    for (int c : taking) {
+        const QString type = MainGrid.cell(c, 1);
+        if (isGroupColumnType(type))
+            groupCols.push_back(c);
+        else if (!isTextColumnType(type))
+            dataCols.push_back(c);
+    }
+
+    // Check and fill in one pass, in blocks of rows so that the writes into
+    // the row-major matrix stay in cache; every cell is parsed once. The
+    // message names the first unreadable cell in column order.
+    a->numcolumns = static_cast<int>(dataCols.size());
+    a->arr = TarrayDD(a->numrows + 1, a->numcolumns + 1, Uninitialized{});
+    for (int j = 0; j <= a->numcolumns; ++j)
+        a->arr[0][j] = 0;
+    for (int i = 1; i <= a->numrows; ++i)
+        a->arr[i][0] = 0;
+    a->datacolnums.assign(a->numcolumns + 1, 0);
+    for (int j = 1; j <= a->numcolumns; ++j) {
+        const int c = dataCols[j - 1];
+        a->colnames << MainGrid.cell(c, 2);
+        a->datatypes << MainGrid.cell(c, 1);
+        a->datacolnums[j] = c;
+    }
+    bool anyValid = false;
+    int badCol = INT_MAX, badRow = INT_MAX;
+    constexpr int BlockRows = 256;
+    for (int r0b = top; r0b <= bottom; r0b += BlockRows) {
+        const int r1b = std::min(bottom, r0b + BlockRows - 1);
+        for (int j = 1; j <= a->numcolumns; ++j) {
+            const int c = dataCols[j - 1];
+            for (int r = r0b; r <= r1b; ++r) {
+                double v = missingcode;
+                const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
+                if (kind == CellValue::Invalid && (j < badCol || (j == badCol && r < badRow))) {
+                    badCol = j;
+                    badRow = r;
+                }
+                anyValid |= kind == CellValue::Number;
+                a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
+            }
+        }
+    }
+    if (badCol != INT_MAX) {
+        platform::showError(invalidValueMessage(dataCols[badCol - 1], badRow));
+        return false;
+    }
+    if (!anyValid && !acceptempty) {
+        platform::showError(QStringLiteral("No valid data in array"));
+        return false;
+    }
+
+    if (groupCols.size() > 6) {
+        platform::showError(QStringLiteral("Maximum six group columns allowed"));
+        return false;
+    }
+    for (size_t k = 0; k < groupCols.size(); ++k) {
+        const int g = static_cast<int>(k) + 1;
+        a->groupname(g) = MainGrid.cell(groupCols[k], 2);
+        readGroupColumn(groupCols[k], top, bottom, a->groupnames(g), a->groupnums(g), a->numgroupsof(g));
+    }
+    a->numgroups = static_cast<int>(groupCols.size());
+    for (int g = a->numgroups + 1; g <= 2; ++g)
+        setAllGroup(a->groupnames(g), a->groupnums(g), a->numgroupsof(g), a->numrows);
+    arr = std::move(a);
+    return true;
+}
+
+bool TmainData::getcolumns(TcolumnsP &columns)
+{
+    columns.reset();
+    int top, bottom, left, right;
+    if (boundselected(top, bottom, left, right) == 0) {
+        platform::showError(QStringLiteral("No data columns selected"));
+        return false;
+    }
+    auto cols = std::make_unique<Tcolumns>();
+    cols->firstrow = top;
+    cols->firstcol = left;
+    cols->numrows = bottom - top + 1;
+    readRowAttributes(top, bottom, cols->rownames, cols->rowsymbols, cols->rowcolors);
+
+    const GridRect sel = MainGrid.selection();
+    const bool disjunct = MainGrid.selectionMode() == SelectionMode::DisjunctColumns;
+    const int r0 = std::max(sel.top, FirstDataRow), r1 = std::min(sel.bottom, MainGrid.rowCount() - 1);
+    std::vector<int> groupCols;
+    for (int c = FirstDataCol; c < MainGrid.colCount(); ++c) {
+        if (disjunct ? !MainGrid.columnSelected(c) : (c < sel.left || c > sel.right))
+            continue;
+        int fr = -1, lr = -1;
+        for (int r = r0; r <= r1; ++r)
+            if (!MainGrid.isEmpty(c, r)) {
+                if (fr < 0)
+                    fr = r;
+                lr = r;
+            }
+        if (fr < 0)
+            continue;
+        const QString type = MainGrid.cell(c, 1);
+        if (isGroupColumnType(type)) {
+            groupCols.push_back(c);
+            continue;
+        }
+        Tcolumn col;
+        col.name = MainGrid.cell(c, 2);
+        col.datatype = type;
+        col.colnum = c;
+        col.firstrow = fr;
+        col.nall = lr - fr + 1;
+        if (isTextColumnType(type)) {
+            for (int r = fr; r <= lr; ++r)
+                col.strings << MainGrid.cell(c, r);
+            col.n = col.nall;
+        } else {
+            col.vec.assign(col.nall + 1, 0);
+            for (int r = fr; r <= lr; ++r) {
+                double v = missingcode;
+                const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
+                if (kind == CellValue::Invalid && !getcolumns_silent) {
+                    platform::showError(invalidValueMessage(c, r));
+                    return false;
+                }
+                col.vec[r - fr + 1] = kind == CellValue::Number ? v : missingcode;
+                col.n += kind == CellValue::Number;
+            }
+            if (col.n == 0) {
+                platform::showError(QStringLiteral("No valid data in column %1").arg(col.name));
+                return false;
+            }
+        }
+        cols->columnlist.push_back(std::move(col));
+    }
+    cols->numcolumns = static_cast<int>(cols->columnlist.size());
+
+    if (groupCols.size() > 2) {
+        platform::showError(QStringLiteral("Maximum two group columns allowed"));
+        return false;
+    }
+    for (size_t k = 0; k < groupCols.size(); ++k) {
+        const int g = static_cast<int>(k) + 1;
+        readGroupColumn(groupCols[k], top, bottom, cols->groupnames(g), cols->groupnums(g), cols->numgroupsof(g));
+    }
+    cols->numgroups = static_cast<int>(groupCols.size());
+    for (int g = cols->numgroups + 1; g <= 2; ++g)
+        setAllGroup(cols->groupnames(g), cols->groupnums(g), cols->numgroupsof(g), cols->numrows);
+    columns = std::move(cols);
+    return true;
+}
+
+// One column per group of the first group column. Each value of the first
+// column goes to the group of its own grid row.
+void TmainData::getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols)
+{
+    auto dest = std::make_unique<Tcolumns>();
+    dest->firstrow = srcols->firstrow;
+    dest->firstcol = srcols->firstcol;
+    dest->numrows = srcols->numrows;
+    dest->rowcolors.assign(dest->numrows + 1, 0);
+    if (!srcols->columnlist.empty()) {
+        const Tcolumn &f = srcols->columnlist.front();
+        for (int k = 1; k <= srcols->numgroups1; ++k) {
+            Tcolumn col;
+            col.name = srcols->group1names.value(k - 1);
+            col.datatype = QStringLiteral("-");
+            col.colnum = k;
+            col.firstrow = dest->firstrow;
+            col.vec.push_back(0);
+            for (int m = 1; m <= f.nall; ++m) {
+                const int row = f.firstrow + m - 1 - srcols->firstrow + 1;
+                if (row < 1 || row >= static_cast<int>(srcols->group1nums.size()) || srcols->group1nums[row] != k)
+                    continue;
+                col.vec.push_back(f.vec[m]);
+                col.n += f.vec[m] != missingcode;
+            }
+            col.nall = static_cast<int>(col.vec.size()) - 1;
+            dest->columnlist.push_back(std::move(col));
+        }
+    }
+    dest->numcolumns = static_cast<int>(dest->columnlist.size());
+    destcols = std::move(dest);
+}
+
+// ---- Undo and redo ----
+
+// Whole states keep a snapshot of the whole table: the snapshot shares its
+// columns with the table until they change, so it costs little, and undo
+// restores the table exactly.
+void TmainData::undosave()
+{
+    if (!doundo)
+        return;
+    if (MainGrid.colCount() > MaxUndoCells || MainGrid.rowCount() > MaxUndoCells) {
+        // No state is kept, but the change is still unsaved. The states
+        // before it go too: Undo would put one of those older tables in
+        // place of this one and lose everything changed since.
+        undostatelist.clear();
+        undopt = 0;
+        if (first)
+            first = false;
+        else
+            dirtyflag = true;
+        return;
+    }
+    auto s = newUndoState(true);
+    s->cells = MainGrid.snapshot();
+    appendUndoState(std::move(s));
+    const auto wholeCount = std::count_if(undostatelist.begin(), undostatelist.end(),
+                                          [](const undostateP &u) { return u->wholegrid; });
+    if (wholeCount > MaxWholeStates) {
+        // Drop the oldest whole state together with the cell states before it.
+        auto it = undostatelist.begin();
+        while (!(*it)->wholegrid)
+            ++it;
+        undostatelist.erase(undostatelist.begin(), it + 1);
+        undopt = static_cast<int>(undostatelist.size()) - 1;
+    }
+    if (first)
+        first = false;
+    else
+        dirtyflag = true;
+}
+
+void TmainData::undosavecell(int col, int row)
+{
+    auto s = newUndoState(false);
+    s->cellrow = row;
+    s->cellcol = col;
+    s->cellstring = MainGrid.cell(col, row);
+    appendUndoState(std::move(s));
+    dirtyflag = true;
+}
+
+undostateP TmainData::newUndoState(bool wholegrid) const
+{
+    auto s = std::make_unique<undostateT>();
+    s->wholegrid = wholegrid;
+    s->rowcount = MainGrid.rowCount();
+    s->colcount = MainGrid.colCount();
+    s->cursrow = MainGrid.topRow();
+    s->curscol = MainGrid.leftCol();
+    s->formcaption = caption();
+    return s;
+}
+
+// Cuts the redo tail and appends the state as the current one.
+void TmainData::appendUndoState(undostateP s)
+{
+    if (!undostatelist.empty())
+        undostatelist.resize(std::min<size_t>(undostatelist.size(), undopt + 1));
+    undostatelist.push_back(std::move(s));
+    undopt = static_cast<int>(undostatelist.size()) - 1;
+}
+
+void TmainData::restoreState(const undostateT &s)
+{
+    if (s.wholegrid) {
+        MainGrid.restoreCells(s.cells);
+    } else {
+        MainGrid.setRowCount(s.rowcount);
+        MainGrid.setColCount(s.colcount);
+        MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
+    }
+    MainGrid.setTopLeft(s.curscol, s.cursrow);
+    setCaption(s.formcaption);
+}
+
+void TmainData::undo()
+{
+    // The target is rebuilt from the nearest whole state at or before it
+    // and the cell edits after that state.
+    const int target = undopt - 1;
+    int w = target;
+    while (w >= 0 && !undostatelist[w]->wholegrid)
+        --w;
+    if (undopt <= 0 || w < 0) {
+        platform::showError(QStringLiteral("Cannot undo"));
+        return;
+    }
+    doundo = false;
+    MainGrid.beginUpdate();
+    for (int k = w; k <= target; ++k)
+        restoreState(*undostatelist[k]);
+    --undopt;
+    MainGrid.endUpdate();
+    doundo = true;
+}
+
+void TmainData::redo()
+{
+    if (undopt >= static_cast<int>(undostatelist.size()) - 1) {
+        platform::showError(QStringLiteral("Cannot redo"));
+        return;
+    }
+    doundo = false;
+    MainGrid.beginUpdate();
+    restoreState(*undostatelist[undopt + 1]);
+    ++undopt;
+    MainGrid.endUpdate();
+    doundo = true;
+}

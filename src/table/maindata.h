@@ -1,0 +1,134 @@
+#pragma once
+// The main window's state that needs no widget: the data table, the readers
+// that hand the selection to dialogs, undo and redo, and the flags that the
+// rest of the program reads (dirtyflag, getcolumns_silent, ...). Its files
+// are TfileData's (files/filedata.h); the main window derives from that and
+// adds the widgets; tests use either alone. A dialog that only reads the
+// selection needs no more than table/selection.h.
+
+#include "table/gridmodel.h"
+#include "numlib/records.h"
+#include "platform/symbolimages.h"
+
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// One undo state: a whole-table snapshot or one edited cell.
+struct undostateT {
+    bool wholegrid = true;
+    int rowcount = 0, colcount = 0;
+    int cursrow = 0, curscol = 0;
+    int cellrow = 0, cellcol = 0;
+    CellStore cells;     // whole states: the whole table
+    QString formcaption;
+    QString cellstring;  // one-cell states: the cell's new text
+};
+using undostateP = std::unique_ptr<undostateT>;
+
+// How a data cell reads as a number.
+enum class CellValue { Number, Missing, Invalid };
+
+class TmainData;
+// The main window's data as every dialog reaches it (the main window in the
+// program, a bare TmainData in tests).
+extern TmainData *mainForm;
+
+class TmainData {
+public:
+    static constexpr int FirstDataCol = 4;
+    static constexpr int FirstDataRow = 3;
+    static constexpr int MaxUndoCells = 1000;   // whole states only up to this many rows and columns
+    static constexpr int MaxWholeStates = 10;
+
+    TmainData();
+    virtual ~TmainData();
+    TmainData(const TmainData &) = delete;
+    TmainData &operator=(const TmainData &) = delete;
+
+    GridModel MainGrid;
+
+    QString PathName;
+    bool first = true;
+    bool pasting = false;
+    std::vector<undostateP> undostatelist;
+    int undopt = 0;
+    int findstartcol = FirstDataCol, findstartrow = FirstDataRow;
+    int dictionarynum = 0;
+    bool dirtyflag = false;
+    bool doundo = true;
+    bool getcolumns_silent = false;
+    platform::SymbolImages symbitmaps;       // 1..8
+    std::array<QString, 9> symbitmapnames;  // 1..8
+    std::vector<std::vector<int>> landmarkpolygons;
+
+    // The window caption (the file name); the main window shows it.
+    QString caption() const { return caption_; }
+    virtual void setCaption(const QString &caption) { caption_ = caption; }
+
+    // Messages of the data side go to the modal interface.
+    // Table layout and reading.
+    void initializeGrid();
+    static void changecommas(QString &s);
+    static QString validsymbol(const QString &s);
+    // The 24 row symbol names in the order of the symbol editor.
+    static const QStringList &symbolNames();
+    void boundgrid(int &maxrow, int &maxcol) const;
+    int boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const;
+    // Reads a data cell as a number after changecommas; no allocation.
+    static CellValue readNumber(std::string_view cell, double &value);
+    static QString columnLetter(int c) { return QString(QChar(c + 61)); }
+    // "Invalid value ... in row ... column ...", naming a data cell that does not read as a number.
+    QString invalidValueMessage(int c, int r) const;
+
+    // The attribute rows and columns shown or hidden (the "Show" check boxes).
+    bool rowAttributesShown() const { return rowAttrib_; }
+    bool colAttributesShown() const { return colAttrib_; }
+    virtual void setRowAttributesShown(bool shown);
+    virtual void setColAttributesShown(bool shown);
+
+    // ---- Display of the table: the "Decimals" choice, -1 for "-" (cells shown
+    // as stored), else 0 to 4 decimals shown. The native file keeps it; the
+    // main window shows it in its toolbar.
+    int decimalsShown() const { return decimalsShown_; }
+    virtual void setDecimalsShown(int decimals) { decimalsShown_ = decimals; }
+
+    // Selection readers.
+    bool getarray(TmyarrayP &arr, bool acceptempty);
+    bool getcolumns(TcolumnsP &columns);
+    void getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols);
+    static void freearray(TmyarrayP &arr) { arr.reset(); }
+    static void freecolumns(TcolumnsP &columns) { columns.reset(); }
+
+    // Undo and redo.
+    void undosave();
+    void undosavecell(int col, int row);
+    void undo();
+    void redo();
+
+    // Ends a cell edit in progress (the main window's editor).
+    virtual void stopEdit() {}
+
+    // Taxon codes and their full names, entries 0 .. dictionarynum - 1, from
+    // the dictionary of the last BG datum file read.
+    QStringList dictionarycode, dictionaryname;
+
+protected:
+    // Row colour of a data row (column 1): black when empty or not a colour.
+    TAlphaColor rowColor(int row) const;
+
+private:
+    undostateP newUndoState(bool wholegrid) const;
+    void appendUndoState(undostateP s);
+    void restoreState(const undostateT &s);
+    void readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols, TarrayCol &colors) const;
+    bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
+
+    QString caption_ = QStringLiteral("Untitled");
+    bool rowAttrib_ = false, colAttrib_ = false;
+    int decimalsShown_ = -1;
+};

@@ -1,0 +1,367 @@
+#include "table/rearrangeCommands.h"
+
+#include "table/maindata.h"
+#include "table/tablecommand.h"
+#include "platform/modal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr int FirstCol = TmainData::FirstDataCol;
+constexpr int FirstRow = TmainData::FirstDataRow;
+
+// The used data area; false when the table holds no data.
+bool usedArea(const TmainData &d, int &maxrow, int &maxcol)
+{
+    d.boundgrid(maxrow, maxcol);
+    return maxrow >= FirstRow && maxcol >= FirstCol;
+}
+
+// Shrinks before it grows, so that a long table turned wide never passes
+// through a table both long and wide.
+void resizeTable(GridModel &g, int rows, int cols)
+{
+    if (cols < g.colCount()) {
+        g.setColCount(cols);
+        g.setRowCount(rows);
+    } else {
+        g.setRowCount(rows);
+        g.setColCount(cols);
+    }
+}
+
+// Asks for the group size of the grouping commands: a whole number of at
+// least 1, or false (silently) for anything else.
+bool askGroupSize(const QString &caption, const QString &prompt, int &size)
+{
+    QString text;
+    return askText(caption, prompt, text) && toInteger(text, size) && size >= 1;
+}
+
+// ---- Categories of the two category-pair commands ----
+
+// The distinct texts of one column in order of first appearance, compared
+// exactly (the empty text is a category too).
+class Categories {
+public:
+    int number(std::string_view text)
+    {
+        const auto [it, added] = index_.try_emplace(std::string(text), static_cast<int>(names_.size()) + 1);
+        if (added)
+            names_.push_back(it->first);
+        return it->second;
+    }
+    int count() const { return static_cast<int>(names_.size()); }
+    const std::string &name(int k) const { return names_[k - 1]; }
+
+private:
+    std::unordered_map<std::string, int> index_;
+    std::vector<std::string> names_;
+};
+
+struct Observations {
+    Categories rows, cols;
+    std::vector<int> rowOf, colOf; // per data row 3..maxrow, from 0
+};
+
+// Row categories from the first data column, column categories from the second.
+Observations readObservations(const GridModel &g, int maxrow)
+{
+    Observations o;
+    for (int r = FirstRow; r <= maxrow; ++r) {
+        o.rowOf.push_back(o.rows.number(g.cellView(FirstCol, r)));
+        o.colOf.push_back(o.cols.number(g.cellView(FirstCol + 1, r)));
+    }
+    return o;
+}
+
+bool categoryTableAllowed(const Observations &o)
+{
+    return tableSizeAllowed(o.rows.count() + FirstRow, o.cols.count() + FirstCol);
+}
+
+// A table of row categories by column categories, its data cells left for the caller.
+void layOutCategoryTable(GridModel &g, const Observations &o)
+{
+    resizeTable(g, o.rows.count() + FirstRow, o.cols.count() + FirstCol);
+    for (int j = 1; j <= o.cols.count(); ++j) {
+        g.setCell(j + 3, 1, QStringLiteral("-"));
+        g.setCell(j + 3, 2, std::string_view(o.cols.name(j)));
+    }
+    for (int i = 1; i <= o.rows.count(); ++i) {
+        g.setCell(1, i + 2, QStringLiteral("Black"));
+        g.setCell(2, i + 2, QStringLiteral("Dot"));
+        g.setCell(3, i + 2, std::string_view(o.rows.name(i)));
+    }
+}
+
+// ---- Sorting ----
+
+// A sort key: the cell's text and, when it reads as a number, its value.
+struct SortKey {
+    std::string_view text;
+    bool number = false;
+    double value = 0;
+};
+
+SortKey sortKey(std::string_view text)
+{
+    SortKey k{text};
+    k.number = TmainData::readNumber(text, k.value) == CellValue::Number;
+    return k;
+}
+
+// Numbers compare by value; any other pair compares as text, by character
+// code. Empty cells are not compared here: they always go last.
+int compareKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.number && b.number)
+        return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    const int c = a.text.compare(b.text);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// A stable merge sort. The comparison mixes numbers and texts, so it need
+// not be a strict ordering; merging stays safe and deterministic with it.
+template <class Less> void mergeSort(std::vector<int> &v, Less less)
+{
+    std::vector<int> buffer(v.size());
+    for (size_t width = 1; width < v.size(); width *= 2) {
+        for (size_t lo = 0; lo < v.size(); lo += 2 * width) {
+            const size_t mid = std::min(lo + width, v.size()), hi = std::min(lo + 2 * width, v.size());
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                buffer[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
+            while (i < mid)
+                buffer[k++] = v[i++];
+            while (j < hi)
+                buffer[k++] = v[j++];
+        }
+        v.swap(buffer);
+    }
+}
+
+} // namespace
+
+// ---- Transpose ----
+
+void transposeTable(TmainData &d)
+{
+    int maxrow = 0, maxcol = 0;
+    if (!usedArea(d, maxrow, maxcol))
+        return;
+    GridModel &g = d.MainGrid;
+    {
+        GridUpdate update(g);
+        // Names come along (row 2 and column 3); types, colours and symbols do not.
+        const CellBlock block(g, 3, 2, maxcol, maxrow);
+        resizeTable(g, maxcol + 1, maxrow + 3);
+        // In tiles of source rows, so that both the block and the table's
+        // columns are walked in order.
+        constexpr int Tile = 64;
+        for (int i0 = 2; i0 <= maxrow; i0 += Tile)
+            for (int j = 3; j <= maxcol; ++j)
+                for (int i = i0; i <= std::min(maxrow, i0 + Tile - 1); ++i)
+                    g.setCell(i + 1, j - 1, block.view(j, i));
+        const int lastRow = g.rowCount() - 1, lastCol = g.colCount() - 1;
+        for (int c = FirstCol; c <= lastCol; ++c) {
+            g.setCell(c, 1, QStringLiteral("-"));
+            g.setCell(c, lastRow, std::string_view());
+        }
+        for (int r = FirstRow; r <= lastRow; ++r) {
+            g.setCell(1, r, QStringLiteral("Black"));
+            g.setCell(2, r, QStringLiteral("Dot"));
+            g.setCell(lastCol, r, std::string_view());
+        }
+        g.setCell(3, lastRow, QString::number(g.rowCount() - 3));
+        g.setCell(lastCol, 2, QString::number(lastCol));
+        scrollHome(d);
+    }
+    finishTableChange(d);
+}
+
+// ---- Grouping ----
+
+namespace {
+
+// Folds each group of k consecutive data columns (or rows) into one row:
+// row a + 2 receives group a. A group of columns runs through the data rows,
+// k values each; a group of rows puts its k rows side by side. Columns (rows)
+// beyond the last whole group are dropped.
+void foldGroups(TmainData &d, int k, bool groupsOfColumns)
+{
+    int maxrow = 0, maxcol = 0;
+    if (k < 1 || !usedArea(d, maxrow, maxcol))
+        return;
+    const int r = maxrow - 2, m = maxcol - 3, groups = (groupsOfColumns ? m : r) / k;
+    // Each new row holds `blocks` blocks of `width` values.
+    const int blocks = groupsOfColumns ? r : k, width = groupsOfColumns ? k : m;
+    GridModel &g = d.MainGrid;
+    if (groups > 0 && !tableSizeAllowed(std::max(g.rowCount(), groups + 3),
+                                        std::max<long long>(g.colCount(), static_cast<long long>(blocks) * width + 4)))
+        return;
+    {
+        GridUpdate update(g);
+        const CellBlock block(g, FirstCol, FirstRow, maxcol, maxrow);
+        if (groups > 0) {
+            widenTo(g, blocks * width + 4);
+            lengthenTo(g, groups + 3);
+        }
+        clearDataCells(g);
+        for (int a = 1; a <= groups; ++a)
+            for (int b = 1; b <= blocks; ++b)
+                for (int c = 1; c <= width; ++c) {
+                    const int dataRow = groupsOfColumns ? b : (a - 1) * k + b;
+                    const int dataCol = groupsOfColumns ? (a - 1) * k + c : c;
+                    g.setCell((b - 1) * width + c + 3, a + 2, block.view(dataCol + 3, dataRow + 2));
+                }
+    }
+    finishTableChange(d);
+}
+
+} // namespace
+
+void groupedColumnsToMultivarCommand(TmainData &d)
+{
+    int perGroup = 0;
+    if (askGroupSize(QStringLiteral("Enter number of columns per group"), QStringLiteral("Cols/group:"), perGroup))
+        groupedColumnsToMultivar(d, perGroup);
+}
+
+void groupedColumnsToMultivar(TmainData &d, int perGroup) { foldGroups(d, perGroup, true); }
+
+void groupedRowsToMultivarCommand(TmainData &d)
+{
+    int perGroup = 0;
+    if (askGroupSize(QStringLiteral("Enter number of rows per group"), QStringLiteral("Rows/group:"), perGroup))
+        groupedRowsToMultivar(d, perGroup);
+}
+
+void groupedRowsToMultivar(TmainData &d, int perGroup) { foldGroups(d, perGroup, false); }
+
+// ---- Category pairs ----
+
+// The value of the third data column at each pair of categories; "?" where
+// a pair never occurs, the later row where one occurs twice.
+void observationsToContingency(TmainData &d)
+{
+    int maxrow = 0, maxcol = 0;
+    if (!usedArea(d, maxrow, maxcol))
+        return;
+    GridModel &g = d.MainGrid;
+    {
+        GridUpdate update(g);
+        const CellBlock values(g, FirstCol + 2, FirstRow, FirstCol + 2, maxrow);
+        const Observations o = readObservations(g, maxrow);
+        if (!categoryTableAllowed(o))
+            return;
+        layOutCategoryTable(g, o);
+        for (int c = FirstCol; c < g.colCount(); ++c)
+            for (int r = FirstRow; r < g.rowCount(); ++r)
+                g.setCell(c, r, std::string_view("?"));
+        for (size_t k = 0; k < o.rowOf.size(); ++k)
+            g.setCell(o.colOf[k] + 3, o.rowOf[k] + 2, values.view(FirstCol + 2, FirstRow + static_cast<int>(k)));
+        scrollHome(d);
+    }
+    finishTableChange(d);
+}
+
+void valuePairsToMatrix(TmainData &d)
+{
+    int maxrow = 0, maxcol = 0;
+    if (!usedArea(d, maxrow, maxcol))
+        return;
+    GridModel &g = d.MainGrid;
+    {
+        GridUpdate update(g);
+        const Observations o = readObservations(g, maxrow);
+        if (!categoryTableAllowed(o))
+            return;
+        Matrix<int> counts(o.rows.count() + 1, o.cols.count() + 1, 0);
+        for (size_t k = 0; k < o.rowOf.size(); ++k)
+            ++counts[o.rowOf[k]][o.colOf[k]];
+        layOutCategoryTable(g, o);
+        for (int i = 1; i <= o.rows.count(); ++i)
+            for (int j = 1; j <= o.cols.count(); ++j)
+                g.setCell(j + 3, i + 2, QString::number(counts[i][j]));
+        scrollHome(d);
+    }
+    finishTableChange(d);
+}
+
+// ---- Stacking ----
+
+// Group a takes the columns (a - 1) m + 1 .. a m (m selected data columns),
+// its rows from the top in their order. Rows whose group is "?" and missing
+// values are left out.
+void stackGroupedRows(TmainData &d)
+{
+    TmyarrayP arr;
+    if (!d.getarray(arr, false))
+        return;
+    const int n = arr->numrows, m = arr->numcolumns, groups = arr->numgroups1;
+    GridModel &g = d.MainGrid;
+    if (!tableSizeAllowed(g.rowCount(), static_cast<long long>(groups) * m + 4))
+        return;
+    {
+        GridUpdate update(g);
+        widenTo(g, groups * m + 4);
+        for (int c = FirstCol; c < g.colCount(); ++c)
+            g.setCell(c, 1, QStringLiteral("-"));
+        for (int a = 1; a <= groups; ++a)
+            for (int c = 1; c <= m; ++c)
+                g.setCell((a - 1) * m + c + 3, 2, arr->colnames[c - 1]);
+        clearDataCells(g);
+        std::vector<int> placed(groups + 1, 0);
+        for (int i = 1; i <= n; ++i) {
+            const int a = arr->group1nums[i];
+            if (a == missinggroup)
+                continue;
+            const int p = ++placed[a];
+            for (int c = 1; c <= m; ++c)
+                if (!ismissing(arr->arr[i][c]))
+                    writeNumber(g, (a - 1) * m + c + 3, p + 2, arr->arr[i][c]);
+        }
+    }
+    finishTableChange(d);
+}
+
+// ---- Sorting ----
+
+// Only the sort column decides the order; whole data rows move, the header
+// rows stay on top and empty cells go last in both directions.
+void sortRows(TmainData &d, bool ascending)
+{
+    int top, bottom, left, right;
+    if (d.boundselected(top, bottom, left, right) == 0) {
+        platform::showError(QStringLiteral("No data columns selected"));
+        return;
+    }
+    GridModel &g = d.MainGrid;
+    const int sortCol = std::max(left, FirstCol);
+    std::vector<SortKey> keys(g.rowCount());
+    std::vector<int> order;
+    for (int r = FirstRow; r < g.rowCount(); ++r) {
+        keys[r] = sortKey(g.cellView(sortCol, r));
+        order.push_back(r);
+    }
+    mergeSort(order, [&](int a, int b) {
+        const SortKey &x = keys[a], &y = keys[b];
+        if (x.text.empty() || y.text.empty())
+            return !x.text.empty() && y.text.empty();
+        return ascending ? compareKeys(x, y) < 0 : compareKeys(x, y) > 0;
+    });
+    {
+        GridUpdate update(g);
+        // The row numbers of the header column stay in place.
+        const CellBlock numbers(g, 0, FirstRow, 0, g.rowCount() - 1);
+        g.permuteRows(FirstRow, order);
+        for (int r = FirstRow; r < g.rowCount(); ++r)
+            g.setCell(0, r, numbers.view(0, r));
+    }
+    finishTableChange(d);
+}

@@ -1,0 +1,94 @@
+#include "table/tablecommand.h"
+
+#include "table/maindata.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+
+void finishTableChange(TmainData &d)
+{
+    d.dirtyflag = true;
+    d.undosave();
+}
+
+void scrollHome(TmainData &d) { d.MainGrid.setTopLeft(d.MainGrid.fixedCols(), d.MainGrid.fixedRows()); }
+
+void setRowDefaults(GridModel &g, int r)
+{
+    g.setCell(1, r, QStringLiteral("Black"));
+    g.setCell(2, r, QStringLiteral("Dot"));
+    g.setCell(3, r, QString::number(r - 2));
+}
+
+void setColumnDefaults(GridModel &g, int c)
+{
+    g.setCell(c, 1, QStringLiteral("-"));
+    g.setCell(c, 2, QString::number(c));
+}
+
+void widenTo(GridModel &g, int cols)
+{
+    const int old = g.colCount();
+    if (cols <= old)
+        return;
+    g.setColCount(cols);
+    for (int c = std::max(old, TmainData::FirstDataCol); c < cols; ++c)
+        setColumnDefaults(g, c);
+}
+
+void lengthenTo(GridModel &g, int rows)
+{
+    const int old = g.rowCount();
+    if (rows <= old)
+        return;
+    g.setRowCount(rows);
+    for (int r = std::max(old, TmainData::FirstDataRow); r < rows; ++r)
+        setRowDefaults(g, r);
+}
+
+void clearDataCells(GridModel &g)
+{
+    for (int c = TmainData::FirstDataCol; c < g.colCount(); ++c)
+        for (int r = TmainData::FirstDataRow; r < g.rowCount(); ++r)
+            if (!g.isEmpty(c, r))
+                g.setCell(c, r, std::string_view());
+}
+
+void writeNumber(GridModel &g, int c, int r, double v) { g.setCell(c, r, std::string_view(numfmt::general(v))); }
+
+bool tableSizeAllowed(long long rows, long long cols)
+{
+    // Sixteen bytes a cell: beyond this the table would not fit in memory.
+    constexpr long long MaxCells = 200'000'000;
+    constexpr long long MaxLines = 100'000'000;
+    if (rows <= MaxLines && cols <= MaxLines && rows * cols <= MaxCells)
+        return true;
+    platform::showError(QStringLiteral("The table would become too large"));
+    return false;
+}
+
+bool askText(const QString &caption, const QString &prompt, QString &text)
+{
+    QString value = text;
+    if (!platform::ui().inputQuery(caption, prompt, value) || value.isEmpty())
+        return false;
+    text = value;
+    return true;
+}
+
+bool toInteger(const QString &text, int &n)
+{
+    bool ok = false;
+    n = text.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+CellBlock::CellBlock(const GridModel &g, int left, int top, int right, int bottom)
+    : left_(left), top_(top), rows_(std::max(0, bottom - top + 1))
+{
+    cells_.reserve(size_t(std::max(0, right - left + 1)) * rows_);
+    for (int c = left; c <= right; ++c)
+        for (int r = top; r <= bottom; ++r)
+            cells_.emplace_back(g.cellView(c, r));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the commands that change the data table in place have in common: the
+// update bracket, the end of a change (unsaved flag and one undo state),
+// default attributes of new rows and columns, and the counts they ask for.
+
+#include "table/gridmodel.h"
+
+#include <QString>
+#include <string_view>
+#include <vector>
+
+class TmainData;
+
+// Suspends the table's change notification for its lifetime, so that the
+// view redraws once when a command has finished.
+class GridUpdate {
+public:
+    explicit GridUpdate(GridModel &g) : g_(g) { g_.beginUpdate(); }
+    ~GridUpdate() { g_.endUpdate(); }
+    GridUpdate(const GridUpdate &) = delete;
+    GridUpdate &operator=(const GridUpdate &) = delete;
+
+private:
+    GridModel &g_;
+};
+
+// The end of every command that changes the table: the table is marked
+// changed and its new state becomes one undo step.
+void finishTableChange(TmainData &d);
+
+// Scrolls the table back to its first row and column.
+void scrollHome(TmainData &d);
+
+// Default attributes: a data row "Black", "Dot" and its number as name; a
+// data column type "-" and its index as name.
+void setRowDefaults(GridModel &g, int r);
+void setColumnDefaults(GridModel &g, int c);
+// Grows the table to at least `cols` columns (`rows` rows); the new ones get
+// the default attributes.
+void widenTo(GridModel &g, int cols);
+void lengthenTo(GridModel &g, int rows);
+// Empties every data cell (rows 3 and columns 4 on).
+void clearDataCells(GridModel &g);
+
+// A number written into a cell: general format, 15 significant digits.
+void writeNumber(GridModel &g, int c, int r, double v);
+
+// Whether a table of this size can be made; shows a message when not.
+bool tableSizeAllowed(long long rows, long long cols);
+
+// An input query whose text counts only when closed with OK and not empty.
+bool askText(const QString &caption, const QString &prompt, QString &text);
+// A whole number as typed: optional blanks and sign, decimal digits.
+bool toInteger(const QString &text, int &n);
+
+// A block of cell texts copied out of the table, addressed by the cells'
+// own (column, row).
+class CellBlock {
+public:
+    CellBlock(const GridModel &g, int left, int top, int right, int bottom);
+    std::string_view view(int c, int r) const { return cells_[size_t(c - left_) * rows_ + (r - top_)].view(); }
+
+private:
+    int left_, top_, rows_;
+    std::vector<CellText> cells_;
+};

@@ -1,0 +1,223 @@
+#include "table/transformCommands.h"
+
+#include "table/maindata.h"
+#include "table/tablecommand.h"
+#include "numlib/descriptive.h"
+#include "numlib/geometry.h"
+#include "platform/modal.h"
+
+#include <cmath>
+
+namespace {
+
+bool isTextColumn(const Tcolumn &col) { return col.datatype == QLatin1String("String"); }
+
+// The columns a column command works on: the selected ones not typed "String".
+std::vector<const Tcolumn *> numericColumns(const Tcolumns &cols)
+{
+    std::vector<const Tcolumn *> out;
+    for (const Tcolumn &col : cols.columnlist)
+        if (!isTextColumn(col))
+            out.push_back(&col);
+    return out;
+}
+
+// A column's value in grid row r; missing outside its own range.
+double valueInRow(const Tcolumn &col, int r)
+{
+    const int pos = r - col.firstrow + 1;
+    return pos >= 1 && pos <= col.nall ? col.vec[pos] : missingcode;
+}
+
+// Writes f(x) over the present values of a column.
+template <class F> void transformColumn(GridModel &g, const Tcolumn &col, F f)
+{
+    for (int j = 1; j <= col.nall; ++j)
+        if (!ismissing(col.vec[j]))
+            writeNumber(g, col.colnum, col.firstrow + j - 1, f(col.vec[j]));
+}
+
+// Writes f(x) over the present values of each row of the array where
+// scale(row) gives a usable factor (non-zero and finite).
+template <class Scale, class F> void transformRows(TmainData &d, Scale scale, F f)
+{
+    TmyarrayP arr;
+    if (!d.getarray(arr, false))
+        return;
+    GridModel &g = d.MainGrid;
+    {
+        GridUpdate update(g);
+        for (int i = 1; i <= arr->numrows; ++i) {
+            double sum = 0;
+            for (int j = 1; j <= arr->numcolumns; ++j)
+                if (!ismissing(arr->arr[i][j]))
+                    sum += scale(arr->arr[i][j]);
+            if (sum == 0 || !std::isfinite(sum))
+                continue;
+            for (int j = 1; j <= arr->numcolumns; ++j)
+                if (!ismissing(arr->arr[i][j]))
+                    writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, f(arr->arr[i][j], sum));
+        }
+    }
+    finishTableChange(d);
+}
+
+} // namespace
+
+void logTransform(TmainData &d)
+{
+    TcolumnsP cols;
+    if (!d.getcolumns(cols))
+        return;
+    const auto columns = numericColumns(*cols);
+    for (const Tcolumn *col : columns)
+        for (int j = 1; j <= col->nall; ++j)
+            if (!ismissing(col->vec[j]) && col->vec[j] <= 0) {
+                platform::showError(QStringLiteral("Can not log-transform zero or negative values"));
+                return;
+            }
+    {
+        GridUpdate update(d.MainGrid);
+        for (const Tcolumn *col : columns)
+            transformColumn(d.MainGrid, *col, [](double x) { return std::log10(x); });
+    }
+    finishTableChange(d);
+}
+
+void subtractMean(TmainData &d)
+{
+    TcolumnsP cols;
+    if (!d.getcolumns(cols))
+        return;
+    {
+        GridUpdate update(d.MainGrid);
+        for (const Tcolumn *col : numericColumns(*cols)) {
+            const double mean = meanvec(col->vec);
+            transformColumn(d.MainGrid, *col, [mean](double x) { return x - mean; });
+        }
+    }
+    finishTableChange(d);
+}
+
+// x and y are paired by grid row over the rows the selection spans, so
+// two columns that begin in different rows still pair their values row by
+// row; the residuals land beside the values they came from.
+void removeTrend(TmainData &d)
+{
+    TcolumnsP cols;
+    if (!d.getcolumns(cols))
+        return;
+    const auto columns = numericColumns(*cols);
+    if (columns.empty() || columns.size() > 2) {
+        platform::showError(QStringLiteral("Must select one or two columns"));
+        return;
+    }
+    const int n = cols->numrows;
+    if (n < 3) {
+        platform::showError(QStringLiteral("More than two values must be given"));
+        return;
+    }
+    const Tcolumn &target = *columns.back();
+    TarrayD x(n + 1, 0), y(n + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        const int r = cols->firstrow + i - 1;
+        x[i] = columns.size() == 1 ? i : valueInRow(*columns.front(), r);
+        y[i] = valueInRow(target, r);
+    }
+    if (stdevvec(x) == 0) {
+        platform::showError(QStringLiteral("Zero variation on X"));
+        return;
+    }
+    if (stdevvec(y) == 0) {
+        platform::showError(QStringLiteral("Zero variance on Y"));
+        return;
+    }
+    double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
+    bool err = false;
+    linefit(x, y, n, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);
+    if (!err) {
+        GridModel &g = d.MainGrid;
+        GridUpdate update(g);
+        for (int i = 1; i <= n; ++i) {
+            const int r = cols->firstrow + i - 1;
+            if (ismissing(x[i]) || ismissing(y[i]))
+                g.setCell(target.colnum, r, std::string_view("?"));
+            else
+                writeNumber(g, target.colnum, r, y[i] - (b * x[i] + a));
+        }
+    }
+    finishTableChange(d);
+}
+
+void convertToRanks(TmainData &d)
+{
+    TcolumnsP cols;
+    if (!d.getcolumns(cols))
+        return;
+    {
+        GridUpdate update(d.MainGrid);
+        for (const Tcolumn *col : numericColumns(*cols)) {
+            TarrayD values(1, 0), rows(1, 0);
+            for (int j = 1; j <= col->nall; ++j)
+                if (!ismissing(col->vec[j])) {
+                    values.push_back(col->vec[j]);
+                    rows.push_back(col->firstrow + j - 1);
+                }
+            const int n = static_cast<int>(values.size()) - 1;
+            double ties = 0;
+            sortvec2(n, values, rows);
+            rankties(n, values, ties);
+            for (int k = 1; k <= n; ++k)
+                writeNumber(d.MainGrid, col->colnum, static_cast<int>(rows[k]), values[k]);
+        }
+    }
+    finishTableChange(d);
+}
+
+void rowPercentage(TmainData &d)
+{
+    transformRows(
+        d, [](double x) { return x; }, [](double x, double sum) { return x * 100 / sum; });
+}
+
+void rowNormalizeLength(TmainData &d)
+{
+    transformRows(
+        d, [](double x) { return x * x; }, [](double x, double squares) { return x / std::sqrt(squares); });
+}
+
+void booksteinFit2D(TmainData &d)
+{
+    TmyarrayP arr;
+    if (!d.getarray(arr, false))
+        return;
+    if (arr->numcolumns < 6) {
+        platform::showError(QStringLiteral("At least six columns (three landmarks) must be selected"));
+        return;
+    }
+    fillcolmeans(arr->arr);
+    const int landmarks = arr->numcolumns / 2;
+    GridModel &g = d.MainGrid;
+    {
+        GridUpdate update(g);
+        for (int i = 1; i <= arr->numrows; ++i) {
+            const auto p = [&](int j) { return arr->arr[i][j]; };
+            const double x1 = p(1), y1 = p(2), dx = p(3) - x1, dy = p(4) - y1;
+            const double d2 = dx * dx + dy * dy;
+            // Coinciding first landmarks (or a column without any value) leave the row as it is.
+            std::vector<double> fitted(2 * landmarks + 1);
+            bool usable = d2 != 0 && std::isfinite(d2);
+            for (int k = 1; k <= landmarks && usable; ++k) {
+                const double v = p(2 * k - 1) - x1, w = p(2 * k) - y1;
+                fitted[2 * k - 1] = (dx * v + dy * w) / d2;
+                fitted[2 * k] = (dx * w - dy * v) / d2;
+                usable = std::isfinite(fitted[2 * k - 1]) && std::isfinite(fitted[2 * k]);
+            }
+            if (!usable)
+                continue;
+            for (int j = 1; j <= 2 * landmarks; ++j)
+                writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, fitted[j]);
+        }
+    }
+    finishTableChange(d);
+}

@@ -1,0 +1,59 @@
+#include "filetestutil.h"
+
+#include "testsupport.h"
+
+using filetest::cell;
+
+TEST(OldNativeFile, CodesQuotesAndMissingCells)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("old.dat"),
+                                      ". _2xkind plain \"two words\"\r\n"
+                                      "_3xab 1 . .5\r\n"
+                                      "_12xab \"q \"\"x\"\" q\" tail\t7\r\n"
+                                      "_99xab 1\r\n"
+                                      "_Axab   2\r\n"
+                                      "plain\t\t3  \r\n");
+    TfileData d;
+    EXPECT_TRUE(d.isoldvurnfile(path));
+    EXPECT_FALSE(d.isvurnfile(path));
+    d.openfile(path);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    EXPECT_EQ(d.MainGrid.rowCount(), 8);
+
+    EXPECT_EQ(cell(d, 4, 1), "Nominal");
+    EXPECT_EQ(cell(d, 4, 2), "kind");
+    EXPECT_EQ(cell(d, 5, 2), "plain");
+    EXPECT_EQ(cell(d, 6, 2), "two words");
+
+    const struct {
+        int row;
+        const char *symbol, *color, *name;
+    } rows[] = {
+        {3, "X", "Green", "ab"},   {4, "Fill triang", "Yellow", "ab"}, {5, "Dot", "Black", "ab"},
+        {6, "Dot", "Black", "ab"}, {7, "Dot", "Black", "plain"},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(cell(d, 2, r.row), r.symbol) << r.row;
+        EXPECT_EQ(cell(d, 1, r.row), r.color) << r.row;
+        EXPECT_EQ(cell(d, 3, r.row), r.name) << r.row;
+    }
+    EXPECT_EQ(cell(d, 4, 4), "q \"x\" q") << "quoted: blanks kept, doubled quotes single, the tail dropped";
+    EXPECT_EQ(cell(d, 5, 4), "7");
+    EXPECT_EQ(cell(d, 4, 3), "1");
+    EXPECT_EQ(cell(d, 5, 3), "") << "a lone \".\" is an empty cell";
+    EXPECT_EQ(cell(d, 6, 3), ".5") << "a number written without its leading zero survives";
+    EXPECT_EQ(cell(d, 4, 7), "3") << "TABs and blanks between fields are one separator";
+}
+
+// A quoted field runs to the next TAB; after dequoting, text behind the
+// closing quote is gone.
+TEST(OldNativeFile, QuotedFieldSwallowsToTheNextTab)
+{
+    TfileData d;
+    d.initializeGrid();
+    ASSERT_EQ(d.readoldvurndata(". a b\n\"first name\" \"a b\" c\td\n"), 0);
+    EXPECT_EQ(cell(d, 3, 3), "first name");
+    EXPECT_EQ(cell(d, 4, 3), "d");
+    EXPECT_EQ(d.MainGrid.rowCount(), 4);
+}

@@ -1,0 +1,256 @@
+#include "filetestutil.h"
+
+#include "testsupport.h"
+
+#include <QFileInfo>
+
+using filetest::cell;
+using platform::Button;
+using platform::ScriptedModal;
+
+namespace {
+
+QStringList messages() { return testsupport::modal().messages(); }
+
+const QByteArray kNative = ":\t\t\t-\t\r\n\t\t\tlength\t\r\nBlack\tDot\tfirst\t12.5\t\r\n";
+const QByteArray kText = "x\ty\n1\t2\n";
+
+// A table with one edit and a name, as a user leaves it before opening.
+void prepare(TfileData &d)
+{
+    d.MainGrid.setCell(4, 3, QStringLiteral("before"));
+    d.undosave();
+    d.PathName = QStringLiteral("/somewhere/before.dat");
+    d.setCaption(QStringLiteral("before.dat"));
+    d.dirtyflag = false;
+}
+
+void expectUnchanged(const TmainData &d)
+{
+    EXPECT_EQ(cell(d, 4, 3), "before");
+    EXPECT_EQ(d.MainGrid.rowCount(), 102);
+    EXPECT_EQ(d.PathName, QStringLiteral("/somewhere/before.dat"));
+    EXPECT_EQ(d.caption(), QStringLiteral("before.dat"));
+    EXPECT_TRUE(d.doundo);
+}
+
+} // namespace
+
+// Which reader takes a file: the extension ".xls" (exactly so) goes to the
+// spreadsheet reader alone; everything else is offered to the content
+// recognisers; what no reader takes goes to the text import dialog.
+TEST(OpenFile, DispatchByExtensionAndContent)
+{
+    const struct {
+        const char *name;
+        QByteArray content;
+        bool loaded;
+    } cases[] = {
+        {"native.dat", kNative, true},
+        {"native.XLS", kNative, true},  // upper case: not the spreadsheet reader
+        {"native.xls", kNative, false}, // the spreadsheet reader refuses text: text import
+        {"native.txt", kNative, true},
+        {"old.dat", ". length\nfirst 12.5\n", true},
+        {"plain.dat", kText, false},
+        {"empty.dat", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        filetest::Folder folder;
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        TfileData d;
+        prepare(d);
+        d.openfile(path);
+        EXPECT_TRUE(messages().isEmpty());
+        if (c.loaded) {
+            EXPECT_EQ(cell(d, 4, 2), "length");
+            EXPECT_EQ(cell(d, 3, 3), "first");
+            EXPECT_EQ(cell(d, 4, 3), "12.5");
+            EXPECT_EQ(d.PathName, path);
+            EXPECT_EQ(d.caption(), QString::fromLatin1(c.name));
+            EXPECT_TRUE(d.nativeformat);
+            EXPECT_EQ(filetest::importDialog(), nullptr);
+        } else {
+            expectUnchanged(d);
+            ASSERT_NE(filetest::importDialog(), nullptr);
+            EXPECT_EQ(filetest::importDialog()->filename, path);
+            EXPECT_TRUE(filetest::importDialog()->isVisible());
+        }
+        filetest::closeImportDialog();
+        testsupport::modal().clear();
+    }
+}
+
+TEST(OpenFile, CompletedLoadResetsTheTableState)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("a.dat"), kNative);
+    TfileData d;
+    d.MainGrid.setCell(20, 90, QStringLiteral("stale"));
+    prepare(d);
+    d.setRowAttributesShown(true);
+    const size_t states = d.undostatelist.size();
+    d.openfile(path);
+    EXPECT_EQ(d.MainGrid.rowCount(), 40) << "the table was reset before reading";
+    EXPECT_FALSE(d.rowAttributesShown());
+    EXPECT_FALSE(d.dirtyflag);
+    EXPECT_TRUE(d.doundo);
+    EXPECT_EQ(d.undostatelist.size(), states + 1);
+    EXPECT_EQ(d.undopt, static_cast<int>(d.undostatelist.size()) - 1);
+    d.undo();
+    EXPECT_EQ(cell(d, 20, 90), "stale") << "the table before the load is one undo away";
+}
+
+TEST(OpenFile, FileThatCannotBeOpened)
+{
+    filetest::Folder folder;
+    TfileData d;
+    prepare(d);
+    d.dirtyflag = true;
+    d.openfile(folder.path(QStringLiteral("missing.dat")));
+    d.openfile(folder.path(QString()));
+    EXPECT_EQ(messages(), (QStringList{"Could not open file", "Could not open file"}));
+    expectUnchanged(d);
+    EXPECT_TRUE(d.dirtyflag);
+}
+
+TEST(OpenFile, UnsavedChangesAreConfirmed)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("a.dat"), kNative);
+    TfileData d;
+    prepare(d);
+    d.dirtyflag = true;
+    testsupport::modal().push(Button::No);
+    d.openfile(path);
+    EXPECT_EQ(messages(), QStringList{"There are unsaved changes. Do you really want to delete all?"});
+    expectUnchanged(d);
+    EXPECT_TRUE(d.dirtyflag);
+
+    testsupport::modal().push(Button::Yes);
+    d.openfile(path);
+    EXPECT_EQ(cell(d, 4, 3), "12.5");
+    EXPECT_FALSE(d.dirtyflag);
+}
+
+// A file no reader claims, whose import is cancelled: nothing changed, so a
+// later Save cannot write over that file.
+TEST(OpenFile, CancelledImportLeavesEverythingAsBefore)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("notes.txt"), kText);
+    TfileData d;
+    prepare(d);
+    d.nativeformat = true;
+    d.dirtyflag = true;
+    testsupport::modal().push(Button::Yes);
+    d.openfile(path);
+    ASSERT_NE(filetest::importDialog(), nullptr);
+    filetest::importDialog()->cancelButtonClick();
+    filetest::closeImportDialog();
+    expectUnchanged(d);
+    EXPECT_TRUE(d.dirtyflag);
+    EXPECT_EQ(filetest::readBytes(path), kText);
+}
+
+TEST(OpenFile, SaveWritesNativeOnlyOverNativeFiles)
+{
+    filetest::Folder folder;
+    const QString nativePath = folder.write(QStringLiteral("a.dat"), kNative);
+    const QString textPath = folder.write(QStringLiteral("b.txt"), kText);
+    TfileData d;
+    d.openfile(nativePath);
+    d.MainGrid.setCell(4, 3, QStringLiteral("13"));
+    d.dirtyflag = true;
+    d.MenuSaveClick();
+    EXPECT_FALSE(d.dirtyflag);
+    EXPECT_TRUE(filetest::readBytes(nativePath).contains("\t13\t"));
+
+    d.openfile(textPath);
+    filetest::importDialog()->okButtonClick();
+    filetest::closeImportDialog();
+    EXPECT_EQ(d.caption(), QStringLiteral("b.txt"));
+    EXPECT_FALSE(d.nativeformat);
+    testsupport::modal().push(Button::Cancel);
+    d.MenuSaveClick();
+    ASSERT_EQ(testsupport::modal().prompts().size(), 1u);
+    EXPECT_EQ(testsupport::modal().prompts()[0].type, platform::Prompt::Type::SaveFile);
+    EXPECT_EQ(filetest::readBytes(textPath), kText);
+
+    TfileData fresh; // "Untitled"
+    testsupport::modal().push(Button::Cancel);
+    fresh.MenuSaveClick();
+    EXPECT_EQ(testsupport::modal().prompts().size(), 2u);
+}
+
+TEST(OpenFile, SaveAsByFilter)
+{
+    filetest::Folder folder;
+    TfileData d;
+    d.MainGrid.setCell(4, 3, QStringLiteral("5"));
+    d.dirtyflag = true;
+    testsupport::modal().push(ScriptedModal::FileChoice{folder.path(QStringLiteral("x.txt")), 1});
+    d.MenuSaveAsClick();
+    const platform::Prompt &prompt = testsupport::modal().prompts().back();
+    EXPECT_EQ(prompt.file.filters,
+              (QStringList{"VURN (*.dat)", "Text (*.txt)", "Excel (*.xls)", "Nexus (*.nex)", "TPS (*.tps)",
+                           "NTSYS (*.nts)", "FASTA (*.fas)", "Rich text (*.rtf)", "RASC (*.dic)"}));
+    EXPECT_EQ(d.PathName, folder.path(QStringLiteral("x.dat")));
+    EXPECT_EQ(d.caption(), QStringLiteral("x.dat"));
+    EXPECT_EQ(d.savedir, QFileInfo(folder.path(QStringLiteral("x.dat"))).absolutePath());
+    EXPECT_FALSE(d.dirtyflag);
+    EXPECT_TRUE(d.nativeformat);
+    EXPECT_TRUE(d.isvurnfile(d.PathName));
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("x.txt"))));
+
+    testsupport::modal().push(ScriptedModal::FileChoice{folder.path(QStringLiteral("y")), 2});
+    d.MenuSaveAsClick();
+    EXPECT_EQ(d.caption(), QStringLiteral("y.txt"));
+    EXPECT_FALSE(d.nativeformat);
+    EXPECT_TRUE(filetest::readBytes(folder.path(QStringLiteral("y.txt"))).startsWith("\xFF\xFE"));
+
+    // A failed write changes neither the name nor the flag.
+    d.dirtyflag = true;
+    const QString blocker = folder.write(QStringLiteral("blocker"), "x");
+    testsupport::modal().push(ScriptedModal::FileChoice{blocker + QStringLiteral("/z.dat"), 1});
+    d.MenuSaveAsClick();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(d.caption(), QStringLiteral("y.txt"));
+    EXPECT_EQ(d.PathName, folder.path(QStringLiteral("y.txt")));
+    EXPECT_TRUE(d.dirtyflag);
+}
+
+TEST(OpenFile, OpenDialog)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("a.dat"), kNative);
+    TfileData d;
+    testsupport::modal().push(Button::Cancel);
+    d.MenuOpenClick();
+    EXPECT_EQ(d.caption(), QStringLiteral("Untitled"));
+    testsupport::modal().push(path);
+    d.MenuOpenClick();
+    EXPECT_EQ(d.caption(), QStringLiteral("a.dat"));
+    EXPECT_EQ(testsupport::modal().prompts().back().file.filters.mid(0, 4),
+              (QStringList{"All files (*)", "VURN files (*.dat)", "Text files (*.txt)", "Excel files (*.xls)"}));
+}
+
+TEST(OpenFile, FixgridRepairsAttributeCells)
+{
+    TfileData d;
+    const struct {
+        int c, r;
+        const char *before, *after;
+    } cases[] = {
+        {1, 3, "", "Black"},         {1, 4, "no colour", "Black"}, {1, 5, "red", "red"},
+        {1, 6, "#FF00FF00", "#FF00FF00"}, {1, 7, "red", "red"},    {2, 3, "dot", "Dot"},
+        {2, 4, "Image 8", "Image 8"}, {2, 5, "Fill inv. tri", "Fill inv. tri"}, {3, 3, "", "1"},
+        {3, 90, "", "88"},           {4, 1, "Group", "Group"},      {5, 1, "group", "-"},
+        {6, 1, "", "-"},             {1, 2, "not touched", "not touched"}, {2, 1, "x", "x"},
+    };
+    for (const auto &c : cases)
+        d.MainGrid.setCell(c.c, c.r, QString::fromUtf8(c.before));
+    d.fixgrid();
+    for (const auto &c : cases)
+        EXPECT_EQ(cell(d, c.c, c.r), c.after) << c.c << "," << c.r;
+}

@@ -1,0 +1,357 @@
+#include "table/rearrangeCommands.h"
+#include "tabletest.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace tabletest;
+
+namespace {
+
+void nameRows(TmainData &d, const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i)
+        d.MainGrid.setCell(3, row(i + 1), names[i]);
+}
+
+QStringList columnNames(const TmainData &d, int c1, int c2)
+{
+    QStringList out;
+    for (int c = c1; c <= c2; ++c)
+        out << d.MainGrid.cell(col(c), 2);
+    return out;
+}
+
+QStringList rowNames(const TmainData &d, int r1, int r2)
+{
+    QStringList out;
+    for (int r = r1; r <= r2; ++r)
+        out << d.MainGrid.cell(3, row(r));
+    return out;
+}
+
+} // namespace
+
+TEST(Transpose, TwoByThreeBlock)
+{
+    TmainData d;
+    putRows(d, 1, {{"1", "2", "3"}, {"4", "5", "6"}});
+    nameRows(d, {"r1", "r2"});
+    d.MainGrid.setCell(col(2), 1, QStringLiteral("Group"));
+    d.MainGrid.setCell(1, row(2), QStringLiteral("Red"));
+    d.MainGrid.setCell(2, row(2), QStringLiteral("Star"));
+    saveAsLoaded(d);
+    UndoCheck check(d);
+    transposeTable(d);
+    const GridModel &g = d.MainGrid;
+    EXPECT_EQ(g.rowCount(), 7);
+    EXPECT_EQ(g.colCount(), 7);
+    EXPECT_EQ(rowNames(d, 1, 4), (QStringList{"A", "B", "C", "4"}));
+    EXPECT_EQ(columnNames(d, 1, 2), (QStringList{"r1", "r2"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"1", "4", ""}));
+    EXPECT_EQ(dataRow(d, 2, 1, 3), (QStringList{"2", "5", ""}));
+    EXPECT_EQ(dataRow(d, 3, 1, 3), (QStringList{"3", "6", ""}));
+    EXPECT_EQ(dataRow(d, 4, 1, 3), (QStringList{"", "", ""}));
+    for (int c = 4; c < g.colCount(); ++c)
+        EXPECT_EQ(g.cell(c, 1), "-");
+    for (int r = 3; r < g.rowCount(); ++r) {
+        EXPECT_EQ(g.cell(1, r), "Black");
+        EXPECT_EQ(g.cell(2, r), "Dot");
+    }
+    check.verify();
+}
+
+TEST(Transpose, TwiceAddsASpareRowAndColumnEachTime)
+{
+    TmainData d;
+    load(d, {{"1", "2", "3"}, {"4", "5", "6"}});
+    transposeTable(d);
+    transposeTable(d);
+    EXPECT_EQ(d.MainGrid.rowCount(), 3 + 2 + 1);
+    EXPECT_EQ(d.MainGrid.colCount(), 4 + 3 + 1);
+    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"1", "2", "3", ""}));
+    EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"4", "5", "6", ""}));
+    EXPECT_EQ(columnNames(d, 1, 3), (QStringList{"A", "B", "C"}));
+}
+
+TEST(Transpose, EmptyTableIsLeftAlone)
+{
+    TmainData d;
+    UndoCheck check(d);
+    transposeTable(d);
+    groupedColumnsToMultivar(d, 2);
+    groupedRowsToMultivar(d, 2);
+    observationsToContingency(d);
+    valuePairsToMatrix(d);
+    check.verifyUnchanged();
+}
+
+TEST(GroupedColumns, SixColumnsInGroupsOfThree)
+{
+    TmainData d;
+    load(d, {{"a1", "a2", "a3", "a4", "a5", "a6"}, {"b1", "b2", "b3", "b4", "b5", "b6"}});
+    testsupport::modal().pushText("3");
+    UndoCheck check(d);
+    groupedColumnsToMultivarCommand(d);
+    EXPECT_EQ(dataRow(d, 1, 1, 6), (QStringList{"a1", "a2", "a3", "b1", "b2", "b3"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 6), (QStringList{"a4", "a5", "a6", "b4", "b5", "b6"}));
+    EXPECT_EQ(d.MainGrid.colCount(), 30);
+    check.verify();
+}
+
+TEST(GroupedColumns, ColumnsBeyondTheLastWholeGroupAreDropped)
+{
+    TmainData d;
+    load(d, {{"1", "2", "3", "4", "5", "6", "7"}});
+    groupedColumnsToMultivar(d, 3);
+    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"1", "2", "3", ""}));
+    EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"4", "5", "6", ""}));
+    EXPECT_EQ(dataRow(d, 3, 1, 7), (QStringList{"", "", "", "", "", "", ""}));
+}
+
+TEST(GroupedColumns, LengthensTheTableWithDefaultRows)
+{
+    TmainData d;
+    d.MainGrid.setRowCount(4);
+    d.MainGrid.setColCount(8);
+    load(d, {{"1", "2", "3", "4"}});
+    groupedColumnsToMultivar(d, 1);
+    ASSERT_EQ(d.MainGrid.rowCount(), 7);
+    EXPECT_EQ(column(d, 1, 1, 4), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(d.MainGrid.cell(1, row(4)), "Black");
+    EXPECT_EQ(d.MainGrid.cell(2, row(4)), "Dot");
+    EXPECT_EQ(d.MainGrid.cell(3, row(4)), "4");
+}
+
+TEST(GroupedRows, WidensTheTableWithDefaultColumns)
+{
+    TmainData d;
+    d.MainGrid.setColCount(8);
+    load(d, {{"1", "2", "3", "4"}, {"5", "6", "7", "8"}});
+    groupedRowsToMultivar(d, 2);
+    ASSERT_EQ(d.MainGrid.colCount(), 12);
+    EXPECT_EQ(dataRow(d, 1, 1, 8), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(d.MainGrid.cell(col(8), 1), "-");
+    EXPECT_EQ(d.MainGrid.cell(col(8), 2), QString::number(col(8)));
+    EXPECT_EQ(d.MainGrid.cell(col(4), 2), "D");
+}
+
+TEST(GroupedRows, FourRowsInGroupsOfTwo)
+{
+    TmainData d;
+    load(d, {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}});
+    testsupport::modal().pushText("2");
+    UndoCheck check(d);
+    groupedRowsToMultivarCommand(d);
+    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"5", "6", "7", "8"}));
+    EXPECT_EQ(column(d, 1, 3, 4), (QStringList{"", ""}));
+    check.verify();
+}
+
+TEST(Grouping, CountsThatAreNotWholeNumbersOfAtLeastOneChangeNothing)
+{
+    TmainData d;
+    load(d, {{"1", "2"}, {"3", "4"}});
+    UndoCheck check(d);
+    for (const char *count : {"abc", "0", "-2", "Cancel", ""}) {
+        testsupport::modal().pushText(count);
+        groupedColumnsToMultivarCommand(d);
+        testsupport::modal().pushText(count);
+        groupedRowsToMultivarCommand(d);
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    check.verifyUnchanged();
+}
+
+TEST(Grouping, NoWholeGroupEmptiesTheData)
+{
+    TmainData d;
+    load(d, {{"1", "2"}, {"3", "4"}});
+    groupedColumnsToMultivar(d, 1'000'000'000);
+    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"", ""}));
+    EXPECT_EQ(d.MainGrid.colCount(), 30);
+    EXPECT_TRUE(d.dirtyflag);
+}
+
+// Rows (a, x, 5), (a, y, 7), (b, x, 2).
+class CategoryPairs : public testing::Test {
+protected:
+    void SetUp() override { load(d, {{"a", "x", "5"}, {"a", "y", "7"}, {"b", "x", "2"}}); }
+    TmainData d;
+};
+
+TEST_F(CategoryPairs, ObservationsToContingencyTable)
+{
+    UndoCheck check(d);
+    observationsToContingency(d);
+    EXPECT_EQ(d.MainGrid.rowCount(), 5);
+    EXPECT_EQ(d.MainGrid.colCount(), 6);
+    EXPECT_EQ(rowNames(d, 1, 2), (QStringList{"a", "b"}));
+    EXPECT_EQ(columnNames(d, 1, 2), (QStringList{"x", "y"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"5", "7"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 2), (QStringList{"2", "?"}));
+    EXPECT_EQ(d.MainGrid.cell(col(2), 1), "-");
+    EXPECT_EQ(d.MainGrid.cell(1, row(2)), "Black");
+    check.verify();
+}
+
+TEST_F(CategoryPairs, ValuePairsToMatrix)
+{
+    UndoCheck check(d);
+    valuePairsToMatrix(d);
+    EXPECT_EQ(rowNames(d, 1, 2), (QStringList{"a", "b"}));
+    EXPECT_EQ(columnNames(d, 1, 2), (QStringList{"x", "y"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"1", "1"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 2), (QStringList{"1", "0"}));
+    check.verify();
+}
+
+TEST_F(CategoryPairs, CategoriesAreExactTextsAndEmptyIsOne)
+{
+    putRows(d, 4, {{"", "X", "9"}, {"a", "x", "8"}});
+    observationsToContingency(d);
+    EXPECT_EQ(rowNames(d, 1, 3), (QStringList{"a", "b", ""}));
+    EXPECT_EQ(columnNames(d, 1, 3), (QStringList{"x", "y", "X"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"8", "7", "?"})); // the later (a, x) wins
+    EXPECT_EQ(dataRow(d, 3, 1, 3), (QStringList{"?", "?", "9"}));
+}
+
+TEST(StackGroups, GroupsGoToBlocksOfColumns)
+{
+    TmainData d;
+    load(d, {{"a", "1", "10"}, {"b", "2", "20"}, {"a", "3", "?"}, {"b", "4", "40"}, {"?", "5", "50"}});
+    d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
+    d.MainGrid.setCell(col(2), 2, QStringLiteral("len"));
+    d.MainGrid.setCell(col(3), 2, QStringLiteral("wid"));
+    saveAsLoaded(d);
+    selectCells(d, 1, 1, 3, 5);
+    UndoCheck check(d);
+    stackGroupedRows(d);
+    EXPECT_EQ(columnNames(d, 1, 4), (QStringList{"len", "wid", "len", "wid"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"1", "10", "2", "20"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"3", "", "4", "40"}));
+    EXPECT_EQ(dataRow(d, 3, 1, 4), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(d.MainGrid.cell(col(1), 1), "-");
+    check.verify();
+}
+
+TEST(StackGroups, WithoutGroupColumnAllRowsFormOneBlock)
+{
+    TmainData d;
+    load(d, {{"x", "1,5"}, {"y", "2"}, {"z", "1e20"}});
+    selectCells(d, 2, 1, 2, 3);
+    stackGroupedRows(d);
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1.5", "2", "1E20"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "", ""}));
+}
+
+TEST(StackGroups, RefusedSelectionChangesNothing)
+{
+    TmainData d;
+    load(d, {{"1", "abc"}});
+    selectCells(d, 1, 1, 2, 1);
+    UndoCheck check(d);
+    stackGroupedRows(d);
+    EXPECT_EQ(messages().size(), 1);
+    check.verifyUnchanged();
+}
+
+TEST(Sort, NumbersByValueThenTextsMissingAndBlanksLast)
+{
+    TmainData d;
+    load(d, {{"x", "10"}, {"y", "2"}, {"z", "?"}, {"w", ""}, {"v", "1"}});
+    nameRows(d, {"n1", "n2", "n3", "n4", "n5"});
+    saveAsLoaded(d);
+    selectCells(d, 2, 1, 2, 5);
+    UndoCheck check(d);
+    sortRows(d, true);
+    EXPECT_EQ(column(d, 2, 1, 5), (QStringList{"1", "2", "10", "?", ""}));
+    EXPECT_EQ(column(d, 1, 1, 5), (QStringList{"v", "y", "x", "z", "w"}));
+    EXPECT_EQ(rowNames(d, 1, 5), (QStringList{"n5", "n2", "n1", "n3", "n4"}));
+    EXPECT_EQ(d.MainGrid.cell(0, row(1)), "1"); // the header column keeps the row numbers
+    EXPECT_EQ(d.MainGrid.cell(col(2), 2), "B");
+    EXPECT_EQ(d.MainGrid.cell(col(2), 1), "-");
+    check.verify();
+
+    sortRows(d, false);
+    EXPECT_EQ(column(d, 2, 1, 5), (QStringList{"?", "10", "2", "1", ""}));
+}
+
+TEST(Sort, TextsByCharacterCodeAndEqualKeysKeepTheirOrder)
+{
+    TmainData d;
+    load(d, {{"abc", "1"}, {"10", "2"}, {"?", "3"}, {"9", "4"}, {"9", "5"}, {"1,5", "6"}, {"a", "7"}});
+    selectCells(d, 1, 1, 1, 7);
+    sortRows(d, true);
+    EXPECT_EQ(column(d, 1, 1, 7), (QStringList{"a", "1,5", "9", "9", "10", "?", "abc"}));
+    EXPECT_EQ(column(d, 2, 3, 4), (QStringList{"4", "5"}));
+}
+
+TEST(Sort, InconsistentMixOfNumbersAndTextsKeepsEveryRow)
+{
+    TmainData d;
+    QStringList values;
+    for (int k = 0; k < 300; ++k)
+        values << (k % 3 == 0 ? QString::number(k % 17) : k % 3 == 1 ? QStringLiteral("T") : QStringLiteral("%1x").arg(k % 7));
+    d.MainGrid.setRowCount(values.size() + 3);
+    for (int k = 0; k < values.size(); ++k)
+        d.MainGrid.setCell(col(1), row(k + 1), values[k]);
+    selectCells(d, 1, 1, 1, 1);
+    sortRows(d, true);
+    QStringList sorted = column(d, 1, 1, values.size());
+    std::sort(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, values);
+}
+
+TEST(Sort, SortColumnIsTheFirstSelectedColumnWithData)
+{
+    TmainData d;
+    load(d, {{"2", "", "b"}, {"1", "", "a"}});
+    d.MainGrid.setSelectionMode(SelectionMode::DisjunctColumns);
+    d.MainGrid.selectRange({col(2), 0, col(2), d.MainGrid.rowCount() - 1});
+    d.MainGrid.toggleColumn(col(3));
+    sortRows(d, true);
+    EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(d, 3, 1, 2), (QStringList{"a", "b"}));
+}
+
+TEST(Sort, NoSelectedDataSaysSo)
+{
+    TmainData d;
+    UndoCheck check(d);
+    sortRows(d, true);
+    EXPECT_EQ(messages(), QStringList{"No data columns selected"});
+    check.verifyUnchanged();
+}
+
+// A long table of distinct texts: as a table by its two categories, or
+// folded into one row per group, it would outgrow memory. Each command says
+// so and leaves the table as it was.
+TEST(Rearrange, ResultTooLargeForMemoryIsRefused)
+{
+    constexpr int n = 15000;
+    TmainData d;
+    d.MainGrid.setRowCount(row(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        d.MainGrid.setCell(col(1), row(i), QStringLiteral("r%1").arg(i));
+        d.MainGrid.setCell(col(2), row(i), QStringLiteral("c%1").arg(i));
+        d.MainGrid.setCell(col(3), row(i), QString::number(i));
+    }
+    saveAsLoaded(d);
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"observations to contingency", [&] { observationsToContingency(d); }},
+        {"value pairs to matrix", [&] { valuePairsToMatrix(d); }},
+        {"grouped rows, one group", [&] { groupedRowsToMultivar(d, n); }},
+        {"grouped columns, one column a group", [&] { groupedColumnsToMultivar(d, 1); }},
+    };
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        testsupport::modal().clear();
+        UndoCheck check(d);
+        command();
+        EXPECT_EQ(messages(), QStringList{"The table would become too large"});
+        check.verifyUnchanged();
+    }
+}

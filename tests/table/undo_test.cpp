@@ -1,0 +1,139 @@
+#include "table/maindata.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void edit(TmainData &d, int c, int r, const char *text)
+{
+    d.MainGrid.setCell(c, r, QString::fromUtf8(text));
+    d.undosavecell(c, r);
+}
+
+QStringList messages() { return testsupport::modal().messages(); }
+
+} // namespace
+
+TEST(Undo, NothingToUndoOrRedoAtStartUp)
+{
+    TmainData d;
+    d.undo();
+    d.redo();
+    EXPECT_EQ(messages(), (QStringList{"Cannot undo", "Cannot redo"}));
+    EXPECT_FALSE(d.dirtyflag);
+}
+
+TEST(Undo, OneCellEditUndoneAndRedone)
+{
+    TmainData d;
+    edit(d, 5, 3, "7");
+    EXPECT_TRUE(d.dirtyflag);
+    d.undo();
+    EXPECT_EQ(d.MainGrid.cell(5, 3), "");
+    d.redo();
+    EXPECT_EQ(d.MainGrid.cell(5, 3), "7");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST(Undo, CellEditsReplayOnTopOfTheNearestWholeState)
+{
+    TmainData d;
+    d.MainGrid.setCell(4, 3, QStringLiteral("pasted"));
+    d.undosave();
+    edit(d, 4, 4, "1");
+    edit(d, 4, 5, "2");
+    edit(d, 4, 6, "3");
+    d.undo();
+    EXPECT_EQ(d.MainGrid.cell(4, 5), "2");
+    EXPECT_EQ(d.MainGrid.cell(4, 6), "");
+    d.undo();
+    d.undo();
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "pasted");
+    EXPECT_EQ(d.MainGrid.cell(4, 4), "");
+    d.undo();
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "");
+}
+
+TEST(Undo, NewChangeCutsTheRedoTail)
+{
+    TmainData d;
+    edit(d, 4, 3, "1");
+    edit(d, 4, 4, "2");
+    d.undo();
+    d.undo();
+    edit(d, 5, 5, "x");
+    d.redo();
+    EXPECT_EQ(messages(), QStringList{"Cannot redo"});
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "");
+}
+
+TEST(Undo, AtMostTenWholeStatesAreKept)
+{
+    TmainData d;
+    for (int k = 1; k <= 11; ++k) {
+        d.MainGrid.setCell(4, 3, QString::number(k));
+        d.undosave();
+    }
+    int undos = 0;
+    while (messages().isEmpty()) {
+        d.undo();
+        ++undos;
+    }
+    EXPECT_EQ(undos - 1, 9);               // the start-up state is gone
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "2"); // the oldest state kept
+}
+
+TEST(Undo, RowDeletionUndoneRestoresAttributes)
+{
+    TmainData d;
+    d.MainGrid.setCell(3, 101, QStringLiteral("last"));
+    d.undosave();
+    d.MainGrid.removeRows(90, 12);
+    d.undosave();
+    d.undo();
+    EXPECT_EQ(d.MainGrid.rowCount(), 102);
+    EXPECT_EQ(d.MainGrid.cell(3, 101), "last");
+    EXPECT_EQ(d.MainGrid.cell(2, 95), "Dot");
+}
+
+// A large table keeps no whole state, so no earlier table can be restored
+// over it: Undo of a later cell edit refuses rather than bring back the
+// start-up table and lose the data.
+TEST(Undo, LargeTablesKeepNoWholeStatesButStayDirty)
+{
+    TmainData d;
+    d.MainGrid.setRowCount(1001);
+    d.MainGrid.setCell(4, 3, QStringLiteral("data"));
+    d.undosave();
+    EXPECT_TRUE(d.dirtyflag);
+    edit(d, 4, 1000, "5");
+    d.undo();
+    d.redo();
+    EXPECT_EQ(messages(), (QStringList{"Cannot undo", "Cannot redo"}));
+    EXPECT_EQ(d.MainGrid.rowCount(), 1001);
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "data");
+    EXPECT_EQ(d.MainGrid.cell(4, 1000), "5");
+
+    // Shrunk below the limit again, the table's states are kept once more.
+    d.MainGrid.setRowCount(500);
+    d.undosave();
+    edit(d, 4, 4, "6");
+    d.undo();
+    EXPECT_EQ(d.MainGrid.cell(4, 4), "");
+    EXPECT_EQ(d.MainGrid.cell(4, 3), "data");
+}
+
+TEST(Undo, GrownTableUndoneAndRedone)
+{
+    TmainData d;
+    d.MainGrid.setColCount(32);
+    d.MainGrid.setRowCount(104);
+    d.MainGrid.setCell(31, 103, QStringLiteral("far"));
+    d.undosave();
+    d.undo();
+    EXPECT_EQ(d.MainGrid.colCount(), 30);
+    EXPECT_EQ(d.MainGrid.rowCount(), 102);
+    d.redo();
+    EXPECT_EQ(d.MainGrid.cell(31, 103), "far");
+}
