@@ -2,27 +2,17 @@
 // gridded map (the spline's system of 2,003 unknowns and its evaluation on
 // the grid; target under 5 s), the first density map, and a re-plot once the
 // maps are made (a label toggle; target under 100 ms).
+#include "plotbench.h"
+
 #include "table/maindata.h"
 #include "plots/ternaryUnit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plots";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives for the whole run
-    }
-}
 
 // rows random compositions of three parts with a fourth value, selected.
 void fillcompositions(TmainData &d, int rows)

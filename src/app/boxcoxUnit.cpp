@@ -1,6 +1,6 @@
 #include "app/boxcoxUnit.h"
 
-#include "app/formparts.h"
+#include "platform/formparts.h"
 #include "table/maindata.h"
 #include "table/typednumber.h"
 #include "platform/modal.h"

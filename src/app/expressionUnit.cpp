@@ -1,6 +1,6 @@
 #include "app/expressionUnit.h"
 
-#include "app/formparts.h"
+#include "platform/formparts.h"
 #include "table/maindata.h"
 
 #include <QBoxLayout>

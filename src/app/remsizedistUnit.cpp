@@ -1,6 +1,6 @@
 #include "app/remsizedistUnit.h"
 
-#include "app/formparts.h"
+#include "platform/formparts.h"
 #include "table/maindata.h"
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"

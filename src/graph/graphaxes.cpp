@@ -136,6 +136,58 @@ struct Ticks {
     }
 };
 
+// Labels of neighbouring ticks stay at least this many pixels apart.
+constexpr double tickLabelGap = 4;
+
+// How an axis's tick labels are measured: along the axis, pixelsperunit
+// pixels per world unit, by their width on a horizontal axis and their height
+// on a vertical one.
+struct AxisLayout {
+    const TCanvas &canvas;
+    bool horizontal;
+    double pixelsperunit;
+    double zero; // tick values closer to 0 than this are 0
+    bool logaxis, linearize;
+};
+
+// The largest extent of the labels of ticks along the axis when two of them
+// come closer than tickLabelGap; 0 when they all keep clear.
+double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
+{
+    double largest = 0, end = -HUGE_VAL;
+    bool crowded = false;
+    ticks.each(axis.zero, [&](double v, double value) {
+        const QString text = ticks.label(value, axis.logaxis, axis.linearize);
+        const double extent = axis.horizontal ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
+        const double centre = v * axis.pixelsperunit;
+        crowded = crowded || centre - extent / 2 < end + tickLabelGap;
+        end = centre + extent / 2;
+        largest = std::max(largest, extent);
+    });
+    return crowded ? largest : 0;
+}
+
+// The ticks of an axis for at least count ticks, or for fewer where the
+// labels would run into each other: the step grows until neighbouring labels
+// clear each other at the canvas font.
+Ticks fittedticks(double min, double max, int count, bool negative, bool absolute, bool skipzero,
+                  const AxisLayout &axis)
+{
+    Ticks ticks(min, max, count, negative, absolute, skipzero);
+    const double length = (max - min) * axis.pixelsperunit;
+    for (int n = count; !ticks.fail && n > 2;) {
+        const double extent = crowdedlabels(ticks, axis);
+        if (extent == 0)
+            break;
+        // As many labels of that extent as the axis holds, and at least one
+        // tick fewer than now.
+        const double room = std::floor(length / (extent + tickLabelGap)) + 1;
+        n = static_cast<int>(std::max(2.0, std::min<double>(n - 1, room)));
+        ticks = Ticks(min, max, n, negative, absolute, skipzero);
+    }
+    return ticks;
+}
+
 // Draws an axis line or tick mark in black, width 1, on every output.
 void axisline(grcontextP grc, TCanvas &canvas, double x1, double y1, double x2, double y2)
 {
@@ -250,8 +302,9 @@ void xticks(grcontextP grc, TCanvas &canvas)
     const int W = canvas.width(), H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const Ticks ticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
-                      grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx);
+    const Ticks ticks = fittedticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
+                                    grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx,
+                                    {canvas, true, grc->scalex, 1e-10, grc->logx, false});
     ticks.each(1e-10, [&](double v, double value) {
         const double px = 60 + (v - grc->xscalestart) * grc->scalex;
         const double tick = grc->centerAx ? y0 : H - 70;
@@ -280,8 +333,9 @@ void yticks(grcontextP grc, TCanvas &canvas)
     const int H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const Ticks ticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey, grc->absolutey,
-                      grc->centerAx);
+    const Ticks ticks = fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey,
+                                    grc->absolutey, grc->centerAx,
+                                    {canvas, false, grc->scaley, 1e-20, grc->logy, grc->linearizey});
     ticks.each(1e-20, [&](double v, double value) {
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
         const double right = grc->centerAx ? x0 : 60;

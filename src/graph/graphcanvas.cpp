@@ -208,6 +208,28 @@ void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF 
     painter_.drawImage(target, image, source);
 }
 
+QImage *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
+{
+    // Marks larger than this are drawn one by one.
+    constexpr double largestStamped = 64;
+    if (!(radius >= 0 && radius <= largestStamped))
+        return nullptr;
+    // Room for the mark and the soft edge of its anti-aliasing.
+    centre = std::ceil(radius) + 2;
+    return &marks_[key][phase];
+}
+
+void TCanvas::stampMark(const QImage &picture, int left, int top)
+{
+    if (opacity_ != 1) {
+        painter_.setOpacity(1);
+        opacity_ = 1;
+    }
+    // Whole device pixels (the painter is shifted by half a pixel), so the
+    // picture is copied without resampling.
+    painter_.drawImage(QPointF(left - 0.5, top - 0.5), picture);
+}
+
 void TCanvas::save() { painter_.save(); }
 
 void TCanvas::restore()

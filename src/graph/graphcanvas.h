@@ -13,6 +13,10 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <array>
+#include <cmath>
+#include <map>
+
 class TCanvas {
 public:
     // Opens the drawing scene on image; it ends with the canvas.
@@ -50,6 +54,21 @@ public:
     void fillText(const QRectF &r, const QString &text, int alignment);
     void drawImage(const QRectF &target, const QImage &image, const QRectF &source);
 
+    // A small mark centred on (x, y), such as a point symbol: it is drawn
+    // once per key and quarter-pixel offset into a picture of its own, by
+    // paint(canvas, cx, cy) centred on (cx, cy) there, and that picture is
+    // stamped at every place, which is many times faster than drawing each
+    // mark. radius bounds the mark's reach from its centre.
+    struct MarkKey {
+        int kind;
+        TAlphaColor colour;
+        float thickness;
+        TStrokeDash dash;
+        double size;
+        auto operator<=>(const MarkKey &) const = default;
+    };
+    template <class Paint> void drawMark(const MarkKey &key, double radius, double x, double y, Paint paint);
+
     void save();
     void restore();
     void clipTo(const QRectF &r);
@@ -57,6 +76,11 @@ public:
     void setMatrix(const QTransform &m);
 
 private:
+    // The picture of a mark at offset index phase (quarter pixels in x and y),
+    // made when first asked for; null when paint must draw the mark itself.
+    QImage *markPicture(const MarkKey &key, double radius, int phase, double &centre);
+    void stampMark(const QImage &picture, int left, int top);
+
     enum class Mode { None, Stroke, Fill };
     void useStroke();
     void useFill(double opacity);
@@ -71,4 +95,29 @@ private:
     TStrokeDash penDash_ = TStrokeDash::Solid;
     TAlphaColor brushColor_ = 0;
     double opacity_ = 1;
+    // The pictures of the marks drawn so far, 16 offsets per key.
+    std::map<MarkKey, std::array<QImage, 16>> marks_;
 };
+
+template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)
+{
+    // The centre to a quarter pixel: the whole pixels place the picture, the
+    // quarters choose which of its 16 offsets is stamped.
+    const double qx = std::round(x * 4) / 4, qy = std::round(y * 4) / 4;
+    const double fx = std::floor(qx), fy = std::floor(qy);
+    const int phase = static_cast<int>((qx - fx) * 4) * 4 + static_cast<int>((qy - fy) * 4);
+    double centre;
+    QImage *picture = std::isfinite(qx) && std::isfinite(qy) ? markPicture(key, radius, phase, centre) : nullptr;
+    if (!picture) {
+        paint(*this, x, y);
+        return;
+    }
+    if (picture->isNull()) {
+        *picture = QImage(static_cast<int>(2 * centre) + 1, static_cast<int>(2 * centre) + 1,
+                          QImage::Format_ARGB32_Premultiplied);
+        picture->fill(Qt::transparent);
+        TCanvas mark(*picture);
+        paint(mark, centre + (qx - fx), centre + (qy - fy));
+    }
+    stampMark(*picture, static_cast<int>(fx - centre), static_cast<int>(fy - centre));
+}

@@ -4,6 +4,7 @@
 #include "graph/graphdocs.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -255,13 +256,15 @@ QString symbolname(int index)
     return QString::fromLatin1(symbolnames[index]);
 }
 
-int symbolindex(const QString &name)
+int findsymbol(const QString &name)
 {
     for (size_t i = 0; i < symbolnames.size(); ++i)
         if (name == QLatin1String(symbolnames[i]))
             return static_cast<int>(i);
-    return 0;
+    return -1;
 }
+
+int symbolindex(const QString &name) { return std::max(0, findsymbol(name)); }
 
 void drawcolorscale(grcontextP grc, TCanvas &canvas)
 {
@@ -301,11 +304,14 @@ void drawlegend(grcontextP grc, TCanvas &canvas)
     if (n == 0)
         return;
     const int W = canvas.width(), H = canvas.height();
-    const double cw = n > 4 ? (W - 180.0) / (n / 4) : 0;
+    // At most four rows in the top margin: the entries fill rows of as many
+    // equal columns across the plot area's width as that takes.
+    const int columns = (n + 3) / 4;
+    const double cw = (W - 120.0) / columns;
     canvas.dash = TStrokeDash::Solid;
     for (int i = 1; i <= n; ++i) {
-        const double x0 = 60 + ((i - 1) / 4) * cw;
-        const double y0 = 10 + 12 * ((i - 1) % 4);
+        const double x0 = 60 + ((i - 1) % columns) * cw;
+        const double y0 = 10 + 12 * ((i - 1) / columns);
         const TAlphaColor c = i < static_cast<int>(grc->legendcolors.size()) ? grc->legendcolors[i] : colors::Black;
         canvas.strokeColor = c;
         canvas.thickness = 5;

@@ -30,6 +30,8 @@ TAlphaColor colortogray(TAlphaColor c);
 // unknown name.
 QString symbolname(int index);
 int symbolindex(const QString &name);
+// The index of a symbol name, -1 for a name that is none of the sixteen.
+int findsymbol(const QString &name);
 
 // Drawn by the drawing pass when colorscale and legend are set.
 void drawcolorscale(grcontextP grc, TCanvas &canvas);

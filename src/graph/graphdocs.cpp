@@ -304,6 +304,34 @@ void pdfmatriximage(grcontextP grc, const grobject &o)
 } // namespace
 
 
+namespace {
+
+// "/name n 0 R" for each form, numbered from the object after the content.
+std::string formresources(const grcontext &grc, int content)
+{
+    std::string names;
+    int number = content;
+    for (const PdfForm &form : grc.pdfforms)
+        names += " /" + form.name + " " + std::to_string(++number) + " 0 R";
+    return names;
+}
+
+void pdfformobject(grcontextP grc, const PdfForm &form, int number)
+{
+    std::string &f = grc->pdffile;
+    DocText head(DocText::Pdf);
+    head << std::to_string(number) << " 0 obj <</Type /XObject /Subtype /Form /BBox [" << -form.reach << " "
+         << -form.reach << " " << form.reach << " " << form.reach << "] /Length "
+         << static_cast<int>(form.content.size()) << ">>";
+    pdfwriteln(f, head.str());
+    pdfwriteln(f, "stream");
+    pdfwriteln(f, form.content);
+    pdfwriteln(f, "endstream");
+    pdfwriteln(f, "endobj");
+}
+
+} // namespace
+
 void pdfhead(grcontextP grc, int W, int H)
 {
     const bool matrix = hasmatrixobject(*grc);
@@ -326,8 +354,11 @@ void pdfhead(grcontextP grc, int W, int H)
     pdfwriteln(f, "endobj");
     startObject();
     pdfwriteln(f, "4 0 obj<</Font <</F1 5 0 R>> /ExtGState << /GS1 <</ca 0.25>> >>");
+    const std::string forms = formresources(*grc, content);
     if (matrix)
-        pdfwriteln(f, "/ProcSet [/PDF /ImageB] /XObject << /Im1 6 0 R >>");
+        pdfwriteln(f, "/ProcSet [/PDF /ImageB] /XObject << /Im1 6 0 R" + forms + " >>");
+    else if (!forms.empty())
+        pdfwriteln(f, "/XObject <<" + forms + " >>");
     pdfwriteln(f, ">>");
     pdfwriteln(f, "endobj");
     startObject();
@@ -363,16 +394,21 @@ void pdfend(grcontextP grc)
     pdfwriteln(f, "endstream");
     pdfwriteln(f, "endobj");
     grc->pdfcontent.clear();
+    int last = content;
+    for (const PdfForm &form : grc->pdfforms) {
+        grc->pdfoffsets.push_back(f.size());
+        pdfformobject(grc, form, ++last);
+    }
     const size_t xref = f.size();
     pdfwriteln(f, "xref");
-    pdfwriteln(f, "0 " + std::to_string(content + 1));
+    pdfwriteln(f, "0 " + std::to_string(last + 1));
     pdfwriteln(f, "0000000000 65535 f");
     char entry[32];
     for (const size_t off : grc->pdfoffsets) {
         std::snprintf(entry, sizeof entry, "%010zu 00000 n", off);
         pdfwriteln(f, entry);
     }
-    pdfwriteln(f, "trailer <</Size " + std::to_string(content + 1) + "/Root 1 0 R>>");
+    pdfwriteln(f, "trailer <</Size " + std::to_string(last + 1) + "/Root 1 0 R>>");
     pdfwriteln(f, "startxref");
     pdfwriteln(f, std::to_string(xref));
     pdfwriteln(f, "%%EOF");

@@ -84,6 +84,8 @@ void svgframe(grcontextP grc, int W, int H);
 void svgend(grcontextP grc);
 // Objects 1 to 5 (and the image of the first Matrix object when there is
 // one) and the start of the content object; the content stream starts empty.
+// The graph's pdfforms are named in the resources; pdfend writes them as the
+// objects after the content.
 void pdfhead(grcontextP grc, int W, int H);
 void pdfframe(grcontextP grc, int W, int H);
 // "60 70 W-120 H-140": the plot area as the operands of "re".

@@ -70,27 +70,69 @@ void drawframe(grcontextP grc, TCanvas &canvas, int W, int H)
         pdfframe(grc, W, H);
 }
 
+// Point symbols, bubbles and texts are drawn whole when their anchor is in
+// view: a mark at the edge of the data is not half hidden by the frame, nor a
+// label cut at the plot area's edge. Everything else is cut at the plot area.
+bool drawnwhole(otype kind)
+{
+    switch (kind) {
+    case otype::Txt:
+    case otype::TxtRot:
+    case otype::TxtRight:
+    case otype::TxtCenter:
+    case otype::Bubble: return true;
+    default: return ispointsymbolkind(kind);
+    }
+}
+
+// The clip to the plot area on the canvas and in the documents, switched on
+// and off between the objects of the layers as their kinds need it.
+class PlotAreaClip {
+public:
+    PlotAreaClip(grcontextP grc, TCanvas &canvas, int W, int H) : grc_(grc), canvas_(canvas), W_(W), H_(H) {}
+    ~PlotAreaClip() { set(false); }
+
+    void set(bool on)
+    {
+        if (on == on_)
+            return;
+        on_ = on;
+        if (on) {
+            canvas_.save();
+            canvas_.clipTo(QRectF(60, 70, W_ - 120, H_ - 140));
+        } else
+            canvas_.restore();
+        if (grc_->svg)
+            svgwrite(grc_, on ? R"svg(<g clip-path="url(#cliprect)">)svg" : "</g>");
+        if (grc_->pdf)
+            pdfstream(grc_, on ? "q " + pdfplotrect(W_, H_) + " re W n " : std::string("Q "));
+    }
+
+private:
+    grcontextP grc_;
+    TCanvas &canvas_;
+    int W_, H_;
+    bool on_ = false;
+};
+
 void drawlayers(grcontextP grc, TCanvas &canvas, int W, int H)
 {
-    canvas.save();
-    canvas.clipTo(QRectF(60, 70, W - 120, H - 140));
-    if (grc->svg)
-        svgwrite(grc, R"svg(<g clip-path="url(#cliprect)">)svg");
-    if (grc->pdf)
-        pdfstream(grc, "q " + pdfplotrect(W, H) + " re W n ");
+    PlotAreaClip clip(grc, canvas, W, H);
+    clip.set(true);
     const int n = static_cast<int>(grc->grobjects.size());
     for (int layer = 0; layer <= 3; ++layer) {
-        for (int i = 0; i < n; ++i)
-            if (grc->grobjects[i].tag == layer)
-                grdrawobject(grc, i, canvas);
-        if (layer == 0 && grc->grid)
+        for (int i = 0; i < n; ++i) {
+            const grobject &o = grc->grobjects[i];
+            if (o.tag != layer)
+                continue;
+            clip.set(!drawnwhole(o.otyp));
+            grdrawobject(grc, i, canvas);
+        }
+        if (layer == 0 && grc->grid) {
+            clip.set(true);
             drawgrid(grc, canvas);
+        }
     }
-    canvas.restore();
-    if (grc->svg)
-        svgwrite(grc, "</g>");
-    if (grc->pdf)
-        pdfstream(grc, "Q ");
 }
 
 void drawmarginlabels(grcontextP grc, TCanvas &canvas)
@@ -145,8 +187,10 @@ void grdraw(grcontextP grc)
             return;
         if (grc->svg)
             svghead(grc, W, H);
-        if (grc->pdf)
+        if (grc->pdf) {
+            grc->pdfforms = pdfsymbolforms(*grc);
             pdfhead(grc, W, H);
+        }
         if (grc->frame)
             drawframe(grc, canvas, W, H);
         if (!grc->fixedlabels)

@@ -134,21 +134,70 @@ void placelabels(const std::vector<int> &widths, LabelTable &table, int W, int H
 
 namespace {
 
-// A label's anchor on the axes' scales (log10 units on a log axis).
-void drawnanchor(const grcontext &grc, const grobject &o, double &x, double &y)
+// The texts the de-overlap moves apart, in one of two frames: the horizontal
+// texts (row labels, and the right-aligned and centred texts that overlap
+// each other on pies, radar rings and mosaics) on the bitmap as it is, and
+// the texts turned upright (reading upwards) in a frame turned with them, in
+// which they are horizontal texts as well: u runs up the bitmap, v across.
+struct LabelFrame {
+    bool upright;
+    int W, H; // the frame's extent
+};
+
+// Whether o takes part in the frame's de-overlap. Frame labels stay put.
+bool takespart(const grcontext &grc, const grobject &o, const LabelFrame &frame)
 {
-    x = grc.logx ? safelog10(o.x1r) : o.x1r;
-    y = grc.logy ? safelog10(o.y1r) : o.y1r;
+    if (frame.upright)
+        return o.otyp == otype::TxtRot && grc.vertfontrotation == 90;
+    return o.visible && ((o.otyp == otype::Txt && o.pin == 0) || o.otyp == otype::TxtRight || o.otyp == otype::TxtCenter);
 }
 
-} // namespace
+// A text's anchor as it is drawn: on the axes' scales for row labels (log10
+// units on a log axis), as stored for the other kinds. Turned texts keep
+// theirs in x2, y2.
+void drawnanchor(const grcontext &grc, const grobject &o, double &x, double &y)
+{
+    if (o.otyp == otype::TxtRot) {
+        x = o.x2;
+        y = o.y2;
+        return;
+    }
+    const bool logs = o.otyp == otype::Txt;
+    x = logs && grc.logx ? safelog10(o.x1r) : o.x1r;
+    y = logs && grc.logy ? safelog10(o.y1r) : o.y1r;
+}
 
-void deoverlaplabels(grcontextP grc, TCanvas &canvas)
+// Where a text's box starts along the frame's x relative to the point it is
+// drawn at: row labels start at it, right-aligned texts end there, centred
+// ones straddle it.
+double boxstart(otype kind, double w)
+{
+    switch (kind) {
+    case otype::TxtRight: return -w;
+    case otype::TxtCenter: return -w / 2;
+    default: return 0;
+    }
+}
+
+// The frame position of a bitmap pixel, and back.
+void toframe(const LabelFrame &frame, double px, double py, double &x, double &y)
+{
+    x = frame.upright ? frame.W - py : px;
+    y = frame.upright ? px : py;
+}
+
+void fromframe(const LabelFrame &frame, double x, double y, double &px, double &py)
+{
+    px = frame.upright ? y : x;
+    py = frame.upright ? frame.W - x : y;
+}
+
+void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
 {
     std::vector<int> movable;
     for (int i = 0; i < static_cast<int>(grc->grobjects.size()); ++i) {
         const grobject &o = grc->grobjects[i];
-        if (o.otyp != otype::Txt || !o.visible)
+        if (!takespart(*grc, o, frame))
             continue;
         double x, y;
         drawnanchor(*grc, o, x, y);
@@ -160,38 +209,68 @@ void deoverlaplabels(grcontextP grc, TCanvas &canvas)
     if (movable.empty())
         return;
     const int n = static_cast<int>(movable.size());
-    const int W = canvas.width(), H = canvas.height();
     LabelTable table(n);
     std::vector<int> widths(n + 1);
+    std::vector<double> starts(n + 1);
     int h = 0;
     for (int k = 1; k <= n; ++k) {
         const grobject &o = grc->grobjects[movable[k - 1]];
-        double px, py;
+        double px, py, fx, fy;
         drawnanchor(*grc, o, px, py);
         topixel(*grc, px, py);
+        toframe(frame, px, py, fx, fy);
         const double textwidth = canvas.textWidth(o.text);
-        table.ax[k] = static_cast<int>(px);
-        table.ay[k] = static_cast<int>(py);
-        table.lx[k] = table.ax[k] + 4;
-        table.ly[k] = table.ay[k] - 4;
+        table.ax[k] = static_cast<int>(fx);
+        table.ay[k] = static_cast<int>(fy);
         widths[k] = static_cast<int>(textwidth);
         h = static_cast<int>(canvas.textHeight(o.text));
-        if (table.lx[k] > W - plotleft)
-            table.lx[k] = static_cast<int>(W - plotleft - textwidth - 4);
-        if (table.ly[k] < plottop)
-            table.ly[k] = static_cast<int>(plottop);
+        starts[k] = boxstart(o.otyp, textwidth);
+        if (frame.upright) {
+            // A turned text starts 2 pixels above its point, its line 2 pixels left of it.
+            table.lx[k] = table.ax[k] + 2;
+            table.ly[k] = table.ay[k] - 2;
+        } else if (o.otyp == otype::Txt) {
+            table.lx[k] = table.ax[k] + 4;
+            table.ly[k] = table.ay[k] - 4;
+            if (table.lx[k] > frame.W - plotleft)
+                table.lx[k] = static_cast<int>(frame.W - plotleft - textwidth - 4);
+            if (table.ly[k] < plottop)
+                table.ly[k] = static_cast<int>(plottop);
+        } else {
+            table.lx[k] = static_cast<int>(fx + starts[k]);
+            table.ly[k] = table.ay[k];
+        }
     }
-    placelabels(widths, table, W, H, h);
+    const LabelTable start = table;
+    placelabels(widths, table, frame.W, frame.H, h);
     for (int k = 1; k <= n; ++k) {
         grobject &o = grc->grobjects[movable[k - 1]];
-        if (table.ly[k] <= 0) {
-            o.x1 = o.x1r;
-            o.y1 = o.y1r;
+        // Row labels start beside their points; other texts that found their
+        // own place free stay exactly at it.
+        const bool stays = o.otyp != otype::Txt && table.lx[k] == start.lx[k] && table.ly[k] == start.ly[k];
+        if (table.ly[k] <= 0 || stays) {
+            o.x1 = o.otyp == otype::TxtRot ? o.x2 : o.x1r;
+            o.y1 = o.otyp == otype::TxtRot ? o.y2 : o.y1r;
             continue;
         }
-        const double x = (table.lx[k] - plotleft) / grc->scalex + grc->xscalestart;
-        const double y = (grc->height - table.ly[k] + plottop) / grc->scaley + grc->yscalestart;
-        o.x1 = grc->logx ? std::pow(10.0, x) : x;
-        o.y1 = grc->logy ? std::pow(10.0, y) : y;
+        double px, py;
+        if (frame.upright)
+            fromframe(frame, table.lx[k] - 2, table.ly[k] + 2, px, py);
+        else
+            fromframe(frame, table.lx[k] - starts[k], table.ly[k], px, py);
+        const double x = (px - plotleft) / grc->scalex + grc->xscalestart;
+        const double y = (grc->height - py + plottop) / grc->scaley + grc->yscalestart;
+        const bool logs = o.otyp == otype::Txt;
+        o.x1 = logs && grc->logx ? std::pow(10.0, x) : x;
+        o.y1 = logs && grc->logy ? std::pow(10.0, y) : y;
     }
+}
+
+} // namespace
+
+void deoverlaplabels(grcontextP grc, TCanvas &canvas)
+{
+    const int W = canvas.width(), H = canvas.height();
+    placeframe(grc, canvas, {false, W, H});
+    placeframe(grc, canvas, {true, H, W});
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Names at the points of scatter plots: row labels (Txt objects beside each
 // point, moved apart on every drawing pass by the label de-overlap) and group
-// labels (a red text centred on each group's points). Labels are always put
-// in the display list; their visible flag decides whether they are drawn.
+// labels (a red text centred on each group's points). Hidden row labels are
+// not kept in the display list.
 
 #include "graph/graphrecord.h"
 

@@ -28,18 +28,16 @@ int imagenumber(const QString &name)
 
 void addsymbol(grcontextP grc, double x, double y, int layer, const QString &name, TAlphaColor colour)
 {
-    for (int i = 0; i < 16; ++i)
-        if (name == symbolname(i)) {
-            addpointsymbol(grc, symbolkinds[i], x, y, layer, colour);
-            return;
-        }
-    if (const int image = imagenumber(name))
+    if (const int i = findsymbol(name); i >= 0)
+        addpointsymbol(grc, symbolkinds[i], x, y, layer, colour);
+    else if (const int image = imagenumber(name))
         addimage(grc, x, y, layer, image, colour);
 }
 
 void plotpointsymbols(grcontextP grc, const TarrayD &x, const TarrayD &y, int layer, const QStringList &names,
                       const TarrayCol &colours, bool swap)
 {
+    grc->grobjects.reserve(grc->grobjects.size() + rows(x));
     eachpoint(x, y, swap,
               [&](int i, double u, double v) { addsymbol(grc, u, v, layer, name(names, i - 1), colour(colours, i)); });
 }

@@ -286,8 +286,11 @@ void TgraphprefForm::connectControls()
             if (!editnumber(n.edit, v))
                 return;
             mygrc->*n.field = v;
-            if (n.viewport)
+            if (n.viewport) {
+                // A typed viewport is shown as typed.
+                mygrc->fitregion.on = false;
                 grsetscale(mygrc);
+            }
             redraw();
         });
 
@@ -401,20 +404,9 @@ void TgraphprefForm::equalButtonClick()
 {
     const QSize box = paintboxsize();
     grcontext &g = *mygrc;
-    const double p = (box.width() - 120.0) / (box.height() - 140.0);
-    const double dx = g.xscaleend - g.xscalestart, dy = g.yscaleend - g.yscalestart;
     // Without a plot area or a viewport there is nothing to make equal.
-    if (!(p > 0) || !std::isfinite(p) || !(dx > 0) || !(dy > 0))
-        return;
-    if (p > dx / dy) {
-        const double centre = (g.xscalestart + g.xscaleend) / 2;
-        g.xscalestart = centre - p * dy / 2;
-        g.xscaleend = centre + p * dy / 2;
-    } else {
-        const double centre = (g.yscalestart + g.yscaleend) / 2;
-        g.yscalestart = centre - dx / p / 2;
-        g.yscaleend = centre + dx / p / 2;
-    }
+    equalscaleview((box.width() - 120.0) / (box.height() - 140.0), g.xscalestart, g.xscaleend, g.yscalestart,
+                   g.yscaleend);
     grsetscale(mygrc);
     redraw();
 }

@@ -105,6 +105,15 @@ struct grobject {
     std::shared_ptr<const MatrixRaster> raster;
 };
 
+// A drawing that a PDF defines once and places many times (a form object
+// named name, such as the shape of a point symbol): its content stream draws
+// it about the origin within reach of it, in the colours set before it.
+struct PdfForm {
+    std::string name;
+    double reach = 0;
+    std::string content;
+};
+
 struct grcontext;
 using grcontextP = grcontext *;
 
@@ -182,10 +191,19 @@ struct grcontext {
     std::string svgfile, pdffile;
     Tprocedure plotcallback;
     TarrayD xlabelpos; // from index 1; empty: label i stands at i
+    // A region shown whole at one scale for x and y, so that circles stay
+    // round: while set, grsetscale widens it about its centre to the plot
+    // area's shape, at every size (grfitviewport).
+    struct Region {
+        bool on = false;
+        double xstart = 0, xend = 0, ystart = 0, yend = 0;
+    } fitregion;
     // The content stream of the PDF being written and the byte offsets of
     // its objects 1, 2, ...
     std::string pdfcontent;
     std::vector<size_t> pdfoffsets;
+    // The forms of the PDF being written, its objects after the content.
+    std::vector<PdfForm> pdfforms;
 
     grcontext() = default;
     ~grcontext(); // frees the settings window

@@ -68,13 +68,12 @@ void pdfpathpaint(DocText &t, bool stroke, bool fill, bool clip)
     t << "Q ";
 }
 
-std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, bool fill, bool clip,
-                       std::string_view strokecolour, std::string_view fillcolour, double linewidth,
-                       std::string_view opacity, std::string_view transform)
+namespace {
+
+// The four cubic curves of an axis-parallel ellipse from its left end.
+void pdfellipsepath(DocText &t, double cx, double cy, double rx, double ry)
 {
     constexpr double k = 0.551784;
-    DocText t(DocText::Pdf);
-    pdfpathstyle(t, stroke, fill, strokecolour, fillcolour, linewidth, opacity, transform);
     // The path uses five x and five y values; each is formatted once.
     std::string X[5], Y[5];
     const double xs[5] = {cx - rx, cx - k * rx, cx, cx + k * rx, cx + rx};
@@ -98,6 +97,17 @@ std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, 
     curve(3, 4, 4, 3, 4, 2);
     curve(4, 1, 3, 0, 2, 0);
     curve(1, 0, 0, 1, 0, 2);
+}
+
+} // namespace
+
+std::string pdfellipse(double cx, double cy, double rx, double ry, bool stroke, bool fill, bool clip,
+                       std::string_view strokecolour, std::string_view fillcolour, double linewidth,
+                       std::string_view opacity, std::string_view transform)
+{
+    DocText t(DocText::Pdf);
+    pdfpathstyle(t, stroke, fill, strokecolour, fillcolour, linewidth, opacity, transform);
+    pdfellipsepath(t, cx, cy, rx, ry);
     pdfpathpaint(t, stroke, fill, clip);
     return t.str();
 }
@@ -262,65 +272,88 @@ std::string svgshape(otype kind, double x, double y, double s, const std::string
     return e.str();
 }
 
-// Y is the page y (bitmap height minus pixel y).
-std::string pdfshape(otype kind, double x, double Y, double s, const std::string &C)
+// The shape of a symbol about the page origin, as its PDF form draws it in the
+// colour set before it: the outlines with their own line width.
+std::string pdfshape(otype kind, double s)
 {
     const double a = 1.414 * s, t = 1.732 * s, d = 2 * s;
-    switch (kind) {
-    case otype::Dot: return pdfellipse(x, Y, d, d, false, true, false, "", C, 1, "", "");
-    case otype::Circle: return pdfellipse(x, Y, d, d, true, false, false, C, "", 1, "", "");
-    case otype::Oval: return pdfellipse(x, Y, d, s, true, false, false, C, "", 1, "", "");
-    default: break;
-    }
     DocText e(DocText::Pdf);
-    auto re = [&](const char *style, double left, double bottom, double w, double h, const char *paint) {
-        e << C << style << left << " " << bottom << " " << w << " " << h << " re " << paint;
-    };
     switch (kind) {
-    case otype::Square: re(" RG 1 w ", x - d, Y - d, 2 * d, 2 * d, "S "); break;
-    case otype::Filledsq: re(" rg ", x - d, Y - d, 2 * d, 2 * d, "f "); break;
-    case otype::Linesymbol: re(" rg ", x - d, Y - s, 2 * d, d, "f "); break;
-    case otype::Bar: re(" rg ", x - s, Y - d, d, 2 * d, "f "); break;
+    case otype::Dot:
+        pdfellipsepath(e, 0, 0, d, d);
+        e << "f ";
+        break;
+    case otype::Circle:
+        pdfellipsepath(e, 0, 0, d, d);
+        e << "S ";
+        break;
+    case otype::Oval:
+        pdfellipsepath(e, 0, 0, d, s);
+        e << "S ";
+        break;
+    case otype::Square: e << "1 w " << -d << " " << -d << " " << 2 * d << " " << 2 * d << " re S "; break;
+    case otype::Filledsq: e << -d << " " << -d << " " << 2 * d << " " << 2 * d << " re f "; break;
+    case otype::Linesymbol: e << -d << " " << -s << " " << 2 * d << " " << d << " re f "; break;
+    case otype::Bar: e << -s << " " << -d << " " << d << " " << 2 * d << " re f "; break;
     case otype::Cross:
-        segments(e << C << " RG 1 w ", false, {{x - d, Y}, {x + d, Y}, {x, Y - d}, {x, Y + d}});
+        segments(e << "1 w ", false, {{-d, 0}, {d, 0}, {0, -d}, {0, d}});
         e << "S ";
         break;
     case otype::Crossx:
-        segments(e << C << " RG 1 w ", false, {{x - d, Y + d}, {x + d, Y - d}, {x - d, Y - d}, {x + d, Y + d}});
+        segments(e << "1 w ", false, {{-d, d}, {d, -d}, {-d, -d}, {d, d}});
         e << "S ";
         break;
     case otype::Star:
-        segments(e << C << " RG 1 w ", false,
-                 {{x - a, Y + a}, {x + a, Y - a}, {x - a, Y - a}, {x + a, Y + a}, {x, Y + d}, {x, Y - d},
-                  {x - d, Y}, {x + d, Y}});
+        segments(e << "1 w ", false, {{-a, a}, {a, -a}, {-a, -a}, {a, a}, {0, d}, {0, -d}, {-d, 0}, {d, 0}});
         e << "S ";
         break;
     case otype::Triangle:
-        polyline(e << C << " RG 1 w ", false, {{x, Y + t}, {x - d, Y - t}, {x + d, Y - t}});
+        polyline(e << "1 w ", false, {{0, t}, {-d, -t}, {d, -t}});
         e << "s ";
         break;
     case otype::Invtri:
-        polyline(e << C << " RG 1 w ", false, {{x, Y - t}, {x - d, Y + t}, {x + d, Y + t}});
+        polyline(e << "1 w ", false, {{0, -t}, {-d, t}, {d, t}});
         e << "s ";
         break;
     case otype::Diamond:
-        polyline(e << C << " RG 1.5 w ", false, {{x, Y + d}, {x - d, Y}, {x, Y - d}, {x + d, Y}});
+        polyline(e << "1.5 w ", false, {{0, d}, {-d, 0}, {0, -d}, {d, 0}});
         e << "s ";
         break;
     case otype::Filledtri:
-        polyline(e << C << " rg ", false, {{x, Y + t}, {x - d, Y - t}, {x + d, Y - t}});
+        polyline(e, false, {{0, t}, {-d, -t}, {d, -t}});
         e << "f ";
         break;
     case otype::Fillinvtri:
-        polyline(e << C << " rg ", false, {{x, Y - t}, {x - d, Y + t}, {x + d, Y + t}});
+        polyline(e, false, {{0, -t}, {-d, t}, {d, t}});
         e << "f ";
         break;
     case otype::Filldiamond:
-        polyline(e << C << " rg ", false, {{x, Y + d}, {x - d, Y}, {x, Y - d}, {x + d, Y}});
+        polyline(e, false, {{0, d}, {-d, 0}, {0, -d}, {d, 0}});
         e << "f ";
         break;
     default: break;
     }
+    return e.str();
+}
+
+std::string pdfformname(otype kind) { return "P" + std::to_string(static_cast<int>(kind)); }
+
+// The kind a point object is drawn as, or Image for one drawn as nothing in
+// the documents (pictures, and every symbol at size 0).
+otype drawnkind(const grcontext &grc, const grobject &o)
+{
+    if (o.otyp == otype::Image || grc.symbolsize == 0)
+        return otype::Image;
+    return grc.pointsymbols ? otype::Dot : o.otyp;
+}
+
+// Places the form of a symbol's kind at page point (x, Y) in its colour; the
+// place is written to a thousandth of a pixel.
+std::string pdfplacement(otype kind, bool filled, double x, double Y, const std::string &C)
+{
+    DocText e(DocText::Pdf);
+    e << C << (filled ? " rg q 1 0 0 1 " : " RG q 1 0 0 1 ") << std::round(x * 1000) / 1000 << " "
+      << std::round(Y * 1000) / 1000 << " cm /" << pdfformname(kind) << " Do Q ";
     return e.str();
 }
 
@@ -350,20 +383,47 @@ void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas)
     const double s = grc->symbolsize;
     if (s == 0)
         return;
-    const otype kind = grc->pointsymbols ? otype::Dot : o.otyp;
+    const otype kind = drawnkind(*grc, o);
     double x = grc->logx ? safelog10(o.x1) : o.x1;
     double y = grc->logy ? safelog10(o.y1) : o.y1;
     if (outofview(*grc, x, y))
         return;
     topixel(*grc, x, y);
     const TAlphaColor colour = grc->colors ? o.Color : colors::Black;
-    if (isfilledkind(kind))
+    const bool filled = isfilledkind(kind);
+    if (filled)
         canvas.fillColor = colour;
     else
         canvas.strokeColor = colour;
-    drawshape(canvas, kind, x, y, s);
+    // Outlines take the stroke the canvas holds: its thickness and dash are
+    // part of the mark.
+    const TCanvas::MarkKey key{static_cast<int>(kind), colour, filled ? 0.0f : canvas.thickness,
+                               filled ? TStrokeDash::Solid : canvas.dash, s};
+    const double reach = 2 * std::fabs(s) + (filled ? 0 : 2 * canvas.thickness) + 1;
+    canvas.drawMark(key, reach, x, y, [&](TCanvas &mark, double cx, double cy) {
+        mark.strokeColor = canvas.strokeColor;
+        mark.fillColor = canvas.fillColor;
+        mark.thickness = canvas.thickness;
+        mark.dash = canvas.dash;
+        drawshape(mark, kind, cx, cy, s);
+    });
     if (grc->svg)
         svgwrite(grc, svgshape(kind, x, y, s, svgcolor(colour)));
     if (grc->pdf)
-        pdfstream(grc, pdfshape(kind, x, canvas.height() - y, s, pdfcolor(colour)));
+        pdfstream(grc, pdfplacement(kind, filled, x, canvas.height() - y, pdfcolor(colour)));
+}
+
+std::vector<PdfForm> pdfsymbolforms(const grcontext &grc)
+{
+    std::vector<bool> used(otypecount, false);
+    for (const grobject &o : grc.grobjects)
+        if (o.tag >= 0 && o.tag <= 3 && ispointsymbolkind(o.otyp))
+            used[static_cast<int>(drawnkind(grc, o))] = true;
+    used[static_cast<int>(otype::Image)] = false;
+    std::vector<PdfForm> forms;
+    const double s = grc.symbolsize;
+    for (int k = 0; k < otypecount; ++k)
+        if (used[k])
+            forms.push_back({pdfformname(otype(k)), 2 * std::fabs(s) + 2, pdfshape(otype(k), s)});
+    return forms;
 }

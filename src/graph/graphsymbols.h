@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DocText;
 class TCanvas;
@@ -33,6 +34,10 @@ void addpointsymbol(grcontextP grc, otype kind, double x, double y, int layer, T
 void addimage(grcontextP grc, double x, double y, int layer, int image, TAlphaColor colour);
 
 bool ispointsymbolkind(otype kind);
+// In PDF each shape the point symbols of a graph take is defined once, as a
+// form named P and the kind's number, and each symbol places it: the forms of
+// the shapes the display list shows.
+std::vector<PdfForm> pdfsymbolforms(const grcontext &grc);
 // Draw routine of the point kinds, Image included.
 void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas);
 

@@ -4,6 +4,7 @@
 #include "graph/graphdocs.h"
 #include "graph/graphviewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,9 +21,13 @@ grobject &appendText(grcontextP grc, otype kind, double x, double y, int layer, 
     return o;
 }
 
+// A hidden text would never be drawn: it is not kept (a change of the option
+// that shows it plots the graph again).
 void appendHorizontal(grcontextP grc, otype kind, double x, double y, int layer, TAlphaColor colour,
                       const QString &text, bool visible)
 {
+    if (!visible)
+        return;
     grobject &o = appendText(grc, kind, x, y, layer, colour, text);
     o.x1r = x;
     o.y1r = y;
@@ -53,6 +58,12 @@ void addtextcenter(grcontextP grc, double x, double y, int layer, TAlphaColor co
                    bool visible)
 {
     appendHorizontal(grc, otype::TxtCenter, x, y, layer, colour, text, visible);
+}
+
+void addframelabel(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text)
+{
+    appendHorizontal(grc, otype::Txt, x, y, layer, colour, text, true);
+    grc->grobjects.back().pin = 1;
 }
 
 void addtextrot(grcontextP grc, double x, double y, int layer, int pin, TAlphaColor colour, const QString &text)
@@ -104,57 +115,80 @@ void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double ang
 
 namespace {
 
+// How far a box from start to start + size must move to lie inside
+// 0..limit; one larger than the limit starts at 0.
+double shiftinside(double start, double size, double limit)
+{
+    return std::clamp(start, 0.0, std::max(0.0, limit - size)) - start;
+}
+
 void drawhorizontal(grcontextP grc, const grobject &o, TCanvas &canvas)
 {
     if (!o.visible)
         return;
-    double x = o.x1, y = o.y1;
-    if (o.otyp == otype::Txt) {
-        if (grc->logx)
+    const bool logs = o.otyp == otype::Txt;
+    auto onscales = [&](double &x, double &y) {
+        if (logs && grc->logx)
             x = safelog10(x);
-        if (grc->logy)
+        if (logs && grc->logy)
             y = safelog10(y);
-    }
-    if (outofview(*grc, x, y))
+    };
+    double x = o.x1, y = o.y1, ax = o.x1r, ay = o.y1r;
+    onscales(x, y);
+    onscales(ax, ay);
+    // A text is drawn when its point is in view, where the label de-overlap
+    // put it (in the margin, too). A frame label stands in the margin as
+    // well, wherever its point lies on the bitmap.
+    const bool framelabel = o.otyp == otype::Txt && o.pin != 0;
+    if (!framelabel && outofview(*grc, ax, ay))
         return;
     topixel(*grc, x, y);
+    if (framelabel && !(x >= 0 && x <= canvas.width() && y >= 0 && y <= canvas.height()))
+        return;
     const double w = canvas.textWidth(o.text), h = canvas.textHeight(o.text);
     const TAlphaColor colour = textColor(*grc, o);
     canvas.fillColor = colour;
     const int H = canvas.height();
-    double left = x, svgy = y + h / 4, pdfx = x, pdfy = H - y - h / 4;
+    double left = x, svgy = y + h / 4, pdfy = H - y - h / 4;
     std::string_view anchor;
     if (o.otyp == otype::TxtRight) {
         left = x - w;
         svgy = y + 10;
-        pdfx = x - w;
         pdfy = H - y - 10;
         anchor = "end";
     } else if (o.otyp == otype::TxtCenter) {
         left = x - w / 2;
         svgy = y + 5;
-        pdfx = x - w / 2;
         pdfy = H - y - 5;
         anchor = "middle";
     }
-    canvas.fillText(QRectF(left, y - h / 2, w, h), o.text, Qt::AlignCenter);
+    // A text that would leave the bitmap is moved inside it.
+    const double dx = shiftinside(left, w, canvas.width()), dy = shiftinside(y - h / 2, h, H);
+    canvas.fillText(QRectF(left + dx, y - h / 2 + dy, w, h), o.text, Qt::AlignCenter);
     if (grc->svg)
-        svgtext(grc, x, svgy, colour, anchor, o.text);
+        svgtext(grc, x + dx, svgy + dy, colour, anchor, o.text);
     if (grc->pdf)
-        pdftext(grc, o.text, pdfx, pdfy, colour, grc->fontsize);
+        pdftext(grc, o.text, left + dx, pdfy - dy, colour, grc->fontsize);
 }
 
 void drawtxtrot(grcontextP grc, const grobject &o, TCanvas &canvas)
 {
-    double x = o.x1, y = o.y1;
-    if (outofview(*grc, x, y))
+    // Drawn when its point (kept in x2, y2) is in view, where the label
+    // de-overlap put it.
+    if (outofview(*grc, o.x2, o.y2))
         return;
+    double x = o.x1, y = o.y1;
     topixel(*grc, x, y);
     canvas.fillColor = textColor(*grc, o);
-    const double h = canvas.textHeight(o.text);
-    const double offset = o.pin == 0 ? h : canvas.textWidth(o.text) / 2;
+    const double w = canvas.textWidth(o.text), h = canvas.textHeight(o.text);
+    const double offset = o.pin == 0 ? h : w / 2;
     const double v = grc->vertfontrotation;
-    rotatedtext(grc, canvas, x - h / 2 * sindeg(v) - 2, y - offset * cosdeg(v) - 2, -v, o.text);
+    double left = x - h / 2 * sindeg(v) - 2, top = y - offset * cosdeg(v) - 2;
+    // The turned text's box, kept inside the bitmap.
+    const QRectF box = QTransform().rotate(-v).mapRect(QRectF(0, 0, w, h));
+    left += shiftinside(left + box.left(), box.width(), canvas.width());
+    top += shiftinside(top + box.top(), box.height(), canvas.height());
+    rotatedtext(grc, canvas, left, top, -v, o.text);
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 
 class TCanvas;
 
+// A text added with visible off is not kept: it would never be drawn.
 void addtext(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text, bool visible);
 void addtextright(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text,
                   bool visible);
 void addtextcenter(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text,
                    bool visible);
+// A label of the plot's own frame, such as the percentages of a ternary
+// grid: a Txt marked by pin 1, drawn wherever its point lies on the bitmap,
+// in the margin too, and left in place by the label de-overlap.
+void addframelabel(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text);
 void addtextrot(grcontextP grc, double x, double y, int layer, int pin, TAlphaColor colour, const QString &text);
 // Label number index of count.
 void addtoplabel(grcontextP grc, double index, double count, int layer, TAlphaColor colour, const QString &text);

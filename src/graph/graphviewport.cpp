@@ -11,6 +11,14 @@ void grsetscale(grcontextP grc)
     const int H = grc->bitmap ? grc->bitmap->height() : 0;
     grc->width = W - 120 > 0 ? W - 120 : 1;
     grc->height = H - 140 > 0 ? H - 140 : 1;
+    if (grc->fitregion.on) {
+        const grcontext::Region &r = grc->fitregion;
+        grc->xscalestart = r.xstart;
+        grc->xscaleend = r.xend;
+        grc->yscalestart = r.ystart;
+        grc->yscaleend = r.yend;
+        equalscaleview(grc->width / grc->height, grc->xscalestart, grc->xscaleend, grc->yscalestart, grc->yscaleend);
+    }
     if (grc->xscaleend != grc->xscalestart)
         grc->scalex = grc->width / (grc->xscaleend - grc->xscalestart);
     if (grc->yscaleend != grc->yscalestart)
@@ -21,11 +29,34 @@ void grsetscale(grcontextP grc)
 
 void grsetviewport(grcontextP grc, double xstart, double xend, double ystart, double yend)
 {
+    grc->fitregion.on = false;
     grc->xscalestart = xstart;
     grc->xscaleend = xend;
     grc->yscalestart = ystart;
     grc->yscaleend = yend;
     grsetscale(grc);
+}
+
+void grfitviewport(grcontextP grc, double xstart, double xend, double ystart, double yend)
+{
+    grc->fitregion = {true, xstart, xend, ystart, yend};
+    grsetscale(grc);
+}
+
+void equalscaleview(double aspect, double &x1, double &x2, double &y1, double &y2)
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (!(aspect > 0) || !std::isfinite(aspect) || !(dx > 0) || !(dy > 0))
+        return;
+    if (aspect > dx / dy) {
+        const double centre = (x1 + x2) / 2;
+        x1 = centre - aspect * dy / 2;
+        x2 = centre + aspect * dy / 2;
+    } else {
+        const double centre = (y1 + y2) / 2;
+        y1 = centre - dx / aspect / 2;
+        y2 = centre + dx / aspect / 2;
+    }
 }
 
 void mantexp(double x, double &mantissa, int &exponent)
@@ -186,6 +217,7 @@ void grautoscale(grcontextP grc, bool roundx, bool roundy)
     grc->xscaleend = ext.xmax;
     grc->yscalestart = ext.ymin;
     grc->yscaleend = ext.ymax;
+    grc->fitregion.on = false;
     grsetscale(grc);
 }
 

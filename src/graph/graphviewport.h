@@ -14,6 +14,14 @@ void grsetscale(grcontextP grc);
 // A fixed viewport, x from xstart to xend and y from ystart to yend, then
 // grsetscale.
 void grsetviewport(grcontextP grc, double xstart, double xend, double ystart, double yend);
+// Shows the region xstart..xend by ystart..yend whole at one scale for x and
+// y, centred in the plot area, now and at every later size: the viewport is
+// the region widened in one direction to the plot area's shape. It lasts until
+// grsetviewport or a viewport typed in the settings window.
+void grfitviewport(grcontextP grc, double xstart, double xend, double ystart, double yend);
+// Widens the viewport x1..x2 by y1..y2 about its centre, in x or in y, so that
+// its width over its height is aspect; nothing for an empty viewport.
+void equalscaleview(double aspect, double &x1, double &x2, double &y1, double &y2);
 // Viewport to the extent of the display list, ends rounded outwards to nice
 // numbers when roundx, roundy; an empty list changes nothing.
 void grautoscale(grcontextP grc, bool roundx, bool roundy);

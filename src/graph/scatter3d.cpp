@@ -145,7 +145,9 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
     for (const Vec3 corner : {Vec3{left, 0, b}, Vec3{left, 0, f}, Vec3{e, 0, b}, Vec3{e, 0, f}})
         edge(corner, height, {});
 
-    const double k = 0.23 * def_size;
+    // At the default view the near texts' letters are as tall as the 2D
+    // graphs' (11 pixels).
+    const double k = 0.33 * def_size;
     auto label = [&](const QString &s, Vec3 at, Rotation turn, TextAlign align) {
         scene.addText(s, at, {100 * k, 10 * k, 0}, align, text).rotation = turn;
     };

@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,11 +48,20 @@ std::vector<Tpieslice> pieslices(const TarrayD &v)
 
 bool pielabelonright(double t) { return t < pi / 2 || t > 3 * pi / 2; }
 
-int piechartheight(int width, int n)
+int piesperrow(int n, double width, double height, double reach, double top)
 {
-    // Margins of the plot area beyond the pies' world extent.
-    static const int extra[MaxPies + 1] = {0, 20, 81, 103, 111, 115};
-    return static_cast<int>(width * 360.0 / (400.0 * n - 40) + extra[n]);
+    int best = n;
+    double largest = 0;
+    for (int rows = 1; rows <= n; ++rows) {
+        const int perrow = (n + rows - 1) / rows;
+        const double w = (perrow - 1) * PieSpacing + 2 * reach, h = (rows - 1) * PieSpacing + top + reach;
+        const double scale = std::min(width / w, height / h);
+        if (scale > largest * (1 + 1e-9)) {
+            largest = scale;
+            best = perrow;
+        }
+    }
+    return best;
 }
 
 TpiechartForm::TpiechartForm(QWidget *owner) : TplotForm(owner, 385, 405)
@@ -66,12 +75,11 @@ TpiechartForm::TpiechartForm(QWidget *owner) : TplotForm(owner, 385, 405)
     explodeCombo = addcombo("explodeCombo", {});
     legendCheck = addcheck("legendCheck", QStringLiteral("Legend"), true);
     // No button row: the buttons stand below the options, and the paint box
-    // keeps the pies' shape at the top of the window.
+    // has the window's whole height.
     for (QToolButton *button : {graphsetButton, copyButton, printButton, closeButton})
         addoption(button);
     Panel1->hide();
     Panel2->setFixedWidth(181);
-    static_cast<QGridLayout *>(Layout1->layout())->setAlignment(PaintBox1, Qt::AlignTop);
     resize(566, 405);
 }
 
@@ -110,7 +118,6 @@ void TpiechartForm::execute()
             explodeCombo->addItem(columns->rownames.value(r));
         explodeCombo->setCurrentIndex(0);
     }
-    fitpaintbox();
     showplot();
 }
 
@@ -120,12 +127,8 @@ void TpiechartForm::columnsplot()
         grc->axes = false;
         grc->frame = false;
     }
-    const int n = columns->numcolumns;
-    grc->xscalestart = -180;
-    grc->xscaleend = (n - 1) * PieSpacing + 180;
-    grc->yscalestart = -180;
-    grc->yscaleend = 180;
     grsetscale(grc);
+    const int n = columns->numcolumns;
     // Row r has colour r - 1 in every pie and in the legend.
     const TarrayCol colours = seriescolors(columns->numrows);
     grc->legend = legendCheck->isChecked();
@@ -135,18 +138,34 @@ void TpiechartForm::columnsplot()
         for (int r = 1; r <= columns->numrows; ++r)
             grc->legendcolors[r] = colours[r - 1];
     }
+    // The pies stay round and fill the paint box as far as its shape allows:
+    // side by side, or in rows where that makes them larger, shown with their
+    // labels and titles at one scale for x and y (the labels' texts reach
+    // into the margins).
+    const bool exploded = explodeCheck->isChecked() || explodeCombo->currentIndex() > 0;
+    const double reach = (rowlabelsCheck->isChecked() ? LabelRadius : Radius) + (exploded ? ExplodeOffset : 0);
+    const double top = n > 1 ? std::max(reach, TitleHeight) : reach;
+    const int perrow = piesperrow(n, grc->width, grc->height, reach, top);
     for (int i = 1; i <= n; ++i) {
         const Tcolumn &column = columns->columnlist[i - 1];
-        const double cx = (i - 1) * PieSpacing;
+        const double cx = ((i - 1) % perrow) * PieSpacing, cy = -((i - 1) / perrow) * PieSpacing;
         if (n > 1)
-            addtextcenter(grc, cx, TitleHeight, 1, colors::Black, column.name, true);
-        plotpie(column, cx, colours);
+            addtextcenter(grc, cx, cy + TitleHeight, 1, colors::Black, column.name, true);
+        plotpie(column, cx, cy, colours);
     }
-    grsetscale(grc);
+    const int rows = (n + perrow - 1) / perrow;
+    grfitviewport(grc, -reach, (perrow - 1) * PieSpacing + reach, -(rows - 1) * PieSpacing - reach, top);
     endplot();
 }
 
-void TpiechartForm::plotpie(const Tcolumn &column, double cx, const TarrayCol &colours)
+// The arrangement of the pies follows the paint box's shape.
+void TpiechartForm::resizeEvent(QResizeEvent *event)
+{
+    TplotForm::resizeEvent(event);
+    replot();
+}
+
+void TpiechartForm::plotpie(const Tcolumn &column, double cx, double cy, const TarrayCol &colours)
 {
     const std::vector<Tpieslice> slices = pieslices(column.vec);
     // A column that starts below the selection's first row: its values keep
@@ -155,7 +174,8 @@ void TpiechartForm::plotpie(const Tcolumn &column, double cx, const TarrayCol &c
     for (const Tpieslice &s : slices) {
         const int row = first + s.row;
         const bool exploded = explodeCheck->isChecked() || explodeCombo->currentIndex() == row;
-        const double dx = exploded ? ExplodeOffset * std::cos(s.t) : 0, dy = exploded ? ExplodeOffset * std::sin(s.t) : 0;
+        const double dx = exploded ? ExplodeOffset * std::cos(s.t) : 0;
+        const double dy = cy + (exploded ? ExplodeOffset * std::sin(s.t) : 0);
         addsector(grc, s.a1, s.a2, Radius, cx + dx, dy, 1, colours[row - 1], TStrokeDash::Solid, false, false);
         if (!rowlabelsCheck->isChecked())
             continue;
@@ -170,18 +190,6 @@ void TpiechartForm::plotpie(const Tcolumn &column, double cx, const TarrayCol &c
     }
     // The hole stays at the centre when the sectors move out.
     if (doughCheck->isChecked() && !slices.empty())
-        addbubble(grc, cx, 0, HoleRadius, colors::Black, colors::White, false, 0);
+        addbubble(grc, cx, cy, HoleRadius, colors::Black, colors::White, false, 0);
 }
 
-void TpiechartForm::resizeEvent(QResizeEvent *event)
-{
-    TplotForm::resizeEvent(event);
-    fitpaintbox();
-}
-
-void TpiechartForm::fitpaintbox()
-{
-    if (!columns || columns->numcolumns < 1 || columns->numcolumns > MaxPies)
-        return;
-    PaintBox1->setFixedHeight(piechartheight(width() - Panel2->width(), columns->numcolumns));
-}

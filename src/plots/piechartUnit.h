@@ -7,7 +7,10 @@
 //
 // World layout: pie i (from 1) is centred at ((i - 1) 400, 0) with radius
 // 100, its title at height 165; labels at radius 120 with leader lines from
-// 105; an exploded sector moves out by 15; the hole has radius 50.
+// 105; an exploded sector moves out by 15; the hole has radius 50. Where the
+// paint box is high enough the pies wrap into rows 400 apart (pie i of a row
+// of k at ((i - 1) mod k) 400, -((i - 1) div k) 400), and the view fits them
+// at one scale for x and y into whatever paint box it has.
 
 #include "plots/plotframe.h"
 
@@ -28,8 +31,11 @@ std::vector<Tpieslice> pieslices(const TarrayD &v);
 // A label at the middle angle t reads outward: left-aligned on the right half
 // of the pie, right-aligned on the left half (t = pi/2 and 3 pi/2 included).
 bool pielabelonright(double t);
-// The paint box height that keeps n pies (1 to 5) circular at a given width.
-int piechartheight(int width, int n);
+// How many of n pies stand in a row so that they are largest in a plot area
+// of width x height pixels: the rows (400 apart, like the pies in a row) of
+// pies reaching reach about their centres and top above them. The fewest
+// rows win a tie.
+int piesperrow(int n, double width, double height, double reach, double top);
 
 class TpiechartForm : public TplotForm {
     Q_OBJECT
@@ -52,6 +58,5 @@ protected:
 private:
     // A refused selection names its reason; empty when it will do.
     QString checkselection() const;
-    void fitpaintbox();
-    void plotpie(const Tcolumn &column, double cx, const TarrayCol &colours);
+    void plotpie(const Tcolumn &column, double cx, double cy, const TarrayCol &colours);
 };

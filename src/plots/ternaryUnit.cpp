@@ -24,9 +24,11 @@ void addgridline(grcontextP grc, double x1, double y1, double x2, double y2)
     addline(grc, x1, y1, x2, y2, 1, gridGrey, TStrokeDash::Solid, -1);
 }
 
+// The percentages of the grid stand outside the triangle, the bottom ones
+// below the view.
 void addgridlabel(grcontextP grc, double x, double y, const QString &text)
 {
-    addtext(grc, x, y, 2, colors::Black, text, true);
+    addframelabel(grc, x, y, 2, colors::Black, text);
 }
 
 } // namespace

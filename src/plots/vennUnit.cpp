@@ -162,12 +162,12 @@ void TvennForm::plot2()
                 addtext(grc, x0 - W / 2, y, 2, black, valuetext(data.outside), true);
         }
     }
-    // With the box the view is square about it (never lower than the box).
-    if (showbox()) {
-        const double half = std::max(W, H) / 2;
-        grsetviewport(grc, x0 - W / 2, x0 + W / 2, -half, half);
-    } else
-        grsetviewport(grc, -c.r1, c.d + c.r2, -M, M);
+    // Circles stay round: the view shows the box, or the circles, at one
+    // scale for x and y.
+    if (showbox())
+        grfitviewport(grc, x0 - W / 2, x0 + W / 2, -H / 2, H / 2);
+    else
+        grfitviewport(grc, -c.r1, c.d + c.r2, -M, M);
 }
 
 void TvennForm::plot3()
@@ -215,7 +215,7 @@ void TvennForm::plot3()
         if (showbox())
             addtext(grc, x1, y2 - (y2 - y1) / 30, 2, colors::Black, valuetext(data.outside), true);
     }
-    grsetviewport(grc, x1, x2, y1, y2);
+    grfitviewport(grc, x1, x2, y1, y2);
 }
 
 // The paint box keeps the diagram square: no higher than it is wide.

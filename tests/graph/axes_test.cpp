@@ -1,6 +1,11 @@
 // Tick layout, tick label texts, axes, label strings and the grid.
 #include "graphtest.h"
 
+#include "graph/graphcanvas.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace graphtest;
@@ -138,32 +143,32 @@ TEST(GraphAxes, AxisLinesWithoutFrameAndCentred)
     EXPECT_FALSE(hasLine(svg, R"s(<line x1="60" y1="70" x2="60" y2="290" stroke-width="1" stroke="black"/>)s"));
     EXPECT_EQ(svg.find(R"s(text-anchor="end")s"), std::string::npos) << "no y tick labels";
 
-    g.setViewport(-1, 1, -1, 1);
-    g.grc->novertaxis = false;
-    g.grc->centerAx = true;
-    svg = g.svg();
-    EXPECT_TRUE(hasLine(svg, R"s(<line x1="180" y1="70" x2="180" y2="290" stroke-width="1" stroke="black"/>)s"));
-    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="180" x2="300" y2="180" stroke-width="1" stroke="black"/>)s"));
-    EXPECT_TRUE(hasLine(g.pdf(), "0 0 0 RG 1 w 180 290 m 180 70 l 60 180 m 300 180 l S "));
+    // Wide enough for labels from -0.8 to 0.8 every 0.2.
+    TestGraph wide(480, 360, -1, 1, -1, 1);
+    wide.grc->frame = false;
+    wide.grc->centerAx = true;
+    svg = wide.svg();
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="240" y1="70" x2="240" y2="290" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="180" x2="420" y2="180" stroke-width="1" stroke="black"/>)s"));
+    EXPECT_TRUE(hasLine(wide.pdf(), "0 0 0 RG 1 w 240 290 m 240 70 l 60 180 m 420 180 l S "));
     // Ticks hang from the centred axes; the zero labels are left out.
-    EXPECT_TRUE(hasLine(svg, R"s(<text x="204" y="196" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.2</text>)s"));
-    EXPECT_TRUE(hasLine(svg, R"s(<text x="172" y="162" font-size="11" text-anchor="end" fill="black" font-family="Arial">0.2</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="276" y="196" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.2</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="232" y="162" font-size="11" text-anchor="end" fill="black" font-family="Arial">0.2</text>)s"));
     EXPECT_EQ(svg.find(">0.0</text>"), std::string::npos);
 }
 
 TEST(GraphAxes, LabelOptions)
 {
-    UnitGraph g;
-    g.setViewport(-1, 1, -1, 1);
+    // Wide enough for eleven labels of four characters.
+    TestGraph g(480, 360, -1, 1, -1, 1);
     g.grc->negativex = true;
     g.grc->absolutey = true;
     const std::string svg = g.svg();
-    EXPECT_TRUE(hasLine(svg, R"s(<text x="84" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.8</text>)s"));
-    EXPECT_TRUE(hasLine(svg, R"s(<text x="276" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">-0.8</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="96" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">0.8</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="384" y="306" font-size="11" text-anchor="middle" fill="black" font-family="Arial">-0.8</text>)s"));
     EXPECT_TRUE(hasLine(svg, R"s(<text x="52" y="272" font-size="11" text-anchor="end" fill="black" font-family="Arial">0.8</text>)s"));
 
-    UnitGraph lg;
-    lg.setViewport(0, 2, 0, 3);
+    TestGraph lg(480, 360, 0, 2, 0, 3);
     lg.grc->logx = true;
     lg.grc->linearizey = true;
     const std::string logsvg = lg.svg();
@@ -298,4 +303,59 @@ TEST(GraphAxes, GridLiesAboveLayerZeroAndBelowTheOthers)
     g.draw();
     EXPECT_EQ(g.pixel(108, 150), QColor(0xFF, 0, 0)) << "grid line at 0.2 hidden under the layer-1 bar";
     EXPECT_NE(g.pixel(84, 150), QColor(0, 0xFF, 0)) << "grid line at 0.1 over the layer-0 rectangle";
+}
+
+namespace {
+
+// The tick labels of one axis in an SVG document, in order along the axis,
+// as extents [from, to] in pixels: x labels by their width about their
+// middle, y labels by their height about their line.
+std::vector<std::pair<double, double>> ticklabelextents(const std::string &svg, int H, bool horizontal)
+{
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont("Segoe UI", 11);
+    const QRegularExpression label(horizontal
+                                       ? QString(R"re(<text x="([-0-9.e]+)" y="%1" font-size="11" text-anchor="middle" fill="black" font-family="Arial">([^<]*)</text>)re").arg(H - 54)
+                                       : QString(R"re(<text x="52" y="([-0-9.e]+)" font-size="11" text-anchor="end" fill="black" font-family="Arial">([^<]*)</text>)re"));
+    std::vector<std::pair<double, double>> extents;
+    for (auto m = label.globalMatch(QString::fromStdString(svg)); m.hasNext();) {
+        const auto found = m.next();
+        const double at = found.captured(1).toDouble() - (horizontal ? 0 : 4);
+        const double size = horizontal ? canvas.textWidth(found.captured(2)) : canvas.textHeight(found.captured(2));
+        extents.push_back({at - size / 2, at + size / 2});
+    }
+    std::sort(extents.begin(), extents.end());
+    return extents;
+}
+
+struct CrowdedAxis {
+    int W, H;
+    double xs, xe, ys, ye;
+};
+
+} // namespace
+
+// Neighbouring tick labels keep clear of each other by a few pixels at any
+// size: the step grows where the minimal tick count would crowd them (error
+// bars from -0.75 to 0, a matrix of 2000 columns, a low bitmap).
+TEST(GraphAxes, TickLabelsNeverRunIntoEachOther)
+{
+    const CrowdedAxis cases[] = {
+        {392, 360, -0.8, 0.2, 0, 1},   {250, 360, -0.75, 0, 0, 1},   {392, 360, 0, 2000, -30, 0},
+        {800, 600, 0, 2000, -30, 0},   {250, 300, -1e6, 1e6, 0, 1},  {392, 360, 0.0012, 0.0019, 0, 1},
+        {392, 190, 0, 1, -1.5, 10.5},  {300, 200, 0, 1, 0, 1e5},
+    };
+    for (const CrowdedAxis &c : cases) {
+        TestGraph g(c.W, c.H, c.xs, c.xe, c.ys, c.ye);
+        const std::string svg = g.svg();
+        for (const bool horizontal : {true, false}) {
+            const auto extents = ticklabelextents(svg, c.H, horizontal);
+            const std::string what = std::to_string(c.W) + "x" + std::to_string(c.H) + (horizontal ? " x" : " y") +
+                                     " from " + std::to_string(horizontal ? c.xs : c.ys);
+            EXPECT_GE(extents.size(), 2u) << what;
+            for (size_t i = 1; i < extents.size(); ++i)
+                EXPECT_GE(extents[i].first - extents[i - 1].second, 3.99) << what << ", label " << i;
+        }
+    }
 }

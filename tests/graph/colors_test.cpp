@@ -104,7 +104,7 @@ TEST(GraphColors, GrayAndSymbolNames)
     EXPECT_EQ(symbolindex("Image 3"), 0);
 }
 
-TEST(GraphColors, ElevenLegendEntriesInThreeColumns)
+TEST(GraphColors, ElevenLegendEntriesFillRowsOfThreeEqualColumns)
 {
     TestGraph g(500, 400, 0, 1, 0, 1);
     g.grc->legend = true;
@@ -114,16 +114,20 @@ TEST(GraphColors, ElevenLegendEntriesInThreeColumns)
     g.grc->legendcolors = TarrayCol(12, 0xFF00FF00u);
     g.grc->legendcolors[11] = 0xFFFF0000u;
     const std::string svg = g.svg();
+    // Four rows at most: three columns, (500 - 120) / 3 apart; entry 5 opens
+    // the second row's middle column, entry 11 ends the fourth row there.
     EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="16" x2="70" y2="16" stroke-width="5" stroke="rgb(0,255,0)"/>)s"));
-    EXPECT_TRUE(hasLine(svg, R"s(<text x="235" y="20" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 5</text>)s"));
-    EXPECT_TRUE(hasLine(svg, R"s(<line x1="380" y1="40" x2="390" y2="40" stroke-width="5" stroke="rgb(255,0,0)"/>)s"));
-    EXPECT_TRUE(hasLine(svg, R"s(<text x="395" y="44" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 11</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="201.666666666667" y="32" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 5</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="186.666666666667" y1="52" x2="196.666666666667" y2="52" stroke-width="5" stroke="rgb(255,0,0)"/>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="201.666666666667" y="56" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 11</text>)s"));
+    EXPECT_TRUE(hasLine(svg, R"s(<text x="328.333333333333" y="44" font-size="11" text-anchor="start" fill="black" font-family="Arial">entry 9</text>)s"))
+        << "the third row is full";
     EXPECT_EQ(svg.find("hidden by the legend"), std::string::npos);
     const std::string pdf = g.pdf();
-    EXPECT_TRUE(hasLine(pdf, "1 0 0 RG 5 w 380 360 m 390 360 l S "));
-    EXPECT_TRUE(hasLine(pdf, "0 0 0 rg BT /F1 11 Tf 395 356 Td (entry 11)Tj ET "));
+    EXPECT_TRUE(hasLine(pdf, "1 0 0 RG 5 w 186.666666666667 348 m 196.666666666667 348 l S "));
+    EXPECT_TRUE(hasLine(pdf, "0 0 0 rg BT /F1 11 Tf 201.666666666667 344 Td (entry 11)Tj ET "));
     g.draw();
-    EXPECT_EQ(g.pixel(385, 40), QColor(Qt::red));
+    EXPECT_EQ(g.pixel(191, 52), QColor(Qt::red));
     EXPECT_EQ(g.pixel(65, 16), QColor(Qt::green));
 }
 

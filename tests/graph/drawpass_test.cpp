@@ -47,7 +47,9 @@ TEST(GraphDrawPass, DocumentOrderAndTitle)
     EXPECT_LT(top, title);
     EXPECT_TRUE(svg.ends_with("</text>\r\n</svg>\r\n"));
     EXPECT_EQ(svg.find("layer zero"), std::string::npos);
-    EXPECT_EQ(g.svgObjects().size(), 0u);
+    const std::vector<std::string> drawn = g.svgObjects();
+    ASSERT_EQ(drawn.size(), 1u) << "nothing on the layers; the top label after them";
+    EXPECT_NE(drawn[0].find(">top</text>"), std::string::npos);
     EXPECT_NE(g.pdf().find("(Title <1>)Tj ET \r\n\r\nendstream"), std::string::npos);
 
     g.grc->legend = true;

@@ -1,5 +1,6 @@
 #include "graphtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -31,36 +32,40 @@ void TestGraph::bare()
 }
 
 namespace {
-std::vector<std::string> between(const std::vector<std::string> &lines, const std::string &open,
-                                 const std::string &close)
+
+// The lines the objects of the layers wrote: the document of the graph with
+// nothing drawn around the layers, from the first clip to the end, without
+// the lines that switch the clip to the plot area on and off (marks and
+// texts are drawn outside it).
+std::vector<std::string> objectLines(grcontextP grc, bool pdf)
 {
+    const bool frame = grc->frame, axes = grc->axes, legend = grc->legend, colorscale = grc->colorscale;
+    const QString title = grc->title;
+    grc->frame = grc->axes = grc->legend = grc->colorscale = false;
+    grc->title.clear();
+    const std::vector<std::string> lines = splitLines(pdf ? grpdfdocument(grc) : grsvgdocument(grc));
+    grc->frame = frame;
+    grc->axes = axes;
+    grc->legend = legend;
+    grc->colorscale = colorscale;
+    grc->title = title;
+    const int W = grc->bitmap->width(), H = grc->bitmap->height();
+    const std::string open = pdf ? "q 60 70 " + std::to_string(W - 120) + " " + std::to_string(H - 140) + " re W n "
+                                 : R"svg(<g clip-path="url(#cliprect)">)svg";
+    const std::string close = pdf ? "Q " : "</g>", end = pdf ? "endstream" : "</svg>";
     std::vector<std::string> out;
-    bool inside = false;
-    for (const std::string &l : lines) {
-        if (!inside && l == open) {
-            inside = true;
-            continue;
-        }
-        if (inside && l == close)
-            break;
-        if (inside)
-            out.push_back(l);
-    }
+    auto line = std::find(lines.begin(), lines.end(), open);
+    for (; line != lines.end() && *line != end; ++line)
+        if (*line != open && *line != close && !line->empty())
+            out.push_back(*line);
     return out;
 }
+
 } // namespace
 
-std::vector<std::string> TestGraph::svgObjects()
-{
-    return between(splitLines(svg()), R"svg(<g clip-path="url(#cliprect)">)svg", "</g>");
-}
+std::vector<std::string> TestGraph::svgObjects() { return objectLines(grc, false); }
 
-std::vector<std::string> TestGraph::pdfObjects()
-{
-    const int W = bitmap.width(), H = bitmap.height();
-    const std::string clip = "q 60 70 " + std::to_string(W - 120) + " " + std::to_string(H - 140) + " re W n ";
-    return between(splitLines(pdf()), clip, "Q ");
-}
+std::vector<std::string> TestGraph::pdfObjects() { return objectLines(grc, true); }
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {

@@ -29,7 +29,8 @@ public:
     void draw() { grdraw(grc); }
     std::string svg() { return grsvgdocument(grc); }
     std::string pdf() { return grpdfdocument(grc); }
-    // The lines the objects of layers 0..3 wrote inside the clip.
+    // The lines the objects of layers 0..3 wrote, inside the clip to the
+    // plot area or, for marks and texts, outside it.
     std::vector<std::string> svgObjects();
     std::vector<std::string> pdfObjects();
     QColor pixel(int x, int y) const { return bitmap.pixelColor(x, y); }

@@ -23,7 +23,7 @@ QSizeF textsize(const grcontext &grc, const QString &text)
 TEST(GraphLabels, RowLabelsSkipMissingRowsAndKeepTheirNames)
 {
     TestGraph g;
-    plotrowlabels(g.grc, {0, 1, NA, 3}, {0, 10, 20, 30}, 0xFF0000FFu, {"a", "b", "c"}, false, false);
+    plotrowlabels(g.grc, {0, 1, NA, 3}, {0, 10, 20, 30}, 0xFF0000FFu, {"a", "b", "c"}, true, false);
     ASSERT_EQ(g.grc->grobjects.size(), 2u);
     const grobject &o = g.grc->grobjects[1];
     EXPECT_EQ(o.otyp, otype::Txt);
@@ -32,7 +32,12 @@ TEST(GraphLabels, RowLabelsSkipMissingRowsAndKeepTheirNames)
     EXPECT_EQ(o.x1r, 3);
     EXPECT_EQ(o.y1r, 30);
     EXPECT_EQ(o.tag, 2);
-    EXPECT_FALSE(o.visible);
+    EXPECT_TRUE(o.visible);
+
+    // Hidden labels would never be drawn: they are not kept.
+    grclear(g.grc);
+    plotrowlabels(g.grc, {0, 1, NA, 3}, {0, 10, 20, 30}, 0xFF0000FFu, {"a", "b", "c"}, false, false);
+    EXPECT_TRUE(g.grc->grobjects.empty());
 
     grclear(g.grc);
     plotlabelsoffset(g.grc, {0, 1, 2}, {0, 10, 20}, 0xFF0000FFu, {"a", "b", "c", "d"}, 2, true, true);
@@ -114,19 +119,67 @@ TEST(GraphLabels, TwoLabelsOfOnePoint)
     EXPECT_EQ(g.grc->grobjects[0].x1, 50);
 }
 
-TEST(GraphLabels, OnlyVisibleTxtInViewTakesPart)
+TEST(GraphLabels, OnlyVisibleTextsInViewTakePart)
 {
     TestGraph g;
     addtext(g.grc, 100, 100, 2, colors::Black, "moved", true);
-    addtext(g.grc, 100, 100, 2, colors::Black, "hidden", false);
-    addtextright(g.grc, 100, 100, 2, colors::Black, "right", true);
-    addtextcenter(g.grc, 100, 100, 2, colors::Black, "centre", true);
+    addtext(g.grc, 100, 100, 2, colors::Black, "hidden", false); // not kept
+    addtextright(g.grc, 30, 180, 2, colors::Black, "right", true);
+    addtextcenter(g.grc, 200, 30, 2, colors::Black, "centre", true);
     addtext(g.grc, 300, 100, 2, colors::Black, "outside", true);
+    addframelabel(g.grc, 100, 100, 2, colors::Black, "frame");
     g.draw();
-    // No obstacle: the first keeps its start; the others are not moved.
+    // No obstacle: the row label keeps its start beside its point; texts of
+    // the other kinds stay where they are, as do texts out of view and the
+    // frame's labels.
+    ASSERT_EQ(g.grc->grobjects.size(), 5u);
     EXPECT_EQ(g.grc->grobjects[0].x1, 104);
-    for (int i = 1; i < 5; ++i)
+    for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(g.grc->grobjects[i].x1, g.grc->grobjects[i].x1r) << i;
+        EXPECT_EQ(g.grc->grobjects[i].y1, g.grc->grobjects[i].y1r) << i;
+    }
+}
+
+// The box a text of these kinds covers on the bitmap where it is drawn now.
+static QRectF drawnbox(const grcontext &grc, const grobject &o)
+{
+    const QSizeF size = textsize(grc, o.text);
+    const double w = size.width(), h = size.height();
+    double x = o.x1, y = o.y1;
+    topixel(grc, x, y);
+    switch (o.otyp) {
+    case otype::TxtRight: return QRectF(x - w, y - h / 2, w, h);
+    case otype::TxtCenter: return QRectF(x - w / 2, y - h / 2, w, h);
+    case otype::TxtRot: return QRectF(x - h / 2 - 2, y - 2 - w, h, w); // reading upwards
+    default: return QRectF(x, y - h / 2, w, h);
+    }
+}
+
+// Centred and right-aligned texts that meet (ring values of a radar chart,
+// labels of thin pie sectors) and texts turned upright that meet (the row
+// names of a mosaic's thin rows) are moved apart like row labels.
+TEST(GraphLabels, TextsOfEveryKindThatMeetAreMovedApart)
+{
+    TestGraph g;
+    addtextcenter(g.grc, 100, 100, 2, colors::Black, "1.25", true);
+    addtextcenter(g.grc, 106, 100, 2, colors::Black, "1.50", true);
+    addtextright(g.grc, 200, 160, 2, colors::Black, "Wetland", true);
+    addtextright(g.grc, 200, 157, 2, colors::Black, "Water", true);
+    addtextrot(g.grc, 20, 10, 2, 0, colors::Black, "Blond");
+    addtextrot(g.grc, 20, 16, 2, 0, colors::Black, "Hirsute");
+    const std::vector<grobject> &o = g.grc->grobjects;
+    for (size_t i = 0; i < o.size(); i += 2)
+        ASSERT_TRUE(drawnbox(*g.grc, o[i]).intersects(drawnbox(*g.grc, o[i + 1]))) << "they meet where added";
+    g.draw();
+    for (size_t i = 0; i < o.size(); i += 2)
+        EXPECT_FALSE(drawnbox(*g.grc, o[i]).adjusted(1, 1, -1, -1).intersects(drawnbox(*g.grc, o[i + 1])))
+            << o[i].text.toStdString() << " / " << o[i + 1].text.toStdString();
+    EXPECT_EQ(std::make_pair(o[5].x2, o[5].y2), std::make_pair(20.0, 16.0)) << "the turned text's anchor";
+    // Drawn again from the anchors, they land at the same places.
+    const std::vector<grobject> first = o;
+    g.draw();
+    for (size_t i = 0; i < o.size(); ++i)
+        EXPECT_EQ(std::make_pair(o[i].x1, o[i].y1), std::make_pair(first[i].x1, first[i].y1)) << i;
 }
 
 TEST(GraphLabels, AtMost200LabelsAreMoved)

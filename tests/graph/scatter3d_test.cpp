@@ -157,8 +157,10 @@ TEST(Scatter3d, FrameTicksAndTitles)
     expectnear(bytext["A"]->position, {0, 1, -0.8}, "x title");
     EXPECT_EQ(bytext["A"]->align, TextAlign::Center);
     expectnear(bytext["C"]->position, {1.36, 0, 0.4}, "z title");
-    EXPECT_NEAR(x3->size.x, 0.92, 1e-12);
-    EXPECT_NEAR(x3->size.y, 0.092, 1e-12);
+    // Texts 0.33 def_size high per 10 units, so the default view shows
+    // the near letters 11 pixels high.
+    EXPECT_NEAR(x3->size.x, 1.32, 1e-12);
+    EXPECT_NEAR(x3->size.y, 0.132, 1e-12);
 
     // The floor's front edge runs along X, the posts stand at the corners.
     int posts = 0, alongx = 0;

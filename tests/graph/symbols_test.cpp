@@ -24,63 +24,92 @@ TEST(GraphSymbols, PdfEllipseOfTheWorkedExample)
 struct SymbolCase {
     otype kind;
     const char *svg;
-    const char *pdf;
+    const char *form; // the shape about the origin that the PDF defines once
 };
 
+// The content of the PDF form object named name.
+std::string pdfform(const std::string &pdf, const std::string &name)
+{
+    const std::vector<std::string> lines = splitLines(pdf);
+    const std::string resource = "/" + name + " ";
+    const size_t at = pdf.find(resource, pdf.find("4 0 obj"));
+    if (at == std::string::npos)
+        return "no resource " + name;
+    const std::string number = pdf.substr(at + resource.size(), pdf.find(' ', at + resource.size()) - at - resource.size());
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
+        if (lines[i].starts_with(number + " 0 obj <</Type /XObject /Subtype /Form ") && lines[i + 1] == "stream")
+            return lines[i + 2];
+    return "no form object " + number;
+}
+
 // Every kind at world (40, 140), that is pixel (100, 150), page y 210, in
-// opaque red with s = 1.5 (a = 2.121, t = 2.598).
+// opaque red with s = 1.5 (a = 2.121, t = 2.598). In PDF the shape is a form
+// drawn about the origin, defined once and placed in the symbol's colour.
 TEST(GraphSymbols, SvgAndPdfOfEveryKind)
 {
     const SymbolCase cases[] = {
         {otype::Dot, R"s(<circle cx="100" cy="150" r="3" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "q 1 0 0 rg 97 210 m 97 211.655352 98.344648 213 100 213 c 101.655352 213 103 211.655352 103 210 c 103 "
-         "208.344648 101.655352 207 100 207 c 98.344648 207 97 208.344648 97 210 c f Q "},
+         "-3 0 m -3 1.655352 -1.655352 3 0 3 c 1.655352 3 3 1.655352 3 0 c 3 -1.655352 1.655352 -3 0 -3 c -1.655352 "
+         "-3 -3 -1.655352 -3 0 c f "},
         {otype::Circle, R"s(<circle cx="100" cy="150" r="3" stroke="rgb(255,0,0)" fill="none"/>)s",
-         "q 1 0 0 RG 97 210 m 97 211.655352 98.344648 213 100 213 c 101.655352 213 103 211.655352 103 210 c 103 "
-         "208.344648 101.655352 207 100 207 c 98.344648 207 97 208.344648 97 210 c S Q "},
+         "-3 0 m -3 1.655352 -1.655352 3 0 3 c 1.655352 3 3 1.655352 3 0 c 3 -1.655352 1.655352 -3 0 -3 c -1.655352 "
+         "-3 -3 -1.655352 -3 0 c S "},
         {otype::Oval, R"s(<ellipse cx="100" cy="150" rx="3" ry="1.5" stroke="rgb(255,0,0)" fill="none"/>)s",
-         "q 1 0 0 RG 97 210 m 97 210.827676 98.344648 211.5 100 211.5 c 101.655352 211.5 103 210.827676 103 210 c "
-         "103 209.172324 101.655352 208.5 100 208.5 c 98.344648 208.5 97 209.172324 97 210 c S Q "},
+         "-3 0 m -3 0.827676 -1.655352 1.5 0 1.5 c 1.655352 1.5 3 0.827676 3 0 c 3 -0.827676 1.655352 -1.5 0 -1.5 c "
+         "-1.655352 -1.5 -3 -0.827676 -3 0 c S "},
         {otype::Square, R"s(<rect width="6" height="6" x="97" y="147" stroke="rgb(255,0,0)" fill="none"/>)s",
-         "1 0 0 RG 1 w 97 207 6 6 re S "},
+         "1 w -3 -3 6 6 re S "},
         {otype::Filledsq, R"s(<rect width="6" height="6" x="97" y="147" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "1 0 0 rg 97 207 6 6 re f "},
+         "-3 -3 6 6 re f "},
         {otype::Linesymbol, R"s(<rect width="6" height="3" x="97" y="148.5" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "1 0 0 rg 97 208.5 6 3 re f "},
+         "-3 -1.5 6 3 re f "},
         {otype::Bar, R"s(<rect width="3" height="6" x="98.5" y="147" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "1 0 0 rg 98.5 207 3 6 re f "},
+         "-1.5 -3 3 6 re f "},
         {otype::Cross,
          R"s(<path d="M 97 150 L 103 150 M 100 147 L 100 153" stroke-width="1" stroke="rgb(255,0,0)"/>)s",
-         "1 0 0 RG 1 w 97 210 m 103 210 l 100 207 m 100 213 l S "},
+         "1 w -3 0 m 3 0 l 0 -3 m 0 3 l S "},
         {otype::Crossx,
          R"s(<path d="M 97 147 L 103 153 M 97 153 L 103 147" stroke-width="1" stroke="rgb(255,0,0)"/>)s",
-         "1 0 0 RG 1 w 97 213 m 103 207 l 97 207 m 103 213 l S "},
+         "1 w -3 3 m 3 -3 l -3 -3 m 3 3 l S "},
         {otype::Star,
          R"s(<path d="M 97.879 147.879 L 102.121 152.121 M 97.879 152.121 L 102.121 147.879 M 100 147 L 100 153 M 97 150 L 103 150" stroke-width="1" stroke="rgb(255,0,0)"/>)s",
-         "1 0 0 RG 1 w 97.879 212.121 m 102.121 207.879 l 97.879 207.879 m 102.121 212.121 l 100 213 m 100 207 l "
-         "97 210 m 103 210 l S "},
+         "1 w -2.121 2.121 m 2.121 -2.121 l -2.121 -2.121 m 2.121 2.121 l 0 3 m 0 -3 l -3 0 m 3 0 l S "},
         {otype::Triangle,
          R"s(<path d="M 100 147.402 L 97 152.598 103 152.598 100 147.402" stroke="rgb(255,0,0)" fill="none"/>)s",
-         "1 0 0 RG 1 w 100 212.598 m 97 207.402 l 103 207.402 l s "},
+         "1 w 0 2.598 m -3 -2.598 l 3 -2.598 l s "},
         {otype::Invtri,
          R"s(<path d="M 100 152.598 L 97 147.402 103 147.402 100 152.598" stroke="rgb(255,0,0)" fill="none"/>)s",
-         "1 0 0 RG 1 w 100 207.402 m 97 212.598 l 103 212.598 l s "},
+         "1 w 0 -2.598 m -3 2.598 l 3 2.598 l s "},
         {otype::Diamond,
          R"s(<path d="M 100 147 L 97 150 100 153 103 150 100 147" stroke="rgb(255,0,0)" fill="none"/>)s",
-         "1 0 0 RG 1.5 w 100 213 m 97 210 l 100 207 l 103 210 l s "},
+         "1.5 w 0 3 m -3 0 l 0 -3 l 3 0 l s "},
         {otype::Filledtri, R"s(<path d="M 100 147.402 L 97 152.598 103 152.598" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "1 0 0 rg 100 212.598 m 97 207.402 l 103 207.402 l f "},
+         "0 2.598 m -3 -2.598 l 3 -2.598 l f "},
         {otype::Fillinvtri, R"s(<path d="M 100 152.598 L 97 147.402 103 147.402" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "1 0 0 rg 100 207.402 m 97 212.598 l 103 212.598 l f "},
+         "0 -2.598 m -3 2.598 l 3 2.598 l f "},
         {otype::Filldiamond, R"s(<path d="M 100 147 L 97 150 100 153 103 150" fill="rgb(255,0,0)" stroke="none"/>)s",
-         "1 0 0 rg 100 213 m 97 210 l 100 207 l 103 210 l f "},
+         "0 3 m -3 0 l 0 -3 l 3 0 l f "},
     };
+    TestGraph all;
     for (const SymbolCase &c : cases) {
         TestGraph g;
         addpointsymbol(g.grc, c.kind, 40, 140, 2, 0xFFFF0000u);
         EXPECT_EQ(g.svgObjects(), std::vector<std::string>{c.svg}) << int(c.kind);
-        EXPECT_EQ(g.pdfObjects(), std::vector<std::string>{c.pdf}) << int(c.kind);
+        const std::string name = "P" + std::to_string(int(c.kind));
+        const bool outline = std::string_view(c.form).ends_with("S ") || std::string_view(c.form).ends_with("s ");
+        EXPECT_EQ(g.pdfObjects(), std::vector<std::string>{std::string("1 0 0 ") + (outline ? "RG" : "rg") +
+                                                           " q 1 0 0 1 100 210 cm /" + name + " Do Q "})
+            << int(c.kind);
+        EXPECT_EQ(pdfform(g.pdf(), name), c.form);
+        addpointsymbol(all.grc, c.kind, 40, 140, 2, 0xFFFF0000u);
+        addpointsymbol(all.grc, c.kind, 60, 100, 2, 0xFF0000FFu);
     }
+    // Each shape once however many symbols show it: a page of 16 forms.
+    const std::string pdf = all.pdf();
+    EXPECT_TRUE(pdf.find("trailer <</Size 23/Root 1 0 R>>") != std::string::npos);
+    EXPECT_EQ(countOf(pdf, "/Subtype /Form"), 16);
+    EXPECT_EQ(countOf(pdf, " Do Q "), 32);
+    expectValidPdf(pdf);
 }
 
 TEST(GraphSymbols, AddRoutinesStoreThePointTwice)
@@ -115,7 +144,7 @@ TEST(GraphSymbols, GraphOptionsChangeEverySymbol)
     TestGraph gray;
     gray.grc->colors = false;
     addfilledtri(gray.grc, 40, 140, 2, 0xFF0000FFu);
-    EXPECT_EQ(gray.pdfObjects(), std::vector<std::string>{"0 0 0 rg 100 212.598 m 97 207.402 l 103 207.402 l f "});
+    EXPECT_EQ(gray.pdfObjects(), std::vector<std::string>{"0 0 0 rg q 1 0 0 1 100 210 cm /P24 Do Q "});
 
     TestGraph none;
     none.grc->symbolsize = 0;
@@ -128,13 +157,14 @@ TEST(GraphSymbols, OnlyPointsInsideTheViewportAreDrawn)
 {
     TestGraph g;
     g.bare();
-    adddot(g.grc, 240, 100, 2, colors::Black);        // on the right edge: drawn, half cut by the clip
+    adddot(g.grc, 240, 100, 2, colors::Black);        // on the right edge: drawn whole
     adddot(g.grc, 240.001, 120, 2, colors::Black);    // just beyond: not drawn
     adddot(g.grc, 100, missingcode, 2, colors::Black); // a missing value lies outside any viewport
     EXPECT_EQ(g.svgObjects().size(), 1u);
     g.draw();
     EXPECT_TRUE(near(g.pixel(299, 190), Qt::black, 40));
-    EXPECT_EQ(g.pixel(301, 190), QColor(Qt::white));
+    EXPECT_TRUE(near(g.pixel(301, 190), Qt::black, 40)) << "the half beyond the plot area is not cut";
+    EXPECT_EQ(g.pixel(301, 170), QColor(Qt::white));
 }
 
 TEST(GraphSymbols, LogAxesPlaceSymbolsByTheirLogarithm)

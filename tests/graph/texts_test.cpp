@@ -139,13 +139,32 @@ TEST(GraphTexts, MarginLabels)
     EXPECT_EQ(darkPixels(g.bitmap, 108, 71, 128, 280), 0);
 }
 
-TEST(GraphTexts, TextsAreCutAtThePlotArea)
+TEST(GraphTexts, TextsReachIntoTheMarginButStayInsideTheBitmap)
 {
     TestGraph g;
     g.bare();
     g.grc->fixedlabels = true;
-    addtext(g.grc, 235, 110, 2, colors::Black, "MMMMMMMMMM", true); // starts 5 pixels left of the edge
+    addtext(g.grc, 235, 110, 2, colors::Black, "MMMMMMMMMM", true);     // starts 5 pixels left of the edge
+    addtextright(g.grc, 5, 60, 2, colors::Black, "MMMMMMMMMM", true);   // would end 5 pixels right of x 60
+    addtextcenter(g.grc, 120, 220, 2, colors::Black, "top", true);      // centred on the top edge
+    addtextrot(g.grc, 120, 0, 2, 0, colors::Black, QString(36, QLatin1Char('M'))); // reads up beyond the top
     g.draw();
-    EXPECT_GT(darkPixels(g.bitmap, 295, 170, 300, 190), 0);
-    EXPECT_EQ(darkPixels(g.bitmap, 301, 170, 359, 190), 0);
+    EXPECT_GT(darkPixels(g.bitmap, 301, 170, 359, 190), 0) << "not cut at the plot area's edge";
+    const auto [w, h] = measure(*g.grc, "MMMMMMMMMM");
+    ASSERT_GT(w, 65) << "the text is wider than the room left of its end";
+    EXPECT_GT(darkPixels(g.bitmap, 0, 220, 3, 240), 0) << "moved right to start at the bitmap's edge";
+    EXPECT_GT(darkPixels(g.bitmap, 170, 60, 190, 70), 0) << "the top half above the plot area";
+    const std::vector<std::string> svg = g.svgObjects();
+    ASSERT_EQ(svg.size(), 4u);
+    DocText moved(DocText::Svg);
+    moved << R"s(<text x=")s" << w << R"s(" y="240" )s";
+    EXPECT_TRUE(svg[1].starts_with(moved.str())) << svg[1];
+    // The turned text ends at the top of the bitmap: its baseline starts at
+    // the length of the text below it.
+    const double turned = measure(*g.grc, QString(36, QLatin1Char('M'))).first;
+    ASSERT_GT(turned, 288) << "longer than the room above its point";
+    DocText start(DocText::Svg);
+    start << "," << turned << "),rotate(-90)";
+    EXPECT_NE(svg[3].find(start.str()), std::string::npos) << svg[3];
+    (void)h;
 }

@@ -199,3 +199,32 @@ TEST(GraphViewport, ConfidenceEllipseSizeFollowsTheLevel)
     EXPECT_EQ(u, 0);
     EXPECT_EQ(v, 0);
 }
+
+// A fitted region is shown whole at one scale for x and y, centred, at every
+// size of the bitmap, until a viewport is set.
+TEST(GraphViewport, FittedRegionKeepsOneScaleAtEverySize)
+{
+    TestGraph g(360, 360);
+    grfitviewport(g.grc, 0, 4, 0, 1); // a plot area of 240 x 220: wider than the region's shape allows
+    EXPECT_DOUBLE_EQ(g.grc->scalex, 60);
+    EXPECT_DOUBLE_EQ(g.grc->scaley, 60);
+    EXPECT_DOUBLE_EQ(g.grc->xscalestart, 0);
+    EXPECT_DOUBLE_EQ(g.grc->yscalestart + g.grc->yscaleend, 1) << "centred";
+
+    g.bitmap = QImage(600, 300, QImage::Format_ARGB32_Premultiplied); // 480 x 160
+    grsetscale(g.grc);
+    EXPECT_DOUBLE_EQ(g.grc->scalex, 120);
+    EXPECT_DOUBLE_EQ(g.grc->scaley, 120);
+    EXPECT_DOUBLE_EQ(g.grc->yscaleend - g.grc->yscalestart, 4.0 / 3);
+
+    g.bitmap = QImage(200, 600, QImage::Format_ARGB32_Premultiplied); // 80 x 460: the x range rules
+    grsetscale(g.grc);
+    EXPECT_DOUBLE_EQ(g.grc->scalex, 20);
+    EXPECT_DOUBLE_EQ(g.grc->scaley, 20);
+    EXPECT_DOUBLE_EQ(g.grc->xscaleend - g.grc->xscalestart, 4);
+
+    grsetviewport(g.grc, 0, 4, 0, 1);
+    EXPECT_DOUBLE_EQ(g.grc->scaley, 460);
+    grsetscale(g.grc);
+    EXPECT_DOUBLE_EQ(g.grc->yscaleend, 1) << "a set viewport is kept as it is";
+}

@@ -76,11 +76,13 @@ TEST_F(BubbleDialog, BubblesScaleWithTheThirdColumn)
     EXPECT_EQ(bubbles[1]->x1, 4);
     EXPECT_EQ(bubbles[2]->r, 0) << "a negative size has radius 0";
     EXPECT_FALSE(bubbles[0]->colormapped);
+    EXPECT_TRUE(objects(otype::Txt).empty()) << "hidden labels are not kept";
+    f.labelsCheck->setChecked(true);
     const auto labels = objects(otype::Txt);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[1]->text, "Site 4");
     EXPECT_EQ(labels[1]->Color, 0xFF0000FFu);
-    EXPECT_FALSE(labels[1]->visible);
+    f.labelsCheck->setChecked(false);
 
     f.bubbleComboTrackBar->setValue(50);
     EXPECT_DOUBLE_EQ(objects(otype::Bubble)[0]->r, 2);

@@ -81,13 +81,13 @@ TEST_F(XYGraph, OnePairInTheRowsSymbolsAndColours)
     EXPECT_EQ(squares[0]->x1, 2);
     EXPECT_EQ(squares[0]->y1, 20);
     EXPECT_EQ(squares[0]->Color, 0xFFFF0000u);
-    // Row labels are always in the list, shown only with "Labels".
-    auto labels = objects(otype::Txt);
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_FALSE(labels[0]->visible);
-    EXPECT_EQ(labels[0]->Color, 0xFF0000FFu);
+    // Row labels are added with "Labels" only: hidden ones are not kept.
+    EXPECT_TRUE(objects(otype::Txt).empty());
     f.labelsCheck->setChecked(true);
-    EXPECT_TRUE(objects(otype::Txt)[0]->visible);
+    const auto labels = objects(otype::Txt);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_TRUE(labels[0]->visible);
+    EXPECT_EQ(labels[0]->Color, 0xFF0000FFu);
 
     f.flipCheck->setChecked(true);
     EXPECT_TRUE(graph()->flipaxes);
@@ -193,7 +193,7 @@ TEST_F(XYGraph, VanKrevelenStartsTheViewportAtTheOrigin)
     EXPECT_EQ(curves[0]->Color, 0xFFFF0000u);
     EXPECT_EQ(curves[0]->pointlistx->size(), 50u);
     const auto labels = objects(otype::Txt);
-    ASSERT_EQ(labels.size(), 5u) << "three curve labels and two row labels";
+    ASSERT_EQ(labels.size(), 3u) << "three curve labels; the row labels are hidden and not kept";
     EXPECT_EQ(labels[0]->text, "III");
     EXPECT_TRUE(labels[0]->visible);
     // "I" follows its curve: after the second curve's label and the third curve.

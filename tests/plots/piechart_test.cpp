@@ -41,9 +41,12 @@ TEST(PieGeometry, SectorsRunClockwiseFromTheTop)
     EXPECT_FALSE(pielabelonright(pi));
     EXPECT_FALSE(pielabelonright(3 * pi / 2));
 
-    EXPECT_EQ(piechartheight(385, 1), 405);
-    EXPECT_EQ(piechartheight(760, 2), 360 + 81);
-    EXPECT_EQ(piechartheight(1960, 5), 360 + 115);
+    // Rows of pies where they make the pies larger (hand computation of the
+    // scales: the smaller of width and height over the pies' extent).
+    EXPECT_EQ(piesperrow(1, 265, 265, 100, 100), 1);
+    EXPECT_EQ(piesperrow(2, 265, 265, 120, 165), 2) << "side by side 0.414 against 0.387 stacked";
+    EXPECT_EQ(piesperrow(3, 265, 265, 100, 165), 2) << "two rows 0.398 against 0.265 in one";
+    EXPECT_EQ(piesperrow(5, 1665, 265, 100, 165), 5) << "a wide box keeps one row";
 }
 
 using PieDialog = plottest::PlotDialogTest<TpiechartForm>;
@@ -58,9 +61,14 @@ TEST_F(PieDialog, PiesSideBySideInTheRowsColours)
     EXPECT_EQ(f.windowTitle(), "Pie chart");
     EXPECT_FALSE(graph()->axes);
     EXPECT_FALSE(graph()->frame);
-    EXPECT_EQ(graph()->xscalestart, -180);
-    EXPECT_EQ(graph()->xscaleend, 580);
-    EXPECT_EQ(graph()->yscaleend, 180);
+    // The view holds the pies and their titles at one scale, centred in
+    // the paint box.
+    EXPECT_DOUBLE_EQ(graph()->scalex, graph()->scaley);
+    EXPECT_LE(graph()->xscalestart, -100);
+    EXPECT_GE(graph()->xscaleend, 500);
+    EXPECT_DOUBLE_EQ(graph()->xscalestart + graph()->xscaleend, 400);
+    EXPECT_GE(graph()->yscaleend, 165);
+    EXPECT_LE(graph()->yscalestart, -100);
     const auto titles = objects(otype::TxtCenter);
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[1]->text, "B");

@@ -18,7 +18,7 @@ protected:
     const grobject *textat(double x, double y) const
     {
         for (const grobject *o : objects(otype::TxtCenter))
-            if (std::fabs(o->x1 - x) < 1e-12 && std::fabs(o->y1 - y) < 1e-12)
+            if (std::fabs(o->x1r - x) < 1e-12 && std::fabs(o->y1r - y) < 1e-12)
                 return o;
         return nullptr;
     }
@@ -68,13 +68,13 @@ TEST_F(PolarDialog, PointsOverTheFineGrid)
     EXPECT_NEAR(dots[2]->x1, 3, 1e-15);
     EXPECT_EQ(graph()->xscalestart, -3.75);
     EXPECT_EQ(graph()->yscaleend, 3.75);
-    // The labels are there, invisible, until asked for.
+    // The labels come when asked for; hidden ones are not kept.
+    EXPECT_TRUE(objects(otype::Txt).empty());
+    f.labelsCheck->setChecked(true);
     const auto labels = objects(otype::Txt);
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_FALSE(labels[0]->visible);
+    EXPECT_TRUE(labels[0]->visible);
     EXPECT_EQ(labels[0]->Color, 0xFF0000FFu);
-    f.labelsCheck->setChecked(true);
-    EXPECT_TRUE(objects(otype::Txt)[0]->visible);
 
     // Twelve spokes, twelve angle labels at 1.1 R, four circles.
     const auto spokes = objects(otype::Line, 0);
@@ -132,7 +132,7 @@ TEST_F(PolarDialog, CoarseAndNoGrid)
     EXPECT_TRUE(objects(otype::Ellipse).empty());
     EXPECT_TRUE(objects(otype::Line).empty());
     EXPECT_TRUE(objects(otype::TxtCenter).empty());
-    EXPECT_EQ(objects(otype::Txt).size(), 2u) << "only the (invisible) row labels";
+    EXPECT_TRUE(objects(otype::Txt).empty()) << "no ring labels, and no hidden row labels";
 }
 
 TEST_F(PolarDialog, SeriesGroupedByColumns)

@@ -219,8 +219,7 @@ TEST_F(TernaryDialog, ThreeColumnsPlotSymbolsOverTheGrid)
     EXPECT_EQ(objects(otype::Line).size(), 6u);
     const auto texts = objects(otype::Txt);
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const grobject *t) { return t->text == "50"; }), 3);
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const grobject *t) { return !t->visible; }), 3)
-        << "row labels are kept hidden";
+    EXPECT_EQ(texts.size(), 3u) << "hidden row labels are not kept";
     EXPECT_EQ(graph()->xscalestart, 0);
     EXPECT_EQ(graph()->xscaleend, 1);
     EXPECT_EQ(graph()->yscaleend, 1);
@@ -252,7 +251,10 @@ TEST_F(TernaryDialog, BubblesOfTheFourthColumn)
     EXPECT_DOUBLE_EQ(bubbles[1]->r, 60 * 1e-5);
     EXPECT_DOUBLE_EQ(bubbles[2]->r, 20 * 1e-5);
     EXPECT_DOUBLE_EQ(bubbles[2]->x1, 0);
+    EXPECT_EQ(objects(otype::Txt).size(), 3u) << "the grid's labels; hidden row labels are not kept";
+    f.labelsCheck->setChecked(true);
     EXPECT_EQ(objects(otype::Txt).size(), 3u + 4u) << "a label for every plotted row";
+    f.labelsCheck->setChecked(false);
 
     f.bubbleComboTrackBar->setValue(75);
     f.subtractCheck->setChecked(true);
@@ -344,8 +346,8 @@ TEST_F(TernaryDialog, HullsAndGroupLabelsLeaveOutRowsWithoutAPoint)
     const auto texts = objects(otype::TxtCenter);
     const auto label = std::find_if(texts.begin(), texts.end(), [](const grobject *t) { return t->text == "a"; });
     ASSERT_NE(label, texts.end());
-    EXPECT_NEAR((*label)->x1, 0.5, 1e-12);
-    EXPECT_NEAR((*label)->y1, h / 3, 1e-12);
+    EXPECT_NEAR((*label)->x1r, 0.5, 1e-12);
+    EXPECT_NEAR((*label)->y1r, h / 3, 1e-12);
 }
 
 TEST_F(TernaryDialog, ThePaintBoxStaysSquare)

@@ -96,9 +96,13 @@ TEST_F(VennDialog, TwoByTwoTableDrawsOverlappingCirclesAndTheNoneBox)
     EXPECT_DOUBLE_EQ(numbers[0]->x1, (d - r1 - r2) / 2);
     EXPECT_DOUBLE_EQ(numbers[1]->x1, (d - r2 + r1) / 2);
     EXPECT_DOUBLE_EQ(numbers[2]->x1, (r1 + d + r2) / 2);
-    EXPECT_DOUBLE_EQ(graph()->xscalestart, -r1);
-    EXPECT_DOUBLE_EQ(graph()->xscaleend, d + r2);
-    EXPECT_DOUBLE_EQ(graph()->yscaleend, r2);
+    // The view shows the circles at one scale for x and y, centred.
+    EXPECT_DOUBLE_EQ(graph()->scalex, graph()->scaley);
+    EXPECT_LE(graph()->xscalestart, -r1);
+    EXPECT_GE(graph()->xscaleend, d + r2);
+    EXPECT_NEAR(graph()->xscalestart + graph()->xscaleend, d + r2 - r1, 1e-12);
+    EXPECT_GE(graph()->yscaleend, r2);
+    EXPECT_NEAR(graph()->yscalestart, -graph()->yscaleend, 1e-12);
 
     // The box holds all 10 elements at the scale of the circles, as wide
     // against high as the circles.
@@ -111,7 +115,9 @@ TEST_F(VennDialog, TwoByTwoTableDrawsOverlappingCirclesAndTheNoneBox)
     EXPECT_EQ(box[0]->Color, 0xFFD3D3D3u);
     EXPECT_TRUE(box[0]->transparent);
     EXPECT_EQ(texts(otype::Txt), QStringList({"4"})) << "B is the larger circle: the count left-aligned";
-    EXPECT_NEAR(graph()->xscaleend - graph()->xscalestart, W, 1e-12);
+    EXPECT_GE(graph()->xscaleend - graph()->xscalestart, W - 1e-12);
+    EXPECT_GE(graph()->yscaleend - graph()->yscalestart, H - 1e-12);
+    EXPECT_DOUBLE_EQ(graph()->scalex, graph()->scaley);
 
     f.numbersCheck->setChecked(false);
     EXPECT_TRUE(objects(otype::TxtCenter).empty());
@@ -183,8 +189,10 @@ TEST_F(VennDialog, ThreeSetsWriteEachNonEmptyRegion)
     EXPECT_EQ(none[0]->text, "13");
     EXPECT_DOUBLE_EQ(none[0]->x1r, box[0]->x1);
     EXPECT_NEAR(none[0]->y1r, box[0]->y2 - H / 30, 1e-12);
-    EXPECT_DOUBLE_EQ(graph()->xscalestart, box[0]->x1);
-    EXPECT_DOUBLE_EQ(graph()->yscaleend, box[0]->y2);
+    // The view holds the box at one scale for x and y.
+    EXPECT_LE(graph()->xscalestart, box[0]->x1 + 1e-12);
+    EXPECT_GE(graph()->yscaleend, box[0]->y2 - 1e-12);
+    EXPECT_DOUBLE_EQ(graph()->scalex, graph()->scaley);
 
     // Empty regions get no number: without B and C in common, nor all three.
     putColumn(data, 1, 1, {"3", "3", "1", "3", "1", "0", "0", "1"});

@@ -49,6 +49,8 @@
 // timeseries
 // spatial
 // landmarks
+#include "landmarks/landTPSUnit.h"
+#include "landmarks/landlink3dUnit.h"
 // outlines
 // strat
 // script
@@ -258,14 +260,14 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", "MenuItemSpatautocorr", "", "", nullptr}, // TspatautocorrForm
     {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", nullptr}, // TgriddingForm
     {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", nullptr}, // TlandpcaForm
-    {"Geometry > Landmarks (2D) > Thin-plate splines", "MenuItemLm2dTPS", "", "", nullptr}, // TlandTPSForm
+    {"Geometry > Landmarks (2D) > Thin-plate splines", "MenuItemLm2dTPS", "", "", launch<TlandTPSForm>},
     {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", nullptr}, // TlandlinregForm
     {"Geometry > Landmarks (2D) > Common Allometric Component", "MenuItemLm2dCAC", "", "", nullptr}, // Tland2dCACForm
-    {"Geometry > Landmarks (2D) > Edit landmark lines/polygons", "MenuItemLandlink2D", "", "", nullptr}, // Tlandlink3dForm
+    {"Geometry > Landmarks (2D) > Edit landmark lines/polygons", "MenuItemLandlink2D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(2); }},
     {"Geometry > Landmarks (3D) > PCA (relative warps)", "MenuItemLandPCA3D", "", "", nullptr}, // Tlandpca3dForm
     {"Geometry > Landmarks (3D) > Linear regression, 1 indep.", "MenuItemLandlinreg3D", "", "", nullptr}, // Tlandlinreg3dForm
     {"Geometry > Landmarks (3D) > Common Allometric Component", "MenuItemLm3dCAC", "", "", nullptr}, // Tlandmark3dCACForm
-    {"Geometry > Landmarks (3D) > Edit landmark lines/polygons", "MenuItemLandlink3D", "", "", nullptr}, // Tlandlink3dForm
+    {"Geometry > Landmarks (3D) > Edit landmark lines/polygons", "MenuItemLandlink3D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(3); }},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA coefficients", "MenuItemEFA2", "", "", nullptr}, // TefacoeffForm
     {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "MenuItemEFAPCA", "", "", nullptr}, // TefapcaForm
     {"Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.", "", "", "", nullptr},

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the layouts of the transform dialogs. Controls are
+// Small pieces shared by the layouts of dialogs without a graph. Controls are
 // made with their component names and found again by them.
 
 #include <QString>

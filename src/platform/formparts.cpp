@@ -1,4 +1,4 @@
-#include "app/formparts.h"
+#include "platform/formparts.h"
 
 #include "platform/helpUnit.h"
 

@@ -1,0 +1,73 @@
+#include "graph/tpsspline.h"
+
+#include "numlib/linsolve.h"
+
+#include <cmath>
+
+namespace {
+
+// U(r) = r^2 ln r from the squared distance: r^2 ln r^2 / 2, 0 at r = 0.
+double kernelU(double r2) { return r2 > 0 ? 0.5 * r2 * std::log(r2) : 0; }
+
+} // namespace
+
+void TpsSpline::map(double px, double py, double &X, double &Y) const
+{
+    X = constant(1) + linear(1, 1) * px + linear(1, 2) * py;
+    Y = constant(2) + linear(2, 1) * px + linear(2, 2) * py;
+    for (int k = 1; k <= n; ++k) {
+        const double dx = px - x[k], dy = py - y[k];
+        const double u = kernelU(dx * dx + dy * dy);
+        X += W[k][1] * u;
+        Y += W[k][2] * u;
+    }
+}
+
+// dU/dx = (x - xk)(ln r^2 + 1), likewise in y.
+void TpsSpline::jacobian(double px, double py, double J[2][2]) const
+{
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            J[r][c] = linear(r + 1, c + 1);
+    for (int k = 1; k <= n; ++k) {
+        const double dx = px - x[k], dy = py - y[k], d2 = dx * dx + dy * dy;
+        if (d2 == 0)
+            continue;
+        const double g = std::log(d2) + 1;
+        J[0][0] += W[k][1] * dx * g;
+        J[0][1] += W[k][1] * dy * g;
+        J[1][0] += W[k][2] * dx * g;
+        J[1][1] += W[k][2] * dy * g;
+    }
+}
+
+double TpsSpline::expansion(double px, double py) const
+{
+    double J[2][2];
+    jacobian(px, py, J);
+    return std::fabs(J[0][0] * J[1][1] - J[1][0] * J[0][1]);
+}
+
+bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s)
+{
+    const int size = n + 3;
+    TarrayDD L(size + 1, size + 1);
+    s.n = n;
+    s.x.assign(rx.begin(), rx.begin() + n + 1);
+    s.y.assign(ry.begin(), ry.begin() + n + 1);
+    s.W = TarrayDD(size + 1, 3);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const double dx = rx[i] - rx[j], dy = ry[i] - ry[j];
+            L[i][j] = kernelU(dx * dx + dy * dy);
+        }
+        L[n + 1][i] = L[i][n + 1] = 1;
+        L[n + 2][i] = L[i][n + 2] = rx[i];
+        L[n + 3][i] = L[i][n + 3] = ry[i];
+        s.W[i][1] = tx[i];
+        s.W[i][2] = ty[i];
+    }
+    int err = 0;
+    gaussjordan(L, size, s.W, 2, err, false);
+    return err == 0;
+}

@@ -1,0 +1,142 @@
+#include "landmarks/landtps.h"
+
+#include "graph/graphUnit.h"
+#include "numlib/svd.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr TAlphaColor darkred = 0xFF800000u;
+// The step of the strain's finite differences, and the arm of a strain
+// cross per unit of singular value, in data units.
+constexpr double strainstep = 1e-5;
+constexpr double strainarm = 0.05;
+
+void rowshape(const TarrayDD &a, int row, int k, TarrayD &x, TarrayD &y)
+{
+    x.assign(k + 1, 0);
+    y.assign(k + 1, 0);
+    for (int i = 1; i <= k; ++i) {
+        x[i] = a[row][2 * i - 1];
+        y[i] = a[row][2 * i];
+    }
+}
+
+void meanshape(const TarrayDD &a, int M, int k, TarrayD &x, TarrayD &y)
+{
+    x.assign(k + 1, 0);
+    y.assign(k + 1, 0);
+    for (int i = 1; i <= k; ++i) {
+        for (int r = 1; r <= M; ++r) {
+            x[i] += a[r][2 * i - 1];
+            y[i] += a[r][2 * i];
+        }
+        x[i] /= M;
+        y[i] /= M;
+    }
+}
+
+// One arm of a strain cross at (x, y): the line through it along u, w * arm
+// long on each side, labelled at its start.
+void strainarmline(grcontextP grc, double x, double y, double w, const double u[2], TAlphaColor colour,
+                   const QString &label)
+{
+    const double ax = strainarm * w * u[0], ay = strainarm * w * u[1];
+    addline(grc, x - ax, y - ay, x + ax, y + ay, 1, colour, TStrokeDash::Solid, -1);
+    addtext(grc, x - ax, y - ay, 1, colour, label, true);
+}
+
+} // namespace
+
+TpsDeformation solvetps(const TarrayDD &a, int M, int k, int from, int to)
+{
+    TpsDeformation d;
+    d.k = k;
+    if (from == 0)
+        meanshape(a, M, k, d.fx, d.fy);
+    else
+        rowshape(a, from, k, d.fx, d.fy);
+    rowshape(a, to, k, d.tx, d.ty);
+    d.solved = fitspline(d.fx, d.fy, d.tx, d.ty, k, d.spline);
+    return d;
+}
+
+TpsExtents landmarkextents(const TpsDeformation &d)
+{
+    TpsExtents e{missingcode, missingcode, -missingcode, -missingcode};
+    for (const auto &[x, y] : {std::pair(&d.fx, &d.fy), std::pair(&d.tx, &d.ty)})
+        for (int i = 1; i <= d.k; ++i) {
+            e.xstart = std::min(e.xstart, (*x)[i]);
+            e.xend = std::max(e.xend, (*x)[i]);
+            e.ystart = std::min(e.ystart, (*y)[i]);
+            e.yend = std::max(e.yend, (*y)[i]);
+        }
+    return e;
+}
+
+void tpsgridrange(const TpsExtents &e, bool extendx, bool extendy, double &xlo, double &xhi, double &ylo,
+                  double &yhi)
+{
+    const double gx = extendx ? 1.5 : 1.25, gy = extendy ? 1.5 : 1.25;
+    xlo = e.xend - gx * (e.xend - e.xstart);
+    xhi = e.xstart + gx * (e.xend - e.xstart);
+    ylo = e.yend - gy * (e.yend - e.ystart);
+    yhi = e.ystart + gy * (e.yend - e.ystart);
+}
+
+bool tpsstrain(const TpsSpline &s, double x, double y, TpsStrain &strain)
+{
+    double p0x, p0y, pxx, pxy, pyx, pyy;
+    s.map(x, y, p0x, p0y);
+    s.map(x + strainstep, y, pxx, pxy);
+    s.map(x, y + strainstep, pyx, pyy);
+    const double dx = pxx - p0x, dy = pxy - p0y, ex = pyx - p0x, ey = pyy - p0y;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0))
+        return false;
+    TarrayDD G(3, 3), V(3, 3);
+    TarrayD w(3, 0);
+    G[1][1] = 1;
+    G[2][1] = 0;
+    G[1][2] = (dx * ex + dy * ey) / len2;
+    G[2][2] = (dx * ey - dy * ex) / len2;
+    int err = 0;
+    svd(G, 2, 2, w, V, err, false, false);
+    int first = 1, second = 2;
+    if (w[2] > w[1])
+        std::swap(first, second);
+    strain = {w[first], w[second], {G[1][first], G[2][first]}, {G[1][second], G[2][second]}};
+    for (const double v : {strain.w1, strain.w2, strain.u1[0], strain.u1[1], strain.u2[0], strain.u2[1]})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+void plottpsdeformation(grcontextP grc, const TpsDeformation &d, const TpsExtents &extents, const TpsOptions &o,
+                        const LandmarkPolygons &links)
+{
+    plotxydots(grc, d.tx, d.ty, colors::Black, false);
+    grc->colorscale = false;
+    if (o.grid && d.solved) {
+        double xlo, xhi, ylo, yhi;
+        tpsgridrange(extents, o.extendx, o.extendy, xlo, xhi, ylo, yhi);
+        plottpsgrid(grc, d.spline, o.expansion, xlo, ylo, xhi, yhi, o.gridlines);
+    }
+    if (o.links)
+        plotlandmarklinks(grc, links, d.tx, d.ty, d.k);
+    if (o.strains && d.solved)
+        for (int i = 1; i <= d.k; ++i) {
+            TpsStrain s;
+            if (!tpsstrain(d.spline, d.fx[i], d.fy[i], s))
+                continue;
+            strainarmline(grc, d.tx[i], d.ty[i], s.w1, s.u1, colors::Black, numfmt::gen(s.w1, 4, 2));
+            strainarmline(grc, d.tx[i], d.ty[i], s.w2, s.u2, darkred, numfmt::gen(s.w2, 3, 2));
+        }
+    if (o.vectors)
+        for (int i = 1; i <= d.k; ++i)
+            addline(grc, d.fx[i], d.fy[i], d.tx[i], d.ty[i], 1, colors::Black, TStrokeDash::Solid, -1);
+}
