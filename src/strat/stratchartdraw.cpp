@@ -429,42 +429,6 @@ void drawpolyline(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, 
 
 namespace {
 
-// The dot of radius 2 as the canvas paints it, for centres in each quarter
-// of a pixel: a dot is then copied onto the bitmap instead of being
-// rasterised again, which makes dense dot panels several times faster. The
-// centre moves by at most an eighth of a pixel.
-class DotStamps {
-public:
-    static constexpr int side = 7, phases = 4;
-
-    DotStamps()
-    {
-        for (int u = 0; u < phases; ++u)
-            for (int v = 0; v < phases; ++v) {
-                QImage &stamp = stamps_[u][v];
-                stamp = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-                stamp.fill(Qt::transparent);
-                TCanvas c(stamp);
-                c.fillColor = colors::Black;
-                c.fillEllipse(QRectF(3 + double(u) / phases - 2, 3 + double(v) / phases - 2, 4, 4));
-            }
-    }
-
-    // The dot centred at canvas point q.
-    void stamp(TCanvas &canvas, const QPointF &q) const
-    {
-        const double x = std::round(q.x() * phases) / phases, y = std::round(q.y() * phases) / phases;
-        const double ix = std::floor(x), iy = std::floor(y);
-        const QImage &stamp = stamps_[int((x - ix) * phases)][int((y - iy) * phases)];
-        // The canvas puts pixel centres on whole coordinates: the stamp's
-        // corner lies half a pixel before its first pixel's centre.
-        canvas.drawImage(QRectF(ix - 3.5, iy - 3.5, side, side), stamp, QRectF(0, 0, side, side));
-    }
-
-private:
-    QImage stamps_[phases][phases];
-};
-
 // The outline of r in the canvas stroke colour, one pixel wide: the band
 // between r grown and r shrunk by half a pixel, as a stroke of r covers it.
 // Filled as one area it costs a fraction of the stroke, which matters for
@@ -491,14 +455,19 @@ void outlinerect(TCanvas &c, const QRectF &r)
 
 void drawdots(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, const TarrayD &vec)
 {
-    static const DotStamps dots;
     TCanvas &c = out.canvas;
     c.fillColor = colors::Black;
+    // Dots are stamped from a picture of the dot, which dense panels need.
+    const TCanvas::MarkKey dot{0, colors::Black, 0, TStrokeDash::Solid, 2};
+    auto paint = [](TCanvas &mark, double x, double y) {
+        mark.fillColor = colors::Black;
+        mark.fillEllipse(QRectF(x - 2, y - 2, 4, 4));
+    };
     for (int i = 1; i < static_cast<int>(vec.size()); ++i) {
         if (!visible(p, depths[i], vec[i]))
             continue;
         const QPointF q = canvaspoint(p, depths[i], vec[i]);
-        dots.stamp(c, q);
+        c.drawMark(dot, 2, q.x(), q.y(), paint);
         if (out.svgwrite()) {
             DocText t(DocText::Svg);
             t << R"(<circle cx=")" << q.x() << R"(" cy=")" << q.y() << R"(" r="2" fill=")" << svgcolor(c.fillColor)
