@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/numberformat.h"
 #include "platform/scriptedmodal.h"
+#include "platform/textfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,13 +33,15 @@ const char *usage =
     "  --answer TEXT               answer to the next prompt (Yes, No, OK, Cancel, a text or file name)\n"
     "  --menu \"Edit > Undo\"        run a menu command by its captions\n"
     "  --set NAME=VALUE            set a control of the front dialog\n"
+    "  --set NAME=@FILE            set a text control of the front dialog to the file's text\n"
     "  --click NAME                click a button of the front dialog\n"
     "                              (NAME may be a path: Tspanel2/widthEdit is the first\n"
     "                              widthEdit under the first Tspanel2)\n"
     "  --dump                      messages so far, then the front dialog's grids and texts\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
-    "  --save FILE                 save the table in the native format\n";
+    "  --save FILE                 save the table in the native format\n"
+    "  --save-as FILE FILTER       File > Save as, with a save filter by its caption (\"Nexus\") or position\n";
 
 void print(const QString &text)
 {
@@ -120,7 +123,10 @@ private:
             const qsizetype eq = assignment.indexOf(QLatin1Char('='));
             if (eq <= 0)
                 return fail(QStringLiteral("--set needs NAME=VALUE"));
-            if (!drive::setControl(Tform::front(), assignment.left(eq), assignment.mid(eq + 1), error))
+            QString value = assignment.mid(eq + 1);
+            if (value.startsWith(QLatin1Char('@')) && !platform::readTextFile(value.mid(1), value, &error))
+                return fail(error);
+            if (!drive::setControl(Tform::front(), assignment.left(eq), value, error))
                 return fail(error);
         } else if (step == QLatin1String("--click")) {
             if (!drive::clickControl(Tform::front(), take(args), error))
@@ -135,6 +141,9 @@ private:
         } else if (step == QLatin1String("--save")) {
             if (main_.writeVurn(take(args)) != 0)
                 return fail(QStringLiteral("the table was not saved"), 1);
+        } else if (step == QLatin1String("--save-as")) {
+            const QString file = take(args), filter = take(args);
+            return saveAs(file, filter);
         } else if (step == QLatin1String("--help")) {
             print(QString::fromLatin1(usage));
         } else {
@@ -188,6 +197,30 @@ private:
         for (size_t k = 0; k < columns.size(); ++k)
             MainGridFixedCellClick(g, columns[k], 0, k > 0);
         g.endUpdate();
+        return 0;
+    }
+
+    // Answers the save dialog with the file and the filter, so a check can
+    // write every format the program writes, as a user would.
+    int saveAs(const QString &file, const QString &filter)
+    {
+        if (file.isEmpty() || filter.isEmpty())
+            return fail(QStringLiteral("--save-as needs a file name and a save filter"));
+        platform::ScriptedModal::FileChoice choice;
+        choice.name = file;
+        if (!toInt(filter, choice.filterIndex))
+            choice.filter = filter;
+        const size_t unexpected = modal_.unexpectedPrompts().size(), prompts = modal_.prompts().size();
+        modal_.push(choice);
+        if (const int status = runMenu(QStringLiteral("File > Save as ...")))
+            return status;
+        if (modal_.unexpectedPrompts().size() > unexpected)
+            return fail(QStringLiteral("no save filter \"%1\"; the filters are: %2")
+                            .arg(filter, modal_.unexpectedPrompts().back().file.filters.join(QStringLiteral(", "))));
+        for (size_t k = prompts; k < modal_.prompts().size(); ++k)
+            if (modal_.prompts()[k].type == platform::Prompt::Type::Message &&
+                modal_.prompts()[k].kind == platform::MsgKind::Error)
+                return fail(QStringLiteral("the table was not saved"), 1);
         return 0;
     }
 

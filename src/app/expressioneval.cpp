@@ -21,8 +21,11 @@ struct CellVariables {
 
 class Evaluator {
 public:
-    explicit Evaluator(const TmainData &data)
-        : data_(data), parser_([this](QStringView name, double &value, QString &failure) {
+    // `writes` holds the results of the cells computed so far: the formula
+    // reads them in place of the grid's old texts, as if each had been
+    // written when computed.
+    Evaluator(const TmainData &data, const CellWrites &writes)
+        : data_(data), writes_(writes), parser_([this](QStringView name, double &value, QString &failure) {
               return getvar(name, value, failure);
           })
     {
@@ -46,6 +49,7 @@ private:
     bool getcolumnvalue(QStringView name, double &value, QString &failure);
 
     const TmainData &data_;
+    const CellWrites &writes_;
     ExpressionParser parser_;
     QHash<QString, int> columnsByName_;
     QString referenceFailure_; // an unreadable cell named by "%"
@@ -106,7 +110,11 @@ bool Evaluator::getcolumnvalue(QStringView name, double &value, QString &failure
         return true;
     }
     const int row = static_cast<int>(std::trunc(vars.i)) + 2;
-    switch (TmainData::readNumber(data_.MainGrid.cellView(*it, row), value)) {
+    const QString *waiting = writes_.pending(*it, row);
+    const QByteArray computed = waiting ? waiting->toUtf8() : QByteArray();
+    const std::string_view cell = waiting ? std::string_view(computed.constData(), size_t(computed.size()))
+                                          : data_.MainGrid.cellView(*it, row);
+    switch (TmainData::readNumber(cell, value)) {
     case CellValue::Number: break;
     case CellValue::Missing: value = missingcode; break;
     case CellValue::Invalid:
@@ -159,9 +167,9 @@ bool evaluateexpression(TmainData &data, const QString &formula)
     QString input = formula;
     input.replace(QLatin1Char(','), QLatin1Char('.'));
 
-    Evaluator ev(data);
-    CellVariables &vars = ev.vars;
     CellWrites writes;
+    Evaluator ev(data, writes);
+    CellVariables &vars = ev.vars;
     const int N = static_cast<int>(columns.size());
     for (int j = 1; j <= N; ++j) {
         const Tcolumn &col = *columns[j - 1];

@@ -11,7 +11,9 @@ class TmainData;
 // columns, column by column, and writes each result into its own cell
 // ("?" for a missing result). In the formula a "," is read as ".".
 // Every cell is computed before any is written: a syntax error or a math
-// error shows its message and leaves the table unchanged. On success the
+// error shows its message and leaves the table unchanged. A column named
+// with "%" reads the results of the cells computed before, as if each had
+// been written at once. On success the
 // cells are written in one update of the grid and one undo state is stored.
 // Returns true when the cells were written.
 bool evaluateexpression(TmainData &data, const QString &formula);

@@ -54,11 +54,17 @@ inline void advance(int32_t &seed)
         seed += Modulus;
 }
 
+// A state of 0 (or the modulus, which is 0 modulo it) would stay 0 for ever
+// and fill the table with zeros: such a seed starts afresh from 1, as an
+// unseeded generator does.
+inline bool zeroState(int32_t seed) { return seed == 0 || seed == Modulus; }
+
 void rebuildShuffleTable(UniformState &s)
 {
-    // The negation is done in 64 bits: the most negative seed wraps below 1.
+    // The negation is done in 64 bits. A zero state and the most negative
+    // seed, which has no positive counterpart, start from 1.
     const int64_t negated = -int64_t(s.uniformseed);
-    s.uniformseed = negated < 1 || negated > Modulus ? 1 : int32_t(negated);
+    s.uniformseed = negated < 1 || negated >= Modulus ? 1 : int32_t(negated);
     for (int j = 39; j >= 0; --j) {
         advance(s.uniformseed);
         if (j < 32)
@@ -70,7 +76,7 @@ void rebuildShuffleTable(UniformState &s)
 // A draw with the lock already held.
 double drawUniform(UniformState &s)
 {
-    if (s.uniformseed < 0 || s.uniformlast == 0)
+    if (s.uniformseed < 0 || zeroState(s.uniformseed) || s.uniformlast == 0)
         rebuildShuffleTable(s);
     advance(s.uniformseed);
     const int j = s.uniformlast / 67108864;

@@ -20,7 +20,9 @@
 
 // ---- The shared generator ----
 
-// Stores the seed; a negative seed makes the next draw rebuild the shuffle table.
+// Stores the seed; a negative seed makes the next draw rebuild the shuffle
+// table. A seed of 0 or 2^31 - 1 (0 modulo the generator's modulus) makes it
+// start afresh from 1, as an unseeded generator does, so no draw is ever 0.
 void setrandomseed(int32_t seed);
 // Sets the flag that says randomnormal holds a second deviate; 0 empties it.
 void resetgausscache(int32_t flag);

@@ -84,6 +84,23 @@ bool ScriptedModal::inputQuery(const QString &caption, const QString &prompt, QS
     return false;
 }
 
+namespace {
+
+// The one-based position of the filter with the given caption or name
+// (the caption before " ("), case ignored; 0 when there is none.
+int filterPosition(const QStringList &filters, const QString &wanted)
+{
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString &caption = filters[i];
+        const QString name = caption.left(caption.indexOf(QLatin1String(" ("))).trimmed();
+        if (caption.compare(wanted, Qt::CaseInsensitive) == 0 || name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 QString ScriptedModal::fileName(Prompt::Type type, FileRequest &request)
 {
     const Prompt p{type, MsgKind::Confirmation, request.caption, request};
@@ -93,7 +110,12 @@ QString ScriptedModal::fileName(Prompt::Type type, FileRequest &request)
         return name;
     FileChoice choice;
     if (take(choice)) {
-        request.filterIndex = choice.filterIndex;
+        const int index = choice.filter.isEmpty() ? choice.filterIndex : filterPosition(request.filters, choice.filter);
+        if (index < 1 || index > request.filters.size()) {
+            unexpected(p);
+            return {};
+        }
+        request.filterIndex = index;
         return choice.name;
     }
     Button button = Button::None;

@@ -25,10 +25,14 @@ public:
     // An answer: a button, a text (input query, file name), or code that
     // operates a modal dialog and returns its result code.
     using DialogAction = std::function<int(QDialog &)>;
-    // A file dialog's answer together with the filter picked (one-based).
+    // A file dialog's answer together with the filter picked: by its
+    // position (one-based) or, when `filter` is given, by its caption
+    // ("Nexus (*.nex)") or the caption's name ("Nexus"), case ignored. A
+    // filter the dialog does not offer makes the prompt an unexpected one.
     struct FileChoice {
         QString name;
         int filterIndex = 1;
+        QString filter = {};
     };
     using Answer = std::variant<Button, QString, DialogAction, FileChoice>;
 

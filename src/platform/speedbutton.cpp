@@ -38,9 +38,12 @@ QIcon buttonicon(ButtonImage image)
         {"window-close", QStyle::SP_DialogCloseButton}, {"edit-copy", QStyle::SP_FileDialogContentsView},
         {"document-print", QStyle::SP_DesktopIcon},      {"help-contents", QStyle::SP_DialogHelpButton},
         {"preferences-system", QStyle::SP_FileDialogDetailedView}, {"document-open", QStyle::SP_DialogOpenButton},
-        {"document-save", QStyle::SP_DialogSaveButton},  {"edit-delete", QStyle::SP_TrashIcon},
-        {"go-previous", QStyle::SP_ArrowLeft},           {"go-next", QStyle::SP_ArrowRight},
-        {"zoom-in", QStyle::SP_CustomBase},              {"zoom-out", QStyle::SP_CustomBase},
+        {"document-save", QStyle::SP_DialogSaveButton},  {"media-playback-start", QStyle::SP_MediaPlay},
+        {"process-stop", QStyle::SP_MediaStop},          {"edit-paste", QStyle::SP_DialogApplyButton},
+        {"edit-undo", QStyle::SP_ArrowBack},             {"edit-redo", QStyle::SP_ArrowForward},
+        {"edit-delete", QStyle::SP_TrashIcon},           {"go-previous", QStyle::SP_ArrowLeft},
+        {"go-next", QStyle::SP_ArrowRight},              {"zoom-in", QStyle::SP_CustomBase},
+        {"zoom-out", QStyle::SP_CustomBase},
     };
     const Choice &c = choices[static_cast<int>(image)];
     const QIcon fallback = c.fallback == QStyle::SP_CustomBase ? magnifier(image == ButtonImage::ZoomIn)

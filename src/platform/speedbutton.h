@@ -11,7 +11,9 @@ class QWidget;
 
 namespace platform {
 
-enum class ButtonImage { Close, Copy, Print, Help, Settings, Open, Save, Delete, Left, Right, ZoomIn, ZoomOut };
+enum class ButtonImage {
+    Close, Copy, Print, Help, Settings, Open, Save, Run, Stop, Paste, Undo, Redo, Delete, Left, Right, ZoomIn, ZoomOut
+};
 
 QToolButton *speedbutton(QWidget *parent, const char *name, const QString &caption, ButtonImage image);
 

@@ -1,27 +1,108 @@
 #include "script/scriptUnit.h"
 
-#include <QLabel>
+#include "platform/events.h"
+#include "platform/modal.h"
+#include "platform/scripteditor.h"
+#include "platform/speedbutton.h"
+#include "platform/textfile.h"
+
+#include <QGridLayout>
+#include <QHideEvent>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
+#include <numbers>
 
 TscriptForm *scriptForm = nullptr;
 TscriptoutputForm *scriptoutputForm = nullptr;
 
 namespace {
 
-void placeholderText(QWidget *window, const QString &text)
-{
-    auto *layout = new QVBoxLayout(window);
-    layout->addWidget(new QLabel(text, window));
-}
+// The routines scripts call, registered in this order. Each comes with the
+// part of the program it serves: the output window, the table, the numeric
+// library and the menu commands.
+struct VocabularyRow {
+    const char *name;
+    int args;
+    TTypeKind result;
+    void (*proc)(TscriptForm &form, TatVirtualMachine &vm);
+};
+
+constexpr std::array<VocabularyRow, 0> vocabulary{};
+
+// The colour numbers of the drawing routines.
+const std::pair<const char *, int> colourConstants[] = {{"black", 0}, {"red", 1},    {"blue", 2},  {"green", 3},
+                                                        {"purple", 4}, {"yellow", 5}, {"gray", 6}, {"brown", 7}};
 
 } // namespace
 
 TscriptForm::TscriptForm(QWidget *owner) : Tform(owner)
 {
     setObjectName(QStringLiteral("scriptForm"));
-    setWindowTitle(QStringLiteral("Script"));
-    resize(700, 500);
-    placeholderText(this, QStringLiteral("Scripting is not available in this version."));
+    setWindowTitle(QStringLiteral("Scripting"));
+    resize(586, 440);
+    auto *layout = new QVBoxLayout(this);
+    TMSFMXMemo1 = new platform::ScriptEditor(this);
+    TMSFMXMemo1->setObjectName(QStringLiteral("TMSFMXMemo1"));
+    TMSFMXMemo1->setCompletion(
+        {QStringLiteral("ShowMessage()"), QStringLiteral("MessageDlg()")},
+        {QStringLiteral("ShowMessage(const Msg: string);"),
+         QStringLiteral("MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: "
+                        "Longint): Integer);")});
+    layout->addWidget(TMSFMXMemo1);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(72);
+    auto *grid = new QGridLayout(panel);
+    using platform::ButtonImage;
+    const auto button = [&](const char *name, const char *caption, ButtonImage image, int row, int col) {
+        QToolButton *b = platform::speedbutton(panel, name, QString::fromLatin1(caption), image);
+        grid->addWidget(b, row, col);
+        return b;
+    };
+    runSpeedButton = button("runSpeedButton", "Run", ButtonImage::Run, 0, 0);
+    stopSpeedButton = button("stopSpeedButton", "Stop", ButtonImage::Stop, 1, 0);
+    openSpeedButton = button("openSpeedButton", "Open", ButtonImage::Open, 0, 1);
+    saveSpeedButton = button("saveSpeedButton", "Save", ButtonImage::Save, 1, 1);
+    copySpeedButton = button("copySpeedButton", "Copy", ButtonImage::Copy, 0, 2);
+    pasteSpeedButton = button("pasteSpeedButton", "Paste", ButtonImage::Paste, 1, 2);
+    undoSpeedButton = button("undoSpeedButton", "Undo", ButtonImage::Undo, 0, 3);
+    redoSpeedButton = button("redoSpeedButton", "Redo", ButtonImage::Redo, 1, 3);
+    grid->setColumnStretch(4, 1);
+    closeSpeedButton = button("closeSpeedButton", "Close", ButtonImage::Close, 0, 5);
+    layout->addWidget(panel);
+
+    connect(runSpeedButton, &QToolButton::clicked, this, &TscriptForm::runSpeedButtonClick);
+    connect(stopSpeedButton, &QToolButton::clicked, this, &TscriptForm::stopSpeedButtonClick);
+    connect(openSpeedButton, &QToolButton::clicked, this, &TscriptForm::openSpeedButtonClick);
+    connect(saveSpeedButton, &QToolButton::clicked, this, &TscriptForm::saveSpeedButtonClick);
+    connect(copySpeedButton, &QToolButton::clicked, TMSFMXMemo1, &QPlainTextEdit::copy);
+    connect(pasteSpeedButton, &QToolButton::clicked, TMSFMXMemo1, &QPlainTextEdit::paste);
+    connect(undoSpeedButton, &QToolButton::clicked, TMSFMXMemo1, &QPlainTextEdit::undo);
+    connect(redoSpeedButton, &QToolButton::clicked, TMSFMXMemo1, &QPlainTextEdit::redo);
+    connect(closeSpeedButton, &QToolButton::clicked, this, &QWidget::close);
+    setRunning(false);
+    FormCreate();
+}
+
+void TscriptForm::FormCreate()
+{
+    Scripter.AddConstant(QStringLiteral("mrOk"), script::Value::integer(1));
+    Scripter.AddConstant(QStringLiteral("mrCancel"), script::Value::integer(2));
+    Scripter.OnCompileError = [this](QString &msg, int row, int col, bool &show) { compileError(msg, row, col, show); };
+    Scripter.OnRuntimeError = [this](QString &msg, int row, int col, bool &show) { runtimeError(msg, row, col, show); };
+    Scripter.OptionExplicit = false;
+    for (const auto &[name, number] : colourConstants)
+        Scripter.AddConstant(QLatin1String(name), script::Value::integer(number));
+    Scripter.AddConstant(QStringLiteral("pi"), script::Value::real(std::numbers::pi));
+    for (const VocabularyRow &row : vocabulary)
+        Scripter.DefineMethod(QLatin1String(row.name), row.args, row.result,
+                              [this, proc = row.proc](TatVirtualMachine &vm) { proc(*this, vm); });
+    // Windows repaint and Stop can be pressed while a script runs.
+    Scripter.setPollHook([] { platform::processPendingMessages(); });
+    lasterrorline = -1;
 }
 
 void TscriptForm::execute()
@@ -30,10 +111,107 @@ void TscriptForm::execute()
     raise();
 }
 
+void TscriptForm::setRunning(bool on)
+{
+    runSpeedButton->setEnabled(!on);
+    stopSpeedButton->setEnabled(on);
+}
+
+void TscriptForm::runSpeedButtonClick()
+{
+    if (Scripter.running())
+        return; // Run was pressed while the script let events through
+    if (lasterrorline >= 0)
+        TMSFMXMemo1->SetBreakPoint(lasterrorline, false);
+    Scripter.SourceCode = TMSFMXMemo1->toPlainText();
+    if (scriptoutputForm)
+        scriptoutputForm->show();
+    selectedarr.reset();
+    setRunning(true);
+    Scripter.Execute();
+    setRunning(false);
+    // Also after an error, so that the next run starts clean.
+    if (scriptoutputForm)
+        scriptoutputForm->redrawgraphic();
+    freearray(selectedarr);
+    if (afterRun_)
+        QTimer::singleShot(0, this, std::exchange(afterRun_, nullptr));
+}
+
+void TscriptForm::stopSpeedButtonClick() { Scripter.requestStop(); }
+
+void TscriptForm::stopThen(std::function<void()> then)
+{
+    afterRun_ = std::move(then);
+    Scripter.requestStop();
+}
+
+// Closing the window stops its script; minimising it does not.
+void TscriptForm::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous() && Scripter.running())
+        Scripter.requestStop();
+    Tform::hideEvent(event);
+}
+
+// Both kinds of error are reported alike: the message with its line, and
+// the line marked in the editor until the next run.
+void TscriptForm::compileError(QString &msg, int row, int /*col*/, bool &showException)
+{
+    msg += QStringLiteral("; Line %1").arg(row);
+    platform::showError(msg);
+    TMSFMXMemo1->SetBreakPoint(row - 1, true);
+    lasterrorline = row - 1;
+    showException = false;
+}
+
+void TscriptForm::runtimeError(QString &msg, int row, int col, bool &showException)
+{
+    compileError(msg, row, col, showException);
+}
+
+namespace {
+
+// The file dialogs of Open and Save: no filter, no default extension.
+QString scriptFileName(bool save)
+{
+    platform::FileRequest request;
+    request.caption = save ? QStringLiteral("Save script") : QStringLiteral("Open script");
+    return save ? platform::ui().saveFileName(request) : platform::ui().openFileName(request);
+}
+
+} // namespace
+
+void TscriptForm::openSpeedButtonClick()
+{
+    const QString name = scriptFileName(false);
+    if (name.isEmpty())
+        return;
+    QString text, error;
+    if (!platform::readTextFile(name, text, &error)) {
+        platform::showError(error);
+        return;
+    }
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    TMSFMXMemo1->setPlainText(text);
+}
+
+void TscriptForm::saveSpeedButtonClick()
+{
+    const QString name = scriptFileName(true);
+    if (name.isEmpty())
+        return;
+    QString text = TMSFMXMemo1->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    QString error;
+    if (!platform::writeTextFile(name, text, platform::TextEncoding::Utf8, &error))
+        platform::showError(error);
+}
+
 TscriptoutputForm::TscriptoutputForm(QWidget *owner) : Tform(owner)
 {
     setObjectName(QStringLiteral("scriptoutputForm"));
     setWindowTitle(QStringLiteral("Script output"));
-    resize(408, 354);
-    placeholderText(this, QString());
+    resize(568, 418);
 }

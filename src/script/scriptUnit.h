@@ -1,22 +1,65 @@
 #pragma once
-// The script editor and the script output window: one instance of each made
-// at start-up. For now empty windows; the script language comes with the
-// scripting subsystem.
+// The script window ("Scripting"): an editor for scripts in the program's
+// Pascal-syntax script language, with Run, Stop, Open, Save, Copy, Paste,
+// Undo, Redo and Close. A run compiles and runs the script on the user-
+// interface thread; errors are shown with their line, which the editor
+// marks until the next run. One window is made at start-up; closing hides
+// it, and stops a running script.
+//
+// The script output window ("Script output") shows what scripts write.
 
+#include "table/selection.h"
 #include "platform/forms.h"
+#include "platform/scripter.h"
+
+#include <functional>
+
+class QToolButton;
+namespace platform {
+class ScriptEditor;
+}
 
 class TscriptForm : public Tform {
     Q_OBJECT
 public:
     explicit TscriptForm(QWidget *owner = nullptr);
-    // Shows the editor.
+    // Shows the window.
     void execute();
+
+    bool running() const { return Scripter.running(); }
+    // Stops the running script and calls `then` once the run has ended.
+    void stopThen(std::function<void()> then);
+
+    platform::ScriptEditor *TMSFMXMemo1;
+    QToolButton *runSpeedButton, *stopSpeedButton, *openSpeedButton, *saveSpeedButton, *copySpeedButton,
+        *pasteSpeedButton, *undoSpeedButton, *redoSpeedButton, *closeSpeedButton;
+
+    void runSpeedButtonClick();
+    void stopSpeedButtonClick();
+    void openSpeedButtonClick();
+    void saveSpeedButtonClick();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void FormCreate();
+    void compileError(QString &msg, int row, int col, bool &showException);
+    void runtimeError(QString &msg, int row, int col, bool &showException);
+    void setRunning(bool on);
+
+    TatScripter Scripter;
+    int lasterrorline = -1;   // editor line (from 0) marked by the last error; -1 for none
+    TmyarrayP selectedarr;    // the run's copy of the table's selection, taken on first use
+    std::function<void()> afterRun_;
 };
 
 class TscriptoutputForm : public Tform {
     Q_OBJECT
 public:
     explicit TscriptoutputForm(QWidget *owner = nullptr);
+    // Redraws the output graph after a run (nothing to draw yet).
+    void redrawgraphic() {}
 };
 
 // The windows of the run (null before start-up and after the end).

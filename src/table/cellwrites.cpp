@@ -28,3 +28,11 @@ bool CellWrites::apply(TmainData &data) const
     finishTableChange(data);
     return true;
 }
+
+const QString *CellWrites::pending(int col, int row) const
+{
+    for (; indexed_ < cells_.size(); ++indexed_)
+        index_.insert(key(cells_[indexed_].col, cells_[indexed_].row), indexed_);
+    const auto it = index_.constFind(key(col, row));
+    return it == index_.constEnd() ? nullptr : &cells_[*it].text;
+}

@@ -5,6 +5,7 @@
 
 #include "numlib/records.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -21,11 +22,20 @@ public:
     // (rows or columns removed since it was read) nothing is written: says
     // so and returns false.
     bool apply(TmainData &data) const;
+    // The text waiting for a cell (the last one added for it), or nullptr
+    // when none is: a computation that reads cells it has already computed
+    // sees its own results over the grid. Valid until the next add.
+    const QString *pending(int col, int row) const;
 
 private:
     struct Cell {
         int col, row;
         QString text;
     };
+    static quint64 key(int col, int row) { return quint64(quint32(col)) << 32 | quint32(row); }
     std::vector<Cell> cells_;
+    // Positions in cells_ by cell, brought up to date by pending(), so that
+    // a transform that never reads back pays nothing for it.
+    mutable QHash<quint64, size_t> index_;
+    mutable size_t indexed_ = 0;
 };

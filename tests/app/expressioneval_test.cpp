@@ -86,6 +86,38 @@ TEST(Expression, ColumnReferences)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// Cell by cell: a column named with "%" holds the new values of the cells
+// computed before and the old values of the rest. Expected values by hand.
+TEST(Expression, ColumnReferencesSeeTheCellsComputedBefore)
+{
+    struct Case {
+        const char *formula;
+        QStringList a, b;
+    } cases[] = {
+        {"x+%a", {"2", "4"}, {"12", "24"}},   // B reads A's results
+        {"x+%b", {"11", "22"}, {"20", "40"}}, // A reads B before B is computed
+        {"%a*10+1", {"11", "21"}, {"111", "211"}},
+    };
+    for (const Case &c : cases) {
+        TmainData d;
+        putColumn(d, 1, 1, {"1", "2"});
+        putColumn(d, 2, 1, {"10", "20"});
+        selectCells(d, 1, 1, 2, 2);
+        ASSERT_TRUE(evaluateexpression(d, QString::fromUtf8(c.formula))) << c.formula;
+        EXPECT_EQ(column(d, 1, 1, 2), c.a) << c.formula;
+        EXPECT_EQ(column(d, 2, 1, 2), c.b) << c.formula;
+    }
+    // A failure in the last cell still leaves both columns as they were.
+    TmainData d;
+    putColumn(d, 1, 1, {"1", "2"});
+    putColumn(d, 2, 1, {"10", "20"});
+    selectCells(d, 1, 1, 2, 2);
+    EXPECT_FALSE(evaluateexpression(d, QStringLiteral("x+%a+1/(x-20)")));
+    EXPECT_EQ(messages(), QStringList{"Division by zero in row 2 column B - aborting"});
+    EXPECT_EQ(column(d, 1, 1, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(d, 2, 1, 2), (QStringList{"10", "20"}));
+}
+
 TEST(Expression, CommaIsTheDecimalMarkOfTheFormulaInEveryLocale)
 {
     for (char sep : {'.', ','}) {

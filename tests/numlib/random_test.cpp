@@ -59,6 +59,26 @@ TEST(SharedGenerator, StaysInsideTheOpenInterval)
     EXPECT_LE(highest, 0.9999999);
 }
 
+// A seed that is 0 modulo 2^31 - 1 on a generator already in use would make
+// the state 0: the classic algorithm then returned exactly 0 (the 11th draw
+// here) and filled the table with zeros. It starts afresh from 1 instead, as
+// seed -1 does. Values from the Python transcription of the classic
+// generator with the zero guard.
+TEST(SharedGenerator, ZeroSeedStartsAfreshInsteadOfDrawingZero)
+{
+    const std::vector<double> fromOne{0.41599935685098144, 0.09196489075755929, 0.7564104859514211,
+                                      0.5297001933351626,  0.9304364947278223,  0.3835020774898595,
+                                      0.6539189622988547,  0.06684223751856118, 0.7226604007755687,
+                                      0.6711493840772423,  0.3834156507548949,  0.6316347181013016,
+                                      0.884707128575401,   0.5194163720679545};
+    for (const int32_t seed : {0, 2147483647, -2147483647}) {
+        restart();
+        uniforms(5);
+        setrandomseed(seed);
+        EXPECT_EQ(uniforms(14), fromOne) << seed;
+    }
+}
+
 TEST(SharedGenerator, NormalPairsAndTheirCache)
 {
     restart();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -51,12 +52,39 @@ TEST(Drive, UnknownStepsMenuPathsAndControlsExitWithStatus2)
     for (const QStringList &args :
          {QStringList{"--menu", "Edit > Nothing"}, QStringList{"--menu", "Univariate > Normality tests"},
           QStringList{"--set", "nothing=1"}, QStringList{"--click", "nothing"}, QStringList{"--cell", "27", "1", "x"},
-          QStringList{"--frobnicate"}}) {
+          QStringList{"--frobnicate"}, QStringList{"--save-as", "out"}, QStringList{"--save-as", "out", "Nothing"},
+          QStringList{"--save-as", "out", "10"}}) {
         const DriveRun run = runDriver(args);
         EXPECT_EQ(run.status, 2) << args.join(' ').toStdString() << "\n" << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("vurn-drive: ")) << run.out.toStdString();
     }
     EXPECT_EQ(runDriver({"--save", "/nonexistent/out.dat"}).status, 1);
+    EXPECT_EQ(runDriver({"--save-as", "/nonexistent/out.txt", "Text (*.txt)"}).status, 1);
+}
+
+// Save as with a filter by its name or position writes that format; the
+// Nexus file opens back to the cells typed.
+TEST(Drive, SavesAsEveryFormatByFilter)
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("table.dat"));
+    const DriveRun typed = runDriver({"--cell", "1", "1", "A", "--cell", "2", "1", "C", "--cell", "3", "1", "?", "--cell",
+                                      "1", "2", "G", "--cell", "2", "2", "T", "--cell", "3", "2", "A", "--save", table});
+    ASSERT_EQ(typed.status, 0) << typed.out.toStdString();
+    const DriveRun saved = runDriver({"--open", table, "--save-as", dir.filePath(QStringLiteral("out.nex")), "Nexus",
+                                      "--save-as", dir.filePath(QStringLiteral("fourth")), "4"});
+    ASSERT_EQ(saved.status, 0) << saved.out.toStdString();
+    const QString nexus = readFile(dir.filePath(QStringLiteral("out.nex")));
+    EXPECT_TRUE(nexus.startsWith(QStringLiteral("#NEXUS"))) << nexus.toStdString();
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("fourth.nex"))), nexus);
+
+    const DriveRun reopened = runDriver({"--open", dir.filePath(QStringLiteral("out.nex")), "--dump-table"});
+    ASSERT_EQ(reopened.status, 0) << reopened.out.toStdString();
+    EXPECT_TRUE(reopened.out.endsWith("\t\t\t-\t-\t-\r\n"
+                                      "\t\t\tA\tB\tC\r\n"
+                                      "Black\tDot\t1\tA\tC\t?\r\n"
+                                      "Black\tDot\t2\tG\tT\tA\r\n"))
+        << reopened.out.toStdString();
 }
 
 TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)

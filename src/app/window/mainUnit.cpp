@@ -239,6 +239,12 @@ bool TmainForm::FormCloseQuery()
 
 void TmainForm::closeEvent(QCloseEvent *event)
 {
+    // A running script stops first; the question comes once it has ended.
+    if (scriptForm && scriptForm->running()) {
+        scriptForm->stopThen([this] { close(); });
+        event->ignore();
+        return;
+    }
     stopEdit(); // a value still being typed counts as a change
     if (!FormCloseQuery()) {
         event->ignore();
