@@ -29,12 +29,23 @@ namespace drive {
 
 namespace {
 
-QWidget *findNamed(QWidget *root, const QString &name, QString &error)
+// A control by its name, or by a path of names separated by "/": each name
+// is the first match under the control before it (Tspanel2/widthEdit).
+QWidget *findNamed(QWidget *root, const QString &path, QString &error)
 {
-    QWidget *found = root ? (root->objectName() == name ? root : root->findChild<QWidget *>(name)) : nullptr;
-    if (!found)
-        error = root ? QStringLiteral("no control named %1 in %2").arg(name, root->objectName())
-                     : QStringLiteral("no dialog is open");
+    if (!root) {
+        error = QStringLiteral("no dialog is open");
+        return nullptr;
+    }
+    QWidget *found = root;
+    for (const QString &name : path.split(QLatin1Char('/'))) {
+        QWidget *under = found;
+        found = found == root && root->objectName() == name ? root : under->findChild<QWidget *>(name);
+        if (!found) {
+            error = QStringLiteral("no control named %1 in %2").arg(name, under->objectName());
+            return nullptr;
+        }
+    }
     return found;
 }
 

@@ -22,7 +22,8 @@ class ScriptedModal;
 namespace drive {
 
 // Each sets the error text and returns false when the control is missing or
-// the value does not suit it.
+// the value does not suit it. A control is named by its name or by a path
+// of names separated by "/", each the first match under the one before it.
 bool setControl(QWidget *root, const QString &name, const QString &value, QString &error);
 bool clickControl(QWidget *root, const QString &name, QString &error);
 bool exportGraph(QWidget *root, const QString &fileName, QString &error);

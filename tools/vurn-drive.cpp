@@ -35,6 +35,8 @@ const char *usage =
     "  --set NAME=VALUE            set a control of the front dialog\n"
     "  --set NAME=@FILE            set a text control of the front dialog to the file's text\n"
     "  --click NAME                click a button of the front dialog\n"
+    "                              (NAME may be a path: Tspanel2/widthEdit is the first\n"
+    "                              widthEdit under the first Tspanel2)\n"
     "  --dump                      messages so far, then the front dialog's grids and texts\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"

@@ -56,8 +56,11 @@ QByteArray rasterformat(const QString &suffix)
     return {};
 }
 
-bool writeraster(const QImage &bitmap, const QString &fileName, const QString &suffix)
+} // namespace
+
+bool grsaveimage(const QImage &bitmap, const QString &fileName)
 {
+    const QString suffix = QFileInfo(fileName).suffix();
     const QByteArray format = rasterformat(suffix);
     if (format.isEmpty()) {
         platform::showError(QStringLiteral("Unknown file type \"%1\": use .svg, .pdf, .jpg, .tif, .gif, .png or .bmp")
@@ -79,7 +82,23 @@ bool writeraster(const QImage &bitmap, const QString &fileName, const QString &s
     return writefile(fileName, bytes);
 }
 
-} // namespace
+QString grasksavename(const QString &caption, const QString &format)
+{
+    const QString extension = QLatin1Char('.') + format.toLower();
+    platform::FileRequest request;
+    request.caption = caption;
+    request.filters = {QStringLiteral("%1 files (*%2)").arg(format, extension)};
+    request.confirmOverwrite = false;
+    QString name = platform::ui().saveFileName(request);
+    if (name.isEmpty())
+        return name;
+    // The file asked about is the file that is written.
+    name = replaceextension(name, extension);
+    if (QFileInfo::exists(name) &&
+        !platform::confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName())))
+        return {};
+    return name;
+}
 
 bool grexport(grcontextP grc, const QString &fileName)
 {
@@ -92,7 +111,7 @@ bool grexport(grcontextP grc, const QString &fileName)
         platform::showError(QStringLiteral("The graph has not been drawn"));
         return false;
     }
-    return writeraster(*grc->bitmap, fileName, suffix);
+    return grsaveimage(*grc->bitmap, fileName);
 }
 
 std::string grellipsestext(const grcontext &grc)

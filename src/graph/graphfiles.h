@@ -6,6 +6,7 @@
 
 #include "graph/graphrecord.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -17,6 +18,15 @@ const QStringList &grexportformats();
 // fileName with its extension (after the last dot of the file's own name)
 // replaced by ext, which starts with a dot.
 QString replaceextension(const QString &fileName, const QString &ext);
+
+// Asks for the name of a file in one of the export formats: the chosen name
+// takes the format's extension before the question whether to replace an
+// existing file. Empty when cancelled.
+QString grasksavename(const QString &caption, const QString &format);
+
+// Writes a bitmap as a raster image in the format of fileName's extension
+// (as grexport does). False after a message.
+bool grsaveimage(const QImage &bitmap, const QString &fileName);
 
 // Writes the graph by the extension of fileName: .svg, .pdf, or a raster
 // format (.png, .jpg, .jpeg, .tif, .tiff, .bmp, .gif where Qt has a writer),

@@ -420,21 +420,9 @@ void TgraphprefForm::schemeComboChange()
 
 void TgraphprefForm::expImageButtonClick()
 {
-    const QString format = ComboBox1->currentText();
-    const QString extension = QLatin1Char('.') + format.toLower();
-    platform::FileRequest request;
-    request.caption = QStringLiteral("Save graph as");
-    request.filters = {QStringLiteral("%1 files (*%2)").arg(format, extension)};
-    request.confirmOverwrite = false;
-    QString name = platform::ui().saveFileName(request);
-    if (name.isEmpty())
-        return;
-    // The file asked about is the file that is written.
-    name = replaceextension(name, extension);
-    if (QFileInfo::exists(name) &&
-        !platform::confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName())))
-        return;
-    grexport(mygrc, name);
+    const QString name = grasksavename(QStringLiteral("Save graph as"), ComboBox1->currentText());
+    if (!name.isEmpty())
+        grexport(mygrc, name);
 }
 
 void TgraphprefForm::basketButtonClick()

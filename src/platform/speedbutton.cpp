@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
 
@@ -9,7 +11,23 @@ namespace platform {
 
 namespace {
 
-// The desktop theme's picture, else the style's own.
+// A magnifying glass with a plus or a minus, for styles without zoom pictures.
+QIcon magnifier(bool plus)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+    p.drawLine(QPointF(4, 6), QPointF(8, 6));
+    if (plus)
+        p.drawLine(QPointF(6, 4), QPointF(6, 8));
+    return QIcon(picture);
+}
+
+// The desktop theme's picture, else the style's own (or a drawn one).
 QIcon buttonicon(ButtonImage image)
 {
     struct Choice {
@@ -23,9 +41,14 @@ QIcon buttonicon(ButtonImage image)
         {"document-save", QStyle::SP_DialogSaveButton},  {"media-playback-start", QStyle::SP_MediaPlay},
         {"process-stop", QStyle::SP_MediaStop},          {"edit-paste", QStyle::SP_DialogApplyButton},
         {"edit-undo", QStyle::SP_ArrowBack},             {"edit-redo", QStyle::SP_ArrowForward},
+        {"edit-delete", QStyle::SP_TrashIcon},           {"go-previous", QStyle::SP_ArrowLeft},
+        {"go-next", QStyle::SP_ArrowRight},              {"zoom-in", QStyle::SP_CustomBase},
+        {"zoom-out", QStyle::SP_CustomBase},
     };
     const Choice &c = choices[static_cast<int>(image)];
-    return QIcon::fromTheme(QLatin1String(c.theme), QApplication::style()->standardIcon(c.fallback));
+    const QIcon fallback = c.fallback == QStyle::SP_CustomBase ? magnifier(image == ButtonImage::ZoomIn)
+                                                               : QApplication::style()->standardIcon(c.fallback);
+    return QIcon::fromTheme(QLatin1String(c.theme), fallback);
 }
 
 } // namespace
@@ -36,7 +59,7 @@ QToolButton *speedbutton(QWidget *parent, const char *name, const QString &capti
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
     button->setIcon(buttonicon(image));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     return button;
 }

@@ -2,6 +2,7 @@
 // A graph on a bitmap for the engine's tests, with helpers that cut the
 // documents into lines and pick out what the objects wrote.
 
+#include "documenttest.h"
 #include "graph/graphUnit.h"
 
 #include <QColor>
@@ -38,19 +39,14 @@ public:
     grcontextP grc = nullptr;
 };
 
-std::vector<std::string> splitLines(const std::string &doc);
-bool hasLine(const std::string &doc, const std::string &line);
-int countOf(const std::string &doc, const std::string &part);
-
-// Runs a command line; false when the tool is not installed (exit 127).
-bool toolAvailable(const char *tool);
-int runTool(const std::string &command);
-// Writes bytes to a temporary file and returns its path.
-std::string writeTemp(const std::string &bytes, const char *suffix);
-
-// Checks of the whole documents with the system tools; they report why.
-void expectValidSvg(const std::string &svg);
-void expectValidPdf(const std::string &pdf);
+using testsupport::countOf;
+using testsupport::expectValidPdf;
+using testsupport::expectValidSvg;
+using testsupport::hasLine;
+using testsupport::runTool;
+using testsupport::splitLines;
+using testsupport::toolAvailable;
+using testsupport::writeTemp;
 
 bool near(const QColor &a, const QColor &b, int tolerance = 8);
 

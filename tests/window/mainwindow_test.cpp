@@ -97,7 +97,9 @@ TEST_F(MainWindow, StartsWithAnEmptyUntitledTableAndQuitsWithoutAsking)
     EXPECT_FALSE(scriptoutputForm->isVisible());
     form().menuAction("Stratigraphy > Stratigraphic chart")->trigger();
     form().menuAction("Script > Open scripting")->trigger();
-    EXPECT_TRUE(stratchartForm->isVisible());
+    EXPECT_FALSE(stratchartForm->isVisible()) << "an empty table has nothing to chart";
+    EXPECT_EQ(messages(), QStringList{"No data columns selected"});
+    testsupport::modal().clear();
     EXPECT_TRUE(scriptForm->isVisible());
 
     // The shared generator starts from seed -2 in every run.
