@@ -4,6 +4,9 @@
 #include "platform/modal.h"
 #include "platform/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace filetext {
 
 std::string_view dequoted(std::string_view s, std::string &buffer)
@@ -63,5 +66,27 @@ void reportWriteError(const QString &filename, const QString &reason)
 {
     platform::showError(QStringLiteral("Cannot create file \"%1\". %2").arg(filename, reason));
 }
+
+QString unreadableReason(const QString &filename)
+{
+    const QFileInfo info(filename);
+    if (!info.exists())
+        return QStringLiteral("The file does not exist.");
+    if (info.isDir())
+        return QStringLiteral("It is a folder, not a file.");
+    QFile file(filename);
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("There is no permission to read it.");
+    return file.errorString();
+}
+
+void reportOpenError(const QString &filename, const QString &reason)
+{
+    platform::showError(QStringLiteral("Could not open file \"%1\". %2").arg(filename, reason));
+}
+
+QString unknownFormatReason() { return QStringLiteral("It is not a format Vurn reads."); }
 
 } // namespace filetext
