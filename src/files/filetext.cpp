@@ -89,4 +89,13 @@ void reportOpenError(const QString &filename, const QString &reason)
 
 QString unknownFormatReason() { return QStringLiteral("It is not a format Vurn reads."); }
 
+bool looksLikeText(const QString &filename)
+{
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4096);
+    return head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || !head.contains('\0');
+}
+
 } // namespace filetext

@@ -60,5 +60,8 @@ QString unreadableReason(const QString &filename);
 void reportOpenError(const QString &filename, const QString &reason);
 // The reason given for a file that is no format Vurn reads.
 QString unknownFormatReason();
+// Whether a file may be text: no null byte near its start, unless it
+// begins with a UTF-16 byte-order mark.
+bool looksLikeText(const QString &filename);
 
 } // namespace filetext

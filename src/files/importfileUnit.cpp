@@ -37,13 +37,6 @@ void TimportfileForm::execute(const QString &fname)
     }
     filename = fname;
     slist = platform::decodeToUtf8(bytes);
-    // Text has no null characters (UTF-16 is decoded by now): a binary file
-    // of a kind no reader knows would only fill the table with noise.
-    if (slist.contains('\0')) {
-        filetext::reportOpenError(fname, filetext::unknownFormatReason());
-        close();
-        return;
-    }
     const TfileData::ImportLayout guess = TfileData::guessImportLayout(slist);
     tabRadio->setChecked(guess.sep == TfileData::Separator::Tab);
     whitespaceRadio->setChecked(guess.sep == TfileData::Separator::Whitespace);

@@ -158,7 +158,14 @@ void TfileData::openfile(const QString &fname)
     // replaces it only when the user confirms the import.
     backup.restore(*this);
     doundo = undoWasOn;
-    if (result == ReaderNotMine)
+    if (result != ReaderNotMine)
+        return;
+    // A binary file that no reader claims would only fill the table with
+    // noise; a reader that passed its file on (a spreadsheet whose settings
+    // were cancelled) leaves the choice to the import dialog.
+    if (!chosen && !filetext::looksLikeText(fname))
+        filetext::reportOpenError(fname, filetext::unknownFormatReason());
+    else
         readtextfile(fname);
 }
 

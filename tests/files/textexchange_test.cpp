@@ -26,8 +26,8 @@ using Fields = std::vector<std::string>;
 
 } // namespace
 
-// How each separator splits a line ("Names, data" for rows: the first
-// field is the row name in column 3).
+// How each separator splits a line ("Only data cells" for rows: the first
+// field lands in the first data column).
 TEST(TextImport, Separators)
 {
     const struct {
@@ -45,12 +45,12 @@ TEST(TextImport, Separators)
         {Sep::Comma, "1.5, 2", {"1.5", " 2"}},
         {Sep::Whitespace, "  a \t b  ", {"a", "b"}},
         {Sep::Whitespace, "a\t\t  b", {"a", "b"}},
-        {Sep::Whitespace, "x 1", {"x", "1"}},
+        {Sep::Whitespace, "x", {"x"}},
     };
     for (const auto &c : cases) {
         TfileData d;
-        ASSERT_TRUE(d.importtext(QByteArray("names\n") + c.line + "\n", 3, 2, c.sep, QStringLiteral("f.txt")));
-        EXPECT_EQ(rowFields(d, 3), c.fields) << c.line;
+        ASSERT_TRUE(d.importtext(QByteArray("names\n") + c.line + "\n", 4, 2, c.sep, QStringLiteral("f.txt")));
+        EXPECT_EQ(rowFields(d, 3, 4), c.fields) << c.line;
     }
 }
 
