@@ -511,7 +511,9 @@ TEST_F(MainWindow, DialogsAreReusedAndHelpOpensANewWindowEachTime)
     auto *about = dynamic_cast<TaboutForm *>(Tform::front());
     ASSERT_NE(about, nullptr);
     about->layout()->activate();
-    EXPECT_FALSE(about->Circle1->geometry().intersects(about->HTMLText->geometry()));
+    const QWidget *logo = about->findChild<QWidget *>(QStringLiteral("Circle1"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->geometry().intersects(about->HTMLText->geometry()));
     EXPECT_GE(about->HTMLText->height(), about->HTMLText->heightForWidth(about->HTMLText->width()));
     EXPECT_LE(about->HTMLText->geometry().bottom(), about->closeButton->geometry().top());
     form().menuAction("Help > Open Help")->trigger();
