@@ -2,12 +2,14 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -196,14 +198,8 @@ double jarqueBeraStatistic(const TarrayD &s, int n)
     return n / 6.0 * (skew * skew + kurt * kurt / 4);
 }
 
-void fillNormal(TarrayD &s, int n)
-{
-    for (int i = 1; i <= n; ++i)
-        s[i] = randomnormal();
-}
-
 // The standardised values z[i] = (x[i] - mean) / sd of x[1..n] (sd with
-// divisor n - 1); false for a constant sample.
+// divisor n - 1), z may be x itself; false for a constant sample.
 bool standardise(const TarrayD &x, int n, TarrayD &z)
 {
     double mean = 0;
@@ -280,22 +276,43 @@ double andersonDarlingP(double a2, int n)
     return 1 - std::exp(-13.436 + 101.14 * a - 223.73 * a * a);
 }
 
-// The Monte Carlo p of a statistic computed on sorted, standardised normal
-// samples: the share of nmc samples whose statistic reaches the observed one.
+// About this many simulated values are held at a time.
+constexpr int BlockValues = 1 << 20;
+
+// The Monte Carlo p of a statistic: the share of nmc samples of n standard
+// normal deviates whose statistic reaches the observed one. The samples are
+// drawn block by block in the order of the rounds, so every round gets the
+// deviates it would get drawn one by one; the rounds of a block are then
+// evaluated in parallel, each in its own buffer (statistic may reorder it).
+// cost is the caller's estimate of operations per value of one round.
+template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
+{
+    const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
+    std::vector<TarrayD> samples(static_cast<size_t>(perBlock), TarrayD(static_cast<size_t>(n + 1)));
+    std::vector<char> reaches(static_cast<size_t>(perBlock));
+    int count = 0;
+    for (int done = 0; done < nmc; done += perBlock) {
+        const int rounds = std::min(perBlock, nmc - done);
+        for (int r = 0; r < rounds; ++r)
+            randomnormals(&samples[size_t(r)][1], size_t(n));
+        parallelpieces(rounds, cost * n * rounds,
+                       [&](int r) { reaches[size_t(r)] = statistic(samples[size_t(r)]) >= observed; });
+        count += int(std::count(reaches.begin(), reaches.begin() + rounds, 1));
+    }
+    return (count + 1.0) / (nmc + 1.0);
+}
+
+// The Monte Carlo p of a statistic computed on sorted, standardised samples.
 template <class Statistic> double sortedMonteCarloP(int n, int nmc, double observed, Statistic statistic)
 {
     if (nmc <= 1)
         return 1;
-    TarrayD s(size_t(n + 1)), z(size_t(n + 1));
-    int count = 0;
-    for (int round = 0; round < nmc; ++round) {
-        fillNormal(s, n);
-        sortvec(n, s);
-        standardise(s, n, z);
-        if (statistic(z) >= observed)
-            ++count;
-    }
-    return (count + 1.0) / (nmc + 1.0);
+    const double cost = 20 + 3 * std::log2(n + 1.0);
+    return monteCarloP(n, nmc, observed, cost, [n, statistic](TarrayD &s) {
+        std::sort(s.begin() + 1, s.begin() + n + 1);
+        standardise(s, n, s);
+        return statistic(s);
+    });
 }
 
 // Sorts x[1..n] and standardises it into z. Without a sample to test it
@@ -330,14 +347,7 @@ void jarquebera(const TarrayD &x, int n, int nmc, double &jb, double &p, double 
         return;
     }
     p = GAMMQ(1, jb / 2);
-    TarrayD s(size_t(n + 1));
-    int count = 0;
-    for (int round = 0; round < nmc; ++round) {
-        fillNormal(s, n);
-        if (jb <= jarqueBeraStatistic(s, n))
-            ++count;
-    }
-    pmc = (count + 1.0) / (nmc + 1.0);
+    pmc = monteCarloP(n, nmc, jb, 10, [n](const TarrayD &s) { return jarqueBeraStatistic(s, n); });
 }
 
 void lilliefors(TarrayD &x, int n, int nmc, double &l, double &p, double &pmc)
