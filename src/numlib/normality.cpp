@@ -7,7 +7,11 @@
 #include "numlib/specfunc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -276,30 +280,85 @@ double andersonDarlingP(double a2, int n)
     return 1 - std::exp(-13.436 + 101.14 * a - 223.73 * a * a);
 }
 
-// About this many simulated values are held at a time.
+// About this many simulated values are held in one block of rounds.
 constexpr int BlockValues = 1 << 20;
 
 // The Monte Carlo p of a statistic: the share of nmc samples of n standard
 // normal deviates whose statistic reaches the observed one. The samples are
 // drawn block by block in the order of the rounds, so every round gets the
-// deviates it would get drawn one by one; the rounds of a block are then
-// evaluated in parallel, each in its own buffer (statistic may reorder it).
-// cost is the caller's estimate of operations per value of one round.
+// deviates it would get drawn one by one. While the rounds of one block are
+// evaluated in parallel, each in its own buffer (statistic may reorder it),
+// the next block is drawn into a second set of buffers. cost is the caller's
+// estimate of operations per value of one round.
 template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
 {
     const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
-    std::vector<TarrayD> samples(static_cast<size_t>(perBlock), TarrayD(static_cast<size_t>(n + 1)));
-    std::vector<char> reaches(static_cast<size_t>(perBlock));
-    int count = 0;
-    for (int done = 0; done < nmc; done += perBlock) {
-        const int rounds = std::min(perBlock, nmc - done);
+    const int buffers = nmc > perBlock ? 2 : 1;
+    std::vector<TarrayD> samples(static_cast<size_t>(buffers * perBlock), TarrayD(static_cast<size_t>(n + 1)));
+    const auto sample = [&](int block, int r) -> TarrayD & { return samples[size_t(block % buffers * perBlock + r)]; };
+    const auto draw = [&](int block) {
+        const int rounds = std::min(perBlock, nmc - block * perBlock);
         for (int r = 0; r < rounds; ++r)
-            randomnormals(&samples[size_t(r)][1], size_t(n));
+            randomnormals(&sample(block, r)[1], size_t(n));
+    };
+    const auto count = [&](int block) {
+        const int rounds = std::min(perBlock, nmc - block * perBlock);
+        std::vector<char> reaches(static_cast<size_t>(rounds));
         parallelpieces(rounds, cost * n * rounds,
-                       [&](int r) { reaches[size_t(r)] = statistic(samples[size_t(r)]) >= observed; });
-        count += int(std::count(reaches.begin(), reaches.begin() + rounds, 1));
+                       [&](int r) { reaches[size_t(r)] = statistic(sample(block, r)) >= observed; });
+        return int(std::count(reaches.begin(), reaches.end(), 1));
+    };
+    const int blocks = (nmc + perBlock - 1) / perBlock;
+    int reached = 0;
+    if (blocks > 0)
+        draw(0);
+    for (int block = 0; block < blocks; ++block) {
+        if (block + 1 == blocks) {
+            reached += count(block);
+            break;
+        }
+        auto counting = std::async(std::launch::async, count, block);
+        draw(block + 1);
+        reached += counting.get();
     }
-    return (count + 1.0) / (nmc + 1.0);
+    return (reached + 1.0) / (nmc + 1.0);
+}
+
+// Sorts the finite values x[1..n] ascending by their bits, eleven at a time
+// (least significant first): linear time, several times faster than a
+// comparison sort for the samples of a simulation. The scratch space is the
+// calling thread's own, kept from round to round.
+void radixsort(TarrayD &x, int n)
+{
+    constexpr int Bits = 11, Buckets = 1 << Bits, Passes = (64 + Bits - 1) / Bits;
+    thread_local std::vector<uint64_t> keys, sorted;
+    keys.resize(size_t(n));
+    sorted.resize(size_t(n));
+    // Keys that order as the values do: negative values have all bits
+    // flipped, others only the sign bit.
+    for (int i = 0; i < n; ++i) {
+        uint64_t b;
+        std::memcpy(&b, &x[i + 1], sizeof b);
+        keys[size_t(i)] = b >> 63 ? ~b : b | (uint64_t(1) << 63);
+    }
+    for (int pass = 0; pass < Passes; ++pass) {
+        const int shift = pass * Bits;
+        std::array<int, Buckets + 1> start{};
+        for (uint64_t k : keys)
+            ++start[((k >> shift) & (Buckets - 1)) + 1];
+        if (start[((keys[0] >> shift) & (Buckets - 1)) + 1] == n)
+            continue; // every key has the same digit here
+        for (int b = 1; b <= Buckets; ++b)
+            start[size_t(b)] += start[size_t(b - 1)];
+        for (uint64_t k : keys)
+            sorted[size_t(start[(k >> shift) & (Buckets - 1)]++)] = k;
+        keys.swap(sorted);
+    }
+    for (int i = 0; i < n; ++i) {
+        const uint64_t k = keys[size_t(i)];
+        const uint64_t b = k >> 63 ? k & ~(uint64_t(1) << 63) : ~k;
+        std::memcpy(&x[i + 1], &b, sizeof b);
+    }
 }
 
 // The Monte Carlo p of a statistic computed on sorted, standardised samples.
@@ -309,7 +368,7 @@ template <class Statistic> double sortedMonteCarloP(int n, int nmc, double obser
         return 1;
     const double cost = 20 + 3 * std::log2(n + 1.0);
     return monteCarloP(n, nmc, observed, cost, [n, statistic](TarrayD &s) {
-        std::sort(s.begin() + 1, s.begin() + n + 1);
+        radixsort(s, n);
         standardise(s, n, s);
         return statistic(s);
     });
