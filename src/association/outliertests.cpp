@@ -114,7 +114,7 @@ QString escapedMarkup(QString text) { return text.replace(QLatin1Char('<'), QLat
 
 QString statisticLine(const QString &name, double value)
 {
-    return QStringLiteral("<b><i>%1</i>:</b><ind x=\"100\">%2<br>").arg(name, numfmt::gen(value, 4));
+    return QStringLiteral("<b><i>%1</i>:</b><ind x=\"100\">%2<br>").arg(name, numfmt::gen(value, 4, 2));
 }
 
 QString testLines(const QString &statistic, double value, double p)
