@@ -31,6 +31,9 @@ void resetgausscache(int32_t flag);
 double randomuniform();
 // Standard normal deviate (polar method, the second deviate of a pair cached).
 double randomnormal();
+// out[0..count-1] := the next count deviates of randomnormal, drawn under one
+// lock: Monte Carlo loops fill a block of samples at a time.
+void randomnormals(double *out, size_t count);
 // Gamma deviate of integer order (shape) with unit scale; 0 for order < 1.
 double randomgamma(int order);
 // Binomial deviate: successes in n trials of probability p.
