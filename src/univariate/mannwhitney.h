@@ -30,5 +30,6 @@ double mannwhitneypermp(const MannWhitneyRanks &r, int permn);
 
 // The share of all C(N, n1) assignments of the ranks to sample 1 whose U is
 // at most the observed one (counted over rank sums, ranks being multiples of
-// one half); 1 without spread.
+// one half); 1 without spread. For the small samples of the exact test
+// (at most 26 values in all): its table grows with n1 (n1 + n2)^2.
 double mannwhitneyexactp(const MannWhitneyRanks &r);
