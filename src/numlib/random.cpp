@@ -113,6 +113,13 @@ double randomuniform()
     return drawUniform(shared);
 }
 
+void randomuniforms(int n, double *out)
+{
+    std::lock_guard guard(sharedLock);
+    for (int i = 0; i < n; ++i)
+        out[i] = drawUniform(shared);
+}
+
 // The polar pair and the cache are handled under one lock, so a deviate
 // cached by one thread is never overwritten halfway by another.
 double randomnormal()
