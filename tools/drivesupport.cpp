@@ -115,8 +115,12 @@ QString paneText(const QWidget *w)
         return edit->isReadOnly() ? edit->toPlainText() : QString();
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
         return plain->isReadOnly() ? plain->toPlainText() : QString();
-    if (const auto *label = qobject_cast<const QLabel *>(w))
-        return label->textFormat() == Qt::RichText ? htmltotext(label->text()) : QString();
+    // Result labels carry a name; captions do not.
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->textFormat() == Qt::RichText)
+            return htmltotext(label->text());
+        return label->objectName().isEmpty() ? QString() : label->text();
+    }
     return {};
 }
 
