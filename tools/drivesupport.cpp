@@ -115,11 +115,11 @@ QString paneText(const QWidget *w)
         return edit->isReadOnly() ? edit->toPlainText() : QString();
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
         return plain->isReadOnly() ? plain->toPlainText() : QString();
-    // Result labels carry a name; captions do not.
+    // A dialog marks the labels that show a result with the property "result".
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (label->textFormat() == Qt::RichText)
             return htmltotext(label->text());
-        return label->objectName().isEmpty() ? QString() : label->text();
+        return label->property("result").toBool() ? label->text() : QString();
     }
     return {};
 }
