@@ -115,12 +115,8 @@ QString paneText(const QWidget *w)
         return edit->isReadOnly() ? edit->toPlainText() : QString();
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
         return plain->isReadOnly() ? plain->toPlainText() : QString();
-    // A dialog marks the labels that show a result with the property "result".
-    if (const auto *label = qobject_cast<const QLabel *>(w)) {
-        if (label->textFormat() == Qt::RichText)
-            return htmltotext(label->text());
-        return label->property("result").toBool() ? label->text() : QString();
-    }
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->textFormat() == Qt::RichText ? htmltotext(label->text()) : QString();
     return {};
 }
 
