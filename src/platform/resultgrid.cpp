@@ -2,7 +2,10 @@
 
 #include "platform/numberformat.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHeaderView>
 
 // The cells of a result grid, read by the view as it scrolls, so that a long
@@ -11,7 +14,22 @@ class ResultGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    struct Format {
+        bool bold = false;
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+
     const CellStore &cells() const { return cells_; }
+    Format format(int c, int r) const
+    {
+        const auto f = formats_.find({c, r});
+        return f == formats_.end() ? Format{} : f->second;
+    }
+    void setformat(int c, int r, const Format &format)
+    {
+        formats_[{c, r}] = format;
+        changed(c, r);
+    }
     TAlphaColor background(int c, int r) const { return backgrounds_[index(c, r)]; }
 
     void resize(int cols, int rows)
@@ -27,6 +45,7 @@ public:
         reset([&] {
             cells_.resize(cols, rows);
             backgrounds_ = std::move(kept);
+            std::erase_if(formats_, [&](const auto &f) { return f.first.first >= cols || f.first.second >= rows; });
         });
     }
     void setcells(const CellStore &cells)
@@ -34,6 +53,7 @@ public:
         reset([&] {
             cells_ = cells;
             backgrounds_.assign(size_t(cells.colCount()) * size_t(cells.rowCount()), colors::White);
+            formats_.clear();
         });
     }
     void settext(int c, int r, const QString &text)
@@ -71,7 +91,15 @@ public:
         switch (role) {
         case Qt::DisplayRole: return cells_.text(at.column(), at.row());
         case Qt::BackgroundRole: return colors::toQColor(background(at.column(), at.row()));
-        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(format(at.column(), at.row()).align | Qt::AlignVCenter));
+        case Qt::FontRole:
+            if (format(at.column(), at.row()).bold) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
         default: return {};
         }
     }
@@ -92,6 +120,7 @@ private:
 
     CellStore cells_;
     std::vector<TAlphaColor> backgrounds_;
+    std::map<std::pair<int, int>, Format> formats_;
     int updates_ = 0;
 };
 
@@ -113,7 +142,51 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
 
 int ResultGrid::colCount() const { return model_->cells().colCount(); }
 int ResultGrid::rowCount() const { return model_->cells().rowCount(); }
-void ResultGrid::setsize(int cols, int rows) { model_->resize(cols, rows); }
+void ResultGrid::setsize(int cols, int rows)
+{
+    model_->resize(cols, rows);
+    std::erase_if(spans_, [&](const auto &s) { return s.first.first >= cols || s.first.second >= rows; });
+    applyspans();
+}
+
+void ResultGrid::setspan(int c, int r, int cols)
+{
+    spans_[{c, r}] = std::clamp(cols, 1, std::max(1, colCount() - c));
+    applyspans();
+}
+
+// The view forgets its spans when the model is reset; they are laid anew
+// from the record.
+void ResultGrid::applyspans()
+{
+    clearSpans();
+    for (const auto &[at, cols] : spans_)
+        if (cols > 1)
+            QTableView::setSpan(at.second, at.first, 1, cols);
+}
+
+int ResultGrid::span(int c, int r) const
+{
+    const auto s = spans_.find({c, r});
+    return s == spans_.end() ? 1 : s->second;
+}
+
+void ResultGrid::setbold(int c, int r, bool bold)
+{
+    auto f = model_->format(c, r);
+    f.bold = bold;
+    model_->setformat(c, r, f);
+}
+
+void ResultGrid::setalignment(int c, int r, Qt::Alignment horizontal)
+{
+    auto f = model_->format(c, r);
+    f.align = horizontal & Qt::AlignHorizontal_Mask;
+    model_->setformat(c, r, f);
+}
+
+bool ResultGrid::bold(int c, int r) const { return model_->format(c, r).bold; }
+Qt::Alignment ResultGrid::alignment(int c, int r) const { return model_->format(c, r).align; }
 void ResultGrid::setcell(int c, int r, const QString &text) { model_->settext(c, r, text); }
 void ResultGrid::setbackground(int c, int r, TAlphaColor colour) { model_->setbackground(c, r, colour); }
 
@@ -123,11 +196,20 @@ void ResultGrid::setp(int c, int r, double p, int precision)
     setcell(c, r, numfmt::gen(p, precision, 2));
 }
 
-void ResultGrid::setcells(const CellStore &cells) { model_->setcells(cells); }
+void ResultGrid::setcells(const CellStore &cells)
+{
+    model_->setcells(cells);
+    spans_.clear();
+    applyspans();
+}
 QString ResultGrid::cell(int c, int r) const { return model_->cells().text(c, r); }
 TAlphaColor ResultGrid::background(int c, int r) const { return model_->background(c, r); }
 const CellStore &ResultGrid::cells() const { return model_->cells(); }
 void ResultGrid::beginupdate() { model_->begin(); }
-void ResultGrid::endupdate() { model_->end(); }
+void ResultGrid::endupdate()
+{
+    model_->end();
+    applyspans();
+}
 
 } // namespace platform
