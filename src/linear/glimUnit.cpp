@@ -1,6 +1,7 @@
 #include "linear/glimUnit.h"
 
 #include "graph/graphUnit.h"
+#include "linear/modelcolors.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultview.h"
@@ -39,9 +40,7 @@ TglimForm::TglimForm(QWidget *owner)
     labelsCheck = addcheck("labelsCheck", QStringLiteral("Labels"));
     flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
     addoption(graphsetButton);
-    stats_HTMLText = new platform::ResultText;
-    stats_HTMLText->setObjectName(QStringLiteral("stats_HTMLText"));
-    addresulttab(QStringLiteral("Statistics"), "TabItemStats", stats_HTMLText);
+    stats_HTMLText = addresult<platform::ResultText>(QStringLiteral("Statistics"), "TabItemStats", "stats_HTMLText");
     connect(distribCombo, &QComboBox::currentIndexChanged, this, &TglimForm::optionChange);
     connect(linkCombo, &QComboBox::currentIndexChanged, this, &TglimForm::optionChange);
 }
@@ -122,13 +121,13 @@ void TglimForm::columnsplot()
     grc->title = glmequation(fit.slope, fit.intercept, fit.link);
     grsetscale(grc);
     plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, flip);
-    plotrowlabels(grc, cx.vec, cy.vec, colors::Blue, columns->rownames, labelsCheck->isChecked(), flip);
+    plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), flip);
     TarrayD xs(101), ys(101);
     for (int k = 1; k <= 100; ++k) {
         xs[k] = pairs.minx + (k - 1) / 99.0 * (pairs.maxx - pairs.minx);
         ys[k] = glmlinkinverse(fit.link, fit.intercept + fit.slope * xs[k]);
     }
-    addpolyline(grc, xs, ys, 1, colors::Red, TStrokeDash::Solid, flip);
+    addpolyline(grc, xs, ys, 1, modelcolors::Fit, TStrokeDash::Solid, flip);
     grautoscale(grc, true, true);
     endplot();
 }

@@ -1,6 +1,7 @@
 #include "linear/linmultivarUnit.h"
 
 #include "graph/graphUnit.h"
+#include "linear/modelcolors.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
@@ -31,21 +32,15 @@ TlinmultivarForm::TlinmultivarForm(QWidget *owner)
     varCombo->setObjectName(QStringLiteral("varCombo"));
     labelsCheck = addoption(new QCheckBox(QStringLiteral("Labels")));
     labelsCheck->setObjectName(QStringLiteral("labelsCheck"));
-    const auto valueLabel = [this](const char *caption, const char *name) {
-        addoption(new QLabel(QLatin1String(caption)));
-        return addlabel(name, {});
-    };
-    slopeLabel = valueLabel("Slope a:", "slopeLabel");
-    intLabel = valueLabel("Intercept b:", "intLabel");
-    erraLabel = valueLabel("Stderr a:", "erraLabel");
-    errbLabel = valueLabel("Stderr b:", "errbLabel");
-    rLabel = valueLabel("r:", "rLabel");
-    pLabel = valueLabel("p(uncorr.):", "pLabel");
+    slopeLabel = addvaluelabel("slopeLabel", QStringLiteral("Slope a:"));
+    intLabel = addvaluelabel("intLabel", QStringLiteral("Intercept b:"));
+    erraLabel = addvaluelabel("erraLabel", QStringLiteral("Stderr a:"));
+    errbLabel = addvaluelabel("errbLabel", QStringLiteral("Stderr b:"));
+    rLabel = addvaluelabel("rLabel", QStringLiteral("r:"));
+    pLabel = addvaluelabel("pLabel", QStringLiteral("p(uncorr.):"));
     addoption(graphsetButton);
 
-    stat_HTMLText = new platform::ResultText;
-    stat_HTMLText->setObjectName(QStringLiteral("stat_HTMLText"));
-    addresulttab(QStringLiteral("Statistics"), "TabItemStats", stat_HTMLText);
+    stat_HTMLText = addresult<platform::ResultText>(QStringLiteral("Statistics"), "TabItemStats", "stat_HTMLText");
     auto *numbers = new QWidget;
     auto *column = new QVBoxLayout(numbers);
     column->setContentsMargins(0, 0, 0, 0);
@@ -164,9 +159,9 @@ void TlinmultivarForm::columnsplot()
     rLabel->setText(num(r.rs[k]));
     pLabel->setText(num(r.ps[k]));
     addline(grc, xmin, r.intercepts[k] + r.slopes[k] * xmin, xmax, r.intercepts[k] + r.slopes[k] * xmax, 1,
-            colors::Red, TStrokeDash::Solid, -1);
+            modelcolors::Fit, TStrokeDash::Solid, -1);
     plotpointsymbols(grc, x, y, 1, orgarr->rowsymbols, orgarr->rowcolors, false);
-    plotrowlabels(grc, x, y, colors::Blue, orgarr->rownames, labelsCheck->isChecked(), false);
+    plotrowlabels(grc, x, y, modelcolors::Labels, orgarr->rownames, labelsCheck->isChecked(), false);
     grautoscale(grc, true, true);
     endplot();
 }

@@ -1,6 +1,7 @@
 #include "linear/polynomialUnit.h"
 
 #include "graph/graphUnit.h"
+#include "linear/modelcolors.h"
 #include "numlib/random.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -32,28 +33,20 @@ TpolynomialForm::TpolynomialForm(QWidget *owner)
     orderSpin->setObjectName(QStringLiteral("orderSpin"));
     orderSpin->setRange(1, 5);
     orderSpin->setValue(2);
-    const auto valueLabel = [this](const char *caption, const char *name) {
-        addoption(new QLabel(QLatin1String(caption)));
-        return addlabel(name, {});
-    };
-    chi2Label = valueLabel("chi^2:", "chi2Label");
-    aiccLabel = valueLabel("Akaike ICc:", "aiccLabel");
-    r2Label = valueLabel("R^2:", "r2Label");
-    FLabel = valueLabel("F:", "FLabel");
-    pLabel = valueLabel("p:", "pLabel");
+    chi2Label = addvaluelabel("chi2Label", QStringLiteral("chi^2:"));
+    aiccLabel = addvaluelabel("aiccLabel", QStringLiteral("Akaike ICc:"));
+    r2Label = addvaluelabel("r2Label", QStringLiteral("R^2:"));
+    FLabel = addvaluelabel("FLabel", QStringLiteral("F:"));
+    pLabel = addvaluelabel("pLabel", QStringLiteral("p:"));
     confCheck = addoption(new QCheckBox(QStringLiteral("95% confidence")));
     confCheck->setObjectName(QStringLiteral("confCheck"));
     labelsCheck = addcheck("labelsCheck", QStringLiteral("Labels"));
     flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
     addoption(graphsetButton);
 
-    stats_HTMLText = new platform::ResultText;
-    stats_HTMLText->setObjectName(QStringLiteral("stats_HTMLText"));
-    addresulttab(QStringLiteral("Statistics"), "TabItemStats", stats_HTMLText);
-    TMSFMXGrid1 = new platform::ResultGrid;
-    TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
+    stats_HTMLText = addresult<platform::ResultText>(QStringLiteral("Statistics"), "TabItemStats", "stats_HTMLText");
+    TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Residuals"), "TabItemResiduals", "TMSFMXGrid1");
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(125);
-    addresulttab(QStringLiteral("Residuals"), "TabItemResiduals", TMSFMXGrid1);
 
     TMSFMXProgressBar1 = new QProgressBar(Panel1);
     TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
@@ -183,11 +176,11 @@ void TpolynomialForm::columnsplot()
         ys[k] = polynomialvalue(fit.a, fit.order, xs[k]);
     }
     plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, flip);
-    plotrowlabels(grc, cx.vec, cy.vec, colors::Blue, columns->rownames, labelsCheck->isChecked(), flip);
-    addpolyline(grc, xs, ys, 1, colors::Red, TStrokeDash::Solid, flip);
+    plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), flip);
+    addpolyline(grc, xs, ys, 1, modelcolors::Fit, TStrokeDash::Solid, flip);
     if (hasboot) {
-        addpolyline(grc, xs, boot.conflo, 1, colors::Blue, TStrokeDash::Solid, flip);
-        addpolyline(grc, xs, boot.confhi, 1, colors::Blue, TStrokeDash::Solid, flip);
+        addpolyline(grc, xs, boot.conflo, 1, modelcolors::Band, TStrokeDash::Solid, flip);
+        addpolyline(grc, xs, boot.confhi, 1, modelcolors::Band, TStrokeDash::Solid, flip);
     }
     grautoscale(grc, true, true);
     endplot();

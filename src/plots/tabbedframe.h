@@ -30,6 +30,14 @@ public:
 protected:
     // A result tab after the others showing page, the tab named name.
     QWidget *addresulttab(const QString &caption, const char *name, QWidget *page);
+    // A result tab showing a new W (a result grid or text) named name.
+    template <class W> W *addresult(const QString &caption, const char *tabName, const char *name)
+    {
+        auto *w = new W;
+        w->setObjectName(QLatin1String(name));
+        addresulttab(caption, tabName, w);
+        return w;
+    }
     // The tab "Numbers" with its grid TMSFMXGrid.
     void addnumberstab();
     // Shows cells in the "Numbers" grid, row 0 and column 0 included.

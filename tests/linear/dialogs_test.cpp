@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -277,6 +278,18 @@ TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
     for (const grobject &o : f.PaintBox1->grc->grobjects)
         polylines += o.otyp == otype::Polyline;
     EXPECT_EQ(polylines, 3) << "the curve and the band";
+
+    // Copy on the plot tab gives the picture; a resize redraws it at the new
+    // size without refitting.
+    f.TabControl1->setCurrentIndex(0);
+    f.copyButtonClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), f.PaintBox1->bitmap.size());
+    const QSize old = f.PaintBox1->size();
+    f.PaintBox1->resize(300, 200);
+    QResizeEvent resized(QSize(300, 200), old);
+    QCoreApplication::sendEvent(f.PaintBox1, &resized);
+    EXPECT_EQ(f.PaintBox1->bitmap.size(), QSize(300, 200));
+    EXPECT_EQ(f.stats_HTMLText->markup(), withIntervals);
 
     // Flip keeps the band and the numbers; a refused selection keeps all.
     f.flipCheck->setChecked(true);
