@@ -2,12 +2,18 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <future>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -196,14 +202,8 @@ double jarqueBeraStatistic(const TarrayD &s, int n)
     return n / 6.0 * (skew * skew + kurt * kurt / 4);
 }
 
-void fillNormal(TarrayD &s, int n)
-{
-    for (int i = 1; i <= n; ++i)
-        s[i] = randomnormal();
-}
-
 // The standardised values z[i] = (x[i] - mean) / sd of x[1..n] (sd with
-// divisor n - 1); false for a constant sample.
+// divisor n - 1), z may be x itself; false for a constant sample.
 bool standardise(const TarrayD &x, int n, TarrayD &z)
 {
     double mean = 0;
@@ -280,22 +280,98 @@ double andersonDarlingP(double a2, int n)
     return 1 - std::exp(-13.436 + 101.14 * a - 223.73 * a * a);
 }
 
-// The Monte Carlo p of a statistic computed on sorted, standardised normal
-// samples: the share of nmc samples whose statistic reaches the observed one.
+// About this many simulated values are held in one block of rounds.
+constexpr int BlockValues = 1 << 20;
+
+// The Monte Carlo p of a statistic: the share of nmc samples of n standard
+// normal deviates whose statistic reaches the observed one. The samples are
+// drawn block by block in the order of the rounds, so every round gets the
+// deviates it would get drawn one by one. While the rounds of one block are
+// evaluated in parallel, each in its own buffer (statistic may reorder it),
+// the next block is drawn into a second set of buffers. cost is the caller's
+// estimate of operations per value of one round.
+template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
+{
+    const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
+    const int buffers = nmc > perBlock ? 2 : 1;
+    std::vector<TarrayD> samples(static_cast<size_t>(buffers * perBlock), TarrayD(static_cast<size_t>(n + 1)));
+    const auto sample = [&](int block, int r) -> TarrayD & { return samples[size_t(block % buffers * perBlock + r)]; };
+    const auto draw = [&](int block) {
+        const int rounds = std::min(perBlock, nmc - block * perBlock);
+        for (int r = 0; r < rounds; ++r)
+            randomnormals(&sample(block, r)[1], size_t(n));
+    };
+    const auto count = [&](int block) {
+        const int rounds = std::min(perBlock, nmc - block * perBlock);
+        std::vector<char> reaches(static_cast<size_t>(rounds));
+        parallelpieces(rounds, cost * n * rounds,
+                       [&](int r) { reaches[size_t(r)] = statistic(sample(block, r)) >= observed; });
+        return int(std::count(reaches.begin(), reaches.end(), 1));
+    };
+    const int blocks = (nmc + perBlock - 1) / perBlock;
+    int reached = 0;
+    if (blocks > 0)
+        draw(0);
+    for (int block = 0; block < blocks; ++block) {
+        if (block + 1 == blocks) {
+            reached += count(block);
+            break;
+        }
+        auto counting = std::async(std::launch::async, count, block);
+        draw(block + 1);
+        reached += counting.get();
+    }
+    return (reached + 1.0) / (nmc + 1.0);
+}
+
+// Sorts the finite values x[1..n] ascending by their bits, eleven at a time
+// (least significant first): linear time, several times faster than a
+// comparison sort for the samples of a simulation. The scratch space is the
+// calling thread's own, kept from round to round.
+void radixsort(TarrayD &x, int n)
+{
+    constexpr int Bits = 11, Buckets = 1 << Bits, Passes = (64 + Bits - 1) / Bits;
+    thread_local std::vector<uint64_t> keys, sorted;
+    keys.resize(size_t(n));
+    sorted.resize(size_t(n));
+    // Keys that order as the values do: negative values have all bits
+    // flipped, others only the sign bit.
+    for (int i = 0; i < n; ++i) {
+        uint64_t b;
+        std::memcpy(&b, &x[i + 1], sizeof b);
+        keys[size_t(i)] = b >> 63 ? ~b : b | (uint64_t(1) << 63);
+    }
+    for (int pass = 0; pass < Passes; ++pass) {
+        const int shift = pass * Bits;
+        std::array<int, Buckets + 1> start{};
+        for (uint64_t k : keys)
+            ++start[((k >> shift) & (Buckets - 1)) + 1];
+        if (start[((keys[0] >> shift) & (Buckets - 1)) + 1] == n)
+            continue; // every key has the same digit here
+        for (int b = 1; b <= Buckets; ++b)
+            start[size_t(b)] += start[size_t(b - 1)];
+        for (uint64_t k : keys)
+            sorted[size_t(start[(k >> shift) & (Buckets - 1)]++)] = k;
+        keys.swap(sorted);
+    }
+    for (int i = 0; i < n; ++i) {
+        const uint64_t k = keys[size_t(i)];
+        const uint64_t b = k >> 63 ? k & ~(uint64_t(1) << 63) : ~k;
+        std::memcpy(&x[i + 1], &b, sizeof b);
+    }
+}
+
+// The Monte Carlo p of a statistic computed on sorted, standardised samples.
 template <class Statistic> double sortedMonteCarloP(int n, int nmc, double observed, Statistic statistic)
 {
     if (nmc <= 1)
         return 1;
-    TarrayD s(size_t(n + 1)), z(size_t(n + 1));
-    int count = 0;
-    for (int round = 0; round < nmc; ++round) {
-        fillNormal(s, n);
-        sortvec(n, s);
-        standardise(s, n, z);
-        if (statistic(z) >= observed)
-            ++count;
-    }
-    return (count + 1.0) / (nmc + 1.0);
+    const double cost = 20 + 3 * std::log2(n + 1.0);
+    return monteCarloP(n, nmc, observed, cost, [n, statistic](TarrayD &s) {
+        radixsort(s, n);
+        standardise(s, n, s);
+        return statistic(s);
+    });
 }
 
 // Sorts x[1..n] and standardises it into z. Without a sample to test it
@@ -330,14 +406,7 @@ void jarquebera(const TarrayD &x, int n, int nmc, double &jb, double &p, double 
         return;
     }
     p = GAMMQ(1, jb / 2);
-    TarrayD s(size_t(n + 1));
-    int count = 0;
-    for (int round = 0; round < nmc; ++round) {
-        fillNormal(s, n);
-        if (jb <= jarqueBeraStatistic(s, n))
-            ++count;
-    }
-    pmc = (count + 1.0) / (nmc + 1.0);
+    pmc = monteCarloP(n, nmc, jb, 10, [n](const TarrayD &s) { return jarqueBeraStatistic(s, n); });
 }
 
 void lilliefors(TarrayD &x, int n, int nmc, double &l, double &p, double &pmc)

@@ -113,25 +113,49 @@ double randomuniform()
     return drawUniform(shared);
 }
 
+void randomuniforms(int n, double *out)
+{
+    std::lock_guard guard(sharedLock);
+    for (int i = 0; i < n; ++i)
+        out[i] = drawUniform(shared);
+}
+
+namespace {
+
+// A normal deviate with the lock already held.
+double drawNormal(UniformState &s)
+{
+    if (s.gausscached != 0) {
+        s.gausscached = 0;
+        return s.gaussvalue;
+    }
+    double a, b, r;
+    do {
+        a = 2 * drawUniform(s) - 1;
+        b = 2 * drawUniform(s) - 1;
+        r = a * a + b * b;
+    } while (r >= 1 || r == 0);
+    const double f = std::sqrt(-2 * std::log(r) / r);
+    s.gaussvalue = a * f;
+    s.gausscached = 1;
+    return b * f;
+}
+
+} // namespace
+
 // The polar pair and the cache are handled under one lock, so a deviate
 // cached by one thread is never overwritten halfway by another.
 double randomnormal()
 {
     std::lock_guard guard(sharedLock);
-    if (shared.gausscached != 0) {
-        shared.gausscached = 0;
-        return shared.gaussvalue;
-    }
-    double a, b, r;
-    do {
-        a = 2 * drawUniform(shared) - 1;
-        b = 2 * drawUniform(shared) - 1;
-        r = a * a + b * b;
-    } while (r >= 1 || r == 0);
-    const double f = std::sqrt(-2 * std::log(r) / r);
-    shared.gaussvalue = a * f;
-    shared.gausscached = 1;
-    return b * f;
+    return drawNormal(shared);
+}
+
+void randomnormals(double *out, size_t count)
+{
+    std::lock_guard guard(sharedLock);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = drawNormal(shared);
 }
 
 double randomgamma(int order)

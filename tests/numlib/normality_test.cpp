@@ -165,6 +165,9 @@ TEST(AndersonDarling, StatisticAndP)
     EXPECT_EQ(p, -1);
 }
 
+// The simulated p values are the counts of an independent transcription of
+// the generator and the statistics in Python (erfcc for the simulated
+// Anderson-Darling samples, as the routine has it).
 TEST(MonteCarlo, RepeatsAfterReseeding)
 {
     const auto run = [] {
@@ -178,8 +181,28 @@ TEST(MonteCarlo, RepeatsAfterReseeding)
     };
     const auto first = run();
     EXPECT_EQ(run(), first);
-    // The simulated p values agree with the tabulated ones (0.232 and 0.077)
-    // within the scatter of 499 samples.
-    EXPECT_NEAR(first.first, 0.232, 0.06);
-    EXPECT_NEAR(first.second, 0.077, 0.04);
+    EXPECT_DOUBLE_EQ(first.first, 123 / 500.0);
+    EXPECT_DOUBLE_EQ(first.second, 26 / 500.0);
+}
+
+// Large runs are drawn in blocks of rounds and evaluated in parallel: every
+// round still gets the deviates it gets when drawn one by one.
+TEST(MonteCarlo, BlocksKeepTheOrderOfTheRounds)
+{
+    const int n = 500, nmc = 2200;
+    TarrayD x(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const double u = (i - 0.5) / n;
+        x[i] = std::log(u / (1 - u)) + 0.8 * std::sin(i * 0.7);
+    }
+    setrandomseed(-2);
+    resetgausscache(0);
+    double jb, a2, l, p, pjb, pa, pl;
+    jarquebera(x, n, nmc, jb, p, pjb);
+    andersondarling(x, n, nmc, a2, p, pa);
+    lilliefors(x, n, nmc, l, p, pl);
+    EXPECT_NEAR(jb, 5.785649675478513, 1e-9);
+    EXPECT_DOUBLE_EQ(pjb, 120.0 / (nmc + 1));
+    EXPECT_DOUBLE_EQ(pa, 661.0 / (nmc + 1));
+    EXPECT_DOUBLE_EQ(pl, 1862.0 / (nmc + 1));
 }

@@ -1,0 +1,106 @@
+// The normality tests of a sample as the dialog reports them. Expected
+// numbers from scipy 1.10 (stats.shapiro, stats.jarque_bera) and
+// statsmodels 0.13 (normal_ad; lilliefors D, whose p is computed another
+// way by design).
+#include "association/normalitytests.h"
+#include "numlib/random.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double M = missingcode;
+
+// Fifteen values with a high one, and two missing cells among them.
+const TarrayD skewed{0, 4.2, 5.1, M, 3.9, 6.8, 5.5, 4.7, 12.3, 5.0, 4.4, 6.1, M, 5.8, 3.2, 7.4, 5.3, 4.9};
+
+} // namespace
+
+TEST(NormalityTests, AgainstScipyAndStatsmodels)
+{
+    const NormalityResult r = testnormality(skewed, 0);
+    ASSERT_TRUE(r.tested);
+    EXPECT_EQ(r.n, 15);
+    EXPECT_NEAR(r.w, 0.7725977897644043, 1e-6); // scipy's W is single precision
+    EXPECT_NEAR(r.pw, 0.0016710144700482488, 2e-6);
+    EXPECT_NEAR(r.a2, 1.1328613158282863, 1e-7);
+    EXPECT_NEAR(r.pa, 0.003946073009517172, 1e-8);
+    EXPECT_NEAR(r.l, 0.21475879458233882, 1e-7);
+    EXPECT_NEAR(r.jb, 23.41465520118234, 1e-9);
+    EXPECT_NEAR(r.pjb, 8.23326748674992e-06, 1e-12);
+    // No simulated samples: every Monte Carlo p is 1.
+    EXPECT_EQ(r.pamc, 1);
+    EXPECT_EQ(r.plmc, 1);
+    EXPECT_EQ(r.pjbmc, 1);
+}
+
+TEST(NormalityTests, MonteCarloRepeatsFromTheStartUpSeed)
+{
+    // The deviate a draw leaves in the generator's cache is dropped before
+    // the simulations: the same draws follow as after drawing it.
+    const auto run = [](int drawnBefore) {
+        setrandomseed(-2);
+        for (int i = 0; i < drawnBefore; ++i)
+            randomnormal();
+        return testnormality(skewed, 999);
+    };
+    const NormalityResult first = run(1), second = run(2);
+    EXPECT_EQ(second.pamc, first.pamc);
+    EXPECT_EQ(second.plmc, first.plmc);
+    EXPECT_EQ(second.pjbmc, first.pjbmc);
+    // So strong a departure is reached by few of 999 normal samples.
+    for (double p : {first.pamc, first.plmc, first.pjbmc}) {
+        EXPECT_GE(p, 1 / 1000.0);
+        EXPECT_LT(p, 0.1);
+    }
+    // One simulated sample: Jarque-Bera's p is 1/2 or 1; the sorted tests
+    // need at least two samples and say 1.
+    const NormalityResult one = testnormality(skewed, 1);
+    EXPECT_TRUE(one.pjbmc == 0.5 || one.pjbmc == 1) << one.pjbmc;
+    EXPECT_EQ(one.pamc, 1);
+    EXPECT_EQ(one.plmc, 1);
+}
+
+TEST(NormalityTests, SamplesWithoutATest)
+{
+    struct Case {
+        const char *what;
+        TarrayD values;
+        int n;
+        bool tested;
+    };
+    const Case cases[] = {
+        {"no values", {0, M, M}, 0, false},
+        {"one value", {0, M, 3}, 1, false},
+        {"all equal", {0, 2, 2, M, 2, 2}, 4, false},
+        {"two values", {0, 1.5, M, 2.5}, 2, true},
+    };
+    for (const Case &c : cases) {
+        const NormalityResult r = testnormality(c.values, 9);
+        EXPECT_EQ(r.n, c.n) << c.what;
+        EXPECT_EQ(r.tested, c.tested) << c.what;
+    }
+    // Two values: W is not defined, the other tests are (scipy's JB 1/3).
+    const NormalityResult two = testnormality(cases[3].values, 0);
+    EXPECT_TRUE(std::isnan(two.w));
+    EXPECT_TRUE(std::isnan(two.pw));
+    EXPECT_NEAR(two.jb, 1 / 3.0, 1e-12);
+    EXPECT_NEAR(two.pjb, 0.8464817248906141, 1e-9);
+}
+
+TEST(NormalityTests, OneResultPerSampleInOrder)
+{
+    Tcolumns samples;
+    for (const TarrayD &v : {skewed, TarrayD{0, 2, 2, 2}, TarrayD{0, 1.5, 2.5}}) {
+        Tcolumn c;
+        c.vec = v;
+        c.nall = int(v.size()) - 1;
+        samples.columnlist.push_back(c);
+    }
+    const std::vector<NormalityResult> results = testnormality(samples, 0);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].n, 15);
+    EXPECT_FALSE(results[1].tested);
+    EXPECT_EQ(results[2].n, 2);
+}
