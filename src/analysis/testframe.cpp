@@ -1,13 +1,9 @@
 #include "analysis/testframe.h"
 
 #include "graph/graphview.h"
+#include "graph/graphwindow.h"
 #include "platform/helpUnit.h"
-#include "platform/resultgrid.h"
-#include "platform/resulttext.h"
-#include "platform/resultview.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -55,31 +51,6 @@ QWidget *TtestForm::showingpage() const
     return Layout1;
 }
 
-namespace {
-
-template <class W> W *findin(QWidget *page)
-{
-    if (auto *w = qobject_cast<W *>(page))
-        return w;
-    return page ? page->findChild<W *>() : nullptr;
-}
-
-} // namespace
-
-void TtestForm::copyButtonClick()
-{
-    QWidget *page = showingpage();
-    if (auto *graph = findin<TgraphView>(page)) {
-        graph->copygraph();
-        return;
-    }
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    if (auto *grid = findin<platform::ResultGrid>(page))
-        clipboard->setText(gridtotext(grid->cells()));
-    else if (auto *text = findin<platform::ResultText>(page))
-        clipboard->setText(htmltotext(text->markup()));
-}
+void TtestForm::copyButtonClick() { copyresultpage(showingpage()); }
 
 void TtestForm::helpButtonClick() { (new ThelpForm(this))->execute(helpPage_); }

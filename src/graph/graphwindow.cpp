@@ -1,13 +1,45 @@
 #include "graph/graphwindow.h"
 
 #include "platform/helpUnit.h"
+#include "platform/resultgrid.h"
+#include "platform/resulttext.h"
+#include "platform/resultview.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolButton>
+
+namespace {
+
+template <class W> W *findin(QWidget *page)
+{
+    if (auto *w = qobject_cast<W *>(page))
+        return w;
+    return page ? page->findChild<W *>() : nullptr;
+}
+
+} // namespace
+
+void copyresultpage(QWidget *page)
+{
+    if (auto *graph = findin<TgraphView>(page)) {
+        graph->copygraph();
+        return;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    if (auto *grid = findin<platform::ResultGrid>(page))
+        clipboard->setText(gridtotext(grid->cells()));
+    else if (auto *text = findin<platform::ResultText>(page))
+        clipboard->setText(htmltotext(text->markup()));
+}
 
 using platform::ButtonImage;
 
-TgraphWindow::TgraphWindow(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &helpPage)
-    : TviewForm(owner, 148), PaintBox1(new TgraphView(bitmapWidth, bitmapHeight)), grc(PaintBox1->grc),
+TgraphWindow::TgraphWindow(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &helpPage,
+                           int panelWidth)
+    : TviewForm(owner, panelWidth), PaintBox1(new TgraphView(bitmapWidth, bitmapHeight)), grc(PaintBox1->grc),
       bitmap(PaintBox1->bitmap), helpPage_(helpPage)
 {
     setview(PaintBox1);
@@ -17,7 +49,7 @@ TgraphWindow::TgraphWindow(QWidget *owner, int bitmapWidth, int bitmapHeight, co
         helpButton = addbutton("helpButton", QStringLiteral("Help"), ButtonImage::Help);
         connect(helpButton, &QToolButton::clicked, this, &TgraphWindow::helpButtonClick);
     }
-    resize(bitmapWidth + 148, bitmapHeight + 40);
+    resize(bitmapWidth + panelWidth, bitmapHeight + 40);
 }
 
 // The graph goes first: its re-plot callback and settings window belong to

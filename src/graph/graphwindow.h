@@ -1,6 +1,7 @@
 #pragma once
 // The window frame of a dialog that shows one graph: the graph's paint box
-// (PaintBox1) left of an options panel (Panel2, 148 pixels wide) above a
+// (PaintBox1) left of an options panel (Panel2, 148 pixels wide unless the
+// dialog asks for another width) above a
 // button row (Panel1, 40 pixels high) with Close, Copy, Graph settings,
 // Print and, when the dialog has a help page, Help; all of it inside Layout1,
 // the part that Print prints (the frame of TviewForm). A closed window is
@@ -19,12 +20,20 @@
 
 class QToolButton;
 
+// Puts the result that page shows on the clipboard: a graph as its bitmap,
+// a result grid as gridtotext, a result text as htmltotext of its markup
+// (the page itself or the first of them inside it). Every dialog's Copy of
+// a tab or view comes here.
+void copyresultpage(QWidget *page);
+
 class TgraphWindow : public TviewForm {
     Q_OBJECT
 public:
     // bitmapWidth x bitmapHeight: the graph's first size; helpPage: the
-    // manual page of the Help button ("histogram.html"), or empty for none.
-    TgraphWindow(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &helpPage = {});
+    // manual page of the Help button ("histogram.html"), or empty for none;
+    // panelWidth: the width of the options panel.
+    TgraphWindow(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &helpPage = {},
+                 int panelWidth = 148);
     ~TgraphWindow() override;
 
     // Rebuilds the graph from the dialog's data and options.

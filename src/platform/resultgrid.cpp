@@ -2,7 +2,10 @@
 
 #include "platform/numberformat.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -14,8 +17,22 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     static constexpr int SwatchRole = Qt::UserRole + 1;
+    struct Format {
+        bool bold = false;
+        Qt::Alignment align = Qt::AlignLeft;
+    };
 
     const CellStore &cells() const { return cells_; }
+    Format format(int c, int r) const
+    {
+        const auto f = formats_.find({c, r});
+        return f == formats_.end() ? Format{} : f->second;
+    }
+    void setformat(int c, int r, const Format &format)
+    {
+        formats_[{c, r}] = format;
+        changed(c, r);
+    }
     TAlphaColor background(int c, int r) const { return backgrounds_[index(c, r)]; }
     TAlphaColor swatch(int c, int r) const { return swatches_[index(c, r)]; }
 
@@ -36,6 +53,7 @@ public:
             cells_.resize(cols, rows);
             backgrounds_ = std::move(kept);
             swatches_ = std::move(keptSwatches);
+            std::erase_if(formats_, [&](const auto &f) { return f.first.first >= cols || f.first.second >= rows; });
         });
     }
     void setcells(const CellStore &cells)
@@ -44,6 +62,7 @@ public:
             cells_ = cells;
             backgrounds_.assign(size_t(cells.colCount()) * size_t(cells.rowCount()), colors::White);
             swatches_.assign(backgrounds_.size(), 0);
+            formats_.clear();
         });
     }
     void settext(int c, int r, const QString &text)
@@ -86,7 +105,15 @@ public:
         switch (role) {
         case Qt::DisplayRole: return cells_.text(at.column(), at.row());
         case Qt::BackgroundRole: return colors::toQColor(background(at.column(), at.row()));
-        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(format(at.column(), at.row()).align | Qt::AlignVCenter));
+        case Qt::FontRole:
+            if (format(at.column(), at.row()).bold) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
         case SwatchRole: {
             const TAlphaColor colour = swatch(at.column(), at.row());
             return colour ? QVariant(colors::toQColor(colour)) : QVariant();
@@ -111,6 +138,7 @@ private:
 
     CellStore cells_;
     std::vector<TAlphaColor> backgrounds_, swatches_;
+    std::map<std::pair<int, int>, Format> formats_;
     int updates_ = 0;
 };
 
@@ -197,7 +225,51 @@ void ResultGrid::setcolwidth(int c, int width)
 
 int ResultGrid::colCount() const { return model_->cells().colCount(); }
 int ResultGrid::rowCount() const { return model_->cells().rowCount(); }
-void ResultGrid::setsize(int cols, int rows) { model_->resize(cols, rows); }
+void ResultGrid::setsize(int cols, int rows)
+{
+    model_->resize(cols, rows);
+    std::erase_if(spans_, [&](const auto &s) { return s.first.first >= cols || s.first.second >= rows; });
+    applyspans();
+}
+
+void ResultGrid::setspan(int c, int r, int cols)
+{
+    spans_[{c, r}] = std::clamp(cols, 1, std::max(1, colCount() - c));
+    applyspans();
+}
+
+// The view forgets its spans when the model is reset; they are laid anew
+// from the record.
+void ResultGrid::applyspans()
+{
+    clearSpans();
+    for (const auto &[at, cols] : spans_)
+        if (cols > 1)
+            QTableView::setSpan(at.second, at.first, 1, cols);
+}
+
+int ResultGrid::span(int c, int r) const
+{
+    const auto s = spans_.find({c, r});
+    return s == spans_.end() ? 1 : s->second;
+}
+
+void ResultGrid::setbold(int c, int r, bool bold)
+{
+    auto f = model_->format(c, r);
+    f.bold = bold;
+    model_->setformat(c, r, f);
+}
+
+void ResultGrid::setalignment(int c, int r, Qt::Alignment horizontal)
+{
+    auto f = model_->format(c, r);
+    f.align = horizontal & Qt::AlignHorizontal_Mask;
+    model_->setformat(c, r, f);
+}
+
+bool ResultGrid::bold(int c, int r) const { return model_->format(c, r).bold; }
+Qt::Alignment ResultGrid::alignment(int c, int r) const { return model_->format(c, r).align; }
 void ResultGrid::setcell(int c, int r, const QString &text) { model_->settext(c, r, text); }
 void ResultGrid::setbackground(int c, int r, TAlphaColor colour) { model_->setbackground(c, r, colour); }
 
@@ -207,11 +279,20 @@ void ResultGrid::setp(int c, int r, double p, int precision)
     setcell(c, r, numfmt::gen(p, precision, 2));
 }
 
-void ResultGrid::setcells(const CellStore &cells) { model_->setcells(cells); }
+void ResultGrid::setcells(const CellStore &cells)
+{
+    model_->setcells(cells);
+    spans_.clear();
+    applyspans();
+}
 QString ResultGrid::cell(int c, int r) const { return model_->cells().text(c, r); }
 TAlphaColor ResultGrid::background(int c, int r) const { return model_->background(c, r); }
 const CellStore &ResultGrid::cells() const { return model_->cells(); }
 void ResultGrid::beginupdate() { model_->begin(); }
-void ResultGrid::endupdate() { model_->end(); }
+void ResultGrid::endupdate()
+{
+    model_->end();
+    applyspans();
+}
 
 } // namespace platform

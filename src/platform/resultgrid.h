@@ -1,6 +1,8 @@
 #pragma once
 // The result grid of an analysis window: a read-only table of texts, each
-// cell on a background colour of its own (white unless set). Row 0 and
+// cell on a background colour of its own (white unless set), and a cell
+// may be bold, centred or right-aligned, or merged with the cells to its
+// right (a heading across the table). Row 0 and
 // column 0 are ordinary cells (headings and labels), so copying the grid
 // (gridtotext of cells()) and the test driver's dump include them. Cells are
 // left-aligned; columns are 100 pixels wide and rows 20 high unless set.
@@ -12,6 +14,8 @@
 #include "platform/colors.h"
 
 #include <QTableView>
+#include <map>
+#include <utility>
 #include <vector>
 
 class ResultGridModel;
@@ -35,8 +39,13 @@ public:
     void setbackground(int c, int r, TAlphaColor colour);
     // A p value with precision significant digits on its tint (ptint).
     void setp(int c, int r, double p, int precision);
-    // All cells at once, at their size, on white.
+    // All cells at once, at their size, on white, unformatted.
     void setcells(const CellStore &cells);
+    // Cell (c, r) merged with the cells to its right over cols columns.
+    void setspan(int c, int r, int cols);
+    void setbold(int c, int r, bool bold);
+    // The horizontal alignment of the cell's text (left unless set).
+    void setalignment(int c, int r, Qt::Alignment horizontal);
 
     // A swatch cell: a fill of the colour, inset by one pixel, that hides
     // the cell's text (Copy and the driver's dump still give the text).
@@ -51,16 +60,21 @@ public:
     QString cell(int c, int r) const;
     TAlphaColor background(int c, int r) const;
     const CellStore &cells() const;
+    int span(int c, int r) const; // 1 for a cell not merged
+    bool bold(int c, int r) const;
+    Qt::Alignment alignment(int c, int r) const;
 
     void beginupdate();
     void endupdate();
 
 private:
     void applysizes();
+    void applyspans();
 
     ResultGridModel *model_;
     std::vector<int> colwidths_; // 0: the default width
     int turnedheight_ = 0;
+    std::map<std::pair<int, int>, int> spans_; // (c, r) -> columns
 };
 
 } // namespace platform

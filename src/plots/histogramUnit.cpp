@@ -62,6 +62,7 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
 ThistogramForm::ThistogramForm(QWidget *owner)
     : TtabbedplotForm(owner, 392, 360, QStringLiteral("Histogram"), QStringLiteral("histogram.html"))
 {
+    addnumberstab();
     TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid1"));
     setObjectName(QStringLiteral("histogramForm"));
     setWindowTitle(QStringLiteral("Histogram"));

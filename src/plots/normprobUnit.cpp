@@ -75,6 +75,7 @@ TnormprobForm::TnormprobForm(QWidget *owner) : TtabbedplotForm(owner, 392, 360, 
 {
     setObjectName(QStringLiteral("normprobForm"));
     setWindowTitle(QStringLiteral("Normal probability plot"));
+    addnumberstab();
     TabItem1->setObjectName(QStringLiteral("TabItemPlot"));
     TabItem2->setObjectName(QStringLiteral("TabItemNumbers"));
     TMSFMXHTMLText1 = addoption(new platform::ResultText);

@@ -53,6 +53,7 @@ TpercentilesForm::TpercentilesForm(QWidget *owner) : TtabbedplotForm(owner, 400,
 {
     setObjectName(QStringLiteral("percentilesForm"));
     setWindowTitle(QStringLiteral("Percentile plot"));
+    addnumberstab();
     GroupBox1 = addoption(new QGroupBox(QStringLiteral("Method")));
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     roundingRadio = new QRadioButton(QStringLiteral("Rounding"), GroupBox1);

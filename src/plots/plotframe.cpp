@@ -91,6 +91,12 @@ QLabel *TplotForm::addlabel(const char *name, const QString &caption)
     return label;
 }
 
+QLabel *TplotForm::addvaluelabel(const char *name, const QString &caption)
+{
+    addoption(new QLabel(caption));
+    return addlabel(name, {});
+}
+
 TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
 {
     TarrayD v(columns.numrows + 1, missingcode);

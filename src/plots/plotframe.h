@@ -60,6 +60,8 @@ protected:
     QCheckBox *addcheck(const char *name, const QString &caption, bool checked = false);
     QComboBox *addcombo(const char *name, const QStringList &items, int index = 0);
     QLabel *addlabel(const char *name, const QString &caption);
+    // A caption above a value label named name, empty until the dialog fills it.
+    QLabel *addvaluelabel(const char *name, const QString &caption);
 
     TcolumnsP columns;
     TmyarrayP arr;

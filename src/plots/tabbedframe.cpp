@@ -1,17 +1,13 @@
 #include "plots/tabbedframe.h"
 
-#include "platform/resulttext.h"
-
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QTabBar>
 #include <QTabWidget>
 
 TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &graphTab,
-                                 const QString &helpPage)
-    : TplotForm(owner, bitmapWidth, bitmapHeight, helpPage)
+                                 const QString &helpPage, int panelWidth)
+    : TplotForm(owner, bitmapWidth, bitmapHeight, helpPage, panelWidth)
 {
     TabControl1 = new QTabWidget(Layout1);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -30,27 +26,28 @@ TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeig
     page->addWidget(Panel2);
     TabControl1->addTab(TabItem1, graphTab);
 
-    TabItem2 = new QWidget;
-    TabItem2->setObjectName(QStringLiteral("TabItem2"));
-    TMSFMXGrid = new platform::ResultGrid(TabItem2);
-    TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid"));
-    auto *numbers = new QHBoxLayout(TabItem2);
-    numbers->setContentsMargins(0, 0, 0, 0);
-    numbers->addWidget(TMSFMXGrid);
-    TabControl1->addTab(TabItem2, QStringLiteral("Numbers"));
-
     frame->addWidget(TabControl1, 0, 0, 1, 2);
     resize(width(), height() + TabControl1->tabBar()->sizeHint().height());
 }
 
-void TtabbedplotForm::copyButtonClick()
+QWidget *TtabbedplotForm::addresulttab(const QString &caption, const char *name, QWidget *page)
 {
-    if (TabControl1->currentWidget() != TabItem2) {
-        TplotForm::copyButtonClick();
-        return;
-    }
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(gridtotext(TMSFMXGrid->cells()));
+    auto *tab = new QWidget;
+    tab->setObjectName(QLatin1String(name));
+    auto *layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    TabControl1->addTab(tab, caption);
+    return tab;
 }
+
+void TtabbedplotForm::addnumberstab()
+{
+    TMSFMXGrid = new platform::ResultGrid;
+    TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid"));
+    TabItem2 = addresulttab(QStringLiteral("Numbers"), "TabItem2", TMSFMXGrid);
+}
+
+void TtabbedplotForm::copyButtonClick() { copyresultpage(TabControl1->currentWidget()); }
 
 void TtabbedplotForm::shownumbers(const CellStore &cells) { TMSFMXGrid->setcells(cells); }

@@ -2,6 +2,7 @@
 #include "platform/resulttext.h"
 #include "testsupport.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QImage>
 #include <cmath>
@@ -109,4 +110,39 @@ TEST(ResultGrid, SwatchesHideTheirTextOnlyOnScreen)
     const QRect cell = grid.visualRect(grid.model()->index(1, 1));
     EXPECT_EQ(image.pixelColor(cell.center()), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(cell.topLeft()), QColor(Qt::white)); // the inset edge
+}
+
+// A heading merged across the grid, bold and centred, shows so in the view,
+// survives a growing grid and goes with a new set of cells.
+TEST(ResultGrid, MergedBoldAndAlignedCells)
+{
+    ResultGrid grid;
+    grid.setsize(7, 3);
+    grid.setcell(0, 1, "Heading");
+    grid.setspan(0, 1, 7);
+    grid.setbold(0, 1, true);
+    grid.setalignment(0, 1, Qt::AlignHCenter);
+    grid.setalignment(3, 2, Qt::AlignRight);
+    EXPECT_EQ(grid.columnSpan(1, 0), 7);
+    EXPECT_TRUE(grid.model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(grid.model()->index(1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(grid.alignment(3, 2), Qt::AlignRight);
+    EXPECT_FALSE(grid.bold(1, 1));
+
+    grid.beginupdate();
+    grid.setsize(7, 5);
+    grid.endupdate();
+    EXPECT_EQ(grid.span(0, 1), 7);
+    EXPECT_EQ(grid.columnSpan(1, 0), 7);
+    EXPECT_TRUE(grid.bold(0, 1));
+
+    grid.setsize(7, 1);
+    EXPECT_EQ(grid.span(0, 1), 1) << "the row is gone";
+    grid.setsize(7, 3);
+    EXPECT_FALSE(grid.bold(0, 1));
+
+    grid.setspan(0, 0, 3);
+    grid.setcells(CellStore());
+    EXPECT_EQ(grid.span(0, 0), 1);
 }

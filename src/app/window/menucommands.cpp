@@ -42,6 +42,11 @@
 #include "univariate/unisummaryUnit.h"
 // association
 // linear
+#include "linear/glimUnit.h"
+#include "linear/linmultimultiUnit.h"
+#include "linear/linmultipleUnit.h"
+#include "linear/linmultivarUnit.h"
+#include "linear/polynomialUnit.h"
 // fitting
 // ordination
 // distance
@@ -200,11 +205,11 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Model
     {"Model > Linear > Bivariate", "MenuItemBivar", "", "", nullptr}, // TlinmodForm
-    {"Model > Linear > Multivariate (1 independent, n dependent)", "MenuItemMultivarReg", "", "", nullptr}, // TlinmultivarForm
-    {"Model > Linear > Multiple (1 dependent, n independent)", "MenuItemMultiple", "", "", nullptr}, // TlinmultipleForm
-    {"Model > Linear > Multivariate multiple (m indep., n dep.)", "MenuItemMultimulti", "", "", nullptr}, // TlinmultimultiForm
-    {"Model > Generalized Linear Model", "MenuItemGLM", "", "", nullptr}, // TglimForm
-    {"Model > Polynomial", "MenuItemPolynomial", "", "", nullptr}, // TpolynomialForm
+    {"Model > Linear > Multivariate (1 independent, n dependent)", "MenuItemMultivarReg", "", "", launch<TlinmultivarForm>},
+    {"Model > Linear > Multiple (1 dependent, n independent)", "MenuItemMultiple", "", "", launch<TlinmultipleForm>},
+    {"Model > Linear > Multivariate multiple (m indep., n dep.)", "MenuItemMultimulti", "", "", launch<TlinmultimultiForm>},
+    {"Model > Generalized Linear Model", "MenuItemGLM", "", "", launch<TglimForm>},
+    {"Model > Polynomial", "MenuItemPolynomial", "", "", launch<TpolynomialForm>},
     {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", nullptr}, // TnonlinearForm
     {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", nullptr}, // TsinusoidalForm
     {"Model > Smoothing spline", "MenuItemdeBoor", "", "", nullptr}, // TdeboorForm

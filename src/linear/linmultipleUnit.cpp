@@ -1,0 +1,90 @@
+#include "linear/linmultipleUnit.h"
+
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+#include "table/selection.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+
+namespace {
+
+QString num(double v) { return numfmt::gen(v, 5, 2); }
+
+} // namespace
+
+TlinmultipleForm::TlinmultipleForm(QWidget *owner) : TtestForm(owner, QStringLiteral("linearmod-1dep.html"))
+{
+    setObjectName(QStringLiteral("linmultipleForm"));
+    setWindowTitle(QStringLiteral("Multiple linear regression (1 dependent, n independent)"));
+    stat_HTMLText = new platform::ResultText;
+    stat_HTMLText->setObjectName(QStringLiteral("stat_HTMLText"));
+    TabItemStats = addtab(stat_HTMLText, QStringLiteral("Statistics"));
+    TabItemStats->setObjectName(QStringLiteral("TabItemStats"));
+    TMSFMXGrid1 = new platform::ResultGrid;
+    TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
+    TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(85);
+    TabItemNumbers = addtab(TMSFMXGrid1, QStringLiteral("Numbers"));
+    TabItemNumbers->setObjectName(QStringLiteral("TabItemNumbers"));
+    resize(541, 409);
+}
+
+// Missing cells take their column's mean. A refused selection or a failed
+// fit leaves the window as it was.
+void TlinmultipleForm::execute()
+{
+    TmyarrayP fresh;
+    if (!getfilledarray(fresh))
+        return;
+    const int n = fresh->numrows, p = fresh->numcolumns - 1;
+    if (n < p + 2) {
+        platform::showError(QStringLiteral("Need more rows than columns"));
+        return;
+    }
+    const MultipleRegression r = multipleregression(fresh->arr, n, p);
+    if (!r.error.isEmpty()) {
+        platform::showError(r.error);
+        return;
+    }
+    arr = std::move(fresh);
+    showresults(r, arr->colnames);
+    TabControl1->setCurrentWidget(TabItemStats);
+    show();
+}
+
+void TlinmultipleForm::showresults(const MultipleRegression &r, const QStringList &names)
+{
+    const QString ind = QStringLiteral("<ind x=\"140\">");
+    QString s = QStringLiteral("<b>Dependent variable:</b>") + ind + names.value(0) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>N</i>:</b>") + ind + QString::number(r.n) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Multiple <i>R</i>:</b>") + ind + num(r.multipleR) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup>:</b>") + ind + num(r.R2) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup> adj.:</b>") + ind + num(r.adjustedR2) +
+         QStringLiteral("<br><br>");
+    s += QStringLiteral("<b>ANOVA</b><br>");
+    s += QStringLiteral("<b><i>F</i></b>:") + ind + num(r.F) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>df1, df2</b>:") + ind + QStringLiteral("%1, %2").arg(r.df1).arg(r.df2) +
+         QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>p</i></b>:") + ind + num(r.pF) + QStringLiteral("<br>");
+    stat_HTMLText->setmarkup(s);
+
+    platform::ResultGrid &g = *TMSFMXGrid1;
+    g.beginupdate();
+    g.setsize(0, 0);
+    g.setsize(6, r.p + 2);
+    const char *const headings[] = {"Coeff.", "Std.err.", "t", "p", "R^2"};
+    for (int c = 1; c <= 5; ++c)
+        g.setcell(c, 0, QLatin1String(headings[c - 1]));
+    for (int j = 1; j <= r.p + 1; ++j) {
+        g.setcell(0, j, j == 1 ? QStringLiteral("Constant") : names.value(j - 1));
+        g.setcell(1, j, num(r.coef[j]));
+        g.setcell(2, j, num(r.se[j]));
+        g.setcell(3, j, num(r.t[j]));
+        g.setcell(4, j, num(r.pt[j]));
+        if (j > 1)
+            g.setcell(5, j, num(r.r2[j]));
+    }
+    g.endupdate();
+}

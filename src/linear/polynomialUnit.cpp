@@ -1,0 +1,205 @@
+#include "linear/polynomialUnit.h"
+
+#include "graph/graphUnit.h"
+#include "linear/modelcolors.h"
+#include "numlib/random.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+#include "table/selection.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+QString num(double v, int digits = 5) { return numfmt::gen(v, digits, 2); }
+
+} // namespace
+
+TpolynomialForm::TpolynomialForm(QWidget *owner)
+    : TtabbedplotForm(owner, 381, 345, QStringLiteral("Plot"), QStringLiteral("ploynomial.html"), 160), task(this)
+{
+    setObjectName(QStringLiteral("polynomialForm"));
+    setWindowTitle(QStringLiteral("Polynomial fit"));
+    addlabel("Label1", QStringLiteral("Order:"));
+    orderSpin = addoption(new QSpinBox);
+    orderSpin->setObjectName(QStringLiteral("orderSpin"));
+    orderSpin->setRange(1, 5);
+    orderSpin->setValue(2);
+    chi2Label = addvaluelabel("chi2Label", QStringLiteral("chi^2:"));
+    aiccLabel = addvaluelabel("aiccLabel", QStringLiteral("Akaike ICc:"));
+    r2Label = addvaluelabel("r2Label", QStringLiteral("R^2:"));
+    FLabel = addvaluelabel("FLabel", QStringLiteral("F:"));
+    pLabel = addvaluelabel("pLabel", QStringLiteral("p:"));
+    confCheck = addoption(new QCheckBox(QStringLiteral("95% confidence")));
+    confCheck->setObjectName(QStringLiteral("confCheck"));
+    labelsCheck = addcheck("labelsCheck", QStringLiteral("Labels"));
+    flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
+    addoption(graphsetButton);
+
+    stats_HTMLText = addresult<platform::ResultText>(QStringLiteral("Statistics"), "TabItemStats", "stats_HTMLText");
+    TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Residuals"), "TabItemResiduals", "TMSFMXGrid1");
+    TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(125);
+
+    TMSFMXProgressBar1 = new QProgressBar(Panel1);
+    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
+    TMSFMXProgressBar1->setTextVisible(false);
+    TMSFMXProgressBar1->setFixedWidth(100);
+    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
+    TMSFMXProgressBar1->hide();
+    task.setprogressbar(TMSFMXProgressBar1);
+    task.lock({orderSpin, closeButton, confCheck});
+
+    connect(orderSpin, &QSpinBox::valueChanged, this, &TpolynomialForm::optionChange);
+    connect(confCheck, &QCheckBox::toggled, this, &TpolynomialForm::optionChange);
+}
+
+// The new selection is taken and fitted before anything of the window
+// changes: a refused one leaves the window as it was.
+void TpolynomialForm::execute()
+{
+    if (task.busy())
+        return;
+    TcolumnsP fresh;
+    if (!getcolumns(fresh))
+        return;
+    XYPairs data;
+    if (!takexypairs(*fresh, data))
+        return;
+    TcolumnsP previous = std::move(columns);
+    columns = std::move(fresh);
+    if (!compute(data)) {
+        columns = std::move(previous);
+        return;
+    }
+    show();
+}
+
+void TpolynomialForm::optionChange()
+{
+    if (columns && !task.busy())
+        compute(pairs);
+}
+
+bool TpolynomialForm::compute(const XYPairs &data)
+{
+    const PolynomialFit f = polynomialfit(data.x, data.y, data.n, orderSpin->value());
+    hasboot = false;
+    if (!f.ok) {
+        failed = true;
+        stats_HTMLText->setmarkup(QStringLiteral("<b>FAILED</b><br>"));
+        return false;
+    }
+    failed = false;
+    fit = f;
+    pairs = data;
+    showresults();
+    if (confCheck->isChecked())
+        startbootstrap();
+    return true;
+}
+
+void TpolynomialForm::startbootstrap()
+{
+    task.start(
+        [x = pairs.x, y = pairs.y, n = pairs.n, order = fit.order, minx = pairs.minx, maxx = pairs.maxx] {
+            return polynomialbootstrap(x, y, n, order, minx, maxx, runtimegenerator(),
+                                       &platform::BackgroundTask::progress, &platform::BackgroundTask::cancelled);
+        },
+        [this](PolynomialBootstrap b) {
+            if (!b.ok) {
+                if (!b.cancelled)
+                    platform::showError(QStringLiteral("Bootstrapping failed"));
+                return;
+            }
+            boot = std::move(b);
+            hasboot = true;
+            showresults();
+        });
+}
+
+void TpolynomialForm::showresults()
+{
+    chi2Label->setText(num(fit.chisq));
+    aiccLabel->setText(num(fit.aicc));
+    r2Label->setText(num(fit.R2));
+    FLabel->setText(num(fit.F));
+    pLabel->setText(num(fit.p));
+    stats_HTMLText->setmarkup(resulttext());
+    columnsplot();
+    fillgrid();
+}
+
+QString TpolynomialForm::resulttext() const
+{
+    QString s = QStringLiteral("<b>Polynomial regression, order %1</b><br><br>").arg(fit.order);
+    s += QStringLiteral("<b>chi<sup>2</sup>:</b><ind x=\"100\">") + chi2Label->text() + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Akaike ICc:</b><ind x=\"100\">") + aiccLabel->text() + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Akaike IC:</b><ind x=\"100\">") + num(fit.aic);
+    s += QStringLiteral("<br><b>R<sup>2</sup>:</b><ind x=\"100\">") + r2Label->text() + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">") + FLabel->text() + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>p</i>:</b><ind x=\"100\">") + pLabel->text() + QStringLiteral("<br><br>");
+    for (int k = 0; k <= fit.order; ++k) {
+        s += QStringLiteral("<b>a<sub>%1</sub>:</b><ind x=\"100\">").arg(k) + num(fit.a[k + 1], 6);
+        if (hasboot) {
+            const auto [lo, hi] = reflectedinterval(fit.a[k + 1], boot.lo[k + 1], boot.hi[k + 1]);
+            s += QStringLiteral("<ind x=\"200\">(") + num(lo, 6) + QStringLiteral(", ") + num(hi, 6) +
+                 QStringLiteral(")");
+        }
+        s += QStringLiteral("<br>");
+    }
+    s += QStringLiteral("<br><b>Equation:</b> ") + polynomialequation(fit.a, fit.order) + QStringLiteral("<br>");
+    return s;
+}
+
+void TpolynomialForm::columnsplot()
+{
+    if (failed || !columns || fit.a.empty())
+        return;
+    beginplot();
+    const bool flip = flipCheck->isChecked();
+    const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
+    grc->xlabeltext = flip ? cy.name : cx.name;
+    grc->ylabeltext = flip ? cx.name : cy.name;
+    grc->title = polynomialequation(fit.a, fit.order);
+    grsetscale(grc);
+    TarrayD xs(curvepoints + 1), ys(curvepoints + 1);
+    for (int k = 1; k <= curvepoints; ++k) {
+        xs[k] = curveabscissa(k, pairs.minx, pairs.maxx);
+        ys[k] = polynomialvalue(fit.a, fit.order, xs[k]);
+    }
+    plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, flip);
+    plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), flip);
+    addpolyline(grc, xs, ys, 1, modelcolors::Fit, TStrokeDash::Solid, flip);
+    if (hasboot) {
+        addpolyline(grc, xs, boot.conflo, 1, modelcolors::Band, TStrokeDash::Solid, flip);
+        addpolyline(grc, xs, boot.confhi, 1, modelcolors::Band, TStrokeDash::Solid, flip);
+    }
+    grautoscale(grc, true, true);
+    endplot();
+}
+
+void TpolynomialForm::fillgrid()
+{
+    TMSFMXGrid1->beginupdate();
+    TMSFMXGrid1->setsize(4, pairs.n + 1);
+    TMSFMXGrid1->setcell(0, 0, QStringLiteral("x"));
+    TMSFMXGrid1->setcell(1, 0, QStringLiteral("y"));
+    TMSFMXGrid1->setcell(2, 0, QStringLiteral("f(x)"));
+    TMSFMXGrid1->setcell(3, 0, QStringLiteral("Residual"));
+    for (int i = 1; i <= pairs.n; ++i) {
+        const double f = polynomialvalue(fit.a, fit.order, pairs.x[i]);
+        TMSFMXGrid1->setcell(0, i, numfmt::floattostr(pairs.x[i]));
+        TMSFMXGrid1->setcell(1, i, numfmt::floattostr(pairs.y[i]));
+        TMSFMXGrid1->setcell(2, i, num(f, 6));
+        TMSFMXGrid1->setcell(3, i, num(pairs.y[i] - f, 6));
+    }
+    TMSFMXGrid1->endupdate();
+}

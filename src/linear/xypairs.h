@@ -1,0 +1,17 @@
+#pragma once
+// The x-y intake of the model dialogs that fit a curve to two columns: the
+// checks of the selection and the complete pairs in row order.
+
+#include "numlib/records.h"
+
+struct XYPairs {
+    TarrayD x, y;       // the complete pairs, 1..n
+    int n = 0;
+    double minx = 0, maxx = 0;
+};
+
+// Two columns of equal span with at least three complete pairs and some
+// spread in x; otherwise the reason is shown ("Two columns not selected",
+// "Column counts must be equal", "At least 3 value pairs must be given",
+// "All x values are identical") and the result is false.
+bool takexypairs(const Tcolumns &columns, XYPairs &pairs);

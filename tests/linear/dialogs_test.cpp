@@ -1,0 +1,314 @@
+// The model dialogs on a table: what they show, Copy of each kind of tab,
+// option changes that re-plot without recomputing, refusals that leave an
+// open window as it was, and the polynomial bootstrap as a background task.
+#include "../plots/plotdialogtest.h"
+#include "linear/glimUnit.h"
+#include "linear/linmultimultiUnit.h"
+#include "linear/linmultipleUnit.h"
+#include "linear/linmultivarUnit.h"
+#include "linear/polynomialUnit.h"
+#include "numlib/random.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace tabletest;
+
+namespace {
+
+template <class Form> class ModelDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        usegraphprefforms();
+        testsupport::modal().clear();
+    }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
+    Form &run(int c1, int r1, int c2, int r2)
+    {
+        selectCells(data, c1, r1, c2, r2);
+        if (!form)
+            form = new Form;
+        form->execute();
+        return *form;
+    }
+    QStringList messages() const { return testsupport::modal().messages(); }
+
+    TmainData data;
+    QPointer<Form> form;
+};
+
+// y, x1, x2 (R: summary(lm(y ~ x1 + x2))).
+void loadMultiple(TmainData &d)
+{
+    load(d, {{"3.1", "1", "2.0"},
+             {"4.0", "2", "1.5"},
+             {"5.2", "3", "3.7"},
+             {"6.8", "4", "2.2"},
+             {"7.1", "5", "5.1"},
+             {"9.4", "6", "4.0"},
+             {"10.0", "7", "6.3"},
+             {"11.9", "8", "5.5"}});
+}
+
+QString copied() { return QGuiApplication::clipboard()->text(); }
+
+using MultipleDialog = ModelDialog<TlinmultipleForm>;
+using MultiMultiDialog = ModelDialog<TlinmultimultiForm>;
+using MultivarDialog = ModelDialog<TlinmultivarForm>;
+using GlmDialog = ModelDialog<TglimForm>;
+using PolynomialDialog = ModelDialog<TpolynomialForm>;
+
+} // namespace
+
+TEST_F(MultipleDialog, ShowsTheFitAndCopiesEachTab)
+{
+    loadMultiple(data);
+    TlinmultipleForm &f = run(1, 1, 3, 8);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.TabControl1->currentWidget(), f.TabItemStats);
+    const QString markup = f.stat_HTMLText->markup();
+    EXPECT_TRUE(markup.contains("<b>Multiple <i>R</i><sup>2</sup>:</b><ind x=\"140\">0.99232<br>"));
+    EXPECT_TRUE(markup.contains("<b>df1, df2</b>:<ind x=\"140\">2, 5<br>"));
+    EXPECT_TRUE(markup.contains("<b><i>p</i></b>:<ind x=\"140\">5.1682E-06<br>"));
+    f.copyButtonClick();
+    EXPECT_TRUE(copied().startsWith("Dependent variable:\t"));
+
+    f.TabControl1->setCurrentWidget(f.TabItemNumbers);
+    f.copyButtonClick();
+    const QStringList lines = copied().split("\r\n");
+    EXPECT_EQ(lines[0], "\tCoeff.\tStd.err.\tt\tp\tR^2");
+    EXPECT_EQ(lines[1], "Constant\t1.8758\t0.2808\t6.6801\t0.001136\t");
+    EXPECT_TRUE(lines[2].endsWith("\t1.425\t0.096548\t14.76\t2.581E-05\t0.98504"));
+
+    // Too few rows: refused, and the window keeps its results.
+    run(1, 1, 3, 3);
+    EXPECT_EQ(messages(), QStringList{"Need more rows than columns"});
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "1.425");
+}
+
+// Missing cells take their column's mean (R on the filled columns).
+TEST_F(MultipleDialog, FillsMissingCellsWithMeans)
+{
+    loadMultiple(data);
+    put(data, 1, 3, "");
+    put(data, 3, 6, "?");
+    TlinmultipleForm &f = run(1, 1, 3, 8);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "1.1403");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "0.036933");
+    EXPECT_TRUE(f.stat_HTMLText->markup().contains("<ind x=\"140\">8<br>"));
+}
+
+TEST_F(MultiMultiDialog, AsksForTheDependentsAndFillsThreeSections)
+{
+    load(data, {{"5.1", "2.2", "1", "3.3"},
+                {"6.3", "1.9", "2", "1.2"},
+                {"7.0", "3.5", "3", "4.4"},
+                {"8.8", "3.1", "4", "2.1"},
+                {"9.1", "4.8", "5", "6.0"},
+                {"10.7", "4.0", "6", "3.9"},
+                {"11.2", "5.9", "7", "7.7"},
+                {"13.0", "5.2", "8", "5.0"},
+                {"13.1", "7.1", "9", "8.1"},
+                {"15.2", "6.6", "10", "6.4"}});
+    testsupport::modal().push(QStringLiteral("2"));
+    TlinmultimultiForm &f = run(1, 1, 4, 10);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.lambdaLabel->text(), "0.0001031");
+    EXPECT_EQ(f.FLabel->text(), "292.5");
+    EXPECT_EQ(f.df1Label->text(), "4");
+    EXPECT_EQ(f.df2Label->text(), "12");
+    EXPECT_EQ(f.pregLabel->text(), "7.594E-12");
+    const platform::ResultGrid &g = *f.TMSFMXGrid1;
+    EXPECT_EQ(g.rowCount(), 3 * 2 + 2 + 2 + 6);
+    for (int row : {0, 4, 8}) {
+        EXPECT_EQ(g.span(0, row), 7);
+        EXPECT_TRUE(g.bold(0, row));
+        EXPECT_EQ(g.alignment(0, row), Qt::AlignHCenter);
+    }
+    EXPECT_EQ(g.cell(0, 0), "Tests on independent variables");
+    EXPECT_EQ(g.cell(1, 3), "0.072");
+    EXPECT_EQ(g.cell(5, 3), "0.0003732");
+    EXPECT_EQ(g.cell(0, 8), "Regression coefficients and statistics");
+    EXPECT_EQ(g.cell(1, 10), "Constant");
+    EXPECT_EQ(g.cell(2, 11), "1.1996");
+    f.copyButtonClick();
+    EXPECT_TRUE(copied().startsWith("Tests on independent variables\t\t\t\t\t\t\r\n\tWilks lambda\tF\tdf1\tdf2\tp\t\r\n"));
+
+    // A bad answer and too few rows are refused.
+    testsupport::modal().clear();
+    for (const char *answer : {"4", "0", "two"}) {
+        testsupport::modal().push(QString::fromLatin1(answer));
+        run(1, 1, 4, 10);
+    }
+    testsupport::modal().push(QStringLiteral("1"));
+    run(1, 1, 4, 4);
+    EXPECT_EQ(messages(), (QStringList{"Number of dependent variables must be between 1 and 3",
+                                       "Number of dependent variables must be between 1 and 3",
+                                       "Number of dependent variables must be between 1 and 3",
+                                       "Need more rows than independent variables"}));
+    EXPECT_EQ(f.lambdaLabel->text(), "0.0001031");
+}
+
+TEST_F(MultivarDialog, PlotsOneVariateAndRecomputesNothing)
+{
+    load(data, {{"", "50", "-20"},
+                {"1.2", "2.0", "10.1"},
+                {"2.3", "2.9", "8.7"},
+                {"3.1", "4.4", "9.9"},
+                {"4.8", "5.1", "7.2"},
+                {"5.0", "6.3", "6.8"},
+                {"6.7", "7.2", "6.0"},
+                {"7.4", "8.8", "4.1"}});
+    for (int r = 1; r <= 8; ++r)
+        data.MainGrid.setCell(TmainData::FirstDataCol - 1, row(r), QStringLiteral("r%1").arg(r));
+    TlinmultivarForm &f = run(1, 1, 3, 8);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.slopeLabel->text(), "1.0323");
+    EXPECT_EQ(f.rLabel->text(), "0.98302");
+    const QString stats = f.stat_HTMLText->markup();
+    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks\u00b4 lambda:</b><ind x=\"100\">0.02539<br>")));
+    EXPECT_TRUE(stats.contains("<b><i>p</i>(regr):</b><ind x=\"100\">0.0006447<br>"));
+
+    f.varCombo->setCurrentIndex(1);
+    EXPECT_EQ(f.slopeLabel->text(), "-0.90365");
+    EXPECT_EQ(f.stat_HTMLText->markup(), stats);
+    // The points keep their rows: the first row has no x and no label.
+    f.labelsCheck->setChecked(true);
+    EXPECT_EQ(f.stat_HTMLText->markup(), stats);
+    QStringList labels;
+    for (const grobject &o : f.PaintBox1->grc->grobjects)
+        if (o.otyp == otype::Txt)
+            labels << o.text;
+    EXPECT_EQ(labels, (QStringList{"r2", "r3", "r4", "r5", "r6", "r7", "r8"}));
+
+    f.gridCombo->setCurrentIndex(1);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 1), "?");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), "");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 2), "1.2");
+}
+
+TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
+{
+    load(data, {{"1", "1"}, {"2", "3"}, {"3", "2"}, {"4", "5"}, {"5", "6"}, {"6", "9"}, {"7", "8"}, {"8", "13"}});
+    TglimForm &f = run(1, 1, 2, 8);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.PaintBox1->grc->title, "y = 1.5595x-1.1429");
+    f.distribCombo->setCurrentIndex(3);
+    f.linkCombo->setCurrentIndex(2);
+    const QString poisson = f.stats_HTMLText->markup();
+    EXPECT_TRUE(poisson.contains("Poisson distribution, log link<br><br>"));
+    EXPECT_TRUE(poisson.contains("<b>Slope <i>a</i>:</b><ind x=\"100\">0.28857"));
+    EXPECT_TRUE(poisson.contains(" (assumed)<br><br>"));
+
+    const QString xtitle = f.PaintBox1->grc->xlabeltext, ytitle = f.PaintBox1->grc->ylabeltext;
+    f.labelsCheck->setChecked(true);
+    f.flipCheck->setChecked(true);
+    EXPECT_EQ(f.stats_HTMLText->markup(), poisson);
+    EXPECT_EQ(f.PaintBox1->grc->xlabeltext, ytitle);
+    EXPECT_EQ(f.PaintBox1->grc->ylabeltext, xtitle);
+
+    // Binomial on counts: the link turns to logit, the data are refused and
+    // the Poisson result stays.
+    f.distribCombo->setCurrentIndex(2);
+    EXPECT_EQ(f.linkCombo->currentIndex(), 3);
+    EXPECT_EQ(messages(), QStringList{"Binomial distribution requires values between 0 and 1 inclusive"});
+    EXPECT_EQ(f.stats_HTMLText->markup(), poisson);
+
+    f.TabControl1->setCurrentIndex(1);
+    f.copyButtonClick();
+    EXPECT_TRUE(copied().startsWith("Generalized linear model\r\nPoisson distribution, log link\r\n"));
+}
+
+namespace {
+
+bool waitWhileBusy(const TpolynomialForm &f)
+{
+    const QDeadlineTimer deadline(60000);
+    while (f.processing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return !f.processing();
+}
+
+} // namespace
+
+TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
+{
+    load(data, {{"1", "2.9"}, {"2", "4.1"}, {"3", "7.2"}, {"4", "11.8"}, {"5", "17.1"},
+                {"6", "24.3"}, {"7", "31.9"}, {"8", "41.2"}, {"9", "50.8"}, {"10", "62.1"}});
+    TpolynomialForm &f = run(1, 1, 2, 10);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.chi2Label->text(), "0.81653");
+    EXPECT_EQ(f.r2Label->text(), "0.99979");
+    EXPECT_EQ(f.PaintBox1->grc->title, "0.586x2+0.2039x+1.658");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "2.44818");
+
+    runtimegenerator().seed(3);
+    f.confCheck->setChecked(true);
+    EXPECT_TRUE(f.processing());
+    EXPECT_FALSE(f.orderSpin->isEnabled());
+    EXPECT_FALSE(f.closeButton->isEnabled());
+    EXPECT_FALSE(f.close()) << "no closing while the bootstrap runs";
+    f.labelsCheck->setChecked(true); // re-plots meanwhile
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_TRUE(f.orderSpin->isEnabled());
+    EXPECT_TRUE(f.TMSFMXProgressBar1->isHidden());
+    const QString withIntervals = f.stats_HTMLText->markup();
+    EXPECT_TRUE(withIntervals.contains("<b>a<sub>2</sub>:</b><ind x=\"100\">0.585985<ind x=\"200\">("));
+    int polylines = 0;
+    for (const grobject &o : f.PaintBox1->grc->grobjects)
+        polylines += o.otyp == otype::Polyline;
+    EXPECT_EQ(polylines, 3) << "the curve and the band";
+
+    // Copy on the plot tab gives the picture; a resize redraws it at the new
+    // size without refitting.
+    f.TabControl1->setCurrentIndex(0);
+    f.copyButtonClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), f.PaintBox1->bitmap.size());
+    const QSize old = f.PaintBox1->size();
+    f.PaintBox1->resize(300, 200);
+    QResizeEvent resized(QSize(300, 200), old);
+    QCoreApplication::sendEvent(f.PaintBox1, &resized);
+    EXPECT_EQ(f.PaintBox1->bitmap.size(), QSize(300, 200));
+    EXPECT_EQ(f.stats_HTMLText->markup(), withIntervals);
+
+    // Flip keeps the band and the numbers; a refused selection keeps all.
+    f.flipCheck->setChecked(true);
+    EXPECT_EQ(f.stats_HTMLText->markup(), withIntervals);
+    run(1, 1, 1, 10);
+    EXPECT_EQ(messages(), QStringList{"Two columns not selected"});
+    EXPECT_EQ(f.stats_HTMLText->markup(), withIntervals);
+
+    f.confCheck->setChecked(false);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_FALSE(f.stats_HTMLText->markup().contains("<ind x=\"200\">"));
+}
+
+TEST_F(PolynomialDialog, TooFewPointsReadNA)
+{
+    load(data, {{"1", "1"}, {"2", "3"}, {"4", "2"}});
+    TpolynomialForm &f = run(1, 1, 2, 3);
+    EXPECT_EQ(f.aiccLabel->text(), "NA");
+    EXPECT_EQ(f.FLabel->text(), "NA");
+    EXPECT_EQ(f.pLabel->text(), "NA");
+    EXPECT_TRUE(f.stats_HTMLText->markup().contains("<b>Akaike IC:</b><ind x=\"100\">NA<br>"));
+}
