@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFuture>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QThreadPool>
 #include <QWidget>
@@ -168,7 +169,10 @@ bool BackgroundTask::cancelled() { return current && current->cancelled; }
 
 bool BackgroundTask::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Close && busy()) {
+    // A dialog closes on Escape without a close event: that key waits too.
+    const bool escape =
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if (watched == window_ && busy() && (event->type() == QEvent::Close || escape)) {
         event->ignore();
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,6 +74,8 @@ TEST(BackgroundTask, HeldTaskKeepsTheWindowBusyUntilItsHandBack)
     EXPECT_FALSE(w.indicator->isHidden());
     EXPECT_FALSE(w.task.start([] { return 0; }, [](int) { ADD_FAILURE() << "a second task ran"; }));
     EXPECT_FALSE(w.window.close()) << "closing is refused while busy";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.window, &escape);
     EXPECT_TRUE(w.window.isVisible());
     progressed.wait();
     EXPECT_TRUE(waitfor([&] { return w.bar->value() == 40; }));
