@@ -39,6 +39,9 @@
 #include "plots/ternaryUnit.h"
 #include "plots/vennUnit.h"
 // univariate
+#include "univariate/FandtUnit.h"
+#include "univariate/twosamplepairedUnit.h"
+#include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
 // linear
@@ -145,9 +148,9 @@ const std::vector<MenuCommand> &menuCommands()
     // Univariate
     {"Univariate > Summary statistics", "MenuUnisummary", "", "", launch<TunisummaryForm>},
     {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "MenuItemOnesample", "", "", nullptr}, // TonesampleForm
-    {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "MenuTwosample", "", "", nullptr}, // TtwosampleForm
-    {"Univariate > Two-sample tests > Two-sample paired tests", "MenuTwosamplePaired", "", "", nullptr}, // TtwosamplepairedForm
-    {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", nullptr}, // TFandtForm
+    {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "MenuTwosample", "", "", launch<TtwosampleForm>},
+    {"Univariate > Two-sample tests > Two-sample paired tests", "MenuTwosamplePaired", "", "", launch<TtwosamplepairedForm>},
+    {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", launch<TFandtForm>},
     {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", nullptr}, // TANOVAForm
     {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", nullptr}, // TonewayrepmeasForm
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", nullptr}, // TtwowayANOVAForm
