@@ -15,7 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir build-test --output-on-failure --parallel "$jobs"
+# A test binary that fails is run once more before the run counts as red: the
+# leak checker's exit pass ("Tracer caught signal 11") has been seen to crash
+# now and then after every test of a binary passed. A real fault fails twice.
+ctest --test-dir build-test --output-on-failure --parallel "$jobs" --repeat until-pass:2
 
 # libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ and
 # run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/).

@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/numberformat.h"
 #include "platform/scriptedmodal.h"
+#include "platform/threadexit.h"
 #include "platform/textfile.h"
 
 #include <QAction>
@@ -245,19 +246,21 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numfmt::setDecimalSeparator('.');
-    platform::ScriptedModal modal;
-    platform::setUi(&modal);
-    platform::setPendingMessageHandler([] { QCoreApplication::processEvents(); });
-    platform::setExternalOpener([](const QUrl &url) { print(QStringLiteral("opened %1\n").arg(url.toString())); });
-
     int status = 0;
     {
-        VurnWindows windows;
-        windows.main().show();
-        status = Driver(windows.main(), modal).run(app.arguments().mid(1));
+        QApplication app(argc, argv);
+        numfmt::setDecimalSeparator('.');
+        platform::ScriptedModal modal;
+        platform::setUi(&modal);
+        platform::setPendingMessageHandler([] { QCoreApplication::processEvents(); });
+        platform::setExternalOpener([](const QUrl &url) { print(QStringLiteral("opened %1\n").arg(url.toString())); });
+        {
+            VurnWindows windows;
+            windows.main().show();
+            status = Driver(windows.main(), modal).run(app.arguments().mid(1));
+        }
+        platform::setUi(nullptr);
     }
-    platform::setUi(nullptr);
+    platform::awaitLoneThread();
     return status;
 }

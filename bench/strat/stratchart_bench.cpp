@@ -1,6 +1,7 @@
 // Speed of the stratigraphic chart on a long core: 10 panels (two of each
 // curve kind) over 50,000 levels. Targets: a redraw under 300 ms, the SVG
-// and the PDF export under 2 s each.
+// and the PDF export under 2 s each. A lithology panel of 10,000 intervals
+// in a chart 1,000 pixels high: a redraw under 200 ms.
 #include "../graph/benchapp.h"
 #include "strat/stratchartdraw.h"
 
@@ -76,8 +77,58 @@ void run(benchmark::State &state, ChartOutput::Mode mode)
 void BM_StratChartRedraw(benchmark::State &state) { run(state, ChartOutput::Screen); }
 void BM_StratChartSvg(benchmark::State &state) { run(state, ChartOutput::Svg); }
 void BM_StratChartPdf(benchmark::State &state) { run(state, ChartOutput::Pdf); }
+// Intervals of every rock code (and some of half width) down 10,000 levels.
+const Tcolumns &lithologylog()
+{
+    static const Tcolumns columns = [] {
+        constexpr int intervals = 10000;
+        const char *codes[] = {"SST", "CST", "CGL", "SLT", "SLS", "SHA", "LST", "IGN", "MIS", "xyz"};
+        Tcolumns s;
+        s.numrows = intervals + 1;
+        Tcolumn depth = column("depth"), width = column("width");
+        depth.vec.assign(s.numrows + 1, 0);
+        width.vec.assign(s.numrows + 1, 0);
+        depth.nall = depth.n = width.nall = width.n = s.numrows;
+        Tcolumn rock;
+        rock.name = QStringLiteral("rock");
+        rock.datatype = QStringLiteral("String");
+        for (int i = 1; i <= s.numrows; ++i) {
+            depth.vec[i] = i;
+            width.vec[i] = i % 3 ? 100 : 50;
+            rock.strings << QLatin1String(codes[i % 10]);
+        }
+        rock.nall = rock.n = s.numrows;
+        s.columnlist = {depth, rock, width};
+        s.numcolumns = 3;
+        return s;
+    }();
+    return columns;
+}
+
+void BM_StratChartLithology(benchmark::State &state)
+{
+    app();
+    StratChart chart;
+    chart.columns = &lithologylog();
+    chart.depth = true;
+    chart.bottomlevel = 10001;
+    chart.toplevel = 1;
+    chart.chartheight = 1000;
+    StratPanel panel;
+    panel.kind = PanelKind::Lithology;
+    panel.datacol = 1;
+    panel.data2col = 2;
+    panel.graphwidth = 200;
+    chart.panels.push_back(panel);
+    QImage bitmap;
+    redrawchart(chart, bitmap, ChartOutput::Screen, true);
+    for (auto _ : state)
+        redrawchart(chart, bitmap, ChartOutput::Screen, false);
+}
+
 BENCHMARK(BM_StratChartRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StratChartSvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StratChartPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StratChartLithology)->Unit(benchmark::kMillisecond);
 
 } // namespace

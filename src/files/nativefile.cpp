@@ -67,6 +67,9 @@ template <class F> void forEachIntToken(const QString &line, int tpos, F &&fn)
 struct TagState {
     bool decimalsSeen = false;
     bool polygonsSeen = false;
+    // The chart's lines wait until the table is complete: the chart takes
+    // the whole table as its selection.
+    QStringList chartLines;
 };
 
 void readImageLine(TmainData &d, const QString &line)
@@ -101,10 +104,8 @@ void readTaggedLine(TmainData &d, const QString &line, TagState &state)
             if (col < d.MainGrid.colCount() && width >= 0 && width <= MaxColWidth)
                 d.MainGrid.setColWidth(col, width);
         });
-    } else if (line.startsWith(QLatin1String("<stratchart"))) {
-        chartFileLines().readChartLine(d, line);
-    } else if (line.startsWith(QLatin1String("<stratpanel"))) {
-        chartFileLines().readPanelLine(d, line);
+    } else if (line.startsWith(QLatin1String("<stratchart")) || line.startsWith(QLatin1String("<stratpanel"))) {
+        state.chartLines << line;
     } else if (line.startsWith(QLatin1String("<polygon"))) {
         if (!state.polygonsSeen)
             d.landmarkpolygons.clear();
@@ -240,6 +241,11 @@ int TfileData::readvurndata(const QByteArray &bytes)
     if (!state.decimalsSeen)
         setDecimalsShown(-1);
     fixgrid();
+    for (const QString &line : state.chartLines)
+        if (line.startsWith(QLatin1String("<stratchart")))
+            chartFileLines().readChartLine(*this, line);
+        else
+            chartFileLines().readPanelLine(*this, line);
     return 0;
 }
 

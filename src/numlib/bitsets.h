@@ -18,3 +18,14 @@ void clearset16(setofbyte16 &s);
 bool inset16(int x, const setofbyte16 &s);
 // Adds element x to s; an element outside 0..4095 is ignored.
 void includeset16(setofbyte16 &s, int x);
+
+// Word-wise set algebra; every operation works on all 4096 elements.
+// r may be the same object as a or b.
+void unionset16(setofbyte16 &r, const setofbyte16 &a, const setofbyte16 &b);
+void intersectset16(setofbyte16 &r, const setofbyte16 &a, const setofbyte16 &b);
+void differenceset16(setofbyte16 &r, const setofbyte16 &a, const setofbyte16 &b); // a minus b
+// True when every element of a is in b (stops at the first word that differs).
+bool subsetset16(const setofbyte16 &a, const setofbyte16 &b);
+bool emptyset16(const setofbyte16 &s);
+bool equalset16(const setofbyte16 &a, const setofbyte16 &b);
+int countset16(const setofbyte16 &s);

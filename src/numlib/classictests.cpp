@@ -41,9 +41,13 @@ double rangeMean(const TarrayD &v, int from, int to)
     return sum / (to - from + 1);
 }
 
-// Sample variance of v[from..to] about its own mean, as variancevec forms it.
+// Sample variance of v[from..to] about its own mean, as variancevec forms it;
+// exactly 0 when the values are all equal, which the rounded mean of equal
+// values (0.1, 0.1, 0.1) would otherwise miss.
 double rangeVariance(const TarrayD &v, int from, int to)
 {
+    if (std::all_of(v.begin() + from, v.begin() + to + 1, [&](double x) { return x == v[from]; }))
+        return 0;
     const double m = rangeMean(v, from, to);
     double sum = 0;
     for (int i = from; i <= to; ++i)
@@ -52,6 +56,8 @@ double rangeVariance(const TarrayD &v, int from, int to)
 }
 
 } // namespace
+
+bool reachesobserved(double statistic, double observed) { return statistic >= observed * (1 - 1e-9); }
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
 {
@@ -131,7 +137,7 @@ void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &
 {
     p = permutationP(a, b, 1, nperm, [observed](const TarrayD &pool, int na, int n) {
         const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
-        return d >= observed ? Round::Counted : Round::NotCounted;
+        return reachesobserved(d, observed) ? Round::Counted : Round::NotCounted;
     });
 }
 
@@ -142,7 +148,7 @@ void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p
         const double vb = rangeVariance(pool, na + 1, n);
         if (va == 0 || vb == 0)
             return Round::Skipped;
-        return (va > vb ? va / vb : vb / va) >= observed ? Round::Counted : Round::NotCounted;
+        return reachesobserved(va > vb ? va / vb : vb / va, observed) ? Round::Counted : Round::NotCounted;
     });
 }
 

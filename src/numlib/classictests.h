@@ -16,6 +16,12 @@ void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, do
 // Two-sample t with separate variances (Welch, unrounded df); two-sided p.
 void ttestwelch(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p);
 
+// Whether a resampled floating-point statistic counts as at least as extreme
+// as the observed one: the same split of the data summed in another order
+// may miss the observed value by a rounding error, so it is compared with a
+// relative tolerance of 1e-9.
+bool reachesobserved(double statistic, double observed);
+
 // Permutation p of the absolute difference of means (observed from the
 // caller) over nperm shuffles of the pooled samples a[1..] and b[1..].
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);

@@ -1,5 +1,6 @@
 #include "strat/stratchartUnit.h"
 
+#include "files/filedata.h"
 #include "table/maindata.h"
 #include "graph/graphfiles.h"
 #include "platform/modal.h"
@@ -276,9 +277,10 @@ QWidget *TstratchartForm::buildtopbar()
     return bar;
 }
 
-void TstratchartForm::execute()
+void TstratchartForm::execute() { execute(*mainForm); }
+
+void TstratchartForm::execute(TmainData &main)
 {
-    TmainData &main = *mainForm;
     main.getcolumns_silent = true;
     const bool taken = main.getcolumns(columns);
     main.getcolumns_silent = false;
@@ -368,6 +370,16 @@ void TstratchartForm::extendlevels()
     syncpanels();
     ::extendlevels(chart);
     showlevels();
+}
+
+void TstratchartForm::clearpanels()
+{
+    for (Tspanel *panel : graphs)
+        delete panel;
+    graphs.clear();
+    chart.panels.clear();
+    placepanels();
+    fitchart();
 }
 
 void TstratchartForm::fitchart()
@@ -508,10 +520,8 @@ void TstratchartForm::dataComboChange(Tspanel *panel)
 
 void TstratchartForm::xEditChange(QLineEdit *edit)
 {
-    QString text = edit->text();
-    TmainData::changecommas(text);
     double v;
-    if (numfmt::parse(text, v) && v != missingcode)
+    if (readxtext(edit->text(), v) && v != missingcode)
         redrawchart(false);
 }
 
@@ -549,5 +559,156 @@ void TstratchartForm::rightButtonClick(Tspanel *panel)
         std::swap(chart.panels[g], chart.panels[g + 1]);
         placepanels();
     }
+    redrawchart(false);
+}
+
+// ---- The chart in the native data file ----
+
+namespace {
+
+QString pointnumber(double v) { return QString::fromStdString(numfmt::general(v, 15, 0, '.')); }
+
+QString boolean(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+// A text in double quotes; a double quote in it becomes a single one, so the
+// token cannot end early.
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The tokens of a tagged line from its 12th character up to ">" (a quoted
+// ">" is a token) or the end of the line.
+QStringList tokens(const QString &line)
+{
+    QStringList out;
+    int tpos = 12;
+    for (;;) {
+        while (tpos <= line.size() && line[tpos - 1] == QLatin1Char(' '))
+            ++tpos;
+        const bool quotedtoken = tpos <= line.size() && line[tpos - 1] == QLatin1Char('"');
+        const QString token = TfileData::nextoken(line, tpos);
+        if (token == QLatin1String(">") && !quotedtoken)
+            return out;
+        out << token;
+    }
+}
+
+// A token as a whole number; its field keeps its value when it is none.
+bool readint(const QString &token, int &value)
+{
+    bool ok = false;
+    value = token.toInt(&ok);
+    return ok;
+}
+
+// A token as a number: nextoken has given it the locale's separator.
+bool readnumber(const QString &token, double &value) { return numfmt::parse(token, value); }
+
+void setchecked(QCheckBox *box, bool checked)
+{
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
+} // namespace
+
+QStringList TstratchartForm::lines() const
+{
+    if (graphs.empty())
+        return {};
+    // Each field followed by one blank (a title may hold "%", so no arg()).
+    auto fields = [](const QString &tag, const QStringList &values) {
+        return tag + QLatin1Char(' ') + values.join(QLatin1Char(' ')) + QLatin1String(" >");
+    };
+    QStringList out;
+    out << fields(QStringLiteral("<stratchart"),
+                  {QString::number(chart.chartheight), pointnumber(chart.bottomlevel), pointnumber(chart.toplevel),
+                   boolean(depthCheck->isChecked()), quoted(chart.fontname), QString::number(chart.fontsize),
+                   QString::number(leveltickSpinBox->value())});
+    for (size_t g = 0; g < graphs.size(); ++g) {
+        const Tspanel *p = graphs[g];
+        const StratPanel &model = chart.panels[g];
+        // An edit that holds no usable value is written as the value in use,
+        // so the tokens after it keep their places.
+        const QString width =
+            p->widthEdit->hasAcceptableInput() ? p->widthEdit->text() : QString::number(model.graphwidth);
+        double xstart;
+        if (!readxtext(p->xstartEdit->text(), xstart))
+            xstart = model.xstart;
+        out << fields(QStringLiteral("<stratpanel"),
+                      {width, quoted(p->titleEdit->text()), QString::number(p->depthCombo->currentIndex()),
+                       QString::number(p->dataCombo->currentIndex()), QString::number(p->data2combo->currentIndex()),
+                       QString::number(p->typecombo->currentIndex()), boolean(p->levelsCheck->isChecked()),
+                       boolean(p->levelsrCheck->isChecked()), pointnumber(xstart), QString()});
+    }
+    return out;
+}
+
+void TstratchartForm::readChartLine(TmainData &data, const QString &line)
+{
+    clearpanels();
+    readxstarts_.clear();
+    const QStringList t = tokens(line);
+    int i;
+    double v;
+    // Set as a user would set them, so their handlers apply and redraw; the
+    // level mode quietly, so the stored levels stay.
+    if (t.size() > 0 && readint(t[0], i))
+        heightEdit->setText(QString::number(i));
+    if (t.size() > 1 && readnumber(t[1], v))
+        bottomlevelEdit->setText(numfmt::floattostr(v));
+    if (t.size() > 2 && readnumber(t[2], v))
+        toplevelEdit->setText(numfmt::floattostr(v));
+    if (t.size() > 3) {
+        setchecked(depthCheck, t[3] != QLatin1String("0"));
+        chart.depth = depthCheck->isChecked();
+    }
+    if (t.size() > 4) {
+        const QSignalBlocker quiet(FontNamePicker1);
+        chart.fontname = t[4];
+        FontNamePicker1->setEditText(chart.fontname);
+    }
+    if (t.size() > 5 && readnumber(t[5], v) && v >= 1 && v < 1000)
+        FontSizePicker1->setCurrentText(QString::number(static_cast<int>(v)));
+    if (t.size() > 6 && readint(t[6], i))
+        leveltickSpinBox->setValue(i);
+
+    GridModel &grid = data.MainGrid;
+    grid.setSelectionMode(SelectionMode::CellRange);
+    grid.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, grid.colCount() - 1, grid.rowCount() - 1});
+    grid.setFocusCell(TmainData::FirstDataCol, TmainData::FirstDataRow);
+    grid.setTopLeft(TmainData::FirstDataCol, TmainData::FirstDataRow);
+    execute(data);
+}
+
+void TstratchartForm::readPanelLine(TmainData &, const QString &line)
+{
+    if (!columns)
+        return;
+    addgraph();
+    Tspanel *p = graphs.back();
+    const QStringList t = tokens(line);
+    int i;
+    double v;
+    if (t.size() > 0 && readint(t[0], i))
+        p->widthEdit->setText(QString::number(i));
+    if (t.size() > 1)
+        p->titleEdit->setText(t[1]);
+    QComboBox *combos[] = {p->depthCombo, p->dataCombo, p->data2combo, p->typecombo};
+    for (int k = 0; k < 4; ++k)
+        if (t.size() > 2 + k && readint(t[2 + k], i))
+            combos[k]->setCurrentIndex(i);
+    if (t.size() > 6)
+        setchecked(p->levelsCheck, t[6] != QLatin1String("0"));
+    if (t.size() > 7)
+        setchecked(p->levelsrCheck, t[7] != QLatin1String("0"));
+    readxstarts_ << (t.size() > 8 && readxtext(t[8], v) ? pointnumber(v) : QString());
+    // The combos' handlers reset every panel's x range: the stored x starts
+    // go back into all panels read so far.
+    for (qsizetype g = 0; g < readxstarts_.size() && g < static_cast<qsizetype>(graphs.size()); ++g)
+        if (!readxstarts_[g].isEmpty())
+            settext(graphs[g]->xstartEdit, readxstarts_[g]);
     redrawchart(false);
 }

@@ -7,6 +7,7 @@
 // right. The chart itself is drawn by redrawchart (stratchartdraw.h) from the
 // model in `chart`, which the controls keep up to date.
 
+#include "files/chartlines.h"
 #include "platform/forms.h"
 #include "platform/graphexport.h"
 #include "strat/stratchartmodel.h"
@@ -66,7 +67,10 @@ private:
     int index_;
 };
 
-class TstratchartForm : public Tform, public platform::ExportableGraph {
+// The window is also the handler of the chart's lines in the native data
+// file (installed at start-up): it writes its settings there and rebuilds
+// itself from them.
+class TstratchartForm : public Tform, public platform::ExportableGraph, public ChartFileLines {
     Q_OBJECT
 public:
     explicit TstratchartForm(QWidget *owner = nullptr);
@@ -75,6 +79,8 @@ public:
     // Takes the selected columns (cells that are not numbers become missing)
     // and shows the chart; the panels stay as they are.
     void execute();
+    // The same with the selection of table.
+    void execute(TmainData &table);
     // Appends a panel (nothing while there is no selection).
     void addgraph();
     // Redraws the chart; with resetscale every panel's x range is taken from
@@ -83,6 +89,18 @@ public:
     // The level range of all panels into the chart and its level edits.
     void bracketlevels();
     void extendlevels();
+
+    // Removes every panel; the chart is as wide as its margins.
+    void clearpanels();
+
+    // The chart line and one line per panel (nothing without panels), with
+    // "." as decimal separator.
+    QStringList lines() const override;
+    // Replaces the chart by the settings of the line, then takes the whole
+    // table as the selection.
+    void readChartLine(TmainData &data, const QString &line) override;
+    // Adds a panel with the settings of the line (while there is a selection).
+    void readPanelLine(TmainData &data, const QString &line) override;
 
     // Writes the chart by the file's extension (.svg, .pdf or an image).
     bool exportGraph(const QString &fileName) override;
@@ -140,6 +158,9 @@ private:
     bool exportchart(const QString &fileName, int format);
 
     QWidget *panelbox_; // the panels' parent in ScrollBox2
+    // The x starts of the panels read from a file so far (empty where the
+    // line held none): a later panel's reset would overwrite them.
+    QStringList readxstarts_;
 };
 
 // The one chart window of the run (null before start-up and after the end).

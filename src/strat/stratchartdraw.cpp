@@ -1,5 +1,8 @@
 #include "strat/stratchartdraw.h"
 
+#include "strat/stratchartbands.h"
+#include "strat/stratchartzones.h"
+
 #include "table/maindata.h"
 #include "graph/graphdocs.h"
 #include "graph/graphsymbols.h"
@@ -32,14 +35,6 @@ void chartlabel(ChartOutput &out, const QString &text, const QRectF &rect, doubl
         out.svgtext(sx, sy, anchor, text);
     else if (out.pdfwrite())
         out.pdftext(text, px, py, colors::Black, out.fontsize());
-}
-
-// The number of an x edit: changecommas as for any typed number; empty for a
-// text that is not one.
-bool readxtext(QString text, double &value)
-{
-    TmainData::changecommas(text);
-    return numfmt::parse(text, value);
 }
 
 // The x range of a redraw without reset, from the edits. An edit still
@@ -240,6 +235,8 @@ private:
         TarrayD vec(n + 1, 0);
         for (int c = P_.datacol; c <= P_.data2col; ++c) {
             const Tcolumn &col = columns.columnlist[c];
+            if (P_.kind == PanelKind::Zones && istextcolumn(col))
+                drawzones(out_, p, levels.depths, textsbyrow(columns, col), levels.order);
             if (!iscurvekind(P_.kind) || istextcolumn(col))
                 continue;
             const TarrayD values = columnbyrow(columns, col);
@@ -254,6 +251,12 @@ private:
             default: break;
             }
         }
+        if (P_.kind == PanelKind::Stacked)
+            drawstack(out_, p, columns, levels.depths, levels.order);
+        else if (P_.kind == PanelKind::Spindle)
+            drawspindle(out_, p, columns, levels.depths, levels.order);
+        else if (P_.kind == PanelKind::Lithology && istextcolumn(columns.columnlist[P_.datacol]))
+            drawlitho(out_, p, columns, levels.depths, levels.order);
     }
 
     StratChart &chart_;
@@ -271,13 +274,15 @@ size_t documentsize(const StratChart &chart, ChartOutput::Mode mode)
 {
     if (mode == ChartOutput::Screen)
         return 0;
-    // Bytes per sample of each curve kind in SVG and in PDF.
-    static const size_t svgbytes[] = {40, 90, 130, 40, 140}, pdfbytes[] = {40, 380, 420, 40, 80};
+    // Bytes per sample and column of each kind in SVG and in PDF (lithology
+    // is drawn on the bitmap only).
+    static const size_t svgbytes[] = {40, 90, 130, 40, 140, 80, 130, 260, 0},
+                        pdfbytes[] = {40, 380, 420, 40, 80, 40, 80, 200, 0};
     size_t bytes = 4096;
     const size_t rows = chart.columns ? static_cast<size_t>(chart.columns->numrows) : 0;
     for (const StratPanel &P : chart.panels) {
         bytes += 4096;
-        if (!iscurvekind(P.kind) || P.data2col < P.datacol)
+        if (P.data2col < P.datacol)
             continue;
         const int k = static_cast<int>(P.kind);
         bytes += rows * static_cast<size_t>(P.data2col - P.datacol + 1) *
@@ -286,23 +291,10 @@ size_t documentsize(const StratChart &chart, ChartOutput::Mode mode)
     return bytes;
 }
 
-bool visible(const CurvePanel &p, double d, double v)
-{
-    return !ismissing(d) && !ismissing(v) && inside(p.frame, p.panel, d, v);
-}
-
 QPointF canvaspoint(const CurvePanel &p, double d, double v)
 {
     transpoint(p.frame, p.panel, p.startx, d, v);
     return {v, d};
-}
-
-// A point of a line or silhouette: its coordinates in single precision, as
-// the documents write them.
-QPointF pathpoint(const CurvePanel &p, double d, double v)
-{
-    const QPointF q = canvaspoint(p, d, v);
-    return {static_cast<float>(q.x()), static_cast<float>(q.y())};
 }
 
 int countvisible(const CurvePanel &p, const TarrayD &depths, const TarrayD &vec)
@@ -313,7 +305,25 @@ int countvisible(const CurvePanel &p, const TarrayD &depths, const TarrayD &vec)
     return count;
 }
 
-// The SVG path element of points first..last, then the attributes in tail.
+} // namespace
+
+bool readxtext(QString text, double &value)
+{
+    TmainData::changecommas(text);
+    return numfmt::parse(text, value);
+}
+
+bool visible(const CurvePanel &p, double d, double v)
+{
+    return !ismissing(d) && !ismissing(v) && inside(p.frame, p.panel, d, v);
+}
+
+QPointF pathpoint(const CurvePanel &p, double d, double v)
+{
+    const QPointF q = canvaspoint(p, d, v);
+    return {static_cast<float>(q.x()), static_cast<float>(q.y())};
+}
+
 void svgpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int last, std::string_view tail)
 {
     DocText t(DocText::Svg);
@@ -324,8 +334,6 @@ void svgpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int l
     out.svgline(t.str());
 }
 
-// The PDF lines of points first..last: the start point's line with front
-// before it and " m ", then "x y l " for each further point.
 void pdfpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int last, std::string_view front)
 {
     const int H = out.height();
@@ -338,8 +346,6 @@ void pdfpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int l
         out.pdfstream(l.str());
     }
 }
-
-} // namespace
 
 std::vector<QPointF> pixelrowpath(const std::vector<QPointF> &pts, int rowparts)
 {
@@ -427,12 +433,9 @@ void drawpolyline(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, 
     }
 }
 
-namespace {
-
-// The outline of r in the canvas stroke colour, one pixel wide: the band
-// between r grown and r shrunk by half a pixel, as a stroke of r covers it.
-// Filled as one area it costs a fraction of the stroke, which matters for
-// panels of many thousand bars.
+// The band between r grown and r shrunk by half a pixel, as a stroke of r
+// covers it. Filled as one area it costs a fraction of the stroke, which
+// matters for panels of many thousand bars.
 void outlinerect(TCanvas &c, const QRectF &r)
 {
     const TAlphaColor fill = c.fillColor;
@@ -451,7 +454,24 @@ void outlinerect(TCanvas &c, const QRectF &r)
     c.fillColor = fill;
 }
 
-} // namespace
+void chartbox(ChartOutput &out, const QRectF &r, TAlphaColor colour)
+{
+    TCanvas &c = out.canvas;
+    c.fillColor = colour;
+    c.fillRect(r);
+    outlinerect(c, r);
+    if (out.svgwrite()) {
+        DocText t(DocText::Svg);
+        t << R"(<rect width=")" << r.width() << R"(" height=")" << r.height() << R"(" x=")" << r.left() << R"(" y=")"
+          << r.top() << R"(" fill=")" << svgcolor(colour) << R"(" stroke="black" stroke-width="1" fill-opacity="1.0"/>)";
+        out.svgline(t.str());
+    } else if (out.pdfwrite()) {
+        DocText t(DocText::Pdf);
+        t << "q 0 0 0 RG " << pdfcolor(colour) << " rg 1 w " << r.left() << " " << out.height() - r.bottom() << " "
+          << r.width() << " " << r.height() << " re b Q ";
+        out.pdfstream(t.str());
+    }
+}
 
 void drawdots(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, const TarrayD &vec)
 {

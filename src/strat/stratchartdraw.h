@@ -20,6 +20,10 @@
 // the message "Mismatch between data selection and chart setup".
 std::string redrawchart(StratChart &chart, QImage &bitmap, ChartOutput::Mode mode, bool resetscale);
 
+// The number in the text of an x edit, read as any typed number (with
+// either decimal separator); false for a text that is not one.
+bool readxtext(QString text, double &value);
+
 // What a curve routine needs to know of its panel: the level axis, the panel
 // (with the value range as drawn) and the canvas x of its left edge.
 struct CurvePanel {
@@ -44,3 +48,20 @@ void drawbars(ChartOutput &out, const CurvePanel &p, const TarrayD &depths, cons
 // or a fill inside them, covers the pixels of the whole path up to a little
 // shading; dense curves are drawn much faster. The documents keep every point.
 std::vector<QPointF> pixelrowpath(const std::vector<QPointF> &pts, int rowparts);
+
+// Pieces the panel kinds share.
+// Level d and value v are present and inside the shown ranges.
+bool visible(const CurvePanel &p, double d, double v);
+// The canvas point of level d and value v, in single precision as the
+// documents write path points.
+QPointF pathpoint(const CurvePanel &p, double d, double v);
+// The SVG path element of points first..last, then the attributes in tail.
+void svgpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int last, std::string_view tail);
+// The PDF lines of points first..last: the start point's line with front
+// before it and " m ", then "x y l " for each further point.
+void pdfpath(ChartOutput &out, const std::vector<QPointF> &pts, int first, int last, std::string_view front);
+// The outline of r in the canvas stroke colour, one pixel wide.
+void outlinerect(TCanvas &c, const QRectF &r);
+// An opaque box filled with colour and outlined in black: on the canvas, as
+// an SVG rect and as a PDF rectangle.
+void chartbox(ChartOutput &out, const QRectF &r, TAlphaColor colour);

@@ -167,6 +167,17 @@ TarrayD columnbyrow(const Tcolumns &columns, const Tcolumn &column)
     return v;
 }
 
+QStringList textsbyrow(const Tcolumns &columns, const Tcolumn &column)
+{
+    QStringList texts;
+    texts.resize(columns.numrows + 1);
+    const int offset = column.firstrow - columns.firstrow;
+    for (int i = 1; i <= column.strings.size() && offset + i <= columns.numrows; ++i)
+        if (offset + i >= 1)
+            texts[offset + i] = column.strings[i - 1];
+    return texts;
+}
+
 void bracketlevels(const StratChart &chart, double &bottoml, double &topl)
 {
     constexpr double big = 2147483647;

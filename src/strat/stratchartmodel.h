@@ -100,4 +100,7 @@ void extendlevels(StratChart &chart);
 // The values of a column at the rows of the selection (1 to numrows), in
 // line with every other column; a "String" column has only missing values.
 TarrayD columnbyrow(const Tcolumns &columns, const Tcolumn &column);
+// The texts of a "String" column at the rows of the selection (1 to
+// numrows; element 0 unused), empty where the column has no cell.
+QStringList textsbyrow(const Tcolumns &columns, const Tcolumn &column);
 bool istextcolumn(const Tcolumn &column);

@@ -116,6 +116,23 @@ TEST(PermutationTests, EdgeCases)
     EXPECT_TRUE(std::isnan(p));
 }
 
+TEST(PermutationTests, RoundsWithinRoundingOfTheObservedCount)
+{
+    // Every round of one value against one has the observed difference,
+    // 0.3 - 0.1 falling an ulp short of 0.2.
+    double p;
+    permtestmeans(TarrayD{0, 0.3}, TarrayD{0, 0.1}, 0.2, p, 99);
+    EXPECT_EQ(p, 1);
+    // Every round of (1, 2) against (1, 2) with two varying parts has F = 1.
+    permtestvars(TarrayD{0, 1, 2}, TarrayD{0, 1, 2}, 1 + 1e-12, p, 99);
+    EXPECT_EQ(p, 1);
+    // Equal values have no variance, though their rounded mean is not 0.1:
+    // every round is left out.
+    const TarrayD tenths{0, 0.1, 0.1, 0.1};
+    permtestvars(tenths, tenths, 2, p, 99);
+    EXPECT_EQ(p, 1);
+}
+
 TEST(KolmogorovSmirnov, DistanceAndP)
 {
     TarrayD a = sampleA, b = sampleB;

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "platform/threadexit.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -22,9 +24,14 @@ class ModalListener : public testing::EmptyTestEventListener {
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setUi(&testsupport::modal());
-    testing::InitGoogleTest(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new ModalListener);
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        platform::setUi(&testsupport::modal());
+        testing::InitGoogleTest(&argc, argv);
+        testing::UnitTest::GetInstance()->listeners().Append(new ModalListener);
+        status = RUN_ALL_TESTS();
+    }
+    platform::awaitLoneThread();
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "app/window/startup.h"
 
 #include "app/expressionUnit.h"
+#include "files/chartlines.h"
 #include "files/importsettingsUnit.h"
 #include "app/window/mainUnit.h"
 #include "graph/basketUnit.h"
@@ -29,6 +30,9 @@ VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<
     destroyers_.push_back(create(basketForm));
     destroyers_.push_back(create(importsettingsForm));
     destroyers_.push_back(create(stratchartForm));
+    // The chart travels in the native data file from the first file opened.
+    setChartFileLines(stratchartForm);
+    destroyers_.push_back([] { setChartFileLines(nullptr); });
     destroyers_.push_back(create(scriptForm));
     destroyers_.push_back(create(scriptoutputForm));
     if (!arguments.isEmpty())

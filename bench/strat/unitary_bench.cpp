@@ -1,0 +1,93 @@
+// Speed of a unitary associations run up to the maximal cliques on a large
+// study: 500 taxa in 2,000 levels of 40 sections, without and with 20
+// marker beds (targets: under 3 s and under 5 s), and the memory of a run
+// on 4,095 taxa (target: under 400 MB, reported as peak_MB).
+#include "strat/unitaryrun.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+// Sections sample random times of one history in which every taxon lives
+// over an interval; a taxon is missed in a sample now and then. Marker bed b
+// lies at time 100 b / (beds + 1), named in every section by the sample
+// just below it.
+struct Study {
+    std::unique_ptr<Tmyarray> arr = std::make_unique<Tmyarray>();
+    ConstraintRows markers;
+};
+
+Study study(int taxa, int sections, int levelsPerSection, int beds)
+{
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    std::vector<double> first(taxa + 1), last(taxa + 1);
+    for (int t = 1; t <= taxa; ++t) {
+        first[t] = uniform(random) * 100;
+        last[t] = first[t] + 3 + uniform(random) * 15;
+    }
+    Study s;
+    Tmyarray &a = *s.arr;
+    a.numrows = sections * levelsPerSection;
+    a.numcolumns = taxa;
+    a.numgroups = 1;
+    a.numgroups1 = sections;
+    a.arr = TarrayDD(a.numrows + 1, taxa + 1, 0);
+    a.group1nums.assign(a.numrows + 1, 0);
+    for (int t = 1; t <= taxa; ++t)
+        a.colnames << QStringLiteral("taxon %1").arg(t);
+    int r = 1;
+    for (int k = 1; k <= sections; ++k) {
+        a.group1names << QStringLiteral("section %1").arg(k);
+        std::vector<double> times(levelsPerSection);
+        for (double &time : times)
+            time = uniform(random) * 120;
+        std::sort(times.rbegin(), times.rend()); // the youngest at the top
+        for (int b = 1; b <= beds; ++b) {
+            const double bed = 100.0 * b / (beds + 1);
+            const auto below = std::find_if(times.begin(), times.end(), [&](double t) { return t < bed; });
+            if (below != times.begin() && below != times.end())
+                s.markers.push_back({QStringLiteral("s%1l%2").arg(k).arg(below - times.begin() + 1), QString(),
+                                     QStringLiteral("bed %1").arg(b)});
+        }
+        for (int l = 1; l <= levelsPerSection; ++l, ++r) {
+            a.group1nums[r] = k;
+            a.rownames << QStringLiteral("s%1l%2").arg(k).arg(l);
+            for (int t = 1; t <= taxa; ++t)
+                a.arr[r][t] = times[l - 1] >= first[t] && times[l - 1] <= last[t] && uniform(random) < 0.8;
+        }
+    }
+    return s;
+}
+
+void runStudy(benchmark::State &state, int taxa, int sections, int levelsPerSection, int beds)
+{
+    const Study s = study(taxa, sections, levelsPerSection, beds);
+    UnitaryInput in;
+    in.arr = s.arr.get();
+    in.selected.assign(sections, true);
+    in.markerRows = s.markers;
+    int cliques = 0;
+    for (auto _ : state) {
+        UnitaryRun run;
+        if (run.run(in) != UnitaryRunEnd::Cliques)
+            state.SkipWithError("the run did not reach the cliques");
+        cliques = static_cast<int>(run.BGE.size());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["cliques"] = cliques;
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
+void BM_UnitaryWithoutMarkerBeds(benchmark::State &state) { runStudy(state, 500, 40, 50, 0); }
+void BM_UnitaryWith20MarkerBeds(benchmark::State &state) { runStudy(state, 500, 40, 50, 20); }
+void BM_UnitaryMostTaxa(benchmark::State &state) { runStudy(state, 4095, 10, 40, 0); }
+
+} // namespace
+
+BENCHMARK(BM_UnitaryWithoutMarkerBeds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnitaryWith20MarkerBeds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnitaryMostTaxa)->Unit(benchmark::kMillisecond)->Iterations(1);

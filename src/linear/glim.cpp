@@ -1,0 +1,255 @@
+#include "linear/glim.h"
+
+#include "numlib/linsolve.h"
+#include "numlib/specfunc.h"
+#include "platform/numberformat.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double tiny = 1e-9, nearone = 0.999999999;
+constexpr double tolerance = 1e-6;
+constexpr int maxIterations = 100;
+
+double binomialmu(double mu) { return mu == 0 ? tiny : mu == 1 ? nearone : mu; }
+
+// y ln(y / mu), 0 when y is 0.
+double ylog(double y, double mu) { return y == 0 ? 0 : y * std::log(y / mu); }
+
+QString refusal(GlmFamily family, GlmLink link, double y)
+{
+    if (family == GlmFamily::Gamma && y <= 0)
+        return QStringLiteral("Gamma distribution requires positive, non-zero y values");
+    if (family == GlmFamily::Binomial && (y < 0 || y > 1))
+        return QStringLiteral("Binomial distribution requires values between 0 and 1 inclusive");
+    if (family == GlmFamily::Poisson && y < 0)
+        return QStringLiteral("Poisson distribution requires non-negative y values");
+    if (link == GlmLink::Reciprocal && y == 0)
+        return QStringLiteral("Reciprocal link requires non-zero values");
+    return {};
+}
+
+// The working weight and response of one observation.
+void working(GlmFamily family, GlmLink link, double y, double mu, double eta, double &w, double &z)
+{
+    const double g = glmlinkderivative(link, mu);
+    w = 1 / (g * g * glmvariance(family, mu));
+    z = (y - mu) * g + eta;
+}
+
+bool converged(double change, int k) { return std::fabs(change) <= tolerance || k < maxIterations; }
+
+} // namespace
+
+double glmvariance(GlmFamily family, double mu)
+{
+    double v = 1;
+    switch (family) {
+    case GlmFamily::Normal: v = 1; break;
+    case GlmFamily::Gamma: v = mu * mu; break;
+    case GlmFamily::Binomial: v = mu * (1 - mu); break;
+    case GlmFamily::Poisson: v = mu; break;
+    }
+    return v == 0 ? tiny : v;
+}
+
+double glminitial(GlmFamily family, double y) { return family == GlmFamily::Binomial ? (y + 0.5) / 2 : y; }
+
+double glmdeviance(GlmFamily family, double mu, double y)
+{
+    switch (family) {
+    case GlmFamily::Normal:
+        return (y - mu) * (y - mu);
+    case GlmFamily::Gamma:
+        mu = mu == 0 ? tiny : mu;
+        return 2 * ((y - mu) / mu - std::log(y / mu));
+    case GlmFamily::Binomial:
+        mu = binomialmu(mu);
+        return 2 * (ylog(y, mu) + ylog(1 - y, 1 - mu));
+    case GlmFamily::Poisson:
+        mu = mu <= 0 ? tiny : mu;
+        y = y <= 0 ? tiny : y;
+        return 2 * (y * std::log(y / mu) - (y - mu));
+    }
+    return 0;
+}
+
+double glmsquaredresidual(GlmFamily family, double mu, double y)
+{
+    switch (family) {
+    case GlmFamily::Normal:
+        return (y - mu) * (y - mu);
+    case GlmFamily::Gamma:
+        mu = mu == 0 ? tiny : mu;
+        return ((y - mu) / mu) * ((y - mu) / mu);
+    case GlmFamily::Binomial:
+        mu = binomialmu(mu);
+        return (y - mu) * (y - mu) / (mu * (1 - mu));
+    case GlmFamily::Poisson:
+        mu = mu <= 0 ? tiny : mu;
+        return (y - mu) * (y - mu) / mu;
+    }
+    return 0;
+}
+
+double glmlink(GlmLink link, double mu)
+{
+    switch (link) {
+    case GlmLink::Identity: return mu;
+    case GlmLink::Reciprocal: return 1 / mu;
+    case GlmLink::Log: return std::log(mu == 0 ? tiny : mu);
+    case GlmLink::Logit:
+        mu = mu <= 0 ? tiny : mu >= 1 ? nearone : mu;
+        return std::log(mu / (1 - mu));
+    }
+    return mu;
+}
+
+double glmlinkinverse(GlmLink link, double eta)
+{
+    switch (link) {
+    case GlmLink::Identity: return eta;
+    case GlmLink::Reciprocal: return 1 / eta;
+    case GlmLink::Log: return std::exp(eta);
+    case GlmLink::Logit: return eta > 1000 ? 1 : std::exp(eta) / (std::exp(eta) + 1);
+    }
+    return eta;
+}
+
+double glmlinkderivative(GlmLink link, double mu)
+{
+    mu = mu == 0 ? tiny : mu;
+    switch (link) {
+    case GlmLink::Identity: return 1;
+    case GlmLink::Reciprocal: return -1 / (mu * mu);
+    case GlmLink::Log: return 1 / mu;
+    case GlmLink::Logit:
+        mu = mu == 1 ? nearone : mu;
+        return 1 / (mu * (1 - mu));
+    }
+    return 1;
+}
+
+double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
+{
+    TarrayD mu(n + 1), eta(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        mu[i] = glminitial(family, y[i]);
+        eta[i] = glmlink(link, mu[i]);
+    }
+    double previous = 1, change = 1;
+    for (int k = 0; std::fabs(change) > tolerance && k < maxIterations; ++k) {
+        double sw = 0, swz = 0;
+        for (int i = 1; i <= n; ++i) {
+            double w, z;
+            working(family, link, y[i], mu[i], eta[i], w, z);
+            sw += w;
+            swz += w * z;
+        }
+        const double beta = swz / sw;
+        double D = 0;
+        for (int i = 1; i <= n; ++i) {
+            eta[i] = beta;
+            mu[i] = glmlinkinverse(link, beta);
+            D += glmdeviance(family, mu[i], y[i]);
+        }
+        change = D - previous;
+        previous = D;
+    }
+    double D = 0;
+    for (int i = 1; i <= n; ++i)
+        D += glmdeviance(family, mu[i], y[i]);
+    return D;
+}
+
+GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLink link)
+{
+    GlmFit f;
+    if (family == GlmFamily::Binomial)
+        link = GlmLink::Logit;
+    f.link = link;
+    for (int i = 1; i <= n; ++i)
+        if (f.error = refusal(family, link, y[i]); !f.error.isEmpty())
+            return f;
+
+    TarrayD mu(n + 1), eta(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        mu[i] = glminitial(family, y[i]);
+        eta[i] = glmlink(link, mu[i]);
+    }
+    TarrayDD A(3, 3), c(3, 2);
+    double previous = 1, change = 1;
+    int k = 0;
+    while (std::fabs(change) > tolerance && k < maxIterations) {
+        A.fill(0);
+        c.fill(0);
+        for (int i = 1; i <= n; ++i) {
+            double w, z;
+            working(family, link, y[i], mu[i], eta[i], w, z);
+            A[1][1] += w;
+            A[1][2] += w * x[i];
+            A[2][2] += w * x[i] * x[i];
+            c[1][1] += w * z;
+            c[2][1] += w * z * x[i];
+        }
+        A[2][1] = A[1][2];
+        int err = 0;
+        gaussjordan(A, 2, c, 1, err, false);
+        if (err != 0)
+            return f; // the solver has said why
+        double D = 0;
+        for (int i = 1; i <= n; ++i) {
+            eta[i] = c[1][1] + c[2][1] * x[i];
+            mu[i] = glmlinkinverse(link, eta[i]);
+            D += glmdeviance(family, mu[i], y[i]);
+        }
+        change = D - previous;
+        previous = D;
+        ++k;
+    }
+    f.iterations = k;
+    if (!converged(change, k)) {
+        f.error = QStringLiteral("IRLS did not converge within maximum number of iterations");
+        return f;
+    }
+
+    double pearson = 0;
+    for (int i = 1; i <= n; ++i) {
+        pearson += glmsquaredresidual(family, mu[i], y[i]);
+        f.deviance += glmdeviance(family, mu[i], y[i]);
+    }
+    const bool estimated = family == GlmFamily::Normal || family == GlmFamily::Gamma;
+    f.phi = estimated ? pearson / (n - 2) : 1;
+    f.intercept = c[1][1];
+    f.slope = c[2][1];
+    f.seSlope = std::sqrt(A[2][2] * f.phi);
+    f.seIntercept = std::sqrt(A[1][1] * f.phi);
+    f.logLikelihood = -0.5 * f.deviance / f.phi;
+    f.nullDeviance = glmnulldeviance(y, n, family, link);
+    f.G = std::max(0.0, -(f.deviance - f.nullDeviance) / f.phi);
+    f.p = GAMMQ(0.5, f.G / 2);
+    for (double v : {f.intercept, f.slope, f.seSlope, f.seIntercept, f.phi, f.logLikelihood, f.G, f.p})
+        if (!std::isfinite(v)) {
+            f.error = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
+            return f;
+        }
+    f.ok = true;
+    return f;
+}
+
+QString glmequation(double slope, double intercept, GlmLink link)
+{
+    QString predictor = numfmt::gen(slope, 5, 2) + QStringLiteral("x");
+    if (intercept > 0)
+        predictor += QStringLiteral("+");
+    if (intercept != 0)
+        predictor += numfmt::gen(intercept, 5, 2);
+    switch (link) {
+    case GlmLink::Identity: return QStringLiteral("y = ") + predictor;
+    case GlmLink::Reciprocal: return QStringLiteral("y = 1/(%1)").arg(predictor);
+    case GlmLink::Log: return QStringLiteral("y = exp(%1)").arg(predictor);
+    case GlmLink::Logit: return QStringLiteral("y = exp(%1) / (1+exp(%1))").arg(predictor);
+    }
+    return predictor;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The generalized linear model y = g^-1(b + a x) for one independent
+// variable, fitted by iteratively reweighted least squares for four error
+// distributions and four link functions.
+
+#include "linear/leastsquares.h"
+
+#include <QString>
+
+enum class GlmFamily { Normal, Gamma, Binomial, Poisson };
+enum class GlmLink { Identity, Reciprocal, Log, Logit };
+
+// The family's variance, starting mean, deviance contribution and squared
+// Pearson residual, with the guards that keep them finite at the bounds.
+double glmvariance(GlmFamily family, double mu);
+double glminitial(GlmFamily family, double y);
+double glmdeviance(GlmFamily family, double mu, double y);
+double glmsquaredresidual(GlmFamily family, double mu, double y);
+// The link g, its inverse and its derivative.
+double glmlink(GlmLink link, double mu);
+double glmlinkinverse(GlmLink link, double eta);
+double glmlinkderivative(GlmLink link, double mu);
+
+struct GlmFit {
+    QString error;   // the refusal; empty (with ok false) when the solver has shown its own message
+    bool ok = false;
+    GlmLink link = GlmLink::Identity; // the link fitted (logit for the binomial family)
+    double intercept = 0, slope = 0, seIntercept = 0, seSlope = 0;
+    double phi = 0, deviance = 0, nullDeviance = 0, logLikelihood = 0, G = 0, p = 1;
+    int iterations = 0;
+};
+
+// Fits the n pairs x[1..n], y[1..n]. The binomial family always takes the
+// logit link.
+GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLink link);
+
+// The deviance of the intercept-only model.
+double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link);
+
+// The fitted curve as a title: "y = 2x-3", "y = exp(2x+1)", ... with a and b
+// in 5 significant digits.
+QString glmequation(double slope, double intercept, GlmLink link);

@@ -1,0 +1,48 @@
+#pragma once
+// Pieces the linear model dialogs share: the least-squares fit of several
+// dependent variables on one design matrix, determinants by LU decomposition,
+// Rao's F approximation of Wilks' lambda and the p values of t and F.
+//
+// Matrices are indexed from 1. A value that cannot be computed is NaN; the
+// dialogs write it as "NA".
+
+#include "numlib/arrays.h"
+
+#include <limits>
+
+inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
+
+// The least-squares fit of the n x d responses Y on the n x k design X (its
+// first column the constant 1): inverse = (X'X)^-1, coef = (X'X)^-1 X'Y
+// (k x d), fitted and resid (n x d), sse[j] the residual sum of squares of
+// response j.
+struct LeastSquaresFit {
+    TarrayDD inverse, coef, fitted, resid;
+    TarrayD sse;
+};
+
+// False when X'X is singular or has a pivot below 1e-30 (no message shown).
+bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, LeastSquaresFit &fit);
+
+// The residual cross-products R'R (d x d) of a fit.
+TarrayDD crossproducts(const TarrayDD &R, int n, int d);
+
+// The determinant of the d x d matrix a by LU decomposition; false when a
+// row of a is all zero.
+bool ludeterminant(TarrayDD a, int d, double &det);
+
+// The two-sided p of Student's t with df degrees of freedom; NaN when t is not finite.
+double tprob(double t, double df);
+// The upper tail of F with df1 and df2 degrees of freedom; NaN when F is not a number.
+double fprob(double F, double df1, double df2);
+
+// Rao's F approximation for Wilks' lambda with d responses, h hypothesis and
+// nu error degrees of freedom. F and p are NaN when F <= 0 (no test).
+struct WilksTest {
+    double lambda = notavailable, F = notavailable, df1 = 0, df2 = 0, p = notavailable;
+};
+WilksTest raotest(double lambda, int d, int h, double nu);
+
+// Pearson's r of the first n values of x and y (sample covariance over the
+// sample deviations), 0 when either has no spread, clamped into [-1, 1].
+double clampedcorrelation(const TarrayD &x, const TarrayD &y, int n);

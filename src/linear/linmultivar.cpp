@@ -1,0 +1,127 @@
+#include "linear/linmultivar.h"
+
+#include "numlib/descriptive.h"
+#include "numlib/geometry.h"
+
+#include <cmath>
+
+int filldependentmeans(TarrayDD &arr, int M, int N)
+{
+    for (int c = 2; c <= N; ++c) {
+        double sum = 0;
+        int count = 0;
+        for (int i = 1; i <= M; ++i)
+            if (!ismissing(arr[i][c])) {
+                sum += arr[i][c];
+                ++count;
+            }
+        if (count == 0)
+            return c;
+        for (int i = 1; i <= M; ++i)
+            if (ismissing(arr[i][c]))
+                arr[i][c] = sum / count;
+    }
+    return 0;
+}
+
+namespace {
+
+// The MANOVA of the lines: H from the fitted values about the means, E from
+// the residuals, each over the m rows.
+void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, MultivarRegression &r)
+{
+    const int p = r.dependents;
+    TarrayDD fitted(m + 1, p + 1), resid(m + 1, p + 1);
+    for (int j = 1; j <= p; ++j) {
+        double mean = 0;
+        for (int i = 1; i <= m; ++i)
+            mean += Y[i][j];
+        mean /= m;
+        for (int i = 1; i <= m; ++i) {
+            const double f = r.slopes[j] * x[i] + r.intercepts[j];
+            fitted[i][j] = f - mean;
+            resid[i][j] = Y[i][j] - f;
+        }
+    }
+    const TarrayDD H = crossproducts(fitted, m, p), E = crossproducts(resid, m, p);
+    TarrayDD T(p + 1, p + 1);
+    double traceH = 0, traceE = 0;
+    for (int j = 1; j <= p; ++j) {
+        for (int k = 1; k <= p; ++k)
+            T[j][k] = E[j][k] + H[j][k];
+        traceH += H[j][j];
+        traceE += E[j][j];
+    }
+    r.R2 = traceH / (traceE + traceH);
+    r.MSE = traceE / ((m - 2.0) * p);
+
+    r.manovaFailed = true;
+    double detE = 0, detT = 0;
+    if (zeroVariance) {
+        r.manovaMessage = QStringLiteral("Zero variance on a dependent variable, can not run MANOVA");
+        return;
+    }
+    if (!ludeterminant(E, p, detE))
+        return;
+    if (m < p + 2) {
+        r.manovaMessage = QStringLiteral("Need two more cases than variables for MANOVA");
+        return;
+    }
+    if (!ludeterminant(T, p, detT) || detT == 0)
+        return;
+    r.manova = raotest(detE / detT, p, 1, m - 2);
+    r.manovaFailed = std::isnan(r.manova.F);
+}
+
+} // namespace
+
+MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
+{
+    MultivarRegression r;
+    const int p = N - 1;
+    r.dependents = p;
+    int m = 0;
+    for (int i = 1; i <= M; ++i)
+        m += !ismissing(arr[i][1]);
+    r.m = m;
+
+    TarrayD x(m + 1);
+    TarrayDD Y(m + 1, p + 1);
+    for (int i = 1, row = 0; i <= M; ++i)
+        if (!ismissing(arr[i][1])) {
+            ++row;
+            x[row] = arr[i][1];
+            for (int j = 1; j <= p; ++j)
+                Y[row][j] = arr[i][j + 1];
+        }
+    const double sx = stdevvec(x);
+    if (sx == 0) {
+        r.error = QStringLiteral("Zero variance on X");
+        return r;
+    }
+
+    for (TarrayD *v : {&r.slopes, &r.intercepts, &r.errslopes, &r.errintercepts, &r.rs, &r.ps})
+        v->assign(p + 1, 0.0);
+    bool zeroVariance = false;
+    TarrayD y(m + 1);
+    const double df = m - 2;
+    for (int j = 1; j <= p; ++j) {
+        for (int i = 1; i <= m; ++i)
+            y[i] = Y[i][j];
+        zeroVariance = zeroVariance || stdevvec(y) == 0;
+        const double rr = clampedcorrelation(x, y, m);
+        // The constant just above 1 keeps t finite for a perfect correlation.
+        const double t = rr * std::sqrt(df / ((1.000000000000001 - rr) * (rr + 1.000000000000001)));
+        double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
+        bool err = false;
+        linefit(x, y, m, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);
+        r.slopes[j] = b;
+        r.intercepts[j] = a;
+        r.errslopes[j] = sigb;
+        r.errintercepts[j] = siga;
+        r.rs[j] = rr;
+        r.ps[j] = tprob(t, df);
+    }
+    manova(x, Y, m, zeroVariance, r);
+    return r;
+}

@@ -1,0 +1,258 @@
+#include "linear/polynomial.h"
+
+#include "numlib/descriptive.h"
+#include "numlib/parallel.h"
+#include "numlib/random.h"
+#include "numlib/svd.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+void PolynomialWorkspace::size(int ndata, int ma)
+{
+    if (u.rows() != ndata + 1 || u.cols() != ma + 1) {
+        u = TarrayEE(ndata + 1, ma + 1);
+        v = TarrayEE(ma + 1, ma + 1);
+    }
+    w.assign(ma + 1, 0.0);
+    a.assign(ma + 1, 0.0);
+    b.resize(ndata + 1);
+    xs.resize(ndata + 1);
+    ys.resize(ndata + 1);
+}
+
+bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWorkspace &ws, double &chisq,
+            double &r2, double &F, bool quiet)
+{
+    ws.size(ndata, ma);
+    for (int i = 1; i <= ndata; ++i) {
+        double power = 1;
+        for (int j = 1; j <= ma; ++j) {
+            ws.u[i][j] = power;
+            power *= x[i];
+        }
+        ws.b[i] = y[i];
+    }
+    int err = 0;
+    svdext(ws.u, ndata, ma, ws.w, ws.v, err, quiet);
+    if (err != 0)
+        return false;
+    const double wmax = *std::max_element(ws.w.begin() + 1, ws.w.end());
+    for (int j = 1; j <= ma; ++j)
+        if (ws.w[j] < 1e-5 * wmax)
+            ws.w[j] = 0;
+    svdsolveext(ws.u, ws.w, ws.v, ndata, ma, ma, ma, ws.b, ws.a);
+
+    double mean = 0;
+    for (int i = 1; i <= ndata; ++i)
+        mean += y[i];
+    mean /= ndata;
+    double sse = 0, sst = 0;
+    for (int i = 1; i <= ndata; ++i) {
+        double f = 0, power = 1;
+        for (int j = 1; j <= ma; ++j) {
+            f += ws.a[j] * power;
+            power *= x[i];
+        }
+        sse += (y[i] - f) * (y[i] - f);
+        sst += (y[i] - mean) * (y[i] - mean);
+    }
+    chisq = sse;
+    F = ndata - ma > 0 ? ((sst - sse) / (ma - 1)) / (sse / (ndata - ma)) : 0;
+    r2 = 1 - sse / sst;
+    return true;
+}
+
+bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order, PolynomialWorkspace &ws, TarrayE &a,
+                            double &chisq, double &r2, double &F, bool quiet)
+{
+    ws.size(n, order + 1);
+    double mx = 0, my = 0;
+    for (int i = 1; i <= n; ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= n;
+    my /= n;
+    // Equal x have no spread to standardise by (rounding could leave a tiny one).
+    if (std::all_of(x.begin() + 2, x.begin() + n + 1, [&](double v) { return v == x[1]; }))
+        return false;
+    double ss = 0;
+    for (int i = 1; i <= n; ++i)
+        ss += (x[i] - mx) * (x[i] - mx);
+    const double sx = std::sqrt(ss / (n - 1));
+    for (int i = 1; i <= n; ++i) {
+        ws.xs[i] = (x[i] - mx) / sx;
+        ws.ys[i] = y[i] - my;
+    }
+    if (!svdfit(ws.xs, ws.ys, n, order + 1, ws, chisq, r2, F, quiet))
+        return false;
+
+    // Expand sum c_k ((x - mx) / sx)^k + my by the binomial theorem.
+    a.assign(order + 2, 0.0);
+    a[1] = ws.a[1];
+    for (int k = 1; k <= order; ++k) {
+        a[k + 1] = ws.a[k + 1] / std::pow(sx, k);
+        double binomial = 1; // C(k, j) from j = 0
+        for (int j = 0; j < k; ++j) {
+            a[j + 1] += a[k + 1] * binomial * std::pow(-mx, k - j);
+            binomial = binomial * (k - j) / (j + 1);
+        }
+    }
+    a[1] += my;
+    return true;
+}
+
+double polynomialvalue(const TarrayE &a, int order, double x)
+{
+    double f = 0;
+    for (int k = order; k >= 0; --k)
+        f = f * x + a[k + 1];
+    return f;
+}
+
+PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order)
+{
+    PolynomialFit fit;
+    fit.order = order;
+    PolynomialWorkspace ws;
+    double F = 0;
+    if (!polynomialcoefficients(x, y, n, order, ws, fit.a, fit.chisq, fit.R2, F, false))
+        return fit;
+    fit.ok = true;
+    const int k = order + 1, d = n - k - 1;
+    if (d > 0) {
+        fit.aicc = fit.chisq + 2 * k + 2.0 * k * (k + 1) / d;
+        fit.aic = fit.chisq + 2 * k;
+    }
+    const int df2 = n - 1 - order;
+    if (df2 > 0) {
+        fit.F = F;
+        fit.p = fprob(F, order, df2);
+        if (fit.p > 1)
+            fit.p = 2 - fit.p;
+    }
+    return fit;
+}
+
+QString polynomialequation(const TarrayE &a, int order)
+{
+    static const char *const powers[] = {"", "x", "x2", "x3", "x4", "x5"};
+    QString text = numfmt::gen(a[1], 4, 2);
+    for (int k = 1; k <= order; ++k)
+        text = numfmt::gen(a[k + 1], 4, 2) + QLatin1String(powers[k]) + (a[k] >= 0 ? QStringLiteral("+") : QString()) +
+               text;
+    return text;
+}
+
+double curveabscissa(int k, double minx, double maxx) { return minx + (k - 1) / 199.0 * (maxx - minx); }
+
+namespace {
+
+constexpr int lowerRank = 50, upperRank = 1950;
+constexpr int progressStep = 200;
+
+// One batch of resamples: the drawn row numbers, then each fit's success,
+// coefficients and curve.
+struct Batch {
+    int count = 0;
+    std::vector<int32_t> rows;
+    std::vector<char> fitted;
+    TarrayDD coef, curve;
+};
+
+void drawbatch(Batch &batch, int count, int n, RuntimeRandom &generator)
+{
+    batch.count = count;
+    batch.rows.resize(size_t(count) * n);
+    for (auto &row : batch.rows)
+        row = generator.integer(n) + 1;
+}
+
+void fitbatch(Batch &batch, const TarrayE &x, const TarrayE &y, int n, int order, double minx, double maxx)
+{
+    const int count = batch.count;
+    batch.fitted.assign(count, 0);
+    batch.coef = TarrayDD(count, order + 2);
+    batch.curve = TarrayDD(count, curvepoints + 1);
+    const int threads = std::max(1, std::min<int>(count, std::thread::hardware_concurrency()));
+    const double cost = double(count) * n * (order + 1) * (order + 1) * 20;
+    parallelpieces(threads, cost, [&](int piece) {
+        PolynomialWorkspace ws;
+        TarrayE rx(n + 1), ry(n + 1), a;
+        for (int r = piece; r < count; r += threads) {
+            const int32_t *rows = batch.rows.data() + size_t(r) * n;
+            for (int i = 1; i <= n; ++i) {
+                rx[i] = x[rows[i - 1]];
+                ry[i] = y[rows[i - 1]];
+            }
+            double chisq, r2, F;
+            if (!polynomialcoefficients(rx, ry, n, order, ws, a, chisq, r2, F, true))
+                continue;
+            batch.fitted[r] = 1;
+            for (int k = 1; k <= order + 1; ++k)
+                batch.coef[r][k] = a[k];
+            for (int k = 1; k <= curvepoints; ++k)
+                batch.curve[r][k] = polynomialvalue(a, order, curveabscissa(k, minx, maxx));
+        }
+    });
+}
+
+// The 50th and 1950th of the sorted values of column c of the replicates.
+void limits(TarrayDD &replicates, int c, double &lo, double &hi)
+{
+    TarrayD v(bootstrapReplicates + 1);
+    for (int r = 1; r <= bootstrapReplicates; ++r)
+        v[r] = replicates[r][c];
+    sortvec(bootstrapReplicates, v);
+    lo = v[lowerRank];
+    hi = v[upperRank];
+}
+
+} // namespace
+
+PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int n, int order, double minx,
+                                        double maxx, RuntimeRandom &generator, const std::function<void(int)> &progress,
+                                        const std::function<bool()> &cancelled)
+{
+    PolynomialBootstrap boot;
+    TarrayDD coef(bootstrapReplicates + 1, order + 2), curve(bootstrapReplicates + 1, curvepoints + 1);
+    int made = 0, attempts = 0;
+    Batch batch;
+    while (made < bootstrapReplicates) {
+        if (cancelled && cancelled()) {
+            boot.cancelled = true;
+            return boot;
+        }
+        // Never more resamples than replicates still wanted, and a batch
+        // ends at the next progress step.
+        const int wanted = std::min(bootstrapReplicates, (made / progressStep + 1) * progressStep) - made;
+        const int count = std::min(wanted, bootstrapAttempts - attempts);
+        if (count <= 0)
+            return boot;
+        drawbatch(batch, count, n, generator);
+        attempts += count;
+        fitbatch(batch, x, y, n, order, minx, maxx);
+        for (int r = 0; r < count; ++r) {
+            if (!batch.fitted[r])
+                continue;
+            ++made;
+            std::copy_n(batch.coef[r] + 1, order + 1, coef[made] + 1);
+            std::copy_n(batch.curve[r] + 1, curvepoints, curve[made] + 1);
+            if (made % progressStep == 0 && made < bootstrapReplicates && progress)
+                progress((100 * made - 100) / bootstrapReplicates);
+        }
+    }
+    boot.lo.assign(order + 2, 0.0);
+    boot.hi.assign(order + 2, 0.0);
+    for (int k = 1; k <= order + 1; ++k)
+        limits(coef, k, boot.lo[k], boot.hi[k]);
+    boot.conflo.assign(curvepoints + 1, 0.0);
+    boot.confhi.assign(curvepoints + 1, 0.0);
+    for (int k = 1; k <= curvepoints; ++k)
+        limits(curve, k, boot.conflo[k], boot.confhi[k]);
+    boot.ok = true;
+    return boot;
+}

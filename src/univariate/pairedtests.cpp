@@ -1,0 +1,182 @@
+#include "univariate/pairedtests.h"
+
+#include "numlib/classictests.h"
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+#include "univariate/testmarkup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using testmarkup::ind;
+using testmarkup::num;
+
+TarrayD PairedSamples::differences() const
+{
+    TarrayD d(x1.size());
+    for (int k = 1; k <= count(); ++k)
+        d[k] = x1[k] - x2[k];
+    return d;
+}
+
+TarrayD PairedSamples::nonzerodifferences() const
+{
+    const TarrayD all = differences();
+    TarrayD d{0};
+    std::copy_if(all.begin() + 1, all.end(), std::back_inserter(d), [](double v) { return v != 0; });
+    return d;
+}
+
+namespace {
+
+const QString samemean = QStringLiteral("<b><i>p</i> (same mean):</b>");
+const QString samemedian = QStringLiteral("<b><i>p</i> (same median):</b>");
+
+// Counts the sign patterns of d[1..n] whose mean reaches the observed one,
+// the sum carried down the recursion (one step per pattern, the rounding
+// that of n terms in the order the observed mean adds them).
+struct SignFlips {
+    const TarrayD &d;
+    int n;
+    double observed;
+    double count = 0;
+    void visit(int k, double sum)
+    {
+        if (k == n) {
+            count += reachesobserved(std::fabs((sum + d[k]) / n), observed);
+            count += reachesobserved(std::fabs((sum - d[k]) / n), observed);
+            return;
+        }
+        visit(k + 1, sum + d[k]);
+        visit(k + 1, sum - d[k]);
+    }
+};
+
+} // namespace
+
+double signflipexactp(const TarrayD &d)
+{
+    const int n = int(d.size()) - 1;
+    SignFlips flips{d, n, std::fabs(meanvec(d))};
+    flips.visit(1, 0.0);
+    return flips.count / std::ldexp(1.0, n);
+}
+
+double wilcoxonexactp(const TarrayD &ranks, double W)
+{
+    // ways[s]: the number of sets of ranks with twice their sum equal to s
+    // (ranks are whole or half).
+    const int n = int(ranks.size()) - 1;
+    int total = 0;
+    std::vector<int> doubled(size_t(n + 1));
+    for (int k = 1; k <= n; ++k)
+        total += doubled[k] = int(std::lround(2 * ranks[k]));
+    std::vector<double> ways(size_t(total + 1), 0);
+    ways[0] = 1;
+    for (int k = 1; k <= n; ++k)
+        for (int s = total; s >= doubled[k]; --s)
+            ways[s] += ways[s - doubled[k]];
+    const int64_t w2 = std::llround(2 * W);
+    double count = 0;
+    for (int s = 0; s <= total; ++s)
+        if (w2 <= std::max(s, total - s))
+            count += ways[s];
+    return count / std::ldexp(1.0, n);
+}
+
+QString pairedttest(const PairedSamples &s)
+{
+    const int n = s.count();
+    QString text = QStringLiteral("<i><b>") + testmarkup::name(s.name1) + QStringLiteral("</b></i>") + ind(200) +
+                   QStringLiteral("<i><b>") + testmarkup::name(s.name2) + QStringLiteral("</b></i><br>");
+    text += QStringLiteral("<b>N:</b>") + ind(110) + QString::number(n) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Mean:</b>") + ind(110) + num(meanvec(s.x1)) + ind(200) + QStringLiteral("<b>Mean:</b>") +
+            ind(320) + num(meanvec(s.x2)) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Median:</b>") + ind(110) + num(medianvec(s.x1)) + ind(200) + QStringLiteral("<b>Median:</b>") +
+            ind(320) + num(medianvec(s.x2)) + QStringLiteral("<br><br>");
+
+    const TarrayD d = s.differences();
+    // Equal differences have no variance, whatever their rounded mean says.
+    if (std::all_of(d.begin() + 1, d.end(), [&](double v) { return v == d[1]; }))
+        return text + QStringLiteral("Zero variance in difference - t test aborted<br><br>");
+    const double mean = meanvec(d);
+    double ss = 0;
+    for (int k = 1; k <= n; ++k)
+        ss += (d[k] - mean) * (d[k] - mean);
+    const int df = n - 1;
+    const double se = std::sqrt(ss / df) / std::sqrt(double(n));
+    const double t = mean / se;
+    const double p = betai(df / 2.0, 0.5, df / (df + t * t));
+    double tcrit = 0;
+    tinv(0.975, df, tcrit);
+    const double h = tcrit * se, meandiff = std::fabs(mean);
+    text += QStringLiteral("<b><font color=\"claBrown\">t test</font></b><br>");
+    text += QStringLiteral("<b>Mean difference:</b>") + ind(110) + num(meandiff) + ind(200) +
+            QStringLiteral("<b>95% conf.:</b>") + ind(320) + QStringLiteral("(") + num(meandiff - h) + QStringLiteral(" ") +
+            num(meandiff + h) + QStringLiteral(")<br>");
+    text += QStringLiteral("<i><b>t :</b></i>") + ind(110) + num(t) + ind(200) + samemean + ind(320) + num(p) +
+            QStringLiteral("<br>");
+    if (n > pairedexactlimit)
+        return text + QStringLiteral("Exact test not executed (N>22)<br><br>");
+    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d)) +
+           QStringLiteral("<br><br>");
+}
+
+QString signtest(const TarrayD &d)
+{
+    const int n0 = int(d.size()) - 1;
+    const int negative = int(std::count_if(d.begin() + 1, d.end(), [](double v) { return v < 0; }));
+    const int r = std::max(negative, n0 - negative);
+    const double p = std::min(1.0, 2 * betai(r, n0 - r + 1, 0.5));
+    return QStringLiteral("<b><font color=\"claBrown\">Sign test</font></b><br><i><b>r :</b></i>") + ind(110) +
+           QString::number(r) + ind(200) + samemedian + ind(320) + num(p) + QStringLiteral("<br><br>");
+}
+
+QString wilcoxontest(const TarrayD &d)
+{
+    const int n = int(d.size()) - 1;
+    TarrayD signs(d), ranks(size_t(n + 1));
+    for (int k = 1; k <= n; ++k)
+        ranks[k] = std::fabs(d[k]);
+    sortvec2(n, ranks, signs);
+    double ties = 0;
+    rankties(n, ranks, ties);
+    double plus = 0, minus = 0;
+    for (int k = 1; k <= n; ++k)
+        (signs[k] > 0 ? plus : minus) += ranks[k];
+    const double W = std::max(plus, minus);
+    const double dn = n;
+    const double sigma = std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - ties / 48);
+    const double z = (W - dn * (dn + 1) / 4) / sigma;
+    const double p = erfcc(std::fabs(z) / std::sqrt(2.0));
+
+    QString text = QStringLiteral("<b><font color=\"claBrown\">Wilcoxon test</font>");
+    if (n < 6)
+        text += QStringLiteral(" (normal approximation inaccurate)");
+    text += QStringLiteral(" :</b><br><b><i>W :</i></b>") + ind(110) + num(W) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Normal appr. <i>z :</i></b>") + ind(110) + num(z) + ind(200) + samemedian + ind(320) + num(p) +
+            QStringLiteral("<br>");
+
+    // Monte Carlo: each rank keeps or changes its sign with probability 1/2.
+    constexpr int rounds = 99999;
+    int count = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double s1 = 0, s2 = 0;
+        for (int k = 1; k <= n; ++k) {
+            const bool keep = runtimerandom() > 0.5;
+            ((signs[k] > 0) == keep ? s1 : s2) += ranks[k];
+        }
+        if (W <= std::max(s1, s2))
+            ++count;
+    }
+    text += QStringLiteral("<b>Monte Carlo (n=99999):</b>") + ind(200) + samemedian + ind(320) +
+            num((count + 1.0) / (rounds + 1)) + QStringLiteral("<br>");
+    if (n > pairedexactlimit)
+        return text + QStringLiteral("Exact test not executed (N>22)<br>");
+    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemedian + ind(320) + num(wilcoxonexactp(ranks, W)) +
+           QStringLiteral("<br>");
+}

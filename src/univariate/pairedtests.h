@@ -1,0 +1,39 @@
+#pragma once
+// The tests of the paired two-sample dialog: each returns its part of the
+// result markup and touches no widget.
+
+#include "numlib/arrays.h"
+
+#include <QString>
+
+// Two columns as complete pairs: x1[k] and x2[k] for k = 1..N.
+struct PairedSamples {
+    QString name1, name2;
+    TarrayD x1, x2;
+    int count() const { return int(x1.size()) - 1; }
+    // The differences x1 - x2, [1..N].
+    TarrayD differences() const;
+    // The differences that are not 0, in order, [1..N0].
+    TarrayD nonzerodifferences() const;
+};
+
+// The means and medians of both columns, the paired t test with the 95%
+// interval of the mean difference and, up to 22 pairs, the exact sign-flip
+// permutation test.
+QString pairedttest(const PairedSamples &s);
+// The sign test on the non-zero differences d[1..N0].
+QString signtest(const TarrayD &d);
+// The Wilcoxon signed-rank test on the non-zero differences d[1..N0]: normal
+// approximation, 99999 Monte Carlo sign patterns (run-time generator) and,
+// up to 22 differences, the exact p.
+QString wilcoxontest(const TarrayD &d);
+
+// The share of the 2^N sign patterns of d[1..N] whose mean reaches |mean|
+// in absolute value.
+double signflipexactp(const TarrayD &d);
+// The share of the 2^n ways to sign the ranks r[1..n] whose larger signed
+// rank sum reaches W.
+double wilcoxonexactp(const TarrayD &ranks, double W);
+
+// Sizes up to which the exact paired tests run.
+constexpr int pairedexactlimit = 22;

@@ -1,0 +1,294 @@
+#include "univariate/twosampletests.h"
+
+#include "numlib/classictests.h"
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+#include "univariate/mannwhitney.h"
+#include "univariate/testmarkup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using testmarkup::ind;
+using testmarkup::num;
+
+namespace {
+
+// The pooled values x1 then x2, from index 0, each less the pooled mean: the
+// exact tests sum them in many orders, and centred sums keep the rounding
+// errors on the scale of the spread instead of the size of the values.
+std::vector<double> centredpool(const TwoSamples &s, double &centre)
+{
+    std::vector<double> z(s.x1.begin() + 1, s.x1.end());
+    z.insert(z.end(), s.x2.begin() + 1, s.x2.end());
+    double sum = 0;
+    for (double v : z)
+        sum += v;
+    centre = sum / double(z.size());
+    for (double &v : z)
+        v -= centre;
+    return z;
+}
+
+// Visits every k-subset of z (as increasing positions in `chosen`) with the
+// sum and the sum of squares of its values, carried down the recursion so
+// that a subset costs one step and the rounding of each sum stays that of
+// at most k terms.
+template <class Leaf> class SubsetWalk {
+public:
+    SubsetWalk(const std::vector<double> &z, int k, Leaf &leaf) : z_(z), k_(k), n_(int(z.size())), chosen_(size_t(k)), leaf_(leaf) {}
+    void run() { visit(0, 0, 0.0, 0.0); }
+
+private:
+    void visit(int level, int start, double sum, double squares)
+    {
+        if (level == k_ - 1) {
+            for (int i = start; i < n_; ++i) {
+                chosen_[level] = i;
+                leaf_(sum + z_[i], squares + z_[i] * z_[i], chosen_);
+            }
+            return;
+        }
+        for (int i = start; i <= n_ - (k_ - level); ++i) {
+            chosen_[level] = i;
+            visit(level + 1, i + 1, sum + z_[i], squares + z_[i] * z_[i]);
+        }
+    }
+    const std::vector<double> &z_;
+    const int k_, n_;
+    std::vector<int> chosen_;
+    Leaf &leaf_;
+};
+
+template <class Leaf> void walksubsets(const std::vector<double> &z, int k, Leaf leaf)
+{
+    SubsetWalk<Leaf>(z, k, leaf).run();
+}
+
+// The sample variance of the values of z in (inside true) or out of the
+// chosen positions, about their own mean; 0 when they are all equal.
+double partvariance(const std::vector<double> &z, const std::vector<int> &chosen, bool inside)
+{
+    std::vector<bool> member(z.size(), false);
+    for (int i : chosen)
+        member[size_t(i)] = true;
+    TarrayD part{0};
+    for (size_t i = 0; i < z.size(); ++i)
+        if (member[i] == inside)
+            part.push_back(z[i]);
+    return samplevariance(part);
+}
+
+// The 95% half-width of the mean of v.
+double meanhalfwidth(const TarrayD &v, double variance)
+{
+    const int n = int(v.size()) - 1;
+    double t = 0;
+    tinv(0.975, n - 1, t);
+    return t * std::sqrt(variance) / std::sqrt(double(n));
+}
+
+// Mean of n values of v[1..n] drawn with replacement from randomuniform.
+double resampledmean(const TarrayD &v)
+{
+    const int n = int(v.size()) - 1;
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += v[size_t(randomuniform() * n) + 1];
+    return sum / n;
+}
+
+QString interval(double lo, double hi) { return QStringLiteral("(") + num(lo) + QStringLiteral(" ") + num(hi) + QStringLiteral(")"); }
+
+// The bootstrap interval (2d - r_hi, 2d - r_lo) of the difference of means d.
+QString bootstrapinterval(const TwoSamples &s, double m1, double m2, double d, int bootN)
+{
+    if (bootN < 1)
+        return interval(std::nan(""), std::nan(""));
+    TarrayD r(size_t(bootN + 1));
+    for (int b = 1; b <= bootN; ++b) {
+        const double a = resampledmean(s.x1);
+        const double c = resampledmean(s.x2);
+        r[b] = m1 > m2 ? a - c : c - a;
+    }
+    sortvec(bootN, r);
+    const int lo = std::clamp(int((bootN + 1) * 0.025), 1, bootN);
+    const int hi = std::clamp(int((bootN + 1) * 0.975), 1, bootN);
+    return interval(2 * d - r[hi], 2 * d - r[lo]);
+}
+
+} // namespace
+
+bool hasspread(const TarrayD &v)
+{
+    return std::any_of(v.begin() + 1, v.end(), [&](double x) { return x != v[1]; });
+}
+
+double samplevariance(const TarrayD &v) { return hasspread(v) ? variancevec(v) : 0; }
+
+double exactmeansp(const TwoSamples &s, double d)
+{
+    double centre;
+    const std::vector<double> z = centredpool(s, centre);
+    const int n = int(z.size()), k = std::min(s.n1(), s.n2());
+    double total = 0;
+    for (double v : z)
+        total += v;
+    double count = 0, subsets = 0;
+    walksubsets(z, k, [&](double sum, double, const std::vector<int> &) {
+        subsets += 1;
+        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d))
+            count += 1;
+    });
+    return count / subsets;
+}
+
+double exactvariancesp(const TwoSamples &s, double F)
+{
+    double centre;
+    const std::vector<double> z = centredpool(s, centre);
+    const int n = int(z.size()), k = std::min(s.n1(), s.n2());
+    double total = 0, totalsquares = 0;
+    for (double v : z) {
+        total += v;
+        totalsquares += v * v;
+    }
+    // A part whose sum of squares about its mean is this small may be a part
+    // of equal values: it is measured again from its values.
+    const double suspect = 1e-9 * totalsquares;
+    double valid = 0, extreme = 0;
+    walksubsets(z, k, [&](double sum, double squares, const std::vector<int> &chosen) {
+        const double ss1 = squares - sum * sum / k;
+        const double ss2 = (totalsquares - squares) - (total - sum) * (total - sum) / (n - k);
+        double v1, v2;
+        if (ss1 <= suspect || ss2 <= suspect) {
+            v1 = partvariance(z, chosen, true);
+            v2 = partvariance(z, chosen, false);
+        } else {
+            v1 = ss1 / (k - 1);
+            v2 = ss2 / (n - k - 1);
+        }
+        if (v1 == 0 || v2 == 0)
+            return;
+        valid += 1;
+        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F))
+            extreme += 1;
+    });
+    return extreme / valid;
+}
+
+QString ttests(const TwoSamples &s, int bootN, int permN)
+{
+    const int n1 = s.n1(), n2 = s.n2(), n = n1 + n2;
+    const double m1 = meanvec(s.x1), m2 = meanvec(s.x2);
+    const double v1 = samplevariance(s.x1), v2 = samplevariance(s.x2);
+    const double h1 = meanhalfwidth(s.x1, v1), h2 = meanhalfwidth(s.x2, v2);
+    QString text = testmarkup::headingblock(QStringLiteral("t tests for equal means"), s.name1, s.name2, n1, n2, {220, 320});
+    text += QStringLiteral("<b>Mean:</b>") + ind(100) + num(m1) + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
+            num(m2) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>95% conf.:</b>") + ind(100) + interval(m1 - h1, m1 + h1) + ind(220) +
+            QStringLiteral("<b>95% conf.:</b>") + ind(320) + interval(m2 - h2, m2 + h2) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(220) + QStringLiteral("<b>Variance:</b>") +
+            ind(320) + num(v2) + QStringLiteral("<br><br>");
+    if (v1 * v2 == 0)
+        return text + QStringLiteral("<b>Zero variance, can not perform tests<br>");
+
+    const double d = std::fabs(m1 - m2);
+    double ss = 0;
+    for (int i = 1; i <= n1; ++i)
+        ss += (s.x1[i] - m1) * (s.x1[i] - m1);
+    for (int i = 1; i <= n2; ++i)
+        ss += (s.x2[i] - m2) * (s.x2[i] - m2);
+    const double s2 = ss / (n - 2);
+    const double harmonic = 2 / (1.0 / n1 + 1.0 / n2);
+    double tcrit = 0;
+    tinv(0.975, n - 2, tcrit);
+    const double h = tcrit * std::sqrt(2 * s2 / harmonic);
+    text += QStringLiteral("<b>Difference between means:</b>") + ind(220) + num(d) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>95% conf. interval (parametric):</b>") + ind(220) + interval(d - h, d + h) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>95% conf. interval (bootstrap):</b>") + ind(220) + bootstrapinterval(s, m1, m2, d, bootN) +
+            QStringLiteral("<br><br>");
+
+    double t, p, tw, pw, pp;
+    ttestpooled(v1, v2, m1, m2, n1, n2, t, p);
+    ttestwelch(v1, v2, m1, m2, n1, n2, tw, pw);
+    permtestmeans(s.x1, s.x2, d, pp, permN);
+    const QString samemean = QStringLiteral("<b><i>p</i> (same mean)</b>:");
+    text += QStringLiteral("<b><i>t</i> :</b>") + ind(100) + num(std::fabs(t)) + ind(220) + samemean + ind(320) + num(p) +
+            ind(440) + QStringLiteral("<b>Critical <i>t</i> value (p=0.05):</b>") + ind(600) + num(tcrit) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Uneq. var. <i>t</i> :</b>") + ind(100) + num(std::fabs(tw)) + ind(220) + samemean + ind(320) +
+            num(pw) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Monte Carlo permutation:</b>") + ind(220) + samemean + ind(320) + num(pp) + QStringLiteral("<br>");
+    if (n <= exactlimit)
+        text += QStringLiteral("<b>Exact permutation:</b>") + ind(220) + samemean + ind(320) + num(exactmeansp(s, d)) +
+                QStringLiteral("<br>");
+    return text;
+}
+
+QString Ftests(const TwoSamples &s, int permN)
+{
+    const int n1 = s.n1(), n2 = s.n2();
+    const double v1 = samplevariance(s.x1), v2 = samplevariance(s.x2);
+    QString text = testmarkup::headingblock(QStringLiteral("F test for equal variances"), s.name1, s.name2, n1, n2, {200, 310});
+    text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(200) + QStringLiteral("<b>Variance:</b>") +
+            ind(310) + num(v2) + QStringLiteral("<br><br>");
+    if (v1 * v2 == 0)
+        return text + QStringLiteral("<b>Zero variance, can not perform tests</b><br>");
+
+    double F, p, df1, df2, pp;
+    ftestvar(v1, v2, n1, n2, F, p, df1, df2);
+    const QString samevar = QStringLiteral("<b><i>p</i> (same var.)</b>:");
+    text += QStringLiteral("<b><i>F</i> :</b>") + ind(100) + num(F) + ind(200) + samevar + ind(310) + num(p) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Critical <i>F</i> value (p=0.05):</b>") + ind(200) + num(fquantile(df1, df2, 0.025)) +
+            QStringLiteral("<br>");
+    permtestvars(s.x1, s.x2, F, pp, permN);
+    text += QStringLiteral("<b>Monte Carlo permutation:</b>") + ind(200) + samevar + ind(310) + num(pp) + QStringLiteral("<br>");
+    if (n1 + n2 <= exactlimit)
+        text += QStringLiteral("<b>Exact permutation:</b>") + ind(200) + samevar + ind(310) + num(exactvariancesp(s, F));
+    return text;
+}
+
+QString manntests(const TwoSamples &s, int permN)
+{
+    const int n1 = s.n1(), n2 = s.n2();
+    const MannWhitneyRanks r = mannwhitneyranks(s.x1, n1, s.x2, n2);
+    const double permp = mannwhitneypermp(r, permN);
+    QString text = testmarkup::headingblock(QStringLiteral("Mann-Whitney test for \"equal medians\""), s.name1, s.name2, n1,
+                                            n2, {200, 310});
+    text += QStringLiteral("<b>Mean rank:</b>") + ind(100) + num(r.sum1 / n1) + ind(200) + QStringLiteral("<b>Mean rank:</b>") +
+            ind(310) + num(r.sum2 / n2) + QStringLiteral("<br><br>");
+    const QString samemed = QStringLiteral("<b><i>p</i> (same med.)</b>:");
+    text += QStringLiteral("<b>Mann-Whitn <i>U </i>:</b>") + ind(100) + num(r.u) + QStringLiteral("<br>");
+    text += QStringLiteral("<b><i>z</i> :</b>") + ind(100) + num(r.z) + ind(200) + samemed + ind(310) + num(r.p) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Monte Carlo permutation:</b>") + ind(200) + samemed + ind(310) + num(permp) + QStringLiteral("<br>");
+    if (n1 + n2 <= exactlimit)
+        text += QStringLiteral("<b>Exact permutation:</b>") + ind(200) + samemed + ind(310) + num(mannwhitneyexactp(r));
+    return text;
+}
+
+QString moodtests(const TwoSamples &s)
+{
+    const int n1 = s.n1(), n2 = s.n2(), n = n1 + n2;
+    TarrayD pool(s.x1);
+    pool.insert(pool.end(), s.x2.begin() + 1, s.x2.end());
+    const double median = medianvec(pool);
+    const double a = double(std::count_if(s.x1.begin() + 1, s.x1.end(), [&](double v) { return v > median; }));
+    const double b = double(std::count_if(s.x2.begin() + 1, s.x2.end(), [&](double v) { return v > median; }));
+    const double observed[2][2] = {{a, b}, {n1 - a, n2 - b}};
+    const double rowsum[2] = {a + b, n - a - b}, colsum[2] = {double(n1), double(n2)};
+    const int rows = (rowsum[0] != 0) + (rowsum[1] != 0), cols = (colsum[0] != 0) + (colsum[1] != 0);
+    const int df = (rows - 1) * (cols - 1);
+    double chi2 = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const double expected = rowsum[i] * colsum[j] / n;
+            chi2 += (observed[i][j] - expected) * (observed[i][j] - expected) / (expected + 1e-10);
+        }
+    const double p = df != 0 ? GAMMQ(df / 2.0, chi2 / 2) : 1;
+    QString text = testmarkup::headingblock(QStringLiteral("Mood test for equal medians"), s.name1, s.name2, n1, n2, {200, 310});
+    return text + QStringLiteral("<br><b>Chi<sup>2</sup>:</b>") + ind(100) + num(chi2) + ind(200) +
+           QStringLiteral("<b><i>p</i> (same med.):</b>") + ind(310) + num(p) + QStringLiteral("<br>");
+}

@@ -1,0 +1,122 @@
+#include "../numlib/numlibtesthelpers.h"
+#include "linear/glim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const TarrayD x = numtest::vec({1, 2, 3, 4, 5, 6, 7, 8});
+const TarrayD counts = numtest::vec({1, 3, 2, 5, 6, 9, 8, 13});
+const TarrayD proportions = numtest::vec({0, 0.2, 0.1, 0.5, 0.4, 0.8, 0.7, 1});
+
+struct GlmCase {
+    GlmFamily family;
+    GlmLink link;
+    const TarrayD *y;
+    double intercept, slope, seIntercept, seSlope, phi, deviance, nullDeviance;
+};
+
+} // namespace
+
+// Reference: R, glm(y ~ x, family = f(link)): coef, the standard errors and
+// dispersion of summary(), deviance and null.deviance.
+TEST(Glm, AgreesWithRGlm)
+{
+    const GlmCase cases[] = {
+        {GlmFamily::Normal, GlmLink::Identity, &counts, -1.142857143, 1.55952381, 1.041819717, 0.2063110465,
+         1.787698413, 10.72619048, 112.875},
+        {GlmFamily::Normal, GlmLink::Log, &counts, 0.3770770863, 0.2704244132, 0.2735918357, 0.03968137367,
+         1.477350737, 8.864368525, 112.875},
+        {GlmFamily::Gamma, GlmLink::Reciprocal, &counts, 0.4657558992, -0.0501463078, 0.08813357879, 0.01225711327,
+         0.1573723539, 1.1521251, 4.262152306},
+        {GlmFamily::Gamma, GlmLink::Log, &counts, 0.112821332, 0.3174010513, 0.23937947, 0.04740419882, 0.09438063875,
+         0.5888723477, 4.262152306},
+        {GlmFamily::Gamma, GlmLink::Identity, &counts, -0.3446403714, 1.35250364, 0.3538339897, 0.1768403588,
+         0.06483437663, 0.4710640677, 4.262152306},
+        {GlmFamily::Binomial, GlmLink::Identity, &proportions, -3.70337698, 0.7669203452, 2.60282641, 0.5143992325, 1,
+         0.7611710652, 4.439490666},
+        {GlmFamily::Poisson, GlmLink::Log, &counts, 0.2626718277, 0.2885664895, 0.4498044886, 0.07219620619, 1,
+         1.912558593, 20.02317592},
+        {GlmFamily::Poisson, GlmLink::Identity, &counts, -0.5321569478, 1.423812655, 1.029966755, 0.3085815024, 1,
+         1.976931862, 20.02317592},
+    };
+    for (const GlmCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << int(c.family) << " link " << int(c.link));
+        const GlmFit f = glmfit(x, *c.y, 8, c.family, c.link);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        const auto near = [](double a, double b) { EXPECT_NEAR(a, b, 1e-4 * std::max(1.0, std::fabs(b))); };
+        near(f.intercept, c.intercept);
+        near(f.slope, c.slope);
+        // The errors come from the weights the last iteration started with,
+        // one step behind the converged fit.
+        EXPECT_NEAR(f.seIntercept / c.seIntercept, 1, 1e-3);
+        EXPECT_NEAR(f.seSlope / c.seSlope, 1, 1e-3);
+        near(f.phi, c.phi);
+        near(f.deviance, c.deviance);
+        near(f.nullDeviance, c.nullDeviance);
+        near(f.logLikelihood, -0.5 * c.deviance / c.phi);
+        near(f.G, (c.nullDeviance - c.deviance) / c.phi);
+    }
+}
+
+TEST(Glm, BinomialTakesTheLogitLink)
+{
+    const GlmFit f = glmfit(x, proportions, 8, GlmFamily::Binomial, GlmLink::Log);
+    EXPECT_EQ(f.link, GlmLink::Logit);
+}
+
+// Normal with identity is least squares: G is the drop in the residual sum of
+// squares over phi, and its p the chi-square tail (R: pchisq(G, 1, lower = FALSE)).
+TEST(Glm, NormalIdentityTest)
+{
+    const GlmFit f = glmfit(x, counts, 8, GlmFamily::Normal, GlmLink::Identity);
+    EXPECT_NEAR(f.G, (112.875 - 10.72619048) / 1.787698413, 1e-6);
+    EXPECT_NEAR(f.p / 4.05898375631e-14, 1, 1e-4); // pchisq(G, 1, lower.tail = FALSE)
+}
+
+TEST(Glm, Refusals)
+{
+    struct Refusal {
+        GlmFamily family;
+        GlmLink link;
+        double y;
+        const char *message;
+    };
+    const Refusal cases[] = {
+        {GlmFamily::Gamma, GlmLink::Log, 0, "Gamma distribution requires positive, non-zero y values"},
+        {GlmFamily::Binomial, GlmLink::Logit, 1.2, "Binomial distribution requires values between 0 and 1 inclusive"},
+        {GlmFamily::Poisson, GlmLink::Log, -1, "Poisson distribution requires non-negative y values"},
+        {GlmFamily::Normal, GlmLink::Reciprocal, 0, "Reciprocal link requires non-zero values"},
+    };
+    for (const Refusal &c : cases) {
+        TarrayD y = counts;
+        y[4] = c.y;
+        const GlmFit f = glmfit(x, y, 8, c.family, c.link);
+        EXPECT_FALSE(f.ok);
+        EXPECT_EQ(f.error, c.message);
+    }
+}
+
+// A fit no better than the mean gives G = 0 and p = 1.
+TEST(Glm, NoSlope)
+{
+    const TarrayD flat = numtest::vec({2, 5, 5, 2, 2, 5, 5, 2});
+    const GlmFit f = glmfit(x, flat, 8, GlmFamily::Poisson, GlmLink::Log);
+    ASSERT_TRUE(f.ok);
+    EXPECT_NEAR(f.G, 0, 1e-6);
+    EXPECT_NEAR(f.p, 1, 1e-3);
+}
+
+TEST(Glm, LinkGuardsAndEquation)
+{
+    EXPECT_EQ(glmlinkinverse(GlmLink::Logit, 1001), 1);
+    EXPECT_NEAR(glmlinkinverse(GlmLink::Logit, 0), 0.5, 1e-15);
+    EXPECT_TRUE(std::isfinite(glmlink(GlmLink::Logit, 1)));
+    EXPECT_TRUE(std::isfinite(glmlinkderivative(GlmLink::Log, 0)));
+    EXPECT_EQ(glmequation(2, -3, GlmLink::Identity), "y = 2x-3");
+    EXPECT_EQ(glmequation(2, 0, GlmLink::Identity), "y = 2x");
+    EXPECT_EQ(glmequation(2, 1.5, GlmLink::Reciprocal), "y = 1/(2x+1.5)");
+    EXPECT_EQ(glmequation(0.5, 1, GlmLink::Logit), "y = exp(0.5x+1) / (1+exp(0.5x+1))");
+}

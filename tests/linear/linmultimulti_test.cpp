@@ -1,0 +1,110 @@
+#include "../numlib/numlibtesthelpers.h"
+#include "linear/linmultimulti.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// y1, y2, x1, x2 by rows.
+TarrayDD sample()
+{
+    return numtest::mat({{5.1, 2.2, 1, 3.3},
+                         {6.3, 1.9, 2, 1.2},
+                         {7.0, 3.5, 3, 4.4},
+                         {8.8, 3.1, 4, 2.1},
+                         {9.1, 4.8, 5, 6.0},
+                         {10.7, 4.0, 6, 3.9},
+                         {11.2, 5.9, 7, 7.7},
+                         {13.0, 5.2, 8, 5.0},
+                         {13.1, 7.1, 9, 8.1},
+                         {15.2, 6.6, 10, 6.4}});
+}
+
+void expectWilks(const LambdaTest &t, double lambda, double F, double df1, double df2, double p)
+{
+    ASSERT_TRUE(t.lambdaValid);
+    EXPECT_NEAR(t.test.lambda / lambda, 1, 1e-10);
+    EXPECT_NEAR(t.test.F / F, 1, 1e-10);
+    EXPECT_NEAR(t.test.df1, df1, 1e-12);
+    EXPECT_NEAR(t.test.df2, df2, 1e-12);
+    EXPECT_NEAR(t.test.p / p, 1, 1e-5);
+}
+
+} // namespace
+
+// Reference: R, anova(full, reduced, test = "Wilks") with the reduced model
+// the intercept alone or one independent dropped; summary(lm()) per
+// dependent; cor()^2.
+TEST(MultiMultiRegression, AgreesWithR)
+{
+    const MultiMultiRegression r = multimultiregression(sample(), 10, 2, 2);
+    ASSERT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(r.manovaMessage.isEmpty());
+    expectWilks(r.overall, 1.03052433612453e-04, 2.92523572784466e+02, 4, 12, 7.59411814171793e-12);
+    expectWilks(r.independents[0].partial, 3.29524256786066e-03, 9.07403388588072e+02, 2, 6, 3.57817986526214e-08);
+    expectWilks(r.independents[1].partial, 7.19980690350818e-02, 3.86677841531863e+01, 2, 6, 3.73217970438969e-04);
+
+    const double R2[] = {9.97136427705204e-01, 9.91891259384380e-01};
+    const double F[] = {1.21874956791225e+03, 4.28132995296213e+02};
+    const double p[] = {1.25654640451680e-09, 4.80105774086137e-08};
+    for (int l = 0; l < 2; ++l) {
+        EXPECT_NEAR(r.dependents[l].R2, R2[l], 1e-12);
+        EXPECT_NEAR(r.dependents[l].F / F[l], 1, 1e-10);
+        EXPECT_NEAR(r.dependents[l].p / p[l], 1, 1e-5);
+    }
+    const double coef[2][3] = {{4.409187662901823, 1.199605777584709, -0.219754561251086},
+                               {0.712728062554301, 0.338921951925861, 0.385280915146250}};
+    const double se[2][3] = {{0.1548207288637608, 0.0333907164209271, 0.0443290097554410},
+                             {0.1426210012683568, 0.0307595594205673, 0.0408359255440478}};
+    const double pt[2][3] = {{1.69221994983108e-08, 3.36184079838548e-09, 1.64251134121494e-03},
+                             {1.56994545072788e-03, 1.12500453678598e-05, 3.13524724336263e-05}};
+    const double r2[2][3] = {{0, 0.987083099792286, 0.469134224216545}, {0, 0.888775378696197, 0.851255894302197}};
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const CoefficientStats &c = r.coefficients[j][k];
+            EXPECT_NEAR(c.coef, coef[j][k], 1e-10);
+            EXPECT_NEAR(c.se, se[j][k], 1e-12);
+            EXPECT_NEAR(c.t, coef[j][k] / se[j][k], 1e-8);
+            EXPECT_NEAR(c.p / pt[j][k], 1, 1e-5);
+            if (k == 0)
+                EXPECT_TRUE(std::isnan(c.r2));
+            else
+                EXPECT_NEAR(c.r2, r2[j][k], 1e-12);
+        }
+}
+
+// One dependent: the overall test is the regression's F test. One
+// independent: its partial lambda is the overall one.
+TEST(MultiMultiRegression, Reductions)
+{
+    const MultiMultiRegression one = multimultiregression(sample(), 10, 1, 3);
+    ASSERT_TRUE(one.overall.lambdaValid);
+    EXPECT_NEAR(one.overall.test.lambda, 1 - one.dependents[0].R2, 1e-12);
+    EXPECT_NEAR(one.overall.test.F / one.dependents[0].F, 1, 1e-10);
+    EXPECT_NEAR(one.overall.test.p / one.dependents[0].p, 1, 1e-8);
+    EXPECT_EQ(one.overall.test.df1, 3);
+    EXPECT_EQ(one.overall.test.df2, 6);
+
+    const MultiMultiRegression single = multimultiregression(sample(), 10, 3, 1);
+    ASSERT_TRUE(single.independents[0].partial.lambdaValid);
+    EXPECT_NEAR(single.independents[0].partial.test.lambda, single.overall.test.lambda, 1e-12);
+    EXPECT_NEAR(single.independents[0].partial.test.df2, 10 - 1 - 3, 1e-12);
+}
+
+TEST(MultiMultiRegression, Failures)
+{
+    TarrayDD collinear = sample();
+    for (int i = 1; i <= 10; ++i)
+        collinear[i][4] = 2 * collinear[i][3];
+    EXPECT_EQ(multimultiregression(collinear, 10, 2, 2).error, "Matrix not invertible - multiple regression failed");
+
+    // Four rows, three dependents, one independent: n < d + 2.
+    const MultiMultiRegression few = multimultiregression(sample(), 4, 3, 1);
+    EXPECT_TRUE(few.error.isEmpty());
+    EXPECT_EQ(few.manovaMessage, "Need two more cases than variables for MANOVA");
+    EXPECT_FALSE(few.overall.lambdaValid);
+    EXPECT_FALSE(few.independents[0].partial.lambdaValid);
+    EXPECT_TRUE(std::isfinite(few.dependents[0].F));
+}

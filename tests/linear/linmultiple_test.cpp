@@ -1,0 +1,79 @@
+#include "../numlib/numlibtesthelpers.h"
+#include "linear/linmultiple.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// y, x1, x2 by rows.
+TarrayDD sample()
+{
+    return numtest::mat({{3.1, 1, 2.0},
+                         {4.0, 2, 1.5},
+                         {5.2, 3, 3.7},
+                         {6.8, 4, 2.2},
+                         {7.1, 5, 5.1},
+                         {9.4, 6, 4.0},
+                         {10.0, 7, 6.3},
+                         {11.9, 8, 5.5}});
+}
+
+} // namespace
+
+// Reference: R, summary(lm(y ~ x1 + x2)), pf() and cor()^2.
+TEST(MultipleRegression, AgreesWithLm)
+{
+    const MultipleRegression r = multipleregression(sample(), 8, 2);
+    ASSERT_TRUE(r.error.isEmpty());
+    const double coef[] = {1.875799614845209, 1.425021978942080, -0.290666275929919};
+    const double se[] = {0.2808040883047797, 0.0965481162080119, 0.1334952387311714};
+    const double t[] = {6.68010079970506, 14.75970774895168, -2.17735313028844};
+    const double p[] = {1.13601726166419e-03, 2.58100792509824e-05, 8.13842905682205e-02};
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_NEAR(r.coef[j], coef[j - 1], 1e-12);
+        EXPECT_NEAR(r.se[j], se[j - 1], 1e-12);
+        EXPECT_NEAR(r.t[j], t[j - 1], 1e-10);
+        EXPECT_NEAR(r.pt[j] / p[j - 1], 1, 1e-6);
+    }
+    EXPECT_NEAR(r.R2, 0.992320465713515, 1e-12);
+    EXPECT_NEAR(r.adjustedR2, 0.989248651998921, 1e-12);
+    EXPECT_NEAR(r.multipleR, std::sqrt(0.992320465713515), 1e-12);
+    EXPECT_NEAR(r.F, 323.040574042322532, 1e-8);
+    EXPECT_EQ(r.df1, 2);
+    EXPECT_EQ(r.df2, 5);
+    EXPECT_NEAR(r.pF / 5.16817498048294e-06, 1, 1e-6);
+    EXPECT_TRUE(std::isnan(r.r2[1]));
+    EXPECT_NEAR(r.r2[2], 0.985038936110142, 1e-12);
+    EXPECT_NEAR(r.r2[3], 0.657724734481957, 1e-12);
+}
+
+TEST(MultipleRegression, RefusesSingularAndConstantData)
+{
+    TarrayDD zeros = sample();
+    for (int i = 1; i <= 8; ++i)
+        zeros[i][3] = 0;
+    EXPECT_EQ(multipleregression(zeros, 8, 2).error, "Matrix not invertible - multiple regression failed");
+    TarrayDD constant = sample();
+    for (int i = 1; i <= 8; ++i)
+        constant[i][1] = 4;
+    EXPECT_EQ(multipleregression(constant, 8, 2).error, "All dependent values equal - multiple regression failed");
+}
+
+// One column: the constant alone, with no F test. A perfect fit has no
+// finite F or t.
+TEST(MultipleRegression, UndefinedStatisticsAreNotAvailable)
+{
+    const MultipleRegression constantOnly = multipleregression(sample(), 8, 0);
+    ASSERT_TRUE(constantOnly.error.isEmpty());
+    EXPECT_NEAR(constantOnly.R2, 0, 1e-12);
+    EXPECT_TRUE(std::isnan(constantOnly.F));
+    EXPECT_TRUE(std::isnan(constantOnly.pF));
+
+    TarrayDD exact = numtest::mat({{3, 1}, {5, 2}, {7, 3}, {9, 4}});
+    const MultipleRegression perfect = multipleregression(exact, 4, 1);
+    ASSERT_TRUE(perfect.error.isEmpty());
+    EXPECT_NEAR(perfect.coef[2], 2, 1e-12);
+    EXPECT_FALSE(std::isfinite(perfect.F));
+}

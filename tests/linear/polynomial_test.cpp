@@ -1,0 +1,191 @@
+#include "../numlib/numlibtesthelpers.h"
+#include "linear/polynomial.h"
+#include "numlib/descriptive.h"
+#include "numlib/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const TarrayE x = numtest::vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+const TarrayE y = numtest::vec({2.9, 4.1, 7.2, 11.8, 17.1, 24.3, 31.9, 41.2, 50.8, 62.1});
+
+struct PolyCase {
+    int order;
+    std::vector<double> coef;
+    double rss, R2, F, p;
+};
+
+} // namespace
+
+// Reference: R, lm(y ~ poly(x, k, raw = TRUE)): coefficients, residual sum
+// of squares, R^2, F and pf(); the criteria as chi^2 + 2k (+ 2k(k+1)/d).
+TEST(PolynomialFit, AgreesWithLm)
+{
+    const PolyCase cases[] = {
+        {1, {-11.2333333333, 6.6496969697}, 182.120242424, 0.952450810616, 160.246821946, 1.42515607783e-06},
+        {2, {1.65833333333, 0.203863636364, 0.585984848485}, 0.81653030303, 0.999786814725, 16414.1442078,
+         1.41465394921e-13},
+        {3, {2.77333333333, -0.785081585082, 0.800407925408, -0.0129953379953}, 0.294897435897, 0.999923006175,
+         25974.1092079, 9.98396855848e-13},
+    };
+    for (const PolyCase &c : cases) {
+        SCOPED_TRACE(c.order);
+        const PolynomialFit f = polynomialfit(x, y, 10, c.order);
+        ASSERT_TRUE(f.ok);
+        for (int k = 0; k <= c.order; ++k)
+            EXPECT_NEAR(f.a[k + 1], c.coef[k], 1e-9);
+        EXPECT_NEAR(f.chisq, c.rss, 1e-8);
+        EXPECT_NEAR(f.R2, c.R2, 1e-11);
+        EXPECT_NEAR(f.F / c.F, 1, 1e-9);
+        EXPECT_NEAR(f.p / c.p, 1, 1e-5);
+        const int k = c.order + 1;
+        EXPECT_NEAR(f.aic, c.rss + 2 * k, 1e-8);
+        EXPECT_NEAR(f.aicc, c.rss + 2 * k + 2.0 * k * (k + 1) / (10 - k - 1), 1e-8);
+    }
+}
+
+// Order 1: F is the slope's t squared (R: 160.246821946, p 1.42515607783e-06).
+// Too few points: criteria, F and p not available.
+TEST(PolynomialFit, SmallSamples)
+{
+    const TarrayE x3 = numtest::vec({1, 2, 4}), y3 = numtest::vec({1, 3, 2});
+    const PolynomialFit quadratic = polynomialfit(x3, y3, 3, 2);
+    ASSERT_TRUE(quadratic.ok);
+    EXPECT_NEAR(quadratic.R2, 1, 1e-12);
+    EXPECT_TRUE(std::isnan(quadratic.aic) && std::isnan(quadratic.aicc));
+    EXPECT_TRUE(std::isnan(quadratic.F) && std::isnan(quadratic.p));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(polynomialvalue(quadratic.a, 2, x3[i]), y3[i], 1e-10);
+
+    // Order 5 on four points still gives a solution through them.
+    const TarrayE x4 = numtest::vec({1, 2, 3, 5}), y4 = numtest::vec({2, 1, 4, 3});
+    const PolynomialFit quintic = polynomialfit(x4, y4, 4, 5);
+    ASSERT_TRUE(quintic.ok);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NEAR(polynomialvalue(quintic.a, 5, x4[i]), y4[i], 1e-8);
+    EXPECT_TRUE(std::isnan(quintic.F));
+}
+
+// x around 10^6 fits as well as x near 0: the same curve, moved.
+TEST(PolynomialFit, LargeOffset)
+{
+    TarrayE shifted = x;
+    for (int i = 1; i <= 10; ++i)
+        shifted[i] += 1e6;
+    const PolynomialFit f = polynomialfit(shifted, y, 10, 2);
+    ASSERT_TRUE(f.ok);
+    EXPECT_NEAR(f.a[3], 0.585984848485, 1e-8);
+    EXPECT_NEAR(f.a[2] / (0.203863636364 - 2e6 * 0.585984848485), 1, 1e-9);
+    EXPECT_NEAR(f.chisq, 0.81653030303, 1e-4);
+    EXPECT_NEAR(polynomialvalue(f.a, 2, 1e6 + 1), 1.65833333333 + 0.203863636364 + 0.585984848485, 1e-3);
+}
+
+TEST(PolynomialFit, Equation)
+{
+    EXPECT_EQ(polynomialequation(numtest::vec({2, -0.3, 1.5}), 2), "1.5x2-0.3x+2");
+    EXPECT_EQ(polynomialequation(numtest::vec({1, 1, 0, 2}), 3), "2x3+0x2+1x+1");
+    EXPECT_EQ(polynomialequation(numtest::vec({0.00001234, 1}), 1), "1x+1.234E-05");
+}
+
+namespace {
+
+// The bootstrap as one loop: attempt after attempt on one generator, each
+// failed fit replaced by the next draw.
+PolynomialBootstrap sequentialbootstrap(const TarrayE &xs, const TarrayE &ys, int n, int order, double minx,
+                                        double maxx, RuntimeRandom &g)
+{
+    std::vector<TarrayD> coef(order + 1, TarrayD(bootstrapReplicates + 1));
+    std::vector<TarrayD> curve(curvepoints, TarrayD(bootstrapReplicates + 1));
+    PolynomialWorkspace ws;
+    TarrayE rx(n + 1), ry(n + 1), a;
+    int made = 0;
+    while (made < bootstrapReplicates) {
+        for (int i = 1; i <= n; ++i) {
+            const int row = g.integer(n) + 1;
+            rx[i] = xs[row];
+            ry[i] = ys[row];
+        }
+        double chisq, r2, F;
+        if (!polynomialcoefficients(rx, ry, n, order, ws, a, chisq, r2, F, true))
+            continue;
+        ++made;
+        for (int k = 0; k <= order; ++k)
+            coef[k][made] = a[k + 1];
+        for (int k = 1; k <= curvepoints; ++k)
+            curve[k - 1][made] = polynomialvalue(a, order, curveabscissa(k, minx, maxx));
+    }
+    PolynomialBootstrap b;
+    b.lo.assign(order + 2, 0.0);
+    b.hi.assign(order + 2, 0.0);
+    for (int k = 0; k <= order; ++k) {
+        sortvec(bootstrapReplicates, coef[k]);
+        b.lo[k + 1] = coef[k][50];
+        b.hi[k + 1] = coef[k][1950];
+    }
+    b.conflo.assign(curvepoints + 1, 0.0);
+    b.confhi.assign(curvepoints + 1, 0.0);
+    for (int k = 1; k <= curvepoints; ++k) {
+        sortvec(bootstrapReplicates, curve[k - 1]);
+        b.conflo[k] = curve[k - 1][50];
+        b.confhi[k] = curve[k - 1][1950];
+    }
+    return b;
+}
+
+} // namespace
+
+// The batched, parallel bootstrap gives what one loop gives, also when a
+// third of the resamples have all x equal and are drawn again.
+TEST(PolynomialBootstrap, EqualsTheSequentialLoop)
+{
+    const TarrayE xf = numtest::vec({1, 1, 2, 3, 3, 4}), yf = numtest::vec({1.1, 0.8, 2.3, 2.9, 3.4, 3.9});
+    struct Case {
+        const TarrayE *xs, *ys;
+        int n, order;
+    };
+    for (const Case &c : {Case{&x, &y, 10, 2}, Case{&xf, &yf, 3, 1}, Case{&xf, &yf, 6, 1}}) {
+        RuntimeRandom batched, single;
+        batched.seed(12345);
+        single.seed(12345);
+        std::vector<int> steps;
+        const PolynomialBootstrap b = polynomialbootstrap(*c.xs, *c.ys, c.n, c.order, 1, 4, batched,
+                                                          [&](int percent) { steps.push_back(percent); });
+        const PolynomialBootstrap s = sequentialbootstrap(*c.xs, *c.ys, c.n, c.order, 1, 4, single);
+        ASSERT_TRUE(b.ok);
+        EXPECT_EQ(batched.state(), single.state());
+        EXPECT_EQ(b.lo, s.lo);
+        EXPECT_EQ(b.hi, s.hi);
+        EXPECT_EQ(b.conflo, s.conflo);
+        EXPECT_EQ(b.confhi, s.confhi);
+        EXPECT_EQ(steps, (std::vector<int>{9, 19, 29, 39, 49, 59, 69, 79, 89}));
+    }
+}
+
+// The intervals bracket the estimates; the reflected interval of a
+// coefficient mirrors the sorted limits about it.
+TEST(PolynomialBootstrap, IntervalsAndCancel)
+{
+    RuntimeRandom g;
+    g.seed(7);
+    const PolynomialFit f = polynomialfit(x, y, 10, 2);
+    const PolynomialBootstrap b = polynomialbootstrap(x, y, 10, 2, 1, 10, g);
+    ASSERT_TRUE(b.ok);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_LT(b.lo[k], b.hi[k]);
+        const auto [lo, hi] = reflectedinterval(f.a[k], b.lo[k], b.hi[k]);
+        EXPECT_DOUBLE_EQ(lo, 2 * f.a[k] - b.hi[k]);
+        EXPECT_LT(lo, f.a[k]);
+        EXPECT_GT(hi, f.a[k]);
+    }
+    for (int k = 1; k <= curvepoints; ++k) {
+        const double fx = polynomialvalue(f.a, 2, curveabscissa(k, 1, 10));
+        EXPECT_LT(b.conflo[k], fx + 1e-9);
+        EXPECT_GT(b.confhi[k], fx - 1e-9);
+    }
+    const PolynomialBootstrap stopped = polynomialbootstrap(x, y, 10, 2, 1, 10, g, {}, [] { return true; });
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.cancelled);
+}

@@ -1,0 +1,110 @@
+// The paired tests. Expected numbers from scipy 1.10 (ttest_rel, t.ppf,
+// binomtest, wilcoxon) and from enumerations of the sign patterns in Python.
+#include "markuprows.h"
+#include "numlib/random.h"
+#include "univariate/pairedtests.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using markuprows::interval;
+using markuprows::value;
+
+namespace {
+
+TarrayD vec(std::initializer_list<double> values)
+{
+    TarrayD v{0};
+    v.insert(v.end(), values);
+    return v;
+}
+
+void expectShown(double shown, double expected)
+{
+    EXPECT_NEAR(shown, expected, 0.51 * std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 4)) << "expected " << expected;
+}
+
+PairedSamples fixture()
+{
+    // Differences 2, -1, 0, 5, -2, 4, 1, 6, -2, 5, 7, 1.
+    return {QStringLiteral("x"), QStringLiteral("y"), vec({12, 15, 11, 19, 13, 16, 14, 17, 10, 18, 21, 9}),
+            vec({10, 16, 11, 14, 15, 12, 13, 11, 12, 13, 14, 8})};
+}
+
+// n pairs whose differences are all non-zero.
+PairedSamples pairs(int n)
+{
+    PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+    for (int k = 1; k <= n; ++k) {
+        s.x1.push_back(k);
+        s.x2.push_back(k + std::fmod(k * 3.7, 5.0) - 2.4);
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(PairedT, AgainstScipy)
+{
+    const QString t = pairedttest(fixture());
+    EXPECT_EQ(value(t, "N:"), 12);
+    expectShown(value(t, "Mean difference:"), 2.1666666666666665);
+    const auto [lo, hi] = interval(t, "Mean difference:", 3);
+    expectShown(lo, 0.1604978739529912);
+    expectShown(hi, 4.172835459380342);
+    expectShown(value(t, "t :"), 2.3770687678423763);
+    expectShown(value(t, "t :", 3), 0.036690703913868986);
+    // 200 of the 4096 sign patterns, the zero difference among them.
+    expectShown(value(t, "Exact:", 2), 0.048828125);
+}
+
+TEST(PairedT, EqualDifferences)
+{
+    const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), vec({1, 3, 5}), vec({2, 4, 6})};
+    EXPECT_TRUE(pairedttest(s).endsWith("<br><br>Zero variance in difference - t test aborted<br><br>"));
+    const QString sign = signtest(s.nonzerodifferences());
+    EXPECT_EQ(value(sign, "r :"), 3);
+    EXPECT_EQ(value(sign, "r :", 3), 0.25);
+    const QString w = wilcoxontest(s.nonzerodifferences());
+    EXPECT_EQ(value(w, "W :"), 6);
+    EXPECT_TRUE(w.startsWith("<b><font color=\"claBrown\">Wilcoxon test</font> (normal approximation inaccurate) :</b>"));
+}
+
+TEST(SignTest, AgainstScipy)
+{
+    const QString sign = signtest(fixture().nonzerodifferences());
+    EXPECT_EQ(value(sign, "r :"), 8);
+    expectShown(value(sign, "r :", 3), 0.2265625); // binomtest(8, 11)
+    // A balanced count is p = 1, not the reflected 2 - p.
+    EXPECT_EQ(value(signtest(vec({1, -1, 2, -2, 3, -3, 4, -4, 5, -5})), "r :", 3), 1);
+}
+
+TEST(Wilcoxon, AgainstScipy)
+{
+    runtimegenerator().seed(2024);
+    const QString w = wilcoxontest(fixture().nonzerodifferences());
+    EXPECT_EQ(value(w, "W :"), 54);
+    expectShown(value(w, "Normal appr. z :"), 1.8754859788942473);
+    expectShown(value(w, "Normal appr. z :", 3), 0.060725896627931646); // correction=False, 'approx'
+    // Enumeration of the 2048 sign patterns of the tied ranks.
+    const double exact = 0.0654296875;
+    expectShown(value(w, "Exact:", 2), exact);
+    EXPECT_NEAR(value(w, "Monte Carlo (n=99999):", 2), exact, 0.005);
+    EXPECT_FALSE(w.contains("inaccurate"));
+
+    // Without ties, against method='exact'.
+    const TarrayD ranks = vec({3, 2, 7, 5, 9, 6, 8, 11, 1, 10, 12, 4});
+    EXPECT_DOUBLE_EQ(wilcoxonexactp(ranks, 58), 0.1513671875);
+}
+
+TEST(PairedTests, ExactUpTo22Pairs)
+{
+    runtimegenerator().seed(1);
+    for (auto [n, exact] : {std::pair{22, true}, std::pair{23, false}}) {
+        const PairedSamples s = pairs(n);
+        ASSERT_EQ(s.nonzerodifferences().size(), size_t(n + 1));
+        EXPECT_EQ(pairedttest(s).contains("<b>Exact:</b>"), exact);
+        EXPECT_EQ(pairedttest(s).endsWith("Exact test not executed (N>22)<br><br>"), !exact);
+        EXPECT_EQ(wilcoxontest(s.nonzerodifferences()).endsWith("Exact test not executed (N>22)<br>"), !exact);
+    }
+}

@@ -1,0 +1,318 @@
+// The tests of the two-sample dialog. Expected numbers from scipy 1.10
+// (ttest_ind, t.ppf, f.sf, f.ppf, mannwhitneyu, median_test, ks_2samp,
+// anderson_ksamp), from enumerations in Python over exact fractions, and
+// by hand where noted.
+#include "markuprows.h"
+#include "numlib/descriptive.h"
+#include "numlib/random.h"
+#include "univariate/mannwhitney.h"
+#include "univariate/twosampletests.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using markuprows::interval;
+using markuprows::row;
+using markuprows::value;
+
+namespace {
+
+TarrayD vec(std::initializer_list<double> values)
+{
+    TarrayD v{0};
+    v.insert(v.end(), values);
+    return v;
+}
+
+TwoSamples samples(std::initializer_list<double> a, std::initializer_list<double> b)
+{
+    return {QStringLiteral("A"), QStringLiteral("B"), vec(a), vec(b)};
+}
+
+// A number shown with five significant digits.
+void expectShown(double shown, double expected, double digits = 5)
+{
+    EXPECT_NEAR(shown, expected, 0.51 * std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - digits + 1))
+        << "expected " << expected;
+}
+
+TwoSamples fixture()
+{
+    return samples({5.1, 4.9, 6.2, 5.7, 6.0, 5.5, 5.3}, {6.3, 6.8, 5.9, 7.1, 6.6, 7.4, 6.0, 6.9});
+}
+
+// n values of a steady spread, shifted by `offset`.
+TwoSamples sized(int n1, int n2)
+{
+    TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+    for (int i = 1; i <= n1; ++i)
+        s.x1.push_back(std::fmod(i * 7.3, 11.0));
+    for (int i = 1; i <= n2; ++i)
+        s.x2.push_back(std::fmod(i * 5.9, 13.0) + 0.5);
+    return s;
+}
+
+} // namespace
+
+TEST(TwoSampleT, AgainstScipy)
+{
+    setrandomseed(-2);
+    const TwoSamples s = fixture();
+    const QString t = ttests(s, 999, 999);
+    expectShown(value(t, "Mean:"), 5.528571428571428);
+    expectShown(value(t, "Mean:", 3), 6.625);
+    expectShown(value(t, "Variance:"), 0.22238095238095243);
+    expectShown(value(t, "Variance:", 3), 0.2792857142857143);
+    // m -/+ t(0.975, n - 1) s / sqrt(n), t from scipy.
+    const auto [lo1, hi1] = interval(t, "95% conf.:");
+    expectShown(lo1, 5.528571428571428 - 2.4469118487916806 * std::sqrt(0.22238095238095243 / 7));
+    expectShown(hi1, 5.528571428571428 + 2.4469118487916806 * std::sqrt(0.22238095238095243 / 7));
+    const double d = 6.625 - 5.528571428571428;
+    expectShown(value(t, "Difference between means:"), d);
+    const double pooledVariance = (6 * 0.22238095238095243 + 7 * 0.2792857142857143) / 13;
+    const double h = 2.1603686564610127 * std::sqrt(pooledVariance * (1.0 / 7 + 1.0 / 8));
+    const auto [plo, phi] = interval(t, "95% conf. interval (parametric):");
+    expectShown(plo, d - h);
+    expectShown(phi, d + h);
+    const auto [blo, bhi] = interval(t, "95% conf. interval (bootstrap):");
+    EXPECT_LT(blo, d);
+    EXPECT_GT(bhi, d);
+
+    expectShown(value(t, "t :"), 4.211624125889893);
+    expectShown(value(t, "t :", 3), 0.0010172905922985935);
+    expectShown(value(t, "t :", 5), 2.1603686564610127);
+    expectShown(value(t, "Uneq. var. t :"), 4.24604342649693);
+    expectShown(value(t, "Uneq. var. t :", 3), 0.0009560264272848536);
+    EXPECT_LT(value(t, "Monte Carlo permutation:", 2), 0.02);
+    // itertools.combinations over the 6435 splits, exact fractions.
+    expectShown(value(t, "Exact permutation:", 2), 0.002331002331002331);
+}
+
+TEST(TwoSampleT, ExactCountsSplitsThatMissTheObservedSumByAnUlp)
+{
+    // One-decimal samples in which a split with the observed difference of
+    // means, summed in another order, falls an ulp short; the counts are
+    // those of an enumeration over exact fractions.
+    struct Case {
+        TwoSamples s;
+        double p;
+    };
+    const Case cases[] = {{samples({3.2, 1.5, 6.5}, {0.7, 5.4, 3.7}), 16.0 / 20},
+                          {samples({0.6, 5.1, 0.4, 4.3}, {0.7, 0.9, 4.2, 8.3, 1.2}), 101.0 / 126}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(exactmeansp(c.s, std::fabs(meanvec(c.s.x1) - meanvec(c.s.x2))), c.p);
+    // The two samples themselves are the only splits this far apart.
+    EXPECT_DOUBLE_EQ(exactmeansp(samples({1, 2, 3}, {4, 5, 6}), 3), 0.1);
+}
+
+TEST(TwoSampleT, BootstrapPositionsStayInsideTheReplicates)
+{
+    // One replicate: both limits come from it (without the limit to 1..B the
+    // lower one would read the empty element 0).
+    const auto [lo, hi] = interval(ttests(fixture(), 1, 0), "95% conf. interval (bootstrap):");
+    EXPECT_EQ(lo, hi);
+}
+
+TEST(TwoSampleT, ZeroVariance)
+{
+    // Equal values whose rounded mean leaves a variance of about 1e-34.
+    const TwoSamples s = samples({0.1, 0.1, 0.1}, {1, 2, 3});
+    const QString t = ttests(s, 99, 99);
+    EXPECT_TRUE(t.endsWith("<b>Variance:</b><ind x=\"100\">0<ind x=\"220\"><b>Variance:</b><ind x=\"320\">1<br><br>"
+                           "<b>Zero variance, can not perform tests<br>"));
+    EXPECT_EQ(interval(t, "95% conf.:"), std::make_pair(0.1, 0.1));
+    EXPECT_TRUE(Ftests(s, 99).endsWith("<br><br><b>Zero variance, can not perform tests</b><br>"));
+}
+
+TEST(TwoSampleF, AgainstScipy)
+{
+    setrandomseed(-2);
+    const QString f = Ftests(fixture(), 999);
+    expectShown(value(f, "F :"), 1.2558886509635971);
+    expectShown(value(f, "F :", 3), 0.7971403982490908);
+    expectShown(value(f, "Critical F value (p=0.05):"), 5.695470473683182);
+    // Enumeration over exact fractions.
+    const double exact = 0.7072261072261072;
+    expectShown(value(f, "Exact permutation:", 2), exact);
+    EXPECT_NEAR(value(f, "Monte Carlo permutation:", 2), exact, 0.06);
+    EXPECT_FALSE(f.endsWith("<br>"));
+}
+
+TEST(TwoSampleTests, ExactLinesUpTo26Values)
+{
+    setrandomseed(-2);
+    for (auto [n1, n2, exact] : {std::tuple{13, 13, true}, std::tuple{13, 14, false}}) {
+        const TwoSamples s = sized(n1, n2);
+        EXPECT_EQ(ttests(s, 9, 9).contains("Exact permutation:"), exact);
+        EXPECT_EQ(Ftests(s, 9).contains("Exact permutation:"), exact);
+        EXPECT_EQ(manntests(s, 9).contains("Exact permutation:"), exact);
+    }
+}
+
+TEST(MannWhitney, AgainstScipy)
+{
+    runtimegenerator().seed(12345);
+    const QString m = manntests(fixture(), 9999);
+    expectShown(value(m, "Mean rank:"), 4.5);
+    expectShown(value(m, "Mean rank:", 3), 11.0625);
+    expectShown(value(m, "Mann-Whitn U :"), 3.5);
+    // mannwhitneyu, method='asymptotic' with continuity; the exact p from an
+    // enumeration of the 6435 assignments of the ranks (6.0 is tied).
+    expectShown(value(m, "z :", 3), 0.005436835681221646);
+    expectShown(value(m, "Exact permutation:", 2), 16.0 / 6435);
+    EXPECT_LT(value(m, "Monte Carlo permutation:", 2), 0.01);
+}
+
+TEST(MannWhitney, Ties)
+{
+    const TwoSamples s = samples({1, 1, 2, 3, 3, 4}, {2, 3, 4, 4, 5, 5, 6});
+    const MannWhitneyRanks r = mannwhitneyranks(s.x1, 6, s.x2, 7);
+    EXPECT_EQ(r.u, 6.5);
+    EXPECT_NEAR(r.p, 0.042262864655694614, 1e-6); // scipy, asymptotic
+    // Enumeration of the 1716 assignments of the tied ranks.
+    EXPECT_DOUBLE_EQ(mannwhitneyexactp(r), 71.0 / 1716);
+
+    // (1, 1, 2) against (1, 2, 2): ranks 2, 2, 2 and 5, 5, 5, T = 48.
+    const TwoSamples small = samples({1, 1, 2}, {1, 2, 2});
+    EXPECT_EQ(mannwhitneyranks(small.x1, 3, small.x2, 3).ties, 48);
+}
+
+TEST(MannWhitney, SeparatedAndConstantSamples)
+{
+    const TwoSamples s = samples({1, 2, 3}, {4, 5, 6});
+    const MannWhitneyRanks r = mannwhitneyranks(s.x1, 3, s.x2, 3);
+    EXPECT_EQ(r.sum1, 6);
+    EXPECT_EQ(r.u, 0);
+    EXPECT_DOUBLE_EQ(r.z, 4 / std::sqrt(5.25));
+    EXPECT_DOUBLE_EQ(mannwhitneyexactp(r), 0.1);
+
+    // U at the centre: z = 0 and p = 1.
+    const TwoSamples centred = samples({1, 4, 5}, {2, 3, 6});
+    EXPECT_EQ(mannwhitneyranks(centred.x1, 3, centred.x2, 3).z, 0);
+
+    const QString m = manntests(samples({2, 2, 2}, {2, 2, 2, 2}), 99);
+    EXPECT_EQ(value(m, "Mean rank:"), 4);
+    EXPECT_EQ(value(m, "Mean rank:", 3), 4);
+    EXPECT_EQ(value(m, "Mann-Whitn U :"), 6);
+    EXPECT_EQ(value(m, "z :"), 0);
+    EXPECT_EQ(value(m, "z :", 3), 1);
+    EXPECT_EQ(value(m, "Monte Carlo permutation:", 2), 1);
+    EXPECT_EQ(value(m, "Exact permutation:", 2), 1);
+}
+
+TEST(Mood, AgainstScipy)
+{
+    // median_test(ties='below', correction=False)
+    const QString m = moodtests(fixture());
+    expectShown(value(m, "Chi2:"), 5.529336734693877);
+    expectShown(value(m, "Chi2:", 3), 0.018700192887553313);
+    EXPECT_NEAR(value(moodtests(samples({1, 2, 3}, {4, 5, 6})), "Chi2:"), 6, 1e-6);
+    // Nothing above the median: an empty row, df = 0 and p = 1.
+    const QString top = moodtests(samples({1, 5, 5}, {5, 5, 5}));
+    EXPECT_EQ(value(top, "Chi2:"), 0);
+    EXPECT_EQ(value(top, "Chi2:", 3), 1);
+}
+
+TEST(KolmogorovSmirnov, DistanceAndPermutations)
+{
+    setrandomseed(-2);
+    TwoSamples s = fixture();
+    const QString k = kstests(s, 999);
+    expectShown(value(k, "D :"), 0.75); // ks_2samp
+    // The series of the asymptotic p summed by hand at lambda = 1.58184.
+    expectShown(value(k, "D :", 3), 0.01341663264079051);
+
+    // Each round's distance takes tied values from both samples at once:
+    // every split of (1, 1, 1, 2, 2, 2) lies at least 1/3 apart.
+    EXPECT_EQ(kstwoperm(vec({1, 1, 2}), vec({1, 2, 2}), 199, 1.0 / 3), 1);
+    // Separated samples: 2 of the 20 splits reach D = 1.
+    EXPECT_NEAR(kstwoperm(vec({1, 2, 3}), vec({4, 5, 6}), 9999, 1), 0.1, 0.015);
+}
+
+TEST(AndersonDarling, AgainstScipy)
+{
+    // anderson_ksamp(midrank=False): the standardised statistic.
+    struct Case {
+        TwoSamples s;
+        double T;
+    };
+    const Case cases[] = {{fixture(), 5.001303734973431},
+                          {samples({1, 1, 2, 3, 3, 4}, {2, 3, 4, 4, 5, 5, 6}), 2.3119053567948944},
+                          {samples({1.2, 3.4, 2.2, 5.1, 0.7, 3.3, 2.9, 4.4, 1.8, 2.5},
+                                   {2.9, 6.1, 4.4, 5.5, 7.2, 3.9, 6.8, 5.0, 4.1, 6.6, 5.9, 3.5}),
+                           5.8856856731166385}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(andersondarling2(c.s.x1, c.s.x2).T, c.T, 1e-9);
+
+    // The fitted distribution at its joints.
+    EXPECT_DOUBLE_EQ(andersondarlingp(0.326), 1 - 0.99638 * (1 - 0.3461 * std::exp(-1.0332 * 0.326)));
+    EXPECT_EQ(andersondarlingp(5), 0);
+    EXPECT_EQ(andersondarlingp(-1.1000001), 1);
+    EXPECT_EQ(andersondarlingp(std::nan("")), 1);
+}
+
+TEST(AndersonDarling, Permutations)
+{
+    setrandomseed(-2);
+    // One repeated value: A2 = 0 and every round ties with it.
+    const QString constant = adtest(samples({4, 4, 4}, {4, 4, 4, 4}));
+    EXPECT_EQ(value(constant, "A2mn :"), 0);
+    EXPECT_EQ(value(constant, "Monte Carlo permutation, N=999:", 2), 1);
+    EXPECT_NEAR(andersondarlingpermp(vec({1, 2, 3}), vec({4, 5, 6}), andersondarling2(vec({1, 2, 3}), vec({4, 5, 6})).A2),
+                0.1, 0.04);
+    EXPECT_TRUE(adtest(sized(2000, 1999)).contains("Monte Carlo permutation, N=999:"));
+    EXPECT_TRUE(adtest(sized(2000, 2000))
+                    .endsWith("<br>Monte Carlo permutation test not executed because of large sample size<br>"));
+    // The p is shown with four digits.
+    EXPECT_TRUE(adtest(fixture()).contains("<ind x=\"330\">0<br>"));
+}
+
+TEST(EppsSingleton, Markup)
+{
+    // W2 and p: scipy epps_singleton_2samp with t scaled to 0.4/s and 0.8/s.
+    const QString e = eppstest(samples({1.2, 3.4, 2.2, 5.1, 0.7, 3.3, 2.9, 4.4, 1.8, 2.5},
+                                       {2.9, 6.1, 4.4, 5.5, 7.2, 3.9, 6.8, 5.0, 4.1, 6.6, 5.9, 3.5}));
+    expectShown(value(e, "W2 :"), 11.819328942481963);
+    expectShown(value(e, "W2 :", 3), 0.018746590340210506);
+    EXPECT_TRUE(e.endsWith("<br><br>Small sample correction was applied<br><br>Distributions are significantly different<br>"));
+    EXPECT_TRUE(eppstest(samples({2, 2, 2}, {2, 2, 5})).endsWith("<br><br><i>Singular matrix, could not compute the test</i><br>"));
+}
+
+TEST(CoefficientOfVariation, ByHand)
+{
+    // The deviations, normal scores and T worked through by hand (scores from
+    // scipy's norm.ppf).
+    struct Case {
+        TwoSamples s;
+        double cv1, cv2, T, E, z, p2;
+    };
+    const Case cases[] = {
+        {samples({1, 2, 5}, {3, 4, 11}), 78.06247497998, 72.6483157256779, 1.7065591698171176, 1.3449406841731837,
+         0.5165983900449435, 0.6054365397964243},
+        {samples({2, 3, 7, 4}, {5, 1, 6}), 54.006172486732176, 66.14378277661477, 2.0981987619532143, 1.413327912294886,
+         0.8279665661229776, 0.40768943466937924}};
+    setrandomseed(-2);
+    for (const Case &c : cases) {
+        const QString t = cvartests(c.s, 999);
+        expectShown(value(t, "CV:"), c.cv1);
+        expectShown(value(t, "CV:", 3), c.cv2);
+        expectShown(value(t, "T :"), c.T);
+        expectShown(value(t, "Expected T :"), c.E);
+        expectShown(value(t, "z :"), c.z);
+        expectShown(value(t, "p (two-tailed):"), c.p2);
+        expectShown(value(t, "p (one-tailed):"), c.p2 / 2);
+        const auto [lo, hi] = interval(t, "95% conf.:");
+        EXPECT_LT(lo, hi);
+    }
+}
+
+TEST(CoefficientOfVariation, Refusals)
+{
+    EXPECT_TRUE(cvartests(samples({1, 0, 2}, {1, 2, 3}), 9).endsWith("<br><b>Zero or negative value in column 1</b><br>"));
+    EXPECT_TRUE(cvartests(samples({1, 2, 3}, {1, -2, 3}), 9).endsWith("<br><b>Zero or negative value in column 2</b><br>"));
+    // Both samples symmetric about their median on the log scale: every
+    // deviation is ln 2, so every score is the same.
+    const QString t = cvartests(samples({1, 2, 4}, {4, 2, 1}), 9);
+    EXPECT_TRUE(t.contains("<b>Expected <i>T </i>:</b>"));
+    EXPECT_TRUE(t.endsWith("<br><br>Zero standard error on <i>T</i>, <i>z</i> test failed<br>"));
+}
