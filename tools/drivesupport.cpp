@@ -229,10 +229,15 @@ QString messagesText(const platform::ScriptedModal &modal)
 
 QString dialogText(QWidget *dialog)
 {
-    QString out;
+    QString out, labels;
     if (!dialog)
         return out;
     for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (const auto *label = qobject_cast<const QLabel *>(w);
+            label && label->textFormat() != Qt::RichText && !label->objectName().isEmpty()) {
+            labels += label->objectName() + QStringLiteral(": ") + label->text() + QLatin1Char('\n');
+            continue;
+        }
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
             if (view->model() && !qobject_cast<const QHeaderView *>(w) && !insideCombo(w, dialog))
                 out += QStringLiteral("== grid %1 ==\n").arg(w->objectName()) + viewText(view);
@@ -242,6 +247,8 @@ QString dialogText(QWidget *dialog)
         if (!text.isNull())
             out += QStringLiteral("== text %1 ==\n").arg(w->objectName()) + text + QLatin1Char('\n');
     }
+    if (!labels.isEmpty())
+        out += QStringLiteral("== labels ==\n") + labels;
     return out;
 }
 

@@ -31,7 +31,8 @@ bool exportGraph(QWidget *root, const QString &fileName, QString &error);
 // Every message shown so far, one per line: its kind, a colon, its text.
 QString messagesText(const platform::ScriptedModal &modal);
 // Each result grid and each result text of the dialog, each under a line
-// "== grid NAME ==" or "== text NAME ==".
+// "== grid NAME ==" or "== text NAME ==", then under "== labels ==" its
+// named plain labels, one "NAME: text" line each.
 QString dialogText(QWidget *dialog);
 // The table's rows 1 to the last used one, columns 1 to the last used one
 // (attributes and data, as the native file holds them): TAB between cells,

@@ -1,5 +1,6 @@
 #include "landmarks/reginterpolUnit.h"
 
+#include "platform/entries.h"
 #include "platform/formparts.h"
 #include "table/maindata.h"
 #include "table/selection.h"
@@ -103,7 +104,7 @@ InterpolationMethod TreginterpolForm::method() const
 void TreginterpolForm::nButtonClick()
 {
     int newM = -1;
-    if (!toInteger(nEdit->text(), newM) || newM < 2) {
+    if (!platform::toInteger(nEdit->text(), newM) || newM < 2) {
         platform::showError(QStringLiteral("Invalid N value"));
         return;
     }

@@ -5,6 +5,20 @@
 #include <limits>
 #include <utility>
 
+TarrayD presentvalues(const TarrayD &v, TarrayD *rows)
+{
+    TarrayD values(1, 0);
+    if (rows)
+        rows->assign(1, 0);
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            values.push_back(v[i]);
+            if (rows)
+                rows->push_back(static_cast<double>(i));
+        }
+    return values;
+}
+
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -9,6 +9,10 @@
 
 #include "numlib/arrays.h"
 
+// The present values of v[1..] in their order, indexed from 1: the working
+// vector of a column. rows, when given, receives the index in v of each.
+TarrayD presentvalues(const TarrayD &v, TarrayD *rows = nullptr);
+
 // Heapsort of a[1..n] into ascending order (does nothing for n < 2).
 void sortvec(int n, TarrayD &a);
 // Sorts a[1..n] ascending and moves b[1..n] along with it. Equal keys end in

@@ -1,5 +1,6 @@
 #include "numlib/numericmessage.h"
 
+#include "platform/backgroundtask.h"
 #include "platform/modal.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 
 void shownumericerror(const QString &text)
 {
+    if (platform::taskmessage(text))
+        return;
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         platform::showError(text);

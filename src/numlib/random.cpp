@@ -113,6 +113,13 @@ double randomuniform()
     return drawUniform(shared);
 }
 
+void randomuniforms(int n, double *out)
+{
+    std::lock_guard guard(sharedLock);
+    for (int i = 0; i < n; ++i)
+        out[i] = drawUniform(shared);
+}
+
 namespace {
 
 // A normal deviate with the lock already held.

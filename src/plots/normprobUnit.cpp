@@ -8,8 +8,6 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
-#include <QLabel>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -79,12 +77,9 @@ TnormprobForm::TnormprobForm(QWidget *owner) : TtabbedplotForm(owner, 392, 360, 
     setWindowTitle(QStringLiteral("Normal probability plot"));
     TabItem1->setObjectName(QStringLiteral("TabItemPlot"));
     TabItem2->setObjectName(QStringLiteral("TabItemNumbers"));
-    TMSFMXHTMLText1 = addoption(new QLabel);
+    TMSFMXHTMLText1 = addoption(new platform::ResultText);
     TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setTextFormat(Qt::RichText);
-    TMSFMXHTMLText1->setWordWrap(true);
-    TMSFMXHTMLText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    TMSFMXHTMLText1->setContentsMargins(4, 14, 4, 4);
+    TMSFMXHTMLText1->setFrameShape(QFrame::NoFrame);
     resize(540, 409);
 }
 
@@ -139,7 +134,7 @@ void TnormprobForm::columnsplot()
             plotrowsymbols(s, column);
     }
     shownumbers(normprobtable(samples, names));
-    showtext(normprobtext(samples, names));
+    TMSFMXHTMLText1->setmarkup(normprobtext(samples, names));
     grautoscale(grc, true, true);
     endplot();
 }
@@ -157,11 +152,3 @@ void TnormprobForm::plotrowsymbols(const Tnormprobsample &s, const Tcolumn &colu
     plotpointsymbols(grc, s.x, s.y, 1, names, colours, false);
 }
 
-// The label shows the markup with its tab marker as a gap; the markup itself
-// stays in the property "markup" for copying and the test driver.
-void TnormprobForm::showtext(const QString &markup)
-{
-    static const QRegularExpression tab(QStringLiteral("<ind[^>]*>"));
-    TMSFMXHTMLText1->setProperty("markup", markup);
-    TMSFMXHTMLText1->setText(QString(markup).replace(tab, QStringLiteral("&nbsp;&nbsp;&nbsp;")));
-}

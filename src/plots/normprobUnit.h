@@ -5,9 +5,9 @@
 // of the plot; the "Numbers" tab lists the plotted pairs. The samples are
 // the selected columns, or the groups of one selected column.
 
+#include "platform/resultview.h"
 #include "plots/tabbedframe.h"
 
-class QLabel;
 
 // The median of the i-th of n normal order statistics: the normal quantile
 // of Filliben's uniform order statistic median.
@@ -43,12 +43,10 @@ public:
     void execute() override;
     void columnsplot() override;
 
-    // The correlation coefficients; the result markup is its property
-    // "markup".
-    QLabel *TMSFMXHTMLText1 = nullptr;
+    // The correlation coefficients.
+    platform::ResultText *TMSFMXHTMLText1 = nullptr;
 
 private:
-    void showtext(const QString &markup);
     // The sample's points in its rows' own symbols and colours.
     void plotrowsymbols(const Tnormprobsample &sample, const Tcolumn &column);
 

@@ -8,20 +8,6 @@
 #include <QComboBox>
 #include <QLabel>
 
-TarrayD presentvalues(const TarrayD &v, TarrayD *rows)
-{
-    TarrayD values(1, 0);
-    if (rows)
-        rows->assign(1, 0);
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i])) {
-            values.push_back(v[i]);
-            if (rows)
-                rows->push_back(static_cast<double>(i));
-        }
-    return values;
-}
-
 void TplotForm::restart()
 {
     freegraph();
@@ -44,16 +30,7 @@ bool TplotForm::takedatacolumns()
 
 bool TplotForm::takearray(bool acceptempty) { return getarray(arr, acceptempty); }
 
-bool TplotForm::takecolumnsorgroups()
-{
-    if (!takedatacolumns())
-        return false;
-    if (columns->numcolumns < 2) {
-        TcolumnsP selected = std::move(columns);
-        getgroups_ascolumns(selected, columns);
-    }
-    return true;
-}
+bool TplotForm::takecolumnsorgroups() { return getcolumnsorgroups(columns); }
 
 void TplotForm::showplot()
 {

@@ -15,11 +15,8 @@
 //                  plot routines; grautoscale; endplot().
 
 #include "graph/graphwindow.h"
+#include "numlib/descriptive.h"
 #include "numlib/records.h"
-
-// The present values of v[1..] in their order, indexed from 1. rows, when
-// given, receives the index in v of each of them.
-TarrayD presentvalues(const TarrayD &v, TarrayD *rows = nullptr);
 
 class QCheckBox;
 class QComboBox;
@@ -45,8 +42,8 @@ protected:
     bool takedatacolumns();
     bool takearray(bool acceptempty);
     // Several columns as they are, or one column split into one column per
-    // group of its group column; a selection of group columns only is
-    // refused as by takedatacolumns.
+    // group of its group column (getcolumnsorgroups); "String" columns are
+    // left out.
     bool takecolumnsorgroups();
     // Plots and shows the window.
     void showplot();

@@ -6,41 +6,8 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QAbstractTableModel>
-#include <QTableView>
-
-// The cells of the "Numbers" grid, read by the view as it scrolls, so that
-// a long table costs no widget per cell.
-class TnumbersModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setcells(const CellStore &cells)
-    {
-        beginResetModel();
-        cells_ = cells;
-        endResetModel();
-    }
-    const CellStore &cells() const { return cells_; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cells_.rowCount(); }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : cells_.colCount();
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return cells_.text(index.column(), index.row());
-    }
-
-private:
-    CellStore cells_;
-};
 
 TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeight, const QString &graphTab,
                                  const QString &helpPage)
@@ -65,16 +32,8 @@ TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeig
 
     TabItem2 = new QWidget;
     TabItem2->setObjectName(QStringLiteral("TabItem2"));
-    numbers_ = new TnumbersModel(this);
-    TMSFMXGrid = new QTableView(TabItem2);
+    TMSFMXGrid = new platform::ResultGrid(TabItem2);
     TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid"));
-    TMSFMXGrid->setModel(numbers_);
-    TMSFMXGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TMSFMXGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    TMSFMXGrid->horizontalHeader()->hide();
-    TMSFMXGrid->verticalHeader()->hide();
-    TMSFMXGrid->horizontalHeader()->setDefaultSectionSize(100);
-    TMSFMXGrid->verticalHeader()->setDefaultSectionSize(20);
     auto *numbers = new QHBoxLayout(TabItem2);
     numbers->setContentsMargins(0, 0, 0, 0);
     numbers->addWidget(TMSFMXGrid);
@@ -91,7 +50,7 @@ void TtabbedplotForm::copyButtonClick()
         return;
     }
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(gridtotext(numbers_->cells()));
+        clipboard->setText(gridtotext(TMSFMXGrid->cells()));
 }
 
-void TtabbedplotForm::shownumbers(const CellStore &cells) { numbers_->setcells(cells); }
+void TtabbedplotForm::shownumbers(const CellStore &cells) { TMSFMXGrid->setcells(cells); }

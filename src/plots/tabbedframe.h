@@ -6,11 +6,10 @@
 // (gridtotext) while the second tab is shown.
 
 #include "platform/cellstore.h"
+#include "platform/resultgrid.h"
 #include "plots/plotframe.h"
 
 class QTabWidget;
-class QTableView;
-class TnumbersModel;
 
 class TtabbedplotForm : public TplotForm {
     Q_OBJECT
@@ -24,12 +23,9 @@ public:
     QTabWidget *TabControl1 = nullptr;
     QWidget *TabItem1 = nullptr; // the graph and its options
     QWidget *TabItem2 = nullptr; // "Numbers"
-    QTableView *TMSFMXGrid = nullptr;
+    platform::ResultGrid *TMSFMXGrid = nullptr;
 
 protected:
     // Shows cells in the grid, row 0 and column 0 included.
     void shownumbers(const CellStore &cells);
-
-private:
-    TnumbersModel *numbers_ = nullptr;
 };

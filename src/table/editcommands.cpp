@@ -2,6 +2,7 @@
 
 #include "table/maindata.h"
 #include "table/tablecommand.h"
+#include "platform/entries.h"
 #include "platform/modal.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ bool askCount(const QString &caption, const QString &prompt, int &count)
     QString text = QStringLiteral("1");
     if (!askText(caption, prompt, text))
         return false;
-    if (!toInteger(text, count)) {
-        platform::showError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-        return false;
-    }
-    return true;
+    return platform::readinteger(text, count);
 }
 
 } // namespace

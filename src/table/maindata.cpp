@@ -482,6 +482,24 @@ bool TmainData::getcolumns(TcolumnsP &columns)
     return true;
 }
 
+bool TmainData::getcolumnsorgroups(TcolumnsP &columns)
+{
+    if (!getcolumns(columns))
+        return false;
+    std::erase_if(columns->columnlist, [](const Tcolumn &c) { return isTextColumnType(c.datatype); });
+    columns->numcolumns = static_cast<int>(columns->columnlist.size());
+    if (columns->numcolumns == 0) {
+        platform::showError(QStringLiteral("No data selected"));
+        columns.reset();
+        return false;
+    }
+    if (columns->numcolumns == 1) {
+        TcolumnsP selected = std::move(columns);
+        getgroups_ascolumns(selected, columns);
+    }
+    return true;
+}
+
 // One column per group of the first group column. Each value of the first
 // column goes to the group of its own grid row.
 void TmainData::getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols)

@@ -101,6 +101,12 @@ public:
     bool getarray(TmyarrayP &arr, bool acceptempty);
     bool getcolumns(TcolumnsP &columns);
     void getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols);
+    // The intake of a dialog that analyses columns or groups: the selected
+    // columns as getcolumns gives them, "String" columns left out; a single
+    // column becomes one column per group of its group column ("All" without
+    // one). Refuses a selection without a column of values ("No data
+    // selected"); after a refusal columns is null.
+    bool getcolumnsorgroups(TcolumnsP &columns);
     static void freearray(TmyarrayP &arr) { arr.reset(); }
     // getarray (empty selections refused) with every missing cell replaced
     // by the mean of its column. A column without any value has no mean: it

@@ -2,6 +2,7 @@
 
 #include "table/maindata.h"
 #include "table/tablecommand.h"
+#include "platform/entries.h"
 #include "platform/modal.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void resizeTable(GridModel &g, int rows, int cols)
 bool askGroupSize(const QString &caption, const QString &prompt, int &size)
 {
     QString text;
-    return askText(caption, prompt, text) && toInteger(text, size) && size >= 1;
+    return askText(caption, prompt, text) && platform::toInteger(text, size) && size >= 1;
 }
 
 // ---- Categories of the two category-pair commands ----

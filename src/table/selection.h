@@ -20,5 +20,9 @@ bool getcolumns(TcolumnsP &columns);
 // One column per group of the first grouping of srcols, holding the values
 // of its first column.
 void getgroups_ascolumns(const TcolumnsP &srcols, TcolumnsP &destcols);
+// The selected columns without "String" columns, or a single column split
+// into one column per group; refuses a selection without a column of values
+// ("No data selected").
+bool getcolumnsorgroups(TcolumnsP &columns);
 inline void freearray(TmyarrayP &arr) { arr.reset(); }
 inline void freecolumns(TcolumnsP &columns) { columns.reset(); }

@@ -77,13 +77,6 @@ bool askText(const QString &caption, const QString &prompt, QString &text)
     return true;
 }
 
-bool toInteger(const QString &text, int &n)
-{
-    bool ok = false;
-    n = text.trimmed().toInt(&ok, 10);
-    return ok;
-}
-
 CellBlock::CellBlock(const GridModel &g, int left, int top, int right, int bottom)
     : left_(left), top_(top), rows_(std::max(0, bottom - top + 1))
 {

@@ -50,8 +50,6 @@ bool tableSizeAllowed(long long rows, long long cols);
 
 // An input query whose text counts only when closed with OK and not empty.
 bool askText(const QString &caption, const QString &prompt, QString &text);
-// A whole number as typed: optional blanks and sign, decimal digits.
-bool toInteger(const QString &text, int &n);
 
 // A block of cell texts copied out of the table, addressed by the cells'
 // own (column, row).

@@ -365,3 +365,44 @@ TEST(DataTable, CreationStartsTheRandomGenerators)
     TmainData again;
     EXPECT_EQ(randomuniform(), 0.34229876815448457);
 }
+
+// The intake of the dialogs that take columns or groups: text columns are
+// left out before the columns are counted, so a value column beside a text
+// column is split by its groups.
+TEST(SelectionReaders, ColumnsOrGroupsLeaveTextColumnsOut)
+{
+    TmainData d;
+    d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
+    d.MainGrid.setCell(col(3), 1, QStringLiteral("String"));
+    const char *groups[] = {"x", "y", "x", "y"};
+    for (int r = 1; r <= 4; ++r) {
+        put(d, 1, r, groups[r - 1]);
+        put(d, 2, r, std::to_string(r).c_str());
+        put(d, 3, r, "t");
+        put(d, 4, r, std::to_string(10 * r).c_str());
+    }
+    TcolumnsP cols;
+    selectCells(d, 1, 1, 3, 4);
+    ASSERT_TRUE(d.getcolumnsorgroups(cols));
+    ASSERT_EQ(cols->numcolumns, 2);
+    EXPECT_EQ(cols->columnlist[0].name, "x");
+    EXPECT_EQ(cols->columnlist[0].vec, (TarrayD{0, 1, 3}));
+    EXPECT_EQ(cols->columnlist[1].vec, (TarrayD{0, 2, 4}));
+
+    selectCells(d, 2, 1, 4, 4);
+    ASSERT_TRUE(d.getcolumnsorgroups(cols));
+    ASSERT_EQ(cols->numcolumns, 2) << "two value columns stay as they are";
+    EXPECT_EQ(cols->columnlist[1].vec, (TarrayD{0, 10, 20, 30, 40}));
+
+    selectCells(d, 2, 1, 2, 4);
+    ASSERT_TRUE(d.getcolumnsorgroups(cols));
+    ASSERT_EQ(cols->numcolumns, 1);
+    EXPECT_EQ(cols->columnlist[0].name, "All");
+
+    for (const int right : {1, 3}) {
+        selectCells(d, right == 1 ? 1 : 3, 1, right, 4);
+        EXPECT_FALSE(d.getcolumnsorgroups(cols));
+        EXPECT_FALSE(cols);
+    }
+    EXPECT_EQ(messages(), QStringList({"No data selected", "No data selected"}));
+}

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -110,6 +111,9 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
     auto *text = new QTextBrowser(&dialog);
     text->setObjectName("resultText");
     text->setProperty("markup", "<b>p</b><ind x=\"80\">0.05<br>");
+    auto *label = new QLabel("Bootstrap N:", &dialog);
+    label->setObjectName("Label2");
+    new QLabel("unnamed", &dialog);
 
     QString error;
     EXPECT_TRUE(drive::setControl(&dialog, "methodCombo", "Median", error));
@@ -141,5 +145,7 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
                                           "a\t1\t\r\n"
                                           "b\t\t4\r\n"
                                           "== text resultText ==\n"
-                                          "p\t0.05\r\n\n");
+                                          "p\t0.05\r\n\n"
+                                          "== labels ==\n"
+                                          "Label2: Bootstrap N:\n");
 }

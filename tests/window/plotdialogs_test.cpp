@@ -41,7 +41,7 @@ TEST(PlotDialogs, XYGraphGroupedByColumnsNamesThePairsInItsLegend)
                                     "--menu", "Plot > XY graph", "--set", "columnCheck=1", "--export-graph", svg,
                                     "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith("== messages ==\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== messages ==\n== labels ==\n")) << run.out.toStdString();
     const QString text = readFile(svg);
     EXPECT_TRUE(text.contains(R"(font-family="Arial">A</text>)")) << text.toStdString();
     EXPECT_TRUE(text.contains(R"(font-family="Arial">C</text>)"));
@@ -63,5 +63,5 @@ TEST(PlotDialogs, ErrorBarsAndBoxPlotFromTheMenu)
                                     "--select", "1", "1", "1", "3", "--menu", "Plot > Barchart/Boxplot", "--set",
                                     "typeComboBox=Box and jitter", "--set", "jitterTrack=40", "--dump"});
     ASSERT_EQ(box.status, 0) << box.out.toStdString();
-    EXPECT_TRUE(box.out.endsWith("== messages ==\n")) << "no message and no result grid or text";
+    EXPECT_TRUE(box.out.contains("== messages ==\n== labels ==\n")) << "no message and no result grid or text";
 }

@@ -39,6 +39,7 @@
 #include "plots/ternaryUnit.h"
 #include "plots/vennUnit.h"
 // univariate
+#include "univariate/unisummaryUnit.h"
 // association
 // linear
 // fitting
@@ -136,7 +137,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Plot > Graphics basket", "MenuItemBasket", "", "", [](TmainForm &) { if (basketForm) basketForm->execute(); }},
 
     // Univariate
-    {"Univariate > Summary statistics", "MenuUnisummary", "", "", nullptr}, // TunisummaryForm
+    {"Univariate > Summary statistics", "MenuUnisummary", "", "", launch<TunisummaryForm>},
     {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "MenuItemOnesample", "", "", nullptr}, // TonesampleForm
     {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "MenuTwosample", "", "", nullptr}, // TtwosampleForm
     {"Univariate > Two-sample tests > Two-sample paired tests", "MenuTwosamplePaired", "", "", nullptr}, // TtwosamplepairedForm

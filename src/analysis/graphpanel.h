@@ -1,0 +1,47 @@
+#pragma once
+// The graph of a test dialog with its own column of options: the paint box
+// PaintBox1 (it owns bitmap and graph, ignores resizes before the first plot
+// or at size 0, and frees graph and settings window with itself) beside an
+// option column whose foot is the "Graph settings" button graphsetButton.
+// The panel is a dialog's view or one of its tabs.
+//
+// The dialog draws between beginplot and endplot:
+//     if (panel->beginplot([this] { columnsplot(); }))
+//         ... one-time settings of a new graph ...
+//     ... options, grsetscale, add and plot routines, grautoscale ...
+//     panel->endplot();
+
+#include "graph/graphview.h"
+
+class QToolButton;
+class QVBoxLayout;
+
+class TgraphPanel : public QWidget {
+    Q_OBJECT
+public:
+    // dialog: the window that owns the graph's settings window; the bitmap
+    // starts at bitmapWidth x bitmapHeight; optionWidth: the width of the
+    // option column.
+    explicit TgraphPanel(QWidget *dialog, int bitmapWidth = 381, int bitmapHeight = 346, int optionWidth = 148);
+
+    // Appends an option control above the "Graph settings" button.
+    template <class W> W *addoption(W *control)
+    {
+        addoptionwidget(control);
+        return control;
+    }
+    void addoptionwidget(QWidget *control);
+
+    // true when the graph is new (see the header comment).
+    bool beginplot(Tprocedure replot) { return PaintBox1->beginplot(dialog_, std::move(replot)); }
+    void endplot() { PaintBox1->endplot(); }
+    grcontextP graph() const { return PaintBox1->grc; }
+
+    TgraphView *PaintBox1 = nullptr;
+    QWidget *optionPanel = nullptr;
+    QToolButton *graphsetButton = nullptr;
+
+private:
+    QWidget *dialog_;
+    QVBoxLayout *options_ = nullptr;
+};

@@ -1,0 +1,85 @@
+#include "analysis/testframe.h"
+
+#include "graph/graphview.h"
+#include "platform/helpUnit.h"
+#include "platform/resultgrid.h"
+#include "platform/resulttext.h"
+#include "platform/resultview.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+using platform::ButtonImage;
+
+TtestForm::TtestForm(QWidget *owner, const QString &helpPage, int panelWidth)
+    : TviewForm(owner, panelWidth), task(this), helpPage_(helpPage)
+{
+    Panel2->setVisible(panelWidth > 0);
+    helpButton = addbutton("helpButton", QStringLiteral("Help"), ButtonImage::Help);
+    connect(helpButton, &QToolButton::clicked, this, &TtestForm::helpButtonClick);
+    AniIndicator1 = new QProgressBar(Panel1);
+    AniIndicator1->setObjectName(QStringLiteral("AniIndicator1"));
+    AniIndicator1->setFixedWidth(80);
+    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, AniIndicator1);
+    task.setindicator(AniIndicator1);
+    task.lock({closeButton});
+}
+
+// The graphs go first: their re-plot callbacks and settings windows belong
+// to this window.
+TtestForm::~TtestForm()
+{
+    for (TgraphView *view : findChildren<TgraphView *>())
+        view->freegraph();
+}
+
+QWidget *TtestForm::addtab(QWidget *page, const QString &caption)
+{
+    if (!TabControl1) {
+        TabControl1 = new QTabWidget(Layout1);
+        TabControl1->setObjectName(QStringLiteral("TabControl1"));
+        setview(TabControl1);
+    }
+    TabControl1->addTab(page, caption);
+    return page;
+}
+
+QWidget *TtestForm::showingpage() const
+{
+    if (TabControl1)
+        return TabControl1->currentWidget();
+    return Layout1;
+}
+
+namespace {
+
+template <class W> W *findin(QWidget *page)
+{
+    if (auto *w = qobject_cast<W *>(page))
+        return w;
+    return page ? page->findChild<W *>() : nullptr;
+}
+
+} // namespace
+
+void TtestForm::copyButtonClick()
+{
+    QWidget *page = showingpage();
+    if (auto *graph = findin<TgraphView>(page)) {
+        graph->copygraph();
+        return;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    if (auto *grid = findin<platform::ResultGrid>(page))
+        clipboard->setText(gridtotext(grid->cells()));
+    else if (auto *text = findin<platform::ResultText>(page))
+        clipboard->setText(htmltotext(text->markup()));
+}
+
+void TtestForm::helpButtonClick() { (new ThelpForm(this))->execute(helpPage_); }

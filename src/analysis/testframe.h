@@ -1,0 +1,49 @@
+#pragma once
+// The window of a test or analysis dialog: its results (a result grid, a
+// result text, a graph panel, or tabs of them) beside an optional options
+// panel (Panel2), above the button row Close, Copy, Print and Help, all in
+// Layout1, the part that Print prints. While the dialog's background task
+// runs, the busy indicator AniIndicator1 turns at the left of the button
+// row and the window refuses to close.
+//
+// Copy puts the showing result on the clipboard: a result grid as
+// gridtotext, a result text as htmltotext of its markup, a graph as its
+// bitmap. Help opens the dialog's page of the manual in a new help window
+// owned by the dialog, one per press.
+
+#include "platform/backgroundtask.h"
+#include "platform/viewform.h"
+
+#include <QString>
+
+class QProgressBar;
+class QTabWidget;
+
+class TtestForm : public TviewForm {
+    Q_OBJECT
+public:
+    // helpPage: the dialog's manual page ("unisummary.html"); panelWidth:
+    // the width of the options panel, 0 for a dialog without options.
+    TtestForm(QWidget *owner, const QString &helpPage, int panelWidth = 0);
+    ~TtestForm() override;
+
+    void copyButtonClick() override;
+    void helpButtonClick();
+
+    QToolButton *helpButton = nullptr;
+    QProgressBar *AniIndicator1 = nullptr;
+    QTabWidget *TabControl1 = nullptr; // only in a dialog with tabs
+
+protected:
+    // The result area is one widget (setview) or a tab control of pages.
+    using TviewForm::setview;
+    QWidget *addtab(QWidget *page, const QString &caption);
+    // The page that Copy copies: the showing tab, else the view.
+    QWidget *showingpage() const;
+
+    // The dialog's one background computation; Close is locked while it runs.
+    platform::BackgroundTask task;
+
+private:
+    QString helpPage_;
+};

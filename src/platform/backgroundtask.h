@@ -1,0 +1,93 @@
+#pragma once
+// The one runner of a window's background computation.
+//
+// A window holds one BackgroundTask. start(work, done), on the GUI thread,
+// runs work on the global thread pool (it must work on data it captured by
+// value) and hands its result to done on the GUI thread, in one queued
+// call. While the task runs the window is busy: it refuses to close, the
+// controls given to lock are disabled, the indicator shows, and a second
+// start is refused.
+//
+// Inside the task, message (and shownumericerror of the numeric routines)
+// keeps its text; the hand-back ends the busy state, shows the texts in
+// order with showError, then calls done. An exception that leaves work adds
+// its message, and done is not called; the busy state ends all the same.
+// progress moves the progress bar; cancelled turns true once the window is
+// destroyed or the program quits, and long loops poll it. The destructor
+// waits for a running task and drops its hand-back.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class QProgressBar;
+class QWidget;
+
+namespace platform {
+
+// Adds a message to the task running on this thread; false when the
+// calling thread runs none.
+bool taskmessage(const QString &text);
+
+class BackgroundTask : public QObject {
+    Q_OBJECT
+public:
+    // window: the window that stays open while busy; indicator: the busy
+    // indicator (hidden while idle), or none.
+    explicit BackgroundTask(QWidget *window, QProgressBar *indicator = nullptr);
+    ~BackgroundTask() override;
+
+    void setindicator(QProgressBar *indicator);
+    // A bar that shows progress from 0 to 100 while busy, hidden while idle.
+    void setprogressbar(QProgressBar *bar);
+    // Controls that are disabled while busy (Close, every Recompute).
+    void lock(std::initializer_list<QWidget *> controls);
+
+    bool busy() const { return static_cast<bool>(state_); }
+
+    // Runs work() in the background, then done(result) (or done() for work
+    // without a result) on the GUI thread. False, starting nothing, while busy.
+    template <class Work, class Done> bool start(Work work, Done done)
+    {
+        using Result = std::invoke_result_t<Work>;
+        if constexpr (std::is_void_v<Result>) {
+            return run([work = std::move(work), done = std::move(done)]() mutable -> Finish {
+                work();
+                return [done = std::move(done)]() mutable { done(); };
+            });
+        } else {
+            return run([work = std::move(work), done = std::move(done)]() mutable -> Finish {
+                auto result = std::make_shared<Result>(work());
+                return [done = std::move(done), result]() mutable { done(std::move(*result)); };
+            });
+        }
+    }
+
+    // Called from inside the task (elsewhere they act at once or do nothing).
+    static void message(const QString &text);
+    static void progress(int percent);
+    static bool cancelled();
+
+    struct State;
+
+private:
+    using Finish = std::function<void()>;
+    bool run(std::function<Finish()> job);
+    void handback(const std::shared_ptr<State> &state, Finish finish);
+    void setbusy(bool busy);
+    void showprogress(int percent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QPointer<QWidget> window_;
+    QPointer<QProgressBar> indicator_, bar_;
+    std::vector<QPointer<QWidget>> locked_;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/resultgrid.h"
+
+#include "platform/numberformat.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+
+// The cells of a result grid, read by the view as it scrolls, so that a long
+// table costs no widget per cell.
+class ResultGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const CellStore &cells() const { return cells_; }
+    TAlphaColor background(int c, int r) const { return backgrounds_[index(c, r)]; }
+
+    void resize(int cols, int rows)
+    {
+        cols = std::max(cols, 0);
+        rows = std::max(rows, 0);
+        if (cols == cells_.colCount() && rows == cells_.rowCount())
+            return;
+        std::vector<TAlphaColor> kept(size_t(cols) * size_t(rows), colors::White);
+        for (int c = 0; c < std::min(cols, cells_.colCount()); ++c)
+            for (int r = 0; r < std::min(rows, cells_.rowCount()); ++r)
+                kept[size_t(c) * rows + r] = background(c, r);
+        reset([&] {
+            cells_.resize(cols, rows);
+            backgrounds_ = std::move(kept);
+        });
+    }
+    void setcells(const CellStore &cells)
+    {
+        reset([&] {
+            cells_ = cells;
+            backgrounds_.assign(size_t(cells.colCount()) * size_t(cells.rowCount()), colors::White);
+        });
+    }
+    void settext(int c, int r, const QString &text)
+    {
+        cells_.set(c, r, text);
+        changed(c, r);
+    }
+    void setbackground(int c, int r, TAlphaColor colour)
+    {
+        backgrounds_[index(c, r)] = colour;
+        changed(c, r);
+    }
+
+    // Changes between begin and end reach the view as one reset.
+    void begin()
+    {
+        if (updates_++ == 0)
+            beginResetModel();
+    }
+    void end()
+    {
+        if (updates_ > 0 && --updates_ == 0)
+            endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cells_.rowCount(); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : cells_.colCount();
+    }
+    QVariant data(const QModelIndex &at, int role) const override
+    {
+        if (!at.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: return cells_.text(at.column(), at.row());
+        case Qt::BackgroundRole: return colors::toQColor(background(at.column(), at.row()));
+        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default: return {};
+        }
+    }
+
+private:
+    size_t index(int c, int r) const { return size_t(c) * size_t(cells_.rowCount()) + size_t(r); }
+    template <class F> void reset(F change)
+    {
+        begin();
+        change();
+        end();
+    }
+    void changed(int c, int r)
+    {
+        if (updates_ == 0)
+            emit dataChanged(createIndex(r, c), createIndex(r, c));
+    }
+
+    CellStore cells_;
+    std::vector<TAlphaColor> backgrounds_;
+    int updates_ = 0;
+};
+
+namespace platform {
+
+TAlphaColor ptint(double p) { return p < 0.05 ? colors::AttributeBackground : colors::White; }
+
+ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultGridModel(this))
+{
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setDefaultSectionSize(100);
+    verticalHeader()->setDefaultSectionSize(20);
+}
+
+int ResultGrid::colCount() const { return model_->cells().colCount(); }
+int ResultGrid::rowCount() const { return model_->cells().rowCount(); }
+void ResultGrid::setsize(int cols, int rows) { model_->resize(cols, rows); }
+void ResultGrid::setcell(int c, int r, const QString &text) { model_->settext(c, r, text); }
+void ResultGrid::setbackground(int c, int r, TAlphaColor colour) { model_->setbackground(c, r, colour); }
+
+void ResultGrid::setp(int c, int r, double p, int precision)
+{
+    setbackground(c, r, ptint(p));
+    setcell(c, r, numfmt::gen(p, precision, 2));
+}
+
+void ResultGrid::setcells(const CellStore &cells) { model_->setcells(cells); }
+QString ResultGrid::cell(int c, int r) const { return model_->cells().text(c, r); }
+TAlphaColor ResultGrid::background(int c, int r) const { return model_->background(c, r); }
+const CellStore &ResultGrid::cells() const { return model_->cells(); }
+void ResultGrid::beginupdate() { model_->begin(); }
+void ResultGrid::endupdate() { model_->end(); }
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The result grid of an analysis window: a read-only table of texts, each
+// cell on a background colour of its own (white unless set). Row 0 and
+// column 0 are ordinary cells (headings and labels), so copying the grid
+// (gridtotext of cells()) and the test driver's dump include them. Cells are
+// left-aligned; columns are 100 pixels wide and rows 20 high unless set.
+//
+// A window that fills many cells does so between beginupdate and endupdate,
+// so the grid repaints once.
+
+#include "platform/cellstore.h"
+#include "platform/colors.h"
+
+#include <QTableView>
+#include <vector>
+
+class ResultGridModel;
+
+namespace platform {
+
+// The background of a p value's cell: antique white below 0.05, white for
+// every other p (0.05 itself and an undefined p included).
+TAlphaColor ptint(double p);
+
+class ResultGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit ResultGrid(QWidget *parent = nullptr);
+
+    int colCount() const;
+    int rowCount() const;
+    // New size; the cells inside both sizes keep their texts and colours.
+    void setsize(int cols, int rows);
+    void setcell(int c, int r, const QString &text);
+    void setbackground(int c, int r, TAlphaColor colour);
+    // A p value with precision significant digits on its tint (ptint).
+    void setp(int c, int r, double p, int precision);
+    // All cells at once, at their size, on white.
+    void setcells(const CellStore &cells);
+
+    QString cell(int c, int r) const;
+    TAlphaColor background(int c, int r) const;
+    const CellStore &cells() const;
+
+    void beginupdate();
+    void endupdate();
+
+private:
+    ResultGridModel *model_;
+};
+
+} // namespace platform

@@ -1,0 +1,136 @@
+#include "analysis/graphpanel.h"
+#include "analysis/testframe.h"
+#include "graph/graphUnit.h"
+#include "platform/helpUnit.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+#include "testsupport.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <latch>
+
+using platform::ResultGrid;
+using platform::ResultText;
+
+namespace {
+
+// A dialog with a grid tab, a text tab and a graph tab.
+class TabbedDialog : public TtestForm {
+public:
+    TabbedDialog() : TtestForm(nullptr, QStringLiteral("testframe.html"))
+    {
+        grid = new ResultGrid;
+        grid->setsize(3, 13);
+        for (int r = 1; r < 13; ++r)
+            grid->setcell(0, r, QStringLiteral("row %1").arg(r));
+        grid->setcell(1, 0, "A");
+        grid->setcell(2, 0, "B");
+        addtab(grid, "Grid");
+        text = new ResultText;
+        text->setmarkup("W<ind x=\"120\">0.91<br>p&lt;0.05");
+        addtab(text, "Text");
+        panel = new TgraphPanel(this);
+        addtab(panel, "Graph");
+    }
+    void plot()
+    {
+        panel->beginplot([this] { plot(); });
+        grsetscale(panel->graph());
+        addline(panel->graph(), 0, 0, 1, 1, 1, colors::Black, TStrokeDash::Solid, -1);
+        grautoscale(panel->graph(), true, true);
+        panel->endplot();
+    }
+    using TtestForm::task;
+    ResultGrid *grid;
+    ResultText *text;
+    TgraphPanel *panel;
+};
+
+// A hidden widget gets its resize event only when shown: it is sent here.
+void resizeto(QWidget *w, int width, int height)
+{
+    const QSize old = w->size();
+    w->resize(width, height);
+    QResizeEvent event(w->size(), old);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+TEST(TestFrame, CopiesTheShowingTab)
+{
+    TabbedDialog dialog;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    dialog.TabControl1->setCurrentIndex(0);
+    dialog.copyButtonClick();
+    const QStringList lines = clipboard->text().split("\r\n");
+    ASSERT_EQ(lines.size(), 14) << "13 lines, each ended by CR LF";
+    EXPECT_EQ(lines[0], "\tA\tB");
+    EXPECT_EQ(lines[12], "row 12\t\t");
+
+    dialog.TabControl1->setCurrentIndex(1);
+    dialog.copyButtonClick();
+    EXPECT_EQ(clipboard->text(), "W\t0.91\r\np<0.05");
+
+    dialog.plot();
+    dialog.TabControl1->setCurrentIndex(2);
+    dialog.copyButtonClick();
+    EXPECT_EQ(clipboard->image().size(), QSize(381, 346)) << "the bitmap, not the paint box";
+}
+
+TEST(TestFrame, GraphPanelIgnoresResizesBeforeItsFirstPlot)
+{
+    TabbedDialog dialog;
+    TgraphView *box = dialog.panel->PaintBox1;
+    resizeto(box, 200, 150);
+    EXPECT_EQ(box->bitmap.size(), QSize(381, 346));
+    dialog.plot();
+    EXPECT_EQ(box->bitmap.size(), QSize(381, 346));
+    resizeto(box, 300, 0);
+    EXPECT_EQ(box->bitmap.size(), QSize(381, 346)) << "a zero height keeps the picture";
+    resizeto(box, 300, 200);
+    EXPECT_EQ(box->bitmap.size(), QSize(300, 200));
+    EXPECT_EQ(dialog.panel->graphsetButton->text(), "Graph settings");
+    EXPECT_EQ(dialog.panel->graphsetButton->parentWidget(), dialog.panel->optionPanel);
+}
+
+TEST(TestFrame, HelpWindowsBelongToTheDialog)
+{
+    auto *dialog = new TabbedDialog;
+    dialog->helpButton->click();
+    dialog->helpButton->click();
+    QList<ThelpForm *> help = dialog->findChildren<ThelpForm *>();
+    ASSERT_EQ(help.size(), 2);
+    QPointer<ThelpForm> first = help[0];
+    delete dialog;
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST(TestFrame, BusyDialogLocksCloseAndShowsItsIndicator)
+{
+    TabbedDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.AniIndicator1->isHidden());
+    std::latch release(1);
+    bool done = false;
+    ASSERT_TRUE(dialog.task.start([&release] { release.wait(); }, [&] { done = true; }));
+    EXPECT_FALSE(dialog.closeButton->isEnabled());
+    EXPECT_FALSE(dialog.AniIndicator1->isHidden());
+    EXPECT_FALSE(dialog.close());
+    release.count_down();
+    const QDeadlineTimer deadline(5000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(dialog.closeButton->isEnabled());
+    EXPECT_TRUE(dialog.AniIndicator1->isHidden());
+}

@@ -1,0 +1,145 @@
+#include "platform/backgroundtask.h"
+#include "platform/entries.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+#include <latch>
+#include <stdexcept>
+
+using platform::BackgroundTask;
+
+namespace {
+
+// Processes events until ready() holds, at most five seconds.
+template <class F> bool waitfor(F ready)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// A window with a Recompute button and an indicator, as a dialog has them.
+struct TaskWindow {
+    QDialog window;
+    QPushButton *recompute = new QPushButton(&window);
+    QProgressBar *indicator = new QProgressBar(&window);
+    QProgressBar *bar = new QProgressBar(&window);
+    BackgroundTask task{&window, indicator};
+    TaskWindow()
+    {
+        task.lock({recompute});
+        task.setprogressbar(bar);
+        window.show();
+    }
+};
+
+} // namespace
+
+TEST(BackgroundTask, HeldTaskKeepsTheWindowBusyUntilItsHandBack)
+{
+    TaskWindow w;
+    EXPECT_TRUE(w.indicator->isHidden());
+    std::latch release(1), progressed(1);
+    QStringList seen;
+    int result = 0;
+    ASSERT_TRUE(w.task.start(
+        [&release, &progressed] {
+            BackgroundTask::message("first");
+            BackgroundTask::progress(40);
+            progressed.count_down();
+            release.wait();
+            BackgroundTask::message("second");
+            return 42;
+        },
+        [&](int r) {
+            result = r;
+            seen = testsupport::modal().messages();
+        }));
+    EXPECT_TRUE(w.task.busy());
+    EXPECT_FALSE(w.recompute->isEnabled());
+    EXPECT_FALSE(w.indicator->isHidden());
+    EXPECT_FALSE(w.task.start([] { return 0; }, [](int) { ADD_FAILURE() << "a second task ran"; }));
+    EXPECT_FALSE(w.window.close()) << "closing is refused while busy";
+    EXPECT_TRUE(w.window.isVisible());
+    progressed.wait();
+    EXPECT_TRUE(waitfor([&] { return w.bar->value() == 40; }));
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty()) << "messages wait for the hand-back";
+
+    release.count_down();
+    ASSERT_TRUE(waitfor([&] { return result != 0; }));
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(seen, QStringList({"first", "second"})) << "messages come before done";
+    EXPECT_FALSE(w.task.busy());
+    EXPECT_TRUE(w.recompute->isEnabled());
+    EXPECT_TRUE(w.indicator->isHidden());
+    EXPECT_TRUE(w.window.close());
+}
+
+TEST(BackgroundTask, AnExceptionEndsTheBusyStateWithAMessage)
+{
+    TaskWindow w;
+    bool done = false;
+    ASSERT_TRUE(w.task.start(
+        [] {
+            BackgroundTask::message("before");
+            throw std::runtime_error("Singular matrix");
+        },
+        [&] { done = true; }));
+    ASSERT_TRUE(waitfor([&] { return !w.task.busy(); }));
+    EXPECT_FALSE(done) << "done gets no result";
+    EXPECT_EQ(testsupport::modal().messages(), QStringList({"before", "Singular matrix"}));
+    EXPECT_TRUE(w.recompute->isEnabled());
+    bool again = false;
+    ASSERT_TRUE(w.task.start([] {}, [&] { again = true; })) << "a new task starts after a failed one";
+    EXPECT_TRUE(waitfor([&] { return again; }));
+}
+
+TEST(BackgroundTask, DestroyingTheWindowCancelsAndDropsTheHandBack)
+{
+    bool done = false;
+    std::atomic<bool> sawcancel{false};
+    std::latch started(1);
+    {
+        TaskWindow w;
+        ASSERT_TRUE(w.task.start(
+            [&] {
+                started.count_down();
+                while (!BackgroundTask::cancelled())
+                    QThread::msleep(1);
+                sawcancel = true;
+            },
+            [&] { done = true; }));
+        started.wait();
+    }
+    EXPECT_TRUE(sawcancel);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(BackgroundTask::cancelled()) << "outside a task nothing is cancelled";
+}
+
+TEST(Entries, WholeNumbersOnly)
+{
+    int n = 0;
+    EXPECT_TRUE(platform::readinteger(QStringLiteral(" 12 "), n));
+    EXPECT_EQ(n, 12);
+    EXPECT_TRUE(platform::toInteger(QStringLiteral("-3"), n));
+    EXPECT_EQ(n, -3);
+    QLineEdit edit(QStringLiteral("5.0"));
+    EXPECT_FALSE(platform::readinteger(&edit, n));
+    EXPECT_FALSE(platform::toInteger(QStringLiteral("1e3"), n));
+    EXPECT_EQ(testsupport::modal().messages(), QStringList({"'5.0' is not a valid integer value"}));
+}

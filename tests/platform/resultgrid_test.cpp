@@ -1,0 +1,88 @@
+#include "platform/resultgrid.h"
+#include "platform/resulttext.h"
+#include "testsupport.h"
+
+#include <QHeaderView>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using platform::ResultGrid;
+
+TEST(ResultGrid, PValuesBelowFivePercentAreTinted)
+{
+    const std::pair<double, TAlphaColor> cases[] = {
+        {0.05, colors::White},  {0.0499, colors::AttributeBackground}, {NAN, colors::White},
+        {0, colors::AttributeBackground}, {0.5, colors::White},
+    };
+    for (const auto &[p, tint] : cases)
+        EXPECT_EQ(platform::ptint(p), tint) << p;
+
+    ResultGrid grid;
+    grid.setsize(2, 2);
+    grid.setp(1, 1, 0.012345678, 4);
+    EXPECT_EQ(grid.cell(1, 1), "0.01235");
+    EXPECT_EQ(grid.background(1, 1), colors::AttributeBackground);
+    EXPECT_EQ(grid.model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFA, 0xEB, 0xD7));
+    // A recomputed p that is no longer small turns its cell white again.
+    grid.setp(1, 1, 0.00009999, 4);
+    EXPECT_EQ(grid.cell(1, 1), "9.999E-05");
+    grid.setp(1, 1, NAN, 4);
+    EXPECT_EQ(grid.cell(1, 1), "NA");
+    EXPECT_EQ(grid.background(1, 1), colors::White);
+}
+
+TEST(ResultGrid, ResizingKeepsTheCellsThatRemain)
+{
+    ResultGrid grid;
+    grid.setsize(3, 3);
+    grid.setcell(1, 2, "x");
+    grid.setbackground(1, 2, colors::AttributeBackground);
+    grid.setcell(2, 0, "gone");
+    grid.setsize(2, 4);
+    EXPECT_EQ(grid.colCount(), 2);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.cell(1, 2), "x");
+    EXPECT_EQ(grid.background(1, 2), colors::AttributeBackground);
+    EXPECT_EQ(grid.background(1, 3), colors::White);
+    grid.setsize(3, 4);
+    EXPECT_EQ(grid.cell(2, 0), "") << "a column dropped and added again comes back empty";
+    // Row 0 and column 0 are cells: the empty corner is the first field.
+    grid.setcell(0, 1, "N");
+    grid.setcell(1, 0, "A");
+    EXPECT_EQ(gridtotext(grid.cells()), "\tA\t\r\nN\t\t\r\n\tx\t\r\n\t\t\r\n");
+}
+
+TEST(ResultGrid, ShowsLeftAlignedCellsWithoutHeaders)
+{
+    ResultGrid grid;
+    grid.setsize(1, 1);
+    grid.setcell(0, 0, "label");
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+    EXPECT_EQ(grid.columnWidth(0), 100);
+    EXPECT_EQ(grid.rowHeight(0), 20);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::NoSelection);
+    const auto align = grid.model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_TRUE(align & Qt::AlignLeft);
+}
+
+TEST(ResultGrid, AnUpdateReachesTheViewOnce)
+{
+    ResultGrid grid;
+    int resets = 0, changes = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    grid.beginupdate();
+    grid.setsize(4, 16);
+    for (int r = 0; r < 16; ++r)
+        grid.setcell(1, r, QString::number(r));
+    grid.setp(2, 3, 0.01, 4);
+    grid.endupdate();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(grid.model()->rowCount(), 16);
+    EXPECT_EQ(grid.model()->index(15, 1).data().toString(), "15");
+    grid.setcell(1, 0, "one");
+    EXPECT_EQ(changes, 1) << "outside an update every change is shown";
+}
