@@ -10,15 +10,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-TarrayD presentvalues(const TarrayD &v)
-{
-    TarrayD values(1, 0);
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i]))
-            values.push_back(v[i]);
-    return values;
-}
-
 // W and its p of the ascending x[1..n]; not defined below three values.
 void shapiroWilk(const TarrayD &x, int n, double &w, double &pw)
 {

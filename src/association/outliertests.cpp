@@ -19,14 +19,10 @@ struct Present {
     int size() const { return static_cast<int>(values.size()) - 1; }
 };
 
-Present presentvalues(const TarrayD &v)
+Present present(const TarrayD &v)
 {
     Present p;
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i])) {
-            p.values.push_back(v[i]);
-            p.positions.push_back(static_cast<double>(i));
-        }
+    p.values = presentvalues(v, &p.positions);
     return p;
 }
 
@@ -141,7 +137,7 @@ const Tcolumn *outliercolumn(const Tcolumns &columns, QString &error)
     error.clear();
     if (numeric.size() != 1)
         error = QStringLiteral("One column must be selected");
-    else if (presentvalues(numeric.front()->vec).size() < 3)
+    else if (present(numeric.front()->vec).size() < 3)
         error = QStringLiteral("At least 3 values must be given");
     else if (stdevvec(numeric.front()->vec) == 0)
         error = QStringLiteral("All values are equal");
@@ -157,7 +153,7 @@ double grubbscritical(double p, int n)
 
 GrubbsResult grubbstest(const TarrayD &v)
 {
-    const Present x = presentvalues(v);
+    const Present x = present(v);
     const int n = x.size();
     const double mean = meanvec(v), s = stdevvec(v);
     const int i = mostExtreme(x.values, n, mean);
@@ -170,7 +166,7 @@ GrubbsResult grubbstest(const TarrayD &v)
 
 DixonResult dixontest(const TarrayD &v, int rounds)
 {
-    Present x = presentvalues(v);
+    Present x = present(v);
     const int n = x.size();
     DixonResult r;
     if (n > DixonLargestSample) {
@@ -189,7 +185,7 @@ DixonResult dixontest(const TarrayD &v, int rounds)
 
 std::vector<EsdStep> esdtest(const TarrayD &v)
 {
-    Present left = presentvalues(v);
+    Present left = present(v);
     const int n = left.size();
     const int k = std::max(1, n / 5);
     std::vector<EsdStep> steps;
