@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVURN_TESTS=OFF -DVURN_BENCH=ON
-cmake --build build --parallel
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVURN_TESTS=OFF
+# Only the program and its manual: the benchmarks of an earlier configuration are not rebuilt.
+cmake --build build --parallel --target vurn
 
 exec ./build/src/vurn "$@"

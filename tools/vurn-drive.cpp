@@ -31,7 +31,7 @@ const char *usage =
     "  --select C1 R1 C2 R2        select data cells\n"
     "  --select-columns 1,3        pick whole data columns\n"
     "  --select-all                select the whole table\n"
-    "  --answer TEXT               answer to the next prompt (Yes, No, OK, Cancel, a text or file name)\n"
+    "  --answer TEXT               answer to the next prompt (Yes, No, OK, Cancel, Save, Discard, a text or file name)\n"
     "  --menu \"Edit > Undo\"        run a menu command by its captions\n"
     "  --set NAME=VALUE            set a control of the front dialog\n"
     "  --set NAME=@FILE            set a text control of the front dialog to the file's text\n"

@@ -83,7 +83,7 @@ int TfileData::readexcel(const QString &fname)
     if (!book.firstSheet(rows, cols)) {
         if (!looksBinary(fname))
             return ReaderNotMine;
-        platform::showError(QStringLiteral("Could not open file"));
+        filetext::reportOpenError(fname, QStringLiteral("It is not a spreadsheet Vurn reads, or it is damaged."));
         return ReaderRefused;
     }
     TimportsettingsForm &settings = importSettings(formOwner());

@@ -26,6 +26,9 @@ public:
     // Why a file's table of rows by cols is refused; empty when it fits.
     static QString tableSizeError(qint64 rows, qint64 cols);
     void openfile(const QString &fname);
+    // Before the table is replaced: with unsaved changes, asks whether to
+    // save them (Save, or Save as), discard them or cancel; true to go on.
+    bool settleUnsavedChanges();
     void fixgrid();
     void MenuOpenClick();
     void MenuSaveClick();
@@ -42,7 +45,18 @@ public:
     // The import dialog's work: the text (UTF-8) into a fresh table, from
     // grid column firstcol and row firstrow on; completes the load.
     enum class Separator { Tab, Whitespace, Comma };
+    // A text that leaves no data cell (every field a name or an attribute)
+    // is refused with a message and the table stays as it was.
     bool importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname);
+    // The import dialog's first choices for a text: the separator that splits
+    // its first lines into one number of fields (Tab, then Comma, then
+    // Whitespace; Tab when none does), a name column when the lines begin with
+    // a word and a name row when the first line is words over numbers.
+    struct ImportLayout {
+        Separator sep = Separator::Tab;
+        int firstcol = FirstDataCol, firstrow = FirstDataRow;
+    };
+    static ImportLayout guessImportLayout(const QByteArray &utf8);
     int readexcel(const QString &fname);
     int writeText(const QString &filename);
     int writeExcel(const QString &filename);

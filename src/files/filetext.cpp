@@ -4,6 +4,9 @@
 #include "platform/modal.h"
 #include "platform/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace filetext {
 
 std::string_view dequoted(std::string_view s, std::string &buffer)
@@ -62,6 +65,37 @@ int readWholeFile(const QString &fname, const std::function<int(const QByteArray
 void reportWriteError(const QString &filename, const QString &reason)
 {
     platform::showError(QStringLiteral("Cannot create file \"%1\". %2").arg(filename, reason));
+}
+
+QString unreadableReason(const QString &filename)
+{
+    const QFileInfo info(filename);
+    if (!info.exists())
+        return QStringLiteral("The file does not exist.");
+    if (info.isDir())
+        return QStringLiteral("It is a folder, not a file.");
+    QFile file(filename);
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("There is no permission to read it.");
+    return file.errorString();
+}
+
+void reportOpenError(const QString &filename, const QString &reason)
+{
+    platform::showError(QStringLiteral("Could not open file \"%1\". %2").arg(filename, reason));
+}
+
+QString unknownFormatReason() { return QStringLiteral("It is not a format Vurn reads."); }
+
+bool looksLikeText(const QString &filename)
+{
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4096);
+    return head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || !head.contains('\0');
 }
 
 } // namespace filetext

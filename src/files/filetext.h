@@ -52,4 +52,16 @@ int readWholeFile(const QString &fname, const std::function<int(const QByteArray
 // The writers' message when a file could not be written.
 void reportWriteError(const QString &filename, const QString &reason);
 
+// Why a file cannot be opened for reading (it does not exist, is a folder,
+// may not be read); empty when it can.
+QString unreadableReason(const QString &filename);
+// The readers' message when a file could not be opened or read: it names
+// the file and the reason.
+void reportOpenError(const QString &filename, const QString &reason);
+// The reason given for a file that is no format Vurn reads.
+QString unknownFormatReason();
+// Whether a file may be text: no null byte near its start, unless it
+// begins with a UTF-16 byte-order mark.
+bool looksLikeText(const QString &filename);
+
 } // namespace filetext

@@ -1,6 +1,7 @@
 #include "files/importfileUnit.h"
 
 #include "files/filedata.h"
+#include "files/filetext.h"
 #include "platform/modal.h"
 #include "platform/textfile.h"
 
@@ -28,13 +29,19 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
 void TimportfileForm::execute(const QString &fname)
 {
     QByteArray bytes;
-    if (!platform::readFileBytes(fname, bytes)) {
-        platform::showError(QStringLiteral("Could not open file"));
+    QString error;
+    if (!platform::readFileBytes(fname, bytes, &error)) {
+        filetext::reportOpenError(fname, error);
         close();
         return;
     }
     filename = fname;
     slist = platform::decodeToUtf8(bytes);
+    const TfileData::ImportLayout guess = TfileData::guessImportLayout(slist);
+    tabRadio->setChecked(guess.sep == TfileData::Separator::Tab);
+    whitespaceRadio->setChecked(guess.sep == TfileData::Separator::Whitespace);
+    commaRadio->setChecked(guess.sep == TfileData::Separator::Comma);
+    layout.choose(guess.firstcol, guess.firstrow);
     show();
 }
 
@@ -43,8 +50,10 @@ void TimportfileForm::okButtonClick()
     const TfileData::Separator sep = whitespaceRadio->isChecked() ? TfileData::Separator::Whitespace
                                      : commaRadio->isChecked()    ? TfileData::Separator::Comma
                                                                   : TfileData::Separator::Tab;
-    if (auto *data = dynamic_cast<TfileData *>(mainForm))
-        data->importtext(slist, layout.firstcol(), layout.firstrow(), sep, filename);
+    // A refused import keeps the dialog open for other choices.
+    auto *data = dynamic_cast<TfileData *>(mainForm);
+    if (data && !data->importtext(slist, layout.firstcol(), layout.firstrow(), sep, filename))
+        return;
     close();
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TimportsettingsForm *importsettingsForm = nullptr;
 
@@ -78,6 +79,14 @@ int TableLayoutChoice::firstrow() const
     if (columntypeRadio->isChecked())
         return 1;
     return 2;
+}
+
+void TableLayoutChoice::choose(int firstcol, int firstrow)
+{
+    QRadioButton *const rows[] = {rowcolorRadio, rowsymRadio, rownameRadio, norowRadio};
+    QRadioButton *const columns[] = {columntypeRadio, columnnameRadio, nocolumnRadio};
+    rows[std::clamp(firstcol, 1, 4) - 1]->setChecked(true);
+    columns[std::clamp(firstrow, 1, 3) - 1]->setChecked(true);
 }
 
 TimportsettingsForm::TimportsettingsForm(QWidget *owner) : Tform(owner), layout(this)

@@ -38,6 +38,8 @@ public:
     int firstcol() const;
     // Grid row of the first line: 3 (data), 2 (names), 1 (types).
     int firstrow() const;
+    // Checks the buttons of a first column and row as above.
+    void choose(int firstcol, int firstrow);
 
     QRadioButton *norowRadio, *rownameRadio, *rowsymRadio, *rowcolorRadio;
     QRadioButton *nocolumnRadio, *columnnameRadio, *columntypeRadio;

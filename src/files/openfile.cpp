@@ -4,6 +4,7 @@
 // after a load (fixgrid), and the File menu's Open, Save and Save as.
 
 #include "files/filedata.h"
+#include "files/filetext.h"
 #include "platform/colors.h"
 #include "platform/modal.h"
 
@@ -82,14 +83,6 @@ const QStringList kOpenFilters = {QStringLiteral("All files (*)"),
                                   QStringLiteral("RASC files (*.dat *.dic *.dep)"),
                                   QStringLiteral("Arlequin files (*.arp)")};
 
-const QString kUnsavedQuestion = QStringLiteral("There are unsaved changes. Do you really want to delete all?");
-
-bool canOpenForReading(const QString &fname)
-{
-    QFile file(fname);
-    return !QFileInfo(fname).isDir() && file.open(QIODevice::ReadOnly);
-}
-
 // The extension with its dot, as the file name ends ("" without one).
 QString extensionOf(const QString &fname)
 {
@@ -127,12 +120,12 @@ bool isColumnType(std::string_view t)
 
 void TfileData::openfile(const QString &fname)
 {
-    if (!canOpenForReading(fname)) {
-        platform::showError(QStringLiteral("Could not open file"));
+    if (const QString reason = filetext::unreadableReason(fname); !reason.isEmpty()) {
+        filetext::reportOpenError(fname, reason);
         return;
     }
     stopEdit();
-    if (dirtyflag && !platform::confirm(kUnsavedQuestion))
+    if (!settleUnsavedChanges())
         return;
 
     const TableBackup backup(*this);
@@ -165,8 +158,32 @@ void TfileData::openfile(const QString &fname)
     // replaces it only when the user confirms the import.
     backup.restore(*this);
     doundo = undoWasOn;
-    if (result == ReaderNotMine)
+    if (result != ReaderNotMine)
+        return;
+    // A binary file that no reader claims would only fill the table with
+    // noise; a reader that passed its file on (a spreadsheet whose settings
+    // were cancelled) leaves the choice to the import dialog.
+    if (!chosen && !filetext::looksLikeText(fname))
+        filetext::reportOpenError(fname, filetext::unknownFormatReason());
+    else
         readtextfile(fname);
+}
+
+bool TfileData::settleUnsavedChanges()
+{
+    if (!dirtyflag)
+        return true;
+    const QString question =
+        QStringLiteral("The table \"%1\" has unsaved changes. Save them before opening another file?").arg(caption());
+    switch (platform::ui().ask(question, platform::MsgKind::Confirmation,
+                               platform::Button::Save | platform::Button::Discard | platform::Button::Cancel,
+                               platform::Button::Save)) {
+    case platform::Button::Save:
+        MenuSaveClick();
+        return !dirtyflag; // saved, not cancelled or failed
+    case platform::Button::Discard: return true;
+    default: return false;
+    }
 }
 
 // A load completed: the table is the file's, its first undo state stored and

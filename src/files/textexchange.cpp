@@ -7,6 +7,7 @@
 #include "files/filedata.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
+#include "platform/numberformat.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
@@ -47,6 +48,41 @@ template <class F> void forEachImportField(std::string_view line, TfileData::Sep
         fn(line.substr(i, j - i));
         i = j + 1;
     }
+}
+
+std::vector<std::string_view> importFields(std::string_view line, TfileData::Separator sep)
+{
+    std::vector<std::string_view> fields;
+    forEachImportField(line, sep, [&](std::string_view field) { fields.push_back(filetext::trimmedRight(field)); });
+    return fields;
+}
+
+// A field that holds a number, with either decimal separator, or marks a
+// missing one; a word is neither.
+bool numberOrMissing(std::string_view field)
+{
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    double value = 0;
+    return field.empty() || field == "?" || numfmt::parse(field, value, '.', ',');
+}
+
+// Whether some line puts a non-empty field in a data cell.
+bool leavesDataCell(std::string_view text, int firstcol, int firstrow, TfileData::Separator sep)
+{
+    bool found = false;
+    int row = firstrow;
+    platform::forEachLine(text, [&](std::string_view line) {
+        if (!found && row >= TmainData::FirstDataRow) {
+            int col = firstcol;
+            forEachImportField(line, sep, [&](std::string_view field) {
+                found = found || (col >= TmainData::FirstDataCol && !filetext::trimmedRight(field).empty());
+                ++col;
+            });
+        }
+        ++row;
+    });
+    return found;
 }
 
 // Texts of a block of cells as lines of columns padded to a common width.
@@ -90,6 +126,47 @@ QString rtfText(const QString &s)
 
 } // namespace
 
+TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
+{
+    constexpr int SampleLines = 20;
+    std::vector<std::string_view> lines;
+    platform::forEachLine(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                          [&](std::string_view line) {
+                              if (lines.size() < SampleLines && !filetext::trimmedRight(line).empty())
+                                  lines.push_back(line);
+                          });
+    ImportLayout layout;
+    if (lines.empty())
+        return layout;
+    for (const Separator sep : {Separator::Tab, Separator::Comma, Separator::Whitespace}) {
+        const size_t count = importFields(lines.front(), sep).size();
+        if (count > 1 && std::all_of(lines.begin(), lines.end(),
+                                     [&](std::string_view line) { return importFields(line, sep).size() == count; })) {
+            layout.sep = sep;
+            break;
+        }
+    }
+    const std::vector<std::string_view> first = importFields(lines.front(), layout.sep);
+    // A first line of words over lines of numbers names the columns; with one
+    // field a line the words must be over numbers to tell them from data.
+    const bool oneColumn = first.size() == 1;
+    const bool wordsFirst = std::any_of(first.begin() + (oneColumn ? 0 : 1), first.end(),
+                                        [](std::string_view field) { return !numberOrMissing(field); });
+    const bool numbersBelow = lines.size() > 1 && std::all_of(lines.begin() + 1, lines.end(), [&](std::string_view line) {
+        return numberOrMissing(filetext::trimmedRight(line));
+    });
+    if (wordsFirst && (!oneColumn || numbersBelow))
+        layout.firstrow = 2;
+    // A column of words before the data names the rows.
+    const size_t firstData = layout.firstrow == 2 && lines.size() > 1 ? 1 : 0;
+    if (!oneColumn && firstData < lines.size()) {
+        const std::vector<std::string_view> fields = importFields(lines[firstData], layout.sep);
+        if (fields.size() > 1 && !numberOrMissing(fields.front()))
+            layout.firstcol = 3;
+    }
+    return layout;
+}
+
 void TfileData::readtextfile(const QString &fname)
 {
     findorcreateform<TimportfileForm>(formOwner())->execute(fname);
@@ -106,6 +183,12 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
             return count;
         });
     const int fields = size.fields;
+    if (!leavesDataCell(all, firstcol, firstrow, sep)) {
+        platform::showError(QStringLiteral("Nothing was imported: with these choices the file gives no data cells, "
+                                           "only names. Choose another separator or other contents for the rows "
+                                           "and columns."));
+        return false;
+    }
     // An empty file still gives one data row.
     const int rows = std::max(size.lines + firstrow, FirstDataRow + 1);
     if (!fitsTable(rows, std::max(30, firstcol + fields)))

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,6 +88,19 @@ private:
 
 } // namespace
 
+QPoint besideWindow(const QRect &other, const QSize &size, const QRect &screen)
+{
+    constexpr int Gap = 8;
+    int x = other.right() + 1 + Gap;
+    if (x + size.width() > screen.right() + 1) {
+        x = other.left() - Gap - size.width();
+        if (x < screen.left())
+            x = std::max(screen.left(), screen.right() + 1 - size.width());
+    }
+    const int y = std::max(screen.top(), std::min(other.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 TgraphprefForm::TgraphprefForm(QWidget *owner) : GraphSettingsWindow(owner)
 {
     setObjectName(QStringLiteral("graphprefForm"));
@@ -97,6 +111,9 @@ TgraphprefForm::TgraphprefForm(QWidget *owner) : GraphSettingsWindow(owner)
     buildSizeAndColours(grid);
     buildExport(grid);
     connectControls();
+    // Enter applies the field it is pressed in: no button here is pressed by it.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     resize(577, 495);
 }
 
@@ -154,6 +171,9 @@ void TgraphprefForm::buildViewportAndAxes(QGridLayout *grid)
     ytickSpinBox = spin("ytickSpinBox", 1, 25);
     xlabelEdit = named(new QLineEdit, "xlabelEdit");
     ylabelEdit = named(new QLineEdit, "ylabelEdit");
+    // Room for an axis title of a few words beside the long captions of the group.
+    for (QLineEdit *label : {xlabelEdit, ylabelEdit})
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Frequency (counts)")) + 12);
     auto *axes = new QFormLayout;
     for (QCheckBox *c : {axesCheck, centerAxCheck, gridCheck, logxCheck, logyCheck})
         axes->addRow(c);

@@ -8,6 +8,10 @@
 #include "graph/graphrecord.h"
 #include "platform/graphexport.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -16,6 +20,11 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+
+// Where a window of `size` goes beside the window at `other` on `screen`:
+// to its right, else to its left, else at the screen's right edge; level
+// with its top as far as the screen allows.
+QPoint besideWindow(const QRect &other, const QSize &size, const QRect &screen);
 
 class TgraphprefForm : public GraphSettingsWindow, public platform::ExportableGraph {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 QImage newbitmap(int width, int height) { return QImage(width, height, QImage::Format_ARGB32_Premultiplied); }
@@ -68,6 +69,11 @@ void TgraphView::showsettings()
     if (!settings)
         return;
     settings->init();
+    // A window opened anew goes beside the graph it changes, not over it.
+    if (!settings->isVisible())
+        if (const QScreen *screen = window()->screen())
+            settings->move(besideWindow(window()->frameGeometry(), settings->frameGeometry().size(),
+                                        screen->availableGeometry()));
     settings->show();
     settings->raise();
 }

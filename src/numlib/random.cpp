@@ -113,10 +113,10 @@ double randomuniform()
     return drawUniform(shared);
 }
 
-void randomuniforms(int n, double *out)
+void randomuniforms(double *out, size_t count)
 {
     std::lock_guard guard(sharedLock);
-    for (int i = 0; i < n; ++i)
+    for (size_t i = 0; i < count; ++i)
         out[i] = drawUniform(shared);
 }
 

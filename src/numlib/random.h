@@ -29,9 +29,9 @@ void resetgausscache(int32_t flag);
 
 // Uniform deviate in (0, 0.9999999].
 double randomuniform();
-// n uniform deviates into out[0..n-1], the same as n calls of randomuniform
-// but under one lock, so no other thread's draw comes between them.
-void randomuniforms(int n, double *out);
+// out[0..count-1] := the next count deviates of randomuniform, drawn under
+// one lock, so no other thread's draw comes between them.
+void randomuniforms(double *out, size_t count);
 // Standard normal deviate (polar method, the second deviate of a pair cached).
 double randomnormal();
 // out[0..count-1] := the next count deviates of randomnormal, drawn under one

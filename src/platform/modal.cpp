@@ -27,6 +27,8 @@ QMessageBox::StandardButton toQt(Button b)
     case Button::Cancel: return QMessageBox::Cancel;
     case Button::Yes: return QMessageBox::Yes;
     case Button::No: return QMessageBox::No;
+    case Button::Save: return QMessageBox::Save;
+    case Button::Discard: return QMessageBox::Discard;
     case Button::None: break;
     }
     return QMessageBox::NoButton;
@@ -38,6 +40,8 @@ Button fromQt(int b)
     case QMessageBox::Ok: return Button::OK;
     case QMessageBox::Yes: return Button::Yes;
     case QMessageBox::No: return Button::No;
+    case QMessageBox::Save: return Button::Save;
+    case QMessageBox::Discard: return Button::Discard;
     default: return Button::Cancel;
     }
 }
@@ -96,7 +100,7 @@ Button QtModal::ask(const QString &text, MsgKind kind, Buttons buttons, Button d
         break;
     }
     QMessageBox::StandardButtons standard;
-    for (Button b : {Button::OK, Button::Cancel, Button::Yes, Button::No})
+    for (Button b : {Button::OK, Button::Cancel, Button::Yes, Button::No, Button::Save, Button::Discard})
         if (buttons & static_cast<int>(b))
             standard |= toQt(b);
     box.setStandardButtons(standard);
@@ -106,12 +110,17 @@ Button QtModal::ask(const QString &text, MsgKind kind, Buttons buttons, Button d
 
 bool QtModal::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // Wide enough that the title bar shows the whole caption beside its
+    // buttons, in a title font up to half as wide again as the dialog's.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption) * 3 / 2 + 160);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 QString QtModal::openFileName(FileRequest &request)

@@ -15,10 +15,11 @@ namespace platform {
 
 enum class MsgKind { Error, Warning, Information, Confirmation };
 
-enum class Button { None = 0, OK = 1, Cancel = 2, Yes = 4, No = 8 };
+enum class Button { None = 0, OK = 1, Cancel = 2, Yes = 4, No = 8, Save = 16, Discard = 32 };
 using Buttons = int; // a set of Button values or-ed together
 
 inline Buttons operator|(Button a, Button b) { return static_cast<int>(a) | static_cast<int>(b); }
+inline Buttons operator|(Buttons a, Button b) { return a | static_cast<int>(b); }
 
 struct FileRequest {
     QString caption;

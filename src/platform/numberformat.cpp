@@ -314,16 +314,14 @@ std::string fixed(double v, int decimals, int precision, char sep)
             d = {"1", -decimals}; // rounds up to one unit in the last decimal
     }
     // Lay the digits out with exactly `decimals` decimals.
-    std::string intPart, fracPart(decimals, '0');
-    if (d.digits.empty()) {
-        intPart = "0";
-    } else if (d.exp >= 0) {
+    // Zero (no digits) and a value below one keep the integer part "0".
+    std::string intPart(1, '0'), fracPart(decimals, '0');
+    if (!d.digits.empty() && d.exp >= 0) {
         intPart = d.digits.substr(0, d.exp + 1);
         intPart.append(std::max(0, d.exp + 1 - static_cast<int>(d.digits.size())), '0');
         for (int k = d.exp + 1, f = 0; k < static_cast<int>(d.digits.size()) && f < decimals; ++k, ++f)
             fracPart[f] = d.digits[k];
     } else {
-        intPart = "0";
         for (int k = 0; k < static_cast<int>(d.digits.size()); ++k) {
             const int f = -d.exp - 1 + k;
             if (f < decimals)

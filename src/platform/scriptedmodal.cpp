@@ -7,7 +7,8 @@ namespace platform {
 void ScriptedModal::pushText(const QString &text)
 {
     static const std::pair<const char *, Button> names[] = {
-        {"Yes", Button::Yes}, {"No", Button::No}, {"OK", Button::OK}, {"Cancel", Button::Cancel}};
+        {"Yes", Button::Yes}, {"No", Button::No}, {"OK", Button::OK}, {"Cancel", Button::Cancel},
+        {"Save", Button::Save}, {"Discard", Button::Discard}};
     for (const auto &[name, button] : names)
         if (text == QLatin1String(name)) {
             push(button);

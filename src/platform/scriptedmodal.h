@@ -37,7 +37,7 @@ public:
     using Answer = std::variant<Button, QString, DialogAction, FileChoice>;
 
     void push(Answer answer) { answers_.push_back(std::move(answer)); }
-    // Queues an answer given as text: "Yes", "No", "OK", "Cancel" or anything else (a text).
+    // Queues an answer given as text: "Yes", "No", "OK", "Cancel", "Save", "Discard" or anything else (a text).
     void pushText(const QString &text);
 
     const std::vector<Prompt> &prompts() const { return prompts_; }

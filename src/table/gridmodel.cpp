@@ -1,6 +1,7 @@
 #include "table/gridmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 // ---- GridModel ----
 
@@ -240,13 +241,18 @@ void GridModel::updateRangeFromPicks()
 
 void GridModel::endUpdate()
 {
-    if (updates_ > 0 && --updates_ == 0 && listener_) {
-        if (pendingReset_)
-            listener_->gridReset();
-        if (pendingSelection_ || pendingReset_)
-            listener_->selectionChanged();
-        pendingReset_ = pendingSelection_ = false;
-    }
+    if (updates_ == 0 || --updates_ > 0)
+        return;
+    // Changes made before a listener came are not told later: a first
+    // selection in a fresh window would otherwise reset its view.
+    const bool reset = std::exchange(pendingReset_, false);
+    const bool selection = std::exchange(pendingSelection_, false);
+    if (!listener_)
+        return;
+    if (reset)
+        listener_->gridReset();
+    if (selection || reset)
+        listener_->selectionChanged();
 }
 
 void GridModel::resizeLayout()

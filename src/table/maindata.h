@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,26 @@ using undostateP = std::unique_ptr<undostateT>;
 enum class CellValue { Number, Missing, Invalid };
 
 class TmainData;
+
+// The unsaved-changes flag: set and cleared like a bool; whoever shows it
+// (the main window's title bar) follows it through `changed`.
+class UnsavedFlag {
+public:
+    UnsavedFlag &operator=(bool on)
+    {
+        if (on != on_) {
+            on_ = on;
+            if (changed)
+                changed(on);
+        }
+        return *this;
+    }
+    operator bool() const { return on_; }
+    std::function<void(bool)> changed;
+
+private:
+    bool on_ = false;
+};
 // The main window's data as every dialog reaches it (the main window in the
 // program, a bare TmainData in tests).
 extern TmainData *mainForm;
@@ -59,7 +80,7 @@ public:
     int undopt = 0;
     int findstartcol = FirstDataCol, findstartrow = FirstDataRow;
     int dictionarynum = 0;
-    bool dirtyflag = false;
+    UnsavedFlag dirtyflag;
     bool doundo = true;
     bool getcolumns_silent = false;
     platform::SymbolImages symbitmaps;       // 1..8

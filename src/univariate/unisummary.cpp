@@ -112,7 +112,7 @@ public:
     Stats draw()
     {
         std::fill(count_.begin(), count_.end(), 0.0);
-        randomuniforms(n_, u_.data());
+        randomuniforms(u_.data(), u_.size());
         for (const double u : u_)
             ++count_[static_cast<int>(u * n_)];
         double s1 = 0, s2 = 0, s3 = 0, s4 = 0, logsum = 0, cum = 0;

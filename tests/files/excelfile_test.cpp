@@ -206,7 +206,8 @@ TEST(ExcelFile, MalformedSpreadsheetIsRefused)
         TfileData e;
         e.MainGrid.setCell(4, 3, QStringLiteral("kept"));
         e.openfile(path);
-        EXPECT_EQ(testsupport::modal().messages(), QStringList{"Could not open file"});
+        EXPECT_EQ(testsupport::modal().messages(),
+                  QStringList{"Could not open file \"" + path + "\". It is not a spreadsheet Vurn reads, or it is damaged."});
         EXPECT_EQ(cell(e, 4, 3), "kept");
         EXPECT_EQ(filetest::importDialog(), nullptr);
         testsupport::modal().clear();

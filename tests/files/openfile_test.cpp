@@ -107,30 +107,80 @@ TEST(OpenFile, FileThatCannotBeOpened)
     TfileData d;
     prepare(d);
     d.dirtyflag = true;
-    d.openfile(folder.path(QStringLiteral("missing.dat")));
-    d.openfile(folder.path(QString()));
-    EXPECT_EQ(messages(), (QStringList{"Could not open file", "Could not open file"}));
+    // The message names the file and says why.
+    const QString binary = folder.write(QStringLiteral("image.bin"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    const struct {
+        QString path;
+        const char *reason;
+        bool readable; // asks about the unsaved changes before reading
+    } cases[] = {
+        {folder.path(QStringLiteral("missing.dat")), "The file does not exist.", false},
+        {folder.path(QString()), "It is a folder, not a file.", false},
+        {binary, "It is not a format Vurn reads.", true},
+    };
+    for (const auto &c : cases) {
+        if (c.readable)
+            testsupport::modal().push(Button::Discard);
+        d.openfile(c.path);
+        QStringList shown = messages();
+        if (c.readable && !shown.isEmpty())
+            shown.removeFirst();
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Could not open file \"%1\". %2").arg(c.path, QLatin1String(c.reason))});
+        testsupport::modal().clear();
+        EXPECT_EQ(filetest::importDialog(), nullptr) << c.reason;
+        filetest::closeImportDialog();
+    }
     expectUnchanged(d);
     EXPECT_TRUE(d.dirtyflag);
 }
 
-TEST(OpenFile, UnsavedChangesAreConfirmed)
+// Opening over unsaved changes asks to save them first, naming the table:
+// Cancel keeps everything, Save writes (here through Save as) and then opens,
+// Discard opens.
+TEST(OpenFile, UnsavedChangesAreSavedDiscardedOrKept)
 {
     filetest::Folder folder;
     const QString path = folder.write(QStringLiteral("a.dat"), kNative);
+    const QString question =
+        QStringLiteral("The table \"before.dat\" has unsaved changes. Save them before opening another file?");
     TfileData d;
     prepare(d);
     d.dirtyflag = true;
-    testsupport::modal().push(Button::No);
+    testsupport::modal().push(Button::Cancel);
     d.openfile(path);
-    EXPECT_EQ(messages(), QStringList{"There are unsaved changes. Do you really want to delete all?"});
+    EXPECT_EQ(messages(), QStringList{question});
     expectUnchanged(d);
     EXPECT_TRUE(d.dirtyflag);
+    testsupport::modal().clear();
 
-    testsupport::modal().push(Button::Yes);
+    // Save as cancelled: nothing is opened.
+    testsupport::modal().push(Button::Save);
+    testsupport::modal().push(QString());
     d.openfile(path);
+    expectUnchanged(d);
+    EXPECT_TRUE(d.dirtyflag);
+    testsupport::modal().clear();
+
+    const QString saved = folder.path(QStringLiteral("saved.dat"));
+    testsupport::modal().push(Button::Save);
+    testsupport::modal().push(ScriptedModal::FileChoice{saved, 1});
+    d.openfile(path);
+    EXPECT_EQ(messages(), QStringList{question});
+    EXPECT_TRUE(filetest::readBytes(saved).contains("before"));
+    EXPECT_EQ(cell(d, 4, 3), "12.5");
+    EXPECT_EQ(d.PathName, path);
+    EXPECT_FALSE(d.dirtyflag);
+    testsupport::modal().clear();
+
+    d.MainGrid.setCell(4, 3, QStringLiteral("edited"));
+    d.dirtyflag = true;
+    testsupport::modal().push(Button::Discard);
+    d.openfile(path);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The table \"a.dat\" has unsaved changes. Save them before opening another file?")});
     EXPECT_EQ(cell(d, 4, 3), "12.5");
     EXPECT_FALSE(d.dirtyflag);
+    EXPECT_EQ(testsupport::modal().pendingAnswers(), 0);
+    EXPECT_TRUE(testsupport::modal().unexpectedPrompts().empty());
 }
 
 // A file no reader claims, whose import is cancelled: nothing changed, so a
@@ -143,7 +193,7 @@ TEST(OpenFile, CancelledImportLeavesEverythingAsBefore)
     prepare(d);
     d.nativeformat = true;
     d.dirtyflag = true;
-    testsupport::modal().push(Button::Yes);
+    testsupport::modal().push(Button::Discard);
     d.openfile(path);
     ASSERT_NE(filetest::importDialog(), nullptr);
     filetest::importDialog()->cancelButtonClick();

@@ -26,8 +26,8 @@ using Fields = std::vector<std::string>;
 
 } // namespace
 
-// How each separator splits a line ("Names, data" for rows: the first
-// field is the row name in column 3).
+// How each separator splits a line ("Only data cells" for rows: the first
+// field lands in the first data column).
 TEST(TextImport, Separators)
 {
     const struct {
@@ -49,8 +49,8 @@ TEST(TextImport, Separators)
     };
     for (const auto &c : cases) {
         TfileData d;
-        ASSERT_TRUE(d.importtext(QByteArray("names\n") + c.line + "\n", 3, 2, c.sep, QStringLiteral("f.txt")));
-        EXPECT_EQ(rowFields(d, 3), c.fields) << c.line;
+        ASSERT_TRUE(d.importtext(QByteArray("names\n") + c.line + "\n", 4, 2, c.sep, QStringLiteral("f.txt")));
+        EXPECT_EQ(rowFields(d, 3, 4), c.fields) << c.line;
     }
 }
 
@@ -64,11 +64,59 @@ TEST(TextImport, LayoutChoices)
     } cases[] = {{4, 3}, {3, 3}, {2, 3}, {1, 3}, {4, 2}, {3, 2}, {2, 1}, {1, 1}};
     for (const auto &c : cases) {
         TfileData d;
-        ASSERT_TRUE(d.importtext("p\tq\nr\ts\tt\tu\n", c.firstcol, c.firstrow, Sep::Tab, QStringLiteral("f.txt")));
+        ASSERT_TRUE(d.importtext("p\tq\nr\ts\tt\tu\nv\tw\tx\ty\tz\n", c.firstcol, c.firstrow, Sep::Tab,
+                                 QStringLiteral("f.txt")));
         EXPECT_EQ(cell(d, c.firstcol + 3, c.firstrow + 1), "u") << c.firstcol << "," << c.firstrow;
-        EXPECT_EQ(d.MainGrid.rowCount(), std::max(2 + c.firstrow, 4)) << "at least one data row";
+        EXPECT_EQ(d.MainGrid.rowCount(), std::max(3 + c.firstrow, 4)) << "at least one data row";
         EXPECT_EQ(cell(d, 0, 0), "");
     }
+}
+
+// The dialog's first choices come from the file: the separator that splits
+// its lines alike, a name row over numbers, a name column of words.
+TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
+{
+    const struct {
+        const char *text;
+        Sep sep;
+        int firstcol, firstrow;
+    } cases[] = {
+        {"site,depth,pH\r\nA,1.5,7\r\nB,2,6.5\r\n", Sep::Comma, 3, 2},
+        {"\tlength\twidth\nx1\t1,5\t2\nx2\t3\t?\n", Sep::Tab, 3, 2}, // decimal commas inside TAB fields
+        {"1.5,2\n3,4\n", Sep::Comma, 4, 3},                               // numbers only
+        {"depth,pH\n1.5,7\n2,6.5\n", Sep::Comma, 4, 2},                  // names over numbers, no name column
+        {"length\n1\n2.5\n\n", Sep::Tab, 4, 2},                           // one column with its name
+        {"1\n2\n3\n", Sep::Tab, 4, 3},                                    // one column of numbers
+        {"a  1  2\nb 3 4\n", Sep::Whitespace, 3, 3},
+        {"a,b\nc\n", Sep::Tab, 4, 3},                                      // no separator splits alike
+        {"", Sep::Tab, 4, 3},
+    };
+    for (const auto &c : cases) {
+        const TfileData::ImportLayout guess = TfileData::guessImportLayout(c.text);
+        EXPECT_EQ(guess.sep, c.sep) << c.text;
+        EXPECT_EQ(guess.firstcol, c.firstcol) << c.text;
+        EXPECT_EQ(guess.firstrow, c.firstrow) << c.text;
+    }
+}
+
+// An import that leaves no data cell is refused with a message and the
+// table stays as it was.
+TEST(TextImport, NoDataCellLeavesTheTable)
+{
+    TfileData d;
+    d.MainGrid.setCell(4, 3, QStringLiteral("5"));
+    d.PathName = QStringLiteral("kept.dat");
+    d.dirtyflag = true;
+    for (const char *text : {"a,1\nb,2\n", "", "\n\n"}) {
+        testsupport::modal().clear();
+        EXPECT_FALSE(d.importtext(text, 3, 2, Sep::Tab, QStringLiteral("f.csv"))) << text;
+        EXPECT_EQ(testsupport::modal().messages().size(), 1) << text;
+        EXPECT_TRUE(testsupport::modal().messages().value(0).startsWith("Nothing was imported")) << text;
+    }
+    testsupport::modal().clear();
+    EXPECT_EQ(cell(d, 4, 3), "5");
+    EXPECT_EQ(d.PathName, QStringLiteral("kept.dat"));
+    EXPECT_TRUE(d.dirtyflag);
 }
 
 TEST(TextImport, OnlyDataNamesRowsAndColumnsByNumber)
@@ -120,10 +168,22 @@ TEST(TextImport, DialogImportsWithItsChoices)
     TimportfileForm *dialog = filetest::importDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import text file"));
-    EXPECT_TRUE(dialog->findChild<QRadioButton *>(QStringLiteral("rownameRadio"))->isChecked());
-    EXPECT_TRUE(dialog->findChild<QRadioButton *>(QStringLiteral("columnnameRadio"))->isChecked());
-    dialog->findChild<QRadioButton *>(QStringLiteral("commaRadio"))->setChecked(true);
-    dialog->findChild<QRadioButton *>(QStringLiteral("norowRadio"))->setChecked(true);
+    auto radio = [dialog](const char *name) { return dialog->findChild<QRadioButton *>(QLatin1String(name)); };
+    EXPECT_TRUE(radio("commaRadio")->isChecked());
+    EXPECT_TRUE(radio("rownameRadio")->isChecked());
+    EXPECT_TRUE(radio("columnnameRadio")->isChecked());
+
+    // Choices that give no data: a message, and the dialog stays for others.
+    radio("tabRadio")->setChecked(true);
+    dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    EXPECT_EQ(testsupport::modal().messages().size(), 1);
+    testsupport::modal().clear();
+    ASSERT_EQ(filetest::importDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(d.caption(), QStringLiteral("Untitled"));
+
+    radio("commaRadio")->setChecked(true);
+    radio("norowRadio")->setChecked(true);
     dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     filetest::closeImportDialog();
     EXPECT_EQ(filetest::importDialog(), nullptr);

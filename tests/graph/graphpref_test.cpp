@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -137,6 +139,45 @@ TEST_F(GraphSettings, ViewportEditsTakeOnlyCompleteNumbers)
         type(pref->yendEdit, "7,25");
         EXPECT_EQ(g->yscaleend, 7.25);
     }
+}
+
+// Enter in a field applies that field and presses no button (a default
+// "Equal axes" would reset the viewport); the label fields show their text.
+TEST_F(GraphSettings, EnterAppliesTheFieldAndPressesNoButton)
+{
+    int pressed = 0;
+    for (QPushButton *button : pref->findChildren<QPushButton *>())
+        QObject::connect(button, &QPushButton::clicked, pref, [&pressed] { ++pressed; });
+    pref->xlabelEdit->setFocus();
+    pref->xlabelEdit->setText(QStringLiteral("Frequency"));
+    for (QLineEdit *edit : {pref->xlabelEdit, pref->xstartEdit}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(edit, &enter);
+    }
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(g->xlabeltext, "Frequency");
+    EXPECT_TRUE(pref->isVisible());
+    const QFontMetrics metrics = pref->xlabelEdit->fontMetrics();
+    for (QLineEdit *edit : {pref->xlabelEdit, pref->ylabelEdit})
+        EXPECT_GT(edit->width(), metrics.horizontalAdvance(QStringLiteral("Frequency")) + 8) << edit->objectName().toStdString();
+}
+
+// The settings window opens beside its graph window, not over it.
+TEST(GraphSettingsPlace, BesideTheGraphWindowWhereTheScreenAllows)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize size(580, 500);
+    const struct {
+        QRect graph;
+        QPoint expected;
+    } cases[] = {
+        {{100, 100, 800, 600}, {908, 100}},   // right of it
+        {{1000, 100, 800, 600}, {412, 100}},  // no room on the right: left
+        {{200, 700, 1600, 300}, {1340, 580}}, // room on neither side: at the screen's right, within it
+        {{-50, -20, 600, 400}, {558, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(besideWindow(c.graph, size, screen), c.expected) << c.graph.x() << "," << c.graph.y();
 }
 
 TEST_F(GraphSettings, LogYRescalesWithRoundingOfXOnly)

@@ -6,12 +6,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <ostream>
 
 namespace testsupport {
 
 // The scripted modal installed for the whole test run.
 platform::ScriptedModal &modal();
+
+// A window's title as the desktop shows it: the unsaved-changes marker as
+// "*" while the window is modified, nothing otherwise.
+inline QString shownTitle(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QLatin1String("[*]"), window.isWindowModified() ? QLatin1String("*") : QLatin1String(""));
+}
 
 } // namespace testsupport
 

@@ -34,7 +34,7 @@ TEST(Drive, DumpsMessagesAndTheFrontDialog)
     const DriveRun run = runDriver({"--menu", "Edit > Undo", "--open", "/nonexistent/file.dat", "--menu", "Help > About Vurn",
                            "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("== messages ==\nError: Cannot undo\nError: Could not open file\n"))
+    EXPECT_TRUE(run.out.contains("== messages ==\nError: Cannot undo\nError: Could not open file \"/nonexistent/file.dat\". The file does not exist.\n"))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("== text HTMLText ==\nVurn ")) << run.out.toStdString();
 }

@@ -54,7 +54,7 @@ TEST(ExchangeMenu, OpenAndSaveAsOfferTheExchangeFormats)
     for (const char *filter : {"Nexus files (*.nex *.nxs)", "TPS files (*.tps)", "NTSYS files (*.nts)",
                                "PHYLIP files (*.phy)", "FASTA files (*.fas *.fasta *.fa)", "Arlequin files (*.arp)"})
         EXPECT_TRUE(openFilters.contains(QString::fromLatin1(filter))) << filter;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("taxa.nex"));
+    EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("taxa.nex"));
     EXPECT_EQ(form.gridView->indexOf(3, 3).data().toString(), QStringLiteral("Homo sapiens"));
     EXPECT_EQ(form.gridView->indexOf(5, 4).data().toString(), QStringLiteral("T"));
 
@@ -63,7 +63,7 @@ TEST(ExchangeMenu, OpenAndSaveAsOfferTheExchangeFormats)
     const QStringList saveFilters = testsupport::modal().prompts().back().file.filters;
     EXPECT_EQ(saveFilters.mid(3, 4), (QStringList{"Nexus (*.nex)", "TPS (*.tps)", "NTSYS (*.nts)", "FASTA (*.fas)"}));
     EXPECT_EQ(saveFilters.back(), QStringLiteral("RASC (*.dic)"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("copy.fas"));
+    EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("copy.fas"));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("copy.fas"))), QByteArray(">Homo sapiens\r\nAC\r\n>Pan\r\nGT\r\n"));
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
@@ -92,7 +92,7 @@ TEST(ExchangeMenu, DatumDictionaryFromCommandLineAndDrop)
     QApplication::sendEvent(form.gridView->viewport(), &enter);
     QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.gridView->viewport(), &drop);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("strat.txt"));
+    EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("strat.txt"));
     EXPECT_EQ(form.dictionarycode, QStringList{"t1"});
     EXPECT_EQ(form.gridView->indexOf(3, 3).data().toString(), QStringLiteral("A-2"));
 }

@@ -38,7 +38,7 @@ TEST(FileMenu, StartUpOpensTheCommandLineFileAfterTheLongLivedWindows)
     ASSERT_NE(importsettingsForm, nullptr);
     EXPECT_EQ(importsettingsForm->windowTitle(), QStringLiteral("Form1"));
     EXPECT_FALSE(importsettingsForm->isVisible());
-    EXPECT_EQ(windows.main().windowTitle(), QStringLiteral("start.dat"));
+    EXPECT_EQ(testsupport::shownTitle(windows.main()), QStringLiteral("start.dat"));
     EXPECT_EQ(windows.main().MainGrid.cell(4, 3), QStringLiteral("12.5"));
     EXPECT_FALSE(windows.main().dirtyflag);
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
@@ -55,7 +55,7 @@ TEST(FileMenu, OpenSaveAndSaveAsFromTheMenu)
 
     testsupport::modal().push(path);
     form.menuAction(QStringLiteral("File > Open ..."))->trigger();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("a.dat"));
+    EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("a.dat"));
     EXPECT_EQ(form.gridView->indexOf(4, 3).data().toString(), QStringLiteral("12.5"));
 
     form.MainGrid.setCell(4, 3, QStringLiteral("13"));
@@ -66,7 +66,7 @@ TEST(FileMenu, OpenSaveAndSaveAsFromTheMenu)
 
     testsupport::modal().push(ScriptedModal::FileChoice{dir.filePath(QStringLiteral("copy")), 2});
     form.menuAction(QStringLiteral("File > Save as ..."))->trigger();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("copy.txt"));
+    EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("copy.txt"));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("copy.txt"))));
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
@@ -86,10 +86,10 @@ TEST(FileMenu, EditInProgressIsKeptBeforeOpening)
     auto *editor = qobject_cast<QLineEdit *>(view.indexWidget(view.indexOf(5, 4)));
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("typed"));
-    testsupport::modal().push(Button::No);
+    testsupport::modal().push(Button::Cancel);
     form.openfile(path);
     EXPECT_EQ(form.MainGrid.cell(5, 4), QStringLiteral("typed"));
     EXPECT_EQ(testsupport::modal().messages(),
-              QStringList{"There are unsaved changes. Do you really want to delete all?"});
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Untitled"));
+              QStringList{"The table \"Untitled\" has unsaved changes. Save them before opening another file?"});
+    EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("Untitled*")) << "the typed text is an unsaved change";
 }

@@ -17,6 +17,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -25,6 +28,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -73,7 +77,7 @@ protected:
 
 TEST_F(MainWindow, StartsWithAnEmptyUntitledTableAndQuitsWithoutAsking)
 {
-    EXPECT_EQ(form().windowTitle(), "Untitled");
+    EXPECT_EQ(testsupport::shownTitle(form()), "Untitled");
     EXPECT_EQ(form().objectName(), "mainForm");
     EXPECT_EQ(form().MainGrid.rowCount(), 102);
     EXPECT_EQ(form().MainGrid.colCount(), 30);
@@ -118,6 +122,11 @@ TEST_F(MainWindow, NewAndQuitAskAboutUnsavedChanges)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(form().dirtyflag);
     EXPECT_EQ(form().PathName, "Untitled");
+    // The title carries the desktop's unsaved-changes marker while they last.
+    EXPECT_EQ(testsupport::shownTitle(form()), "Untitled*");
+    form().dirtyflag = false;
+    EXPECT_EQ(testsupport::shownTitle(form()), "Untitled");
+    form().dirtyflag = true;
 
     testsupport::modal().push(platform::Button::No);
     EXPECT_FALSE(form().close());
@@ -200,6 +209,15 @@ TEST_F(MainWindow, HeaderClicksAndDragMode)
     const GridModel &g = form().MainGrid;
     EXPECT_EQ(g.selectionMode(), SelectionMode::DisjunctColumns);
     EXPECT_TRUE(g.columnSelected(A + 1));
+    // Shift+click extends from the last clicked header, either way.
+    clickHeader(columns, A + 4, Qt::ShiftModifier);
+    for (int c = A + 1; c <= A + 4; ++c)
+        EXPECT_TRUE(g.columnSelected(c)) << c;
+    EXPECT_FALSE(g.columnSelected(A + 5));
+    clickHeader(columns, A, Qt::ShiftModifier);
+    EXPECT_TRUE(g.columnSelected(A));
+    EXPECT_TRUE(g.columnSelected(A + 1));
+    EXPECT_FALSE(g.columnSelected(A + 2));
     clickHeader(columns, A + 3, Qt::ControlModifier);
     EXPECT_TRUE(g.columnSelected(A + 1));
     EXPECT_TRUE(g.columnSelected(A + 3));
@@ -208,6 +226,9 @@ TEST_F(MainWindow, HeaderClicksAndDragMode)
 
     clickHeader(rows, R1 + 2);
     EXPECT_EQ(g.selectionMode(), SelectionMode::DisjunctRows);
+    clickHeader(rows, R1 + 4, Qt::ShiftModifier);
+    EXPECT_TRUE(g.rowSelected(R1 + 3));
+    EXPECT_FALSE(g.rowSelected(R1 + 1));
     EXPECT_TRUE(view().selectionModel()->isSelected(view().indexOf(A + 10, R1 + 2)));
 
     // A selection made among the cells is a cell range.
@@ -248,6 +269,77 @@ TEST_F(MainWindow, EditingACellThroughTheViewIsOneUndoStep)
     EXPECT_FALSE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
     model->setData(view().indexOf(A, 1), "-", Qt::EditRole);
     EXPECT_TRUE(model->headerData(A - 1, Qt::Horizontal, Qt::DecorationRole).isNull());
+}
+
+namespace {
+
+// A key pressed on the grid, or on its cell editor while one is open.
+void pressKey(MainGridView &view, int key, const QString &text = {},
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *editor = view.indexWidget(view.currentIndex());
+    QWidget *target = editor ? editor : static_cast<QWidget *>(&view);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+void typeText(MainGridView &view, const QString &text)
+{
+    for (const QChar ch : text)
+        pressKey(view, ch.toUpper().unicode(), ch);
+}
+
+} // namespace
+
+// Typing a table as in a spreadsheet: Enter enters and moves down, Shift+Enter
+// up, Tab right; the arrow keys end an edit started by typing and move, and
+// stay inside the text of an edit opened with F2.
+TEST_F(MainWindow, TypingEntersCellsAndMovesLikeASpreadsheet)
+{
+    const GridModel &g = form().MainGrid;
+    auto at = [this](int c, int r) { return view().currentIndex() == view().indexOf(c, r); };
+    view().setCurrentIndex(view().indexOf(A, R1));
+    for (const char *value : {"1", "2", "3"}) {
+        typeText(view(), QString::fromLatin1(value));
+        pressKey(view(), Qt::Key_Return);
+    }
+    EXPECT_EQ(g.cell(A, R1), "1");
+    EXPECT_EQ(g.cell(A, R1 + 1), "2");
+    EXPECT_EQ(g.cell(A, R1 + 2), "3");
+    EXPECT_TRUE(at(A, R1 + 3));
+    pressKey(view(), Qt::Key_Return, {}, Qt::ShiftModifier);
+    EXPECT_TRUE(at(A, R1 + 2));
+    typeText(view(), QStringLiteral("30"));
+    pressKey(view(), Qt::Key_Enter, {}, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(g.cell(A, R1 + 2), "30");
+    EXPECT_TRUE(at(A, R1 + 1));
+
+    view().setCurrentIndex(view().indexOf(A + 1, R1));
+    typeText(view(), QStringLiteral("length"));
+    pressKey(view(), Qt::Key_Right);
+    typeText(view(), QStringLiteral("width"));
+    pressKey(view(), Qt::Key_Tab);
+    typeText(view(), QStringLiteral("petal"));
+    pressKey(view(), Qt::Key_Down);
+    EXPECT_EQ(g.cell(A + 1, R1), "length");
+    EXPECT_EQ(g.cell(A + 2, R1), "width");
+    EXPECT_EQ(g.cell(A + 3, R1), "petal");
+    EXPECT_TRUE(at(A + 3, R1 + 1));
+
+    // F2 edits in place: Right and Left move within the text.
+    view().setCurrentIndex(view().indexOf(A + 1, R1));
+    pressKey(view(), Qt::Key_F2);
+    ASSERT_NE(view().indexWidget(view().indexOf(A + 1, R1)), nullptr);
+    pressKey(view(), Qt::Key_Right);
+    pressKey(view(), Qt::Key_Right);
+    EXPECT_TRUE(at(A + 1, R1));
+    typeText(view(), QStringLiteral("s"));
+    pressKey(view(), Qt::Key_Return);
+    EXPECT_EQ(g.cell(A + 1, R1), "lengths");
+    EXPECT_TRUE(at(A + 1, R1 + 1));
+    form().dirtyflag = false;
 }
 
 // Opening a combo editor and closing it without a choice keeps a value that is
@@ -363,7 +455,7 @@ TEST_F(MainWindow, DroppedFilesOpenOnlyTheFirst)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view().viewport(), &drop);
-    EXPECT_EQ(messages(), QStringList{"Could not open file"});
+    EXPECT_EQ(messages(), QStringList{"Could not open file \"/nonexistent/one.dat\". The file does not exist."});
     delete mime;
 }
 
@@ -388,6 +480,17 @@ TEST_F(MainWindow, MenuTreeFollowsTheCommandTable)
                      ->isEnabled());
     EXPECT_EQ(form().menuAction("Edit > Rearrange > Transpose")->objectName(), "MenuItemTranspose");
     EXPECT_FALSE(form().runScriptCommand("Select all"));
+
+    // A submenu is shown enabled exactly when one of its commands can run.
+    std::function<bool(QMenu *)> anyEnabled = [&](QMenu *menu) {
+        bool any = false;
+        for (QAction *a : menu->actions())
+            any = (a->menu() ? anyEnabled(a->menu()) : !a->isSeparator() && a->isEnabled()) || any;
+        EXPECT_EQ(menu->menuAction()->isEnabled(), any) << menu->title().toStdString();
+        return any;
+    };
+    for (QAction *a : form().menuBar()->actions())
+        anyEnabled(a->menu());
 }
 
 TEST_F(MainWindow, DialogsAreReusedAndHelpOpensANewWindowEachTime)
@@ -404,6 +507,15 @@ TEST_F(MainWindow, DialogsAreReusedAndHelpOpensANewWindowEachTime)
     EXPECT_EQ(abouts, 1);
     EXPECT_EQ(helps, 0);
     EXPECT_EQ(Tform::front()->objectName(), "aboutForm");
+    // The logo stands clear of the text, and the text is shown whole.
+    auto *about = dynamic_cast<TaboutForm *>(Tform::front());
+    ASSERT_NE(about, nullptr);
+    about->layout()->activate();
+    const QWidget *logo = about->findChild<QWidget *>(QStringLiteral("Circle1"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->geometry().intersects(about->HTMLText->geometry()));
+    EXPECT_GE(about->HTMLText->height(), about->HTMLText->heightForWidth(about->HTMLText->width()));
+    EXPECT_LE(about->HTMLText->geometry().bottom(), about->closeButton->geometry().top());
     form().menuAction("Help > Open Help")->trigger();
     form().menuAction("Help > Open Help")->trigger();
     for (Tform *f : Tform::screenForms())

@@ -4,6 +4,7 @@
 #include "platform/helpUnit.h"
 
 #include <QDate>
+#include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLocale>
@@ -35,19 +36,19 @@ TaboutForm::TaboutForm(QWidget *owner) : Tform(owner)
     setObjectName(QStringLiteral("aboutForm"));
     setWindowTitle(QStringLiteral("About"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(433, 265);
 
     HTMLText = new QLabel(this);
     HTMLText->setObjectName(QStringLiteral("HTMLText"));
-    HTMLText->setGeometry(16, 8, 401, 217);
     HTMLText->setTextFormat(Qt::RichText);
     HTMLText->setWordWrap(true);
     HTMLText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HTMLText->setOpenExternalLinks(true);
+    HTMLText->setFixedWidth(320);
 
-    auto *circle = new QLabel(HTMLText);
+    // The logo stands beside the text, never over it.
+    auto *circle = new QLabel(this);
     circle->setObjectName(QStringLiteral("Circle1"));
-    circle->setGeometry(280, 72, 97, 97);
+    circle->setFixedSize(97, 97);
     circle->setAlignment(Qt::AlignCenter);
     circle->setPixmap(programIcon());
     auto *opacity = new QGraphicsOpacityEffect(circle);
@@ -62,7 +63,19 @@ TaboutForm::TaboutForm(QWidget *owner) : Tform(owner)
     closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setText(QStringLiteral("Close"));
-    closeButton->setGeometry(172, 232, 93, 24);
+    closeButton->setFixedSize(93, 24);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(HTMLText, 0, Qt::AlignTop);
+    row->addSpacing(12);
+    row->addWidget(circle, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->addLayout(row);
+    layout->addStretch();
+    layout->addWidget(closeButton, 0, Qt::AlignHCenter);
+    // The window takes the size of its text, so none of it is cut off.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(closeButton, &QToolButton::clicked, this, &TaboutForm::closeButtonClick);
 }
 

@@ -44,7 +44,9 @@ template <class W> W *named(W *widget, const char *name)
 TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainForm"));
-    setWindowTitle(caption());
+    setCaption(caption());
+    dirtyflag.changed = [this](bool unsaved) { setWindowModified(unsaved); };
+    setWindowModified(dirtyflag);
     gridView = new MainGridView(*this, this);
     setCentralWidget(gridView);
     connect(gridView, &MainGridView::fileDropped, this, [this](const QString &file) { openfile(file); });
@@ -55,6 +57,7 @@ TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent)
 
 TmainForm::~TmainForm()
 {
+    dirtyflag.changed = nullptr;
     // The view goes first: it listens to the table that TmainData owns.
     delete gridView;
     gridView = nullptr;
@@ -63,7 +66,8 @@ TmainForm::~TmainForm()
 void TmainForm::setCaption(const QString &caption)
 {
     TmainData::setCaption(caption);
-    setWindowTitle(caption);
+    // The desktop marks the title while the table has unsaved changes.
+    setWindowTitle(caption + QLatin1String("[*]"));
 }
 
 void TmainForm::setRowAttributesShown(bool shown)
@@ -204,6 +208,9 @@ void TmainForm::buildMenu()
             });
         menuActions_.insert(QString::fromUtf8(command.path), action);
     }
+    for (QAction *top : bar->actions())
+        if (top->menu())
+            enableByCommands(top->menu());
     // The toolbar's edit buttons do what the Edit menu does.
     const std::pair<QToolButton *, const char *> buttons[] = {{cutButton, "Edit > Cut"},
                                                              {copyButton, "Edit > Copy"},
@@ -214,6 +221,20 @@ void TmainForm::buildMenu()
         button->setEnabled(action->isEnabled());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
     }
+}
+
+// A menu none of whose commands can run is shown disabled; true when one can.
+bool TmainForm::enableByCommands(QMenu *menu)
+{
+    bool any = false;
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            any = enableByCommands(action->menu()) || any;
+        else if (!action->isSeparator() && action->isEnabled())
+            any = true;
+    }
+    menu->menuAction()->setEnabled(any);
+    return any;
 }
 
 QAction *TmainForm::menuAction(const QString &path) const { return menuActions_.value(path); }

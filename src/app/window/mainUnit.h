@@ -10,6 +10,7 @@
 
 class QAction;
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -85,6 +86,7 @@ protected:
 private:
     void buildToolbar();
     void buildMenu();
+    static bool enableByCommands(QMenu *menu);
 
     QHash<QString, QAction *> menuActions_;
 };

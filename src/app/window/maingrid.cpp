@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,6 +34,31 @@ QIcon colourSwatch(const QString &colour)
     QPixmap swatch(12, 12);
     swatch.fill(colors::toQColor(colors::fromTextOrBlack(colour)));
     return QIcon(swatch);
+}
+
+// The step from the cell that a key ending a cell edit makes, as in a
+// spreadsheet: Enter down, Shift+Enter up, and when the edit was started by
+// typing, the arrow keys their way. A null step: the key stays in the editor.
+QPoint editStep(const QKeyEvent &key, bool typed)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier)
+            return {0, 1};
+        return modifiers == Qt::ShiftModifier ? QPoint(0, -1) : QPoint();
+    default: break;
+    }
+    if (!typed || modifiers != Qt::NoModifier)
+        return {};
+    switch (key.key()) {
+    case Qt::Key_Left: return {-1, 0};
+    case Qt::Key_Right: return {1, 0};
+    case Qt::Key_Up: return {0, -1};
+    case Qt::Key_Down: return {0, 1};
+    default: return {};
+    }
 }
 
 } // namespace
@@ -258,6 +284,21 @@ void MainGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+bool MainGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QLineEdit *>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const QPoint step = editStep(*static_cast<QKeyEvent *>(event), typedEdit);
+        if (!step.isNull()) {
+            emit commitData(editor);
+            emit closeEditor(editor, NoHint);
+            emit stepAfterEdit(step.x(), step.y());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 // ---- Headers ----
 
 MainGridHeader::MainGridHeader(Qt::Orientation orientation, MainGridModel &model, QWidget *parent)
@@ -309,10 +350,21 @@ void MainGridHeader::mousePressEvent(QMouseEvent *event)
     anchor_ = gridSectionAt(position);
     if (anchor_ < 0)
         return;
-    if (dragging)
+    if (dragging) {
         setCursor(Qt::ClosedHandCursor);
-    else
-        emit picked(anchor_, event->modifiers() & Qt::ControlModifier);
+        return;
+    }
+    const ::SelectionMode picking =
+        orientation() == Qt::Horizontal ? ::SelectionMode::DisjunctColumns : ::SelectionMode::DisjunctRows;
+    if ((event->modifiers() & Qt::ShiftModifier) && lastPicked_ > 0 &&
+        model_.mainData().MainGrid.selectionMode() == picking) {
+        const int current = anchor_;
+        anchor_ = lastPicked_; // a drag that follows extends from there too
+        emit pickExtended(anchor_, current);
+        return;
+    }
+    lastPicked_ = anchor_;
+    emit picked(anchor_, event->modifiers() & Qt::ControlModifier);
 }
 
 void MainGridHeader::mouseMoveEvent(QMouseEvent *event)
@@ -357,11 +409,15 @@ MainGridView::MainGridView(TmainData &data, QWidget *parent) : QTableView(parent
     setHorizontalHeader(columnHeader_);
     setVerticalHeader(rowHeader_);
     setModel(model_);
-    setItemDelegate(new MainGridDelegate(*model_, this));
+    delegate_ = new MainGridDelegate(*model_, this);
+    setItemDelegate(delegate_);
+    connect(delegate_, &MainGridDelegate::stepAfterEdit, this, &MainGridView::stepFromCell);
     setSelectionBehavior(SelectItems);
     setSelectionMode(ContiguousSelection);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
     setWordWrap(false);
+    // The table reaches the window's edges: no frame strip around the scroll bars.
+    setFrameShape(QFrame::NoFrame);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(DropOnly);
@@ -567,13 +623,38 @@ void MainGridView::takeSectionSize(Qt::Orientation orientation, int section, int
     model_->layoutFromView = false;
 }
 
+bool MainGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool starting = state() != EditingState;
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (starting)
+        delegate_->typedEdit = trigger == AnyKeyPressed;
+    return true;
+}
+
 void MainGridView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete && state() != EditingState) {
-        clearSelectedCells(data_);
-        return;
+    if (state() != EditingState) {
+        if (event->key() == Qt::Key_Delete) {
+            clearSelectedCells(data_);
+            return;
+        }
+        if (const QPoint step = editStep(*event, false); !step.isNull()) {
+            stepFromCell(step.x(), step.y());
+            return;
+        }
     }
     QTableView::keyPressEvent(event);
+}
+
+// Moves the current cell one step, past hidden rows and columns.
+void MainGridView::stepFromCell(int dc, int dr)
+{
+    const CursorAction action = dc < 0 ? MoveLeft : dc > 0 ? MoveRight : dr < 0 ? MoveUp : MoveDown;
+    const QModelIndex next = moveCursor(action, Qt::NoModifier);
+    if (next.isValid())
+        setCurrentIndex(next);
 }
 
 void MainGridView::dragEnterEvent(QDragEnterEvent *event)

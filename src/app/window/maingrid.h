@@ -62,6 +62,18 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    // The open edit was started by typing into the cell: the arrow keys end
+    // it and move, as Enter does. An edit opened with F2 or a double-click
+    // keeps the arrow keys inside the text.
+    bool typedEdit = false;
+
+signals:
+    // A cell edit ended with a key that moves on: to the cell (dc, dr) away.
+    void stepAfterEdit(int dc, int dr);
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     MainGridModel &model_;
 };
@@ -92,6 +104,7 @@ private:
 
     MainGridModel &model_;
     int anchor_ = -1;     // grid section where the press began
+    int lastPicked_ = -1; // section of the last click that picked; Shift+click extends from it
     bool ownDrag_ = false; // the press is ours (not a resize)
 };
 
@@ -109,11 +122,13 @@ public:
     void stopEdit();
     // Grid cell (c, r) as a view index.
     QModelIndex indexOf(int c, int r) const { return model_->index(r - 1, c - 1); }
+    using QTableView::edit;
 
 signals:
     void fileDropped(const QString &fileName);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -126,9 +141,11 @@ private:
     void takeFocusFromView(const QModelIndex &current);
     void takeTopLeftFromView();
     void takeSectionSize(Qt::Orientation orientation, int section, int size);
+    void stepFromCell(int dc, int dr);
 
     TmainData &data_;
     MainGridModel *model_;
+    MainGridDelegate *delegate_;
     MainGridHeader *columnHeader_;
     MainGridHeader *rowHeader_;
     bool syncing_ = false;
