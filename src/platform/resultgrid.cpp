@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 // The cells of a result grid, read by the view as it scrolls, so that a long
 // table costs no widget per cell.
@@ -11,8 +13,11 @@ class ResultGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    static constexpr int SwatchRole = Qt::UserRole + 1;
+
     const CellStore &cells() const { return cells_; }
     TAlphaColor background(int c, int r) const { return backgrounds_[index(c, r)]; }
+    TAlphaColor swatch(int c, int r) const { return swatches_[index(c, r)]; }
 
     void resize(int cols, int rows)
     {
@@ -21,12 +26,16 @@ public:
         if (cols == cells_.colCount() && rows == cells_.rowCount())
             return;
         std::vector<TAlphaColor> kept(size_t(cols) * size_t(rows), colors::White);
+        std::vector<TAlphaColor> keptSwatches(size_t(cols) * size_t(rows), 0);
         for (int c = 0; c < std::min(cols, cells_.colCount()); ++c)
-            for (int r = 0; r < std::min(rows, cells_.rowCount()); ++r)
+            for (int r = 0; r < std::min(rows, cells_.rowCount()); ++r) {
                 kept[size_t(c) * rows + r] = background(c, r);
+                keptSwatches[size_t(c) * rows + r] = swatch(c, r);
+            }
         reset([&] {
             cells_.resize(cols, rows);
             backgrounds_ = std::move(kept);
+            swatches_ = std::move(keptSwatches);
         });
     }
     void setcells(const CellStore &cells)
@@ -34,6 +43,7 @@ public:
         reset([&] {
             cells_ = cells;
             backgrounds_.assign(size_t(cells.colCount()) * size_t(cells.rowCount()), colors::White);
+            swatches_.assign(backgrounds_.size(), 0);
         });
     }
     void settext(int c, int r, const QString &text)
@@ -44,6 +54,11 @@ public:
     void setbackground(int c, int r, TAlphaColor colour)
     {
         backgrounds_[index(c, r)] = colour;
+        changed(c, r);
+    }
+    void setswatch(int c, int r, TAlphaColor colour)
+    {
+        swatches_[index(c, r)] = colour;
         changed(c, r);
     }
 
@@ -72,6 +87,10 @@ public:
         case Qt::DisplayRole: return cells_.text(at.column(), at.row());
         case Qt::BackgroundRole: return colors::toQColor(background(at.column(), at.row()));
         case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case SwatchRole: {
+            const TAlphaColor colour = swatch(at.column(), at.row());
+            return colour ? QVariant(colors::toQColor(colour)) : QVariant();
+        }
         default: return {};
         }
     }
@@ -91,9 +110,43 @@ private:
     }
 
     CellStore cells_;
-    std::vector<TAlphaColor> backgrounds_;
+    std::vector<TAlphaColor> backgrounds_, swatches_;
     int updates_ = 0;
 };
+
+namespace {
+
+// Paints swatch cells and the turned texts of a header row 0.
+class ResultGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool turnedheader = false;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant swatch = index.data(ResultGridModel::SwatchRole);
+        const bool turned = turnedheader && index.row() == 0;
+        if (!swatch.isValid() && !turned) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+        if (swatch.isValid()) {
+            painter->fillRect(option.rect.adjusted(1, 1, -1, -1), swatch.value<QColor>());
+            return;
+        }
+        painter->save();
+        painter->translate(option.rect.bottomLeft());
+        painter->rotate(-90);
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(QPalette::Text));
+        const QRect upright(2, 0, option.rect.height() - 4, option.rect.width());
+        painter->drawText(upright, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        painter->restore();
+    }
+};
+
+} // namespace
 
 namespace platform {
 
@@ -109,6 +162,37 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
     verticalHeader()->hide();
     horizontalHeader()->setDefaultSectionSize(100);
     verticalHeader()->setDefaultSectionSize(20);
+    setItemDelegate(new ResultGridDelegate(this));
+    // A reset of the model gives every section its default size again.
+    connect(model_, &QAbstractItemModel::modelReset, this, &ResultGrid::applysizes);
+}
+
+void ResultGrid::applysizes()
+{
+    for (size_t c = 0; c < colwidths_.size(); ++c)
+        if (colwidths_[c] > 0)
+            setColumnWidth(static_cast<int>(c), colwidths_[c]);
+    if (turnedheight_ > 0)
+        setRowHeight(0, turnedheight_);
+}
+
+void ResultGrid::setswatch(int c, int r, TAlphaColor colour) { model_->setswatch(c, r, colour); }
+TAlphaColor ResultGrid::swatch(int c, int r) const { return model_->swatch(c, r); }
+
+void ResultGrid::setturnedheader(int height)
+{
+    turnedheight_ = height;
+    static_cast<ResultGridDelegate *>(itemDelegate())->turnedheader = height > 0;
+    setRowHeight(0, height > 0 ? height : verticalHeader()->defaultSectionSize());
+    viewport()->update();
+}
+
+void ResultGrid::setcolwidth(int c, int width)
+{
+    if (c >= static_cast<int>(colwidths_.size()))
+        colwidths_.resize(size_t(c) + 1, 0);
+    colwidths_[size_t(c)] = width;
+    setColumnWidth(c, width);
 }
 
 int ResultGrid::colCount() const { return model_->cells().colCount(); }

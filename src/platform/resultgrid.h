@@ -38,6 +38,16 @@ public:
     // All cells at once, at their size, on white.
     void setcells(const CellStore &cells);
 
+    // A swatch cell: a fill of the colour, inset by one pixel, that hides
+    // the cell's text (Copy and the driver's dump still give the text).
+    void setswatch(int c, int r, TAlphaColor colour);
+    TAlphaColor swatch(int c, int r) const; // 0 when the cell shows its text
+    // Row 0 becomes a header of the given height with its texts turned by
+    // 90 degrees, reading upward; 0 restores an ordinary row.
+    void setturnedheader(int height);
+    // A column width that stays through later changes of the grid's size.
+    void setcolwidth(int c, int width);
+
     QString cell(int c, int r) const;
     TAlphaColor background(int c, int r) const;
     const CellStore &cells() const;
@@ -46,7 +56,11 @@ public:
     void endupdate();
 
 private:
+    void applysizes();
+
     ResultGridModel *model_;
+    std::vector<int> colwidths_; // 0: the default width
+    int turnedheight_ = 0;
 };
 
 } // namespace platform

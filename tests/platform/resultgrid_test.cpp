@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -85,4 +86,27 @@ TEST(ResultGrid, AnUpdateReachesTheViewOnce)
     EXPECT_EQ(grid.model()->index(15, 1).data().toString(), "15");
     grid.setcell(1, 0, "one");
     EXPECT_EQ(changes, 1) << "outside an update every change is shown";
+}
+
+TEST(ResultGrid, SwatchesHideTheirTextOnlyOnScreen)
+{
+    ResultGrid grid;
+    grid.setsize(2, 2);
+    grid.setcolwidth(1, 30);
+    grid.setcell(1, 1, "1");
+    grid.setswatch(1, 1, 0xFF000000u);
+    grid.setcell(0, 1, "label");
+    grid.setturnedheader(80);
+    grid.resize(200, 200);
+    grid.setsize(3, 2); // sizes survive a change of size
+    EXPECT_EQ(grid.columnWidth(1), 30);
+    EXPECT_EQ(grid.rowHeight(0), 80);
+    EXPECT_EQ(grid.swatch(1, 1), 0xFF000000u);
+    EXPECT_EQ(grid.swatch(0, 1), 0u);
+    EXPECT_EQ(gridtotext(grid.cells()), "\t\t\r\nlabel\t1\t\r\n");
+
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+    EXPECT_EQ(image.pixelColor(cell.center()), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(cell.topLeft()), QColor(Qt::white)); // the inset edge
 }

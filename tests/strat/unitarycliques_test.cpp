@@ -96,3 +96,16 @@ TEST(UnitaryCliques, EqualTheMaximalCliquesOfTheCooccurrenceGraph)
         EXPECT_EQ(r.run.BGE.size(), f.cliques.size()) << k;
     }
 }
+
+// The worked example of the manual, by hand: S1 lies within N1, S3 within
+// N3, N2 equals S2; nothing grows.
+TEST(UnitaryCliques, ManualExample)
+{
+    UaRun r(table({"North N1 1 1 0 0", "North N2 0 1 1 0", "North N3 0 0 1 1", "South S1 1 0 0 0",
+                   "South S2 0 1 1 0", "South S3 0 0 0 1"},
+                  {"A", "B", "C", "D"}));
+    EXPECT_EQ(r.go(), UnitaryRunEnd::Cliques);
+    EXPECT_EQ(labels(r.run.BGC), (QStringList{"N1", "N3", "S2"}));
+    EXPECT_EQ(labels(r.run.BGE), (QStringList{"N1", "N3", "S2"}));
+    EXPECT_EQ(elements(r.run.BGE[2].taxa), (QList<int>{2, 3}));
+}

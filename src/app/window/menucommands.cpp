@@ -59,6 +59,7 @@
 #include "landmarks/reginterpolUnit.h"
 // outlines
 // strat
+#include "strat/unitaryUnit.h"
 // script
 
 template <class T> void launch(TmainForm &owner) { findorcreateform<T>(&owner)->execute(); }
@@ -284,7 +285,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Measure on image", "MenuItemDigitize", "", "", nullptr}, // TmeasureForm
 
     // Stratigraphy
-    {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", nullptr}, // TunitaryForm
+    {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", launch<TunitaryForm>},
     {"Stratigraphy > Ranking-Scaling", "MenuItemRASC", "", "", nullptr}, // TrankingForm
     {"Stratigraphy > Constrained optimization", "MenuItemCONOP", "", "", nullptr}, // TconopForm
     {"Stratigraphy > Range confidence interval", "MenuItemRangeConf", "", "", nullptr}, // TrangeconfForm

@@ -1,0 +1,420 @@
+#include "strat/unitaryUnit.h"
+
+#include "platform/events.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "platform/textfile.h"
+#include "table/selection.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::ResultGrid;
+
+namespace {
+
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QTabWidget *pages(const char *name, const QStringList &captions)
+{
+    auto *tabs = named(new QTabWidget, name);
+    for (const QString &caption : captions)
+        tabs->addTab(new QWidget, caption);
+    return tabs;
+}
+
+QString count(size_t n) { return numfmt::floattostr(double(n)); }
+
+ConstraintRows gridRows(const ResultGrid &grid, int columns)
+{
+    ConstraintRows rows;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << grid.cell(c, r);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void setGridRows(ResultGrid &grid, const ConstraintRows &rows, int columns)
+{
+    grid.beginupdate();
+    grid.setsize(columns, static_cast<int>(rows.size()) + 1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns; ++c)
+            grid.setcell(c, static_cast<int>(r) + 1, rows[r].value(c));
+    grid.endupdate();
+}
+
+constexpr int hardColumns = 2, markerColumns = 3;
+
+} // namespace
+
+TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("unitary.html"))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Unitary Associations"));
+    resize(641, 480);
+    helpButton->hide();
+
+    controlPages = named(new QTabWidget, "controlPages");
+    controlPages->addTab(buildRunPage(), QStringLiteral("Run"));
+    controlPages->addTab(new QWidget, QStringLiteral("Section similarities"));
+    controlPages->addTab(constraintPage(hardsuperposGrid, {QStringLiteral("Taxon above"), QStringLiteral("Taxon below")},
+                                        200, hardsuperpos_loadButton, hardsuperpos_saveButton, QString()),
+                         QStringLiteral("Hard taxon superpositions"));
+    controlPages->addTab(constraintPage(markerGrid,
+                                        {QStringLiteral("Sample below"), QStringLiteral("Sample above"),
+                                         QStringLiteral("Marker name")},
+                                        150, loadmarkerButton, savemarkerButton,
+                                        QStringLiteral("Note: Only one of \"Sample below\" or \"Sample above\" needed")),
+                         QStringLiteral("Hard marker beds"));
+    named(hardsuperposGrid, "hardsuperposGrid");
+    named(hardsuperpos_loadButton, "hardsuperpos_loadButton");
+    named(hardsuperpos_saveButton, "hardsuperpos_saveButton");
+    named(markerGrid, "markerGrid");
+    named(loadmarkerButton, "loadmarkerButton");
+    named(savemarkerButton, "savemarkerButton");
+    taxaPages = pages("taxaPages", {QStringLiteral("Biostrat graph"), QStringLiteral("Co-occurrences"),
+                                    QStringLiteral("Frequency"), QStringLiteral("Distribution"),
+                                    QStringLiteral("Virtual Edges"), QStringLiteral("Diachronism"),
+                                    QStringLiteral("Z4 cycles")});
+    cliquesPages = pages("cliquesPages", {QStringLiteral("Maximal cliques"), QStringLiteral("Contradictions"),
+                                          QStringLiteral("Statistics")});
+    cliquesgraphPages = pages("cliquesgraphPages", {QStringLiteral("Graph of cliques"), QStringLiteral("Longest path"),
+                                                    QStringLiteral("Dead ends+islands"), QStringLiteral("Unmerged cliques")});
+    uaPages = pages("uaPages", {QStringLiteral("UA table"), QStringLiteral("Correlations"),
+                                QStringLiteral("Reproducibility"), QStringLiteral("Reprod. graph"),
+                                QStringLiteral("Cumulative"), QStringLiteral("Real arcs")});
+    addtab(controlPages, QStringLiteral("Control"));
+    addtab(taxaPages, QStringLiteral("Taxa"));
+    addtab(cliquesPages, QStringLiteral("Cliques"));
+    addtab(cliquesgraphPages, QStringLiteral("Cliques graph"));
+    addtab(uaPages, QStringLiteral("UAs"));
+    buildCliquesPage(cliquesPages->widget(0));
+
+    maxcliqCombo = named(new QComboBox(cliquesgraphPages->widget(0)), "maxcliqCombo");
+    hardCheck = named(new QCheckBox(QStringLiteral("Hard superpositions"), cliquesgraphPages->widget(0)), "hardCheck");
+    biostratCombo = named(new QComboBox(taxaPages->widget(0)), "biostratCombo");
+    auto *graphBar = new QHBoxLayout(cliquesgraphPages->widget(0));
+    graphBar->addWidget(maxcliqCombo);
+    graphBar->addWidget(hardCheck);
+    graphBar->addStretch();
+    (new QHBoxLayout(taxaPages->widget(0)))->addWidget(biostratCombo, 0, Qt::AlignLeft | Qt::AlignTop);
+
+    connect(goButton, &QPushButton::clicked, this, &TunitaryForm::goButtonClick);
+    connect(hardsuperpos_loadButton, &QPushButton::clicked, this, &TunitaryForm::hardsuperpos_loadButtonClick);
+    connect(hardsuperpos_saveButton, &QPushButton::clicked, this, &TunitaryForm::hardsuperpos_saveButtonClick);
+    connect(loadmarkerButton, &QPushButton::clicked, this, &TunitaryForm::loadmarkerButtonClick);
+    connect(savemarkerButton, &QPushButton::clicked, this, &TunitaryForm::savemarkerButtonClick);
+    connect(maxcliq_dictCheck, &QCheckBox::toggled, this, &TunitaryForm::maxcliq_dictCheckChange);
+    hardsuperposfillgrid();
+    markerfillgrid();
+}
+
+TunitaryForm::~TunitaryForm() { qApp->removeEventFilter(this); }
+
+QWidget *TunitaryForm::buildRunPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QGridLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Select sections from list:")), 0, 0);
+    sectionListBox = named(new QListWidget, "sectionListBox");
+    sectionListBox->setSelectionMode(QAbstractItemView::MultiSelection);
+    layout->addWidget(sectionListBox, 1, 0, 10, 1);
+
+    endemicCheck = named(new QCheckBox(QStringLiteral("Null endemic taxa")), "endemicCheck");
+    skipmaxCheck = named(new QCheckBox(QStringLiteral("Skip max cliques step")), "skipmaxCheck");
+    mergeEdit = named(new QLineEdit(QStringLiteral("0")), "mergeEdit");
+    layout->addWidget(endemicCheck, 0, 1, 1, 2);
+    layout->addWidget(skipmaxCheck, 1, 1, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Gk merge threshold:")), 2, 1);
+    layout->addWidget(mergeEdit, 2, 2);
+
+    const std::pair<QLabel **, const char *> outputs[] = {
+        {&reshorLabel, "Residual horizons:"}, {&maxcliqLabel, "Maximal cliques:"},
+        {&uaLabel, "Unitary associations:"},  {&contraLabel, "Contradictions:"},
+        {&cyclesLabel, "Cliques in cycles:"}, {&virtuaLabel, "Resid. virtual edges:"}};
+    const char *names[] = {"reshorLabel", "maxcliqLabel", "uaLabel", "contraLabel", "cyclesLabel", "virtuaLabel"};
+    int row = 3;
+    for (size_t k = 0; k < std::size(outputs); ++k, ++row) {
+        layout->addWidget(new QLabel(QLatin1String(outputs[k].second)), row, 1);
+        *outputs[k].first = named(new QLabel, names[k]);
+        layout->addWidget(*outputs[k].first, row, 2);
+    }
+    goButton = named(new QPushButton(QStringLiteral("Compute")), "goButton");
+    statusLabel = named(new QLabel, "statusLabel");
+    layout->addWidget(goButton, row++, 1);
+    layout->addWidget(statusLabel, row, 1, 1, 2);
+    layout->setColumnStretch(0, 1);
+    return page;
+}
+
+QWidget *TunitaryForm::constraintPage(ResultGrid *&grid, const QStringList &headers, int width, QPushButton *&load,
+                                      QPushButton *&save, const QString &note)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    if (!note.isEmpty())
+        layout->addWidget(new QLabel(note));
+    grid = new ResultGrid;
+    grid->setsize(static_cast<int>(headers.size()), 1);
+    for (int c = 0; c < headers.size(); ++c) {
+        grid->setcell(c, 0, headers[c]);
+        grid->setcolwidth(c, width);
+    }
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    layout->addWidget(grid);
+    auto *buttons = new QHBoxLayout;
+    load = new QPushButton(QStringLiteral("Load from file"));
+    save = new QPushButton(QStringLiteral("Save to file"));
+    buttons->addWidget(load);
+    buttons->addWidget(save);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TunitaryForm::buildCliquesPage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    maxcliq_dictCheck = named(new QCheckBox(QStringLiteral("Dictionary names")), "maxcliq_dictCheck");
+    maxcliqGrid = named(new ResultGrid, "maxcliqGrid");
+    maxcliqGrid->setturnedheader(80);
+    layout->addWidget(maxcliq_dictCheck);
+    layout->addWidget(maxcliqGrid);
+}
+
+void TunitaryForm::execute()
+{
+    if (running_)
+        return;
+    // The new selection is checked before the one held is let go, so that a
+    // refused one leaves an open window as it was.
+    TmyarrayP taken;
+    if (!getarray(taken, false))
+        return;
+    QString problem;
+    if (taken->numcolumns >= 4096)
+        problem = QStringLiteral("Too many taxa (max 4095)");
+    else if (taken->numcolumns <= 1)
+        problem = QStringLiteral("Too few taxa (min 2)");
+    else if (taken->numgroups < 1)
+        problem = QStringLiteral("Need one group column (sections)");
+    else
+        problem = sectionLayoutProblem(*taken);
+    if (!problem.isEmpty()) {
+        platform::showError(problem);
+        return;
+    }
+    arr = std::move(taken);
+    run_ = UnitaryRun();
+    statusLabel->clear();
+    clearOutputLabels();
+    sectionListBox->clear();
+    sectionListBox->addItems(arr->group1names.mid(0, arr->numgroups1));
+    sectionListBox->selectAll();
+    hardsuperposfillgrid();
+    markerfillgrid();
+    show();
+}
+
+void TunitaryForm::clearOutputLabels()
+{
+    for (QLabel *label : {reshorLabel, maxcliqLabel, uaLabel, contraLabel, cyclesLabel, virtuaLabel})
+        label->clear();
+}
+
+void TunitaryForm::goButtonClick() { compute(); }
+
+UnitaryInput TunitaryForm::runInput() const
+{
+    UnitaryInput in;
+    in.arr = arr.get();
+    for (int k = 0; k < sectionListBox->count(); ++k)
+        in.selected.push_back(sectionListBox->item(k)->isSelected());
+    in.nullEndemic = endemicCheck->isChecked();
+    in.skipMaxCliques = skipmaxCheck->isChecked();
+    in.hardRows = gridRows(*hardsuperposGrid, hardColumns);
+    in.markerRows = gridRows(*markerGrid, markerColumns);
+    return in;
+}
+
+UnitaryHooks TunitaryForm::runHooks()
+{
+    UnitaryHooks hooks;
+    hooks.message = [](const QString &text) { platform::showError(text); };
+    hooks.status = [this](const QString &text) { statusLabel->setText(text); };
+    hooks.residualHorizons = [this](int n) { reshorLabel->setText(count(n)); };
+    hooks.maximalCliques = [this](int n) { maxcliqLabel->setText(count(n)); };
+    hooks.processMessages = [this] {
+        platform::processPendingMessages();
+        return !quitting_;
+    };
+    return hooks;
+}
+
+// The run interleaves its messages with the window's; only the views
+// repaint meanwhile, and the results are shown once it has ended.
+void TunitaryForm::compute()
+{
+    if (running_ || !arr)
+        return;
+    const UnitaryInput in = runInput();
+    running_ = true;
+    goButton->setEnabled(false);
+    clearOutputLabels();
+    qApp->installEventFilter(this);
+    run_ = UnitaryRun(runHooks());
+    const UnitaryRunEnd end = run_.run(in);
+    qApp->removeEventFilter(this);
+    if (end == UnitaryRunEnd::Cliques) {
+        numspecies = arr->numcolumns;
+        computed = true;
+        maxcliqfillgrid(numspecies);
+    }
+    running_ = false;
+    goButton->setEnabled(true);
+    statusLabel->clear();
+    if (quitting_) {
+        // The quit waited for the run to unwind; now it may go ahead.
+        quitting_ = false;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    platform::processPendingMessages();
+}
+
+bool TunitaryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit)
+        quitting_ = true;
+    return TtestForm::eventFilter(watched, event);
+}
+
+void TunitaryForm::closeEvent(QCloseEvent *event)
+{
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    TtestForm::closeEvent(event);
+}
+
+void TunitaryForm::reject()
+{
+    if (!running_)
+        TtestForm::reject();
+}
+
+// ---- Hard constraints ----
+
+void TunitaryForm::hardsuperposfillgrid()
+{
+    ConstraintRows rows;
+    for (const hardsupertaxT &h : run_.hardsupertaxlist)
+        rows.push_back({h.abovetaxon, h.belowtaxon});
+    if (!rows.empty())
+        setGridRows(*hardsuperposGrid, rows, hardColumns);
+}
+
+void TunitaryForm::markerfillgrid()
+{
+    ConstraintRows rows;
+    for (const markerT &m : run_.markerlist)
+        rows.push_back({m.belowsample, m.abovesample, m.markername});
+    if (!rows.empty())
+        setGridRows(*markerGrid, rows, markerColumns);
+}
+
+void TunitaryForm::loadConstraints(ResultGrid *grid, int columns)
+{
+    platform::FileRequest request;
+    request.filters = {QStringLiteral("All files (*.*)"), QStringLiteral("Text files (*.txt)")};
+    const QString path = platform::ui().openFileName(request);
+    if (path.isEmpty())
+        return;
+    QString text;
+    if (!platform::readTextFile(path, text)) {
+        platform::showError(QStringLiteral("Could not open file"));
+        return;
+    }
+    setGridRows(*grid, readConstraintText(text, columns), columns);
+}
+
+void TunitaryForm::saveConstraints(ResultGrid *grid, int columns, bool confirmOverwrite)
+{
+    platform::FileRequest request;
+    request.filters = {QStringLiteral("Text (*.txt)")};
+    request.confirmOverwrite = confirmOverwrite;
+    const QString path = platform::ui().saveFileName(request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!platform::writeTextFile(path, writeConstraintText(gridRows(*grid, columns), columns),
+                                 platform::TextEncoding::Utf8, &error))
+        platform::showError(error);
+}
+
+void TunitaryForm::hardsuperpos_loadButtonClick() { loadConstraints(hardsuperposGrid, hardColumns); }
+void TunitaryForm::hardsuperpos_saveButtonClick() { saveConstraints(hardsuperposGrid, hardColumns, true); }
+void TunitaryForm::loadmarkerButtonClick() { loadConstraints(markerGrid, markerColumns); }
+void TunitaryForm::savemarkerButtonClick() { saveConstraints(markerGrid, markerColumns, false); }
+
+// ---- Maximal cliques ----
+
+// The first clique at the bottom; a black swatch where the taxon of the
+// column belongs to the clique of the row.
+void TunitaryForm::maxcliqfillgrid(int N)
+{
+    {
+        const QSignalBlocker block(maxcliq_dictCheck);
+        maxcliq_dictCheck->setChecked(false);
+        maxcliq_dictCheck->setEnabled(false);
+    }
+    const std::vector<levelT> &cliques = run_.BGE;
+    const int M = static_cast<int>(cliques.size());
+    maxcliqGrid->beginupdate();
+    maxcliqGrid->setsize(N + 2, 1);
+    maxcliqGrid->setsize(N + 2, M + 1);
+    maxcliqGrid->setcolwidth(0, 32);
+    maxcliqGrid->setcolwidth(1, 96);
+    for (int t = 1; t <= N; ++t) {
+        maxcliqGrid->setcolwidth(t + 1, 20);
+        maxcliqGrid->setcell(t + 1, 0, arr->colnames.value(t - 1));
+    }
+    for (int i = 1; i <= M; ++i) {
+        const int row = M - i + 1;
+        const levelT &clique = cliques[i - 1];
+        maxcliqGrid->setcell(0, row, numfmt::floattostr(i));
+        maxcliqGrid->setcell(1, row, clique.levelabel);
+        for (int t = 1; t <= N; ++t) {
+            const bool in = inset16(t, clique.taxa);
+            maxcliqGrid->setcell(t + 1, row, in ? QStringLiteral("1") : QStringLiteral("0"));
+            maxcliqGrid->setswatch(t + 1, row, in ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    maxcliqGrid->endupdate();
+}
+
+void TunitaryForm::maxcliq_dictCheckChange()
+{
+    if (computed && !running_)
+        maxcliqfillgrid(numspecies);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Stratigraphy > "Unitary Associations": a zonation from the presence of
+// taxa (columns) in the levels (rows) of sections (the first group column).
+// The Run page picks the sections and options and starts a run; two pages
+// hold the hard superpositions of taxa and the hard marker beds, loaded from
+// and saved to text files; the Cliques page shows the maximal cliques. The
+// run itself (unitaryrun.h) stays on this thread, between the window's
+// messages: while it runs, Compute is disabled, the window does not close, a
+// new execute is ignored, and a quit of the program stops it.
+
+#include "analysis/testframe.h"
+#include "numlib/records.h"
+#include "strat/unitaryrun.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace platform {
+class ResultGrid;
+}
+
+class TunitaryForm : public TtestForm {
+    Q_OBJECT
+public:
+    explicit TunitaryForm(QWidget *owner = nullptr);
+    ~TunitaryForm() override;
+
+    void execute();
+    void compute();
+    bool running() const { return running_; }
+
+    void goButtonClick();
+    void hardsuperpos_loadButtonClick();
+    void hardsuperpos_saveButtonClick();
+    void loadmarkerButtonClick();
+    void savemarkerButtonClick();
+    void maxcliq_dictCheckChange();
+
+    void hardsuperposfillgrid();
+    void markerfillgrid();
+    void maxcliqfillgrid(int N);
+
+    QTabWidget *controlPages, *taxaPages, *cliquesPages, *cliquesgraphPages, *uaPages;
+    // Run
+    QListWidget *sectionListBox;
+    QCheckBox *endemicCheck, *skipmaxCheck;
+    QLineEdit *mergeEdit;
+    QLabel *reshorLabel, *maxcliqLabel, *uaLabel, *contraLabel, *cyclesLabel, *virtuaLabel, *statusLabel;
+    QPushButton *goButton;
+    // Hard taxon superpositions, hard marker beds
+    platform::ResultGrid *hardsuperposGrid, *markerGrid;
+    QPushButton *hardsuperpos_loadButton, *hardsuperpos_saveButton, *loadmarkerButton, *savemarkerButton;
+    // Maximal cliques
+    platform::ResultGrid *maxcliqGrid;
+    QCheckBox *maxcliq_dictCheck;
+    // Graph of cliques and Biostrat graph (drawn by their pages)
+    QComboBox *maxcliqCombo, *biostratCombo;
+    QCheckBox *hardCheck;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildRunPage();
+    QWidget *constraintPage(platform::ResultGrid *&grid, const QStringList &headers, int width, QPushButton *&load,
+                            QPushButton *&save, const QString &note);
+    void buildCliquesPage(QWidget *page);
+    UnitaryInput runInput() const;
+    UnitaryHooks runHooks();
+    void clearOutputLabels();
+    void loadConstraints(platform::ResultGrid *grid, int columns);
+    void saveConstraints(platform::ResultGrid *grid, int columns, bool confirmOverwrite);
+
+    TmyarrayP arr;
+    UnitaryRun run_;
+    bool computed = false;
+    int numspecies = 0;
+    bool running_ = false;
+    bool quitting_ = false;
+};

@@ -1,0 +1,219 @@
+// The Unitary Associations window: its refusals, a run on a table, the
+// constraint files and the rules while a run is under way.
+#include "../table/tabletest.h"
+#include "platform/events.h"
+#include "platform/resultgrid.h"
+#include "platform/textfile.h"
+#include "strat/unitaryUnit.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace tabletest;
+
+namespace {
+
+class UnitaryFormTest : public testing::Test {
+protected:
+    void SetUp() override { testsupport::modal().clear(); }
+    void TearDown() override
+    {
+        platform::setPendingMessageHandler({});
+        delete form;
+    }
+
+    // Data rows: the section, then one cell per taxon; row names in `names`.
+    static void load(TmainData &d, std::initializer_list<std::initializer_list<const char *>> rows,
+                     const QStringList &taxa, const QStringList &names)
+    {
+        d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
+        d.MainGrid.setCell(col(1), 2, QStringLiteral("Section"));
+        for (int t = 0; t < taxa.size(); ++t)
+            d.MainGrid.setCell(col(t + 2), 2, taxa[t]);
+        putRows(d, 1, rows);
+        for (int r = 0; r < names.size(); ++r)
+            d.MainGrid.setCell(3, tabletest::row(r + 1), names[r]);
+        selectCells(d, 1, 1, static_cast<int>(taxa.size()) + 1, static_cast<int>(rows.size()));
+    }
+    void loadExample() { loadExample(data); }
+    static void loadExample(TmainData &d)
+    {
+        load(d, {{"North", "1", "1", "0", "0"}, {"North", "0", "1", "1", "0"}, {"North", "0", "0", "1", "1"},
+              {"South", "1", "0", "0", "0"}, {"South", "0", "1", "1", "0"}, {"South", "0", "0", "0", "1"}},
+             {"A", "B", "C", "D"}, {"N1", "N2", "N3", "S1", "S2", "S3"});
+    }
+    TunitaryForm &open()
+    {
+        if (!form)
+            form = new TunitaryForm;
+        form->execute();
+        return *form;
+    }
+    static QStringList gridRow(const platform::ResultGrid &grid, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid.colCount(); ++c)
+            cells << grid.cell(c, r);
+        return cells;
+    }
+
+    TmainData data;
+    QPointer<TunitaryForm> form;
+};
+
+} // namespace
+
+TEST_F(UnitaryFormTest, RunShowsHorizonsAndCliquesFirstAtTheBottom)
+{
+    loadExample();
+    TunitaryForm &f = open();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.sectionListBox->count(), 2);
+    EXPECT_EQ(f.sectionListBox->selectedItems().size(), 2);
+    f.goButton->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(f.reshorLabel->text(), "3");
+    EXPECT_EQ(f.maxcliqLabel->text(), "3");
+    EXPECT_TRUE(f.goButton->isEnabled());
+    EXPECT_TRUE(f.statusLabel->text().isEmpty());
+
+    const platform::ResultGrid &g = *f.maxcliqGrid;
+    ASSERT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(gridRow(g, 0), (QStringList{"", "", "A", "B", "C", "D"}));
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"3", "S2", "0", "1", "1", "0"}));
+    EXPECT_EQ(gridRow(g, 3), (QStringList{"1", "N1", "1", "1", "0", "0"}));
+    EXPECT_EQ(g.swatch(2, 3), 0xFF000000u);
+    EXPECT_EQ(g.swatch(4, 3), 0xFFFFFFFFu);
+    EXPECT_FALSE(f.maxcliq_dictCheck->isEnabled());
+
+    // With no section selected no horizon remains.
+    f.sectionListBox->clearSelection();
+    f.goButton->click();
+    EXPECT_EQ(messages(), QStringList{"Only one residual horizon - no stratigraphic information"});
+    EXPECT_EQ(f.reshorLabel->text(), "0");
+    EXPECT_EQ(f.maxcliqGrid->rowCount(), 4); // the last completed run stays shown
+}
+
+TEST_F(UnitaryFormTest, RefusedSelectionsLeaveTheWindowAsItWas)
+{
+    struct Case {
+        std::initializer_list<std::initializer_list<const char *>> rows;
+        QStringList taxa;
+        const char *message;
+    } cases[] = {
+        {{{"a", "1"}, {"b", "1"}}, {"A"}, "Too few taxa (min 2)"},
+        {{{"a", "1", "1"}, {"?", "1", "0"}}, {"A", "B"}, "Missing section name in row r2"},
+        {{{"a", "1", "1"}, {"b", "1", "0"}, {"a", "0", "1"}}, {"A", "B"}, "Rows of section a are not consecutive"},
+    };
+    for (const Case &c : cases) {
+        TmainData table;
+        load(table, c.rows, c.taxa, {"r1", "r2", "r3"});
+        testsupport::modal().clear();
+        TunitaryForm refused;
+        refused.execute();
+        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_FALSE(refused.isVisible()) << c.message;
+    }
+
+    TmainData wide;
+    wide.MainGrid.setColCount(col(4096) + 1);
+    for (int t = 1; t <= 4096; ++t)
+        put(wide, t, 1, "1");
+    selectCells(wide, 1, 1, 4096, 1);
+    testsupport::modal().clear();
+    TunitaryForm tooMany;
+    tooMany.execute();
+    EXPECT_EQ(messages().value(0), "Too many taxa (max 4095)");
+    EXPECT_FALSE(tooMany.isVisible());
+    testsupport::modal().clear();
+    selectCells(wide, 1, 1, 4, 1); // no group column
+    tooMany.execute();
+    EXPECT_EQ(messages(), QStringList{"Need one group column (sections)"});
+
+    // A window with data keeps it, and its results, when a new selection is refused.
+    TmainData example;
+    loadExample(example);
+    TunitaryForm &f = open();
+    f.goButton->click();
+    selectCells(example, 2, 1, 2, 6); // one taxon
+    testsupport::modal().clear();
+    f.execute();
+    EXPECT_EQ(messages(), QStringList{"Too few taxa (min 2)"});
+    EXPECT_EQ(f.sectionListBox->count(), 2);
+    EXPECT_EQ(f.maxcliqGrid->rowCount(), 4);
+    f.goButton->click();
+    EXPECT_EQ(f.maxcliqLabel->text(), "3");
+}
+
+TEST_F(UnitaryFormTest, ConstraintFilesSaveAndLoadBack)
+{
+    loadExample();
+    TunitaryForm &f = open();
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("beds.txt")), shorter = dir.filePath(QStringLiteral("short.txt"));
+    ASSERT_TRUE(platform::writeTextFile(saved, QStringLiteral("N2 . bed\r\n. S1 bed\r\nN3\tx\ty\n")));
+    ASSERT_TRUE(platform::writeTextFile(shorter, QStringLiteral("S3 . top")));
+
+    testsupport::modal().pushText(saved);
+    f.loadmarkerButton->click();
+    ASSERT_EQ(f.markerGrid->rowCount(), 4);
+    EXPECT_EQ(gridRow(*f.markerGrid, 0), (QStringList{"Sample below", "Sample above", "Marker name"}));
+    EXPECT_EQ(gridRow(*f.markerGrid, 2), (QStringList{"", "S1", "bed"}));
+
+    const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+    testsupport::modal().pushText(copy);
+    f.savemarkerButton->click();
+    QString text;
+    ASSERT_TRUE(platform::readTextFile(copy, text));
+    EXPECT_EQ(text, "N2\t.\tbed\t\r\n.\tS1\tbed\t\r\nN3\tx\ty\t\r\n");
+
+    testsupport::modal().pushText(shorter); // fewer rows replace the longer list
+    f.loadmarkerButton->click();
+    ASSERT_EQ(f.markerGrid->rowCount(), 2);
+    EXPECT_EQ(gridRow(*f.markerGrid, 1), (QStringList{"S3", "", "top"}));
+
+    testsupport::modal().pushText(dir.filePath(QStringLiteral("none.txt")));
+    f.hardsuperpos_loadButton->click();
+    EXPECT_EQ(messages(), QStringList{"Could not open file"});
+    EXPECT_EQ(f.hardsuperposGrid->rowCount(), 1);
+
+    // The marker bed below S3 and above... nothing: one entry links nothing,
+    // and the run still gives its cliques.
+    testsupport::modal().clear();
+    f.goButton->click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(f.maxcliqLabel->text(), "3");
+}
+
+TEST_F(UnitaryFormTest, DuringARunTheWindowStaysAndAQuitStopsIt)
+{
+    loadExample();
+    TunitaryForm &f = open();
+    int calls = 0;
+    bool buttonEnabled = true, visibleAfterClose = false;
+    platform::setPendingMessageHandler([&] {
+        if (++calls == 1) {
+            buttonEnabled = f.goButton->isEnabled();
+            f.close();
+            visibleAfterClose = f.isVisible();
+            selectCells(data, 2, 1, 2, 6);
+            f.execute(); // ignored, with no message
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        }
+    });
+    f.goButton->click();
+    platform::setPendingMessageHandler({});
+    EXPECT_FALSE(buttonEnabled);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(calls, 1); // the run stopped at its next processing point
+    EXPECT_TRUE(f.maxcliqLabel->text().isEmpty());
+    EXPECT_TRUE(f.goButton->isEnabled());
+    EXPECT_EQ(f.sectionListBox->count(), 2);
+}
