@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/normality.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 
 #include <limits>
 
@@ -46,7 +47,10 @@ std::vector<NormalityResult> testnormality(const Tcolumns &samples, int nmc)
 {
     std::vector<NormalityResult> results;
     results.reserve(samples.columnlist.size());
-    for (const Tcolumn &c : samples.columnlist)
+    for (const Tcolumn &c : samples.columnlist) {
+        if (platform::BackgroundTask::cancelled())
+            break;
         results.push_back(testnormality(c.vec, nmc));
+    }
     return results;
 }

@@ -20,5 +20,6 @@ struct NormalityResult {
 // simulated samples for each Monte Carlo p. The generator's cached normal
 // deviate is dropped first, so a run repeats from the same seed.
 NormalityResult testnormality(const TarrayD &v, int nmc);
-// testnormality of every column of samples, in order.
+// testnormality of every column of samples, in order; in a background task
+// that is cancelled, of those tested before.
 std::vector<NormalityResult> testnormality(const Tcolumns &samples, int nmc);

@@ -44,6 +44,8 @@
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
+#include "association/normalityUnit.h"
+#include "association/outlierUnit.h"
 // linear
 #include "linear/glimUnit.h"
 #include "linear/linmultimultiUnit.h"
@@ -159,8 +161,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
     {"Univariate > Correlation", "MenuItemCorr", "", "", nullptr}, // TcorrelationForm
     {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", nullptr}, // TintraclassForm
-    {"Univariate > Normality tests", "MenuItemNormality", "", "", nullptr}, // TnormalityForm
-    {"Univariate > Outlier tests", "MenuItemOutliers", "", "", nullptr}, // ToutlierForm
+    {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
+    {"Univariate > Outlier tests", "MenuItemOutliers", "", "", launch<ToutlierForm>},
     {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", nullptr}, // TcontingencyForm
     {"Univariate > Mantel-Cochran-Haenszel test", "MenuItemMantelCochran", "", "", nullptr}, // TmantelcochranForm
     {"Univariate > Risk/odds", "MenuItemRisk", "", "", nullptr}, // TriskoddsForm

@@ -1,0 +1,68 @@
+// The normality and outlier tests as a user reaches them: from the
+// Univariate menu through vurn-drive, on a table read from a file.
+#include "drivetest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A native table file: a column of values and a group column beside it.
+QString writeTable(const QTemporaryDir &dir, const QStringList &values, const QStringList &groups)
+{
+    const QString name = dir.filePath("t.dat");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QString text = QStringLiteral(":\t\t\t-\tGroup\t\r\n\t\t\tLength\tSite\t\r\n");
+    for (int i = 0; i < values.size(); ++i)
+        text += QStringLiteral("Black\tDot\tr%1\t%2\t%3\t\r\n").arg(i + 1).arg(values[i], groups.value(i));
+    file.write(text.toUtf8());
+    return name;
+}
+
+} // namespace
+
+TEST(AssociationDialogs, NormalityTestsOfEachGroupAndARefusedCount)
+{
+    QTemporaryDir dir;
+    const QString table = writeTable(dir, {"4.1", "5.2", "3.9", "6.0", "5.5", "7.2", "4.8", "5.0", "6.3", "5.1", "4.4", "9"},
+                                     {"North", "South", "East", "North", "South", "East", "North", "South", "East",
+                                      "North", "South", "East"});
+    const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "2", "12", "--menu",
+                                    "Univariate > Normality tests", "--dump", "--set", "permEdit=abc", "--click",
+                                    "Button1", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList dumps = run.out.split(QStringLiteral("== messages ==\n"));
+    ASSERT_EQ(dumps.size(), 3) << run.out.toStdString();
+    const auto gridOf = [](const QString &dump) {
+        return dump.section(QStringLiteral("== grid normGrid ==\n"), 1).section(QStringLiteral("=="), 0, 0);
+    };
+    // One result column per group, in the order of first appearance.
+    const QStringList grid = gridOf(dumps[1]).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(grid.value(0), QStringLiteral("\tNorth\tSouth\tEast"));
+    EXPECT_EQ(grid.value(1), QStringLiteral("N\t4\t4\t4"));
+    EXPECT_TRUE(grid.value(3).startsWith(QStringLiteral("  p(normal)\t"))) << dumps[1].toStdString();
+    // The entry that is not a whole number is refused; the grid stays.
+    EXPECT_TRUE(dumps[2].startsWith(QStringLiteral("Error: 'abc' is not a valid integer value\n")))
+        << dumps[2].toStdString();
+    EXPECT_EQ(gridOf(dumps[2]), gridOf(dumps[1]));
+}
+
+TEST(AssociationDialogs, OutlierTestsNameTheRow)
+{
+    QTemporaryDir dir;
+    const QString table =
+        writeTable(dir, {"10.2", "9.8", "10.1", "10.4", "", "9.9", "10.0", "11.2", "10.3"}, {});
+    const DriveRun run =
+        runDriver({"--open", table, "--select", "1", "1", "1", "9", "--menu", "Univariate > Outlier tests", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    // The empty cell is skipped; the row names are the table's.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("G:\t2.201\r\np(no outlier):\t0.02493\r\n\r\n"
+                                                "The value 11.2 in row r8 is an outlier at p<0.05\r\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("== grid TMSFMXGrid1 ==\nRow\tValue\tR\tRcrit\tOutlier\r\n"
+                                                "r8\t11.2\t2.201\t2.127\tYes\r\n")))
+        << run.out.toStdString();
+}
