@@ -33,8 +33,8 @@ public:
         formats_[{c, r}] = format;
         changed(c, r);
     }
-    TAlphaColor background(int c, int r) const { return backgrounds_[index(c, r)]; }
-    TAlphaColor swatch(int c, int r) const { return swatches_[index(c, r)]; }
+    TAlphaColor background(int c, int r) const { return backgrounds_[slot(c, r)]; }
+    TAlphaColor swatch(int c, int r) const { return swatches_[slot(c, r)]; }
 
     void resize(int cols, int rows)
     {
@@ -72,12 +72,12 @@ public:
     }
     void setbackground(int c, int r, TAlphaColor colour)
     {
-        backgrounds_[index(c, r)] = colour;
+        backgrounds_[slot(c, r)] = colour;
         changed(c, r);
     }
     void setswatch(int c, int r, TAlphaColor colour)
     {
-        swatches_[index(c, r)] = colour;
+        swatches_[slot(c, r)] = colour;
         changed(c, r);
     }
 
@@ -123,7 +123,7 @@ public:
     }
 
 private:
-    size_t index(int c, int r) const { return size_t(c) * size_t(cells_.rowCount()) + size_t(r); }
+    size_t slot(int c, int r) const { return size_t(c) * size_t(cells_.rowCount()) + size_t(r); }
     template <class F> void reset(F change)
     {
         begin();

@@ -9,19 +9,15 @@
 #include "platform/scriptedmodal.h"
 
 #include <QCoreApplication>
-#include <memory>
 
 namespace fuzz {
 
-// The application object of the run: a target that needs widgets makes a
-// QApplication first, and then this one is not made.
 inline bool setUpOnce()
 {
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    static const std::unique_ptr<QCoreApplication> app(
-        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    static QCoreApplication app(argc, argv);
     static platform::ScriptedModal modal;
     platform::setUi(&modal);
     modal.clear();
