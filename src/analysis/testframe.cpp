@@ -54,3 +54,5 @@ QWidget *TtestForm::showingpage() const
 void TtestForm::copyButtonClick() { copyresultpage(showingpage()); }
 
 void TtestForm::helpButtonClick() { (new ThelpForm(this))->execute(helpPage_); }
+
+bool TtestForm::takecolumnsorgroups(TcolumnsP &taken) { return !task.busy() && getcolumnsorgroups(taken); }

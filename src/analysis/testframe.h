@@ -13,6 +13,7 @@
 
 #include "platform/backgroundtask.h"
 #include "platform/viewform.h"
+#include "table/selection.h"
 
 #include <QString>
 
@@ -43,6 +44,9 @@ protected:
 
     // The dialog's one background computation; Close is locked while it runs.
     platform::BackgroundTask task;
+    // The selection's columns or groups for a new run; false (and nothing
+    // taken) while the task runs or when the selection is refused.
+    bool takecolumnsorgroups(TcolumnsP &taken);
 
 private:
     QString helpPage_;

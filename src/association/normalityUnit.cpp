@@ -53,10 +53,8 @@ TnormalityForm::TnormalityForm(QWidget *owner) : TtestForm(owner, QStringLiteral
 
 void TnormalityForm::execute()
 {
-    if (task.busy())
-        return;
     TcolumnsP taken;
-    if (!getcolumnsorgroups(taken))
+    if (!takecolumnsorgroups(taken))
         return;
     columns = std::move(taken);
     normGrid->beginupdate();

@@ -132,10 +132,8 @@ bool TtwosampleForm::readcounts(Counts &c) const
 
 void TtwosampleForm::execute()
 {
-    if (task.busy())
-        return;
     TcolumnsP taken;
-    if (!getcolumnsorgroups(taken))
+    if (!takecolumnsorgroups(taken))
         return;
     if (taken->numcolumns != 2) {
         platform::showError(QStringLiteral("Two columns or groups must be selected"));

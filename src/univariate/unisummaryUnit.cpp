@@ -45,10 +45,8 @@ TunisummaryForm::TunisummaryForm(QWidget *owner) : TtestForm(owner, QStringLiter
 
 void TunisummaryForm::execute()
 {
-    if (task.busy())
-        return;
     TcolumnsP taken;
-    if (!getcolumnsorgroups(taken))
+    if (!takecolumnsorgroups(taken))
         return;
     columns = std::move(taken);
     show();
