@@ -6,26 +6,10 @@
 // the selected columns, or the groups of one selected column.
 
 #include "platform/resultview.h"
+#include "numlib/normprob.h"
 #include "plots/tabbedframe.h"
 
 
-// The median of the i-th of n normal order statistics: the normal quantile
-// of Filliben's uniform order statistic median.
-double normalordermedian(int i, int n);
-
-// The plot of one sample.
-struct Tnormprobsample {
-    TarrayD x;    // normal order statistic medians, from 1
-    TarrayD y;    // the present values, ascending
-    TarrayD rows; // the index in the sample's vector of each value of y
-    // A line needs two values and spread in both coordinates.
-    bool zerox = false, zeroy = false;
-    bool fitted = false;
-    double slope = 0, intercept = 0, r = 0;
-    int n() const { return static_cast<int>(y.size()) - 1; }
-};
-// The sample of the present values of v (missing values skipped).
-Tnormprobsample normprobsample(const TarrayD &v);
 
 // The "Numbers" table: per sample c (from 0) "NOSM" and the sample's name in
 // row 0 of columns 2c and 2c + 1, then its pairs (6 significant digits);

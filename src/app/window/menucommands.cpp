@@ -40,6 +40,8 @@
 #include "plots/vennUnit.h"
 // univariate
 #include "univariate/FandtUnit.h"
+#include "univariate/ANOVAUnit.h"
+#include "univariate/onewayRepmeasUnit.h"
 #include "univariate/twosamplepairedUnit.h"
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
@@ -153,8 +155,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "MenuTwosample", "", "", launch<TtwosampleForm>},
     {"Univariate > Two-sample tests > Two-sample paired tests", "MenuTwosamplePaired", "", "", launch<TtwosamplepairedForm>},
     {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", launch<TFandtForm>},
-    {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", nullptr}, // TANOVAForm
-    {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", nullptr}, // TonewayrepmeasForm
+    {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", launch<TANOVAForm>},
+    {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", launch<TonewayrepmeasForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", nullptr}, // TtwowayANOVAForm
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", nullptr}, // TtwowaynorepForm
     {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm

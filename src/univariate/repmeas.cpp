@@ -1,0 +1,299 @@
+#include "univariate/repmeas.h"
+
+#include "numlib/classictests.h"
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+#include "univariate/oneway.h"
+#include "univariate/testmarkup.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace repmeas {
+
+constexpr double NA = std::numeric_limits<double>::quiet_NaN();
+
+using testmarkup::ind;
+using testmarkup::num;
+
+std::vector<TarrayD> columnsof(const TarrayDD &x, int N, int k)
+{
+    std::vector<TarrayD> columns(size_t(k), TarrayD(size_t(N + 1)));
+    for (int j = 1; j <= k; ++j)
+        for (int r = 1; r <= N; ++r)
+            columns[size_t(j - 1)][r] = x[r][j];
+    return columns;
+}
+
+QString anovamarkup(const RepmeasAnova &a)
+{
+    const RowsColumnsPartition &t = a.part;
+    const auto leveneText = [](double p) { return std::isnan(p) ? QStringLiteral("N/A") : num(p, 4); };
+    const auto corrected = [](const char *title, double e, double df1, double df2, double p) {
+        return QStringLiteral("<b>%1:</b>").arg(QLatin1String(title)) + ind(225) + num(e, 4) + ind(300) +
+               QStringLiteral("<b>Corrected df1, df2:</b>") + ind(450) + num(df1, 4) + QStringLiteral(", ") +
+               num(df2, 4) + QStringLiteral("<br><b>Corrected p(same):</b>") + ind(225) + num(p, 4);
+    };
+    const auto row = [](const char *title, double ss, int df, double ms) {
+        return QStringLiteral("<b>%1:</b>").arg(QLatin1String(title)) + ind(150) + num(ss, 6) + ind(250) +
+               QString::number(df) + ind(300) + num(ms, 6);
+    };
+    return QStringLiteral("<b>Test for equal means</b><br><br><b>") + ind(150) + QStringLiteral("Sum of sqrs") +
+           ind(250) + QStringLiteral("df") + ind(300) + QStringLiteral("Mean square") + ind(400) +
+           QStringLiteral("<i>F</i>") + ind(500) + QStringLiteral("<i>p</i> (same)</b><br>") +
+           row("Between groups", t.sscols, t.dfcols, t.mscols()) + ind(400) + num(a.F, 4) + ind(500) +
+           num(a.p, 4) + QStringLiteral("<br>") + row("Within groups", t.sswithin, t.dfwithin, t.mswithin()) +
+           ind(500) + QStringLiteral("<b>Perm. <i>p</i></b><br>") +
+           row("Error", t.sserror, t.dferror, t.mserror()) + ind(500) + num(a.permp, 4) + QStringLiteral("<br>") +
+           row("Between subjects", t.ssrows, t.dfrows, t.msrows()) + QStringLiteral("<br><b>Total:</b>") +
+           ind(150) + num(t.sstotal(), 6) + ind(250) + QString::number(t.dfcols + t.dfwithin) +
+           QStringLiteral("<br><br><b>Levene\u00b4s test, homogeneity of variance, from means") + ind(350) +
+           QStringLiteral("<i>p</i> (same):</b>") + ind(450) + leveneText(a.levenemeanp) +
+           QStringLiteral("<br><b>Levene\u00b4s test, from medians") + ind(350) +
+           QStringLiteral("<i>p</i> (same):</b>") + ind(450) + leveneText(a.levenemedianp) +
+           QStringLiteral("<br><br><b><i>Sphericity</i></b><br>") +
+           corrected("Greenhouse-Geisser epsilon", a.gg, a.ggdf1, a.ggdf2, a.ggp) + QStringLiteral("<br>") +
+           corrected("Huynh-Feldt epsilon", a.hf, a.hfdf1, a.hfdf2, a.hfp) + QStringLiteral("<br><br>");
+}
+
+QString friedmanmarkup(const FriedmanTest &f, int k)
+{
+    QString text = QStringLiteral("<b>Test for equal medians</b><br><br><b>chi<sup>2</sup>:</b>") + ind(200) +
+                   num(f.chi2) + ind(300) + QStringLiteral("<b>Degrees of freedom:</b>") + ind(450) +
+                   QString::number(k - 1) + QStringLiteral("<br><b>chi<sup>2</sup>, tie corrected:</b>") +
+                   ind(200) + num(f.chi2t) + QStringLiteral("<br><b>chi<sup>2</sup>, continuity corrected:</b>") +
+                   ind(200) + num(f.chi2c) + QStringLiteral("<br><b><i>p</i> (same), asymptotic:</b>") + ind(200) +
+                   num(f.p) + QStringLiteral("<br>");
+    if (!std::isnan(f.exactp))
+        text += QStringLiteral("<b><i>p</i> (same), exact:</b>") + ind(200) + num(f.exactp) + QStringLiteral("<br>");
+    return text;
+}
+
+// The number of sign patterns of the ranks (doubled, so whole numbers)
+// whose larger signed rank sum reaches w2, by the distribution of the
+// positive rank sum over all subsets.
+uint64_t patternsreaching(const std::vector<int> &rank2, int w2)
+{
+    int total = 0;
+    for (int r : rank2)
+        total += r;
+    std::vector<uint64_t> ways(size_t(total + 1), 0);
+    ways[0] = 1;
+    int reach = 0;
+    for (int r : rank2) {
+        reach += r;
+        for (int s = reach; s >= r; --s)
+            ways[size_t(s)] += ways[size_t(s - r)];
+    }
+    uint64_t count = 0;
+    for (int s = 0; s <= total; ++s)
+        if (std::max(s, total - s) >= w2)
+            count += ways[size_t(s)];
+    return count;
+}
+
+} // namespace repmeas
+
+using namespace repmeas;
+
+double greenhousegeisser(const TarrayDD &x, int N, int k)
+{
+    TarrayD mean(size_t(k + 1), 0);
+    for (int j = 1; j <= k; ++j) {
+        for (int r = 1; r <= N; ++r)
+            mean[j] += x[r][j];
+        mean[j] /= N;
+    }
+    TarrayDD S(k + 1, k + 1, 0);
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j <= k; ++j) {
+            for (int r = 1; r <= N; ++r)
+                S[i][j] += (x[r][i] - mean[i]) * (x[r][j] - mean[j]);
+            S[i][j] /= N - 1;
+        }
+    double sbar = 0;
+    TarrayD c(size_t(k + 1), 0);
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j <= k; ++j) {
+            sbar += S[i][j];
+            c[j] += S[i][j];
+        }
+    sbar /= double(k) * k;
+    for (int j = 1; j <= k; ++j)
+        c[j] /= k;
+    double trace = 0, squares = 0;
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j <= k; ++j) {
+            const double d = S[i][j] - c[i] - c[j] + sbar;
+            squares += d * d;
+            if (i == j)
+                trace += d;
+        }
+    return squares > 0 ? trace * trace / ((k - 1) * squares) : NA;
+}
+
+double huynhfeldt(double gg, int N, int k)
+{
+    const double denominator = (k - 1) * (N - 1 - (k - 1) * gg);
+    if (!(denominator > 0))
+        return NA;
+    return std::min(1.0, (N * (k - 1) * gg - 2) / denominator);
+}
+
+double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
+{
+    double grand = 0;
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= k; ++j)
+            grand += x[r][j];
+    grand /= double(N) * k;
+    // Centred values: the squared column sums over N sum to the treatment sum of squares.
+    TarrayDD P(N + 1, k + 1, 0);
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= k; ++j)
+            P[r][j] = x[r][j] - grand;
+    std::vector<double> sum(size_t(k + 1));
+    auto treatments = [&] {
+        std::fill(sum.begin(), sum.end(), 0.0);
+        for (int r = 1; r <= N; ++r)
+            for (int j = 1; j <= k; ++j)
+                sum[size_t(j)] += P[r][j];
+        double ss = 0;
+        for (int j = 1; j <= k; ++j)
+            ss += sum[size_t(j)] * sum[size_t(j)];
+        return ss / N;
+    };
+    const double observed = treatments();
+    std::vector<double> u(size_t(N) * size_t(k - 1));
+    int count = 0;
+    for (int round = 0; round < rounds; ++round) {
+        randomuniforms(u.data(), u.size());
+        const double *next = u.data();
+        for (int r = 1; r <= N; ++r)
+            for (int pos = k; pos >= 2; --pos) {
+                const int i = int(*next++ * pos) + 1;
+                std::swap(P[r][i], P[r][pos]);
+            }
+        count += reachesobserved(treatments(), observed);
+    }
+    return (count + 1.0) / (rounds + 1.0);
+}
+
+RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
+{
+    RepmeasAnova a;
+    const std::vector<TarrayD> columns = columnsof(x, N, k);
+    for (const TarrayD &column : columns)
+        if (variancevec(column) == 0) {
+            a.error = QStringLiteral("Column contains all equal values (no variance)");
+            return a;
+        }
+    a.part = rowscolumnspartition(x, N, k);
+    const RowsColumnsPartition &t = a.part;
+    const bool noerror = t.sserror == 0;
+    a.F = noerror ? NA : t.mscols() / t.mserror();
+    a.p = fupper(a.F, t.dfcols, t.dferror);
+    a.permp = noerror ? NA : repmeaspermp(x, N, k, permrounds);
+    a.levenemeanp = levenep(columns, false);
+    a.levenemedianp = levenep(columns, true);
+    a.gg = greenhousegeisser(x, N, k);
+    a.ggdf1 = a.gg * (k - 1);
+    a.ggdf2 = a.gg * (k - 1) * (N - 1);
+    a.ggp = fupper(a.F, a.ggdf1, a.ggdf2);
+    a.hf = std::isnan(a.gg) ? NA : huynhfeldt(a.gg, N, k);
+    a.hfdf1 = a.hf * (k - 1);
+    a.hfdf2 = a.hf * (k - 1) * (N - 1);
+    a.hfp = fupper(a.F, a.hfdf1, a.hfdf2);
+    a.tukeyQ = a.tukeyP = TarrayDD(k + 1, k + 1, NA);
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j <= k; ++j)
+            if (i != j) {
+                a.tukeyQ[i][j] = tukeyq(t.colmeans[i], t.colmeans[j], t.mserror(), N);
+                a.tukeyP[i][j] = tukeyp(a.tukeyQ[i][j], k, t.dferror);
+            }
+    a.markup = anovamarkup(a);
+    a.ok = true;
+    return a;
+}
+
+FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
+{
+    FriedmanTest f;
+    TarrayD ranksum(size_t(k + 1), 0), values(size_t(k + 1)), cols(size_t(k + 1));
+    double T = 0;
+    for (int r = 1; r <= N; ++r) {
+        for (int j = 1; j <= k; ++j) {
+            values[j] = x[r][j];
+            cols[j] = j;
+        }
+        sortvec2(k, values, cols);
+        double ties = 0;
+        rankties(k, values, ties);
+        T += ties;
+        for (int j = 1; j <= k; ++j)
+            ranksum[size_t(cols[j])] += values[j];
+    }
+    const double n = N, kk = k;
+    double S = 0;
+    for (int j = 1; j <= k; ++j)
+        S += (ranksum[j] - n * (kk + 1) / 2) * (ranksum[j] - n * (kk + 1) / 2);
+    const double design = n * kk * (kk * kk - 1);
+    const double tiefactor = 1 - T / design;
+    f.chi2 = 12 * S / (n * kk * (kk + 1));
+    if (!(tiefactor > 1e-12)) {
+        f.chi2t = f.chi2c = f.p = f.exactp = NA;
+    } else {
+        f.chi2t = f.chi2 / tiefactor;
+        f.chi2c = std::max(0.0, 12 * n * (kk - 1) * (S - 1) / (n * design + 24) / tiefactor);
+        f.p = GAMMQ((kk - 1) / 2, f.chi2c / 2);
+        f.exactp = friedmanhasexact(k, N) ? friedmanexactp(k, N, f.chi2t) : NA;
+    }
+    f.markup = friedmanmarkup(f, k);
+    return f;
+}
+
+double wilcoxonsignedrank(const TarrayD &d, int n, double &W)
+{
+    TarrayD size(size_t(n + 1)), sign(size_t(n + 1));
+    for (int i = 1; i <= n; ++i) {
+        size[i] = std::fabs(d[i]);
+        sign[i] = d[i];
+    }
+    sortvec2(n, size, sign);
+    double T = 0;
+    rankties(n, size, T);
+    double plus = 0, minus = 0;
+    for (int i = 1; i <= n; ++i)
+        (sign[i] > 0 ? plus : minus) += size[i];
+    W = std::max(plus, minus);
+    const double dn = n;
+    const double z = (W - dn * (dn + 1) / 4) / std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - T / 48);
+    if (n >= 20)
+        return erfcc(std::fabs(z) / std::sqrt(2.0));
+    std::vector<int> rank2(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i)
+        rank2[size_t(i - 1)] = int(std::lround(2 * size[i]));
+    const uint64_t count = patternsreaching(rank2, int(std::lround(2 * W)));
+    return (double(count) + 1) / (std::ldexp(1.0, n) + 1);
+}
+
+PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)
+{
+    PairwiseTests t = pairwisetests(k);
+    TarrayD d(size_t(N + 1));
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j < i; ++j) {
+            int n = 0;
+            for (int r = 1; r <= N; ++r)
+                if (x[r][i] != x[r][j])
+                    d[++n] = x[r][i] - x[r][j];
+            double W = 0;
+            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W);
+            setpair(t, i, j, p, W);
+        }
+    correctpairs(t);
+    return t;
+}
