@@ -6,28 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-// A native table file: a column of values and a group column beside it.
-QString writeTable(const QTemporaryDir &dir, const QStringList &values, const QStringList &groups)
-{
-    const QString name = dir.filePath("t.dat");
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QString text = QStringLiteral(":\t\t\t-\tGroup\t\r\n\t\t\tLength\tSite\t\r\n");
-    for (int i = 0; i < values.size(); ++i)
-        text += QStringLiteral("Black\tDot\tr%1\t%2\t%3\t\r\n").arg(i + 1).arg(values[i], groups.value(i));
-    file.write(text.toUtf8());
-    return name;
-}
-
-} // namespace
-
 TEST(AssociationDialogs, NormalityTestsOfEachGroupAndARefusedCount)
 {
     QTemporaryDir dir;
-    const QString table = writeTable(dir, {"4.1", "5.2", "3.9", "6.0", "5.5", "7.2", "4.8", "5.0", "6.3", "5.1", "4.4", "9"},
+    const QString table = writeGroupedTable(dir.path(), {"4.1", "5.2", "3.9", "6.0", "5.5", "7.2", "4.8", "5.0", "6.3", "5.1", "4.4", "9"},
                                      {"North", "South", "East", "North", "South", "East", "North", "South", "East",
                                       "North", "South", "East"});
     const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "2", "12", "--menu",
@@ -54,7 +36,7 @@ TEST(AssociationDialogs, OutlierTestsNameTheRow)
 {
     QTemporaryDir dir;
     const QString table =
-        writeTable(dir, {"10.2", "9.8", "10.1", "10.4", "", "9.9", "10.0", "11.2", "10.3"}, {});
+        writeGroupedTable(dir.path(), {"10.2", "9.8", "10.1", "10.4", "", "9.9", "10.0", "11.2", "10.3"}, {});
     const DriveRun run =
         runDriver({"--open", table, "--select", "1", "1", "1", "9", "--menu", "Univariate > Outlier tests", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();

@@ -30,3 +30,19 @@ inline QString readFile(const QString &name)
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+// A native table file in dir: a column of values ("Length") and a group
+// column ("Site") beside it; the name of the file, empty when it could not
+// be written.
+inline QString writeGroupedTable(const QString &dir, const QStringList &values, const QStringList &groups)
+{
+    const QString name = dir + QStringLiteral("/t.dat");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QString text = QStringLiteral(":\t\t\t-\tGroup\t\r\n\t\t\tLength\tSite\t\r\n");
+    for (int i = 0; i < values.size(); ++i)
+        text += QStringLiteral("Black\tDot\tr%1\t%2\t%3\t\r\n").arg(i + 1).arg(values[i], groups.value(i));
+    file.write(text.toUtf8());
+    return name;
+}

@@ -1,0 +1,210 @@
+// The several-sample tests against R (anova, oneway.test, ptukey,
+// kruskal.test, wilcox.test, p.adjust), scipy (levene, shapiro) and hand
+// computation.
+#include "numlib/random.h"
+#include "univariate/oneway.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TarrayD sample(std::initializer_list<double> values)
+{
+    TarrayD v{0};
+    v.insert(v.end(), values);
+    return v;
+}
+
+// Three samples with ties across them (5.5 and 4.8).
+std::vector<TarrayD> threeSamples()
+{
+    return {sample({4.2, 5.1, 3.9, 6.0, 5.5, 4.8}), sample({6.1, 5.9, 7.2, 6.8, 5.5}),
+            sample({3.1, 4.0, 4.8, 3.6, 2.9, 4.4, 3.8})};
+}
+
+// The permutation p computed round by round: a Fisher-Yates pass over the
+// labels with randomuniform, F from the labels' means and variances.
+double naivepermp(const std::vector<TarrayD> &samples, double F, int rounds)
+{
+    TarrayD value{0}, label{0};
+    for (size_t i = 0; i < samples.size(); ++i)
+        for (size_t j = 1; j < samples[i].size(); ++j) {
+            value.push_back(samples[i][j]);
+            label.push_back(double(i));
+        }
+    const int N = int(value.size()) - 1, k = int(samples.size());
+    double mean = 0;
+    for (int j = 1; j <= N; ++j)
+        mean += value[j] / N;
+    int count = 0;
+    for (int round = 0; round < rounds; ++round) {
+        shufflevec(N, label);
+        std::vector<std::vector<double>> groups(size_t(k));
+        for (int j = 1; j <= N; ++j)
+            groups[size_t(label[j])].push_back(value[j]);
+        double ssb = 0, ssw = 0;
+        for (const auto &g : groups) {
+            double m = 0;
+            for (double v : g)
+                m += v / double(g.size());
+            ssb += double(g.size()) * (m - mean) * (m - mean);
+            for (double v : g)
+                ssw += (v - m) * (v - m);
+        }
+        count += (ssb / (k - 1)) / (ssw / (N - k)) >= F * (1 - 1e-9);
+    }
+    return (count + 1.0) / (rounds + 1.0);
+}
+
+} // namespace
+
+TEST(OnewayAnova, AgainstRAndScipy)
+{
+    const OnewayAnova a = onewayanova(threeSamples(), 999);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    // anova(lm(x ~ g))
+    EXPECT_NEAR(a.ssb, 18.251666666667, 1e-9);
+    EXPECT_NEAR(a.ssw, 7.748333333333, 1e-9);
+    EXPECT_NEAR(a.msw, 0.516555555556, 1e-9);
+    EXPECT_NEAR(a.F, 17.6667, 1e-4);
+    EXPECT_NEAR(a.p, 0.00011396, 1e-8);
+    // oneway.test(var.equal = FALSE)
+    EXPECT_NEAR(a.welchF, 18.2430587698, 1e-8);
+    EXPECT_NEAR(a.welchdf, 9.402451360708, 1e-9);
+    EXPECT_NEAR(a.welchp, 0.000579933367928, 1e-12);
+    // scipy.stats.levene(center='mean') and center='median'
+    EXPECT_NEAR(a.levenemeanp, 0.8841951902431667, 1e-10);
+    EXPECT_NEAR(a.levenemedianp, 0.8862344839209413, 1e-10);
+    // By hand: n0 = (N - sum n_i^2 / N) / (k - 1).
+    EXPECT_NEAR(a.vargroup, 1.4482897196261684, 1e-10);
+    EXPECT_NEAR(a.icc, 0.7371011539278681, 1e-10);
+    EXPECT_NEAR(a.omega2, 0.6493511391206332, 1e-10);
+    // Tukey's Q and 1 - ptukey(Q, 3, 15); Lund-Lund within 1e-4.
+    const double Q[][3] = {{1, 2, 4.49518537616901}, {1, 3, 3.94941708724469}, {2, 3, 8.40117221332651}};
+    const double P[] = {0.0161606259776731, 0.0344316916088908, 7.59764616231617e-05};
+    for (int c = 0; c < 3; ++c) {
+        const int i = int(Q[c][0]), j = int(Q[c][1]);
+        EXPECT_NEAR(a.tukeyQ[i][j], Q[c][2], 1e-10);
+        EXPECT_EQ(a.tukeyQ[j][i], a.tukeyQ[i][j]);
+        EXPECT_NEAR(a.copenhaverP[i][j], P[c], 1e-8);
+        EXPECT_NEAR(a.lundP[i][j], P[c], 1e-4);
+    }
+    // Multiple-t: mean differences -/+ qt(1 - 0.05/6, 15) SE, row minus column.
+    const double t = 2.69373931919649, d12 = 4.91666666666667 - 6.3;
+    const double se12 = std::sqrt(0.516555555556 * (1 / 6.0 + 1 / 5.0));
+    EXPECT_NEAR(a.effectlo[1][2], d12 - t * se12, 1e-8);
+    EXPECT_NEAR(a.effecthi[1][2], d12 + t * se12, 1e-8);
+    EXPECT_NEAR(a.effectlo[2][1], -a.effecthi[1][2], 1e-12);
+    // The residuals in sample order and their Shapiro-Wilk W (shapiro).
+    ASSERT_EQ(a.resvals.size(), 19u);
+    EXPECT_NEAR(a.resvals[7] - a.resmeans[7], -0.2, 1e-12);
+    EXPECT_TRUE(a.markup.contains("<b>Between groups:</b><ind x=\"120\">18.2517<ind x=\"210\">2<ind x=\"250\">9.12583"
+                                  "<ind x=\"350\">17.67<ind x=\"450\">0.000114<br>"))
+        << a.markup.toStdString();
+    EXPECT_TRUE(a.markup.contains("<b>Total:</b><ind x=\"120\">26<ind x=\"210\">17<ind x=\"450\">"));
+    EXPECT_TRUE(a.markup.endsWith("<i>F</i>=18.24, df=9.402, <i>p</i>=0.0005799"));
+}
+
+TEST(OnewayAnova, PermutationDrawsAsRoundByRound)
+{
+    const std::vector<TarrayD> s = threeSamples();
+    const OnewayAnova a = onewayanova(s, 0);
+    for (int rounds : {1, 3000}) {
+        setrandomseed(-2);
+        const double fast = onewaypermp(s, rounds);
+        setrandomseed(-2);
+        EXPECT_EQ(fast, naivepermp(s, a.F, rounds)) << rounds;
+    }
+    setrandomseed(-2);
+    const double p1 = onewayanova(s).permp;
+    setrandomseed(-2);
+    EXPECT_EQ(onewayanova(s).permp, p1) << "repeats after the seed";
+    EXPECT_NEAR(std::round(p1 * 1e5), p1 * 1e5, 1e-6) << "a multiple of 1e-5";
+    EXPECT_GE(p1, 1e-5);
+    EXPECT_LT(p1, 0.001);
+}
+
+TEST(OnewayAnova, Refusals)
+{
+    const struct {
+        std::vector<TarrayD> samples;
+        const char *message;
+    } cases[] = {
+        {{sample({1, 2, 3}), sample({4})}, "More than one value must be given in each sample"},
+        {{sample({1, 2, 3}), sample({})}, "More than one value must be given in each sample"},
+        {{sample({1, 2, 3}), sample({4, 4, 4}), sample({5})}, "Sample contains all equal values (no variance)"},
+    };
+    for (const auto &c : cases) {
+        const OnewayAnova a = onewayanova(c.samples, 9);
+        EXPECT_FALSE(a.ok);
+        EXPECT_EQ(a.error, c.message);
+    }
+}
+
+TEST(OnewayAnova, TwoValuesPerSampleLeaveLeveneOpen)
+{
+    // Deviations from the mean that differ only by rounding count as none.
+    const OnewayAnova a = onewayanova({sample({1.1, 2.3}), sample({3.7, 5.3}), sample({0.3, 0.9})}, 9);
+    ASSERT_TRUE(a.ok);
+    EXPECT_TRUE(std::isnan(a.levenemeanp));
+    EXPECT_TRUE(std::isnan(a.levenemedianp));
+    EXPECT_EQ(a.markup.count("N/A"), 2);
+    EXPECT_FALSE(std::isnan(a.welchp));
+    // With k = 2 the Welch denominator is 1: F_W = Aw.
+    const OnewayAnova two = onewayanova({sample({1, 2, 4}), sample({3, 7, 8, 9})}, 9);
+    const double w1 = 3 / (7.0 / 3), w2 = 4 / (70.0 / 12), mw = (w1 * 7.0 / 3 + w2 * 6.75) / (w1 + w2);
+    EXPECT_NEAR(two.welchF, w1 * (7.0 / 3 - mw) * (7.0 / 3 - mw) + w2 * (6.75 - mw) * (6.75 - mw), 1e-12);
+}
+
+TEST(KruskalWallis, AgainstRAndByHand)
+{
+    const KruskalWallis kw = kruskalwallis(threeSamples());
+    EXPECT_NEAR(kw.H, 11.827067669172934, 1e-10);  // by hand, without the tie term
+    EXPECT_NEAR(kw.Hc, 11.8515290294, 1e-9);       // kruskal.test
+    EXPECT_NEAR(kw.p, 0.00266976582956, 1e-12);
+    EXPECT_TRUE(kw.markup.endsWith("There is a significant difference between sample medians<br>"));
+    // Dunn's z with the tie term, by hand.
+    const double z[][3] = {{2, 1, 1.7031511642582915}, {3, 1, 1.7574137296460137}, {3, 2, 3.4310957984147348}};
+    for (const auto &c : z) {
+        const int i = int(c[0]), j = int(c[1]);
+        EXPECT_NEAR(kw.dunn.stat[i][j], c[2], 1e-10);
+        EXPECT_NEAR(kw.dunn.p[j][i], std::erfc(c[2] / std::sqrt(2.0)), 1e-7);
+    }
+    // wilcox.test(exact = FALSE, correct = TRUE), U the smaller of the two.
+    const double mw[][4] = {{2, 1, 2.5, 0.0281000635573176}, {3, 1, 5.5, 0.0318884033413308}, {3, 2, 0, 0.00576612091423726}};
+    for (const auto &c : mw) {
+        const int i = int(c[0]), j = int(c[1]);
+        EXPECT_EQ(kw.mannwhit.stat[i][j], c[2]);
+        EXPECT_NEAR(kw.mannwhit.p[i][j], c[3], 1e-12);
+        EXPECT_NEAR(kw.mannwhit.bonfp[i][j], std::min(1.0, 3 * c[3]), 1e-12);
+    }
+    // p.adjust(p, "holm") < 0.05 flags only the third pair; Holm stops at
+    // the second smallest p, so the largest is never reached.
+    EXPECT_TRUE(kw.mannwhit.holm[3][2] && kw.mannwhit.holm[2][3]);
+    EXPECT_FALSE(kw.mannwhit.holm[2][1] || kw.mannwhit.holm[3][1]);
+}
+
+TEST(KruskalWallis, EmptySampleAndNoSpread)
+{
+    // A group whose cells are all missing takes part in no test.
+    std::vector<TarrayD> s = threeSamples();
+    s.insert(s.begin() + 1, sample({}));
+    const KruskalWallis kw = kruskalwallis(s);
+    EXPECT_EQ(kw.k, 3);
+    EXPECT_NEAR(kw.Hc, 11.8515290294, 1e-9);
+    EXPECT_EQ(kw.dunn.stat[4][3], kruskalwallis(threeSamples()).dunn.stat[3][2]);
+    for (int j : {1, 3, 4}) {
+        EXPECT_TRUE(std::isnan(kw.dunn.p[2][j]));
+        EXPECT_TRUE(std::isnan(kw.mannwhit.stat[j][2]));
+    }
+    EXPECT_NEAR(kw.mannwhit.bonfp[4][3], 3 * 0.00576612091423726, 1e-12) << "three pairs tested";
+
+    const KruskalWallis flat = kruskalwallis({sample({2, 2, 2}), sample({2, 2})});
+    EXPECT_TRUE(std::isnan(flat.Hc) && std::isnan(flat.p) && std::isnan(flat.dunn.stat[2][1]));
+    EXPECT_FALSE(flat.markup.contains("difference")) << flat.markup.toStdString();
+    EXPECT_TRUE(flat.markup.contains("(tie corrected):</b><ind x=\"150\">NA<br>"));
+    EXPECT_EQ(flat.mannwhit.p[2][1], 1);
+    EXPECT_EQ(flat.mannwhit.stat[2][1], 3);
+}

@@ -1,0 +1,214 @@
+// The repeated-measures tests against statsmodels AnovaRM (F, p), R's
+// anova.mlm with test = "Spherical" (epsilons and corrected p), scipy
+// (levene, studentized_range), friedman.test, wilcox.test and a Python
+// enumeration of the sign patterns.
+#include "numlib/random.h"
+#include "univariate/repmeas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TarrayDD table(std::initializer_list<std::initializer_list<double>> rows)
+{
+    const int N = int(rows.size()), k = int(rows.begin()->size());
+    TarrayDD x(N + 1, k + 1, 0);
+    int r = 1;
+    for (const auto &row : rows) {
+        int j = 1;
+        for (double v : row)
+            x[r][j++] = v;
+        ++r;
+    }
+    return x;
+}
+
+// Six subjects, four treatments, one tie within subject 4.
+TarrayDD sixByFour()
+{
+    return table({{10, 12, 15, 11}, {8, 11, 12, 13}, {9, 14, 13, 16}, {11, 12, 17, 12}, {7, 10, 11, 12}, {12, 13, 18, 15}});
+}
+
+// Round by round: every subject's row shuffled with shufflevec, F from the
+// treatment and error sums of squares.
+double naivepermp(const TarrayDD &x, int N, int k, double F, int rounds)
+{
+    std::vector<TarrayD> rows(size_t(N + 1), TarrayD(size_t(k + 1)));
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= k; ++j)
+            rows[size_t(r)][j] = x[r][j];
+    int count = 0;
+    for (int round = 0; round < rounds; ++round) {
+        TarrayDD P(N + 1, k + 1, 0);
+        for (int r = 1; r <= N; ++r) {
+            shufflevec(k, rows[size_t(r)]);
+            for (int j = 1; j <= k; ++j)
+                P[r][j] = rows[size_t(r)][j];
+        }
+        const RowsColumnsPartition t = rowscolumnspartition(P, N, k);
+        const double Fstar = t.sserror == 0 ? INFINITY : t.mscols() / t.mserror();
+        count += Fstar >= F * (1 - 1e-9);
+    }
+    return (count + 1.0) / (rounds + 1.0);
+}
+
+} // namespace
+
+TEST(RepeatedMeasures, AgainstStatsmodelsAndR)
+{
+    const RepmeasAnova a = repmeasanova(sixByFour(), 6, 4, 99);
+    ASSERT_TRUE(a.ok);
+    EXPECT_NEAR(a.part.sscols, 76.83333333333334, 1e-10);
+    EXPECT_NEAR(a.part.sswithin, 85.66666666666666, 1e-10);
+    EXPECT_NEAR(a.part.ssrows, 51.5, 1e-10);
+    EXPECT_NEAR(a.part.sserror, 34.16666666666666, 1e-10);
+    EXPECT_EQ(a.part.dferror, 15);
+    EXPECT_NEAR(a.F, 11.2439024390244, 1e-10);
+    EXPECT_NEAR(a.p, 0.00040175582793516, 1e-12);
+    EXPECT_NEAR(a.gg, 0.3930398511078066, 1e-12);
+    EXPECT_NEAR(a.ggp, 0.0140781517108494, 1e-10);
+    EXPECT_NEAR(a.hf, 0.4427179713124786, 1e-12);
+    EXPECT_NEAR(a.hfp, 0.0104291802055627, 1e-10);
+    EXPECT_NEAR(a.ggdf1, 3 * a.gg, 1e-14);
+    EXPECT_NEAR(a.hfdf2, 15 * a.hf, 1e-14);
+    EXPECT_NEAR(a.levenemeanp, 0.15934405461438736, 1e-10);
+    EXPECT_NEAR(a.levenemedianp, 0.22750810003057392, 1e-10);
+    // Q = |m_i - m_j| / sqrt(MSerr / N); p from scipy's studentized_range.
+    EXPECT_NEAR(a.tukeyQ[1][2], 4.0575133560034455, 1e-10);
+    EXPECT_NEAR(a.tukeyP[2][1], 0.051239299089257395, 1e-6);
+    EXPECT_NEAR(a.tukeyQ[3][1], 7.844525821606663, 1e-10);
+    EXPECT_NEAR(a.tukeyP[1][3], 0.000292656754127929, 1e-6);
+    EXPECT_TRUE(a.markup.contains("<b>Error:</b><ind x=\"150\">34.1667<ind x=\"250\">15<ind x=\"300\">2.27778"
+                                  "<ind x=\"500\">"))
+        << a.markup.toStdString();
+    EXPECT_TRUE(a.markup.contains("<b>Huynh-Feldt epsilon:</b><ind x=\"225\">0.4427<ind x=\"300\"><b>Corrected df1, "
+                                  "df2:</b><ind x=\"450\">1.328, 6.641<br><b>Corrected p(same):</b><ind x=\"225\">0.01043"));
+}
+
+TEST(RepeatedMeasures, PermutationDrawsAsRoundByRound)
+{
+    const TarrayDD x = sixByFour();
+    const double F = repmeasanova(x, 6, 4, 0).F;
+    setrandomseed(-2);
+    const double fast = repmeaspermp(x, 6, 4, 2000);
+    setrandomseed(-2);
+    EXPECT_EQ(fast, naivepermp(x, 6, 4, F, 2000));
+    EXPECT_NEAR(std::round(fast * 2001), fast * 2001, 1e-9);
+}
+
+TEST(RepeatedMeasures, NoErrorLeavesTheTestsOpen)
+{
+    // Subject plus treatment effects, nothing else: MSerr = 0 and the
+    // double-centred covariance is 0.
+    const TarrayDD x = table({{1, 4, 2, 8}, {4, 7, 5, 11}, {6, 9, 7, 13}});
+    const RepmeasAnova a = repmeasanova(x, 3, 4, 99);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.part.sserror, 0);
+    for (double v : {a.F, a.p, a.permp, a.gg, a.ggdf1, a.ggp, a.hf, a.hfdf2, a.hfp, a.tukeyQ[1][2], a.tukeyP[1][2]})
+        EXPECT_TRUE(std::isnan(v)) << v;
+    EXPECT_TRUE(a.markup.contains("<ind x=\"400\">NA<ind x=\"500\">NA<br>"));
+
+    // Huynh-Feldt: above 1 shown as 1; a denominator of 0 or below is NA.
+    EXPECT_EQ(huynhfeldt(1, 10, 3), 1);
+    EXPECT_TRUE(std::isnan(huynhfeldt(2.0 / 3, 3, 4)));
+    EXPECT_TRUE(std::isnan(huynhfeldt(0.7, 3, 4)));
+    // Two treatments: both epsilons 1, the corrected p the uncorrected one.
+    const RepmeasAnova two = repmeasanova(table({{1, 3}, {2, 2}, {4, 7}, {3, 6}}), 4, 2, 9);
+    EXPECT_NEAR(two.gg, 1, 1e-12);
+    EXPECT_NEAR(two.hf, 1, 1e-12);
+    EXPECT_NEAR(two.ggp, two.p, 1e-12);
+
+    const RepmeasAnova flat = repmeasanova(table({{1, 2}, {1, 3}, {1, 4}}), 3, 2, 9);
+    EXPECT_FALSE(flat.ok);
+    EXPECT_EQ(flat.error, "Column contains all equal values (no variance)");
+}
+
+TEST(Friedman, AgainstRAndTheTables)
+{
+    // friedman.test; the continuity-corrected statistic by hand; the exact
+    // p between the stored entries 12.8 (0.001) and 13 (0.00093).
+    const FriedmanTest f = friedmantest(sixByFour(), 6, 4);
+    EXPECT_NEAR(f.chi2, 12.65, 1e-12);
+    EXPECT_NEAR(f.chi2t, 12.864406779661, 1e-10);
+    EXPECT_NEAR(f.chi2c, 12.622462283479233, 1e-10);
+    EXPECT_NEAR(f.p, 0.005528436138003655, 1e-12);
+    EXPECT_NEAR(f.exactp, 0.000977457627118644, 1e-15);
+
+    // The example of three subjects ranking three treatments alike.
+    const FriedmanTest same = friedmantest(table({{1, 2, 3}, {4, 5, 6}, {0, 8, 9}}), 3, 3);
+    EXPECT_EQ(same.chi2, 6);
+    EXPECT_EQ(same.chi2t, 6);
+    EXPECT_NEAR(same.chi2c, 5.1, 1e-12);
+    EXPECT_NEAR(same.p, std::exp(-2.55), 1e-12);
+    EXPECT_EQ(same.exactp, 0.028);
+    EXPECT_TRUE(same.markup.endsWith("<b><i>p</i> (same), exact:</b><ind x=\"200\">0.028<br>"));
+
+    // Lookups: a stored value, above the last entry, the listed (known-wrong) k = 4 entry.
+    EXPECT_EQ(friedmanexactp(3, 4, 4.5), 0.125);
+    EXPECT_EQ(friedmanexactp(3, 9, 30), 0.0000006);
+    EXPECT_EQ(friedmanexactp(4, 5, 1.32), 0.857);
+    EXPECT_FALSE(friedmanhasexact(3, 10) || friedmanhasexact(4, 8) || friedmanhasexact(2, 5) || friedmanhasexact(5, 3));
+    const FriedmanTest five = friedmantest(table({{1, 2, 3, 4, 5}, {2, 1, 3, 5, 4}, {1, 3, 2, 4, 5}}), 3, 5);
+    EXPECT_FALSE(five.markup.contains("exact"));
+}
+
+TEST(Friedman, EverySubjectTied)
+{
+    const FriedmanTest f = friedmantest(table({{2, 2, 2}, {5, 5, 5}, {1, 1, 1}}), 3, 3);
+    EXPECT_EQ(f.chi2, 0);
+    EXPECT_TRUE(std::isnan(f.chi2t) && std::isnan(f.chi2c) && std::isnan(f.p));
+    EXPECT_FALSE(f.markup.contains("exact"));
+    EXPECT_TRUE(f.markup.contains("asymptotic:</b><ind x=\"200\">NA<br>"));
+    // Large designs: products formed in double, no overflow.
+    const int N = 30000;
+    TarrayDD x(N + 1, 4, 0);
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= 3; ++j)
+            x[r][j] = j;
+    EXPECT_NEAR(friedmantest(x, N, 3).chi2, 2.0 * N, 1e-6);
+}
+
+TEST(PairwiseWilcoxon, ExactAndNormal)
+{
+    // The Python enumeration: (count + 1) / (2^n + 1).
+    const PairwiseTests t = pairwisewilcoxon(sixByFour(), 6, 4);
+    const double expected[][4] = {{2, 1, 21, 3.0 / 65}, {3, 2, 19, 9.0 / 65}, {4, 2, 14, 5.0 / 33}, {4, 3, 14.5, 33.0 / 65}};
+    for (const auto &c : expected) {
+        const int i = int(c[0]), j = int(c[1]);
+        EXPECT_EQ(t.stat[i][j], c[2]);
+        EXPECT_NEAR(t.p[j][i], c[3], 1e-15);
+    }
+    // One difference; five differences, one or none negative.
+    const struct {
+        std::initializer_list<double> d;
+        double W, p;
+    } small[] = {{{3}, 1, 1}, {{1, -2, 3, 4, 5}, 13, 7.0 / 33}, {{1, 2, 3, 4, 5}, 15, 3.0 / 33}};
+    for (const auto &c : small) {
+        TarrayD d{0};
+        d.insert(d.end(), c.d);
+        double W = 0;
+        const double p = wilcoxonsignedrank(d, int(c.d.size()), W);
+        EXPECT_EQ(W, c.W);
+        EXPECT_NEAR(p, c.p, 1e-15);
+    }
+    const PairwiseTests same = pairwisewilcoxon(table({{1, 1}, {2, 2}, {3, 3}}), 3, 2);
+    EXPECT_EQ(same.p[2][1], 1);
+    EXPECT_EQ(same.stat[2][1], 0);
+    EXPECT_EQ(same.bonfp[1][2], 1);
+
+    // 21 differences: wilcox.test(paired = TRUE, exact = FALSE, correct = FALSE).
+    const double a[] = {121, 134, 118, 142, 150, 129, 133, 148, 122, 139, 155, 117, 141, 130, 126, 144, 138, 125, 152, 131, 120, 119};
+    const double b[] = {115, 139, 110, 131, 142, 128, 121, 140, 128, 132, 143, 119, 130, 124, 120, 138, 131, 125, 146, 123, 114, 121};
+    TarrayDD x(23, 3, 0);
+    for (int r = 1; r <= 22; ++r) {
+        x[r][1] = b[r - 1];
+        x[r][2] = a[r - 1];
+    }
+    const PairwiseTests big = pairwisewilcoxon(x, 22, 2);
+    EXPECT_EQ(big.stat[2][1], 214);
+    EXPECT_NEAR(big.p[2][1], 0.000577710913023369, 1e-13);
+    EXPECT_EQ(big.bonfp[2][1], big.p[2][1]);
+    EXPECT_TRUE(big.holm[2][1]);
+}
