@@ -200,14 +200,13 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
         value[j] -= mean;
     std::vector<double> sum(size_t(k + 1));
     auto between = [&] {
-        std::fill(sum.begin(), sum.end(), 0.0);
-        for (int j = 1; j <= N; ++j)
-            sum[size_t(label[size_t(j)])] += value[j];
         double ssb = 0;
         for (int i = 1; i <= k; ++i)
             ssb += sum[size_t(i)] * sum[size_t(i)] / size[size_t(i)];
         return ssb;
     };
+    for (int j = 1; j <= N; ++j)
+        sum[size_t(label[size_t(j)])] += value[j];
     // With the total sum of squares fixed, F grows with the between-groups sum.
     const double observed = between();
     const size_t draws = size_t(N - 1);
@@ -219,10 +218,15 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
         randomuniforms(u.data(), draws * size_t(now));
         const double *next = u.data();
         for (int round = 0; round < now; ++round) {
+            // Position j holds its final label once the pass has swapped it,
+            // so the sums are taken along the pass.
+            std::fill(sum.begin(), sum.end(), 0.0);
             for (int j = N; j >= 2; --j) {
                 const int r = int(*next++ * j) + 1;
                 std::swap(label[size_t(r)], label[size_t(j)]);
+                sum[size_t(label[size_t(j)])] += value[j];
             }
+            sum[size_t(label[1])] += value[1];
             count += reachesobserved(between(), observed);
         }
     }

@@ -41,7 +41,7 @@ double naivepermp(const std::vector<TarrayD> &samples, double F, int rounds)
     int count = 0;
     for (int round = 0; round < rounds; ++round) {
         shufflevec(N, label);
-        std::vector<std::vector<double>> groups(size_t(k));
+        std::vector<std::vector<double>> groups(static_cast<size_t>(k));
         for (int j = 1; j <= N; ++j)
             groups[size_t(label[j])].push_back(value[j]);
         double ssb = 0, ssw = 0;
