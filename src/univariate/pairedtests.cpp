@@ -136,22 +136,31 @@ QString signtest(const TarrayD &d)
            QString::number(r) + ind(200) + samemedian + ind(320) + num(p) + QStringLiteral("<br><br>");
 }
 
+SignedRanks signedranks(const TarrayD &d)
+{
+    SignedRanks s;
+    s.n = int(d.size()) - 1;
+    s.signs = d;
+    s.ranks.assign(size_t(s.n + 1), 0);
+    for (int k = 1; k <= s.n; ++k)
+        s.ranks[k] = std::fabs(d[k]);
+    sortvec2(s.n, s.ranks, s.signs);
+    rankties(s.n, s.ranks, s.ties);
+    double plus = 0, minus = 0;
+    for (int k = 1; k <= s.n; ++k)
+        (s.signs[k] > 0 ? plus : minus) += s.ranks[k];
+    s.W = std::max(plus, minus);
+    const double dn = s.n;
+    s.z = (s.W - dn * (dn + 1) / 4) / std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - s.ties / 48);
+    return s;
+}
+
 QString wilcoxontest(const TarrayD &d)
 {
-    const int n = int(d.size()) - 1;
-    TarrayD signs(d), ranks(size_t(n + 1));
-    for (int k = 1; k <= n; ++k)
-        ranks[k] = std::fabs(d[k]);
-    sortvec2(n, ranks, signs);
-    double ties = 0;
-    rankties(n, ranks, ties);
-    double plus = 0, minus = 0;
-    for (int k = 1; k <= n; ++k)
-        (signs[k] > 0 ? plus : minus) += ranks[k];
-    const double W = std::max(plus, minus);
-    const double dn = n;
-    const double sigma = std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - ties / 48);
-    const double z = (W - dn * (dn + 1) / 4) / sigma;
+    const SignedRanks s = signedranks(d);
+    const int n = s.n;
+    const TarrayD &signs = s.signs, &ranks = s.ranks;
+    const double W = s.W, z = s.z;
     const double p = erfcc(std::fabs(z) / std::sqrt(2.0));
 
     QString text = QStringLiteral("<b><font color=\"claBrown\">Wilcoxon test</font>");

@@ -28,6 +28,17 @@ QString signtest(const TarrayD &d);
 // up to 22 differences, the exact p.
 QString wilcoxontest(const TarrayD &d);
 
+// The non-zero differences d[1..n] ranked by size (ties get their mean
+// rank): the ranks ascending with the signed differences beside them, the
+// tie sum of t^3 - t, W the larger signed rank sum, and its normal deviate
+// with the tie correction and no continuity correction.
+struct SignedRanks {
+    int n = 0;
+    TarrayD ranks, signs;
+    double ties = 0, W = 0, z = 0;
+};
+SignedRanks signedranks(const TarrayD &d);
+
 // The share of the 2^N sign patterns of d[1..N] whose mean reaches |mean|
 // in absolute value.
 double signflipexactp(const TarrayD &d);

@@ -6,10 +6,10 @@
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 #include "univariate/oneway.h"
+#include "univariate/pairedtests.h"
 #include "univariate/testmarkup.h"
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace repmeas {
@@ -70,29 +70,6 @@ QString friedmanmarkup(const FriedmanTest &f, int k)
     if (!std::isnan(f.exactp))
         text += QStringLiteral("<b><i>p</i> (same), exact:</b>") + ind(200) + num(f.exactp) + QStringLiteral("<br>");
     return text;
-}
-
-// The number of sign patterns of the ranks (doubled, so whole numbers)
-// whose larger signed rank sum reaches w2, by the distribution of the
-// positive rank sum over all subsets.
-uint64_t patternsreaching(const std::vector<int> &rank2, int w2)
-{
-    int total = 0;
-    for (int r : rank2)
-        total += r;
-    std::vector<uint64_t> ways(size_t(total + 1), 0);
-    ways[0] = 1;
-    int reach = 0;
-    for (int r : rank2) {
-        reach += r;
-        for (int s = reach; s >= r; --s)
-            ways[size_t(s)] += ways[size_t(s - r)];
-    }
-    uint64_t count = 0;
-    for (int s = 0; s <= total; ++s)
-        if (std::max(s, total - s) >= w2)
-            count += ways[size_t(s)];
-    return count;
 }
 
 } // namespace repmeas
@@ -257,27 +234,13 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
 
 double wilcoxonsignedrank(const TarrayD &d, int n, double &W)
 {
-    TarrayD size(size_t(n + 1)), sign(size_t(n + 1));
-    for (int i = 1; i <= n; ++i) {
-        size[i] = std::fabs(d[i]);
-        sign[i] = d[i];
-    }
-    sortvec2(n, size, sign);
-    double T = 0;
-    rankties(n, size, T);
-    double plus = 0, minus = 0;
-    for (int i = 1; i <= n; ++i)
-        (sign[i] > 0 ? plus : minus) += size[i];
-    W = std::max(plus, minus);
-    const double dn = n;
-    const double z = (W - dn * (dn + 1) / 4) / std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - T / 48);
+    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1));
+    W = s.W;
     if (n >= 20)
-        return erfcc(std::fabs(z) / std::sqrt(2.0));
-    std::vector<int> rank2(static_cast<size_t>(n));
-    for (int i = 1; i <= n; ++i)
-        rank2[size_t(i - 1)] = int(std::lround(2 * size[i]));
-    const uint64_t count = patternsreaching(rank2, int(std::lround(2 * W)));
-    return (double(count) + 1) / (std::ldexp(1.0, n) + 1);
+        return erfcc(std::fabs(s.z) / std::sqrt(2.0));
+    // The patterns reaching W, the observed one among them.
+    const double patterns = std::ldexp(1.0, n);
+    return (wilcoxonexactp(s.ranks, W) * patterns + 1) / (patterns + 1);
 }
 
 PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)
