@@ -18,25 +18,13 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace anovaform {
 
 constexpr TAlphaColor ReferenceLine = 0xFFFF0000u; // red
 constexpr TAlphaColor HistogramBars = 0xFF0000FFu; // blue
-
-// A page of a result grid under a row holding a label or a choice.
-QWidget *gridpage(const char *gridName, QWidget *top, platform::ResultGrid *&grid)
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(top);
-    grid = new platform::ResultGrid;
-    grid->setObjectName(QLatin1String(gridName));
-    column->addWidget(grid, 1);
-    return page;
-}
 
 QLabel *label(const char *name, const QString &text)
 {
@@ -61,26 +49,15 @@ QCheckBox *check(const char *name, const QString &caption)
     return c;
 }
 
-// A row of widgets, left-aligned unless it starts with a stretch.
-QWidget *row(std::initializer_list<QWidget *> widgets, bool right = false)
+// Widgets side by side, at the left of a row.
+QWidget *row(std::initializer_list<QWidget *> widgets)
 {
     auto *panel = new QWidget;
     auto *layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(4, 2, 4, 2);
-    if (right)
-        layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget *w : widgets)
         layout->addWidget(w);
-    if (!right)
-        layout->addStretch(1);
     return panel;
-}
-
-const QStringList pairChoices(const QString &statistic)
-{
-    return {QStringLiteral("Raw p values, uncorrected significance"),
-            QStringLiteral("Raw p values, sequential Bonferroni significance"),
-            QStringLiteral("Bonferroni corrected p values"), statistic};
 }
 
 } // namespace anovaform
@@ -96,19 +73,17 @@ TANOVAForm::TANOVAForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anova.
     anova_HTMLText->setObjectName(QStringLiteral("anova_HTMLText"));
     addtab(anova_HTMLText, QStringLiteral("One-way ANOVA"));
 
-    addtab(gridpage("TMSFMXGrid4",
-                    row({label("Label8", QStringLiteral("95% confidence intervals for group differences (Multiple-t), "
-                                                        "row-column"))}),
-                    TMSFMXGrid4),
+    addtab(pairgridpage("TMSFMXGrid4",
+                        label("Label8", QStringLiteral("95% confidence intervals for group differences (Multiple-t), "
+                                                       "row-column")),
+                        TMSFMXGrid4),
            QStringLiteral("Effects"));
 
     ComboBox2 = combo("ComboBox2", {QStringLiteral("Lund-Lund 1983"), QStringLiteral("Copenhaver-Holland 1988")}, 1);
-    addtab(gridpage("TMSFMXGrid1",
-                    row({label("Label7", QStringLiteral("Tukey's Q below the diagonal, p(same) above the diagonal. "
-                                                        "Significant comparisons are pink.")),
-                         ComboBox2}),
-                    TMSFMXGrid1),
-           QStringLiteral("Tukey's pairwise"));
+    QWidget *tukeyBar = row({label("Label7", QStringLiteral("Tukey's Q below the diagonal, p(same) above the diagonal. "
+                                                            "Significant comparisons are pink.")),
+                             ComboBox2});
+    addtab(pairgridpage("TMSFMXGrid1", tukeyBar, TMSFMXGrid1), QStringLiteral("Tukey's pairwise"));
 
     Panel2 = new TgraphPanel(this, 381, 346, 170);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -140,10 +115,10 @@ TANOVAForm::TANOVAForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anova.
     kruskal_HTMLText->setObjectName(QStringLiteral("kruskal_HTMLText"));
     addtab(kruskal_HTMLText, QStringLiteral("Kruskal-Wallis"));
 
-    mannwhitCombo = combo("mannwhitCombo", pairChoices(QStringLiteral("Mann-Whitney U")), 0);
-    addtab(gridpage("TMSFMXGrid2", row({mannwhitCombo}), TMSFMXGrid2), QStringLiteral("Mann-Whitney pairwise"));
-    dunnsCombo = combo("dunnsCombo", pairChoices(QStringLiteral("z statistic")), 0);
-    addtab(gridpage("TMSFMXGrid3", row({dunnsCombo}), TMSFMXGrid3), QStringLiteral("Dunn's post hoc"));
+    mannwhitCombo = combo("mannwhitCombo", pairdisplayitems(QStringLiteral("Mann-Whitney U")), 0);
+    addtab(pairgridpage("TMSFMXGrid2", mannwhitCombo, TMSFMXGrid2), QStringLiteral("Mann-Whitney pairwise"));
+    dunnsCombo = combo("dunnsCombo", pairdisplayitems(QStringLiteral("z statistic")), 0);
+    addtab(pairgridpage("TMSFMXGrid3", dunnsCombo, TMSFMXGrid3), QStringLiteral("Dunn's post hoc"));
 
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TANOVAForm::filltukey);
     connect(mannwhitCombo, &QComboBox::currentIndexChanged, this, &TANOVAForm::fillmannwhit);

@@ -6,29 +6,9 @@
 #include "table/selection.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace repmeasform {
-
-// A page of a grid under a row holding one control.
-QWidget *gridpage(const char *pageName, const char *gridName, QWidget *top, platform::ResultGrid *&grid)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QLatin1String(pageName));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 2, 4, 2);
-    bar->addWidget(top);
-    bar->addStretch(1);
-    column->addLayout(bar);
-    grid = new platform::ResultGrid;
-    grid->setObjectName(QLatin1String(gridName));
-    column->addWidget(grid, 1);
-    return page;
-}
 
 platform::ResultText *textview(const char *name)
 {
@@ -50,15 +30,15 @@ TonewayrepmeasForm::TonewayrepmeasForm(QWidget *owner) : TtestForm(owner, QStrin
     auto *label = new QLabel(
         QStringLiteral("Tukey's Q below the diagonal, p(same) above the diagonal. Significant comparisons are pink."));
     label->setObjectName(QStringLiteral("Label8"));
-    addtab(gridpage("TabItemTukey", "TMSFMXGrid1", label, TMSFMXGrid1), QStringLiteral("Tukey's pairwise"));
+    addtab(pairgridpage("TMSFMXGrid1", label, TMSFMXGrid1), QStringLiteral("Tukey's pairwise"))
+        ->setObjectName(QStringLiteral("TabItemTukey"));
     friedman_HTMLText = textview("friedman_HTMLText");
     addtab(friedman_HTMLText, QStringLiteral("Friedman test"))->setObjectName(QStringLiteral("TabItemFriedman"));
     mannwhitCombo = new QComboBox;
     mannwhitCombo->setObjectName(QStringLiteral("mannwhitCombo"));
-    mannwhitCombo->addItems({QStringLiteral("Raw p values, uncorrected significance"),
-                             QStringLiteral("Raw p values, sequential Bonferroni significance"),
-                             QStringLiteral("Bonferroni corrected p values"), QStringLiteral("Wilcoxon W")});
-    addtab(gridpage("TabItemWilcoxon", "TMSFMXGrid2", mannwhitCombo, TMSFMXGrid2), QStringLiteral("Wilcoxon pairwise"));
+    mannwhitCombo->addItems(pairdisplayitems(QStringLiteral("Wilcoxon W")));
+    addtab(pairgridpage("TMSFMXGrid2", mannwhitCombo, TMSFMXGrid2), QStringLiteral("Wilcoxon pairwise"))
+        ->setObjectName(QStringLiteral("TabItemWilcoxon"));
     connect(mannwhitCombo, &QComboBox::currentIndexChanged, this, &TonewayrepmeasForm::fillwilcox);
     resize(600, 409);
 }

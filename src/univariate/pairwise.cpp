@@ -4,6 +4,9 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include <cmath>
 #include <limits>
 
@@ -66,6 +69,29 @@ double tukeyplund(double q, int k, double df)
         return pairNA;
     int fault = 0;
     return 1 - studrangeprob(q, df, k, fault);
+}
+
+QStringList pairdisplayitems(const QString &statistic)
+{
+    return {QStringLiteral("Raw p values, uncorrected significance"),
+            QStringLiteral("Raw p values, sequential Bonferroni significance"),
+            QStringLiteral("Bonferroni corrected p values"), statistic};
+}
+
+QWidget *pairgridpage(const char *gridName, QWidget *top, platform::ResultGrid *&grid)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->addWidget(top);
+    bar->addStretch(1);
+    column->addLayout(bar);
+    grid = new platform::ResultGrid;
+    grid->setObjectName(QLatin1String(gridName));
+    column->addWidget(grid, 1);
+    return page;
 }
 
 void setpairgrid(platform::ResultGrid &grid, const QStringList &names)

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+class QWidget;
 namespace platform {
 class ResultGrid;
 }
@@ -39,6 +40,12 @@ double tukeyplund(double q, int k, double df);
 
 // What a pairwise grid shows (the index of its display choice).
 enum class PairDisplay { RawP, HolmP, BonferroniP, Statistic };
+
+// The display choices of a pairwise grid, the statistic's caption last.
+QStringList pairdisplayitems(const QString &statistic);
+// A tab page: a new result grid named gridName under a row that holds top
+// at its left.
+QWidget *pairgridpage(const char *gridName, QWidget *top, platform::ResultGrid *&grid);
 
 // k + 1 rows and columns, the names in row 0 and column 0, the rest empty.
 void setpairgrid(platform::ResultGrid &grid, const QStringList &names);
