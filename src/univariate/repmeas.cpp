@@ -101,15 +101,17 @@ double greenhousegeisser(const TarrayDD &x, int N, int k)
     sbar /= double(k) * k;
     for (int j = 1; j <= k; ++j)
         c[j] /= k;
-    double trace = 0, squares = 0;
+    double trace = 0, squares = 0, scale = 0;
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j <= k; ++j) {
             const double d = S[i][j] - c[i] - c[j] + sbar;
             squares += d * d;
+            scale += S[i][j] * S[i][j];
             if (i == j)
                 trace += d;
         }
-    return squares > 0 ? trace * trace / ((k - 1) * squares) : NA;
+    // A double-centred matrix of rounding residues only is 0.
+    return squares > 1e-20 * scale ? trace * trace / ((k - 1) * squares) : NA;
 }
 
 double huynhfeldt(double gg, int N, int k)

@@ -33,13 +33,18 @@ protected:
     void SetUp() override
     {
         testsupport::modal().clear();
+        usegraphprefforms(); // graphs get their settings window
         data.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
         // Groups a, b, c: the samples of the compute tests, rows interleaved.
         putColumn(data, 1, 1, {"a", "a", "a", "a", "a", "a", "b", "b", "b", "b", "b", "c", "c", "c", "c", "c", "c", "c"});
         putColumn(data, 2, 1, {"4.2", "5.1", "3.9", "6.0", "5.5", "4.8", "6.1", "5.9", "7.2", "6.8", "5.5", "3.1",
                                "4.0", "4.8", "3.6", "2.9", "4.4", "3.8"});
     }
-    void TearDown() override { delete form; }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
 
     TANOVAForm &run(int c1, int r1, int c2, int r2)
     {

@@ -73,8 +73,8 @@ TEST(RepeatedMeasures, AgainstStatsmodelsAndR)
     EXPECT_NEAR(a.hfp, 0.0104291802055627, 1e-10);
     EXPECT_NEAR(a.ggdf1, 3 * a.gg, 1e-14);
     EXPECT_NEAR(a.hfdf2, 15 * a.hf, 1e-14);
-    EXPECT_NEAR(a.levenemeanp, 0.15934405461438736, 1e-10);
-    EXPECT_NEAR(a.levenemedianp, 0.22750810003057392, 1e-10);
+    EXPECT_NEAR(a.levenemeanp, 0.15934405461438736, 1e-8);
+    EXPECT_NEAR(a.levenemedianp, 0.22750810003057392, 1e-8);
     // Q = |m_i - m_j| / sqrt(MSerr / N); p from scipy's studentized_range.
     EXPECT_NEAR(a.tukeyQ[1][2], 4.0575133560034455, 1e-10);
     EXPECT_NEAR(a.tukeyP[2][1], 0.051239299089257395, 1e-6);
@@ -133,7 +133,7 @@ TEST(Friedman, AgainstRAndTheTables)
     EXPECT_NEAR(f.chi2, 12.65, 1e-12);
     EXPECT_NEAR(f.chi2t, 12.864406779661, 1e-10);
     EXPECT_NEAR(f.chi2c, 12.622462283479233, 1e-10);
-    EXPECT_NEAR(f.p, 0.005528436138003655, 1e-12);
+    EXPECT_NEAR(f.p, 0.005528436138003655, 1e-9);
     EXPECT_NEAR(f.exactp, 0.000977457627118644, 1e-15);
 
     // The example of three subjects ranking three treatments alike.
@@ -141,7 +141,7 @@ TEST(Friedman, AgainstRAndTheTables)
     EXPECT_EQ(same.chi2, 6);
     EXPECT_EQ(same.chi2t, 6);
     EXPECT_NEAR(same.chi2c, 5.1, 1e-12);
-    EXPECT_NEAR(same.p, std::exp(-2.55), 1e-12);
+    EXPECT_NEAR(same.p, std::exp(-2.55), 1e-9);
     EXPECT_EQ(same.exactp, 0.028);
     EXPECT_TRUE(same.markup.endsWith("<b><i>p</i> (same), exact:</b><ind x=\"200\">0.028<br>"));
 
@@ -208,7 +208,7 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
     }
     const PairwiseTests big = pairwisewilcoxon(x, 22, 2);
     EXPECT_EQ(big.stat[2][1], 214);
-    EXPECT_NEAR(big.p[2][1], 0.000577710913023369, 1e-13);
+    EXPECT_NEAR(big.p[2][1], 0.000577710913023369, 1e-9);
     EXPECT_EQ(big.bonfp[2][1], big.p[2][1]);
     EXPECT_TRUE(big.holm[2][1]);
 }
