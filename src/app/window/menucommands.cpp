@@ -53,6 +53,7 @@
 #include "linear/linmultivarUnit.h"
 #include "linear/polynomialUnit.h"
 // fitting
+#include "fitting/loessUnit.h"
 // ordination
 // distance
 // multivariate
@@ -218,7 +219,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", nullptr}, // TnonlinearForm
     {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", nullptr}, // TsinusoidalForm
     {"Model > Smoothing spline", "MenuItemdeBoor", "", "", nullptr}, // TdeboorForm
-    {"Model > LOESS smoothing", "MenuItemLOESS", "", "", nullptr}, // TloessForm
+    {"Model > LOESS smoothing", "MenuItemLOESS", "", "", launch<TloessForm>},
     {"Model > Abundance distribution", "MenuItemAbundance", "", "", nullptr}, // TabundanceForm
     {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
     {"Model > Mixture analysis", "MenuItemMixture", "", "", nullptr}, // TmixtureForm

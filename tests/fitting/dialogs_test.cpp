@@ -1,0 +1,111 @@
+// The smoothing dialogs on a table: what they show, the refusals, option
+// changes and the background tasks.
+#include "../plots/plotdialogtest.h"
+#include "fitting/loessUnit.h"
+#include "numlib/random.h"
+#include "platform/resultgrid.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace tabletest;
+
+namespace {
+
+template <class Form> class SmoothingDialog : public plottest::PlotDialogTest<Form> {
+protected:
+    void SetUp() override
+    {
+        plottest::PlotDialogTest<Form>::SetUp();
+        testsupport::modal().clear();
+    }
+    QStringList messages() const { return testsupport::modal().messages(); }
+    bool waitWhileBusy() const
+    {
+        const QDeadlineTimer deadline(60000);
+        while (this->form->processing() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return !this->form->processing();
+    }
+};
+
+using LoessDialog = SmoothingDialog<TloessForm>;
+
+// R: lowess(1:10, y, f = 0.5, iter = 2, delta = 0).
+const std::initializer_list<std::initializer_list<const char *>> loessTable = {
+    {"1", "2.1"}, {"2", "3.9"}, {"3", "6.2"}, {"4", "7.8"}, {"5", "12.5"},
+    {"6", "11.9"}, {"7", "14.2"}, {"8", "15.8"}, {"9", "18.3"}, {"10", "25.0"}};
+
+} // namespace
+
+TEST_F(LoessDialog, SmoothsAndBootstrapsInTheBackground)
+{
+    load(data, loessTable);
+    TloessForm &f = run(1, 1, 2, 10);
+    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.smoothEdit->text(), "0.2");
+    f.smoothEdit->setText("0.5");
+    f.computeButton->click();
+    ASSERT_TRUE(waitWhileBusy());
+    EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 0), "LOESS");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 1).left(8), "2.051776");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 10).left(8), "24.29195");
+    EXPECT_EQ(objects(otype::Polyline).size(), 1u);
+
+    // A text that is no number keeps the factor.
+    f.smoothEdit->setText("abc");
+    f.computeButton->click();
+    ASSERT_TRUE(waitWhileBusy());
+    EXPECT_EQ(f.smoothingfactor(), 0.5);
+
+    setrandomseed(-2);
+    f.bootCheck->setChecked(true);
+    EXPECT_TRUE(f.processing());
+    EXPECT_FALSE(f.computeButton->isEnabled());
+    EXPECT_FALSE(f.close()) << "no closing while the bootstrap runs";
+    ASSERT_TRUE(waitWhileBusy());
+    EXPECT_EQ(f.TMSFMXGrid1->colCount(), 7);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(6, 0), "97.5 percentile");
+    EXPECT_EQ(objects(otype::Polyline).size(), 3u) << "the curve and the band";
+    const QString lo = f.TMSFMXGrid1->cell(5, 4);
+    setrandomseed(-2);
+    f.computeButton->click();
+    ASSERT_TRUE(waitWhileBusy());
+    EXPECT_EQ(f.TMSFMXGrid1->cell(5, 4), lo) << "the band repeats from the seed";
+
+    f.bootCheck->setChecked(false);
+    ASSERT_TRUE(waitWhileBusy());
+    EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
+    EXPECT_EQ(objects(otype::Polyline).size(), 1u);
+}
+
+TEST_F(LoessDialog, MissingRowsAreListedEmpty)
+{
+    load(data, {{"3", "30"}, {"", "40"}, {"1", "10"}, {"2", ""}, {"5", "50"}});
+    TloessForm &f = run(1, 1, 2, 5);
+    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 6);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), "1");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "5");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 4), "");
+}
+
+TEST_F(LoessDialog, Refusals)
+{
+    load(data, {{"1", "2", "3"}, {"4", "", "6"}, {"", "8", "9"}});
+    run(1, 1, 3, 3);
+    EXPECT_EQ(messages(), QStringList{"Two columns must be selected"});
+    testsupport::modal().clear();
+    run(1, 1, 2, 3);
+    EXPECT_EQ(messages(), QStringList{"At least 2 value pairs must be given"});
+    EXPECT_FALSE(form->isVisible());
+}
