@@ -2,10 +2,14 @@
 // changes and the background tasks.
 #include "../plots/plotdialogtest.h"
 #include "fitting/loessUnit.h"
+#include "fitting/smoothUnit.h"
 #include "numlib/random.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -36,6 +40,7 @@ protected:
 };
 
 using LoessDialog = SmoothingDialog<TloessForm>;
+using SmoothDialog = SmoothingDialog<TsmoothForm>;
 
 // R: lowess(1:10, y, f = 0.5, iter = 2, delta = 0).
 const std::initializer_list<std::initializer_list<const char *>> loessTable = {
@@ -108,4 +113,52 @@ TEST_F(LoessDialog, Refusals)
     run(1, 1, 2, 3);
     EXPECT_EQ(messages(), QStringList{"At least 2 value pairs must be given"});
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SmoothDialog, SmoothsAtEveryChange)
+{
+    load(data, {{"2"}, {"4"}, {"9"}, {"1"}, {"?"}, {"7"}, {"3"}, {"8"}});
+    TsmoothForm &f = run(1, 1, 1, 8);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.avnSpin->value(), 3);
+    EXPECT_EQ(f.avnSpin->maximum(), 4);
+    EXPECT_EQ(f.lambdaEdit->text(), "0.8");
+    EXPECT_FALSE(f.alphaSpin->isEnabled());
+    EXPECT_FALSE(f.lambdaEdit->isEnabled());
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 8);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 0), "3");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 4), "?");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 5), "5");
+
+    f.filtertypeCombo->setCurrentIndex(3); // AR1
+    EXPECT_TRUE(f.alphaSpin->isEnabled());
+    EXPECT_FALSE(f.avnSpin->isEnabled());
+    f.alphaSpin->setValue(0);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 2), "9");
+
+    f.filtertypeCombo->setCurrentIndex(6); // non-local means
+    EXPECT_TRUE(f.lambdaEdit->isEnabled());
+    const QString before = f.TMSFMXGrid1->cell(0, 3);
+    for (const char *text : {"x", "0", "-1"}) {
+        f.lambdaEdit->setText(text);
+        emit f.lambdaEdit->textEdited(text);
+    }
+    EXPECT_EQ(messages(), QStringList(3, "Illegal value for lambda"));
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 3), before);
+    f.avnSpin->setValue(4); // other controls go on with the last accepted lambda
+    EXPECT_EQ(f.avnSpin->value(), 4);
+    EXPECT_FALSE(objects(otype::Line).empty());
+}
+
+TEST_F(SmoothDialog, ShortSeriesAndRefusals)
+{
+    load(data, {{"3", "1"}, {"1", "2"}, {"2", "3"}});
+    TsmoothForm &f = run(1, 1, 1, 3);
+    EXPECT_EQ(f.avnSpin->value(), 1) << "the maximum 1 lowers the minimum";
+    EXPECT_EQ(f.smoothed(), (TarrayD{0, 3, 1, 2}));
+    run(1, 1, 2, 3);
+    EXPECT_EQ(messages(), QStringList{"One column must be selected"});
+    testsupport::modal().clear();
+    run(1, 1, 1, 2);
+    EXPECT_EQ(messages(), QStringList{"At least 3 values must be given"});
 }

@@ -54,6 +54,7 @@
 #include "linear/polynomialUnit.h"
 // fitting
 #include "fitting/loessUnit.h"
+#include "fitting/smoothUnit.h"
 // ordination
 // distance
 // multivariate
@@ -256,7 +257,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Point events", "MenuItemPointevents", "", "", nullptr}, // TpointeventsForm
     {"Timeseries > Markov chain", "MenuItemMarkov", "", "", nullptr}, // TmarkovForm
     {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
-    {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", nullptr}, // TsmoothForm
+    {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
     {"Timeseries > FIR filter", "MenuItemFilter", "", "", nullptr}, // TfilterForm
     {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
     {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
