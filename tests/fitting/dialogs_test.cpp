@@ -1,9 +1,11 @@
 // The smoothing dialogs on a table: what they show, the refusals, option
 // changes and the background tasks.
 #include "../plots/plotdialogtest.h"
+#include "fitting/filterUnit.h"
 #include "fitting/loessUnit.h"
 #include "fitting/smoothUnit.h"
 #include "numlib/random.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -16,9 +18,15 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace tabletest;
 
 namespace {
+
+// The dialogs that run everything on the main thread are never busy.
+bool processingof(const TloessForm &f) { return f.processing(); }
+bool processingof(const QWidget &) { return false; }
 
 template <class Form> class SmoothingDialog : public plottest::PlotDialogTest<Form> {
 protected:
@@ -31,16 +39,17 @@ protected:
     bool waitWhileBusy() const
     {
         const QDeadlineTimer deadline(60000);
-        while (this->form->processing() && !deadline.hasExpired())
+        while (processingof(*this->form) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        return !this->form->processing();
+        return !processingof(*this->form);
     }
 };
 
 using LoessDialog = SmoothingDialog<TloessForm>;
 using SmoothDialog = SmoothingDialog<TsmoothForm>;
+using FilterDialog = SmoothingDialog<TfilterForm>;
 
 // R: lowess(1:10, y, f = 0.5, iter = 2, delta = 0).
 const std::initializer_list<std::initializer_list<const char *>> loessTable = {
@@ -161,4 +170,66 @@ TEST_F(SmoothDialog, ShortSeriesAndRefusals)
     testsupport::modal().clear();
     run(1, 1, 1, 2);
     EXPECT_EQ(messages(), QStringList{"At least 3 values must be given"});
+}
+
+TEST_F(FilterDialog, DesignsAtEveryChangeAndAppliesOnRequest)
+{
+    std::vector<std::vector<const char *>> rows(100, {"5"});
+    rows[40] = {""}; // filled by interpolation
+    loadSelected(data, rows);
+    selectCells(data, 1, 1, 1, 100);
+    form = new TfilterForm;
+    TfilterForm &f = *form;
+    f.execute();
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.tapsSpin->value(), 67);
+    EXPECT_EQ(f.design().specN, 2048);
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 2049);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 0), "Gain");
+
+    // Before "Apply filter" the data plot shows the series itself.
+    f.plotCombo->setCurrentIndex(3);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 41), "5");
+    f.applyButton->click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_NEAR(f.filtered()[50], 5, 0.5);
+    EXPECT_LT(f.filtered()[1], 4.0) << "zeros beyond the ends";
+    const QString applied = f.TMSFMXGrid1->cell(1, 50);
+    f.tapsSpin->setValue(21); // redesigns, but the filtered data stay
+    EXPECT_EQ(f.design().h.size(), 21u);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 50), applied);
+
+    f.plotCombo->setCurrentIndex(2);
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 22);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 1), "1");
+
+    f.filtertypeCombo->setCurrentIndex(1); // Highpass: "To" becomes 0.5
+    EXPECT_DOUBLE_EQ(f.toSpin->value(), 0.5);
+    EXPECT_DOUBLE_EQ(f.fromSpin->value(), 0.01);
+
+    // A design that does not converge warns when applied.
+    f.filtertypeCombo->setCurrentIndex(0);
+    f.tapsSpin->setValue(41);
+    f.transSpin->setValue(0.2);
+    f.toSpin->setValue(0.31);
+    ASSERT_TRUE(f.design().failed);
+    f.applyButton->click();
+    EXPECT_EQ(messages(), QStringList{"The filter does not seem optimal - another order suggested"});
+}
+
+TEST_F(FilterDialog, LogResponseAndRefusals)
+{
+    load(data, {{"1", "2"}, {"3", "4"}, {"5", "6"}});
+    run(1, 1, 2, 3);
+    EXPECT_EQ(messages(), QStringList{"One column must be selected"});
+    testsupport::modal().clear();
+    run(1, 1, 1, 2);
+    EXPECT_EQ(messages(), QStringList{"At least 3 values must be given"});
+    testsupport::modal().clear();
+    TfilterForm &f = run(1, 1, 1, 3);
+    ASSERT_TRUE(messages().isEmpty());
+    f.plotCombo->setCurrentIndex(1);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 0), "Gain (dB)");
+    const double db = 20 * std::log10(f.design().hspec[1]);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), numfmt::gen(db, 5, 2));
 }

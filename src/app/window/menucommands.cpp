@@ -53,6 +53,7 @@
 #include "linear/linmultivarUnit.h"
 #include "linear/polynomialUnit.h"
 // fitting
+#include "fitting/filterUnit.h"
 #include "fitting/loessUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
@@ -258,7 +259,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Markov chain", "MenuItemMarkov", "", "", nullptr}, // TmarkovForm
     {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
     {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
-    {"Timeseries > FIR filter", "MenuItemFilter", "", "", nullptr}, // TfilterForm
+    {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},
     {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
     {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
 
