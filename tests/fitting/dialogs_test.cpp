@@ -177,10 +177,7 @@ TEST_F(FilterDialog, DesignsAtEveryChangeAndAppliesOnRequest)
     std::vector<std::vector<const char *>> rows(100, {"5"});
     rows[40] = {""}; // filled by interpolation
     loadSelected(data, rows);
-    selectCells(data, 1, 1, 1, 100);
-    form = new TfilterForm;
-    TfilterForm &f = *form;
-    f.execute();
+    TfilterForm &f = run(1, 1, 1, 100);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_EQ(f.tapsSpin->value(), 67);
     EXPECT_EQ(f.design().specN, 2048);
