@@ -53,6 +53,7 @@
 #include "linear/linmultivarUnit.h"
 #include "linear/polynomialUnit.h"
 // fitting
+#include "fitting/deboorUnit.h"
 #include "fitting/filterUnit.h"
 #include "fitting/loessUnit.h"
 #include "fitting/smoothUnit.h"
@@ -220,7 +221,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Polynomial", "MenuItemPolynomial", "", "", launch<TpolynomialForm>},
     {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", nullptr}, // TnonlinearForm
     {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", nullptr}, // TsinusoidalForm
-    {"Model > Smoothing spline", "MenuItemdeBoor", "", "", nullptr}, // TdeboorForm
+    {"Model > Smoothing spline", "MenuItemdeBoor", "", "", launch<TdeboorForm>},
     {"Model > LOESS smoothing", "MenuItemLOESS", "", "", launch<TloessForm>},
     {"Model > Abundance distribution", "MenuItemAbundance", "", "", nullptr}, // TabundanceForm
     {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
