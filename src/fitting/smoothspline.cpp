@@ -94,9 +94,6 @@ QString takesplinedata(const Tcolumns &columns, SplineData &data)
         if (presentvalues(ce.vec).size() < 2)
             return QStringLiteral("Standard errors must be positive");
     }
-    for (int j = 1; j <= d.npoints; ++j)
-        if (!(d.dy[j] > 0))
-            return QStringLiteral("Standard errors must be positive");
     if (d.ncols >= 4) {
         d.interpx = presentvalues(columns.columnlist[3].vec);
         d.ninterp = static_cast<int>(d.interpx.size()) - 1;
@@ -117,6 +114,9 @@ QString takesplinedata(const Tcolumns &columns, SplineData &data)
             return unequal;
         d.dy2 = usedvalues(c7, rows, none);
     }
+    for (int j = 1; j <= d.npoints; ++j)
+        if (!(d.dy[j] > 0))
+            return QStringLiteral("Standard errors must be positive");
     d.xred = d.x;
     d.yred = d.y;
     d.dyred = d.dy;

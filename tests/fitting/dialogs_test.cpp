@@ -1,6 +1,7 @@
 // The smoothing dialogs on a table: what they show, the refusals, option
 // changes and the background tasks.
 #include "../plots/plotdialogtest.h"
+#include "fitting/deboorUnit.h"
 #include "fitting/filterUnit.h"
 #include "fitting/loessUnit.h"
 #include "fitting/smoothUnit.h"
@@ -24,10 +25,6 @@ using namespace tabletest;
 
 namespace {
 
-// The dialogs that run everything on the main thread are never busy.
-bool processingof(const TloessForm &f) { return f.processing(); }
-bool processingof(const QWidget &) { return false; }
-
 template <class Form> class SmoothingDialog : public plottest::PlotDialogTest<Form> {
 protected:
     void SetUp() override
@@ -36,20 +33,22 @@ protected:
         testsupport::modal().clear();
     }
     QStringList messages() const { return testsupport::modal().messages(); }
+    // For the dialogs with a background task.
     bool waitWhileBusy() const
     {
         const QDeadlineTimer deadline(60000);
-        while (processingof(*this->form) && !deadline.hasExpired())
+        while (this->form->processing() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        return !processingof(*this->form);
+        return !this->form->processing();
     }
 };
 
 using LoessDialog = SmoothingDialog<TloessForm>;
 using SmoothDialog = SmoothingDialog<TsmoothForm>;
 using FilterDialog = SmoothingDialog<TfilterForm>;
+using SplineDialog = SmoothingDialog<TdeboorForm>;
 
 // R: lowess(1:10, y, f = 0.5, iter = 2, delta = 0).
 const std::initializer_list<std::initializer_list<const char *>> loessTable = {
@@ -176,6 +175,7 @@ TEST_F(FilterDialog, DesignsAtEveryChangeAndAppliesOnRequest)
 {
     std::vector<std::vector<const char *>> rows(100, {"5"});
     rows[40] = {""}; // filled by interpolation
+    data.MainGrid.setRowCount(row(100) + 1);
     loadSelected(data, rows);
     TfilterForm &f = run(1, 1, 1, 100);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
@@ -229,4 +229,66 @@ TEST_F(FilterDialog, LogResponseAndRefusals)
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 0), "Gain (dB)");
     const double db = 20 * std::log10(f.design().hspec[1]);
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), numfmt::gen(db, 5, 2));
+}
+
+// x, y, error and the interpolation abscissae; the repeated x = 3 is fitted
+// as one point. Factor 0: the natural spline through the merged points.
+TEST_F(SplineDialog, FitsOptimizesAndBootstraps)
+{
+    load(data, {{"0", "1", "0.5", "0.5"}, {"1", "2.2", "0.2", "2"}, {"2.5", "1.7", "0.4", "3.5"},
+                {"3", "3.4", "0.3", ""}, {"3", "3.4", "0.3", ""}, {"4.5", "2.9", "0.6", ""}, {"6", "4.8", "0.25", ""}});
+    TdeboorForm &f = run(1, 1, 4, 7);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 8);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 4), f.TMSFMXGrid1->cell(3, 5)) << "rows of one x share the fit";
+    EXPECT_TRUE(f.errorbarCheck->isEnabled());
+    f.smoothEdit->setText("0");
+    f.computeButton->click();
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 2), "2.2");
+    EXPECT_EQ(f.TMSFMXGrid2->colCount(), 3);
+    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.86894502228826"); // scipy CubicSpline, natural
+    EXPECT_EQ(f.TMSFMXGrid2->cell(2, 3), "") << "the last row has no difference";
+
+    f.crossvalButton->click();
+    ASSERT_TRUE(waitWhileBusy());
+    EXPECT_GE(f.smoothingfactor(), 0);
+    EXPECT_EQ(f.smoothEdit->text(), numfmt::floattostr(f.smoothingfactor()));
+
+    f.bootstrapButton->click();
+    EXPECT_FALSE(f.closeButton->isEnabled());
+    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_TRUE(f.confCheck->isEnabled());
+    EXPECT_EQ(f.TMSFMXGrid2->colCount(), 7);
+    EXPECT_EQ(f.TMSFMXGrid2->cell(2, 0), "Lower 95% point");
+    f.confCheck->setChecked(true);
+    EXPECT_EQ(objects(otype::Polyline).size(), 3u);
+}
+
+TEST_F(SplineDialog, Refusals)
+{
+    load(data, {{"1", "2", "0.5", "1", "1"}, {"1", "3", "0", "2", "2"}, {"1", "4", "0.5", "3", "3"}});
+    struct Case {
+        int columns;
+        const char *message;
+    };
+    const Case cases[] = {{1, "At least two columns must be selected"},
+                          {2, "At least two different x values are needed"},
+                          {3, "Standard errors must be positive"},
+                          {5, "Need additional column with x upper boundaries"}};
+    for (const Case &c : cases) {
+        testsupport::modal().clear();
+        run(1, 1, c.columns, 3);
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.columns;
+    }
+    EXPECT_FALSE(form->isVisible());
+    // Two columns: errors from y's spread, no error bars, no optimisation of
+    // two distinct x.
+    load(data, {{"1", "2"}, {"2", "3"}, {"2", "5"}});
+    testsupport::modal().clear();
+    TdeboorForm &f = run(1, 1, 2, 3);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_FALSE(f.errorbarCheck->isEnabled());
+    EXPECT_FALSE(f.crossvalButton->isEnabled());
+    EXPECT_EQ(f.TMSFMXGrid1->cell(4, 1), numfmt::gen(0.1 * std::sqrt(7.0 / 3), 5));
 }
