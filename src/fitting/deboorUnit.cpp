@@ -1,5 +1,6 @@
 #include "fitting/deboorUnit.h"
 
+#include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "numlib/random.h"
@@ -10,7 +11,6 @@
 #include "table/selection.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,12 +48,7 @@ TdeboorForm::TdeboorForm(QWidget *owner)
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Given points"), "TabItemGiven", "TMSFMXGrid1");
     TMSFMXGrid2 = addresult<platform::ResultGrid>(QStringLiteral("Interpolations"), "TabItemInterp", "TMSFMXGrid2");
 
-    TMSFMXProgressBar1 = new QProgressBar(Panel1);
-    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addprogressbar(Panel1);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({closeButton, bootstrapButton, crossvalButton});
 
@@ -169,8 +164,7 @@ void TdeboorForm::columnsplot()
     beginplot();
     const bool flip = flipCheck->isChecked();
     const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
-    grc->xlabeltext = flip ? cy.name : cx.name;
-    grc->ylabeltext = flip ? cx.name : cy.name;
+    setxytitles(grc, flip, cx.name, cy.name);
     grsetscale(grc);
 
     const int steps = std::min(50 * data.npoints, 5000);

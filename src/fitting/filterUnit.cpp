@@ -1,11 +1,11 @@
 #include "fitting/filterUnit.h"
 
+#include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "numlib/geometry.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,18 +100,10 @@ TfilterForm::TfilterForm(QWidget *owner)
 
 void TfilterForm::execute()
 {
-    TcolumnsP fresh;
-    if (!getcolumns(fresh))
+    TcolumnsP fresh = takeoneseries();
+    if (!fresh)
         return;
-    if (fresh->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
     Tcolumn &column = fresh->columnlist[0];
-    if (column.nall < 3) {
-        platform::showError(QStringLiteral("At least 3 values must be given"));
-        return;
-    }
     column.vec.resize(column.nall + 1);
     interpmissing(column.vec);
     columns = std::move(fresh);
@@ -173,8 +165,7 @@ void TfilterForm::columnsplot()
     static const char *xtitles[] = {"Frequency", "Frequency", "Tap", "i", "i"};
     const QString ytitles[] = {QStringLiteral("Gain"), QStringLiteral("Gain (dB)"), QStringLiteral("Coefficient"), name,
                                name};
-    grc->xlabeltext = flip ? ytitles[item] : QLatin1String(xtitles[item]);
-    grc->ylabeltext = flip ? QLatin1String(xtitles[item]) : ytitles[item];
+    setxytitles(grc, flip, QLatin1String(xtitles[item]), ytitles[item]);
     grsetscale(grc);
     if (item <= 1) {
         TarrayD f(filter.specN + 1), g(filter.specN + 1);

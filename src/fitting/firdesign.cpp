@@ -167,6 +167,17 @@ void freqsample(int N, const std::vector<double> &A, TarrayD &h)
     }
 }
 
+// The edge of a one-sided filter kept above 0 and one transition band
+// short of 0.498.
+double inneredge(double edge, double t)
+{
+    if (edge <= 0)
+        edge = 0.01;
+    if (edge >= 0.498 - t)
+        edge = 0.498 - t;
+    return edge;
+}
+
 } // namespace firdesignunit
 
 bool remez(TarrayD &h, int numtaps, int numband, const TarrayD &bands, const TarrayD &des, const TarrayD &weight,
@@ -216,20 +227,14 @@ FirDesign computefilter(const FirSettings &settings)
     switch (s.type) {
     case FirType::Lowpass:
         s.from = 0;
-        if (s.to <= 0)
-            s.to = 0.01;
-        if (s.to >= 0.498 - t)
-            s.to = 0.498 - t;
+        s.to = firdesignunit::inneredge(s.to, t);
         bands = {0, s.to, s.to + t, 0.5};
         des = {1, 0};
         weight = {1, 5};
         break;
     case FirType::Highpass:
         s.to = 0.5;
-        if (s.from <= 0)
-            s.from = 0.01;
-        if (s.from >= 0.498 - t)
-            s.from = 0.498 - t;
+        s.from = firdesignunit::inneredge(s.from, t);
         bands = {0, s.from, s.from + t, 0.5};
         des = {0, 1};
         weight = {5, 1};

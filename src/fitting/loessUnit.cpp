@@ -1,5 +1,6 @@
 #include "fitting/loessUnit.h"
 
+#include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "platform/modal.h"
@@ -8,7 +9,6 @@
 #include "table/selection.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,12 +35,7 @@ TloessForm::TloessForm(QWidget *owner)
 
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Numbers"), "TabItemNumbers", "TMSFMXGrid1");
 
-    TMSFMXProgressBar1 = new QProgressBar(Panel1);
-    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addprogressbar(Panel1);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({computeButton, closeButton});
 
@@ -116,8 +111,7 @@ void TloessForm::columnsplot()
     const LoessResult &r = shown.result;
     beginplot();
     const bool flip = flipCheck->isChecked();
-    grc->xlabeltext = flip ? t.colnames.value(1) : t.colnames.value(0);
-    grc->ylabeltext = flip ? t.colnames.value(0) : t.colnames.value(1);
+    setxytitles(grc, flip, t.colnames.value(0), t.colnames.value(1));
     grsetscale(grc);
     if (r.bootstrapped) {
         addpolyline(grc, d.x, r.bootlo, 2, modelcolors::Band, TStrokeDash::Solid, flip);

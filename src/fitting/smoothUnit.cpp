@@ -1,10 +1,10 @@
 #include "fitting/smoothUnit.h"
 
+#include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,18 +64,10 @@ TsmoothForm::TsmoothForm(QWidget *owner)
 
 void TsmoothForm::execute()
 {
-    TcolumnsP fresh;
-    if (!getcolumns(fresh))
+    TcolumnsP fresh = takeoneseries();
+    if (!fresh)
         return;
-    if (fresh->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
     const Tcolumn &column = fresh->columnlist[0];
-    if (column.nall <= 2) {
-        platform::showError(QStringLiteral("At least 3 values must be given"));
-        return;
-    }
     columns = std::move(fresh);
     ndata = column.nall;
     vec = column.vec;
