@@ -37,7 +37,7 @@ TloessForm::TloessForm(QWidget *owner)
 
     TMSFMXProgressBar1 = addprogressbar(Panel1);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({computeButton, closeButton});
+    task.lock({computeButton, closeButton, bootCheck});
 
     connect(computeButton, &QPushButton::clicked, this, [this] {
         if (table)
