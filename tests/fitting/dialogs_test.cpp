@@ -292,3 +292,28 @@ TEST_F(SplineDialog, Refusals)
     EXPECT_FALSE(f.crossvalButton->isEnabled());
     EXPECT_EQ(f.TMSFMXGrid1->cell(4, 1), numfmt::gen(0.1 * std::sqrt(7.0 / 3), 5));
 }
+
+// Error bars: two of column 7's errors in y (none where it is missing) and
+// the x range of columns 5 and 6, or x ± 2 × column 5 where column 6 is 0.
+TEST_F(SplineDialog, ErrorBarsFollowTheColumns)
+{
+    load(data, {{"1", "2", "0.5", "1.5", "0.2", "0", "0.1"},
+                {"2", "3", "0.5", "", "1.5", "2.5", ""},
+                {"3", "5", "0.5", "", "2.8", "3.1", "0.3"}});
+    TdeboorForm &f = run(1, 1, 7, 3);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    f.errorbarCheck->setChecked(true);
+    const auto ybars = objects(otype::Vertbarline), xbars = objects(otype::Horibarline);
+    ASSERT_EQ(ybars.size(), 3u);
+    ASSERT_EQ(xbars.size(), 3u);
+    EXPECT_DOUBLE_EQ(ybars[0]->y1, 1.8);
+    EXPECT_DOUBLE_EQ(ybars[0]->y2, 2.2);
+    EXPECT_DOUBLE_EQ(ybars[1]->y1, ybars[1]->y2);
+    EXPECT_DOUBLE_EQ(xbars[0]->x1, 0.6);
+    EXPECT_DOUBLE_EQ(xbars[0]->x2, 1.4);
+    EXPECT_DOUBLE_EQ(xbars[1]->x1, 1.5);
+    EXPECT_DOUBLE_EQ(xbars[1]->x2, 2.5);
+    f.flipCheck->setChecked(true);
+    EXPECT_EQ(objects(otype::Horibarline).size(), 3u);
+    EXPECT_DOUBLE_EQ(objects(otype::Horibarline)[0]->x1, 1.8) << "flipped: the y bars lie along x";
+}
