@@ -353,3 +353,25 @@ bool varimax(int k, int n, int, TarrayEE &a, TarrayEE &t, TarrayE &h)
         shownumericerror(QStringLiteral("No convergence after %1 iterations").arg(varimaxPassLimit));
     return settled;
 }
+
+void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b)
+{
+    int ii = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int ip = indx[i];
+        double sum = b[ip];
+        b[ip] = b[i];
+        if (ii != 0)
+            for (int j = ii; j < i; ++j)
+                sum -= a[i][j] * b[j];
+        else if (sum != 0)
+            ii = i;
+        b[i] = sum;
+    }
+    for (int i = n; i >= 1; --i) {
+        double sum = b[i];
+        for (int j = i + 1; j <= n; ++j)
+            sum -= a[i][j] * b[j];
+        b[i] = sum / a[i][i];
+    }
+}

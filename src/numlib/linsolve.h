@@ -21,6 +21,10 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // so the determinant is d times the product of the diagonal. A zero pivot is
 // replaced by 1e-20. False, with a not decomposed, when a row is all zero.
 bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d);
+// Solves a x = b in place in b[1..n] from the factors and row exchanges
+// that ludecomp left in a and indx (forward substitution skipping the
+// leading zeros of b, then back substitution).
+void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b);
 
 // Solves a x = b for the n x n matrix a by LU decomposition with partial
 // pivoting, worked in blocks of columns whose updates of the rest of the

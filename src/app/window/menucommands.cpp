@@ -55,6 +55,10 @@
 #include "linear/linmultivarUnit.h"
 #include "linear/polynomialUnit.h"
 // fitting
+#include "fitting/deboorUnit.h"
+#include "fitting/filterUnit.h"
+#include "fitting/loessUnit.h"
+#include "fitting/smoothUnit.h"
 // ordination
 // distance
 // multivariate
@@ -219,8 +223,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Polynomial", "MenuItemPolynomial", "", "", launch<TpolynomialForm>},
     {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", nullptr}, // TnonlinearForm
     {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", nullptr}, // TsinusoidalForm
-    {"Model > Smoothing spline", "MenuItemdeBoor", "", "", nullptr}, // TdeboorForm
-    {"Model > LOESS smoothing", "MenuItemLOESS", "", "", nullptr}, // TloessForm
+    {"Model > Smoothing spline", "MenuItemdeBoor", "", "", launch<TdeboorForm>},
+    {"Model > LOESS smoothing", "MenuItemLOESS", "", "", launch<TloessForm>},
     {"Model > Abundance distribution", "MenuItemAbundance", "", "", nullptr}, // TabundanceForm
     {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
     {"Model > Mixture analysis", "MenuItemMixture", "", "", nullptr}, // TmixtureForm
@@ -257,8 +261,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Point events", "MenuItemPointevents", "", "", nullptr}, // TpointeventsForm
     {"Timeseries > Markov chain", "MenuItemMarkov", "", "", nullptr}, // TmarkovForm
     {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
-    {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", nullptr}, // TsmoothForm
-    {"Timeseries > FIR filter", "MenuItemFilter", "", "", nullptr}, // TfilterForm
+    {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
+    {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},
     {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
     {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
 

@@ -1,0 +1,260 @@
+#include "fitting/deboorUnit.h"
+
+#include "fitting/fittingparts.h"
+#include "graph/graphUnit.h"
+#include "linear/modelcolors.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "table/selection.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+TdeboorForm::TdeboorForm(QWidget *owner)
+    : TtabbedplotForm(owner, 381, 345, QStringLiteral("Plot"), QStringLiteral("smoothspline.html"), 160), task(this)
+{
+    setObjectName(QStringLiteral("deboorForm"));
+    setWindowTitle(QStringLiteral("Smoothing spline"));
+    addlabel("Label1", QStringLiteral("Smooth:"));
+    smoothEdit = addoption(new QLineEdit(QStringLiteral("1")));
+    smoothEdit->setObjectName(QStringLiteral("smoothEdit"));
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = addoption(new QPushButton(caption));
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    computeButton = button("computeButton", QStringLiteral("Compute"));
+    crossvalButton = button("crossvalButton", QStringLiteral("Optimize smoothing"));
+    bootstrapButton = button("bootstrapButton", QStringLiteral("Bootstrap"));
+    monotoneCheck = addoption(new QCheckBox(QStringLiteral("Monotone optimizatn")));
+    monotoneCheck->setObjectName(QStringLiteral("monotoneCheck"));
+    labelsCheck = addcheck("labelsCheck", QStringLiteral("Labels"));
+    pointsCheck = addcheck("pointsCheck", QStringLiteral("Data points"), true);
+    flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
+    errorbarCheck = addcheck("errorbarCheck", QStringLiteral("Data error bars"));
+    confCheck = addcheck("confCheck", QStringLiteral("95% confidence"));
+    confCheck->setEnabled(false);
+    addoption(graphsetButton);
+
+    TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Given points"), "TabItemGiven", "TMSFMXGrid1");
+    TMSFMXGrid2 = addresult<platform::ResultGrid>(QStringLiteral("Interpolations"), "TabItemInterp", "TMSFMXGrid2");
+
+    TMSFMXProgressBar1 = addprogressbar(Panel1);
+    task.setprogressbar(TMSFMXProgressBar1);
+    task.lock({closeButton, bootstrapButton, crossvalButton});
+
+    connect(computeButton, &QPushButton::clicked, this, [this] {
+        if (!columns)
+            return;
+        double f;
+        if (numfmt::parse(smoothEdit->text(), f) && std::isfinite(f))
+            agterbergSF = f;
+        compute();
+    });
+    connect(crossvalButton, &QPushButton::clicked, this, &TdeboorForm::crossvalButtonClick);
+    connect(bootstrapButton, &QPushButton::clicked, this, &TdeboorForm::bootstrapButtonClick);
+}
+
+// The new selection is checked and fitted before anything of the window
+// changes: a refused one leaves the window as it was.
+void TdeboorForm::execute()
+{
+    if (task.busy())
+        return;
+    TcolumnsP fresh;
+    if (!getcolumns(fresh))
+        return;
+    SplineData d;
+    const QString refusal = takesplinedata(*fresh, d);
+    if (!refusal.isEmpty()) {
+        platform::showError(refusal);
+        return;
+    }
+    const SplineFit f = fitspline(d, 1);
+    if (!f.ok) {
+        platform::showError(QStringLiteral("The smoothing spline could not be fitted with this factor"));
+        return;
+    }
+    columns = std::move(fresh);
+    data = std::move(d);
+    haveboot = false;
+    confCheck->setEnabled(false);
+    errorbarCheck->setEnabled(data.ncols >= 3);
+    if (data.ncols < 3)
+        errorbarCheck->setChecked(false);
+    monotoneCheck->setEnabled(data.npointsred > 2);
+    crossvalButton->setEnabled(data.npointsred > 2);
+    agterbergSF = 1;
+    smoothEdit->setText(QStringLiteral("1"));
+    gauss = GaussState{};
+    fit = f;
+    columnsplot();
+    fillgrid();
+    show();
+}
+
+bool TdeboorForm::compute()
+{
+    SplineFit f = fitspline(data, agterbergSF);
+    if (!f.ok) {
+        platform::showError(QStringLiteral("The smoothing spline could not be fitted with this factor"));
+        return false;
+    }
+    fit = std::move(f);
+    columnsplot();
+    fillgrid();
+    return true;
+}
+
+void TdeboorForm::crossvalButtonClick()
+{
+    if (!columns || data.npointsred <= 2)
+        return;
+    task.start([d = data, mono = monotoneCheck->isChecked()] {
+        return crossvalidate(d.xred, d.yred, d.dyred, d.npointsred, mono);
+    },
+               [this](double factor) {
+                   if (factor < 0) {
+                       platform::showError(QStringLiteral("No smoothing factor found"));
+                       return;
+                   }
+                   agterbergSF = factor;
+                   smoothEdit->setText(numfmt::floattostr(factor));
+                   compute();
+               });
+}
+
+void TdeboorForm::bootstrapButtonClick()
+{
+    if (!columns)
+        return;
+    task.start(
+        [d = data, mono = monotoneCheck->isChecked(), g = gauss] {
+            return splinebootstrap(d, mono, g, [] { return runtimerandom(); }, true,
+                                   &platform::BackgroundTask::progress, &platform::BackgroundTask::cancelled);
+        },
+        [this](SplineBootstrap b) {
+            if (b.cancelled)
+                return;
+            gauss = b.gauss;
+            if (!b.ok) {
+                platform::showError(QStringLiteral("Bootstrapping failed"));
+                return;
+            }
+            boot = std::move(b);
+            haveboot = true;
+            confCheck->setEnabled(true);
+            compute();
+        });
+}
+
+void TdeboorForm::columnsplot()
+{
+    if (!columns || !fit.ok)
+        return;
+    beginplot();
+    const bool flip = flipCheck->isChecked();
+    const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
+    setxytitles(grc, flip, cx.name, cy.name);
+    grsetscale(grc);
+
+    const int steps = std::min(50 * data.npoints, 5000);
+    const double x0 = data.xred[1], x1 = data.xred[data.npointsred];
+    TarrayD t(steps + 2), f(steps + 2);
+    int ilo = 1;
+    for (int o = 0; o <= steps; ++o) {
+        t[o + 1] = x0 + o * (x1 - x0) / steps;
+        f[o + 1] = splinevalue(fit, data, t[o + 1], ilo);
+    }
+    addpolyline(grc, t, f, 2, modelcolors::Fit, TStrokeDash::Solid, flip);
+    if (haveboot && confCheck->isChecked()) {
+        addpolyline(grc, boot.confx, boot.conflo, 1, modelcolors::Band, TStrokeDash::Solid, flip);
+        addpolyline(grc, boot.confx, boot.confhi, 1, modelcolors::Band, TStrokeDash::Solid, flip);
+    }
+    const TarrayD px = valuesbyrow(*columns, cx), py = valuesbyrow(*columns, cy);
+    if (pointsCheck->isChecked())
+        plotpointsymbols(grc, px, py, 1, columns->rowsymbols, columns->rowcolors, flip);
+    plotrowlabels(grc, px, py, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), flip);
+    if (errorbarCheck->isChecked())
+        errorbars(flip);
+    grautoscale(grc, flip, !flip);
+    endplot();
+}
+
+// Two standard errors of y (the second error with seven columns) and, with
+// the boundary columns, the x range (x ± 2 of column 5 where column 6 is 0).
+void TdeboorForm::errorbars(bool flip)
+{
+    constexpr TAlphaColor black = 0xFF000000u;
+    auto bar = [&](double from, double to, double at, bool alongy) {
+        if (alongy != flip)
+            addvertbarline(grc, from, to, at, 1, black, TStrokeDash::Solid);
+        else
+            addhoribarline(grc, from, to, at, 1, black, TStrokeDash::Solid);
+    };
+    for (int j = 1; j <= data.npoints; ++j) {
+        const double e = 2 * (data.ncols >= 7 ? data.dy2[j] : data.dy[j]);
+        bar(data.y[j] - e, data.y[j] + e, data.x[j], true);
+        if (data.ncols >= 6) {
+            const bool stderror = data.dx2[j] == 0;
+            bar(stderror ? data.x[j] - 2 * data.dx1[j] : data.dx1[j],
+                stderror ? data.x[j] + 2 * data.dx1[j] : data.dx2[j], data.y[j], false);
+        }
+    }
+}
+
+void TdeboorForm::fillgrid()
+{
+    auto num = [](double v) { return numfmt::gen(v, 5); };
+    TMSFMXGrid1->beginupdate();
+    TMSFMXGrid1->setsize(9, data.npoints + 1);
+    TMSFMXGrid1->setcolwidth(0, 100);
+    const char *heads[] = {"x", "y", "ys", "s(y)", "y-ys", "chi^2", "prob", "s(y)@p=.5"};
+    for (int c = 1; c <= 8; ++c)
+        TMSFMXGrid1->setcell(c, 0, QLatin1String(heads[c - 1]));
+    for (int j = 1; j <= data.npoints; ++j) {
+        const double res = data.y[j] - fit.expy[j];
+        const double chi2 = res * res / (data.dy[j] * data.dy[j]);
+        const double cells[] = {data.x[j],    data.y[j], fit.expy[j],           data.dy[j],
+                                res,          chi2,      GAMMQ(0.5, chi2 / 2), data.dy[j] * std::sqrt(chi2) / 0.674};
+        TMSFMXGrid1->setcell(0, j, data.names.value(j - 1));
+        for (int c = 1; c <= 8; ++c)
+            TMSFMXGrid1->setcell(c, j, num(cells[c - 1]));
+    }
+    TMSFMXGrid1->endupdate();
+    if (data.ncols < 4)
+        return;
+
+    TMSFMXGrid2->beginupdate();
+    TMSFMXGrid2->setsize(haveboot ? 7 : 3, data.ninterp + 1);
+    QStringList heads2 = {QStringLiteral("x"), QStringLiteral("ys")};
+    if (haveboot)
+        heads2 << QStringLiteral("Lower 95% point") << QStringLiteral("Upper 95% point");
+    heads2 << QStringLiteral("Difference");
+    if (haveboot)
+        heads2 << QStringLiteral("Diff lower 95%") << QStringLiteral("Diff upper 95%");
+    for (int c = 0; c < heads2.size(); ++c)
+        TMSFMXGrid2->setcell(c, 0, heads2[c]);
+    for (int r = 1; r <= data.ninterp; ++r) {
+        QStringList row = {numfmt::floattostr(data.interpx[r]), numfmt::floattostr(fit.interpy[r])};
+        if (haveboot)
+            row << numfmt::floattostr(boot.interplo[r]) << numfmt::floattostr(boot.interphi[r]);
+        if (r < data.ninterp) {
+            row << numfmt::floattostr(fit.diff[r]);
+            if (haveboot)
+                row << numfmt::floattostr(boot.difflo[r]) << numfmt::floattostr(boot.diffhi[r]);
+        }
+        for (int c = 0; c < row.size(); ++c)
+            TMSFMXGrid2->setcell(c, r, row[c]);
+    }
+    TMSFMXGrid2->endupdate();
+}

@@ -1,0 +1,40 @@
+#include "fitting/fittingparts.h"
+
+#include "platform/modal.h"
+#include "table/selection.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+
+TcolumnsP takeoneseries()
+{
+    TcolumnsP columns;
+    if (!getcolumns(columns))
+        return nullptr;
+    if (columns->numcolumns != 1) {
+        platform::showError(QStringLiteral("One column must be selected"));
+        return nullptr;
+    }
+    if (columns->columnlist[0].nall < 3) {
+        platform::showError(QStringLiteral("At least 3 values must be given"));
+        return nullptr;
+    }
+    return columns;
+}
+
+QProgressBar *addprogressbar(QWidget *panel)
+{
+    auto *bar = new QProgressBar(panel);
+    bar->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
+    bar->setTextVisible(false);
+    bar->setFixedWidth(100);
+    static_cast<QHBoxLayout *>(panel->layout())->insertWidget(0, bar);
+    bar->hide();
+    return bar;
+}
+
+void setxytitles(grcontextP grc, bool flip, const QString &xname, const QString &yname)
+{
+    grc->xlabeltext = flip ? yname : xname;
+    grc->ylabeltext = flip ? xname : yname;
+}

@@ -1,0 +1,102 @@
+#include "../numlib/numlibtesthelpers.h"
+#include "fitting/lowess.h"
+#include "numlib/random.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Ties at 2 and 4 and an outlier at the end.
+const TarrayD tiedx = numtest::vec({1, 2, 2, 3, 4, 4, 4, 5, 6, 7, 8, 9.5});
+const TarrayD tiedy = numtest::vec({1.2, 2.8, 2.2, 3.1, 5.0, 4.1, 4.6, 5.9, 4.8, 7.7, 8.1, 30});
+
+TarrayD smoothed(const TarrayD &x, const TarrayD &y, double f)
+{
+    const int n = static_cast<int>(x.size()) - 1;
+    TarrayD ys(n + 1), rw(n + 1), res(n + 1);
+    lowess(x, y, n, f, 2, 0, ys, rw, res);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_DOUBLE_EQ(res[i], y[i] - ys[i]);
+    return ys;
+}
+
+struct LowessCase {
+    const char *source;
+    TarrayD x, y;
+    double f;
+    std::vector<double> expected;
+};
+
+} // namespace
+
+// Reference: R, lowess(x, y, f, iter = 2, delta = 0); the f = 0.4 and f = 1
+// cases also agree with statsmodels' lowess(frac = f, it = 2, delta = 0).
+// f = 0.1 on 12 points (f·n < 2) still fits over 2 points and leaves most
+// residuals 0: R then stops refitting, while the robust refits go on here
+// with a zero scale (only exact fits keep their weight), as in statsmodels,
+// which is the reference of that case. Tied x share their fit.
+TEST(Lowess, AgreesWithRAndStatsmodels)
+{
+    const LowessCase cases[] = {
+        {"even x, f = 0.5", numtest::vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+         numtest::vec({2.1, 3.9, 6.2, 7.8, 12.5, 11.9, 14.2, 15.8, 18.3, 25.0}), 0.5,
+         {2.05177681616111, 4.03844709161077, 6.00630627705364, 8.56399149283148, 10.59118253420239,
+          12.60612447301229, 14.00548369734387, 16.00158152056886, 20.20396065815955, 24.29195526335086}},
+        {"ties, f = 0.4", tiedx, tiedy, 0.4,
+         {1.2, 2.5, 2.5, 3.1, 4.58339670885377, 4.58339670885377, 4.58339670885377, 5.9, 6.8, 7.7, 16.62, 30}},
+        {"ties, f = 0.1 (statsmodels)", tiedx, tiedy, 0.1, {1.2, 2.8, 2.8, 3.1, 5, 5, 5, 5.9, 4.8, 7.7, 8.1, 30}},
+        {"ties, f = 1", tiedx, tiedy, 1,
+         {1.28668546969278, 2.37245973494197, 2.37245973494197, 3.45337868238052, 4.52223216067396,
+          4.52223216067396, 4.52223216067396, 5.57178472217394, 6.55469876464662, 7.52238306589552,
+          8.48464882103049, 9.90428889960024}},
+    };
+    for (const LowessCase &c : cases) {
+        SCOPED_TRACE(c.source);
+        const TarrayD ys = smoothed(c.x, c.y, c.f);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(ys[i + 1], c.expected[i], 1e-10) << i + 1;
+    }
+}
+
+TEST(Lowess, DegenerateInputs)
+{
+    // One point is its own fit; with all x equal each fit is the weighted mean.
+    EXPECT_DOUBLE_EQ(smoothed(numtest::vec({3}), numtest::vec({7.5}), 0.5)[1], 7.5);
+    const TarrayD ys = smoothed(numtest::vec({2, 2, 2, 2}), numtest::vec({1, 2, 3, 6}), 0.5);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_DOUBLE_EQ(ys[i], ys[1]);
+    // A factor far beyond the integer range is clamped to all points.
+    const TarrayD all = smoothed(tiedx, tiedy, 1e300);
+    EXPECT_NEAR(all[12], 9.90428889960024, 1e-10);
+}
+
+// Rows with a missing value are left out; the others sorted by x keep the
+// row they came from.
+TEST(Loess, TakesCompleteRowsSortedByX)
+{
+    const LoessData d = loessdata(numtest::vec({3, missingcode, 1, 2, 5}), numtest::vec({30, 40, 10, missingcode, 50}));
+    EXPECT_EQ(d.N, 5);
+    ASSERT_EQ(d.nomiss, 3);
+    EXPECT_EQ(d.x, numtest::vec({1, 3, 5}));
+    EXPECT_EQ(d.y, numtest::vec({10, 30, 50}));
+    EXPECT_EQ(d.orgpos, numtest::vec({3, 1, 5}));
+}
+
+// The residual bootstrap from a seeded generator repeats, and its band
+// holds the fit.
+TEST(Loess, BootstrapRepeatsFromTheSeed)
+{
+    LoessData d = loessdata(tiedx, tiedy);
+    setrandomseed(-2);
+    const LoessResult a = loesssmooth(d, 0.5, true);
+    setrandomseed(-2);
+    const LoessResult b = loesssmooth(d, 0.5, true);
+    ASSERT_TRUE(a.bootstrapped);
+    EXPECT_EQ(a.bootlo, b.bootlo);
+    EXPECT_EQ(a.boothi, b.boothi);
+    for (int j = 1; j <= d.nomiss; ++j)
+        EXPECT_LE(a.bootlo[j], a.boothi[j]) << j;
+    const LoessResult plain = loesssmooth(d, 0.5, false);
+    EXPECT_EQ(plain.ys, a.ys);
+    EXPECT_FALSE(plain.bootstrapped);
+}
