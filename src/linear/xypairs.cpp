@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-bool takexypairs(const Tcolumns &columns, XYPairs &pairs)
+bool takexypairs(const Tcolumns &columns, XYPairs &pairs, int minpairs)
 {
     if (columns.numcolumns != 2) {
         platform::showError(QStringLiteral("Two columns not selected"));
@@ -25,8 +25,8 @@ bool takexypairs(const Tcolumns &columns, XYPairs &pairs)
             p.y.push_back(cy.vec[i]);
         }
     p.n = int(p.x.size()) - 1;
-    if (p.n < 3) {
-        platform::showError(QStringLiteral("At least 3 value pairs must be given"));
+    if (p.n < minpairs) {
+        platform::showError(QStringLiteral("At least %1 value pairs must be given").arg(minpairs));
         return false;
     }
     if (stdevvec(p.x) == 0) {

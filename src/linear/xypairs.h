@@ -10,8 +10,8 @@ struct XYPairs {
     double minx = 0, maxx = 0;
 };
 
-// Two columns of equal span with at least three complete pairs and some
+// Two columns of equal span with at least minpairs complete pairs and some
 // spread in x; otherwise the reason is shown ("Two columns not selected",
 // "Column counts must be equal", "At least 3 value pairs must be given",
 // "All x values are identical") and the result is false.
-bool takexypairs(const Tcolumns &columns, XYPairs &pairs);
+bool takexypairs(const Tcolumns &columns, XYPairs &pairs, int minpairs = 3);
