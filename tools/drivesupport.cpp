@@ -73,6 +73,23 @@ bool setChecked(QAbstractButton *button, const QString &value)
     return true;
 }
 
+// The row of the view whose first cell reads value or starts with the line
+// value, else the row numbered value from 0.
+bool selectRow(QAbstractItemView *view, const QString &value)
+{
+    const QAbstractItemModel *model = view->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r) {
+        const QString text = model->index(r, 0).data().toString();
+        if (text == value || text.section(QLatin1Char('\n'), 0, 0) == value)
+            row = r;
+    }
+    if (row < 0 && (!readInteger(value, row) || row < 0 || row >= model->rowCount()))
+        return false;
+    view->setCurrentIndex(model->index(row, 0));
+    return true;
+}
+
 QString kindName(platform::MsgKind kind)
 {
     switch (kind) {
@@ -174,6 +191,8 @@ bool setControl(QWidget *root, const QString &name, const QString &value, QStrin
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
         plain->setPlainText(value);
         done = true;
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+        done = selectRow(view, value);
     }
     if (!done)
         error = QStringLiteral("cannot set %1 (%2) to \"%3\"").arg(name, QString::fromLatin1(w->metaObject()->className()),
