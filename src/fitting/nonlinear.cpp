@@ -430,15 +430,17 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
     CurveBootstrapModel m;
     m.parameters = 4;
     m.cost = double(n) * 100 * (nonlinearparametercount(model, zero) + 1) * 20;
-    m.fit = [=](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
-        double p[4];
-        QString message;
-        if (nonlinearstartvalues(rx, ry, rn, model, zero, e, &fullb, p, message, true) != NonlinearStart::Ok)
-            return false;
-        if (nonlinearrefit(rx, ry, rn, model, zero, p) <= 0)
-            return false;
-        std::copy_n(p, 4, coef.begin() + 1);
-        return true;
+    m.makefit = [=]() -> CurveReplicateFit {
+        return [=](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
+            double p[4];
+            QString message;
+            if (nonlinearstartvalues(rx, ry, rn, model, zero, e, &fullb, p, message, true) != NonlinearStart::Ok)
+                return false;
+            if (nonlinearrefit(rx, ry, rn, model, zero, p) <= 0)
+                return false;
+            std::copy_n(p, 4, coef.begin() + 1);
+            return true;
+        };
     };
     m.value = [=](const TarrayD &coef, double v) {
         return nonlinearvalue(model, zero, coef[1], coef[2], coef[3], coef[4], v);

@@ -41,13 +41,14 @@ void fitcurvebatch(CurveBatch &batch, const TarrayD &x, const TarrayD &y, int n,
     const int threads = std::max(1, std::min<int>(count, std::thread::hardware_concurrency()));
     parallelpieces(threads, count * model.cost, [&](int piece) {
         TarrayD rx(n + 1), ry(n + 1), coef(model.parameters + 1);
+        const CurveReplicateFit fit = model.makefit();
         for (int r = piece; r < count; r += threads) {
             const int32_t *rows = batch.rows.data() + size_t(r) * n;
             for (int i = 1; i <= n; ++i) {
                 rx[i] = x[rows[i - 1]];
                 ry[i] = y[rows[i - 1]];
             }
-            if (!model.fit(rx, ry, n, coef))
+            if (!fit(rx, ry, n, coef))
                 continue;
             batch.fitted[r] = 1;
             std::copy_n(coef.begin() + 1, model.parameters, batch.coef[r] + 1);

@@ -21,14 +21,15 @@ double curveabscissa(int k, double minx, double maxx);
 // The limits of the estimate a reflected about it: (2a - hi, 2a - lo).
 inline std::pair<double, double> reflectedinterval(double a, double lo, double hi) { return {2 * a - hi, 2 * a - lo}; }
 
-// The model refitted to each resample. fit is called from several threads at
-// once: it keeps its work arrays local. It fits the n pairs into
+// The model refitted to each resample. A fit fits the n pairs into
 // coef[1..parameters] and returns false when the resample is to be drawn
-// again; value is the fitted curve at x.
+// again; makefit gives each thread its own fit, which may keep work arrays
+// from one resample to the next. value is the fitted curve at x.
+using CurveReplicateFit = std::function<bool(const TarrayD &x, const TarrayD &y, int n, TarrayD &coef)>;
 struct CurveBootstrapModel {
     int parameters = 0;
     double cost = 0; // elementary operations of one refit
-    std::function<bool(const TarrayD &x, const TarrayD &y, int n, TarrayD &coef)> fit;
+    std::function<CurveReplicateFit()> makefit;
     std::function<double(const TarrayD &coef, double x)> value;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 void PolynomialWorkspace::size(int ndata, int ma)
 {
@@ -151,14 +152,16 @@ PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int 
     CurveBootstrapModel model;
     model.parameters = order + 1;
     model.cost = double(n) * (order + 1) * (order + 1) * 20;
-    model.fit = [order](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
-        PolynomialWorkspace ws;
-        TarrayE a;
-        double chisq, r2, F;
-        if (!polynomialcoefficients(rx, ry, rn, order, ws, a, chisq, r2, F, true))
-            return false;
-        std::copy_n(a.begin() + 1, order + 1, coef.begin() + 1);
-        return true;
+    model.makefit = [order]() -> CurveReplicateFit {
+        auto ws = std::make_shared<PolynomialWorkspace>();
+        return [order, ws](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
+            TarrayE a;
+            double chisq, r2, F;
+            if (!polynomialcoefficients(rx, ry, rn, order, *ws, a, chisq, r2, F, true))
+                return false;
+            std::copy_n(a.begin() + 1, order + 1, coef.begin() + 1);
+            return true;
+        };
     };
     model.value = [order](const TarrayD &coef, double x) { return polynomialvalue(coef, order, x); };
     return curvebootstrap(x, y, n, minx, maxx, model, generator, progress, cancelled);

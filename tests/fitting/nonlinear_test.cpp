@@ -268,7 +268,7 @@ TEST(NonlinearBootstrap, FailsAfter9999Draws)
     const Data d = michaelisdata();
     CurveBootstrapModel never;
     never.parameters = 1;
-    never.fit = [](const TarrayD &, const TarrayD &, int, TarrayD &) { return false; };
+    never.makefit = [] { return [](const TarrayD &, const TarrayD &, int, TarrayD &) { return false; }; };
     never.value = [](const TarrayD &, double) { return 0.0; };
     RuntimeRandom g, reference;
     g.seed(7);
