@@ -257,6 +257,12 @@ QString dialogText(QWidget *dialog)
             labels += label->objectName() + QStringLiteral(": ") + label->text() + QLatin1Char('\n');
             continue;
         }
+        // A named edit that the dialog writes into (a period the fit found).
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w);
+            edit && !edit->objectName().isEmpty() && !insideCombo(w, dialog)) {
+            labels += edit->objectName() + QStringLiteral(": ") + edit->text() + QLatin1Char('\n');
+            continue;
+        }
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
             if (view->model() && !qobject_cast<const QHeaderView *>(w) && !insideCombo(w, dialog))
                 out += QStringLiteral("== grid %1 ==\n").arg(w->objectName()) + viewText(view);

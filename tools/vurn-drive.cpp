@@ -42,7 +42,7 @@ const char *usage =
     "                              (NAME may be a path: Tspanel2/widthEdit is the first\n"
     "                              widthEdit under the first Tspanel2)\n"
     "  --dump                      messages so far, then the front dialog's grids and texts,\n"
-    "                              then its named plain labels as NAME: text lines\n"
+    "                              then its named plain labels and edits as NAME: text lines\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
     "  --save FILE                 save the table in the native format\n"
