@@ -5,11 +5,10 @@
 #include "numlib/random.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "table/selection.h"
+#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -59,12 +58,7 @@ TnonlinearForm::TnonlinearForm(QWidget *owner)
     labelsCheck = addcheck("labelsCheck", QStringLiteral("Labels"));
     addoption(graphsetButton);
 
-    TMSFMXProgressBar1 = new QProgressBar(Panel1);
-    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     // "Zero constant" is locked too: a change while the bootstrap runs
     // would leave the shown fit behind the option.
@@ -128,10 +122,8 @@ void TnonlinearForm::execute()
     if (task.busy())
         return;
     TcolumnsP fresh;
-    if (!getcolumns(fresh))
-        return;
     XYPairs data;
-    if (!takexypairs(*fresh, data))
+    if (!selectxypairs(fresh, data))
         return;
     TMSFMXTableView1->blockSignals(true);
     TMSFMXTableView1->setCurrentRow(curvemodel::Linear);

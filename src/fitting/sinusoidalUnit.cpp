@@ -4,12 +4,11 @@
 #include "linear/modelcolors.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "table/selection.h"
+#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,10 +68,7 @@ TsinusoidalForm::TsinusoidalForm(QWidget *owner)
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Residuals"), "TabItemResiduals", "TMSFMXGrid1");
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(125);
 
-    AniIndicator1 = new QProgressBar(Panel1);
-    AniIndicator1->setObjectName(QStringLiteral("AniIndicator1"));
-    AniIndicator1->setFixedWidth(80);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, AniIndicator1);
+    AniIndicator1 = addbusybar(Panel1, "AniIndicator1", 80);
     task.setindicator(AniIndicator1);
     task.lock({Button1, closeButton});
 
@@ -121,14 +117,8 @@ void TsinusoidalForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP fresh;
-    if (!getcolumns(fresh))
+    if (!selectxypairs(columns, pairs, 4))
         return;
-    XYPairs data;
-    if (!takexypairs(*fresh, data, 4))
-        return;
-    columns = std::move(fresh);
-    pairs = std::move(data);
     enablepartials();
     for (int i = 1; i <= maxSinusoids; ++i) {
         pers[i] = (pairs.maxx - pairs.minx) / i;

@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "platform/modal.h"
+#include "table/selection.h"
 
 #include <algorithm>
 
@@ -37,5 +38,16 @@ bool takexypairs(const Tcolumns &columns, XYPairs &pairs, int minpairs)
     p.minx = *lo;
     p.maxx = *hi;
     pairs = std::move(p);
+    return true;
+}
+
+bool selectxypairs(TcolumnsP &columns, XYPairs &pairs, int minpairs)
+{
+    TcolumnsP fresh;
+    XYPairs data;
+    if (!getcolumns(fresh) || !takexypairs(*fresh, data, minpairs))
+        return false;
+    columns = std::move(fresh);
+    pairs = std::move(data);
     return true;
 }

@@ -15,3 +15,7 @@ struct XYPairs {
 // "Column counts must be equal", "At least 3 value pairs must be given",
 // "All x values are identical") and the result is false.
 bool takexypairs(const Tcolumns &columns, XYPairs &pairs, int minpairs = 3);
+
+// The selection from the main window and its pairs (takexypairs); false
+// when either was refused (the reason shown), columns and pairs untouched.
+bool selectxypairs(TcolumnsP &columns, XYPairs &pairs, int minpairs = 3);
