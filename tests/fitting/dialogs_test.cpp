@@ -1,7 +1,7 @@
 // The curve fit dialogs on a table: the nonlinear fit's labels, title,
 // refusals and bootstrap; the sum-of-sinusoids fit in the background with
 // its refusal and the plot of the last fit; the spiral's text and checks.
-#include "../plots/plotdialogtest.h"
+#include "../linear/modeldialogtest.h"
 #include "fitting/logspiralUnit.h"
 #include "fitting/nonlinearUnit.h"
 #include "fitting/sinusoidalUnit.h"
@@ -22,51 +22,20 @@ using namespace tabletest;
 
 namespace {
 
-template <class Form> class FitDialog : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        usegraphprefforms();
-        testsupport::modal().clear();
-    }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    Form &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        waitWhileBusy();
-        return *form;
-    }
-    bool waitWhileBusy()
-    {
-        const QDeadlineTimer deadline(60000);
-        while (form && busy() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return !busy();
-    }
-    bool busy() const
-    {
-        if constexpr (requires { form->processing(); })
-            return form->processing();
-        return false;
-    }
-    QStringList messages() const { return testsupport::modal().messages(); }
+// Waits for the dialog's background task; false when it still runs.
+template <class Form> bool waitWhileBusy(const Form &f)
+{
+    const QDeadlineTimer deadline(60000);
+    while (f.processing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return !f.processing();
+}
 
-    TmainData data;
-    QPointer<Form> form;
-};
-
-using NonlinearDialog = FitDialog<TnonlinearForm>;
-using SinusoidalDialog = FitDialog<TsinusoidalForm>;
-using SpiralDialog = FitDialog<TlogspiralForm>;
+using NonlinearDialog = ModelDialog<TnonlinearForm>;
+using SinusoidalDialog = ModelDialog<TsinusoidalForm>;
+using SpiralDialog = ModelDialog<TlogspiralForm>;
 
 } // namespace
 
@@ -107,7 +76,7 @@ TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)
     TnonlinearForm &f = run(1, 1, 2, 8);
     f.zeroCheck->setChecked(true);
     f.confCheck->setChecked(true);
-    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(waitWhileBusy(f));
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     // The line through the origin shows a alone, with its interval.
     EXPECT_TRUE(f.aconfLabel->isVisibleTo(&f));
@@ -126,6 +95,7 @@ TEST_F(SinusoidalDialog, FitsInTheBackgroundAndPlotsTheLastFit)
         rows.push_back({xs[i], ys[i]});
     loadSelected(data, rows);
     TsinusoidalForm &f = run(1, 1, 2, 16);
+    ASSERT_TRUE(waitWhileBusy(f));
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.periodEdits[1]->text(), "15");
@@ -150,7 +120,7 @@ TEST_F(SinusoidalDialog, FitsInTheBackgroundAndPlotsTheLastFit)
     f.nCombo->setCurrentIndex(0);
     f.periodCheck->setChecked(true);
     f.Button1->click();
-    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(waitWhileBusy(f));
     EXPECT_EQ(f.lastfit().mode, PhaseMode::Cosines);
     EXPECT_EQ(f.periodEdits[1]->text(), numfmt::gen(f.lastfit().periods[1], 4, 2));
     EXPECT_NE(f.periodEdits[1]->text(), "15");

@@ -1,0 +1,32 @@
+#pragma once
+// A fixture for the model dialogs: a table to select from and the dialog
+// run on a selection of it (in the window of the previous run while that is
+// open), with the messages it gave.
+
+#include "../plots/plotdialogtest.h"
+
+template <class Form> class ModelDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        usegraphprefforms();
+        testsupport::modal().clear();
+    }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
+    Form &run(int c1, int r1, int c2, int r2)
+    {
+        tabletest::selectCells(data, c1, r1, c2, r2);
+        if (!form)
+            form = new Form;
+        form->execute();
+        return *form;
+    }
+    QStringList messages() const { return testsupport::modal().messages(); }
+
+    TmainData data;
+    QPointer<Form> form;
+};
