@@ -131,8 +131,9 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
         EXPECT_FALSE(f.ok);
         EXPECT_EQ(f.message, c.message) << "model " << c.model;
     }
-    // The three-parameter Hill fits three pairs; its AICc is not available.
-    const NonlinearFit three = fitof(pairsof({{1, 1}, {2, 3}, {3, 4}}), Hill, true);
+    // The three-parameter Hill (6 / (1 + (3/x)^2)) fits three pairs; its
+    // AICc is not available.
+    const NonlinearFit three = fitof(pairsof({{1, 0.6}, {2, 6 / 3.25}, {3, 3}}), Hill, true);
     EXPECT_TRUE(three.ok);
     EXPECT_TRUE(std::isnan(three.aicc));
     // All y equal: R^2 is not available.

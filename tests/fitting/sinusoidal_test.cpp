@@ -95,12 +95,12 @@ TEST(Sinusoids, StatisticsNotAvailable)
     EXPECT_TRUE(std::isnan(run.fit.aic));
     EXPECT_TRUE(std::isnan(run.fit.p));
 
-    // All y equal: R^2, F and p are not available; every period fits
-    // equally well, and the tie keeps the first (longest) period tried.
+    // All y 0: R^2, F and p are not available; every period fits exactly
+    // as well, and the tie keeps the first (longest) period tried.
     Series flat;
     for (int i = 1; i <= 12; ++i) {
         flat.x.push_back(i);
-        flat.y.push_back(4);
+        flat.y.push_back(0);
     }
     const SinusoidRun tie = sinusoidalfit(flat.x, flat.y, 12, PhaseMode::Free, 1, periodsof({3}), true);
     ASSERT_TRUE(tie.fit.ok);
