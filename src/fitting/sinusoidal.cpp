@@ -35,17 +35,17 @@ void sinusoidbasis(double t, PhaseMode mode, int count, const TarrayD &periods, 
 
 // The work arrays of one fit; one per thread in the search.
 struct SinusoidWorkspace {
-    TarrayDD u, v;
-    TarrayD w, b, a, basis;
+    TarrayDD design, u, v; // design: the basis at each point, kept for the residuals
+    TarrayD w, b, a;
     void size(int n, int mma)
     {
         if (u.rows() != n + 1 || u.cols() != mma + 1) {
+            design = TarrayDD(n + 1, mma + 1);
             u = TarrayDD(n + 1, mma + 1);
             v = TarrayDD(mma + 1, mma + 1);
         }
         w.assign(mma + 1, 0.0);
         a.assign(mma + 1, 0.0);
-        basis.assign(mma + 1, 0.0);
         b.resize(n + 1);
     }
 };
@@ -70,7 +70,8 @@ bool sinusoidsvdfit(const SinusoidProblem &pr, int count, const TarrayD &periods
     const int mma = sinusoidcoefficients(pr.mode, count);
     ws.size(pr.n, mma);
     for (int j = 1; j <= pr.n; ++j) {
-        sinusoidbasis(pr.t[j], pr.mode, count, periods, pr.range, ws.u[j]);
+        sinusoidbasis(pr.t[j], pr.mode, count, periods, pr.range, ws.design[j]);
+        std::copy_n(ws.design[j] + 1, mma, ws.u[j] + 1);
         ws.b[j] = pr.y[j];
     }
     int err = 0;
@@ -82,10 +83,9 @@ bool sinusoidsvdfit(const SinusoidProblem &pr, int count, const TarrayD &periods
     svdsolve(ws.u, ws.w, ws.v, pr.n, mma, pr.n, mma, ws.b, ws.a);
     double ssres = 0, sstot = 0;
     for (int j = 1; j <= pr.n; ++j) {
-        sinusoidbasis(pr.t[j], pr.mode, count, periods, pr.range, ws.basis.data());
         double fitted = 0;
         for (int l = 1; l <= mma; ++l)
-            fitted += ws.a[l] * ws.basis[l];
+            fitted += ws.a[l] * ws.design[j][l];
         ssres += (pr.y[j] - fitted) * (pr.y[j] - fitted);
         sstot += (pr.y[j] - ws.a[1]) * (pr.y[j] - ws.a[1]);
     }
