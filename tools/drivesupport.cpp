@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,8 +259,9 @@ QString dialogText(QWidget *dialog)
             continue;
         }
         // A named edit that the dialog writes into (a period the fit found).
-        if (const auto *edit = qobject_cast<const QLineEdit *>(w);
-            edit && !edit->objectName().isEmpty() && !insideCombo(w, dialog)) {
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w); edit && !edit->objectName().isEmpty() &&
+                                                                   !insideCombo(w, dialog) &&
+                                                                   !qobject_cast<const QAbstractSpinBox *>(w->parentWidget())) {
             labels += edit->objectName() + QStringLiteral(": ") + edit->text() + QLatin1Char('\n');
             continue;
         }
