@@ -131,10 +131,11 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
         EXPECT_FALSE(f.ok);
         EXPECT_EQ(f.message, c.message) << "model " << c.model;
     }
-    // The three-parameter Hill (6 / (1 + (3/x)^2)) fits three pairs; its
-    // AICc is not available.
-    const NonlinearFit three = fitof(pairsof({{1, 0.6}, {2, 6 / 3.25}, {3, 3}}), Hill, true);
-    EXPECT_TRUE(three.ok);
+    // Michaelis-Menten (7x / (2.5 + x)) on three pairs: N - k - 1 = 0, so
+    // its AICc is not available.
+    const NonlinearFit three = fitof(pairsof({{1, 2}, {2, 14 / 4.5}, {3, 21 / 5.5}}), Michaelis);
+    EXPECT_TRUE(three.ok) << three.message.toStdString();
+    EXPECT_NEAR(three.a, 7, 1e-6);
     EXPECT_TRUE(std::isnan(three.aicc));
     // All y equal: R^2 is not available.
     const NonlinearFit flat = fitof(pairsof({{1, 2}, {2, 2}, {3, 2}, {4, 2}}), Linear);
