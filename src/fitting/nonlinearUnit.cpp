@@ -121,20 +121,14 @@ void TnonlinearForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP fresh;
-    XYPairs data;
-    if (!selectxypairs(fresh, data))
-        return;
-    TMSFMXTableView1->blockSignals(true);
-    TMSFMXTableView1->setCurrentRow(curvemodel::Linear);
-    TMSFMXTableView1->blockSignals(false);
-    TcolumnsP previous = std::move(columns);
-    columns = std::move(fresh);
-    if (!compute(data)) {
-        columns = std::move(previous);
-        return;
-    }
-    show();
+    const bool fitted = fitnewselection(columns, [this](const XYPairs &data) {
+        TMSFMXTableView1->blockSignals(true);
+        TMSFMXTableView1->setCurrentRow(curvemodel::Linear);
+        TMSFMXTableView1->blockSignals(false);
+        return compute(data);
+    });
+    if (fitted)
+        show();
 }
 
 void TnonlinearForm::optionChange()
@@ -201,11 +195,8 @@ void TnonlinearForm::startbootstrap()
                                       &platform::BackgroundTask::cancelled);
         },
         [this](CurveBootstrap b) {
-            if (!b.ok) {
-                if (!b.cancelled)
-                    platform::showError(QStringLiteral("Bootstrapping failed"));
+            if (!bootstrapsucceeded(b))
                 return;
-            }
             boot = std::move(b);
             hasboot = true;
             showintervals(true);

@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "platform/modal.h"
 
 #include <algorithm>
 #include <thread>
@@ -114,4 +115,11 @@ CurveBootstrap curvebootstrap(const TarrayD &x, const TarrayD &y, int n, double 
         curvelimits(curve, k, boot.conflo[k], boot.confhi[k]);
     boot.ok = true;
     return boot;
+}
+
+bool bootstrapsucceeded(const CurveBootstrap &boot)
+{
+    if (!boot.ok && !boot.cancelled)
+        platform::showError(QStringLiteral("Bootstrapping failed"));
+    return boot.ok;
 }

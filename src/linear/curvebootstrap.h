@@ -51,3 +51,7 @@ CurveBootstrap curvebootstrap(const TarrayD &x, const TarrayD &y, int n, double 
                               const CurveBootstrapModel &model, RuntimeRandom &generator,
                               const std::function<void(int)> &progress = {},
                               const std::function<bool()> &cancelled = {});
+
+// True when the run gave its limits; otherwise "Bootstrapping failed" is
+// shown, unless the run was cancelled.
+bool bootstrapsucceeded(const CurveBootstrap &boot);

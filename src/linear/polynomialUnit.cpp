@@ -3,7 +3,6 @@
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "numlib/random.h"
-#include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "plots/busybar.h"
 #include "platform/resultgrid.h"
@@ -61,17 +60,8 @@ void TpolynomialForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP fresh;
-    XYPairs data;
-    if (!selectxypairs(fresh, data))
-        return;
-    TcolumnsP previous = std::move(columns);
-    columns = std::move(fresh);
-    if (!compute(data)) {
-        columns = std::move(previous);
-        return;
-    }
-    show();
+    if (fitnewselection(columns, [this](const XYPairs &data) { return compute(data); }))
+        show();
 }
 
 void TpolynomialForm::optionChange()
@@ -106,11 +96,8 @@ void TpolynomialForm::startbootstrap()
                                        &platform::BackgroundTask::progress, &platform::BackgroundTask::cancelled);
         },
         [this](PolynomialBootstrap b) {
-            if (!b.ok) {
-                if (!b.cancelled)
-                    platform::showError(QStringLiteral("Bootstrapping failed"));
+            if (!bootstrapsucceeded(b))
                 return;
-            }
             boot = std::move(b);
             hasboot = true;
             showresults();

@@ -4,6 +4,8 @@
 
 #include "numlib/records.h"
 
+#include <utility>
+
 struct XYPairs {
     TarrayD x, y;       // the complete pairs, 1..n
     int n = 0;
@@ -19,3 +21,20 @@ bool takexypairs(const Tcolumns &columns, XYPairs &pairs, int minpairs = 3);
 // The selection from the main window and its pairs (takexypairs); false
 // when either was refused (the reason shown), columns and pairs untouched.
 bool selectxypairs(TcolumnsP &columns, XYPairs &pairs, int minpairs = 3);
+
+// A dialog's run on a new selection: the selection and its pairs are taken
+// (selectxypairs), columns holds the new selection while fit(pairs) runs, and
+// a refused fit (false) puts the previous selection back. False when the
+// selection or the fit was refused.
+template <class Fit> bool fitnewselection(TcolumnsP &columns, Fit fit)
+{
+    TcolumnsP fresh;
+    XYPairs data;
+    if (!selectxypairs(fresh, data))
+        return false;
+    std::swap(columns, fresh);
+    if (fit(data))
+        return true;
+    std::swap(columns, fresh);
+    return false;
+}

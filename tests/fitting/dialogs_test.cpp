@@ -22,17 +22,6 @@ using namespace tabletest;
 
 namespace {
 
-// Waits for the dialog's background task; false when it still runs.
-template <class Form> bool waitWhileBusy(const Form &f)
-{
-    const QDeadlineTimer deadline(60000);
-    while (f.processing() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    return !f.processing();
-}
-
 using NonlinearDialog = ModelDialog<TnonlinearForm>;
 using SinusoidalDialog = ModelDialog<TsinusoidalForm>;
 using SpiralDialog = ModelDialog<TlogspiralForm>;

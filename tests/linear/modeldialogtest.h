@@ -5,6 +5,9 @@
 
 #include "../plots/plotdialogtest.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 template <class Form> class ModelDialog : public testing::Test {
 protected:
     void SetUp() override
@@ -30,3 +33,14 @@ protected:
     TmainData data;
     QPointer<Form> form;
 };
+
+// Waits for the dialog's background task; false when it still runs.
+template <class Form> bool waitWhileBusy(const Form &f)
+{
+    const QDeadlineTimer deadline(60000);
+    while (f.processing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return !f.processing();
+}
