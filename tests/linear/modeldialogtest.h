@@ -8,30 +8,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-template <class Form> class ModelDialog : public testing::Test {
+template <class Form> class ModelDialog : public plottest::PlotDialogTest<Form> {
 protected:
     void SetUp() override
     {
-        usegraphprefforms();
+        plottest::PlotDialogTest<Form>::SetUp();
         testsupport::modal().clear();
     }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    Form &run(int c1, int r1, int c2, int r2)
-    {
-        tabletest::selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        return *form;
-    }
     QStringList messages() const { return testsupport::modal().messages(); }
-
-    TmainData data;
-    QPointer<Form> form;
 };
 
 // Waits for the dialog's background task; false when it still runs.
