@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +71,23 @@ bool setChecked(QAbstractButton *button, const QString &value)
     if (value != QLatin1String("0") && value != QLatin1String("1"))
         return false;
     button->setChecked(value == QLatin1String("1"));
+    return true;
+}
+
+// The row of the view whose first cell reads value or starts with the line
+// value, else the row numbered value from 0.
+bool selectRow(QAbstractItemView *view, const QString &value)
+{
+    const QAbstractItemModel *model = view->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r) {
+        const QString text = model->index(r, 0).data().toString();
+        if (text == value || text.section(QLatin1Char('\n'), 0, 0) == value)
+            row = r;
+    }
+    if (row < 0 && (!readInteger(value, row) || row < 0 || row >= model->rowCount()))
+        return false;
+    view->setCurrentIndex(model->index(row, 0));
     return true;
 }
 
@@ -174,6 +192,8 @@ bool setControl(QWidget *root, const QString &name, const QString &value, QStrin
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
         plain->setPlainText(value);
         done = true;
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+        done = selectRow(view, value);
     }
     if (!done)
         error = QStringLiteral("cannot set %1 (%2) to \"%3\"").arg(name, QString::fromLatin1(w->metaObject()->className()),
@@ -236,6 +256,13 @@ QString dialogText(QWidget *dialog)
         if (const auto *label = qobject_cast<const QLabel *>(w);
             label && label->textFormat() != Qt::RichText && !label->objectName().isEmpty()) {
             labels += label->objectName() + QStringLiteral(": ") + label->text() + QLatin1Char('\n');
+            continue;
+        }
+        // A named edit that the dialog writes into (a period the fit found).
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w); edit && !edit->objectName().isEmpty() &&
+                                                                   !insideCombo(w, dialog) &&
+                                                                   !qobject_cast<const QAbstractSpinBox *>(w->parentWidget())) {
+            labels += edit->objectName() + QStringLiteral(": ") + edit->text() + QLatin1Char('\n');
             continue;
         }
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {

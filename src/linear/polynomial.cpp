@@ -1,14 +1,12 @@
 #include "linear/polynomial.h"
 
 #include "numlib/descriptive.h"
-#include "numlib/parallel.h"
-#include "numlib/random.h"
 #include "numlib/svd.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <memory>
 
 void PolynomialWorkspace::size(int ndata, int ma)
 {
@@ -147,112 +145,24 @@ QString polynomialequation(const TarrayE &a, int order)
     return text;
 }
 
-double curveabscissa(int k, double minx, double maxx) { return minx + (k - 1) / 199.0 * (maxx - minx); }
-
-namespace {
-
-constexpr int lowerRank = 50, upperRank = 1950;
-constexpr int progressStep = 200;
-
-// One batch of resamples: the drawn row numbers, then each fit's success,
-// coefficients and curve.
-struct Batch {
-    int count = 0;
-    std::vector<int32_t> rows;
-    std::vector<char> fitted;
-    TarrayDD coef, curve;
-};
-
-void drawbatch(Batch &batch, int count, int n, RuntimeRandom &generator)
-{
-    batch.count = count;
-    batch.rows.resize(size_t(count) * n);
-    for (auto &row : batch.rows)
-        row = generator.integer(n) + 1;
-}
-
-void fitbatch(Batch &batch, const TarrayE &x, const TarrayE &y, int n, int order, double minx, double maxx)
-{
-    const int count = batch.count;
-    batch.fitted.assign(count, 0);
-    batch.coef = TarrayDD(count, order + 2);
-    batch.curve = TarrayDD(count, curvepoints + 1);
-    const int threads = std::max(1, std::min<int>(count, std::thread::hardware_concurrency()));
-    const double cost = double(count) * n * (order + 1) * (order + 1) * 20;
-    parallelpieces(threads, cost, [&](int piece) {
-        PolynomialWorkspace ws;
-        TarrayE rx(n + 1), ry(n + 1), a;
-        for (int r = piece; r < count; r += threads) {
-            const int32_t *rows = batch.rows.data() + size_t(r) * n;
-            for (int i = 1; i <= n; ++i) {
-                rx[i] = x[rows[i - 1]];
-                ry[i] = y[rows[i - 1]];
-            }
-            double chisq, r2, F;
-            if (!polynomialcoefficients(rx, ry, n, order, ws, a, chisq, r2, F, true))
-                continue;
-            batch.fitted[r] = 1;
-            for (int k = 1; k <= order + 1; ++k)
-                batch.coef[r][k] = a[k];
-            for (int k = 1; k <= curvepoints; ++k)
-                batch.curve[r][k] = polynomialvalue(a, order, curveabscissa(k, minx, maxx));
-        }
-    });
-}
-
-// The 50th and 1950th of the sorted values of column c of the replicates.
-void limits(TarrayDD &replicates, int c, double &lo, double &hi)
-{
-    TarrayD v(bootstrapReplicates + 1);
-    for (int r = 1; r <= bootstrapReplicates; ++r)
-        v[r] = replicates[r][c];
-    sortvec(bootstrapReplicates, v);
-    lo = v[lowerRank];
-    hi = v[upperRank];
-}
-
-} // namespace
-
 PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int n, int order, double minx,
                                         double maxx, RuntimeRandom &generator, const std::function<void(int)> &progress,
                                         const std::function<bool()> &cancelled)
 {
-    PolynomialBootstrap boot;
-    TarrayDD coef(bootstrapReplicates + 1, order + 2), curve(bootstrapReplicates + 1, curvepoints + 1);
-    int made = 0, attempts = 0;
-    Batch batch;
-    while (made < bootstrapReplicates) {
-        if (cancelled && cancelled()) {
-            boot.cancelled = true;
-            return boot;
-        }
-        // Never more resamples than replicates still wanted, and a batch
-        // ends at the next progress step.
-        const int wanted = std::min(bootstrapReplicates, (made / progressStep + 1) * progressStep) - made;
-        const int count = std::min(wanted, bootstrapAttempts - attempts);
-        if (count <= 0)
-            return boot;
-        drawbatch(batch, count, n, generator);
-        attempts += count;
-        fitbatch(batch, x, y, n, order, minx, maxx);
-        for (int r = 0; r < count; ++r) {
-            if (!batch.fitted[r])
-                continue;
-            ++made;
-            std::copy_n(batch.coef[r] + 1, order + 1, coef[made] + 1);
-            std::copy_n(batch.curve[r] + 1, curvepoints, curve[made] + 1);
-            if (made % progressStep == 0 && made < bootstrapReplicates && progress)
-                progress((100 * made - 100) / bootstrapReplicates);
-        }
-    }
-    boot.lo.assign(order + 2, 0.0);
-    boot.hi.assign(order + 2, 0.0);
-    for (int k = 1; k <= order + 1; ++k)
-        limits(coef, k, boot.lo[k], boot.hi[k]);
-    boot.conflo.assign(curvepoints + 1, 0.0);
-    boot.confhi.assign(curvepoints + 1, 0.0);
-    for (int k = 1; k <= curvepoints; ++k)
-        limits(curve, k, boot.conflo[k], boot.confhi[k]);
-    boot.ok = true;
-    return boot;
+    CurveBootstrapModel model;
+    model.parameters = order + 1;
+    model.cost = double(n) * (order + 1) * (order + 1) * 20;
+    model.makefit = [order]() -> CurveReplicateFit {
+        auto ws = std::make_shared<PolynomialWorkspace>();
+        return [order, ws](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
+            TarrayE a;
+            double chisq, r2, F;
+            if (!polynomialcoefficients(rx, ry, rn, order, *ws, a, chisq, r2, F, true))
+                return false;
+            std::copy_n(a.begin() + 1, order + 1, coef.begin() + 1);
+            return true;
+        };
+    };
+    model.value = [order](const TarrayD &coef, double x) { return polynomialvalue(coef, order, x); };
+    return curvebootstrap(x, y, n, minx, maxx, model, generator, progress, cancelled);
 }

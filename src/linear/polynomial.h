@@ -3,6 +3,7 @@
 // decomposition on standardised x and centred y), with a bootstrap of the
 // coefficients and of the fitted curve.
 
+#include "linear/curvebootstrap.h"
 #include "linear/leastsquares.h"
 
 #include <QString>
@@ -49,31 +50,11 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
 // "1.5x2-0.3x+2".
 QString polynomialequation(const TarrayE &a, int order);
 
-// The 200 abscissae of the plotted curve from minx to maxx.
-double curveabscissa(int k, double minx, double maxx);
-inline constexpr int curvepoints = 200;
+using PolynomialBootstrap = CurveBootstrap;
 
-struct PolynomialBootstrap {
-    bool ok = false;        // false: more than 9999 attempts, or cancelled
-    bool cancelled = false;
-    // The 50th and 1950th of the sorted replicate values of each coefficient
-    // (lo[k+1], hi[k+1] for the coefficient of x^k) and of the curve at each
-    // of its 200 abscissae.
-    TarrayE lo, hi, conflo, confhi;
-};
-
-// The limits of the coefficient a reflected about it: (2a - hi, 2a - lo).
-inline std::pair<double, double> reflectedinterval(double a, double lo, double hi) { return {2 * a - hi, 2 * a - lo}; }
-
-inline constexpr int bootstrapReplicates = 1999;
-inline constexpr int bootstrapAttempts = 9999;
-
-// 1999 refits of the polynomial to resamples of the pairs drawn with
-// replacement from the generator; a resample whose fit fails or whose x are
-// all equal is replaced by a new one. Resamples are drawn in order on the
-// calling thread and fitted in parallel: the i-th successful resample is
-// replicate i, whatever the number of cores. progress(percent) is called at
-// replicates 200, 400, ..., 1800; cancelled() is polled between batches.
+// The bootstrap of the polynomial's coefficients (lo[k+1], hi[k+1] for the
+// coefficient of x^k) and curve; a resample whose fit fails or whose x are
+// all equal is drawn again.
 PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int n, int order, double minx,
                                         double maxx, RuntimeRandom &generator,
                                         const std::function<void(int)> &progress = {},

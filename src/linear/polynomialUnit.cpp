@@ -3,14 +3,12 @@
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "numlib/random.h"
-#include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "plots/busybar.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -48,12 +46,7 @@ TpolynomialForm::TpolynomialForm(QWidget *owner)
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Residuals"), "TabItemResiduals", "TMSFMXGrid1");
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(125);
 
-    TMSFMXProgressBar1 = new QProgressBar(Panel1);
-    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({orderSpin, closeButton, confCheck});
 
@@ -67,19 +60,8 @@ void TpolynomialForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP fresh;
-    if (!getcolumns(fresh))
-        return;
-    XYPairs data;
-    if (!takexypairs(*fresh, data))
-        return;
-    TcolumnsP previous = std::move(columns);
-    columns = std::move(fresh);
-    if (!compute(data)) {
-        columns = std::move(previous);
-        return;
-    }
-    show();
+    if (fitnewselection(columns, [this](const XYPairs &data) { return compute(data); }))
+        show();
 }
 
 void TpolynomialForm::optionChange()
@@ -114,11 +96,8 @@ void TpolynomialForm::startbootstrap()
                                        &platform::BackgroundTask::progress, &platform::BackgroundTask::cancelled);
         },
         [this](PolynomialBootstrap b) {
-            if (!b.ok) {
-                if (!b.cancelled)
-                    platform::showError(QStringLiteral("Bootstrapping failed"));
+            if (!bootstrapsucceeded(b))
                 return;
-            }
             boot = std::move(b);
             hasboot = true;
             showresults();

@@ -2,10 +2,11 @@
 
 #include "numlib/descriptive.h"
 #include "platform/modal.h"
+#include "table/selection.h"
 
 #include <algorithm>
 
-bool takexypairs(const Tcolumns &columns, XYPairs &pairs)
+bool takexypairs(const Tcolumns &columns, XYPairs &pairs, int minpairs)
 {
     if (columns.numcolumns != 2) {
         platform::showError(QStringLiteral("Two columns not selected"));
@@ -25,8 +26,8 @@ bool takexypairs(const Tcolumns &columns, XYPairs &pairs)
             p.y.push_back(cy.vec[i]);
         }
     p.n = int(p.x.size()) - 1;
-    if (p.n < 3) {
-        platform::showError(QStringLiteral("At least 3 value pairs must be given"));
+    if (p.n < minpairs) {
+        platform::showError(QStringLiteral("At least %1 value pairs must be given").arg(minpairs));
         return false;
     }
     if (stdevvec(p.x) == 0) {
@@ -37,5 +38,16 @@ bool takexypairs(const Tcolumns &columns, XYPairs &pairs)
     p.minx = *lo;
     p.maxx = *hi;
     pairs = std::move(p);
+    return true;
+}
+
+bool selectxypairs(TcolumnsP &columns, XYPairs &pairs, int minpairs)
+{
+    TcolumnsP fresh;
+    XYPairs data;
+    if (!getcolumns(fresh) || !takexypairs(*fresh, data, minpairs))
+        return false;
+    columns = std::move(fresh);
+    pairs = std::move(data);
     return true;
 }

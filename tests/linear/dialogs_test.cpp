@@ -1,7 +1,7 @@
 // The model dialogs on a table: what they show, Copy of each kind of tab,
 // option changes that re-plot without recomputing, refusals that leave an
 // open window as it was, and the polynomial bootstrap as a background task.
-#include "../plots/plotdialogtest.h"
+#include "modeldialogtest.h"
 #include "linear/glimUnit.h"
 #include "linear/linmultimultiUnit.h"
 #include "linear/linmultipleUnit.h"
@@ -27,32 +27,6 @@
 using namespace tabletest;
 
 namespace {
-
-template <class Form> class ModelDialog : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        usegraphprefforms();
-        testsupport::modal().clear();
-    }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    Form &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        return *form;
-    }
-    QStringList messages() const { return testsupport::modal().messages(); }
-
-    TmainData data;
-    QPointer<Form> form;
-};
 
 // y, x1, x2 (R: summary(lm(y ~ x1 + x2))).
 void loadMultiple(TmainData &d)
@@ -236,20 +210,6 @@ TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
     f.copyButtonClick();
     EXPECT_TRUE(copied().startsWith("Generalized linear model\r\nPoisson distribution, log link\r\n"));
 }
-
-namespace {
-
-bool waitWhileBusy(const TpolynomialForm &f)
-{
-    const QDeadlineTimer deadline(60000);
-    while (f.processing() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    return !f.processing();
-}
-
-} // namespace
 
 TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
 {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -114,6 +115,9 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
     auto *label = new QLabel("Bootstrap N:", &dialog);
     label->setObjectName("Label2");
     new QLabel("unnamed", &dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName("modelList");
+    list->addItems({"Linear\nwith slope", "Power\nAllometric"});
 
     QString error;
     EXPECT_TRUE(drive::setControl(&dialog, "methodCombo", "Median", error));
@@ -127,6 +131,14 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
     EXPECT_EQ(spin->value(), 9999);
     EXPECT_TRUE(drive::setControl(&dialog, "nEdit", "12", error));
     EXPECT_EQ(edit->text(), "12");
+    // A list row by its text, by its first line or by its index.
+    EXPECT_TRUE(drive::setControl(&dialog, "modelList", "Power", error));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(drive::setControl(&dialog, "modelList", "Linear\nwith slope", error));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(drive::setControl(&dialog, "modelList", "1", error));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_FALSE(drive::setControl(&dialog, "modelList", "Gaussian", error));
     EXPECT_FALSE(drive::setControl(&dialog, "missing", "1", error));
     EXPECT_EQ(error, "no control named missing in testForm");
     EXPECT_FALSE(drive::clickControl(&dialog, "nEdit", error));
@@ -146,6 +158,10 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
                                           "b\t\t4\r\n"
                                           "== text resultText ==\n"
                                           "p\t0.05\r\n\n"
+                                          "== grid modelList ==\n"
+                                          "Linear\nwith slope\r\n"
+                                          "Power\nAllometric\r\n"
                                           "== labels ==\n"
+                                          "nEdit: 12\n"
                                           "Label2: Bootstrap N:\n");
 }

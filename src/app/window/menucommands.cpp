@@ -58,6 +58,9 @@
 #include "fitting/deboorUnit.h"
 #include "fitting/filterUnit.h"
 #include "fitting/loessUnit.h"
+#include "fitting/logspiralUnit.h"
+#include "fitting/nonlinearUnit.h"
+#include "fitting/sinusoidalUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
 // distance
@@ -221,14 +224,14 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Linear > Multivariate multiple (m indep., n dep.)", "MenuItemMultimulti", "", "", launch<TlinmultimultiForm>},
     {"Model > Generalized Linear Model", "MenuItemGLM", "", "", launch<TglimForm>},
     {"Model > Polynomial", "MenuItemPolynomial", "", "", launch<TpolynomialForm>},
-    {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", nullptr}, // TnonlinearForm
-    {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", nullptr}, // TsinusoidalForm
+    {"Model > Nonlinear fit", "MenuItemNonlinear", "", "", launch<TnonlinearForm>},
+    {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", launch<TsinusoidalForm>},
     {"Model > Smoothing spline", "MenuItemdeBoor", "", "", launch<TdeboorForm>},
     {"Model > LOESS smoothing", "MenuItemLOESS", "", "", launch<TloessForm>},
     {"Model > Abundance distribution", "MenuItemAbundance", "", "", nullptr}, // TabundanceForm
     {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
     {"Model > Mixture analysis", "MenuItemMixture", "", "", nullptr}, // TmixtureForm
-    {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", nullptr}, // TlogspiralForm
+    {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", launch<TlogspiralForm>},
     {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
 
     // Diversity

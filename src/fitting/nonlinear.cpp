@@ -1,0 +1,459 @@
+#include "fitting/nonlinear.h"
+
+#include "numlib/geometry.h"
+#include "numlib/svd.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nonlinearfitting {
+
+constexpr double nonlinearNaN = std::numeric_limits<double>::quiet_NaN();
+
+const QString nonlinearCalculationFailed = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
+
+const NonlinearModelText nonlinearmodeltexts[curvemodel::NonlinearCount] = {
+    {"Linear", "with slope, intercept", "y = ax + b"},
+    {"Quadratic", "2nd order polynomial", "y = ax² + bx + c"},
+    {"Power", "Allometric equation", "y = ax^b + c"},
+    {"Exponential", "Increase or decay", "y = ae^(bx) + c"},
+    {"von Bertalanffy", "Growth model", "y = a(1 − be^(−cx))"},
+    {"Michaelis", "Michaelis-Menten", "y = ax/(b + x)"},
+    {"Logistic", "Sigmoidal", "y = a/(1 + be^(−cx))"},
+    {"Gompertz", "Growth model", "y = ae^(be^(cx))"},
+    {"Gaussian", "Normal distribution", "y = ae^(−(x−b)²/(2c²))"},
+    {"Hill", "Hill's sigmoidal", "y = d + (a − d)/(1 + (x/b)^c)"},
+};
+
+// The data's extremes, which the start values of the full data and of every
+// resample take.
+struct NonlinearExtremes {
+    double minx, maxx, miny, maxy;
+};
+
+NonlinearExtremes nonlinearextremes(const TarrayD &x, const TarrayD &y, int n)
+{
+    const auto [lx, hx] = std::minmax_element(x.begin() + 1, x.begin() + n + 1);
+    const auto [ly, hy] = std::minmax_element(y.begin() + 1, y.begin() + n + 1);
+    return {*lx, *hx, *ly, *hy};
+}
+
+enum class NonlinearStart { Ok, Refused, Failed, Undefined };
+
+// The unweighted straight line Y = intercept + slope X; Undefined when a
+// transformed value is not finite, Failed when the line cannot be fitted.
+NonlinearStart nonlinearline(const TarrayD &X, const TarrayD &Y, int n, bool zero, double &intercept, double &slope)
+{
+    for (int i = 1; i <= n; ++i)
+        if (!std::isfinite(X[i]) || !std::isfinite(Y[i]))
+            return NonlinearStart::Undefined;
+    double siga, sigb, chi2, q;
+    bool err = false;
+    linefit(X, Y, n, {}, 0, intercept, slope, siga, sigb, chi2, q, zero, err);
+    return err ? NonlinearStart::Failed : NonlinearStart::Ok;
+}
+
+// The quadratic a x^2 + b x + c (c = 0 with zero) by a singular value
+// decomposition, small singular values dropped.
+bool nonlinearquadratic(const TarrayD &x, const TarrayD &y, int n, bool zero, double p[4], bool quiet)
+{
+    constexpr int ma = 3;
+    TarrayEE u(n + 1, ma + 1), v(ma + 1, ma + 1);
+    TarrayE w(ma + 1, 0.0), rhs(n + 1), coef(ma + 1, 0.0);
+    for (int j = 1; j <= n; ++j) {
+        u[j][1] = zero ? 0 : 1;
+        u[j][2] = x[j];
+        u[j][3] = x[j] * x[j];
+        rhs[j] = y[j];
+    }
+    int err = 0;
+    svdext(u, n, ma, w, v, err, quiet);
+    if (err != 0)
+        return false;
+    const double wmax = *std::max_element(w.begin() + 1, w.end());
+    for (int l = 1; l <= ma; ++l)
+        if (w[l] < 1e-5 * wmax)
+            w[l] = 0;
+    svdsolveext(u, w, v, n, ma, ma, ma, rhs, coef);
+    p[0] = coef[3];
+    p[1] = coef[2];
+    p[2] = zero ? 0 : coef[1];
+    return true;
+}
+
+bool nonlinearany(const TarrayD &v, int n, const std::function<bool(double)> &test)
+{
+    return std::any_of(v.begin() + 1, v.begin() + n + 1, test);
+}
+
+NonlinearStart nonlinearrefuse(QString &message, const char *text)
+{
+    message = QString::fromLatin1(text);
+    return NonlinearStart::Refused;
+}
+
+NonlinearStart michaelisstart(const TarrayD &x, const TarrayD &y, int n, double p[4], QString &message)
+{
+    if (nonlinearany(x, n, [](double v) { return v == 0; }))
+        return nonlinearrefuse(message, "Cannot fit x=0 values");
+    double ubar = 0, vbar = 0;
+    for (int i = 1; i <= n; ++i) {
+        ubar += y[i] / x[i];
+        vbar += y[i];
+    }
+    ubar /= n;
+    vbar /= n;
+    double suu = 0, svv = 0, suv = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double du = y[i] / x[i] - ubar, dv = y[i] - vbar;
+        suu += du * du;
+        svv += dv * dv;
+        suv += du * dv;
+    }
+    const double denominator = vbar * suu - ubar * suv;
+    if (denominator == 0)
+        return NonlinearStart::Undefined;
+    p[1] = (ubar * svv - vbar * suv) / denominator;
+    p[0] = vbar + p[1] * ubar;
+    return NonlinearStart::Ok;
+}
+
+// fullb: the b of the full data's fit, about which a resample takes its
+// Gaussian width (divided by m); null for the full data (divided by m - 1).
+NonlinearStart gaussianstart(const TarrayD &x, const TarrayD &y, int n, const NonlinearExtremes &e, const double *fullb, double p[4])
+{
+    double sy = 0, sxy = 0;
+    for (int i = 1; i <= n; ++i) {
+        sy += y[i];
+        sxy += x[i] * y[i];
+    }
+    if (sy == 0 || !nonlinearany(y, n, [](double v) { return v > 0; }))
+        return NonlinearStart::Undefined;
+    p[0] = e.maxy;
+    p[1] = sxy / sy;
+    const double centre = fullb ? *fullb : p[1];
+    double ss = 0;
+    int m = 0;
+    for (int i = 1; i <= n; ++i)
+        if (y[i] > 0) {
+            ss += (x[i] - centre) * (x[i] - centre);
+            ++m;
+        }
+    p[2] = std::sqrt(ss / (fullb ? m : m - 1));
+    return NonlinearStart::Ok;
+}
+
+// NonlinearStart values p = (a, b, c, d) of the model, and for the linear and
+// quadratic models the final fit; message is set when the data are refused.
+NonlinearStart nonlinearstartvalues(const TarrayD &x, const TarrayD &y, int n, int model, bool zero, const NonlinearExtremes &e,
+                  const double *fullb, double p[4], QString &message, bool quiet)
+{
+    using namespace curvemodel;
+    std::fill(p, p + 4, 0.0);
+    TarrayD X(n + 1), Y(n + 1);
+    double intercept = 0, slope = 0;
+    auto line = [&](auto tx, auto ty, bool origin = false) {
+        for (int i = 1; i <= n; ++i) {
+            X[i] = tx(x[i]);
+            Y[i] = ty(y[i]);
+        }
+        return nonlinearline(X, Y, n, origin, intercept, slope);
+    };
+    auto same = [](double v) { return v; };
+    auto negative = [](double v) { return v < 0; };
+    auto scaledx = [&](double v) { return v / e.maxx; };
+    const double top = 1.001 * e.maxy;
+    NonlinearStart s = NonlinearStart::Ok;
+    switch (model) {
+    case Linear:
+        s = line(same, same, zero);
+        p[0] = slope;
+        p[1] = zero ? 0 : intercept;
+        break;
+    case Quadratic:
+        s = nonlinearquadratic(x, y, n, zero, p, quiet) ? NonlinearStart::Ok : NonlinearStart::Failed;
+        break;
+    case Power:
+        if (nonlinearany(x, n, negative) || nonlinearany(y, n, negative))
+            return nonlinearrefuse(message, "Negative values not accepted for this equation");
+        s = line([](double v) { return std::log(v + 1e-9); }, [](double v) { return std::log(v + 1e-9); });
+        p[0] = std::exp(intercept);
+        p[1] = slope;
+        break;
+    case Exponential:
+        if (nonlinearany(y, n, negative))
+            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
+        s = line(same, [](double v) { return std::log(v + 1e-9); });
+        p[0] = std::exp(intercept);
+        p[1] = slope;
+        break;
+    case Bertalanffy:
+        s = line(scaledx, [&](double v) { return std::log(1 - v / top); });
+        p[0] = top;
+        p[1] = std::exp(intercept);
+        p[2] = -slope / e.maxx;
+        break;
+    case Michaelis:
+        s = michaelisstart(x, y, n, p, message);
+        break;
+    case Logistic:
+        if (nonlinearany(y, n, negative))
+            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
+        s = line(scaledx, [&](double v) { return std::log(top / (v + 1e-6) - 1); });
+        p[0] = top;
+        p[1] = std::exp(intercept);
+        p[2] = -slope / e.maxx;
+        break;
+    case Gompertz:
+        if (nonlinearany(y, n, negative))
+            return nonlinearrefuse(message, "Negative y values not accepted for this equation");
+        s = line(scaledx, [&](double v) { return std::log(-std::log(v / top + 1e-9)); });
+        p[0] = top;
+        p[1] = -std::exp(intercept);
+        p[2] = slope / e.maxx;
+        break;
+    case Gaussian:
+        s = gaussianstart(x, y, n, e, fullb, p);
+        break;
+    case Hill: {
+        if (nonlinearany(x, n, [](double v) { return v <= 0; }) || nonlinearany(y, n, [](double v) { return v <= 0; }))
+            return nonlinearrefuse(message, "Negative or zero values not accepted for this equation");
+        const double range = e.maxy - e.miny;
+        s = line([](double v) { return std::log(v); }, [&](double v) {
+            const double P = (v - 0.999 * e.miny) / range, Q = (v - 1.001 * e.miny) / range;
+            return std::log(P / (1 - Q));
+        });
+        p[3] = zero ? 0 : e.miny;
+        p[1] = std::exp(-intercept / slope);
+        p[2] = slope;
+        p[0] = range + p[3];
+        break;
+    }
+    default: return NonlinearStart::Failed;
+    }
+    if (s == NonlinearStart::Ok && !std::all_of(p, p + 4, [](double v) { return std::isfinite(v); }))
+        return NonlinearStart::Undefined;
+    return s;
+}
+
+// The flag handed to the minimiser: "Zero constant" where the model has a
+// constant to drop.
+bool nonlinearminimiserflag(int model, bool zero)
+{
+    return zero && (model == curvemodel::Power || model == curvemodel::Exponential || model == curvemodel::Hill);
+}
+
+// Fits p from its start values; returns lmdif's outcome.
+int nonlinearrefit(const TarrayD &x, const TarrayD &y, int n, int model, bool zero, double p[4])
+{
+    if (model == curvemodel::Linear || model == curvemodel::Quadratic)
+        return 1;
+    double par[4];
+    std::copy_n(p, 4, par);
+    const int info = lmmin(nonlinearparametercount(model, zero), par, x, y, n, model, nonlinearminimiserflag(model, zero));
+    std::copy_n(par, 4, p);
+    if (zero && (model == curvemodel::Power || model == curvemodel::Exponential))
+        p[2] = 0;
+    return info;
+}
+
+// " + v" or " - |v|", and nothing for 0 unless zeroAsMinus (" - 0").
+QString nonlinearterm(double v, bool zeroAsMinus = false)
+{
+    if (v > 0)
+        return QStringLiteral(" + ") + numfmt::gen(v, 5, 2);
+    if (v < 0 || zeroAsMinus)
+        return QStringLiteral(" - ") + numfmt::gen(-v, 5, 2);
+    return {};
+}
+
+} // namespace nonlinearfitting
+
+using namespace nonlinearfitting;
+
+const NonlinearModelText &nonlinearmodeltext(int model) { return nonlinearmodeltexts[model]; }
+
+int nonlinearparametercount(int model, bool zero)
+{
+    using namespace curvemodel;
+    switch (model) {
+    case Linear: return zero ? 1 : 2;
+    case Quadratic:
+    case Power:
+    case Exponential: return zero ? 2 : 3;
+    case Michaelis: return 2;
+    case Hill: return zero ? 3 : 4;
+    default: return 3;
+    }
+}
+
+ShownParameters shownparameters(int model, bool zero)
+{
+    using namespace curvemodel;
+    switch (model) {
+    case Linear: return {true, !zero, false, false};
+    case Quadratic:
+    case Power:
+    case Exponential: return {true, true, !zero, false};
+    case Michaelis: return {true, true, false, false};
+    case Hill: return {true, true, true, !zero};
+    default: return {true, true, true, false};
+    }
+}
+
+double nonlinearvalue(int model, bool zero, double a, double b, double c, double d, double x)
+{
+    using namespace curvemodel;
+    switch (model) {
+    case Linear: return a * x + (zero ? 0 : b);
+    case Quadratic: return a * x * x + b * x + (zero ? 0 : c);
+    case Power: return a * std::pow(x, b) + (zero ? 0 : c);
+    case Exponential: return a * std::exp(b * x) + (zero ? 0 : c);
+    case Bertalanffy: return a * (1 - b * std::exp(-c * x));
+    case Michaelis: return b + x == 0 ? missingcode : a * x / (b + x);
+    case Logistic: return a / (1 + b * std::exp(-c * x));
+    case Gompertz: return a * std::exp(b * std::exp(c * x));
+    case Gaussian: return a * std::exp(-(x - b) * (x - b) / (2 * c * c));
+    case Hill: {
+        const double lower = zero ? 0 : d;
+        return lower + (a - lower) / (1 + std::pow(b / x, c));
+    }
+    default: return 0;
+    }
+}
+
+NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, bool zero)
+{
+    NonlinearFit fit;
+    fit.model = model;
+    fit.zero = zero;
+    double p[4];
+    const NonlinearStart s = nonlinearstartvalues(x, y, n, model, zero, nonlinearextremes(x, y, n), nullptr, p, fit.message, false);
+    if (s == NonlinearStart::Undefined)
+        fit.message = nonlinearCalculationFailed;
+    if (s != NonlinearStart::Ok)
+        return fit;
+    const int info = nonlinearrefit(x, y, n, model, zero, p);
+    const int k = nonlinearparametercount(model, zero);
+    if (info == 0) {
+        fit.message = QStringLiteral("At least %1 value pairs must be given for this model").arg(k);
+        return fit;
+    }
+    if (info < 0) {
+        fit.message = nonlinearCalculationFailed;
+        return fit;
+    }
+    fit.evaluationLimit = info == lmEvaluationLimit;
+    fit.a = p[0];
+    fit.b = p[1];
+    fit.c = p[2];
+    fit.d = p[3];
+    double mean = 0;
+    for (int i = 1; i <= n; ++i)
+        mean += y[i];
+    mean /= n;
+    double rss = 0, tss = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double r = y[i] - nonlinearvalue(model, zero, fit.a, fit.b, fit.c, fit.d, x[i]);
+        rss += r * r;
+        tss += (y[i] - mean) * (y[i] - mean);
+    }
+    fit.RSS = rss;
+    fit.R2 = tss == 0 ? nonlinearNaN : 1 - rss / tss;
+    fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : nonlinearNaN;
+    fit.ok = true;
+    return fit;
+}
+
+QString nonlineartitle(const NonlinearFit &f)
+{
+    using namespace curvemodel;
+    auto g = [](double v) { return numfmt::gen(v, 5, 2); };
+    QString t = QStringLiteral("y = ");
+    switch (f.model) {
+    case Linear:
+        t += g(f.a) + QStringLiteral("x");
+        if (!f.zero)
+            t += nonlinearterm(f.b);
+        break;
+    case Quadratic:
+        t += g(f.a) + QStringLiteral("x^2");
+        if (f.b != 0)
+            t += nonlinearterm(f.b) + QStringLiteral("x");
+        if (!f.zero)
+            t += nonlinearterm(f.c, true);
+        break;
+    case Power:
+    case Exponential:
+        t += f.model == Power ? g(f.a) + QStringLiteral("x^") + g(f.b)
+                              : g(f.a) + QStringLiteral("*exp(") + g(f.b) + QStringLiteral("x)");
+        if (!f.zero)
+            t += nonlinearterm(f.c, true);
+        break;
+    case Bertalanffy:
+        t += g(f.a) + QStringLiteral("*(1 ") + (f.b > 0 ? QStringLiteral("- ") + g(f.b) : QStringLiteral("+ ") + g(-f.b)) +
+             QStringLiteral("*exp(-") + g(f.c) + QStringLiteral("x))");
+        break;
+    case Michaelis: t += g(f.a) + QStringLiteral("x / (") + g(f.b) + QStringLiteral(" + x)"); break;
+    case Logistic:
+        t += g(f.a) + QStringLiteral(" / (1 ") + (f.b > 0 ? QStringLiteral("+ ") + g(f.b) : QStringLiteral("- ") + g(-f.b)) +
+             QStringLiteral("*exp(") +
+             (f.c > 0 ? QStringLiteral("-") + g(f.c) : QStringLiteral("+") + g(-f.c)) + QStringLiteral("x))");
+        break;
+    case Gompertz:
+        t += g(f.a) + QStringLiteral("*exp(") + g(f.b) + QStringLiteral("*exp(") + g(f.c) + QStringLiteral("x))");
+        break;
+    case Gaussian:
+        t += g(f.a) + QStringLiteral("*exp(-((x ") +
+             (f.b > 0 ? QStringLiteral("- ") + g(f.b) : QStringLiteral("+ ") + g(-f.b)) + QStringLiteral(")^2) / (2*") +
+             g(f.c * f.c) + QStringLiteral("))");
+        break;
+    case Hill:
+        t += f.zero ? g(f.a) : g(f.d) + QStringLiteral(" + (") + g(f.a) + QStringLiteral("-") + g(f.d) + QStringLiteral(")");
+        t += QStringLiteral(" / (1+(x/") + g(f.b) + QStringLiteral(")^") + g(-f.c) + QStringLiteral(")");
+        break;
+    default: break;
+    }
+    return t;
+}
+
+CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, const NonlinearFit &fit,
+                                  RuntimeRandom &generator, const std::function<void(int)> &progress,
+                                  const std::function<bool()> &cancelled)
+{
+    const NonlinearExtremes e = nonlinearextremes(x, y, n);
+    const int model = fit.model;
+    const bool zero = fit.zero;
+    const double fullb = fit.b;
+    CurveBootstrapModel m;
+    m.parameters = 4;
+    m.cost = double(n) * 100 * (nonlinearparametercount(model, zero) + 1) * 20;
+    m.makefit = [=]() -> CurveReplicateFit {
+        return [=](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
+            double p[4];
+            QString message;
+            if (nonlinearstartvalues(rx, ry, rn, model, zero, e, &fullb, p, message, true) != NonlinearStart::Ok)
+                return false;
+            if (nonlinearrefit(rx, ry, rn, model, zero, p) <= 0)
+                return false;
+            std::copy_n(p, 4, coef.begin() + 1);
+            return true;
+        };
+    };
+    m.value = [=](const TarrayD &coef, double v) {
+        return nonlinearvalue(model, zero, coef[1], coef[2], coef[3], coef[4], v);
+    };
+    return curvebootstrap(x, y, n, e.minx, e.maxx, m, generator, progress, cancelled);
+}
+
+QString nonlinearinterval(const NonlinearFit &fit, const CurveBootstrap &boot, int index)
+{
+    const double estimate[] = {fit.a, fit.b, fit.c, fit.d};
+    auto [lo, hi] = reflectedinterval(estimate[index - 1], boot.lo[index], boot.hi[index]);
+    if (fit.model == curvemodel::Hill && index == 3)
+        std::tie(lo, hi) = std::pair(-hi, -lo);
+    return QStringLiteral("(") + numfmt::gen(lo, 4, 2) + QStringLiteral(", ") + numfmt::gen(hi, 4, 2) +
+           QStringLiteral(")");
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The "Nonlinear fit" computation: ten curve models fitted to (x, y) pairs,
+// the straight line and the quadratic by linear least squares, the others by
+// the Levenberg-Marquardt minimiser from start values that a linearising
+// transformation and a straight-line fit give; R^2, the corrected Akaike
+// criterion on the residual sum of squares, the equation and the bootstrap
+// of the parameters and of the curve.
+
+#include "linear/curvebootstrap.h"
+#include "numlib/curvemodels.h"
+
+#include <QString>
+
+namespace curvemodel {
+constexpr int Linear = 0, Quadratic = 1;
+constexpr int NonlinearCount = 10; // ids 0..9, the rows of the model list
+} // namespace curvemodel
+
+struct NonlinearModelText {
+    const char *caption, *description, *formula;
+};
+// Caption, description and formula of model id 0..9, as the list shows them.
+const NonlinearModelText &nonlinearmodeltext(int model);
+
+// The number of fitted parameters k of the model; zero: "Zero constant".
+int nonlinearparametercount(int model, bool zero);
+
+// Which of a, b, c, d the model shows (the Hill c as -c).
+struct ShownParameters {
+    bool a = true, b = false, c = false, d = false;
+};
+ShownParameters shownparameters(int model, bool zero);
+
+// The fitted curve at x (the Gompertz exponents uncapped; the Michaelis-
+// Menten curve is the missing value where b + x = 0).
+double nonlinearvalue(int model, bool zero, double a, double b, double c, double d, double x);
+
+struct NonlinearFit {
+    bool ok = false;
+    QString message;              // why a fit was refused; empty when it stopped silently
+    bool evaluationLimit = false; // the minimiser stopped at its evaluation limit
+    int model = 0;
+    bool zero = false;
+    double a = 0, b = 0, c = 0, d = 0;
+    double RSS = 0, R2 = 0, aicc = 0; // R2 NaN when all y are equal; aicc NaN when N - k - 1 < 1
+};
+
+NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, bool zero);
+
+// The graph title: the fitted equation with 5 significant digits.
+QString nonlineartitle(const NonlinearFit &fit);
+
+// The bootstrap of a, b, c, d (lo[1..4], hi[1..4]) and of the curve: each
+// resample gets its start values as the data do (the Gaussian width about
+// the b of the full fit) and is drawn again when they or its fit fail.
+CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, const NonlinearFit &fit,
+                                  RuntimeRandom &generator, const std::function<void(int)> &progress = {},
+                                  const std::function<bool()> &cancelled = {});
+
+// The interval label of a parameter: "(lo, hi)" reflected about the
+// estimate, 4 significant digits; index 1..4 for a..d (the Hill c as -c).
+QString nonlinearinterval(const NonlinearFit &fit, const CurveBootstrap &boot, int index);

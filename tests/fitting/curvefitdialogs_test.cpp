@@ -1,0 +1,146 @@
+// The curve fit dialogs on a table: the nonlinear fit's labels, title,
+// refusals and bootstrap; the sum-of-sinusoids fit in the background with
+// its refusal and the plot of the last fit; the spiral's text and checks.
+#include "../linear/modeldialogtest.h"
+#include "fitting/logspiralUnit.h"
+#include "fitting/nonlinearUnit.h"
+#include "fitting/sinusoidalUnit.h"
+#include "platform/numberformat.h"
+#include "platform/resultview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tabletest;
+
+namespace {
+
+using NonlinearDialog = ModelDialog<TnonlinearForm>;
+using SinusoidalDialog = ModelDialog<TsinusoidalForm>;
+using SpiralDialog = ModelDialog<TlogspiralForm>;
+
+} // namespace
+
+// Figures: scipy's curve_fit(method="lm") on the same six pairs.
+TEST_F(NonlinearDialog, FitsTheChosenModelAndKeepsItOnARefusal)
+{
+    load(data, {{"1", "2.1"}, {"2", "3.4"}, {"3", "4.0"}, {"4", "4.6"}, {"5", "4.8"}, {"6", "5.1"}});
+    TnonlinearForm &f = run(1, 1, 2, 6);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.TMSFMXTableView1->currentRow(), 0);
+    EXPECT_EQ(f.TMSFMXTableView1->count(), 10);
+
+    f.TMSFMXTableView1->setCurrentRow(curvemodel::Michaelis);
+    EXPECT_EQ(f.aLabel->text(), "7.0123");
+    EXPECT_EQ(f.bLabel->text(), "2.2197");
+    EXPECT_EQ(f.R2Label->text(), "0.996");
+    EXPECT_EQ(f.aicLabel->text(), "8.0245");
+    EXPECT_TRUE(f.Label3->isHidden());
+    EXPECT_TRUE(f.cLabel->isHidden());
+
+    // New data with a negative x: the linear fit first; the power model
+    // refuses them and the linear fit stays.
+    put(data, 1, 1, "-1");
+    run(1, 1, 2, 6);
+    EXPECT_EQ(f.TMSFMXTableView1->currentRow(), 0);
+    const QString linear = f.aLabel->text();
+    f.TMSFMXTableView1->setCurrentRow(curvemodel::Power);
+    EXPECT_EQ(messages().last(), "Negative values not accepted for this equation");
+    EXPECT_EQ(f.aLabel->text(), linear);
+    EXPECT_EQ(f.currentfit().model, curvemodel::Linear);
+}
+
+TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)
+{
+    load(data, {{"1", "2.1"}, {"2", "3.4"}, {"3", "4.0"}, {"4", "4.6"}, {"5", "4.8"}, {"6", "5.1"}, {"7", "5.5"},
+                {"8", "5.4"}});
+    TnonlinearForm &f = run(1, 1, 2, 8);
+    f.zeroCheck->setChecked(true);
+    f.confCheck->setChecked(true);
+    ASSERT_TRUE(waitWhileBusy(f));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    // The line through the origin shows a alone, with its interval.
+    EXPECT_TRUE(f.aconfLabel->isVisibleTo(&f));
+    EXPECT_TRUE(f.aconfLabel->text().startsWith("("));
+    EXPECT_FALSE(f.bconfLabel->isVisibleTo(&f));
+    EXPECT_FALSE(f.bLabel->isVisibleTo(&f));
+}
+
+TEST_F(SinusoidalDialog, FitsInTheBackgroundAndPlotsTheLastFit)
+{
+    std::vector<std::vector<const char *>> rows;
+    static const char *const ys[] = {"4.1", "5.2", "4.4", "2.6", "1.2", "1.9", "3.8", "5.3",
+                                     "4.6", "2.9", "1.0", "1.7", "3.9", "5.1", "4.8", "3.0"};
+    static const char *const xs[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"};
+    for (int i = 0; i < 16; ++i)
+        rows.push_back({xs[i], ys[i]});
+    loadSelected(data, rows);
+    TsinusoidalForm &f = run(1, 1, 2, 16);
+    ASSERT_TRUE(waitWhileBusy(f));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.periodEdits[1]->text(), "15");
+    EXPECT_EQ(f.periodEdits[2]->text(), "7.5");
+    EXPECT_TRUE(f.periodEdits[2]->isHidden());
+
+    // Eight sinusoids need 17 pairs: refused, nothing changes.
+    const QString chi2 = f.chi2Label->text();
+    f.nCombo->setCurrentIndex(7);
+    EXPECT_FALSE(f.periodEdits[8]->isHidden());
+    f.Button1->click();
+    EXPECT_EQ(messages().last(), "Need at least 17 data points");
+    EXPECT_EQ(f.chi2Label->text(), chi2);
+
+    // A new phase mode without Compute: the plot keeps the last fit's.
+    f.phaseCombo->setCurrentIndex(1);
+    f.plotCombo->setCurrentIndex(2);
+    EXPECT_EQ(f.lastfit().mode, PhaseMode::Free);
+    EXPECT_EQ(f.lastfit().count, 1);
+
+    // Fit periods finds a period; it is written back to its edit.
+    f.nCombo->setCurrentIndex(0);
+    f.periodCheck->setChecked(true);
+    f.Button1->click();
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_EQ(f.lastfit().mode, PhaseMode::Cosines);
+    EXPECT_EQ(f.periodEdits[1]->text(), numfmt::gen(f.lastfit().periods[1], 4, 2));
+    EXPECT_NE(f.periodEdits[1]->text(), "15");
+}
+
+TEST_F(SpiralDialog, FitsAndRefusesBadSelections)
+{
+    std::vector<std::vector<std::string>> cells;
+    for (int i = 0; i <= 30; ++i) {
+        const double t = 3 * 3.14159265358979323846 * i / 30, r = 2 * std::exp(0.2 * t);
+        cells.push_back({numfmt::floattostr(1 + r * std::cos(t)).toStdString(),
+                         numfmt::floattostr(1 + r * std::sin(t)).toStdString()});
+    }
+    std::vector<std::vector<const char *>> rows;
+    for (const auto &c : cells)
+        rows.push_back({c[0].c_str(), c[1].c_str()});
+    loadSelected(data, rows);
+    TlogspiralForm &f = run(1, 1, 2, 31);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.wLabel->text(), "3.5136");
+    EXPECT_TRUE(f.stat_HTMLText->markup().contains("<b>Angle (degrees):</b><ind x=\"130\">540<br>"));
+
+    f.archimedesRadioButton->setChecked(true);
+    EXPECT_TRUE(f.stat_HTMLText->markup().startsWith("<b>Inner radius <i>a</i>:</b>"));
+
+    run(1, 1, 2, 2);
+    EXPECT_EQ(messages().last(), "Need at least 3 rows");
+    for (int r = 1; r <= 5; ++r)
+        put(data, 3, r, "1");
+    run(1, 1, 3, 5);
+    EXPECT_EQ(messages().last(), "Two columns must be selected");
+    EXPECT_EQ(f.currentfit().spirtype, SpiralType::Archimedes);
+}

@@ -1,0 +1,94 @@
+// The spiral fit: the worked logarithmic spiral, a clockwise one, an
+// Archimedes spiral, the start centre of nearly straight data and a trial
+// centre on a data point.
+#include "fitting/logspiral.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+struct Points {
+    TarrayD x{0}, y{0};
+    int n() const { return int(x.size()) - 1; }
+};
+
+// r(theta) about (xc, yc) for theta from 0 to 3 pi in 31 steps; sense -1
+// turns clockwise.
+template <class Radius> Points spiral(Radius r, double xc, double yc, int sense = 1)
+{
+    Points p;
+    for (int i = 0; i <= 30; ++i) {
+        const double t = 3 * pi * i / 30;
+        p.x.push_back(xc + r(t) * std::cos(sense * t));
+        p.y.push_back(yc + r(t) * std::sin(sense * t));
+    }
+    return p;
+}
+
+} // namespace
+
+// By hand: r = 2 e^(0.2 theta) about (1, 1) over 540 degrees, W = e^(0.4 pi).
+TEST(LogSpiral, WorkedSpiral)
+{
+    const Points p = spiral([](double t) { return 2 * std::exp(0.2 * t); }, 1, 1);
+    const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
+    EXPECT_NEAR(f.afit, 2, 1e-3);
+    EXPECT_NEAR(f.bfit, 0.2, 1e-4);
+    EXPECT_NEAR(f.xfit, 1, 1e-3);
+    EXPECT_NEAR(f.yfit, 1, 1e-3);
+    EXPECT_LT(f.rms, 1e-3);
+    EXPECT_NEAR(spiralexpansion(f), 3.5136, 1e-3);
+    EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 540, 0.1);
+    // a and b belong to the reported centre.
+    double a, b;
+    EXPECT_EQ(eval_logspiral(p.x, p.y, p.n(), SpiralType::Logarithmic, f.xfit, f.yfit, a, b), f.rms);
+    EXPECT_EQ(a, f.afit);
+    EXPECT_EQ(b, f.bfit);
+    const QString text = logspiraltext(f);
+    EXPECT_TRUE(text.startsWith("<b>Scale <i>a</i>:</b><ind x=\"130\">")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<b>Angle (degrees):</b><ind x=\"130\">540<br>")) << text.toStdString();
+}
+
+TEST(LogSpiral, ClockwiseSpiralHasANegativeExponent)
+{
+    const Points p = spiral([](double t) { return 2 * std::exp(0.2 * t); }, 1, 1, -1);
+    const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
+    EXPECT_NEAR(f.bfit, -0.2, 1e-4);
+    EXPECT_NEAR(spiralexpansion(f), 3.5136, 1e-3);
+    EXPECT_TRUE(logspiraltext(f).contains("<b>Exponent <i>b</i>:</b><ind x=\"130\">0.2")) << logspiraltext(f).toStdString();
+}
+
+TEST(LogSpiral, ArchimedesSpiral)
+{
+    const Points p = spiral([](double t) { return 1 + 0.5 * t; }, 2, -1);
+    const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Archimedes);
+    EXPECT_NEAR(f.afit, 1, 1e-3);
+    EXPECT_NEAR(f.bfit, 0.5, 1e-4);
+    EXPECT_NEAR(f.xfit, 2, 1e-3);
+    EXPECT_NEAR(f.yfit, -1, 1e-3);
+    EXPECT_NEAR(spiralexpansion(f), 0.5, 1e-4);
+    EXPECT_TRUE(logspiraltext(f).startsWith("<b>Inner radius <i>a</i>:</b>"));
+}
+
+TEST(LogSpiral, StartCentreAndDegenerateCentres)
+{
+    // Collinear points: the curvature centre lies at infinity, so the
+    // search starts from the mean of the points.
+    const TarrayD x{0, 1, 2, 3, 4, 5}, y{0, 2, 4, 6, 8, 10};
+    double xc, yc;
+    spiralstartcentre(x, y, 5, xc, yc);
+    EXPECT_DOUBLE_EQ(xc, 3);
+    EXPECT_DOUBLE_EQ(yc, 6);
+    // A trial centre on a data point cannot carry a logarithmic spiral.
+    double a, b;
+    EXPECT_EQ(eval_logspiral(x, y, 5, SpiralType::Logarithmic, 2, 4, a, b), HUGE_VAL);
+    // A spiral about the origin.
+    const Points p = spiral([](double t) { return 2 * std::exp(0.2 * t); }, 0, 0);
+    const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
+    EXPECT_NEAR(f.xfit, 0, 1e-3);
+    EXPECT_NEAR(f.yfit, 0, 1e-3);
+}
