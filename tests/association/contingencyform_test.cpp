@@ -186,7 +186,7 @@ TEST_F(ContingencyDialog, GoodnessOfFitNeedsTwoColumns)
 TEST_F(ContingencyDialog, RefusedEntriesKeepTheResults)
 {
     load(data, {{"4", "2", "-1", "0"}, {"1", "5", "3", "0"}, {"", "6", "2", "0"}});
-    run(2, 1, 3, 2);
+    run(1, 1, 2, 2);
     const QString shown = text();
     ASSERT_TRUE(shown.contains("Rows, columns:\t2, 2")) << shown.toStdString();
     testsupport::modal().clear();

@@ -2,21 +2,14 @@
 // limit, its entry checks and its time limit.
 #include "association/fisherexact.h"
 
+#include "counttable.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-using Rows = std::vector<std::vector<int>>;
-
-TarrayII tableof(const Rows &rows)
-{
-    TarrayII t(int(rows.size()) + 1, int(rows[0].size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < rows[i].size(); ++j)
-            t[int(i) + 1][int(j) + 1] = rows[i][j];
-    return t;
-}
+using Rows = CountRows;
 
 Rows transposed(const Rows &rows)
 {
