@@ -73,7 +73,6 @@ TarrayD selectioncolumn(const Tmyarray &a, int j)
 
 } // namespace contingencyform
 
-using namespace contingencyform;
 
 TcontingencyForm::TcontingencyForm(QWidget *owner) : TtestForm(owner, QStringLiteral("contigency.html"), 130)
 {
@@ -82,7 +81,7 @@ TcontingencyForm::TcontingencyForm(QWidget *owner) : TtestForm(owner, QStringLit
 
     contingency_HTMLText = new platform::ResultText;
     contingency_HTMLText->setObjectName(QStringLiteral("contingency_HTMLText"));
-    addtab(page("TabItemTests", {contingency_HTMLText}), QStringLiteral("Tests"));
+    addtab(contingencyform::page("TabItemTests", {contingency_HTMLText}), QStringLiteral("Tests"));
 
     residCombo = new QComboBox;
     residCombo->setObjectName(QStringLiteral("residCombo"));
@@ -92,7 +91,7 @@ TcontingencyForm::TcontingencyForm(QWidget *owner) : TtestForm(owner, QStringLit
     TMSFMXGrid1 = new platform::ResultGrid;
     TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(80);
-    addtab(page("TabItemResiduals", {residCombo, TMSFMXGrid1}), QStringLiteral("Residuals"));
+    addtab(contingencyform::page("TabItemResiduals", {residCombo, TMSFMXGrid1}), QStringLiteral("Residuals"));
 
     expectedCheck = addoption(new QCheckBox(QStringLiteral("Sample vs. expected")));
     expectedCheck->setObjectName(QStringLiteral("expectedCheck"));
@@ -202,18 +201,21 @@ void TcontingencyForm::columnsplot()
             platform::showError(QStringLiteral("Two columns required (sample and expected values)"));
             return;
         }
-        const TarrayD observed = selectioncolumn(a, 1), expected = selectioncolumn(a, 2);
+        const TarrayD observed = contingencyform::selectioncolumn(a, 1);
+        const TarrayD expected = contingencyform::selectioncolumn(a, 2);
         const GoodnessOfFit g = goodnessoffit(observed, expected);
-        contingency_HTMLText->setmarkup(chisquaredmarkup(a.numrows, a.numcolumns, g.df, g.chisq, g.prob,
-                                                         montecarl_exp(observed, expected, n)));
+        const double montecarlop = montecarl_exp(observed, expected, n);
+        contingency_HTMLText->setmarkup(
+            contingencyform::chisquaredmarkup(a.numrows, a.numcolumns, g.df, g.chisq, g.prob, montecarlop));
         return;
     }
     const IndependenceTest t = cntab1(arrI);
     const MonteCarloP mc = montecarl(arrI, t.chisq, n);
     if (!mc.message.isEmpty())
         platform::showError(mc.message);
-    contingency_HTMLText->setmarkup(chisquaredmarkup(a.numrows, a.numcolumns, t.df, t.chisq, t.prob, mc.p) +
-                                    fishermarkup(fisher, t.cramrv, t.ccc));
+    contingency_HTMLText->setmarkup(
+        contingencyform::chisquaredmarkup(a.numrows, a.numcolumns, t.df, t.chisq, t.prob, mc.p) +
+        contingencyform::fishermarkup(fisher, t.cramrv, t.ccc));
 }
 
 void TcontingencyForm::filltable()
@@ -245,7 +247,7 @@ void TcontingencyForm::filltable()
                 if (tinted)
                     grid.setp(j, i, values[i][j], 5);
                 else
-                    grid.setcell(j, i, number(values[i][j]));
+                    grid.setcell(j, i, contingencyform::number(values[i][j]));
             }
     }
     grid.endupdate();
@@ -267,7 +269,7 @@ void TcontingencyForm::fillgoodnessoffit(int choice)
             grid.setcell(2, i, QStringLiteral("N/A"));
             continue;
         }
-        grid.setcell(1, i, number(choice == 0 ? d : e > 0 ? d / std::sqrt(e) : std::nan("")));
+        grid.setcell(1, i, contingencyform::number(choice == 0 ? d : e > 0 ? d / std::sqrt(e) : std::nan("")));
         grid.setcell(2, i, QStringLiteral("0"));
     }
 }

@@ -57,12 +57,11 @@ double goodnessstatistic(const TarrayD &counts, const TarrayD &expected)
 
 } // namespace contingencytests
 
-using namespace contingencytests;
 
 IndependenceTest cntab1(const TarrayII &nn)
 {
     const int ni = nn.rows() - 1, nj = nn.cols() - 1;
-    const Margins m = marginsof(nn);
+    const contingencytests::Margins m = contingencytests::marginsof(nn);
     const int nni = ni - int(std::count(m.rows.begin() + 1, m.rows.end(), 0.0));
     const int nnj = nj - int(std::count(m.cols.begin() + 1, m.cols.end(), 0.0));
     IndependenceTest t;
@@ -83,28 +82,28 @@ IndependenceTest cntab1(const TarrayII &nn)
 GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected)
 {
     GoodnessOfFit g;
-    g.chisq = goodnessstatistic(observed, expected);
+    g.chisq = contingencytests::goodnessstatistic(observed, expected);
     g.df = int(expected.size()) - 2;
-    g.prob = g.df > 0 ? GAMMQ(g.df / 2.0, g.chisq / 2) : NaN;
+    g.prob = g.df > 0 ? GAMMQ(g.df / 2.0, g.chisq / 2) : contingencytests::NaN;
     return g;
 }
 
 MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
 {
     const int r = nn.rows() - 1, c = nn.cols() - 1;
-    const Margins m = marginsof(nn);
+    const contingencytests::Margins m = contingencytests::marginsof(nn);
     // Totals beyond rcont2's limit are cut to just above it: its checks then
     // refuse them as they stand.
     const auto clamped = [](const TarrayD &totals) {
         TarrayI out(totals.size());
         for (size_t k = 1; k < totals.size(); ++k)
-            out[k] = int(std::min(totals[k], double(MaxMonteCarloTotal + 1)));
+            out[k] = int(std::min(totals[k], double(contingencytests::MaxMonteCarloTotal + 1)));
         return out;
     };
     const TarrayI nrowt = clamped(m.rows), ncolt = clamped(m.cols);
     TarrayI jwork(size_t(c + 1));
     TarrayII random(r + 1, c + 1);
-    TarrayD fact(MaxMonteCarloTotal + 2);
+    TarrayD fact(contingencytests::MaxMonteCarloTotal + 2);
     bool key = false;
     int ifault = 0, ntotal = 0, nrowm = 0, ncolm = 0;
     int count = 0;
@@ -129,7 +128,7 @@ MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
 double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n)
 {
     const size_t rows = expected.size() - 1;
-    const double observedstatistic = goodnessstatistic(observed, expected);
+    const double observedstatistic = contingencytests::goodnessstatistic(observed, expected);
     double sumexpected = 0;
     int64_t items = 0;
     for (size_t i = 1; i <= rows; ++i) {
@@ -142,7 +141,7 @@ double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n)
     int count = 0;
     for (int round = 0; round < n; ++round) {
         multinomialcounts(items, expected, sumexpected, counts);
-        if (reachesobserved(goodnessstatistic(counts, expected), observedstatistic))
+        if (reachesobserved(contingencytests::goodnessstatistic(counts, expected), observedstatistic))
             ++count;
     }
     return (count + 1.0) / (n + 1.0);
@@ -155,7 +154,7 @@ void multinomialcounts(int64_t items, const TarrayD &expected, double sumexpecte
     double expectedleft = sumexpected;
     for (size_t i = 1; i <= rows; ++i) {
         const double share = expectedleft > 0 ? std::clamp(expected[i] / expectedleft, 0.0, 1.0) : 0.0;
-        const int64_t k = i == rows ? left : randombinomial(left, share, positiveruntimerandom);
+        const int64_t k = i == rows ? left : randombinomial(left, share, contingencytests::positiveruntimerandom);
         counts[i] = double(k);
         left -= k;
         expectedleft -= expected[i];
@@ -165,7 +164,7 @@ void multinomialcounts(int64_t items, const TarrayD &expected, double sumexpecte
 TarrayDD cellmeasures(const TarrayII &nn, CellMeasure measure)
 {
     const int r = nn.rows() - 1, c = nn.cols() - 1;
-    const Margins m = marginsof(nn);
+    const contingencytests::Margins m = contingencytests::marginsof(nn);
     TarrayDD out(r + 1, c + 1);
     for (int i = 1; i <= r; ++i)
         for (int j = 1; j <= c; ++j) {
@@ -174,7 +173,7 @@ TarrayDD cellmeasures(const TarrayII &nn, CellMeasure measure)
             const double d = nn[i][j] - expected;
             const double z = d / std::sqrt(expected * (1 - rowsum / m.total) * (1 - colsum / m.total));
             const double p = erfcc(std::fabs(z) / std::sqrt(2.0));
-            double value = NaN;
+            double value = contingencytests::NaN;
             switch (measure) {
             case CellMeasure::Raw: value = d; break;
             case CellMeasure::Standardized: value = d / std::sqrt(expected); break;
@@ -184,7 +183,7 @@ TarrayDD cellmeasures(const TarrayII &nn, CellMeasure measure)
             case CellMeasure::Expected: value = expected; break;
             }
             // In empty rows and columns the expected count is 0 and the ratios 0 / 0.
-            out[i][j] = std::isfinite(value) ? value : NaN;
+            out[i][j] = std::isfinite(value) ? value : contingencytests::NaN;
         }
     return out;
 }

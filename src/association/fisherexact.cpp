@@ -151,13 +151,17 @@ private:
         return h;
     }
     static int64_t bucketof(double value) { return int64_t(std::floor(value / FisherTolerance)); }
-    static size_t pathhome(int node, int64_t bucket) { return mix(uint64_t(node) * 0x9E3779B97F4A7C15ull ^ uint64_t(bucket)); }
+    static size_t pathhome(int node, int64_t bucket)
+    {
+        return mix(uint64_t(node) * 0x9E3779B97F4A7C15ull ^ uint64_t(bucket));
+    }
 
     // False when the path table grew, so that the slot must be sought again.
     bool roomforpath()
     {
         const size_t before = pathSlots_.mask();
-        pathSlots_.reserve(paths_.size(), [this](size_t p) { return pathhome(paths_[p].node, bucketof(paths_[p].value)); });
+        pathSlots_.reserve(paths_.size(),
+                           [this](size_t p) { return pathhome(paths_[p].node, bucketof(paths_[p].value)); });
         return pathSlots_.mask() == before;
     }
 
