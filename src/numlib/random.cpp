@@ -198,7 +198,7 @@ void shufflevec(int n, TarrayD &v)
 namespace {
 
 // Inversion for binomial means up to 30: successes of n trials of pp <= 0.5.
-int64_t binomialInversion(int64_t n, double pp, double q)
+int64_t binomialInversion(int64_t n, double pp, double q, UniformSource uniform)
 {
     const double qn = std::pow(q, double(n));
     const double r = pp / q;
@@ -206,7 +206,7 @@ int64_t binomialInversion(int64_t n, double pp, double q)
     for (;;) {
         int64_t ix = 0;
         double f = qn;
-        double u = randomuniform();
+        double u = uniform();
         bool restart = false;
         while (u >= f) {
             if (ix > 110) {
@@ -223,7 +223,7 @@ int64_t binomialInversion(int64_t n, double pp, double q)
 }
 
 // The BTPE method of Kachitvichyanukul and Schmeiser for means above 30.
-int64_t binomialBtpe(int64_t n, double pp, double q)
+int64_t binomialBtpe(int64_t n, double pp, double q, UniformSource uniform)
 {
     const double dn = double(n);
     const double np = dn * pp;
@@ -245,8 +245,8 @@ int64_t binomialBtpe(int64_t n, double pp, double q)
     const double p4 = p3 + c / lambdar;
 
     for (;;) {
-        const double u = randomuniform() * p4;
-        double v = randomuniform();
+        const double u = uniform() * p4;
+        double v = uniform();
         int64_t ix;
         if (u <= p1)
             return int64_t(xm - p1 * v + u); // triangle
@@ -315,7 +315,7 @@ int64_t binomialBtpe(int64_t n, double pp, double q)
 
 } // namespace
 
-int64_t randombinomial(int64_t n, double p)
+int64_t randombinomial(int64_t n, double p, UniformSource uniform)
 {
     if (p >= Cap)
         return n;
@@ -323,7 +323,7 @@ int64_t randombinomial(int64_t n, double p)
         return 0;
     const double pp = std::min(p, 1 - p);
     const double q = 1 - pp;
-    const int64_t ix = double(n) * pp > 30 ? binomialBtpe(n, pp, q) : binomialInversion(n, pp, q);
+    const int64_t ix = double(n) * pp > 30 ? binomialBtpe(n, pp, q, uniform) : binomialInversion(n, pp, q, uniform);
     return p > 0.5 ? n - ix : ix;
 }
 

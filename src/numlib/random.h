@@ -39,8 +39,11 @@ double randomnormal();
 void randomnormals(double *out, size_t count);
 // Gamma deviate of integer order (shape) with unit scale; 0 for order < 1.
 double randomgamma(int order);
-// Binomial deviate: successes in n trials of probability p.
-int64_t randombinomial(int64_t n, double p);
+// A source of uniform deviates in (0, 1).
+using UniformSource = double (*)();
+// Binomial deviate: successes in n trials of probability p, drawn from the
+// uniform deviates of uniform.
+int64_t randombinomial(int64_t n, double p, UniformSource uniform = randomuniform);
 // One Fisher-Yates pass over v[1..n] with randomuniform: for j = n down to 2,
 // v[j] is swapped with v[trunc(u j) + 1]. Permutation loops call it once per
 // round on the order the previous round left.

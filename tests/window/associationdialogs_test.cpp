@@ -48,3 +48,27 @@ TEST(AssociationDialogs, OutlierTestsNameTheRow)
                                                 "r8\t11.2\t2.201\t2.127\tYes\r\n")))
         << run.out.toStdString();
 }
+
+TEST(AssociationDialogs, ContingencyTableWaitsForTheExactTest)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("t.dat");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(":\t\t\t-\t-\t-\t\r\n\t\t\tPoor\tFair\tGood\t\r\n"
+               "Black\tDot\tA\t20\t10\t10\t\r\nBlack\tDot\tB\t10\t20\t15\t\r\nBlack\tDot\tC\t5\t10\t20\t\r\n");
+    file.close();
+    const DriveRun run = runDriver({"--open", name, "--select", "1", "1", "3", "3", "--menu",
+                                    "Univariate > Contingency table (chi^2 etc.)", "--dump", "--set",
+                                    "residCombo=Adjusted residuals", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList dumps = run.out.split(QStringLiteral("== messages ==\n"));
+    ASSERT_EQ(dumps.size(), 3) << run.out.toStdString();
+    // R: chisq.test(x, correct = FALSE), fisher.test(x) and $stdres.
+    for (const char *piece : {"Chi2:\t17.568\tp (no assoc.):\t0.0014985\r\n", "p (no assoc.):\t0.0024681",
+                              "Cramer\u00b4s V :\t0.27056\tContingency C :\t0.35736",
+                              "== grid TMSFMXGrid1 ==\n\tPoor\tFair\tGood\r\nA\t8.3333\t-3.3333\t-5\r\n"})
+        EXPECT_TRUE(dumps[1].contains(QString::fromUtf8(piece))) << piece << "\n" << dumps[1].toStdString();
+    EXPECT_TRUE(dumps[2].contains(QStringLiteral("== grid TMSFMXGrid1 ==\n\tPoor\tFair\tGood\r\nA\t3.5504\t-1.3693\t-2\r\n")))
+        << dumps[2].toStdString();
+}

@@ -46,6 +46,7 @@
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
+#include "association/contingencyUnit.h"
 #include "association/normalityUnit.h"
 #include "association/outlierUnit.h"
 // linear
@@ -172,7 +173,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", nullptr}, // TintraclassForm
     {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
     {"Univariate > Outlier tests", "MenuItemOutliers", "", "", launch<ToutlierForm>},
-    {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", nullptr}, // TcontingencyForm
+    {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", launch<TcontingencyForm>},
     {"Univariate > Mantel-Cochran-Haenszel test", "MenuItemMantelCochran", "", "", nullptr}, // TmantelcochranForm
     {"Univariate > Risk/odds", "MenuItemRisk", "", "", nullptr}, // TriskoddsForm
     {"Univariate > Single proportion test", "MenuItemProportion", "", "", nullptr}, // TproportionForm
