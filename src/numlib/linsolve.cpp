@@ -353,3 +353,17 @@ bool varimax(int k, int n, int, TarrayEE &a, TarrayEE &t, TarrayE &h)
         shownumericerror(QStringLiteral("No convergence after %1 iterations").arg(varimaxPassLimit));
     return settled;
 }
+
+bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            double s = 0;
+            for (int k = 1; k <= n; ++k)
+                s += c[i][k] * inverse[k][j];
+            s *= std::sqrt(c[j][j] / c[i][i]);
+            if (!(std::fabs(s - (i == j ? 1.0 : 0.0)) <= 1e-6))
+                return false;
+        }
+    return true;
+}
