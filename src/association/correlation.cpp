@@ -339,8 +339,10 @@ void partialbypairs(const TarrayDD &filled, int M, int N, CorrelationMatrices &o
             }
             double r = 0, prob = 0;
             parscorr(x, y, z, M, N - 2, r, prob);
-            setpair(out.rvals, i, j, prob == -1 ? missingcode : r);
-            setpair(out.pvals, i, j, prob == -1 ? missingcode : prob);
+            // Singular, or a residual without spread (a constant column).
+            const bool undefined = prob == -1 || !std::isfinite(r);
+            setpair(out.rvals, i, j, undefined ? missingcode : r);
+            setpair(out.pvals, i, j, undefined ? missingcode : prob);
         }
 }
 

@@ -19,7 +19,7 @@ namespace correlationform {
 
 template <class W> W *child(QWidget *parent, const char *name) { return parent->findChild<W *>(QLatin1String(name)); }
 
-QString cellnumber(double v) { return ismissing(v) ? QStringLiteral("NA") : numfmt::gen(v, 5); }
+QString cellnumber(double v) { return ismissing(v) ? QStringLiteral("NA") : numfmt::gen(v, 5, 2); }
 
 } // namespace correlationform
 

@@ -135,7 +135,7 @@ void comparegroups(const SurvivalGroup &g1, const SurvivalGroup &g2, SurvivalRes
     result.taroneware = tw.test();
 }
 
-QString number(double v) { return numfmt::gen(v, 5); }
+QString number(double v) { return numfmt::gen(v, 5, 2); }
 
 } // namespace survivalcalc
 

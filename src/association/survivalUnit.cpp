@@ -63,8 +63,8 @@ void TsurvivalForm::fillgrid()
         TMSFMXGrid1->setcell(2 * j, 0, QStringLiteral("t"));
         TMSFMXGrid1->setcell(2 * j + 1, 0, QStringLiteral("S"));
         for (int k = 1; k <= rows; ++k) {
-            TMSFMXGrid1->setcell(2 * j, k, k <= g.nt ? numfmt::gen(g.t[k], 4) : QString());
-            TMSFMXGrid1->setcell(2 * j + 1, k, k <= g.nt ? numfmt::gen(g.S[k], 4) : QString());
+            TMSFMXGrid1->setcell(2 * j, k, k <= g.nt ? numfmt::gen(g.t[k], 4, 2) : QString());
+            TMSFMXGrid1->setcell(2 * j + 1, k, k <= g.nt ? numfmt::gen(g.S[k], 4, 2) : QString());
         }
     }
     TMSFMXGrid1->endupdate();
