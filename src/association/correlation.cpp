@@ -6,6 +6,7 @@
 #include "numlib/geometry.h"
 #include "numlib/linsolve.h"
 #include "numlib/minimise.h"
+#include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 
@@ -41,21 +42,41 @@ int completepairs(const TarrayDD &data, int M, int i, int j, TarrayD &x, TarrayD
     return n;
 }
 
-// Each round shuffles v[1..n] once more (Fisher-Yates, as shufflevec does)
-// with the round's deviates drawn under one lock; count tells whether the
-// shuffled order counts. Returns the number of rounds that count.
-template <class Count> int permutationcount(TarrayD &v, int n, Count count)
+// The permutation rounds of one pair. Each round shuffles v[1..n] once more
+// (Fisher-Yates, as shufflevec does, the order carried over from the round
+// before). The deviates of a block of rounds are drawn under one lock and
+// the block's orders kept, so that judging them, the costly part, runs on
+// all cores while the draws stay in their order. judge(order) looks at one
+// round's order (order[1..n]) and returns flag bits; the result counts the
+// rounds that raised bit 0 and bit 1.
+struct RoundCounts {
+    int first = 0, second = 0;
+};
+
+template <class Judge> RoundCounts permutationcount(TarrayD &v, int n, double costPerRound, Judge judge)
 {
-    std::vector<double> u(size_t(std::max(n - 1, 1)));
-    int hits = 0;
-    for (int round = 0; round < correlationrounds; ++round) {
-        randomuniforms(u.data(), size_t(n - 1));
-        for (int j = n; j >= 2; --j)
-            std::swap(v[int(u[size_t(n - j)] * j) + 1], v[j]);
-        if (count())
-            ++hits;
+    constexpr int block = 512;
+    const size_t draws = size_t(std::max(n - 1, 0)), width = size_t(n + 1);
+    std::vector<double> u(block * draws), orders(block * width);
+    std::vector<unsigned char> flags(block);
+    RoundCounts counts;
+    for (int start = 0; start < correlationrounds; start += block) {
+        const int rounds = std::min(block, correlationrounds - start);
+        randomuniforms(u.data(), size_t(rounds) * draws);
+        for (int b = 0; b < rounds; ++b) {
+            const double *ub = u.data() + size_t(b) * draws;
+            for (int j = n; j >= 2; --j)
+                std::swap(v[int(ub[n - j] * j) + 1], v[j]);
+            std::copy(v.begin(), v.begin() + n + 1, orders.begin() + ptrdiff_t(size_t(b) * width));
+        }
+        parallelpieces(rounds, costPerRound * rounds,
+                       [&](int b) { flags[size_t(b)] = judge(orders.data() + size_t(b) * width); });
+        for (int b = 0; b < rounds; ++b) {
+            counts.first += flags[size_t(b)] & 1;
+            counts.second += (flags[size_t(b)] >> 1) & 1;
+        }
     }
-    return hits;
+    return counts;
 }
 
 double permutationp(int hits) { return (hits + 1.0) / (correlationrounds + 1.0); }
@@ -86,12 +107,12 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
     if (!permutation)
         return;
     const double observed = std::fabs(sxy);
-    pp = permutationp(permutationcount(dy, n, [&] {
-        double s = 0;
-        for (int k = 1; k <= n; ++k)
-            s += dx[k] * dy[k];
-        return reachesobserved(std::fabs(s), observed);
-    }));
+    pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
+             double s = 0;
+             for (int k = 1; k <= n; ++k)
+                 s += dx[k] * order[k];
+             return reachesobserved(std::fabs(s), observed);
+         }).first);
 }
 
 // ---- Rank correlations ----
@@ -110,12 +131,34 @@ TarrayD midranks(const TarrayD &v, int n, double &ties)
     return ranks;
 }
 
-double sumsquareddiff(const TarrayD &a, const TarrayD &b, int n)
+double sumsquareddiff(const TarrayD &a, const double *b, int n)
 {
     double d = 0;
     for (int k = 1; k <= n; ++k)
         d += (a[k] - b[k]) * (a[k] - b[k]);
     return d;
+}
+
+// Kendall's tau of the rounds: the rows ordered by x once (rank ties broken
+// by row), so that kendalltau finds x ascending and only sorts y within the
+// runs of tied x.
+double kendallpermutationp(const TarrayD &rx, TarrayD &ry, int n, double tau0)
+{
+    TarrayD rowsbyx(size_t(n + 1)), sortedx(rx.begin(), rx.begin() + n + 1);
+    for (int k = 1; k <= n; ++k)
+        rowsbyx[k] = k;
+    sortvec2(n, sortedx, rowsbyx);
+    const double observed = std::fabs(tau0);
+    const double cost = 20.0 * n * std::log2(n + 1.0);
+    return permutationp(permutationcount(ry, n, cost, [&](const double *order) {
+                            thread_local TarrayD gathered;
+                            gathered.resize(size_t(n + 1));
+                            for (int k = 1; k <= n; ++k)
+                                gathered[k] = order[int(rowsbyx[k])];
+                            double tau, z, p;
+                            kendalltau(sortedx, gathered, n, tau, z, p);
+                            return reachesobserved(std::fabs(tau), observed);
+                        }).first);
 }
 
 // The permutation p of D, rs or tau, recomputed each round on the ranks of x
@@ -133,29 +176,23 @@ double rankpermutationp(const TarrayD &x, const TarrayD &y, int n, CorrStatistic
     if (statistic == CorrStatistic::Kendall) {
         double tau0, z, p;
         kendalltau(rx, ry, n, tau0, z, p);
-        const double observed = std::fabs(tau0);
-        return permutationp(permutationcount(ry, n, [&] {
-            double tau;
-            kendalltau(rx, ry, n, tau, z, p);
-            return reachesobserved(std::fabs(tau), observed);
-        }));
+        return kendallpermutationp(rx, ry, n, tau0);
     }
-    const double d0 = sumsquareddiff(rx, ry, n);
+    const double d0 = sumsquareddiff(rx, ry.data(), n);
     if (statistic == CorrStatistic::SpearmanD) {
-        int lower = 0;
-        const int upper = permutationcount(ry, n, [&] {
-            const double d = sumsquareddiff(rx, ry, n);
-            if (d <= d0 * (1 + 1e-9))
-                ++lower;
-            return reachesobserved(d, d0);
+        // Bit 0: D reaches the upper tail, bit 1: the lower tail.
+        const RoundCounts tails = permutationcount(ry, n, 3.0 * n, [&](const double *order) {
+            const double d = sumsquareddiff(rx, order, n);
+            return int(reachesobserved(d, d0)) | int(d <= d0 * (1 + 1e-9)) << 1;
         });
-        return std::min(1.0, 2 * std::min(permutationp(lower), permutationp(upper)));
+        return std::min(1.0, 2 * std::min(permutationp(tails.second), permutationp(tails.first)));
     }
     // rs is a falling linear function of D: |rs| from |e/6 - D - (sf + sg)/12|.
     const auto distance = [&](double d) { return std::fabs(en3n / 6 - d - (sf + sg) / 12); };
     const double observed = distance(d0);
-    return permutationp(
-        permutationcount(ry, n, [&] { return reachesobserved(distance(sumsquareddiff(rx, ry, n)), observed); }));
+    return permutationp(permutationcount(ry, n, 3.0 * n, [&](const double *order) {
+                            return reachesobserved(distance(sumsquareddiff(rx, order, n)), observed);
+                        }).first);
 }
 
 void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation, double &v,

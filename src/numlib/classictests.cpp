@@ -357,7 +357,8 @@ template <class It, class Equal> int64_t tiedpairs(It first, It last, Equal equa
 
 // Knight's O(n log n) count: sorted by (x, y), the pairs untied in both that
 // are out of order in y are the discordant ones, and the ties of x, of y and
-// of both give the rest of the pair counts.
+// of both give the rest of the pair counts. Work space stays allocated from
+// call to call, one set per thread.
 void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p)
 {
     // Permutation loops call this once per round: the work vectors stay.
@@ -369,7 +370,20 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
     work.resize(size_t(count));
     for (int k = 0; k < count; ++k)
         pairs[size_t(k)] = {x[k + 1], y[k + 1]};
-    std::sort(pairs.begin(), pairs.end());
+    // x already ascending (a permutation loop that ordered its rows by x
+    // once): only the runs of tied x need sorting by y.
+    if (count > 1 && std::is_sorted(x.begin() + 1, x.begin() + count + 1)) {
+        for (auto run = pairs.begin(); run != pairs.end();) {
+            auto end = run + 1;
+            while (end != pairs.end() && end->first == run->first)
+                ++end;
+            if (end - run > 1)
+                std::sort(run, end);
+            run = end;
+        }
+    } else {
+        std::sort(pairs.begin(), pairs.end());
+    }
     const int64_t tiedx =
         tiedpairs(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first == b.first; });
     const int64_t tiedboth = tiedpairs(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a == b; });
