@@ -23,7 +23,6 @@ QString cellnumber(double v) { return ismissing(v) ? QStringLiteral("NA") : numf
 
 } // namespace correlationform
 
-using correlationform::child;
 
 TcorrelationForm::TcorrelationForm(QWidget *owner) : TtestForm(owner, QStringLiteral("correlation.html"))
 {
@@ -79,16 +78,16 @@ QWidget *TcorrelationForm::makeTablePage()
     const char *statisticNames[] = {"pearsonRadio", "spearmanDRadio", "spearmanRSRadio", "kendallRadio",
                                     "polyserialRadio", "partialRadio", "phiRadio"};
     for (int k = 0; k < 7; ++k) {
-        *statistics[k] = child<QRadioButton>(corr, statisticNames[k]);
+        *statistics[k] = correlationform::child<QRadioButton>(corr, statisticNames[k]);
         connect(*statistics[k], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 recalc();
         });
     }
-    stat_and_pRadio = child<QRadioButton>(table, "stat_and_pRadio");
-    statisticRadio = child<QRadioButton>(table, "statisticRadio");
-    pRadio = child<QRadioButton>(table, "pRadio");
-    permutRadio = child<QRadioButton>(table, "permutRadio");
+    stat_and_pRadio = correlationform::child<QRadioButton>(table, "stat_and_pRadio");
+    statisticRadio = correlationform::child<QRadioButton>(table, "statisticRadio");
+    pRadio = correlationform::child<QRadioButton>(table, "pRadio");
+    permutRadio = correlationform::child<QRadioButton>(table, "permutRadio");
     for (QRadioButton *format : {stat_and_pRadio, statisticRadio, pRadio})
         connect(format, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -117,10 +116,10 @@ void TcorrelationForm::makePlotOptions()
     sig->setObjectName(QStringLiteral("sigGroup"));
     plotPanel->addoption(sig);
     plotPanel->optionPanel->setObjectName(QStringLiteral("Panel3"));
-    pnoneRadio = child<QRadioButton>(sig, "pnoneRadio");
-    pcrossRadio = child<QRadioButton>(sig, "pcrossRadio");
-    pblankRadio = child<QRadioButton>(sig, "pblankRadio");
-    ppinkRadio = child<QRadioButton>(sig, "ppinkRadio");
+    pnoneRadio = correlationform::child<QRadioButton>(sig, "pnoneRadio");
+    pcrossRadio = correlationform::child<QRadioButton>(sig, "pcrossRadio");
+    pblankRadio = correlationform::child<QRadioButton>(sig, "pblankRadio");
+    ppinkRadio = correlationform::child<QRadioButton>(sig, "ppinkRadio");
     for (QRadioButton *r : {pnoneRadio, pcrossRadio, pblankRadio, ppinkRadio})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
