@@ -33,15 +33,6 @@ double boxcoxvalue(double x, double lambda);
 double boxcoxfunc(const BoxcoxSample &sample, double lambda, TarrayD &tvec);
 constexpr double boxcoxpenalty = 1e100;
 
-// Downhill bracketing of a minimum of func, starting from ax and bx, by
-// golden-ratio steps with parabolic extrapolation.
-void mnbrak(const std::function<double(double)> &func, double &ax, double &bx, double &cx, double &fa, double &fb,
-            double &fc);
-// Brent's minimisation inside the bracket (ax, bx, cx), f(bx) below both
-// ends, to the relative tolerance tol, in at most 100 iterations. Returns
-// the minimum and sets xmin to its position.
-double brent(const std::function<double(double)> &func, double ax, double bx, double cx, double tol, double &xmin);
-
 // The lambda of maximum likelihood, searched from the bracket -4, 0; fmin
 // receives the minimum of boxcoxfunc (the log likelihood is -fmin). fmin is
 // boxcoxpenalty when no lambda gives a finite likelihood.

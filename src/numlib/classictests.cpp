@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -246,21 +248,27 @@ void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, 
 
 namespace {
 
-// Counts the orders of w2 against w1 whose squared coefficient reaches the
-// threshold, placing one value per position in turn.
+// Counts the orders of w2 against w1 whose coefficient lies at least as far
+// from 0 as the observed one. |rs| grows with |e/6 - D - (sf + sg)/12|, and 4
+// times that is a whole number (mid-ranks are halves, sf and sg multiples of
+// 6), so orders with rs = -rs0 compare equal, not an ulp apart.
 struct ExactSpearman {
     const TarrayD &w1, &w2;
     const SpearmanRanks &ranks;
-    double f, threshold;
+    int64_t threshold;
     int n;
     std::vector<bool> taken;
     int64_t count = 0;
 
+    int64_t distance(double d) const
+    {
+        return std::llround(4 * std::fabs(ranks.en3n / 6 - d - (ranks.sf + ranks.sg) / 12));
+    }
+
     void place(int position, double partial)
     {
         if (position > n) {
-            const double r = ranks.coefficient(partial, f);
-            if (threshold <= r * r)
+            if (distance(partial) >= threshold)
                 ++count;
             return;
         }
@@ -291,8 +299,8 @@ void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p)
         p = missingcode; // a constant variable, as in spearman
         return;
     }
-    const double r0 = r.coefficient(r.D, f);
-    ExactSpearman search{w1, w2, r, f, r0 * r0, n, std::vector<bool>(size_t(n + 1), false)};
+    ExactSpearman search{w1, w2, r, 0, n, std::vector<bool>(size_t(n + 1), false)};
+    search.threshold = search.distance(r.D);
     search.place(1, 0);
     int32_t factorial = 1;
     for (int i = 2; i <= n; ++i)
@@ -300,25 +308,92 @@ void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p)
     p = double(search.count) / factorial;
 }
 
+namespace {
+
+// Sorts v[0..n-1] ascending by bottom-up merging through work (same size)
+// and returns the number of pairs i < j with v[i] > v[j]. Equal values are
+// no inversion.
+int64_t mergecountinversions(std::vector<double> &v, std::vector<double> &work, int n)
+{
+    int64_t swaps = 0;
+    for (int width = 1; width < n; width *= 2) {
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            int i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                if (v[j] < v[i]) {
+                    swaps += mid - i;
+                    work[k++] = v[j++];
+                } else {
+                    work[k++] = v[i++];
+                }
+            }
+            while (i < mid)
+                work[k++] = v[i++];
+            while (j < hi)
+                work[k++] = v[j++];
+        }
+        v.swap(work);
+    }
+    return swaps;
+}
+
+// The number of pairs within runs of equal elements of a sorted range.
+template <class It, class Equal> int64_t tiedpairs(It first, It last, Equal equal)
+{
+    int64_t pairs = 0;
+    for (It run = first; run != last;) {
+        It end = run + 1;
+        while (end != last && equal(*run, *end))
+            ++end;
+        const int64_t t = end - run;
+        pairs += t * (t - 1) / 2;
+        run = end;
+    }
+    return pairs;
+}
+
+} // namespace
+
+// Knight's O(n log n) count: sorted by (x, y), the pairs untied in both that
+// are out of order in y are the discordant ones, and the ties of x, of y and
+// of both give the rest of the pair counts. Work space stays allocated from
+// call to call, one set per thread.
 void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p)
 {
-    double cx = 0, cy = 0, s = 0;
-    for (int j = 1; j < n; ++j)
-        for (int k = j + 1; k <= n; ++k) {
-            const double a1 = x[j] - x[k];
-            const double a2 = y[j] - y[k];
-            const double aa = a1 * a2;
-            if (aa != 0) {
-                ++cx;
-                ++cy;
-                s += aa > 0 ? 1 : -1;
-            } else {
-                if (a1 != 0)
-                    ++cx;
-                if (a2 != 0)
-                    ++cy;
-            }
+    // Permutation loops call this once per round: the work vectors stay.
+    thread_local std::vector<std::pair<double, double>> pairs;
+    thread_local std::vector<double> ys, work;
+    const int count = std::max(n, 0);
+    pairs.resize(size_t(count));
+    ys.resize(size_t(count));
+    work.resize(size_t(count));
+    for (int k = 0; k < count; ++k)
+        pairs[size_t(k)] = {x[k + 1], y[k + 1]};
+    // x already ascending (a permutation loop that ordered its rows by x
+    // once): only the runs of tied x need sorting by y.
+    if (count > 1 && std::is_sorted(x.begin() + 1, x.begin() + count + 1)) {
+        for (auto run = pairs.begin(); run != pairs.end();) {
+            auto end = run + 1;
+            while (end != pairs.end() && end->first == run->first)
+                ++end;
+            if (end - run > 1)
+                std::sort(run, end);
+            run = end;
         }
+    } else {
+        std::sort(pairs.begin(), pairs.end());
+    }
+    const int64_t tiedx =
+        tiedpairs(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first == b.first; });
+    const int64_t tiedboth = tiedpairs(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a == b; });
+    for (int k = 0; k < count; ++k)
+        ys[size_t(k)] = pairs[size_t(k)].second;
+    const int64_t discordant = mergecountinversions(ys, work, count);
+    const int64_t tiedy = tiedpairs(ys.begin(), ys.end(), std::equal_to<double>());
+    const int64_t all = int64_t(count) * (count - 1) / 2;
+    const double cx = double(all - tiedx), cy = double(all - tiedy);
+    const double s = double(all - tiedx - tiedy + tiedboth - 2 * discordant);
     if (!(cx * cy > 0)) {
         // No untied pair: no statistic and no p.
         tau = z = p = missingcode;

@@ -386,28 +386,6 @@ void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &er
     }), err, silent); // fails only when the matrix does not fit in memory
 }
 
-namespace {
-
-// True when c times its computed inverse is the identity to within 1e-6 in
-// every entry, measured on the columns standardised to unit variance so that
-// columns in very different units are judged alike: entry (i, j) of the
-// product is scaled by sd[j] / sd[i].
-bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
-{
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            double s = 0;
-            for (int k = 1; k <= n; ++k)
-                s += c[i][k] * inverse[k][j];
-            s *= std::sqrt(c[j][j] / c[i][i]);
-            if (!(std::fabs(s - (i == j ? 1.0 : 0.0)) <= 1e-6))
-                return false;
-        }
-    return true;
-}
-
-} // namespace
-
 void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
 {
     // The covariance matrix of the columns over all rows, each pair of

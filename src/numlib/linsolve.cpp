@@ -375,3 +375,17 @@ void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b)
         b[i] = sum / a[i][i];
     }
 }
+
+bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            double s = 0;
+            for (int k = 1; k <= n; ++k)
+                s += c[i][k] * inverse[k][j];
+            s *= std::sqrt(c[j][j] / c[i][i]);
+            if (!(std::fabs(s - (i == j ? 1.0 : 0.0)) <= 1e-6))
+                return false;
+        }
+    return true;
+}

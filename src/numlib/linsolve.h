@@ -13,6 +13,12 @@
 // the message unless silent, and leaves a and b partly reduced. err is never
 // cleared: callers set it to 0 first.
 void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
+// True when c times its computed inverse is the identity to within 1e-6 in
+// every entry, measured on the columns standardised to unit variance so that
+// columns in very different units are judged alike: entry (i, j) of the
+// product is scaled by sqrt(c[j][j] / c[i][i]). gaussjordan lets nearly
+// singular matrices through; this tells whether its inverse can be used.
+bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n);
 
 // LU decomposition of the n x n matrix a in place (Crout's method with
 // implicit scaled partial pivoting): L below the diagonal (unit diagonal

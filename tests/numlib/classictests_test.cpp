@@ -3,6 +3,7 @@
 // the routine's published approximation differs from R's method the value
 // is evaluated from the routine's own formula in Python (scipy 1.10), as
 // noted at each case.
+#include "numlibtesthelpers.h"
 #include "numlib/classictests.h"
 #include "numlib/random.h"
 
@@ -219,6 +220,21 @@ TEST(RankCorrelation, SpearmanExact)
     EXPECT_EQ(p, missingcode);
 }
 
+TEST(RankCorrelation, SpearmanExactCountsTheMirroredOrders)
+{
+    // rs0 = -0.1; the orders with rs = +0.1 have the same |rs| but their
+    // square lands an ulp below in floating point. Python enumeration over
+    // exact fractions: 114 of 120 orders (all but D = 20), and 704 of 5040
+    // with ties.
+    const TarrayD x{0, 1, 2, 3, 4, 5}, y{0, 2, 3, 5, 4, 1};
+    double p;
+    spearmanexact(x, y, 5, p);
+    EXPECT_DOUBLE_EQ(p, 114.0 / 120);
+    const TarrayD xt{0, 1, 2, 2, 4, 4, 6, 7}, yt{0, 3, 1, 2, 2, 5, 6, 5};
+    spearmanexact(xt, yt, 7, p);
+    EXPECT_DOUBLE_EQ(p, 704.0 / 5040);
+}
+
 TEST(RankCorrelation, Kendall)
 {
     double tau, z, p;
@@ -227,6 +243,12 @@ TEST(RankCorrelation, Kendall)
     // The variance without tie correction, as the routine defines it (Python).
     EXPECT_NEAR(z, 3.316708356748458, 1e-12);
     EXPECT_NEAR(p, 0.0009108467116388897, 1.2e-7 * 0.001); // erfc(|z| / 1.4142136), scipy
+
+    // Many ties in both (R: cor(method = "kendall"), tau-b).
+    const TarrayD xm = numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3, 3, 8, 3, 2, 7});
+    const TarrayD ym = numtest::vec({2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5, 2, 3, 5, 3, 6, 0, 2, 8, 7, 4, 7, 1, 3, 5});
+    kendalltau(xm, ym, 30, tau, z, p);
+    EXPECT_NEAR(tau, 0.19822509334285493, 1e-14);
 
     const TarrayD constant{0, 2, 2, 2, 2};
     kendalltau(constant, tiedY, 4, tau, z, p);

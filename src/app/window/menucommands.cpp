@@ -47,8 +47,10 @@
 #include "univariate/unisummaryUnit.h"
 // association
 #include "association/contingencyUnit.h"
+#include "association/correlationUnit.h"
 #include "association/normalityUnit.h"
 #include "association/outlierUnit.h"
+#include "association/survivalUnit.h"
 // linear
 #include "linear/glimUnit.h"
 #include "linear/linmultimultiUnit.h"
@@ -169,7 +171,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", nullptr}, // TtwowaynorepForm
     {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm
     {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
-    {"Univariate > Correlation", "MenuItemCorr", "", "", nullptr}, // TcorrelationForm
+    {"Univariate > Correlation", "MenuItemCorr", "", "", launch<TcorrelationForm>},
     {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", nullptr}, // TintraclassForm
     {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
     {"Univariate > Outlier tests", "MenuItemOutliers", "", "", launch<ToutlierForm>},
@@ -179,7 +181,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Single proportion test", "MenuItemProportion", "", "", nullptr}, // TproportionForm
     {"Univariate > Multiple proportion CIs", "MenuItemMultipleProps", "", "", nullptr}, // TmultiplepropForm
     {"Univariate > Ratios of counts CI", "MenuItemCountRatios", "", "", nullptr}, // TcountratioForm
-    {"Univariate > Survival analysis", "MenuItemSurvival", "", "", nullptr}, // TsurvivalForm
+    {"Univariate > Survival analysis", "MenuItemSurvival", "", "", launch<TsurvivalForm>},
     {"Univariate > Combine errors", "MenuItemErrors", "", "", nullptr}, // TcombineErrorsForm
 
     // Multivariate

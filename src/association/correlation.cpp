@@ -1,0 +1,558 @@
+#include "association/correlation.h"
+
+#include "numlib/classictests.h"
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/geometry.h"
+#include "numlib/linsolve.h"
+#include "numlib/minimise.h"
+#include "numlib/parallel.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace corrcalc {
+
+// Two-sided t-test p of r on df degrees of freedom given t.
+double tprob(double t, double df) { return betai(df / 2, 0.5, df / (df + t * t)); }
+
+void setpair(TarrayDD &m, int i, int j, double v)
+{
+    m[i][j] = v;
+    m[j][i] = v;
+}
+
+// Columns i and j over the rows where both are present, in row order.
+int completepairs(const TarrayDD &data, int M, int i, int j, TarrayD &x, TarrayD &y)
+{
+    x.assign(size_t(M + 1), 0.0);
+    y.assign(size_t(M + 1), 0.0);
+    int n = 0;
+    for (int k = 1; k <= M; ++k)
+        if (!ismissing(data[k][i]) && !ismissing(data[k][j])) {
+            ++n;
+            x[n] = data[k][i];
+            y[n] = data[k][j];
+        }
+    x.resize(size_t(n + 1));
+    y.resize(size_t(n + 1));
+    return n;
+}
+
+// The permutation rounds of one pair. Each round shuffles v[1..n] once more
+// (Fisher-Yates, as shufflevec does, the order carried over from the round
+// before). The deviates of a block of rounds are drawn under one lock and
+// the block's orders kept, so that judging them, the costly part, runs on
+// all cores while the draws stay in their order. judge(order) looks at one
+// round's order (order[1..n]) and returns flag bits; the result counts the
+// rounds that raised bit 0 and bit 1.
+struct RoundCounts {
+    int first = 0, second = 0;
+};
+
+template <class Judge> RoundCounts permutationcount(TarrayD &v, int n, double costPerRound, Judge judge)
+{
+    constexpr int block = 512;
+    const size_t draws = size_t(std::max(n - 1, 0)), width = size_t(n + 1);
+    std::vector<double> u(block * draws), orders(block * width);
+    std::vector<unsigned char> flags(block);
+    RoundCounts counts;
+    for (int start = 0; start < correlationrounds; start += block) {
+        const int rounds = std::min(block, correlationrounds - start);
+        randomuniforms(u.data(), size_t(rounds) * draws);
+        for (int b = 0; b < rounds; ++b) {
+            const double *ub = u.data() + size_t(b) * draws;
+            for (int j = n; j >= 2; --j)
+                std::swap(v[int(ub[n - j] * j) + 1], v[j]);
+            std::copy(v.begin(), v.begin() + n + 1, orders.begin() + ptrdiff_t(size_t(b) * width));
+        }
+        parallelpieces(rounds, costPerRound * rounds,
+                       [&](int b) { flags[size_t(b)] = judge(orders.data() + size_t(b) * width); });
+        for (int b = 0; b < rounds; ++b) {
+            counts.first += flags[size_t(b)] & 1;
+            counts.second += (flags[size_t(b)] >> 1) & 1;
+        }
+    }
+    return counts;
+}
+
+double permutationp(int hits) { return (hits + 1.0) / (correlationrounds + 1.0); }
+
+// ---- Linear r ----
+
+void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp)
+{
+    double mx = 0, my = 0;
+    for (int k = 1; k <= n; ++k) {
+        mx += x[k];
+        my += y[k];
+    }
+    mx /= n;
+    my /= n;
+    TarrayD dx(size_t(n + 1)), dy(size_t(n + 1));
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int k = 1; k <= n; ++k) {
+        dx[k] = x[k] - mx;
+        dy[k] = y[k] - my;
+        sxx += dx[k] * dx[k];
+        syy += dy[k] * dy[k];
+        sxy += dx[k] * dy[k];
+    }
+    r = sxy / (std::sqrt(sxx * syy) + 1e-20);
+    const double t = r * std::sqrt(std::max(0.0, (n - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
+    p = tprob(t, n - 2);
+    if (!permutation)
+        return;
+    const double observed = std::fabs(sxy);
+    pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
+             double s = 0;
+             for (int k = 1; k <= n; ++k)
+                 s += dx[k] * order[k];
+             return reachesobserved(std::fabs(s), observed);
+         }).first);
+}
+
+// ---- Rank correlations ----
+
+// Mid-ranks of v[1..n] in row order and the tie sum sum(t^3 - t).
+TarrayD midranks(const TarrayD &v, int n, double &ties)
+{
+    TarrayD sorted(v.begin(), v.begin() + n + 1), rows(size_t(n + 1));
+    for (int k = 1; k <= n; ++k)
+        rows[k] = k;
+    sortvec2(n, sorted, rows);
+    rankties(n, sorted, ties);
+    TarrayD ranks(size_t(n + 1));
+    for (int k = 1; k <= n; ++k)
+        ranks[int(rows[k])] = sorted[k];
+    return ranks;
+}
+
+double sumsquareddiff(const TarrayD &a, const double *b, int n)
+{
+    double d = 0;
+    for (int k = 1; k <= n; ++k)
+        d += (a[k] - b[k]) * (a[k] - b[k]);
+    return d;
+}
+
+// Kendall's tau of the rounds: the rows ordered by x once (rank ties broken
+// by row), so that kendalltau finds x ascending and only sorts y within the
+// runs of tied x.
+double kendallpermutationp(const TarrayD &rx, TarrayD &ry, int n, double tau0)
+{
+    TarrayD rowsbyx(size_t(n + 1)), sortedx(rx.begin(), rx.begin() + n + 1);
+    for (int k = 1; k <= n; ++k)
+        rowsbyx[k] = k;
+    sortvec2(n, sortedx, rowsbyx);
+    const double observed = std::fabs(tau0);
+    const double cost = 20.0 * n * std::log2(n + 1.0);
+    return permutationp(permutationcount(ry, n, cost, [&](const double *order) {
+                            thread_local TarrayD gathered;
+                            gathered.resize(size_t(n + 1));
+                            for (int k = 1; k <= n; ++k)
+                                gathered[k] = order[int(rowsbyx[k])];
+                            double tau, z, p;
+                            kendalltau(sortedx, gathered, n, tau, z, p);
+                            return reachesobserved(std::fabs(tau), observed);
+                        }).first);
+}
+
+// The permutation p of D, rs or tau, recomputed each round on the ranks of x
+// and the shuffled ranks of y (ties keep their mid-ranks). Missing for a
+// constant column.
+double rankpermutationp(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic)
+{
+    double sf = 0, sg = 0;
+    const TarrayD rx = midranks(x, n, sf);
+    TarrayD ry = midranks(y, n, sg);
+    const double en3n = double(n) * n * n - n;
+    const double fac = (1 - sf / en3n) * (1 - sg / en3n);
+    if (fac <= 0)
+        return missingcode;
+    if (statistic == CorrStatistic::Kendall) {
+        double tau0, z, p;
+        kendalltau(rx, ry, n, tau0, z, p);
+        return kendallpermutationp(rx, ry, n, tau0);
+    }
+    const double d0 = sumsquareddiff(rx, ry.data(), n);
+    if (statistic == CorrStatistic::SpearmanD) {
+        // Bit 0: D reaches the upper tail, bit 1: the lower tail.
+        const RoundCounts tails = permutationcount(ry, n, 3.0 * n, [&](const double *order) {
+            const double d = sumsquareddiff(rx, order, n);
+            return int(reachesobserved(d, d0)) | int(d <= d0 * (1 + 1e-9)) << 1;
+        });
+        return std::min(1.0, 2 * std::min(permutationp(tails.second), permutationp(tails.first)));
+    }
+    // rs is a falling linear function of D: |rs| from |e/6 - D - (sf + sg)/12|.
+    const auto distance = [&](double d) { return std::fabs(en3n / 6 - d - (sf + sg) / 12); };
+    const double observed = distance(d0);
+    return permutationp(permutationcount(ry, n, 3.0 * n, [&](const double *order) {
+                            return reachesobserved(distance(sumsquareddiff(rx, order, n)), observed);
+                        }).first);
+}
+
+void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation, double &v,
+              double &p, double &pp)
+{
+    if (statistic == CorrStatistic::Kendall) {
+        double z;
+        kendalltau(x, y, n, v, z, p);
+    } else {
+        double D, zd, probd, rs, probrs;
+        spearman(x, y, n, D, zd, probd, rs, probrs);
+        if (statistic == CorrStatistic::SpearmanD) {
+            v = D;
+            p = probd;
+        } else {
+            // A constant column has no rs (spearman gives 0 with a missing p).
+            v = ismissing(probrs) ? missingcode : rs;
+            p = probrs;
+            if (n <= 9 && !ismissing(p))
+                spearmanexact(x, y, n, p);
+        }
+    }
+    if (permutation)
+        pp = rankpermutationp(x, y, n, statistic);
+}
+
+// ---- Phi of proportionality ----
+
+bool allpositive(const TarrayDD &data, int M, int N)
+{
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= N; ++j)
+            if (!ismissing(data[i][j]) && !(data[i][j] > 0))
+                return false;
+    return true;
+}
+
+void phipair(const TarrayD &x, const TarrayD &y, int n, double &phi, double &p)
+{
+    const double gx = geomeanvec(x), gy = geomeanvec(y);
+    TarrayD ratio(size_t(n + 1)), u(size_t(n + 1)), v(size_t(n + 1));
+    for (int k = 1; k <= n; ++k) {
+        ratio[k] = std::log(x[k] / y[k]);
+        u[k] = std::log(x[k] / gx);
+        v[k] = std::log(y[k] / gy);
+    }
+    phi = variancevec(ratio) / (variancevec(u) + 1e-20);
+    const double mu = meanvec(u), mv = meanvec(v);
+    double suu = 0, svv = 0, suv = 0;
+    for (int k = 1; k <= n; ++k) {
+        suu += (u[k] - mu) * (u[k] - mu);
+        svv += (v[k] - mv) * (v[k] - mv);
+        suv += (u[k] - mu) * (v[k] - mv);
+    }
+    // Pitman-Morgan: the squared correlation of U + V with U - V.
+    const double s = (suu + svv) * (suu + svv) - 4 * suv * suv;
+    if (std::fabs(s) < 1e-20) {
+        p = missingcode;
+        return;
+    }
+    const double R = std::clamp((suu - svv) * (suu - svv) / s, 0.0, 1.0);
+    const double F = (n - 2) * R / (1 - R);
+    p = betai((n - 2) / 2.0, 0.5, (n - 2) / ((n - 2) + F));
+}
+
+// ---- Polyserial ----
+
+// The category of each code shifted to start at 1, and their number r;
+// false for codes that are not whole numbers, for fewer than 2 or more than
+// 100 categories.
+bool ordinalcategories(const TarrayD &y, int n, TarrayI &c, int &r)
+{
+    double lo = y[1], hi = y[1];
+    for (int k = 1; k <= n; ++k) {
+        if (std::trunc(y[k]) != y[k])
+            return false;
+        lo = std::min(lo, y[k]);
+        hi = std::max(hi, y[k]);
+    }
+    if (hi - lo + 1 > 100 || hi - lo + 1 < 2)
+        return false;
+    r = int(hi - lo) + 1;
+    c.assign(size_t(n + 1), 0);
+    for (int k = 1; k <= n; ++k)
+        c[k] = int(y[k] - lo) + 1;
+    return true;
+}
+
+// rho and p of x against the ordinal y, missing when the codes or a
+// constant x allow none.
+void polyserialpair(const TarrayD &x, const TarrayD &y, int n, double &rho, double &p)
+{
+    rho = p = missingcode;
+    TarrayI c;
+    int r = 0;
+    if (!ordinalcategories(y, n, c, r))
+        return;
+    std::vector<int> count(size_t(r + 1), 0);
+    for (int k = 1; k <= n; ++k)
+        ++count[size_t(c[k])];
+    TarrayD tau(size_t(r + 1), 0.0);
+    for (int j = 1; j <= r; ++j) {
+        if (j > 1)
+            count[size_t(j)] += count[size_t(j - 1)];
+        tau[j] = normalinv(double(count[size_t(j)]) / n);
+    }
+    double mean = 0;
+    for (int k = 1; k <= n; ++k)
+        mean += x[k];
+    mean /= n;
+    double ss = 0;
+    for (int k = 1; k <= n; ++k)
+        ss += (x[k] - mean) * (x[k] - mean);
+    const double sigma = std::sqrt(ss / n);
+    if (!(sigma > 0))
+        return;
+    TarrayD z(size_t(n + 1), 0.0);
+    for (int k = 1; k <= n; ++k)
+        z[k] = (x[k] - mean) / sigma;
+    double chisq = 0;
+    polyser(z, tau, c, n, r, rho, chisq);
+    p = GAMMQ(0.5, chisq / 2);
+}
+
+// ---- Partial correlation ----
+
+// r and p of every pair from the inverse P of the correlation matrix of the
+// filled columns: r = -P_ij / sqrt(P_ii P_jj) on M - N degrees of freedom.
+// False when the inverse fails its check.
+bool partialbyinversion(const TarrayDD &filled, int M, int N, CorrelationMatrices &out)
+{
+    TarrayDD corr(N + 1, N + 1, 0.0);
+    std::vector<double> mean(size_t(N + 1), 0.0), sd(size_t(N + 1), 0.0);
+    for (int j = 1; j <= N; ++j) {
+        for (int k = 1; k <= M; ++k)
+            mean[size_t(j)] += filled[k][j];
+        mean[size_t(j)] /= M;
+    }
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= i; ++j) {
+            double s = 0;
+            for (int k = 1; k <= M; ++k)
+                s += (filled[k][i] - mean[size_t(i)]) * (filled[k][j] - mean[size_t(j)]);
+            corr[i][j] = corr[j][i] = s;
+        }
+    for (int j = 1; j <= N; ++j)
+        sd[size_t(j)] = std::sqrt(corr[j][j]);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= N; ++j)
+            corr[i][j] /= sd[size_t(i)] * sd[size_t(j)];
+    TarrayDD inverse = corr, rhs(N + 1, 2, 0.0);
+    int err = 0;
+    gaussjordan(inverse, N, rhs, 1, err, true);
+    if (err != 0 || !invertedwell(corr, inverse, N))
+        return false;
+    const double df = M - N;
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j < i; ++j) {
+            const double r = -inverse[i][j] / std::sqrt(inverse[i][i] * inverse[j][j]);
+            setpair(out.rvals, i, j, r);
+            setpair(out.pvals, i, j, df >= 1 ? tprob(r * std::sqrt(df / (1 - r * r)), df) : missingcode);
+        }
+    return true;
+}
+
+// The route through the residuals of two regressions, pair by pair, so that
+// a singular pair gives "NA" alone.
+void partialbypairs(const TarrayDD &filled, int M, int N, CorrelationMatrices &out)
+{
+    TarrayD x(size_t(M + 1)), y(size_t(M + 1));
+    TarrayDD z(M + 1, N - 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j < i; ++j) {
+            for (int k = 1; k <= M; ++k) {
+                x[k] = filled[k][i];
+                y[k] = filled[k][j];
+                int col = 0;
+                for (int l = 1; l <= N; ++l)
+                    if (l != i && l != j)
+                        z[k][++col] = filled[k][l];
+            }
+            double r = 0, prob = 0;
+            parscorr(x, y, z, M, N - 2, r, prob);
+            // Singular, or a residual without spread (a constant column).
+            const bool undefined = prob == -1 || !std::isfinite(r);
+            setpair(out.rvals, i, j, undefined ? missingcode : r);
+            setpair(out.pvals, i, j, undefined ? missingcode : prob);
+        }
+}
+
+void partialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &out)
+{
+    TarrayDD filled(M + 1, N + 1, 0.0);
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= N; ++j)
+            filled[i][j] = data[i][j];
+    fillcolmeans(filled);
+    if (!partialbyinversion(filled, M, N, out))
+        partialbypairs(filled, M, N, out);
+}
+
+// ---- Pairwise routes ----
+
+bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, bool permutation,
+                   CorrelationMatrices &out, QString &message)
+{
+    const bool rank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs ||
+                      statistic == CorrStatistic::Kendall;
+    if (statistic == CorrStatistic::Phi && !allpositive(data, M, N)) {
+        message = QStringLiteral("All values must be positive (not 0)");
+        return false;
+    }
+    TarrayD x, y;
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j < i; ++j) {
+            const int n = completepairs(data, M, i, j, x, y);
+            if (n < 3) {
+                message = rank ? QStringLiteral("Some pair of columns contains too many missing values")
+                               : QStringLiteral("Some pair of columns contains too may missing values");
+                return false;
+            }
+            double v = missingcode, p = missingcode, pp = missingcode;
+            if (statistic == CorrStatistic::Pearson)
+                linearpair(x, y, n, permutation, v, p, pp);
+            else if (rank)
+                rankpair(x, y, n, statistic, permutation, v, p, pp);
+            else
+                phipair(x, y, n, v, p);
+            setpair(out.rvals, i, j, v);
+            setpair(out.pvals, i, j, p);
+            setpair(out.ppvals, i, j, pp);
+        }
+    out.haveperm = permutation && statistic != CorrStatistic::Phi;
+    return true;
+}
+
+bool polyserialroute(const TarrayDD &data, int M, int N, CorrelationMatrices &out, QString &message)
+{
+    if (N != 2) {
+        message = QStringLiteral("Polyserial correlation supported for two columns only");
+        return false;
+    }
+    TarrayD x, y;
+    const int n = completepairs(data, M, 1, 2, x, y);
+    if (n < 3) {
+        message = QStringLiteral("The columns contain too few non-missing values");
+        return false;
+    }
+    double rho, p;
+    polyserialpair(x, y, n, rho, p);
+    setpair(out.rvals, 2, 1, rho);
+    setpair(out.pvals, 2, 1, p);
+    return true;
+}
+
+void prepare(CorrelationMatrices &out, int N)
+{
+    out.haveperm = false;
+    for (TarrayDD *m : {&out.rvals, &out.pvals, &out.ppvals})
+        m->setlength(N + 1, N + 1);
+    out.ppvals.fill(missingcode);
+}
+
+} // namespace corrcalc
+
+bool computecorrelation(const TarrayDD &data, int M, int N, CorrStatistic statistic, bool permutation,
+                        CorrelationMatrices &out, QString &message)
+{
+    using namespace corrcalc;
+    prepare(out, N);
+    if (statistic == CorrStatistic::Partial && N < 3)
+        statistic = CorrStatistic::Pearson;
+    switch (statistic) {
+    case CorrStatistic::Partial:
+        partialroute(data, M, N, out);
+        return true;
+    case CorrStatistic::Polyserial:
+        return polyserialroute(data, M, N, out, message);
+    default:
+        return pairwiseroute(data, M, N, statistic, permutation, out, message);
+    }
+}
+
+double bonferronip(double p, int N)
+{
+    return ismissing(p) ? p : std::min(1.0, p * N * (N - 1) / 2.0);
+}
+
+double polyserialfunc(double rho, const TarrayD &z, const TarrayD &tau, const TarrayI &c, int n, int r)
+{
+    if (rho <= -1 || rho >= 1)
+        return 1e100;
+    const double a = std::sqrt(1 - rho * rho);
+    const auto below = [&](int j, int k) { return normaltail((tau[j] - rho * z[k]) / a, false); };
+    double sum = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int j = c[k];
+        const double P = j == 1 ? below(1, k) : j == r ? 1 - below(r - 1, k) : below(j, k) - below(j - 1, k);
+        sum += std::log(std::max(P, 1e-200));
+    }
+    return -sum;
+}
+
+void polyser(const TarrayD &z, const TarrayD &tau, const TarrayI &c, int n, int r, double &rho, double &chisq)
+{
+    const auto func = [&](double rh) { return polyserialfunc(rh, z, tau, c, n, r); };
+    double ax = -1, bx = 0, cx = 0, fa = 0, fb = 0, fc = 0;
+    mnbrak(func, ax, bx, cx, fa, fb, fc);
+    const double fmin = brent(func, ax, bx, cx, 1e-6, rho);
+    chisq = 2 * (func(0) - fmin);
+    if (chisq <= 0)
+        chisq = 1e-10;
+}
+
+void parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int p, double &r, double &prob)
+{
+    const int q = p + 1;
+    TarrayDD X(n + 1, q + 1, 1.0);
+    for (int k = 1; k <= n; ++k)
+        for (int l = 1; l <= p; ++l)
+            X[k][l + 1] = z[k][l];
+    TarrayDD A(q + 1, q + 1, 0.0), rhs(q + 1, 2, 0.0);
+    for (int a = 1; a <= q; ++a)
+        for (int b = 1; b <= q; ++b)
+            for (int k = 1; k <= n; ++k)
+                A[a][b] += X[k][a] * X[k][b];
+    int err = 0;
+    gaussjordan(A, q, rhs, 1, err, true);
+    if (err != 0) {
+        prob = -1;
+        return;
+    }
+    // The residuals of v on X: v - X (A^-1 X' v).
+    const auto residuals = [&](const TarrayD &v) {
+        std::vector<double> xtv(size_t(q + 1), 0.0), beta(size_t(q + 1), 0.0);
+        for (int a = 1; a <= q; ++a)
+            for (int k = 1; k <= n; ++k)
+                xtv[size_t(a)] += X[k][a] * v[k];
+        for (int a = 1; a <= q; ++a)
+            for (int b = 1; b <= q; ++b)
+                beta[size_t(a)] += A[a][b] * xtv[size_t(b)];
+        TarrayD e(size_t(n + 1), 0.0);
+        for (int k = 1; k <= n; ++k) {
+            double fit = 0;
+            for (int a = 1; a <= q; ++a)
+                fit += X[k][a] * beta[size_t(a)];
+            e[k] = v[k] - fit;
+        }
+        return e;
+    };
+    const TarrayD ex = residuals(x), ey = residuals(y);
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int k = 1; k <= n; ++k) {
+        sx += ex[k];
+        sy += ey[k];
+        sxx += ex[k] * ex[k];
+        syy += ey[k] * ey[k];
+        sxy += ex[k] * ey[k];
+    }
+    r = (n * sxy - sx * sy) / (std::sqrt(n * sxx - sx * sx) * std::sqrt(n * syy - sy * sy));
+    const double df = n - 2 - p;
+    prob = corrcalc::tprob(r * std::sqrt(df / (1 - r * r)), df);
+}

@@ -1,0 +1,272 @@
+#include "association/correlationUnit.h"
+
+#include "analysis/graphpanel.h"
+#include "platform/colors.h"
+#include "platform/formparts.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "table/selection.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace correlationform {
+
+template <class W> W *child(QWidget *parent, const char *name) { return parent->findChild<W *>(QLatin1String(name)); }
+
+QString cellnumber(double v) { return ismissing(v) ? QStringLiteral("NA") : numfmt::gen(v, 5, 2); }
+
+} // namespace correlationform
+
+
+TcorrelationForm::TcorrelationForm(QWidget *owner) : TtestForm(owner, QStringLiteral("correlation.html"))
+{
+    setObjectName(QStringLiteral("correlationForm"));
+    setWindowTitle(QStringLiteral("Correlation"));
+    addtab(makeTablePage(), QStringLiteral("Table"))->setObjectName(QStringLiteral("TabItemTable"));
+    plotPanel = new TgraphPanel(this, 388, 408, 160);
+    plotPanel->setObjectName(QStringLiteral("TabItemPlot"));
+    makePlotOptions();
+    addtab(plotPanel, QStringLiteral("Plot"));
+    resize(640, 480);
+}
+
+QWidget *TcorrelationForm::makeTablePage()
+{
+    auto *page = new QWidget;
+    corrGrid = new platform::ResultGrid;
+    corrGrid->setObjectName(QStringLiteral("corrGrid"));
+    corrGrid->horizontalHeader()->setDefaultSectionSize(80);
+    corrGrid->setsize(4, 4);
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedWidth(170);
+    auto *options = new QVBoxLayout(panel);
+    QGroupBox *corr = radioGroup(QStringLiteral("Correlation statistic"),
+                                 {{"pearsonRadio", QStringLiteral("Linear r (Pearson)")},
+                                  {"spearmanDRadio", QStringLiteral("Spearman's D")},
+                                  {"spearmanRSRadio", QStringLiteral("Spearman's rs")},
+                                  {"kendallRadio", QStringLiteral("Kendall's tau")},
+                                  {"polyserialRadio", QStringLiteral("Polyserial rho")},
+                                  {"partialRadio", QStringLiteral("Partial linear")},
+                                  {"phiRadio", QStringLiteral("Phi (compositional)")}});
+    corr->setObjectName(QStringLiteral("corrGroup"));
+    QGroupBox *table = radioGroup(QStringLiteral("Table format"),
+                                  {{"stat_and_pRadio", QStringLiteral("Statistic \\ p(uncorr)")},
+                                   {"statisticRadio", QStringLiteral("Statistic")},
+                                   {"pRadio", QStringLiteral("p(uncorr)")},
+                                   {"permutRadio", QStringLiteral("Permutation p")}});
+    table->setObjectName(QStringLiteral("tableGroup"));
+    bonfCheck = new QCheckBox(QStringLiteral("Bonferroni correction"));
+    bonfCheck->setObjectName(QStringLiteral("bonfCheck"));
+    options->addWidget(corr);
+    options->addWidget(table);
+    options->addWidget(bonfCheck);
+    options->addStretch();
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(corrGrid);
+    row->addWidget(panel);
+
+    QRadioButton **statistics[] = {&pearsonRadio, &spearmanDRadio, &spearmanRSRadio, &kendallRadio,
+                                   &polyserialRadio, &partialRadio, &phiRadio};
+    const char *statisticNames[] = {"pearsonRadio", "spearmanDRadio", "spearmanRSRadio", "kendallRadio",
+                                    "polyserialRadio", "partialRadio", "phiRadio"};
+    for (int k = 0; k < 7; ++k) {
+        *statistics[k] = correlationform::child<QRadioButton>(corr, statisticNames[k]);
+        connect(*statistics[k], &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                recalc();
+        });
+    }
+    stat_and_pRadio = correlationform::child<QRadioButton>(table, "stat_and_pRadio");
+    statisticRadio = correlationform::child<QRadioButton>(table, "statisticRadio");
+    pRadio = correlationform::child<QRadioButton>(table, "pRadio");
+    permutRadio = correlationform::child<QRadioButton>(table, "permutRadio");
+    for (QRadioButton *format : {stat_and_pRadio, statisticRadio, pRadio})
+        connect(format, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                filltable();
+        });
+    connect(permutRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        if (!mats.haveperm)
+            compute();
+        filltable();
+    });
+    connect(bonfCheck, &QCheckBox::toggled, this, [this] {
+        filltable();
+        columnsplot();
+    });
+    return page;
+}
+
+void TcorrelationForm::makePlotOptions()
+{
+    QGroupBox *sig = radioGroup(QStringLiteral("Significance"), {{"pnoneRadio", QStringLiteral("None")},
+                                                                  {"pcrossRadio", QStringLiteral("p>0.05 crossed")},
+                                                                  {"pblankRadio", QStringLiteral("p>0.05 blank")},
+                                                                  {"ppinkRadio", QStringLiteral("p<0.05 boxed")}});
+    sig->setObjectName(QStringLiteral("sigGroup"));
+    plotPanel->addoption(sig);
+    plotPanel->optionPanel->setObjectName(QStringLiteral("Panel3"));
+    pnoneRadio = correlationform::child<QRadioButton>(sig, "pnoneRadio");
+    pcrossRadio = correlationform::child<QRadioButton>(sig, "pcrossRadio");
+    pblankRadio = correlationform::child<QRadioButton>(sig, "pblankRadio");
+    ppinkRadio = correlationform::child<QRadioButton>(sig, "ppinkRadio");
+    for (QRadioButton *r : {pnoneRadio, pcrossRadio, pblankRadio, ppinkRadio})
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                columnsplot();
+        });
+    const auto check = [this](const char *name, const QString &caption, bool checked) {
+        auto *box = plotPanel->addoption(new QCheckBox(caption));
+        box->setObjectName(QLatin1String(name));
+        box->setChecked(checked);
+        connect(box, &QCheckBox::toggled, this, &TcorrelationForm::columnsplot);
+        return box;
+    };
+    diagonalCheck = check("diagonalCheck", QStringLiteral("Main diagonal"), true);
+    lowerCheck = check("lowerCheck", QStringLiteral("Lower triangle"), true);
+    ellipseCheck = check("ellipseCheck", QStringLiteral("Ellipses"), false);
+    numbersCheck = check("numbersCheck", QStringLiteral("Numbers"), false);
+}
+
+void TcorrelationForm::execute()
+{
+    TmyarrayP taken;
+    if (!getarray(taken, false))
+        return;
+    if (taken->numrows <= 2 || taken->numcolumns <= 1) {
+        platform::showError(QStringLiteral("At least 3 rows and 2 columns required"));
+        return;
+    }
+    arr = std::move(taken);
+    M = arr->numrows;
+    N = arr->numcolumns;
+    mats = CorrelationMatrices();
+    computed = false;
+    corrGrid->beginupdate();
+    corrGrid->setsize(N + 1, N + 1);
+    for (int i = 1; i <= N; ++i) {
+        corrGrid->setcell(i, 0, arr->colnames.value(i - 1));
+        corrGrid->setcell(0, i, arr->colnames.value(i - 1));
+        for (int j = 1; j <= N; ++j) {
+            corrGrid->setcell(i, j, QString());
+            corrGrid->setbackground(i, j, colors::White);
+        }
+    }
+    corrGrid->endupdate();
+    recalc();
+    show();
+}
+
+CorrStatistic TcorrelationForm::statistic() const
+{
+    if (spearmanDRadio->isChecked())
+        return CorrStatistic::SpearmanD;
+    if (spearmanRSRadio->isChecked())
+        return CorrStatistic::SpearmanRs;
+    if (kendallRadio->isChecked())
+        return CorrStatistic::Kendall;
+    if (polyserialRadio->isChecked())
+        return CorrStatistic::Polyserial;
+    if (partialRadio->isChecked())
+        return CorrStatistic::Partial;
+    if (phiRadio->isChecked())
+        return CorrStatistic::Phi;
+    return CorrStatistic::Pearson;
+}
+
+bool TcorrelationForm::compute()
+{
+    if (!arr)
+        return false;
+    QString message;
+    if (computecorrelation(arr->arr, M, N, statistic(), permutRadio->isChecked(), mats, message)) {
+        computed = true;
+        return true;
+    }
+    platform::showError(message);
+    return false;
+}
+
+void TcorrelationForm::recalc()
+{
+    if (!compute())
+        return;
+    filltable();
+    columnsplot();
+}
+
+void TcorrelationForm::writepair(int i, int j, const QString &below, const QString &above)
+{
+    corrGrid->setcell(j, i, below);
+    corrGrid->setcell(i, j, above);
+}
+
+void TcorrelationForm::filltable()
+{
+    if (!arr || mats.rvals.rows() != N + 1)
+        return;
+    using correlationform::cellnumber;
+    const bool bonferroni = bonfCheck->isChecked();
+    corrGrid->beginupdate();
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j < i; ++j) {
+            const double r = mats.rvals[i][j];
+            double p = mats.pvals[i][j], q = mats.ppvals[i][j];
+            if (bonferroni) {
+                p = bonferronip(p, N);
+                q = bonferronip(q, N);
+            }
+            corrGrid->setbackground(j, i, colors::White);
+            corrGrid->setbackground(i, j, colors::White);
+            if (ismissing(r))
+                writepair(i, j, QStringLiteral("NA"), QStringLiteral("NA"));
+            else if (statisticRadio->isChecked())
+                writepair(i, j, cellnumber(r), cellnumber(r));
+            else if (pRadio->isChecked())
+                writepair(i, j, cellnumber(p), cellnumber(p));
+            else if (permutRadio->isChecked())
+                writepair(i, j, cellnumber(q), cellnumber(q));
+            else
+                writepair(i, j, cellnumber(r), cellnumber(p));
+        }
+    corrGrid->endupdate();
+}
+
+CorrPlotOptions TcorrelationForm::plotoptions() const
+{
+    CorrPlotOptions o;
+    o.significance = pcrossRadio->isChecked()   ? CorrSignificance::Crossed
+                     : pblankRadio->isChecked() ? CorrSignificance::Blank
+                     : ppinkRadio->isChecked()  ? CorrSignificance::Boxed
+                                                : CorrSignificance::None;
+    o.diagonal = diagonalCheck->isChecked();
+    o.lower = lowerCheck->isChecked();
+    o.ellipses = ellipseCheck->isChecked();
+    o.numbers = numbersCheck->isChecked();
+    o.bonferroni = bonfCheck->isChecked();
+    return o;
+}
+
+// Nothing is drawn before the first successful computation; the graph has
+// no re-plot callback and a viewport fixed at 0..N.
+void TcorrelationForm::columnsplot()
+{
+    if (!computed)
+        return;
+    if (plotPanel->beginplot(nullptr)) {
+        plotPanel->graph()->axes = true;
+        plotPanel->graph()->colorscheme = 4;
+    }
+    buildcorrelationplot(plotPanel->graph(), mats, N, arr->colnames, plotoptions());
+    plotPanel->endplot();
+}

@@ -1,0 +1,266 @@
+// The correlation table's computations against R, scipy and by hand.
+#include "../numlib/numlibtesthelpers.h"
+#include "association/correlation.h"
+#include "numlib/random.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using numtest::mat;
+using numtest::vec;
+
+namespace {
+
+// Eight rows of three untied columns a, b, c.
+TarrayDD threeColumns()
+{
+    const double a[] = {2.1, 3.4, 1.9, 5.6, 4.2, 3.3, 6.1, 2.8};
+    const double b[] = {1.0, 2.2, 1.5, 4.1, 2.9, 3.5, 5.2, 1.1};
+    const double c[] = {7.3, 6.1, 8.0, 3.2, 5.5, 4.9, 2.5, 6.8};
+    TarrayDD m(9, 4);
+    for (int k = 1; k <= 8; ++k) {
+        m[k][1] = a[k - 1];
+        m[k][2] = b[k - 1];
+        m[k][3] = c[k - 1];
+    }
+    return m;
+}
+
+CorrelationMatrices run(const TarrayDD &data, CorrStatistic statistic, bool permutation = false)
+{
+    CorrelationMatrices m;
+    QString message;
+    EXPECT_TRUE(computecorrelation(data, data.rows() - 1, data.cols() - 1, statistic, permutation, m, message))
+        << message.toStdString();
+    return m;
+}
+
+QString refusal(const TarrayDD &data, CorrStatistic statistic)
+{
+    CorrelationMatrices m;
+    QString message;
+    EXPECT_FALSE(computecorrelation(data, data.rows() - 1, data.cols() - 1, statistic, false, m, message));
+    return message;
+}
+
+// Statistic and p of the pairs (2,1), (3,1), (3,2).
+struct PairValues {
+    double v21, p21, v31, p31, v32, p32;
+};
+
+void expectPairs(const CorrelationMatrices &m, const PairValues &e, double tolv, double tolp)
+{
+    EXPECT_NEAR(m.rvals[2][1], e.v21, tolv);
+    EXPECT_NEAR(m.rvals[3][1], e.v31, tolv);
+    EXPECT_NEAR(m.rvals[3][2], e.v32, tolv);
+    EXPECT_NEAR(m.pvals[2][1], e.p21, tolp);
+    EXPECT_NEAR(m.pvals[3][1], e.p31, tolp);
+    EXPECT_NEAR(m.pvals[3][2], e.p32, tolp);
+    EXPECT_EQ(m.rvals[1][2], m.rvals[2][1]) << "symmetric";
+    EXPECT_EQ(m.pvals[1][3], m.pvals[3][1]);
+}
+
+} // namespace
+
+TEST(Correlation, StatisticsAgainstRAndByHand)
+{
+    const TarrayDD data = threeColumns();
+    // R cor.test(); Spearman with exact = TRUE, Kendall with exact = FALSE,
+    // continuity = FALSE (erfcc is good to 1.2e-7 relative).
+    expectPairs(run(data, CorrStatistic::Pearson),
+                {0.9173652369271853, 0.0013246960870290816, -0.96556465657585655, 9.946467333870613e-05,
+                 -0.95859304174698656, 0.00017201815237162307},
+                1e-12, 1e-9);
+    expectPairs(run(data, CorrStatistic::SpearmanRs),
+                {0.85714285714285732, 0.010714285714285714, -0.92857142857142871, 0.002232142857142857,
+                 -0.92857142857142871, 0.002232142857142857},
+                1e-12, 1e-12);
+    expectPairs(run(data, CorrStatistic::Kendall),
+                {0.7142857142857143, 0.013347575926843165, -0.8571428571428571, 0.002985470891268817,
+                 -0.8571428571428571, 0.002985470891268817},
+                1e-12, 1e-8);
+    // D and erfc(|z| / sqrt 2) of its normal deviate (Python by hand).
+    expectPairs(run(data, CorrStatistic::SpearmanD),
+                {12, 0.023342202012890837, 162, 0.014019277113959961, 162, 0.014019277113959961}, 0, 1e-8);
+    // Phi = var(ln(x/y)) / var(ln(x/g)) of the column with the larger index
+    // x, and the Pitman-Morgan t test of U + V against U - V (scipy).
+    expectPairs(run(data, CorrStatistic::Phi),
+                {0.2665052190141125, 0.09487370040532948, 3.966150829821335, 0.8599056782860688,
+                 5.907838147724678, 0.07129510012635007},
+                1e-12, 1e-7);
+}
+
+TEST(Correlation, PartialAgainstResidualsOfR)
+{
+    // R: cor(resid(lm(x ~ z)), resid(lm(y ~ z))) with its t on M - N = 5 df.
+    TarrayDD data = threeColumns();
+    expectPairs(run(data, CorrStatistic::Partial),
+                {-0.11092479285949967, 0.81284460482821874, -0.76030475782145424, 0.04725298733563877,
+                 -0.70316398360469379, 0.077973121553184352},
+                1e-10, 1e-7);
+    // A missing cell takes its column's mean; no row is dropped.
+    data[3][1] = missingcode;
+    const PairValues filled{0.51462306138620695, 0.23728306173304653, 0.098716931910520139, 0.83322830712105223,
+                            -0.86870093699805917, 0.011164922202733985};
+    expectPairs(run(data, CorrStatistic::Partial), filled, 1e-10, 1e-7);
+    // The route pair by pair gives the same.
+    TarrayD x(9), y(9);
+    TarrayDD z(9, 2);
+    const double amean = (2.1 + 3.4 + 5.6 + 4.2 + 3.3 + 6.1 + 2.8) / 7;
+    for (int k = 1; k <= 8; ++k) {
+        x[k] = data[k][2];
+        y[k] = k == 3 ? amean : data[k][1];
+        z[k][1] = data[k][3];
+    }
+    double r = 0, prob = 0;
+    parscorr(x, y, z, 8, 1, r, prob);
+    EXPECT_NEAR(r, filled.v21, 1e-10);
+    EXPECT_NEAR(prob, filled.p21, 1e-7);
+    // Two columns give the linear r.
+    TarrayDD two(9, 3);
+    for (int k = 1; k <= 8; ++k)
+        two[k][1] = data[k][2], two[k][2] = data[k][3];
+    const CorrelationMatrices partial = run(two, CorrStatistic::Partial), linear = run(two, CorrStatistic::Pearson);
+    EXPECT_EQ(partial.rvals[2][1], linear.rvals[2][1]);
+    EXPECT_EQ(partial.pvals[2][1], linear.pvals[2][1]);
+}
+
+TEST(Correlation, SingularPartialPairsAreNA)
+{
+    // Column 3 is column 1 plus column 2: the correlation matrix is singular
+    // and its inverse fails the check, so each pair takes its own regression.
+    const TarrayDD data = mat({{1, 2, 3}, {2, 1, 3}, {3, 5, 8}, {4, 3, 7}, {5, 8, 13}, {6, 2, 8}});
+    const CorrelationMatrices m = run(data, CorrStatistic::Partial);
+    // The residuals of two columns on the sum of both are exact opposites.
+    EXPECT_NEAR(m.rvals[2][1], -1, 1e-9);
+    // A constant column makes the regression of any pair on it singular.
+    TarrayDD constant = mat({{1, 2, 5}, {2, 1, 5}, {3, 5, 5}, {4, 3, 5}, {5, 8, 5}});
+    const CorrelationMatrices c = run(constant, CorrStatistic::Partial);
+    EXPECT_EQ(c.rvals[2][1], missingcode);
+    EXPECT_EQ(c.pvals[2][1], missingcode);
+}
+
+TEST(Correlation, PolyserialAgainstAnIndependentMaximum)
+{
+    // R: optimize() of the same likelihood with qnorm thresholds; chisq and
+    // pchisq(chisq, 1, lower = FALSE). normalinv approximates qnorm.
+    TarrayDD data(13, 3);
+    const double x[] = {2.1, 3.4, 1.9, 5.6, 4.2, 3.3, 6.1, 2.8, 4.8, 3.9, 5.1, 2.4};
+    const double y[] = {1, 2, 1, 3, 2, 3, 2, 1, 3, 1, 3, 2};
+    for (int k = 1; k <= 12; ++k)
+        data[k][1] = x[k - 1], data[k][2] = y[k - 1];
+    const CorrelationMatrices m = run(data, CorrStatistic::Polyserial);
+    EXPECT_NEAR(m.rvals[2][1], 0.6425246414416812, 1e-5);
+    EXPECT_NEAR(m.pvals[2][1], 0.021563746464146341, 1e-5);
+    EXPECT_EQ(m.ppvals[2][1], missingcode);
+
+    // Codes 3, 4, 5 are codes 1, 2, 3.
+    TarrayDD shifted = data;
+    for (int k = 1; k <= 12; ++k)
+        shifted[k][2] += 2;
+    EXPECT_EQ(run(shifted, CorrStatistic::Polyserial).rvals[2][1], m.rvals[2][1]);
+
+    // Codes that are not whole numbers, one category, 101 categories: NA.
+    for (const double last : {1.5, -99.0}) {
+        TarrayDD odd = data;
+        odd[12][2] = last;
+        EXPECT_EQ(run(odd, CorrStatistic::Polyserial).rvals[2][1], missingcode) << last;
+    }
+    TarrayDD one = data;
+    for (int k = 1; k <= 12; ++k)
+        one[k][2] = 4;
+    EXPECT_EQ(run(one, CorrStatistic::Polyserial).pvals[2][1], missingcode);
+    TarrayDD hundred = data;
+    hundred[12][2] = 100; // codes 1..100: exactly 100 categories
+    EXPECT_NE(run(hundred, CorrStatistic::Polyserial).rvals[2][1], missingcode);
+
+    EXPECT_EQ(refusal(threeColumns(), CorrStatistic::Polyserial),
+              "Polyserial correlation supported for two columns only");
+    TarrayDD sparse = data;
+    for (int k = 3; k <= 12; ++k)
+        sparse[k][1] = missingcode;
+    EXPECT_EQ(refusal(sparse, CorrStatistic::Polyserial), "The columns contain too few non-missing values");
+}
+
+TEST(Correlation, RefusalsAndUndefinedValues)
+{
+    TarrayDD data = threeColumns();
+    data[1][3] = data[2][3] = data[3][3] = data[4][3] = data[5][3] = data[6][3] = missingcode;
+    EXPECT_EQ(refusal(data, CorrStatistic::Pearson), "Some pair of columns contains too may missing values");
+    EXPECT_EQ(refusal(data, CorrStatistic::Phi), "Some pair of columns contains too may missing values");
+    for (CorrStatistic s : {CorrStatistic::SpearmanD, CorrStatistic::SpearmanRs, CorrStatistic::Kendall})
+        EXPECT_EQ(refusal(data, s), "Some pair of columns contains too many missing values");
+    // A value at or below zero anywhere refuses phi, even where no pair looks.
+    TarrayDD zero = threeColumns();
+    zero[8][2] = 0;
+    EXPECT_EQ(refusal(zero, CorrStatistic::Phi), "All values must be positive (not 0)");
+
+    // A constant column: r = 0 with p = 1; rs, D's p and tau undefined.
+    TarrayDD constant = threeColumns();
+    for (int k = 1; k <= 8; ++k)
+        constant[k][3] = 4;
+    const CorrelationMatrices linear = run(constant, CorrStatistic::Pearson);
+    EXPECT_EQ(linear.rvals[3][1], 0);
+    EXPECT_NEAR(linear.pvals[3][1], 1, 1e-12);
+    EXPECT_EQ(run(constant, CorrStatistic::SpearmanRs).rvals[3][1], missingcode);
+    EXPECT_EQ(run(constant, CorrStatistic::SpearmanD, true).pvals[3][1], missingcode);
+    EXPECT_EQ(run(constant, CorrStatistic::SpearmanD, true).ppvals[3][1], missingcode);
+    EXPECT_EQ(run(constant, CorrStatistic::Kendall).rvals[3][1], missingcode);
+
+    // r = 1 exactly keeps t finite and p near 0.
+    TarrayDD line = mat({{1, 3}, {2, 5}, {3, 7}, {4, 9}});
+    const CorrelationMatrices exact = run(line, CorrStatistic::Pearson);
+    EXPECT_NEAR(exact.rvals[2][1], 1, 1e-15);
+    EXPECT_LT(exact.pvals[2][1], 1e-4);
+    // Phi of two equal columns: s = 0, so no Pitman-Morgan p.
+    TarrayDD same = mat({{1, 1}, {2, 2}, {4, 4}, {3, 3}});
+    EXPECT_EQ(run(same, CorrStatistic::Phi).pvals[2][1], missingcode);
+}
+
+TEST(Correlation, SpearmanExactUpToNineRows)
+{
+    // 9 rows: the exact p; 10 rows: the t-test p (R cor.test, exact = TRUE
+    // and exact = FALSE).
+    TarrayDD nine = mat({{1, 2}, {2, 1}, {3, 4}, {4, 3}, {5, 6}, {6, 9}, {7, 5}, {8, 8}, {9, 7}});
+    EXPECT_NEAR(run(nine, CorrStatistic::SpearmanRs).pvals[2][1], 0.010769400352733686, 1e-12);
+    TarrayDD ten = mat({{1, 2}, {2, 1}, {3, 4}, {4, 3}, {5, 6}, {6, 9}, {7, 5}, {8, 8}, {9, 7}, {10, 10}});
+    EXPECT_NEAR(run(ten, CorrStatistic::SpearmanRs).pvals[2][1], 0.0011735381801554663, 1e-9);
+}
+
+TEST(Correlation, PermutationPRepeatsAndStaysInRange)
+{
+    const TarrayDD data = threeColumns();
+    for (CorrStatistic s : {CorrStatistic::Pearson, CorrStatistic::SpearmanD, CorrStatistic::SpearmanRs,
+                            CorrStatistic::Kendall}) {
+        setrandomseed(-2);
+        const CorrelationMatrices first = run(data, s, true);
+        setrandomseed(-2);
+        const CorrelationMatrices again = run(data, s, true);
+        EXPECT_TRUE(first.haveperm);
+        for (int i = 2; i <= 3; ++i)
+            for (int j = 1; j < i; ++j) {
+                const double q = first.ppvals[i][j];
+                EXPECT_EQ(q, again.ppvals[i][j]);
+                EXPECT_EQ(q, first.ppvals[j][i]);
+                EXPECT_GT(q, 0);
+                EXPECT_LE(q, 1);
+                // Strong associations: few of 9999 rounds reach them; the
+                // negative pairs of D too, from its upper tail.
+                EXPECT_LT(q, 0.05) << int(s) << " " << i << j;
+            }
+    }
+    // No permutation p for polyserial, partial and phi.
+    for (CorrStatistic s : {CorrStatistic::Partial, CorrStatistic::Phi}) {
+        const CorrelationMatrices m = run(data, s, true);
+        EXPECT_FALSE(m.haveperm);
+        EXPECT_EQ(m.ppvals[2][1], missingcode);
+    }
+}
+
+TEST(Correlation, BonferroniCapsAtOne)
+{
+    EXPECT_DOUBLE_EQ(bonferronip(0.01, 3), 0.03);
+    EXPECT_EQ(bonferronip(0.5, 3), 1);
+    EXPECT_DOUBLE_EQ(bonferronip(0.001, 5), 0.01);
+    EXPECT_EQ(bonferronip(missingcode, 3), missingcode);
+}
