@@ -136,23 +136,32 @@ QString signtest(const TarrayD &d)
            QString::number(r) + ind(200) + samemedian + ind(320) + num(p) + QStringLiteral("<br><br>");
 }
 
+SignedRanks signedranks(const TarrayD &d)
+{
+    const int n = int(d.size()) - 1;
+    SignedRanks r{TarrayD(size_t(n + 1)), d};
+    for (int k = 1; k <= n; ++k)
+        r.ranks[k] = std::fabs(d[k]);
+    sortvec2(n, r.ranks, r.signs);
+    double ties = 0;
+    rankties(n, r.ranks, ties);
+    double plus = 0, minus = 0;
+    for (int k = 1; k <= n; ++k)
+        (r.signs[k] > 0 ? plus : minus) += r.ranks[k];
+    r.W = std::max(plus, minus);
+    const double dn = n;
+    const double sigma = std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - ties / 48);
+    r.z = (r.W - dn * (dn + 1) / 4) / sigma;
+    r.p = erfcc(std::fabs(r.z) / std::sqrt(2.0));
+    return r;
+}
+
 QString wilcoxontest(const TarrayD &d)
 {
     const int n = int(d.size()) - 1;
-    TarrayD signs(d), ranks(size_t(n + 1));
-    for (int k = 1; k <= n; ++k)
-        ranks[k] = std::fabs(d[k]);
-    sortvec2(n, ranks, signs);
-    double ties = 0;
-    rankties(n, ranks, ties);
-    double plus = 0, minus = 0;
-    for (int k = 1; k <= n; ++k)
-        (signs[k] > 0 ? plus : minus) += ranks[k];
-    const double W = std::max(plus, minus);
-    const double dn = n;
-    const double sigma = std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - ties / 48);
-    const double z = (W - dn * (dn + 1) / 4) / sigma;
-    const double p = erfcc(std::fabs(z) / std::sqrt(2.0));
+    const SignedRanks sr = signedranks(d);
+    const TarrayD &ranks = sr.ranks, &signs = sr.signs;
+    const double W = sr.W, z = sr.z, p = sr.p;
 
     QString text = QStringLiteral("<b><font color=\"claBrown\">Wilcoxon test</font>");
     if (n < 6)

@@ -28,6 +28,16 @@ QString signtest(const TarrayD &d);
 // up to 22 differences, the exact p.
 QString wilcoxontest(const TarrayD &d);
 
+// The signed-rank statistic of the non-zero differences d[1..n]: the ranks
+// of |d| (ties at their mean rank) in ascending order with the sign of each
+// difference, W = the larger of the positive and negative rank sums, and its
+// normal approximation without continuity correction (two-sided p).
+struct SignedRanks {
+    TarrayD ranks, signs;
+    double W = 0, z = 0, p = 1;
+};
+SignedRanks signedranks(const TarrayD &d);
+
 // The share of the 2^N sign patterns of d[1..N] whose mean reaches |mean|
 // in absolute value.
 double signflipexactp(const TarrayD &d);
