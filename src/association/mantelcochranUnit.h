@@ -4,18 +4,10 @@
 // 1, with the Mantel-Haenszel estimate of that odds ratio. Computed once when
 // the window opens.
 
-#include "analysis/testframe.h"
+#include "association/tabletextform.h"
 
-namespace platform {
-class ResultText;
-}
-
-class TmantelcochranForm : public TtestForm {
+class TmantelcochranForm : public TtabletextForm {
     Q_OBJECT
 public:
     explicit TmantelcochranForm(QWidget *owner = nullptr);
-
-    void execute();
-
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
 };

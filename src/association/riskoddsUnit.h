@@ -3,18 +3,10 @@
 // row 1 against row 2 of a 2 x 2 table of counts, with 95% intervals and z
 // tests. Computed once when the window opens.
 
-#include "analysis/testframe.h"
+#include "association/tabletextform.h"
 
-namespace platform {
-class ResultText;
-}
-
-class TriskoddsForm : public TtestForm {
+class TriskoddsForm : public TtabletextForm {
     Q_OBJECT
 public:
     explicit TriskoddsForm(QWidget *owner = nullptr);
-
-    void execute();
-
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
 };

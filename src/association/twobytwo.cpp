@@ -87,6 +87,13 @@ QString mantelhaenszelmarkup(const MantelHaenszel &r)
            twobytwo::line(QStringLiteral("<b>Common odds ratio</b>:"), num(r.oddsratio));
 }
 
+TableText mantelhaenszeltext(const Tmyarray &arr)
+{
+    MantelHaenszel r;
+    const QString refused = mantelhaenszel(arr, r);
+    return refused.isEmpty() ? TableText{{}, mantelhaenszelmarkup(r)} : TableText{refused, {}};
+}
+
 QString riskodds(const Tmyarray &arr, RiskOdds &r)
 {
     if (arr.numrows != 2 || arr.numcolumns != 2)
@@ -135,4 +142,11 @@ QString riskoddsmarkup(const RiskOdds &r)
            twobytwo::interval(r.riskratio) + line(z, num(r.riskratio.z)) + line(ratio1, num(r.riskratio.p)) +
            QStringLiteral("<hr><br>") + line(QStringLiteral("<b>Odds ratio:</b>"), num(r.oddsratio.value)) +
            twobytwo::interval(r.oddsratio) + line(z, num(r.oddsratio.z)) + line(ratio1, num(r.oddsratio.p));
+}
+
+TableText riskoddstext(const Tmyarray &arr)
+{
+    RiskOdds r;
+    const QString refused = riskodds(arr, r);
+    return refused.isEmpty() ? TableText{{}, riskoddsmarkup(r)} : TableText{refused, {}};
 }

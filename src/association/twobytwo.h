@@ -19,6 +19,12 @@ struct MantelHaenszel {
 QString mantelhaenszel(const Tmyarray &arr, MantelHaenszel &r);
 QString mantelhaenszelmarkup(const MantelHaenszel &r);
 
+// The result markup of a table, or the message that refuses it.
+struct TableText {
+    QString error, markup;
+};
+TableText mantelhaenszeltext(const Tmyarray &arr);
+
 // An estimate with its 95% interval and its z test against no effect.
 struct EffectEstimate {
     double value = 0, lower = 0, upper = 0, z = 0, p = 1;
@@ -34,3 +40,4 @@ struct RiskOdds {
 // refuses the table, or an empty text.
 QString riskodds(const Tmyarray &arr, RiskOdds &r);
 QString riskoddsmarkup(const RiskOdds &r);
+TableText riskoddstext(const Tmyarray &arr);

@@ -40,6 +40,20 @@ double twosidedz(double z) { return erfcc(std::fabs(z) / std::sqrt(2.0)); }
 
 const QString novariance = QStringLiteral("Zero variance in data, can not compute<br>");
 
+// The markup of a test of the number typed in `entry`: `invalid` when it is
+// no number, `refused` when the test cannot run on the values.
+template <class Record, class Test, class Markup>
+QString testofentry(const QString &entry, const QString &invalid, const QString &refused, Test test, Markup markup)
+{
+    double value;
+    if (!numfmt::parse(entry, value))
+        return invalid;
+    Record r;
+    if (!test(value, r))
+        return refused;
+    return markup(r);
+}
+
 } // namespace onesample
 
 bool onesamplettest(const TarrayD &x, double mu0, MeanTest &r)
@@ -91,66 +105,64 @@ bool singlecasetest(const TarrayD &x, double x0, SingleCaseTest &r)
 
 QString onesamplettext(const TarrayD &x, const QString &meanEntry)
 {
-    double mu0;
-    if (!numfmt::parse(meanEntry, mu0))
-        return QStringLiteral("Invalid value for mean<br>");
-    MeanTest r;
-    if (!onesamplettest(x, mu0, r))
-        return onesample::novariance;
-    const QString at = ind(130);
-    const auto interval = [](double centre, double h) {
-        return QStringLiteral("(") + num(centre - h) + QStringLiteral(" ") + num(centre + h) + QStringLiteral(")<br>");
-    };
-    return QStringLiteral("<b>Given mean:</b>") + at + meanEntry.toHtmlEscaped() +
-           QStringLiteral("<br><b>Sample mean:</b>") + at + num(r.mean) +
-           QStringLiteral("<br><b>95% conf. interval:</b>") + at + interval(r.mean, r.halfwidth) +
-           QStringLiteral("<b>Difference:</b>") + at + num(r.difference) +
-           QStringLiteral("<br><b>95% conf. interval:</b>") + at + interval(r.difference, r.halfwidth) +
-           QStringLiteral("<br><b><i>t</i> :</b>") + at + num(r.t) + QStringLiteral("<br><b><i>p</i> (same mean)</b>:") +
-           at + num(r.p) + QStringLiteral("<br><br>") +
-           (r.p < 0.05 ? QStringLiteral("Means are significantly different<br>")
-                       : QStringLiteral("Means are not significantly different</br>"));
+    const auto test = [&](double mu0, MeanTest &r) { return onesamplettest(x, mu0, r); };
+    return onesample::testofentry<MeanTest>(
+        meanEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [&](const MeanTest &r) {
+            const QString at = ind(130);
+            const auto interval = [](double centre, double h) {
+                return QStringLiteral("(") + num(centre - h) + QStringLiteral(" ") + num(centre + h) +
+                       QStringLiteral(")<br>");
+            };
+            return QStringLiteral("<b>Given mean:</b>") + at + meanEntry.toHtmlEscaped() +
+                   QStringLiteral("<br><b>Sample mean:</b>") + at + num(r.mean) +
+                   QStringLiteral("<br><b>95% conf. interval:</b>") + at + interval(r.mean, r.halfwidth) +
+                   QStringLiteral("<b>Difference:</b>") + at + num(r.difference) +
+                   QStringLiteral("<br><b>95% conf. interval:</b>") + at + interval(r.difference, r.halfwidth) +
+                   QStringLiteral("<br><b><i>t</i> :</b>") + at + num(r.t) +
+                   QStringLiteral("<br><b><i>p</i> (same mean)</b>:") + at + num(r.p) + QStringLiteral("<br><br>") +
+                   (r.p < 0.05 ? QStringLiteral("Means are significantly different<br>")
+                               : QStringLiteral("Means are not significantly different</br>"));
+        });
 }
 
 QString onesamplewilcoxontext(const TarrayD &x, const QString &medianEntry)
 {
-    double m0;
-    if (!numfmt::parse(medianEntry, m0))
-        return QStringLiteral("Invalid value for median<br>");
-    SignedRankTest r;
-    if (!onesamplewilcoxon(x, m0, r))
-        return QStringLiteral("All values equal the given median, can not compute<br>");
-    const QString at = ind(120);
-    QString text = r.n < 6 ? QStringLiteral("Normal approximation inaccurate (N<6)</br><br>") : QString();
-    text += QStringLiteral("<b>Given median:</b>") + at + medianEntry.toHtmlEscaped() +
-            QStringLiteral("<br><b>Sample median:</b>") + at + num(medianvec(x)) + QStringLiteral("<br><b><i>W</i> :</b>") +
-            at + num(r.W) + QStringLiteral("<br><b>Normal appr. <i>z :</i></b>") + at + num(r.z) +
-            QStringLiteral("<br><b><i>p</i> (same median)</b>:") + at + num(r.p) + QStringLiteral("<br>");
-    double decisive = r.p;
-    if (r.n > onesampleexactlimit) {
-        text += QStringLiteral("Exact test not executed (N>12)<br><br>");
-    } else {
-        text += QStringLiteral("<b><i>p</i> (exact)</b>:") + at + num(r.pexact) + QStringLiteral("<br><br>");
-        decisive = r.pexact;
-    }
-    return text + (decisive < 0.05 ? QStringLiteral("Medians are significantly different<br>")
-                                   : QStringLiteral("Medians are not significantly different</br>"));
+    const auto test = [&](double m0, SignedRankTest &r) { return onesamplewilcoxon(x, m0, r); };
+    return onesample::testofentry<SignedRankTest>(
+        medianEntry, QStringLiteral("Invalid value for median<br>"),
+        QStringLiteral("All values equal the given median, can not compute<br>"), test, [&](const SignedRankTest &r) {
+            const QString at = ind(120);
+            QString text = r.n < 6 ? QStringLiteral("Normal approximation inaccurate (N<6)</br><br>") : QString();
+            text += QStringLiteral("<b>Given median:</b>") + at + medianEntry.toHtmlEscaped() +
+                    QStringLiteral("<br><b>Sample median:</b>") + at + num(medianvec(x)) +
+                    QStringLiteral("<br><b><i>W</i> :</b>") + at + num(r.W) +
+                    QStringLiteral("<br><b>Normal appr. <i>z :</i></b>") + at + num(r.z) +
+                    QStringLiteral("<br><b><i>p</i> (same median)</b>:") + at + num(r.p) + QStringLiteral("<br>");
+            double decisive = r.p;
+            if (r.n > onesampleexactlimit) {
+                text += QStringLiteral("Exact test not executed (N>12)<br><br>");
+            } else {
+                text += QStringLiteral("<b><i>p</i> (exact)</b>:") + at + num(r.pexact) + QStringLiteral("<br><br>");
+                decisive = r.pexact;
+            }
+            return text + (decisive < 0.05 ? QStringLiteral("Medians are significantly different<br>")
+                                           : QStringLiteral("Medians are not significantly different</br>"));
+        });
 }
 
 QString singlecasetext(const TarrayD &x, const QString &caseEntry)
 {
-    double x0;
-    if (!numfmt::parse(caseEntry, x0))
-        return QStringLiteral("Invalid value for mean<br>");
-    SingleCaseTest r;
-    if (!singlecasetest(x, x0, r))
-        return onesample::novariance;
-    const QString at = ind(120);
-    return QStringLiteral("<b>Sample mean:</b>") + at + num(r.mean) + QStringLiteral("<br><br><b>Z:</b>") + at +
-           num(r.z) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pz) + QStringLiteral("<br><br><b>t:</b>") +
-           at + num(r.t) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pt) + QStringLiteral("<br><br>") +
-           (r.pt < 0.05 ? QStringLiteral("Single case is significantly different from sample")
-                        : QStringLiteral("Single case is not significantly different from sample"));
+    const auto test = [&](double x0, SingleCaseTest &r) { return singlecasetest(x, x0, r); };
+    return onesample::testofentry<SingleCaseTest>(
+        caseEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [](const SingleCaseTest &r) {
+            const QString at = ind(120);
+            return QStringLiteral("<b>Sample mean:</b>") + at + num(r.mean) + QStringLiteral("<br><br><b>Z:</b>") + at +
+                   num(r.z) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pz) +
+                   QStringLiteral("<br><br><b>t:</b>") + at + num(r.t) + QStringLiteral("<br><b>p(two tailed):</b>") + at +
+                   num(r.pt) + QStringLiteral("<br><br>") +
+                   (r.pt < 0.05 ? QStringLiteral("Single case is significantly different from sample")
+                                : QStringLiteral("Single case is not significantly different from sample"));
+        });
 }
 
 QString onesamplebinomialtext(const TarrayD &x, const QString &proportionEntry)
