@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <algorithm>
+
 TcombineErrorsForm::TcombineErrorsForm(QWidget *owner) : TtestForm(owner, QStringLiteral("combineerrors.html"))
 {
     setObjectName(QStringLiteral("combineErrorsForm"));
@@ -63,7 +65,7 @@ void TcombineErrorsForm::execute()
     vec1 = std::move(values);
     vec2 = std::move(sds);
     valuename = arr->colnames.value(0);
-    numbins = histbins(vec1);
+    numbins = std::min(histbins(vec1), binsSpin->maximum());
     startbin = endbin = missingcode;
     // The options only change the graph, never the combined value.
     const WeightedMean wm = weightedmean(vec1, vec2);

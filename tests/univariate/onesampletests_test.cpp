@@ -26,8 +26,9 @@ TEST(OnesampleT, AgainstR)
     MeanTest r;
     ASSERT_TRUE(onesamplettest(tenvalues, 4.5, r));
     EXPECT_NEAR(r.mean, 5.04, 1e-12);
-    EXPECT_NEAR(r.mean - r.halfwidth, 4.49499171593924, 1e-6);
-    EXPECT_NEAR(r.mean + r.halfwidth, 5.58500828406076, 1e-6);
+    // tinv's quantile is good to about six digits, beyond the five shown.
+    EXPECT_NEAR(r.mean - r.halfwidth, 4.49499171593924, 1e-5);
+    EXPECT_NEAR(r.mean + r.halfwidth, 5.58500828406076, 1e-5);
     EXPECT_NEAR(r.t, 2.24136935829557, 1e-10);
     EXPECT_NEAR(r.p, 0.051727437681713, 1e-6);
     EXPECT_NEAR(r.difference, 0.54, 1e-12);
