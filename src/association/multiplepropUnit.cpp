@@ -88,9 +88,10 @@ void TmultiplepropForm::columnsplot()
     grc->xlabels = true;
     grc->M = M;
     grc->xlabelstringlist = names.mid(0, M);
+    // The engine draws the value axis's text from ylabeltext on whichever
+    // side flipaxes puts that axis.
     grc->xlabeltext.clear();
-    grc->ylabeltext.clear();
-    (flip ? grc->xlabeltext : grc->ylabeltext) = QStringLiteral("Proportion");
+    grc->ylabeltext = QStringLiteral("Proportion");
     TarrayD percents(size_t(M + 1));
     for (int i = 1; i <= M; ++i)
         percents[i] = rows[size_t(i)].percent;
