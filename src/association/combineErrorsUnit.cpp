@@ -45,8 +45,8 @@ TcombineErrorsForm::TcombineErrorsForm(QWidget *owner) : TtestForm(owner, QStrin
         numbins = bins;
         columnsplot();
     });
-    connect(startEdit, &QLineEdit::textEdited, this, [this] { rangeEdited(startEdit, startbin); });
-    connect(endEdit, &QLineEdit::textEdited, this, [this] { rangeEdited(endEdit, endbin); });
+    connect(startEdit, &QLineEdit::textChanged, this, [this] { rangeEdited(startEdit, startbin); });
+    connect(endEdit, &QLineEdit::textChanged, this, [this] { rangeEdited(endEdit, endbin); });
     connect(flipCheck, &QCheckBox::toggled, this, &TcombineErrorsForm::columnsplot);
     resize(560, 440);
 }
@@ -124,7 +124,8 @@ void TcombineErrorsForm::columnsplot()
 
 void TcombineErrorsForm::showoptions()
 {
-    const QSignalBlocker quiet(binsSpin);
+    // Shown rounded, used in full: the edits write nothing back.
+    const QSignalBlocker quietBins(binsSpin), quietStart(startEdit), quietEnd(endEdit);
     binsSpin->setValue(numbins);
     if (typing != startEdit)
         startEdit->setText(numfmt::gen(startbin, 4, 2));
