@@ -1,6 +1,7 @@
 // One-sample tests; expected numbers from R 4 t.test(mu =), wilcox.test(mu =,
 // exact = TRUE / exact = FALSE, correct = FALSE) and binom.test, and the
 // single case by hand (z and t of the case against the sample's mean and sd).
+#include "../numlib/numlibtesthelpers.h"
 #include "platform/numberformat.h"
 #include "univariate/onesampletests.h"
 #include "univariate/proportiontests.h"
@@ -10,14 +11,7 @@
 
 namespace {
 
-TarrayD sample(std::initializer_list<double> values)
-{
-    TarrayD x{0};
-    x.insert(x.end(), values);
-    return x;
-}
-
-const TarrayD tenvalues = sample({4.2, 5.1, 3.8, 6.0, 5.5, 4.9, 5.3, 4.4, 6.2, 5.0});
+const TarrayD tenvalues = numtest::vec({4.2, 5.1, 3.8, 6.0, 5.5, 4.9, 5.3, 4.4, 6.2, 5.0});
 
 } // namespace
 
@@ -66,7 +60,7 @@ TEST(OnesampleWilcoxon, AgainstR)
     EXPECT_DOUBLE_EQ(r.pexact, 0.064453125);
 
     // Thirteen differences: the normal p alone decides.
-    const TarrayD thirteen = sample({1.1, 2.3, -0.4, 3.5, 2.2, 0.9, 1.7, -1.2, 2.8, 3.1, 0.3, 1.9, 2.6});
+    const TarrayD thirteen = numtest::vec({1.1, 2.3, -0.4, 3.5, 2.2, 0.9, 1.7, -1.2, 2.8, 3.1, 0.3, 1.9, 2.6});
     ASSERT_TRUE(onesamplewilcoxon(thirteen, 0, r));
     EXPECT_EQ(r.W, 84);
     EXPECT_NEAR(r.p, 0.00713241369939521, 1e-6);
@@ -80,17 +74,17 @@ TEST(OnesampleWilcoxon, SmallSamplesAndDroppedValues)
 {
     SignedRankTest r;
     // Values equal to the median are dropped before ranking: one difference left.
-    ASSERT_TRUE(onesamplewilcoxon(sample({2, 2, 3, 2}), 2, r));
+    ASSERT_TRUE(onesamplewilcoxon(numtest::vec({2, 2, 3, 2}), 2, r));
     EXPECT_EQ(r.n, 1);
     EXPECT_EQ(r.W, 1);
     EXPECT_DOUBLE_EQ(r.z, 1);
     EXPECT_DOUBLE_EQ(r.pexact, 1);
     // Three positive differences of distinct sizes.
-    ASSERT_TRUE(onesamplewilcoxon(sample({1, 2, 3}), 0, r));
+    ASSERT_TRUE(onesamplewilcoxon(numtest::vec({1, 2, 3}), 0, r));
     EXPECT_EQ(r.W, 6);
     EXPECT_DOUBLE_EQ(r.pexact, 0.25);
     EXPECT_NEAR(r.z, 3 / std::sqrt(3.5), 1e-12);
-    const QString text = onesamplewilcoxontext(sample({1, 2, 3, 7}), QStringLiteral("0.0"));
+    const QString text = onesamplewilcoxontext(numtest::vec({1, 2, 3, 7}), QStringLiteral("0.0"));
     // The sample median counts every value; the entry stays as typed.
     EXPECT_TRUE(text.startsWith(QStringLiteral("Normal approximation inaccurate (N<6)</br><br><b>Given median:</b>"
                                                "<ind x=\"120\">0.0<br><b>Sample median:</b><ind x=\"120\">2.5<br>")))
@@ -117,7 +111,7 @@ TEST(OnesampleSingleCase, AgainstHandComputation)
 TEST(OnesampleBinomial, NonZeroValuesAreSuccesses)
 {
     // 2, -1, 3, 1, 1 and 5 all count: 6 of 12.
-    const TarrayD x = sample({0, 1, 2, -1, 0, 0, 3, 0, 1, 0, 0, 5});
+    const TarrayD x = numtest::vec({0, 1, 2, -1, 0, 0, 3, 0, 1, 0, 0, 5});
     const ProportionTest r = proportiontest(0.5, 6, 12, 0.3);
     EXPECT_NEAR(r.lower, 0.210944638239297, 1e-9);
     EXPECT_NEAR(r.upper, 0.789055361760703, 1e-9);
@@ -154,7 +148,7 @@ TEST(ProportionLimits, ExactIntervalAgainstR)
 
 TEST(Onesample, InvalidEntries)
 {
-    const TarrayD equal = sample({3, 3, 3});
+    const TarrayD equal = numtest::vec({3, 3, 3});
     struct Case {
         QString text, expected;
     };
