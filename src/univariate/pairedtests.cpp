@@ -152,6 +152,7 @@ SignedRanks signedranks(const TarrayD &d)
     s.W = std::max(plus, minus);
     const double dn = s.n;
     s.z = (s.W - dn * (dn + 1) / 4) / std::sqrt(dn * (dn + 1) * (2 * dn + 1) / 24 - s.ties / 48);
+    s.p = erfcc(std::fabs(s.z) / std::sqrt(2.0));
     return s;
 }
 
@@ -160,8 +161,7 @@ QString wilcoxontest(const TarrayD &d)
     const SignedRanks s = signedranks(d);
     const int n = s.n;
     const TarrayD &signs = s.signs, &ranks = s.ranks;
-    const double W = s.W, z = s.z;
-    const double p = erfcc(std::fabs(z) / std::sqrt(2.0));
+    const double W = s.W, z = s.z, p = s.p;
 
     QString text = QStringLiteral("<b><font color=\"claBrown\">Wilcoxon test</font>");
     if (n < 6)

@@ -30,12 +30,12 @@ QString wilcoxontest(const TarrayD &d);
 
 // The non-zero differences d[1..n] ranked by size (ties get their mean
 // rank): the ranks ascending with the signed differences beside them, the
-// tie sum of t^3 - t, W the larger signed rank sum, and its normal deviate
-// with the tie correction and no continuity correction.
+// tie sum of t^3 - t, W the larger signed rank sum, its normal deviate with
+// the tie correction and no continuity correction, and the two-sided p of it.
 struct SignedRanks {
     int n = 0;
     TarrayD ranks, signs;
-    double ties = 0, W = 0, z = 0;
+    double ties = 0, W = 0, z = 0, p = 1;
 };
 SignedRanks signedranks(const TarrayD &d);
 

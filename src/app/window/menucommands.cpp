@@ -41,15 +41,22 @@
 // univariate
 #include "univariate/FandtUnit.h"
 #include "univariate/ANOVAUnit.h"
+#include "univariate/onesampleUnit.h"
 #include "univariate/onewayRepmeasUnit.h"
 #include "univariate/twosamplepairedUnit.h"
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
+#include "association/combineErrorsUnit.h"
 #include "association/contingencyUnit.h"
 #include "association/correlationUnit.h"
+#include "association/countratioUnit.h"
+#include "association/mantelcochranUnit.h"
+#include "association/multiplepropUnit.h"
 #include "association/normalityUnit.h"
 #include "association/outlierUnit.h"
+#include "association/proportionUnit.h"
+#include "association/riskoddsUnit.h"
 #include "association/survivalUnit.h"
 // linear
 #include "linear/glimUnit.h"
@@ -161,7 +168,7 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Univariate
     {"Univariate > Summary statistics", "MenuUnisummary", "", "", launch<TunisummaryForm>},
-    {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "MenuItemOnesample", "", "", nullptr}, // TonesampleForm
+    {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "MenuItemOnesample", "", "", launch<TonesampleForm>},
     {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "MenuTwosample", "", "", launch<TtwosampleForm>},
     {"Univariate > Two-sample tests > Two-sample paired tests", "MenuTwosamplePaired", "", "", launch<TtwosamplepairedForm>},
     {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", launch<TFandtForm>},
@@ -176,13 +183,13 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
     {"Univariate > Outlier tests", "MenuItemOutliers", "", "", launch<ToutlierForm>},
     {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", launch<TcontingencyForm>},
-    {"Univariate > Mantel-Cochran-Haenszel test", "MenuItemMantelCochran", "", "", nullptr}, // TmantelcochranForm
-    {"Univariate > Risk/odds", "MenuItemRisk", "", "", nullptr}, // TriskoddsForm
-    {"Univariate > Single proportion test", "MenuItemProportion", "", "", nullptr}, // TproportionForm
-    {"Univariate > Multiple proportion CIs", "MenuItemMultipleProps", "", "", nullptr}, // TmultiplepropForm
-    {"Univariate > Ratios of counts CI", "MenuItemCountRatios", "", "", nullptr}, // TcountratioForm
+    {"Univariate > Mantel-Cochran-Haenszel test", "MenuItemMantelCochran", "", "", launch<TmantelcochranForm>},
+    {"Univariate > Risk/odds", "MenuItemRisk", "", "", launch<TriskoddsForm>},
+    {"Univariate > Single proportion test", "MenuItemProportion", "", "", launch<TproportionForm>},
+    {"Univariate > Multiple proportion CIs", "MenuItemMultipleProps", "", "", launch<TmultiplepropForm>},
+    {"Univariate > Ratios of counts CI", "MenuItemCountRatios", "", "", launch<TcountratioForm>},
     {"Univariate > Survival analysis", "MenuItemSurvival", "", "", launch<TsurvivalForm>},
-    {"Univariate > Combine errors", "MenuItemErrors", "", "", nullptr}, // TcombineErrorsForm
+    {"Univariate > Combine errors", "MenuItemErrors", "", "", launch<TcombineErrorsForm>},
 
     // Multivariate
     {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", nullptr}, // TpcaForm

@@ -1,0 +1,8 @@
+#include "association/riskoddsUnit.h"
+
+TriskoddsForm::TriskoddsForm(QWidget *owner)
+    : TtabletextForm(owner, QStringLiteral("riskodds.html"), QStringLiteral("Risk/odds"), riskoddstext)
+{
+    setObjectName(QStringLiteral("riskoddsForm"));
+    resize(380, 420);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A dialog whose one result is a text computed from the selected table when
+// the window opens; the text fills the window. A refused table shows its
+// message and the window stays hidden.
+
+#include "analysis/testframe.h"
+#include "association/twobytwo.h"
+
+namespace platform {
+class ResultText;
+}
+
+class TtabletextForm : public TtestForm {
+    Q_OBJECT
+public:
+    void execute();
+
+    platform::ResultText *TMSFMXHTMLText1 = nullptr;
+
+protected:
+    using Compute = TableText (*)(const Tmyarray &);
+    TtabletextForm(QWidget *owner, const QString &helpPage, const QString &caption, Compute compute);
+
+private:
+    Compute compute_;
+};
