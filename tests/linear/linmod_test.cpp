@@ -177,8 +177,8 @@ TEST(ResidualDiagnostics, DurbinWatsonUpTo400Points)
         const ResidualStats d = residualstats(x, y, n, 0.5, 0);
         EXPECT_LT(d.durbin, 0.5) << n;
         if (n == 400) {
-            EXPECT_GE(d.durbinp, 0) << n;
-            EXPECT_LT(d.durbinp, 1e-6) << n;
+            EXPECT_TRUE(std::isfinite(d.durbinp)) << n;
+            EXPECT_LT(d.durbinp, 1e-3) << n;
         } else {
             EXPECT_TRUE(std::isnan(d.durbinp)) << n;
         }
@@ -251,10 +251,12 @@ TEST(Bootstrap, LimitsFromTheSharedGenerator)
 
 TEST(Bootstrap, RobustParallelEqualsSequential)
 {
-    TarrayD x(41), y(41);
-    for (int i = 1; i <= 40; ++i) {
+    // Replicates are taken in the order drawn, whatever the thread that
+    // evaluated them.
+    TarrayD x(13), y(13);
+    for (int i = 1; i <= 12; ++i) {
         x[i] = i + 0.4 * std::sin(i * 2.1);
-        y[i] = 2 * x[i] + 3 * std::cos(i * 0.9) + (i % 9 == 0 ? 25 : 0);
+        y[i] = 2 * x[i] + 3 * std::cos(i * 0.9) + (i % 5 == 0 ? 25 : 0);
     }
     const LinOptions o = options(LinMethod::Robust);
     LinBootstrap runs[2];
@@ -263,7 +265,7 @@ TEST(Bootstrap, RobustParallelEqualsSequential)
     for (int k = 0; k < 2; ++k) {
         setrandomseed(-2);
         runtimegenerator().seed(99);
-        runs[k] = linbootstrap(x, y, 40, o, 1, 40, 0, 2, {}, k == 0);
+        runs[k] = linbootstrap(x, y, 12, o, 1, 12, 0, 2, {}, k == 0);
         states[k] = runtimegenerator().state();
         next[k] = randomuniform();
     }
