@@ -62,12 +62,7 @@ TlinmodForm::TlinmodForm(QWidget *owner)
     buildplottab();
     buildresidualtabs();
 
-    TMSFMXProgressBar1 = new QProgressBar(Panel1);
-    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addprogressbar();
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({OLSButton, RMAButton, MAButton, RobustButton, praisButton, zeroCheck, loglogCheck, confidenceCheck,
                bootconfCheck, forecastCheck, labelsCheck, closeButton});

@@ -42,12 +42,7 @@ TpolynomialForm::TpolynomialForm(QWidget *owner)
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Residuals"), "TabItemResiduals", "TMSFMXGrid1");
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(125);
 
-    TMSFMXProgressBar1 = new QProgressBar(Panel1);
-    TMSFMXProgressBar1->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addprogressbar();
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({orderSpin, closeButton, confCheck});
 

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -51,3 +52,14 @@ void TtabbedplotForm::addnumberstab()
 void TtabbedplotForm::copyButtonClick() { copyresultpage(TabControl1->currentWidget()); }
 
 void TtabbedplotForm::shownumbers(const CellStore &cells) { TMSFMXGrid->setcells(cells); }
+
+QProgressBar *TtabbedplotForm::addprogressbar()
+{
+    auto *bar = new QProgressBar(Panel1);
+    bar->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
+    bar->setTextVisible(false);
+    bar->setFixedWidth(100);
+    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, bar);
+    bar->hide();
+    return bar;
+}

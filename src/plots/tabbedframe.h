@@ -10,6 +10,7 @@
 #include "platform/resultgrid.h"
 #include "plots/plotframe.h"
 
+class QProgressBar;
 class QTabWidget;
 
 class TtabbedplotForm : public TplotForm {
@@ -42,4 +43,7 @@ protected:
     void addnumberstab();
     // Shows cells in the "Numbers" grid, row 0 and column 0 included.
     void shownumbers(const CellStore &cells);
+    // The hidden progress bar TMSFMXProgressBar1 of a bootstrap, at the
+    // start of the button row.
+    QProgressBar *addprogressbar();
 };
