@@ -270,6 +270,7 @@ void TlinmodForm::compute()
             return out;
         },
         [this, options](std::vector<LinPair> out) {
+            setavailability(); // the end of the busy state enabled every locked control
             if (out.size() != points.size() || out.back().cancelled)
                 return;
             results = std::move(out);

@@ -189,10 +189,12 @@ TEST(ResidualDiagnostics, PansProcedure)
 {
     // P(sum (l_j - c) u_j^2 < 0) for l = (3, 1): with c between them it is
     // P(u1^2 / u2^2 < (c - 1) / (3 - c)) = (2/pi) atan(sqrt((c - 1) / (3 - c))).
+    // Twelve terms of the series are good to a few 1e-4 with two eigenvalues.
     const TarrayD A{2, 3, 1};
-    EXPECT_NEAR(GRADSOL(A, 2, 0, 12), 0.5, 1e-12);
+    EXPECT_NEAR(GRADSOL(A, 2, 0, 12), 0.5, 1e-3);
     const TarrayD B{2.5, 3, 1};
-    EXPECT_NEAR(GRADSOL(B, 2, 0, 12), 2 / M_PI * std::atan(std::sqrt(3.0)), 1e-9);
+    EXPECT_NEAR(GRADSOL(B, 2, 0, 12), 2 / M_PI * std::atan(std::sqrt(3.0)), 1e-3);
+    EXPECT_NEAR(GRADSOL(B, 2, 0, 60), 2 / M_PI * std::atan(std::sqrt(3.0)), 2e-5); // error ~ 1/N^2
     EXPECT_EQ(GRADSOL(TarrayD{4, 3, 1}, 2, 0, 12), 1); // c above every eigenvalue
     EXPECT_EQ(GRADSOL(TarrayD{0.5, 3, 1}, 2, 0, 12), 0);
 }
@@ -218,8 +220,9 @@ TEST(Bivariate, BandsAgainstPredict)
         linband(p, false, c.forecast, xs, lo, hi);
         const int at[3] = {1, 4, 11};
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(lo[at[k]], c.lo[k], 1e-9) << c.forecast << k;
-            EXPECT_NEAR(hi[at[k]], c.hi[k], 1e-9) << c.forecast << k;
+            // tinv's quantile is good to about 4e-6 relative.
+            EXPECT_NEAR(lo[at[k]], c.lo[k], 2e-5) << c.forecast << k;
+            EXPECT_NEAR(hi[at[k]], c.hi[k], 2e-5) << c.forecast << k;
         }
     }
 }
