@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 // ---- Residual diagnostics ----
 
@@ -140,13 +141,13 @@ TarrayDD projectedform(const TarrayD &x, int n)
 // the n - 2 nonzero eigenvalues of M A M; NaN when the eigenanalysis fails.
 double durbinp(const TarrayD &x, int n, double d)
 {
-    TarrayDD mam = projectedform(x, n), vectors(n + 1, n + 1);
+    TarrayDD mam = projectedform(x, n);
     TarrayD lambda;
     int iter = 0;
-    eigensym(mam, n, lambda, vectors, iter, true);
+    eigenvaluessym(mam, n, lambda, iter, true);
     if (iter == 100000)
         return notavailable;
-    eigsort(lambda, vectors, n);
+    std::sort(lambda.begin() + 1, lambda.end(), std::greater<double>());
     lambda[0] = d;
     return GRADSOL(lambda, n - 2, 0, 12);
 }
