@@ -5,6 +5,7 @@
 #include "linear/modelcolors.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "plots/busybar.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
@@ -48,7 +49,7 @@ TdeboorForm::TdeboorForm(QWidget *owner)
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Given points"), "TabItemGiven", "TMSFMXGrid1");
     TMSFMXGrid2 = addresult<platform::ResultGrid>(QStringLiteral("Interpolations"), "TabItemInterp", "TMSFMXGrid2");
 
-    TMSFMXProgressBar1 = addprogressbar(Panel1);
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({closeButton, bootstrapButton, crossvalButton});
 

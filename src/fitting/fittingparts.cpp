@@ -3,8 +3,6 @@
 #include "platform/modal.h"
 #include "table/selection.h"
 
-#include <QHBoxLayout>
-#include <QProgressBar>
 
 TcolumnsP takeoneseries()
 {
@@ -20,17 +18,6 @@ TcolumnsP takeoneseries()
         return nullptr;
     }
     return columns;
-}
-
-QProgressBar *addprogressbar(QWidget *panel)
-{
-    auto *bar = new QProgressBar(panel);
-    bar->setObjectName(QStringLiteral("TMSFMXProgressBar1"));
-    bar->setTextVisible(false);
-    bar->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(panel->layout())->insertWidget(0, bar);
-    bar->hide();
-    return bar;
 }
 
 void setxytitles(grcontextP grc, bool flip, const QString &xname, const QString &yname)

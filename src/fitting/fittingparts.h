@@ -13,8 +13,5 @@ class QWidget;
 // window's own refusal).
 TcolumnsP takeoneseries();
 
-// A hidden progress bar at the start of the button row panel.
-QProgressBar *addprogressbar(QWidget *panel);
-
 // The x axis titled xname and the y axis yname, exchanged when flipped.
 void setxytitles(grcontextP grc, bool flip, const QString &xname, const QString &yname);

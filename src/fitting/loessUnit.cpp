@@ -3,6 +3,7 @@
 #include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
+#include "plots/busybar.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
@@ -35,7 +36,7 @@ TloessForm::TloessForm(QWidget *owner)
 
     TMSFMXGrid1 = addresult<platform::ResultGrid>(QStringLiteral("Numbers"), "TabItemNumbers", "TMSFMXGrid1");
 
-    TMSFMXProgressBar1 = addprogressbar(Panel1);
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({computeButton, closeButton, bootCheck});
 

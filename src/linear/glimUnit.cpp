@@ -3,7 +3,7 @@
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultview.h"
 #include "table/selection.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 GlmFamily familyAt(int index) { return static_cast<GlmFamily>(std::clamp(index, 0, 3)); }
 GlmLink linkAt(int index) { return static_cast<GlmLink>(std::clamp(index, 0, 3)); }
-
-QString num(double v) { return numfmt::gen(v, 5, 2); }
 
 } // namespace
 
@@ -94,17 +92,17 @@ QString TglimForm::resulttext() const
     QString s = QStringLiteral("<b>Generalized linear model</b><br>");
     s += distribCombo->currentText() + QStringLiteral(" distribution, ") + QLatin1String(links[int(fit.link)]) +
          QStringLiteral(" link<br><br>");
-    s += QStringLiteral("<b>Dispersion <i>phi</i>:</b><ind x=\"100\">") + num(fit.phi) +
+    s += QStringLiteral("<b>Dispersion <i>phi</i>:</b><ind x=\"100\">") + numfmt::result(fit.phi) +
          (assumed ? QStringLiteral(" (assumed)<br><br>") : QStringLiteral(" (estimated)<br><br>"));
-    s += QStringLiteral("<b>Slope <i>a</i>:</b><ind x=\"100\">") + num(fit.slope) +
-         QStringLiteral("<ind x=\"200\"><b>Std. err. <i>a</i>:</b><ind x=\"300\">") + num(fit.seSlope) +
+    s += QStringLiteral("<b>Slope <i>a</i>:</b><ind x=\"100\">") + numfmt::result(fit.slope) +
+         QStringLiteral("<ind x=\"200\"><b>Std. err. <i>a</i>:</b><ind x=\"300\">") + numfmt::result(fit.seSlope) +
          QStringLiteral("<br>");
-    s += QStringLiteral("<b>Intercept <i>b</i>:</b><ind x=\"100\">") + num(fit.intercept) +
-         QStringLiteral("<ind x=\"200\"><b>Std. err. <i>b</i>:</b><ind x=\"300\">") + num(fit.seIntercept) +
+    s += QStringLiteral("<b>Intercept <i>b</i>:</b><ind x=\"100\">") + numfmt::result(fit.intercept) +
+         QStringLiteral("<ind x=\"200\"><b>Std. err. <i>b</i>:</b><ind x=\"300\">") + numfmt::result(fit.seIntercept) +
          QStringLiteral("<br><br>");
-    s += QStringLiteral("<b>Log likelihood:</b><ind x=\"100\">") + num(fit.logLikelihood) + QStringLiteral("<br>");
-    s += QStringLiteral("<b><i>G</i>:</b><ind x=\"100\">") + num(fit.G) +
-         QStringLiteral("<ind x=\"200\"><b><i>p</i>(slope=0):</b><ind x=\"300\">") + num(fit.p) +
+    s += QStringLiteral("<b>Log likelihood:</b><ind x=\"100\">") + numfmt::result(fit.logLikelihood) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>G</i>:</b><ind x=\"100\">") + numfmt::result(fit.G) +
+         QStringLiteral("<ind x=\"200\"><b><i>p</i>(slope=0):</b><ind x=\"300\">") + numfmt::result(fit.p) +
          QStringLiteral("<br>");
     return s;
 }

@@ -1,19 +1,13 @@
 #include "linear/linmultipleUnit.h"
 
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 #include "table/selection.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
-
-namespace {
-
-QString num(double v) { return numfmt::gen(v, 5, 2); }
-
-} // namespace
 
 TlinmultipleForm::TlinmultipleForm(QWidget *owner) : TtestForm(owner, QStringLiteral("linearmod-1dep.html"))
 {
@@ -59,15 +53,15 @@ void TlinmultipleForm::showresults(const MultipleRegression &r, const QStringLis
     const QString ind = QStringLiteral("<ind x=\"140\">");
     QString s = QStringLiteral("<b>Dependent variable:</b>") + ind + names.value(0) + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>N</i>:</b>") + ind + QString::number(r.n) + QStringLiteral("<br>");
-    s += QStringLiteral("<b>Multiple <i>R</i>:</b>") + ind + num(r.multipleR) + QStringLiteral("<br>");
-    s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup>:</b>") + ind + num(r.R2) + QStringLiteral("<br>");
-    s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup> adj.:</b>") + ind + num(r.adjustedR2) +
+    s += QStringLiteral("<b>Multiple <i>R</i>:</b>") + ind + numfmt::result(r.multipleR) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup>:</b>") + ind + numfmt::result(r.R2) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup> adj.:</b>") + ind + numfmt::result(r.adjustedR2) +
          QStringLiteral("<br><br>");
     s += QStringLiteral("<b>ANOVA</b><br>");
-    s += QStringLiteral("<b><i>F</i></b>:") + ind + num(r.F) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>F</i></b>:") + ind + numfmt::result(r.F) + QStringLiteral("<br>");
     s += QStringLiteral("<b>df1, df2</b>:") + ind + QStringLiteral("%1, %2").arg(r.df1).arg(r.df2) +
          QStringLiteral("<br>");
-    s += QStringLiteral("<b><i>p</i></b>:") + ind + num(r.pF) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>p</i></b>:") + ind + numfmt::result(r.pF) + QStringLiteral("<br>");
     stat_HTMLText->setmarkup(s);
 
     platform::ResultGrid &g = *TMSFMXGrid1;
@@ -79,12 +73,12 @@ void TlinmultipleForm::showresults(const MultipleRegression &r, const QStringLis
         g.setcell(c, 0, QLatin1String(headings[c - 1]));
     for (int j = 1; j <= r.p + 1; ++j) {
         g.setcell(0, j, j == 1 ? QStringLiteral("Constant") : names.value(j - 1));
-        g.setcell(1, j, num(r.coef[j]));
-        g.setcell(2, j, num(r.se[j]));
-        g.setcell(3, j, num(r.t[j]));
-        g.setcell(4, j, num(r.pt[j]));
+        g.setcell(1, j, numfmt::result(r.coef[j]));
+        g.setcell(2, j, numfmt::result(r.se[j]));
+        g.setcell(3, j, numfmt::result(r.t[j]));
+        g.setcell(4, j, numfmt::result(r.pt[j]));
         if (j > 1)
-            g.setcell(5, j, num(r.r2[j]));
+            g.setcell(5, j, numfmt::result(r.r2[j]));
     }
     g.endupdate();
 }

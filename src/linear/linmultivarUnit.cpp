@@ -3,7 +3,7 @@
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 #include "table/selection.h"
@@ -15,12 +15,6 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-namespace {
-
-QString num(double v, int digits = 5) { return numfmt::gen(v, digits, 2); }
-
-} // namespace
 
 TlinmultivarForm::TlinmultivarForm(QWidget *owner)
     : TtabbedplotForm(owner, 376, 345, QStringLiteral("Plot"), QStringLiteral("linearmod-1indep.html"), 171)
@@ -114,17 +108,17 @@ QString TlinmultivarForm::resulttext() const
 {
     const QString ind = QStringLiteral("<ind x=\"100\">");
     const MultivarRegression &r = result;
-    QString s = QStringLiteral("<b>Overall statistics</b><br><b><i>R</i><sup>2</sup>:</b>") + ind + num(r.R2, 4) +
+    QString s = QStringLiteral("<b>Overall statistics</b><br><b><i>R</i><sup>2</sup>:</b>") + ind + numfmt::result(r.R2, 4) +
                 QStringLiteral("<br>");
-    s += QStringLiteral("<b>MSE:</b>") + ind + num(r.MSE, 4) + QStringLiteral("<br><br>");
+    s += QStringLiteral("<b>MSE:</b>") + ind + numfmt::result(r.MSE, 4) + QStringLiteral("<br><br>");
     s += QStringLiteral("<b>MANOVA</b><br>");
     if (!std::isnan(r.manova.lambda))
-        s += QStringLiteral("<b>Wilks\u00b4 lambda:</b>") + ind + num(r.manova.lambda, 4) + QStringLiteral("<br>");
+        s += QStringLiteral("<b>Wilks\u00b4 lambda:</b>") + ind + numfmt::result(r.manova.lambda, 4) + QStringLiteral("<br>");
     if (!r.manovaFailed) {
-        s += QStringLiteral("<b><i>F</i>:</b>") + ind + num(r.manova.F, 4) + QStringLiteral("<br>");
+        s += QStringLiteral("<b><i>F</i>:</b>") + ind + numfmt::result(r.manova.F, 4) + QStringLiteral("<br>");
         s += QStringLiteral("<b>df1:</b>") + ind + QString::number(int(r.manova.df1)) + QStringLiteral("<br>");
-        s += QStringLiteral("<b>df2:</b>") + ind + num(r.manova.df2, 4) + QStringLiteral("<br>");
-        s += QStringLiteral("<b><i>p</i>(regr):</b>") + ind + num(r.manova.p, 4) + QStringLiteral("<br>");
+        s += QStringLiteral("<b>df2:</b>") + ind + numfmt::result(r.manova.df2, 4) + QStringLiteral("<br>");
+        s += QStringLiteral("<b><i>p</i>(regr):</b>") + ind + numfmt::result(r.manova.p, 4) + QStringLiteral("<br>");
     } else {
         s += QStringLiteral("<b>FAILED</b>");
     }
@@ -152,12 +146,12 @@ void TlinmultivarForm::columnsplot()
             xmax = std::max(xmax, x[i]);
         }
     const MultivarRegression &r = result;
-    slopeLabel->setText(num(r.slopes[k]));
-    intLabel->setText(num(r.intercepts[k]));
-    erraLabel->setText(num(r.errslopes[k]));
-    errbLabel->setText(num(r.errintercepts[k]));
-    rLabel->setText(num(r.rs[k]));
-    pLabel->setText(num(r.ps[k]));
+    slopeLabel->setText(numfmt::result(r.slopes[k]));
+    intLabel->setText(numfmt::result(r.intercepts[k]));
+    erraLabel->setText(numfmt::result(r.errslopes[k]));
+    errbLabel->setText(numfmt::result(r.errintercepts[k]));
+    rLabel->setText(numfmt::result(r.rs[k]));
+    pLabel->setText(numfmt::result(r.ps[k]));
     addline(grc, xmin, r.intercepts[k] + r.slopes[k] * xmin, xmax, r.intercepts[k] + r.slopes[k] * xmax, 1,
             modelcolors::Fit, TStrokeDash::Solid, -1);
     plotpointsymbols(grc, x, y, 1, orgarr->rowsymbols, orgarr->rowcolors, false);
@@ -184,7 +178,7 @@ void TlinmultivarForm::filltable()
             g.setcell(0, j, orgarr->colnames.value(j));
             int c = 1;
             for (double v : {r.slopes[j], r.errslopes[j], r.intercepts[j], r.errintercepts[j], r.rs[j], r.ps[j]})
-                g.setcell(c++, j, num(v));
+                g.setcell(c++, j, numfmt::result(v));
         }
     } else {
         const bool residuals = gridCombo->currentIndex() == 1;
@@ -197,10 +191,10 @@ void TlinmultivarForm::filltable()
                 g.setcell(0, i, QStringLiteral("?"));
                 continue;
             }
-            g.setcell(0, i, num(x));
+            g.setcell(0, i, numfmt::result(x));
             for (int j = 1; j < N; ++j) {
                 const double predicted = r.intercepts[j] + r.slopes[j] * x;
-                g.setcell(j, i, num(residuals ? work[i][j + 1] - predicted : predicted));
+                g.setcell(j, i, numfmt::result(residuals ? work[i][j + 1] - predicted : predicted));
             }
         }
     }

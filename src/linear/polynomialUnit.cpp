@@ -3,7 +3,8 @@
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "numlib/random.h"
-#include "platform/numberformat.h"
+#include "platform/modal.h"
+#include "platform/resultnumber.h"
 #include "plots/busybar.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
@@ -14,12 +15,6 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QToolButton>
-
-namespace {
-
-QString num(double v, int digits = 5) { return numfmt::gen(v, digits, 2); }
-
-} // namespace
 
 TpolynomialForm::TpolynomialForm(QWidget *owner)
     : TtabbedplotForm(owner, 381, 345, QStringLiteral("Plot"), QStringLiteral("ploynomial.html"), 160), task(this)
@@ -106,11 +101,11 @@ void TpolynomialForm::startbootstrap()
 
 void TpolynomialForm::showresults()
 {
-    chi2Label->setText(num(fit.chisq));
-    aiccLabel->setText(num(fit.aicc));
-    r2Label->setText(num(fit.R2));
-    FLabel->setText(num(fit.F));
-    pLabel->setText(num(fit.p));
+    chi2Label->setText(numfmt::result(fit.chisq));
+    aiccLabel->setText(numfmt::result(fit.aicc));
+    r2Label->setText(numfmt::result(fit.R2));
+    FLabel->setText(numfmt::result(fit.F));
+    pLabel->setText(numfmt::result(fit.p));
     stats_HTMLText->setmarkup(resulttext());
     columnsplot();
     fillgrid();
@@ -121,15 +116,15 @@ QString TpolynomialForm::resulttext() const
     QString s = QStringLiteral("<b>Polynomial regression, order %1</b><br><br>").arg(fit.order);
     s += QStringLiteral("<b>chi<sup>2</sup>:</b><ind x=\"100\">") + chi2Label->text() + QStringLiteral("<br>");
     s += QStringLiteral("<b>Akaike ICc:</b><ind x=\"100\">") + aiccLabel->text() + QStringLiteral("<br>");
-    s += QStringLiteral("<b>Akaike IC:</b><ind x=\"100\">") + num(fit.aic);
+    s += QStringLiteral("<b>Akaike IC:</b><ind x=\"100\">") + numfmt::result(fit.aic);
     s += QStringLiteral("<br><b>R<sup>2</sup>:</b><ind x=\"100\">") + r2Label->text() + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">") + FLabel->text() + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>p</i>:</b><ind x=\"100\">") + pLabel->text() + QStringLiteral("<br><br>");
     for (int k = 0; k <= fit.order; ++k) {
-        s += QStringLiteral("<b>a<sub>%1</sub>:</b><ind x=\"100\">").arg(k) + num(fit.a[k + 1], 6);
+        s += QStringLiteral("<b>a<sub>%1</sub>:</b><ind x=\"100\">").arg(k) + numfmt::result(fit.a[k + 1], 6);
         if (hasboot) {
             const auto [lo, hi] = reflectedinterval(fit.a[k + 1], boot.lo[k + 1], boot.hi[k + 1]);
-            s += QStringLiteral("<ind x=\"200\">(") + num(lo, 6) + QStringLiteral(", ") + num(hi, 6) +
+            s += QStringLiteral("<ind x=\"200\">(") + numfmt::result(lo, 6) + QStringLiteral(", ") + numfmt::result(hi, 6) +
                  QStringLiteral(")");
         }
         s += QStringLiteral("<br>");
@@ -177,8 +172,8 @@ void TpolynomialForm::fillgrid()
         const double f = polynomialvalue(fit.a, fit.order, pairs.x[i]);
         TMSFMXGrid1->setcell(0, i, numfmt::floattostr(pairs.x[i]));
         TMSFMXGrid1->setcell(1, i, numfmt::floattostr(pairs.y[i]));
-        TMSFMXGrid1->setcell(2, i, num(f, 6));
-        TMSFMXGrid1->setcell(3, i, num(pairs.y[i] - f, 6));
+        TMSFMXGrid1->setcell(2, i, numfmt::result(f, 6));
+        TMSFMXGrid1->setcell(3, i, numfmt::result(pairs.y[i] - f, 6));
     }
     TMSFMXGrid1->endupdate();
 }

@@ -109,7 +109,11 @@ double signtransfer(double x, double y) { return y >= 0 ? std::fabs(x) : -std::f
 // The reduction works row by row on the lower triangle. The rank-two update
 // of each step is carried out in the same pass over the rows that forms the
 // products of the next step, so the triangle is read once per step.
-void householder(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
+namespace eigenreduction {
+
+// The reduction of householder without the transformation matrix: the
+// diagonal in a, e[2..n] the subdiagonal, d[i] the step scalars.
+void tridiagonalize(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
 {
     dense::requireSize(a, n, n, "householder");
     dense::requireSize(d, n, "householder");
@@ -178,7 +182,13 @@ void householder(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
     }
     d[1] = 0;
     e[1] = 0;
+}
 
+} // namespace eigenreduction
+
+void householder(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
+{
+    eigenreduction::tridiagonalize(a, n, d, e);
     accumulateTransforms(a, n, d);
 }
 
@@ -186,7 +196,7 @@ namespace {
 
 // The QL iteration of tridiagql on d and e; the rotations of z go to
 // rotations. False when an eigenvalue needs more than the limit.
-bool qlIterate(TarrayD &d, TarrayD &e, int n, dense::RowRotations &rotations, int &iter)
+template <class Rotate> bool qlIterate(TarrayD &d, TarrayD &e, int n, Rotate rotate, int &iter)
 {
     // Infinite or undefined entries would never converge.
     for (int i = 1; i <= n; ++i)
@@ -231,7 +241,7 @@ bool qlIterate(TarrayD &d, TarrayD &e, int n, dense::RowRotations &rotations, in
                 d[i + 1] = g + p;
                 g = c * r - b;
                 // z[k][i+1] := s z[k][i] + c z[k][i+1]; z[k][i] := c z[k][i] - s z[k][i+1]
-                rotations.rotate(i, i + 1, c, -s);
+                rotate(i, c, s);
             }
             if (underflow)
                 continue;
@@ -261,7 +271,8 @@ void tridiagql(TarrayD &d, TarrayD &e, int n, TarrayDD &z, int &iter, bool silen
     bool converged;
     {
         dense::RowRotations rotations(z, 1, n);
-        converged = qlIterate(d, e, n, rotations, iter);
+        converged = qlIterate(
+            d, e, n, [&](int i, double c, double s) { rotations.rotate(i, i + 1, c, -s); }, iter);
     }
     dense::transposeSquare(z, n);
     if (!converged && !silent)
@@ -282,6 +293,23 @@ void eigensym(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &iter, bool silen
     tridiagql(d, e, n, a, iter, silent);
     for (int i = 1; i <= n; ++i)
         std::copy_n(&a[i][1], n, &v[i][1]);
+}
+
+void eigenvaluessym(TarrayDD &a, int n, TarrayD &d, int &iter, bool silent)
+{
+    iter = 0;
+    d.resize(size_t(std::max(n, 0)) + 1);
+    if (n < 1)
+        return;
+    TarrayD e(n + 1);
+    eigenreduction::tridiagonalize(a, n, d, e);
+    for (int i = 1; i <= n; ++i)
+        d[i] = a[i][i];
+    for (int i = 2; i <= n; ++i)
+        e[i - 1] = e[i];
+    e[n] = 0;
+    if (!qlIterate(d, e, n, [](int, double, double) {}, iter) && !silent)
+        shownumericerror(QStringLiteral("Eigenanalysis did not converge"));
 }
 
 void eigsort(TarrayD &d, TarrayDD &v, int n)

@@ -32,6 +32,10 @@ void tridiagql(TarrayD &d, TarrayD &e, int n, TarrayDD &z, int &iter, bool silen
 // signals the failure.
 void eigensym(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &iter, bool silent);
 
+// The eigenvalues alone of the symmetric n x n matrix a (destroyed) into
+// d[1..n] (resized to n + 1), unsorted; iter and the failure as eigensym.
+void eigenvaluessym(TarrayDD &a, int n, TarrayD &d, int &iter, bool silent);
+
 // d[1..n] into descending order by selection (of equal largest values the
 // last one is taken), swapping the columns of v (rows 1..n) along.
 void eigsort(TarrayD &d, TarrayDD &v, int n);

@@ -63,9 +63,6 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         a = 0;
         b = sxy / sxx;
         siga = 0;
-        // 1 - r^2 is never negative; rounding must not make it so.
-        const double unexplained = std::max(0.0, 1 - sxy * sxy / (sxx * syy));
-        sigb = (sxy / sxx) * std::sqrt(unexplained / (m - 1));
     } else {
         b /= st2;
         a = (sy - sx * b) / ss;
@@ -88,10 +85,14 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
             sigb = 0;
     } else {
         q = 1;
-        const double sigdat = m > 2 ? std::sqrt(chi2 / (m - 2)) : NaN;
-        siga *= sigdat;
-        if (!zero)
+        if (zero) {
+            // As lm(y ~ 0 + x): the scatter about the line has m - 1 degrees of freedom.
+            sigb = m > 1 ? std::sqrt(chi2 / ((m - 1) * sxx)) : NaN;
+        } else {
+            const double sigdat = m > 2 ? std::sqrt(chi2 / (m - 2)) : NaN;
+            siga *= sigdat;
             sigb *= sigdat;
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 
 // Least-squares line y = a + b x over the points 1..ndata where neither x
 // nor y is missing. With mwt nonzero sig[i] are the points' standard
-// deviations (sig is not read otherwise). zero fits through the origin.
+// deviations (sig is not read otherwise). zero fits through the origin
+// (unweighted: sigb from the scatter with m - 1 degrees of freedom, as R's
+// lm(y ~ 0 + x)).
 // err is set when there is no complete point or all complete x are equal.
 void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, int mwt, double &a, double &b,
              double &siga, double &sigb, double &chi2, double &q, bool zero, bool &err);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,8 +190,14 @@ double randomgamma(int order)
 
 void shufflevec(int n, TarrayD &v)
 {
+    if (n < 2)
+        return;
+    // The pass's n - 1 uniforms in one draw: the same sequence, one lock.
+    thread_local std::vector<double> uniforms;
+    uniforms.resize(size_t(n - 1));
+    randomuniforms(uniforms.data(), uniforms.size());
     for (int j = n; j >= 2; --j) {
-        const int k = int(randomuniform() * j) + 1;
+        const int k = int(uniforms[size_t(n - j)] * j) + 1;
         std::swap(v[k], v[j]);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/resultgrid.h"
 #include "plots/plotframe.h"
 
+class QProgressBar;
 class QTabWidget;
 
 class TtabbedplotForm : public TplotForm {

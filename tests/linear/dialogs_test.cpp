@@ -3,6 +3,7 @@
 // open window as it was, and the polynomial bootstrap as a background task.
 #include "modeldialogtest.h"
 #include "linear/glimUnit.h"
+#include "linear/linmodUnit.h"
 #include "linear/linmultimultiUnit.h"
 #include "linear/linmultipleUnit.h"
 #include "linear/linmultivarUnit.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -48,6 +50,7 @@ using MultiMultiDialog = ModelDialog<TlinmultimultiForm>;
 using MultivarDialog = ModelDialog<TlinmultivarForm>;
 using GlmDialog = ModelDialog<TglimForm>;
 using PolynomialDialog = ModelDialog<TpolynomialForm>;
+using LinearFitDialog = ModelDialog<TlinmodForm>;
 
 } // namespace
 
@@ -211,6 +214,20 @@ TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
     EXPECT_TRUE(copied().startsWith("Generalized linear model\r\nPoisson distribution, log link\r\n"));
 }
 
+namespace {
+
+template <class Form> bool waitWhileBusy(const Form &f)
+{
+    const QDeadlineTimer deadline(60000);
+    while (f.processing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return !f.processing();
+}
+
+} // namespace
+
 TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
 {
     load(data, {{"1", "2.9"}, {"2", "4.1"}, {"3", "7.2"}, {"4", "11.8"}, {"5", "17.1"},
@@ -271,4 +288,69 @@ TEST_F(PolynomialDialog, TooFewPointsReadNA)
     EXPECT_EQ(f.FLabel->text(), "NA");
     EXPECT_EQ(f.pLabel->text(), "NA");
     EXPECT_TRUE(f.stats_HTMLText->markup().contains("<b>Akaike IC:</b><ind x=\"100\">NA<br>"));
+}
+
+// Two pairs, the second without spread in x: its message, "NA" in its
+// statistics, empty residual columns and no part in the comparison; the
+// method decides which bands can be drawn.
+TEST_F(LinearFitDialog, PairsMethodsAndAFailedPair)
+{
+    load(data, {{"1", "2.1", "1", "3"}, {"2", "3.9", "1", "4"}, {"3", "6.2", "1", "2"}, {"4", "8.1", "1", "6"},
+                {"5", "9.8", "1", "5"}, {"6", "12.2", "1", "1"}});
+    setrandomseed(-2);
+    TlinmodForm &f = run(1, 1, 4, 6);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_EQ(messages(), QStringList{"Zero variance on X"});
+    EXPECT_EQ(f.compare_HTMLText->markup(), "Only one x-y pair given");
+    EXPECT_TRUE(f.stat_HTMLText->markup().contains("<b>Slope <i>a</i>:</b><ind x=\"100\">2.0029"));
+    EXPECT_FALSE(f.pairCombo->isHidden());
+    EXPECT_TRUE(f.slopeLabel->isHidden());
+    f.pairCombo->setCurrentIndex(1);
+    EXPECT_TRUE(f.stat_HTMLText->markup().contains("<b>Slope <i>a</i>:</b><ind x=\"100\">NA"));
+    EXPECT_EQ(f.TMSFMXGrid1->cell(4, 1), "");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 1), "1");
+
+    f.confidenceCheck->setChecked(true);
+    testsupport::modal().clear();
+    f.RMAButton->setChecked(true);
+    EXPECT_TRUE(f.processing());
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_FALSE(f.confidenceCheck->isChecked());
+    EXPECT_FALSE(f.confidenceCheck->isEnabled());
+    EXPECT_FALSE(f.forecastCheck->isEnabled());
+    EXPECT_TRUE(f.stat_HTMLText->markup().startsWith("<b>RMA Regression: " + f.pairCombo->itemText(0) + "</b>"));
+
+    f.praisButton->setChecked(true);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_FALSE(f.bootconfCheck->isEnabled());
+    EXPECT_TRUE(f.stat_HTMLText->markup().contains("<b><i>rho</i>:</b>"));
+    EXPECT_EQ(f.compare_HTMLText->markup(), "Only one x-y pair given");
+
+    f.RobustButton->setChecked(true);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_TRUE(f.bootconfCheck->isEnabled());
+    EXPECT_FALSE(f.stat_HTMLText->markup().contains("Std. error"));
+
+    f.loglogCheck->setChecked(true);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_TRUE(f.TMSFMXGrid1->cell(0, 0).startsWith("log10 "));
+}
+
+TEST_F(LinearFitDialog, OneColumnAndRefusals)
+{
+    load(data, {{"2.0", "1", "5"}, {"", "2", "6"}, {"6.1", "3", "7"}, {"7.9", "4", "8"}, {"10.2", "5", "9"}});
+    setrandomseed(-2);
+    TlinmodForm &f = run(1, 1, 1, 5);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 2), "3"); // x keeps the gap of the missing value
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 0), "Regr. y");
+    EXPECT_FALSE(f.slopeLabel->isHidden());
+    EXPECT_TRUE(f.pairCombo->isHidden());
+    EXPECT_EQ(f.compare_HTMLText->markup(), "Only one x-y pair given");
+    const QString before = f.stat_HTMLText->markup();
+
+    run(1, 1, 3, 5);
+    EXPECT_EQ(messages(), QStringList{"Need either one or an even number of columns"});
+    EXPECT_EQ(f.stat_HTMLText->markup(), before);
 }

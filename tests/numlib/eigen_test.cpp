@@ -128,6 +128,21 @@ TEST(Eigen, FortyByFortyMatchesTheStepByStepMethod)
     EXPECT_LT(orth, 1e-13);
 }
 
+// The eigenvalues alone are the full decomposition's, in the same order.
+TEST(Eigen, ValuesAloneMatchTheDecomposition)
+{
+    const int n = 40;
+    const TarrayDD a = numtest::patternMatrix(n, n);
+    const Decomposition r = eigensymOf(a, n);
+    TarrayDD copy = a;
+    TarrayD d;
+    int iter = -1;
+    eigenvaluessym(copy, n, d, iter, false);
+    EXPECT_EQ(iter, 0);
+    for (int j = 1; j <= n; ++j)
+        EXPECT_NEAR(d[j], r.d[j], 1e-12);
+}
+
 TEST(Eigen, OneByOneAndDiagonal)
 {
     Decomposition r = eigensymOf(mat({{-7.5}}), 1);

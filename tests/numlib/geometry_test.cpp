@@ -62,14 +62,20 @@ TEST(LineFit, WeightedAgainstR)
 
 TEST(LineFit, ThroughTheOrigin)
 {
-    // b = sum xy / sum x^2 (R: lm(y ~ 0 + x)); sigb from the routine's own
-    // formula b sqrt((1 - sxy^2 / (sxx syy)) / (m - 1)), evaluated in R.
+    // R: summary(lm(y ~ 0 + x)), the negated y included: the standard error
+    // keeps its sign for a falling line.
     const Fit f = fit(lineX, lineY, {}, false, true);
     EXPECT_EQ(f.a, 0);
     EXPECT_NEAR(f.b, 2.0078431372549015, 1e-13);
     EXPECT_EQ(f.siga, 0);
-    EXPECT_NEAR(f.sigb, 0.014907006128658327, 1e-13);
+    EXPECT_NEAR(f.sigb, 0.014909882900873311, 1e-13);
     EXPECT_NEAR(f.chi2, 0.31745098039215636, 1e-12);
+    TarrayD falling = lineY;
+    for (double &v : falling)
+        v = -v;
+    const Fit g = fit(lineX, falling, {}, false, true);
+    EXPECT_NEAR(g.b, -2.0078431372549015, 1e-13);
+    EXPECT_NEAR(g.sigb, 0.014909882900873311, 1e-13);
 
     // An exact line: rounding never makes the unexplained part negative.
     const Fit exact = fit({0, 1, 2, 3}, {0, 2, 4, 6}, {}, false, true);

@@ -68,3 +68,43 @@ TEST(ModelDialogs, PolynomialWithBootstrapIntervals)
         EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("a%1:\\t\\S+\\t\\(\\S+, \\S+\\)\\r\\n").arg(k))))
             << run.out.toStdString();
 }
+
+// R: summary(lm(y ~ x)), cor.test(x, y), summary(lm(y ~ 0 + x)); the
+// diagnostics from statsmodels' het_breuschpagan and the exact
+// Durbin-Watson p (Imhof); the robust line from an exhaustive LTS search.
+TEST(ModelDialogs, BivariateRegression)
+{
+    const QStringList data = cells({{"1.2", "3.4"}, {"2.9", "6.1"}, {"3.1", "5.2"}, {"4.8", "9.8"}, {"6.0", "10.1"},
+                                    {"7.7", "15.5"}, {"8.1", "14.2"}, {"9.9", "19.9"}, {"11.4", "21.0"},
+                                    {"12.0", "24.8"}, {"13.8", "26.1"}, {"15.1", "31.7"}});
+    const QStringList run = QStringList(data) << "--select" << "1" << "1" << "2" << "12" << "--menu"
+                                              << "Model > Linear > Bivariate";
+    struct Case {
+        QStringList extra;
+        std::vector<const char *> parts;
+    };
+    const Case cases[] = {
+        {{},
+         {"Slope a:\t1.9943\tStd. error a:\t0.0859\r\n\tt:\t23.217\tp (slope):\t4.9711E-10\r\n",
+          "Intercept b:\t-0.30465\tStd. error b:\t0.78173\r\n", "r:\t0.99085\r\n", "t:\t23.217\r\n",
+          "p (uncorr.):\t4.9711E-10\r\n", "Permutation p:\t0.0001\r\n", "Std. error of estimate:\r\n1.2908\r\n",
+          "Durbin-Watson statistic:\r\n2.7332\r\n", "p (no pos. autocorr.):\r\n0.8459\r\n",
+          "Breusch-Pagan statistic:\r\n2.1692\r\n", "p (homoskedastic):\r\n0.1408\r\n", "slopeLabel: 1.9943\n"}},
+        {{"--set", "zeroCheck=1"}, {"Slope a:\t1.9649\tStd. error a:\t0.039337\r\n", "Intercept b:\t0\tStd. error b:\t0\r\n"}},
+        {{"--set", "RobustButton=1"}, {"Robust Regression", "Slope a:\t2.1295\r\nIntercept b:\t-0.74131\r\n"}},
+    };
+    for (const Case &c : cases) {
+        const DriveRun r = runDriver(QStringList(run) << c.extra << "--dump");
+        ASSERT_EQ(r.status, 0) << r.out.toStdString();
+        for (const char *part : c.parts)
+            EXPECT_TRUE(r.out.contains(QLatin1String(part))) << part << "\n" << r.out.toStdString();
+    }
+}
+
+TEST(ModelDialogs, BivariateRefusesAnOddNumberOfColumns)
+{
+    QStringList args = cells({{"1", "2", "3"}, {"2", "4", "5"}, {"3", "7", "8"}});
+    args << "--select" << "1" << "1" << "3" << "3" << "--menu" << "Model > Linear > Bivariate" << "--dump";
+    const DriveRun run = runDriver(args);
+    EXPECT_TRUE(run.out.contains("Need either one or an even number of columns")) << run.out.toStdString();
+}

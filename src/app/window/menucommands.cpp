@@ -60,6 +60,7 @@
 #include "association/survivalUnit.h"
 // linear
 #include "linear/glimUnit.h"
+#include "linear/linmodUnit.h"
 #include "linear/linmultimultiUnit.h"
 #include "linear/linmultipleUnit.h"
 #include "linear/linmultivarUnit.h"
@@ -228,7 +229,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", nullptr}, // TgenestatForm
 
     // Model
-    {"Model > Linear > Bivariate", "MenuItemBivar", "", "", nullptr}, // TlinmodForm
+    {"Model > Linear > Bivariate", "MenuItemBivar", "", "", launch<TlinmodForm>},
     {"Model > Linear > Multivariate (1 independent, n dependent)", "MenuItemMultivarReg", "", "", launch<TlinmultivarForm>},
     {"Model > Linear > Multiple (1 dependent, n independent)", "MenuItemMultiple", "", "", launch<TlinmultipleForm>},
     {"Model > Linear > Multivariate multiple (m indep., n dep.)", "MenuItemMultimulti", "", "", launch<TlinmultimultiForm>},

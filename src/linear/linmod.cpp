@@ -1,0 +1,928 @@
+#include "linear/linmod.h"
+
+#include "linear/lts.h"
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/eigen.h"
+#include "numlib/geometry.h"
+#include "numlib/linsolve.h"
+#include "numlib/parallel.h"
+#include "numlib/random.h"
+#include "numlib/specfunc.h"
+#include "platform/resultnumber.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+// ---- Residual diagnostics ----
+
+double GRADSOL(const TarrayD &A, int M, double C, int N)
+{
+    const double x = A[0];
+    int h, k, e;
+    if (A[1] > A[M]) {
+        h = M;
+        k = -1;
+        e = 1;
+    } else {
+        h = 1;
+        k = 1;
+        e = M;
+    }
+    int nu = h;
+    while (A[nu] < x && nu != e)
+        nu += k;
+    if (A[nu] < x) {
+        if (C >= 0)
+            return 1;
+        nu = e + k;
+    }
+    if (nu == h && C <= 0)
+        return 0;
+    if (k == 1)
+        --nu;
+    h = M - nu;
+    const double g = C == 0 ? double(h - nu) : C * (A[1] - A[M]);
+    int delta, j1, j2, j3, j4;
+    if (g >= 0) {
+        delta = 2;
+        h = nu;
+        k = -k;
+        j1 = 0;
+        j2 = 2;
+        j3 = 3;
+        j4 = 1;
+    } else {
+        delta = -2;
+        ++nu;
+        j1 = M - 2;
+        j2 = M - 1;
+        j3 = M + 1;
+        j4 = M;
+    }
+    const double pin = 2 * std::atan(1.0) / N;
+    double sum = 0.5 * (k + 1);
+    double s = double(k) / N;
+    const int N2 = 2 * N - 1;
+    for (int l1 = h - 2 * (h / 2); l1 >= 0; --l1) {
+        for (int l2 = j2; delta > 0 ? l2 <= nu : l2 >= nu; l2 += delta) {
+            const double u = (A[j4] + A[l2]) / 2, v = (A[j4] - A[l2]) / 2;
+            double t = 0;
+            for (int i = 1; i <= N2; i += 2) {
+                const double z = u - v * std::cos(i * pin);
+                const double w = z - x;
+                double q = std::exp(-C / w);
+                for (int m = 1; m <= j1; ++m)
+                    q *= w / (z - A[m]);
+                for (int m = j3; m <= M; ++m)
+                    q *= w / (z - A[m]);
+                t += std::sqrt(std::fabs(q));
+            }
+            s = -s;
+            sum += s * t;
+            j1 += delta;
+            j3 += delta;
+            j4 += delta;
+        }
+        if (delta == 2)
+            --j3;
+        else
+            ++j1;
+        j2 = 0;
+        nu = 0;
+    }
+    return sum;
+}
+
+namespace linmod {
+
+// M A M for the residual projection M = I - H of the design (1, x) and the
+// Durbin-Watson form A (tridiagonal), in O(n^2): H = U U' with the
+// orthonormal columns U = (1/sqrt n, centred x / its norm).
+TarrayDD projectedform(const TarrayD &x, int n)
+{
+    const double mean = meanvec(x);
+    double norm = 0;
+    for (int i = 1; i <= n; ++i)
+        norm += (x[i] - mean) * (x[i] - mean);
+    norm = std::sqrt(norm);
+    TarrayDD U(n + 2, 3, 0.0), B(3, n + 2, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        U[i][1] = 1 / std::sqrt(double(n));
+        U[i][2] = (x[i] - mean) / norm;
+    }
+    // B = U'A: A has 1 at both ends of its diagonal, 2 inside, -1 beside it.
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= n; ++j) {
+            const double diagonal = (j == 1 || j == n) ? 1 : 2;
+            B[k][j] = diagonal * U[j][k] - U[j - 1][k] - U[j + 1][k];
+        }
+    double C[3][3] = {};
+    for (int k = 1; k <= 2; ++k)
+        for (int l = 1; l <= 2; ++l)
+            for (int j = 1; j <= n; ++j)
+                C[k][l] += B[k][j] * U[j][l];
+    TarrayDD mam(n + 1, n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= i; ++j) {
+            double v = i == j ? ((i == 1 || i == n) ? 1 : 2) : (i - j == 1 ? -1 : 0);
+            for (int k = 1; k <= 2; ++k) {
+                v -= U[i][k] * B[k][j] + B[k][i] * U[j][k];
+                for (int l = 1; l <= 2; ++l)
+                    v += U[i][k] * C[k][l] * U[j][l];
+            }
+            mam[i][j] = mam[j][i] = v;
+        }
+    return mam;
+}
+
+// P(d' <= d) of the Durbin-Watson statistic under independent errors, from
+// the n - 2 nonzero eigenvalues of M A M; NaN when the eigenanalysis fails.
+double durbinp(const TarrayD &x, int n, double d)
+{
+    TarrayDD mam = projectedform(x, n);
+    TarrayD lambda;
+    int iter = 0;
+    eigenvaluessym(mam, n, lambda, iter, true);
+    if (iter == 100000)
+        return notavailable;
+    std::sort(lambda.begin() + 1, lambda.end(), std::greater<double>());
+    lambda[0] = d;
+    return GRADSOL(lambda, n - 2, 0, 12);
+}
+
+constexpr int durbinLimit = 400;
+
+} // namespace linmod
+
+ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a, double b)
+{
+    ResidualStats rs;
+    TarrayD e(n + 1), u(n + 1);
+    double rss = 0;
+    for (int i = 1; i <= n; ++i) {
+        e[i] = y[i] - (a * x[i] + b);
+        u[i] = e[i] * e[i];
+        rss += u[i];
+    }
+    rs.see = n > 2 ? std::sqrt(rss / (n - 2)) : notavailable;
+    const double su = stdevvec(u);
+    if (su == 0) {
+        rs.breusch = rs.breuschp = notavailable;
+    } else {
+        const double r = std::clamp(covariancevec(x, u, n) / (stdevvec(x) * su), -1.0, 1.0);
+        rs.breusch = n * r * r;
+        rs.breuschp = GAMMQ(0.5, rs.breusch / 2);
+    }
+    if (rss == 0) {
+        rs.durbin = rs.durbinp = notavailable;
+        return rs;
+    }
+    double diff = 0;
+    for (int i = 2; i <= n; ++i)
+        diff += (e[i] - e[i - 1]) * (e[i] - e[i - 1]);
+    rs.durbin = diff / rss;
+    rs.durbinp = n > 2 && n <= linmod::durbinLimit ? linmod::durbinp(x, n, rs.durbin) : notavailable;
+    return rs;
+}
+
+// ---- Bootstrap ----
+
+namespace linmod {
+
+constexpr int maxTries = 9999;
+constexpr int lowerRank = 50, upperRank = 1950;
+constexpr int progressStep = 200;
+
+// The line of one resample by RMA, MA or ordinary least squares; false when
+// the resample has no line.
+bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, double &alpha, double &beta)
+{
+    if (o.method == LinMethod::OLS) {
+        double sa, sb, chi2, q;
+        bool err;
+        linefit(x, y, n, {}, 0, alpha, beta, sa, sb, chi2, q, o.zero, err);
+        return !err;
+    }
+    const double mx = o.zero ? 0 : meanvec(x), my = o.zero ? 0 : meanvec(y);
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int i = 1; i <= n; ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    sxx /= n - 1;
+    syy /= n - 1;
+    sxy /= n - 1;
+    if (o.method == LinMethod::RMA) {
+        if (sxx == 0 || syy == 0)
+            return false;
+        beta = std::sqrt(syy) / std::sqrt(sxx);
+        if (covariancevec(x, y, n) < 0)
+            beta = -beta;
+    } else {
+        if (sxx == 0 || syy == 0 || sxy == 0)
+            return false;
+        beta = (syy - sxx + std::sqrt((syy - sxx) * (syy - sxx) + 4 * sxy * sxy)) / (2 * sxy);
+    }
+    alpha = o.zero ? 0 : my - beta * mx;
+    return true;
+}
+
+// One resample: n indices from one block of uniforms.
+void resample(const TarrayD &x, const TarrayD &y, int n, TarrayD &u, TarrayD &rx, TarrayD &ry)
+{
+    randomuniforms(u.data(), size_t(n));
+    for (int j = 1; j <= n; ++j) {
+        const int i = int(u[j - 1] * n) + 1;
+        rx[j] = x[i];
+        ry[j] = y[i];
+    }
+}
+
+// The replicates collected so far.
+struct Replicates {
+    TarrayD intercept, slope;
+    int made = 0, tries = 0;
+    Replicates() : intercept(linReplicates + 1), slope(linReplicates + 1) {}
+    bool full() const { return made >= linReplicates; }
+    bool exhausted() const { return tries >= maxTries - 1; }
+    void add(double alpha, double beta)
+    {
+        ++made;
+        intercept[made] = alpha;
+        slope[made] = beta;
+    }
+};
+
+void reportprogress(const Replicates &reps, const LinHooks &hooks)
+{
+    if (reps.made % progressStep == 0 && reps.made > 0 && !reps.full() && hooks.progress)
+        hooks.progress((reps.made - 1) * 100 / linReplicates);
+}
+
+// RMA, MA and ordinary least squares, one replicate after the other.
+void quickreplicates(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, const LinHooks &hooks,
+                     Replicates &reps, bool &cancelled)
+{
+    TarrayD u(n), rx(n + 1), ry(n + 1);
+    while (!reps.full() && !reps.exhausted()) {
+        if (reps.tries % 256 == 0 && hooks.stop()) {
+            cancelled = true;
+            return;
+        }
+        resample(x, y, n, u, rx, ry);
+        ++reps.tries;
+        double alpha, beta;
+        if (quickfit(rx, ry, n, o, alpha, beta)) {
+            reps.add(alpha, beta);
+            reportprogress(reps, hooks);
+        }
+    }
+}
+
+// "Robust": resamples and search plans drawn in replicate order on this
+// thread, never more than still wanted, the plans evaluated in parallel.
+void ltsreplicates(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, const LinHooks &hooks,
+                   bool parallel, Replicates &reps, bool &cancelled)
+{
+    TarrayD u(n), rx(n + 1), ry(n + 1);
+    while (!reps.full() && !reps.exhausted()) {
+        if (hooks.stop()) {
+            cancelled = true;
+            return;
+        }
+        const int wanted = std::min(linReplicates, (reps.made / progressStep + 1) * progressStep) - reps.made;
+        const int count = std::min(wanted, maxTries - 1 - reps.tries);
+        std::vector<LtsPlan> plans(count);
+        for (auto &plan : plans) {
+            resample(x, y, n, u, rx, ry);
+            plan = drawltsplan(rx, ry, n, o.zero, runtimegenerator());
+        }
+        reps.tries += count;
+        std::vector<LtsFit> fits(count);
+        const auto evaluate = [&](int r) {
+            if (plans[r].ok)
+                fits[r] = evaluateltsplan(plans[r]);
+        };
+        if (parallel)
+            parallelpieces(count, double(count) * n * 1000, evaluate);
+        else
+            for (int r = 0; r < count; ++r)
+                evaluate(r);
+        for (const LtsFit &fit : fits)
+            if (fit.ok) {
+                reps.add(fit.intercept, fit.slope);
+                reportprogress(reps, hooks);
+            }
+    }
+}
+
+// The 50th and the 1950th of v[1..1999] sorted.
+void ranks(TarrayD &v, double &lo, double &hi)
+{
+    sortvec(linReplicates, v);
+    lo = v[lowerRank];
+    hi = v[upperRank];
+}
+
+} // namespace linmod
+
+LinBootstrap linbootstrap(const TarrayD &x, const TarrayD &y, int n, const LinOptions &options, double minx,
+                          double maxx, double obsIntercept, double obsSlope, const LinHooks &hooks, bool parallel)
+{
+    using namespace linmod;
+    LinBootstrap boot;
+    Replicates reps;
+    if (options.method == LinMethod::Robust)
+        ltsreplicates(x, y, n, options, hooks, parallel, reps, boot.cancelled);
+    else
+        quickreplicates(x, y, n, options, hooks, reps, boot.cancelled);
+    if (!reps.full())
+        return boot;
+    boot.bandlo.assign(linBandPoints + 1, 0.0);
+    boot.bandhi.assign(linBandPoints + 1, 0.0);
+    TarrayD v(linReplicates + 1);
+    for (int j = 0; j < linBandPoints; ++j) {
+        const double xj = minx + j * (maxx - minx) / (linBandPoints - 1);
+        for (int k = 1; k <= linReplicates; ++k)
+            v[k] = reps.intercept[k] + reps.slope[k] * xj;
+        ranks(v, boot.bandlo[j + 1], boot.bandhi[j + 1]);
+    }
+    double lo, hi;
+    ranks(reps.intercept, lo, hi);
+    boot.alo = 2 * obsIntercept - hi;
+    boot.ahi = 2 * obsIntercept - lo;
+    ranks(reps.slope, lo, hi);
+    boot.blo = 2 * obsSlope - hi;
+    boot.bhi = 2 * obsSlope - lo;
+    boot.ok = true;
+    return boot;
+}
+
+// ---- Prais-Winsten ----
+
+bool praislinreg(const TarrayD &xs, const TarrayD &ys, int n, double rho, bool zero, double &beta0, double &beta1,
+                 double &sig0, double &sig1)
+{
+    if (zero) {
+        double sxy = 0, sxx = 0;
+        for (int i = 1; i <= n; ++i) {
+            sxy += xs[i] * ys[i];
+            sxx += xs[i] * xs[i];
+        }
+        beta0 = 0;
+        beta1 = sxy / sxx;
+        double rss = 0;
+        for (int i = 1; i <= n; ++i)
+            rss += (ys[i] - beta1 * xs[i]) * (ys[i] - beta1 * xs[i]);
+        sig0 = 0;
+        sig1 = std::sqrt(rss / ((n - 1) * sxx));
+        return true;
+    }
+    const double first = std::fabs(rho) < 1 ? std::sqrt(1 - rho * rho) : 0;
+    const auto column = [&](int i) { return i == 1 ? first : 1 - rho; };
+    TarrayDD M(3, 3, 0.0), rhs(3, 2, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const double c = column(i);
+        M[1][1] += c * c;
+        M[1][2] += c * xs[i];
+        M[2][2] += xs[i] * xs[i];
+        rhs[1][1] += c * ys[i];
+        rhs[2][1] += xs[i] * ys[i];
+    }
+    M[2][1] = M[1][2];
+    int err = 0;
+    gaussjordan(M, 2, rhs, 1, err, true);
+    if (err != 0)
+        return false;
+    beta0 = rhs[1][1];
+    beta1 = rhs[2][1];
+    double sse = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double r = ys[i] - (beta0 * column(i) + beta1 * xs[i]);
+        sse += r * r;
+    }
+    sig0 = std::sqrt(M[1][1] * sse / (n - 2));
+    sig1 = std::sqrt(M[2][2] * sse / (n - 2));
+    return true;
+}
+
+namespace linmod {
+
+// Replaces the ordinary least-squares line by the Prais-Winsten iteration;
+// false after a singular system.
+bool praiswinsten(const TarrayD &x, const TarrayD &y, int n, bool zero, LinPair &p)
+{
+    TarrayD e(n), f(n), xs(n + 1), ys(n + 1);
+    double rho = 0, previous = missingcode;
+    for (int count = 0; std::fabs(rho - previous) > 0.001 && count < 10; ++count) {
+        previous = rho;
+        for (int i = 1; i < n; ++i) {
+            e[i] = y[i] - p.slope * x[i] - p.intercept;
+            f[i] = y[i + 1] - p.slope * x[i + 1] - p.intercept;
+        }
+        double a0, b0, sa, sb, chi2, q;
+        bool err;
+        linefit(e, f, n - 1, {}, 0, a0, b0, sa, sb, chi2, q, true, err);
+        if (!err)
+            rho = b0;
+        const double factor = std::fabs(rho) < 1 ? std::sqrt(1 - rho * rho) : 0;
+        xs[1] = factor * x[1];
+        ys[1] = factor * y[1];
+        for (int i = 2; i <= n; ++i) {
+            xs[i] = x[i] - rho * x[i - 1];
+            ys[i] = y[i] - rho * y[i - 1];
+        }
+        if (!praislinreg(xs, ys, n, rho, zero, p.intercept, p.slope, p.seIntercept, p.seSlope)) {
+            p.rho = rho;
+            return false;
+        }
+    }
+    p.rho = rho;
+    return true;
+}
+
+double sumof(const TarrayD &a, const TarrayD &b, int n)
+{
+    double s = 0;
+    for (int i = 1; i <= n; ++i)
+        s += a[i] * b[i];
+    return s;
+}
+
+// The variance of v[1..n] about its mean, or about 0 when zero.
+double spread(const TarrayD &v, int n, bool zero)
+{
+    const double m = zero ? 0 : meanvec(v);
+    double s = 0;
+    for (int i = 1; i <= n; ++i)
+        s += (v[i] - m) * (v[i] - m);
+    return s / (n - 1);
+}
+
+void rma(LinPair &p, bool zero)
+{
+    const int n = p.n;
+    // s2x, s2y are uncentred with a zero intercept: sqrt(sum y^2 / sum x^2).
+    p.slope = std::sqrt(p.s2y) / std::sqrt(p.s2x);
+    if (p.r < 0)
+        p.slope = -p.slope;
+    p.intercept = zero ? 0 : p.meany - p.slope * p.meanx;
+    if (zero) {
+        const double sxy = sumof(p.x, p.y, n);
+        const double r0sq = sxy * sxy / (sumof(p.x, p.x, n) * sumof(p.y, p.y, n));
+        p.seSlope = std::fabs(p.slope) * std::sqrt((1 - r0sq) / (n - 1));
+    } else {
+        p.seSlope = std::fabs(p.slope) * std::sqrt((1 - p.r * p.r) / (n - 2));
+    }
+    TarrayD e(n + 1);
+    for (int i = 1; i <= n; ++i)
+        e[i] = p.y[i] - p.slope * p.x[i];
+    p.seIntercept = zero ? 0 : std::sqrt(spread(e, n, false) / n + p.meanx * p.meanx * p.seSlope * p.seSlope);
+}
+
+// False when the covariance is 0 (no major axis).
+bool ma(LinPair &p, bool zero)
+{
+    const int n = p.n;
+    if (p.sxy == 0)
+        return false;
+    const double d = p.s2y - p.s2x;
+    p.slope = (d + std::sqrt(d * d + 4 * p.sxy * p.sxy)) / (2 * p.sxy);
+    p.intercept = zero ? 0 : p.meany - p.slope * p.meanx;
+    TarrayD e(n + 1), f(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        e[i] = p.y[i] - p.slope * p.x[i];
+        f[i] = p.slope * p.y[i] + p.x[i];
+    }
+    const double ve = spread(e, n, zero), vf = spread(f, n, zero);
+    const double m = zero ? n - 1 : n - 2;
+    const double a2 = p.slope * p.slope + 1;
+    p.seSlope = std::sqrt(a2 * a2 / m / (vf / ve + ve / vf - 1));
+    p.seIntercept = zero ? 0 : std::sqrt(spread(e, n, false) / n + p.meanx * p.meanx * p.seSlope * p.seSlope);
+    return true;
+}
+
+bool ordinary(LinPair &p, bool zero)
+{
+    double chi2, q;
+    bool err;
+    linefit(p.x, p.y, p.n, {}, 0, p.intercept, p.slope, p.seIntercept, p.seSlope, chi2, q, zero, err);
+    return !err;
+}
+
+// Pearson's r of the pair with its t and uncorrected p.
+void correlation(LinPair &p, double cov, double sx, double sy)
+{
+    const int n = p.n;
+    p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
+    p.t = p.r * std::sqrt((n - 2) / ((1.000000000000001 - p.r) * (p.r + 1.000000000000001)));
+    const double d = n - 2, q = d + p.t * p.t;
+    p.p = q == 0 ? 1 : betai(d / 2, 0.5, d / q);
+}
+
+// Permutation p of r: 9999 shuffles of y, each counted when its squared
+// covariance reaches the observed one; false when cancelled.
+bool permutation(LinPair &p, const LinHooks &hooks)
+{
+    const int n = p.n;
+    const double mx = meanvec(p.x);
+    TarrayD dx(n + 1), shuffled = p.y;
+    for (int i = 1; i <= n; ++i)
+        dx[i] = p.x[i] - mx;
+    const double c0 = sumof(dx, p.y, n);
+    const double limit = c0 * c0 * (1 - 1e-9);
+    int count = 0;
+    for (int k = 1; k <= linPermutations; ++k) {
+        if (k % 256 == 0 && hooks.stop())
+            return false;
+        shufflevec(n, shuffled);
+        const double c = sumof(dx, shuffled, n);
+        if (c * c >= limit)
+            ++count;
+    }
+    p.pperm = (count + 1) / double(linPermutations + 1);
+    return true;
+}
+
+// Steps 1 to 4: the values as fitted, their spread and r; false when the
+// pair stops (message added).
+bool prepare(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, LinPair &p)
+{
+    p.n = n;
+    p.x.assign(x.begin(), x.begin() + n + 1);
+    p.y.assign(y.begin(), y.begin() + n + 1);
+    if (o.loglog) {
+        for (int i = 1; i <= n; ++i) {
+            if (p.x[i] <= 0 || p.y[i] <= 0) {
+                p.messages << QStringLiteral("Cannot logplot zero or negative values");
+                return false;
+            }
+            p.x[i] = std::log10(p.x[i]);
+            p.y[i] = std::log10(p.y[i]);
+        }
+    }
+    p.minx = missingcode;
+    p.maxx = -missingcode;
+    for (int i = 1; i <= n; ++i) {
+        p.minx = std::min(p.minx, p.x[i]);
+        p.maxx = std::max(p.maxx, p.x[i]);
+    }
+    p.meanx = meanvec(p.x);
+    p.meany = meanvec(p.y);
+    const double sx = stdevvec(p.x);
+    if (sx == 0) {
+        p.messages << QStringLiteral("Zero variance on X");
+        return false;
+    }
+    const double sy = stdevvec(p.y);
+    if (sy == 0) {
+        p.messages << QStringLiteral("Zero variance on Y");
+        return false;
+    }
+    const double cov = covariancevec(p.x, p.y, n);
+    p.sx = sx;
+    p.sxx = sumof(p.x, p.x, n);
+    p.s2x = o.zero ? p.sxx / (n - 1) : sx * sx;
+    p.s2y = o.zero ? sumof(p.y, p.y, n) / (n - 1) : sy * sy;
+    p.sxy = o.zero ? sumof(p.x, p.y, n) / (n - 1) : cov;
+    correlation(p, cov, sx, sy);
+    return true;
+}
+
+// Step 5: the line by the method; false when it cannot be fitted.
+bool fitline(const LinOptions &o, LinPair &p)
+{
+    switch (o.method) {
+    case LinMethod::OLS:
+        return ordinary(p, o.zero);
+    case LinMethod::RMA:
+        rma(p, o.zero);
+        return true;
+    case LinMethod::MA:
+        return ma(p, o.zero);
+    case LinMethod::Robust: {
+        const LtsFit fit = fastlts(p.x, p.y, p.n, o.zero);
+        if (fit.toofew)
+            p.messages << QString::fromLatin1(ltsrowsmessage(o.zero));
+        p.slope = fit.slope;
+        p.intercept = fit.intercept;
+        p.seSlope = p.seIntercept = 0;
+        return fit.ok;
+    }
+    case LinMethod::PraisWinsten:
+        if (!ordinary(p, o.zero))
+            return false;
+        if (praiswinsten(p.x, p.y, p.n, o.zero, p))
+            return true;
+        p.messages << QStringLiteral("Matrix not invertible - regression failed");
+        return false;
+    }
+    return false;
+}
+
+// Step 10: t and p of the slope; undefined with an undefined error.
+void slopetest(const LinOptions &o, LinPair &p)
+{
+    double df = o.zero ? p.n - 1 : p.n - 2;
+    if (o.method == LinMethod::PraisWinsten)
+        df -= 1;
+    if (std::isnan(p.seSlope)) {
+        p.tSlope = p.pSlope = notavailable;
+    } else if (p.seSlope > 0) {
+        p.tSlope = std::fabs(p.slope) / p.seSlope;
+        p.pSlope = betai(df / 2, 0.5, df / (df + p.tSlope * p.tSlope));
+    } else {
+        p.tSlope = p.pSlope = 0;
+    }
+}
+
+// A pair that stopped keeps only its messages.
+LinPair stopped(LinPair &p)
+{
+    LinPair failed;
+    failed.messages = p.messages;
+    failed.n = p.n;
+    return failed;
+}
+
+} // namespace linmod
+
+LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &options, const LinHooks &hooks)
+{
+    using namespace linmod;
+    LinPair p;
+    if (!prepare(x, y, n, options, p))
+        return stopped(p);
+    if (!fitline(options, p)) {
+        p.messages << QStringLiteral("Error in regression");
+        return stopped(p);
+    }
+    if (options.method == LinMethod::OLS || options.method == LinMethod::PraisWinsten) {
+        p.sumx = sumof(p.x, TarrayD(n + 1, 1.0), n);
+        p.sumy = sumof(p.y, TarrayD(n + 1, 1.0), n);
+        p.sumxx = p.sxx;
+        p.sumyy = sumof(p.y, p.y, n);
+        p.sumxy = sumof(p.x, p.y, n);
+    }
+    if (options.method != LinMethod::PraisWinsten) {
+        p.boot = linbootstrap(p.x, p.y, n, options, p.minx, p.maxx, p.intercept, p.slope, hooks);
+        if (p.boot.cancelled) {
+            p.cancelled = true;
+            return p;
+        }
+        if (!p.boot.ok)
+            p.messages << QStringLiteral("Bootstrapping failed");
+    }
+    double rss = 0;
+    for (int i = 1; i <= n; ++i)
+        rss += (p.y[i] - p.intercept - p.slope * p.x[i]) * (p.y[i] - p.intercept - p.slope * p.x[i]);
+    p.s2 = rss / (options.zero ? n - 1 : n - 2);
+    slopetest(options, p);
+    p.diag = residualstats(p.x, p.y, n, p.slope, p.intercept);
+    if (!permutation(p, hooks)) {
+        p.cancelled = true;
+        return p;
+    }
+    p.fitted = true;
+    return p;
+}
+
+// ---- Bands ----
+
+void linband(const LinPair &pair, bool zero, bool forecast, TarrayD &xs, TarrayD &lo, TarrayD &hi)
+{
+    constexpr int points = 11;
+    xs.assign(points + 1, 0.0);
+    lo.assign(points + 1, 0.0);
+    hi.assign(points + 1, 0.0);
+    const int n = pair.n;
+    double t;
+    tinv(0.025, zero ? n - 1 : n - 2, t);
+    t = std::fabs(t);
+    for (int j = 0; j < points; ++j) {
+        const double x = pair.minx + j * (pair.maxx - pair.minx) / (points - 1);
+        const double fit = zero ? pair.slope * x : pair.meany + pair.slope * (x - pair.meanx);
+        const double dx = x - pair.meanx;
+        double half;
+        if (forecast)
+            half = t * pair.diag.see *
+                   std::sqrt(zero ? 1 + x * x / pair.sxx : 1 + 1.0 / n + dx * dx / ((n - 1) * pair.sx * pair.sx));
+        else
+            half = t * std::sqrt(pair.s2 * (zero ? x * x / pair.sxx
+                                                 : 1.0 / n + dx * dx / ((n - 1) * pair.sx * pair.sx)));
+        xs[j + 1] = x;
+        lo[j + 1] = fit - half;
+        hi[j + 1] = fit + half;
+    }
+}
+
+// ---- Texts ----
+
+namespace linmod {
+
+QString num(double v) { return numfmt::result(v); }
+
+QString methodtitle(LinMethod m)
+{
+    switch (m) {
+    case LinMethod::OLS:
+        return QStringLiteral("Ordinary Least Squares Regression");
+    case LinMethod::RMA:
+        return QStringLiteral("RMA Regression");
+    case LinMethod::MA:
+        return QStringLiteral("MA regression");
+    case LinMethod::Robust:
+        return QStringLiteral("Robust Regression");
+    case LinMethod::PraisWinsten:
+        return QStringLiteral("Prais-Winsten Regression");
+    }
+    return {};
+}
+
+QString tab(int x) { return QStringLiteral("<ind x=\"%1\">").arg(x); }
+
+QString interval(double lo, double hi, bool ok)
+{
+    return QStringLiteral("(") + (ok ? num(lo) : QStringLiteral("NA")) + QStringLiteral(", ") +
+           (ok ? num(hi) : QStringLiteral("NA")) + QStringLiteral(")<br>");
+}
+
+} // namespace linmod
+
+QString linstatstext(const LinPair &pair, const LinOptions &options, const QString &name)
+{
+    using namespace linmod;
+    const bool robust = options.method == LinMethod::Robust;
+    QString s = QStringLiteral("<b>") + methodtitle(options.method) + QStringLiteral(": ") + name +
+                (options.loglog ? QStringLiteral(", log-log transformed") : QString()) + QStringLiteral("</b><br><br>");
+    s += QStringLiteral("<b>Slope <i>a</i>:</b>") + tab(100) + num(pair.slope);
+    if (!robust)
+        s += tab(200) + QStringLiteral("<b>Std. error <i>a</i>:</b>") + tab(300) + num(pair.seSlope) +
+             QStringLiteral("<br>") + tab(50) + QStringLiteral("<b><i>t</i>:</b>") + tab(100) + num(pair.tSlope) +
+             tab(200) + QStringLiteral("<b><i>p</i> (slope):</b>") + tab(300) + num(pair.pSlope);
+    s += QStringLiteral("<br><b>Intercept <i>b</i>:</b>") + tab(100) + num(pair.intercept);
+    if (!robust)
+        s += tab(200) + QStringLiteral("<b>Std. error <i>b</i>:</b>") + tab(300) + num(pair.seIntercept);
+    s += QStringLiteral("<br><br>");
+    if (options.method == LinMethod::PraisWinsten) {
+        s += QStringLiteral("<b><i>rho</i>:</b>") + tab(100) + num(pair.rho) + QStringLiteral("<br><br>");
+    } else {
+        const bool ok = pair.fitted && pair.boot.ok;
+        s += QStringLiteral("<b>95% bootstrapped confidence intervals (<i>N</i>=1999):</b><br>");
+        s += QStringLiteral("<b>Slope <i>a</i>:</b>") + tab(100) + interval(pair.boot.blo, pair.boot.bhi, ok);
+        s += QStringLiteral("<b>Intercept <i>b</i>:</b>") + tab(100) + interval(pair.boot.alo, pair.boot.ahi, ok) +
+             QStringLiteral("<br>");
+    }
+    s += QStringLiteral("<b>Correlation:</b><br>");
+    s += QStringLiteral("<b><i>r</i>:</b>") + tab(100) + num(pair.r) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>r</i><sup>2</sup>:</b>") + tab(100) + num(pair.r * pair.r) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>t</i>:</b>") + tab(100) + num(pair.t) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>p</i> (uncorr.):</b>") + tab(100) + num(pair.p) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Permutation <i>p</i>:</b>") + tab(100) + num(pair.pperm) + QStringLiteral("<br>");
+    return s;
+}
+
+QString linresidualtext(const LinPair &pair)
+{
+    using namespace linmod;
+    const ResidualStats &d = pair.diag;
+    const auto value = [](double v, const char *end) {
+        return (std::isnan(v) ? QStringLiteral("Not available") : num(v)) + QLatin1String(end);
+    };
+    if (!pair.fitted)
+        return QStringLiteral("<b>Std. error of estimate:</b><br>NA<br><br>");
+    QString s = QStringLiteral("<b>Std. error of estimate:</b><br>") + num(d.see) + QStringLiteral("<br><br>");
+    s += QStringLiteral("<b>Durbin-Watson statistic:</b><br>") + value(d.durbin, "<br>");
+    s += QStringLiteral("<b><i>p</i> (no pos. autocorr.):</b><br>") + value(d.durbinp, "<br><br>");
+    s += QStringLiteral("<b>Breusch-Pagan statistic:</b><br>") + value(d.breusch, "<br>");
+    s += QStringLiteral("<b><i>p</i> (homoskedastic):</b><br>") + value(d.breuschp, "<br>");
+    return s;
+}
+
+namespace linmod {
+
+// The residual variance, fitted-axis variance and their covariance of one
+// pair at the common slope b.
+struct AxisTerms {
+    double r, f, c;
+};
+
+AxisTerms axisterms(const LinPair &p, double b, bool rma)
+{
+    const double g = (p.n - 1.0) / (p.n - 2.0);
+    AxisTerms t;
+    t.r = g * (p.s2y - 2 * b * p.sxy + b * b * p.s2x);
+    if (rma) {
+        t.f = g * (p.s2y + 2 * b * p.sxy + b * b * p.s2x);
+        t.c = g * (p.s2y - b * b * p.s2x);
+    } else {
+        t.f = g * (b * b * p.s2y + 2 * b * p.sxy + p.s2x);
+        t.c = g * (p.sxy + b * p.s2y - b * p.s2x - b * b * p.sxy);
+    }
+    return t;
+}
+
+double axisslope(double A, double B, double C, bool rma)
+{
+    if (rma) {
+        const double b = std::sqrt(B / A);
+        return C > 0 ? b : -b;
+    }
+    return (B - A + std::sqrt((B - A) * (B - A) + 4 * C * C)) / (2 * C);
+}
+
+QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
+{
+    double A0 = 0, B0 = 0, C0 = 0;
+    for (const LinPair *p : pairs) {
+        A0 += (p->n - 1) * p->s2x;
+        B0 += (p->n - 1) * p->s2y;
+        C0 += (p->n - 1) * p->sxy;
+    }
+    const double b0 = axisslope(A0, B0, C0, rma);
+    double b = b0, change = 0;
+    for (int pass = 0; pass < 500; ++pass) {
+        double A = 0, B = 0, C = 0;
+        for (const LinPair *p : pairs) {
+            const AxisTerms t = axisterms(*p, b, rma);
+            const double w = p->n * (rma ? 1 / t.r + 1 / t.f : 1 / t.r - 1 / t.f);
+            A += w * p->s2x;
+            B += w * p->s2y;
+            C += w * p->sxy;
+        }
+        const double next = axisslope(A, B, C, rma);
+        change = std::fabs(b - next);
+        b = next;
+    }
+    const bool converged = std::isfinite(b) && change <= 0.0001;
+    if (!converged)
+        b = b0;
+    double chi2 = 0;
+    for (const LinPair *p : pairs) {
+        const AxisTerms t = axisterms(*p, b, rma);
+        double R2 = t.c * t.c / (t.r * t.f);
+        if (R2 >= 1)
+            R2 = 0.999999999999999;
+        chi2 -= (p->n - 2.5) * std::log(1 - R2);
+    }
+    const double k = double(pairs.size());
+    const double p = chi2 < 0 ? 1 : GAMMQ((k - 1) / 2, chi2 / 2);
+    QString s = QStringLiteral("<b>Common slope, initial estimate:</b> ") + num(b0) + QStringLiteral("<br>");
+    s += converged ? QStringLiteral("<b>Common slope, max likelihood:</b> ") + num(b) + QStringLiteral("<br>")
+                   : QStringLiteral("Iteration did not converge; using initial estimate<br>");
+    s += QStringLiteral("<b>chi<sup>2</sup>:</b> ") + num(chi2) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>p(same slope):</b> ") + num(std::isfinite(chi2) ? p : notavailable) +
+         QStringLiteral("<br>");
+    return s;
+}
+
+QString slopeFtext(const std::vector<const LinPair *> &pairs)
+{
+    double N = 0, sxy = 0, sxx = 0, separate = 0, syy = 0;
+    for (const LinPair *p : pairs) {
+        const double Sxx = p->sumxx - p->sumx * p->sumx / p->n;
+        const double Syy = p->sumyy - p->sumy * p->sumy / p->n;
+        const double Sxy = p->sumxy - p->sumx * p->sumy / p->n;
+        N += p->n;
+        sxx += Sxx;
+        syy += Syy;
+        sxy += Sxy;
+        separate += Sxy * Sxy / Sxx;
+    }
+    const double k = double(pairs.size());
+    const double common = sxy * sxy / sxx;
+    const double df2 = N - 2 * k;
+    const double F = df2 > 0 ? ((separate - common) / (k - 1)) / ((syy - separate) / df2) : notavailable;
+    const double p = std::isfinite(F) ? betai(df2 / 2, (k - 1) / 2, df2 / (df2 + (k - 1) * F)) : notavailable;
+    return QStringLiteral("<b><i>F</i></sup>:</b> ") + num(F) + QStringLiteral("<br>") +
+           QStringLiteral("<b>p(same slope):</b> ") + num(p) + QStringLiteral("<br>");
+}
+
+} // namespace linmod
+
+QString compareslopes(const std::vector<LinPair> &pairs, const LinOptions &options)
+{
+    using namespace linmod;
+    std::vector<const LinPair *> fitted;
+    for (const LinPair &p : pairs)
+        if (p.fitted)
+            fitted.push_back(&p);
+    if (fitted.size() < 2)
+        return QStringLiteral("Only one x-y pair given");
+    switch (options.method) {
+    case LinMethod::RMA:
+    case LinMethod::MA:
+        return commonslopetext(fitted, options.method == LinMethod::RMA);
+    case LinMethod::OLS:
+        return options.zero ? QStringLiteral("Comparison of slopes not implemented for OLS with zero intercept")
+                            : slopeFtext(fitted);
+    case LinMethod::Robust:
+        return QStringLiteral("Comparison of slopes not implemented for robust regression");
+    case LinMethod::PraisWinsten:
+        return QStringLiteral("Comparison of slopes not implemented for Prais-Winsten regression");
+    }
+    return {};
+}

@@ -1,0 +1,313 @@
+// Bivariate regression: the five estimators, the bootstrap, the permutation
+// test, the residual diagnostics, the bands and the comparison of slopes.
+// References: R 4 (summary(lm()), cor.test(), predict(), anova() and a short
+// script of the Prais-Winsten iteration), numpy/scipy/statsmodels (the RMA
+// and MA formulas, het_breuschpagan, the exact Durbin-Watson p by Imhof's
+// integral over the eigenvalues of M A M).
+#include "../numlib/numlibtesthelpers.h"
+#include "linear/linmod.h"
+#include "numlib/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using numtest::vec;
+
+namespace {
+
+const TarrayD X = vec({1.2, 2.9, 3.1, 4.8, 6.0, 7.7, 8.1, 9.9, 11.4, 12.0, 13.8, 15.1});
+const TarrayD Y = vec({3.4, 6.1, 5.2, 9.8, 10.1, 15.5, 14.2, 19.9, 21.0, 24.8, 26.1, 31.7});
+constexpr int N = 12;
+
+TarrayD transformed(const TarrayD &v, double offset, double factor)
+{
+    TarrayD out = v;
+    for (size_t i = 1; i < out.size(); ++i)
+        out[i] = offset + factor * v[i];
+    return out;
+}
+
+const TarrayD Yfalling = transformed(Y, 40, -1);
+const TarrayD Ynegative = transformed(Y, 0, -1);
+
+LinOptions options(LinMethod m, bool zero = false, bool loglog = false)
+{
+    LinOptions o;
+    o.method = m;
+    o.zero = zero;
+    o.loglog = loglog;
+    return o;
+}
+
+} // namespace
+
+TEST(Bivariate, LinesAgainstReferences)
+{
+    struct Case {
+        const char *name;
+        const TarrayD *y;
+        LinOptions o;
+        double slope, se, t, p, intercept, seint;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        // R: summary(lm(y ~ x)), summary(lm(y ~ 0 + x))
+        {"OLS", &Y, options(LinMethod::OLS), 1.99433176866530948, 0.085899783280536129, 23.21695925765160240,
+         4.9711126217108904e-10, -0.30465414932247786, 0.781727358266030681},
+        {"OLS falling", &Yfalling, options(LinMethod::OLS), -1.9943317686653104, 0.085899783280535852,
+         23.216959257651688, 4.9711126217107147e-10, 40.3046541493224950, 0.781727358266028127},
+        {"OLS through 0", &Y, options(LinMethod::OLS, true), 1.9649031011652012, 0.039336554836560622,
+         49.951072465018186, 2.5430464565545771e-14, 0, 0},
+        {"OLS through 0 falling", &Ynegative, options(LinMethod::OLS, true), -1.9649031011652012,
+         0.039336554836560622, 49.951072465018186, 2.5430464565545771e-14, 0, 0},
+        // numpy: the RMA and MA formulas with their sign rules
+        {"RMA", &Y, options(LinMethod::RMA), 2.012746116921886, 0.0858997832805367, nan, nan, -0.45196893537508487,
+         0.7739860909562277},
+        {"RMA falling", &Yfalling, options(LinMethod::RMA), -2.0127461169218854, 0.08589978328053668, nan, nan,
+         40.45196893537508, 0.7739860909562275},
+        {"MA", &Y, options(LinMethod::MA), 2.0239843679621097, 0.08704972315925773, nan, nan, -0.5418749436968753,
+         0.7827560403067654},
+        {"MA falling", &Yfalling, options(LinMethod::MA), -2.0239843679621092, 0.08704972315925773, nan, nan,
+         40.54187494369687, 0.7827560403067654},
+        // R: the iteration on lm(y* ~ 0 + c + x*), slope p with n - 3 df
+        {"Prais-Winsten", &Y, options(LinMethod::PraisWinsten), 1.979620605384043719, 0.041641072713528814,
+         4.7540096265120532e+01, 4.0389564641474057e-12, -0.308205012928521316, 0.372319035043190250},
+    };
+    setrandomseed(-2);
+    for (const Case &c : cases) {
+        const LinPair p = oneregress(X, *c.y, N, c.o);
+        ASSERT_TRUE(p.fitted) << c.name;
+        EXPECT_NEAR(p.slope, c.slope, 1e-12) << c.name;
+        EXPECT_NEAR(p.seSlope, c.se, 1e-12) << c.name;
+        if (!std::isnan(c.t)) {
+            EXPECT_NEAR(p.tSlope, c.t, 1e-9 * c.t) << c.name;
+            EXPECT_NEAR(p.pSlope, c.p, 1e-6 * c.p) << c.name;
+        }
+        EXPECT_NEAR(p.intercept, c.intercept, 1e-11) << c.name;
+        EXPECT_NEAR(p.seIntercept, c.seint, 1e-12) << c.name;
+        EXPECT_TRUE(p.messages.isEmpty()) << c.name;
+    }
+    const LinPair pw = oneregress(X, Y, N, options(LinMethod::PraisWinsten));
+    EXPECT_NEAR(pw.rho, -0.729735263084568708, 1e-12);
+}
+
+// R: cor.test(x, y); the permutation p from the shared generator seeded -2.
+TEST(Bivariate, CorrelationAndPermutation)
+{
+    setrandomseed(-2);
+    const LinPair p = oneregress(X, Yfalling, N, options(LinMethod::RMA));
+    EXPECT_NEAR(p.r, -9.9085113214142551e-01, 1e-14);
+    EXPECT_NEAR(p.t, -2.3216959257651443e+01, 1e-9);
+    EXPECT_NEAR(p.p, 4.9711126217112079e-10, 1e-6 * 4.97e-10);
+    EXPECT_DOUBLE_EQ(p.pperm, 0.0001); // never below 1/10000
+
+    // A weak correlation: the permutation p near the t test's.
+    const TarrayD wx = vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    const TarrayD wy = vec({5, 3, 6, 2, 7, 4, 4, 8, 3, 6, 7, 2, 9, 5, 4, 8, 6, 3, 9, 5});
+    const LinPair weak = oneregress(wx, wy, 20, options(LinMethod::OLS));
+    EXPECT_GT(weak.pperm, 0.0001);
+    EXPECT_NEAR(weak.pperm, weak.p, 0.03);
+
+    // Two points: no degrees of freedom left for r's t.
+    const LinPair two = oneregress(vec({1, 2}), vec({3, 5}), 2, options(LinMethod::OLS));
+    ASSERT_TRUE(two.fitted);
+    EXPECT_EQ(two.t, 0);
+    EXPECT_EQ(two.p, 1);
+    EXPECT_TRUE(std::isnan(two.seSlope)); // shown as "NA", with its t and p
+    EXPECT_TRUE(std::isnan(two.tSlope));
+    EXPECT_TRUE(std::isnan(two.pSlope));
+}
+
+TEST(Bivariate, PairsThatStop)
+{
+    struct Case {
+        const char *name;
+        TarrayD x, y;
+        LinOptions o;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"log of zero", vec({1, 2, 3}), vec({1, 0, 3}), options(LinMethod::OLS, false, true),
+         {"Cannot logplot zero or negative values"}},
+        {"flat x", vec({2, 2, 2}), vec({1, 2, 3}), options(LinMethod::OLS), {"Zero variance on X"}},
+        {"flat y", vec({1, 2, 3}), vec({4, 4, 4}), options(LinMethod::RMA), {"Zero variance on Y"}},
+        {"MA without covariance", vec({1, 2, 3, 4}), vec({1, 3, 3, 1}), options(LinMethod::MA),
+         {"Error in regression"}},
+        {"robust, four rows", vec({1, 2, 3, 4}), vec({1, 3, 2, 5}), options(LinMethod::Robust),
+         {"The number of rows must be at least 5", "Error in regression"}},
+        {"robust through 0, two rows", vec({1, 2}), vec({1, 3}), options(LinMethod::Robust, true),
+         {"The number of rows must be at least 3", "Error in regression"}},
+    };
+    for (const Case &c : cases) {
+        const LinPair p = oneregress(c.x, c.y, int(c.x.size()) - 1, c.o);
+        EXPECT_FALSE(p.fitted) << c.name;
+        EXPECT_EQ(p.messages, c.messages) << c.name;
+        EXPECT_TRUE(std::isnan(p.slope)) << c.name;
+    }
+}
+
+// statsmodels het_breuschpagan (studentised) and the exact Durbin-Watson p
+// by Imhof's integral; x is irregular, so M A and M A M differ.
+TEST(ResidualDiagnostics, AgainstReferences)
+{
+    const double a = 1.99433176866530948, b = -0.30465414932247786;
+    const ResidualStats d = residualstats(X, Y, N, a, b);
+    EXPECT_NEAR(d.see, 1.2908425412842413, 1e-12);
+    EXPECT_NEAR(d.durbin, 2.7332427837385493, 1e-12);
+    EXPECT_NEAR(d.durbinp, 0.8458950010420502, 1e-6);
+    EXPECT_NEAR(d.breusch, 2.1692299173469354, 1e-10);
+    EXPECT_NEAR(d.breuschp, 0.14079672442552643, 1e-8);
+
+    // A perfect fit: no Durbin-Watson and no Breusch-Pagan; two points: no SEE.
+    const ResidualStats exact = residualstats(vec({1, 2, 3, 4}), vec({3, 5, 7, 9}), 4, 2, 1);
+    EXPECT_TRUE(std::isnan(exact.durbin) && std::isnan(exact.durbinp));
+    EXPECT_TRUE(std::isnan(exact.breusch) && std::isnan(exact.breuschp));
+    EXPECT_TRUE(std::isnan(residualstats(vec({1, 2}), vec({3, 6}), 2, 2, 1).see));
+}
+
+TEST(ResidualDiagnostics, DurbinWatsonUpTo400Points)
+{
+    for (int n : {400, 401}) {
+        TarrayD x(n + 1), y(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            x[i] = i + 0.3 * std::sin(i * 1.7);
+            y[i] = 0.5 * x[i] + std::sin(i * 0.05) * 3; // slowly changing residuals
+        }
+        const ResidualStats d = residualstats(x, y, n, 0.5, 0);
+        EXPECT_LT(d.durbin, 0.5) << n;
+        if (n == 400) {
+            EXPECT_TRUE(std::isfinite(d.durbinp)) << n;
+            EXPECT_LT(d.durbinp, 1e-3) << n;
+        } else {
+            EXPECT_TRUE(std::isnan(d.durbinp)) << n;
+        }
+    }
+}
+
+TEST(ResidualDiagnostics, PansProcedure)
+{
+    // P(sum (l_j - c) u_j^2 < 0) for l = (3, 1): with c between them it is
+    // P(u1^2 / u2^2 < (c - 1) / (3 - c)) = (2/pi) atan(sqrt((c - 1) / (3 - c))).
+    // Twelve terms of the series are good to a few 1e-4 with two eigenvalues.
+    const TarrayD A{2, 3, 1};
+    EXPECT_NEAR(GRADSOL(A, 2, 0, 12), 0.5, 1e-3);
+    const TarrayD B{2.5, 3, 1};
+    EXPECT_NEAR(GRADSOL(B, 2, 0, 12), 2 / M_PI * std::atan(std::sqrt(3.0)), 1e-3);
+    EXPECT_NEAR(GRADSOL(B, 2, 0, 60), 2 / M_PI * std::atan(std::sqrt(3.0)), 2e-5); // error ~ 1/N^2
+    EXPECT_EQ(GRADSOL(TarrayD{4, 3, 1}, 2, 0, 12), 1); // c above every eigenvalue
+    EXPECT_EQ(GRADSOL(TarrayD{0.5, 3, 1}, 2, 0, 12), 0);
+}
+
+// R: predict(lm(y ~ x), interval = "confidence" / "prediction") at the
+// first, fourth and last of the 11 band points.
+TEST(Bivariate, BandsAgainstPredict)
+{
+    setrandomseed(-2);
+    const LinPair p = oneregress(X, Y, N, options(LinMethod::OLS));
+    struct Case {
+        bool forecast;
+        double lo[3], hi[3];
+    };
+    const Case cases[] = {
+        {false, {0.54476263643302181, 9.43395407551983922, 28.21726723030840134},
+         {3.6323253097187655, 11.3758608213006305, 31.4022438847389864}},
+        {true, {-1.1757555847176140, 7.3692623374047876, 26.5221409420371081},
+         {5.3528435308694018, 13.4405525594156821, 33.0973701730102761}},
+    };
+    for (const Case &c : cases) {
+        TarrayD xs, lo, hi;
+        linband(p, false, c.forecast, xs, lo, hi);
+        const int at[3] = {1, 4, 11};
+        for (int k = 0; k < 3; ++k) {
+            // tinv's quantile is good to about 4e-6 relative.
+            EXPECT_NEAR(lo[at[k]], c.lo[k], 2e-5) << c.forecast << k;
+            EXPECT_NEAR(hi[at[k]], c.hi[k], 2e-5) << c.forecast << k;
+        }
+    }
+}
+
+TEST(Bootstrap, LimitsFromTheSharedGenerator)
+{
+    setrandomseed(-2);
+    const LinPair p = oneregress(X, Y, N, options(LinMethod::OLS));
+    ASSERT_TRUE(p.boot.ok);
+    EXPECT_LE(p.boot.blo, p.boot.bhi);
+    EXPECT_LE(p.boot.alo, p.boot.ahi);
+    EXPECT_NEAR((p.boot.blo + p.boot.bhi) / 2, p.slope, 0.2);
+    for (int j = 1; j <= linBandPoints; ++j)
+        EXPECT_LE(p.boot.bandlo[j], p.boot.bandhi[j]);
+
+    // Through the origin the intercept limits are 2*0 - 0.
+    const LinPair zero = oneregress(X, Y, N, options(LinMethod::RMA, true));
+    EXPECT_EQ(zero.boot.alo, 0);
+    EXPECT_EQ(zero.boot.ahi, 0);
+
+    // Two distinct points: half the resamples fail, 1999 are still reached
+    // and the limits collapse onto the line.
+    const LinPair two = oneregress(vec({1, 3}), vec({2, 8}), 2, options(LinMethod::OLS));
+    ASSERT_TRUE(two.boot.ok);
+    EXPECT_NEAR(two.boot.blo, 3, 1e-12);
+    EXPECT_NEAR(two.boot.bhi, 3, 1e-12);
+    EXPECT_NEAR(two.boot.alo, -1, 1e-12);
+}
+
+TEST(Bootstrap, RobustParallelEqualsSequential)
+{
+    // Replicates are taken in the order drawn, whatever the thread that
+    // evaluated them.
+    TarrayD x(13), y(13);
+    for (int i = 1; i <= 12; ++i) {
+        x[i] = i + 0.4 * std::sin(i * 2.1);
+        y[i] = 2 * x[i] + 3 * std::cos(i * 0.9) + (i % 5 == 0 ? 25 : 0);
+    }
+    const LinOptions o = options(LinMethod::Robust);
+    LinBootstrap runs[2];
+    uint32_t states[2];
+    double next[2];
+    for (int k = 0; k < 2; ++k) {
+        setrandomseed(-2);
+        runtimegenerator().seed(99);
+        runs[k] = linbootstrap(x, y, 12, o, 1, 12, 0, 2, {}, k == 0);
+        states[k] = runtimegenerator().state();
+        next[k] = randomuniform();
+    }
+    ASSERT_TRUE(runs[0].ok && runs[1].ok);
+    EXPECT_EQ(runs[0].blo, runs[1].blo);
+    EXPECT_EQ(runs[0].bhi, runs[1].bhi);
+    EXPECT_EQ(runs[0].alo, runs[1].alo);
+    EXPECT_EQ(runs[0].bandhi, runs[1].bandhi);
+    EXPECT_EQ(states[0], states[1]); // the same draws of the run-time generator
+    EXPECT_EQ(next[0], next[1]); // and of the shared one
+}
+
+// R: anova(lm(y ~ g + x), lm(y ~ g * x)).
+TEST(CompareSlopes, TestsOfEqualSlopes)
+{
+    setrandomseed(-2);
+    const TarrayD x2 = vec({0.5, 1.7, 2.2, 3.9, 4.1, 5.6, 6.3, 7.0});
+    const TarrayD y2 = vec({2.1, 3.0, 4.4, 5.1, 6.6, 6.9, 8.8, 9.1});
+    const LinOptions ols = options(LinMethod::OLS);
+    const std::vector<LinPair> pairs{oneregress(X, Y, N, ols), oneregress(x2, y2, 8, ols)};
+    EXPECT_EQ(compareslopes(pairs, ols), QStringLiteral("<b><i>F</i></sup>:</b> 23.261<br><b>p(same slope):</b> "
+                                                        "0.00018737<br>"));
+
+    // Identical pairs share their slope: chi^2 0, p 1; F 0, p 1.
+    for (LinMethod m : {LinMethod::RMA, LinMethod::MA, LinMethod::OLS}) {
+        const LinOptions o = options(m);
+        const LinPair one = oneregress(X, Y, N, o);
+        const QString text = compareslopes({one, one}, o);
+        EXPECT_TRUE(text.contains(QStringLiteral("p(same slope):</b> 1<br>"))) << text.toStdString();
+    }
+
+    // A failed pair takes no part: one fitted pair is not compared.
+    const LinPair failed = oneregress(vec({2, 2, 2}), vec({1, 2, 3}), 3, ols);
+    EXPECT_EQ(compareslopes({pairs[0], failed}, ols), QStringLiteral("Only one x-y pair given"));
+    EXPECT_EQ(compareslopes(pairs, options(LinMethod::OLS, true)),
+              QStringLiteral("Comparison of slopes not implemented for OLS with zero intercept"));
+    // Pairs of two points leave no degrees of freedom: "NA", no failure.
+    const std::vector<LinPair> tiny{oneregress(vec({1, 2}), vec({1, 3}), 2, ols),
+                                    oneregress(vec({1, 2}), vec({2, 5}), 2, ols)};
+    EXPECT_TRUE(compareslopes(tiny, ols).contains(QStringLiteral("NA")));
+    EXPECT_TRUE(compareslopes(tiny, options(LinMethod::RMA)).contains(QStringLiteral("NA")));
+}
