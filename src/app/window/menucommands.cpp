@@ -54,6 +54,7 @@
 #include "linear/polynomialUnit.h"
 // fitting
 // ordination
+#include "ordination/pcaUnit.h"
 // distance
 // multivariate
 // diversity
@@ -173,7 +174,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Combine errors", "MenuItemErrors", "", "", nullptr}, // TcombineErrorsForm
 
     // Multivariate
-    {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", nullptr}, // TpcaForm
+    {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", launch<TpcaForm>},
     {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", nullptr}, // TpcoForm
     {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
     {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
