@@ -60,7 +60,7 @@ Tbox3d plotordination3d(Scene &scene, const std::array<TarrayD, 3> &scores, cons
 
 Tscatter3dtab::Tscatter3dtab(QWidget *parent) : QWidget(parent), Viewport3D1(new SceneView)
 {
-    setObjectName(QStringLiteral("scatter3dTab"));
+    setObjectName(QStringLiteral("TabItem3d"));
     Viewport3D1->setObjectName(QStringLiteral("Viewport3D1"));
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("Panel6"));

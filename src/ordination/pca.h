@@ -105,7 +105,7 @@ void pcasignrule(TarrayDD &V);
 
 // Positions (1-based, ascending) of the 2.5 % and 97.5 % limits among n
 // sorted values: trunc(0.025 n) + 1 and trunc(0.975 n), the latter at least 1.
-void bootpositions(int n, int &lo, int &hi);
+void pcabootpositions(int n, int &lo, int &hi);
 
 // The bootstrap of the filled-in, uncentred M x p data: rows drawn with
 // runtimegenerator().integer(M), replicate by replicate; each replicate's

@@ -239,8 +239,11 @@ void TpcaForm::startcompute(const Pcaoptions &o, std::shared_ptr<const Tmyarray>
         [this, data, missing, fromexecute](const Pcaresult &r) {
             for (const QString &message : r.messages)
                 platform::showError(message);
-            if (fromexecute && r.err)
+            if (fromexecute && r.err) {
+                if (result_)
+                    sphericityHTMLText->setmarkup(result_->sphericity);
                 return;
+            }
             if (fromexecute) {
                 data_ = data;
                 nmiss = missing;

@@ -14,7 +14,7 @@
 #include <new>
 #include <vector>
 
-void bootpositions(int n, int &lo, int &hi)
+void pcabootpositions(int n, int &lo, int &hi)
 {
     lo = int(n * 0.025) + 1;
     hi = std::max(int(n * 0.975), 1);
@@ -143,7 +143,7 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
 {
     const int bootn = options.bootn;
     int lo, hi;
-    bootpositions(bootn, lo, hi);
+    pcabootpositions(bootn, lo, hi);
     // Keys: numcomp percentages, then p x numcomp coefficients.
     const size_t keys = size_t(numcomp) * (size_t(p) + 1);
     std::unique_ptr<Extremes> store;

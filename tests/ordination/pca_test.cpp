@@ -271,7 +271,7 @@ TEST(PcaBootstrap, PercentilePositions)
     } table[] = {{1000, 26, 975}, {999, 25, 974}, {100, 3, 97}, {2, 1, 1}, {1, 1, 1}};
     for (const auto &t : table) {
         int lo, hi;
-        bootpositions(t.n, lo, hi);
+        pcabootpositions(t.n, lo, hi);
         EXPECT_EQ(lo, t.lo) << t.n;
         EXPECT_EQ(hi, t.hi) << t.n;
     }
