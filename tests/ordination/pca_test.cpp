@@ -301,10 +301,12 @@ TEST(PcaBootstrap, LimitsAreOrderedAndRepeatableFromASeed)
     EXPECT_LE(r1.boot.eiglo[1], 100 * r1.d[1] / r1.total);
     EXPECT_GE(r1.boot.eighi[1], 100 * r1.d[1] / r1.total);
 
-    // One replicate: both limits are its value.
-    o.bootn = 1;
-    const Pcaresult one = run(a, o);
-    ASSERT_EQ(one.boot.bootn, 1);
-    EXPECT_EQ(one.boot.eiglo[1], one.boot.eighi[1]);
-    EXPECT_EQ(one.boot.loadlo[2][1], one.boot.loadhi[2][1]);
+    // One replicate: both limits are its value; two: both are the smaller.
+    for (int n : {1, 2}) {
+        o.bootn = n;
+        const Pcaresult few = run(a, o);
+        ASSERT_EQ(few.boot.bootn, n);
+        EXPECT_EQ(few.boot.eiglo[1], few.boot.eighi[1]);
+        EXPECT_EQ(few.boot.loadlo[2][1], few.boot.loadhi[2][1]);
+    }
 }
