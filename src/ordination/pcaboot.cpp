@@ -4,6 +4,8 @@
 // each percentage and coefficient, kept in two bounded heaps per value, so
 // the store grows with the limits' positions, not with bootn.
 
+#include "numlib/densekernels.h"
+#include "numlib/eigen.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "ordination/pca.h"
@@ -76,6 +78,27 @@ double matchcorrelation(const TarrayDD &Vb, const TarrayDD &V, int p, int c, int
     return std::isnan(r) ? 0 : r;
 }
 
+// The replicate's eigenvalues (descending) and coefficients from its p x p
+// cross-product matrix: the decomposition of X within rounding, at a
+// fraction of its cost for the tall replicates of a bootstrap. A wide
+// replicate is decomposed as the analysis is.
+bool replicatedecompose(const TarrayDD &X, int M, int p, TarrayD &w, TarrayDD &Vb)
+{
+    if (p > M)
+        return pcadecompose(X, M, p, w, Vb, true);
+    TarrayDD C(p + 1, p + 1);
+    dense::addTransposedProduct(&C[1][1], C.cols(), &X[1][1], X.cols(), &X[1][1], X.cols(), M, p, p);
+    Vb = TarrayDD(p + 1, p + 1);
+    int iter = 0;
+    eigensym(C, p, w, Vb, iter, true);
+    if (iter == 100000)
+        return false;
+    for (int j = 1; j <= p; ++j)
+        w[j] = std::max(w[j], 0.0) / (M - 1);
+    eigsort(w, Vb, p);
+    return true;
+}
+
 void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const TarrayDD &V, int numcomp,
                   Pcamatrix matrix, Replicate &rep)
 {
@@ -102,8 +125,8 @@ void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const Tar
                 X[i][j] /= s;
         }
     }
-    if (!pcadecompose(X, M, p, rep.w, rep.Vb, true)) {
-        rep.failure = QStringLiteral("SVD did not converge");
+    if (!replicatedecompose(X, M, p, rep.w, rep.Vb)) {
+        rep.failure = QStringLiteral("Eigenanalysis did not converge");
         return;
     }
     TarrayD &w = rep.w;
