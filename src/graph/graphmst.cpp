@@ -142,33 +142,61 @@ template <class Distance, class Edge> void primtree(int m, Distance distance, Ed
 
 } // namespace
 
-void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
-             bool usedistances, bool swap)
-{
+namespace {
+
+// The plotted positions of the rows 1..n with x and y present, and each
+// one's row number.
+struct Treepoints {
     std::vector<double> u, v;
+    std::vector<int> row;
+};
+
+Treepoints treepoints(const TarrayD &x, const TarrayD &y, int n, bool swap)
+{
+    Treepoints t;
     const int rowcount = std::min(n, rows(x));
     for (int i = 1; i <= rowcount; ++i)
         if (present(x, y, i)) {
             double a, b;
             place(x[i], y[i], swap, a, b);
-            u.push_back(a);
-            v.push_back(b);
+            t.u.push_back(a);
+            t.v.push_back(b);
+            t.row.push_back(i);
         }
-    const int m = static_cast<int>(u.size());
+    return t;
+}
+
+template <class Distance> void drawtree(grcontextP grc, const Treepoints &t, Distance distance)
+{
+    const int m = static_cast<int>(t.u.size());
     if (m < 2)
         return;
-    auto line = [&](int a, int b) { addline(grc, u[a], v[a], u[b], v[b], 1, treeGrey, TStrokeDash::Solid, -1); };
+    primtree(m, distance, [&](int a, int b) {
+        addline(grc, t.u[a], t.v[a], t.u[b], t.v[b], 1, treeGrey, TStrokeDash::Solid, -1);
+    });
+}
+
+} // namespace
+
+void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
+             bool usedistances, bool swap)
+{
+    const Treepoints t = treepoints(x, y, n, swap);
+    const int m = static_cast<int>(t.u.size());
     if (!usedistances) {
         // Squared lengths order the edges as the lengths do.
-        primtree(
-            m,
-            [&](int a, int b) {
-                const double dx = u[a] - u[b], dy = v[a] - v[b];
-                return dx * dx + dy * dy;
-            },
-            line);
+        drawtree(grc, t, [&](int a, int b) {
+            const double dx = t.u[a] - t.u[b], dy = t.v[a] - t.v[b];
+            return dx * dx + dy * dy;
+        });
     } else if (distances.rows() > m && distances.cols() > m) {
-        primtree(
-            m, [&](int a, int b) { return a < b ? distances[a + 1][b + 1] : distances[b + 1][a + 1]; }, line);
+        drawtree(grc, t, [&](int a, int b) { return a < b ? distances[a + 1][b + 1] : distances[b + 1][a + 1]; });
     }
+}
+
+void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n,
+             const std::function<double(int i, int j)> &distance, bool swap)
+{
+    const Treepoints t = treepoints(x, y, n, swap);
+    drawtree(grc, t, [&](int a, int b) { return distance(t.row[a], t.row[b]); });
 }

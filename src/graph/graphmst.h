@@ -6,6 +6,8 @@
 
 #include "graph/graphrecord.h"
 
+#include <functional>
+
 // Kruskal's method on the n items of the 0-based n x n matrix D (entries
 // D[i][j] with i < j read): edges (pairs x 3: item, item, length) receives
 // every pair sorted by length, parent (n) the union-find forest and the first
@@ -22,3 +24,8 @@ void heapsortedges(int count, TarrayDD &edges);
 // k-th and l-th present points (k < l read). Grey Lines on layer 1.
 void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n, const TarrayDD &distances,
              bool usedistances, bool swap);
+// The same tree by distance(i, j) of rows i and j (numbers 1..n of x and y),
+// computed as the tree grows: no n x n matrix is held. Equal distances join
+// as the matrix form joins them.
+void plotmst(grcontextP grc, const TarrayD &x, const TarrayD &y, int n,
+             const std::function<double(int i, int j)> &distance, bool swap);

@@ -4,6 +4,7 @@
 #include "platform/resultgrid.h"
 #include "platform/resulttext.h"
 #include "platform/resultview.h"
+#include "platform/scene3dview.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,6 +34,8 @@ void copyresultpage(QWidget *page)
         clipboard->setText(gridtotext(grid->cells()));
     else if (auto *text = findin<platform::ResultText>(page))
         clipboard->setText(htmltotext(text->markup()));
+    else if (auto *scene = findin<scene3d::SceneView>(page))
+        clipboard->setImage(scene->snapshot());
 }
 
 using platform::ButtonImage;

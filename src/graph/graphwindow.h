@@ -21,8 +21,8 @@
 class QToolButton;
 
 // Puts the result that page shows on the clipboard: a graph as its bitmap,
-// a result grid as gridtotext, a result text as htmltotext of its markup
-// (the page itself or the first of them inside it). Every dialog's Copy of
+// a result grid as gridtotext, a result text as htmltotext of its markup, a
+// 3D view as its snapshot (the page itself or the first of them inside it). Every dialog's Copy of
 // a tab or view comes here.
 void copyresultpage(QWidget *page);
 

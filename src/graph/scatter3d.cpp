@@ -215,6 +215,13 @@ void setpointstyle(Scene &scene, Tpointstyle style)
     }
 }
 
+void setpointlook(Scene &scene, const std::function<double(int)> &pointsize, Tpointstyle style)
+{
+    setspheresize(scene, pointsize);
+    setsticksize(scene, pointsize, style == Tpointstyle::Bars);
+    setpointstyle(scene, style);
+}
+
 void showlines(Scene &scene, bool visible)
 {
     for (Object *o : scene.withTag(linetag))

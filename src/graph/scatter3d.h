@@ -77,5 +77,8 @@ enum class Tpointstyle { Bubbles, BubblesSticks, Bars };
 void setpointstyle(scene3d::Scene &scene, Tpointstyle style);
 // Shows or hides the objects tagged linetag.
 void showlines(scene3d::Scene &scene, bool visible);
+// What the size track and the type choice of a view set: marker sizes,
+// stick widths and which of markers and sticks show.
+void setpointlook(scene3d::Scene &scene, const std::function<double(int i)> &pointsize, Tpointstyle style);
 
 } // namespace scatter3d

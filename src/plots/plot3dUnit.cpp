@@ -87,10 +87,7 @@ Tplot3dForm::Tplot3dForm(QWidget *owner) : Tview3dForm(owner)
     linesCheck = addoption(new QCheckBox(QStringLiteral("Lines")));
     linesCheck->setObjectName(QStringLiteral("linesCheck"));
     controls->addSaveButton();
-    connect(sizeTrack, &platform::TrackBar::positionChanged, this, [this] {
-        setspheresize();
-        setsticksize();
-    });
+    connect(sizeTrack, &platform::TrackBar::positionChanged, this, &Tplot3dForm::typeComboBoxChange);
     connect(typeComboBox, &QComboBox::currentIndexChanged, this, &Tplot3dForm::typeComboBoxChange);
     connect(linesCheck, &QCheckBox::toggled, this, &Tplot3dForm::linesCheckChange);
 }
@@ -116,28 +113,15 @@ void Tplot3dForm::plotpoints()
 {
     scene().clear();
     box_ = plotpoints3d(scene(), points_, arr->colnames);
-    setspheresize();
     typeComboBoxChange();
     linesCheckChange();
 }
 
-double Tplot3dForm::pointsize(int i) const { return pointsize3d(points_, i, sizeTrack->position()); }
-
-void Tplot3dForm::setspheresize()
-{
-    scatter3d::setspheresize(scene(), [this](int i) { return pointsize(i); });
-}
-
-void Tplot3dForm::setsticksize()
-{
-    const bool bars = typeComboBox->currentIndex() == int(Tpointstyle::Bars);
-    scatter3d::setsticksize(scene(), [this](int i) { return pointsize(i); }, bars);
-}
-
+// The size track and the type choice: sizes and visibility of the points.
 void Tplot3dForm::typeComboBoxChange()
 {
-    setsticksize();
-    setpointstyle(scene(), Tpointstyle(typeComboBox->currentIndex()));
+    setpointlook(scene(), [this](int i) { return pointsize3d(points_, i, sizeTrack->position()); },
+                 Tpointstyle(typeComboBox->currentIndex()));
 }
 
 void Tplot3dForm::linesCheckChange() { showlines(scene(), linesCheck->isChecked()); }

@@ -46,8 +46,6 @@ public:
 
     void execute() override;
     void plotpoints();
-    void setspheresize();
-    void setsticksize();
     void typeComboBoxChange();
     void linesCheckChange();
 
@@ -59,8 +57,6 @@ public:
     const scatter3d::Tbox3d &box() const { return box_; }
 
 private:
-    double pointsize(int i) const;
-
     Tpoints3d points_;
     scatter3d::Tbox3d box_;
 };

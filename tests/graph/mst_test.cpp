@@ -2,7 +2,9 @@
 #include "graphtest.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <set>
+#include <tuple>
 
 using namespace graphtest;
 
@@ -152,4 +154,39 @@ TEST(GraphMst, HeapSortOfEdges)
     EXPECT_EQ(edges[5][0], 4); // rows move whole
     heapsortedges(1, edges);
     heapsortedges(0, edges);
+}
+
+TEST(GraphMst, DistanceFunctionJoinsAsTheMatrix)
+{
+    // A lattice in four dimensions plotted on two of them: every distance
+    // ties with others. Row 3 is not plotted; the function takes row numbers,
+    // the matrix the present points.
+    const double rows[7][4] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {9, 9, 9, 9}, {0, 1, 1, 0},
+                               {1, 1, 1, 1}, {2, 0, 1, 1}, {2, 1, 0, 0}};
+    TarrayD x{0}, y{0};
+    for (const auto &r : rows) {
+        x.push_back(r[0]);
+        y.push_back(r[1]);
+    }
+    y[3] = NA;
+    auto distance = [&](int i, int j) {
+        double s = 0;
+        for (int c = 0; c < 4; ++c)
+            s += (rows[i - 1][c] - rows[j - 1][c]) * (rows[i - 1][c] - rows[j - 1][c]);
+        return std::sqrt(s);
+    };
+    const int present[] = {1, 2, 4, 5, 6, 7};
+    TarrayDD d(7, 7);
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b)
+            d[a + 1][b + 1] = distance(present[a], present[b]);
+    TestGraph bymatrix, byfunction;
+    plotmst(bymatrix.grc, x, y, 7, d, true, false);
+    plotmst(byfunction.grc, x, y, 7, distance, false);
+    ASSERT_EQ(byfunction.grc->grobjects.size(), 5u);
+    ASSERT_EQ(bymatrix.grc->grobjects.size(), 5u);
+    for (size_t e = 0; e < 5; ++e) {
+        const grobject &a = bymatrix.grc->grobjects[e], &b = byfunction.grc->grobjects[e];
+        EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2), std::tie(b.x1, b.y1, b.x2, b.y2)) << e;
+    }
 }

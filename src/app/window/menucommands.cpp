@@ -74,6 +74,7 @@
 #include "fitting/sinusoidalUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
+#include "ordination/pcaUnit.h"
 // distance
 // multivariate
 // diversity
@@ -193,7 +194,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Combine errors", "MenuItemErrors", "", "", launch<TcombineErrorsForm>},
 
     // Multivariate
-    {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", nullptr}, // TpcaForm
+    {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", launch<TpcaForm>},
     {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", nullptr}, // TpcoForm
     {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
     {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm

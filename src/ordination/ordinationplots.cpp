@@ -1,0 +1,94 @@
+#include "ordination/ordinationplots.h"
+
+#include "graph/graphUnit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ordplot {
+
+void plotrowscatter(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tmyarray &data,
+                    const Tscatteroptions &o, const Trowdistance &distance)
+{
+    plotpointsymbols(grc, x, y, 1, data.rowsymbols, data.rowcolors, false);
+    plotrowlabels(grc, x, y, Blue, data.rownames, o.rowlabels, false);
+    if (o.hulls)
+        plotconvexhulls(grc, x, y, data.group1nums, data.numgroups1, data.rowcolors, false);
+    if (o.ellipses)
+        plotellipses(grc, x, y, data.group1nums, data.rowcolors, false);
+    if (o.mst)
+        plotmst(grc, x, y, data.numrows, distance, false);
+    if (o.grouplabels)
+        plotgrouplabels(grc, x, y, data.group1nums, data.group1names, false);
+}
+
+double biplotlength(const TarrayD &y)
+{
+    if (y.size() < 2)
+        return 0;
+    const auto [lo, hi] = std::minmax_element(y.begin() + 1, y.end());
+    return 0.7 * (*hi - *lo);
+}
+
+void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, double L, const QStringList &names,
+                       TAlphaColor colour)
+{
+    for (size_t j = 1; j < vx.size() && j < vy.size(); ++j) {
+        const double ex = L * vx[j], ey = L * vy[j];
+        if (std::isnan(ex) || std::isnan(ey))
+            continue;
+        addline(grc, 0, 0, ex, ey, 1, colour, TStrokeDash::Solid, -1);
+        addtext(grc, ex, ey, 1, colour, names.value(int(j) - 1), true);
+    }
+}
+
+void plotloadingbars(grcontextP grc, const TarrayD &values, const QStringList &names, const TarrayD &lo,
+                     const TarrayD &hi)
+{
+    const int n = int(values.size()) - 1;
+    grc->xlabels = true;
+    grc->xlabelstringlist = names.mid(0, n);
+    grc->M = n;
+    plotseriesbars(grc, values, 1, 1, 1, TarrayCol(n + 1, Cyan), false);
+    if (!lo.empty())
+        for (int j = 1; j <= n; ++j)
+            addvertbarline(grc, lo[j], hi[j], j, 1, Black, TStrokeDash::Solid);
+}
+
+TarrayD brokenstick(int q)
+{
+    TarrayD b(q + 1, 0);
+    double tail = 0;
+    for (int i = q; i >= 1; --i) {
+        tail += 1.0 / i;
+        b[i] = 100.0 / q * tail;
+    }
+    return b;
+}
+
+void plotscree(grcontextP grc, const TarrayD &percentages, const TarrayD &lo, const TarrayD &hi,
+               bool brokenstickline)
+{
+    const int q = int(percentages.size()) - 1;
+    TarrayD x(q + 1, 0);
+    for (int k = 1; k <= q; ++k)
+        x[k] = k;
+    plotseriesline(grc, percentages, 1, Blue, TStrokeDash::Solid, false);
+    plotxydots(grc, x, percentages, Blue, false);
+    if (!lo.empty())
+        for (int k = 1; k <= q; ++k)
+            addvertbarline(grc, lo[k], hi[k], k, 1, Black, TStrokeDash::Solid);
+    if (brokenstickline)
+        plotseriesline(grc, brokenstick(q), 1, Red, TStrokeDash::DashDot, false);
+}
+
+void setcategoryrange(grcontextP grc, int count, bool tickeach)
+{
+    grc->xscalestart = 0;
+    grc->xscaleend = count + 1;
+    if (tickeach && count <= 18)
+        grc->mintick = count + 2;
+    grsetscale(grc);
+}
+
+} // namespace ordplot

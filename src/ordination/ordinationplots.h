@@ -1,0 +1,53 @@
+#pragma once
+// The 2D plots that the ordination dialogs share: the scatter of the rows on
+// two axes with group decorations and biplot vectors, the bar plot of one
+// axis's loadings with limits, and the scree plot with limits and the broken
+// stick. Each draws into a graph that the dialog has cleared and scaled
+// (grsetscale); the dialog then autoscales and draws it.
+
+#include "graph/graphrecord.h"
+#include "numlib/records.h"
+
+#include <functional>
+
+namespace ordplot {
+
+constexpr TAlphaColor Blue = 0xFF0000FFu, Green = 0xFF008000u, Black = 0xFF000000u, Red = 0xFFFF0000u;
+constexpr TAlphaColor Cyan = 0xFF00FFFFu;
+
+// What the scatter shows beside the rows' symbols.
+struct Tscatteroptions {
+    bool ellipses = false, hulls = false, mst = false, rowlabels = false, grouplabels = false;
+};
+
+// The distance of rows i and j (1-based) for the spanning tree.
+using Trowdistance = std::function<double(int i, int j)>;
+
+// The rows of data at (x[i], y[i]) in their symbols and colours, their row
+// labels (always added, shown as rowlabels says), and the first group
+// column's hulls, ellipses and labels; the spanning tree by distance.
+void plotrowscatter(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tmyarray &data,
+                    const Tscatteroptions &o, const Trowdistance &distance);
+
+// The length of the longest biplot vector: 0.7 of the range of y[1..].
+double biplotlength(const TarrayD &y);
+// A line from the origin to (L vx[j], L vy[j]) with names[j - 1] at its end
+// for every j; a vector with an undefined end (NaN) is left out.
+void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, double L, const QStringList &names,
+                       TAlphaColor colour);
+
+// Bars of values[1..n] at x = 1..n labelled with names on the x axis, with
+// the limits lo[j]..hi[j] as black bars when given (non-empty).
+void plotloadingbars(grcontextP grc, const TarrayD &values, const QStringList &names, const TarrayD &lo,
+                     const TarrayD &hi);
+
+// The broken-stick percentages of q components: (100 / q) sum_{k=i..q} 1/k.
+TarrayD brokenstick(int q);
+// The percentages[1..q] joined and dotted in blue, their limits when given,
+// and with brokenstickline the broken stick in red dash-dot.
+void plotscree(grcontextP grc, const TarrayD &percentages, const TarrayD &lo, const TarrayD &hi,
+               bool brokenstickline);
+// The x range 0..count + 1 after grautoscale; few categories get a tick each.
+void setcategoryrange(grcontextP grc, int count, bool tickeach);
+
+} // namespace ordplot

@@ -1,0 +1,235 @@
+// The bootstrap of a principal components analysis. Replicates are drawn in
+// order from the run-time generator and decomposed in parallel batches; the
+// limits need only the lo smallest and the bootn - hi + 1 largest values of
+// each percentage and coefficient, kept in two bounded heaps per value, so
+// the store grows with the limits' positions, not with bootn.
+
+#include "numlib/densekernels.h"
+#include "numlib/eigen.h"
+#include "numlib/parallel.h"
+#include "numlib/random.h"
+#include "ordination/pca.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <new>
+#include <vector>
+
+void pcabootpositions(int n, int &lo, int &hi)
+{
+    lo = int(n * 0.025) + 1;
+    hi = std::max(int(n * 0.975), 1);
+}
+
+namespace pcaboot {
+
+// For each of count values, the nlow smallest (a max-heap) and the nhigh
+// largest (a min-heap) seen so far.
+class Extremes {
+public:
+    Extremes(size_t count, int nlow, int nhigh)
+        : nlow_(nlow), nhigh_(nhigh), low_(count * nlow), high_(count * nhigh), sizes_(count * 2, 0)
+    {
+    }
+    void add(size_t key, double x)
+    {
+        keep(&low_[key * nlow_], sizes_[2 * key], nlow_, x, std::less<double>());
+        keep(&high_[key * nhigh_], sizes_[2 * key + 1], nhigh_, x, std::greater<double>());
+    }
+    // The nlow-th smallest and the nhigh-th largest value.
+    double lower(size_t key) const { return low_[key * nlow_]; }
+    double upper(size_t key) const { return high_[key * nhigh_]; }
+
+private:
+    template <class Less> static void keep(double *heap, int &size, int capacity, double x, Less less)
+    {
+        if (size < capacity) {
+            heap[size++] = x;
+            std::push_heap(heap, heap + size, less);
+        } else if (less(x, heap[0])) {
+            std::pop_heap(heap, heap + size, less);
+            heap[size - 1] = x;
+            std::push_heap(heap, heap + size, less);
+        }
+    }
+    int nlow_, nhigh_;
+    std::vector<double> low_, high_;
+    std::vector<int> sizes_;
+};
+
+struct Replicate {
+    QString failure; // empty: the replicate counts
+    bool zerovariance = false;
+    TarrayD w;
+    TarrayDD Vb;
+};
+
+// Column c of Vb swapped with column k.
+void swapcolumns(TarrayDD &Vb, int p, int c, int k)
+{
+    for (int j = 1; j <= p; ++j)
+        std::swap(Vb[j][c], Vb[j][k]);
+}
+
+double matchcorrelation(const TarrayDD &Vb, const TarrayDD &V, int p, int c, int k, bool &zerovariance)
+{
+    const double r = corrvec(Vb, V, p, c, k, zerovariance);
+    return std::isnan(r) ? 0 : r;
+}
+
+// The replicate's eigenvalues (descending) and coefficients from its p x p
+// cross-product matrix: the decomposition of X within rounding, at a
+// fraction of its cost for the tall replicates of a bootstrap. A wide
+// replicate is decomposed as the analysis is.
+bool replicatedecompose(const TarrayDD &X, int M, int p, TarrayD &w, TarrayDD &Vb)
+{
+    if (p > M)
+        return pcadecompose(X, M, p, w, Vb, true);
+    TarrayDD C(p + 1, p + 1);
+    dense::addTransposedProduct(&C[1][1], C.cols(), &X[1][1], X.cols(), &X[1][1], X.cols(), M, p, p);
+    Vb = TarrayDD(p + 1, p + 1);
+    int iter = 0;
+    eigensym(C, p, w, Vb, iter, true);
+    if (iter == 100000)
+        return false;
+    for (int j = 1; j <= p; ++j)
+        w[j] = std::max(w[j], 0.0) / (M - 1);
+    eigsort(w, Vb, p);
+    return true;
+}
+
+void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const TarrayDD &V, int numcomp,
+                  Pcamatrix matrix, Replicate &rep)
+{
+    TarrayDD X(M + 1, p + 1);
+    for (int i = 1; i <= M; ++i)
+        std::copy_n(&from[rows[i - 1]][1], p, &X[i][1]);
+    for (int j = 1; j <= p; ++j) {
+        double sum = 0;
+        for (int i = 1; i <= M; ++i)
+            sum += X[i][j];
+        const double mean = sum / M;
+        double ss = 0;
+        for (int i = 1; i <= M; ++i) {
+            X[i][j] -= mean;
+            ss += X[i][j] * X[i][j];
+        }
+        if (matrix == Pcamatrix::Correlation) {
+            const double s = std::sqrt(ss / (M - 1));
+            if (s == 0) {
+                rep.failure = QStringLiteral("Zero variance in column in bootstrap replicate");
+                return;
+            }
+            for (int i = 1; i <= M; ++i)
+                X[i][j] /= s;
+        }
+    }
+    if (!replicatedecompose(X, M, p, rep.w, rep.Vb)) {
+        rep.failure = QStringLiteral("Eigenanalysis did not converge");
+        return;
+    }
+    TarrayD &w = rep.w;
+    TarrayDD &Vb = rep.Vb;
+    const int q = Vb.cols() - 1;
+    for (int k = 1; k <= q; ++k) {
+        double best = -1;
+        int bestc = k;
+        for (int c = k; c <= q; ++c) {
+            const double r = std::fabs(matchcorrelation(Vb, V, p, c, k, rep.zerovariance));
+            if (r > best)
+                best = r, bestc = c;
+        }
+        if (bestc != k) {
+            std::swap(w[k], w[bestc]);
+            swapcolumns(Vb, p, k, bestc);
+        }
+    }
+    for (int k = 1; k <= q; ++k)
+        if (matchcorrelation(Vb, V, p, k, k, rep.zerovariance) < 0)
+            for (int j = 1; j <= p; ++j)
+                Vb[j][k] = -Vb[j][k];
+    double total = 0;
+    for (int k = 1; k <= numcomp; ++k)
+        total += std::fabs(w[k]);
+    if (total == 0)
+        rep.failure = QStringLiteral("Total variance is zero in bootstrap replicate");
+}
+
+} // namespace pcaboot
+
+using namespace pcaboot;
+
+bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int numcomp, const Pcaoptions &options,
+                      Pcabootstrap &boot, QStringList &messages, const Pcaprogress &progress,
+                      const Pcacancelled &cancelled)
+{
+    const int bootn = options.bootn;
+    int lo, hi;
+    pcabootpositions(bootn, lo, hi);
+    // Keys: numcomp percentages, then p x numcomp coefficients.
+    const size_t keys = size_t(numcomp) * (size_t(p) + 1);
+    std::unique_ptr<Extremes> store;
+    try {
+        store = std::make_unique<Extremes>(keys, lo, bootn - hi + 1);
+    } catch (const std::bad_alloc &) {
+        messages << QStringLiteral("Not enough memory for the bootstrap");
+        return false;
+    }
+    // A batch's replicates hold their coefficient matrices at once: a few
+    // tens of megabytes at most.
+    const double perreplicate = double(p) * (V.cols() + M);
+    const int batch = int(std::clamp(4e6 / perreplicate, 1.0, 64.0));
+    std::vector<int> rows;
+    std::vector<Replicate> reps;
+    bool zerovariance = false;
+    for (int first = 1; first <= bootn; first += batch) {
+        if (cancelled && cancelled())
+            return false;
+        const int count = std::min(batch, bootn - first + 1);
+        rows.resize(size_t(count) * M);
+        for (int &row : rows)
+            row = 1 + runtimegenerator().integer(M);
+        reps.assign(count, Replicate());
+        parallelpieces(count, double(M) * p * p * 10, [&](int piece) {
+            runreplicate(from, &rows[size_t(piece) * M], M, p, V, numcomp, options.matrix, reps[piece]);
+        });
+        for (int n = 0; n < count; ++n) {
+            const int b = first + n;
+            if (b % 100 == 0 && progress)
+                progress(int((b - 1) * 100.0 / bootn));
+            const Replicate &rep = reps[n];
+            zerovariance = zerovariance || rep.zerovariance;
+            if (!rep.failure.isEmpty()) {
+                if (zerovariance)
+                    messages << QStringLiteral("Zero variance");
+                messages << rep.failure;
+                return false;
+            }
+            double total = 0;
+            for (int k = 1; k <= numcomp; ++k)
+                total += std::fabs(rep.w[k]);
+            for (int k = 1; k <= numcomp; ++k) {
+                store->add(size_t(k - 1), 100 * rep.w[k] / total);
+                for (int j = 1; j <= p; ++j)
+                    store->add(size_t(numcomp) * j + (k - 1), rep.Vb[j][k]);
+            }
+        }
+    }
+    if (zerovariance)
+        messages << QStringLiteral("Zero variance");
+    boot.bootn = bootn;
+    boot.eiglo.assign(p + 1, 0);
+    boot.eighi.assign(p + 1, 0);
+    boot.loadlo = TarrayDD(p + 1, numcomp + 1);
+    boot.loadhi = TarrayDD(p + 1, numcomp + 1);
+    for (int k = 1; k <= numcomp; ++k) {
+        boot.eiglo[k] = store->lower(size_t(k - 1));
+        boot.eighi[k] = store->upper(size_t(k - 1));
+        for (int j = 1; j <= p; ++j) {
+            boot.loadlo[j][k] = store->lower(size_t(numcomp) * j + (k - 1));
+            boot.loadhi[j][k] = store->upper(size_t(numcomp) * j + (k - 1));
+        }
+    }
+    return true;
+}
