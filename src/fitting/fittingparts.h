@@ -5,8 +5,6 @@
 #include "graph/graphUnit.h"
 #include "numlib/records.h"
 
-class QProgressBar;
-class QWidget;
 
 // The selection as one column of at least three rows; null after "One
 // column must be selected" or "At least 3 values must be given" (or the main

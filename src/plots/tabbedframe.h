@@ -10,7 +10,6 @@
 #include "platform/resultgrid.h"
 #include "plots/plotframe.h"
 
-class QProgressBar;
 class QTabWidget;
 
 class TtabbedplotForm : public TplotForm {
