@@ -214,20 +214,6 @@ TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
     EXPECT_TRUE(copied().startsWith("Generalized linear model\r\nPoisson distribution, log link\r\n"));
 }
 
-namespace {
-
-template <class Form> bool waitWhileBusy(const Form &f)
-{
-    const QDeadlineTimer deadline(60000);
-    while (f.processing() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    return !f.processing();
-}
-
-} // namespace
-
 TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
 {
     load(data, {{"1", "2.9"}, {"2", "4.1"}, {"3", "7.2"}, {"4", "11.8"}, {"5", "17.1"},
