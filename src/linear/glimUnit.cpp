@@ -13,12 +13,12 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+using numfmt::num;
+
 namespace {
 
 GlmFamily familyAt(int index) { return static_cast<GlmFamily>(std::clamp(index, 0, 3)); }
 GlmLink linkAt(int index) { return static_cast<GlmLink>(std::clamp(index, 0, 3)); }
-
-QString num(double v) { return numfmt::gen(v, 5, 2); }
 
 } // namespace
 

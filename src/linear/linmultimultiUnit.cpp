@@ -10,9 +10,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using numfmt::num;
+
 namespace {
 
-QString num(double v, int digits = 4) { return numfmt::gen(v, digits, 2); }
 const QString error = QStringLiteral("error");
 
 QLabel *caption(const QString &text)
@@ -124,11 +125,11 @@ void TlinmultimultiForm::showresults(const MultiMultiRegression &r, const QStrin
 {
     const int d = r.d, q = r.q;
     const WilksTest &overall = r.overall.test;
-    lambdaLabel->setText(r.overall.lambdaValid ? num(overall.lambda) : error);
-    FLabel->setText(r.overall.lambdaValid && !std::isnan(overall.F) ? num(overall.F) : error);
-    pregLabel->setText(r.overall.lambdaValid && !std::isnan(overall.F) ? num(overall.p) : error);
+    lambdaLabel->setText(r.overall.lambdaValid ? num(overall.lambda, 4) : error);
+    FLabel->setText(r.overall.lambdaValid && !std::isnan(overall.F) ? num(overall.F, 4) : error);
+    pregLabel->setText(r.overall.lambdaValid && !std::isnan(overall.F) ? num(overall.p, 4) : error);
     df1Label->setText(QString::number(int(overall.df1)));
-    df2Label->setText(num(overall.df2));
+    df2Label->setText(num(overall.df2, 4));
 
     platform::ResultGrid &g = *TMSFMXGrid1;
     g.beginupdate();
@@ -145,11 +146,11 @@ void TlinmultimultiForm::showresults(const MultiMultiRegression &r, const QStrin
             continue;
         }
         g.setcell(3, row, QString::number(d));
-        g.setcell(4, row, num(t.partial.test.df2));
+        g.setcell(4, row, num(t.partial.test.df2, 4));
         const bool hasF = t.partial.lambdaValid && !std::isnan(t.partial.test.F);
-        g.setcell(1, row, t.partial.lambdaValid ? num(t.partial.test.lambda) : error);
-        g.setcell(2, row, hasF ? num(t.partial.test.F) : error);
-        g.setcell(5, row, hasF ? num(t.partial.test.p) : error);
+        g.setcell(1, row, t.partial.lambdaValid ? num(t.partial.test.lambda, 4) : error);
+        g.setcell(2, row, hasF ? num(t.partial.test.F, 4) : error);
+        g.setcell(5, row, hasF ? num(t.partial.test.p, 4) : error);
     }
     heading(g, q + 2, QStringLiteral("Tests on dependent variables"));
     captions(g, q + 3, 1, {"R^2", "F", "df1", "df2", "p"});
@@ -157,11 +158,11 @@ void TlinmultimultiForm::showresults(const MultiMultiRegression &r, const QStrin
         const DependentTest &t = r.dependents[l - 1];
         const int row = q + 3 + l;
         g.setcell(0, row, names.value(l - 1));
-        g.setcell(1, row, num(t.R2));
-        g.setcell(2, row, std::isnan(t.F) ? error : num(t.F));
+        g.setcell(1, row, num(t.R2, 4));
+        g.setcell(2, row, std::isnan(t.F) ? error : num(t.F, 4));
         g.setcell(3, row, QString::number(q));
         g.setcell(4, row, QString::number(int(r.nu)));
-        g.setcell(5, row, std::isnan(t.F) ? error : num(t.p));
+        g.setcell(5, row, std::isnan(t.F) ? error : num(t.p, 4));
     }
     heading(g, q + d + 4, QStringLiteral("Regression coefficients and statistics"));
     captions(g, q + d + 5, 2, {"Coeff.", "Std.err.", "t", "p", "R^2"});
@@ -172,12 +173,12 @@ void TlinmultimultiForm::showresults(const MultiMultiRegression &r, const QStrin
             if (k == 1)
                 g.setcell(0, row, names.value(j - 1));
             g.setcell(1, row, k == 1 ? QStringLiteral("Constant") : names.value(d + k - 2));
-            g.setcell(2, row, num(c.coef, 5));
-            g.setcell(3, row, num(c.se, 5));
-            g.setcell(4, row, num(c.t, 5));
-            g.setcell(5, row, num(c.p, 5));
+            g.setcell(2, row, num(c.coef));
+            g.setcell(3, row, num(c.se));
+            g.setcell(4, row, num(c.t));
+            g.setcell(5, row, num(c.p));
             if (k > 1)
-                g.setcell(6, row, num(c.r2, 5));
+                g.setcell(6, row, num(c.r2));
         }
     g.endupdate();
 }

@@ -9,11 +9,7 @@
 #include <QHeaderView>
 #include <QTabWidget>
 
-namespace {
-
-QString num(double v) { return numfmt::gen(v, 5, 2); }
-
-} // namespace
+using numfmt::num;
 
 TlinmultipleForm::TlinmultipleForm(QWidget *owner) : TtestForm(owner, QStringLiteral("linearmod-1dep.html"))
 {

@@ -16,11 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-
-QString num(double v, int digits = 5) { return numfmt::gen(v, digits, 2); }
-
-} // namespace
+using numfmt::num;
 
 TlinmultivarForm::TlinmultivarForm(QWidget *owner)
     : TtabbedplotForm(owner, 376, 345, QStringLiteral("Plot"), QStringLiteral("linearmod-1indep.html"), 171)

@@ -17,11 +17,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-namespace {
-
-QString num(double v, int digits = 5) { return numfmt::gen(v, digits, 2); }
-
-} // namespace
+using numfmt::num;
 
 TpolynomialForm::TpolynomialForm(QWidget *owner)
     : TtabbedplotForm(owner, 381, 345, QStringLiteral("Plot"), QStringLiteral("ploynomial.html"), 160), task(this)

@@ -47,6 +47,9 @@ std::string exponent(double v, int precision, int expDigits, char sep = decimalS
 // The run-time's general float-to-text conversion (15 significant digits).
 inline QString floattostr(double v) { return QString::fromStdString(general(v)); }
 inline QString gen(double v, int precision, int expDigits = 0) { return QString::fromStdString(general(v, precision, expDigits)); }
+// A value as result texts and grids show it: `precision` significant digits,
+// an exponent of at least two digits.
+inline QString num(double v, int precision = 5) { return gen(v, precision, 2); }
 inline QString fix(double v, int decimals, int precision = 15) { return QString::fromStdString(fixed(v, decimals, precision)); }
 
 // Parses a number: optional blanks, optional sign, digits with at most one

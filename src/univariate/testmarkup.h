@@ -2,15 +2,13 @@
 // Pieces of the result markup that the test routines of this folder share.
 
 #include "numlib/arrays.h"
+#include "platform/numberformat.h"
 
 #include <QString>
 
 namespace testmarkup {
 
-// A value in the general format with five significant digits.
-QString num(double v);
-// A value in the general format with P significant digits.
-QString num(double v, int P);
+using numfmt::num;
 // A sample or column name as markup text ("<" escaped).
 QString name(const QString &text);
 
