@@ -11,7 +11,6 @@
 
 namespace contingencytests {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // rcont2's largest total, and its log-factorial table.
 constexpr int MaxMonteCarloTotal = 200000;
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // W and its p of the ascending x[1..n]; not defined below three values.
 void shapiroWilk(const TarrayD &x, int n, double &w, double &pw)
 {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // The present values of v in span order, with their span positions.
 struct Present {
     TarrayD values{0}, positions{0};

@@ -13,7 +13,6 @@ using testmarkup::num;
 
 namespace twobytwo {
 
-constexpr double NA = std::numeric_limits<double>::quiet_NaN();
 constexpr double z975 = 1.96;
 
 // "Missing values ..." or "Negative counts ..." when a cell cannot be a count.
@@ -35,7 +34,7 @@ double twosided(double z) { return erfcc(std::fabs(z) / std::sqrt(2.0)); }
 // z and p are undefined without a positive finite value and standard error.
 EffectEstimate logscale(double value, double s)
 {
-    EffectEstimate e{std::isfinite(value) ? value : NA, NA, NA, NA, NA};
+    EffectEstimate e{std::isfinite(value) ? value : NaN, NaN, NaN, NaN, NaN};
     if (std::isfinite(value) && value > 0 && std::isfinite(s) && s > 0) {
         e.lower = value / std::exp(z975 * s);
         e.upper = value * std::exp(z975 * s);
@@ -74,9 +73,9 @@ QString mantelhaenszel(const Tmyarray &arr, MantelHaenszel &r)
         discordant += b * c / n;
     }
     const double excess = std::max(0.0, std::fabs(S) - 0.5);
-    r.chi2 = V > 0 ? excess * excess / V : twobytwo::NA;
-    r.p = V > 0 ? GAMMQ(0.5, r.chi2 / 2) : twobytwo::NA;
-    r.oddsratio = discordant > 0 ? concordant / discordant : twobytwo::NA;
+    r.chi2 = V > 0 ? excess * excess / V : twobytwo::NaN;
+    r.p = V > 0 ? GAMMQ(0.5, r.chi2 / 2) : twobytwo::NaN;
+    r.oddsratio = discordant > 0 ? concordant / discordant : twobytwo::NaN;
     return {};
 }
 
@@ -118,7 +117,7 @@ QString riskodds(const Tmyarray &arr, RiskOdds &r)
         rd.z = rd.value / s;
         rd.p = twobytwo::twosided(rd.z);
     } else {
-        rd.lower = rd.upper = rd.z = rd.p = twobytwo::NA;
+        rd.lower = rd.upper = rd.z = rd.p = twobytwo::NaN;
     }
     const double P = (a + c) / N;
     r.zpooled = rd.value / std::sqrt(P * (1 - P) * (1 / R1 + 1 / R2));

@@ -10,7 +10,6 @@
 
 namespace nonlinearfitting {
 
-constexpr double nonlinearNaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString nonlinearCalculationFailed = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
 
@@ -361,8 +360,8 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
         tss += (y[i] - mean) * (y[i] - mean);
     }
     fit.RSS = rss;
-    fit.R2 = tss == 0 ? nonlinearNaN : 1 - rss / tss;
-    fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : nonlinearNaN;
+    fit.R2 = tss == 0 ? NaN : 1 - rss / tss;
+    fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : NaN;
     fit.ok = true;
     return fit;
 }

@@ -12,7 +12,6 @@
 namespace sinusoidfitting {
 
 constexpr double twopi = 6.283185307179586;
-constexpr double sinusoidNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double sinusoidInfinity = std::numeric_limits<double>::infinity();
 constexpr int stageSteps = 1000;
 
@@ -90,8 +89,8 @@ bool sinusoidsvdfit(const SinusoidProblem &pr, int count, const TarrayD &periods
         sstot += (pr.y[j] - ws.a[1]) * (pr.y[j] - ws.a[1]);
     }
     stats.chisq = ssres;
-    stats.r2 = sstot == 0 ? sinusoidNaN : 1 - ssres / sstot;
-    stats.F = sstot == 0 ? sinusoidNaN : pr.n - mma > 0 ? ((sstot - ssres) / (mma - 1)) / (ssres / (pr.n - mma)) : 0;
+    stats.r2 = sstot == 0 ? NaN : 1 - ssres / sstot;
+    stats.F = sstot == 0 ? NaN : pr.n - mma > 0 ? ((sstot - ssres) / (mma - 1)) / (ssres / (pr.n - mma)) : 0;
     return err == 0;
 }
 
@@ -221,9 +220,9 @@ SinusoidRun sinusoidalfit(const TarrayD &x, const TarrayD &y, int n, PhaseMode m
     fit.r2 = stats.r2;
     fit.F = stats.F;
     const int k = sinusoidcoefficients(mode, count) - 1;
-    fit.aic = n - k - 1 > 0 ? fit.chisq + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : sinusoidNaN;
+    fit.aic = n - k - 1 > 0 ? fit.chisq + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : NaN;
     const int df1 = k, df2 = n - 1 - k;
-    fit.p = df2 > 0 && std::isfinite(fit.F) ? betai(df2 / 2.0, df1 / 2.0, df2 / (df2 + df1 * fit.F)) : sinusoidNaN;
+    fit.p = df2 > 0 && std::isfinite(fit.F) ? betai(df2 / 2.0, df1 / 2.0, df2 / (df2 + df1 * fit.F)) : NaN;
     fit.ok = true;
     return run;
 }

@@ -16,6 +16,10 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
+
+// Radians in one degree.
+inline constexpr double degree = std::numbers::pi / 180;
 
 class TCanvas {
 public:

@@ -11,7 +11,6 @@
 #include <numbers>
 
 namespace {
-constexpr double degree = std::numbers::pi / 180;
 // Half the Bezier constant of a quarter circle, applied to the full box size.
 constexpr double halfbezier = 0.27614237;
 } // namespace

@@ -4,6 +4,7 @@
 #include "graph/graphdraw.h"
 #include "graph/graphfiles.h"
 #include "graph/graphviewport.h"
+#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/speedbutton.h"
@@ -29,12 +30,6 @@
 #include <vector>
 
 namespace {
-
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QCheckBox *check(const char *name, const char *caption) { return named(new QCheckBox(QLatin1String(caption)), name); }
 

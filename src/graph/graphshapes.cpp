@@ -11,9 +11,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-constexpr double degree = std::numbers::pi / 180;
-}
 
 void addrect(grcontextP grc, double x1, double y1, double x2, double y2, int tag, TAlphaColor colour,
              bool transparent)

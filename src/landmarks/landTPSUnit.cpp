@@ -10,19 +10,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-namespace {
-
-bool hasmissing(const Tmyarray &a)
-{
-    for (int i = 1; i <= a.numrows; ++i)
-        for (int j = 1; j <= a.numcolumns; ++j)
-            if (ismissing(a.arr[i][j]))
-                return true;
-    return false;
-}
-
-} // namespace
-
 TlandTPSForm::TlandTPSForm(QWidget *owner) : TplotForm(owner, 381, 369, QStringLiteral("landspline.html"))
 {
     setObjectName(QStringLiteral("landTPSForm"));

@@ -264,15 +264,6 @@ void restoresizes(TarrayDD &x, int n, int m, const TarrayD &size)
     }
 }
 
-bool hasmissing(const Tmyarray &arr)
-{
-    for (int i = 1; i <= arr.numrows; ++i)
-        for (int j = 1; j <= arr.numcolumns; ++j)
-            if (ismissing(arr.arr[i][j]))
-                return true;
-    return false;
-}
-
 bool allfinite(const TarrayDD &x, int n, int m)
 {
     for (int i = 1; i <= n; ++i)

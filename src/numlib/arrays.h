@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -18,6 +19,8 @@
 
 // The code for a missing value in every vector and matrix handed to an analysis.
 constexpr double missingcode = 2147483647.0;
+// What a computation reports for a value it cannot give.
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // A missing group label in a group-number vector.
 constexpr int missinggroup = 2147483647;
 

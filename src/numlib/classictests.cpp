@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 int countOf(const TarrayD &v) { return v.empty() ? 0 : int(v.size()) - 1; }
 
 // Two-sided p of a t value with df degrees of freedom.

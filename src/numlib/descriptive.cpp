@@ -21,8 +21,6 @@ TarrayD presentvalues(const TarrayD &v, TarrayD *rows)
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // Heapsort of a[1..n]; with Carry, b[1..n] makes every move that a makes.
 // Which of several equal keys ends where is part of the contract, so the
 // sift-down below must stay exactly as it is.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Sqrt2 = 1.414213562;
 constexpr double PiShort = 3.14159265358979;
 

@@ -10,12 +10,6 @@
 #include <unordered_set>
 #include <utility>
 
-namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-} // namespace
-
 void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, int mwt, double &a, double &b,
              double &siga, double &sigb, double &chi2, double &q, bool zero, bool &err)
 {

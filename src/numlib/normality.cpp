@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // Royston's p of W from w1 = 1 - W (AS R94), with ncens censored values.
 double shapiroWilkP(double w1, int n, int ncens)
 {

@@ -23,3 +23,12 @@ QString &Tmyarray::groupname(int k)
     QString *names[] = {&group1name, &group2name, &group3name, &group4name, &group5name, &group6name};
     return *names[k - 1];
 }
+
+bool hasmissing(const Tmyarray &a)
+{
+    for (int i = 1; i <= a.numrows; ++i)
+        for (int j = 1; j <= a.numcolumns; ++j)
+            if (ismissing(a.arr[i][j]))
+                return true;
+    return false;
+}

@@ -33,6 +33,9 @@ struct Tmyarray {
 };
 using TmyarrayP = std::unique_ptr<Tmyarray>;
 
+// Whether a cell of the matrix is missing.
+bool hasmissing(const Tmyarray &a);
+
 // One selected column.
 struct Tcolumn {
     QString name;

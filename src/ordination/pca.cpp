@@ -14,7 +14,6 @@
 
 namespace pcacalc {
 
-const double NA = std::numeric_limits<double>::quiet_NaN();
 
 QString num5(double v) { return numfmt::gen(v, 5, 2); }
 
@@ -197,7 +196,7 @@ double corrvec(const TarrayDD &u, const TarrayDD &v, int M, int un, int vn, bool
         }
     if (n < 2 || Sxx == 0 || Syy == 0) {
         zerovariance = true;
-        return NA;
+        return NaN;
     }
     return (n * sxy - sx * sy) / (n * (n - 1)) / (std::sqrt(Sxx / (n - 1)) * std::sqrt(Syy / (n - 1)));
 }
@@ -381,7 +380,7 @@ double Pcaresult::loading(int j, int k, bool correlation) const
     if (!correlation)
         return V[j][k];
     if (colvar[j] == 0)
-        return NA;
+        return NaN;
     return std::copysign(std::sqrt(V[j][k] * V[j][k] * d[k] / colvar[j]), V[j][k]);
 }
 

@@ -5,6 +5,7 @@
 #include "ordination/ordination3d.h"
 #include "ordination/ordinationplots.h"
 #include "platform/entries.h"
+#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
@@ -31,12 +32,6 @@ constexpr TAlphaColor Supplementary = 0xFFFAEBD7u;
 
 QString num(double v, int digits) { return std::isnan(v) ? QStringLiteral("NA") : numfmt::gen(v, digits, 2); }
 QString pcname(int k) { return QStringLiteral("PC %1").arg(k); }
-
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QComboBox *combo(const char *name, const QStringList &items)
 {

@@ -20,3 +20,10 @@ QHBoxLayout *buttonPanel(QWidget *form, NamedCaptions buttons, const QString &he
 
 // A group of radio buttons, one below the other; the first is checked.
 QGroupBox *radioGroup(const QString &title, NamedCaptions radios);
+
+// A control with its object name set, as the window lays it out.
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}

@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-constexpr TAlphaColor labelBlue = 0xFF0000FFu;
 constexpr TAlphaColor curveRed = 0xFFFF0000u;
 } // namespace
 
@@ -64,7 +63,7 @@ void plotxyoverlays(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tc
                     const XYoverlays &overlays, const TarrayI &groups, int groupcount, const TarrayCol &colours,
                     bool flip)
 {
-    plotrowlabels(grc, x, y, labelBlue, columns.rownames, overlays.labels, flip);
+    plotrowlabels(grc, x, y, colors::Blue, columns.rownames, overlays.labels, flip);
     if (overlays.hulls)
         plotconvexhulls(grc, x, y, groups, groupcount, colours, flip);
     if (overlays.ellipses)

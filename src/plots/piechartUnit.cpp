@@ -17,7 +17,7 @@ namespace {
 constexpr int MaxPies = 5;
 constexpr double PieSpacing = 400, Radius = 100, TitleHeight = 165, LabelRadius = 120, LeaderStart = 105,
                  ExplodeOffset = 15, HoleRadius = 50;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 } // namespace
 

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr TAlphaColor ringGrey = 0xFF808080u;
-constexpr TAlphaColor labelBlue = 0xFF0000FFu;
 } // namespace
 
 double radarangle(int j, int K) { return (j - 1) * 2 * std::numbers::pi / K; }
@@ -122,9 +121,9 @@ void TradarForm::plotspokes(int K, double reach)
         addline(grc, 0, 0, x, y, 1, colors::Black, TStrokeDash::Solid, -1);
         const QString name = N > 1 ? arr->colnames.value(j - 1) : arr->rownames.value(j - 1);
         if (radarlabelright(t))
-            addtextright(grc, x, y, 1, labelBlue, name, true);
+            addtextright(grc, x, y, 1, colors::Blue, name, true);
         else
-            addtext(grc, x, y, 1, labelBlue, name, true);
+            addtext(grc, x, y, 1, colors::Blue, name, true);
     }
 }
 

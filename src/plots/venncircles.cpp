@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double nooverlap = 1e-10;
 
 // Pair p (A-B, B-C, C-A) joins circle p and the circle after it.

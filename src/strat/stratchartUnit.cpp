@@ -3,6 +3,7 @@
 #include "files/filedata.h"
 #include "table/maindata.h"
 #include "graph/graphfiles.h"
+#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/speedbutton.h"
@@ -37,12 +38,6 @@ TstratchartForm *stratchartForm = nullptr;
 namespace {
 
 constexpr int panelwidth = 300, panelheight = 158, panelpitch = 301;
-
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // A control of a panel at its place, edits and combos 70 by 18.
 template <class W> W *placed(W *w, const char *name, int x, int y)

@@ -1,6 +1,7 @@
 #include "strat/unitaryUnit.h"
 
 #include "platform/events.h"
+#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
@@ -23,12 +24,6 @@
 using platform::ResultGrid;
 
 namespace {
-
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QTabWidget *pages(const char *name, const QStringList &captions)
 {

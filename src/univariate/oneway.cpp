@@ -14,7 +14,6 @@
 
 namespace oneway {
 
-constexpr double onewayNA = std::numeric_limits<double>::quiet_NaN();
 
 using testmarkup::ind;
 using testmarkup::num;
@@ -59,8 +58,8 @@ void pairs(OnewayAnova &a)
     const int m = k * (k - 1) / 2;
     double t = 0;
     tinv(1 - 0.05 / (2.0 * m), a.N - k, t);
-    a.effectlo = a.effecthi = TarrayDD(k + 1, k + 1, onewayNA);
-    a.tukeyQ = a.lundP = a.copenhaverP = TarrayDD(k + 1, k + 1, onewayNA);
+    a.effectlo = a.effecthi = TarrayDD(k + 1, k + 1, NaN);
+    a.tukeyQ = a.lundP = a.copenhaverP = TarrayDD(k + 1, k + 1, NaN);
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j <= k; ++j) {
             if (i == j)
@@ -137,7 +136,7 @@ void dunn(const std::vector<TarrayD> &samples, const PooledRanks &r, PairwiseTes
                 continue;
             const double z = spread > 0 ? std::fabs(r.ranksum[i] / ni - r.ranksum[j] / nj) /
                                               std::sqrt(spread * (1 / ni + 1 / nj))
-                                        : onewayNA;
+                                        : NaN;
             setpair(t, i, j, erfcc(z / std::sqrt(2.0)), z);
         }
     correctpairs(t);
@@ -261,7 +260,7 @@ double levenep(const std::vector<TarrayD> &groups, bool frommedians)
     // Deviations that differ only by rounding (two values per group) leave
     // no within-group variation.
     if (within <= 1e-24 * squares)
-        return onewayNA;
+        return NaN;
     const double F = (between / (k - 1)) / (within / (N - k));
     return fupper(F, k - 1, N - k);
 }
@@ -333,12 +332,12 @@ KruskalWallis kruskalwallis(const std::vector<TarrayD> &samples)
                 sum += r.ranksum[i] * r.ranksum[i] / double(samples[size_t(i - 1)].size() - 1);
         kw.H = 12 / (N * (N + 1)) * sum - 3 * (N + 1);
         const double tiefactor = 1 - r.ties / (N * N * N - N);
-        kw.Hc = tiefactor > 0 ? kw.H / tiefactor : onewayNA;
-        kw.p = std::isnan(kw.Hc) ? onewayNA : kw.Hc < 0 ? 1 : GAMMQ((kw.k - 1) / 2.0, kw.Hc / 2);
+        kw.Hc = tiefactor > 0 ? kw.H / tiefactor : NaN;
+        kw.p = std::isnan(kw.Hc) ? NaN : kw.Hc < 0 ? 1 : GAMMQ((kw.k - 1) / 2.0, kw.Hc / 2);
         dunn(samples, r, kw.dunn);
         mannwhitneypairs(samples, kw.mannwhit);
     } else {
-        kw.H = kw.Hc = kw.p = onewayNA;
+        kw.H = kw.Hc = kw.p = NaN;
     }
     kw.markup = kruskalmarkup(kw);
     return kw;

@@ -10,17 +10,13 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-constexpr double pairNA = std::numeric_limits<double>::quiet_NaN();
-} // namespace
-
 PairwiseTests pairwisetests(int k)
 {
     PairwiseTests t;
     t.k = k;
-    t.p = TarrayDD(k + 1, k + 1, pairNA);
-    t.bonfp = TarrayDD(k + 1, k + 1, pairNA);
-    t.stat = TarrayDD(k + 1, k + 1, pairNA);
+    t.p = TarrayDD(k + 1, k + 1, NaN);
+    t.bonfp = TarrayDD(k + 1, k + 1, NaN);
+    t.stat = TarrayDD(k + 1, k + 1, NaN);
     t.holm = Matrix<char>(k + 1, k + 1, 0);
     return t;
 }
@@ -57,16 +53,16 @@ void correctpairs(PairwiseTests &t)
 double tukeyq(double mean1, double mean2, double mse, double h)
 {
     if (!(mse > 0))
-        return pairNA;
+        return NaN;
     return std::fabs(mean1 - mean2) / std::sqrt(mse / h);
 }
 
-double tukeyp(double q, int k, double df) { return std::isnan(q) ? pairNA : 1 - ptukey(q, 1, k, df); }
+double tukeyp(double q, int k, double df) { return std::isnan(q) ? NaN : 1 - ptukey(q, 1, k, df); }
 
 double tukeyplund(double q, int k, double df)
 {
     if (std::isnan(q))
-        return pairNA;
+        return NaN;
     int fault = 0;
     return 1 - studrangeprob(q, df, k, fault);
 }

@@ -14,7 +14,6 @@
 
 namespace repmeas {
 
-constexpr double repmeasNA = std::numeric_limits<double>::quiet_NaN();
 
 using testmarkup::ind;
 using testmarkup::num;
@@ -111,14 +110,14 @@ double greenhousegeisser(const TarrayDD &x, int N, int k)
                 trace += d;
         }
     // A double-centred matrix of rounding residues only is 0.
-    return squares > 1e-20 * scale ? trace * trace / ((k - 1) * squares) : repmeasNA;
+    return squares > 1e-20 * scale ? trace * trace / ((k - 1) * squares) : NaN;
 }
 
 double huynhfeldt(double gg, int N, int k)
 {
     const double denominator = (k - 1) * (N - 1 - (k - 1) * gg);
     if (!(denominator > 0))
-        return repmeasNA;
+        return NaN;
     return std::min(1.0, (N * (k - 1) * gg - 2) / denominator);
 }
 
@@ -173,20 +172,20 @@ RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
     a.part = rowscolumnspartition(x, N, k);
     const RowsColumnsPartition &t = a.part;
     const bool noerror = t.sserror == 0;
-    a.F = noerror ? repmeasNA : t.mscols() / t.mserror();
+    a.F = noerror ? NaN : t.mscols() / t.mserror();
     a.p = fupper(a.F, t.dfcols, t.dferror);
-    a.permp = noerror ? repmeasNA : repmeaspermp(x, N, k, permrounds);
+    a.permp = noerror ? NaN : repmeaspermp(x, N, k, permrounds);
     a.levenemeanp = levenep(columns, false);
     a.levenemedianp = levenep(columns, true);
     a.gg = greenhousegeisser(x, N, k);
     a.ggdf1 = a.gg * (k - 1);
     a.ggdf2 = a.gg * (k - 1) * (N - 1);
     a.ggp = fupper(a.F, a.ggdf1, a.ggdf2);
-    a.hf = std::isnan(a.gg) ? repmeasNA : huynhfeldt(a.gg, N, k);
+    a.hf = std::isnan(a.gg) ? NaN : huynhfeldt(a.gg, N, k);
     a.hfdf1 = a.hf * (k - 1);
     a.hfdf2 = a.hf * (k - 1) * (N - 1);
     a.hfp = fupper(a.F, a.hfdf1, a.hfdf2);
-    a.tukeyQ = a.tukeyP = TarrayDD(k + 1, k + 1, repmeasNA);
+    a.tukeyQ = a.tukeyP = TarrayDD(k + 1, k + 1, NaN);
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j <= k; ++j)
             if (i != j) {
@@ -223,12 +222,12 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
     const double tiefactor = 1 - T / design;
     f.chi2 = 12 * S / (n * kk * (kk + 1));
     if (!(tiefactor > 1e-12)) {
-        f.chi2t = f.chi2c = f.p = f.exactp = repmeasNA;
+        f.chi2t = f.chi2c = f.p = f.exactp = NaN;
     } else {
         f.chi2t = f.chi2 / tiefactor;
         f.chi2c = std::max(0.0, 12 * n * (kk - 1) * (S - 1) / (n * design + 24) / tiefactor);
         f.p = GAMMQ((kk - 1) / 2, f.chi2c / 2);
-        f.exactp = friedmanhasexact(k, N) ? friedmanexactp(k, N, f.chi2t) : repmeasNA;
+        f.exactp = friedmanhasexact(k, N) ? friedmanexactp(k, N, f.chi2t) : NaN;
     }
     f.markup = friedmanmarkup(f, k);
     return f;

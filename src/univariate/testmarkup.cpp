@@ -4,10 +4,6 @@
 
 namespace testmarkup {
 
-QString num(double v) { return numfmt::gen(v, 5, 2); }
-
-QString num(double v, int P) { return numfmt::gen(v, P, 2); }
-
 QString name(const QString &text)
 {
     QString escaped = text;

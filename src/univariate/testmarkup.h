@@ -2,15 +2,15 @@
 // Pieces of the result markup that the test routines of this folder share.
 
 #include "numlib/arrays.h"
+#include "platform/resultnumber.h"
 
 #include <QString>
 
 namespace testmarkup {
 
-// A value in the general format with five significant digits.
-QString num(double v);
-// A value in the general format with P significant digits.
-QString num(double v, int P);
+// A value as result texts show it: P significant digits (five unless
+// given), two exponent digits.
+inline QString num(double v, int P = 5) { return numfmt::result(v, P); }
 // A sample or column name as markup text ("<" escaped).
 QString name(const QString &text);
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using Stats = std::array<double, BootStats>;
 
 // Central sums of a sample: its size, mean, the sums of the 2nd to 4th

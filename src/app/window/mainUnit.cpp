@@ -3,6 +3,7 @@
 #include "table/gridclipboard.h"
 #include "app/window/maingrid.h"
 #include "app/window/menucommands.h"
+#include "platform/formparts.h"
 #include "platform/helpUnit.h"
 #include "platform/modal.h"
 #include "script/scriptUnit.h"
@@ -31,12 +32,6 @@ QGroupBox *groupBox(const char *name, const QString &title, QWidget *parent)
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
     return box;
-}
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace
