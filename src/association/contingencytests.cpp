@@ -83,7 +83,7 @@ GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected)
     GoodnessOfFit g;
     g.chisq = contingencytests::goodnessstatistic(observed, expected);
     g.df = int(expected.size()) - 2;
-    g.prob = g.df > 0 ? GAMMQ(g.df / 2.0, g.chisq / 2) : contingencytests::NaN;
+    g.prob = g.df > 0 ? GAMMQ(g.df / 2.0, g.chisq / 2) : NaN;
     return g;
 }
 
@@ -172,7 +172,7 @@ TarrayDD cellmeasures(const TarrayII &nn, CellMeasure measure)
             const double d = nn[i][j] - expected;
             const double z = d / std::sqrt(expected * (1 - rowsum / m.total) * (1 - colsum / m.total));
             const double p = erfcc(std::fabs(z) / std::sqrt(2.0));
-            double value = contingencytests::NaN;
+            double value = NaN;
             switch (measure) {
             case CellMeasure::Raw: value = d; break;
             case CellMeasure::Standardized: value = d / std::sqrt(expected); break;
@@ -182,7 +182,7 @@ TarrayDD cellmeasures(const TarrayII &nn, CellMeasure measure)
             case CellMeasure::Expected: value = expected; break;
             }
             // In empty rows and columns the expected count is 0 and the ratios 0 / 0.
-            out[i][j] = std::isfinite(value) ? value : contingencytests::NaN;
+            out[i][j] = std::isfinite(value) ? value : NaN;
         }
     return out;
 }

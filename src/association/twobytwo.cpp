@@ -73,9 +73,9 @@ QString mantelhaenszel(const Tmyarray &arr, MantelHaenszel &r)
         discordant += b * c / n;
     }
     const double excess = std::max(0.0, std::fabs(S) - 0.5);
-    r.chi2 = V > 0 ? excess * excess / V : twobytwo::NaN;
-    r.p = V > 0 ? GAMMQ(0.5, r.chi2 / 2) : twobytwo::NaN;
-    r.oddsratio = discordant > 0 ? concordant / discordant : twobytwo::NaN;
+    r.chi2 = V > 0 ? excess * excess / V : NaN;
+    r.p = V > 0 ? GAMMQ(0.5, r.chi2 / 2) : NaN;
+    r.oddsratio = discordant > 0 ? concordant / discordant : NaN;
     return {};
 }
 
@@ -117,7 +117,7 @@ QString riskodds(const Tmyarray &arr, RiskOdds &r)
         rd.z = rd.value / s;
         rd.p = twobytwo::twosided(rd.z);
     } else {
-        rd.lower = rd.upper = rd.z = rd.p = twobytwo::NaN;
+        rd.lower = rd.upper = rd.z = rd.p = NaN;
     }
     const double P = (a + c) / N;
     r.zpooled = rd.value / std::sqrt(P * (1 - P) * (1 / R1 + 1 / R2));
