@@ -65,6 +65,7 @@
 // ordination
 // distance
 // multivariate
+#include "multivariate/anosimUnit.h"
 // diversity
 // timeseries
 // spatial
@@ -201,7 +202,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", nullptr}, // TmultinormForm
     {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", nullptr}, // TboxmForm
     {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", nullptr}, // TmanovaForm
-    {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", nullptr}, // TanosimForm
+    {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", launch<TanosimForm>}, // TanosimForm
     {"Multivariate > Tests > One-way PERMANOVA", "MenuItemOnePermanova", "", "", nullptr}, // TpermanovaForm
     {"Multivariate > Tests > Two-way ANOSIM", "MenuItemTwoANOSIM", "", "", nullptr}, // TtwowayanosimForm
     {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", nullptr}, // TtwowayanosimNorepForm

@@ -1,0 +1,68 @@
+// Multivariate > Tests > One-way ANOSIM driven end to end by vurn-drive: a
+// column of values and its group column.
+#include "drivetest.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const OneWayAnosim = "Multivariate > Tests > One-way ANOSIM";
+
+QStringList anosimGridRows(const QString &dump, const QString &grid)
+{
+    return dump.section(QStringLiteral("== grid %1 ==\n").arg(grid), 1).section(QStringLiteral("=="), 0, 0).split("\r\n");
+}
+
+} // namespace
+
+// R and the mean ranks: vegan's anosim(dist(x), g) and rank(dist(x)) split
+// into within and between pairs; the pairs' R: anosim on each pair's rows.
+TEST(AnosimDialog, SummaryPairsAndBoxPlot)
+{
+    QTemporaryDir dir;
+    const QString table = writeGroupedTable(dir.path(), {"4.2", "5.1", "3.9", "6.0", "7.5", "8.1", "6.9", "5.0", "4.4", "9.0"},
+                                            {"a", "a", "a", "a", "b", "b", "b", "c", "c", "c"});
+    const QString svg = dir.filePath("box.svg");
+    const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "2", "10", "--menu", OneWayAnosim,
+                                    "--set", "NEdit=-1", "--click", "recomputeButton", "--set", "NEdit=99", "--click",
+                                    "recomputeButton", "--set", "pairwiseCombo=3", "--dump", "--export-graph", svg});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Illegal value for permutation N")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("<b>Permutation <i>N</i>:</b><ind x=\"150\">99<br>")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("<b>Mean rank within:</b><ind x=\"150\">17.25<br>"));
+    EXPECT_TRUE(run.out.contains("<b>Mean rank between:</b><ind x=\"150\">25.09<br>"));
+    EXPECT_TRUE(run.out.contains("<b><i>R</i>:</b><ind x=\"150\">0.3485<br>"));
+    EXPECT_TRUE(run.out.contains("<b><i>p</i> (same):</b>"));
+    const QStringList rows = anosimGridRows(run.out, "pairGrid");
+    ASSERT_GE(rows.size(), 4) << run.out.toStdString();
+    EXPECT_EQ(rows[0], "\ta\tb\tc");
+    EXPECT_EQ(rows[1], "a\t\t0.8426\t-0.07407");
+    EXPECT_EQ(rows[3], "c\t-0.07407\t0.2963\t");
+    // ng + 1 boxes, labelled by number.
+    const QString picture = readFile(svg);
+    for (const char *label : {">Between<", ">Group 1<", ">Group 2<", ">Group 3<"})
+        EXPECT_TRUE(picture.contains(QLatin1String(label))) << label;
+    EXPECT_FALSE(picture.contains(QLatin1String(">Group 4<")));
+}
+
+// The refusals of the selection, each leaving no window.
+TEST(AnosimDialog, RefusesSelections)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QStringList groups;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"a", "a", "a", "b"}, "Each group must contain at least two rows"},
+        {{"a", "a", "a", "a"}, "At least 2 groups required"},
+        {{"a", "a", "?", "b"}, "Group column can not contain unknown values"},
+    };
+    for (const Case &c : cases) {
+        const QString table = writeGroupedTable(dir.path(), {"1", "2", "3", "4"}, c.groups);
+        const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "2", "4", "--menu", OneWayAnosim, "--dump"});
+        EXPECT_TRUE(run.out.contains(QLatin1String(c.message))) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains("== grid pairGrid")) << c.message;
+    }
+}
