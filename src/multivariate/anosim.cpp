@@ -11,10 +11,9 @@
 AnosimStatistic anosimstatistic(const RankedTriangle &t, const std::vector<int> &g)
 {
     AnosimStatistic s;
-    int64_t all = 0;
     for (int i = 2; i <= t.n; ++i)
         for (int j = 1; j < i; ++j) {
-            all += t.at(i, j);
+            s.ranksum += t.at(i, j);
             if (g[i - 1] == g[j - 1])
                 ++s.nwithin;
             else
@@ -24,9 +23,16 @@ AnosimStatistic anosimstatistic(const RankedTriangle &t, const std::vector<int> 
     if (s.nbetween == 0)
         return s;
     s.meanwithin = s.nwithin > 0 ? s.withinsum / 2.0 / s.nwithin : 0;
-    s.meanbetween = (all - s.withinsum) / 2.0 / s.nbetween;
-    s.R = (s.meanbetween - s.meanwithin) / (t.n * (t.n - 1) / 4.0);
+    s.meanbetween = (s.ranksum - s.withinsum) / 2.0 / s.nbetween;
+    s.R = anosimR(s, t.n, s.withinsum);
     return s;
+}
+
+double anosimR(const AnosimStatistic &s, int n, int64_t withinsum)
+{
+    const double meanwithin = s.nwithin > 0 ? withinsum / 2.0 / s.nwithin : 0;
+    const double meanbetween = (s.ranksum - withinsum) / 2.0 / s.nbetween;
+    return (meanbetween - meanwithin) / (n * (n - 1) / 4.0);
 }
 
 int64_t anosimwithin(const RankedTriangle &t, const int *g)
@@ -85,23 +91,13 @@ namespace {
 
 double anosimpvalue(int64_t count, int permutations) { return (count + 1.0) / (permutations + 1.0); }
 
-// The ranked triangle of some rows; false when the build failed.
-bool anosimranked(DistanceData d, RankedTriangle &t)
-{
-    TarrayDD dist;
-    if (!builddistances(d, dist))
-        return false;
-    t = rankedtriangle(dist, d.n);
-    return true;
-}
-
 } // namespace
 
 OnewayAnosim onewayanosim(const OnewayAnosimInput &in)
 {
     OnewayAnosim r;
     r.permutations = in.permutations;
-    if (!anosimranked(in.d, r.ranks)) {
+    if (!rankeddistances(in.d, r.ranks)) {
         r.outcome = AnosimOutcome::distancefailed;
         return r;
     }
@@ -137,7 +133,7 @@ PairwiseTests anosimpairs(const OnewayAnosimInput &in, AnosimOutcome &outcome)
                     labels.push_back(in.groups[row - 1]);
                 }
             RankedTriangle t;
-            if (!anosimranked(subsetdata(in.d, rows), t)) {
+            if (!rankeddistances(subsetdata(in.d, rows), t)) {
                 building = false;
                 break;
             }

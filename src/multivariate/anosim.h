@@ -19,11 +19,13 @@
 struct AnosimStatistic {
     int nwithin = 0, nbetween = 0;
     double meanwithin = 0, meanbetween = 0, R = 0;
-    int64_t withinsum = 0; // doubled ranks
+    int64_t withinsum = 0, ranksum = 0; // doubled ranks
 };
 
 // The statistic of the labels g[0..n-1]; nbetween = 0 leaves the means and R 0.
 AnosimStatistic anosimstatistic(const RankedTriangle &t, const std::vector<int> &g);
+// R of n rows with the pair counts and rank sum of s and another within sum.
+double anosimR(const AnosimStatistic &s, int n, int64_t withinsum);
 // The within-group sum of doubled ranks for the labels g[0..n-1].
 int64_t anosimwithin(const RankedTriangle &t, const int *g);
 

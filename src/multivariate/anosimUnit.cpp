@@ -2,8 +2,7 @@
 
 #include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
-#include "numlib/distmixed.h"
-#include "platform/entries.h"
+#include "multivariate/permutationentry.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -26,7 +25,6 @@
 namespace anosimform {
 
 constexpr TAlphaColor BoxColour = 0xFFD2B48Cu; // tan
-constexpr int MaxPermutations = 10000000;
 
 QString num(double v) { return numfmt::gen(v, 4, 2); }
 
@@ -147,21 +145,10 @@ void TanosimForm::compute()
     if (!arr || task.busy())
         return;
     int P = 0;
-    if (!platform::readinteger(NEdit, P))
+    if (!readpermutations(NEdit, P))
         return endwithoutresult();
-    if (P < 0 || P > MaxPermutations) {
-        platform::showError(QStringLiteral("Illegal value for permutation N"));
-        return endwithoutresult();
-    }
     OnewayAnosimInput in;
-    in.d.data = arr->arr;
-    in.d.n = arr->numrows;
-    in.d.ncols = arr->numcolumns;
-    in.d.index = simindexat(simindexlist::master, corrCombo->currentIndex());
-    in.d.mixed.datatypes = arr->datatypes;
-    in.d.mixed.owner = this;
-    if (in.d.index == simindex::mixed)
-        askmixedchoices(in.d.mixed, in.d.ncols); // once for the whole data and every pair
+    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for the whole data and every pair
     in.ng = arr->numgroups1;
     in.permutations = P;
     for (int i = 1; i <= arr->numrows; ++i)

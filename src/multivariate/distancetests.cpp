@@ -42,3 +42,12 @@ RankedTriangle rankedtriangle(TarrayDD &dist, int n)
             t.doubled.push_back(int32_t(std::lround(2 * dist[i][j])));
     return t;
 }
+
+bool rankeddistances(DistanceData d, RankedTriangle &t)
+{
+    TarrayDD dist;
+    if (!builddistances(d, dist))
+        return false;
+    t = rankedtriangle(dist, d.n);
+    return true;
+}

@@ -36,3 +36,6 @@ struct RankedTriangle {
 };
 // Ranks the lower triangle of dist (rankdistances) and keeps it doubled.
 RankedTriangle rankedtriangle(TarrayDD &dist, int n);
+// Builds and ranks; false (the builder has shown its message) when the
+// build failed.
+bool rankeddistances(DistanceData d, RankedTriangle &t);

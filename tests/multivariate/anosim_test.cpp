@@ -2,10 +2,14 @@
 // engine against a serial loop, the shuffles against a hand run of the
 // generator, and the pairwise corrections.
 #include "multivariate/anosim.h"
+#include "multivariate/permutationentry.h"
 #include "numlib/distances.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 
+#include "testsupport.h"
+
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -203,4 +207,30 @@ TEST(Anosim, PairwiseCorrections)
     setpair(five, 5, 4, 0.5, 0);
     correctpairs(five);
     EXPECT_EQ(five.bonfp[5][4], 1.0);
+}
+
+// "Mixed" asks once per run: the whole data and every pair use its choices.
+TEST(Anosim, MixedIsAskedOncePerRun)
+{
+    Tmyarray arr;
+    arr.numrows = 10;
+    arr.numcolumns = 3;
+    arr.arr = tenrows(simindex::euclidean).data;
+    arr.datatypes = QStringList{"-", "-", "-"};
+    QComboBox combo;
+    fillsimindexcombo(combo, simindexlist::master);
+    combo.setCurrentIndex(simindexposition(simindexlist::master, simindex::mixed));
+    testsupport::modal().clear();
+    testsupport::modal().push(platform::ScriptedModal::DialogAction([](QDialog &) { return 1; }));
+    OnewayAnosimInput in;
+    in.d = distancedata(arr, combo, nullptr);
+    in.groups = tengroups;
+    in.ng = 3;
+    in.permutations = 9;
+    onewayanosim(in);
+    AnosimOutcome outcome;
+    anosimpairs(in, outcome);
+    ASSERT_EQ(testsupport::modal().prompts().size(), 1u);
+    EXPECT_EQ(testsupport::modal().prompts()[0].type, platform::Prompt::Type::Dialog);
+    EXPECT_TRUE(testsupport::modal().unexpectedPrompts().empty());
 }

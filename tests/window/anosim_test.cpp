@@ -29,11 +29,11 @@ TEST(AnosimDialog, SummaryPairsAndBoxPlot)
                                     "recomputeButton", "--set", "pairwiseCombo=3", "--dump", "--export-graph", svg});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Illegal value for permutation N")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("<b>Permutation <i>N</i>:</b><ind x=\"150\">99<br>")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("<b>Mean rank within:</b><ind x=\"150\">17.25<br>"));
-    EXPECT_TRUE(run.out.contains("<b>Mean rank between:</b><ind x=\"150\">25.09<br>"));
-    EXPECT_TRUE(run.out.contains("<b><i>R</i>:</b><ind x=\"150\">0.3485<br>"));
-    EXPECT_TRUE(run.out.contains("<b><i>p</i> (same):</b>"));
+    EXPECT_TRUE(run.out.contains("Permutation N:\t99\r\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Mean rank within:\t17.25\r\n"));
+    EXPECT_TRUE(run.out.contains("Mean rank between:\t25.09\r\n"));
+    EXPECT_TRUE(run.out.contains("R:\t0.3485\r\n"));
+    EXPECT_TRUE(run.out.contains("p (same):\t"));
     const QStringList rows = anosimGridRows(run.out, "pairGrid");
     ASSERT_GE(rows.size(), 4) << run.out.toStdString();
     EXPECT_EQ(rows[0], "\ta\tb\tc");
