@@ -26,18 +26,28 @@ namespace anosimform {
 
 constexpr TAlphaColor BoxColour = 0xFFD2B48Cu; // tan
 
-QString num(double v) { return numfmt::gen(v, 4, 2); }
+QString anosimnum(double v) { return numfmt::gen(v, 4, 2); }
 
-QString line(const QString &caption, const QString &value)
+QString anosimline(const QString &caption, const QString &value)
 {
     return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"150\">") + value + QStringLiteral("<br>");
 }
 
-QLabel *caption(const char *name, const QString &text)
+QString anosimrefusal(const Tmyarray &a)
 {
-    auto *l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    return l;
+    if (a.numrows < 2)
+        return QStringLiteral("At least 2 rows required");
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least 2 groups required");
+    std::vector<int> sizes(a.numgroups1 + 1, 0);
+    for (int i = 1; i <= a.numrows; ++i) {
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+        ++sizes[a.group1nums[i]];
+    }
+    if (std::any_of(sizes.begin() + 1, sizes.end(), [](int n) { return n < 2; }))
+        return QStringLiteral("Each group must contain at least two rows");
+    return {};
 }
 
 } // namespace anosimform
@@ -57,20 +67,10 @@ TanosimForm::TanosimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anos
     TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
     summaryRow->addWidget(TMSFMXHTMLText1, 1);
     auto *options = new QVBoxLayout;
-    options->addWidget(caption("Label19", QStringLiteral("Similarity index")));
-    corrCombo = new QComboBox;
-    corrCombo->setObjectName(QStringLiteral("corrCombo"));
-    corrCombo->setMaxVisibleItems(24);
-    fillsimindexcombo(*corrCombo, simindexlist::master);
-    options->addWidget(corrCombo);
-    options->addWidget(caption("Label1", QStringLiteral("Permutation N:")));
-    NEdit = new QLineEdit(QStringLiteral("9999"));
-    NEdit->setObjectName(QStringLiteral("NEdit"));
-    options->addWidget(NEdit);
-    recomputeButton = new QToolButton;
-    recomputeButton->setObjectName(QStringLiteral("recomputeButton"));
-    recomputeButton->setText(QStringLiteral("Recompute"));
-    options->addWidget(recomputeButton);
+    const DistanceTestOptions o = distancetestoptions([options](QWidget *w) { options->addWidget(w); });
+    corrCombo = o.corrCombo;
+    NEdit = o.NEdit;
+    recomputeButton = o.recomputeButton;
     options->addStretch(1);
     summaryRow->addLayout(options);
     addtab(summary, QStringLiteral("Summary"));
@@ -110,32 +110,8 @@ TanosimForm::TanosimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anos
 
 void TanosimForm::execute()
 {
-    if (task.busy())
+    if (task.busy() || !takeselection(arr, anosimrefusal))
         return;
-    TmyarrayP taken;
-    if (!getarray(taken, false))
-        return;
-    const Tmyarray &a = *taken;
-    QString refusal;
-    if (a.numrows < 2)
-        refusal = QStringLiteral("At least 2 rows required");
-    else if (a.numgroups1 < 2)
-        refusal = QStringLiteral("At least 2 groups required");
-    else if (std::find(a.group1nums.begin() + 1, a.group1nums.begin() + 1 + a.numrows, missinggroup) !=
-             a.group1nums.begin() + 1 + a.numrows)
-        refusal = QStringLiteral("Group column can not contain unknown values");
-    else {
-        std::vector<int> sizes(a.numgroups1 + 1, 0);
-        for (int i = 1; i <= a.numrows; ++i)
-            ++sizes[a.group1nums[i]];
-        if (std::any_of(sizes.begin() + 1, sizes.end(), [](int s) { return s < 2; }))
-            refusal = QStringLiteral("Each group must contain at least two rows");
-    }
-    if (!refusal.isEmpty()) {
-        platform::showError(refusal);
-        return;
-    }
-    arr = std::move(taken);
     show();
     compute();
 }
@@ -165,11 +141,11 @@ void TanosimForm::compute()
                    grouporg = in.groups;
                    hasresult = true;
                    QString s = QStringLiteral("<b>ANOSIM</b><br><br>");
-                   s += line(QStringLiteral("Permutation <i>N</i>"), QString::number(global.permutations));
-                   s += line(QStringLiteral("Mean rank within"), num(global.stat.meanwithin));
-                   s += line(QStringLiteral("Mean rank between"), num(global.stat.meanbetween));
-                   s += line(QStringLiteral("<i>R</i>"), num(global.stat.R));
-                   s += line(QStringLiteral("<i>p</i> (same)"), num(global.p));
+                   s += anosimline(QStringLiteral("Permutation <i>N</i>"), QString::number(global.permutations));
+                   s += anosimline(QStringLiteral("Mean rank within"), anosimnum(global.stat.meanwithin));
+                   s += anosimline(QStringLiteral("Mean rank between"), anosimnum(global.stat.meanbetween));
+                   s += anosimline(QStringLiteral("<i>R</i>"), anosimnum(global.stat.R));
+                   s += anosimline(QStringLiteral("<i>p</i> (same)"), anosimnum(global.p));
                    TMSFMXHTMLText1->setmarkup(s);
                    pairs = pairwisetests(in.ng); // the previous run's pairs go
                    setpairgrid(*pairGrid, arr->group1names);

@@ -18,13 +18,6 @@
 
 namespace twowayanosimform {
 
-QLabel *twowaycaption(const char *name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 QString factorlines(const TwowayFactor &f)
 {
     auto num = [](double v) { return numfmt::gen(v, 5, 2); };
@@ -60,17 +53,10 @@ TtwowayanosimForm::TtwowayanosimForm(QWidget *owner, const Variant &variant)
     TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
     TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
     setview(TMSFMXHTMLText1);
-    addoption(twowaycaption("Label19", QStringLiteral("Similarity index")));
-    corrCombo = addoption(new QComboBox);
-    corrCombo->setObjectName(QStringLiteral("corrCombo"));
-    corrCombo->setMaxVisibleItems(24);
-    fillsimindexcombo(*corrCombo, simindexlist::master);
-    addoption(twowaycaption("Label1", QStringLiteral("Permutation N:")));
-    NEdit = addoption(new QLineEdit(QStringLiteral("9999")));
-    NEdit->setObjectName(QStringLiteral("NEdit"));
-    recomputeButton = addoption(new QToolButton);
-    recomputeButton->setObjectName(QStringLiteral("recomputeButton"));
-    recomputeButton->setText(QStringLiteral("Recompute"));
+    const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
+    corrCombo = o.corrCombo;
+    NEdit = o.NEdit;
+    recomputeButton = o.recomputeButton;
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({closeButton, recomputeButton});
@@ -101,17 +87,8 @@ QString TtwowayanosimForm::refusal(const Tmyarray &a) const
 
 void TtwowayanosimForm::execute()
 {
-    if (task.busy())
+    if (task.busy() || !takeselection(arr, [this](const Tmyarray &a) { return refusal(a); }))
         return;
-    TmyarrayP taken;
-    if (!getarray(taken, false))
-        return;
-    const QString refused = refusal(*taken);
-    if (!refused.isEmpty()) {
-        platform::showError(refused);
-        return;
-    }
-    arr = std::move(taken);
     show();
     compute();
 }

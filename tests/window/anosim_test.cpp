@@ -2,6 +2,7 @@
 // column of values and its group column.
 #include "drivetest.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,4 +66,47 @@ TEST(AnosimDialog, RefusesSelections)
         EXPECT_TRUE(run.out.contains(QLatin1String(c.message))) << run.out.toStdString();
         EXPECT_FALSE(run.out.contains("== grid pairGrid")) << c.message;
     }
+}
+
+namespace {
+
+// Two data columns and two Group columns, A and B.
+QString writeTwoFactorTable(const QString &dir, const QStringList &a, const QStringList &b)
+{
+    const double x[12][2] = {{1, 2}, {2, 3}, {4, 4}, {6, 5}, {1, 1}, {7, 8},
+                             {3, 2}, {9, 7}, {2, 5}, {5, 6}, {8, 1}, {4, 9}};
+    const QString name = dir + QStringLiteral("/two.dat");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QString text = QStringLiteral(":\t\t\t-\t-\tGroup\tGroup\t\r\n\t\t\tx\ty\tA\tB\t\r\n");
+    for (int i = 0; i < a.size(); ++i)
+        text += QStringLiteral("Black\tDot\tr%1\t%2\t%3\t%4\t%5\t\r\n").arg(i + 1).arg(x[i][0]).arg(x[i][1]).arg(a[i], b[i]);
+    file.write(text.toUtf8());
+    return name;
+}
+
+} // namespace
+
+// R of each factor: the mean of anosim(dist(x[level, ]))$statistic over the
+// other factor's levels. Without replication a combination twice is refused.
+TEST(AnosimDialog, TwoWayAndTheDesignCheck)
+{
+    QTemporaryDir dir;
+    const QString crossed = writeTwoFactorTable(dir.path(), {"1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2"},
+                                                {"1", "1", "2", "2", "3", "3", "1", "1", "2", "2", "3", "3"});
+    const DriveRun run = runDriver({"--open", crossed, "--select", "1", "1", "4", "12", "--menu",
+                                    "Multivariate > Tests > Two-way ANOSIM", "--set", "NEdit=99", "--click",
+                                    "recomputeButton", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QString text = run.out.section(QStringLiteral("== text TMSFMXHTMLText1 =="), -1);
+    EXPECT_TRUE(text.contains("Factor A\r\nR:\t0.5\r\n")) << run.out.toStdString();
+    EXPECT_TRUE(text.contains("Factor B\r\nR:\t0.22222\r\n")) << run.out.toStdString();
+
+    // Nine rows of a 3 x 3 design with (1, 1) twice and (3, 3) missing.
+    const QString twice = writeTwoFactorTable(dir.path(), {"1", "1", "1", "2", "2", "2", "3", "3", "1"},
+                                              {"1", "2", "3", "1", "2", "3", "1", "2", "1"});
+    const DriveRun refused = runDriver({"--open", twice, "--select", "1", "1", "4", "9", "--menu",
+                                        "Multivariate > Tests > Two-way ANOSIM without replication", "--dump"});
+    EXPECT_TRUE(refused.out.contains("There must be one row for each group combination")) << refused.out.toStdString();
 }
