@@ -47,25 +47,32 @@ TEST(AnosimDialog, SummaryPairsAndBoxPlot)
     EXPECT_FALSE(picture.contains(QLatin1String(">Group 4<")));
 }
 
-// The refusals of the selection, each leaving no window.
+// The refusals of the selection, each leaving no result, and a failed build.
 TEST(AnosimDialog, RefusesSelections)
 {
     QTemporaryDir dir;
     struct Case {
-        QStringList groups;
+        QStringList values, groups;
         const char *message;
     };
     const Case cases[] = {
-        {{"a", "a", "a", "b"}, "Each group must contain at least two rows"},
-        {{"a", "a", "a", "a"}, "At least 2 groups required"},
-        {{"a", "a", "?", "b"}, "Group column can not contain unknown values"},
+        {{"1", "2", "3", "4"}, {"a", "a", "a", "b"}, "Each group must contain at least two rows"},
+        {{"1", "2", "3", "4"}, {"a", "a", "a", "a"}, "At least 2 groups required"},
+        {{"1", "2", "3", "4"}, {"a", "a", "?", "b"}, "Group column can not contain unknown values"},
+        // Two rows without a common value: the builder's message, then the test's.
+        {{"?", "?", "3", "4"}, {"a", "a", "b", "b"}, "Error in distance computation"},
     };
+    DriveRun failed; // the last case's run
     for (const Case &c : cases) {
-        const QString table = writeGroupedTable(dir.path(), {"1", "2", "3", "4"}, c.groups);
+        const QString table = writeGroupedTable(dir.path(), c.values, c.groups);
         const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "2", "4", "--menu", OneWayAnosim, "--dump"});
+        failed = run;
         EXPECT_TRUE(run.out.contains(QLatin1String(c.message))) << run.out.toStdString();
-        EXPECT_FALSE(run.out.contains("== grid pairGrid")) << c.message;
+        EXPECT_FALSE(run.out.contains("p (same)")) << c.message;
     }
+    const qsizetype builder = failed.out.indexOf("Matrix contains pairs of rows with no common known values");
+    EXPECT_GE(builder, 0) << failed.out.toStdString();
+    EXPECT_LT(builder, failed.out.indexOf("Error in distance computation"));
 }
 
 namespace {
