@@ -56,9 +56,8 @@ void anosimshuffle(std::vector<int> &g)
     }
 }
 
-void exchangeshuffle(std::vector<int> &h, int exchanges)
+void exchangeshuffle(int *h, int k, int exchanges)
 {
-    const int k = int(h.size());
     for (int e = 0; e < exchanges; ++e) {
         const int r1 = int(randomuniform() * k) + 1;
         const int r2 = int(randomuniform() * k) + 1;
@@ -82,6 +81,7 @@ bool anosimcount(const RankedTriangle &t, std::vector<int> labels, int64_t obser
         progress(done);
         return !platform::BackgroundTask::cancelled();
     };
+    // The labels carry over from round to round, never reset, as the test has always permuted them.
     const bool complete = runpermutations(permutations, labels, how);
     count = reached;
     return complete;
@@ -146,7 +146,7 @@ PairwiseTests anosimpairs(const OnewayAnosimInput &in, AnosimOutcome &outcome)
             const int k = int(labels.size());
             int64_t count = 0;
             const bool complete = anosimcount(
-                t, labels, s.withinsum, P, [k](std::vector<int> &h) { exchangeshuffle(h, k); },
+                t, labels, s.withinsum, P, [k](std::vector<int> &h) { exchangeshuffle(h.data(), k, k); },
                 [&](int64_t done) {
                     platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
                 },

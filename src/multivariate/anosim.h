@@ -32,9 +32,9 @@ int64_t anosimwithin(const RankedTriangle &t, const int *g);
 // The one-way shuffle: for k = n down to 3, exchange g[k] with g[trunc(u k) + 1]
 // (1-based). It stops at 3, not 2, as the test has always done.
 void anosimshuffle(std::vector<int> &g);
-// exchanges random exchanges of h[r1] and h[r2], r1 then r2 drawn as
-// trunc(u k) + 1 with k = h.size(); r1 may equal r2.
-void exchangeshuffle(std::vector<int> &h, int exchanges);
+// exchanges random exchanges of h[r1] and h[r2] (1-based), r1 then r2 drawn
+// as trunc(u k) + 1; r1 may equal r2.
+void exchangeshuffle(int *h, int k, int exchanges);
 
 // p = (c + 1) / (P + 1) of a ranked triangle: c counts the rounds of shuffle,
 // started from labels, whose within sum is at most observed. progress(done)

@@ -3,7 +3,6 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/permutation.h"
-#include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
 #include <QString>
@@ -46,7 +45,7 @@ bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, 
         Rsum += s.R;
         const int k = t.n, exchanges = in.d.n; // M exchanges of the level's k labels, as the test always made
         PermutationRounds how;
-        how.advance = [exchanges](std::vector<int> &v) { exchangeshuffle(v, exchanges); };
+        how.advance = [k, exchanges](std::vector<int> &v) { exchangeshuffle(v.data(), k, exchanges); };
         how.evaluate = [&](int64_t round, const int *v) { sums[size_t(round)] += anosimR(s, k, anosimwithin(t, v)); };
         how.cost = double(t.doubled.size());
         how.between = [&](int64_t done) {
@@ -92,15 +91,6 @@ double meanrho(const std::vector<std::vector<int32_t>> &V, int q)
     return sum / (c * (c - 1) / 2.0);
 }
 
-void exchangeblock(int *pi, int t)
-{
-    for (int e = 0; e < t; ++e) {
-        const int r1 = int(randomuniform() * t) + 1;
-        const int r2 = int(randomuniform() * t) + 1;
-        std::swap(pi[r1 - 1], pi[r2 - 1]);
-    }
-}
-
 bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, int t, const std::vector<int> &cond,
                  int c, TwowayFactor &out)
 {
@@ -129,7 +119,7 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
                     return false;
             }
             for (int b = 1; b <= c; ++b) {
-                exchangeblock(pi.data(), t);
+                exchangeshuffle(pi.data(), t, t);
                 RankedTriangle r;
                 if (!rankeddistances(subsetdata(in.d, blockrows(tested, cond, t, b, pi)), r))
                     return false;
@@ -148,7 +138,7 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
             for (int b = 0; b < c; ++b) {
                 if (b > 0)
                     std::copy_n(v.begin() + (b - 1) * t, t, v.begin() + b * t);
-                exchangeblock(v.data() + b * t, t);
+                exchangeshuffle(v.data() + b * t, t, t);
             }
         };
         how.evaluate = [&](int64_t, const int *v) {

@@ -89,7 +89,7 @@ TEST(Anosim, ShufflesDrawInTheDocumentedOrder)
 
     setrandomseed(-2);
     std::vector<int> h = {1, 1, 1, 2, 2};
-    exchangeshuffle(h, 5);
+    exchangeshuffle(h.data(), 5, 5);
     EXPECT_EQ(h, (std::vector<int>{1, 2, 1, 1, 2}));
 }
 
