@@ -4,7 +4,7 @@
 #include "numlib/distpresence.h"
 #include "numlib/distquant.h"
 #include "numlib/distsequence.h"
-#include "platform/modal.h"
+#include "numlib/numericmessage.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -107,7 +107,7 @@ void usermatrix(bool similarity, simindex index, const TarrayDD &data, TarrayDD 
     if (ncols < nrows) {
         err = 1;
         if (!silent)
-            platform::showError("A user-supplied matrix needs as many columns as rows");
+            shownumericerror("A user-supplied matrix needs as many columns as rows");
         return;
     }
     using Reader = void (*)(const TarrayDD &, TarrayDD &, int, int);

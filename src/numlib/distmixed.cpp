@@ -67,6 +67,16 @@ void askchoices(const QStringList &datatypes, int ncols, std::array<int *, mixed
 
 } // namespace
 
+void askmixedchoices(Tmixeddistrequest &request, int ncols)
+{
+    Tmixeddistchoices &c = request.choices;
+    std::array<int *, mixedtypes> choices = {&c.cont, &c.ord, &c.nom, &c.bin};
+    for (int *choice : choices)
+        *choice = 0;
+    askchoices(request.datatypes, ncols, choices, request.owner);
+    request.reuse = true;
+}
+
 void distmixed(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, const QStringList &datatypes, int &err,
                bool reuse, int &contchoice, int &ordchoice, int &nomchoice, int &binchoice, QWidget *owner)
 {

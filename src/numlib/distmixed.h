@@ -33,6 +33,10 @@ QStringList mixedmeasureitems(mixedtype type);
 // many unknowns" is shown and err set.
 void distmixed(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, const QStringList &datatypes, int &err,
                bool reuse, int &contchoice, int &ordchoice, int &nomchoice, int &binchoice, QWidget *owner);
+// Asks for the four choices alone (the options dialog, owned by
+// request.owner, over the first ncols column types) and sets request.reuse,
+// so every later build of the run uses them without asking again.
+void askmixedchoices(Tmixeddistrequest &request, int ncols);
 // 1 - d; the options dialog is always shown.
 void simmixed(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, const QStringList &datatypes, int &err,
               bool reuse, int &contchoice, int &ordchoice, int &nomchoice, int &binchoice, QWidget *owner);

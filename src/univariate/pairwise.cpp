@@ -103,7 +103,8 @@ void setpairgrid(platform::ResultGrid &grid, const QStringList &names)
     grid.endupdate();
 }
 
-void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &t, PairDisplay display, int statPrecision)
+void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &t, PairDisplay display, int statPrecision,
+                  const std::optional<QString> &untested)
 {
     grid.beginupdate();
     for (int c = 1; c <= t.k; ++c)
@@ -111,6 +112,10 @@ void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &t, PairDispla
             grid.setbackground(c, r, colors::White);
             if (r == c)
                 continue;
+            if (untested && std::isnan(t.p[r][c])) {
+                grid.setcell(c, r, *untested);
+                continue;
+            }
             switch (display) {
             case PairDisplay::RawP:
                 grid.setp(c, r, t.p[r][c], 4);

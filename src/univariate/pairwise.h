@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 namespace platform {
 class ResultGrid;
@@ -51,8 +53,10 @@ QWidget *pairgridpage(const char *gridName, QWidget *top, platform::ResultGrid *
 void setpairgrid(platform::ResultGrid &grid, const QStringList &names);
 // Every off-diagonal cell by the display choice: a p value (4 digits)
 // tinted when below 0.05 or, for HolmP, when flagged; the statistic with
-// statPrecision significant digits on white.
-void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &tests, PairDisplay display, int statPrecision);
+// statPrecision significant digits on white. A pair without a p shows
+// untested in every view when given, else its values as they are ("NA").
+void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &tests, PairDisplay display, int statPrecision,
+                  const std::optional<QString> &untested = std::nullopt);
 // Tukey's grid: Q below the diagonal (cell column i, row j for i < j) and p
 // above it, tinted below 0.05.
 void filltukeygrid(platform::ResultGrid &grid, const TarrayDD &q, const TarrayDD &p);

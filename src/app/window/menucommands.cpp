@@ -77,6 +77,8 @@
 #include "ordination/pcaUnit.h"
 // distance
 // multivariate
+#include "multivariate/anosimUnit.h"
+#include "multivariate/twowayanosimUnit.h"
 // diversity
 // timeseries
 // spatial
@@ -213,10 +215,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", nullptr}, // TmultinormForm
     {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", nullptr}, // TboxmForm
     {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", nullptr}, // TmanovaForm
-    {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", nullptr}, // TanosimForm
+    {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", launch<TanosimForm>}, // TanosimForm
     {"Multivariate > Tests > One-way PERMANOVA", "MenuItemOnePermanova", "", "", nullptr}, // TpermanovaForm
-    {"Multivariate > Tests > Two-way ANOSIM", "MenuItemTwoANOSIM", "", "", nullptr}, // TtwowayanosimForm
-    {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", nullptr}, // TtwowayanosimNorepForm
+    {"Multivariate > Tests > Two-way ANOSIM", "MenuItemTwoANOSIM", "", "", launch<TtwowayanosimForm>}, // TtwowayanosimForm
+    {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", launch<TtwowayanosimNorepForm>}, // TtwowayanosimNorepForm
     {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", nullptr}, // TtwowaypermanovaForm
     {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", nullptr}, // TpermdispForm
     {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", nullptr}, // TmantelForm

@@ -1,0 +1,53 @@
+#include "multivariate/distancetests.h"
+
+#include "numlib/distranks.h"
+
+#include <cmath>
+
+namespace {
+bool usermatrix(simindex index) { return index == simindex::usersimilarity || index == simindex::userdistance; }
+} // namespace
+
+DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows)
+{
+    DistanceData sub;
+    sub.index = all.index;
+    sub.mixed = all.mixed;
+    sub.n = int(rows.size());
+    sub.ncols = usermatrix(all.index) ? sub.n : all.ncols;
+    sub.data = TarrayDD(sub.n + 1, sub.ncols + 1);
+    for (int p = 1; p <= sub.n; ++p)
+        for (int q = 1; q <= sub.ncols; ++q) {
+            const int column = usermatrix(all.index) ? rows[q - 1] : q;
+            sub.data[p][q] = column <= all.ncols ? all.data[rows[p - 1]][column] : missingcode;
+        }
+    return sub;
+}
+
+bool builddistances(DistanceData &d, TarrayDD &dist)
+{
+    int err = 0;
+    distancematrix(d.index, d.data, dist, d.n, d.ncols, err, false, &d.mixed);
+    return err == 0;
+}
+
+RankedTriangle rankedtriangle(TarrayDD &dist, int n)
+{
+    rankdistances(dist, n);
+    RankedTriangle t;
+    t.n = n;
+    t.doubled.reserve(size_t(n) * (n - 1) / 2);
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            t.doubled.push_back(int32_t(std::lround(2 * dist[i][j])));
+    return t;
+}
+
+bool rankeddistances(DistanceData d, RankedTriangle &t)
+{
+    TarrayDD dist;
+    if (!builddistances(d, dist))
+        return false;
+    t = rankedtriangle(dist, d.n);
+    return true;
+}

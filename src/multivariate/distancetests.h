@@ -1,0 +1,41 @@
+#pragma once
+// What the distance-based permutation tests share: the data of a run (the
+// selection's values with the chosen index and its "Mixed" choices), the
+// matrix of a subset of rows, and the ranked lower triangle that the
+// rank-based tests (ANOSIM) permute.
+
+#include "numlib/arrays.h"
+#include "numlib/distances.h"
+
+#include <cstdint>
+#include <vector>
+
+// The data and measure of one run. mixed.reuse is set once its choices were
+// asked on the GUI thread, so every build of the run uses them.
+struct DistanceData {
+    TarrayDD data; // rows 1..n, columns 1..ncols
+    int n = 0, ncols = 0;
+    simindex index = simindex::euclidean;
+    Tmixeddistrequest mixed;
+};
+
+// The data of the given rows (1-based, in order) for a build: k x ncols, or
+// for a user-supplied matrix the k x k block of those rows and their columns.
+DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows);
+
+// Builds the distance matrix; false (the builder has shown its message) when
+// it failed.
+bool builddistances(DistanceData &d, TarrayDD &dist);
+
+// The ranks of a lower triangle as doubled ranks (integers even with ties),
+// row by row: [2][1], [3][1], [3][2], ... Sums of them are exact.
+struct RankedTriangle {
+    int n = 0;
+    std::vector<int32_t> doubled;
+    int32_t at(int i, int j) const { return doubled[size_t(i - 1) * (i - 2) / 2 + (j - 1)]; } // j < i
+};
+// Ranks the lower triangle of dist (rankdistances) and keeps it doubled.
+RankedTriangle rankedtriangle(TarrayDD &dist, int n);
+// Builds and ranks; false (the builder has shown its message) when the
+// build failed.
+bool rankeddistances(DistanceData d, RankedTriangle &t);

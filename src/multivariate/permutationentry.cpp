@@ -1,0 +1,76 @@
+#include "multivariate/permutationentry.h"
+
+#include "numlib/distmixed.h"
+#include "platform/entries.h"
+#include "platform/modal.h"
+
+#include "table/selection.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+bool readpermutations(const QLineEdit *edit, int &permutations)
+{
+    if (!platform::readinteger(edit, permutations))
+        return false;
+    if (permutations < 0 || permutations > 10000000) {
+        platform::showError(QStringLiteral("Illegal value for permutation N"));
+        return false;
+    }
+    return true;
+}
+
+DistanceData distancedata(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner)
+{
+    DistanceData d;
+    d.data = arr.arr;
+    d.n = arr.numrows;
+    d.ncols = arr.numcolumns;
+    d.index = simindexat(simindexlist::master, corrCombo.currentIndex());
+    d.mixed.datatypes = arr.datatypes;
+    d.mixed.owner = owner;
+    if (d.index == simindex::mixed)
+        askmixedchoices(d.mixed, d.ncols);
+    return d;
+}
+
+DistanceTestOptions distancetestoptions(const std::function<void(QWidget *)> &add)
+{
+    auto label = [&add](const char *name, const QString &text) {
+        auto *l = new QLabel(text);
+        l->setObjectName(QLatin1String(name));
+        add(l);
+    };
+    DistanceTestOptions o;
+    label("Label19", QStringLiteral("Similarity index"));
+    o.corrCombo = new QComboBox;
+    o.corrCombo->setObjectName(QStringLiteral("corrCombo"));
+    o.corrCombo->setMaxVisibleItems(24);
+    fillsimindexcombo(*o.corrCombo, simindexlist::master);
+    add(o.corrCombo);
+    label("Label1", QStringLiteral("Permutation N:"));
+    o.NEdit = new QLineEdit(QStringLiteral("9999"));
+    o.NEdit->setObjectName(QStringLiteral("NEdit"));
+    add(o.NEdit);
+    o.recomputeButton = new QToolButton;
+    o.recomputeButton->setObjectName(QStringLiteral("recomputeButton"));
+    o.recomputeButton->setText(QStringLiteral("Recompute"));
+    add(o.recomputeButton);
+    return o;
+}
+
+bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)> &refusal)
+{
+    TmyarrayP taken;
+    if (!getarray(taken, false))
+        return false;
+    const QString refused = refusal(*taken);
+    if (!refused.isEmpty()) {
+        platform::showError(refused);
+        return false;
+    }
+    arr = std::move(taken);
+    return true;
+}

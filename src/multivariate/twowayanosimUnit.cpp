@@ -1,0 +1,131 @@
+#include "multivariate/twowayanosimUnit.h"
+
+#include "multivariate/permutationentry.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultview.h"
+#include "plots/busybar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+#include <utility>
+
+namespace twowayanosimform {
+
+QString factorlines(const TwowayFactor &f)
+{
+    auto num = [](double v) { return numfmt::gen(v, 5, 2); };
+    return QStringLiteral("<b><i>R</i>:</b><ind x=\"150\">") + num(f.R) +
+           QStringLiteral("<br><b><i>p</i> (same):</b><ind x=\"150\">") + num(f.p);
+}
+
+QString factorheading(const QString &name) { return QStringLiteral("<b>Factor ") + name + QStringLiteral("</b><br>"); }
+
+} // namespace twowayanosimform
+
+using namespace twowayanosimform;
+
+TtwowayanosimForm::TtwowayanosimForm(QWidget *owner)
+    : TtwowayanosimForm(owner, {"twowayanosimForm", "Two-way ANOSIM", "two-way-anosim.html", "Two-way ANOSIM", 2,
+                                "At least 2 levels required for each factor", false, "<br>", twowayanosim})
+{
+}
+
+TtwowayanosimNorepForm::TtwowayanosimNorepForm(QWidget *owner)
+    : TtwowayanosimForm(owner, {"twowayanosimNorepForm", "Two-way ANOSIM without replication",
+                                "two-way-anosim-without-replication.html", "Two-way ANOSIM without replicates", 3,
+                                "At least 3 levels required for each factor", true, "<br><br>", twowayanosimnorep})
+{
+}
+
+TtwowayanosimForm::TtwowayanosimForm(QWidget *owner, const Variant &variant)
+    : TtestForm(owner, QString::fromLatin1(variant.helppage), 160), variant_(variant)
+{
+    setObjectName(QLatin1String(variant.name));
+    setWindowTitle(QLatin1String(variant.caption));
+    TMSFMXHTMLText1 = new platform::ResultText;
+    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
+    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
+    setview(TMSFMXHTMLText1);
+    const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
+    corrCombo = o.corrCombo;
+    NEdit = o.NEdit;
+    recomputeButton = o.recomputeButton;
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
+    task.setprogressbar(TMSFMXProgressBar1);
+    task.lock({closeButton, recomputeButton});
+    connect(recomputeButton, &QToolButton::clicked, this, &TtwowayanosimForm::compute);
+    resize(541, 300);
+}
+
+QString TtwowayanosimForm::refusal(const Tmyarray &a) const
+{
+    if (a.numrows < 2)
+        return QStringLiteral("At least two rows required");
+    if (a.numgroups != 2)
+        return QStringLiteral("Two group columns required");
+    if (a.numgroups1 < variant_.minlevels || a.numgroups2 < variant_.minlevels)
+        return QLatin1String(variant_.levelsmessage);
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup || a.group2nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    if (variant_.onerowpercombination) {
+        std::set<std::pair<int, int>> seen;
+        for (int i = 1; i <= a.numrows; ++i)
+            seen.insert({a.group1nums[i], a.group2nums[i]});
+        if (a.numgroups1 * a.numgroups2 != a.numrows || int(seen.size()) != a.numrows)
+            return QStringLiteral("There must be one row for each group combination");
+    }
+    return {};
+}
+
+void TtwowayanosimForm::execute()
+{
+    if (task.busy() || !takeselection(arr, [this](const Tmyarray &a) { return refusal(a); }))
+        return;
+    show();
+    compute();
+}
+
+void TtwowayanosimForm::compute()
+{
+    if (!arr || task.busy())
+        return;
+    int P = 0;
+    if (!readpermutations(NEdit, P)) {
+        if (!hasresult)
+            TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
+        return;
+    }
+    TwowayAnosimInput in;
+    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for every level and block
+    in.nA = arr->numgroups1;
+    in.nB = arr->numgroups2;
+    in.permutations = P;
+    for (int i = 1; i <= arr->numrows; ++i) {
+        in.a.push_back(arr->group1nums[i]);
+        in.b.push_back(arr->group2nums[i]);
+    }
+    const QString header = QStringLiteral("<b>") + QLatin1String(variant_.title) +
+                           QStringLiteral("</b><br><br><b>Permutation <i>N</i>:</b><ind x=\"150\">") +
+                           QString::number(P) + QStringLiteral("<br><br>");
+    const QString nameA = arr->group1name, nameB = arr->group2name;
+    task.start([in, test = variant_.test] { return test(in); },
+               [this, header, nameA, nameB](const TwowayAnosim &r) {
+                   if (!r.complete) {
+                       if (!hasresult)
+                           TMSFMXHTMLText1->setmarkup(QString());
+                       return;
+                   }
+                   hasresult = true;
+                   TMSFMXHTMLText1->setmarkup(header + factorheading(nameA) + factorlines(r.A) +
+                                              QStringLiteral("<br><br>") + factorheading(nameB) + factorlines(r.B) +
+                                              QLatin1String(variant_.trailer));
+               });
+}

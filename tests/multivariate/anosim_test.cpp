@@ -1,0 +1,236 @@
+// One-way ANOSIM: the statistic against vegan's anosim, the permutation
+// engine against a serial loop, the shuffles against a hand run of the
+// generator, and the pairwise corrections.
+#include "multivariate/anosim.h"
+#include "multivariate/permutationentry.h"
+#include "numlib/distances.h"
+#include "numlib/permutation.h"
+#include "numlib/random.h"
+
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// Ten rows of three columns in three groups (labels interleaved).
+DistanceData tenrows(simindex index)
+{
+    const double x[10][3] = {{1, 2, 3}, {2, 3, 1}, {4, 4, 5}, {6, 5, 7}, {1, 1, 2},
+                             {7, 8, 6}, {3, 2, 2}, {9, 7, 8}, {2, 5, 1}, {5, 6, 6}};
+    DistanceData d;
+    d.n = 10;
+    d.ncols = 3;
+    d.index = index;
+    d.data = TarrayDD(11, 4);
+    for (int i = 1; i <= 10; ++i)
+        for (int j = 1; j <= 3; ++j)
+            d.data[i][j] = x[i - 1][j - 1];
+    return d;
+}
+const std::vector<int> tengroups = {1, 1, 2, 2, 1, 3, 1, 3, 2, 3};
+
+RankedTriangle ranked(DistanceData d)
+{
+    TarrayDD dist;
+    EXPECT_TRUE(builddistances(d, dist));
+    return rankedtriangle(dist, d.n);
+}
+
+} // namespace
+
+// R: anosim(dist(x), g)$statistic and anosim(vegdist(x, "bray"), g); the
+// mean ranks: rank(dist(x)) split into within and between pairs.
+TEST(Anosim, StatisticAgreesWithVegan)
+{
+    const AnosimStatistic e = anosimstatistic(ranked(tenrows(simindex::euclidean)), tengroups);
+    EXPECT_NEAR(e.R, 0.699494949494949, 1e-12);
+    EXPECT_NEAR(e.meanwithin, 11.4583333333333, 1e-12);
+    EXPECT_NEAR(e.meanbetween, 27.1969696969697, 1e-12);
+    EXPECT_EQ(e.nwithin, 12);
+    EXPECT_EQ(e.nbetween, 33);
+    EXPECT_NEAR(anosimstatistic(ranked(tenrows(simindex::braycurtis)), tengroups).R, 0.626262626262626, 1e-12);
+}
+
+// Each pair on its own rows' matrix: anosim(dist(x[g %in% c(i, j), ]), ...).
+// With P = 0 every p is 1.
+TEST(Anosim, PairsRankTheirOwnRows)
+{
+    OnewayAnosimInput in;
+    in.d = tenrows(simindex::euclidean);
+    in.groups = tengroups;
+    in.ng = 3;
+    in.permutations = 0;
+    AnosimOutcome outcome;
+    const PairwiseTests t = anosimpairs(in, outcome);
+    EXPECT_EQ(outcome, AnosimOutcome::done);
+    EXPECT_NEAR(t.stat[2][1], 0.601851851851852, 1e-12);
+    EXPECT_NEAR(t.stat[3][1], 1.0, 1e-12);
+    EXPECT_NEAR(t.stat[3][2], 0.222222222222222, 1e-12);
+    for (auto [i, j] : {std::pair{2, 1}, {3, 1}, {3, 2}})
+        EXPECT_EQ(t.p[i][j], 1.0);
+    setrandomseed(-2);
+    EXPECT_EQ(onewayanosim(in).p, 1.0);
+}
+
+// The first two rounds of each shuffle from seed -2, by a hand run of the
+// minimal-standard generator with its 32-slot table (Python).
+TEST(Anosim, ShufflesDrawInTheDocumentedOrder)
+{
+    setrandomseed(-2);
+    std::vector<int> g = {1, 1, 2, 2, 3, 3};
+    anosimshuffle(g);
+    EXPECT_EQ(g, (std::vector<int>{1, 2, 3, 1, 3, 2}));
+    anosimshuffle(g);
+    EXPECT_EQ(g, (std::vector<int>{2, 3, 2, 1, 3, 1}));
+
+    setrandomseed(-2);
+    std::vector<int> h = {1, 1, 1, 2, 2};
+    exchangeshuffle(h.data(), 5, 5);
+    EXPECT_EQ(h, (std::vector<int>{1, 2, 1, 1, 2}));
+}
+
+// The block-parallel count equals a serial loop over the same draws, for
+// any block size and whether the blocks run on one thread or many.
+TEST(Anosim, BlockParallelCountEqualsSerialLoop)
+{
+    const RankedTriangle t = ranked(tenrows(simindex::euclidean));
+    const int64_t observed = anosimstatistic(t, tengroups).withinsum;
+    const int P = 700;
+    setrandomseed(-2);
+    std::vector<int> g = tengroups;
+    int64_t serial = 0;
+    for (int r = 0; r < P; ++r) {
+        anosimshuffle(g);
+        serial += anosimwithin(t, g.data()) <= observed;
+    }
+    for (int blocksize : {1, 7, 1000, 5000})
+        for (double cost : {0.0, 1e12}) { // one thread, all cores
+            setrandomseed(-2);
+            std::vector<int> labels = tengroups;
+            std::atomic<int64_t> count{0};
+            PermutationRounds how;
+            how.advance = anosimshuffle;
+            how.evaluate = [&](int64_t, const int *v) { count += anosimwithin(t, v) <= observed; };
+            how.cost = cost;
+            how.blocksize = blocksize;
+            int64_t lastdone = 0;
+            how.between = [&](int64_t done) {
+                EXPECT_GT(done, lastdone);
+                lastdone = done;
+                return true;
+            };
+            ASSERT_TRUE(runpermutations(P, labels, how));
+            EXPECT_EQ(count, serial) << blocksize << " " << cost;
+            EXPECT_EQ(labels, g) << "the vector is left as the last round's";
+            EXPECT_EQ(lastdone, P);
+        }
+    EXPECT_GT(serial, 0);
+}
+
+// The whole test repeats after a reseed to -2; equal within sums count
+// (all distances tied: every round reaches the observed R, so p = 1).
+TEST(Anosim, RepeatableAndTiesCount)
+{
+    OnewayAnosimInput in;
+    in.d = tenrows(simindex::euclidean);
+    in.groups = tengroups;
+    in.ng = 3;
+    in.permutations = 999;
+    setrandomseed(-2);
+    const double first = onewayanosim(in).p;
+    setrandomseed(-2);
+    EXPECT_EQ(onewayanosim(in).p, first);
+    EXPECT_LT(first, 0.01);
+
+    for (int i = 1; i <= 10; ++i)
+        for (int j = 1; j <= 3; ++j)
+            in.d.data[i][j] = 1;
+    in.d.index = simindex::manhattan;
+    const OnewayAnosim tied = onewayanosim(in);
+    EXPECT_EQ(tied.stat.R, 0);
+    EXPECT_EQ(tied.p, 1.0);
+}
+
+// A user-supplied distance on a subset reads the subset rows' own columns,
+// so the pair's distances are the whole matrix's.
+TEST(Anosim, UserMatrixSubsetKeepsTheEntries)
+{
+    DistanceData all;
+    all.n = all.ncols = 4;
+    all.index = simindex::userdistance;
+    all.data = TarrayDD(5, 5);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            all.data[i][j] = 10 * i + j;
+    const DistanceData sub = subsetdata(all, {2, 4});
+    ASSERT_EQ(sub.ncols, 2);
+    EXPECT_EQ(sub.data[1][2], 24);
+    EXPECT_EQ(sub.data[2][1], 42);
+    EXPECT_EQ(sub.data[2][2], 44);
+    EXPECT_EQ(subsetdata(tenrows(simindex::euclidean), {3, 5}).ncols, 3);
+}
+
+// Bonferroni p = p * K capped at 1; the sequential Bonferroni steps over the
+// tested pairs only, stopping at the first p not below 0.05 / (K - s).
+TEST(Anosim, PairwiseCorrections)
+{
+    struct Case {
+        std::vector<double> p; // pairs (2,1), (3,1), (3,2); NaN: not tested
+        std::vector<char> marked;
+    };
+    const double untested = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{0.001, 0.02, 0.03}, {1, 1, 1}},
+        {{0.001, 0.04, 0.045}, {1, 0, 0}},
+        {{0.03, 0.001, untested}, {1, 1, 0}}, // K = 2: 0.03 < 0.05 / 1
+    };
+    for (const Case &c : cases) {
+        PairwiseTests t = pairwisetests(3);
+        setpair(t, 2, 1, c.p[0], 0);
+        setpair(t, 3, 1, c.p[1], 0);
+        if (!std::isnan(c.p[2]))
+            setpair(t, 3, 2, c.p[2], 0);
+        correctpairs(t);
+        EXPECT_EQ((std::vector<char>{t.holm[2][1], t.holm[3][1], t.holm[3][2]}), c.marked) << c.p[0];
+    }
+    PairwiseTests five = pairwisetests(5);
+    for (int i = 2; i <= 5; ++i)
+        for (int j = 1; j < i; ++j)
+            setpair(five, i, j, 0.004 * i, 0);
+    correctpairs(five);
+    EXPECT_DOUBLE_EQ(five.bonfp[2][1], 0.08);
+    EXPECT_DOUBLE_EQ(five.bonfp[5][4], 0.2);
+    setpair(five, 5, 4, 0.5, 0);
+    correctpairs(five);
+    EXPECT_EQ(five.bonfp[5][4], 1.0);
+}
+
+// "Mixed" asks once per run: the whole data and every pair use its choices.
+TEST(Anosim, MixedIsAskedOncePerRun)
+{
+    Tmyarray arr;
+    arr.numrows = 10;
+    arr.numcolumns = 3;
+    arr.arr = tenrows(simindex::euclidean).data;
+    arr.datatypes = QStringList{"-", "-", "-"};
+    QComboBox combo;
+    fillsimindexcombo(combo, simindexlist::master);
+    combo.setCurrentIndex(simindexposition(simindexlist::master, simindex::mixed));
+    testsupport::modal().clear();
+    testsupport::modal().push(platform::ScriptedModal::DialogAction([](QDialog &) { return 1; }));
+    OnewayAnosimInput in;
+    in.d = distancedata(arr, combo, nullptr);
+    in.groups = tengroups;
+    in.ng = 3;
+    in.permutations = 9;
+    onewayanosim(in);
+    AnosimOutcome outcome;
+    anosimpairs(in, outcome);
+    ASSERT_EQ(testsupport::modal().prompts().size(), 1u);
+    EXPECT_EQ(testsupport::modal().prompts()[0].type, platform::Prompt::Type::Dialog);
+    EXPECT_TRUE(testsupport::modal().unexpectedPrompts().empty());
+}

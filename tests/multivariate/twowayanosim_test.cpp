@@ -1,0 +1,120 @@
+// Two-way ANOSIM with and without replication: R against vegan and R's
+// rank(dist()), the reordered ranked block against a rebuild, and the
+// early ends with their messages.
+#include "multivariate/twowayanosim.h"
+#include "numlib/random.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TwowayAnosimInput twelverows(const double (&x)[12][2], std::vector<int> a, std::vector<int> b, int nA, int nB)
+{
+    TwowayAnosimInput in;
+    in.d.n = 12;
+    in.d.ncols = 2;
+    in.d.data = TarrayDD(13, 3);
+    for (int i = 1; i <= 12; ++i)
+        for (int j = 1; j <= 2; ++j)
+            in.d.data[i][j] = x[i - 1][j - 1];
+    in.a = std::move(a);
+    in.b = std::move(b);
+    in.nA = nA;
+    in.nB = nB;
+    in.permutations = 0;
+    return in;
+}
+
+const double crossed[12][2] = {{1, 2}, {2, 3}, {4, 4}, {6, 5}, {1, 1}, {7, 8},
+                               {3, 2}, {9, 7}, {2, 5}, {5, 6}, {8, 1}, {4, 9}};
+const double norep[12][2] = {{1, 2}, {2, 3}, {3, 9}, {6, 0}, {1, 1}, {7, 8},
+                             {3, 2}, {9, 7}, {2, 5}, {5, 6}, {8, 1}, {4, 9}};
+
+} // namespace
+
+// Crossed: R of a factor is the mean of anosim(dist(x[level, ]))$statistic
+// over the other factor's levels, capped at 1. Without replication: the
+// mean of 1 - 6 sum(d^2) / (q (q^2 - 1)) over the blocks' rank(dist(block)).
+// With P = 0 both p are 1.
+TEST(TwowayAnosim, StatisticsAgreeWithR)
+{
+    const TwowayAnosim c = twowayanosim(
+        twelverows(crossed, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3}, 2, 3));
+    ASSERT_TRUE(c.complete);
+    EXPECT_NEAR(c.A.R, 0.5, 1e-12);
+    EXPECT_NEAR(c.B.R, 0.222222222222222, 1e-12);
+    EXPECT_EQ(c.A.p, 1.0);
+    EXPECT_EQ(c.B.p, 1.0);
+
+    TwowayAnosimInput in =
+        twelverows(norep, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, 3, 4);
+    const TwowayAnosim n = twowayanosimnorep(in);
+    ASSERT_TRUE(n.complete);
+    EXPECT_NEAR(n.A.R, -0.0833333333333333, 1e-12);
+    EXPECT_NEAR(n.B.R, -0.276190476190476, 1e-12);
+    EXPECT_EQ(n.B.p, 1.0);
+
+    // Repeatable from seed -2, and a run whose blocks share one pattern has R = 1.
+    in.permutations = 999;
+    setrandomseed(-2);
+    const TwowayAnosim first = twowayanosimnorep(in);
+    setrandomseed(-2);
+    const TwowayAnosim second = twowayanosimnorep(in);
+    EXPECT_EQ(first.A.p, second.A.p);
+    EXPECT_EQ(first.B.p, second.B.p);
+    for (int i = 1; i <= 12; ++i)
+        for (int j = 1; j <= 2; ++j)
+            in.d.data[i][j] = in.a[i - 1] * in.a[i - 1] + j + in.b[i - 1];
+    EXPECT_NEAR(twowayanosimnorep(in).A.R, 1.0, 1e-12);
+}
+
+// A permutation moves the rows of a ranked block: the moved ranks equal
+// the ranks of the block rebuilt with its rows in the permuted places.
+TEST(TwowayAnosim, ReorderedBlockEqualsRebuild)
+{
+    DistanceData d;
+    d.n = 5;
+    d.ncols = 3;
+    d.data = TarrayDD(6, 4);
+    const double x[5][3] = {{1, 4, 2}, {3, 1, 5}, {2, 2, 2}, {6, 3, 1}, {4, 5, 3}};
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 3; ++j)
+            d.data[i][j] = x[i - 1][j - 1];
+    const std::vector<int> pi = {3, 5, 1, 2, 4}; // row a goes to row pi[a - 1]
+    std::vector<int> moved(5);
+    for (int a = 1; a <= 5; ++a)
+        moved[size_t(pi[size_t(a - 1)] - 1)] = a;
+    for (simindex index : {simindex::euclidean, simindex::gower, simindex::braycurtis}) {
+        d.index = index;
+        RankedTriangle block, rebuilt;
+        ASSERT_TRUE(rankeddistances(d, block));
+        ASSERT_TRUE(rankeddistances(subsetdata(d, moved), rebuilt));
+        std::vector<int> inverse(6);
+        std::vector<int32_t> reordered(10);
+        reorderedranks(block, pi.data(), inverse, reordered);
+        EXPECT_EQ(reordered, rebuilt.doubled) << simindexname(index).toStdString();
+    }
+}
+
+// The early ends: a level of the conditioning factor with one row, and a
+// level whose rows share one level of the tested factor.
+TEST(TwowayAnosim, EndsEarlyWithTheMessage)
+{
+    struct Case {
+        std::vector<int> a, b;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3},
+         "Factor B contains level(s) with only one row"},
+        {{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2},
+         "Insufficient group level combinations"},
+    };
+    for (const Case &c : cases) {
+        testsupport::modal().clear();
+        const TwowayAnosim r = twowayanosim(twelverows(crossed, c.a, c.b, 2, c.b.back()));
+        EXPECT_FALSE(r.complete) << c.message;
+        EXPECT_EQ(testsupport::modal().messages(), QStringList{QLatin1String(c.message)});
+    }
+}
