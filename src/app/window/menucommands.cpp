@@ -43,11 +43,13 @@
 #include "univariate/ANOVAUnit.h"
 #include "univariate/onewayRepmeasUnit.h"
 #include "univariate/twosamplepairedUnit.h"
+#include "univariate/twowaynorepUnit.h"
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
 #include "association/normalityUnit.h"
 #include "association/outlierUnit.h"
+#include "association/intraclassUnit.h"
 // linear
 #include "linear/glimUnit.h"
 #include "linear/linmultimultiUnit.h"
@@ -165,11 +167,11 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", launch<TANOVAForm>},
     {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", launch<TonewayrepmeasForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", nullptr}, // TtwowayANOVAForm
-    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", nullptr}, // TtwowaynorepForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", launch<TtwowaynorepForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm
     {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
     {"Univariate > Correlation", "MenuItemCorr", "", "", nullptr}, // TcorrelationForm
-    {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", nullptr}, // TintraclassForm
+    {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", launch<TintraclassForm>},
     {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
     {"Univariate > Outlier tests", "MenuItemOutliers", "", "", launch<ToutlierForm>},
     {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", nullptr}, // TcontingencyForm
