@@ -12,7 +12,7 @@ using testmarkup::num;
 
 namespace intraclassunit {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double iccnan = std::numeric_limits<double>::quiet_NaN();
 
 // Limits of a single-rating coefficient from the F interval [FL, FU], and
 // of the mean-of-k coefficient from the same interval.
@@ -91,7 +91,7 @@ using namespace intraclassunit;
 double iccfquantile(double df1, double df2, double p)
 {
     if (!(df1 > 0 && df2 > 0 && std::isfinite(df1) && std::isfinite(df2)))
-        return nan;
+        return iccnan;
     if (df1 >= 1 && df2 >= 1)
         return fquantile(df1, df2, p);
     // fquantile keeps its cut-off at 1 df; below it the same inverse.
