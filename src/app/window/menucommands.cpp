@@ -43,6 +43,7 @@
 #include "univariate/ANOVAUnit.h"
 #include "univariate/onewayRepmeasUnit.h"
 #include "univariate/twosamplepairedUnit.h"
+#include "univariate/twowayANOVAUnit.h"
 #include "univariate/twowaynorepUnit.h"
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
@@ -166,7 +167,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", launch<TFandtForm>},
     {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", launch<TANOVAForm>},
     {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", launch<TonewayrepmeasForm>},
-    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", nullptr}, // TtwowayANOVAForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", launch<TtwowayANOVAForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", launch<TtwowaynorepForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm
     {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
