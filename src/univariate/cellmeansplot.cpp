@@ -6,6 +6,11 @@
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
 #include <cmath>
 
 void columnsplot(TgraphPanel &panel, const CellMeans &means, bool categoriesA, bool flip,
@@ -59,4 +64,35 @@ void columnsplot(TgraphPanel &panel, const CellMeans &means, bool categoriesA, b
     }
     grsetscale(grc);
     panel.endplot();
+}
+
+void CellMeansPanel::plot(const CellMeans &means, Tprocedure replot) const
+{
+    columnsplot(*panel, means, ARadio->isChecked(), flipCheck->isChecked(), std::move(replot));
+}
+
+CellMeansPanel cellmeanspanel(QWidget *dialog, const Tprocedure &redraw)
+{
+    CellMeansPanel p;
+    p.panel = new TgraphPanel(dialog, 381, 346, 160);
+    p.panel->setObjectName(QStringLiteral("TabItemGraph"));
+    p.flipCheck = p.panel->addoption(new QCheckBox(QStringLiteral("Flip axes")));
+    p.flipCheck->setObjectName(QStringLiteral("flipCheck"));
+    auto *order = p.panel->addoption(new QGroupBox(QStringLiteral("Factor order")));
+    order->setObjectName(QStringLiteral("GroupBox1"));
+    auto *layout = new QVBoxLayout(order);
+    p.ARadio = new QRadioButton(QStringLiteral("Factor A"));
+    p.ARadio->setObjectName(QStringLiteral("ARadio"));
+    p.ARadio->setChecked(true);
+    p.BRadio = new QRadioButton(QStringLiteral("Factor B"));
+    p.BRadio->setObjectName(QStringLiteral("BRadio"));
+    layout->addWidget(p.ARadio);
+    layout->addWidget(p.BRadio);
+    QObject::connect(p.flipCheck, &QCheckBox::toggled, dialog, redraw);
+    for (QRadioButton *radio : {p.ARadio, p.BRadio})
+        QObject::connect(radio, &QRadioButton::toggled, dialog, [redraw](bool checked) {
+            if (checked)
+                redraw();
+        });
+    return p;
 }

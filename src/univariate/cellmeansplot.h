@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
+class QRadioButton;
+class QWidget;
 class TgraphPanel;
 
 struct CellMeans {
@@ -25,3 +28,16 @@ struct CellMeans {
 // callback (the settings window calls it when the colour scheme changes).
 void columnsplot(TgraphPanel &panel, const CellMeans &means, bool categoriesA, bool flip,
                  Tprocedure replot);
+
+// The "Graph of means" tab of a dialog: the graph panel with "Flip axes"
+// (flipCheck) and the group box "Factor order" (ARadio checked, BRadio);
+// redraw runs when the check box changes or a radio button becomes checked.
+struct CellMeansPanel {
+    TgraphPanel *panel = nullptr;
+    QCheckBox *flipCheck = nullptr;
+    QRadioButton *ARadio = nullptr, *BRadio = nullptr;
+
+    // Redraws the graph of means by the panel's options.
+    void plot(const CellMeans &means, Tprocedure replot) const;
+};
+CellMeansPanel cellmeanspanel(QWidget *dialog, const Tprocedure &redraw);

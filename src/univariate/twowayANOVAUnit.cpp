@@ -9,13 +9,9 @@
 #include "table/selection.h"
 #include "univariate/pairwise.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 TtwowayANOVAForm::TtwowayANOVAForm(QWidget *owner) : TtestForm(owner, QStringLiteral("twowayanova.html"))
 {
@@ -31,21 +27,8 @@ TtwowayANOVAForm::TtwowayANOVAForm(QWidget *owner) : TtestForm(owner, QStringLit
     anova_HTMLText->setObjectName(QStringLiteral("anova_HTMLText"));
     addtab(anova_HTMLText, QStringLiteral("Two-way ANOVA"))->setObjectName(QStringLiteral("TabItemANOVA"));
 
-    graphPanel = new TgraphPanel(this, 381, 346, 160);
-    graphPanel->setObjectName(QStringLiteral("TabItemGraph"));
-    flipCheck = graphPanel->addoption(new QCheckBox(QStringLiteral("Flip axes")));
-    flipCheck->setObjectName(QStringLiteral("flipCheck"));
-    auto *order = graphPanel->addoption(new QGroupBox(QStringLiteral("Factor order")));
-    order->setObjectName(QStringLiteral("GroupBox1"));
-    auto *orderLayout = new QVBoxLayout(order);
-    ARadio = new QRadioButton(QStringLiteral("Factor A"));
-    ARadio->setObjectName(QStringLiteral("ARadio"));
-    ARadio->setChecked(true);
-    BRadio = new QRadioButton(QStringLiteral("Factor B"));
-    BRadio->setObjectName(QStringLiteral("BRadio"));
-    orderLayout->addWidget(ARadio);
-    orderLayout->addWidget(BRadio);
-    addtab(graphPanel, QStringLiteral("Graph of means"));
+    graph = cellmeanspanel(this, [this] { columnsplot(); });
+    addtab(graph.panel, QStringLiteral("Graph of means"));
 
     posthocCombo = new QComboBox;
     posthocCombo->setObjectName(QStringLiteral("posthocCombo"));
@@ -57,12 +40,6 @@ TtwowayANOVAForm::TtwowayANOVAForm(QWidget *owner) : TtestForm(owner, QStringLit
 
     connect(anovaCombo, &QComboBox::currentIndexChanged, this, [this] { twoanova(); });
     connect(posthocCombo, &QComboBox::currentIndexChanged, this, [this] { twoanova(); });
-    connect(flipCheck, &QCheckBox::toggled, this, &TtwowayANOVAForm::columnsplot);
-    for (QRadioButton *radio : {ARadio, BRadio})
-        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                columnsplot();
-        });
     resize(541, 409);
 }
 
@@ -109,7 +86,7 @@ bool TtwowayANOVAForm::twoanova()
 
 void TtwowayANOVAForm::columnsplot()
 {
-    ::columnsplot(*graphPanel, means, ARadio->isChecked(), flipCheck->isChecked(), [this] { columnsplot(); });
+    graph.plot(means, [this] { columnsplot(); });
 }
 
 void TtwowayANOVAForm::fillposthoc(const TwowayAnova &t)

@@ -8,10 +8,7 @@
 #include "univariate/cellmeansplot.h"
 #include "univariate/twowayanova.h"
 
-class QCheckBox;
 class QComboBox;
-class QRadioButton;
-class TgraphPanel;
 namespace platform {
 class ResultGrid;
 class ResultText;
@@ -30,9 +27,7 @@ public:
 
     QComboBox *anovaCombo = nullptr, *posthocCombo = nullptr;
     platform::ResultText *anova_HTMLText = nullptr;
-    TgraphPanel *graphPanel = nullptr;
-    QCheckBox *flipCheck = nullptr;
-    QRadioButton *ARadio = nullptr, *BRadio = nullptr;
+    CellMeansPanel graph; // the "Graph of means" tab
     platform::ResultGrid *TMSFMXGrid2 = nullptr;
     QWidget *posthocPage = nullptr;
 

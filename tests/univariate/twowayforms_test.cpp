@@ -85,7 +85,7 @@ TEST_F(TwowayDialog, EmptyCellFailsAndRefusals)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.anova_HTMLText->markup(), "FAIL");
     EXPECT_EQ(f.TMSFMXGrid2->rowCount(), 0);
-    EXPECT_EQ(f.graphPanel->graph()->legendstringlist, QStringList({"b1", "b2"}));
+    EXPECT_EQ(f.graph.panel->graph()->legendstringlist, QStringList({"b1", "b2"}));
 
     delete form;
     run(1, 1, 2, 18);

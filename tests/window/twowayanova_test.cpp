@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,4 +39,33 @@ TEST(TwowayAnovaDrive, FixedThenRandomEffectsAndTheGraphOfMeans)
     EXPECT_TRUE(dumps[2].contains("Var(Site x Depth):\t4.04093\r\n"));
     EXPECT_GT(QFileInfo(svg).size(), 0);
     EXPECT_TRUE(readFile(svg).contains("Length"));
+}
+
+TEST(TwowayAnovaDrive, RepeatedMeasuresOfTwoFactors)
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath("repmeas.dat");
+    {
+        QFile file(table);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QStringList y = {"5.1", "6.3", "7.2", "4.8", "6.0", "7.1", "8.4", "5.9", "7.5", "8.0", "9.9", "6.1",
+                               "4.2", "5.0", "6.6", "4.1", "6.8", "6.2", "9.0", "5.5", "8.8", "9.4", "11.2", "7.7"};
+        QString text = QStringLiteral(":\t\t\t-\tGroup\tGroup\tGroup\t\r\n\t\t\tScore\tDrug\tDose\tSubject\t\r\n");
+        for (int i = 0; i < y.size(); ++i)
+            text += QStringLiteral("Black\tDot\tr%1\t%2\ta%3\tb%4\ts%5\t\r\n")
+                        .arg(i + 1)
+                        .arg(y[i])
+                        .arg(i / 12 + 1)
+                        .arg(i / 4 % 3 + 1)
+                        .arg(i % 4 + 1);
+        file.write(text.toUtf8());
+    }
+    const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "4", "24", "--menu",
+                                    "Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA",
+                                    "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    // statsmodels AnovaRM: F 104.678, p 2.1626e-05 for B.
+    EXPECT_TRUE(run.out.contains(QRegularExpression("Factor B:\t[^\t]+\t2\t[^\t]+\t104.7\t2.163E-05\r\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Total:\t")) << run.out.toStdString();
 }

@@ -45,6 +45,7 @@
 #include "univariate/twosamplepairedUnit.h"
 #include "univariate/twowayANOVAUnit.h"
 #include "univariate/twowaynorepUnit.h"
+#include "univariate/twowayrepmeasUnit.h"
 #include "univariate/twosampleUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
@@ -169,7 +170,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", launch<TonewayrepmeasForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", launch<TtwowayANOVAForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", launch<TtwowaynorepForm>},
-    {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", launch<TtwowayrepmeasForm>},
     {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
     {"Univariate > Correlation", "MenuItemCorr", "", "", nullptr}, // TcorrelationForm
     {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", launch<TintraclassForm>},
