@@ -41,6 +41,7 @@
 // univariate
 #include "univariate/FandtUnit.h"
 #include "univariate/ANOVAUnit.h"
+#include "univariate/ancovaUnit.h"
 #include "univariate/onewayRepmeasUnit.h"
 #include "univariate/twosamplepairedUnit.h"
 #include "univariate/twowayANOVAUnit.h"
@@ -171,7 +172,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", launch<TtwowayANOVAForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", launch<TtwowaynorepForm>},
     {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", launch<TtwowayrepmeasForm>},
-    {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
+    {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", launch<TancovaForm>},
     {"Univariate > Correlation", "MenuItemCorr", "", "", nullptr}, // TcorrelationForm
     {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", launch<TintraclassForm>},
     {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
