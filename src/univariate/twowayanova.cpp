@@ -150,34 +150,14 @@ void ftests(TwowayAnova &t, TwowayDesign design)
 
 using namespace twowayanovaunit;
 
-TwowayAnova twowayanova(const TwowayData &d, TwowayDesign design)
+namespace twowayanovaunit {
+
+// One pass over the rows: the counts, means and within sums of squares of
+// the cells, then the level means, the within sum of squares, the balance
+// and the empty-cell flags. Returns the grand sum.
+double accumulatecells(const TwowayData &d, const TarrayI &bindex, TwowayAnova &t)
 {
-    TwowayAnova t;
-    const int N = int(d.x.size()) - 1;
-    for (int row = 1; row <= N; ++row) {
-        if (d.a[row] == missinggroup || d.b[row] == missinggroup) {
-            t.error = QStringLiteral("Group column can not contain unknown values");
-            return t;
-        }
-        if (ismissing(d.x[row]))
-            continue;
-        ++t.M;
-        t.r = std::max(t.r, d.a[row]);
-        t.c = std::max(t.c, d.b[row]);
-    }
-    const bool isnested = nested(design);
-    if (!isnested)
-        t.bnames = d.bnames;
-    const TarrayI bindex = bindices(d, isnested, t.r, t);
-    if (!t.error.isEmpty())
-        return t;
-    if (t.r < 2 || t.c < 2) {
-        t.error = isnested ? QStringLiteral("Need at least two levels of %1 and two subgroups of %2 in each").arg(d.aname, d.bname)
-                           : QStringLiteral("Each factor must have at least two levels");
-        return t;
-    }
-    const int r = t.r, c = t.c;
-    // One pass over the rows: counts, means and within sums of squares of the cells.
+    const int r = t.r, c = t.c, N = int(d.x.size()) - 1;
     t.nij = TarrayDD(r + 1, c + 1, 0);
     t.meang = TarrayDD(r + 1, c + 1, 0);
     TarrayDD within(r + 1, c + 1, 0);
@@ -213,14 +193,16 @@ TwowayAnova twowayanova(const TwowayData &d, TwowayDesign design)
         }
     for (int i = 1; i <= r; ++i)
         t.meanA[i] /= t.nA[i];
-    t.ok = true;
-    if (t.emptycell && !isnested) {
-        t.markup = QStringLiteral("FAIL");
-        return t;
-    }
     for (int j = 1; j <= c; ++j)
         t.meanB[j] /= t.nB[j];
-    const double G = grand / t.M;
+    return grand;
+}
+
+// The sums of squares from the cells: marginal ones, or Type II in an
+// unbalanced crossed design.
+void sumsofsquares(TwowayAnova &t, bool isnested, double G)
+{
+    const int r = t.r, c = t.c;
     TarrayDD centred(r + 1, c + 1, 0); // cell sums about the grand mean
     for (int i = 1; i <= r; ++i)
         for (int j = 1; j <= c; ++j) {
@@ -239,20 +221,64 @@ TwowayAnova twowayanova(const TwowayData &d, TwowayDesign design)
             t.ssB += t.nB[j] * (t.meanB[j] - G) * (t.meanB[j] - G);
     }
     t.ssAB = (t.ssT - t.ssW) - t.ssA - t.ssB;
-    if (!isnested && !t.balanced) {
-        const double fitAB = additivefit(t.nij, centred, r, c);
-        const double fitA = t.ssA, fitB = t.ssB;
-        t.typeII = true;
-        t.ssA = fitAB - fitB;
-        t.ssB = fitAB - fitA;
-        t.ssAB = (t.ssT - fitAB) - t.ssW;
+    if (isnested || t.balanced)
+        return;
+    const double fitAB = additivefit(t.nij, centred, r, c), fitA = t.ssA, fitB = t.ssB;
+    t.typeII = true;
+    t.ssA = fitAB - fitB;
+    t.ssB = fitAB - fitA;
+    t.ssAB = (t.ssT - fitAB) - t.ssW;
+}
+
+// The levels of A and B among the rows with a value; false with an error
+// for an unknown group value.
+bool countlevels(const TwowayData &d, TwowayAnova &t)
+{
+    for (int row = 1; row < int(d.x.size()); ++row) {
+        if (d.a[row] == missinggroup || d.b[row] == missinggroup) {
+            t.error = QStringLiteral("Group column can not contain unknown values");
+            return false;
+        }
+        if (ismissing(d.x[row]))
+            continue;
+        ++t.M;
+        t.r = std::max(t.r, d.a[row]);
+        t.c = std::max(t.c, d.b[row]);
     }
+    return true;
+}
+
+} // namespace twowayanovaunit
+
+TwowayAnova twowayanova(const TwowayData &d, TwowayDesign design)
+{
+    TwowayAnova t;
+    if (!countlevels(d, t))
+        return t;
+    const bool isnested = nested(design);
+    if (!isnested)
+        t.bnames = d.bnames;
+    const TarrayI bindex = bindices(d, isnested, t.r, t);
+    if (!t.error.isEmpty())
+        return t;
+    if (t.r < 2 || t.c < 2) {
+        t.error = isnested ? QStringLiteral("Need at least two levels of %1 and two subgroups of %2 in each").arg(d.aname, d.bname)
+                           : QStringLiteral("Each factor must have at least two levels");
+        return t;
+    }
+    const double grand = accumulatecells(d, bindex, t);
+    if (t.emptycell && !isnested) {
+        t.ok = true; // shown, with the text "FAIL"
+        t.markup = QStringLiteral("FAIL");
+        return t;
+    }
+    sumsofsquares(t, isnested, grand / t.M);
+    const int r = t.r, c = t.c;
     t.dfT = t.M - 1;
     t.dfW = t.M - r * c;
     t.dfA = r - 1;
     t.dfB = isnested ? r * (c - 1) : c - 1;
     t.dfAB = (r - 1) * (c - 1);
-    t.ok = false;
     if (t.dfW <= 0) {
         t.error = QStringLiteral("Need more than one value for each level combination (use 2-way ANOVA without replication)");
         return t;
