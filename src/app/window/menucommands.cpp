@@ -12,8 +12,8 @@
 #include "app/expressionUnit.h"
 #include "app/findreplaceUnit.h"
 #include "table/rearrangeCommands.h"
-#include "app/remsizedistUnit.h"
 #include "app/removenodataUnit.h"
+#include "app/remsizedistUnit.h"
 #include "app/rowcolsymUnit.h"
 #include "table/transformCommands.h"
 // plots
@@ -39,18 +39,23 @@
 #include "plots/ternaryUnit.h"
 #include "plots/vennUnit.h"
 // univariate
-#include "univariate/FandtUnit.h"
+#include "univariate/ancovaUnit.h"
 #include "univariate/ANOVAUnit.h"
+#include "univariate/FandtUnit.h"
 #include "univariate/onesampleUnit.h"
 #include "univariate/onewayRepmeasUnit.h"
 #include "univariate/twosamplepairedUnit.h"
 #include "univariate/twosampleUnit.h"
+#include "univariate/twowayANOVAUnit.h"
+#include "univariate/twowaynorepUnit.h"
+#include "univariate/twowayrepmeasUnit.h"
 #include "univariate/unisummaryUnit.h"
 // association
 #include "association/combineErrorsUnit.h"
 #include "association/contingencyUnit.h"
 #include "association/correlationUnit.h"
 #include "association/countratioUnit.h"
+#include "association/intraclassUnit.h"
 #include "association/mantelcochranUnit.h"
 #include "association/multiplepropUnit.h"
 #include "association/normalityUnit.h"
@@ -83,8 +88,8 @@
 // timeseries
 // spatial
 // landmarks
-#include "landmarks/landTPSUnit.h"
 #include "landmarks/landlink3dUnit.h"
+#include "landmarks/landTPSUnit.h"
 #include "landmarks/landtransUnit.h"
 #include "landmarks/procrustesUnit.h"
 #include "landmarks/reginterpolUnit.h"
@@ -178,12 +183,12 @@ const std::vector<MenuCommand> &menuCommands()
     {"Univariate > Two-sample tests > F and t tests from parameters", "MenuItemFandt", "", "", launch<TFandtForm>},
     {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "MenuItemANOVAs", "", "", launch<TANOVAForm>},
     {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", "MenuItemRepmeas", "", "", launch<TonewayrepmeasForm>},
-    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", nullptr}, // TtwowayANOVAForm
-    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", nullptr}, // TtwowaynorepForm
-    {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", nullptr}, // TtwowayrepmeasForm
-    {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", nullptr}, // TancovaForm
+    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA", "MenuItemTwoway", "", "", launch<TtwowayANOVAForm>},
+    {"Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication", "MenuItemTwowayNorep", "", "", launch<TtwowaynorepForm>},
+    {"Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA", "twowayrepmeasMenuItem", "", "", launch<TtwowayrepmeasForm>},
+    {"Univariate > ANOVA etc. (several samples) > One-way ANCOVA", "MenuItemANCOVA", "", "", launch<TancovaForm>},
     {"Univariate > Correlation", "MenuItemCorr", "", "", launch<TcorrelationForm>},
-    {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", nullptr}, // TintraclassForm
+    {"Univariate > Intraclass correlation", "MenuItemIntraclass", "", "", launch<TintraclassForm>},
     {"Univariate > Normality tests", "MenuItemNormality", "", "", launch<TnormalityForm>},
     {"Univariate > Outlier tests", "MenuItemOutliers", "", "", launch<ToutlierForm>},
     {"Univariate > Contingency table (chi^2 etc.)", "MenuItemContingency", "", "", launch<TcontingencyForm>},

@@ -1,0 +1,100 @@
+#include "univariate/ancovaUnit.h"
+
+#include "analysis/graphpanel.h"
+#include "graph/graphcolors.h"
+#include "graph/graphlabels.h"
+#include "graph/graphlines.h"
+#include "graph/graphpoints.h"
+#include "graph/graphviewport.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+#include "table/selection.h"
+
+#include <QCheckBox>
+
+TancovaForm::TancovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ancova.html"))
+{
+    setObjectName(QStringLiteral("ancovaForm"));
+    setWindowTitle(QStringLiteral("One-way ANCOVA"));
+    ancova_HTMLText = new platform::ResultText;
+    ancova_HTMLText->setObjectName(QStringLiteral("ancova_HTMLText"));
+    addtab(ancova_HTMLText, QStringLiteral("One-way ANCOVA"))->setObjectName(QStringLiteral("TabItemANCOVA"));
+    plotPanel = new TgraphPanel(this, 381, 346, 160);
+    plotPanel->setObjectName(QStringLiteral("TabItemPlot"));
+    labelsCheck = plotPanel->addoption(new QCheckBox(QStringLiteral("Row labels")));
+    labelsCheck->setObjectName(QStringLiteral("labelsCheck"));
+    connect(labelsCheck, &QCheckBox::toggled, this, &TancovaForm::columnsplot);
+    addtab(plotPanel, QStringLiteral("Plot"));
+    TMSFMXGrid1 = new platform::ResultGrid;
+    TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
+    addtab(TMSFMXGrid1, QStringLiteral("Groups"))->setObjectName(QStringLiteral("TabItemGroups"));
+    resize(541, 409);
+}
+
+void TancovaForm::execute()
+{
+    TcolumnsP taken;
+    if (!getcolumns(taken))
+        return;
+    result = ancova(*taken);
+    if (!result.ok) {
+        platform::showError(result.error);
+        return;
+    }
+    columns = std::move(taken);
+    ancova_HTMLText->setmarkup(result.markup);
+    columnsplot();
+    filltable();
+    show();
+}
+
+void TancovaForm::columnsplot()
+{
+    if (!result.ok)
+        return;
+    plotPanel->beginplot([this] { columnsplot(); });
+    grcontextP grc = plotPanel->graph();
+    TarrayCol palette;
+    makepalette(palette, int(result.groups.size()), grc->discretecolorscheme);
+    grsetscale(grc);
+    for (size_t i = 0; i < result.groups.size(); ++i) {
+        const AncovaGroup &g = result.groups[i];
+        TarrayD x(size_t(g.nall + 1), missingcode), y(size_t(g.nall + 1), missingcode);
+        for (int l = 1; l <= g.nall; ++l) {
+            if (ismissing(g.x[l]) || ismissing(g.y[l]))
+                continue;
+            x[l] = g.x[l];
+            y[l] = g.y[l];
+            addsymbol(grc, x[l], y[l], 1, columns->rowsymbols.value(l - 1), palette[i]);
+        }
+        plotrowlabels(grc, x, y, 0xFF0000FFu, columns->rownames, labelsCheck->isChecked(), false);
+        addline(grc, g.xmin, g.intercept + g.slope * g.xmin, g.xmax, g.intercept + g.slope * g.xmax, 1, palette[i],
+                TStrokeDash::Solid, -1);
+    }
+    grautoscale(grc, true, true);
+    plotPanel->endplot();
+}
+
+void TancovaForm::filltable()
+{
+    platform::ResultGrid &grid = *TMSFMXGrid1;
+    const int k = int(result.groups.size());
+    grid.beginupdate();
+    grid.setsize(4, k + 1);
+    grid.setcell(1, 0, QStringLiteral("Mean"));
+    grid.setcell(2, 0, QStringLiteral("Adjusted mean"));
+    grid.setcell(3, 0, QStringLiteral("Slope"));
+    for (int i = 1; i <= k; ++i) {
+        const AncovaGroup &g = result.groups[size_t(i - 1)];
+        grid.setcell(0, i, g.name);
+        grid.setcell(1, i, numfmt::gen(g.meany, 5, 2));
+        grid.setcell(2, i, numfmt::gen(g.adjustedmean, 5, 2));
+        grid.setcell(3, i, numfmt::gen(g.slope, 5, 2));
+    }
+    for (int r = 0; r <= k; ++r)
+        for (int c = 0; c < 4; ++c)
+            grid.setalignment(c, r, Qt::AlignLeading);
+    grid.endupdate();
+}

@@ -1,0 +1,100 @@
+// One-way ANCOVA against R: anova(lm(y ~ x + g)) for the adjusted means,
+// anova(lm(y ~ x * g)) for the slopes, and the adjusted means by hand from
+// the common slope of lm(y ~ x + g).
+#include "univariate/ancova.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Tcolumn ancovaColumn(const QString &name, std::initializer_list<double> values)
+{
+    Tcolumn c;
+    c.name = name;
+    c.nall = int(values.size());
+    c.vec.assign(1, 0);
+    c.vec.insert(c.vec.end(), values);
+    return c;
+}
+
+Tcolumns ancovaColumns(std::vector<Tcolumn> list)
+{
+    Tcolumns c;
+    c.columnlist = std::move(list);
+    c.numcolumns = int(c.columnlist.size());
+    return c;
+}
+
+constexpr double gap = missingcode;
+
+// Three groups; the last row of the third has no y.
+Tcolumns threeGroups()
+{
+    return ancovaColumns({ancovaColumn("x1", {1, 2, 3, 4, 5, 6}), ancovaColumn("y1", {2.1, 3.9, 6.2, 7.8, 10.1, 12.2}),
+                          ancovaColumn("x2", {2, 3, 4, 5, 6, 7}), ancovaColumn("y2", {5.0, 6.1, 8.9, 9.7, 12.5, 13.1}),
+                          ancovaColumn("x3", {1.5, 2.5, 3.5, 4.5, 5.5, 9}),
+                          ancovaColumn("y3", {4.2, 4.9, 7.1, 7.0, 9.8, gap})});
+}
+
+} // namespace
+
+TEST(Ancova, AdjustedMeansAndSlopesAgreeWithR)
+{
+    const Ancova a = ancova(threeGroups());
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    EXPECT_NEAR(a.ssM, 1.91673646209, 1e-9);
+    EXPECT_NEAR(a.ssE, 6.18533333333, 1e-9);
+    EXPECT_EQ(a.dfM, 2);
+    EXPECT_EQ(a.dfE, 13) << "the pair without y is not counted";
+    EXPECT_NEAR(a.F, 2.01424665935, 1e-9);
+    EXPECT_NEAR(a.p, 0.172976194631, 1e-8);
+    EXPECT_NEAR(a.FS, 5.34092323101, 1e-9);
+    EXPECT_NEAR(a.pS, 0.0239403399272, 1e-8);
+    const double mean[] = {7.05, 9.21666666667, 6.6}, adjusted[] = {7.66882352941, 8.08215686275, 7.21882352941},
+                 slope[] = {2.02, 1.72857142857, 1.33};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(a.groups[size_t(i)].meany, mean[i], 1e-10) << i;
+        EXPECT_NEAR(a.groups[size_t(i)].adjustedmean, adjusted[i], 1e-10) << i;
+        EXPECT_NEAR(a.groups[size_t(i)].slope, slope[i], 1e-10) << i;
+    }
+    EXPECT_EQ(a.groups[2].xmax, 9) << "the line spans the rows whose x is present";
+    EXPECT_TRUE(a.markup.contains("<b>Adj. total:</b><ind x=\"100\">8.10207<ind x=\"200\">15<br>"));
+}
+
+TEST(Ancova, EqualSlopesShiftTheAdjustedMeansByTheIntercepts)
+{
+    // By hand: both least-squares lines have slope 1.8, intercepts 1.5 and 4.7.
+    const Ancova a = ancova(ancovaColumns({ancovaColumn("x1", {1, 2, 3, 4}), ancovaColumn("y1", {3.5, 4.5, 7.5, 8.5}),
+                                           ancovaColumn("x2", {2, 3, 4, 5}), ancovaColumn("y2", {8.5, 9.5, 12.5, 13.5})}));
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    EXPECT_NEAR(a.FS, 0, 1e-12);
+    EXPECT_NEAR(a.pS, 1, 1e-12);
+    EXPECT_NEAR(a.groups[1].adjustedmean - a.groups[0].adjustedmean, 4.7 - 1.5, 1e-12);
+}
+
+TEST(Ancova, Refusals)
+{
+    const auto two = [](Tcolumn x1, Tcolumn y1) {
+        return ancovaColumns({std::move(x1), std::move(y1), ancovaColumn("x2", {1, 2, 3, 4}), ancovaColumn("y2", {1, 3, 2, 5})});
+    };
+    const struct {
+        Tcolumns columns;
+        const char *error;
+    } cases[] = {
+        {ancovaColumns({ancovaColumn("x", {1, 2, 3}), ancovaColumn("y", {1, 2, 4})}), "At least four columns required"},
+        {ancovaColumns({ancovaColumn("x", {1, 2, 3}), ancovaColumn("y", {1, 2, 4}), ancovaColumn("z", {1, 2, 3})}),
+         "Even number of columns required"},
+        {two(ancovaColumn("x1", {1, 2, 3}), ancovaColumn("y1", {1, 2, 4, 5})), "Unequal number of points in x/y columns"},
+        {two(ancovaColumn("x1", {1, 2, 3, 4}), ancovaColumn("y1", {1, gap, 4, gap})),
+         "At least three points are required in each group"},
+        {two(ancovaColumn("x1", {2, 2, 2}), ancovaColumn("y1", {1, 2, 4})), "Group contains all equal x values"},
+        {two(ancovaColumn("x1", {1, 2, 3}), ancovaColumn("y1", {5, 5, 5})), "Group contains all equal y values"},
+        {two(ancovaColumn("x1", {1, 2, 3}), ancovaColumn("y1", {0.1, 0.2, 0.3})), "Group contains all equal y values"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ancova(c.columns).error, c.error) << c.error;
+    // Equal y in a later group passes once the earlier groups scatter.
+    EXPECT_TRUE(ancova(ancovaColumns({ancovaColumn("x1", {1, 2, 3, 4}), ancovaColumn("y1", {1, 3, 2, 5}),
+                                      ancovaColumn("x2", {1, 2, 3}), ancovaColumn("y2", {5, 5, 5})}))
+                    .ok);
+}

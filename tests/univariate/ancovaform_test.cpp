@@ -1,0 +1,52 @@
+// The One-way ANCOVA window on a table: the plot's points, lines and row
+// labels, and the "Groups" grid.
+#include "../table/tabletest.h"
+#include "analysis/graphpanel.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+#include "univariate/ancovaUnit.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+using namespace tabletest;
+
+TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
+{
+    testsupport::modal().clear();
+    TmainData data;
+    putRows(data, 1, {{"1", "2.1", "2", "5.0"}, {"2", "3.9", "3", "6.1"}, {"3", "6.2", "4", "8.9"},
+                      {"4", "7.8", "5", "9.7"}, {"5", "?", "6", "12.5"}});
+    selectCells(data, 1, 1, 4, 5);
+    QPointer<TancovaForm> form = new TancovaForm;
+    form->execute();
+    ASSERT_TRUE(form->isVisible()) << messages().join('|').toStdString();
+    grcontextP grc = form->plotPanel->graph();
+    const auto count = [&](otype kind, bool visibleOnly) {
+        int n = 0;
+        for (const grobject &o : grc->grobjects)
+            n += o.otyp == kind && (!visibleOnly || o.visible);
+        return n;
+    };
+    EXPECT_EQ(count(otype::Line, false), 2) << "one line per group";
+    EXPECT_EQ(count(otype::Txt, false), 0) << "no labels unless asked for";
+    form->labelsCheck->setChecked(true);
+    EXPECT_EQ(count(otype::Txt, true), 9) << "a label per complete point";
+    for (const grobject &o : grc->grobjects)
+        if (o.otyp == otype::Txt)
+            EXPECT_EQ(o.Color, 0xFF0000FFu) << "blue";
+
+    const platform::ResultGrid &grid = *form->TMSFMXGrid1;
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(2, 0), "Adjusted mean");
+    EXPECT_EQ(grid.cell(1, 1), "5");
+    EXPECT_EQ(grid.cell(3, 1), "1.94"); // by hand: Sxy 9.7 over Sxx 5
+    delete form;
+
+    selectCells(data, 1, 1, 3, 5);
+    form = new TancovaForm;
+    form->execute();
+    EXPECT_EQ(messages().last(), "Even number of columns required");
+    EXPECT_FALSE(form->isVisible());
+    delete form;
+}
