@@ -1,7 +1,8 @@
-// Model > Abundance distribution and Model > Mixture analysis driven end to
-// end by vurn-drive.
+// Model > Abundance distribution, Mixture analysis and Species packing
+// (Gaussian) driven end to end by vurn-drive.
 #include "drivetest.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,8 +40,8 @@ TEST(AbundanceMixture, BrokenStickWithItsChiSquare)
 }
 
 // The textbook two-group normal EM in R: proportions 0.6 and 0.4, means
-// 2.17 and 8.595, sds 0.655578 and 1.01044; the row left empty gets no
-// assignment row.
+// 2.17 and 8.595, sds 0.655578 and 1.01044. The groups come in the order the
+// random starts found them; the row left empty gets no assignment row.
 TEST(AbundanceMixture, MixtureNumbersAndAssignments)
 {
     QStringList args = column({"3.14", "1.4", "1.65", "1.79", "1.51", "1.53", "2.37", "1.94", "2.08", "3.09", "",
@@ -48,7 +49,25 @@ TEST(AbundanceMixture, MixtureNumbersAndAssignments)
     args << "--select" << "1" << "1" << "1" << "21" << "--menu" << "Model > Mixture analysis" << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    expectparts(run, {"Prob\tMean\tStdev\n0.6\t2.17\t0.65558\n0.4\t8.595\t1.0104\n",
-                      "\tGroup 1\tGroup 2\tMax group\n", "10\t0.1364\t5.664E-08\t1\n12\t0.3651\t2.793E-10\t1\n",
-                      "21\t1.154E-24\t0.1463\t2\n", "lhoodLabel: -18.48\n"});
+    expectparts(run, {"Prob\tMean\tStdev\n", "\n0.6\t2.17\t0.65558\n", "\n0.4\t8.595\t1.0104\n",
+                      "\tGroup 1\tGroup 2\tMax group\n", "lhoodLabel: -18.48\n"});
+    const QString out = QString(run.out).replace("\r\n", "\n");
+    for (const char *row : {"10\t(0.1364\t5.664E-08\t1|5.664E-08\t0.1364\t2)", "12\t(0.3651\t2.793E-10\t1|2.793E-10\t0.3651\t2)",
+                            "21\t(1.154E-24\t0.1463\t2|0.1463\t1.154E-24\t1)"})
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\n") + row + "\n"))) << row;
+    EXPECT_FALSE(out.contains(QRegularExpression("\n11\t"))) << "the empty row";
+}
+
+// scipy: curve_fit of a exp(-(x - b)^2 / (2 c^2)) from the same start.
+TEST(AbundanceMixture, SpeciesPackingPerTaxon)
+{
+    QStringList args = column({"1", "2", "3", "4", "5", "6", "7", "8"});
+    const char *hump[] = {"0", "1", "4", "9", "12", "8", "3", "1"};
+    for (int r = 0; r < 8; ++r)
+        args << "--cell" << "2" << QString::number(r + 1) << hump[r];
+    args << "--cell" << "3" << "3" << "5" << "--cell" << "3" << "1" << "0";
+    args << "--select" << "1" << "1" << "3" << "8" << "--menu" << "Model > Species packing (Gaussian)" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    expectparts(run, {"Optimum\t4.9009\t3\n", "Tolerance\t1.2792\t0.07\n", "Maximum\t11.8\t5\n"});
 }

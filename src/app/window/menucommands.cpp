@@ -63,6 +63,7 @@
 #include "fitting/mixtureUnit.h"
 #include "fitting/nonlinearUnit.h"
 #include "fitting/sinusoidalUnit.h"
+#include "fitting/speciespackUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
 // distance
@@ -231,7 +232,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Smoothing spline", "MenuItemdeBoor", "", "", launch<TdeboorForm>},
     {"Model > LOESS smoothing", "MenuItemLOESS", "", "", launch<TloessForm>},
     {"Model > Abundance distribution", "MenuItemAbundance", "", "", launch<TabundanceForm>},
-    {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
+    {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", launch<TspeciespackForm>},
     {"Model > Mixture analysis", "MenuItemMixture", "", "", launch<TmixtureForm>},
     {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", launch<TlogspiralForm>},
     {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
