@@ -1,5 +1,7 @@
 #include "fitting/abundanceUnit.h"
 
+#include "fitting/fittingparts.h"
+
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -49,20 +51,13 @@ TabundanceForm::TabundanceForm(QWidget *owner)
 // A refused selection leaves the window as it was.
 void TabundanceForm::execute()
 {
-    TcolumnsP fresh;
-    if (!getcolumns(fresh))
+    TcolumnsP fresh = takeonecolumn();
+    if (!fresh)
         return;
-    if (fresh->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
     // The positive values with the row each came from, sorted descending;
     // equal values keep their row order.
-    const TarrayD byrow = valuesbyrow(*fresh, fresh->columnlist[0]);
-    std::vector<std::pair<double, int>> values;
-    for (int row = 1; row < int(byrow.size()); ++row)
-        if (!ismissing(byrow[row]) && byrow[row] > 0)
-            values.push_back({byrow[row], row});
+    std::vector<std::pair<double, int>> values = valueswithrows(*fresh);
+    std::erase_if(values, [](auto &v) { return !(v.first > 0); });
     if (values.size() < 2) {
         platform::showError(QStringLiteral("More than one positive value must be given"));
         return;

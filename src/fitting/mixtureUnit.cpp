@@ -1,5 +1,7 @@
 #include "fitting/mixtureUnit.h"
 
+#include "fitting/fittingparts.h"
+
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -34,6 +36,8 @@ QSpinBox *newspin(const char *name, int lo, int hi, int value)
 int histogramcount(const TarrayD &values, int bins, double start, double end)
 {
     int counted = 0;
+    if (!(end > start))
+        return 0;
     for (std::size_t i = 1; i < values.size(); ++i) {
         int b = int(std::trunc(bins * (values[i] - start) / (end - start)));
         if (b == bins)
@@ -110,21 +114,15 @@ void TmixtureForm::rangeEditChange(QLineEdit *edit, double &bound)
 // A refused selection leaves the window as it was.
 void TmixtureForm::execute()
 {
-    TcolumnsP fresh;
-    if (!getcolumns(fresh))
+    TcolumnsP fresh = takeonecolumn();
+    if (!fresh)
         return;
-    if (fresh->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
-    const TarrayD byrow = valuesbyrow(*fresh, fresh->columnlist[0]);
     TarrayD values(1, 0.0);
     std::vector<int> valuerows(1, 0);
-    for (int row = 1; row < int(byrow.size()); ++row)
-        if (!ismissing(byrow[row])) {
-            values.push_back(byrow[row]);
-            valuerows.push_back(row);
-        }
+    for (auto [value, row] : valueswithrows(*fresh)) {
+        values.push_back(value);
+        valuerows.push_back(row);
+    }
     if (values.size() < 6) {
         platform::showError(QStringLiteral("More than 4 values must be given"));
         return;
