@@ -34,6 +34,71 @@ int mixturefault(const MixtureSample &s, MixtureKind kind, int groups, const Mix
     return 0;
 }
 
+// The EM of one distribution. Each iteration is one sweep over the distinct
+// values: the kernels of a value, its mixture density and its share of the
+// log likelihood, then its weights added to the sums of the M step. No
+// allocation inside the loop.
+template <MixtureKind kind>
+MixtureRun emrun(const MixtureSample &s, int G, MixtureParameters &p, double tol, int maxiterations)
+{
+    std::vector<double> k(G + 1), scale(G + 1), shift(G + 1), W(G + 1), P(G + 1), S(G + 1);
+    MixtureRun run;
+    double loglprev = 0;
+    bool more = true;
+    while (more && run.ifault == 0) {
+        if (run.counter == maxiterations) {
+            run.capped = true;
+            break;
+        }
+        ++run.counter;
+        run.ifault = mixturefault(s, kind, G, p);
+        if (run.ifault != 0)
+            break;
+        for (int j = 1; j <= G; ++j) {
+            scale[j] = 1 / (kind == MixtureKind::Normal ? p.sigma[j] : p.mu[j]);
+            shift[j] = kind == MixtureKind::Poisson && p.mu[j] > 0 ? std::log(p.mu[j]) : 0;
+            W[j] = P[j] = S[j] = 0;
+        }
+        double logl = 0;
+        for (int i = 1; i <= s.m; ++i) {
+            const double x = s.x[i];
+            double mix = 0;
+            for (int j = 1; j <= G; ++j) {
+                if constexpr (kind == MixtureKind::Normal) {
+                    const double z = (x - p.mu[j]) * scale[j];
+                    k[j] = std::exp(-0.5 * z * z) * scale[j];
+                } else if constexpr (kind == MixtureKind::Exponential)
+                    k[j] = std::exp(-x * scale[j]) * scale[j];
+                else // mu^x e^-mu, with 0^0 = 1
+                    k[j] = p.mu[j] > 0 ? std::exp(x * shift[j] - p.mu[j]) : x == 0 ? 1 : 0;
+                mix += p.alpha[j] * k[j];
+            }
+            logl += s.n[i] * std::log(mix);
+            const double r = s.n[i] / mix;
+            for (int j = 1; j <= G; ++j) {
+                const double w = k[j] * r;
+                W[j] += w;
+                P[j] += w * x;
+                if constexpr (kind == MixtureKind::Normal)
+                    S[j] += w * (x - p.mu[j]) * (x - p.mu[j]);
+            }
+        }
+        more = !(std::fabs(loglprev - logl) <= tol);
+        loglprev = logl;
+        run.logl = logl;
+        double assigned = 0;
+        for (int j = 1; j <= G; ++j) {
+            const double alpha = j < G ? p.alpha[j] * W[j] / s.N : 1 - assigned;
+            assigned += alpha;
+            p.alpha[j] = alpha;
+            p.mu[j] = P[j] / W[j];
+            if constexpr (kind == MixtureKind::Normal)
+                p.sigma[j] = std::sqrt(S[j] / W[j]);
+        }
+    }
+    return run;
+}
+
 } // namespace mixturefitting
 
 using namespace mixturefitting;
@@ -62,71 +127,14 @@ MixtureSample mixturesample(const TarrayD &values)
 MixtureRun mixtureem(const MixtureSample &s, MixtureKind kind, int groups, MixtureParameters &p, double tol,
                      int maxiterations)
 {
-    const int m = s.m, G = groups;
-    std::vector<double> f(std::size_t(m) * G), mix(m + 1), scale(G + 1), logmu(G + 1);
-    auto kernel = [&](int i, int j) -> double & { return f[std::size_t(i - 1) * G + (j - 1)]; };
-    MixtureRun run;
-    double loglprev = 0;
-    bool more = true;
-    while (more && run.ifault == 0) {
-        if (run.counter == maxiterations) {
-            run.capped = true;
-            break;
-        }
-        ++run.counter;
-        run.ifault = mixturefault(s, kind, G, p);
-        if (run.ifault != 0)
-            break;
-        for (int j = 1; j <= G; ++j) {
-            scale[j] = 1 / (kind == MixtureKind::Normal ? p.sigma[j] : p.mu[j]);
-            logmu[j] = p.mu[j] > 0 ? std::log(p.mu[j]) : 0;
-        }
-        double logl = 0;
-        for (int i = 1; i <= m; ++i) {
-            const double x = s.x[i];
-            double sum = 0;
-            for (int j = 1; j <= G; ++j) {
-                double k;
-                switch (kind) {
-                case MixtureKind::Normal: {
-                    const double z = (x - p.mu[j]) * scale[j];
-                    k = std::exp(-0.5 * z * z) * scale[j];
-                    break;
-                }
-                case MixtureKind::Exponential:
-                    k = std::exp(-x * scale[j]) * scale[j];
-                    break;
-                default: // mu^x e^-mu, with 0^0 = 1
-                    k = p.mu[j] > 0 ? std::exp(x * logmu[j] - p.mu[j]) : x == 0 ? 1 : 0;
-                }
-                kernel(i, j) = k;
-                sum += p.alpha[j] * k;
-            }
-            mix[i] = sum;
-            logl += s.n[i] * std::log(sum);
-        }
-        more = !(std::fabs(loglprev - logl) <= tol);
-        loglprev = logl;
-        run.logl = logl;
-        double assigned = 0;
-        for (int j = 1; j <= G; ++j) {
-            double W = 0, P = 0, S = 0;
-            for (int i = 1; i <= m; ++i) {
-                const double w = s.n[i] * kernel(i, j) / mix[i];
-                W += w;
-                P += w * s.x[i];
-                if (kind == MixtureKind::Normal)
-                    S += w * (s.x[i] - p.mu[j]) * (s.x[i] - p.mu[j]);
-            }
-            const double alpha = j < G ? p.alpha[j] * W / s.N : 1 - assigned;
-            assigned += alpha;
-            p.alpha[j] = alpha;
-            p.mu[j] = P / W;
-            if (kind == MixtureKind::Normal)
-                p.sigma[j] = std::sqrt(S / W);
-        }
+    switch (kind) {
+    case MixtureKind::Normal:
+        return emrun<MixtureKind::Normal>(s, groups, p, tol, maxiterations);
+    case MixtureKind::Exponential:
+        return emrun<MixtureKind::Exponential>(s, groups, p, tol, maxiterations);
+    default:
+        return emrun<MixtureKind::Poisson>(s, groups, p, tol, maxiterations);
     }
-    return run;
 }
 
 MixtureFit mixturefit(const TarrayD &values, MixtureKind kind, int groups, const MixtureFit &held)
