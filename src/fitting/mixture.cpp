@@ -59,7 +59,10 @@ MixtureRun emrun(const MixtureSample &s, int G, MixtureParameters &p, double tol
             shift[j] = kind == MixtureKind::Poisson && p.mu[j] > 0 ? std::log(p.mu[j]) : 0;
             W[j] = P[j] = S[j] = 0;
         }
-        double logl = 0;
+        // The log likelihood as the log of a running product kept in
+        // mantissa and exponent: one logarithm per iteration, not per value.
+        double logl = 0, product = 1;
+        long long exponent = 0;
         for (int i = 1; i <= s.m; ++i) {
             const double x = s.x[i];
             double mix = 0;
@@ -73,7 +76,12 @@ MixtureRun emrun(const MixtureSample &s, int G, MixtureParameters &p, double tol
                     k[j] = p.mu[j] > 0 ? std::exp(x * shift[j] - p.mu[j]) : x == 0 ? 1 : 0;
                 mix += p.alpha[j] * k[j];
             }
-            logl += s.n[i] * std::log(mix);
+            if (s.n[i] == 1) {
+                int e;
+                product = std::frexp(product * mix, &e);
+                exponent += e;
+            } else
+                logl += s.n[i] * std::log(mix);
             const double r = s.n[i] / mix;
             for (int j = 1; j <= G; ++j) {
                 const double w = k[j] * r;
@@ -83,6 +91,7 @@ MixtureRun emrun(const MixtureSample &s, int G, MixtureParameters &p, double tol
                     S[j] += w * (x - p.mu[j]) * (x - p.mu[j]);
             }
         }
+        logl += std::log(product) + double(exponent) * M_LN2;
         more = !(std::fabs(loglprev - logl) <= tol);
         loglprev = logl;
         run.logl = logl;
