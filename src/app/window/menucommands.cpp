@@ -71,12 +71,15 @@
 #include "linear/linmultivarUnit.h"
 #include "linear/polynomialUnit.h"
 // fitting
+#include "fitting/abundanceUnit.h"
 #include "fitting/deboorUnit.h"
 #include "fitting/filterUnit.h"
 #include "fitting/loessUnit.h"
 #include "fitting/logspiralUnit.h"
+#include "fitting/mixtureUnit.h"
 #include "fitting/nonlinearUnit.h"
 #include "fitting/sinusoidalUnit.h"
+#include "fitting/speciespackUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
 #include "ordination/pcaUnit.h"
@@ -247,9 +250,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Sum-of-sinusoids", "MenuItemSinusoidal", "", "", launch<TsinusoidalForm>},
     {"Model > Smoothing spline", "MenuItemdeBoor", "", "", launch<TdeboorForm>},
     {"Model > LOESS smoothing", "MenuItemLOESS", "", "", launch<TloessForm>},
-    {"Model > Abundance distribution", "MenuItemAbundance", "", "", nullptr}, // TabundanceForm
-    {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", nullptr}, // TspeciespackForm
-    {"Model > Mixture analysis", "MenuItemMixture", "", "", nullptr}, // TmixtureForm
+    {"Model > Abundance distribution", "MenuItemAbundance", "", "", launch<TabundanceForm>},
+    {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", launch<TspeciespackForm>},
+    {"Model > Mixture analysis", "MenuItemMixture", "", "", launch<TmixtureForm>},
     {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", launch<TlogspiralForm>},
     {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
 

@@ -1,0 +1,78 @@
+#include "fitting/speciespack.h"
+
+#include "numlib/curvemodels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace speciespacking {
+
+TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
+{
+    const int n = int(x.size()) - 1;
+    TaxonResponse t;
+    if (n == 0)
+        return t;
+    const double amax = *std::max_element(y.begin() + 1, y.end());
+    if (amax == 0) {
+        t = {true, 0, 1, 1};
+        return t;
+    }
+    double sxy = 0, sy = 0;
+    for (int i = 1; i <= n; ++i) {
+        sxy += x[i] * y[i];
+        sy += y[i];
+    }
+    if (!(amax > 0) || !(sy > 0))
+        return t;
+    const double b0 = sxy / sy;
+    double ss = 0;
+    int m = 0;
+    for (int i = 1; i <= n; ++i)
+        if (y[i] > 0) {
+            ss += (x[i] - b0) * (x[i] - b0);
+            ++m;
+        }
+    const double c0 = std::sqrt(ss / m);
+    if (c0 == 0)
+        return {true, amax, b0, range / 100};
+    double par[3] = {amax, b0, c0};
+    if (lmmin(3, par, x, y, n, curvemodel::Gaussian, false) < 0)
+        return t;
+    return {true, par[0], par[1], par[2]};
+}
+
+} // namespace speciespacking
+
+using namespace speciespacking;
+
+SpeciesPacking speciespack(const TarrayDD &arr, int M, int N)
+{
+    SpeciesPacking s;
+    s.tvec.assign(M + 1, 0.0);
+    s.minx = missingcode;
+    s.maxx = -missingcode;
+    for (int j = 1; j <= M; ++j) {
+        s.tvec[j] = arr[j][1];
+        if (!ismissing(s.tvec[j])) {
+            s.minx = std::min(s.minx, s.tvec[j]);
+            s.maxx = std::max(s.maxx, s.tvec[j]);
+        }
+    }
+    s.taxa.resize(N + 1);
+    for (int i = 1; i <= N; ++i) {
+        TarrayD x(1, 0.0), y(1, 0.0);
+        for (int j = 1; j <= M; ++j)
+            if (!ismissing(s.tvec[j]) && !ismissing(arr[j][i + 1])) {
+                x.push_back(s.tvec[j]);
+                y.push_back(arr[j][i + 1]);
+            }
+        s.taxa[i] = fittaxon(x, y, s.maxx - s.minx);
+    }
+    return s;
+}
+
+double taxonresponse(const TaxonResponse &t, double x)
+{
+    return t.a * std::exp(-(x - t.b) * (x - t.b) / (2 * t.c * t.c));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Species packing: one Gaussian response curve a e^(-(x - b)^2 / (2 c^2))
+// per taxon along a gradient, fitted by least squares from the
+// abundance-weighted mean and spread of the gradient.
+
+#include "numlib/arrays.h"
+
+struct TaxonResponse {
+    bool fitted = false; // false: no usable values (shown as NA, no curve)
+    double a = 0, b = 0, c = 0; // maximum, optimum, tolerance (may come out negative)
+};
+
+struct SpeciesPacking {
+    TarrayD tvec;            // the gradient by row, missing values kept
+    double minx = 0, maxx = 0;
+    std::vector<TaxonResponse> taxa; // from 1
+};
+
+// Column 1 of arr[1..M][..] is the gradient, columns 2..N+1 the taxa.
+// A taxon absent everywhere gets a = 0, b = 1, c = 1; one present at a
+// single gradient value is not fitted (c a hundredth of the gradient's
+// range); one without values, with no positive value, or whose fit meets a
+// value that is no number is not usable.
+SpeciesPacking speciespack(const TarrayDD &arr, int M, int N);
+
+// The curve of a taxon at x.
+double taxonresponse(const TaxonResponse &t, double x);

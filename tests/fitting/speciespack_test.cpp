@@ -1,0 +1,107 @@
+// Species packing: one taxon against scipy's curve_fit of the Gaussian
+// (method "lm" from the same start), and the taxa that are not fitted; the
+// dialog's table, its views and its refusal.
+#include "../linear/modeldialogtest.h"
+#include "fitting/speciespackUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <cmath>
+
+using namespace tabletest;
+
+namespace {
+
+using SpeciespackDialog = ModelDialog<TspeciespackForm>;
+
+// Gradient 1..8 and a ninth row without one; taxa: a hump, absent, one
+// occurrence, only negative values, no values.
+void puttaxa(TmainData &d)
+{
+    putRows(d, 1,
+            {{"1", "0", "0", "0", "-1", ""},
+             {"2", "1", "0", "0", "-2", ""},
+             {"3", "4", "0", "5", "-1", ""},
+             {"4", "9", "0", "0", "-1", ""},
+             {"5", "12", "0", "0", "-1", ""},
+             {"6", "8", "0", "0", "-1", ""},
+             {"7", "3", "0", "0", "-1", ""},
+             {"8", "1", "0", "0", "-1", ""},
+             {"", "50", "7", "9", "4", "3"}});
+}
+
+QString cell(const TspeciespackForm &f, int row, int col)
+{
+    return f.TMSFMXGrid1->model()->index(row, col).data().toString();
+}
+
+} // namespace
+
+TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
+{
+    TarrayDD arr(10, 7, missingcode);
+    const double hump[] = {0, 1, 4, 9, 12, 8, 3, 1};
+    for (int j = 1; j <= 8; ++j) {
+        arr[j][1] = j;
+        arr[j][2] = hump[j - 1];
+        arr[j][3] = 0;
+        arr[j][4] = j == 3 ? 5 : 0;
+        arr[j][5] = -1;
+    }
+    arr[9][2] = 50; // no gradient value: counts for no taxon
+    const SpeciesPacking s = speciespack(arr, 9, 5);
+    EXPECT_EQ(s.minx, 1);
+    EXPECT_EQ(s.maxx, 8);
+    const TaxonResponse &t = s.taxa[1];
+    ASSERT_TRUE(t.fitted);
+    EXPECT_NEAR(t.a, 11.799929130863994, 1e-6);
+    EXPECT_NEAR(t.b, 4.9008760786250845, 1e-7);
+    EXPECT_NEAR(std::fabs(t.c), 1.2792357171945465, 1e-7);
+
+    const struct {
+        int taxon;
+        bool fitted;
+        double a, b, c;
+    } unfitted[] = {{2, true, 0, 1, 1}, {3, true, 5, 3, 0.07}, {4, false, 0, 0, 0}, {5, false, 0, 0, 0}};
+    for (const auto &u : unfitted) {
+        const TaxonResponse &r = s.taxa[u.taxon];
+        EXPECT_EQ(r.fitted, u.fitted) << u.taxon;
+        EXPECT_DOUBLE_EQ(r.a, u.a) << u.taxon;
+        EXPECT_DOUBLE_EQ(r.b, u.b) << u.taxon;
+        EXPECT_DOUBLE_EQ(r.c, u.c) << u.taxon;
+    }
+}
+
+TEST_F(SpeciespackDialog, TableAndViews)
+{
+    puttaxa(data);
+    TspeciespackForm &f = run(1, 1, 6, 9);
+    ASSERT_TRUE(f.isVisible()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.taxaCombo->count(), 6);
+    EXPECT_EQ(cell(f, 1, 0), "Optimum");
+    EXPECT_EQ(cell(f, 1, 1), "4.9009");
+    EXPECT_EQ(cell(f, 3, 1), "11.8");
+    EXPECT_EQ(cell(f, 1, 2), "1");
+    EXPECT_EQ(cell(f, 2, 3), "0.07");
+    EXPECT_EQ(cell(f, 1, 4), "NA");
+    EXPECT_EQ(cell(f, 3, 5), "NA");
+    // All: every usable taxon's curve with a legend, no title, no points.
+    EXPECT_TRUE(graph()->legend);
+    EXPECT_TRUE(graph()->title.isEmpty());
+    EXPECT_EQ(objects(otype::Polyline).size(), 3u);
+
+    f.taxaCombo->setCurrentIndex(1);
+    EXPECT_FALSE(graph()->legend);
+    EXPECT_EQ(graph()->title, f.taxaCombo->currentText());
+    EXPECT_EQ(objects(otype::Polyline).size(), 1u);
+    EXPECT_EQ(objects(otype::Dot).size() + objects(otype::Square).size(), 8u);
+    f.taxaCombo->setCurrentIndex(0);
+    EXPECT_TRUE(graph()->title.isEmpty());
+
+    // A second run lists the taxa afresh.
+    run(1, 1, 3, 9);
+    EXPECT_EQ(f.taxaCombo->count(), 3);
+    run(1, 1, 1, 9);
+    EXPECT_EQ(messages().last(), "At least two columns required");
+}
