@@ -1,5 +1,6 @@
 #include "numlib/distributions.h"
 
+#include "numlib/arrays.h"
 #include "numlib/numericmessage.h"
 #include "numlib/specfunc.h"
 
