@@ -1,31 +1,21 @@
 #include "association/intraclassUnit.h"
 
 #include "association/intraclass.h"
-#include "platform/modal.h"
-#include "platform/resultview.h"
-#include "table/selection.h"
 
-TintraclassForm::TintraclassForm(QWidget *owner) : TtestForm(owner, QStringLiteral("intraclass.html"))
+namespace {
+
+TableText intraclasstext(const Tmyarray &arr)
 {
-    setObjectName(QStringLiteral("intraclassForm"));
-    setWindowTitle(QStringLiteral("Intraclass correlation"));
-    anova_HTMLText = new platform::ResultText;
-    anova_HTMLText->setObjectName(QStringLiteral("anova_HTMLText"));
-    setview(anova_HTMLText);
-    resize(541, 295);
+    const Intraclass t = intraclass(arr.arr, arr.numrows, arr.numcolumns);
+    return {t.ok ? QString() : t.error, t.markup};
 }
 
-void TintraclassForm::execute()
+} // namespace
+
+TintraclassForm::TintraclassForm(QWidget *owner)
+    : TtabletextForm(owner, QStringLiteral("intraclass.html"), QStringLiteral("Intraclass correlation"), intraclasstext,
+                     "anova_HTMLText")
 {
-    TmyarrayP arr;
-    if (!getarray(arr, false))
-        return;
-    const Intraclass t = intraclass(arr->arr, arr->numrows, arr->numcolumns);
-    arr.reset();
-    if (!t.ok) {
-        platform::showError(t.error);
-        return;
-    }
-    anova_HTMLText->setmarkup(t.markup);
-    show();
+    setObjectName(QStringLiteral("intraclassForm"));
+    resize(541, 295);
 }

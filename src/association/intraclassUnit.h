@@ -4,18 +4,10 @@
 // coefficients with their 95% limits), computed by execute; the window
 // keeps no data.
 
-#include "analysis/testframe.h"
+#include "analysis/tabletextform.h"
 
-namespace platform {
-class ResultText;
-}
-
-class TintraclassForm : public TtestForm {
+class TintraclassForm : public TtabletextForm {
     Q_OBJECT
 public:
     explicit TintraclassForm(QWidget *owner = nullptr);
-
-    void execute();
-
-    platform::ResultText *anova_HTMLText = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "association/mantelcochranUnit.h"
 
+#include "association/twobytwo.h"
+
 TmantelcochranForm::TmantelcochranForm(QWidget *owner)
     : TtabletextForm(owner, QStringLiteral("mantelcochran.html"), QStringLiteral("Mantel-Cochran-Haenszel test"),
                      mantelhaenszeltext)

@@ -4,7 +4,7 @@
 // 1, with the Mantel-Haenszel estimate of that odds ratio. Computed once when
 // the window opens.
 
-#include "association/tabletextform.h"
+#include "analysis/tabletextform.h"
 
 class TmantelcochranForm : public TtabletextForm {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "association/riskoddsUnit.h"
 
+#include "association/twobytwo.h"
+
 TriskoddsForm::TriskoddsForm(QWidget *owner)
     : TtabletextForm(owner, QStringLiteral("riskodds.html"), QStringLiteral("Risk/odds"), riskoddstext)
 {

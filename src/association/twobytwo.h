@@ -19,10 +19,6 @@ struct MantelHaenszel {
 QString mantelhaenszel(const Tmyarray &arr, MantelHaenszel &r);
 QString mantelhaenszelmarkup(const MantelHaenszel &r);
 
-// The result markup of a table, or the message that refuses it.
-struct TableText {
-    QString error, markup;
-};
 TableText mantelhaenszeltext(const Tmyarray &arr);
 
 // An estimate with its 95% interval and its z test against no effect.

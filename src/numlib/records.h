@@ -36,6 +36,11 @@ using TmyarrayP = std::unique_ptr<Tmyarray>;
 // Whether a cell of the matrix is missing.
 bool hasmissing(const Tmyarray &a);
 
+// The result markup of a table, or the message that refuses it.
+struct TableText {
+    QString error, markup;
+};
+
 // One selected column.
 struct Tcolumn {
     QString name;

@@ -4,18 +4,10 @@
 // cell (rows one factor, columns the other). One result text, computed by
 // execute; the window keeps no data.
 
-#include "analysis/testframe.h"
+#include "analysis/tabletextform.h"
 
-namespace platform {
-class ResultText;
-}
-
-class TtwowaynorepForm : public TtestForm {
+class TtwowaynorepForm : public TtabletextForm {
     Q_OBJECT
 public:
     explicit TtwowaynorepForm(QWidget *owner = nullptr);
-
-    void execute();
-
-    platform::ResultText *anova_HTMLText = nullptr;
 };

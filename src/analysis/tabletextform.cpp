@@ -1,16 +1,17 @@
-#include "association/tabletextform.h"
+#include "analysis/tabletextform.h"
 
 #include "platform/modal.h"
 #include "platform/resultview.h"
 #include "table/selection.h"
 
-TtabletextForm::TtabletextForm(QWidget *owner, const QString &helpPage, const QString &caption, Compute compute)
+TtabletextForm::TtabletextForm(QWidget *owner, const QString &helpPage, const QString &caption, Compute compute,
+                               const char *textName)
     : TtestForm(owner, helpPage), compute_(compute)
 {
     setWindowTitle(caption);
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    setview(TMSFMXHTMLText1);
+    resultText = new platform::ResultText;
+    resultText->setObjectName(QLatin1String(textName));
+    setview(resultText);
 }
 
 void TtabletextForm::execute()
@@ -23,6 +24,6 @@ void TtabletextForm::execute()
         platform::showError(result.error);
         return;
     }
-    TMSFMXHTMLText1->setmarkup(result.markup);
+    resultText->setmarkup(result.markup);
     show();
 }

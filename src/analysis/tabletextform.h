@@ -4,7 +4,7 @@
 // message and the window stays hidden.
 
 #include "analysis/testframe.h"
-#include "association/twobytwo.h"
+#include "numlib/records.h"
 
 namespace platform {
 class ResultText;
@@ -15,11 +15,13 @@ class TtabletextForm : public TtestForm {
 public:
     void execute();
 
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
+    platform::ResultText *resultText = nullptr;
 
 protected:
     using Compute = TableText (*)(const Tmyarray &);
-    TtabletextForm(QWidget *owner, const QString &helpPage, const QString &caption, Compute compute);
+    // The text view is named textName.
+    TtabletextForm(QWidget *owner, const QString &helpPage, const QString &caption, Compute compute,
+                   const char *textName = "TMSFMXHTMLText1");
 
 private:
     Compute compute_;
