@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <latch>
 
+namespace testframe_test {
+
 using platform::ResultGrid;
 using platform::ResultText;
 
@@ -134,3 +136,5 @@ TEST(TestFrame, BusyDialogLocksCloseAndShowsItsIndicator)
     EXPECT_TRUE(dialog.closeButton->isEnabled());
     EXPECT_TRUE(dialog.AniIndicator1->isHidden());
 }
+
+} // namespace testframe_test

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+namespace boxcoxUnit_test {
+
 using namespace tabletest;
 
 TEST(BoxCoxWindow, EstimateTypedLambdaAndTransform)
@@ -81,3 +83,5 @@ TEST(BoxCoxWindow, ShiftWarningAndRefusals)
                                        "The log likelihood cannot be computed for these values"}));
     delete form;
 }
+
+} // namespace boxcoxUnit_test

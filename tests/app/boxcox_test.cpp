@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace boxcox_test {
+
 using namespace tabletest;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(BoxCox, SearchEndsWhenNoLambdaHasAFiniteLikelihood)
     optimizelambda(s, fmin);
     EXPECT_EQ(fmin, boxcoxpenalty);
 }
+
+} // namespace boxcox_test

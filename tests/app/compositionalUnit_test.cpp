@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace compositionalUnit_test {
+
 using namespace tabletest;
 
 TEST(CompositionalWindow, ThresholdAndTransform)
@@ -51,3 +53,5 @@ TEST(CompositionalWindow, RefusedSelectionShowsNoWindow)
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"Negative values not allowed for compositional data"});
     delete form;
 }
+
+} // namespace compositionalUnit_test

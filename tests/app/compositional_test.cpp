@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace compositional_test {
+
 using namespace tabletest;
 
 namespace {
@@ -126,3 +128,5 @@ TEST(Compositional, RefusedSelections)
         EXPECT_EQ(messages(), QStringList{c.message});
     }
 }
+
+} // namespace compositional_test

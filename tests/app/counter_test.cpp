@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace counter_test {
+
 using namespace tabletest;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(Counter, RefusedSelectionShowsNoWindow)
     delete form;
     EXPECT_FALSE(d.dirtyflag);
 }
+
+} // namespace counter_test

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace expressionUnit_test {
+
 using namespace tabletest;
 
 namespace {
@@ -70,3 +72,5 @@ TEST(ExpressionWindow, BuildComputeAndBrowseHistory)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(findorcreateform<TexpressionForm>(nullptr), &form);
 }
+
+} // namespace expressionUnit_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace expressioneval_test {
+
 using namespace tabletest;
 
 namespace {
@@ -237,3 +239,5 @@ TEST(Expression, HistoryBrowsing)
     EXPECT_TRUE(h.up(text));
     EXPECT_EQ(text, "x*2");
 }
+
+} // namespace expressioneval_test

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace expressionparser_test {
+
 namespace {
 
 // Variables for the parser alone: X = 2, M is missing, %B = 5, %BAD cannot
@@ -177,3 +179,5 @@ TEST(ExpressionParser, StackLimit)
         }
     }
 }
+
+} // namespace expressionparser_test

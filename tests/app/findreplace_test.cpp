@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+namespace findreplace_test {
+
 using namespace tabletest;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(ReplaceDialog, OffersEmptyAndClosesAfterReplacing)
     EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"1", "0"}));
     delete form;
 }
+
+} // namespace findreplace_test

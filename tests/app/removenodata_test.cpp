@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+namespace removenodata_test {
+
 using namespace tabletest;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(RemoveUninformative, DialogRemovesWhatIsTickedAndCloses)
     EXPECT_TRUE(d.dirtyflag);
     delete form; // closing frees it at the next event loop turn
 }
+
+} // namespace removenodata_test

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace remsizedistUnit_test {
+
 using namespace tabletest;
 
 // A missing cell is taken as its column's mean and receives a value like the
@@ -61,3 +63,5 @@ TEST(RemoveSizeWindow, ColumnWithoutValuesIsRefused)
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"No valid data in column B"});
     delete form;
 }
+
+} // namespace remsizedistUnit_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace remsizedist_test {
+
 using namespace tabletest;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(RemoveSize, RefusalsLeaveTheTableUnchanged)
         EXPECT_FALSE(d.dirtyflag);
     }
 }
+
+} // namespace remsizedist_test

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+namespace rowcolsym_test {
+
 using namespace tabletest;
 
 namespace {
@@ -172,3 +174,5 @@ TEST(RowColSym, ImageSymbolsLoadIntoTheMainWindow)
     EXPECT_TRUE(messages().isEmpty());
     delete form;
 }
+
+} // namespace rowcolsym_test

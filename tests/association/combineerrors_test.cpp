@@ -8,6 +8,8 @@
 #include <numbers>
 #include <gtest/gtest.h>
 
+namespace combineerrors_test {
+
 TEST(CombineErrors, WeightedMeanAgainstR)
 {
     const WeightedMean wm = weightedmean(numtest::vec({10.2, 9.8, 10.5, 10.1, 9.6}), numtest::vec({0.3, 0.2, 0.5, 0.25, 0.4}));
@@ -68,3 +70,5 @@ TEST(CombineErrors, CurveOfASingleMeasurementPeaksAtItsValue)
     errorcurve(numtest::vec({3, 3}), numtest::vec({0.5, 1}), 1, 2, 4, x, y);
     EXPECT_NEAR(y[51], (1 / 0.5 + 1 / 1.0) / 2 / std::sqrt(2 * std::numbers::pi), 1e-12);
 }
+
+} // namespace combineerrors_test

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <algorithm>
 
+namespace combineerrorsform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -78,3 +80,5 @@ TEST_F(CombineErrorsDialog, EqualValuesAndRefusedSelections)
     EXPECT_EQ(messages().last(), "Standard deviations must be positive");
     EXPECT_FALSE(form->isVisible());
 }
+
+} // namespace combineerrorsform_test

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <memory>
 
+namespace contingencyform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -211,3 +213,5 @@ TEST_F(ContingencyDialog, RefusedEntriesKeepTheResults)
     EXPECT_EQ(messages(), QStringList({"Exact: NCOL must be greater than 1"}));
     EXPECT_TRUE(text().contains("Rows, columns:\t2, 1\tDegrees freedom:\t0\r\n")) << text().toStdString();
 }
+
+} // namespace contingencyform_test

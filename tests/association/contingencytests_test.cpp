@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace contingencytests_test {
+
 namespace {
 
 using Rows = CountRows;
@@ -172,3 +174,5 @@ TEST(ContingencyMonteCarlo, BinomialChainHasTheMultinomialMoments)
     const double cov = cross / rounds - (sum[3] / rounds) * (sum[4] / rounds);
     EXPECT_NEAR(cov, -items * share[3] * share[4], 1.0);
 }
+
+} // namespace contingencytests_test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace correlation_test {
+
 using numtest::mat;
 using numtest::vec;
 
@@ -264,3 +266,5 @@ TEST(Correlation, BonferroniCapsAtOne)
     EXPECT_DOUBLE_EQ(bonferronip(0.001, 5), 0.01);
     EXPECT_EQ(bonferronip(missingcode, 3), missingcode);
 }
+
+} // namespace correlation_test

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <cmath>
 
+namespace correlationform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -212,3 +214,5 @@ TEST_F(CorrelationDialog, RefusalsAndABlankPlotBeforeTheFirstSuccess)
     EXPECT_EQ(messages().last(), "Polyserial correlation supported for two columns only");
     EXPECT_EQ(cell(1, 2), kept);
 }
+
+} // namespace correlationform_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace fisherexact_test {
+
 namespace {
 
 using Rows = CountRows;
@@ -113,3 +115,5 @@ TEST(FisherExact, StopsAtTheTimeLimit)
     // The deadline is read once, then once per arc until it has passed.
     EXPECT_EQ(readings, 62);
 }
+
+} // namespace fisherexact_test

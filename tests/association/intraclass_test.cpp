@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace intraclass_test {
+
 namespace {
 
 TarrayDD iccTable(std::initializer_list<std::initializer_list<double>> rows)
@@ -87,3 +89,5 @@ TEST(Intraclass, Refusals)
     x[2][1] = missingcode;
     EXPECT_EQ(intraclass(x, 2, 2).error, "Missing values not supported");
 }
+
+} // namespace intraclass_test

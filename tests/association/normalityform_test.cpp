@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+namespace normalityform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(NormalityDialog, BusyWhileTheMonteCarloRuns)
     EXPECT_EQ(column(1), before);
     EXPECT_TRUE(form->close());
 }
+
+} // namespace normalityform_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace normalitytests_test {
+
 namespace {
 
 constexpr double M = missingcode;
@@ -104,3 +106,5 @@ TEST(NormalityTests, OneResultPerSampleInOrder)
     EXPECT_FALSE(results[1].tested);
     EXPECT_EQ(results[2].n, 2);
 }
+
+} // namespace normalitytests_test

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTabWidget>
 
+namespace outlierform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -72,3 +74,5 @@ TEST_F(OutlierDialog, GridMarksTheStepsBeyondTheirCriticalValue)
     form->copyButtonClick();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Grubbs test\r\n"));
 }
+
+} // namespace outlierform_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace outliertests_test {
+
 namespace {
 
 constexpr double M = missingcode;
@@ -212,3 +214,5 @@ TEST(SingleOutlierText, VerdictsAndRowNames)
     EXPECT_TRUE(singleoutliermarkup(grubbstest(large), dixontest(large), rowName)
                     .endsWith(QStringLiteral("Sample size too large for Dixon test (n>30)<br>")));
 }
+
+} // namespace outliertests_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace proportions_test {
+
 namespace {
 
 Tmyarray percentagesandsizes(const std::vector<std::pair<double, double>> &rows)
@@ -141,3 +143,5 @@ TEST(CountRatio, InvalidCounts)
         QStringLiteral("<b><i>r</i> :</b><ind x=\"40\">1<ind x=\"150\"><b><i>N</i> :</b><ind x=\"190\">150<br><br>"
                        "<b>95% CI, parametric:</b><ind x=\"200\">")));
 }
+
+} // namespace proportions_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace survival_test {
+
 namespace {
 
 Tcolumn column(const QString &name, std::initializer_list<double> values)
@@ -180,3 +182,5 @@ TEST(Survival, Refusals)
     for (const Case &c : cases)
         EXPECT_EQ(refusal(c.columns), c.message);
 }
+
+} // namespace survival_test

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QPointer>
 
+namespace survivalform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -98,3 +100,5 @@ TEST_F(SurvivalDialog, RefusalsLeaveTheWindowHidden)
     EXPECT_EQ(messages().last(), "More than one value must be given");
     EXPECT_FALSE(form->isVisible());
 }
+
+} // namespace survivalform_test

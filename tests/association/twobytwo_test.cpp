@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace twobytwo_test {
+
 namespace {
 
 // A table of the given rows, each a list of the columns' counts.
@@ -157,3 +159,5 @@ TEST(RiskOdds, EqualRisksAndZeroCells)
                           Case{table({{0, 3}, {0, 5}}), "All-zero columns not allowed"}})
         EXPECT_EQ(riskodds(c.arr, r), QLatin1String(c.message));
 }
+
+} // namespace twobytwo_test

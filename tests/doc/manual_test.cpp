@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace manual_test {
+
 namespace {
 
 const QString contentsPage = QStringLiteral("index.html");
@@ -197,3 +199,5 @@ TEST(Manual, TheChecksFindEachKindOfFault)
                            small),
               QStringList({"z.cpp names c.html (no file c.html)"}));
 }
+
+} // namespace manual_test

@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace arlequinfile_test {
+
 using namespace exchangetest;
 using tabletest::column;
 
@@ -97,3 +99,5 @@ TEST(ArlequinFile, RefusesATableTooLargeForMemory)
     EXPECT_TRUE(messages().front().startsWith(QStringLiteral("The file is too large"))) << messages().front().toStdString();
     EXPECT_LE(qint64(d.MainGrid.rowCount()) * d.MainGrid.colCount(), TfileData::MaxFileCells);
 }
+
+} // namespace arlequinfile_test

@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace bgdatumfile_test {
+
 using namespace exchangetest;
 using tabletest::column;
 
@@ -131,3 +133,5 @@ TEST(BgDatumFile, DictionaryBesideTheFile)
     EXPECT_TRUE(d.dictionarycode.isEmpty());
     EXPECT_TRUE(messages().isEmpty());
 }
+
+} // namespace bgdatumfile_test

@@ -9,6 +9,8 @@
 #include <map>
 #include <variant>
 
+namespace excelfile_test {
+
 using filetest::cell;
 using platform::ScriptedModal;
 
@@ -237,3 +239,5 @@ TEST(ExcelFile, TooLargeForTheFormat)
     EXPECT_EQ(testsupport::modal().messages(),
               QStringList{"The table is too large for an Excel file (at most 65536 rows and 256 columns)"});
 }
+
+} // namespace excelfile_test

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace exchangeopen_test {
+
 using namespace exchangetest;
 using platform::ScriptedModal;
 
@@ -97,3 +99,5 @@ TEST(ExchangeOpen, SaveAsEachExchangeFormat)
     EXPECT_EQ(d.PathName, folder.path(QStringLiteral("s")));
     EXPECT_TRUE(messages().isEmpty());
 }
+
+} // namespace exchangeopen_test

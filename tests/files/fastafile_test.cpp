@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace fastafile_test {
+
 using namespace exchangetest;
 
 namespace {
@@ -95,3 +97,5 @@ TEST_P(FastaRoundTrip, KeepsAlignedSequences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, FastaRoundTrip, testing::Values('.', ','));
+
+} // namespace fastafile_test

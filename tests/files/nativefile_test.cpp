@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+namespace nativefile_test {
+
 using filetest::cell;
 
 namespace {
@@ -264,3 +266,5 @@ TEST(NativeFile, NextToken)
     EXPECT_EQ(TfileData::nextoken(QStringLiteral("a >b"), pos), ">");
     EXPECT_EQ(pos, 3) << "\">\" leaves the position in place";
 }
+
+} // namespace nativefile_test

@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace nexusfile_test {
+
 using namespace exchangetest;
 
 namespace {
@@ -249,3 +251,5 @@ TEST(NexusFile, RefusesATableTooLargeForMemory)
         EXPECT_LE(qint64(d.MainGrid.rowCount()) * d.MainGrid.colCount(), TfileData::MaxFileCells);
     }
 }
+
+} // namespace nexusfile_test

@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace ntsysfile_test {
+
 using namespace exchangetest;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(PhylipFile, MalformedFiles)
             {"100000 100000\nx\n", TfileData::ReaderRefused, "The PHYLIP file ends before its 100000 taxa"},
         });
 }
+
+} // namespace ntsysfile_test

@@ -2,6 +2,8 @@
 
 #include "testsupport.h"
 
+namespace oldnativefile_test {
+
 using filetest::cell;
 
 TEST(OldNativeFile, CodesQuotesAndMissingCells)
@@ -57,3 +59,5 @@ TEST(OldNativeFile, QuotedFieldSwallowsToTheNextTab)
     EXPECT_EQ(cell(d, 4, 3), "d");
     EXPECT_EQ(d.MainGrid.rowCount(), 4);
 }
+
+} // namespace oldnativefile_test

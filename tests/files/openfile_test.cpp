@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace openfile_test {
+
 using filetest::cell;
 using platform::Button;
 using platform::ScriptedModal;
@@ -304,3 +306,5 @@ TEST(OpenFile, FixgridRepairsAttributeCells)
     for (const auto &c : cases)
         EXPECT_EQ(cell(d, c.c, c.r), c.after) << c.c << "," << c.r;
 }
+
+} // namespace openfile_test

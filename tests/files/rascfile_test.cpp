@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace rascfile_test {
+
 using namespace exchangetest;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_P(RascRoundTrip, KeepsDepthsAndNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RascRoundTrip, testing::Values('.', ','));
+
+} // namespace rascfile_test

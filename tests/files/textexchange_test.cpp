@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStringDecoder>
 
+namespace textexchange_test {
+
 using filetest::cell;
 using Sep = TfileData::Separator;
 
@@ -231,3 +233,5 @@ TEST(TextExport, RichTextTableOfNamesAndData)
     EXPECT_EQ(rtf.count("\\cellx"), 2 * 3);
     EXPECT_TRUE(rtf.trimmed().endsWith("}"));
 }
+
+} // namespace textexchange_test

@@ -1,5 +1,7 @@
 #include "exchangetest.h"
 
+namespace tpsfile_test {
+
 using namespace exchangetest;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(TpsFile, RefusesATableTooLargeForMemory)
     EXPECT_TRUE(messages().front().startsWith(QStringLiteral("The file is too large"))) << messages().front().toStdString();
     EXPECT_LE(qint64(d.MainGrid.rowCount()) * d.MainGrid.colCount(), TfileData::MaxFileCells);
 }
+
+} // namespace tpsfile_test

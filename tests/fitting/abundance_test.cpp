@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace abundance_test {
+
 namespace {
 
 // Twelve species, descending; N = 288, so the broken stick expects exactly
@@ -159,3 +161,5 @@ TEST(AbundanceTest, NormalDistributionAndExponentialIntegral)
         expectrelative(expint(x), e, 1e-6);
     EXPECT_EQ(expint(0), 0);
 }
+
+} // namespace abundance_test

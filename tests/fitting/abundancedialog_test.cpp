@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace abundancedialog_test {
+
 using namespace tabletest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(AbundanceDialog, AStoppedModelKeepsTheEarlierResults)
     EXPECT_EQ(f.Label7->text(), chi);
     EXPECT_EQ(f.abundGrid->model()->rowCount(), 4);
 }
+
+} // namespace abundancedialog_test

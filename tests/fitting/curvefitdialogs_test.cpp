@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace curvefitdialogs_test {
+
 using namespace tabletest;
 
 namespace {
@@ -144,3 +146,5 @@ TEST_F(SpiralDialog, FitsAndRefusesBadSelections)
     EXPECT_EQ(messages().last(), "Two columns must be selected");
     EXPECT_EQ(f.currentfit().spirtype, SpiralType::Archimedes);
 }
+
+} // namespace curvefitdialogs_test

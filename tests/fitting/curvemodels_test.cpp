@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace curvemodels_test {
+
 namespace {
 
 struct ModelCase {
@@ -90,3 +92,5 @@ TEST(CurveModels, MinimiserOutcomes)
     double pole[2] = {5, -1};
     EXPECT_LT(lmmin(2, pole, x, y, 8, curvemodel::Michaelis, false), 0);
 }
+
+} // namespace curvemodels_test

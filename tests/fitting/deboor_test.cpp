@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace deboor_test {
+
 namespace {
 
 const TarrayD x6 = numtest::vec({0, 1, 2.5, 3, 4.5, 6});
@@ -132,3 +134,5 @@ TEST(SmoothingSpline, Monotone)
     const Fitted peak = fit(numtest::vec({0, 1, 2}), numtest::vec({0, 1, 0}), numtest::vec({1, 1, 1}), 0);
     EXPECT_FALSE(monotone(peak.xs, peak.coef, 2));
 }
+
+} // namespace deboor_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace firdesign_test {
+
 namespace {
 
 void expectsymmetric(const TarrayD &h)
@@ -117,3 +119,5 @@ TEST(FirDesign, AppliesCentred)
     const TarrayD out2 = firapply(numtest::vec({1, 2, 3}), 3, TarrayD{1, 10});
     EXPECT_EQ(out2, numtest::vec({12, 23, 30}));
 }
+
+} // namespace firdesign_test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace logspiral_test {
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -92,3 +94,5 @@ TEST(LogSpiral, StartCentreAndDegenerateCentres)
     EXPECT_NEAR(f.xfit, 0, 1e-3);
     EXPECT_NEAR(f.yfit, 0, 1e-3);
 }
+
+} // namespace logspiral_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lowess_test {
+
 namespace {
 
 // Ties at 2 and 4 and an outlier at the end.
@@ -100,3 +102,5 @@ TEST(Loess, BootstrapRepeatsFromTheSeed)
     EXPECT_EQ(plain.ys, a.ys);
     EXPECT_FALSE(plain.bootstrapped);
 }
+
+} // namespace lowess_test

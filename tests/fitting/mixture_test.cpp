@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace mixture_test {
+
 namespace {
 
 // R: round(c(rnorm(12, 2, 0.5), rnorm(8, 8, 1)), 2) with set.seed(7).
@@ -138,3 +140,5 @@ TEST(MixtureTest, ParallelStartsAsSequentialOnes)
     runtimegenerator().seed(1);
     EXPECT_TRUE(std::isnan(mixturefit({0, 1, 2, 3, 9, 10, 11}, MixtureKind::Normal, 2, {}).aicc));
 }
+
+} // namespace mixture_test

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace mixturedialog_test {
+
 using namespace tabletest;
 
 namespace {
@@ -90,3 +92,5 @@ TEST_F(MixtureDialog, HistogramOptionsRedrawTheSameFit)
     EXPECT_TRUE(graph()->ylabeltext.isEmpty());
     EXPECT_TRUE(messages().isEmpty());
 }
+
+} // namespace mixturedialog_test

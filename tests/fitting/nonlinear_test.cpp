@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace nonlinear_test {
+
 namespace {
 
 struct Data {
@@ -282,3 +284,5 @@ TEST(NonlinearBootstrap, FailsAfter9999Draws)
         reference.integer(d.n());
     EXPECT_EQ(g.state(), reference.state());
 }
+
+} // namespace nonlinear_test

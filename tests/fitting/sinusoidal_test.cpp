@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace sinusoidal_test {
+
 namespace {
 
 constexpr double twopi = 6.283185307179586;
@@ -133,3 +135,5 @@ TEST(Sinusoids, LongSeriesSearchGivesAFinitePeriod)
     EXPECT_TRUE(std::isfinite(run.fit.periods[1]));
     EXPECT_GT(run.fit.periods[1], 0);
 }
+
+} // namespace sinusoidal_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace smoothers_test {
+
 namespace {
 
 TarrayD smooth(const TarrayD &v, SmootherKind kind, int points, double alpha = 0.5, double lambda = 1)
@@ -112,3 +114,5 @@ TEST(Smoothers, MissingValuesStayMissing)
         }
     }
 }
+
+} // namespace smoothers_test

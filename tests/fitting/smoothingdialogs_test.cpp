@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+namespace smoothingdialogs_test {
+
 using namespace tabletest;
 
 namespace {
@@ -317,3 +319,5 @@ TEST_F(SplineDialog, ErrorBarsFollowTheColumns)
     EXPECT_EQ(objects(otype::Horibarline).size(), 3u);
     EXPECT_DOUBLE_EQ(objects(otype::Horibarline)[0]->x1, 1.8) << "flipped: the y bars lie along x";
 }
+
+} // namespace smoothingdialogs_test

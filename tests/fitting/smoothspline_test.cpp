@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace smoothspline_test {
+
 namespace {
 
 // The x-y data of the bootstrap tests, with their errors, as the dialog
@@ -124,3 +126,5 @@ TEST(SplineBootstrapRun, FailsAfterTwoThousandAttempts)
     EXPECT_EQ(r.replicates, 0);
     EXPECT_EQ(r.attempts, 2000);
 }
+
+} // namespace smoothspline_test

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace speciespack_test {
+
 using namespace tabletest;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(SpeciespackDialog, TableAndViews)
     run(1, 1, 1, 9);
     EXPECT_EQ(messages().last(), "At least two columns required");
 }
+
+} // namespace speciespack_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace axes_test {
+
 using namespace graphtest;
 
 struct TickCase {
@@ -359,3 +361,5 @@ TEST(GraphAxes, TickLabelsNeverRunIntoEachOther)
         }
     }
 }
+
+} // namespace axes_test

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 
+namespace basket_test {
+
 using namespace graphtest;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_F(Basket, ClosingHidesAndKeepsTheGraphs)
     basket.execute();
     EXPECT_TRUE(basket.isVisible());
 }
+
+} // namespace basket_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace basketfile_test {
+
 namespace {
 
 using namespace basketvalue;
@@ -355,3 +357,5 @@ TEST(BasketFile, DamagedFilesAreRefusedWithTheirReason)
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
     }
 }
+
+} // namespace basketfile_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace boxplot_test {
+
 using namespace graphtest;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(GraphBoxplot, FlippedAndEmpty)
     plotboxplot(g.grc, empty, 1, 1, interpolatedQuartiles, true, true, false, colors::White);
     EXPECT_TRUE(g.grc->grobjects.empty());
 }
+
+} // namespace boxplot_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace colors_test {
+
 using namespace graphtest;
 
 struct GradientCase {
@@ -153,3 +155,5 @@ TEST(GraphColors, ColourScaleBar)
     EXPECT_EQ(bottom.blue(), 255);
     EXPECT_LT(bottom.red(), 100);
 }
+
+} // namespace colors_test

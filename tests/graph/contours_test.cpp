@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace contours_test {
+
 using namespace graphtest;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(GraphContours, RingsAndContoursIndexFromOne)
     EXPECT_EQ(r.CorrectX(1), 3.25);
     EXPECT_EQ(r.CorrectY(1), 5);
 }
+
+} // namespace contours_test

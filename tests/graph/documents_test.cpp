@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace documents_test {
+
 using namespace graphtest;
 
 TEST(GraphDocuments, ColourTexts)
@@ -220,3 +222,5 @@ TEST(GraphDocuments, NothingIsWrittenForAnEmptyViewportOrSmallBitmap)
     EXPECT_EQ(small.svg(), "");
     EXPECT_EQ(small.pdf(), "");
 }
+
+} // namespace documents_test

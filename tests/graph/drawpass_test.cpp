@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace drawpass_test {
+
 using namespace graphtest;
 
 TEST(GraphDrawPass, LayersAreDrawnInOrderWhateverTheListOrder)
@@ -160,3 +162,5 @@ TEST(GraphDrawPass, EveryKindTogetherGivesValidDocuments)
     expectValidSvg(g.svg());
     expectValidPdf(g.pdf());
 }
+
+} // namespace drawpass_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ellipses_test {
+
 using namespace graphtest;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(GraphEllipses, ColouredCircles)
     EXPECT_TRUE(near(g.pixel(180, 180), Qt::black));
     EXPECT_TRUE(near(g.pixel(180, 205), Qt::white));
 }
+
+} // namespace ellipses_test

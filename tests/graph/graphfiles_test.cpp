@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace graphfiles_test {
+
 using namespace graphtest;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(GraphExport, EllipseFileHoldsTheConfidenceEllipsesOnly)
     EXPECT_TRUE(QFile::exists(dir.filePath("none.txt")));
     EXPECT_EQ(fileText(dir.filePath("none.txt")), "");
 }
+
+} // namespace graphfiles_test

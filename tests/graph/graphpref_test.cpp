@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+namespace graphpref_test {
+
 using namespace graphtest;
 
 namespace {
@@ -298,3 +300,5 @@ TEST_F(GraphSettings, PutInBasketTwiceGivesTwoIndependentCopies)
     EXPECT_EQ(basket.basket[0]->grobjects.size(), objects);
     EXPECT_EQ(basket.basket[1]->grobjects.size(), objects);
 }
+
+} // namespace graphpref_test

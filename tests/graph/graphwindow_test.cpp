@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QToolButton>
 
+namespace graphwindow_test {
+
 using namespace graphtest;
 
 using GraphWindow = GraphWindowTest;
@@ -104,3 +106,5 @@ TEST_F(GraphWindow, HelpButtonOnlyWithAHelpPage)
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
 }
+
+} // namespace graphwindow_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace groups_test {
+
 using namespace graphtest;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(GraphGroups, ManyGroupsInIncreasingOrder)
         EXPECT_NEAR(g.grc->grobjects[k].x1, mx / n, 1e-12) << k;
     }
 }
+
+} // namespace groups_test

@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+namespace histogram_test {
+
 using namespace graphtest;
 
 namespace {
@@ -276,3 +278,5 @@ TEST(GraphRose, DensityCurve)
     EXPECT_NEAR((*c.pointlistx)[49], f, 1e-12); // closed
     EXPECT_NEAR((*c.pointlisty)[49], 0, 1e-12);
 }
+
+} // namespace histogram_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace labels_test {
+
 using namespace graphtest;
 
 namespace {
@@ -245,3 +247,5 @@ TEST(GraphLabels, LogAxesPlaceTheDrawnPositions)
     EXPECT_NEAR(g.grc->grobjects[0].x1, std::pow(10.0, 2.05), 1e-9);
     EXPECT_EQ(g.grc->grobjects[0].y1, 104);
 }
+
+} // namespace labels_test

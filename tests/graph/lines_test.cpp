@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lines_test {
+
 using namespace graphtest;
 
 TEST(GraphLines, AddLineSkipsMissingValues)
@@ -111,3 +113,5 @@ TEST(GraphLines, ColourMappedBubbles)
     g.grc->colors = false;
     EXPECT_NE(g.svg().find(R"s(<circle cx="100" cy="150" r="5" stroke="rgb(0,0,0)" fill="rgb(255,0,0)" stroke-width="1" fill-opacity="1"/>)s"), std::string::npos);
 }
+
+} // namespace lines_test

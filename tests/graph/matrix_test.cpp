@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
+namespace matrix_test {
+
 using namespace graphtest;
 
 namespace {
@@ -217,3 +219,5 @@ TEST(GraphMatrix, PdfImageCoversItsCellsOnly)
     EXPECT_EQ(hex.substr(6 * 4095, 6), hexcolour(gradientcolor(*wide.grc, 4999)));
     expectValidPdf(pdf);
 }
+
+} // namespace matrix_test

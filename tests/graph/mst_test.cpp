@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+namespace mst_test {
+
 using namespace graphtest;
 
 namespace {
@@ -190,3 +192,5 @@ TEST(GraphMst, DistanceFunctionJoinsAsTheMatrix)
         EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2), std::tie(b.x1, b.y1, b.x2, b.y2)) << e;
     }
 }
+
+} // namespace mst_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace polys_test {
+
 using namespace graphtest;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(GraphPolys, NeitherFilledNorStrokedPaintsNothing)
     EXPECT_EQ(g.pixel(60, 290), QColor(Qt::white));
     EXPECT_EQ(g.pixel(110, 250), QColor(Qt::white));
 }
+
+} // namespace polys_test

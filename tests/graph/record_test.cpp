@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace record_test {
+
 using namespace graphtest;
 
 namespace {
@@ -156,3 +158,5 @@ TEST(GraphRecord, SettingsWindowIsMadeShownTheViewportAndFreed)
     grfree(grc);
     EXPECT_FALSE(window) << "freeing the graph frees its settings window";
 }
+
+} // namespace record_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace scatter3d_test {
+
 using namespace scene3d;
 using namespace scatter3d;
 
@@ -239,3 +241,5 @@ TEST(Scatter3d, SizesAndStyles)
     for (const Object *t : find(s, Shape::Text, 0))
         EXPECT_TRUE(t->visible);
 }
+
+} // namespace scatter3d_test

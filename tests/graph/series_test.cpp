@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace series_test {
+
 using namespace graphtest;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(GraphSeries, PolylinesAndAreas)
     addpolygon(g.grc, {0}, {0}, 2, blue, false);
     EXPECT_TRUE(g.grc->grobjects.empty());
 }
+
+} // namespace series_test

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace shapes_test {
+
 using namespace graphtest;
 
 TEST(GraphShapes, RectangleInTheDocuments)
@@ -191,3 +193,5 @@ TEST(GraphShapes, BezierSegmentOfAQuarterCircle)
     EXPECT_NEAR(p3x, 0, 1e-15);
     EXPECT_NEAR(p3y, -1, 1e-15);
 }
+
+} // namespace shapes_test

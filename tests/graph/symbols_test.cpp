@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace symbols_test {
+
 using namespace graphtest;
 
 // The Part's worked example: an opaque black dot of symbol size 1.5 at pixel
@@ -217,3 +219,5 @@ TEST(GraphSymbols, ImagesAreDrawnScaledButNotExported)
     EXPECT_TRUE(g.svgObjects().empty());
     EXPECT_TRUE(g.pdfObjects().empty());
 }
+
+} // namespace symbols_test

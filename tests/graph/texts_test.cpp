@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace texts_test {
+
 using namespace graphtest;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(GraphTexts, TextsReachIntoTheMarginButStayInsideTheBitmap)
     EXPECT_NE(svg[3].find(start.str()), std::string::npos) << svg[3];
     (void)h;
 }
+
+} // namespace texts_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tps_test {
+
 using namespace graphtest;
 
 namespace {
@@ -121,3 +123,5 @@ TEST(GraphTps, SingularOrTooSmall)
     EXPECT_TRUE(g.grc->grobjects.empty());
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
+
+} // namespace tps_test

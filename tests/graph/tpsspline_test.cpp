@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tpsspline_test {
+
 namespace {
 
 struct Configuration {
@@ -109,3 +111,5 @@ TEST(TpsSpline, JacobianMatchesTheMapping)
     EXPECT_NEAR(J[1][1], (yp - ym) / (2 * h), 1e-6);
     EXPECT_NEAR(s.expansion(px, py), std::fabs(J[0][0] * J[1][1] - J[0][1] * J[1][0]), 1e-15);
 }
+
+} // namespace tpsspline_test

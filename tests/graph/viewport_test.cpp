@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace viewport_test {
+
 using namespace graphtest;
 
 TEST(GraphViewport, SetScaleFromBitmapAndViewport)
@@ -228,3 +230,5 @@ TEST(GraphViewport, FittedRegionKeepsOneScaleAtEverySize)
     grsetscale(g.grc);
     EXPECT_DOUBLE_EQ(g.grc->yscaleend, 1) << "a set viewport is kept as it is";
 }
+
+} // namespace viewport_test

@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <cmath>
 
+namespace landTPS_test {
+
 using namespace tabletest;
 
 namespace {
@@ -278,3 +280,5 @@ TEST_F(LandTPS, MissingCellsRefusedAndAnOpenWindowKept)
     EXPECT_EQ(messages(), QStringList{"Missing values not supported"});
     EXPECT_FALSE(form->isVisible());
 }
+
+} // namespace landTPS_test

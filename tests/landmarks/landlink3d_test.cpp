@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace landlink3d_test {
+
 using namespace tabletest;
 using landlink::Tcpanel;
 using Polygons = std::vector<std::vector<int>>;
@@ -191,3 +193,5 @@ TEST(LandmarkLinks, DrawableLinks)
                           Case{{1, 5}, false}, Case{{0, 1, 2}, false}, Case{{4, 3, 2, 1}, true}})
         EXPECT_EQ(drawablelink(c.polygon, 4), c.drawable) << c.polygon.size();
 }
+
+} // namespace landlink3d_test

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace landtrans_test {
+
 using namespace tabletest;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(LandmarkTransform, ColumnWithoutValuesIsRefused)
     EXPECT_EQ(messages(), QStringList{"No valid data in column y1"});
     delete form;
 }
+
+} // namespace landtrans_test

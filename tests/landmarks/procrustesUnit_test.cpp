@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace procrustesUnit_test {
+
 using namespace tabletest;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(ProcrustesWindow, RefusedSelectionClosesAnOpenWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
 }
+
+} // namespace procrustesUnit_test

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <random>
 
+namespace procrustes_test {
+
 using namespace landmarktest;
 
 namespace {
@@ -350,3 +352,5 @@ TEST(Procrustes3D, ShortcutsGiveTheNumbersOfTheLoops)
         for (int p = 1; p <= 3 * k; ++p)
             EXPECT_NEAR(x[i][p], byLoops[i][p], 1e-12);
 }
+
+} // namespace procrustes_test

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace reginterpol_test {
+
 namespace {
 
 // Positions out of order, with two series.
@@ -162,3 +164,5 @@ TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)
         testsupport::modal().clear();
     }
 }
+
+} // namespace reginterpol_test

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace dialogs_test {
+
 using namespace tabletest;
 
 namespace {
@@ -340,3 +342,5 @@ TEST_F(LinearFitDialog, OneColumnAndRefusals)
     EXPECT_EQ(messages(), QStringList{"Need either one or an even number of columns"});
     EXPECT_EQ(f.stat_HTMLText->markup(), before);
 }
+
+} // namespace dialogs_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace glim_test {
+
 namespace {
 
 const TarrayD x = numtest::vec({1, 2, 3, 4, 5, 6, 7, 8});
@@ -120,3 +122,5 @@ TEST(Glm, LinkGuardsAndEquation)
     EXPECT_EQ(glmequation(2, 1.5, GlmLink::Reciprocal), "y = 1/(2x+1.5)");
     EXPECT_EQ(glmequation(0.5, 1, GlmLink::Logit), "y = exp(0.5x+1) / (1+exp(0.5x+1))");
 }
+
+} // namespace glim_test

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace linmod_test {
+
 using numtest::vec;
 
 namespace {
@@ -311,3 +313,5 @@ TEST(CompareSlopes, TestsOfEqualSlopes)
     EXPECT_TRUE(compareslopes(tiny, ols).contains(QStringLiteral("NA")));
     EXPECT_TRUE(compareslopes(tiny, options(LinMethod::RMA)).contains(QStringLiteral("NA")));
 }
+
+} // namespace linmod_test

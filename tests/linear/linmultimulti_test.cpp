@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace linmultimulti_test {
+
 namespace {
 
 // y1, y2, x1, x2 by rows.
@@ -108,3 +110,5 @@ TEST(MultiMultiRegression, Failures)
     EXPECT_FALSE(few.independents[0].partial.lambdaValid);
     EXPECT_TRUE(std::isfinite(few.dependents[0].F));
 }
+
+} // namespace linmultimulti_test

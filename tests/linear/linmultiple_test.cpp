@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace linmultiple_test {
+
 namespace {
 
 // y, x1, x2 by rows.
@@ -77,3 +79,5 @@ TEST(MultipleRegression, UndefinedStatisticsAreNotAvailable)
     EXPECT_NEAR(perfect.coef[2], 2, 1e-12);
     EXPECT_FALSE(std::isfinite(perfect.F));
 }
+
+} // namespace linmultiple_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace linmultivar_test {
+
 namespace {
 
 // x, y1, y2 by rows.
@@ -122,3 +124,5 @@ TEST(MultivarRegression, Failures)
     EXPECT_TRUE(std::isfinite(line.ps[1]));
     EXPECT_LT(line.ps[1], 1e-6);
 }
+
+} // namespace linmultivar_test

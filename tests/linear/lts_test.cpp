@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <set>
 
+namespace lts_test {
+
 using numtest::vec;
 
 TEST(LtsSupport, SubsetsCountAndEnumeration)
@@ -207,3 +209,5 @@ TEST(FastLts, SubsamplePlans)
         EXPECT_NEAR(fit.slope, 3, 0.05) << c.n;
     }
 }
+
+} // namespace lts_test

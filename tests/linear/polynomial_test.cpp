@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace polynomial_test {
+
 namespace {
 
 const TarrayE x = numtest::vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -189,3 +191,5 @@ TEST(PolynomialBootstrap, IntervalsAndCancel)
     EXPECT_FALSE(stopped.ok);
     EXPECT_TRUE(stopped.cancelled);
 }
+
+} // namespace polynomial_test

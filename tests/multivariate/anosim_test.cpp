@@ -14,6 +14,8 @@
 
 #include <atomic>
 
+namespace anosim_test {
+
 namespace {
 
 // Ten rows of three columns in three groups (labels interleaved).
@@ -234,3 +236,5 @@ TEST(Anosim, MixedIsAskedOncePerRun)
     EXPECT_EQ(testsupport::modal().prompts()[0].type, platform::Prompt::Type::Dialog);
     EXPECT_TRUE(testsupport::modal().unexpectedPrompts().empty());
 }
+
+} // namespace anosim_test

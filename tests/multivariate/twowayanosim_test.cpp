@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace twowayanosim_test {
+
 namespace {
 
 TwowayAnosimInput twelverows(const double (&x)[12][2], std::vector<int> a, std::vector<int> b, int nA, int nB)
@@ -118,3 +120,5 @@ TEST(TwowayAnosim, EndsEarlyWithTheMessage)
         EXPECT_EQ(testsupport::modal().messages(), QStringList{QLatin1String(c.message)});
     }
 }
+
+} // namespace twowayanosim_test

@@ -5,6 +5,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+namespace bitsets_test {
+
 TEST(BitSets, IncludeTestAndClear)
 {
     setofbyte16 s;
@@ -83,3 +85,5 @@ TEST(BitSets, WordWiseAlgebraAcrossParts)
     differenceset16(a, a, a); // result aliased with both operands
     EXPECT_TRUE(emptyset16(a));
 }
+
+} // namespace bitsets_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace classictests_test {
+
 namespace {
 
 const TarrayD sampleA{0, 5.1, 4.9, 6.2, 5.7, 6.0, 5.5, 5.3};
@@ -300,3 +302,5 @@ TEST(StudentizedRange, InfiniteDegreesOfFreedomAndEdges)
     EXPECT_NEAR(studrangeprob(9, 1, 3, ifault), 0.8516169346475103, 2e-4);
     EXPECT_NEAR(studrangeprob(6, 2, 4, ifault), 0.875508808464181, 2e-4);
 }
+
+} // namespace classictests_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
+namespace descriptive_test {
+
 namespace {
 
 const TarrayD sample{0, 4.2, 1.5, 3.3, 8.9, 2.2, 5.1, 7.7, 3.3, 6.0};
@@ -117,3 +119,5 @@ TEST(Summaries, PlottingPositions)
     EXPECT_DOUBLE_EQ(normscoremedian(4, 10), (4 - 0.3175) / 10.365);
     EXPECT_EQ(normscoremedian(1, 1), 0.5);
 }
+
+} // namespace descriptive_test

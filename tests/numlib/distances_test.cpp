@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+namespace distances_test {
+
 namespace {
 
 QStringList messages() { return testsupport::modal().messages(); }
@@ -165,3 +167,5 @@ TEST(UserSuppliedMatrices, NarrowBlockRefused)
     EXPECT_EQ(d[3][1], 3);
     EXPECT_TRUE(std::isnan(d[1][2]));
 }
+
+} // namespace distances_test

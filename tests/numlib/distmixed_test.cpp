@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+namespace distmixed_test {
+
 namespace {
 
 QStringList messages() { return testsupport::modal().messages(); }
@@ -177,3 +179,5 @@ TEST(MixedDistance, ThroughTheCatalogue)
     EXPECT_NEAR(s[2][3], 1 - d[2][3], 1e-15);
     EXPECT_EQ(err, 0);
 }
+
+} // namespace distmixed_test

@@ -4,6 +4,8 @@
 #include "numlib/random.h"
 #include "testsupport.h"
 
+namespace distpresence_test {
+
 namespace {
 
 // Abundances: only whether a cell is above 0 counts.
@@ -136,3 +138,5 @@ TEST(RaupCrick, EdgeCases)
     const TarrayDD d = builtwith(distraupcrick, x);
     EXPECT_NEAR(d[2][1], 0.005, 0.004);
 }
+
+} // namespace distpresence_test

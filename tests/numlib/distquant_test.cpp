@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace distquant_test {
+
 namespace {
 
 // Four samples of five taxa (the last row constant), used by most tests.
@@ -419,3 +421,5 @@ TEST(QuantitativeDistances, LargeMatrixEqualsPlainFormula)
             ASSERT_NEAR(bray[i][j], den ? num / den : 0.0, 1e-14) << i << ", " << j;
         }
 }
+
+} // namespace distquant_test

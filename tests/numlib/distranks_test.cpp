@@ -2,6 +2,8 @@
 #include "distfixtures.h"
 #include "numlib/distranks.h"
 
+namespace distranks_test {
+
 TEST(DistanceRanks, LowerTriangleRankedTiesAveraged)
 {
     // Lower triangle 0.5, 0.2, 0.5 in pair order; the upper triangle differs.
@@ -39,3 +41,5 @@ TEST(DistanceRanks, MeanRanksWithinAndBetweenGroups)
     EXPECT_EQ(within, 0);
     EXPECT_EQ(between, 2);
 }
+
+} // namespace distranks_test

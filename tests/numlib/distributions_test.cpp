@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace distributions_test {
+
 TEST(ErrorFunction, ChebyshevFitWithinItsBound)
 {
     struct Case { double x, erfc; };
@@ -179,3 +181,5 @@ TEST(Fresnel, SeriesAndContinuedFractionAgainstScipy)
     EXPECT_EQ(s, 0);
     EXPECT_EQ(co, 0);
 }
+
+} // namespace distributions_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace distsequence_test {
+
 namespace {
 
 QStringList messages() { return testsupport::modal().messages(); }
@@ -132,3 +134,5 @@ TEST(SequenceDistances, FirstFailureInRowOrderOnLargeMatrix)
     EXPECT_EQ(err, 1);
     EXPECT_EQ(messages(), QStringList{"Undefined Jukes-Cantor distance (p>0.75)"});
 }
+
+} // namespace distsequence_test

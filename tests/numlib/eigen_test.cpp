@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+namespace eigen_test {
+
 using numtest::mat;
 using numtest::vec;
 
@@ -293,3 +295,5 @@ TEST(Eigen, BatchedRotationsEqualSequentialOnes)
     }
     EXPECT_EQ(batched, plain);
 }
+
+} // namespace eigen_test

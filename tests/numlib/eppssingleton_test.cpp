@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace eppssingleton_test {
+
 using numtest::vec;
 
 // Expected values: scipy.stats.epps_singleton_2samp with its points t scaled
@@ -41,3 +43,5 @@ TEST(EppsSingleton, NoStatisticWithoutSpread)
     EXPECT_EQ(W, missingcode);
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
+
+} // namespace eppssingleton_test

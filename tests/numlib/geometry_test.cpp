@@ -7,6 +7,8 @@
 #include <complex>
 #include <gtest/gtest.h>
 
+namespace geometry_test {
+
 namespace {
 
 const TarrayD lineX{0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -244,3 +246,5 @@ TEST(ConvexHull, SortedHullOfFewAndCollinearPoints)
     EXPECT_EQ(hx, (TarrayD{0, 0, 2, 2, 0}));
     EXPECT_EQ(hy, (TarrayD{0, 0, 0, 2, 2}));
 }
+
+} // namespace geometry_test

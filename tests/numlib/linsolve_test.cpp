@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace linsolve_test {
+
 using numtest::mat;
 using numtest::vec;
 
@@ -224,3 +226,5 @@ TEST(Varimax, VariableWithoutLoadings)
     EXPECT_EQ(h[2], 0);
     EXPECT_TRUE(std::isfinite(a[1][1]) && std::isfinite(t[1][2]));
 }
+
+} // namespace linsolve_test

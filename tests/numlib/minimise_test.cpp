@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace minimise_test {
+
 TEST(Minimise, BracketAndMinimiseAParabola)
 {
     int calls = 0;
@@ -21,3 +23,5 @@ TEST(Minimise, BracketAndMinimiseAParabola)
     EXPECT_NEAR(xmin, 2, 1e-6);
     EXPECT_LT(calls, 30);
 }
+
+} // namespace minimise_test

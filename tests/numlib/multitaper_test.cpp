@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace multitaper_test {
+
 using numtest::vec;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(Multitaper, HiresReportsNonPositiveSumsOnce)
     EXPECT_EQ(result, TarrayD({0, 2, 0}));
     EXPECT_EQ(messages(), QStringList{"sqrt problem in hires"});
 }
+
+} // namespace multitaper_test

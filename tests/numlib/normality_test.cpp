@@ -10,6 +10,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace normality_test {
+
 namespace {
 
 const TarrayD sample20{0,   0.5, 1.2, 1.9, 2.2, 2.8, 3.0, 3.1, 3.3, 3.9,  4.1,
@@ -206,3 +208,5 @@ TEST(MonteCarlo, BlocksKeepTheOrderOfTheRounds)
     EXPECT_DOUBLE_EQ(pa, 661.0 / (nmc + 1));
     EXPECT_DOUBLE_EQ(pl, 1862.0 / (nmc + 1));
 }
+
+} // namespace normality_test

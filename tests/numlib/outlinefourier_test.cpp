@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace outlinefourier_test {
+
 using numtest::vec;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(HangleFourier, EightValuesAgainstNumpy)
         EXPECT_NEAR(data[2 * k + 2], expected[k][1], 1e-13) << k;
     }
 }
+
+} // namespace outlinefourier_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace principalaxes_test {
+
 using numtest::vec;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(PrincipalAxes, ThreeDimensionalOrderOfVariance)
         EXPECT_NEAR(z[i], 0, 1e-12);
     }
 }
+
+} // namespace principalaxes_test

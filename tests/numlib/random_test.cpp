@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace random_test {
+
 namespace {
 
 // The shared generator as the program starts it.
@@ -308,3 +310,5 @@ TEST(RandomTables, CellsFollowTheHypergeometricDistribution)
     }
     EXPECT_LT(chi2, 20.5); // chi-square, 5 df: upper 0.1 % point
 }
+
+} // namespace random_test

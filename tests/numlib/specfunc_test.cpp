@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace specfunc_test {
+
 TEST(LogGamma, BothSeriesAgainstR)
 {
     struct Case { double x, lgamma; };
@@ -120,3 +122,5 @@ TEST(Polynomials, HighestPowerFirst)
     EXPECT_EQ(polyvalue(3, c, 2), 10);
     EXPECT_EQ(polyvaluemonic(3, c, 2), 12); // x^2 + 2x - 3
 }
+
+} // namespace specfunc_test

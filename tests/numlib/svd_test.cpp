@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace svd_test {
+
 using numtest::mat;
 using numtest::vec;
 
@@ -232,3 +234,5 @@ TEST(Svd, ShellsortkeyOrdersAndFixesSigns)
     EXPECT_EQ(u, mat({{1, 1}, {1, -1}, {-1, 1}}));
     EXPECT_EQ(v, mat({{1, 1}, {1, -1}}));
 }
+
+} // namespace svd_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace ordinationplots_test {
+
 namespace {
 
 // A graph drawing into a bitmap of its own.
@@ -137,3 +139,5 @@ TEST(Ordination3d, TabControlsSizeTypeAndCamera)
     tab.controls->zoomTrack->setPosition(1);
     EXPECT_NEAR(scene3d::length(tab.scene().camera.position), 10, 1e-12);
 }
+
+} // namespace ordinationplots_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace pca_test {
+
 namespace {
 
 constexpr double NAcode = missingcode;
@@ -310,3 +312,5 @@ TEST(PcaBootstrap, LimitsAreOrderedAndRepeatableFromASeed)
         EXPECT_EQ(few.boot.loadlo[2][1], few.boot.loadhi[2][1]);
     }
 }
+
+} // namespace pca_test

@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace pcadialog_test {
+
 using namespace tabletest;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_F(PcaDialog, BootstrapRunsInTheBackground)
     EXPECT_EQ(f.summaryGrid->cell(3, 0), "Eig 2.5%");
     EXPECT_LE(f.summaryGrid->cell(3, 1).toDouble(), f.summaryGrid->cell(4, 1).toDouble());
 }
+
+} // namespace pcadialog_test

@@ -15,6 +15,8 @@
 #include <latch>
 #include <stdexcept>
 
+namespace backgroundtask_test {
+
 using platform::BackgroundTask;
 
 namespace {
@@ -146,3 +148,5 @@ TEST(Entries, WholeNumbersOnly)
     EXPECT_FALSE(platform::toInteger(QStringLiteral("1e3"), n));
     EXPECT_EQ(testsupport::modal().messages(), QStringList({"'5.0' is not a valid integer value"}));
 }
+
+} // namespace backgroundtask_test

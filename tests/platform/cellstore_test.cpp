@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace cellstore_test {
+
 // A part of a cell's own text written back into it (a trimmed or cut text),
 // in short and long texts, with the column shared by a copy or not.
 TEST(CellStore, WritesBackAPartOfTheCellsOwnText)
@@ -24,3 +26,5 @@ TEST(CellStore, WritesBackAPartOfTheCellsOwnText)
                 EXPECT_EQ(std::string(copy->view(0, 0)), text);
         }
 }
+
+} // namespace cellstore_test

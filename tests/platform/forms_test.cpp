@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace forms_test {
+
 namespace {
 
 class TplainForm : public Tform {
@@ -55,3 +57,5 @@ TEST(Forms, ClosedWindowThatFreesItselfIsNotReused)
         delete fresh;
     }
 }
+
+} // namespace forms_test

@@ -10,6 +10,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+namespace helpprint_test {
+
 namespace {
 
 // Sets VURN_HELP_BASE for the lifetime of the guard.
@@ -101,3 +103,5 @@ TEST(Help, DocumentsAndWebPagesOpenOnTheDesktop)
     }
     platform::setExternalOpener(nullptr);
 }
+
+} // namespace helpprint_test

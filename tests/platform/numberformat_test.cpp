@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace numberformat_test {
+
 using numfmt::SeparatorGuard;
 
 struct GeneralCase {
@@ -199,3 +201,5 @@ TEST(NumberFormat, ExactHalvesRoundAwayFromZeroInEveryForm)
     EXPECT_EQ(numfmt::general(76713004055489.25, 15, 0, '.'), "76713004055489.3");
     EXPECT_EQ(numfmt::general(311.65625, 7, 0, '.'), "311.6563");
 }
+
+} // namespace numberformat_test

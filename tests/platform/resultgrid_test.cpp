@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace resultgrid_test {
+
 using platform::ResultGrid;
 
 TEST(ResultGrid, PValuesBelowFivePercentAreTinted)
@@ -146,3 +148,5 @@ TEST(ResultGrid, MergedBoldAndAlignedCells)
     grid.setcells(CellStore());
     EXPECT_EQ(grid.span(0, 0), 1);
 }
+
+} // namespace resultgrid_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resulttext_test {
+
 TEST(ResultText, GridToText)
 {
     CellStore cells;
@@ -44,3 +46,5 @@ TEST(ResultText, HtmlToText)
     for (const auto &[in, out] : cases)
         EXPECT_EQ(htmltotext(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
+
+} // namespace resulttext_test

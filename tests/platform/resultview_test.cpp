@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resultview_test {
+
 using platform::ResultLine;
 using platform::ResultRun;
 using platform::ResultText;
@@ -67,3 +69,5 @@ TEST(ResultView, FormatsAndForgivesBadTags)
     view.setmarkup("<b");
     EXPECT_TRUE(view.lines().empty() || linetext(view.lines()[0]) == "<b");
 }
+
+} // namespace resultview_test

@@ -13,6 +13,8 @@
 #include <limits>
 #include <gtest/gtest.h>
 
+namespace scene3d_test {
+
 using namespace scene3d;
 
 namespace {
@@ -520,3 +522,5 @@ TEST(Scene3d, TextsAreSeenFromTheFrontOnly)
         EXPECT_EQ(darkPixels(s) > 30, c.seen) << c.turn << " " << c.width << " " << c.twosided;
     }
 }
+
+} // namespace scene3d_test

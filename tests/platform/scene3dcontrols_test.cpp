@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace scene3dcontrols_test {
+
 using namespace scene3d;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(ViewControls, SavesTheViewAsAJpgImage)
     EXPECT_EQ(testsupport::modal().pendingAnswers(), 0);
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
+
+} // namespace scene3dcontrols_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scripter_test {
+
 using script::Array;
 using script::Value;
 
@@ -224,3 +226,5 @@ TEST(Scripter, MemoryIsBounded)
     script::setMemoryLimit(previous);
     EXPECT_EQ(script::memoryHeld(), 0u);
 }
+
+} // namespace scripter_test

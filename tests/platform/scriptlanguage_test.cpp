@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scriptlanguage_test {
+
 namespace {
 
 struct OutputCase {
@@ -234,3 +236,5 @@ TEST(ScriptLanguage, NestingIsBounded)
     EXPECT_EQ(runScript("x := 1" + QString("+1").repeated(100000)).error, "The expression is too complex");
     EXPECT_EQ(runScript("x := 1" + QString("; x := x + 1").repeated(100000) + "; print(x)").out, QStringList{"100001"});
 }
+
+} // namespace scriptlanguage_test

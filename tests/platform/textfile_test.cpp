@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace textfile_test {
+
 TEST(TextFile, DecodeToUtf8)
 {
     const struct {
@@ -61,3 +63,5 @@ TEST(TextFile, FirstCharacter)
     }
     EXPECT_EQ(platform::firstCharacter(dir.filePath(QStringLiteral("missing"))), QChar());
 }
+
+} // namespace textfile_test

@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <cmath>
 
+namespace boxplot_test {
+
 using namespace tabletest;
 
 namespace {
@@ -267,3 +269,5 @@ TEST_F(BoxPlotDialog, ViolinsAndTheirBoxes)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NEAR(high(boxes[0], false) - low(boxes[0], false), 0.1, 1e-12) << "a narrow box";
 }
+
+} // namespace boxplot_test

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 
+namespace bubbleplot_test {
+
 using namespace tabletest;
 
 namespace {
@@ -142,3 +144,5 @@ TEST_F(BubbleDialog, TreeAndEllipsesUseTheCompleteRows)
     f.ellipseCheck->setChecked(true);
     EXPECT_EQ(objects(otype::Ellipse).size(), 1u) << "group a has three complete rows, group b one";
 }
+
+} // namespace bubbleplot_test

@@ -9,17 +9,20 @@
 #include <QCoreApplication>
 #include <QRadioButton>
 
+// gtest finds the printer beside the type, in the global namespace.
+void PrintTo(const ErrorBar &b, std::ostream *os)
+{
+    *os << (b.horizontal ? "horizontal " : "vertical ") << b.from << ".." << b.to << " at " << b.at;
+}
+
+namespace graphXYerror_test {
+
 using namespace tabletest;
 
 namespace {
 using XYErrorGraph = plottest::PlotDialogTest<TgraphXYerrorForm>;
 constexpr double M = missingcode;
 } // namespace
-
-void PrintTo(const ErrorBar &b, std::ostream *os)
-{
-    *os << (b.horizontal ? "horizontal " : "vertical ") << b.from << ".." << b.to << " at " << b.at;
-}
 
 TEST(XYErrorBars, BarsOfPresentPositiveErrors)
 {
@@ -84,3 +87,5 @@ TEST_F(XYErrorGraph, RefusedSelections)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
 }
+
+} // namespace graphXYerror_test

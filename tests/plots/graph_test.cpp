@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <cmath>
 
+namespace graph_test {
+
 using namespace tabletest;
 
 namespace {
@@ -196,3 +198,5 @@ TEST_F(GraphDialog, RefusedSelectionLeavesTheWindowHidden)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(messages(), QStringList({"No data columns selected"})) << messages().join('|').toStdString();
 }
+
+} // namespace graph_test

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 
+namespace graphxy_test {
+
 using namespace tabletest;
 using plottest::palette;
 
@@ -221,3 +223,5 @@ TEST_F(XYGraph, RefusedSelections)
     EXPECT_TRUE(run(1, 1, 4, 3).isVisible());
     EXPECT_TRUE(messages().isEmpty());
 }
+
+} // namespace graphxy_test

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace histogram_test {
+
 using namespace tabletest;
 
 namespace {
@@ -181,3 +183,5 @@ TEST_F(HistogramDialog, ConstantDataSaysNoSpreadOnce)
     EXPECT_EQ(messages(), QStringList({"No spread in data"}));
     EXPECT_EQ(numbers()->rowCount(), 1) << "the header only";
 }
+
+} // namespace histogram_test

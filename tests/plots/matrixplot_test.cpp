@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+namespace matrixplot_test {
+
 using namespace tabletest;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(MatrixDialog, ContoursOverTheImage)
     EXPECT_EQ(objects(otype::Matrix).size(), 1u);
     EXPECT_TRUE(objects(otype::Polyline).empty());
 }
+
+} // namespace matrixplot_test

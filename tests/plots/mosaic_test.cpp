@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <cmath>
 
+namespace mosaic_test {
+
 using namespace tabletest;
 
 namespace {
@@ -274,3 +276,5 @@ TEST_F(MosaicDialog, RefusedSelectionsLeaveTheWindowHidden)
     EXPECT_EQ(messages(), QStringList({"Too many columns - must be either 2, or 1 with groups",
                                        "Must have either 2 or 3 group columns"}));
 }
+
+} // namespace mosaic_test

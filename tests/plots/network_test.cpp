@@ -13,6 +13,8 @@
 #include <cmath>
 #include <random>
 
+namespace network_test {
+
 using namespace tabletest;
 
 namespace {
@@ -358,3 +360,5 @@ TEST_F(NetworkDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
     f.redrawButton->click();
     EXPECT_EQ(graph(), nullptr);
 }
+
+} // namespace network_test

@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+namespace normprob_test {
+
 using namespace tabletest;
 
 namespace {
@@ -174,3 +176,5 @@ TEST_F(NormprobDialog, SeveralColumnsAndNothingSelected)
     EXPECT_FALSE(run(3, 1, 3, 1).isVisible());
     EXPECT_EQ(messages(), QStringList({"No data selected"}));
 }
+
+} // namespace normprob_test

@@ -3,6 +3,8 @@
 #include "plots/paramsurfaceUnit.h"
 #include "view3dtest.h"
 
+namespace paramsurface_test {
+
 using namespace tabletest;
 using namespace view3dtest;
 using namespace scene3d;
@@ -96,3 +98,5 @@ TEST_F(ParamSurfaceDialog, ShowsTheSurfaceOrSaysWhyNot)
     run(1, 1, 6, 2);
     EXPECT_EQ(s.count(), 1u);
 }
+
+} // namespace paramsurface_test

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace percentiles_test {
+
 using namespace tabletest;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(PercentilesDialog, OneColumnHasNoLegendAndRefusedSelectionsStayHidden)
     EXPECT_FALSE(run(3, 1, 3, 2).isVisible());
     EXPECT_EQ(messages().last(), "No data selected");
 }
+
+} // namespace percentiles_test

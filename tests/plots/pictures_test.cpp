@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+namespace pictures_test {
+
 using namespace tabletest;
 using plottest::outsidebitmap;
 using plottest::svgmarks;
@@ -185,3 +187,5 @@ TEST_F(TernaryPicture, GridLabelsBelowTheTriangleAreDrawn)
         EXPECT_EQ(count(svg, percent), 3u) << percent;
     EXPECT_EQ(outsidebitmap(graph()), none);
 }
+
+} // namespace pictures_test

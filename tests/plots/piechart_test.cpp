@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace piechart_test {
+
 using namespace tabletest;
 
 namespace {
@@ -167,3 +169,5 @@ TEST_F(PieDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
     f.resize(700, 500);
     EXPECT_EQ(graph(), nullptr);
 }
+
+} // namespace piechart_test

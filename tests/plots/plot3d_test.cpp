@@ -15,6 +15,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace plot3d_test {
+
 using namespace tabletest;
 using namespace scene3d;
 
@@ -219,3 +221,5 @@ TEST_F(Plot3dDialog, CopySnapshotAndClose)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
 }
+
+} // namespace plot3d_test

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+namespace plotframe_test {
+
 using namespace tabletest;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(PlotFrame, OptionsReplotOnlyOnceThereIsAGraph)
     EXPECT_EQ(refused.graph(), nullptr);
     EXPECT_EQ(messages().size(), 1);
 }
+
+} // namespace plotframe_test

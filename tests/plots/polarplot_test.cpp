@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <cmath>
 
+namespace polarplot_test {
+
 using namespace tabletest;
 
 namespace {
@@ -199,3 +201,5 @@ TEST_F(PolarDialog, ChecksOfTheSelection)
     EXPECT_EQ(graph()->xscaleend, 1.25);
     EXPECT_EQ(objects(otype::Ellipse).size(), 4u);
 }
+
+} // namespace polarplot_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace radar_test {
+
 using namespace tabletest;
 
 namespace {
@@ -205,3 +207,5 @@ TEST_F(RadarDialog, TwoColumnsAreRefusedAndBlocksWithoutValuesStillDraw)
     f.pointsCheck->setChecked(true);
     EXPECT_EQ(graph(), nullptr) << "no re-plot without data";
 }
+
+} // namespace radar_test

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+namespace stackedchart_test {
+
 using namespace tabletest;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_F(StackedDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
     f.percCheck->toggle();
     EXPECT_EQ(graph(), nullptr);
 }
+
+} // namespace stackedchart_test

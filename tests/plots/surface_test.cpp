@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace surface_test {
+
 using namespace tabletest;
 using namespace view3dtest;
 using namespace scene3d;
@@ -168,3 +170,5 @@ TEST_F(SurfaceDialog, RefusedSelectionsSayWhy)
     EXPECT_EQ(messages().last(), "No cell of the grid has all its corners present");
     EXPECT_EQ(f.Mesh1, nullptr);
 }
+
+} // namespace surface_test

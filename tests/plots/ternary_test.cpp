@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <cmath>
 
+namespace ternary_test {
+
 using namespace tabletest;
 
 namespace {
@@ -359,3 +361,5 @@ TEST_F(TernaryDialog, ThePaintBoxStaysSquare)
     QCoreApplication::processEvents();
     EXPECT_EQ(f.PaintBox1->maximumHeight(), 700 - 181);
 }
+
+} // namespace ternary_test

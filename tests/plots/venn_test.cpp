@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace venn_test {
+
 using namespace tabletest;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(VennDialog, OtherShapesAndMissingCellsAreRefused)
                                        "Missing values not supported"}));
     EXPECT_EQ(graph(), nullptr);
 }
+
+} // namespace venn_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace venngeometry_test {
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -329,3 +331,5 @@ TEST(VennCircles, PlacementOfThreeCircles)
         EXPECT_NEAR(sum, a[c], 1e-9);
     }
 }
+
+} // namespace venngeometry_test

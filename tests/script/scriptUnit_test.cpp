@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace scriptUnit_test {
+
 namespace {
 
 platform::ScriptedModal &modal() { return testsupport::modal(); }
@@ -185,3 +187,5 @@ TEST(ScriptWindow, CompletionAfterDot)
     type(editor, ".z");
     EXPECT_FALSE(editor->completer()->popup()->isVisible());
 }
+
+} // namespace scriptUnit_test

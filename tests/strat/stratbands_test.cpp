@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stratbands_test {
+
 using namespace charttest;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(StratBands, DescendingLevelsDrawTheSameChart)
         EXPECT_EQ(up.pdf(), down.pdf());
     }
 }
+
+} // namespace stratbands_test

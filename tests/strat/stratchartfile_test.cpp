@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace stratchartfile_test {
+
 using namespace tabletest;
 
 namespace {
@@ -236,3 +238,5 @@ TEST_F(StratChartFile, TheReadersSeedFilesReadCleanly)
     }
     EXPECT_EQ(form.graphs.size(), 1u) << "table.dat holds one panel";
 }
+
+} // namespace stratchartfile_test

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace stratchartform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -275,3 +277,5 @@ TEST_F(StratChartForm, SaveAsTakesTheFormatsExtension)
         EXPECT_EQ(testsupport::modal().messages().last(), "GIF images cannot be written on this system");
     }
 }
+
+} // namespace stratchartform_test

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <gtest/gtest.h>
 
+namespace stratcurves_test {
+
 using namespace charttest;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(StratCurves, DotsAndBarsOnTheBitmapAreTheCanvasShapes)
         EXPECT_LE(shaded, 12);
     }
 }
+
+} // namespace stratcurves_test

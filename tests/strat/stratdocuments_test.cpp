@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace stratdocuments_test {
+
 using namespace charttest;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(StratDocuments, ColoursEllipsesAndTurnedTexts)
               "<text transform=\"translate(30,80),rotate(-90)\" font-size=\"9\" fill=\"rgb(0,0,0)\" "
               "font-family=\"Arial\">a&#60;b</text>\r\n");
 }
+
+} // namespace stratdocuments_test

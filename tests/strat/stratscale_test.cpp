@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace stratscale_test {
+
 namespace {
 
 struct ScaleCase {
@@ -126,3 +128,5 @@ TEST(StratScale, EqualEndsAreWidenedForDrawing)
     EXPECT_EQ(f.toplevel, 5);
     EXPECT_DOUBLE_EQ(dconvert(f, 5), 40);
 }
+
+} // namespace stratscale_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stratzones_test {
+
 using namespace charttest;
 
 namespace {
@@ -162,3 +164,5 @@ TEST(StratLitho, CodesInAnyCaseAndBoxesBeyondTheChart)
     setrandomseed(-2);
     EXPECT_EQ(randomuniform(), next) << "the shared generator is left alone";
 }
+
+} // namespace stratzones_test

@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace unitarycliques_test {
+
 using namespace unitarytest;
 
 TEST(UnitaryRangeThrough, FillsBetweenTheHighestAndLowestOccurrence)
@@ -109,3 +111,5 @@ TEST(UnitaryCliques, ManualExample)
     EXPECT_EQ(labels(r.run.BGE), (QStringList{"N1", "N3", "S2"}));
     EXPECT_EQ(elements(r.run.BGE[2].taxa), (QList<int>{2, 3}));
 }
+
+} // namespace unitarycliques_test

@@ -1,6 +1,8 @@
 // The constraint files and the marker beds of a unitary associations run.
 #include "unitarytest.h"
 
+namespace unitaryconstraints_test {
+
 using namespace unitarytest;
 
 TEST(UnitaryConstraintFiles, SavedRowsLoadBackCellForCell)
@@ -112,3 +114,5 @@ TEST(UnitaryMarkers, ACycleThroughTheBedsEndsTheRun)
     EXPECT_EQ(r.go(), UnitaryRunEnd::Cycle);
     EXPECT_EQ(r.messages(), QStringList{"Cycle in section superpositions"});
 }
+
+} // namespace unitaryconstraints_test

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace unitaryform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(UnitaryFormTest, DuringARunTheWindowStaysAndAQuitStopsIt)
     EXPECT_TRUE(f.goButton->isEnabled());
     EXPECT_EQ(f.sectionListBox->count(), 2);
 }
+
+} // namespace unitaryform_test

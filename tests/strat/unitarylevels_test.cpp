@@ -2,6 +2,8 @@
 // duplicated names and the checks of the section column.
 #include "unitarytest.h"
 
+namespace unitarylevels_test {
+
 using namespace unitarytest;
 
 TEST(UnitaryLevels, DeselectedSectionsKeepTheirNumbersAndMissingCellsAreAbsent)
@@ -61,3 +63,5 @@ TEST(UnitaryLevels, NoSectionSelectedLeavesNoStratigraphicInformation)
     EXPECT_EQ(r.go(), UnitaryRunEnd::OneHorizon);
     EXPECT_EQ(r.messages(), QStringList{"Only one residual horizon - no stratigraphic information"});
 }
+
+} // namespace unitarylevels_test

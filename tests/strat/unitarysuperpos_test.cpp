@@ -3,6 +3,8 @@
 
 #include <random>
 
+namespace unitarysuperpos_test {
+
 using namespace unitarytest;
 
 namespace {
@@ -123,3 +125,5 @@ TEST(UnitarySuperpositions, BuildersAgreeWithoutMarkerLinks)
         ASSERT_EQ(r.run.revers, revers) << trial;
     }
 }
+
+} // namespace unitarysuperpos_test

@@ -1,6 +1,8 @@
 #include "table/editcommands.h"
 #include "tabletest.h"
 
+namespace editcommands_test {
+
 using namespace tabletest;
 
 TEST(EditCommands, SelectAllTakesTheAttributeCellsWithTheData)
@@ -202,3 +204,5 @@ TEST(EditCommands, FillCancelledOrEmptyChangesNothing)
     fillCommand(d);
     check.verifyUnchanged();
 }
+
+} // namespace editcommands_test

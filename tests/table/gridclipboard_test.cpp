@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gridclipboard_test {
+
 namespace {
 
 constexpr int A = TmainData::FirstDataCol;
@@ -118,3 +120,5 @@ TEST(GridClipboard, PasteTooLargeForMemoryIsRefused)
     EXPECT_TRUE(d.MainGrid.isEmpty(A, R1));
     EXPECT_FALSE(d.dirtyflag);
 }
+
+} // namespace gridclipboard_test

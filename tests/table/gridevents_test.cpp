@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace gridevents_test {
+
 namespace {
 
 constexpr int A = TmainData::FirstDataCol; // grid column of data column A
@@ -189,3 +191,5 @@ TEST(GridDrag, RowsMoveBelowTheAttributeRowsOnly)
     EXPECT_FALSE(moveRowByDrag(d, R1 + 2, 2));
     EXPECT_EQ(g.cell(A, 2), "A");
 }
+
+} // namespace gridevents_test

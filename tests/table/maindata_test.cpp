@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace maindata_test {
+
 namespace {
 
 // Data cell (column c, row r) counted from 1, as the user sees them.
@@ -406,3 +408,5 @@ TEST(SelectionReaders, ColumnsOrGroupsLeaveTextColumnsOut)
     }
     EXPECT_EQ(messages(), QStringList({"No data selected", "No data selected"}));
 }
+
+} // namespace maindata_test

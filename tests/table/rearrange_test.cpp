@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace rearrange_test {
+
 using namespace tabletest;
 
 namespace {
@@ -355,3 +357,5 @@ TEST(Rearrange, ResultTooLargeForMemoryIsRefused)
         check.verifyUnchanged();
     }
 }
+
+} // namespace rearrange_test

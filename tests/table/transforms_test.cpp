@@ -2,6 +2,8 @@
 #include "platform/numberformat.h"
 #include "tabletest.h"
 
+namespace transforms_test {
+
 using namespace tabletest;
 
 namespace {
@@ -210,3 +212,5 @@ TEST(Transforms, BooksteinNeedsThreeLandmarks)
     EXPECT_EQ(messages(), QStringList{"At least six columns (three landmarks) must be selected"});
     check.verifyUnchanged();
 }
+
+} // namespace transforms_test

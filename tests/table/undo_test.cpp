@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace undo_test {
+
 namespace {
 
 void edit(TmainData &d, int c, int r, const char *text)
@@ -137,3 +139,5 @@ TEST(Undo, GrownTableUndoneAndRedone)
     d.redo();
     EXPECT_EQ(d.MainGrid.cell(31, 103), "far");
 }
+
+} // namespace undo_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ancova_test {
+
 namespace {
 
 Tcolumn ancovaColumn(const QString &name, std::initializer_list<double> values)
@@ -98,3 +100,5 @@ TEST(Ancova, Refusals)
                                       ancovaColumn("x2", {1, 2, 3}), ancovaColumn("y2", {5, 5, 5})}))
                     .ok);
 }
+
+} // namespace ancova_test

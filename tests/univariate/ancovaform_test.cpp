@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QPointer>
 
+namespace ancovaform_test {
+
 using namespace tabletest;
 
 TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
@@ -50,3 +52,5 @@ TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
     EXPECT_FALSE(form->isVisible());
     delete form;
 }
+
+} // namespace ancovaform_test

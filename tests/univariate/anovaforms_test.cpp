@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace anovaforms_test {
+
 using namespace tabletest;
 
 namespace {
@@ -248,3 +250,5 @@ TEST_F(RepmeasDialog, Refusals)
     EXPECT_TRUE(f.friedman_HTMLText->markup().startsWith("<b>Test for equal medians</b>"));
     EXPECT_EQ(f.TMSFMXGrid2->colCount(), 5);
 }
+
+} // namespace anovaforms_test

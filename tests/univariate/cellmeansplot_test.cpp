@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace cellmeansplot_test {
+
 namespace {
 
 CellMeans cellMeans(int r, int c)
@@ -85,3 +87,5 @@ TEST(CellMeansPlot, SeventeenthLineAndAnEmptyCell)
     EXPECT_EQ(symbols.back()->otyp, symbols.front()->otyp) << "the 17th line starts the symbols again";
     EXPECT_EQ(cellObjects(panel.graph(), true).size(), 16u) << "the line of the empty cell has one point";
 }
+
+} // namespace cellmeansplot_test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace fandttests_test {
+
 using markuprows::value;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(FandT, InvalidEntriesInTheirOrder)
     for (const Case &c : cases)
         EXPECT_EQ(fandttext(c.entries), QString::fromLatin1(c.message)) << c.message;
 }
+
+} // namespace fandttests_test

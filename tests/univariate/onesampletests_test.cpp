@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace onesampletests_test {
+
 namespace {
 
 const TarrayD tenvalues = numtest::vec({4.2, 5.1, 3.8, 6.0, 5.5, 4.9, 5.3, 4.4, 6.2, 5.0});
@@ -164,3 +166,5 @@ TEST(Onesample, InvalidEntries)
                           Case{onesamplebinomialtext(tenvalues, "-0.2"), "Invalid value for proportion<br>"}})
         EXPECT_EQ(c.text, c.expected);
 }
+
+} // namespace onesampletests_test

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace oneway_test {
+
 namespace {
 
 TarrayD sample(std::initializer_list<double> values)
@@ -209,3 +211,5 @@ TEST(KruskalWallis, EmptySampleAndNoSpread)
     EXPECT_EQ(flat.mannwhit.p[2][1], 1);
     EXPECT_EQ(flat.mannwhit.stat[2][1], 3);
 }
+
+} // namespace oneway_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace pairedtests_test {
+
 using markuprows::interval;
 using markuprows::value;
 
@@ -108,3 +110,5 @@ TEST(PairedTests, ExactUpTo22Pairs)
         EXPECT_EQ(wilcoxontest(s.nonzerodifferences()).endsWith("Exact test not executed (N>22)<br>"), !exact);
     }
 }
+
+} // namespace pairedtests_test

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace repmeas_test {
+
 namespace {
 
 TarrayDD table(std::initializer_list<std::initializer_list<double>> rows)
@@ -212,3 +214,5 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
     EXPECT_EQ(big.bonfp[2][1], big.p[2][1]);
     EXPECT_TRUE(big.holm[2][1]);
 }
+
+} // namespace repmeas_test

@@ -17,6 +17,8 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+namespace twosampleforms_test {
+
 using namespace tabletest;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(FandtDialog, ComputesFromTheEntries)
     EXPECT_TRUE(messages().isEmpty());
     delete form;
 }
+
+} // namespace twosampleforms_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace twosampletests_test {
+
 using markuprows::interval;
 using markuprows::row;
 using markuprows::value;
@@ -316,3 +318,5 @@ TEST(CoefficientOfVariation, Refusals)
     EXPECT_TRUE(t.contains("<b>Expected <i>T </i>:</b>"));
     EXPECT_TRUE(t.endsWith("<br><br>Zero standard error on <i>T</i>, <i>z</i> test failed<br>"));
 }
+
+} // namespace twosampletests_test

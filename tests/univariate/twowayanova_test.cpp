@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace twowayanova_test {
+
 namespace {
 
 const std::vector<double> twowayValues = {12.1, 13.4, 11.8, 15.2, 14.9, 16.3, 10.2, 11.5, 9.8,
@@ -212,3 +214,5 @@ TEST(TwowayAnova, TukeyComparisons)
     EXPECT_EQ(interactionmeans(8, 3), 24);
     EXPECT_EQ(interactionmeans(5, 4), 12);
 }
+
+} // namespace twowayanova_test

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QPointer>
 
+namespace twowayforms_test {
+
 using namespace tabletest;
 
 namespace {
@@ -97,3 +99,5 @@ TEST_F(TwowayDialog, EmptyCellFailsAndRefusals)
     EXPECT_EQ(messages().last(), "Group column can not contain unknown values");
     EXPECT_FALSE(form->isVisible());
 }
+
+} // namespace twowayforms_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace twowaynorep_test {
+
 namespace {
 
 TarrayDD norepTable(std::initializer_list<std::initializer_list<double>> rows)
@@ -92,3 +94,5 @@ TEST(TwowayNorep, Refusals)
         EXPECT_EQ(t.error, c.error);
     }
 }
+
+} // namespace twowaynorep_test

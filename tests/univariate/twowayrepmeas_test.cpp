@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace twowayrepmeas_test {
+
 namespace {
 
 // 2 levels of A, 3 of B, 4 subjects: rows A outer, then B, then subject.
@@ -92,3 +94,5 @@ TEST(TwowayRepmeas, Refusals)
     for (const auto &c : cases)
         EXPECT_EQ(twowayrepmeas(c.d).error, c.error);
 }
+
+} // namespace twowayrepmeas_test

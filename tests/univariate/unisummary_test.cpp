@@ -10,6 +10,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace unisummary_test {
+
 namespace {
 
 TarrayD sorted(std::initializer_list<double> values)
@@ -189,3 +191,5 @@ TEST(Unisummary, BcaLimitsAndUndefinedReplicates)
     EXPECT_LT(a.lower[5], a.values[5]);
     EXPECT_GT(a.upper[5], a.values[5]);
 }
+
+} // namespace unisummary_test

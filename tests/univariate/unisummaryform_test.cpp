@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QThreadPool>
 
+namespace unisummaryform_test {
+
 using namespace tabletest;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(UnisummaryDialog, BadEntriesAndSelectionsKeepTheResults)
     settle();
     EXPECT_EQ(form->univarGrid->colCount(), 4) << "Recompute works on the data kept";
 }
+
+} // namespace unisummaryform_test

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace abundancemixture_test {
+
 namespace {
 
 // --cell steps putting values down data column 1 from row 1.
@@ -71,3 +73,5 @@ TEST(AbundanceMixture, SpeciesPackingPerTaxon)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     expectparts(run, {"Optimum\t4.9009\t3\n", "Tolerance\t1.2792\t0.07\n", "Maximum\t11.8\t5\n"});
 }
+
+} // namespace abundancemixture_test

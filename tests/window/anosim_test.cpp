@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace anosim_test {
+
 namespace {
 
 const char *const OneWayAnosim = "Multivariate > Tests > One-way ANOSIM";
@@ -117,3 +119,5 @@ TEST(AnosimDialog, TwoWayAndTheDesignCheck)
                                         "Multivariate > Tests > Two-way ANOSIM without replication", "--dump"});
     EXPECT_TRUE(refused.out.contains("There must be one row for each group combination")) << refused.out.toStdString();
 }
+
+} // namespace anosim_test

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace associationdialogs_test {
+
 TEST(AssociationDialogs, NormalityTestsOfEachGroupAndARefusedCount)
 {
     QTemporaryDir dir;
@@ -72,3 +74,5 @@ TEST(AssociationDialogs, ContingencyTableWaitsForTheExactTest)
     EXPECT_TRUE(dumps[2].contains(QStringLiteral("== grid TMSFMXGrid1 ==\n\tPoor\tFair\tGood\r\nA\t3.5504\t-1.3693\t-2\r\n")))
         << dumps[2].toStdString();
 }
+
+} // namespace associationdialogs_test

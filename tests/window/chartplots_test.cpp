@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace chartplots_test {
+
 namespace {
 
 // --cell arguments for the values down data column c from row 1.
@@ -71,3 +73,5 @@ TEST(ChartPlots, PieChartRefusesNegativeValuesWhereAStackedChartTakesThem)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_EQ(text.count(QRegularExpression(R"(<rect [^>]*fill="rgb\()")), 4) << "four bars";
 }
+
+} // namespace chartplots_test

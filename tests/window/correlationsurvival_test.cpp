@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace correlationsurvival_test {
+
 namespace {
 
 // A native table file of numeric columns with the given names.
@@ -80,3 +82,5 @@ TEST(CorrelationSurvival, KaplanMeierTableTestsAndCurves)
         EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part << "\n" << run.out.toStdString();
     EXPECT_TRUE(readFile(svg).contains("<svg")) << run.out.toStdString();
 }
+
+} // namespace correlationsurvival_test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace countdialogs_test {
+
 namespace {
 
 // A native table file of two numeric columns, one row per pair of cells.
@@ -91,3 +93,5 @@ TEST(CountDialogs, CombineErrorsLabelsAndMultipleProportionsTable)
                                                   "r1\t30\t0.118932\t0.542789\t20\r\nr2\t?\t?\t?\t12\r\nr3\t40\t?\t?\t?\r\n")))
         << props.out.toStdString();
 }
+
+} // namespace countdialogs_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace curvefits_test {
+
 namespace {
 
 // --cell steps for the pairs (x, y) from data cell (1, 1).
@@ -71,3 +73,5 @@ TEST(CurveFits, LogarithmicSpiral)
     EXPECT_TRUE(run.out.contains("Angle (degrees):")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("540")) << run.out.toStdString();
 }
+
+} // namespace curvefits_test

@@ -17,6 +17,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+namespace drive_test {
+
 TEST(Drive, TypesSelectsCopiesPastesAndDumpsTheTable)
 {
     const DriveRun run = runDriver({"--cell", "1", "1", "5", "--cell", "1", "2", "7.5", "--select", "1", "1", "1", "2",
@@ -165,3 +167,5 @@ TEST(DriveSupport, SetsControlsAndDumpsGridsAndTexts)
                                           "nEdit: 12\n"
                                           "Label2: Bootstrap N:\n");
 }
+
+} // namespace drive_test

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace exchangemenu_test {
+
 using platform::ScriptedModal;
 
 namespace {
@@ -96,3 +98,5 @@ TEST(ExchangeMenu, DatumDictionaryFromCommandLineAndDrop)
     EXPECT_EQ(form.dictionarycode, QStringList{"t1"});
     EXPECT_EQ(form.gridView->indexOf(3, 3).data().toString(), QStringLiteral("A-2"));
 }
+
+} // namespace exchangemenu_test

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace filemenu_test {
+
 using platform::Button;
 using platform::ScriptedModal;
 
@@ -93,3 +95,5 @@ TEST(FileMenu, EditInProgressIsKeptBeforeOpening)
               QStringList{"The table \"Untitled\" has unsaved changes. Save them before opening another file?"});
     EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("Untitled*")) << "the typed text is an unsaved change";
 }
+
+} // namespace filemenu_test

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace graphwindows_test {
+
 TEST(GraphWindows, TheBasketIsMadeAtStartUpAndShownByItsCommand)
 {
     VurnWindows windows;
@@ -111,3 +113,5 @@ TEST(GraphWindows, SettingsAndBasketFromTheDriver)
     EXPECT_TRUE(graphs[0]->grid);
     EXPECT_EQ(graphs[0]->grobjects.size(), 2u) << "two bars";
 }
+
+} // namespace graphwindows_test

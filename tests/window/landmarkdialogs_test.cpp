@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace landmarkdialogs_test {
+
 namespace {
 
 // The cells of one line of a saved table.
@@ -64,3 +66,5 @@ TEST(LandmarkDialogs, TransformAndRegularInterpolationFromTheMenu)
                                  "Black\tDot\t7\t3\t3\t\t\r\n"))
         << run.out.toStdString();
 }
+
+} // namespace landmarkdialogs_test

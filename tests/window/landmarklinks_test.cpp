@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace landmarklinks_test {
+
 namespace {
 
 // Two rows of five 2D landmarks: row 2 is row 1 under the affine map
@@ -57,3 +59,5 @@ TEST(LandmarkLinks, ThinPlateSplineOfAnAffineShapeExports)
     EXPECT_EQ(text.count(">1.099</text>"), 5);
     EXPECT_EQ(text.count(">0.505</text>"), 5);
 }
+
+} // namespace landmarklinks_test

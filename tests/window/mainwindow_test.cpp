@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace mainwindow_test {
+
 namespace {
 
 constexpr int A = TmainData::FirstDataCol;
@@ -524,3 +526,5 @@ TEST_F(MainWindow, DialogsAreReusedAndHelpOpensANewWindowEachTime)
     form().recoverButton->click();
     platform::setExternalOpener(nullptr);
 }
+
+} // namespace mainwindow_test

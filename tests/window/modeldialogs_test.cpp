@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace modeldialogs_test {
+
 namespace {
 
 // --cell steps for rows of values from data cell (1, 1).
@@ -108,3 +110,5 @@ TEST(ModelDialogs, BivariateRefusesAnOddNumberOfColumns)
     const DriveRun run = runDriver(args);
     EXPECT_TRUE(run.out.contains("Need either one or an even number of columns")) << run.out.toStdString();
 }
+
+} // namespace modeldialogs_test

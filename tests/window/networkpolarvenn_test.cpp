@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace networkpolarvenn_test {
+
 namespace {
 
 QString readfile(const QString &name)
@@ -70,3 +72,5 @@ TEST(NetworkPolarVenn, NetworkAndPolarPlotsFromTheMenu)
     for (const char *label : {"0", "90", "180", "270", "330"})
         EXPECT_TRUE(hastext(text, label)) << label;
 }
+
+} // namespace networkpolarvenn_test

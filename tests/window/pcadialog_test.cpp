@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pcadialog_test {
+
 // R: prcomp(X, scale. = TRUE)$sdev^2; psych::cortest.bartlett and psych::KMO of cor(X).
 TEST(PcaDialog, CorrelationMatrixSummaryAndSphericity)
 {
@@ -23,3 +25,5 @@ TEST(PcaDialog, CorrelationMatrixSummaryAndSphericity)
                              "KMO:\t0.81888 (\"excellent\")"})
         EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part << "\n" << run.out.toStdString();
 }
+
+} // namespace pcadialog_test

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace plotdialogs_test {
+
 TEST(PlotDialogs, HistogramNumbersOfTypedValues)
 {
     QStringList args;
@@ -65,3 +67,5 @@ TEST(PlotDialogs, ErrorBarsAndBoxPlotFromTheMenu)
     ASSERT_EQ(box.status, 0) << box.out.toStdString();
     EXPECT_TRUE(box.out.contains("== messages ==\n== labels ==\n")) << "no message and no result grid or text";
 }
+
+} // namespace plotdialogs_test

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace plots3d_test {
+
 namespace {
 
 // Cells "--cell C R TEXT" for the rows of values from data cell (1, 1).
@@ -66,3 +68,5 @@ TEST(Plots3d, ScatterSavesItsPictureAndTheParametricSurfaceWantsTwoPoints)
     EXPECT_TRUE(run.out.contains("Need at least 2 rows and 6 columns: two points (x, y, z) in each row"))
         << run.out.toStdString();
 }
+
+} // namespace plots3d_test

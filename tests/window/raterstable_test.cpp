@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace raterstable_test {
+
 namespace {
 
 // A native table file of numeric columns A, B, ... in dir; its name.
@@ -49,3 +51,5 @@ TEST(RatersTable, TwowayWithoutReplicationAndIntraclassCorrelation)
     ASSERT_EQ(icc.status, 0) << icc.out.toStdString();
     EXPECT_TRUE(icc.out.contains("ICC(2,1)\t0.2898\t[0.01879, 0.7611]\r\n")) << icc.out.toStdString();
 }
+
+} // namespace raterstable_test

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace scriptwindow_test {
+
 // The quit question waits until the running script has stopped.
 TEST(ScriptWindow, QuittingDuringARunAsksAfterTheRun)
 {
@@ -60,3 +62,5 @@ TEST(ScriptWindow, DriverRunsAScriptFromAFile)
     }
     EXPECT_EQ(runDriver({"--menu", "Script > Open scripting", "--set", "TMSFMXMemo1=@/nonexistent/x.pas"}).status, 2);
 }
+
+} // namespace scriptwindow_test

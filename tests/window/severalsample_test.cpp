@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace severalsample_test {
+
 namespace {
 
 // The rows of a dumped grid, without the trailing line end.
@@ -53,3 +55,5 @@ TEST(SeveralSampleTests, TableTukeyMethodsAndTheResidualHistogram)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the residual histogram";
     EXPECT_GT(file.size(), 1000);
 }
+
+} // namespace severalsample_test

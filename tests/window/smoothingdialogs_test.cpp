@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace smoothingdialogs_test {
+
 namespace {
 
 // --cell steps for a column of values from data cell (1, 1), and x = 1..n
@@ -71,3 +73,5 @@ TEST(SmoothingDialogs, FirFilterDefaultDesign)
     // scipy.signal.remez(67, [0, 0.1, 0.12, 0.5], [1, 0], weight = [1, 5], fs = 1)
     EXPECT_TRUE(run.out.contains(QRegularExpression("\\r\\n34\\t0\\.2168\\d\\r\\n"))) << run.out.toStdString();
 }
+
+} // namespace smoothingdialogs_test

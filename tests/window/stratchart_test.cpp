@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace stratchart_test {
+
 TEST(StratChartWindow, APanelOfTypedColumnsIsSavedAsSvgAndPdf)
 {
     QTemporaryDir dir;
@@ -92,3 +94,5 @@ TEST(StratChartWindow, ZoneAndStackedPanelsTravelWithTheDataFile)
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(numbers[8 + 2 * i].toDouble(), 150 + 0.8 * shares[i], 1e-4) << i;
 }
+
+} // namespace stratchart_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace summarystats_test {
+
 TEST(SummaryStatistics, GridOfAColumnAndARefusedBootstrapN)
 {
     QStringList args;
@@ -25,3 +27,5 @@ TEST(SummaryStatistics, GridOfAColumnAndARefusedBootstrapN)
     EXPECT_TRUE(dumps[1].contains("Label2: Bootstrap N:\n")) << dumps[1].toStdString();
     EXPECT_TRUE(dumps[2].startsWith("Error: 'abc' is not a valid integer value\n" + grid)) << dumps[2].toStdString();
 }
+
+} // namespace summarystats_test

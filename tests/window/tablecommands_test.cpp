@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace tablecommands_test {
+
 namespace {
 
 constexpr int A = TmainData::FirstDataCol;
@@ -117,3 +119,5 @@ TEST_F(TableCommands, RowStylesAndCounterOpenOnTheSelection)
     counter->close();
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
+
+} // namespace tablecommands_test

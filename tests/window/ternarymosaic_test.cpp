@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace ternarymosaic_test {
+
 TEST(TernaryMosaicDrive, TernaryGriddedMapIsClippedToTheTriangle)
 {
     QTemporaryDir dir;
@@ -42,3 +44,5 @@ TEST(TernaryMosaicDrive, MosaicOfTwoColumnsWithPercentages)
     EXPECT_EQ(text.count(QStringLiteral(">12.5</text>")), 2);
     EXPECT_EQ(text.count(QStringLiteral(">37.5</text>")), 2);
 }
+
+} // namespace ternarymosaic_test

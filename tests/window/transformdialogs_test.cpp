@@ -19,6 +19,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+namespace transformdialogs_test {
+
 namespace {
 
 class TransformDialogs : public testing::Test {
@@ -171,3 +173,5 @@ TEST_F(TransformDialogs, HelpShowsTheManualOfTheBuild)
     boxcox->close();
     EXPECT_TRUE(tabletest::messages().isEmpty());
 }
+
+} // namespace transformdialogs_test

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+namespace twosample_test {
+
 namespace {
 
 // The result texts of one dump by the name of their view.
@@ -45,3 +47,5 @@ TEST(TwoSampleTests, DumpThenRecomputeTheTTab)
     for (const QString &view : first.keys())
         EXPECT_EQ(first[view] != second[view], view == "t_HTMLText") << view.toStdString();
 }
+
+} // namespace twosample_test

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace twowayanova_test {
+
 TEST(TwowayAnovaDrive, FixedThenRandomEffectsAndTheGraphOfMeans)
 {
     QTemporaryDir dir;
@@ -69,3 +71,5 @@ TEST(TwowayAnovaDrive, RepeatedMeasuresOfTwoFactors)
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Total:\t")) << run.out.toStdString();
 }
+
+} // namespace twowayanova_test

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace unitary_test {
+
 TEST(UnitaryWindow, TwoSectionsGiveTheirCliques)
 {
     QTemporaryDir dir;
@@ -32,3 +34,5 @@ TEST(UnitaryWindow, TwoSectionsGiveTheirCliques)
                                  "1\tN1\t1\t1\t0\t0\r\n"))
         << run.out.toStdString();
 }
+
+} // namespace unitary_test
