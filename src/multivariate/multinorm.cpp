@@ -22,22 +22,16 @@ TarrayDD centreddata(const Tmyarray &a, bool withingroups)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= p; ++j)
             x[i][j] = a.arr[i][j];
+    const auto centre = [&x, p](const std::vector<int> &rows) {
+        const TarrayD mean = rowsmean(x, rows, p);
+        for (int r : rows)
+            for (int j = 1; j <= p; ++j)
+                x[r][j] -= mean[j];
+    };
     if (withingroups)
-        for (int g = 1; g <= a.numgroups1; ++g) {
-            const std::vector<int> rows = grouprows(a, g);
-            const TarrayD mean = rowsmean(a.arr, rows, p);
-            for (int r : rows)
-                for (int j = 1; j <= p; ++j)
-                    x[r][j] -= mean[j];
-        }
-    for (int j = 1; j <= p; ++j) {
-        double m = 0;
-        for (int i = 1; i <= n; ++i)
-            m += x[i][j];
-        m /= n;
-        for (int i = 1; i <= n; ++i)
-            x[i][j] -= m;
-    }
+        for (int g = 1; g <= a.numgroups1; ++g)
+            centre(grouprows(a, g));
+    centre(allrows(n));
     return x;
 }
 

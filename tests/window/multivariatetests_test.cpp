@@ -90,3 +90,26 @@ TEST(MultivariateTestsDialogs, BoxMAndPairedHotelling)
                                         "Multivariate > Tests > Paired Hotelling", "--dump"});
     EXPECT_TRUE(refused.out.contains("Two groups not properly marked")) << refused.out.toStdString();
 }
+
+// "Within-groups" with a row whose group is "?": the message, and the
+// results of the whole data stay; with every label known the rows are
+// centred on their groups (Mardia's skewness changes).
+TEST(MultivariateTestsDialogs, MultinormWithinGroups)
+{
+    QTemporaryDir dir;
+    QStringList unknown = threeGroups;
+    unknown[3] = "?";
+    for (const QStringList &groups : {unknown, threeGroups}) {
+        const QString table = writeManovaTable(dir.path(), groups);
+        const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "4", "15", "--menu",
+                                        "Multivariate > Tests > Multivariate normality", "--dump", "--set",
+                                        "groupCheck=1", "--dump"});
+        ASSERT_EQ(run.status, 0) << run.out.toStdString();
+        const QString before = dumpSection(run.out, "== text TMSFMXHTMLText1 ==", 0);
+        const QString after = dumpSection(run.out, "== text TMSFMXHTMLText1 ==", 1);
+        EXPECT_TRUE(before.contains("Skewness:\t")) << run.out.toStdString();
+        const bool refused = groups == unknown;
+        EXPECT_EQ(run.out.contains("Group column can not contain unknown values"), refused) << run.out.toStdString();
+        EXPECT_EQ(before.trimmed() == after.trimmed(), refused) << run.out.toStdString();
+    }
+}
