@@ -8,7 +8,7 @@
 TboxmForm::TboxmForm(QWidget *owner) : TtestForm(owner, QStringLiteral("boxm.html"))
 {
     setObjectName(QStringLiteral("boxmForm"));
-    setWindowTitle(QStringLiteral("Box\u00b4s M test for equal var-covar"));
+    setWindowTitle(QStringLiteral("Box's M test for equal var-covar"));
     TMSFMXHTMLText1 = new platform::ResultText;
     TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
     setview(TMSFMXHTMLText1);

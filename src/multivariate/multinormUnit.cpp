@@ -17,9 +17,9 @@ TmultinormForm::TmultinormForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    column->addWidget(TMSFMXHTMLText1, 1);
+    TMSFMXHTMLText = new platform::ResultText;
+    TMSFMXHTMLText->setObjectName(QStringLiteral("TMSFMXHTMLText"));
+    column->addWidget(TMSFMXHTMLText, 1);
     groupCheck = new QCheckBox(QStringLiteral("Within-groups"));
     groupCheck->setObjectName(QStringLiteral("groupCheck"));
     column->addWidget(groupCheck);
@@ -54,7 +54,7 @@ bool TmultinormForm::compute()
         platform::showError(r.error);
         return false;
     }
-    TMSFMXHTMLText1->setmarkup(r.markup);
+    TMSFMXHTMLText->setmarkup(r.markup);
     return true;
 }
 

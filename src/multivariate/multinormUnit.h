@@ -22,7 +22,7 @@ public:
     bool compute();
     void groupCheckChange();
 
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
+    platform::ResultText *TMSFMXHTMLText = nullptr;
     QCheckBox *groupCheck = nullptr;
 
 private:

@@ -105,8 +105,8 @@ TEST(MultivariateTestsDialogs, MultinormWithinGroups)
                                         "Multivariate > Tests > Multivariate normality", "--dump", "--set",
                                         "groupCheck=1", "--dump"});
         ASSERT_EQ(run.status, 0) << run.out.toStdString();
-        const QString before = dumpSection(run.out, "== text TMSFMXHTMLText1 ==", 0);
-        const QString after = dumpSection(run.out, "== text TMSFMXHTMLText1 ==", 1);
+        const QString before = dumpSection(run.out, "== text TMSFMXHTMLText ==", 0);
+        const QString after = dumpSection(run.out, "== text TMSFMXHTMLText ==", 1);
         EXPECT_TRUE(before.contains("Skewness:\t")) << run.out.toStdString();
         const bool refused = groups == unknown;
         EXPECT_EQ(run.out.contains("Group column can not contain unknown values"), refused) << run.out.toStdString();
