@@ -86,6 +86,10 @@
 // distance
 // multivariate
 #include "multivariate/anosimUnit.h"
+#include "multivariate/boxmUnit.h"
+#include "multivariate/manovaUnit.h"
+#include "multivariate/multinormUnit.h"
+#include "multivariate/pairhotelUnit.h"
 #include "multivariate/twowayanosimUnit.h"
 // diversity
 // timeseries
@@ -220,9 +224,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm
     {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", nullptr}, // TkmeansForm
     {"Multivariate > Clustering > Parsimony (cladistic)", "MenuItemParsimony", "", "", nullptr}, // TparsimonyForm
-    {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", nullptr}, // TmultinormForm
-    {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", nullptr}, // TboxmForm
-    {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", nullptr}, // TmanovaForm
+    {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", launch<TmultinormForm>}, // TmultinormForm
+    {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", launch<TboxmForm>}, // TboxmForm
+    {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", launch<TmanovaForm>}, // TmanovaForm
     {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", launch<TanosimForm>}, // TanosimForm
     {"Multivariate > Tests > One-way PERMANOVA", "MenuItemOnePermanova", "", "", nullptr}, // TpermanovaForm
     {"Multivariate > Tests > Two-way ANOSIM", "MenuItemTwoANOSIM", "", "", launch<TtwowayanosimForm>}, // TtwowayanosimForm
@@ -230,7 +234,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", nullptr}, // TtwowaypermanovaForm
     {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", nullptr}, // TpermdispForm
     {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", nullptr}, // TmantelForm
-    {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", nullptr}, // TpairhotelForm
+    {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", launch<TpairhotelForm>}, // TpairhotelForm
     {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", nullptr}, // TsimperForm
     {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", nullptr}, // TindvalForm
     {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm

@@ -1,0 +1,188 @@
+#include "multivariate/manova.h"
+
+#include "multivariate/parametric.h"
+#include "numlib/eigen.h"
+#include "platform/numberformat.h"
+#include "univariate/rowscolumns.h"
+
+#include <cmath>
+
+namespace manovatest {
+
+// The eigenvalues of W^-1 B in descending order, from the symmetric
+// R B R with R = W^-1/2.
+TarrayD manovaeigenvalues(const TarrayDD &W, const TarrayDD &B, int n)
+{
+    TarrayDD a = W, E(n + 1, n + 1);
+    TarrayD lambda(n + 1);
+    int nrot = 0;
+    jacobieigen(a, n, lambda, E, nrot, false);
+    eigsort(lambda, E, n);
+    for (int k = 1; k <= n; ++k)
+        lambda[k] = lambda[k] > 0 ? 1 / std::sqrt(lambda[k]) : 1e20;
+    TarrayDD R(n + 1, n + 1), RB(n + 1, n + 1), M(n + 1, n + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            for (int k = 1; k <= n; ++k)
+                R[i][j] += E[i][k] * lambda[k] * E[j][k];
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            for (int k = 1; k <= n; ++k)
+                RB[i][j] += R[i][k] * B[k][j];
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            for (int k = 1; k <= n; ++k)
+                M[i][j] += RB[i][k] * R[k][j];
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            M[i][j] = M[j][i] = (M[i][j] + M[j][i]) / 2;
+    TarrayD eval(n + 1);
+    TarrayDD evec(n + 1, n + 1);
+    jacobieigen(M, n, eval, evec, nrot, false);
+    eigsort(eval, evec, n);
+    for (int k = 1; k <= n; ++k)
+        eval[k] = std::max(eval[k], 0.0);
+    return eval;
+}
+
+QString manovanum(double v) { return numfmt::gen(v, 4, 2); }
+
+QString manovarow(const QString &caption, const QString &wilks, const QString &pillaicaption, const QString &pillai)
+{
+    return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"100\">") + wilks +
+           QStringLiteral("<ind x=\"200\"><b>") + pillaicaption + QStringLiteral(":</b><ind x=\"300\">") + pillai;
+}
+
+QString manovamarkup(const ManovaTests &t)
+{
+    const bool wilks = t.F > 0;
+    const QString error = QStringLiteral("error");
+    QString s = manovarow(QStringLiteral("Wilks\u00b4 lambda"), manovanum(t.lambda), QStringLiteral("Pillai trace"),
+                          manovanum(t.V)) + "<br>";
+    s += manovarow(QStringLiteral("df1"), manovanum(t.df1), QStringLiteral("df1"), manovanum(t.df1p)) + "<br>";
+    s += manovarow(QStringLiteral("df2"), manovanum(t.df2), QStringLiteral("df2"), manovanum(t.df2p)) + "<br>";
+    s += manovarow(QStringLiteral("<i>F</i>"), wilks ? manovanum(t.F) : error, QStringLiteral("<i>F</i>"),
+                   std::isnan(t.Fp) ? QStringLiteral("Big") : manovanum(t.Fp));
+    s += "<br>" + manovarow(QStringLiteral("<i>p</i> (same)"), wilks ? manovanum(t.pW) : error,
+                            QStringLiteral("<i>p</i> (same)"), manovanum(t.pP)) + "<br>";
+    return s;
+}
+
+} // namespace manovatest
+
+using namespace manovatest;
+
+QString manovarefusal(const Tmyarray &a)
+{
+    if (a.numrows < 4 || a.numcolumns < 2)
+        return QStringLiteral("Must have at least 4 rows and 2 columns");
+    if (a.numcolumns >= a.numrows)
+        return QStringLiteral("Need more cases than variables");
+    if (a.numgroups1 < 2)
+        return QStringLiteral("Must have at least two groups");
+    const QString unknown = unknowngrouprefusal(a);
+    if (!unknown.isEmpty())
+        return unknown;
+    const QString missing = missingvaluesrefusal(a);
+    if (!missing.isEmpty())
+        return missing;
+    for (int k = 1; k <= a.numgroups1; ++k)
+        if (grouprows(a, k).size() < 2)
+            return QStringLiteral("Each group must have more than one row");
+    return {};
+}
+
+ManovaFit manovafit(const Tmyarray &a)
+{
+    ManovaFit f;
+    f.m = a.numrows;
+    f.n = a.numcolumns;
+    f.g = a.numgroups1;
+    const int n = f.n;
+    f.sizes.assign(size_t(f.g) + 1, 0);
+    f.Gmeans = TarrayDD(f.g + 1, n + 1);
+    TarrayDD W(n + 1, n + 1);
+    for (int k = 1; k <= f.g; ++k) {
+        const std::vector<int> rows = grouprows(a, k);
+        f.sizes[size_t(k)] = int(rows.size());
+        const TarrayD mean = rowsmean(a.arr, rows, n);
+        std::copy(mean.begin() + 1, mean.end(), &f.Gmeans[k][1]);
+        const TarrayDD Sk = centredcrossproducts(a.arr, rows, n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                W[i][j] += Sk[i][j];
+    }
+    const TarrayDD T = centredcrossproducts(a.arr, allrows(f.m), n);
+    TarrayDD B(n + 1, n + 1), C(n + 1, n + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            B[i][j] = T[i][j] - W[i][j];
+            C[i][j] = W[i][j] / (f.m - f.g);
+        }
+    f.eval = manovaeigenvalues(W, B, n);
+    double sum = 0;
+    for (int k = 1; k <= n; ++k)
+        sum += f.eval[k];
+    if (sum == 0)
+        f.notes << QStringLiteral("MANOVA failed");
+    f.inverted = invertcovariance(C, n, f.covWbak);
+    return f;
+}
+
+ManovaTests manovatests(const ManovaFit &fit, int constraints)
+{
+    ManovaTests t;
+    const double p = fit.n - constraints, q = fit.g - 1, N = fit.m, g = fit.g;
+    t.V = 0;
+    for (int i = 1; i <= fit.n; ++i) {
+        t.lambda *= 1 / (1 + fit.eval[i]);
+        t.V += fit.eval[i] / (1 + fit.eval[i]);
+    }
+    // Rao's F of Wilks' lambda.
+    const double mW = (N - g) - (p - g + 2) / 2;
+    const double tt = p * p + q * q - 5;
+    const double s = tt > 0 ? std::sqrt((p * p * q * q - 4) / tt) : 1;
+    t.df1 = p * q;
+    t.df2 = mW * s - (p * q - 2) / 2;
+    const double L = std::pow(t.lambda, 1 / s);
+    t.F = (1 - L) / L * (t.df2 / t.df1);
+    if (t.df2 < 1)
+        t.notes << QStringLiteral("Too many variables compared with cases");
+    if (t.F > 0)
+        t.pW = fupper(t.F, t.df1, t.df2);
+    // Pillai's trace.
+    const double sp = q > p ? p : q;
+    t.df1p = p * q;
+    t.df2p = sp * (N - g - p + sp);
+    if (t.V / sp < 1) {
+        t.Fp = (t.V / sp) / t.df1p / ((1 - t.V / sp) / t.df2p);
+        t.pP = fupper(t.Fp, t.df1p, t.df2p);
+    }
+    t.markup = manovamarkup(t);
+    return t;
+}
+
+double hotelling_p(int ma, int mb, int p, double d2)
+{
+    const double Nab = ma + mb, dfe = Nab - p - 1;
+    const double F = double(ma) * mb * dfe * d2 / (Nab * (Nab - 2) * p);
+    return fupper(F, p, dfe);
+}
+
+PairwiseTests manovapairs(const ManovaFit &fit, int constraints)
+{
+    PairwiseTests pairs = pairwisetests(fit.g);
+    TarrayD delta(fit.n + 1);
+    for (int i = 1; i <= fit.g; ++i)
+        for (int j = 1; j < i; ++j) {
+            const int na = fit.sizes[size_t(i)], nb = fit.sizes[size_t(j)];
+            if (!fit.inverted || na + nb <= fit.n + 1)
+                continue;
+            for (int v = 1; v <= fit.n; ++v)
+                delta[v] = fit.Gmeans[i][v] - fit.Gmeans[j][v];
+            const double d2 = quadraticform(fit.covWbak, delta, fit.n);
+            setpair(pairs, i, j, hotelling_p(na, nb, fit.n - constraints, d2), d2);
+        }
+    correctpairs(pairs);
+    return pairs;
+}

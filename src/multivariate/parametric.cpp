@@ -1,0 +1,87 @@
+#include "multivariate/parametric.h"
+
+#include "numlib/linsolve.h"
+
+QString missingvaluesrefusal(const Tmyarray &a)
+{
+    return hasmissing(a) ? QStringLiteral("Missing values not supported in this analysis") : QString();
+}
+
+QString unknowngrouprefusal(const Tmyarray &a)
+{
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    return {};
+}
+
+std::vector<int> allrows(int n)
+{
+    std::vector<int> rows(n);
+    for (int i = 0; i < n; ++i)
+        rows[i] = i + 1;
+    return rows;
+}
+
+std::vector<int> grouprows(const Tmyarray &a, int g)
+{
+    std::vector<int> rows;
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == g)
+            rows.push_back(i);
+    return rows;
+}
+
+TarrayD rowsmean(const TarrayDD &x, const std::vector<int> &rows, int p)
+{
+    TarrayD m(p + 1, 0.0);
+    for (int r : rows)
+        for (int j = 1; j <= p; ++j)
+            m[j] += x[r][j];
+    for (int j = 1; j <= p; ++j)
+        m[j] = rows.empty() ? 0.0 : m[j] / double(rows.size());
+    return m;
+}
+
+TarrayDD centredcrossproducts(const TarrayDD &x, const std::vector<int> &rows, int p)
+{
+    const TarrayD m = rowsmean(x, rows, p);
+    TarrayDD s(p + 1, p + 1);
+    TarrayD v(p + 1);
+    for (int r : rows) {
+        const double *row = &x[r][0];
+        for (int j = 1; j <= p; ++j)
+            v[j] = row[j] - m[j];
+        for (int i = 1; i <= p; ++i) {
+            double *si = &s[i][0];
+            const double vi = v[i];
+            for (int j = i; j <= p; ++j)
+                si[j] += vi * v[j];
+        }
+    }
+    for (int i = 1; i <= p; ++i)
+        for (int j = 1; j < i; ++j)
+            s[i][j] = s[j][i];
+    return s;
+}
+
+bool invertcovariance(const TarrayDD &c, int p, TarrayDD &inverse)
+{
+    inverse = c;
+    TarrayDD rhs(p + 1, 2);
+    int err = 0;
+    gaussjordan(inverse, p, rhs, 1, err, true);
+    return err == 0 && invertedwell(c, inverse, p);
+}
+
+double quadraticform(const TarrayDD &a, const TarrayD &d, int p)
+{
+    double q = 0;
+    for (int i = 1; i <= p; ++i) {
+        double row = 0;
+        for (int j = 1; j <= p; ++j)
+            row += a[i][j] * d[j];
+        q += d[i] * row;
+    }
+    return q;
+}

@@ -1,0 +1,115 @@
+// Box's M: M, F and its df by hand in numpy (np.cov per group, the pooled
+// matrix, scipy's stats.f.sf), the Monte Carlo p and the refusals.
+#include "multivariate/boxm.h"
+
+#include "numlib/random.h"
+#include "platform/numberformat.h"
+
+#include "grouptable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const std::vector<std::vector<double>> boxmrows = {
+    {4.2, 1.1}, {5.1, 2.3}, {3.9, 0.8}, {6.0, 2.9}, {4.8, 1.7}, {5.5, 1.2}, {7.5, 3.0}, {8.1, 6.2}, {6.9, 2.2},
+    {9.4, 5.1}, {5.0, 4.4}, {8.8, 2.6}, {7.2, 5.9}, {4.4, 2.0}, {5.0, 2.6}, {4.1, 2.2}, {4.9, 3.1}, {4.6, 2.4}};
+const std::vector<int> boxmgroups = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3};
+
+BoxmResult runboxm(const std::vector<int> &groups, int replicates = 1999)
+{
+    BoxmInput in = boxminput(grouptable(boxmrows, groups));
+    in.replicates = replicates;
+    setrandomseed(-2);
+    return boxm(in);
+}
+
+} // namespace
+
+// Groups 1 and 3 exchanged give the same M, F and p.
+TEST(BoxM, AgreesWithHandComputation)
+{
+    std::vector<int> swapped = boxmgroups;
+    for (int &g : swapped)
+        g = g == 1 ? 3 : g == 3 ? 1 : g;
+    for (const std::vector<int> &groups : {boxmgroups, swapped}) {
+        const BoxmResult r = runboxm(groups, 0);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_NEAR(r.M, 21.768029044382093, 1e-10);
+        EXPECT_NEAR(r.F, 2.900645507969631, 1e-10);
+        EXPECT_DOUBLE_EQ(r.df1, 6);
+        EXPECT_NEAR(r.df2, 3202.4710424710556, 1e-7);
+        EXPECT_NEAR(r.p, 0.008023140724644303, 1e-10);
+        EXPECT_TRUE(r.markup.startsWith(QStringLiteral("<b>Box\u00b4s <i>M</i> test</b><br><br><b>Box\u00b4s <i>M</i>:</b>"
+                                                       "<ind x=\"150\">21.768<br><b><i>F</i>:</b><ind x=\"150\">2.9006<br>"
+                                                       "<b><i>df1; df2</i>:</b><ind x=\"150\">6; 3202.5<br>")));
+    }
+}
+
+// The 1999 reassignments draw from the shared generator: after the same
+// seed the same p, which lies in [1/2000, 1].
+TEST(BoxM, MonteCarloRepeatsAfterReseed)
+{
+    const BoxmResult first = runboxm(boxmgroups), second = runboxm(boxmgroups);
+    ASSERT_TRUE(first.montecarlo);
+    EXPECT_EQ(first.mcp, second.mcp);
+    EXPECT_GE(first.mcp, 1.0 / 2000);
+    EXPECT_LE(first.mcp, 1.0);
+    // A clear difference in spread: few reassignments reach the observed M.
+    EXPECT_LT(first.mcp, 0.05);
+    EXPECT_DOUBLE_EQ(first.mcp * 2000, std::round(first.mcp * 2000));
+    EXPECT_TRUE(first.markup.endsWith(QStringLiteral("<b>Monte Carlo <i>p</i>:</b><ind x=\"150\">") +
+                                      numfmt::gen(first.mcp, 5, 2) + "<br>"));
+}
+
+// A group of one row has a zero covariance matrix; a variable constant in
+// every reassignment of some group makes the Monte Carlo stage fail.
+TEST(BoxM, SingularMatrices)
+{
+    std::vector<int> single = boxmgroups;
+    single[0] = 4;
+    EXPECT_EQ(runboxm(single).error, QStringLiteral("Singular covariance matrix"));
+
+    // The second variable is 1 in one row of each group and 0 elsewhere: a
+    // reassignment that leaves a group without such a row is singular.
+    const std::vector<std::vector<double>> rows = {{1, 1}, {4, 0}, {2, 0}, {7, 1}, {3, 0},
+                                                   {9, 0}, {5, 1}, {8, 0}, {6, 0}};
+    BoxmInput in = boxminput(grouptable(rows, {1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    setrandomseed(-2);
+    const BoxmResult r = boxm(in);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_FALSE(r.montecarlo);
+    EXPECT_TRUE(r.markup.endsWith(QStringLiteral("Monte Carlo test failed")));
+}
+
+TEST(BoxM, EntryRefusals)
+{
+    Tmyarray missing = grouptable(boxmrows, boxmgroups);
+    missing.arr[5][1] = missingcode;
+    std::vector<int> unknown = boxmgroups;
+    unknown[3] = missinggroup;
+    struct Case {
+        Tmyarray a;
+        const char *message;
+    };
+    const Case cases[] = {
+        {grouptable({{1, 2}, {2, 1}, {3, 5}}, {1, 1, 2}), "At least 4 rows and 2 columns required"},
+        {grouptable({{1}, {2}, {3}, {4}}, {1, 1, 2, 2}), "At least 4 rows and 2 columns required"},
+        {onegroup(boxmrows), "At least two groups required"},
+        {grouptable(boxmrows, unknown), "Group column can not contain unknown values"},
+        {missing, "Missing values not supported in this analysis"},
+        {grouptable(boxmrows, boxmgroups), ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(boxmrefusal(c.a), QLatin1String(c.message));
+}
+
+// F <= 0 has no upper tail to speak of: p is 1.
+TEST(BoxM, FTail)
+{
+    EXPECT_DOUBLE_EQ(cumf(0, 3, 10), 1);
+    EXPECT_DOUBLE_EQ(cumf(-2, 3, 10), 1);
+    EXPECT_NEAR(cumf(2.5, 3, 10), 0.119039562658278, 1e-8); // pf(2.5, 3, 10, lower = FALSE)
+}

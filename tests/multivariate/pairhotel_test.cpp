@@ -1,0 +1,109 @@
+// Paired Hotelling: T^2, F, df and p against R's anova(lm(D ~ 1), test =
+// "Hotelling-Lawley") on the differences (T^2 = (n - 1) times its
+// statistic); the exact p by enumerating the 2^n sign patterns in numpy.
+#include "multivariate/pairhotel.h"
+
+#include "grouptable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::vector<double>> firstset = {{5.1, 3.2, 1.4}, {4.8, 3.0, 1.6}, {5.5, 3.6, 1.2}, {6.0, 3.1, 1.9},
+                                                   {5.2, 2.8, 1.5}, {4.9, 3.3, 1.1}, {5.7, 3.5, 1.8}, {5.3, 2.9, 1.3}};
+const std::vector<std::vector<double>> secondset = {{4.6, 3.4, 1.0}, {4.9, 2.7, 1.2}, {5.0, 3.1, 1.3}, {5.4, 3.3, 1.5},
+                                                    {5.0, 2.6, 1.6}, {4.2, 3.0, 0.9}, {5.1, 3.6, 1.2}, {5.3, 2.5, 1.0}};
+
+// The two sets interleaved (a b a b ...), pairs in table order.
+Tmyarray pairedtable(const std::vector<std::vector<double>> &a, const std::vector<std::vector<double>> &b,
+                     int firstlabel = 1)
+{
+    std::vector<std::vector<double>> rows;
+    std::vector<int> groups;
+    for (size_t i = 0; i < a.size(); ++i) {
+        rows.push_back(a[i]);
+        rows.push_back(b[i]);
+        groups.push_back(firstlabel);
+        groups.push_back(3 - firstlabel);
+    }
+    return grouptable(rows, groups);
+}
+
+} // namespace
+
+// Which set is the first changes nothing.
+TEST(PairedHotelling, AgreesWithR)
+{
+    for (const Tmyarray &a : {pairedtable(firstset, secondset), pairedtable(secondset, firstset, 2)}) {
+        ASSERT_TRUE(pairhotelrefusal(a).isEmpty());
+        const PairhotelResult r = pairhotel(a);
+        ASSERT_TRUE(r.error.isEmpty());
+        EXPECT_NEAR(r.T2, 68.2838325704769, 1e-9);
+        EXPECT_NEAR(r.F, 16.2580553739231, 1e-10);
+        EXPECT_EQ(r.df1, 3);
+        EXPECT_EQ(r.df2, 5);
+        EXPECT_NEAR(r.p, 0.00518887868118822, 1e-12);
+        ASSERT_TRUE(r.exact);
+        EXPECT_DOUBLE_EQ(r.exactp, 7.0 / 257); // 6 of 256 patterns reach T^2
+        EXPECT_EQ(r.markup, QStringLiteral("<b><i>T</i><sup>2</sup>:</b><ind x=\"120\">68.284<br><b><i>F</i>:</b>"
+                                           "<ind x=\"120\">16.258<br><b>df1:</b><ind x=\"120\">3<br><b>df2:</b>"
+                                           "<ind x=\"120\">5<br><b><i>p</i> (same):</b><ind x=\"120\">0.0051889<br>"
+                                           "<b>Exact <i>p</i> (same):</b><ind x=\"120\">0.02724<br>"));
+    }
+}
+
+// 16 pairs enumerate 2^16 patterns, 17 pairs none. Differences that are
+// all of one sign and far from 0 leave only the observed pattern and its
+// mirror at the top: p = 3 / 65537 (numpy).
+TEST(PairedHotelling, ExactTestUpTo16Pairs)
+{
+    std::vector<std::vector<double>> a, b;
+    for (int i = 0; i < 17; ++i) {
+        a.push_back({10.0 + i % 5, 20.0 + i * i % 7});
+        b.push_back({double(i % 3), double(i % 4)});
+    }
+    const PairhotelResult sixteen =
+        pairhotel(pairedtable({a.begin(), a.end() - 1}, {b.begin(), b.end() - 1}));
+    ASSERT_TRUE(sixteen.exact);
+    EXPECT_DOUBLE_EQ(sixteen.exactp, 3.0 / 65537);
+    const PairhotelResult seventeen = pairhotel(pairedtable(a, b));
+    EXPECT_FALSE(seventeen.exact);
+    EXPECT_FALSE(seventeen.markup.contains(QStringLiteral("Exact")));
+}
+
+// Pairs that differ in one variable only, and a third variable that is the
+// sum of the others up to rounding: the covariance of the differences is
+// refused.
+TEST(PairedHotelling, SingularDifferences)
+{
+    std::vector<std::vector<double>> shifted = firstset;
+    for (auto &r : shifted)
+        r[0] += 0.5 + r[2];
+    EXPECT_EQ(pairhotel(pairedtable(firstset, shifted)).error, QStringLiteral("Error in Gauss - ill conditioned matrix"));
+    std::vector<std::vector<double>> a = firstset, b = secondset;
+    for (auto *set : {&a, &b})
+        for (auto &r : *set)
+            r[2] = r[0] * 0.1 + r[1] * 0.7;
+    EXPECT_EQ(pairhotel(pairedtable(a, b)).error, QStringLiteral("Error in Gauss - ill conditioned matrix"));
+}
+
+TEST(PairedHotelling, EntryRefusals)
+{
+    Tmyarray missing = pairedtable(firstset, secondset);
+    missing.arr[4][1] = missingcode;
+    const std::vector<std::vector<double>> six(firstset.begin(), firstset.begin() + 6);
+    struct Case {
+        Tmyarray a;
+        const char *message;
+    };
+    const Case cases[] = {
+        {grouptable({{1, 2}, {2, 1}, {3, 5}}, {1, 2, 1}), "At least 4 rows and 2 columns required"},
+        {grouptable(six, {1, 2, 3, 1, 2, 3}), "Two groups not properly marked"},
+        {grouptable(six, {1, 2, 2, 2, 2, 2}), "Two groups not properly marked"},
+        {grouptable(firstset, {1, 1, 1, 2, 2, 2, 2, 2}), "The two groups have unequal number of rows"},
+        {grouptable(six, {1, 1, 1, 2, 2, 2}), "Need more cases than variables"},
+        {missing, "Missing values not supported in this analysis"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pairhotelrefusal(c.a), QLatin1String(c.message));
+}
