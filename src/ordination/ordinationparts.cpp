@@ -1,0 +1,75 @@
+#include "ordination/ordinationparts.h"
+
+#include "platform/entries.h"
+#include "platform/formparts.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <cmath>
+
+namespace ordparts {
+
+bool askcount(const QString &caption, const QString &prompt, int &n)
+{
+    QString answer;
+    if (!platform::ui().inputQuery(caption, prompt, answer) || answer.trimmed().isEmpty())
+        return false;
+    return platform::readinteger(answer, n);
+}
+
+int countmysteryrows(const Tmyarray &data, int M)
+{
+    int mystery = 0;
+    for (int i = 1; i <= data.numrows; ++i) {
+        bool allmissing = true;
+        for (int j = 1; j <= M && j <= data.numcolumns; ++j)
+            allmissing = allmissing && ismissing(data.arr[i][j]);
+        if (allmissing)
+            ++mystery;
+        else if (mystery > 0)
+            return -1;
+    }
+    return mystery;
+}
+
+bool constrainedentry(const Tmyarray &data, const Tconstrainedtexts &texts, Tconstrainedsplit &split)
+{
+    int M = 0;
+    if (!askcount(texts.caption, texts.prompt, M))
+        return false;
+    split.M = M;
+    split.P = data.numcolumns - M;
+    split.Nmyst = 0;
+    if (M <= data.numcolumns) {
+        split.Nmyst = countmysteryrows(data, M);
+        if (split.Nmyst < 0) {
+            platform::showError(texts.misplaced);
+            return false;
+        }
+    }
+    split.N = data.numrows - split.Nmyst;
+    if (split.N < 2 || split.M < 2 || split.P < 2) {
+        platform::showError(texts.toosmall);
+        return false;
+    }
+    return true;
+}
+
+QString numtext(double v, int digits)
+{
+    return std::isnan(v) ? QStringLiteral("NA") : numfmt::gen(v, digits, 2);
+}
+
+QProgressBar *addprogressbar(QWidget *buttonrow)
+{
+    auto *bar = named(new QProgressBar(buttonrow), "TMSFMXProgressBar1");
+    bar->setTextVisible(false);
+    bar->setFixedWidth(100);
+    static_cast<QHBoxLayout *>(buttonrow->layout())->insertWidget(0, bar);
+    bar->hide();
+    return bar;
+}
+
+} // namespace ordparts
