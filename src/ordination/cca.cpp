@@ -2,10 +2,10 @@
 
 #include "numlib/classictests.h"
 #include "numlib/eigen.h"
-#include "numlib/geometry.h"
 #include "numlib/permutation.h"
-#include "numlib/random.h"
 #include "numlib/svd.h"
+#include "ordination/ordinationparts.h"
+#include "ordination/pca.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +17,6 @@ void ccareport(const Ccaprogress &progress, int percent)
 {
     if (progress)
         progress(percent);
-}
-
-// Columns from..from+count-1 of rows first..first+rows-1 of data, missing
-// cells filled with the column's mean over these rows.
-TarrayDD ccafilledblock(const Tmyarray &data, int first, int rows, int from, int count)
-{
-    TarrayDD m(rows + 1, count + 1, 0.0);
-    for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= count; ++j)
-            m[i][j] = data.arr[first + i - 1][from + j - 1];
-    fillcolmeans(m);
-    return m;
 }
 
 bool ccanegativecount(const Tmyarray &data, int M)
@@ -121,23 +109,6 @@ TarrayDD ccasitescores(const TarrayDD &Q, const TarrayDD &U, int n, int P, const
             V[i][k] = s / std::sqrt(f[i] / total) / std::sqrt(lambda[k]);
         }
     return V;
-}
-
-// Unweighted Pearson correlation of column k of X and column a of V over
-// rows 1..N; NaN when the scores do not vary.
-double columncorrelation(const TarrayDD &X, int k, const TarrayDD &V, int a, int N)
-{
-    double mx = 0, mv = 0;
-    for (int i = 1; i <= N; ++i)
-        mx += X[i][k], mv += V[i][a];
-    mx /= N, mv /= N;
-    double sxv = 0, sxx = 0, svv = 0;
-    for (int i = 1; i <= N; ++i) {
-        sxv += (X[i][k] - mx) * (V[i][a] - mv);
-        sxx += (X[i][k] - mx) * (X[i][k] - mx);
-        svv += (V[i][a] - mv) * (V[i][a] - mv);
-    }
-    return svv > 0 ? sxv / std::sqrt(sxx * svv) : NaN;
 }
 
 } // namespace ccacompute_detail
@@ -245,8 +216,8 @@ Ccaresult ccacompute(const Tmyarray &data, int M, int Nmyst, const Ccaprogress &
     };
     if (ccanegativecount(data, M))
         return stop(QStringLiteral("Negative values not allowed"));
-    r.X = ccafilledblock(data, 1, N, 1, M);
-    const TarrayDD Y = ccafilledblock(data, 1, N, M + 1, P), Ymyst = ccafilledblock(data, N + 1, Nmyst, M + 1, P);
+    r.X = ordparts::filledblock(data, 1, N, 1, M);
+    const TarrayDD Y = ordparts::filledblock(data, 1, N, M + 1, P), Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
     QString message;
     if (!ccarowtotals(Y, N, P, data.rownames, r.fi, r.fpp, message))
         return stop(message);
@@ -294,8 +265,9 @@ Ccaresult ccacompute(const Tmyarray &data, int M, int Nmyst, const Ccaprogress &
     r.Cor = TarrayDD(M + 1, r.numaxes + 1, 0.0);
     for (int a = 1; a <= r.numaxes; ++a)
         for (int k = 1; k <= M; ++k) {
-            r.Cor[k][a] = columncorrelation(r.X, k, r.Vhat, a, N);
-            if (std::isnan(r.Cor[k][a]))
+            bool zerovariance = false;
+            r.Cor[k][a] = corrvec(r.X, r.Vhat, N, k, a, zerovariance);
+            if (zerovariance)
                 return stop(QStringLiteral("Zero standard deviation in site scores, axis %1").arg(a));
         }
     ccareport(progress, 100);
@@ -384,13 +356,7 @@ Ccapermutation ccapermutation(const Ccaresult &r, int R, const Ccaprogress &prog
     for (int i = 0; i < N; ++i)
         order[i] = i + 1;
     PermutationRounds how;
-    how.advance = [N](std::vector<int> &v) {
-        RuntimeRandom &generator = runtimegenerator();
-        for (int t = 0; t < N; ++t) {
-            const int a = generator.integer(N), b = generator.integer(N);
-            std::swap(v[a], v[b]);
-        }
-    };
+    how.advance = ordparts::swaprows;
     how.evaluate = [&](int64_t round, const int *v) {
         const TarrayD e = route.eigenvalues(v, A);
         std::copy(e.begin(), e.end(), eig.begin() + round * (A + 1));

@@ -5,9 +5,7 @@
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "table/selection.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -17,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace ccaform {
 
@@ -24,6 +23,23 @@ const ordparts::Tconstrainedtexts entrytexts{
     QStringLiteral("Canonical correspondence"), QStringLiteral("No. of environ. vars:"),
     QStringLiteral("Mystery rows (all ? for environmental variables) must be at the bottom of the matrix"),
     QStringLiteral("At least 2 rows, 2 envir. and 2 count data columns required")};
+
+// Row 0 the heads, then per axis a its number and the texts of values(a).
+void fillaxisrows(platform::ResultGrid &g, const QStringList &heads, int count,
+                  const std::function<QStringList(int)> &values)
+{
+    g.beginupdate();
+    g.setsize(int(heads.size()), count + 1);
+    for (int c = 0; c < heads.size(); ++c)
+        g.setcell(c, 0, heads[c]);
+    for (int a = 1; a <= count; ++a) {
+        g.setcell(0, a, QString::number(a));
+        const QStringList texts = values(a);
+        for (int c = 0; c < texts.size(); ++c)
+            g.setcell(c + 1, a, texts[c]);
+    }
+    g.endupdate();
+}
 
 } // namespace ccaform
 
@@ -80,29 +96,18 @@ void TccaForm::buildpermutationtab()
 // results; so does a computation that fails after earlier results.
 void TccaForm::execute()
 {
-    if (task.busy())
-        return;
-    TmyarrayP taken;
-    if (!getarray(taken, false))
-        return;
+    std::shared_ptr<const Tmyarray> data;
     ordparts::Tconstrainedsplit split;
-    if (!ordparts::constrainedentry(*taken, ccaform::entrytexts, split))
+    if (task.busy() || !ordparts::takeconstrained(ccaform::entrytexts, data, split))
         return;
-    std::shared_ptr<const Tmyarray> data(std::move(taken));
     show();
-    task.start(
+    ordparts::runfit(
+        task, this,
         [data, split] {
             return ccacompute(*data, split.M, split.Nmyst, &platform::BackgroundTask::progress,
                               &platform::BackgroundTask::cancelled);
         },
-        [this, data](const Ccaresult &r) {
-            for (const QString &message : r.messages)
-                platform::showError(message);
-            if (r.complete)
-                showresult(data, r);
-            else if (!result_)
-                hide();
-        });
+        [this, data](const Ccaresult &r) { showresult(data, r); }, [this] { return result_ != nullptr; });
 }
 
 void TccaForm::showresult(std::shared_ptr<const Tmyarray> data, const Ccaresult &r)
@@ -185,18 +190,11 @@ void TccaForm::fillgrid2()
     double sum = 0;
     for (int a = 1; a <= r.numaxes; ++a)
         sum += r.lambda[a];
-    platform::ResultGrid &g = *TMSFMXGrid2;
-    g.beginupdate();
-    g.setsize(3, r.numaxes + 1);
-    g.setcell(0, 0, QStringLiteral("Axis"));
-    g.setcell(1, 0, QStringLiteral("Eigenvalue"));
-    g.setcell(2, 0, QStringLiteral("%"));
-    for (int a = 1; a <= r.numaxes; ++a) {
-        g.setcell(0, a, QString::number(a));
-        g.setcell(1, a, ordparts::numtext(r.lambda[a], 5));
-        g.setcell(2, a, ordparts::numtext(100 * r.lambda[a] / sum, 4));
-    }
-    g.endupdate();
+    ccaform::fillaxisrows(*TMSFMXGrid2, {QStringLiteral("Axis"), QStringLiteral("Eigenvalue"), QStringLiteral("%")},
+                          r.numaxes, [&r, sum](int a) {
+                              return QStringList{ordparts::numtext(r.lambda[a], 5),
+                                                 ordparts::numtext(100 * r.lambda[a] / sum, 4)};
+                          });
 }
 
 void TccaForm::permutation()
@@ -235,17 +233,11 @@ void TccaForm::fillgrid3()
         return;
     }
     const Ccaresult &r = *result_;
-    g.beginupdate();
-    g.setsize(3, r.numaxes + 1);
-    g.setcell(0, 0, QStringLiteral("Axis"));
-    g.setcell(1, 0, QStringLiteral("Eigenval"));
-    g.setcell(2, 0, QStringLiteral("p"));
-    for (int a = 1; a <= r.numaxes; ++a) {
-        g.setcell(0, a, QString::number(a));
-        g.setcell(1, a, ordparts::numtext(r.lambda[a], 4));
-        g.setcell(2, a, ordparts::numtext(test_.pvec[a], 4));
-    }
-    g.endupdate();
+    ccaform::fillaxisrows(g, {QStringLiteral("Axis"), QStringLiteral("Eigenval"), QStringLiteral("p")}, r.numaxes,
+                          [&r, this](int a) {
+                              return QStringList{ordparts::numtext(r.lambda[a], 4),
+                                                 ordparts::numtext(test_.pvec[a], 4)};
+                          });
     traceLabel->setText(ordparts::numtext(test_.trace, 4));
     tracepLabel->setText(ordparts::numtext(test_.tracep, 4));
 }

@@ -1,9 +1,12 @@
 #include "ordination/ordinationparts.h"
 
+#include "numlib/geometry.h"
+#include "numlib/random.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "table/selection.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -55,6 +58,36 @@ bool constrainedentry(const Tmyarray &data, const Tconstrainedtexts &texts, Tcon
         return false;
     }
     return true;
+}
+
+bool takeconstrained(const Tconstrainedtexts &texts, std::shared_ptr<const Tmyarray> &data,
+                     Tconstrainedsplit &split)
+{
+    TmyarrayP taken;
+    if (!getarray(taken, false) || !constrainedentry(*taken, texts, split))
+        return false;
+    data = std::move(taken);
+    return true;
+}
+
+TarrayDD filledblock(const Tmyarray &data, int first, int rows, int from, int count)
+{
+    TarrayDD m(rows + 1, count + 1, 0.0);
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= count; ++j)
+            m[i][j] = data.arr[first + i - 1][from + j - 1];
+    fillcolmeans(m);
+    return m;
+}
+
+void swaprows(std::vector<int> &order)
+{
+    RuntimeRandom &generator = runtimegenerator();
+    const int n = int(order.size());
+    for (int t = 0; t < n; ++t) {
+        const int a = generator.integer(n), b = generator.integer(n);
+        std::swap(order[a], order[b]);
+    }
 }
 
 QString numtext(double v, int digits)

@@ -7,11 +7,16 @@
 // afterwards) and the progress bar of the button row.
 
 #include "numlib/records.h"
+#include "platform/backgroundtask.h"
+#include "platform/modal.h"
 
 #include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QProgressBar;
-class QWidget;
 
 namespace ordparts {
 
@@ -39,6 +44,37 @@ int countmysteryrows(const Tmyarray &data, int M);
 // shown, when the answer is refused, a mystery row is not at the bottom, or
 // fewer than 2 active rows, 2 explanatory or 2 response columns are left.
 bool constrainedentry(const Tmyarray &data, const Tconstrainedtexts &texts, Tconstrainedsplit &split);
+
+// Takes the selection (empty refused) and splits it by constrainedentry;
+// false when either refuses.
+bool takeconstrained(const Tconstrainedtexts &texts, std::shared_ptr<const Tmyarray> &data,
+                     Tconstrainedsplit &split);
+
+// data[1..rows][from..from+count-1] of the rows from first, missing cells
+// filled with the column's mean over these rows (NaN in a column without any).
+TarrayDD filledblock(const Tmyarray &data, int first, int rows, int from, int count);
+
+// One round of the constrained ordinations' permutations: as many swaps as
+// rows, each of two positions drawn with runtimegenerator().integer (the
+// same position may come twice).
+void swaprows(std::vector<int> &order);
+
+// Runs work (returning a record with complete and messages) in task; its
+// messages are shown, a complete record goes to accept, and after a failure
+// window hides unless hadresult says it shows earlier results.
+template <class Work, class Accept>
+void runfit(platform::BackgroundTask &task, QWidget *window, Work work, Accept accept,
+            std::function<bool()> hadresult)
+{
+    task.start(std::move(work), [window, accept = std::move(accept), hadresult](const auto &r) {
+        for (const QString &message : r.messages)
+            platform::showError(message);
+        if (r.complete)
+            accept(r);
+        else if (!hadresult())
+            window->hide();
+    });
+}
 
 // A number of a result grid or label in the general format with digits
 // significant digits; "NA" for an undefined value (NaN).

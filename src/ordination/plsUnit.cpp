@@ -7,7 +7,6 @@
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "table/selection.h"
 
@@ -167,25 +166,20 @@ void TplsForm::startcompute(std::shared_ptr<const Tmyarray> data, int p1, bool f
     const bool correlation = matrixCombo->currentIndex() == 1;
     if (fromexecute)
         show();
-    task.start(
+    ordparts::runfit(
+        task, this,
         [data, p1, correlation, R] {
             return plscompute(*data, p1, correlation, R, &platform::BackgroundTask::progress,
                               &platform::BackgroundTask::cancelled);
         },
         [this, data, p1, fromexecute](const Plsresult &r) {
-            for (const QString &message : r.messages)
-                platform::showError(message);
-            if (!r.complete) {
-                if (!result_)
-                    hide();
-                return;
-            }
             if (fromexecute) {
                 data_ = data;
                 p1_ = p1;
             }
             showresult(r, fromexecute);
-        });
+        },
+        [this] { return result_ != nullptr; });
 }
 
 void TplsForm::showresult(const Plsresult &r, bool fromexecute)

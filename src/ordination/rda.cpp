@@ -2,27 +2,17 @@
 
 #include "numlib/classictests.h"
 #include "numlib/eigen.h"
-#include "numlib/geometry.h"
 #include "numlib/linsolve.h"
 #include "numlib/permutation.h"
-#include "numlib/random.h"
 #include "numlib/svd.h"
+#include "ordination/ordinationparts.h"
+#include "ordination/pca.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace rdacompute_detail {
-
-TarrayDD rdablock(const Tmyarray &data, int first, int rows, int from, int count)
-{
-    TarrayDD m(rows + 1, count + 1, 0.0);
-    for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= count; ++j)
-            m[i][j] = data.arr[first + i - 1][from + j - 1];
-    fillcolmeans(m);
-    return m;
-}
 
 // a (rows x n) times b (n x cols).
 TarrayDD rdaproduct(const TarrayDD &a, const TarrayDD &b, int rows, int n, int cols)
@@ -58,23 +48,6 @@ bool rdadecompose(const TarrayDD &a, int N, int P, TarrayD &d, TarrayDD &U)
         d[k] = d[k] * d[k] / (N - 1);
     eigsort(d, U, P);
     return true;
-}
-
-// Pearson correlation of column i of a and column k of b over rows 1..N; NaN
-// when either has a zero sum of squares.
-double rdacorrelation(const TarrayDD &a, int i, const TarrayDD &b, int k, int N)
-{
-    double ma = 0, mb = 0;
-    for (int r = 1; r <= N; ++r)
-        ma += a[r][i], mb += b[r][k];
-    ma /= N, mb /= N;
-    double sab = 0, saa = 0, sbb = 0;
-    for (int r = 1; r <= N; ++r) {
-        sab += (a[r][i] - ma) * (b[r][k] - mb);
-        saa += (a[r][i] - ma) * (a[r][i] - ma);
-        sbb += (b[r][k] - mb) * (b[r][k] - mb);
-    }
-    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : NaN;
 }
 
 double rdasumofsquares(const TarrayDD &a, int N, int P)
@@ -148,9 +121,9 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
     const int N = r.N = data.numrows - Nmyst, P = r.P = data.numcolumns - M;
     r.numaxes = std::min({P, M, N - 1});
     r.numnon = std::min(P, N - 1);
-    r.X = rdablock(data, 1, N, 1, M);
-    r.Y = rdablock(data, 1, N, M + 1, P);
-    r.Ymyst = rdablock(data, N + 1, Nmyst, M + 1, P);
+    r.X = ordparts::filledblock(data, 1, N, 1, M);
+    r.Y = ordparts::filledblock(data, 1, N, M + 1, P);
+    r.Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
     for (int j = 1; j <= M; ++j) {
         double mean = 0;
         for (int i = 1; i <= N; ++i)
@@ -202,9 +175,10 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
     r.corr.assign(r.numaxes + 1, 0.0);
     r.Rxz = TarrayDD(M + 1, r.numaxes + 1, 0.0);
     for (int k = 1; k <= r.numaxes; ++k) {
-        r.corr[k] = rdacorrelation(r.F, k, r.Z, k, N);
+        bool zerovariance = false;
+        r.corr[k] = corrvec(r.F, r.Z, N, k, k, zerovariance);
         for (int i = 1; i <= M; ++i)
-            r.Rxz[i][k] = rdacorrelation(r.X, i, r.Z, k, N);
+            r.Rxz[i][k] = corrvec(r.X, r.Z, N, i, k, zerovariance);
     }
     const double SStot = rdasumofsquares(r.Y, N, P);
     r.R2 = rdasumofsquares(Yhat, N, P) / SStot;
@@ -220,13 +194,7 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
     for (int i = 0; i < N; ++i)
         order[i] = i + 1;
     PermutationRounds how;
-    how.advance = [N](std::vector<int> &v) {
-        RuntimeRandom &generator = runtimegenerator();
-        for (int t = 0; t < N; ++t) {
-            const int a = generator.integer(N), b = generator.integer(N);
-            std::swap(v[a], v[b]);
-        }
-    };
+    how.advance = ordparts::swaprows;
     // F grows with R2 at fixed degrees of freedom, so the fits are compared.
     how.evaluate = [&](int64_t round, const int *v) {
         reached[round] = reachesobserved(rdapermutedfit(H, XtX, xsum, r.Y, v, N, M, P) / SStot, r.R2);

@@ -4,10 +4,8 @@
 #include "ordination/ordinationparts.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -59,34 +57,23 @@ TrdaForm::TrdaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("rda.html")
 // results; so does a computation that fails after earlier results.
 void TrdaForm::execute()
 {
-    if (task.busy())
-        return;
-    TmyarrayP taken;
-    if (!getarray(taken, false))
-        return;
+    std::shared_ptr<const Tmyarray> data;
     ordparts::Tconstrainedsplit split;
-    if (!ordparts::constrainedentry(*taken, rdaform::entrytexts, split))
+    if (task.busy() || !ordparts::takeconstrained(rdaform::entrytexts, data, split))
         return;
     // The adjusted R2 and F need residual degrees of freedom.
     if (split.N < split.M + 2) {
         platform::showError(QStringLiteral("At least 2 more active rows than explanatory variables required"));
         return;
     }
-    std::shared_ptr<const Tmyarray> data(std::move(taken));
     show();
-    task.start(
+    ordparts::runfit(
+        task, this,
         [data, split] {
             return rdacompute(*data, split.M, split.Nmyst, &platform::BackgroundTask::progress,
                               &platform::BackgroundTask::cancelled);
         },
-        [this, data](const Rdaresult &r) {
-            for (const QString &message : r.messages)
-                platform::showError(message);
-            if (r.complete)
-                showresult(data, r);
-            else if (!result_)
-                hide();
-        });
+        [this, data](const Rdaresult &r) { showresult(data, r); }, [this] { return result_ != nullptr; });
 }
 
 void TrdaForm::showresult(std::shared_ptr<const Tmyarray> data, const Rdaresult &r)

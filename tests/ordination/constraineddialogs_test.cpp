@@ -3,6 +3,7 @@
 // with mystery rows, the scaling switch and the permutation tests in the
 // window's background task.
 #include "../table/tabletest.h"
+#include "dialogwait.h"
 #include "graph/graphprefUnit.h"
 #include "numlib/random.h"
 #include "ordination/ccaUnit.h"
@@ -13,8 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -51,15 +50,7 @@ protected:
         form->execute();
         wait(form);
     }
-    bool wait(TtestForm *form)
-    {
-        const QDeadlineTimer deadline(120000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return !deadline.hasExpired();
-    }
+    bool wait(TtestForm *form) { return waitfortask(form, 120000); }
     QStringList messages() const { return testsupport::modal().messages(); }
 
     TmainData data;

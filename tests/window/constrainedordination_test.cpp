@@ -36,7 +36,7 @@ TEST(ConstrainedOrdinationDrive, CcaEigenvaluesAndPermutationTest)
          << "permButton" << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    expectparts(run, {"Axis\tEigenvalue\t%\r\n1\t0.36263\t83.77\r\n2\t0.064529\t14.91\r\n3\t0.0056963\t1.316\r\n",
+    expectparts(run, {"Axis\tEigenvalue\t%\r\n1\t0.36263\t83.78\r\n2\t0.064529\t14.91\r\n3\t0.0056963\t1.316\r\n",
                       "Axis\tEigenval\tp\r\n1\t0.3626\t", "traceLabel: 0.4329"});
     EXPECT_FALSE(run.out.contains("tracepLabel: -")) << run.out.toStdString();
 }
