@@ -2,7 +2,6 @@
 
 #include "numlib/classictests.h"
 #include "numlib/eigen.h"
-#include "numlib/permutation.h"
 #include "numlib/svd.h"
 #include "ordination/ordinationparts.h"
 #include "ordination/pca.h"
@@ -352,22 +351,11 @@ Ccapermutation ccapermutation(const Ccaresult &r, int R, const Ccaprogress &prog
     const int N = r.N, A = r.numaxes;
     const Ccaeigenroute route(r.X, r.fi, r.fpp, r.Qb, N, r.M, r.P);
     std::vector<double> eig(size_t(R) * size_t(A + 1), 0.0);
-    std::vector<int> order(N);
-    for (int i = 0; i < N; ++i)
-        order[i] = i + 1;
-    PermutationRounds how;
-    how.advance = ordparts::swaprows;
-    how.evaluate = [&](int64_t round, const int *v) {
+    const auto evaluate = [&](int64_t round, const int *v) {
         const TarrayD e = route.eigenvalues(v, A);
         std::copy(e.begin(), e.end(), eig.begin() + round * (A + 1));
     };
-    how.cost = 2.0 * N * r.M * r.P;
-    how.blocksize = 100;
-    how.between = [&](int64_t done) {
-        ccareport(progress, int(100 * done / R));
-        return !(cancelled && cancelled());
-    };
-    if (!runpermutations(R, order, how))
+    if (!ordparts::runrowpermutations(N, R, evaluate, 2.0 * N * r.M * r.P, progress, cancelled))
         return t;
     t.pvec.assign(A + 1, 0.0);
     for (int a = 1; a <= A; ++a)

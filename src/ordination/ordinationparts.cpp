@@ -1,6 +1,7 @@
 #include "ordination/ordinationparts.h"
 
 #include "numlib/geometry.h"
+#include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
@@ -88,6 +89,25 @@ void swaprows(std::vector<int> &order)
         const int a = generator.integer(n), b = generator.integer(n);
         std::swap(order[a], order[b]);
     }
+}
+
+bool runrowpermutations(int N, int R, const std::function<void(int64_t round, const int *order)> &evaluate,
+                        double cost, const std::function<void(int)> &progress, const std::function<bool()> &cancelled)
+{
+    std::vector<int> order(N);
+    for (int i = 0; i < N; ++i)
+        order[i] = i + 1;
+    PermutationRounds how;
+    how.advance = swaprows;
+    how.evaluate = evaluate;
+    how.cost = cost;
+    how.blocksize = 100;
+    how.between = [&](int64_t done) {
+        if (progress)
+            progress(int(100 * done / R));
+        return !(cancelled && cancelled());
+    };
+    return runpermutations(R, order, how);
 }
 
 QString numtext(double v, int digits)

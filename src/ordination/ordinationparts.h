@@ -59,6 +59,13 @@ TarrayDD filledblock(const Tmyarray &data, int first, int rows, int from, int co
 // same position may come twice).
 void swaprows(std::vector<int> &order);
 
+// R rounds of swaprows on the row order 1..N through the permutation engine,
+// each round continuing from the previous one's order; evaluate(round,
+// order) runs in parallel (cost: its operations). progress hears the share
+// done every 100 rounds; false when cancelled stopped the run.
+bool runrowpermutations(int N, int R, const std::function<void(int64_t round, const int *order)> &evaluate,
+                        double cost, const std::function<void(int)> &progress, const std::function<bool()> &cancelled);
+
 // Runs work (returning a record with complete and messages) in task; its
 // messages are shown, a complete record goes to accept, and after a failure
 // window hides unless hadresult says it shows earlier results.

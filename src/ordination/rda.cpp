@@ -3,7 +3,6 @@
 #include "numlib/classictests.h"
 #include "numlib/eigen.h"
 #include "numlib/linsolve.h"
-#include "numlib/permutation.h"
 #include "numlib/svd.h"
 #include "ordination/ordinationparts.h"
 #include "ordination/pca.h"
@@ -190,23 +189,11 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
         for (int j = 1; j <= M; ++j)
             xsum[j] += r.X[i][j];
     std::vector<char> reached(size_t(r.permutations), 0);
-    std::vector<int> order(N);
-    for (int i = 0; i < N; ++i)
-        order[i] = i + 1;
-    PermutationRounds how;
-    how.advance = ordparts::swaprows;
     // F grows with R2 at fixed degrees of freedom, so the fits are compared.
-    how.evaluate = [&](int64_t round, const int *v) {
+    const auto evaluate = [&](int64_t round, const int *v) {
         reached[round] = reachesobserved(rdapermutedfit(H, XtX, xsum, r.Y, v, N, M, P) / SStot, r.R2);
     };
-    how.cost = 2.0 * N * M * P;
-    how.blocksize = 100;
-    how.between = [&](int64_t done) {
-        if (progress)
-            progress(int(100 * done / r.permutations));
-        return !(cancelled && cancelled());
-    };
-    if (!runpermutations(r.permutations, order, how))
+    if (!ordparts::runrowpermutations(N, r.permutations, evaluate, 2.0 * N * M * P, progress, cancelled))
         return r;
     r.p = (std::count(reached.begin(), reached.end(), 1) + 1.0) / (r.permutations + 1);
     r.markup = rdamarkup(r);
