@@ -10,8 +10,9 @@ namespace ordplot {
 void plotrowscatter(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tmyarray &data,
                     const Tscatteroptions &o, const Trowdistance &distance)
 {
-    plotpointsymbols(grc, x, y, 1, data.rowsymbols, data.rowcolors, false);
-    plotrowlabels(grc, x, y, Blue, data.rownames, o.rowlabels, false);
+    if (o.symbols)
+        plotpointsymbols(grc, x, y, 1, data.rowsymbols, data.rowcolors, false);
+    plotrowlabels(grc, x, y, o.labelcolour, data.rownames, o.rowlabels, false);
     if (o.hulls)
         plotconvexhulls(grc, x, y, data.group1nums, data.numgroups1, data.rowcolors, false);
     if (o.ellipses)

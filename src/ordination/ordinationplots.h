@@ -18,6 +18,8 @@ constexpr TAlphaColor Cyan = 0xFF00FFFFu;
 // What the scatter shows beside the rows' symbols.
 struct Tscatteroptions {
     bool ellipses = false, hulls = false, mst = false, rowlabels = false, grouplabels = false;
+    bool symbols = true;
+    TAlphaColor labelcolour = Blue;
 };
 
 // The distance of rows i and j (1-based) for the spanning tree.

@@ -1,6 +1,7 @@
 // The principal components dialog on a table: its tabs, refusals and the
 // bootstrap as its background task.
 #include "../table/tabletest.h"
+#include "dialogwait.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphprefUnit.h"
 #include "numlib/random.h"
@@ -12,8 +13,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,15 +53,7 @@ protected:
         wait();
         return *form;
     }
-    bool wait()
-    {
-        const QDeadlineTimer deadline(60000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return !deadline.hasExpired();
-    }
+    bool wait() { return waitfortask(form); }
     QStringList messages() const { return testsupport::modal().messages(); }
 
     TmainData data;

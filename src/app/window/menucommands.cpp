@@ -82,7 +82,10 @@
 #include "fitting/speciespackUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
+#include "ordination/ccaUnit.h"
 #include "ordination/pcaUnit.h"
+#include "ordination/plsUnit.h"
+#include "ordination/rdaUnit.h"
 // distance
 // multivariate
 #include "multivariate/anosimUnit.h"
@@ -213,12 +216,12 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
     {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
     {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
-    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm
+    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", launch<TccaForm>},
     {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", nullptr}, // TseriationForm
     {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", nullptr}, // TdiscrimForm
-    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
+    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", launch<TplsForm>},
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
-    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
+    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", launch<TrdaForm>},
     {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", nullptr}, // TumapForm
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm

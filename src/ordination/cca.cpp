@@ -1,0 +1,379 @@
+#include "ordination/cca.h"
+
+#include "numlib/classictests.h"
+#include "numlib/eigen.h"
+#include "numlib/svd.h"
+#include "ordination/ordinationparts.h"
+#include "ordination/pca.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace ccacompute_detail {
+
+void ccareport(const Ccaprogress &progress, int percent)
+{
+    if (progress)
+        progress(percent);
+}
+
+bool ccanegativecount(const Tmyarray &data, int M)
+{
+    for (int i = 1; i <= data.numrows; ++i)
+        for (int j = M + 1; j <= data.numcolumns; ++j)
+            if (!ismissing(data.arr[i][j]) && data.arr[i][j] < 0)
+                return true;
+    return false;
+}
+
+// Row totals of rows 1..n of Y; false (message) at the first that is not positive.
+bool ccarowtotals(const TarrayDD &Y, int n, int P, const QStringList &names, TarrayD &f, double &sum,
+               QString &message)
+{
+    f.assign(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= P; ++j)
+            f[i] += Y[i][j];
+        if (!(f[i] > 0)) {
+            message = QStringLiteral("Zero row total for row ") + names.value(i - 1);
+            return false;
+        }
+        sum += f[i];
+    }
+    return true;
+}
+
+QString ccazerocolumn(const Tmyarray &data, int M, int j)
+{
+    return QStringLiteral("Zero column total for column \"%1\"").arg(data.colnames.value(M + j - 1));
+}
+
+// Contributions to chi-square of rows 1..n of Y with row totals f, column
+// totals fj and grand total total.
+TarrayDD chisquarecontributions(const TarrayDD &Y, int n, int P, const TarrayD &f, const TarrayD &fj, double total)
+{
+    TarrayDD Q(n + 1, P + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= P; ++j)
+            Q[i][j] = (Y[i][j] * total - f[i] * fj[j]) / (total * std::sqrt(f[i] * fj[j]));
+    return Q;
+}
+
+// Weighted centring and scaling of the variables X (rows in order[i - 1]
+// when given): Z[i][k] = (X - m) / s with weights w. False with the
+// variable's number in bad when one has no spread.
+bool ccaweightedscale(const TarrayDD &X, const int *order, const TarrayD &w, int N, int M, TarrayDD &Z, int &bad)
+{
+    Z = TarrayDD(N + 1, M + 1, 0.0);
+    for (int k = 1; k <= M; ++k) {
+        auto x = [&](int i) { return X[order ? order[i - 1] : i][k]; };
+        double m = 0;
+        for (int i = 1; i <= N; ++i)
+            m += x(i) * w[i];
+        double ss = 0;
+        for (int i = 1; i <= N; ++i)
+            ss += w[i] * (x(i) - m) * (x(i) - m);
+        const double s = std::sqrt(ss);
+        if (!(s > 0)) {
+            bad = k;
+            return false;
+        }
+        for (int i = 1; i <= N; ++i)
+            Z[i][k] = (x(i) - m) / s;
+    }
+    return true;
+}
+
+// Eigenvalues of the symmetric n x n matrix a (destroyed) in descending
+// order, eigenvectors into v.
+void ccasortedeigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v)
+{
+    d.assign(n + 1, 0.0);
+    v = TarrayDD(n + 1, n + 1, 0.0);
+    int nrot = 0;
+    jacobieigen(a, n, d, v, nrot, false);
+    eigsort(d, v, n);
+}
+
+TarrayDD ccasitescores(const TarrayDD &Q, const TarrayDD &U, int n, int P, const TarrayD &f, double total,
+                    const TarrayD &lambda, int kept)
+{
+    TarrayDD V(n + 1, P + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= kept; ++k) {
+            double s = 0;
+            for (int j = 1; j <= P; ++j)
+                s += Q[i][j] * U[j][k];
+            V[i][k] = s / std::sqrt(f[i] / total) / std::sqrt(lambda[k]);
+        }
+    return V;
+}
+
+} // namespace ccacompute_detail
+
+using namespace ccacompute_detail;
+
+double Ccaresult::speciesscore(int j, int a, bool type2) const
+{
+    const double s = U[j][a] / std::sqrt(fj[j] / fpp);
+    return type2 ? s * std::sqrt(lambda[a]) : s;
+}
+
+double Ccaresult::sitescore(int i, int a, bool type2) const
+{
+    const double s = i <= N ? Vhat[i][a] : Vhatmyst[i - N][a];
+    return type2 ? s : s * std::sqrt(lambda[a]);
+}
+
+bool ccaconstrainedfit(const TarrayDD &X, const TarrayD &fi, double fpp, const TarrayDD &Qb, int N, int M, int P,
+                       TarrayD &lambda, TarrayDD &U, QString &message, const Ccaprogress &progress)
+{
+    TarrayD w(N + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        w[i] = fi[i] / fpp;
+    TarrayDD Z;
+    int bad = 0;
+    if (!ccaweightedscale(X, nullptr, w, N, M, Z, bad)) {
+        message = QStringLiteral("Zero standard deviation in envir. variable %1").arg(bad);
+        return false;
+    }
+    TarrayDD C(M + 1, M + 1, 0.0);
+    for (int j = 1; j <= M; ++j)
+        for (int k = 1; k <= M; ++k)
+            for (int i = 1; i <= N; ++i)
+                C[j][k] += Z[i][j] * Z[i][k] * w[i];
+    ccareport(progress, 15);
+    TarrayD sv(M + 1, 0.0);
+    TarrayDD V(M + 1, M + 1, 0.0);
+    int err = 0;
+    svd(C, M, M, sv, V, err, false, false);
+    if (err > 0) {
+        message = QStringLiteral("SVD failed");
+        return false;
+    }
+    ccareport(progress, 35);
+    const double wmax = *std::max_element(sv.begin() + 1, sv.end());
+    TarrayDD Cplus(M + 1, M + 1, 0.0);
+    for (int l = 1; l <= M; ++l) {
+        if (sv[l] < 1e-6 * wmax)
+            continue;
+        for (int j = 1; j <= M; ++j)
+            for (int k = 1; k <= M; ++k)
+                Cplus[j][k] += V[j][l] / sv[l] * C[k][l];
+    }
+    ccareport(progress, 40);
+    // B = C+ Z' W^(1/2) Qb, then the fitted values W^(1/2) Z B.
+    TarrayDD ZQ(M + 1, P + 1, 0.0);
+    for (int i = 1; i <= N; ++i) {
+        const double root = std::sqrt(w[i]);
+        for (int l = 1; l <= M; ++l)
+            for (int k = 1; k <= P; ++k)
+                ZQ[l][k] += Z[i][l] * Qb[i][k] * root;
+    }
+    TarrayDD B(M + 1, P + 1, 0.0);
+    for (int l = 1; l <= M; ++l)
+        for (int m = 1; m <= M; ++m)
+            for (int k = 1; k <= P; ++k)
+                B[l][k] += Cplus[l][m] * ZQ[m][k];
+    ccareport(progress, 45);
+    TarrayDD Yhat(N + 1, P + 1, 0.0);
+    for (int i = 1; i <= N; ++i) {
+        const double root = std::sqrt(w[i]);
+        for (int l = 1; l <= M; ++l)
+            for (int k = 1; k <= P; ++k)
+                Yhat[i][k] += root * Z[i][l] * B[l][k];
+    }
+    TarrayDD S(P + 1, P + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= P; ++j)
+            for (int k = j; k <= P; ++k)
+                S[j][k] += Yhat[i][j] * Yhat[i][k];
+    for (int j = 1; j <= P; ++j)
+        for (int k = 1; k < j; ++k)
+            S[j][k] = S[k][j];
+    ccareport(progress, 50);
+    ccasortedeigen(S, P, lambda, U);
+    for (int k = 1; k <= P; ++k)
+        lambda[k] = std::max(lambda[k], 0.0);
+    ccareport(progress, 70);
+    return true;
+}
+
+Ccaresult ccacompute(const Tmyarray &data, int M, int Nmyst, const Ccaprogress &progress,
+                     const Ccacancelled &cancelled)
+{
+    Ccaresult r;
+    r.M = M;
+    r.Nmyst = Nmyst;
+    r.N = data.numrows - Nmyst;
+    r.P = data.numcolumns - M;
+    const int N = r.N, P = r.P;
+    auto stop = [&r](const QString &message) {
+        r.messages << message;
+        return r;
+    };
+    if (ccanegativecount(data, M))
+        return stop(QStringLiteral("Negative values not allowed"));
+    r.X = ordparts::filledblock(data, 1, N, 1, M);
+    const TarrayDD Y = ordparts::filledblock(data, 1, N, M + 1, P), Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
+    QString message;
+    if (!ccarowtotals(Y, N, P, data.rownames, r.fi, r.fpp, message))
+        return stop(message);
+    TarrayD fimyst;
+    double fppmyst = r.fpp;
+    if (!ccarowtotals(Ymyst, Nmyst, P, data.rownames.mid(N), fimyst, fppmyst, message))
+        return stop(message);
+    ccareport(progress, 5);
+    r.fj.assign(P + 1, 0.0);
+    for (int j = 1; j <= P; ++j) {
+        for (int i = 1; i <= N; ++i)
+            r.fj[j] += Y[i][j];
+        if (!(r.fj[j] > 0))
+            return stop(ccazerocolumn(data, M, j));
+    }
+    r.Qb = chisquarecontributions(Y, N, P, r.fi, r.fj, r.fpp);
+    TarrayDD Qbmyst(Nmyst + 1, P + 1, 0.0);
+    if (Nmyst > 0) {
+        TarrayD fjmyst = r.fj;
+        for (int j = 1; j <= P; ++j) {
+            for (int i = 1; i <= Nmyst; ++i)
+                fjmyst[j] += Ymyst[i][j];
+            if (!(fjmyst[j] > 0))
+                return stop(ccazerocolumn(data, M, j));
+        }
+        Qbmyst = chisquarecontributions(Ymyst, Nmyst, P, fimyst, fjmyst, fppmyst);
+    }
+    ccareport(progress, 10);
+    if (cancelled && cancelled())
+        return r;
+    if (!ccaconstrainedfit(r.X, r.fi, r.fpp, r.Qb, N, M, P, r.lambda, r.U, message, progress))
+        return stop(message);
+    // Axes whose eigenvalue is a rounding error of the first are not reported.
+    int kept = 0;
+    while (kept < P && r.lambda[kept + 1] > 1e-10 * r.lambda[1])
+        ++kept;
+    r.numaxes = std::min({P - 1, M, N - 1, kept});
+    if (r.numaxes < 1)
+        return stop(QStringLiteral("Zero standard deviation in site scores, axis 1"));
+    ccareport(progress, 75);
+    r.Vhat = ccasitescores(r.Qb, r.U, N, P, r.fi, r.fpp, r.lambda, kept);
+    ccareport(progress, 80);
+    r.Vhatmyst = ccasitescores(Qbmyst, r.U, Nmyst, P, fimyst, fppmyst, r.lambda, kept);
+    ccareport(progress, 85);
+    r.Cor = TarrayDD(M + 1, r.numaxes + 1, 0.0);
+    for (int a = 1; a <= r.numaxes; ++a)
+        for (int k = 1; k <= M; ++k) {
+            bool zerovariance = false;
+            r.Cor[k][a] = corrvec(r.X, r.Vhat, N, k, a, zerovariance);
+            if (zerovariance)
+                return stop(QStringLiteral("Zero standard deviation in site scores, axis %1").arg(a));
+        }
+    ccareport(progress, 100);
+    r.complete = true;
+    return r;
+}
+
+Ccaeigenroute::Ccaeigenroute(const TarrayDD &X, const TarrayD &fi, double fpp, const TarrayDD &Qb, int N, int M,
+                             int P)
+    : X_(X), N_(N), M_(M), P_(P), w_(N + 1, 0.0), Qw_(N + 1, P + 1, 0.0)
+{
+    for (int i = 1; i <= N; ++i) {
+        w_[i] = fi[i] / fpp;
+        const double root = std::sqrt(w_[i]);
+        for (int j = 1; j <= P; ++j)
+            Qw_[i][j] = root * Qb[i][j];
+    }
+}
+
+TarrayD Ccaeigenroute::eigenvalues(const int *order, int count) const
+{
+    const int N = N_, M = M_, P = P_;
+    TarrayD result(count + 1, 0.0);
+    TarrayDD Z;
+    int bad = 0;
+    if (!ccaweightedscale(X_, order, w_, N, M, Z, bad))
+        return result;
+    // C = Z'WZ, decomposed: the basis keeps the directions the pseudo-inverse keeps.
+    TarrayDD C(M + 1, M + 1, 0.0), E(M + 1, P + 1, 0.0);
+    for (int i = 1; i <= N; ++i) {
+        const double *zi = Z[i], *qi = Qw_[i];
+        for (int l = 1; l <= M; ++l) {
+            const double z = zi[l];
+            for (int k = l; k <= M; ++k)
+                C[l][k] += z * zi[k] * w_[i];
+            double *el = E[l];
+            for (int j = 1; j <= P; ++j)
+                el[j] += z * qi[j];
+        }
+    }
+    for (int l = 1; l <= M; ++l)
+        for (int k = 1; k < l; ++k)
+            C[l][k] = C[k][l];
+    TarrayD cval;
+    TarrayDD V;
+    ccasortedeigen(C, M, cval, V);
+    int rank = 0;
+    while (rank < M && cval[rank + 1] >= 1e-6 * cval[1] && cval[rank + 1] > 0)
+        ++rank;
+    // G = diag(1/sqrt(c)) V' E: the coordinates of Qb in the orthonormal basis.
+    TarrayDD G(rank + 1, P + 1, 0.0);
+    for (int l = 1; l <= rank; ++l) {
+        const double scale = 1 / std::sqrt(cval[l]);
+        for (int k = 1; k <= M; ++k) {
+            const double f = V[k][l] * scale;
+            for (int j = 1; j <= P; ++j)
+                G[l][j] += f * E[k][j];
+        }
+    }
+    TarrayDD H(rank + 1, rank + 1, 0.0);
+    for (int l = 1; l <= rank; ++l)
+        for (int m = l; m <= rank; ++m) {
+            double s = 0;
+            for (int j = 1; j <= P; ++j)
+                s += G[l][j] * G[m][j];
+            H[l][m] = H[m][l] = s;
+        }
+    if (rank == 0)
+        return result;
+    TarrayD d;
+    TarrayDD vectors;
+    ccasortedeigen(H, rank, d, vectors);
+    for (int a = 1; a <= std::min(count, rank); ++a)
+        result[a] = std::max(d[a], 0.0);
+    return result;
+}
+
+Ccapermutation ccapermutation(const Ccaresult &r, int R, const Ccaprogress &progress, const Ccacancelled &cancelled)
+{
+    Ccapermutation t;
+    t.R = R;
+    const int N = r.N, A = r.numaxes;
+    const Ccaeigenroute route(r.X, r.fi, r.fpp, r.Qb, N, r.M, r.P);
+    std::vector<double> eig(size_t(R) * size_t(A + 1), 0.0);
+    const auto evaluate = [&](int64_t round, const int *v) {
+        const TarrayD e = route.eigenvalues(v, A);
+        std::copy(e.begin(), e.end(), eig.begin() + round * (A + 1));
+    };
+    if (!ordparts::runrowpermutations(N, R, evaluate, 2.0 * N * r.M * r.P, progress, cancelled))
+        return t;
+    t.pvec.assign(A + 1, 0.0);
+    for (int a = 1; a <= A; ++a)
+        t.trace += r.lambda[a];
+    for (int round = 0; round < R; ++round) {
+        const double *e = eig.data() + size_t(round) * (A + 1);
+        double sum = 0;
+        for (int a = 1; a <= A; ++a) {
+            sum += e[a];
+            if (reachesobserved(e[a], r.lambda[a]))
+                t.pvec[a] += 1;
+        }
+        if (reachesobserved(sum, t.trace))
+            t.tracep += 1;
+    }
+    for (int a = 1; a <= A; ++a)
+        t.pvec[a] = (t.pvec[a] + 1) / (R + 1);
+    t.tracep = (t.tracep + 1) / (R + 1);
+    t.complete = true;
+    return t;
+}

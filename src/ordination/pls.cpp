@@ -1,0 +1,168 @@
+#include "ordination/pls.h"
+
+#include "numlib/classictests.h"
+#include "numlib/eigen.h"
+#include "numlib/geometry.h"
+#include "numlib/permutation.h"
+#include "numlib/random.h"
+#include "numlib/svd.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace plscompute_detail {
+
+// The singular values (descending, into D) of R12 with the vectors: left
+// into F1 (p1 x p2), right into F2 (p2 x p2). A wide R12 (p1 < p2) is padded
+// with zero rows. False when the decomposition failed.
+bool plsdecompose(const TarrayDD &R12, int p1, int p2, TarrayD &D, TarrayDD &F1, TarrayDD &F2, bool silent)
+{
+    const int rows = std::max(p1, p2);
+    F1 = TarrayDD(rows + 1, p2 + 1, 0.0);
+    for (int i = 1; i <= p1; ++i)
+        for (int j = 1; j <= p2; ++j)
+            F1[i][j] = R12[i][j];
+    D.assign(p2 + 1, 0.0);
+    F2 = TarrayDD(p2 + 1, p2 + 1, 0.0);
+    int err = 0;
+    svd(F1, rows, p2, D, F2, err, false, silent);
+    if (err)
+        return false;
+    eigsort2(D, F2, F1, p2, rows);
+    F1.setlength(p1 + 1, p2 + 1);
+    return true;
+}
+
+double plssumsquares(const TarrayD &D, int pmin)
+{
+    double T = 0;
+    for (int k = 1; k <= pmin; ++k)
+        T += D[k] * D[k];
+    return T;
+}
+
+} // namespace plscompute_detail
+
+using namespace plscompute_detail;
+
+double Plsresult::score(int block, int i, int k) const
+{
+    double s = 0;
+    if (block == 1)
+        for (int j = 1; j <= p1; ++j)
+            s += arr[i][j] * F1[j][k];
+    else
+        for (int j = 1; j <= p2; ++j)
+            s += arr[i][p1 + j] * F2[j][k];
+    return s;
+}
+
+TarrayDD plscovar(const TarrayDD &arr, int M, int p1, int p2, const int *permvec)
+{
+    TarrayDD R12(p1 + 1, p2 + 1, 0.0);
+    for (int l = 1; l <= M; ++l) {
+        const double *a = arr[permvec ? permvec[l - 1] : l], *b = arr[l];
+        for (int i = 1; i <= p1; ++i) {
+            const double f = a[i];
+            double *r = R12[i];
+            for (int j = 1; j <= p2; ++j)
+                r[j] += f * b[p1 + j];
+        }
+    }
+    for (int i = 1; i <= p1; ++i)
+        for (int j = 1; j <= p2; ++j)
+            R12[i][j] /= M - 1;
+    return R12;
+}
+
+Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, const Plsprogress &progress,
+                     const Plscancelled &cancelled)
+{
+    Plsresult r;
+    const int M = r.M = data.numrows, N = r.N = data.numcolumns;
+    const int p2 = N - p1;
+    r.p1 = p1;
+    r.p2 = p2;
+    r.correlation = correlation;
+    r.arr = TarrayDD(M + 1, N + 1, 0.0);
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= N; ++j)
+            r.arr[i][j] = data.arr[i][j];
+    fillcolmeans(r.arr);
+    TarrayD s(N + 1, 0.0);
+    for (int j = 1; j <= N; ++j) {
+        double mean = 0;
+        for (int i = 1; i <= M; ++i)
+            mean += r.arr[i][j] / M;
+        for (int i = 1; i <= M; ++i) {
+            r.arr[i][j] -= mean;
+            s[j] += r.arr[i][j] * r.arr[i][j];
+        }
+        s[j] = std::sqrt(s[j] / (M - 1));
+    }
+    if (correlation)
+        for (int j = 1; j <= N; ++j) {
+            if (!(s[j] > 0)) {
+                r.messages << QStringLiteral("Zero variance in column");
+                return r;
+            }
+            for (int i = 1; i <= M; ++i)
+                r.arr[i][j] /= s[j];
+        }
+    if (!plsdecompose(plscovar(r.arr, M, p1, p2, nullptr), p1, p2, r.D, r.F1, r.F2, false))
+        return r;
+    r.pmin = std::min(p1, p2);
+    r.T = plssumsquares(r.D, r.pmin);
+    double largest = 0;
+    for (int i = 1; i <= p1; ++i)
+        for (int j = 1; j <= p2; ++j)
+            largest += (s[i] * s[p1 + j]) * (s[i] * s[p1 + j]);
+    const double denominator = correlation ? double(p1) * p2 : largest;
+    r.sqcovar = denominator > 0 ? 100 * r.T / denominator : NaN;
+
+    if (R > 0) {
+        std::vector<std::atomic<int>> counts(r.pmin + 1);
+        std::atomic<int> failures{0};
+        std::vector<int> order(M);
+        for (int i = 0; i < M; ++i)
+            order[i] = i + 1;
+        PermutationRounds how;
+        // The shuffle stops at position 3: rows 1 and 2 swap only with a later row.
+        how.advance = [M](std::vector<int> &v) {
+            for (int i = M; i >= 3; --i) {
+                const int j = int(randomuniform() * i) + 1;
+                std::swap(v[j - 1], v[i - 1]);
+            }
+        };
+        how.evaluate = [&](int64_t, const int *v) {
+            TarrayD D;
+            TarrayDD F1, F2;
+            if (!plsdecompose(plscovar(r.arr, M, p1, p2, v), p1, p2, D, F1, F2, true)) {
+                ++failures;
+                return;
+            }
+            const double T = plssumsquares(D, r.pmin);
+            for (int k = 1; k <= r.pmin; ++k)
+                if (reachesobserved(D[k] * D[k] / T, r.D[k] * r.D[k] / r.T))
+                    ++counts[k];
+        };
+        how.cost = 2.0 * M * p1 * p2 + 10.0 * p1 * p2 * p2;
+        how.blocksize = std::max(1, std::min(1000, R / 20));
+        how.between = [&](int64_t done) {
+            if (progress)
+                progress(int(100 * done / R));
+            return !(cancelled && cancelled());
+        };
+        if (!runpermutations(R, order, how))
+            return r;
+        if (failures > 0)
+            r.messages << QStringLiteral("SVD did not converge");
+        r.R = R;
+        r.p.assign(r.pmin + 1, 0.0);
+        for (int k = 1; k <= r.pmin; ++k)
+            r.p[k] = (counts[k] + 1.0) / (R + 1);
+    }
+    r.complete = true;
+    return r;
+}

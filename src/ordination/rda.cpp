@@ -1,0 +1,202 @@
+#include "ordination/rda.h"
+
+#include "numlib/classictests.h"
+#include "numlib/eigen.h"
+#include "numlib/linsolve.h"
+#include "numlib/svd.h"
+#include "ordination/ordinationparts.h"
+#include "ordination/pca.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rdacompute_detail {
+
+// a (rows x n) times b (n x cols).
+TarrayDD rdaproduct(const TarrayDD &a, const TarrayDD &b, int rows, int n, int cols)
+{
+    TarrayDD c(rows + 1, cols + 1, 0.0);
+    for (int i = 1; i <= rows; ++i)
+        for (int l = 1; l <= n; ++l) {
+            const double f = a[i][l];
+            for (int j = 1; j <= cols; ++j)
+                c[i][j] += f * b[l][j];
+        }
+    return c;
+}
+
+// Eigenvalues w^2 / (N - 1) of the N x P matrix a, descending, with the
+// right singular vectors; false when the decomposition failed.
+bool rdadecompose(const TarrayDD &a, int N, int P, TarrayD &d, TarrayDD &U)
+{
+    TarrayDD copy = a;
+    d.assign(P + 1, 0.0);
+    U = TarrayDD(P + 1, P + 1, 0.0);
+    int err = 0;
+    if (N >= P) {
+        svd(copy, N, P, d, U, err, false, false);
+    } else {
+        // A wide matrix: pad to P rows with zeros (same singular values and vectors).
+        copy.setlength(P + 1, P + 1);
+        svd(copy, P, P, d, U, err, false, false);
+    }
+    if (err)
+        return false;
+    for (int k = 1; k <= P; ++k)
+        d[k] = d[k] * d[k] / (N - 1);
+    eigsort(d, U, P);
+    return true;
+}
+
+double rdasumofsquares(const TarrayDD &a, int N, int P)
+{
+    double mean = 0;
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= P; ++j)
+            mean += a[i][j];
+    mean /= double(N) * P;
+    double ss = 0;
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= P; ++j)
+            ss += (a[i][j] - mean) * (a[i][j] - mean);
+    return ss;
+}
+
+double rdafstatistic(double R2, int N, int M, int P)
+{
+    return (R2 / (double(M) * P)) / ((1 - R2) / (double(N - M - 1) * P));
+}
+
+QString rdamarkup(const Rdaresult &r)
+{
+    auto line = [](const QString &head, double v) {
+        return QStringLiteral("<b>%1</b><ind x=\"100\">%2<br>").arg(head, numfmt::gen(v, 4, 2));
+    };
+    return QStringLiteral("<b>Overall test</b><br><br>") + line(QStringLiteral("R<sup>2</sup> :"), r.R2) +
+           line(QStringLiteral("R<sup>2</sup><sub>adj</sub> :"), r.R2adj) +
+           line(QStringLiteral("<i>F</i> :"), r.Fstat) +
+           line(QStringLiteral("Perm <i>p</i>, n=%1:").arg(r.permutations), r.p);
+}
+
+// The fitted sum of squares of X (H Yp) for the rows of Y in order v: with
+// B = H Yp it is the trace of B'AB (A = X'X) less the mean's share, so the
+// N x P fitted values are never formed.
+double rdapermutedfit(const TarrayDD &H, const TarrayDD &A, const TarrayD &xsum, const TarrayDD &Y, const int *v,
+                   int N, int M, int P)
+{
+    TarrayDD B(M + 1, P + 1, 0.0);
+    for (int l = 1; l <= N; ++l) {
+        const double *y = Y[v[l - 1]];
+        for (int m = 1; m <= M; ++m) {
+            const double h = H[m][l];
+            double *b = B[m];
+            for (int j = 1; j <= P; ++j)
+                b[j] += h * y[j];
+        }
+    }
+    double ss = 0, total = 0;
+    for (int j = 1; j <= P; ++j)
+        for (int m = 1; m <= M; ++m) {
+            double ab = 0;
+            for (int k = 1; k <= M; ++k)
+                ab += A[m][k] * B[k][j];
+            ss += B[m][j] * ab;
+            total += xsum[m] * B[m][j];
+        }
+    return ss - total * total / (double(N) * P);
+}
+
+} // namespace rdacompute_detail
+
+using namespace rdacompute_detail;
+
+Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &progress,
+                     const Rdacancelled &cancelled)
+{
+    Rdaresult r;
+    r.M = M;
+    r.Nmyst = Nmyst;
+    const int N = r.N = data.numrows - Nmyst, P = r.P = data.numcolumns - M;
+    r.numaxes = std::min({P, M, N - 1});
+    r.numnon = std::min(P, N - 1);
+    r.X = ordparts::filledblock(data, 1, N, 1, M);
+    r.Y = ordparts::filledblock(data, 1, N, M + 1, P);
+    r.Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
+    for (int j = 1; j <= M; ++j) {
+        double mean = 0;
+        for (int i = 1; i <= N; ++i)
+            mean += r.X[i][j] / N;
+        for (int i = 1; i <= N; ++i)
+            r.X[i][j] -= mean;
+    }
+    for (int j = 1; j <= P; ++j) {
+        double mean = 0;
+        for (int i = 1; i <= N; ++i)
+            mean += r.Y[i][j] / N;
+        for (int i = 1; i <= N; ++i)
+            r.Y[i][j] -= mean;
+        for (int i = 1; i <= Nmyst; ++i)
+            r.Ymyst[i][j] -= mean;
+    }
+    // H = (X'X)^-1 X', computed once for the fit and every permutation.
+    TarrayDD A(M + 1, M + 1, 0.0);
+    for (int j = 1; j <= M; ++j)
+        for (int k = 1; k <= M; ++k)
+            for (int i = 1; i <= N; ++i)
+                A[j][k] += r.X[i][j] * r.X[i][k];
+    const TarrayDD XtX = A;
+    TarrayDD none(M + 1, 1, 0.0);
+    int err = 0;
+    gaussjordan(A, M, none, 0, err, false);
+    if (err)
+        return r;
+    TarrayDD Xt(M + 1, N + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= M; ++j)
+            Xt[j][i] = r.X[i][j];
+    const TarrayDD H = rdaproduct(A, Xt, M, M, N);
+    const TarrayDD Yhat = rdaproduct(r.X, rdaproduct(H, r.Y, M, N, P), N, M, P);
+    if (!rdadecompose(Yhat, N, P, r.d, r.U))
+        return r;
+    TarrayDD Res(N + 1, P + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= P; ++j)
+            Res[i][j] = r.Y[i][j] - Yhat[i][j];
+    if (!rdadecompose(Res, N, P, r.dnon, r.Unon))
+        return r;
+    for (int k = 1; k <= P; ++k)
+        r.sumeig += r.d[k] + r.dnon[k];
+    r.F = rdaproduct(r.Y, r.U, N, P, P);
+    r.Z = rdaproduct(Yhat, r.U, N, P, P);
+    r.Fnon = rdaproduct(Res, r.Unon, N, P, P);
+    r.Fmyst = rdaproduct(r.Ymyst, r.U, Nmyst, P, P);
+    r.corr.assign(r.numaxes + 1, 0.0);
+    r.Rxz = TarrayDD(M + 1, r.numaxes + 1, 0.0);
+    for (int k = 1; k <= r.numaxes; ++k) {
+        bool zerovariance = false;
+        r.corr[k] = corrvec(r.F, r.Z, N, k, k, zerovariance);
+        for (int i = 1; i <= M; ++i)
+            r.Rxz[i][k] = corrvec(r.X, r.Z, N, i, k, zerovariance);
+    }
+    const double SStot = rdasumofsquares(r.Y, N, P);
+    r.R2 = rdasumofsquares(Yhat, N, P) / SStot;
+    r.R2adj = 1 - (1 - r.R2) * (N - 1) / (N - M - 1);
+    r.Fstat = rdafstatistic(r.R2, N, M, P);
+
+    TarrayD xsum(M + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= M; ++j)
+            xsum[j] += r.X[i][j];
+    std::vector<char> reached(size_t(r.permutations), 0);
+    // F grows with R2 at fixed degrees of freedom, so the fits are compared.
+    const auto evaluate = [&](int64_t round, const int *v) {
+        reached[round] = reachesobserved(rdapermutedfit(H, XtX, xsum, r.Y, v, N, M, P) / SStot, r.R2);
+    };
+    if (!ordparts::runrowpermutations(N, r.permutations, evaluate, 2.0 * N * M * P, progress, cancelled))
+        return r;
+    r.p = (std::count(reached.begin(), reached.end(), 1) + 1.0) / (r.permutations + 1);
+    r.markup = rdamarkup(r);
+    r.complete = true;
+    return r;
+}

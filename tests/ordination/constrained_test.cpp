@@ -1,0 +1,351 @@
+// Canonical correspondence, redundancy analysis and two-block partial least
+// squares against vegan's cca and rda and numpy's SVD of the cross-covariance;
+// the refusals, the mystery rows and the permutation tests.
+#include "numlib/random.h"
+#include "ordination/cca.h"
+#include "ordination/ordinationparts.h"
+#include "ordination/pls.h"
+#include "ordination/rda.h"
+#include "testsupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr double NA = missingcode;
+
+Tmyarray constrainedtable(const std::vector<std::vector<double>> &rows)
+{
+    Tmyarray a;
+    a.numrows = int(rows.size());
+    a.numcolumns = int(rows[0].size());
+    a.arr = TarrayDD(a.numrows + 1, a.numcolumns + 1);
+    for (int r = 1; r <= a.numrows; ++r) {
+        for (int c = 1; c <= a.numcolumns; ++c)
+            a.arr[r][c] = rows[r - 1][c - 1];
+        a.rownames << QStringLiteral("r%1").arg(r);
+    }
+    for (int c = 1; c <= a.numcolumns; ++c)
+        a.colnames << QStringLiteral("c%1").arg(c);
+    return a;
+}
+
+// Three environmental variables, then five species at eight sites.
+std::vector<std::vector<double>> ccarows()
+{
+    return {{1.2, 7, 0.3, 12, 3, 0, 5, 7}, {2.5, 5, 0.9, 8, 6, 2, 4, 1}, {4.1, 2, 0.4, 0, 9, 11, 2, 3},
+            {3.0, 6, 1.5, 4, 4, 6, 8, 2},  {0.8, 9, 0.2, 15, 1, 0, 3, 9}, {4.6, 3, 0.7, 2, 7, 9, 1, 4},
+            {2.2, 4, 1.1, 6, 5, 3, 7, 5},  {5.0, 1, 0.6, 1, 10, 8, 0, 2}};
+}
+
+// Keeps the environmental columns, appends d = a + 2b after them, and keeps
+// the first nspecies species.
+std::vector<std::vector<double>> withcollinear(int nspecies)
+{
+    std::vector<std::vector<double>> rows;
+    for (const auto &r : ccarows()) {
+        std::vector<double> row{r[0], r[1], r[2], r[0] + 2 * r[1]};
+        row.insert(row.end(), r.begin() + 3, r.begin() + 3 + nspecies);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void expectrelative(const TarrayD &got, const std::vector<double> &want, double tolerance, const char *what)
+{
+    for (size_t k = 0; k < want.size(); ++k)
+        EXPECT_NEAR(got[k + 1], want[k], tolerance * want[k]) << what << " eigenvalue " << k + 1;
+}
+
+} // namespace
+
+// R: vegan::cca(Y ~ ., data = X)$CCA$eig.
+TEST(Cca, ConstrainedEigenvaluesAgainstVegan)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::vector<double>> rows;
+        int M, numaxes;
+        std::vector<double> eig;
+    };
+    const std::vector<double> three{0.36263310802602583, 0.06452874507493633, 0.00569633776645859};
+    const std::vector<Case> cases{
+        {"three variables", ccarows(), 3, 3, three},
+        // d = a + 2b adds nothing: the same three axes, none from rounding.
+        {"collinear variable", withcollinear(5), 4, 3, three},
+        // Four variables but three species: two axes.
+        {"more variables than axes", withcollinear(3), 4, 2, {0.45111431930587031, 0.00938204986997188}},
+    };
+    for (const Case &c : cases) {
+        const Ccaresult r = ccacompute(constrainedtable(c.rows), c.M, 0);
+        ASSERT_TRUE(r.complete) << c.name << r.messages.join("; ").toStdString();
+        EXPECT_EQ(r.numaxes, c.numaxes) << c.name;
+        expectrelative(r.lambda, c.eig, 1e-9, c.name);
+        for (int a = 1; a <= r.numaxes; ++a)
+            for (int k = 1; k <= c.M; ++k)
+                EXPECT_LE(std::fabs(r.Cor[k][a]), 1 + 1e-12) << c.name;
+    }
+}
+
+// numpy: Qb from the active rows, the mystery rows' from their own totals
+// (their row totals, column totals over all rows, the grand total of all
+// rows); scores Qb U / sqrt(f_i / f) / sqrt(lambda), signs taken from site 1.
+TEST(Cca, MysteryRowsFromTheirOwnTotalsAndTheScalingSwitch)
+{
+    auto rows = ccarows();
+    rows.push_back({NA, NA, NA, 3, 4, 5, 2, 6});
+    rows.push_back({NA, NA, NA, 9, 0, 1, 6, 2});
+    const Ccaresult r = ccacompute(constrainedtable(rows), 3, 2);
+    ASSERT_TRUE(r.complete);
+    const double site1[3] = {1.132348579237, 0.320863301519, 0.855368963413};
+    const double mystery[2][3] = {{-0.256911969553, 0.856920248426, -0.457345467155},
+                                  {1.198451920138, -1.412081679369, -3.007551435491}};
+    const double species1[3] = {1.185975020326, 0.478716695537, -0.362009304985};
+    for (int a = 1; a <= 3; ++a) {
+        const double sign = r.Vhat[1][a] > 0 ? 1 : -1;
+        EXPECT_NEAR(sign * r.sitescore(1, a, true), site1[a - 1], 1e-9);
+        EXPECT_NEAR(sign * r.sitescore(9, a, true), mystery[0][a - 1], 1e-9);
+        EXPECT_NEAR(sign * r.sitescore(10, a, true), mystery[1][a - 1], 1e-9);
+        EXPECT_NEAR(sign * r.speciesscore(1, a, false), species1[a - 1], 1e-9);
+        // Type 1 multiplies sites by sqrt(lambda), type 2 species.
+        const double root = std::sqrt(r.lambda[a]);
+        EXPECT_NEAR(r.sitescore(9, a, false), r.sitescore(9, a, true) * root, 1e-12);
+        EXPECT_NEAR(r.speciesscore(2, a, true), r.speciesscore(2, a, false) * root, 1e-12);
+    }
+}
+
+TEST(Cca, RefusalsNameTheRowColumnOrVariable)
+{
+    struct Case {
+        const char *name;
+        int row, column;
+        double value;
+        const char *message;
+    };
+    const std::vector<Case> cases{
+        {"zero row total", 3, 0, 0, "Zero row total for row r3"},
+        {"zero column total", 0, 5, 0, "Zero column total for column \"c5\""},
+        {"constant variable", 0, 2, 4, "Zero standard deviation in envir. variable 2"},
+        {"variable without values", 0, 1, NA, "Zero standard deviation in envir. variable 1"},
+        {"negative count", 2, 4, -1, "Negative values not allowed"},
+    };
+    for (const Case &c : cases) {
+        Tmyarray t = constrainedtable(ccarows());
+        for (int i = 1; i <= t.numrows; ++i)
+            for (int j = 1; j <= t.numcolumns; ++j) {
+                const bool rowhit = c.row == i && (c.column == 0 ? j > 3 : j == c.column);
+                const bool columnhit = c.row == 0 && j == c.column;
+                if (rowhit || columnhit)
+                    t.arr[i][j] = c.value;
+            }
+        const Ccaresult r = ccacompute(t, 3, 0);
+        EXPECT_FALSE(r.complete) << c.name;
+        EXPECT_EQ(r.messages, QStringList{c.message}) << c.name;
+    }
+}
+
+// The permutation test's short route against the eigenanalysis of the P x P
+// cross-product, on permuted environmental rows.
+TEST(Cca, ShortRouteEqualsTheFullEigenanalysis)
+{
+    const Ccaresult r = ccacompute(constrainedtable(withcollinear(5)), 4, 0);
+    ASSERT_TRUE(r.complete);
+    const Ccaeigenroute route(r.X, r.fi, r.fpp, r.Qb, r.N, r.M, r.P);
+    for (const std::vector<int> &order : {std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}, {3, 8, 1, 6, 2, 7, 5, 4},
+                                          {8, 7, 6, 5, 4, 3, 2, 1}}) {
+        TarrayDD X(r.N + 1, r.M + 1, 0.0);
+        for (int i = 1; i <= r.N; ++i)
+            for (int k = 1; k <= r.M; ++k)
+                X[i][k] = r.X[order[i - 1]][k];
+        TarrayD lambda;
+        TarrayDD U;
+        QString message;
+        ASSERT_TRUE(ccaconstrainedfit(X, r.fi, r.fpp, r.Qb, r.N, r.M, r.P, lambda, U, message));
+        const TarrayD shortroute = route.eigenvalues(order.data(), 3);
+        for (int a = 1; a <= 3; ++a)
+            EXPECT_NEAR(shortroute[a], lambda[a], 1e-9 * lambda[1]) << a;
+    }
+}
+
+TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
+{
+    const Ccaresult r = ccacompute(constrainedtable(ccarows()), 3, 0);
+    ASSERT_TRUE(r.complete);
+    runtimegenerator().seed(11);
+    const Ccapermutation first = ccapermutation(r, 199);
+    runtimegenerator().seed(11);
+    const Ccapermutation again = ccapermutation(r, 199);
+    ASSERT_TRUE(first.complete);
+    EXPECT_EQ(first.pvec, again.pvec);
+    EXPECT_EQ(first.tracep, again.tracep);
+    EXPECT_NEAR(first.trace, 0.36263310802602583 + 0.06452874507493633 + 0.00569633776645859, 1e-12);
+    for (double p : {first.pvec[1], first.pvec[2], first.pvec[3], first.tracep}) {
+        EXPECT_GE(p, 1.0 / 200);
+        EXPECT_LE(p, 1.0);
+    }
+    // With two sites every order spans the same axis: each permuted
+    // eigenvalue equals the observed one up to rounding and counts.
+    const Ccaresult tied = ccacompute(constrainedtable({{1, 5, 4, 2, 3}, {2, 1, 1, 6, 2}}), 2, 0);
+    ASSERT_TRUE(tied.complete);
+    EXPECT_EQ(tied.numaxes, 1);
+    const Ccapermutation t = ccapermutation(tied, 9);
+    EXPECT_DOUBLE_EQ(t.pvec[1], 1.0);
+    EXPECT_DOUBLE_EQ(t.tracep, 1.0);
+}
+
+// R: vegan::rda(Y ~ ., data = X): $CCA$eig, $CA$eig, RsquareAdj, anova.cca's F.
+TEST(Rda, EigenvaluesAndFitAgainstVegan)
+{
+    const std::vector<std::vector<double>> rows{
+        {1.0, 3.2, 2.1, 5.3, 1.0, 7.7}, {2.1, 1.1, 3.4, 4.1, 2.2, 6.5}, {2.9, 4.5, 3.9, 6.2, 1.5, 8.1},
+        {4.2, 2.2, 5.2, 3.3, 3.1, 5.9}, {5.1, 5.9, 6.1, 6.8, 2.7, 7.0}, {5.8, 3.3, 6.8, 4.4, 3.9, 4.8},
+        {7.2, 6.1, 8.3, 7.1, 3.3, 6.6}, {8.1, 2.8, 8.9, 3.9, 4.8, 3.9}, {8.8, 7.4, 9.7, 8.0, 4.1, 6.9},
+        {10.3, 4.0, 11.2, 5.1, 5.5, 3.1}};
+    struct Case {
+        const char *name;
+        std::vector<std::vector<double>> rows;
+        std::vector<double> eig, residual;
+        double R2, R2adj, F;
+    };
+    // Six sites and seven responses: more responses than sites.
+    std::vector<std::vector<double>> wide;
+    for (int i = 0; i < 6; ++i) {
+        std::vector<double> r = rows[i];
+        r.push_back(r[2] * r[3]);
+        r.push_back(r[4] * r[4]);
+        r.push_back(r[5] - r[2]);
+        wide.push_back(r);
+    }
+    const std::vector<Case> cases{
+        {"ten sites", rows, {12.14360196948891, 3.35292938459209},
+         {0.22668662660881855, 0.11058500677644861, 0.02509069383938662, 0.00488409647211952}, 0.976850002008272,
+         0.970235716867778, 147.687918083217},
+        {"wide", wide, {133.5736927654647, 25.8884178883699}, {10.92363752064330, 1.60696011369431, 0.03849504516113},
+         0.926937134450287, 0.878228557417145, 19.0302651177755},
+    };
+    for (const Case &c : cases) {
+        runtimegenerator().seed(3);
+        const Rdaresult r = rdacompute(constrainedtable(c.rows), 2, 0);
+        ASSERT_TRUE(r.complete) << c.name;
+        EXPECT_EQ(r.numaxes, 2) << c.name;
+        expectrelative(r.d, c.eig, 1e-9, c.name);
+        expectrelative(r.dnon, c.residual, 1e-8, c.name);
+        EXPECT_NEAR(r.R2, c.R2, 1e-12) << c.name;
+        EXPECT_NEAR(r.R2adj, c.R2adj, 1e-12) << c.name;
+        EXPECT_NEAR(r.Fstat, c.F, 1e-9 * c.F) << c.name;
+        EXPECT_GE(r.p, 0.001);
+        EXPECT_LE(r.p, 1.0);
+        EXPECT_TRUE(r.markup.contains("Perm <i>p</i>, n=999:")) << c.name;
+    }
+}
+
+TEST(Rda, MysteryRowsAreScoredFromTheirResponsesAlone)
+{
+    const std::vector<std::vector<double>> rows{{1, 4, 2, 5, 3}, {2, 1, 3, 5, 1}, {3, 5, 5, 5, 4}, {4, 2, 4, 5, 2},
+                                                {5, 6, 7, 5, 6}, {NA, NA, 1, 5, 2}};
+    const Rdaresult r = rdacompute(constrainedtable(rows), 2, 1);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.N, 5);
+    // The mystery row's scores come from its centred responses alone.
+    for (int k = 1; k <= r.numaxes; ++k) {
+        double s = 0;
+        const double means[3] = {4.2, 5, 3.2};
+        const double y[3] = {1, 5, 2};
+        for (int j = 1; j <= 3; ++j)
+            s += (y[j - 1] - means[j - 1]) * r.U[j][k];
+        EXPECT_NEAR(r.Fmyst[1][k], s, 1e-12);
+    }
+}
+
+TEST(Rda, PermutationPRepeatsWithTheSeed)
+{
+    const std::vector<std::vector<double>> rows{{1, 2, 3, 1}, {2, 1, 1, 2}, {3, 3, 2, 2}, {4, 1, 5, 3}, {5, 2, 4, 6}};
+    runtimegenerator().seed(5);
+    const double p = rdacompute(constrainedtable(rows), 2, 0).p;
+    runtimegenerator().seed(5);
+    EXPECT_EQ(rdacompute(constrainedtable(rows), 2, 0).p, p);
+}
+
+// numpy: np.linalg.svd(np.cov(X1, X2)[:p1, p1:]), % covar = 100 s^2 / sum s^2,
+// squared covar % = 100 sum s^2 / sum (sd_i sd_j)^2 (p1 p2 with correlations).
+TEST(Pls, SingularValuesAgainstNumpy)
+{
+    const std::vector<std::vector<double>> rows{
+        {2.1, 3.4, 1.2, 7.7, 0.5}, {3.5, 2.9, 2.8, 6.1, 1.1}, {1.7, 4.4, 0.9, 8.3, 0.2}, {4.2, 2.2, 3.9, 5.0, 1.9},
+        {3.3, 3.7, 2.5, 6.9, 0.8}, {5.1, 1.8, 4.4, 4.2, 2.3}, {2.8, 3.1, 1.9, 7.4, 0.9}, {4.6, 2.6, 3.1, 5.5, 1.4}};
+    struct Case {
+        int p1;
+        bool correlation;
+        double s1, s2, share1, sqcovar, u1, v1;
+    };
+    const std::vector<Case> cases{
+        {2, false, 2.780400160354525, 0.032303358556098, 99.98650346990321, 90.5438895970751, -0.829401919415231,
+         -0.606771944546139},
+        {2, true, 2.314811715383501, 0.040178265818084, 99.96988241024131, 89.33279284534758, -0.715964378633516,
+         -0.570981462311466},
+        {3, false, 2.92867381207368, 0.024322365711758, 99.99310332647249, 93.57385501054196, -0.623416306568955,
+         0.899282047042159},
+        {3, true, 2.35218191942552, 0.028506791340396, 99.98531442093895, 92.22620698708083, -0.573612777828936,
+         0.709396608565918},
+    };
+    for (const Case &c : cases) {
+        const Plsresult r = plscompute(constrainedtable(rows), c.p1, c.correlation, 0);
+        ASSERT_TRUE(r.complete);
+        EXPECT_EQ(r.pmin, 2);
+        EXPECT_NEAR(r.D[1], c.s1, 1e-12) << c.p1;
+        EXPECT_NEAR(r.D[2], c.s2, 1e-12) << c.p1;
+        EXPECT_NEAR(100 * r.D[1] * r.D[1] / r.T, c.share1, 1e-10) << c.p1;
+        EXPECT_NEAR(r.sqcovar, c.sqcovar, 1e-10) << c.p1;
+        // The first pair of singular vectors up to a common sign.
+        const double sign = (r.F1[1][1] > 0) == (c.u1 > 0) ? 1 : -1;
+        EXPECT_NEAR(sign * r.F1[1][1], c.u1, 1e-10) << c.p1;
+        EXPECT_NEAR(sign * r.F2[1][1], c.v1, 1e-10) << c.p1;
+        EXPECT_TRUE(r.p.empty());
+    }
+}
+
+TEST(Pls, RefusesConstantColumnWithCorrelationAndUndefinedShare)
+{
+    const std::vector<std::vector<double>> rows{{1, 2, 3, 4}, {2, 2, 1, 3}, {3, 2, 2, 5}, {4, 2, 5, 1}};
+    const Plsresult correlation = plscompute(constrainedtable(rows), 2, true, 0);
+    EXPECT_FALSE(correlation.complete);
+    EXPECT_EQ(correlation.messages, QStringList{"Zero variance in column"});
+    const std::vector<std::vector<double>> flat{{1, 7, 3, 4}, {1, 7, 1, 3}, {1, 7, 2, 5}, {1, 7, 5, 1}};
+    const Plsresult covariance = plscompute(constrainedtable(flat), 2, false, 0);
+    ASSERT_TRUE(covariance.complete);
+    EXPECT_TRUE(std::isnan(covariance.sqcovar));
+}
+
+TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
+{
+    const std::vector<std::vector<double>> rows{{2.1, 3.4, 1.2, 7.7}, {3.5, 2.9, 2.8, 6.1}, {1.7, 4.4, 0.9, 8.3},
+                                                {4.2, 2.2, 3.9, 5.0}, {3.3, 3.7, 2.5, 6.9}, {5.1, 1.8, 4.4, 4.2}};
+    setrandomseed(-2);
+    const Plsresult first = plscompute(constrainedtable(rows), 2, false, 99);
+    setrandomseed(-2);
+    const Plsresult again = plscompute(constrainedtable(rows), 2, false, 99);
+    ASSERT_TRUE(first.complete);
+    EXPECT_EQ(first.R, 99);
+    EXPECT_EQ(first.p, again.p);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_GE(first.p[k], 0.01);
+        EXPECT_LE(first.p[k], 1.0);
+    }
+    // The shares of two axes add to 1: when axis 1 is permuted lower, axis 2
+    // is higher, so the two p values cannot both be small.
+    EXPECT_GT(first.p[1] + first.p[2], 1.0);
+}
+
+TEST(OrdinationParts, MysteryRowsMustBeAtTheBottom)
+{
+    const Tmyarray bottom = constrainedtable({{1, 2, 3}, {2, 1, 4}, {NA, NA, 5}, {NA, NA, 6}});
+    EXPECT_EQ(ordparts::countmysteryrows(bottom, 2), 2);
+    // A missing value in one column only is not a mystery row.
+    const Tmyarray partial = constrainedtable({{1, 2, 3}, {NA, 1, 4}, {2, 2, 5}});
+    EXPECT_EQ(ordparts::countmysteryrows(partial, 2), 0);
+    const Tmyarray middle = constrainedtable({{1, 2, 3}, {NA, NA, 4}, {2, 2, 5}, {NA, NA, 6}});
+    EXPECT_EQ(ordparts::countmysteryrows(middle, 2), -1);
+    EXPECT_EQ(ordparts::countmysteryrows(middle, 0), 4);
+}
