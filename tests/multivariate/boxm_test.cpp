@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace boxm_test {
+
 namespace {
 
 const std::vector<std::vector<double>> boxmrows = {
@@ -113,3 +115,5 @@ TEST(BoxM, FTail)
     EXPECT_DOUBLE_EQ(cumf(-2, 3, 10), 1);
     EXPECT_NEAR(cumf(2.5, 3, 10), 0.119039562658278, 1e-8); // pf(2.5, 3, 10, lower = FALSE)
 }
+
+} // namespace boxm_test

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace manova_test {
+
 namespace {
 
 // Three groups of five rows, three variables (manova.R).
@@ -149,3 +151,5 @@ TEST(Manova, EntryRefusals)
     for (const Case &c : cases)
         EXPECT_EQ(manovarefusal(c.a), QLatin1String(c.message));
 }
+
+} // namespace manova_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace multinorm_test {
+
 namespace {
 
 const std::vector<std::vector<double>> twelverows = {
@@ -85,3 +87,5 @@ TEST(Multinorm, Stops)
     EXPECT_EQ(multinormrefusal(missing), QStringLiteral("Missing values not supported in this analysis"));
     EXPECT_TRUE(multinormrefusal(onegroup(twelverows)).isEmpty());
 }
+
+} // namespace multinorm_test

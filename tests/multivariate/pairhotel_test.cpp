@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pairhotel_test {
+
 namespace {
 
 const std::vector<std::vector<double>> firstset = {{5.1, 3.2, 1.4}, {4.8, 3.0, 1.6}, {5.5, 3.6, 1.2}, {6.0, 3.1, 1.9},
@@ -107,3 +109,5 @@ TEST(PairedHotelling, EntryRefusals)
     for (const Case &c : cases)
         EXPECT_EQ(pairhotelrefusal(c.a), QLatin1String(c.message));
 }
+
+} // namespace pairhotel_test

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace constrained_test {
+
 namespace {
 
 constexpr double NA = missingcode;
@@ -349,3 +351,5 @@ TEST(OrdinationParts, MysteryRowsMustBeAtTheBottom)
     EXPECT_EQ(ordparts::countmysteryrows(middle, 2), -1);
     EXPECT_EQ(ordparts::countmysteryrows(middle, 0), 4);
 }
+
+} // namespace constrained_test

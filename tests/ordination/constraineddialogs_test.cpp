@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace constraineddialogs_test {
+
 using namespace tabletest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(ConstrainedDialogs, PlsSummaryGridsAndRefusals)
     EXPECT_NE(f.sqcovarLabel->text(), covariance);
     delete form;
 }
+
+} // namespace constraineddialogs_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace constrainedordination_test {
+
 namespace {
 
 QStringList tablecells(const std::vector<std::vector<const char *>> &rows)
@@ -56,3 +58,5 @@ TEST(ConstrainedOrdinationDrive, RdaEigenvaluesAndStatistics)
     expectparts(run, {"Canonical\t\t\t\t\r\n1\t12.144\t", "2\t3.3529\t", "Overall test", "0.9769", "0.9702", "147.7",
                       "Perm p, n=999:"});
 }
+
+} // namespace constrainedordination_test

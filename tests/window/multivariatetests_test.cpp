@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace multivariatetests_test {
+
 namespace {
 
 // Fifteen rows of three variables in groups a, b, c of five rows (the
@@ -113,3 +115,5 @@ TEST(MultivariateTestsDialogs, MultinormWithinGroups)
         EXPECT_EQ(before.trimmed() == after.trimmed(), refused) << run.out.toStdString();
     }
 }
+
+} // namespace multivariatetests_test
