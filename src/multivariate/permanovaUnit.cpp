@@ -1,0 +1,188 @@
+#include "multivariate/permanovaUnit.h"
+
+#include "multivariate/permutationentry.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+#include "plots/busybar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+void fillfpairgrid(platform::ResultGrid &grid, const FPairs &pairs, int display)
+{
+    fillpairgrid(grid, pairs.tests, PairDisplay(display), 4, QString());
+    grid.beginupdate();
+    for (auto [i, j] : pairs.undefinedp) {
+        grid.setcell(i, j, QStringLiteral("NA"));
+        grid.setcell(j, i, QStringLiteral("NA"));
+    }
+    grid.endupdate();
+}
+
+QStringList fpairitems()
+{
+    return {QStringLiteral("p-values, uncorrected significance"),
+            QStringLiteral("p-values, sequential Bonferroni significance"),
+            QStringLiteral("Bonferroni-corrected p values"), QStringLiteral("F values")};
+}
+
+namespace permanovaform {
+
+QString permanovaline(const QString &caption, const QString &value)
+{
+    return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"200\">") + value + QStringLiteral("<br>");
+}
+
+QString permanovarefusal(const Tmyarray &a)
+{
+    if (a.numrows < 4)
+        return QStringLiteral("At least four rows required");
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least two groups required");
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    return {};
+}
+
+bool equalgroupsizes(const std::vector<int> &groups, int ng)
+{
+    std::vector<int> sizes(ng + 1, 0);
+    for (int g : groups)
+        ++sizes[g];
+    return std::all_of(sizes.begin() + 1, sizes.end(), [&](int n) { return n == sizes[1]; });
+}
+
+} // namespace permanovaform
+
+using namespace permanovaform;
+
+TpermanovaForm::TpermanovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("permanova.html"))
+{
+    setObjectName(QStringLiteral("permanovaForm"));
+    setWindowTitle(QStringLiteral("One-way PERMANOVA"));
+
+    auto *summary = new QWidget;
+    summary->setObjectName(QStringLiteral("TabItemSummary"));
+    auto *summaryRow = new QHBoxLayout(summary);
+    TMSFMXHTMLText1 = new platform::ResultText;
+    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
+    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
+    summaryRow->addWidget(TMSFMXHTMLText1, 1);
+    auto *options = new QVBoxLayout;
+    repmeasCheck = new QCheckBox(QStringLiteral("Repeated measures"));
+    repmeasCheck->setObjectName(QStringLiteral("repmeasCheck"));
+    const DistanceTestOptions o = distancetestoptions([this, options](QWidget *w) {
+        if (w->objectName() == QLatin1String("recomputeButton"))
+            options->addWidget(repmeasCheck); // above "Recompute"
+        options->addWidget(w);
+    });
+    corrCombo = o.corrCombo;
+    NEdit = o.NEdit;
+    recomputeButton = o.recomputeButton;
+    options->addStretch(1);
+    summaryRow->addLayout(options);
+    addtab(summary, QStringLiteral("Summary"));
+
+    pairwiseCombo = new QComboBox;
+    pairwiseCombo->setObjectName(QStringLiteral("pairwiseCombo"));
+    pairwiseCombo->addItems(fpairitems());
+    QWidget *pairPage = pairgridpage("pairGrid", pairwiseCombo, pairGrid);
+    pairPage->setObjectName(QStringLiteral("TabItemPairwise"));
+    addtab(pairPage, QStringLiteral("Pairwise"));
+
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
+    task.setprogressbar(TMSFMXProgressBar1);
+    task.lock({closeButton, recomputeButton});
+
+    connect(recomputeButton, &QToolButton::clicked, this, &TpermanovaForm::compute);
+    connect(pairwiseCombo, &QComboBox::currentIndexChanged, this, &TpermanovaForm::fillstringgrid);
+    resize(640, 380);
+}
+
+void TpermanovaForm::execute()
+{
+    if (task.busy() || !takeselection(arr, permanovarefusal))
+        return;
+    show();
+    compute();
+}
+
+void TpermanovaForm::compute()
+{
+    if (!arr || task.busy())
+        return;
+    int P = 0;
+    if (!readpermutations(NEdit, P))
+        return endwithoutresult();
+    PermanovaInput in;
+    in.ng = arr->numgroups1;
+    in.permutations = P;
+    for (int i = 1; i <= arr->numrows; ++i)
+        in.groups.push_back(arr->group1nums[i]);
+    in.repeated = repmeasCheck->isChecked();
+    if (in.repeated && !equalgroupsizes(in.groups, in.ng)) {
+        platform::showError(QStringLiteral("Repeated measures requires equal N in each group"));
+        repmeasCheck->setChecked(false);
+        return endwithoutresult();
+    }
+    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for the whole data and every pair
+    task.start([in] { return onewaypermanova(in); },
+               [this, in](const OnewayPermanova &r) mutable {
+                   if (r.outcome == PermanovaOutcome::distancefailed || r.outcome == PermanovaOutcome::zerowithin) {
+                       platform::showError(r.outcome == PermanovaOutcome::zerowithin
+                                               ? QStringLiteral("Zero within-group sum of squares")
+                                               : QStringLiteral("Error in distance computation"));
+                       return endwithoutresult();
+                   }
+                   if (r.outcome == PermanovaOutcome::cancelled)
+                       return;
+                   hasresult = true;
+                   auto num = [](double v) { return numfmt::gen(v, 4, 2); };
+                   QString s = QStringLiteral("<b>PERMANOVA</b><br><br>");
+                   s += permanovaline(QStringLiteral("Permutation <i>N</i>"), QString::number(r.permutations));
+                   s += permanovaline(QStringLiteral("Total sum of squares"), num(r.sums.sst));
+                   s += permanovaline(QStringLiteral("Within-group sum of squares"), num(r.sums.ssw));
+                   if (in.repeated)
+                       s += permanovaline(QStringLiteral("Error sum of squares"), num(r.sums.error()));
+                   s += permanovaline(QStringLiteral("<i>F</i>"), num(r.F));
+                   s += permanovaline(QStringLiteral("<i>p</i> (same)"), num(r.p));
+                   TMSFMXHTMLText1->setmarkup(s);
+                   pairs = FPairs{pairwisetests(in.ng), {}}; // the previous run's pairs go
+                   setpairgrid(*pairGrid, arr->group1names);
+                   startpairs(std::move(in));
+               });
+}
+
+void TpermanovaForm::endwithoutresult()
+{
+    if (!hasresult)
+        TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
+}
+
+void TpermanovaForm::startpairs(PermanovaInput input)
+{
+    task.start(
+        [input] {
+            PermanovaOutcome outcome;
+            return permanovapairs(input, outcome);
+        },
+        [this](FPairs tests) {
+            pairs = std::move(tests);
+            fillstringgrid();
+        });
+}
+
+void TpermanovaForm::fillstringgrid()
+{
+    if (pairs.tests.k > 0)
+        fillfpairgrid(*pairGrid, pairs, pairwiseCombo->currentIndex());
+}
