@@ -59,30 +59,18 @@ TanosimForm::TanosimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anos
     setObjectName(QStringLiteral("anosimForm"));
     setWindowTitle(QStringLiteral("One-way ANOSIM"));
 
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("TabItemSummary"));
-    auto *summaryRow = new QHBoxLayout(summary);
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
-    summaryRow->addWidget(TMSFMXHTMLText1, 1);
-    auto *options = new QVBoxLayout;
-    const DistanceTestOptions o = distancetestoptions([options](QWidget *w) { options->addWidget(w); });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    options->addStretch(1);
-    summaryRow->addLayout(options);
-    addtab(summary, QStringLiteral("Summary"));
+    const SummaryTab summary = summarytab();
+    TMSFMXHTMLText1 = summary.text;
+    corrCombo = summary.options.corrCombo;
+    NEdit = summary.options.NEdit;
+    recomputeButton = summary.options.recomputeButton;
+    addtab(summary.page, QStringLiteral("Summary"));
 
-    pairwiseCombo = new QComboBox;
-    pairwiseCombo->setObjectName(QStringLiteral("pairwiseCombo"));
-    pairwiseCombo->addItems({QStringLiteral("p-values, uncorrected significance"),
-                             QStringLiteral("p-values, sequential Bonferroni significance"),
-                             QStringLiteral("Bonferroni-corrected p values"), QStringLiteral("R values")});
-    QWidget *pairPage = pairgridpage("pairGrid", pairwiseCombo, pairGrid);
-    pairPage->setObjectName(QStringLiteral("TabItemPairwise"));
-    addtab(pairPage, QStringLiteral("Pairwise"));
+    addtab(pairwisetab({QStringLiteral("p-values, uncorrected significance"),
+                        QStringLiteral("p-values, sequential Bonferroni significance"),
+                        QStringLiteral("Bonferroni-corrected p values"), QStringLiteral("R values")},
+                       pairwiseCombo, pairGrid),
+           QStringLiteral("Pairwise"));
 
     boxPanel = new TgraphPanel(this, 381, 346);
     boxPanel->setObjectName(QStringLiteral("TabItemPlot"));
@@ -123,12 +111,8 @@ void TanosimForm::compute()
     int P = 0;
     if (!readpermutations(NEdit, P))
         return endwithoutresult();
-    OnewayAnosimInput in;
-    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for the whole data and every pair
-    in.ng = arr->numgroups1;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i)
-        in.groups.push_back(arr->group1nums[i]);
+    // "Mixed" asked once for the whole data and every pair
+    OnewayAnosimInput in = grouptestinput(*arr, *corrCombo, this, P);
     task.start([in] { return onewayanosim(in); },
                [this, in](OnewayAnosim result) mutable {
                    if (result.outcome == AnosimOutcome::distancefailed) {

@@ -24,6 +24,17 @@ DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows)
     return sub;
 }
 
+void pairrows(const std::vector<int> &groups, int i, int j, std::vector<int> &rows, std::vector<int> &labels)
+{
+    rows.clear();
+    labels.clear();
+    for (int row = 1; row <= int(groups.size()); ++row)
+        if (groups[row - 1] == i || groups[row - 1] == j) {
+            rows.push_back(row);
+            labels.push_back(groups[row - 1]);
+        }
+}
+
 bool builddistances(DistanceData &d, TarrayDD &dist)
 {
     int err = 0;

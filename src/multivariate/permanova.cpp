@@ -223,11 +223,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
     for (int i = 1; i <= in.ng && building && outcome == PermanovaOutcome::done; ++i)
         for (int j = 1; j < i; ++j) {
             std::vector<int> rows, labels;
-            for (int row = 1; row <= in.d.n; ++row)
-                if (in.groups[row - 1] == i || in.groups[row - 1] == j) {
-                    rows.push_back(row);
-                    labels.push_back(in.groups[row - 1]);
-                }
+            pairrows(in.groups, i, j, rows, labels);
             SquaredTriangle t;
             if (!squareddistances(subsetdata(in.d, rows), t)) {
                 building = false;

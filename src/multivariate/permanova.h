@@ -83,11 +83,7 @@ void subjectshuffle(std::vector<int> &g, int groups, int subjects);
 // A pair with repeated measures: positions k and k + n exchanged on a coin flip.
 void paircoinflips(std::vector<int> &g, int subjects);
 
-struct PermanovaInput {
-    DistanceData d;
-    std::vector<int> groups; // per row, 1..ng
-    int ng = 0;
-    int permutations = 9999;
+struct PermanovaInput : GroupTestInput {
     bool repeated = false; // equal group sizes, groups in consecutive blocks
 };
 

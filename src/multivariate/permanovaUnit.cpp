@@ -9,10 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -53,11 +51,11 @@ QString permanovarefusal(const Tmyarray &a)
     return {};
 }
 
-bool equalgroupsizes(const std::vector<int> &groups, int ng)
+bool equalgroupsizes(const Tmyarray &a)
 {
-    std::vector<int> sizes(ng + 1, 0);
-    for (int g : groups)
-        ++sizes[g];
+    std::vector<int> sizes(a.numgroups1 + 1, 0);
+    for (int i = 1; i <= a.numrows; ++i)
+        ++sizes[a.group1nums[i]];
     return std::all_of(sizes.begin() + 1, sizes.end(), [&](int n) { return n == sizes[1]; });
 }
 
@@ -70,34 +68,15 @@ TpermanovaForm::TpermanovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     setObjectName(QStringLiteral("permanovaForm"));
     setWindowTitle(QStringLiteral("One-way PERMANOVA"));
 
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("TabItemSummary"));
-    auto *summaryRow = new QHBoxLayout(summary);
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
-    summaryRow->addWidget(TMSFMXHTMLText1, 1);
-    auto *options = new QVBoxLayout;
     repmeasCheck = new QCheckBox(QStringLiteral("Repeated measures"));
     repmeasCheck->setObjectName(QStringLiteral("repmeasCheck"));
-    const DistanceTestOptions o = distancetestoptions([this, options](QWidget *w) {
-        if (w->objectName() == QLatin1String("recomputeButton"))
-            options->addWidget(repmeasCheck); // above "Recompute"
-        options->addWidget(w);
-    });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    options->addStretch(1);
-    summaryRow->addLayout(options);
-    addtab(summary, QStringLiteral("Summary"));
-
-    pairwiseCombo = new QComboBox;
-    pairwiseCombo->setObjectName(QStringLiteral("pairwiseCombo"));
-    pairwiseCombo->addItems(fpairitems());
-    QWidget *pairPage = pairgridpage("pairGrid", pairwiseCombo, pairGrid);
-    pairPage->setObjectName(QStringLiteral("TabItemPairwise"));
-    addtab(pairPage, QStringLiteral("Pairwise"));
+    const SummaryTab summary = summarytab(repmeasCheck);
+    TMSFMXHTMLText1 = summary.text;
+    corrCombo = summary.options.corrCombo;
+    NEdit = summary.options.NEdit;
+    recomputeButton = summary.options.recomputeButton;
+    addtab(summary.page, QStringLiteral("Summary"));
+    addtab(pairwisetab(fpairitems(), pairwiseCombo, pairGrid), QStringLiteral("Pairwise"));
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
@@ -123,18 +102,15 @@ void TpermanovaForm::compute()
     int P = 0;
     if (!readpermutations(NEdit, P))
         return endwithoutresult();
-    PermanovaInput in;
-    in.ng = arr->numgroups1;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i)
-        in.groups.push_back(arr->group1nums[i]);
-    in.repeated = repmeasCheck->isChecked();
-    if (in.repeated && !equalgroupsizes(in.groups, in.ng)) {
+    if (repmeasCheck->isChecked() && !equalgroupsizes(*arr)) {
         platform::showError(QStringLiteral("Repeated measures requires equal N in each group"));
         repmeasCheck->setChecked(false);
         return endwithoutresult();
     }
-    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for the whole data and every pair
+    PermanovaInput in;
+    // "Mixed" asked once for the whole data and every pair
+    static_cast<GroupTestInput &>(in) = grouptestinput(*arr, *corrCombo, this, P);
+    in.repeated = repmeasCheck->isChecked();
     task.start([in] { return onewaypermanova(in); },
                [this, in](const OnewayPermanova &r) mutable {
                    if (r.outcome == PermanovaOutcome::distancefailed || r.outcome == PermanovaOutcome::zerowithin) {

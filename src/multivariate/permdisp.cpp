@@ -220,13 +220,11 @@ Permdisp permdisp(const PermdispInput &in)
     r.pairs = FPairs{pairwisetests(in.ng), {}};
     for (int i = 1; i <= in.ng; ++i)
         for (int j = 1; j < i; ++j) {
+            std::vector<int> rows, labels;
+            pairrows(in.groups, i, j, rows, labels);
             std::vector<double> z;
-            std::vector<int> labels;
-            for (int row = 0; row < M; ++row)
-                if (in.groups[row] == i || in.groups[row] == j) {
-                    z.push_back(r.z[row]);
-                    labels.push_back(in.groups[row]);
-                }
+            for (int row : rows)
+                z.push_back(r.z[row - 1]);
             const PermdispFixed pair = permdispfixed(z, labels, in.ng);
             if (pair.dfw == 0) {
                 setfpair(r.pairs, i, j, NaN, 1);

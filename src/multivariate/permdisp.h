@@ -34,12 +34,7 @@ struct ZAnova {
 // count as groups).
 ZAnova zanova(const std::vector<double> &z, const std::vector<int> &labels, int ng);
 
-struct PermdispInput {
-    DistanceData d;
-    std::vector<int> groups; // per row, 1..ng
-    int ng = 0;
-    int permutations = 9999;
-};
+using PermdispInput = GroupTestInput;
 
 enum class PermdispOutcome { done, distancefailed, zerovariance, cancelled };
 

@@ -11,10 +11,8 @@
 #include "plots/busybar.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace permdispform {
 
@@ -55,28 +53,13 @@ TpermdispForm::TpermdispForm(QWidget *owner) : TtestForm(owner, QStringLiteral("
     setObjectName(QStringLiteral("permdispForm"));
     setWindowTitle(QStringLiteral("Multivariate dispersion"));
 
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("TabItemSummary"));
-    auto *summaryRow = new QHBoxLayout(summary);
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
-    summaryRow->addWidget(TMSFMXHTMLText1, 1);
-    auto *options = new QVBoxLayout;
-    const DistanceTestOptions o = distancetestoptions([options](QWidget *w) { options->addWidget(w); });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    options->addStretch(1);
-    summaryRow->addLayout(options);
-    addtab(summary, QStringLiteral("Summary"));
-
-    pairwiseCombo = new QComboBox;
-    pairwiseCombo->setObjectName(QStringLiteral("pairwiseCombo"));
-    pairwiseCombo->addItems(fpairitems());
-    QWidget *pairPage = pairgridpage("pairGrid", pairwiseCombo, pairGrid);
-    pairPage->setObjectName(QStringLiteral("TabItemPairwise"));
-    addtab(pairPage, QStringLiteral("Pairwise"));
+    const SummaryTab summary = summarytab();
+    TMSFMXHTMLText1 = summary.text;
+    corrCombo = summary.options.corrCombo;
+    NEdit = summary.options.NEdit;
+    recomputeButton = summary.options.recomputeButton;
+    addtab(summary.page, QStringLiteral("Summary"));
+    addtab(pairwisetab(fpairitems(), pairwiseCombo, pairGrid), QStringLiteral("Pairwise"));
 
     boxPanel = new TgraphPanel(this, 545, 314, 170);
     boxPanel->setObjectName(QStringLiteral("TabItemPlot"));
@@ -107,12 +90,7 @@ void TpermdispForm::compute()
     int P = 0;
     if (!readpermutations(NEdit, P))
         return endwithoutresult();
-    PermdispInput in;
-    in.d = distancedata(*arr, *corrCombo, this);
-    in.ng = arr->numgroups1;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i)
-        in.groups.push_back(arr->group1nums[i]);
+    const PermdispInput in = grouptestinput(*arr, *corrCombo, this, P);
     groupnames = arr->group1names;
     task.start([in] { return permdisp(in); },
                [this, groups = in.groups](Permdisp r) { showresult(std::move(r), groups); });

@@ -3,13 +3,17 @@
 #include "numlib/distmixed.h"
 #include "platform/entries.h"
 #include "platform/modal.h"
+#include "platform/resultview.h"
+#include "univariate/pairwise.h"
 
 #include "table/selection.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 bool readpermutations(const QLineEdit *edit, int &permutations)
 {
@@ -34,6 +38,31 @@ DistanceData distancedata(const Tmyarray &arr, const QComboBox &corrCombo, QWidg
     if (d.index == simindex::mixed)
         askmixedchoices(d.mixed, d.ncols);
     return d;
+}
+
+GroupTestInput grouptestinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations)
+{
+    GroupTestInput in;
+    in.d = distancedata(arr, corrCombo, owner);
+    in.ng = arr.numgroups1;
+    in.permutations = permutations;
+    for (int i = 1; i <= arr.numrows; ++i)
+        in.groups.push_back(arr.group1nums[i]);
+    return in;
+}
+
+TwoFactorInput twofactorinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations)
+{
+    TwoFactorInput in;
+    in.d = distancedata(arr, corrCombo, owner);
+    in.nA = arr.numgroups1;
+    in.nB = arr.numgroups2;
+    in.permutations = permutations;
+    for (int i = 1; i <= arr.numrows; ++i) {
+        in.a.push_back(arr.group1nums[i]);
+        in.b.push_back(arr.group2nums[i]);
+    }
+    return in;
 }
 
 DistanceTestOptions distancetestoptions(const std::function<void(QWidget *)> &add)
@@ -73,4 +102,41 @@ bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)
     }
     arr = std::move(taken);
     return true;
+}
+
+platform::ResultText *computingtext()
+{
+    auto *text = new platform::ResultText;
+    text->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
+    text->setmarkup(QStringLiteral("Computing ..."));
+    return text;
+}
+
+SummaryTab summarytab(QWidget *extra)
+{
+    SummaryTab tab;
+    tab.page = new QWidget;
+    tab.page->setObjectName(QStringLiteral("TabItemSummary"));
+    auto *row = new QHBoxLayout(tab.page);
+    tab.text = computingtext();
+    row->addWidget(tab.text, 1);
+    auto *options = new QVBoxLayout;
+    tab.options = distancetestoptions([options, extra](QWidget *w) {
+        if (extra && w->objectName() == QLatin1String("recomputeButton"))
+            options->addWidget(extra);
+        options->addWidget(w);
+    });
+    options->addStretch(1);
+    row->addLayout(options);
+    return tab;
+}
+
+QWidget *pairwisetab(const QStringList &items, QComboBox *&combo, platform::ResultGrid *&grid)
+{
+    combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("pairwiseCombo"));
+    combo->addItems(items);
+    QWidget *page = pairgridpage("pairGrid", combo, grid);
+    page->setObjectName(QStringLiteral("TabItemPairwise"));
+    return page;
 }

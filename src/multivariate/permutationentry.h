@@ -13,6 +13,10 @@ class QComboBox;
 class QLineEdit;
 class QToolButton;
 class QWidget;
+namespace platform {
+class ResultGrid;
+class ResultText;
+} // namespace platform
 
 // The option controls of the tests: "Similarity index" over corrCombo,
 // "Permutation N:" over NEdit (9999) and recomputeButton, each handed to add
@@ -23,6 +27,26 @@ struct DistanceTestOptions {
     QToolButton *recomputeButton = nullptr;
 };
 DistanceTestOptions distancetestoptions(const std::function<void(QWidget *)> &add);
+
+// A run's input from the selection: its data with the index of corrCombo
+// ("Mixed" asked here, once), the groups of the first Group column or the
+// levels of the first two, and the permutations.
+GroupTestInput grouptestinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations);
+TwoFactorInput twofactorinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations);
+
+// The result text TMSFMXHTMLText1, reading "Computing ..." until a run ends.
+platform::ResultText *computingtext();
+
+// The "Summary" tab of a test with tabs: the result text beside the option
+// column; extra (if any) stands above "Recompute".
+struct SummaryTab {
+    QWidget *page = nullptr;
+    platform::ResultText *text = nullptr;
+    DistanceTestOptions options;
+};
+SummaryTab summarytab(QWidget *extra = nullptr);
+// The "Pairwise" tab: pairwiseCombo with items over the grid pairGrid.
+QWidget *pairwisetab(const QStringList &items, QComboBox *&combo, platform::ResultGrid *&grid);
 
 // The selection for a new run into arr: false, arr unchanged, when getarray
 // refused it or refusal (the check's message, empty to accept) did, after

@@ -49,9 +49,7 @@ TtwowayanosimForm::TtwowayanosimForm(QWidget *owner, const Variant &variant)
 {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
+    TMSFMXHTMLText1 = computingtext();
     setview(TMSFMXHTMLText1);
     const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
     corrCombo = o.corrCombo;
@@ -103,15 +101,8 @@ void TtwowayanosimForm::compute()
             TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
         return;
     }
-    TwowayAnosimInput in;
-    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for every level and block
-    in.nA = arr->numgroups1;
-    in.nB = arr->numgroups2;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i) {
-        in.a.push_back(arr->group1nums[i]);
-        in.b.push_back(arr->group2nums[i]);
-    }
+    // "Mixed" asked once for every level and block
+    const TwowayAnosimInput in = twofactorinput(*arr, *corrCombo, this, P);
     const QString header = QStringLiteral("<b>") + QLatin1String(variant_.title) +
                            QStringLiteral("</b><br><br><b>Permutation <i>N</i>:</b><ind x=\"150\">") +
                            QString::number(P) + QStringLiteral("<br><br>");

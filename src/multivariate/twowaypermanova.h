@@ -23,12 +23,7 @@
 
 #include <vector>
 
-struct TwowayPermanovaInput {
-    DistanceData d;
-    std::vector<int> a, b; // per row, levels of the first and second Group column
-    int nA = 0, nB = 0;
-    int permutations = 9999;
-};
+using TwowayPermanovaInput = TwoFactorInput;
 
 struct PermanovaTerm {
     double ss = 0, ms = NaN, F = NaN, p = NaN;

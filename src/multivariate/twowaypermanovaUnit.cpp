@@ -74,9 +74,7 @@ TtwowaypermanovaForm::TtwowaypermanovaForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("twowaypermanovaForm"));
     setWindowTitle(QStringLiteral("Two-way PERMANOVA"));
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
+    TMSFMXHTMLText1 = computingtext();
     setview(TMSFMXHTMLText1);
     const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
     corrCombo = o.corrCombo;
@@ -107,15 +105,7 @@ void TtwowaypermanovaForm::compute()
             TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
         return;
     }
-    TwowayPermanovaInput in;
-    in.d = distancedata(*arr, *corrCombo, this);
-    in.nA = arr->numgroups1;
-    in.nB = arr->numgroups2;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i) {
-        in.a.push_back(arr->group1nums[i]);
-        in.b.push_back(arr->group2nums[i]);
-    }
+    const TwowayPermanovaInput in = twofactorinput(*arr, *corrCombo, this, P);
     const QString nameA = arr->group1name, nameB = arr->group2name;
     task.start([in] { return twowaypermanova(in); },
                [this, nameA, nameB](const TwowayPermanova &r) {
