@@ -8,17 +8,11 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -33,39 +27,15 @@ QString anosimline(const QString &caption, const QString &value)
     return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"150\">") + value + QStringLiteral("<br>");
 }
 
-QString anosimrefusal(const Tmyarray &a)
-{
-    if (a.numrows < 2)
-        return QStringLiteral("At least 2 rows required");
-    if (a.numgroups1 < 2)
-        return QStringLiteral("At least 2 groups required");
-    std::vector<int> sizes(a.numgroups1 + 1, 0);
-    for (int i = 1; i <= a.numrows; ++i) {
-        if (a.group1nums[i] == missinggroup)
-            return QStringLiteral("Group column can not contain unknown values");
-        ++sizes[a.group1nums[i]];
-    }
-    if (std::any_of(sizes.begin() + 1, sizes.end(), [](int n) { return n < 2; }))
-        return QStringLiteral("Each group must contain at least two rows");
-    return {};
-}
-
 } // namespace anosimform
 
 using namespace anosimform;
 
-TanosimForm::TanosimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anosim.html"))
+TanosimForm::TanosimForm(QWidget *owner) : TdistancetestForm(owner, QStringLiteral("anosim.html"))
 {
     setObjectName(QStringLiteral("anosimForm"));
     setWindowTitle(QStringLiteral("One-way ANOSIM"));
-
-    const SummaryTab summary = summarytab();
-    TMSFMXHTMLText1 = summary.text;
-    corrCombo = summary.options.corrCombo;
-    NEdit = summary.options.NEdit;
-    recomputeButton = summary.options.recomputeButton;
-    addtab(summary.page, QStringLiteral("Summary"));
-
+    addtab(summarypage(), QStringLiteral("Summary"));
     addtab(pairwisetab({QStringLiteral("p-values, uncorrected significance"),
                         QStringLiteral("p-values, sequential Bonferroni significance"),
                         QStringLiteral("Bonferroni-corrected p values"), QStringLiteral("R values")},
@@ -85,32 +55,35 @@ TanosimForm::TanosimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anos
     boxPanel->graphsetButton->setEnabled(false); // until a box plot exists
     addtab(boxPanel, QStringLiteral("Box plot"));
 
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-
-    connect(recomputeButton, &QToolButton::clicked, this, &TanosimForm::compute);
+    finishcontrols();
     connect(pairwiseCombo, &QComboBox::currentIndexChanged, this, &TanosimForm::fillstringgrid);
     connect(outlierCheck, &QCheckBox::toggled, this, &TanosimForm::columnsplot);
     connect(interpRadio, &QRadioButton::toggled, this, &TanosimForm::columnsplot);
     resize(541, 409);
 }
 
-void TanosimForm::execute()
+QString TanosimForm::refusal(const Tmyarray &a) const
 {
-    if (task.busy() || !takeselection(arr, anosimrefusal))
-        return;
-    show();
-    compute();
+    if (a.numrows < 2)
+        return QStringLiteral("At least 2 rows required");
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least 2 groups required");
+    std::vector<int> sizes(a.numgroups1 + 1, 0);
+    for (int i = 1; i <= a.numrows; ++i) {
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+        ++sizes[a.group1nums[i]];
+    }
+    if (std::any_of(sizes.begin() + 1, sizes.end(), [](int n) { return n < 2; }))
+        return QStringLiteral("Each group must contain at least two rows");
+    return {};
 }
 
 void TanosimForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P))
-        return endwithoutresult();
+    if (!beginrun(P))
+        return;
     // "Mixed" asked once for the whole data and every pair
     OnewayAnosimInput in = grouptestinput(*arr, *corrCombo, this, P);
     task.start([in] { return onewayanosim(in); },
@@ -136,12 +109,6 @@ void TanosimForm::compute()
                    columnsplot();
                    startpairs(std::move(in));
                });
-}
-
-void TanosimForm::endwithoutresult()
-{
-    if (!hasresult)
-        TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
 }
 
 void TanosimForm::startpairs(OnewayAnosimInput input)

@@ -5,12 +5,9 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -39,18 +36,6 @@ QString permanovaline(const QString &caption, const QString &value)
     return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"200\">") + value + QStringLiteral("<br>");
 }
 
-QString permanovarefusal(const Tmyarray &a)
-{
-    if (a.numrows < 4)
-        return QStringLiteral("At least four rows required");
-    if (a.numgroups1 < 2)
-        return QStringLiteral("At least two groups required");
-    for (int i = 1; i <= a.numrows; ++i)
-        if (a.group1nums[i] == missinggroup)
-            return QStringLiteral("Group column can not contain unknown values");
-    return {};
-}
-
 bool equalgroupsizes(const Tmyarray &a)
 {
     std::vector<int> sizes(a.numgroups1 + 1, 0);
@@ -63,54 +48,43 @@ bool equalgroupsizes(const Tmyarray &a)
 
 using namespace permanovaform;
 
-TpermanovaForm::TpermanovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("permanova.html"))
+TpermanovaForm::TpermanovaForm(QWidget *owner) : TdistancetestForm(owner, QStringLiteral("permanova.html"))
 {
     setObjectName(QStringLiteral("permanovaForm"));
     setWindowTitle(QStringLiteral("One-way PERMANOVA"));
-
     repmeasCheck = new QCheckBox(QStringLiteral("Repeated measures"));
     repmeasCheck->setObjectName(QStringLiteral("repmeasCheck"));
-    const SummaryTab summary = summarytab(repmeasCheck);
-    TMSFMXHTMLText1 = summary.text;
-    corrCombo = summary.options.corrCombo;
-    NEdit = summary.options.NEdit;
-    recomputeButton = summary.options.recomputeButton;
-    addtab(summary.page, QStringLiteral("Summary"));
+    addtab(summarypage(repmeasCheck), QStringLiteral("Summary"));
     addtab(pairwisetab(fpairitems(), pairwiseCombo, pairGrid), QStringLiteral("Pairwise"));
-
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-
-    connect(recomputeButton, &QToolButton::clicked, this, &TpermanovaForm::compute);
+    finishcontrols();
     connect(pairwiseCombo, &QComboBox::currentIndexChanged, this, &TpermanovaForm::fillstringgrid);
     resize(640, 380);
 }
 
-void TpermanovaForm::execute()
+QString TpermanovaForm::refusal(const Tmyarray &a) const
 {
-    if (task.busy() || !takeselection(arr, permanovarefusal))
-        return;
-    show();
-    compute();
+    if (a.numrows < 4)
+        return QStringLiteral("At least four rows required");
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least two groups required");
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    return {};
 }
 
 void TpermanovaForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P))
-        return endwithoutresult();
+    if (!beginrun(P))
+        return;
     if (repmeasCheck->isChecked() && !equalgroupsizes(*arr)) {
         platform::showError(QStringLiteral("Repeated measures requires equal N in each group"));
         repmeasCheck->setChecked(false);
         return endwithoutresult();
     }
-    PermanovaInput in;
     // "Mixed" asked once for the whole data and every pair
-    static_cast<GroupTestInput &>(in) = grouptestinput(*arr, *corrCombo, this, P);
-    in.repeated = repmeasCheck->isChecked();
+    PermanovaInput in{grouptestinput(*arr, *corrCombo, this, P), repmeasCheck->isChecked()};
     task.start([in] { return onewaypermanova(in); },
                [this, in](const OnewayPermanova &r) mutable {
                    if (r.outcome == PermanovaOutcome::distancefailed || r.outcome == PermanovaOutcome::zerowithin) {
@@ -136,12 +110,6 @@ void TpermanovaForm::compute()
                    setpairgrid(*pairGrid, arr->group1names);
                    startpairs(std::move(in));
                });
-}
-
-void TpermanovaForm::endwithoutresult()
-{
-    if (!hasresult)
-        TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
 }
 
 void TpermanovaForm::startpairs(PermanovaInput input)

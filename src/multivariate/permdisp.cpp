@@ -204,7 +204,7 @@ Permdisp permdisp(const PermdispInput &in)
     platform::BackgroundTask::progress(50);
     r.z = centroiddistances(x, M, axes, in.groups, in.ng);
     r.anova = zanova(r.z, in.groups, in.ng);
-    if (r.anova.msw() < 1e-30) {
+    if (!(r.anova.msw() >= 1e-30)) { // also one row per group (0 / 0)
         r.outcome = PermdispOutcome::zerovariance;
         return r;
     }

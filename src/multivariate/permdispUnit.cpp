@@ -8,25 +8,10 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace permdispform {
-
-QString permdisprefusal(const Tmyarray &a)
-{
-    if (a.numrows < 6)
-        return QStringLiteral("At least 6 rows required");
-    if (a.numgroups1 < 2)
-        return QStringLiteral("At least two groups required");
-    for (int i = 1; i <= a.numrows; ++i)
-        if (a.group1nums[i] == missinggroup)
-            return QStringLiteral("Group column can not contain unknown values");
-    return {};
-}
 
 // The ANOVA table: sums and mean squares with 6 digits, F and p with 4.
 QString permdisptext(const Permdisp &r)
@@ -48,48 +33,38 @@ QString permdisptext(const Permdisp &r)
 
 using namespace permdispform;
 
-TpermdispForm::TpermdispForm(QWidget *owner) : TtestForm(owner, QStringLiteral("permdisp.html"))
+TpermdispForm::TpermdispForm(QWidget *owner) : TdistancetestForm(owner, QStringLiteral("permdisp.html"))
 {
     setObjectName(QStringLiteral("permdispForm"));
     setWindowTitle(QStringLiteral("Multivariate dispersion"));
-
-    const SummaryTab summary = summarytab();
-    TMSFMXHTMLText1 = summary.text;
-    corrCombo = summary.options.corrCombo;
-    NEdit = summary.options.NEdit;
-    recomputeButton = summary.options.recomputeButton;
-    addtab(summary.page, QStringLiteral("Summary"));
+    addtab(summarypage(), QStringLiteral("Summary"));
     addtab(pairwisetab(fpairitems(), pairwiseCombo, pairGrid), QStringLiteral("Pairwise"));
-
     boxPanel = new TgraphPanel(this, 545, 314, 170);
     boxPanel->setObjectName(QStringLiteral("TabItemPlot"));
     boxPanel->graphsetButton->setEnabled(false); // until a box plot exists
     addtab(boxPanel, QStringLiteral("Box plot"));
-
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-
-    connect(recomputeButton, &QToolButton::clicked, this, &TpermdispForm::compute);
+    finishcontrols();
     connect(pairwiseCombo, &QComboBox::currentIndexChanged, this, &TpermdispForm::fillstringgrid);
     resize(715, 380);
 }
 
-void TpermdispForm::execute()
+QString TpermdispForm::refusal(const Tmyarray &a) const
 {
-    if (task.busy() || !takeselection(arr, permdisprefusal))
-        return;
-    show();
-    compute();
+    if (a.numrows < 6)
+        return QStringLiteral("At least 6 rows required");
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least two groups required");
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    return {};
 }
 
 void TpermdispForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P))
-        return endwithoutresult();
+    if (!beginrun(P))
+        return;
     const PermdispInput in = grouptestinput(*arr, *corrCombo, this, P);
     groupnames = arr->group1names;
     task.start([in] { return permdisp(in); },
@@ -118,12 +93,6 @@ void TpermdispForm::showresult(Permdisp r, std::vector<int> groups)
     setpairgrid(*pairGrid, groupnames);
     fillstringgrid();
     columnsplot();
-}
-
-void TpermdispForm::endwithoutresult()
-{
-    if (!hasresult)
-        TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
 }
 
 void TpermdispForm::fillstringgrid()

@@ -5,45 +5,34 @@
 // the tests of every pair of groups in four views, and box plots of the
 // distances to centroid. The whole analysis is one background task.
 
-#include "analysis/testframe.h"
+#include "multivariate/distancetestform.h"
 #include "multivariate/permdisp.h"
-#include "numlib/records.h"
 
 class QComboBox;
-class QLineEdit;
 class TgraphPanel;
 namespace platform {
 class ResultGrid;
-class ResultText;
-} // namespace platform
+}
 
-class TpermdispForm : public TtestForm {
+class TpermdispForm : public TdistancetestForm {
     Q_OBJECT
 public:
     explicit TpermdispForm(QWidget *owner = nullptr);
 
-    void execute();
-    void compute();
+    void compute() override;
     void fillstringgrid();
     void columnsplot();
 
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
-    QComboBox *corrCombo = nullptr;
-    QLineEdit *NEdit = nullptr;
-    QToolButton *recomputeButton = nullptr;
     platform::ResultGrid *pairGrid = nullptr;
     QComboBox *pairwiseCombo = nullptr;
     TgraphPanel *boxPanel = nullptr;
-    QProgressBar *TMSFMXProgressBar1 = nullptr;
 
 private:
+    QString refusal(const Tmyarray &a) const override;
     void showresult(Permdisp result, std::vector<int> groups);
-    void endwithoutresult();
 
-    TmyarrayP arr;
     FPairs pairs;
     std::vector<double> z;
     std::vector<int> grouporg;
     QStringList groupnames;
-    bool hasresult = false;
 };

@@ -3,17 +3,14 @@
 #include "numlib/distmixed.h"
 #include "platform/entries.h"
 #include "platform/modal.h"
-#include "platform/resultview.h"
 #include "univariate/pairwise.h"
 
 #include "table/selection.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 bool readpermutations(const QLineEdit *edit, int &permutations)
 {
@@ -102,33 +99,6 @@ bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)
     }
     arr = std::move(taken);
     return true;
-}
-
-platform::ResultText *computingtext()
-{
-    auto *text = new platform::ResultText;
-    text->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    text->setmarkup(QStringLiteral("Computing ..."));
-    return text;
-}
-
-SummaryTab summarytab(QWidget *extra)
-{
-    SummaryTab tab;
-    tab.page = new QWidget;
-    tab.page->setObjectName(QStringLiteral("TabItemSummary"));
-    auto *row = new QHBoxLayout(tab.page);
-    tab.text = computingtext();
-    row->addWidget(tab.text, 1);
-    auto *options = new QVBoxLayout;
-    tab.options = distancetestoptions([options, extra](QWidget *w) {
-        if (extra && w->objectName() == QLatin1String("recomputeButton"))
-            options->addWidget(extra);
-        options->addWidget(w);
-    });
-    options->addStretch(1);
-    row->addLayout(options);
-    return tab;
 }
 
 QWidget *pairwisetab(const QStringList &items, QComboBox *&combo, platform::ResultGrid *&grid)

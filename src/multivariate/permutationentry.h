@@ -15,8 +15,7 @@ class QToolButton;
 class QWidget;
 namespace platform {
 class ResultGrid;
-class ResultText;
-} // namespace platform
+}
 
 // The option controls of the tests: "Similarity index" over corrCombo,
 // "Permutation N:" over NEdit (9999) and recomputeButton, each handed to add
@@ -34,17 +33,6 @@ DistanceTestOptions distancetestoptions(const std::function<void(QWidget *)> &ad
 GroupTestInput grouptestinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations);
 TwoFactorInput twofactorinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations);
 
-// The result text TMSFMXHTMLText1, reading "Computing ..." until a run ends.
-platform::ResultText *computingtext();
-
-// The "Summary" tab of a test with tabs: the result text beside the option
-// column; extra (if any) stands above "Recompute".
-struct SummaryTab {
-    QWidget *page = nullptr;
-    platform::ResultText *text = nullptr;
-    DistanceTestOptions options;
-};
-SummaryTab summarytab(QWidget *extra = nullptr);
 // The "Pairwise" tab: pairwiseCombo with items over the grid pairGrid.
 QWidget *pairwisetab(const QStringList &items, QComboBox *&combo, platform::ResultGrid *&grid);
 

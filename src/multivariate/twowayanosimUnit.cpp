@@ -4,14 +4,8 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <set>
 #include <utility>
@@ -45,20 +39,12 @@ TtwowayanosimNorepForm::TtwowayanosimNorepForm(QWidget *owner)
 }
 
 TtwowayanosimForm::TtwowayanosimForm(QWidget *owner, const Variant &variant)
-    : TtestForm(owner, QString::fromLatin1(variant.helppage), 160), variant_(variant)
+    : TdistancetestForm(owner, QString::fromLatin1(variant.helppage), 160), variant_(variant)
 {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
-    TMSFMXHTMLText1 = computingtext();
-    setview(TMSFMXHTMLText1);
-    const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-    connect(recomputeButton, &QToolButton::clicked, this, &TtwowayanosimForm::compute);
+    optionsview();
+    finishcontrols();
     resize(541, 300);
 }
 
@@ -83,24 +69,11 @@ QString TtwowayanosimForm::refusal(const Tmyarray &a) const
     return {};
 }
 
-void TtwowayanosimForm::execute()
-{
-    if (task.busy() || !takeselection(arr, [this](const Tmyarray &a) { return refusal(a); }))
-        return;
-    show();
-    compute();
-}
-
 void TtwowayanosimForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P)) {
-        if (!hasresult)
-            TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
+    if (!beginrun(P))
         return;
-    }
     // "Mixed" asked once for every level and block
     const TwowayAnosimInput in = twofactorinput(*arr, *corrCombo, this, P);
     const QString header = QStringLiteral("<b>") + QLatin1String(variant_.title) +
@@ -109,11 +82,8 @@ void TtwowayanosimForm::compute()
     const QString nameA = arr->group1name, nameB = arr->group2name;
     task.start([in, test = variant_.test] { return test(in); },
                [this, header, nameA, nameB](const TwowayAnosim &r) {
-                   if (!r.complete) {
-                       if (!hasresult)
-                           TMSFMXHTMLText1->setmarkup(QString());
-                       return;
-                   }
+                   if (!r.complete)
+                       return endwithoutresult();
                    hasresult = true;
                    TMSFMXHTMLText1->setmarkup(header + factorheading(nameA) + factorlines(r.A) +
                                               QStringLiteral("<br><br>") + factorheading(nameB) + factorlines(r.B) +

@@ -4,29 +4,8 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace twowaypermanovaform {
-
-QString twowaypermanovarefusal(const Tmyarray &a)
-{
-    if (a.numrows < 2)
-        return QStringLiteral("At least two rows required");
-    if (a.numgroups != 2)
-        return QStringLiteral("Two group columns required");
-    if (a.numgroups1 < 2 || a.numgroups2 < 2)
-        return QStringLiteral("At least two levels required for each factor");
-    for (int i = 1; i <= a.numrows; ++i)
-        if (a.group1nums[i] == missinggroup || a.group2nums[i] == missinggroup)
-            return QStringLiteral("Group column can not contain unknown values");
-    if (a.numgroups1 * a.numgroups2 >= a.numrows)
-        return QStringLiteral("No replication, not supported");
-    return {};
-}
 
 // One row of the table: the source in bold, then the fields at their tab
 // stops, each number with its own count of significant digits (as the
@@ -70,52 +49,44 @@ QString twowaypermanovatext(const TwowayPermanova &r, const QString &nameA, cons
 using namespace twowaypermanovaform;
 
 TtwowaypermanovaForm::TtwowaypermanovaForm(QWidget *owner)
-    : TtestForm(owner, QStringLiteral("permanova-twoway.html"), 157)
+    : TdistancetestForm(owner, QStringLiteral("permanova-twoway.html"), 157)
 {
     setObjectName(QStringLiteral("twowaypermanovaForm"));
     setWindowTitle(QStringLiteral("Two-way PERMANOVA"));
-    TMSFMXHTMLText1 = computingtext();
-    setview(TMSFMXHTMLText1);
-    const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-    connect(recomputeButton, &QToolButton::clicked, this, &TtwowaypermanovaForm::compute);
+    optionsview();
+    finishcontrols();
     resize(640, 277);
 }
 
-void TtwowaypermanovaForm::execute()
+QString TtwowaypermanovaForm::refusal(const Tmyarray &a) const
 {
-    if (task.busy() || !takeselection(arr, twowaypermanovarefusal))
-        return;
-    show();
-    compute();
+    if (a.numrows < 2)
+        return QStringLiteral("At least two rows required");
+    if (a.numgroups != 2)
+        return QStringLiteral("Two group columns required");
+    if (a.numgroups1 < 2 || a.numgroups2 < 2)
+        return QStringLiteral("At least two levels required for each factor");
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup || a.group2nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    if (a.numgroups1 * a.numgroups2 >= a.numrows)
+        return QStringLiteral("No replication, not supported");
+    return {};
 }
 
 void TtwowaypermanovaForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P)) {
-        if (!hasresult)
-            TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
+    if (!beginrun(P))
         return;
-    }
     const TwowayPermanovaInput in = twofactorinput(*arr, *corrCombo, this, P);
     const QString nameA = arr->group1name, nameB = arr->group2name;
     task.start([in] { return twowaypermanova(in); },
                [this, nameA, nameB](const TwowayPermanova &r) {
                    if (r.distancefailed)
                        platform::showError(QStringLiteral("Error in distance computation"));
-                   if (!r.complete) {
-                       if (!hasresult)
-                           TMSFMXHTMLText1->setmarkup(QString());
-                       return;
-                   }
+                   if (!r.complete)
+                       return endwithoutresult();
                    hasresult = true;
                    TMSFMXHTMLText1->setmarkup(twowaypermanovatext(r, nameA, nameB));
                });

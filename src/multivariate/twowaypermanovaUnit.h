@@ -4,31 +4,16 @@
 // values, as a table in the result text. The test runs as the window's
 // background task.
 
-#include "analysis/testframe.h"
+#include "multivariate/distancetestform.h"
 #include "multivariate/twowaypermanova.h"
-#include "numlib/records.h"
 
-class QComboBox;
-class QLineEdit;
-namespace platform {
-class ResultText;
-}
-
-class TtwowaypermanovaForm : public TtestForm {
+class TtwowaypermanovaForm : public TdistancetestForm {
     Q_OBJECT
 public:
     explicit TtwowaypermanovaForm(QWidget *owner = nullptr);
 
-    void execute();
-    void compute();
-
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
-    QComboBox *corrCombo = nullptr;
-    QLineEdit *NEdit = nullptr;
-    QToolButton *recomputeButton = nullptr;
-    QProgressBar *TMSFMXProgressBar1 = nullptr;
+    void compute() override;
 
 private:
-    TmyarrayP arr;
-    bool hasresult = false;
+    QString refusal(const Tmyarray &a) const override;
 };
