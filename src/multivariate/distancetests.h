@@ -8,6 +8,7 @@
 #include "numlib/distances.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The data and measure of one run. mixed.reuse is set once its choices were
@@ -42,6 +43,16 @@ DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows);
 // The rows (from 1, in order) whose label in groups (one per row) is i or
 // j, and those labels.
 void pairrows(const std::vector<int> &groups, int i, int j, std::vector<int> &rows, std::vector<int> &labels);
+
+// The rounds of shuffle, started from labels and each continuing from the
+// labels the previous one left, whose labels pass test (called from several
+// threads at once) are counted into count; progress(done) after each block
+// of rounds. false when the run was cancelled. cost: operations of one test.
+bool countrounds(std::vector<int> labels, int permutations, const std::function<void(std::vector<int> &)> &shuffle,
+                 const std::function<bool(const int *)> &test, double cost,
+                 const std::function<void(int64_t done)> &progress, int64_t &count);
+// (count + 1) / (permutations + 1).
+double permutationp(int64_t count, int permutations);
 
 // Builds the distance matrix; false (the builder has shown its message) when
 // it failed.

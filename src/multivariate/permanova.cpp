@@ -2,11 +2,9 @@
 
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
-#include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -48,29 +46,14 @@ bool freaches(double permuted, double observed)
     return reachesobserved(permuted, observed);
 }
 
-double permutationp(int64_t count, int permutations) { return (count + 1.0) / (permutations + 1.0); }
-
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
                    const std::function<double(const int *)> &statistic, double observed, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count)
 {
-    std::atomic<int64_t> reached{0};
-    PermutationRounds how;
-    how.advance = shuffle;
-    how.evaluate = [&](int64_t, const int *g) {
-        if (freaches(statistic(g), observed))
-            ++reached;
-    };
-    how.cost = cost;
-    how.between = [&](int64_t done) {
-        progress(done);
-        return !platform::BackgroundTask::cancelled();
-    };
-    // Each round continues from the labels the previous one left.
-    const bool complete = runpermutations(permutations, labels, how);
-    count = reached;
-    return complete;
+    return countrounds(
+        std::move(labels), permutations, shuffle, [&](const int *g) { return freaches(statistic(g), observed); },
+        cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)

@@ -35,8 +35,6 @@ bool squareddistances(DistanceData d, SquaredTriangle &t);
 double pseudof(double numerator, double denominator);
 // Whether a permuted F counts towards p of the observed one.
 bool freaches(double permuted, double observed);
-// (count + 1) / (permutations + 1).
-double permutationp(int64_t count, int permutations);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
 // reaches observed (freaches); progress(done) after each block of rounds.

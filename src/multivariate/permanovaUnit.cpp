@@ -63,14 +63,7 @@ TpermanovaForm::TpermanovaForm(QWidget *owner) : TdistancetestForm(owner, QStrin
 
 QString TpermanovaForm::refusal(const Tmyarray &a) const
 {
-    if (a.numrows < 4)
-        return QStringLiteral("At least four rows required");
-    if (a.numgroups1 < 2)
-        return QStringLiteral("At least two groups required");
-    for (int i = 1; i <= a.numrows; ++i)
-        if (a.group1nums[i] == missinggroup)
-            return QStringLiteral("Group column can not contain unknown values");
-    return {};
+    return grouprefusal(a, 4, QStringLiteral("At least four rows required"));
 }
 
 void TpermanovaForm::compute()

@@ -50,14 +50,7 @@ TpermdispForm::TpermdispForm(QWidget *owner) : TdistancetestForm(owner, QStringL
 
 QString TpermdispForm::refusal(const Tmyarray &a) const
 {
-    if (a.numrows < 6)
-        return QStringLiteral("At least 6 rows required");
-    if (a.numgroups1 < 2)
-        return QStringLiteral("At least two groups required");
-    for (int i = 1; i <= a.numrows; ++i)
-        if (a.group1nums[i] == missinggroup)
-            return QStringLiteral("Group column can not contain unknown values");
-    return {};
+    return grouprefusal(a, 6, QStringLiteral("At least 6 rows required"));
 }
 
 void TpermdispForm::compute()

@@ -12,6 +12,18 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+QString grouprefusal(const Tmyarray &a, int minrows, const QString &rowsmessage)
+{
+    if (a.numrows < minrows)
+        return rowsmessage;
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least two groups required");
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    return {};
+}
+
 bool readpermutations(const QLineEdit *edit, int &permutations)
 {
     if (!platform::readinteger(edit, permutations))

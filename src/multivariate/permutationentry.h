@@ -41,6 +41,11 @@ QWidget *pairwisetab(const QStringList &items, QComboBox *&combo, platform::Resu
 // showing the message.
 bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)> &refusal);
 
+// The refusal of a selection for a test of the groups of the first Group
+// column: fewer than minrows rows (rowsmessage), fewer than two groups, or
+// a "?" in the Group column; empty to accept.
+QString grouprefusal(const Tmyarray &a, int minrows, const QString &rowsmessage);
+
 // "Permutation N:" as a whole number from 0 to 10,000,000; false after its
 // message ("Illegal value for permutation N" outside that range).
 bool readpermutations(const QLineEdit *edit, int &permutations);
