@@ -1,12 +1,10 @@
 #include "multivariate/anosim.h"
 
-#include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
 #include <QString>
 
-#include <atomic>
 
 AnosimStatistic anosimstatistic(const RankedTriangle &t, const std::vector<int> &g)
 {
@@ -69,29 +67,11 @@ bool anosimcount(const RankedTriangle &t, std::vector<int> labels, int64_t obser
                  const std::function<void(std::vector<int> &)> &shuffle,
                  const std::function<void(int64_t done)> &progress, int64_t &count)
 {
-    std::atomic<int64_t> reached{0};
-    PermutationRounds how;
-    how.advance = shuffle;
-    how.evaluate = [&](int64_t, const int *g) {
-        if (anosimwithin(t, g) <= observed)
-            ++reached;
-    };
-    how.cost = double(t.doubled.size());
-    how.between = [&](int64_t done) {
-        progress(done);
-        return !platform::BackgroundTask::cancelled();
-    };
     // The labels carry over from round to round, never reset, as the test has always permuted them.
-    const bool complete = runpermutations(permutations, labels, how);
-    count = reached;
-    return complete;
+    return countrounds(
+        std::move(labels), permutations, shuffle, [&](const int *g) { return anosimwithin(t, g) <= observed; },
+        double(t.doubled.size()), progress, count);
 }
-
-namespace {
-
-double anosimpvalue(int64_t count, int permutations) { return (count + 1.0) / (permutations + 1.0); }
-
-} // namespace
 
 OnewayAnosim onewayanosim(const OnewayAnosimInput &in)
 {
@@ -112,7 +92,7 @@ OnewayAnosim onewayanosim(const OnewayAnosimInput &in)
                                       [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); },
                                       count);
     r.outcome = complete ? AnosimOutcome::done : AnosimOutcome::cancelled;
-    r.p = anosimpvalue(count, P);
+    r.p = permutationp(count, P);
     return r;
 }
 
@@ -127,11 +107,7 @@ PairwiseTests anosimpairs(const OnewayAnosimInput &in, AnosimOutcome &outcome)
     for (int i = 1; i <= in.ng && building && outcome == AnosimOutcome::done; ++i)
         for (int j = 1; j < i; ++j) {
             std::vector<int> rows, labels;
-            for (int row = 1; row <= in.d.n; ++row)
-                if (in.groups[row - 1] == i || in.groups[row - 1] == j) {
-                    rows.push_back(row);
-                    labels.push_back(in.groups[row - 1]);
-                }
+            pairrows(in.groups, i, j, rows, labels);
             RankedTriangle t;
             if (!rankeddistances(subsetdata(in.d, rows), t)) {
                 building = false;
@@ -156,7 +132,7 @@ PairwiseTests anosimpairs(const OnewayAnosimInput &in, AnosimOutcome &outcome)
                 break;
             }
             before += P;
-            setpair(tests, i, j, anosimpvalue(count, P), s.R);
+            setpair(tests, i, j, permutationp(count, P), s.R);
         }
     correctpairs(tests);
     return tests;

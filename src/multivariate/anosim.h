@@ -43,12 +43,7 @@ bool anosimcount(const RankedTriangle &t, std::vector<int> labels, int64_t obser
                  const std::function<void(std::vector<int> &)> &shuffle,
                  const std::function<void(int64_t done)> &progress, int64_t &count);
 
-struct OnewayAnosimInput {
-    DistanceData d;
-    std::vector<int> groups; // per row, 1..ng
-    int ng = 0;
-    int permutations = 9999;
-};
+using OnewayAnosimInput = GroupTestInput;
 
 enum class AnosimOutcome { done, distancefailed, cancelled };
 

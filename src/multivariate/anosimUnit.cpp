@@ -8,17 +8,11 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -33,7 +27,42 @@ QString anosimline(const QString &caption, const QString &value)
     return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"150\">") + value + QStringLiteral("<br>");
 }
 
-QString anosimrefusal(const Tmyarray &a)
+} // namespace anosimform
+
+using namespace anosimform;
+
+TanosimForm::TanosimForm(QWidget *owner) : TdistancetestForm(owner, QStringLiteral("anosim.html"))
+{
+    setObjectName(QStringLiteral("anosimForm"));
+    setWindowTitle(QStringLiteral("One-way ANOSIM"));
+    addtab(summarypage(), QStringLiteral("Summary"));
+    addtab(pairwisetab({QStringLiteral("p-values, uncorrected significance"),
+                        QStringLiteral("p-values, sequential Bonferroni significance"),
+                        QStringLiteral("Bonferroni-corrected p values"), QStringLiteral("R values")},
+                       pairwiseCombo, pairGrid),
+           QStringLiteral("Pairwise"));
+
+    boxPanel = new TgraphPanel(this, 381, 346);
+    boxPanel->setObjectName(QStringLiteral("TabItemPlot"));
+    outlierCheck = boxPanel->addoption(new QCheckBox(QStringLiteral("Outliers")));
+    outlierCheck->setObjectName(QStringLiteral("outlierCheck"));
+    QGroupBox *quartiles = boxPanel->addoption(radioGroup(
+        QStringLiteral("Quartile method"),
+        {{"roundingRadio", QStringLiteral("Rounding")}, {"interpRadio", QStringLiteral("Interpolation")}}));
+    roundingRadio = quartiles->findChild<QRadioButton *>(QStringLiteral("roundingRadio"));
+    interpRadio = quartiles->findChild<QRadioButton *>(QStringLiteral("interpRadio"));
+    interpRadio->setChecked(true);
+    boxPanel->graphsetButton->setEnabled(false); // until a box plot exists
+    addtab(boxPanel, QStringLiteral("Box plot"));
+
+    finishcontrols();
+    connect(pairwiseCombo, &QComboBox::currentIndexChanged, this, &TanosimForm::fillstringgrid);
+    connect(outlierCheck, &QCheckBox::toggled, this, &TanosimForm::columnsplot);
+    connect(interpRadio, &QRadioButton::toggled, this, &TanosimForm::columnsplot);
+    resize(541, 409);
+}
+
+QString TanosimForm::refusal(const Tmyarray &a) const
 {
     if (a.numrows < 2)
         return QStringLiteral("At least 2 rows required");
@@ -50,85 +79,13 @@ QString anosimrefusal(const Tmyarray &a)
     return {};
 }
 
-} // namespace anosimform
-
-using namespace anosimform;
-
-TanosimForm::TanosimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anosim.html"))
-{
-    setObjectName(QStringLiteral("anosimForm"));
-    setWindowTitle(QStringLiteral("One-way ANOSIM"));
-
-    auto *summary = new QWidget;
-    summary->setObjectName(QStringLiteral("TabItemSummary"));
-    auto *summaryRow = new QHBoxLayout(summary);
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
-    summaryRow->addWidget(TMSFMXHTMLText1, 1);
-    auto *options = new QVBoxLayout;
-    const DistanceTestOptions o = distancetestoptions([options](QWidget *w) { options->addWidget(w); });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    options->addStretch(1);
-    summaryRow->addLayout(options);
-    addtab(summary, QStringLiteral("Summary"));
-
-    pairwiseCombo = new QComboBox;
-    pairwiseCombo->setObjectName(QStringLiteral("pairwiseCombo"));
-    pairwiseCombo->addItems({QStringLiteral("p-values, uncorrected significance"),
-                             QStringLiteral("p-values, sequential Bonferroni significance"),
-                             QStringLiteral("Bonferroni-corrected p values"), QStringLiteral("R values")});
-    QWidget *pairPage = pairgridpage("pairGrid", pairwiseCombo, pairGrid);
-    pairPage->setObjectName(QStringLiteral("TabItemPairwise"));
-    addtab(pairPage, QStringLiteral("Pairwise"));
-
-    boxPanel = new TgraphPanel(this, 381, 346);
-    boxPanel->setObjectName(QStringLiteral("TabItemPlot"));
-    outlierCheck = boxPanel->addoption(new QCheckBox(QStringLiteral("Outliers")));
-    outlierCheck->setObjectName(QStringLiteral("outlierCheck"));
-    QGroupBox *quartiles = boxPanel->addoption(radioGroup(
-        QStringLiteral("Quartile method"),
-        {{"roundingRadio", QStringLiteral("Rounding")}, {"interpRadio", QStringLiteral("Interpolation")}}));
-    roundingRadio = quartiles->findChild<QRadioButton *>(QStringLiteral("roundingRadio"));
-    interpRadio = quartiles->findChild<QRadioButton *>(QStringLiteral("interpRadio"));
-    interpRadio->setChecked(true);
-    boxPanel->graphsetButton->setEnabled(false); // until a box plot exists
-    addtab(boxPanel, QStringLiteral("Box plot"));
-
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-
-    connect(recomputeButton, &QToolButton::clicked, this, &TanosimForm::compute);
-    connect(pairwiseCombo, &QComboBox::currentIndexChanged, this, &TanosimForm::fillstringgrid);
-    connect(outlierCheck, &QCheckBox::toggled, this, &TanosimForm::columnsplot);
-    connect(interpRadio, &QRadioButton::toggled, this, &TanosimForm::columnsplot);
-    resize(541, 409);
-}
-
-void TanosimForm::execute()
-{
-    if (task.busy() || !takeselection(arr, anosimrefusal))
-        return;
-    show();
-    compute();
-}
-
 void TanosimForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P))
-        return endwithoutresult();
-    OnewayAnosimInput in;
-    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for the whole data and every pair
-    in.ng = arr->numgroups1;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i)
-        in.groups.push_back(arr->group1nums[i]);
+    if (!beginrun(P))
+        return;
+    // "Mixed" asked once for the whole data and every pair
+    OnewayAnosimInput in = grouptestinput(*arr, *corrCombo, this, P);
     task.start([in] { return onewayanosim(in); },
                [this, in](OnewayAnosim result) mutable {
                    if (result.outcome == AnosimOutcome::distancefailed) {
@@ -152,12 +109,6 @@ void TanosimForm::compute()
                    columnsplot();
                    startpairs(std::move(in));
                });
-}
-
-void TanosimForm::endwithoutresult()
-{
-    if (!hasresult)
-        TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
 }
 
 void TanosimForm::startpairs(OnewayAnosimInput input)

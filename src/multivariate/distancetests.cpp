@@ -1,7 +1,10 @@
 #include "multivariate/distancetests.h"
 
 #include "numlib/distranks.h"
+#include "numlib/permutation.h"
+#include "platform/backgroundtask.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -23,6 +26,40 @@ DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows)
         }
     return sub;
 }
+
+void pairrows(const std::vector<int> &groups, int i, int j, std::vector<int> &rows, std::vector<int> &labels)
+{
+    rows.clear();
+    labels.clear();
+    for (int row = 1; row <= int(groups.size()); ++row)
+        if (groups[row - 1] == i || groups[row - 1] == j) {
+            rows.push_back(row);
+            labels.push_back(groups[row - 1]);
+        }
+}
+
+bool countrounds(std::vector<int> labels, int permutations, const std::function<void(std::vector<int> &)> &shuffle,
+                 const std::function<bool(const int *)> &test, double cost,
+                 const std::function<void(int64_t done)> &progress, int64_t &count)
+{
+    std::atomic<int64_t> passed{0};
+    PermutationRounds how;
+    how.advance = shuffle;
+    how.evaluate = [&](int64_t, const int *g) {
+        if (test(g))
+            ++passed;
+    };
+    how.cost = cost;
+    how.between = [&](int64_t done) {
+        progress(done);
+        return !platform::BackgroundTask::cancelled();
+    };
+    const bool complete = runpermutations(permutations, labels, how);
+    count = passed;
+    return complete;
+}
+
+double permutationp(int64_t count, int permutations) { return (count + 1.0) / (permutations + 1.0); }
 
 bool builddistances(DistanceData &d, TarrayDD &dist)
 {

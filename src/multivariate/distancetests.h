@@ -8,6 +8,7 @@
 #include "numlib/distances.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The data and measure of one run. mixed.reuse is set once its choices were
@@ -19,9 +20,39 @@ struct DistanceData {
     Tmixeddistrequest mixed;
 };
 
+// A run of a test of the groups of the first Group column.
+struct GroupTestInput {
+    DistanceData d;
+    std::vector<int> groups; // per row, 1..ng
+    int ng = 0;
+    int permutations = 9999;
+};
+
+// A run of a test of two crossed factors.
+struct TwoFactorInput {
+    DistanceData d;
+    std::vector<int> a, b; // per row, levels of the first and second Group column
+    int nA = 0, nB = 0;
+    int permutations = 9999;
+};
+
 // The data of the given rows (1-based, in order) for a build: k x ncols, or
 // for a user-supplied matrix the k x k block of those rows and their columns.
 DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows);
+
+// The rows (from 1, in order) whose label in groups (one per row) is i or
+// j, and those labels.
+void pairrows(const std::vector<int> &groups, int i, int j, std::vector<int> &rows, std::vector<int> &labels);
+
+// The rounds of shuffle, started from labels and each continuing from the
+// labels the previous one left, whose labels pass test (called from several
+// threads at once) are counted into count; progress(done) after each block
+// of rounds. false when the run was cancelled. cost: operations of one test.
+bool countrounds(std::vector<int> labels, int permutations, const std::function<void(std::vector<int> &)> &shuffle,
+                 const std::function<bool(const int *)> &test, double cost,
+                 const std::function<void(int64_t done)> &progress, int64_t &count);
+// (count + 1) / (permutations + 1).
+double permutationp(int64_t count, int permutations);
 
 // Builds the distance matrix; false (the builder has shown its message) when
 // it failed.

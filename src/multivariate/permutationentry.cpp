@@ -3,6 +3,7 @@
 #include "numlib/distmixed.h"
 #include "platform/entries.h"
 #include "platform/modal.h"
+#include "univariate/pairwise.h"
 
 #include "table/selection.h"
 
@@ -10,6 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+QString grouprefusal(const Tmyarray &a, int minrows, const QString &rowsmessage)
+{
+    if (a.numrows < minrows)
+        return rowsmessage;
+    if (a.numgroups1 < 2)
+        return QStringLiteral("At least two groups required");
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    return {};
+}
 
 bool readpermutations(const QLineEdit *edit, int &permutations)
 {
@@ -34,6 +47,31 @@ DistanceData distancedata(const Tmyarray &arr, const QComboBox &corrCombo, QWidg
     if (d.index == simindex::mixed)
         askmixedchoices(d.mixed, d.ncols);
     return d;
+}
+
+GroupTestInput grouptestinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations)
+{
+    GroupTestInput in;
+    in.d = distancedata(arr, corrCombo, owner);
+    in.ng = arr.numgroups1;
+    in.permutations = permutations;
+    for (int i = 1; i <= arr.numrows; ++i)
+        in.groups.push_back(arr.group1nums[i]);
+    return in;
+}
+
+TwoFactorInput twofactorinput(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner, int permutations)
+{
+    TwoFactorInput in;
+    in.d = distancedata(arr, corrCombo, owner);
+    in.nA = arr.numgroups1;
+    in.nB = arr.numgroups2;
+    in.permutations = permutations;
+    for (int i = 1; i <= arr.numrows; ++i) {
+        in.a.push_back(arr.group1nums[i]);
+        in.b.push_back(arr.group2nums[i]);
+    }
+    return in;
 }
 
 DistanceTestOptions distancetestoptions(const std::function<void(QWidget *)> &add)
@@ -73,4 +111,14 @@ bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)
     }
     arr = std::move(taken);
     return true;
+}
+
+QWidget *pairwisetab(const QStringList &items, QComboBox *&combo, platform::ResultGrid *&grid)
+{
+    combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("pairwiseCombo"));
+    combo->addItems(items);
+    QWidget *page = pairgridpage("pairGrid", combo, grid);
+    page->setObjectName(QStringLiteral("TabItemPairwise"));
+    return page;
 }

@@ -8,12 +8,7 @@
 
 #include <vector>
 
-struct TwowayAnosimInput {
-    DistanceData d;
-    std::vector<int> a, b; // per row, levels of the first and second Group column
-    int nA = 0, nB = 0;
-    int permutations = 9999;
-};
+using TwowayAnosimInput = TwoFactorInput;
 
 struct TwowayFactor {
     double R = 0, p = 1;

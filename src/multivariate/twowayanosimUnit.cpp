@@ -4,14 +4,8 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultview.h"
-#include "plots/busybar.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <set>
 #include <utility>
@@ -45,22 +39,12 @@ TtwowayanosimNorepForm::TtwowayanosimNorepForm(QWidget *owner)
 }
 
 TtwowayanosimForm::TtwowayanosimForm(QWidget *owner, const Variant &variant)
-    : TtestForm(owner, QString::fromLatin1(variant.helppage), 160), variant_(variant)
+    : TdistancetestForm(owner, QString::fromLatin1(variant.helppage), 160), variant_(variant)
 {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
-    TMSFMXHTMLText1->setmarkup(QStringLiteral("Computing ..."));
-    setview(TMSFMXHTMLText1);
-    const DistanceTestOptions o = distancetestoptions([this](QWidget *w) { addoption(w); });
-    corrCombo = o.corrCombo;
-    NEdit = o.NEdit;
-    recomputeButton = o.recomputeButton;
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
-    connect(recomputeButton, &QToolButton::clicked, this, &TtwowayanosimForm::compute);
+    optionsview();
+    finishcontrols();
     resize(541, 300);
 }
 
@@ -85,44 +69,21 @@ QString TtwowayanosimForm::refusal(const Tmyarray &a) const
     return {};
 }
 
-void TtwowayanosimForm::execute()
-{
-    if (task.busy() || !takeselection(arr, [this](const Tmyarray &a) { return refusal(a); }))
-        return;
-    show();
-    compute();
-}
-
 void TtwowayanosimForm::compute()
 {
-    if (!arr || task.busy())
-        return;
     int P = 0;
-    if (!readpermutations(NEdit, P)) {
-        if (!hasresult)
-            TMSFMXHTMLText1->setmarkup(QString()); // no "Computing ..." left behind
+    if (!beginrun(P))
         return;
-    }
-    TwowayAnosimInput in;
-    in.d = distancedata(*arr, *corrCombo, this); // "Mixed" asked once for every level and block
-    in.nA = arr->numgroups1;
-    in.nB = arr->numgroups2;
-    in.permutations = P;
-    for (int i = 1; i <= arr->numrows; ++i) {
-        in.a.push_back(arr->group1nums[i]);
-        in.b.push_back(arr->group2nums[i]);
-    }
+    // "Mixed" asked once for every level and block
+    const TwowayAnosimInput in = twofactorinput(*arr, *corrCombo, this, P);
     const QString header = QStringLiteral("<b>") + QLatin1String(variant_.title) +
                            QStringLiteral("</b><br><br><b>Permutation <i>N</i>:</b><ind x=\"150\">") +
                            QString::number(P) + QStringLiteral("<br><br>");
     const QString nameA = arr->group1name, nameB = arr->group2name;
     task.start([in, test = variant_.test] { return test(in); },
                [this, header, nameA, nameB](const TwowayAnosim &r) {
-                   if (!r.complete) {
-                       if (!hasresult)
-                           TMSFMXHTMLText1->setmarkup(QString());
-                       return;
-                   }
+                   if (!r.complete)
+                       return endwithoutresult();
                    hasresult = true;
                    TMSFMXHTMLText1->setmarkup(header + factorheading(nameA) + factorlines(r.A) +
                                               QStringLiteral("<br><br>") + factorheading(nameB) + factorlines(r.B) +

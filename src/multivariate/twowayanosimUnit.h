@@ -4,29 +4,15 @@
 // column, B the second; each is tested within the levels of the other. The
 // result is a short text; the test runs as the window's background task.
 
-#include "analysis/testframe.h"
+#include "multivariate/distancetestform.h"
 #include "multivariate/twowayanosim.h"
-#include "numlib/records.h"
 
-class QComboBox;
-class QLineEdit;
-namespace platform {
-class ResultText;
-}
-
-class TtwowayanosimForm : public TtestForm {
+class TtwowayanosimForm : public TdistancetestForm {
     Q_OBJECT
 public:
     explicit TtwowayanosimForm(QWidget *owner = nullptr);
 
-    void execute();
-    void compute();
-
-    platform::ResultText *TMSFMXHTMLText1 = nullptr;
-    QComboBox *corrCombo = nullptr;
-    QLineEdit *NEdit = nullptr;
-    QToolButton *recomputeButton = nullptr;
-    QProgressBar *TMSFMXProgressBar1 = nullptr;
+    void compute() override;
 
 protected:
     // What the dialog without replication changes.
@@ -41,11 +27,9 @@ protected:
     TtwowayanosimForm(QWidget *owner, const Variant &variant);
 
 private:
-    QString refusal(const Tmyarray &a) const;
+    QString refusal(const Tmyarray &a) const override;
 
     Variant variant_;
-    TmyarrayP arr;
-    bool hasresult = false;
 };
 
 class TtwowayanosimNorepForm : public TtwowayanosimForm {

@@ -93,7 +93,10 @@
 #include "multivariate/manovaUnit.h"
 #include "multivariate/multinormUnit.h"
 #include "multivariate/pairhotelUnit.h"
+#include "multivariate/permanovaUnit.h"
+#include "multivariate/permdispUnit.h"
 #include "multivariate/twowayanosimUnit.h"
+#include "multivariate/twowaypermanovaUnit.h"
 // diversity
 // timeseries
 // spatial
@@ -231,11 +234,11 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", launch<TboxmForm>}, // TboxmForm
     {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", launch<TmanovaForm>}, // TmanovaForm
     {"Multivariate > Tests > One-way ANOSIM", "MenuItemOneANOSIM", "", "", launch<TanosimForm>}, // TanosimForm
-    {"Multivariate > Tests > One-way PERMANOVA", "MenuItemOnePermanova", "", "", nullptr}, // TpermanovaForm
+    {"Multivariate > Tests > One-way PERMANOVA", "MenuItemOnePermanova", "", "", launch<TpermanovaForm>}, // TpermanovaForm
     {"Multivariate > Tests > Two-way ANOSIM", "MenuItemTwoANOSIM", "", "", launch<TtwowayanosimForm>}, // TtwowayanosimForm
     {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", launch<TtwowayanosimNorepForm>}, // TtwowayanosimNorepForm
-    {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", nullptr}, // TtwowaypermanovaForm
-    {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", nullptr}, // TpermdispForm
+    {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", launch<TtwowaypermanovaForm>}, // TtwowaypermanovaForm
+    {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", launch<TpermdispForm>}, // TpermdispForm
     {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", nullptr}, // TmantelForm
     {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", launch<TpairhotelForm>}, // TpairhotelForm
     {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", nullptr}, // TsimperForm

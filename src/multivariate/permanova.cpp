@@ -1,0 +1,242 @@
+#include "multivariate/permanova.h"
+
+#include "multivariate/anosim.h"
+#include "numlib/classictests.h"
+#include "numlib/random.h"
+#include "platform/backgroundtask.h"
+
+#include <cmath>
+#include <limits>
+
+bool squareddistances(DistanceData d, SquaredTriangle &t)
+{
+    TarrayDD dist;
+    if (!builddistances(d, dist))
+        return false;
+    t.n = d.n;
+    t.d2.clear();
+    t.d2.reserve(size_t(d.n) * (d.n - 1) / 2);
+    t.total = 0;
+    for (int i = 2; i <= d.n; ++i)
+        for (int j = 1; j < i; ++j) {
+            t.d2.push_back(dist[i][j] * dist[i][j]);
+            t.total += t.d2.back();
+        }
+    return true;
+}
+
+double pseudof(double numerator, double denominator)
+{
+    if (denominator == 0) {
+        if (numerator == 0 || std::isnan(numerator))
+            return NaN;
+        return numerator > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    }
+    return numerator / denominator;
+}
+
+bool freaches(double permuted, double observed)
+{
+    if (std::isnan(permuted) || std::isnan(observed))
+        return false;
+    if (std::isinf(permuted) && permuted > 0)
+        return true;
+    if (std::isinf(observed))
+        return observed < 0;
+    return reachesobserved(permuted, observed);
+}
+
+bool countreaching(std::vector<int> labels, int permutations,
+                   const std::function<void(std::vector<int> &)> &shuffle,
+                   const std::function<double(const int *)> &statistic, double observed, double cost,
+                   const std::function<void(int64_t done)> &progress, int64_t &count)
+{
+    return countrounds(
+        std::move(labels), permutations, shuffle, [&](const int *g) { return freaches(statistic(g), observed); },
+        cost, progress, count);
+}
+
+void fisheryates(std::vector<int> &g, int lowest)
+{
+    for (int k = int(g.size()); k >= lowest; --k) {
+        const int r = int(randomuniform() * k) + 1;
+        std::swap(g[r - 1], g[k - 1]);
+    }
+}
+
+void subjectshuffle(std::vector<int> &g, int groups, int subjects)
+{
+    for (int s = 1; s <= subjects; ++s)
+        for (int k = groups; k >= 2; --k) {
+            const int r = int(randomuniform() * k) + 1;
+            std::swap(g[(r - 1) * subjects + s - 1], g[(k - 1) * subjects + s - 1]);
+        }
+}
+
+void paircoinflips(std::vector<int> &g, int subjects)
+{
+    for (int k = 1; k <= subjects; ++k)
+        if (int(randomuniform() * 2) == 0)
+            std::swap(g[k - 1], g[k + subjects - 1]);
+}
+
+PermanovaSums dostat(const SquaredTriangle &t, const int *g, const PermanovaDesign &design)
+{
+    PermanovaSums s;
+    s.sst = t.total / t.n;
+    const double *row = t.d2.data();
+    for (int i = 1; i < t.n; ++i) { // row i + 1 of the triangle, i entries
+        const int gi = g[i];
+        // Four running sums in a fixed order: the result does not depend on
+        // the thread, and the additions overlap.
+        double part[4] = {0, 0, 0, 0};
+        int j = 0;
+        for (; j + 4 <= i; j += 4)
+            for (int q = 0; q < 4; ++q)
+                part[q] += g[j + q] == gi ? row[j + q] : 0.0;
+        for (; j < i; ++j)
+            part[0] += g[j] == gi ? row[j] : 0.0;
+        s.ssw += (part[0] + part[1] + part[2] + part[3]) * design.invn[gi];
+        row += i;
+    }
+    if (design.subjects > 0)
+        s.ssbsub = s.sst - design.subjectsum;
+    return s;
+}
+
+double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
+{
+    const double between = (s.sst - s.ssw) / (design.groups - 1);
+    if (design.subjects > 0)
+        return pseudof(between, s.error() / ((design.groups - 1) * (design.subjects - 1.0)));
+    return pseudof(between, s.ssw / (n - design.groups));
+}
+
+PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int> &labels, int ng, bool repeated,
+                                int perSubject)
+{
+    PermanovaDesign design;
+    std::vector<int> sizes(ng + 1, 0);
+    for (int g : labels)
+        ++sizes[g];
+    design.invn.assign(ng + 1, 0);
+    for (int g = 1; g <= ng; ++g)
+        if (sizes[g] > 0) {
+            ++design.groups;
+            design.invn[g] = 1.0 / sizes[g];
+        }
+    if (!repeated)
+        return design;
+    design.subjects = t.n / design.groups;
+    for (int i = 2; i <= t.n; ++i)
+        for (int j = 1; j < i; ++j)
+            if ((i - 1) % design.subjects == (j - 1) % design.subjects)
+                design.subjectsum += t.row(i)[j - 1];
+    design.subjectsum /= perSubject;
+    return design;
+}
+
+void setfpair(FPairs &pairs, int i, int j, double F, double p)
+{
+    setpair(pairs.tests, i, j, p, F);
+    if (std::isnan(p))
+        pairs.undefinedp.push_back({i, j});
+}
+
+namespace {
+
+// The count of one labelling's test: p, or NaN for an undefined F. false
+// when cancelled.
+bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
+                    double F, int permutations, const std::function<void(std::vector<int> &)> &shuffle,
+                    const std::function<void(int64_t)> &progress, double &p)
+{
+    if (std::isnan(F)) {
+        p = NaN;
+        return true;
+    }
+    int64_t count = 0;
+    const bool complete = countreaching(
+        labels, permutations, shuffle, [&](const int *g) { return permanovaF(dostat(t, g, design), design, t.n); }, F,
+        double(t.d2.size()), progress, count);
+    p = permutationp(count, permutations);
+    return complete;
+}
+
+} // namespace
+
+OnewayPermanova onewaypermanova(const PermanovaInput &in)
+{
+    OnewayPermanova r;
+    r.permutations = in.permutations;
+    SquaredTriangle t;
+    if (!squareddistances(in.d, t)) {
+        r.outcome = PermanovaOutcome::distancefailed;
+        return r;
+    }
+    const PermanovaDesign design = permanovadesign(t, in.groups, in.ng, in.repeated, in.ng);
+    r.sums = dostat(t, in.groups.data(), design);
+    if (r.sums.ssw == 0) {
+        r.outcome = PermanovaOutcome::zerowithin;
+        return r;
+    }
+    r.F = permanovaF(r.sums, design, t.n);
+    const int P = in.permutations;
+    auto shuffle = [&](std::vector<int> &g) {
+        if (in.repeated)
+            subjectshuffle(g, in.ng, design.subjects);
+        else
+            fisheryates(g, 2);
+    };
+    const bool complete = permanovacount(
+        t, in.groups, design, r.F, P, shuffle,
+        [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
+    r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
+    return r;
+}
+
+FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
+{
+    FPairs pairs{pairwisetests(in.ng), {}};
+    outcome = PermanovaOutcome::done;
+    const int P = in.permutations;
+    const double allrounds = double(P) * in.ng * (in.ng - 1) / 2;
+    int64_t before = 0; // rounds of the pairs already tested
+    bool building = true;
+    for (int i = 1; i <= in.ng && building && outcome == PermanovaOutcome::done; ++i)
+        for (int j = 1; j < i; ++j) {
+            std::vector<int> rows, labels;
+            pairrows(in.groups, i, j, rows, labels);
+            SquaredTriangle t;
+            if (!squareddistances(subsetdata(in.d, rows), t)) {
+                building = false;
+                break;
+            }
+            const PermanovaDesign design = permanovadesign(t, labels, in.ng, in.repeated, 2);
+            const PermanovaSums sums = dostat(t, labels.data(), design);
+            if (sums.ssw == 0) {
+                setfpair(pairs, i, j, NaN, 1);
+                continue;
+            }
+            const double F = permanovaF(sums, design, t.n);
+            const int s = t.n;
+            auto shuffle = [&](std::vector<int> &h) {
+                if (in.repeated)
+                    paircoinflips(h, design.subjects);
+                else
+                    exchangeshuffle(h.data(), s, s);
+            };
+            double p = NaN;
+            const bool complete = permanovacount(t, labels, design, F, P, shuffle, [&](int64_t done) {
+                platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
+            }, p);
+            if (!complete) {
+                outcome = PermanovaOutcome::cancelled;
+                break;
+            }
+            before += P;
+            setfpair(pairs, i, j, F, p);
+        }
+    correctpairs(pairs.tests);
+    return pairs;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// One-way PERMANOVA: the pseudo-F of the squared distances between rows
+// grouped by a label vector, with its permutation p, optionally with
+// repeated measures (subjects by row position), and the same test on every
+// pair of groups. Also what the pseudo-F tests of the folder share: the
+// squared distances as a flat lower triangle, the rule for zero
+// denominators and the count of permuted F values that reach the observed.
+//
+// Zero denominators: a positive numerator over 0 is +infinity, 0 / 0 is
+// undefined (NaN). An infinite observed F is reached only by infinite
+// permuted ones, an undefined one has no p; an infinite permuted F reaches
+// every observed F, an undefined one none.
+
+#include "multivariate/distancetests.h"
+#include "univariate/pairwise.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// Squared distances row by row: [2][1], [3][1], [3][2], ... (rows from 1).
+struct SquaredTriangle {
+    int n = 0;
+    std::vector<double> d2;
+    double total = 0; // the sum of every entry
+    // The entries [i][1..i-1] of row i.
+    const double *row(int i) const { return d2.data() + size_t(i - 1) * (i - 2) / 2; }
+};
+// Builds the distances and squares them; false (the builder has shown its
+// message) when the build failed.
+bool squareddistances(DistanceData d, SquaredTriangle &t);
+
+// numerator / denominator under the zero-denominator rule.
+double pseudof(double numerator, double denominator);
+// Whether a permuted F counts towards p of the observed one.
+bool freaches(double permuted, double observed);
+
+// The count of the rounds of shuffle, started from labels, whose statistic
+// reaches observed (freaches); progress(done) after each block of rounds.
+// false when the run was cancelled. cost: operations of one statistic.
+bool countreaching(std::vector<int> labels, int permutations,
+                   const std::function<void(std::vector<int> &)> &shuffle,
+                   const std::function<double(const int *)> &statistic, double observed, double cost,
+                   const std::function<void(int64_t done)> &progress, int64_t &count);
+
+// Fisher-Yates down to lowest: for k = n down to lowest, exchange g[k] with
+// g[trunc(u k) + 1] (1-based).
+void fisheryates(std::vector<int> &g, int lowest);
+
+// What stays fixed over the labellings of one test.
+struct PermanovaDesign {
+    int groups = 0;              // labels present
+    std::vector<double> invn;    // 1 / group size by label (index 0 unused)
+    int subjects = 0;            // rows per group with repeated measures, else 0
+    double subjectsum = 0;       // sum of the same-subject squared distances / observations per subject
+};
+
+struct PermanovaSums {
+    double sst = 0, ssw = 0, ssbsub = 0;
+    double error() const { return ssw - ssbsub; }
+};
+
+// The sums of the labels g[0..n-1]: sst the sum of all squared distances
+// over n, ssw each group's sum over its size, ssbsub sst less the subject
+// sum (0 without repeated measures).
+PermanovaSums dostat(const SquaredTriangle &t, const int *g, const PermanovaDesign &design);
+// The pseudo-F: ((sst - ssw) / (groups - 1)) over ssw / (n - groups), or
+// with repeated measures over error / ((groups - 1)(subjects - 1)).
+double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n);
+
+// The design of labels 1..ng (sizes from the labels); repeated: subjects are
+// the rows at the same position in each group's block, and the subject sum
+// divides by perSubject.
+PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int> &labels, int ng, bool repeated,
+                                int perSubject);
+
+// Repeated measures: the labels of each subject (positions s, s + n, ...)
+// shuffled among themselves, Fisher-Yates down to 2.
+void subjectshuffle(std::vector<int> &g, int groups, int subjects);
+// A pair with repeated measures: positions k and k + n exchanged on a coin flip.
+void paircoinflips(std::vector<int> &g, int subjects);
+
+struct PermanovaInput : GroupTestInput {
+    bool repeated = false; // equal group sizes, groups in consecutive blocks
+};
+
+enum class PermanovaOutcome { done, distancefailed, zerowithin, cancelled };
+
+struct OnewayPermanova {
+    PermanovaOutcome outcome = PermanovaOutcome::done;
+    int permutations = 0;
+    PermanovaSums sums;
+    double F = NaN, p = NaN;
+};
+
+// Pairwise pseudo-F tests: the grid's tables (untested pairs NaN) and the
+// tested pairs whose observed F was undefined, so that p shows "NA".
+struct FPairs {
+    PairwiseTests tests;
+    std::vector<std::pair<int, int>> undefinedp;
+};
+// Stores a tested pair; an undefined F gets no p.
+void setfpair(FPairs &pairs, int i, int j, double F, double p);
+
+// The overall test (reports progress and polls cancellation of its task).
+OnewayPermanova onewaypermanova(const PermanovaInput &in);
+// Every pair of groups i > j on its own rows' matrix; a failed build leaves
+// that and every later pair untested, silently. A pair without a
+// within-group sum of squares has F "NA" and p 1.
+FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome);

@@ -1,0 +1,136 @@
+// The test for equal dispersions: distances to centroid and F against
+// vegan's betadisper(d, g, type = "centroid") with anova(); both eigen
+// routes; a non-Euclidean measure; the pairs without an F.
+#include "multivariate/permdisp.h"
+#include "numlib/random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace permdisptest {
+
+PermdispInput dispinput(const std::vector<std::vector<double>> &rows, std::vector<int> groups, int permutations = 0,
+                        simindex index = simindex::euclidean)
+{
+    PermdispInput in;
+    in.d.n = int(rows.size());
+    in.d.ncols = int(rows[0].size());
+    in.d.index = index;
+    in.d.data = TarrayDD(in.d.n + 1, in.d.ncols + 1);
+    for (int i = 1; i <= in.d.n; ++i)
+        for (int j = 1; j <= in.d.ncols; ++j)
+            in.d.data[i][j] = rows[i - 1][j - 1];
+    in.ng = *std::max_element(groups.begin(), groups.end());
+    in.groups = std::move(groups);
+    in.permutations = permutations;
+    return in;
+}
+
+const std::vector<std::vector<double>> twelvepoints = {{1.2, 2.0}, {2.3, 3.1}, {0.8, 1.9}, {1.9, 2.7},
+                                                       {4.0, 4.4}, {6.1, 5.0}, {5.2, 6.9}, {3.7, 5.5},
+                                                       {2.2, 5.1}, {5.3, 6.2}, {8.1, 1.4}, {4.4, 9.0}};
+const std::vector<int> twelvegroups = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+
+} // namespace permdisptest
+
+using namespace permdisptest;
+
+// betadisper(dist(x), g, type = "centroid")$distances and anova(): SS 12.0518
+// and 9.77309 on 2 and 9 df, F 5.54924; each pair's F from betadisper on the
+// pair's rows. With P = 0 every p is 1.
+TEST(Permdisp, AgreesWithBetadisper)
+{
+    const Permdisp r = permdisp(dispinput(twelvepoints, twelvegroups));
+    ASSERT_EQ(r.outcome, PermdispOutcome::done);
+    const double z[12] = {0.550567888638631, 1.009021803530527, 0.915491671180027, 0.445112345369122,
+                          1.290348790056394, 1.423024947075769, 1.518222645068897, 1.051189802081431,
+                          2.818798502908641, 0.831038506929733, 5.080415829437579, 3.624999999999995};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(r.z[i], z[i], 1e-8) << i;
+    EXPECT_NEAR(r.anova.ssb, 12.05183071572549, 1e-7);
+    EXPECT_NEAR(r.anova.ssw, 9.77309152806979, 1e-7);
+    EXPECT_EQ(r.anova.dfb, 2);
+    EXPECT_EQ(r.anova.dfw, 9);
+    EXPECT_NEAR(r.F, 5.54924079703937, 1e-7);
+    EXPECT_EQ(r.p, 1.0);
+    EXPECT_NEAR(r.pairs.tests.stat[2][1], 12.0070725122088, 1e-7);
+    EXPECT_NEAR(r.pairs.tests.stat[3][1], 6.91864420900726, 1e-7);
+    EXPECT_NEAR(r.pairs.tests.stat[3][2], 3.92929449775717, 1e-7);
+    EXPECT_EQ(r.pairs.tests.bonfp[3][2], 1.0);
+}
+
+// Above 500 rows the decomposition is Householder and QL: with Euclidean
+// distance and all axes the distances to centroid are the plain distances
+// of the rows to their group means, on either route.
+TEST(Permdisp, BothEigenRoutesGiveTheEuclideanDistances)
+{
+    for (int n : {60, 522}) {
+        std::mt19937 gen(n);
+        std::normal_distribution<double> noise(0, 1);
+        std::vector<std::vector<double>> rows(n, std::vector<double>(3));
+        std::vector<int> groups(n);
+        for (int i = 0; i < n; ++i) {
+            groups[i] = i % 3 + 1;
+            for (double &v : rows[i])
+                v = noise(gen) * groups[i];
+        }
+        const Permdisp r = permdisp(dispinput(rows, groups));
+        ASSERT_EQ(r.outcome, PermdispOutcome::done);
+        std::vector<double> mean(12, 0.0);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k)
+                mean[groups[i] * 3 + k] += rows[i][k] / (n / 3);
+        for (int i = 0; i < n; i += 7) {
+            double s = 0;
+            for (int k = 0; k < 3; ++k)
+                s += std::pow(rows[i][k] - mean[groups[i] * 3 + k], 2);
+            EXPECT_NEAR(r.z[i], std::sqrt(s), 1e-7) << n << " row " << i;
+        }
+    }
+}
+
+// Bray-Curtis is not Euclidean: negative eigenvalues add nothing and the
+// test runs to the end with finite values. Identical rows end at "Zero
+// within-group variance, test failed".
+TEST(Permdisp, NonEuclideanAndIdenticalRows)
+{
+    setrandomseed(-2);
+    std::vector<std::vector<double>> counts;
+    for (const auto &p : twelvepoints)
+        counts.push_back({p[0], p[1], p[0] * p[1], 10 - p[1]});
+    const Permdisp b = permdisp(dispinput(counts, twelvegroups, 99, simindex::braycurtis));
+    ASSERT_EQ(b.outcome, PermdispOutcome::done);
+    for (double v : b.z)
+        EXPECT_TRUE(std::isfinite(v) && v > 0);
+    EXPECT_TRUE(std::isfinite(b.F));
+    EXPECT_GT(b.p, 0.0);
+    EXPECT_LE(b.p, 1.0);
+
+    const std::vector<std::vector<double>> same(8, {1.0, 2.0});
+    EXPECT_EQ(permdisp(dispinput(same, {1, 1, 1, 1, 2, 2, 2, 2})).outcome, PermdispOutcome::zerovariance);
+}
+
+// A pair of two one-row groups (s - 2 = 0): F "NA", p 1. A pair whose
+// distances to centroid are all equal: 0 / 0, F and p "NA", outside the
+// Bonferroni family.
+TEST(Permdisp, PairsWithoutAnF)
+{
+    setrandomseed(-2);
+    const std::vector<std::vector<double>> rows = {{0, 0}, {2, 0}, {0, 1}, {0, 3}, {5, 5}, {9, 1}, {7, 7}, {3, 8}};
+    const Permdisp r = permdisp(dispinput(rows, {1, 1, 2, 2, 3, 3, 3, 4}, 49));
+    ASSERT_EQ(r.outcome, PermdispOutcome::done);
+    // groups 1 and 2: every z is 1
+    EXPECT_TRUE(std::isnan(r.pairs.tests.stat[2][1]));
+    EXPECT_TRUE(std::isnan(r.pairs.tests.p[2][1]));
+    ASSERT_EQ(r.pairs.undefinedp.size(), 1u);
+    EXPECT_EQ(r.pairs.undefinedp[0], (std::pair{2, 1}));
+    EXPECT_EQ(r.pairs.tests.bonfp[3][1], std::min(1.0, r.pairs.tests.p[3][1] * 5)) << "five pairs with a p";
+
+    const Permdisp lone = permdisp(dispinput({{0, 0}, {2, 0}, {1, 1}, {4, 4}, {5, 9}, {9, 1}}, {1, 1, 1, 1, 2, 3}, 19));
+    ASSERT_EQ(lone.outcome, PermdispOutcome::done);
+    EXPECT_TRUE(std::isnan(lone.pairs.tests.stat[3][2]));
+    EXPECT_EQ(lone.pairs.tests.p[3][2], 1.0);
+}
