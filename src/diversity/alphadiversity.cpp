@@ -1,5 +1,6 @@
 #include "diversity/alphadiversity.h"
 
+#include "numlib/minimise.h"
 #include "numlib/specfunc.h"
 
 #include <cmath>
@@ -205,20 +206,7 @@ double fx(double alpha, double N, int S) { return alpha * std::log(N / alpha + 1
 
 double rtbis(double x1, double x2, double xacc, double N, int S)
 {
-    const double fhi = fx(x2, N, S), flo = fx(x1, N, S);
-    if (flo * fhi >= 0)
-        return 0;
-    double r = flo < 0 ? x1 : x2;
-    double h = flo < 0 ? x2 - x1 : x1 - x2;
-    for (int step = 0; step < 100; ++step) {
-        h /= 2;
-        const double m = r + h, fm = fx(m, N, S);
-        if (fm < 0)
-            r = m;
-        if (std::abs(h) < xacc || fm == 0)
-            break;
-    }
-    return r;
+    return bisectroot([N, S](double alpha) { return fx(alpha, N, S); }, x1, x2, xacc, false);
 }
 
 double fisheralpha(double N, int S) { return rtbis(0.0001, 1000, 0.00005, N, S); }

@@ -1,10 +1,13 @@
 #include "diversity/divbootstrap.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/permutation.h"
 #include "numlib/random.h"
+#include "numlib/uniformbatch.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -25,7 +28,6 @@ struct DiversityBootstrap::Draw {
     double N = 0, lnfactorialn = 0;
     DiversityOptions options;
     TarrayD q;                  // taxon i's probability given the taxa before it
-    std::vector<int64_t> k;     // the replicate's counts
     TarrayD plnp, lnfactorial;  // of the counts 0..min(n, TableLimit)
 
     double plnpof(int64_t k) const
@@ -65,23 +67,23 @@ TarrayD conditionalprobabilities(const TarrayD &x, double N)
     return q;
 }
 
-void drawreplicate(const TarrayD &q, int64_t n, std::vector<int64_t> &k)
+void drawreplicate(const TarrayD &q, int n, std::vector<int> &k)
 {
-    int64_t drawn = 0;
+    UniformBatch batch;
+    int drawn = 0;
     for (size_t i = 1; i < q.size(); ++i) {
-        k[i] = randombinomial(n - drawn, q[i]);
-        drawn += k[i];
+        k[i - 1] = int(randombinomial(n - drawn, q[i], lockeduniform));
+        drawn += k[i - 1];
     }
 }
 
-void DiversityBootstrap::replicate(Draw &draw, int b)
+void DiversityBootstrap::evaluate(const Draw &draw, int b, const int *k)
 {
-    drawreplicate(draw.q, draw.n, draw.k);
     AbundanceSums s;
     s.N = draw.N;
-    for (int i = 1; i <= draw.S; ++i)
-        if (const int64_t k = draw.k[size_t(i)]; k > 0)
-            addtaxon(s, double(k), draw.plnpof(k), draw.lnfactorialof(k));
+    for (int i = 0; i < draw.S; ++i)
+        if (k[i] > 0)
+            addtaxon(s, k[i], draw.plnpof(k[i]), draw.lnfactorialof(k[i]));
     const SampleIndices e = sampleindices(s, draw.lnfactorialn, draw.options);
     const double N = draw.N;
     lists_[Taxa][b] = s.S;
@@ -108,7 +110,6 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
     draw.lnfactorialn = lngamma9(double(r.n) + 1);
     draw.options = options;
     draw.q = conditionalprobabilities(x, r.N);
-    draw.k.assign(size_t(r.S) + 1, 0);
     const size_t table = size_t(std::min(r.n, TableLimit)) + 1;
     draw.plnp.assign(table, 0);
     draw.lnfactorial.assign(table, 0);
@@ -118,11 +119,15 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
         draw.lnfactorial[k] = lngamma9(double(k) + 1);
     }
 
-    for (int b = 1; b <= B_; ++b) {
-        if (cancelled && b % 1024 == 0 && cancelled())
-            return false;
-        replicate(draw, b);
-    }
+    PermutationRounds rounds;
+    rounds.advance = [&draw](std::vector<int> &k) { drawreplicate(draw.q, int(draw.n), k); };
+    rounds.evaluate = [this, &draw](int64_t round, const int *k) { evaluate(draw, int(round) + 1, k); };
+    rounds.cost = 30.0 * r.S;
+    if (cancelled)
+        rounds.between = [cancelled](int64_t) { return !cancelled(); };
+    std::vector<int> k(size_t(r.S), 0);
+    if (!runpermutations(B_, k, rounds))
+        return false;
 
     const auto [lo, hi] = bootranks(B_);
     const double estimates[Lists] = {double(r.S), r.D, r.H, 1 - r.D, 0, 0, 0, r.brillouin, r.chao1, r.ichao1, r.ace};
@@ -214,6 +219,11 @@ DiversityRun computesamples(const std::vector<TarrayD> &samples, const Diversity
         if (progress)
             progress(c * 100 / ncols);
         DiversityResult r = computeone(samples[size_t(c)], options);
+        if (bootstrap && r.n > INT_MAX) {
+            run.results.clear();
+            run.error = QStringLiteral("Too many individuals for the bootstrap (more than 2147483647 in a sample)");
+            return run;
+        }
         if (bootstrap && !lists->bootstrapone(samples[size_t(c)], r, options, type, cancelled)) {
             run.results.clear();
             return run;

@@ -25,9 +25,10 @@ std::pair<int, int> bootranks(int B);
 // The probability of taxon i given the taxa before it, p_i / (1 - p_1 -
 // ... - p_(i-1)) with p_i = x_i / N, for i = 1..S.
 TarrayD conditionalprobabilities(const TarrayD &x, double N);
-// One replicate of n individuals: k[i] of taxon i (k sized S + 1), drawn by
-// binomials with the conditional probabilities q in taxon order.
-void drawreplicate(const TarrayD &q, int64_t n, std::vector<int64_t> &k);
+// One replicate of n individuals: k[i - 1] of taxon i (k sized S), drawn
+// by binomials with the conditional probabilities q in taxon order, under one
+// hold of the shared generator.
+void drawreplicate(const TarrayD &q, int n, std::vector<int> &k);
 
 class DiversityBootstrap {
 public:
@@ -37,15 +38,17 @@ public:
     explicit DiversityBootstrap(int B);
 
     // Draws the replicates of the sample x[1..S] (the counts computeone was
-    // given, r its result) and writes r.boot. False, with r.boot unchanged,
-    // when cancelled (polled every 1024 replicates) says stop.
+    // given, r its result, at most 2147483647 individuals) and writes r.boot.
+    // The replicates are drawn in order and evaluated in parallel, a block at
+    // a time. False, with r.boot unchanged, when cancelled (polled between
+    // blocks) says stop.
     bool bootstrapone(const TarrayD &x, DiversityResult &r, const DiversityOptions &options, DivCI type,
                       bool (*cancelled)() = nullptr);
 
 private:
     enum List { Taxa, Dominance, Shannon, Simpson, Equitability, Berger, Evenness, Brillouin, Chao1, iChao1, ACE, Lists };
     struct Draw;
-    void replicate(Draw &draw, int b);
+    void evaluate(const Draw &draw, int b, const int *k);
     void percentilelimits(DiversityResult &r);
     void centredlimits(DiversityResult &r);
 
@@ -58,7 +61,8 @@ private:
 // for the two bootstrap types the bootstrap limits, drawing sample by
 // sample. progress gets the percentage of samples done before each sample.
 // No results, with error set, when the replicate lists do not fit in
-// memory; no results when cancelled.
+// memory or a sample holds more individuals than a replicate can; no results
+// when cancelled.
 struct DiversityRun {
     std::vector<DiversityResult> results;
     QString error;

@@ -98,14 +98,14 @@ TEST(DiversityBootstrap, ReplicatesAreMultinomial)
     EXPECT_DOUBLE_EQ(q[1], 0.25);
     EXPECT_NEAR(q[5], 1, 1e-12);
     setrandomseed(-2);
-    std::vector<int64_t> k(x.size());
+    std::vector<int> k(x.size() - 1);
     std::vector<double> sums(x.size(), 0);
     const int R = 4000;
     for (int r = 0; r < R; ++r) {
         drawreplicate(q, 200, k);
-        ASSERT_EQ(std::accumulate(k.begin() + 1, k.end(), int64_t(0)), 200);
+        ASSERT_EQ(std::accumulate(k.begin(), k.end(), 0), 200);
         for (size_t i = 1; i < x.size(); ++i)
-            sums[i] += double(k[i]);
+            sums[i] += k[i - 1];
     }
     for (size_t i = 1; i < x.size(); ++i) {
         const double p = x[i] / N, se = std::sqrt(200 * p * (1 - p) / R);
