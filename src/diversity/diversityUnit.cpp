@@ -3,6 +3,7 @@
 #include "diversity/diversitydata.h"
 #include "graph/graphUnit.h"
 #include "platform/entries.h"
+#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "plots/busybar.h"
 
@@ -26,8 +27,7 @@ constexpr int MaxBootstrap = 100000000;
 
 QCheckBox *namedcheck(const char *name, const QString &caption, bool checked)
 {
-    auto *check = new QCheckBox(caption);
-    check->setObjectName(QLatin1String(name));
+    auto *check = named(new QCheckBox(caption), name);
     check->setChecked(checked);
     return check;
 }
@@ -73,8 +73,7 @@ QWidget *TdiversityForm::numberspage()
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
-    divGrid = new platform::ResultGrid;
-    divGrid->setObjectName(QStringLiteral("divGrid"));
+    divGrid = named(new platform::ResultGrid, "divGrid");
     divGrid->setsize(1, DivRowCount + 1);
     row->addWidget(divGrid, 1);
     auto *options = new QWidget;
@@ -82,17 +81,14 @@ QWidget *TdiversityForm::numberspage()
     options->setFixedWidth(150);
     auto *column = new QVBoxLayout(options);
     column->addWidget(new QLabel(QStringLiteral("Bootstrap N:")));
-    bootEdit = new QLineEdit(QStringLiteral("9999"));
-    bootEdit->setObjectName(QStringLiteral("bootEdit"));
+    bootEdit = named(new QLineEdit(QStringLiteral("9999")), "bootEdit");
     column->addWidget(bootEdit);
     column->addWidget(new QLabel(QStringLiteral("CI type:")));
-    bootCombo = new QComboBox;
-    bootCombo->setObjectName(QStringLiteral("bootCombo"));
+    bootCombo = named(new QComboBox, "bootCombo");
     bootCombo->addItems({QStringLiteral("None"), QStringLiteral("Boot, percentiles"), QStringLiteral("Boot, centered"),
                          QStringLiteral("Analytic")});
     column->addWidget(bootCombo);
-    computeButton = new QPushButton(QStringLiteral("Recompute"));
-    computeButton->setObjectName(QStringLiteral("computeButton"));
+    computeButton = named(new QPushButton(QStringLiteral("Recompute")), "computeButton");
     column->addWidget(computeButton);
     unbiasCheck = namedcheck("unbiasCheck", QStringLiteral("Unbiased versions"), true);
     column->addWidget(unbiasCheck);

@@ -2,6 +2,7 @@
 
 #include "diversity/diversitydata.h"
 #include "diversity/divttest.h"
+#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultview.h"
 
@@ -9,8 +10,7 @@ TdivttestForm::TdivttestForm(QWidget *owner) : TtestForm(owner, QStringLiteral("
 {
     setObjectName(QStringLiteral("divttestForm"));
     setWindowTitle(QStringLiteral("Diversity t tests"));
-    TMSFMXHTMLText1 = new platform::ResultText;
-    TMSFMXHTMLText1->setObjectName(QStringLiteral("TMSFMXHTMLText1"));
+    TMSFMXHTMLText1 = named(new platform::ResultText, "TMSFMXHTMLText1");
     setview(TMSFMXHTMLText1);
     resize(430, 377);
 }
