@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/minimise.h"
 #include "numlib/random.h"
 #include "platform/numberformat.h"
 
@@ -38,22 +39,7 @@ int mostExtreme(const TarrayD &x, int m, double mean)
 // the critical values at the two ends do not enclose g.
 double grubbsBisection(double x1, double x2, double xacc, double g, int n)
 {
-    const auto f = [g, n](double p) { return grubbscritical(p, n) - g; };
-    const double f1 = f(x1), f2 = f(x2);
-    if (f1 * f2 >= 0)
-        return 0;
-    double rtb = f1 < 0 ? x1 : x2;
-    double dx = f1 < 0 ? x2 - x1 : x1 - x2;
-    for (int j = 0; j < 100; ++j) {
-        dx /= 2;
-        const double xmid = rtb + dx;
-        const double fmid = f(xmid);
-        if (fmid <= 0)
-            rtb = xmid;
-        if (std::fabs(dx) < xacc || fmid == 0)
-            break;
-    }
-    return rtb;
+    return bisectroot([g, n](double p) { return grubbscritical(p, n) - g; }, x1, x2, xacc, true);
 }
 
 struct Ratio {

@@ -138,3 +138,21 @@ double brent(const std::function<double(double)> &func, double ax, double bx, do
     xmin = x;
     return fx;
 }
+
+double bisectroot(const std::function<double(double)> &f, double x1, double x2, double xacc, bool zeroisbelow)
+{
+    const double f1 = f(x1), f2 = f(x2);
+    if (f1 * f2 >= 0)
+        return 0;
+    double root = f1 < 0 ? x1 : x2;
+    double step = f1 < 0 ? x2 - x1 : x1 - x2;
+    for (int j = 0; j < 100; ++j) {
+        step /= 2;
+        const double probe = root + step, value = f(probe);
+        if (value < 0 || (zeroisbelow && value == 0))
+            root = probe;
+        if (std::fabs(step) < xacc || value == 0)
+            break;
+    }
+    return root;
+}

@@ -1,6 +1,6 @@
 #pragma once
 // One-dimensional minimisation: bracketing a minimum, then Brent's method
-// inside the bracket. Brent's method writes "pause in routine BRENT - too
+// inside the bracket; and the bisection for a root of a function. Brent's method writes "pause in routine BRENT - too
 // many iterations" to the log when it stops without converging and answers
 // with the best point found.
 
@@ -14,3 +14,10 @@ void mnbrak(const std::function<double(double)> &func, double &ax, double &bx, d
 // ends, to the relative tolerance tol, in at most 100 iterations. Returns
 // the minimum and sets xmin to its position.
 double brent(const std::function<double(double)> &func, double ax, double bx, double cx, double tol, double &xmin);
+
+// A root of f between x1 and x2 by bisection: from the end where f is below 0,
+// halving the step at most 100 times, until the step is below xacc or a
+// probe hits 0. The result is the last probe where f was below 0 (with
+// zeroisbelow: at most 0), or that end; 0 when f(x1) and f(x2) do not have
+// opposite signs.
+double bisectroot(const std::function<double(double)> &f, double x1, double x2, double xacc, bool zeroisbelow);

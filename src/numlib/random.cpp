@@ -1,4 +1,5 @@
 #include "numlib/random.h"
+#include "numlib/uniformbatch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +121,12 @@ void randomuniforms(double *out, size_t count)
     for (size_t i = 0; i < count; ++i)
         out[i] = drawUniform(shared);
 }
+
+UniformBatch::UniformBatch() { sharedLock.lock(); }
+
+UniformBatch::~UniformBatch() { sharedLock.unlock(); }
+
+double lockeduniform() { return drawUniform(shared); }
 
 namespace {
 

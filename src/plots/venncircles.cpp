@@ -1,5 +1,7 @@
 #include "plots/venncircles.h"
 
+#include "numlib/minimise.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -90,22 +92,8 @@ double fx(double d, double r1, double r2, double AB)
 
 double rtbis(double x1, double x2, double xacc, double r1, double r2, double AB)
 {
-    const double f = fx(x1, r1, r2, AB), fmid = fx(x2, r1, r2, AB);
-    if (f * fmid >= 0)
-        return 0;
-    double rt = f < 0 ? x1 : x2;
-    double dx = f < 0 ? x2 - x1 : x1 - x2;
-    for (int j = 0; j < 100; ++j) {
-        dx *= 0.5;
-        const double xmid = rt + dx;
-        const double value = fx(xmid, r1, r2, AB);
-        // A probe on the root itself is taken.
-        if (value <= 0)
-            rt = xmid;
-        if (std::fabs(dx) < xacc || value == 0)
-            break;
-    }
-    return rt;
+    // A probe on the root itself is taken.
+    return bisectroot([r1, r2, AB](double d) { return fx(d, r1, r2, AB); }, x1, x2, xacc, true);
 }
 
 double find_distance_by_area(double r, double rr, double a)

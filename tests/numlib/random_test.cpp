@@ -4,6 +4,7 @@
 // polar normal method, the BTPE binomial); ran1's known first value from
 // seed -1, 0.415999..., agrees with it.
 #include "numlib/random.h"
+#include "numlib/uniformbatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,25 @@ TEST(SharedGenerator, ZeroSeedStartsAfreshInsteadOfDrawingZero)
         setrandomseed(seed);
         EXPECT_EQ(uniforms(14), fromOne) << seed;
     }
+}
+
+// A batch draws the sequence that single draws give.
+TEST(SharedGenerator, BatchDrawsTheSameSequence)
+{
+    restart();
+    const std::vector<double> single = uniforms(40);
+    restart();
+    std::vector<double> batched;
+    {
+        UniformBatch batch;
+        for (int i = 0; i < 40; ++i)
+            batched.push_back(lockeduniform());
+    }
+    EXPECT_EQ(batched, single);
+    // The batch left the generator where 40 single draws leave it.
+    const double next = randomuniform();
+    restart();
+    EXPECT_EQ(next, uniforms(41).back());
 }
 
 TEST(SharedGenerator, NormalPairsAndTheirCache)

@@ -98,6 +98,8 @@
 #include "multivariate/twowayanosimUnit.h"
 #include "multivariate/twowaypermanovaUnit.h"
 // diversity
+#include "diversity/divttestUnit.h"
+#include "diversity/diversityUnit.h"
 // timeseries
 // spatial
 // landmarks
@@ -267,7 +269,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
 
     // Diversity
-    {"Diversity > Diversity indices", "MenuItemDivind", "", "", nullptr}, // TdiversityForm
+    {"Diversity > Diversity indices", "MenuItemDivind", "", "", launch<TdiversityForm>},
     {"Diversity > Quadrat richness", "MenuItemQuadrat", "", "", nullptr}, // TquadratForm
     {"Diversity > Beta diversity", "MenuItemBeta", "", "", nullptr}, // TbetadivForm
     {"Diversity > Taxonomic distinctness", "MenuItemDistinct", "", "", nullptr}, // TdistinctForm
@@ -275,7 +277,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Diversity > Sample rarefaction (Mao's tau)", "MenuItemMaotau", "", "", nullptr}, // TsamprarefactForm
     {"Diversity > SHE analysis", "MenuItemSHE", "", "", nullptr}, // TsheForm
     {"Diversity > Diversity permutation test", "MenuItemComparediv", "", "", nullptr}, // TdivcompareForm
-    {"Diversity > Diversity t test", "MenuItemDiversityT", "", "", nullptr}, // TdivttestForm
+    {"Diversity > Diversity t test", "MenuItemDiversityT", "", "", launch<TdivttestForm>},
     {"Diversity > Diversity profiles", "MenuItemDivprofiles", "", "", nullptr}, // TdivfamilyForm
 
     // Timeseries

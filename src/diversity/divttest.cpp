@@ -1,0 +1,94 @@
+#include "diversity/divttest.h"
+
+#include "diversity/alphadiversity.h"
+#include "numlib/descriptive.h"
+#include "numlib/specfunc.h"
+#include "platform/resultnumber.h"
+
+#include <cmath>
+
+DivTtestSample divttestsample(const TarrayD &x)
+{
+    DivTtestSample s;
+    for (size_t i = 1; i < x.size(); ++i)
+        s.N += x[i];
+    double sump2 = 0, sump3 = 0, plogp = 0, plog2p = 0;
+    int S = 0;
+    for (size_t i = 1; i < x.size(); ++i) {
+        const double p = x[i] / s.N;
+        sump2 += p * p;
+        sump3 += p * p * p;
+        if (p > 0) {
+            const double lnp = std::log(p);
+            ++S;
+            plogp += p * lnp;
+            plog2p += p * lnp * lnp;
+        }
+    }
+    s.H = -plogp;
+    s.varH = shannonvariance(plogp, plog2p, S, s.N);
+    s.D = sump2;
+    s.varD = simpsonvariance(sump2, sump3, s.N);
+    return s;
+}
+
+DivTtestResult divttest(double I1, double V1, double N1, double I2, double V2, double N2)
+{
+    DivTtestResult r;
+    const double V = V1 + V2;
+    if (!(V > 0))
+        return r;
+    r.failed = false;
+    r.t = (I1 - I2) / std::sqrt(V);
+    r.df = V * V / (V1 * V1 / N1 + V2 * V2 / N2);
+    r.p = betai(r.df / 2, 0.5, r.df / (r.df + r.t * r.t));
+    return r;
+}
+
+namespace divttesttexts {
+
+QString number(double v) { return std::isnan(v) ? QStringLiteral("NA") : numfmt::gen(v, 5, 2); }
+
+// The two values of one line, each after its label.
+QString pairline(const QString &label, double v1, double v2)
+{
+    return label + QStringLiteral("<ind x=\"100\">") + number(v1) + QStringLiteral("<ind x=\"200\">") + label +
+           QStringLiteral("<ind x=\"300\">") + number(v2) + QStringLiteral("<br>");
+}
+
+QString testlines(const DivTtestResult &r, const QString &end)
+{
+    if (r.failed)
+        return QStringLiteral("t test failed due to zero variance<br><br>");
+    return QStringLiteral("<b><i>t</i>:</b><ind x=\"100\">") + number(r.t) + QStringLiteral("<br><b>df:</b><ind x=\"100\">") +
+           number(r.df) + QStringLiteral("<br><b><i>p</i>(same):</b><ind x=\"100\">") + number(r.p) + end;
+}
+
+} // namespace divttesttexts
+
+TableText divttesttext(const Tcolumns &columns)
+{
+    using namespace divttesttexts;
+    if (columns.numcolumns != 2)
+        return {QStringLiteral("Two columns must be selected"), {}};
+    DivTtestSample s[2];
+    for (int k = 0; k < 2; ++k) {
+        const Tcolumn &c = columns.columnlist[size_t(k)];
+        if (c.n < 3)
+            return {QStringLiteral("At least three values must be given"), {}};
+        s[k] = divttestsample(presentvalues(c.vec));
+        if (!(s[k].N > 0))
+            return {QStringLiteral("A column contains all zero or negative values"), {}};
+    }
+    const QString variance = QStringLiteral("<b>Variance:</b>");
+    QString m = QStringLiteral("<b>Shannon index</b><br><br><b>") + columns.columnlist[0].name +
+                QStringLiteral("<ind x=\"200\"><b>") + columns.columnlist[1].name + QStringLiteral("</b><br>");
+    m += pairline(QStringLiteral("<b><i>H</i>:</b>"), s[0].H, s[1].H);
+    m += pairline(variance, s[0].varH, s[1].varH) + QStringLiteral("<br>");
+    m += testlines(divttest(s[0].H, s[0].varH, s[0].N, s[1].H, s[1].varH, s[1].N), QStringLiteral("<br><br>"));
+    m += QStringLiteral("<b>Simpson index</b><br><br>");
+    m += pairline(QStringLiteral("<b><i>D</i>:</b>"), s[0].D, s[1].D);
+    m += pairline(variance, s[0].varD, s[1].varD) + QStringLiteral("<br>");
+    m += testlines(divttest(s[0].D, s[0].varD, s[0].N, s[1].D, s[1].varD, s[1].N), QStringLiteral("<br>"));
+    return {{}, m};
+}

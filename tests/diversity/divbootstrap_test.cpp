@@ -1,0 +1,114 @@
+// The bootstrap limits of the diversity indices: the ranks, the two kinds of
+// interval from the same replicates, repetition from the same seed, and the
+// multinomial draw of a replicate.
+#include "diversity/divbootstrap.h"
+#include "numlib/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+const TarrayD fixture{0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 11};
+
+DiversityResult bootstrapped(const TarrayD &x, DivCI type, int B, DiversityOptions options = {})
+{
+    setrandomseed(-2);
+    const DiversityRun run = computesamples({x}, options, type, B);
+    EXPECT_EQ(run.results.size(), 1u);
+    return run.results.front();
+}
+
+} // namespace
+
+TEST(DiversityBootstrap, RanksWithinTheReplicates)
+{
+    const struct {
+        int B, lo, hi;
+    } cases[] = {{9999, 249, 9749}, {40, 1, 39}, {39, 1, 38}, {10, 1, 9}, {1, 1, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(bootranks(c.B), std::make_pair(c.lo, c.hi)) << c.B;
+}
+
+TEST(DiversityBootstrap, PercentileAndCentredLimitsFromTheSameReplicates)
+{
+    const DiversityResult p = bootstrapped(fixture, DivCI::Percentiles, 999);
+    const DiversityResult c = bootstrapped(fixture, DivCI::Centered, 999);
+    const double N = 100, n = 100;
+    // S: whole numbers around S, and the indices of S alone follow from them.
+    const DivInterval S = p.boot[TaxaRow];
+    EXPECT_EQ(S.lo, std::trunc(S.lo));
+    EXPECT_EQ(S.hi, std::trunc(S.hi));
+    EXPECT_LE(S.lo, 20);
+    EXPECT_LT(S.lo, S.hi);
+    EXPECT_EQ(p.boot[IndividualsRow].lo, 100);
+    EXPECT_EQ(p.boot[IndividualsRow].hi, 100);
+    EXPECT_DOUBLE_EQ(p.boot[MenhinickRow].lo, S.lo / std::sqrt(N));
+    EXPECT_DOUBLE_EQ(p.boot[MargalefRow].hi, (S.hi - 1) / std::log(n));
+    EXPECT_DOUBLE_EQ(p.boot[FisherRow].lo, fisheralpha(n, int(S.lo)));
+    // Centred: the percentile interval's width around the sample's estimate.
+    for (int row : {DominanceRow, ShannonRow, BrillouinRow, Chao1Row, iChao1Row, ACERow, BergerRow}) {
+        SCOPED_TRACE(row);
+        const DivInterval w = p.boot[size_t(row)], k = c.boot[size_t(row)];
+        EXPECT_LT(w.lo, w.hi);
+        EXPECT_NEAR(k.hi - k.lo, w.hi - w.lo, 1e-12);
+        EXPECT_NEAR((k.lo + k.hi) / 2, gridvalue(c, row, false), 1e-12);
+    }
+    EXPECT_NEAR(c.boot[SimpsonRow].hi - c.boot[SimpsonRow].lo, p.boot[SimpsonRow].hi - p.boot[SimpsonRow].lo, 1e-12);
+    EXPECT_NEAR((c.boot[SimpsonRow].lo + c.boot[SimpsonRow].hi) / 2, 1 - c.D, 1e-12);
+    EXPECT_DOUBLE_EQ(c.boot[TaxaRow].lo, 20 - (S.hi - S.lo) / 2);
+    EXPECT_DOUBLE_EQ(c.boot[MenhinickRow].hi, 20 / std::sqrt(n) + (S.hi - S.lo) / (2 * std::sqrt(n)));
+    EXPECT_DOUBLE_EQ(c.boot[FisherRow].hi - c.boot[FisherRow].lo,
+                     fisheralpha(n, int(S.hi)) - fisheralpha(n, int(S.lo)));
+    EXPECT_NEAR((c.boot[FisherRow].lo + c.boot[FisherRow].hi) / 2, c.alpha, 1e-12);
+}
+
+TEST(DiversityBootstrap, SameLimitsAfterTheSameSeed)
+{
+    const DiversityResult a = bootstrapped(fixture, DivCI::Percentiles, 200, {true, true});
+    const DiversityResult b = bootstrapped(fixture, DivCI::Percentiles, 200, {true, true});
+    for (int row = 1; row <= DivRowCount; ++row) {
+        EXPECT_EQ(a.boot[size_t(row)].lo, b.boot[size_t(row)].lo) << row;
+        EXPECT_EQ(a.boot[size_t(row)].hi, b.boot[size_t(row)].hi) << row;
+    }
+}
+
+// Fewer replicates than 40 read rank 1; an index undefined for the sample
+// (one individual: the unbiased D and iChao-1) gets no limits.
+TEST(DiversityBootstrap, FewReplicatesAndUndefinedIndices)
+{
+    const DiversityResult r = bootstrapped(TarrayD{0, 1}, DivCI::Percentiles, 5);
+    EXPECT_EQ(r.boot[TaxaRow].lo, 1);
+    EXPECT_EQ(r.boot[TaxaRow].hi, 1);
+    for (int row : {DominanceRow, SimpsonRow, iChao1Row})
+        EXPECT_TRUE(std::isnan(r.boot[size_t(row)].lo) && std::isnan(r.boot[size_t(row)].hi)) << row;
+    EXPECT_EQ(r.boot[ShannonRow].lo, 0);
+    EXPECT_EQ(r.boot[Chao1Row].hi, 1);
+}
+
+// Every replicate holds all n individuals (the last taxon takes what is
+// left), and over many replicates taxon i averages n p_i.
+TEST(DiversityBootstrap, ReplicatesAreMultinomial)
+{
+    const TarrayD x{0, 50, 1, 20, 9, 120};
+    const double N = 200;
+    const TarrayD q = conditionalprobabilities(x, N);
+    EXPECT_DOUBLE_EQ(q[1], 0.25);
+    EXPECT_NEAR(q[5], 1, 1e-12);
+    setrandomseed(-2);
+    std::vector<int> k(x.size() - 1);
+    std::vector<double> sums(x.size(), 0);
+    const int R = 4000;
+    for (int r = 0; r < R; ++r) {
+        drawreplicate(q, 200, k);
+        ASSERT_EQ(std::accumulate(k.begin(), k.end(), 0), 200);
+        for (size_t i = 1; i < x.size(); ++i)
+            sums[i] += k[i - 1];
+    }
+    for (size_t i = 1; i < x.size(); ++i) {
+        const double p = x[i] / N, se = std::sqrt(200 * p * (1 - p) / R);
+        EXPECT_NEAR(sums[i] / R, 200 * p, 4 * se) << i;
+    }
+}

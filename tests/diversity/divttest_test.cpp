@@ -1,0 +1,97 @@
+// The diversity t test: t and df by hand, p against scipy's
+// 2 * stats.t.sf(abs(t), df), its refusals and the failed tests.
+#include "diversity/divttest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Tcolumn countcolumn(const QString &name, TarrayD values)
+{
+    Tcolumn c;
+    c.name = name;
+    c.nall = int(values.size()) - 1;
+    for (size_t i = 1; i < values.size(); ++i)
+        c.n += !ismissing(values[i]);
+    c.vec = std::move(values);
+    return c;
+}
+
+Tcolumns twocolumns(TarrayD a, TarrayD b)
+{
+    Tcolumns columns;
+    columns.columnlist = {countcolumn("A", std::move(a)), countcolumn("B", std::move(b))};
+    columns.numcolumns = 2;
+    return columns;
+}
+
+} // namespace
+
+// numpy: H, Var(H) from sum x (ln x)^2 and sum x ln x, D = sum x^2 / N^2 and
+// its variance; scipy for p. A missing cell is skipped.
+TEST(DivTtest, ShannonAndSimpsonTests)
+{
+    const DivTtestSample a = divttestsample(TarrayD{0, 10, 20, 5, 0, 3, 12});
+    EXPECT_NEAR(a.H, 1.4299749528951238, 1e-12);
+    EXPECT_NEAR(a.varH, 0.006859409198864501, 1e-14);
+    EXPECT_NEAR(a.D, 0.2712, 1e-14);
+    EXPECT_NEAR(a.varD, 0.0012185667918367346, 1e-15);
+    const DivTtestResult h = divttest(a.H, a.varH, 50, 1.7097580126667402, 0.008586243709258132, 47);
+    EXPECT_NEAR(h.t, -2.25122176961, 1e-9);
+    EXPECT_NEAR(h.df, 95.0616051039, 1e-7);
+    EXPECT_NEAR(h.p, 0.0266748625018, 1e-8); // betai's continued fraction
+
+    const TableText text =
+        divttesttext(twocolumns({0, 10, 20, 5, 0, 3, 12}, {0, 8, 8, missingcode, 15, 2, 1, 9, 4}));
+    ASSERT_TRUE(text.error.isEmpty());
+    EXPECT_EQ(text.markup,
+              "<b>Shannon index</b><br><br><b>A<ind x=\"200\"><b>B</b><br>"
+              "<b><i>H</i>:</b><ind x=\"100\">1.43<ind x=\"200\"><b><i>H</i>:</b><ind x=\"300\">1.7098<br>"
+              "<b>Variance:</b><ind x=\"100\">0.0068594<ind x=\"200\"><b>Variance:</b><ind x=\"300\">0.0085862<br><br>"
+              "<b><i>t</i>:</b><ind x=\"100\">-2.2512<br><b>df:</b><ind x=\"100\">95.062<br>"
+              "<b><i>p</i>(same):</b><ind x=\"100\">0.026675<br><br>"
+              "<b>Simpson index</b><br><br>"
+              "<b><i>D</i>:</b><ind x=\"100\">0.2712<ind x=\"200\"><b><i>D</i>:</b><ind x=\"300\">0.20598<br>"
+              "<b>Variance:</b><ind x=\"100\">0.0012186<ind x=\"200\"><b>Variance:</b><ind x=\"300\">0.00078978<br><br>"
+              "<b><i>t</i>:</b><ind x=\"100\">1.4554<br><b>df:</b><ind x=\"100\">93.868<br>"
+              "<b><i>p</i>(same):</b><ind x=\"100\">0.14889<br>");
+}
+
+TEST(DivTtest, IdenticalSamplesGiveTZeroAndPOne)
+{
+    const DivTtestSample s = divttestsample(TarrayD{0, 4, 9, 1, 6});
+    const DivTtestResult r = divttest(s.H, s.varH, s.N, s.H, s.varH, s.N);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.t, 0);
+    EXPECT_DOUBLE_EQ(r.p, 1);
+}
+
+// All individuals in one taxon: both variances 0 and both tests fail; one
+// individual: the variance of D is undefined ("NA").
+TEST(DivTtest, ZeroAndUndefinedVariances)
+{
+    const TableText single = divttesttext(twocolumns({0, 0, 12, 0}, {0, 5, 0, 0}));
+    ASSERT_TRUE(single.error.isEmpty());
+    EXPECT_EQ(single.markup.count("t test failed due to zero variance<br><br>"), 2);
+    const TableText one = divttesttext(twocolumns({0, 0, 1, 0}, {0, 5, 3, 2}));
+    EXPECT_TRUE(one.markup.contains("<b>Variance:</b><ind x=\"100\">NA<ind x=\"200\">"));
+    EXPECT_TRUE(one.markup.endsWith("t test failed due to zero variance<br><br>"));
+}
+
+TEST(DivTtest, Refusals)
+{
+    Tcolumns three = twocolumns({0, 1, 2, 3}, {0, 1, 2, 3});
+    three.columnlist.push_back(countcolumn("C", {0, 1, 2, 3}));
+    three.numcolumns = 3;
+    const struct {
+        Tcolumns columns;
+        const char *error;
+    } cases[] = {
+        {three, "Two columns must be selected"},
+        {twocolumns({0, 1, missingcode, 2}, {0, 1, 2, 3, 4, 5, 6}), "At least three values must be given"},
+        {twocolumns({0, 1, 2, 3}, {0, 0, 0, 0}), "A column contains all zero or negative values"},
+        {twocolumns({0, 1, 2, 3}, {0, 2, -1, -3}), "A column contains all zero or negative values"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(divttesttext(c.columns).error, c.error);
+}
