@@ -82,6 +82,8 @@
 #include "fitting/speciespackUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
+#include "ordination/cabfacUnit.h"
+#include "ordination/discrimUnit.h"
 #include "ordination/pcaUnit.h"
 // distance
 // multivariate
@@ -211,9 +213,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
     {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm
     {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", nullptr}, // TseriationForm
-    {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", nullptr}, // TdiscrimForm
+    {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", launch<TdiscrimForm>},
     {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
-    {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
+    {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", launch<TcabfacForm>},
     {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
     {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", nullptr}, // TumapForm
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
