@@ -166,7 +166,8 @@ double cabfacvariation(const TarrayD &v, int M)
 {
     double mean = 0, ss = 0;
     for (int s = 1; s <= M; ++s)
-        mean += v[s] / M;
+        mean += v[s];
+    mean /= M;
     for (int s = 1; s <= M; ++s)
         ss += (v[s] - mean) * (v[s] - mean);
     return ss;

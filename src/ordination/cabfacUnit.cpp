@@ -29,9 +29,9 @@ namespace cabfacform {
 
 constexpr TAlphaColor Tan = 0xFFD2B48Cu;
 
-QCheckBox *check(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
+QCheckBox *cabfaccheck(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
 
-TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button)
+TgraphPanel *cabfactab(QWidget *dialog, const char *tab, const char *paintbox, const char *button)
 {
     auto *panel = named(new TgraphPanel(dialog), tab);
     panel->PaintBox1->setObjectName(QLatin1String(paintbox));
@@ -50,7 +50,7 @@ QString percent(double v)
 QString factorname(int k) { return QStringLiteral("Factor %1").arg(k); }
 
 // Column k of the 1-based matrix, rows 1..rows.
-TarrayD column(const TarrayDD &a, int rows, int k)
+TarrayD cabfaccolumn(const TarrayDD &a, int rows, int k)
 {
     TarrayD v(rows + 1, 0);
     for (int i = 1; i <= rows; ++i)
@@ -109,16 +109,16 @@ void TcabfacForm::buildsummarytab()
 
 void TcabfacForm::buildscattertab()
 {
-    scatterPanel = graphtab(this, "scatterTab", "PaintBox1", "graphsetButton");
+    scatterPanel = cabfactab(this, "scatterTab", "PaintBox1", "graphsetButton");
     scatterPanel->addoption(new QLabel(QStringLiteral("X axis:")));
     pc1Combo = scatterPanel->addoption(named(new QComboBox, "pc1Combo"));
     scatterPanel->addoption(new QLabel(QStringLiteral("Y axis:")));
     pc2Combo = scatterPanel->addoption(named(new QComboBox, "pc2Combo"));
-    ellipseCheck = scatterPanel->addoption(check("ellipseCheck", QStringLiteral("95% ellipses")));
-    convexCheck = scatterPanel->addoption(check("convexCheck", QStringLiteral("Convex hulls")));
-    mstCheck = scatterPanel->addoption(check("mstCheck", QStringLiteral("Min. spanning tree")));
-    labelsCheck = scatterPanel->addoption(check("labelsCheck", QStringLiteral("Row labels")));
-    grouplabelsCheck = scatterPanel->addoption(check("grouplabelsCheck", QStringLiteral("Group labels")));
+    ellipseCheck = scatterPanel->addoption(cabfaccheck("ellipseCheck", QStringLiteral("95% ellipses")));
+    convexCheck = scatterPanel->addoption(cabfaccheck("convexCheck", QStringLiteral("Convex hulls")));
+    mstCheck = scatterPanel->addoption(cabfaccheck("mstCheck", QStringLiteral("Min. spanning tree")));
+    labelsCheck = scatterPanel->addoption(cabfaccheck("labelsCheck", QStringLiteral("Row labels")));
+    grouplabelsCheck = scatterPanel->addoption(cabfaccheck("grouplabelsCheck", QStringLiteral("Group labels")));
     for (QComboBox *c : {pc1Combo, pc2Combo})
         connect(c, &QComboBox::currentIndexChanged, this, &TcabfacForm::columnsplot1);
     for (QCheckBox *c : {ellipseCheck, convexCheck, mstCheck, labelsCheck, grouplabelsCheck})
@@ -128,7 +128,7 @@ void TcabfacForm::buildscattertab()
 
 void TcabfacForm::buildscoreplottab()
 {
-    scorePanel = graphtab(this, "scoreplotTab", "PaintBox2", "graphsetButton2");
+    scorePanel = cabfactab(this, "scoreplotTab", "PaintBox2", "graphsetButton2");
     scorePanel->addoption(new QLabel(QStringLiteral("Component")));
     compoCombo = scorePanel->addoption(named(new QComboBox, "compoCombo"));
     connect(compoCombo, &QComboBox::currentIndexChanged, this, &TcabfacForm::columnsplot2);
@@ -137,17 +137,17 @@ void TcabfacForm::buildscoreplottab()
 
 void TcabfacForm::buildreconplottab()
 {
-    reconPanel = graphtab(this, "reconplotTab", "PaintBox3", "graphsetButton3");
+    reconPanel = cabfactab(this, "reconplotTab", "PaintBox3", "graphsetButton3");
     reconplotTab = reconPanel;
     reconPanel->optionPanel->setObjectName(QStringLiteral("Panel5"));
     reconPanel->addoption(new QLabel(QStringLiteral("Cross validation:")));
     crossvalCombo = reconPanel->addoption(named(new QComboBox, "crossvalCombo"));
     crossvalCombo->addItems({QStringLiteral("None"), QStringLiteral("Leave one out"), QStringLiteral("10-fold"),
                              QStringLiteral("5-fold"), QStringLiteral("2-fold")});
-    reconellipseCheck = reconPanel->addoption(check("reconellipseCheck", QStringLiteral("95% ellipses")));
-    reconvexCheck = reconPanel->addoption(check("reconvexCheck", QStringLiteral("Convex hulls")));
-    reconlabelsCheck = reconPanel->addoption(check("reconlabelsCheck", QStringLiteral("Row labels")));
-    recongroupCheck = reconPanel->addoption(check("recongroupCheck", QStringLiteral("Group labels")));
+    reconellipseCheck = reconPanel->addoption(cabfaccheck("reconellipseCheck", QStringLiteral("95% ellipses")));
+    reconvexCheck = reconPanel->addoption(cabfaccheck("reconvexCheck", QStringLiteral("Convex hulls")));
+    reconlabelsCheck = reconPanel->addoption(cabfaccheck("reconlabelsCheck", QStringLiteral("Row labels")));
+    recongroupCheck = reconPanel->addoption(cabfaccheck("recongroupCheck", QStringLiteral("Group labels")));
     auto *fit = new QWidget;
     auto *grid = new QGridLayout(fit);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -207,7 +207,7 @@ void TcabfacForm::execute()
     M = arr->numrows;
     N = variables;
     axes_ = std::move(fitted);
-    env = hasenv ? column(arr->arr, M, 1) : TarrayD();
+    env = hasenv ? cabfaccolumn(arr->arr, M, 1) : TarrayD();
     loocache.clear();
     computed = false;
     saveButton->setEnabled(hasenv);
@@ -341,7 +341,7 @@ void TcabfacForm::columnsplot1()
     grc->xlabeltext = factorname(a);
     grc->ylabeltext = factorname(b);
     grsetscale(grc);
-    const TarrayD x = column(model_.F, M, a), y = column(model_.F, M, b);
+    const TarrayD x = cabfaccolumn(model_.F, M, a), y = cabfaccolumn(model_.F, M, b);
     const ordplot::Tscatteroptions o{ellipseCheck->isChecked(), convexCheck->isChecked(), mstCheck->isChecked(),
                                      labelsCheck->isChecked(), grouplabelsCheck->isChecked()};
     ordplot::plotrowscatter(grc, x, y, *arr, o, [&x, &y](int i, int j) { return std::hypot(x[i] - x[j], y[i] - y[j]); });
@@ -358,7 +358,7 @@ void TcabfacForm::columnsplot2()
     grcontextP grc = scorePanel->graph();
     grc->ylabeltext = QStringLiteral("Score");
     grsetscale(grc);
-    ordplot::plotloadingbars(grc, column(model_.A, N, compoCombo->currentIndex() + 1), variablenames(), {}, {}, Tan);
+    ordplot::plotloadingbars(grc, cabfaccolumn(model_.A, N, compoCombo->currentIndex() + 1), variablenames(), {}, {}, Tan);
     grautoscale(grc, true, true);
     ordplot::setcategoryrange(grc, N, false);
     scorePanel->endplot();

@@ -25,8 +25,8 @@
 
 namespace discrimform {
 
-QCheckBox *check(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
-QLabel *label(const char *name, const QString &caption) { return named(new QLabel(caption), name); }
+QCheckBox *discrimcheck(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
+QLabel *discrimlabel(const char *name, const QString &caption) { return named(new QLabel(caption), name); }
 QString axisname(int k) { return QStringLiteral("Axis %1").arg(k); }
 
 // The first-axis scores of the rows of group g (all grouped rows for g = 0).
@@ -77,24 +77,24 @@ void TdiscrimForm::buildplottab()
     binsSpin = scatterPanel->addoption(named(new QSpinBox, "binsSpin"));
     binsSpin->setRange(1, maxbins);
     binsSpin->setValue(10);
-    ellipseCheck = scatterPanel->addoption(check("ellipseCheck", QStringLiteral("95% ellipses")));
-    convexCheck = scatterPanel->addoption(check("convexCheck", QStringLiteral("Convex hulls")));
-    labelsCheck = scatterPanel->addoption(check("labelsCheck", QStringLiteral("Row labels")));
-    grouplabelsCheck = scatterPanel->addoption(check("grouplabelsCheck", QStringLiteral("Group labels")));
-    biplotCheck = scatterPanel->addoption(check("biplotCheck", QStringLiteral("Biplot")));
+    ellipseCheck = scatterPanel->addoption(discrimcheck("ellipseCheck", QStringLiteral("95% ellipses")));
+    convexCheck = scatterPanel->addoption(discrimcheck("convexCheck", QStringLiteral("Convex hulls")));
+    labelsCheck = scatterPanel->addoption(discrimcheck("labelsCheck", QStringLiteral("Row labels")));
+    grouplabelsCheck = scatterPanel->addoption(discrimcheck("grouplabelsCheck", QStringLiteral("Group labels")));
+    biplotCheck = scatterPanel->addoption(discrimcheck("biplotCheck", QStringLiteral("Biplot")));
 
     auto *table = new QWidget;
     auto *grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(label("Label1", QStringLiteral("Axis")), 0, 0);
-    grid->addWidget(label("Label4", QStringLiteral("Eigval")), 0, 1);
-    grid->addWidget(label("Label5", QStringLiteral("Percent")), 0, 2);
+    grid->addWidget(discrimlabel("Label1", QStringLiteral("Axis")), 0, 0);
+    grid->addWidget(discrimlabel("Label4", QStringLiteral("Eigval")), 0, 1);
+    grid->addWidget(discrimlabel("Label5", QStringLiteral("Percent")), 0, 2);
     for (int k = 0; k < 4; ++k) {
         const QByteArray a = "Label" + QByteArray::number(6 + k), e = "e" + QByteArray::number(k + 1) + "Label",
                          p = "p" + QByteArray::number(k + 1) + "Label";
-        axisLabels[k] = label(a.constData(), QString::number(k + 1));
-        eLabels[k] = label(e.constData(), QString());
-        pLabels[k] = label(p.constData(), QString());
+        axisLabels[k] = discrimlabel(a.constData(), QString::number(k + 1));
+        eLabels[k] = discrimlabel(e.constData(), QString());
+        pLabels[k] = discrimlabel(p.constData(), QString());
         grid->addWidget(axisLabels[k], k + 1, 0);
         grid->addWidget(eLabels[k], k + 1, 1);
         grid->addWidget(pLabels[k], k + 1, 2);
@@ -142,12 +142,12 @@ void TdiscrimForm::buildconfusiontab()
     TMSFMXGrid4 = named(new platform::ResultGrid, "TMSFMXGrid4");
     column->addWidget(TMSFMXGrid4, 1);
     auto *legend = new QHBoxLayout;
-    legend->addWidget(label("Label10", QStringLiteral("Rows: Given groups")));
-    legend->addWidget(label("Label11", QStringLiteral("Columns: Predicted grps")));
-    jackCheck = check("jackCheck", QStringLiteral("Jackknifed"));
+    legend->addWidget(discrimlabel("Label10", QStringLiteral("Rows: Given groups")));
+    legend->addWidget(discrimlabel("Label11", QStringLiteral("Columns: Predicted grps")));
+    jackCheck = discrimcheck("jackCheck", QStringLiteral("Jackknifed"));
     legend->addWidget(jackCheck);
-    legend->addWidget(label("Label12", QStringLiteral("% correctly classified:")));
-    percLabel = label("percLabel", QString());
+    legend->addWidget(discrimlabel("Label12", QStringLiteral("% correctly classified:")));
+    percLabel = discrimlabel("percLabel", QString());
     legend->addWidget(percLabel);
     legend->addStretch(1);
     column->addLayout(legend);

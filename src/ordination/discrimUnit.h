@@ -7,6 +7,7 @@
 // opens; the options only redraw.
 
 #include "analysis/testframe.h"
+#include "graph/graphrecord.h"
 #include "ordination/discrim.h"
 
 class QCheckBox;

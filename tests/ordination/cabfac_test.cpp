@@ -65,13 +65,14 @@ TEST(Cabfac, TransferFunctionAgreesWithLm)
     ASSERT_EQ(m.b.size(), 7u);
     const double F1[2] = {-0.942766816790, 0.320856178034};
     const double sign1 = m.F[1][1] * F1[0] > 0 ? 1 : -1, sign2 = m.F[1][2] * F1[1] > 0 ? 1 : -1;
-    EXPECT_NEAR(sign1 * m.F[1][1], F1[0], 1e-8);
-    EXPECT_NEAR(sign2 * m.F[1][2], F1[1], 1e-8);
+    // The rotations stop at slightly different points.
+    EXPECT_NEAR(sign1 * m.F[1][1], F1[0], 1e-6);
+    EXPECT_NEAR(sign2 * m.F[1][2], F1[1], 1e-6);
     const double b[6] = {-6.958246262999761, 33.006488291584830, 25.085864057319309,
                          -7.873297026213448, 16.922912034755981, -0.185152749508441};
     const double signs[6] = {1, 1, 1, sign1 * sign2, sign1, sign2};
     for (int a = 1; a <= 6; ++a)
-        EXPECT_NEAR(signs[a - 1] * m.b[a], b[a - 1], 1e-6) << a;
+        EXPECT_NEAR(signs[a - 1] * m.b[a], b[a - 1], 5e-5) << a;
     const double fitted[10] = {11.32862973589586, 13.50006048352486, 9.74997047159708, 15.59469167283825,
                                11.69435234936771, 14.41720109022198, 15.85493561478099, 10.61321174811259,
                                13.18426555108296, 16.96268128257771};

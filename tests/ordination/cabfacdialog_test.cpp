@@ -66,9 +66,13 @@ protected:
 TEST_F(CabfacDialog, TransferFunctionAndCrossValidation)
 {
     cabtable();
+    // Four factors need 15 coefficients: too many for ten samples.
     TcabfacForm &f = run(1, 1, 6, 10, "Yes");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(messages(), (QStringList{"Does first column contain environmental data?",
+                                       "Error in Gauss - singular matrix"}));
     ASSERT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.saveButton->isEnabled());
+    EXPECT_EQ(f.r2Label->text(), "NA");
     EXPECT_EQ(f.factorsSpin->value(), 4);
     EXPECT_EQ(f.factorsSpin->maximum(), 5);
     EXPECT_EQ(f.summaryGrid->rowCount(), 6);
@@ -77,7 +81,10 @@ TEST_F(CabfacDialog, TransferFunctionAndCrossValidation)
     EXPECT_EQ(f.pc1Combo->count(), 4);
     EXPECT_EQ(f.scoresGrid->rowCount(), 6);
 
+    testsupport::modal().clear();
     f.factorsSpin->setValue(2);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(f.saveButton->isEnabled());
     EXPECT_EQ(f.pc2Combo->count(), 2);
     EXPECT_EQ(f.pc2Combo->currentIndex(), 1);
     EXPECT_EQ(f.reconGrid->cell(2, 1), "11.329");
@@ -158,6 +165,7 @@ TEST_F(CabfacDialog, RefusalsAndFailures)
 {
     cabtable();
     TcabfacForm &f = run(1, 1, 6, 10, "Yes");
+    f.factorsSpin->setValue(2);
     const QString eigen = f.summaryGrid->cell(1, 1);
     for (int c = 2; c <= 6; ++c)
         put(data, c, 11, "0");
@@ -167,11 +175,11 @@ TEST_F(CabfacDialog, RefusalsAndFailures)
         const char *answer, *message;
     };
     for (const Case &c : {Case{1, 1, 6, 11, "Yes", "Row has only zeros: "},
-                          Case{1, 1, 2, 10, "Yes", "Too few non-zero eigenvalues for factor analysis"},
+                          Case{1, 1, 2, 9, "Yes", "Too few non-zero eigenvalues for factor analysis"},
                           Case{1, 1, 6, 10, "Cancel", nullptr}}) {
         testsupport::modal().clear();
         run(c.c1, c.r1, c.c2, c.r2, c.answer);
-        const QStringList said = messages();
+        const QStringList said = messages().mid(1); // after the question
         if (c.message)
             EXPECT_TRUE(said.size() == 1 && said[0].startsWith(c.message)) << said.join("; ").toStdString();
         else
@@ -183,7 +191,7 @@ TEST_F(CabfacDialog, RefusalsAndFailures)
     testsupport::modal().clear();
     run(1, 1, 6, 4, "Yes");
     EXPECT_EQ(f.factorsSpin->value(), 4);
-    EXPECT_EQ(messages(), QStringList{"Error in Gauss - singular matrix"});
+    EXPECT_EQ(messages().mid(1), QStringList{"Error in Gauss - singular matrix"});
     EXPECT_FALSE(f.saveButton->isEnabled());
     EXPECT_EQ(f.reconGrid->cell(2, 1), "");
     EXPECT_EQ(f.r2Label->text(), "NA");

@@ -54,7 +54,7 @@ protected:
                {"3.8", "1.5", "0.7", "b"}, {"2.3", "0.2", "2.1", "b"}, {"3.7", "2.8", "2.5", "c"},
                {"3.3", "2.3", "2.1", "c"}, {"1.8", "3.6", "2.7", "c"}, {"3", "3.1", "1.8", "c"},
                {"1.9", "2.9", "2", "c"},   {"0.8", "2.7", "2.3", "c"}, {"1.3", "2.6", "3.4", "c"},
-               {"1.8", "2.2", "1", ""}});
+               {"1.8", "2.2", "1", "?"}});
     }
 
     TmainData data;
@@ -131,7 +131,7 @@ TEST_F(DiscrimDialog, Refusals)
     for (int r = 20; r <= 25; ++r)
         for (int c = 1; c <= 3; ++c)
             put(data, c, r, QByteArray::number(r * c % 7).constData());
-    putColumn(data, 4, 20, {"a", "b", "", "", "", "b"});
+    putColumn(data, 4, 20, {"a", "b", "?", "?", "?", "b"});
     for (const Case &c : {Case{1, 1, 4, 3, "Must have at least 4 rows and 2 columns"},
                           Case{1, 1, 4, 5, "Must have at least two groups"},
                           Case{1, 20, 4, 25, "Need at least two more grouped rows than groups"}}) {

@@ -32,7 +32,7 @@ TEST(DiscrimCabfacDialogs, DiscriminantAnalysisOfAGroupedTable)
 }
 
 // Answering Yes takes the first column as the environmental variable; the
-// saved transfer function of 4 factors has 4 + N + M + 1 + 15 lines.
+// saved transfer function of 2 factors has 4 + N + M + 1 + 6 lines.
 TEST(DiscrimCabfacDialogs, CabfacSavesItsTransferFunction)
 {
     const char *rows[10][6] = {{"12.1", "5", "2", "8", "1", "3"}, {"14.3", "3", "4", "6", "2", "5"},
@@ -47,12 +47,12 @@ TEST(DiscrimCabfacDialogs, CabfacSavesItsTransferFunction)
     QTemporaryDir dir;
     const QString saved = dir.filePath("tf.txt");
     args << "--select" << "1" << "1" << "6" << "10" << "--answer" << "Yes" << "--menu"
-         << "Multivariate > Ordination > Factor analysis (CABFAC)" << "--answer" << saved << "--click" << "saveButton"
+         << "Multivariate > Ordination > Factor analysis (CABFAC)" << "--set" << "factorsSpin=2" << "--answer" << saved << "--click" << "saveButton"
          << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("r2Label: "))) << run.out.toStdString();
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count("\r\n"), 4 + 5 + 10 + 1 + 15);
+    EXPECT_EQ(file.readAll().count("\r\n"), 4 + 5 + 10 + 1 + 6);
 }
