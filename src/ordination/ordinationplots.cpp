@@ -44,13 +44,13 @@ void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, dou
 }
 
 void plotloadingbars(grcontextP grc, const TarrayD &values, const QStringList &names, const TarrayD &lo,
-                     const TarrayD &hi)
+                     const TarrayD &hi, TAlphaColor colour)
 {
     const int n = int(values.size()) - 1;
     grc->xlabels = true;
     grc->xlabelstringlist = names.mid(0, n);
     grc->M = n;
-    plotseriesbars(grc, values, 1, 1, 1, TarrayCol(n + 1, Cyan), false);
+    plotseriesbars(grc, values, 1, 1, 1, TarrayCol(n + 1, colour), false);
     if (!lo.empty())
         for (int j = 1; j <= n; ++j)
             addvertbarline(grc, lo[j], hi[j], j, 1, Black, TStrokeDash::Solid);

@@ -41,7 +41,7 @@ void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, dou
 // Bars of values[1..n] at x = 1..n labelled with names on the x axis, with
 // the limits lo[j]..hi[j] as black bars when given (non-empty).
 void plotloadingbars(grcontextP grc, const TarrayD &values, const QStringList &names, const TarrayD &lo,
-                     const TarrayD &hi);
+                     const TarrayD &hi, TAlphaColor colour = Cyan);
 
 // The broken-stick percentages of q components: (100 / q) sum_{k=i..q} 1/k.
 TarrayD brokenstick(int q);

@@ -168,10 +168,13 @@ bool readTextFile(const QString &path, QString &text, QString *error)
     return true;
 }
 
-bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *opened)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const bool open = file.open(QIODevice::WriteOnly);
+    if (opened)
+        *opened = open;
+    if (!open || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

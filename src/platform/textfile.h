@@ -49,6 +49,7 @@ QChar firstCharacter(const QString &path);
 
 bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8,
                    QString *error = nullptr);
-bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// opened, when given, tells a file that could not be created from a failed write.
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool *opened = nullptr);
 
 } // namespace platform

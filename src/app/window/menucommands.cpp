@@ -82,7 +82,9 @@
 #include "fitting/speciespackUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
+#include "ordination/cabfacUnit.h"
 #include "ordination/ccaUnit.h"
+#include "ordination/discrimUnit.h"
 #include "ordination/pcaUnit.h"
 #include "ordination/plsUnit.h"
 #include "ordination/rdaUnit.h"
@@ -227,6 +229,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", launch<TplsForm>},
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
     {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", launch<TrdaForm>},
+    {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", launch<TdiscrimForm>},
+    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
+    {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", launch<TcabfacForm>},
+    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
     {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", nullptr}, // TumapForm
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm

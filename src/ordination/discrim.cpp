@@ -1,0 +1,269 @@
+#include "ordination/discrim.h"
+
+#include "numlib/eigen.h"
+#include "numlib/linsolve.h"
+#include "platform/resultnumber.h"
+
+#include <cmath>
+#include <limits>
+
+namespace discrimcompute {
+
+// Within-group eigenvalues below this get no weight in the axes.
+constexpr double Tiny = 1e-7;
+
+struct Grouping {
+    TarrayI counts; // rows per group
+    int grouped = 0;
+};
+
+Grouping countgroups(const TarrayI &groups, int n, int ng)
+{
+    Grouping g{TarrayI(ng + 1, 0), 0};
+    for (int i = 1; i <= n; ++i)
+        if (groups[i] != missinggroup) {
+            ++g.counts[groups[i]];
+            ++g.grouped;
+        }
+    return g;
+}
+
+void centreongroupedmean(TarrayDD &B, int n, int mk, const TarrayI &groups, int grouped)
+{
+    for (int j = 1; j <= mk; ++j) {
+        double sum = 0;
+        for (int i = 1; i <= n; ++i)
+            if (groups[i] != missinggroup)
+                sum += B[i][j];
+        const double mean = sum / grouped;
+        for (int i = 1; i <= n; ++i)
+            B[i][j] -= mean;
+    }
+}
+
+TarrayDD groupmeans(const TarrayDD &B, int n, int mk, const TarrayI &groups, const Grouping &g, int ng)
+{
+    TarrayDD means(ng + 1, mk + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        if (groups[i] != missinggroup)
+            for (int j = 1; j <= mk; ++j)
+                means[groups[i]][j] += B[i][j];
+    for (int k = 1; k <= ng; ++k)
+        if (g.counts[k] > 0)
+            for (int j = 1; j <= mk; ++j)
+                means[k][j] /= g.counts[k];
+    return means;
+}
+
+// Sum over the grouped rows of the outer products of their deviations from
+// their group means.
+TarrayDD withinscatter(const TarrayDD &B, int n, int mk, const TarrayI &groups, const TarrayDD &means)
+{
+    TarrayDD W(mk + 1, mk + 1, 0.0);
+    TarrayD d(mk + 1);
+    for (int i = 1; i <= n; ++i) {
+        if (groups[i] == missinggroup)
+            continue;
+        for (int j = 1; j <= mk; ++j)
+            d[j] = B[i][j] - means[groups[i]][j];
+        for (int a = 1; a <= mk; ++a)
+            for (int b = a; b <= mk; ++b)
+                W[a][b] += d[a] * d[b];
+    }
+    for (int a = 1; a <= mk; ++a)
+        for (int b = 1; b < a; ++b)
+            W[a][b] = W[b][a];
+    return W;
+}
+
+TarrayDD betweenscatter(const TarrayDD &means, const Grouping &g, int mk, int ng)
+{
+    TarrayDD Bsum(mk + 1, mk + 1, 0.0);
+    for (int k = 1; k <= ng; ++k)
+        for (int a = 1; a <= mk; ++a)
+            for (int b = 1; b <= mk; ++b)
+                Bsum[a][b] += g.counts[k] * means[k][a] * means[k][b];
+    return Bsum;
+}
+
+// Eigenvalues (descending) and eigenvectors of the symmetric mk x mk matrix.
+void sortedeigen(TarrayDD a, int mk, TarrayD &d, TarrayDD &v)
+{
+    d.assign(mk + 1, 0);
+    v = TarrayDD(mk + 1, mk + 1, 0.0);
+    int nrot = 0;
+    jacobieigen(a, mk, d, v, nrot, false);
+    eigsort(d, v, mk);
+}
+
+// H = diag(a) V' Bsum V diag(a) with a_k = 1 / sqrt(lambda_k), 0 for a tiny
+// lambda_k.
+TarrayDD whitenedbetween(const TarrayDD &Bsum, const TarrayDD &V, const TarrayD &a, int mk)
+{
+    TarrayDD BV(mk + 1, mk + 1, 0.0), H(mk + 1, mk + 1, 0.0);
+    for (int i = 1; i <= mk; ++i)
+        for (int l = 1; l <= mk; ++l)
+            for (int k = 1; k <= mk; ++k)
+                BV[i][k] += Bsum[i][l] * V[l][k];
+    for (int p = 1; p <= mk; ++p)
+        for (int q = 1; q <= mk; ++q) {
+            double s = 0;
+            for (int i = 1; i <= mk; ++i)
+                s += V[i][p] * BV[i][q];
+            H[p][q] = a[p] * s * a[q];
+        }
+    return H;
+}
+
+void eigentexts(Discrimresult &r)
+{
+    double total = 0;
+    for (int k = 1; k <= r.axes; ++k)
+        total += r.eigen[k];
+    for (int k = 1; k <= std::min(r.axes, 4); ++k) {
+        r.eigentexts << numfmt::result(r.eigen[k], 5);
+        r.percenttexts << numfmt::result(total > 0 ? 100 * r.eigen[k] / total : NaN, 4);
+    }
+}
+
+bool invert(TarrayDD &a, int mk)
+{
+    TarrayDD none;
+    int err = 0;
+    gaussjordan(a, mk, none, 0, err, true);
+    return err == 0;
+}
+
+TarrayDD scaled(const TarrayDD &W, int mk, double divisor)
+{
+    TarrayDD S(mk + 1, mk + 1, 0.0);
+    for (int a = 1; a <= mk; ++a)
+        for (int b = 1; b <= mk; ++b)
+            S[a][b] = W[a][b] / divisor;
+    return S;
+}
+
+// Leave-one-out classes of the grouped rows: row i's group loses row i by a
+// rank-one downdate of the within scatter (factor n_g / (n_g - 1)) and of its
+// mean; a group whose only row was row i takes the mean of all other grouped
+// rows. False when a left-out covariance matrix cannot be inverted.
+bool leaveoneout(const TarrayDD &B, int n, int mk, const TarrayI &groups, int ng, const Grouping &g,
+                 const TarrayDD &W, const TarrayDD &Gmeans, TarrayI &jackknifed)
+{
+    TarrayD total(mk + 1, 0), d(mk + 1), saved(mk + 1);
+    for (int i = 1; i <= n; ++i)
+        if (groups[i] != missinggroup)
+            for (int j = 1; j <= mk; ++j)
+                total[j] += B[i][j];
+    TarrayDD means = Gmeans, S(mk + 1, mk + 1);
+    const double divisor = g.grouped - 1 - ng;
+    for (int i = 1; i <= n; ++i) {
+        const int gi = groups[i];
+        if (gi == missinggroup) {
+            jackknifed[i] = missinggroup;
+            continue;
+        }
+        const int count = g.counts[gi];
+        for (int j = 1; j <= mk; ++j) {
+            saved[j] = means[gi][j];
+            d[j] = B[i][j] - means[gi][j];
+        }
+        const double weight = count > 1 ? double(count) / (count - 1) : 0.0;
+        for (int a = 1; a <= mk; ++a)
+            for (int b = 1; b <= mk; ++b)
+                S[a][b] = (W[a][b] - weight * d[a] * d[b]) / divisor;
+        for (int j = 1; j <= mk; ++j)
+            means[gi][j] = count > 1 ? saved[j] - d[j] / (count - 1) : (total[j] - B[i][j]) / (g.grouped - 1);
+        if (!invert(S, mk))
+            return false;
+        jackknifed[i] = nearestgroup(B[i], means, S, mk, ng);
+        for (int j = 1; j <= mk; ++j)
+            means[gi][j] = saved[j];
+    }
+    return true;
+}
+
+} // namespace discrimcompute
+
+using namespace discrimcompute;
+
+int nearestgroup(const double *x, const TarrayDD &means, const TarrayDD &inverse, int mk, int ng)
+{
+    double best = std::numeric_limits<double>::infinity();
+    int chosen = 1;
+    TarrayD d(mk + 1);
+    for (int g = 1; g <= ng; ++g) {
+        for (int j = 1; j <= mk; ++j)
+            d[j] = x[j] - means[g][j];
+        double D2 = 0;
+        for (int a = 1; a <= mk; ++a) {
+            double s = 0;
+            for (int b = 1; b <= mk; ++b)
+                s += inverse[a][b] * d[b];
+            D2 += d[a] * s;
+        }
+        if (D2 < best) {
+            best = D2;
+            chosen = g;
+        }
+    }
+    return chosen;
+}
+
+Discrimresult cva(TarrayDD &B, int n, int mk, const TarrayI &groups, int ng)
+{
+    Discrimresult r;
+    const Grouping g = countgroups(groups, n, ng);
+    centreongroupedmean(B, n, mk, groups, g.grouped);
+    r.Gmeans = groupmeans(B, n, mk, groups, g, ng);
+    const TarrayDD W = withinscatter(B, n, mk, groups, r.Gmeans);
+    const double pooleddivisor = g.grouped - ng;
+    r.covW = scaled(W, mk, pooleddivisor);
+
+    TarrayD lambda;
+    TarrayDD V;
+    sortedeigen(W, mk, lambda, V);
+    // The pooled covariance's eigenvalues are those of W over its divisor.
+    TarrayD a(mk + 1, 0), b(mk + 1, 0);
+    for (int k = 1; k <= mk; ++k)
+        if (lambda[k] >= Tiny) {
+            a[k] = 1 / std::sqrt(lambda[k]);
+            b[k] = 1 / std::sqrt(lambda[k] / pooleddivisor);
+        }
+    TarrayDD U;
+    sortedeigen(whitenedbetween(betweenscatter(r.Gmeans, g, mk, ng), V, a, mk), mk, r.eigen, U);
+    r.axes = std::min(ng - 1, mk);
+    eigentexts(r);
+
+    r.CV = TarrayDD(mk + 1, ng, 0.0);
+    for (int i = 1; i <= mk; ++i)
+        for (int j = 1; j <= r.axes; ++j)
+            for (int k = 1; k <= mk; ++k)
+                r.CV[i][j] += V[i][k] * b[k] * U[k][j];
+    r.CVscores = TarrayDD(n + 1, ng, 0.0);
+    r.CVvis = TarrayDD(mk + 1, ng, 0.0);
+    for (int j = 1; j < ng; ++j) {
+        for (int i = 1; i <= n; ++i)
+            for (int k = 1; k <= mk; ++k)
+                r.CVscores[i][j] += B[i][k] * r.CV[k][j];
+        for (int i = 1; i <= mk; ++i)
+            for (int k = 1; k <= mk; ++k)
+                r.CVvis[i][j] += r.covW[i][k] * r.CV[k][j];
+    }
+
+    TarrayDD inverse = r.covW;
+    if (!invert(inverse, mk)) {
+        r.messages << QStringLiteral("Classification failed, singular within-groups covar matrix");
+        r.errtype = 1;
+        return r;
+    }
+    r.classified.assign(n + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        r.classified[i] = nearestgroup(B[i], r.Gmeans, inverse, mk, ng);
+    r.jackknifed.assign(n + 1, missinggroup);
+    if (!leaveoneout(B, n, mk, groups, ng, g, W, r.Gmeans, r.jackknifed)) {
+        r.messages << QStringLiteral("Cross-validation failed, singular within-groups covar matrix");
+        r.errtype = 2;
+    }
+    return r;
+}
