@@ -168,10 +168,13 @@ bool readTextFile(const QString &path, QString &text, QString *error)
     return true;
 }
 
-bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *opened)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const bool open = file.open(QIODevice::WriteOnly);
+    if (opened)
+        *opened = open;
+    if (!open || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -179,7 +182,7 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
     return true;
 }
 
-bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding, QString *error)
+bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding, QString *error, bool *opened)
 {
     QByteArray bytes;
     switch (encoding) {
@@ -189,7 +192,7 @@ bool writeTextFile(const QString &path, const QString &text, TextEncoding encodi
         bytes = QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE)(text);
         break;
     }
-    return writeFileBytes(path, bytes, error);
+    return writeFileBytes(path, bytes, error, opened);
 }
 
 } // namespace platform

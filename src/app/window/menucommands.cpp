@@ -82,7 +82,10 @@
 #include "fitting/speciespackUnit.h"
 #include "fitting/smoothUnit.h"
 // ordination
+#include "ordination/correspondUnit.h"
+#include "ordination/detrendUnit.h"
 #include "ordination/pcaUnit.h"
+#include "ordination/seriationUnit.h"
 // distance
 // multivariate
 #include "multivariate/anosimUnit.h"
@@ -207,10 +210,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", launch<TpcaForm>},
     {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", nullptr}, // TpcoForm
     {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
-    {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
-    {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
+    {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", launch<TcorrespondForm>},
+    {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", launch<TdetrendForm>},
     {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm
-    {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", nullptr}, // TseriationForm
+    {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", launch<TseriationForm>},
     {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", nullptr}, // TdiscrimForm
     {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
