@@ -62,10 +62,8 @@ void TcorrespondForm::buildscattertab()
 // the previous selection and results (a first one leaves the window hidden).
 void TcorrespondForm::execute()
 {
-    if (task.busy())
-        return;
     TmyarrayP taken;
-    if (!getarray(taken, false))
+    if (!takearray(taken))
         return;
     const int M = taken->numrows, N = taken->numcolumns;
     taken->arr = catable(*taken);

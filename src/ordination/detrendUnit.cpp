@@ -86,10 +86,8 @@ QWidget *TdetrendForm::eigenvaluetable()
 
 void TdetrendForm::execute()
 {
-    if (task.busy())
-        return;
     TmyarrayP taken;
-    if (!getarray(taken, false))
+    if (!takearray(taken))
         return;
     if (taken->numcolumns < 2 || taken->numrows < 4) {
         platform::showError(QStringLiteral("At least 4 rows and 2 coumns required"));

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace seriationform {
@@ -31,13 +30,11 @@ TseriationForm::TseriationForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     seriGrid = named(new platform::ResultGrid, "seriGrid");
     setview(seriGrid);
 
-    auto *constraints = addoption(new QGroupBox(QStringLiteral("Constraints")));
-    auto *radios = new QVBoxLayout(constraints);
-    constrainedRadio = named(new QRadioButton(QStringLiteral("Constrained")), "constrainedRadio");
-    unconstrainedRadio = named(new QRadioButton(QStringLiteral("Unconstrained")), "unconstrainedRadio");
-    constrainedRadio->setChecked(true);
-    radios->addWidget(constrainedRadio);
-    radios->addWidget(unconstrainedRadio);
+    auto *constraints = addoption(radioGroup(QStringLiteral("Constraints"),
+                                             {{"constrainedRadio", QStringLiteral("Constrained")},
+                                              {"unconstrainedRadio", QStringLiteral("Unconstrained")}}));
+    constrainedRadio = constraints->findChild<QRadioButton *>(QStringLiteral("constrainedRadio"));
+    unconstrainedRadio = constraints->findChild<QRadioButton *>(QStringLiteral("unconstrainedRadio"));
     for (QRadioButton *r : {constrainedRadio, unconstrainedRadio})
         connect(r, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)

@@ -2,6 +2,7 @@
 // the standardised residuals done by hand in numpy (coordinates), in both
 // orientations of the table, and its refusals.
 #include "numlib/arrays.h"
+#include "ordinationtables.h"
 #include "ordination/ca.h"
 
 #include <cmath>
@@ -11,16 +12,7 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-TarrayDD matrixof(const Rows &rows)
-{
-    TarrayDD x(int(rows.size()) + 1, int(rows[0].size()) + 1, 0.0);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < rows[i].size(); ++j)
-            x[int(i) + 1][int(j) + 1] = rows[i][j];
-    return x;
-}
+using namespace ordtest;
 
 Caresult analyse(const Rows &rows)
 {

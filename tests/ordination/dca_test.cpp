@@ -2,6 +2,7 @@
 // evals.decorana, the eigenvalues of Hill's program, and trunc(100 rproj),
 // trunc(100 cproj)), and the engine's pieces worked by hand.
 #include "numlib/arrays.h"
+#include "ordinationtables.h"
 #include "ordination/dca.h"
 
 #include <cmath>
@@ -10,22 +11,13 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
+using namespace ordtest;
 
 // Ten samples along a gradient of eight species.
 const Rows gradient{{5, 3, 0, 0, 1, 0, 0, 0}, {4, 6, 2, 0, 0, 0, 0, 1}, {1, 5, 4, 2, 0, 0, 0, 0},
                     {0, 2, 6, 3, 1, 0, 0, 0}, {0, 1, 3, 5, 4, 1, 0, 0}, {0, 0, 1, 4, 6, 3, 1, 0},
                     {0, 0, 0, 2, 5, 6, 2, 1}, {2, 0, 0, 0, 2, 4, 6, 3}, {0, 0, 0, 0, 1, 2, 5, 6},
                     {0, 0, 1, 0, 0, 1, 3, 7}};
-
-TarrayDD matrixof(const Rows &rows)
-{
-    TarrayDD x(int(rows.size()) + 1, int(rows[0].size()) + 1, 0.0);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < rows[i].size(); ++j)
-            x[int(i) + 1][int(j) + 1] = rows[i][j];
-    return x;
-}
 
 Dcaresult analyse(const Rows &rows, int segments = 26, bool detrending = true)
 {

@@ -2,6 +2,7 @@
 // ordering, the pass limit, the Monte Carlo test from a seeded generator and
 // the SVG picture written out by hand from its layout.
 #include "numlib/arrays.h"
+#include "ordinationtables.h"
 #include "numlib/random.h"
 #include "ordination/seriation.h"
 
@@ -12,16 +13,7 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-TarrayDD matrixof(const Rows &rows)
-{
-    TarrayDD x(int(rows.size()) + 1, int(rows[0].size()) + 1, 0.0);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < rows[i].size(); ++j)
-            x[int(i) + 1][int(j) + 1] = rows[i][j];
-    return x;
-}
+using namespace ordtest;
 
 Seriationresult seriated(const Rows &rows, bool constrained, const QStringList &rownames = {"a", "b", "c"},
                          const QStringList &colnames = {"w", "x", "y", "z"})
