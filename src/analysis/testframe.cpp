@@ -56,3 +56,5 @@ void TtestForm::copyButtonClick() { copyresultpage(showingpage()); }
 void TtestForm::helpButtonClick() { (new ThelpForm(this))->execute(helpPage_); }
 
 bool TtestForm::takecolumnsorgroups(TcolumnsP &taken) { return !task.busy() && getcolumnsorgroups(taken); }
+
+bool TtestForm::takearray(TmyarrayP &taken) { return !task.busy() && getarray(taken, false); }

@@ -47,6 +47,9 @@ protected:
     // The selection's columns or groups for a new run; false (and nothing
     // taken) while the task runs or when the selection is refused.
     bool takecolumnsorgroups(TcolumnsP &taken);
+    // The selection as one matrix for a new run (getarray, empty refused);
+    // false (and nothing taken) while the task runs or when it is refused.
+    bool takearray(TmyarrayP &taken);
 
 private:
     QString helpPage_;

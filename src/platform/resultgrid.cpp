@@ -220,6 +220,9 @@ void ResultGrid::setcolwidth(int c, int width)
     if (c >= static_cast<int>(colwidths_.size()))
         colwidths_.resize(size_t(c) + 1, 0);
     colwidths_[size_t(c)] = width;
+    // Narrow columns (a grid of squares) go below the style's minimum.
+    if (width > 0 && width < horizontalHeader()->minimumSectionSize())
+        horizontalHeader()->setMinimumSectionSize(width);
     setColumnWidth(c, width);
 }
 

@@ -182,7 +182,7 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
     return true;
 }
 
-bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding, QString *error)
+bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding, QString *error, bool *opened)
 {
     QByteArray bytes;
     switch (encoding) {
@@ -192,7 +192,7 @@ bool writeTextFile(const QString &path, const QString &text, TextEncoding encodi
         bytes = QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE)(text);
         break;
     }
-    return writeFileBytes(path, bytes, error);
+    return writeFileBytes(path, bytes, error, opened);
 }
 
 } // namespace platform

@@ -84,10 +84,13 @@
 // ordination
 #include "ordination/cabfacUnit.h"
 #include "ordination/ccaUnit.h"
+#include "ordination/correspondUnit.h"
+#include "ordination/detrendUnit.h"
 #include "ordination/discrimUnit.h"
 #include "ordination/pcaUnit.h"
 #include "ordination/plsUnit.h"
 #include "ordination/rdaUnit.h"
+#include "ordination/seriationUnit.h"
 // distance
 // multivariate
 #include "multivariate/anosimUnit.h"
@@ -225,6 +228,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
     {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", launch<TccaForm>},
     {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", nullptr}, // TseriationForm
+    {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", launch<TcorrespondForm>},
+    {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", launch<TdetrendForm>},
+    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm
+    {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", launch<TseriationForm>},
     {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", nullptr}, // TdiscrimForm
     {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", launch<TplsForm>},
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm

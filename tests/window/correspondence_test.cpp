@@ -1,0 +1,48 @@
+// Multivariate > Ordination > Correspondence (CA) and Seriation driven end to
+// end by vurn-drive: the eigenvalues of a small table, and the ordered table
+// saved as an SVG file that xmllint accepts.
+#include "drivetest.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// vegan: cca(A)$CA$eig = 0.50272926, 0.11465447, 0.01352911.
+TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
+{
+    const char *rows[5][4] = {{"10", "4", "1", "0"}, {"6", "8", "3", "1"}, {"2", "7", "9", "3"},
+                              {"1", "2", "6", "11"}, {"0", "1", "4", "9"}};
+    // A native table file whose first row name needs escaping in the picture.
+    QTemporaryDir dir;
+    const QString table = dir.filePath("counts.dat"), svg = dir.filePath("ordered.svg");
+    QString text = QStringLiteral(":\t\t\t-\t-\t-\t-\t\r\n\t\t\tA\tB\tC\tD\t\r\n");
+    for (int r = 0; r < 5; ++r)
+        text += QStringLiteral("Black\tDot\t%1\t%2\t%3\t%4\t%5\t\r\n")
+                    .arg(r == 0 ? QStringLiteral("Smith & <Jones>") : QStringLiteral("s%1").arg(r + 1), rows[r][0],
+                         rows[r][1], rows[r][2], rows[r][3]);
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "4", "5", "--menu",
+                                    "Multivariate > Ordination > Correspondence (CA)", "--dump", "--menu",
+                                    "Multivariate > Ordination > Seriation", "--answer", svg, "--click",
+                                    "seriationForm/saveButton"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== grid summaryGrid ==")) << run.out.toStdString();
+    for (const char *part : {"Axis\tEigenvalue\t% of total\tCumulative\r\n1\t0.502729\t79.683\t79.683\r\n",
+                             "2\t0.114654\t18.173\t97.856\r\n3\t0.0135291\t2.1444\t100\r\n"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part << "\n" << run.out.toStdString();
+
+    const QString picture = readFile(svg);
+    ASSERT_TRUE(picture.startsWith("<svg xmlns=")) << run.out.toStdString();
+    EXPECT_TRUE(picture.contains("Smith &amp; &lt;Jones&gt;</text>\r\n"));
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint not installed";
+    QProcess lint;
+    lint.start(xmllint, {"--noout", svg});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
