@@ -84,6 +84,8 @@
 // ordination
 #include "ordination/pcaUnit.h"
 // distance
+#include "distance/nmdsUnit.h"
+#include "distance/pcoUnit.h"
 // multivariate
 #include "multivariate/anosimUnit.h"
 #include "multivariate/twowayanosimUnit.h"
@@ -205,8 +207,8 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Multivariate
     {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", launch<TpcaForm>},
-    {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", nullptr}, // TpcoForm
-    {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
+    {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", launch<TpcoForm>},
+    {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", launch<TnmdsForm>},
     {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
     {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
     {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm

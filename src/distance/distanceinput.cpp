@@ -1,0 +1,38 @@
+#include "distance/distanceinput.h"
+
+#include "numlib/distmixed.h"
+
+#include <QComboBox>
+
+Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner)
+{
+    Distanceinput in;
+    in.n = arr.numrows;
+    in.m = last - first + 1;
+    in.data = TarrayDD(in.n + 1, in.m + 1);
+    for (int i = 1; i <= in.n; ++i)
+        for (int j = 1; j <= in.m; ++j)
+            in.data[i][j] = arr.arr[i][first + j - 1];
+    in.index = simindexat(simindexlist::master, corrCombo.currentIndex());
+    in.mixed.datatypes = arr.datatypes.mid(first - 1, in.m);
+    in.mixed.owner = owner;
+    if (in.index == simindex::mixed)
+        askmixedchoices(in.mixed, in.m);
+    return in;
+}
+
+bool builddistancematrix(Distanceinput &in, TarrayDD &dist)
+{
+    int err = 0;
+    distancematrix(in.index, in.data, dist, in.n, in.m, err, false, &in.mixed);
+    return err == 0;
+}
+
+QComboBox *distanceindexcombo()
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("corrCombo"));
+    combo->setMaxVisibleItems(26);
+    fillsimindexcombo(*combo, simindexlist::master);
+    return combo;
+}
