@@ -173,14 +173,13 @@ TEST(Spsort, PermutationsOfTieHeavyArraysMatchTheRoutine)
 
 TEST(Spsort, StartIndexDescendingAndErrors)
 {
-    // The values from index 2 are 99, 5, 1; from index 3, 5, 1, 3. The
-    // permutation is numbered 1..3 either way.
+    // The values from index 2 are 5, 1, 3; the permutation is numbered 1..3.
     std::vector<double> x{0, 99, 5, 1, 3};
     std::vector<int> perm(4, 0);
     int ier = 0;
     SPSORT(x, 3, perm, 1, ier, 2);
-    EXPECT_EQ(perm, (std::vector<int>{0, 3, 2, 1}));
-    SPSORT(x, 3, perm, -2, ier, 3);
+    EXPECT_EQ(perm, (std::vector<int>{0, 2, 3, 1}));
+    SPSORT(x, 3, perm, -2, ier, 2);
     EXPECT_EQ(perm, (std::vector<int>{0, 1, 3, 2}));
     EXPECT_EQ(x, (std::vector<double>{0, 99, 5, 3, 1}));
     SPSORT(x, 0, perm, 1, ier, 1);
@@ -215,8 +214,9 @@ TEST(NmdsRuns, TwoRowsConvergeAtOnceAndTiesGoToTheFirstRun)
         EXPECT_EQ(r.shepvec2, (TarrayD{0, 1}));
         const Nmdsranks ranks = nmdsranks(d, 2);
         EXPECT_EQ(nmdsrun(ranks, 2, D, fixedStarts(2, D)[0], [] { return false; }).iterations, 1);
-        if (D == 3)
+        if (D == 3) {
             EXPECT_EQ(r.vec3, (TarrayD{0, 0, 0})); // no third eigenvector, no force
+        }
     }
 }
 

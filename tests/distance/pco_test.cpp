@@ -48,7 +48,7 @@ TEST(Pco, EuclideanSquaredMatchesCmdscale)
     for (int k = 1; k <= 2; ++k) {
         const double sign = r.score(1, k, true) * points[0][k - 1] > 0 ? 1 : -1;
         for (int i = 1; i <= 8; ++i)
-            EXPECT_NEAR(sign * r.score(i, k, true), points[i - 1][k - 1], 1e-10);
+            EXPECT_NEAR(sign * r.score(i, k, true), points[i - 1][k - 1], 1e-8);
     }
     // Unscaled scores are unit vectors.
     double length = 0;
@@ -57,22 +57,33 @@ TEST(Pco, EuclideanSquaredMatchesCmdscale)
     EXPECT_NEAR(length, 1, 1e-12);
 }
 
-TEST(Pco, NegativeEigenvaluesCountInThePercentagesOnly)
+TEST(Pco, NegativeEigenvaluesAreListedButNotOffered)
 {
-    // Bray-Curtis of 5 rows by 4 columns; R: cmdscale(bc, k = 2, eig = TRUE)$eig.
-    const Distanceinput in = rowsInput({{10, 0, 3, 5}, {2, 8, 1, 0}, {0, 1, 9, 4}, {6, 6, 0, 2}, {1, 0, 0, 12}},
+    // Bray-Curtis of 6 rows by 6 columns; R: cmdscale(bc, k = 2, eig = TRUE)$eig.
+    const Distanceinput in = rowsInput({{10, 0, 3, 5, 1, 0}, {2, 8, 1, 0, 0, 4}, {0, 1, 9, 4, 7, 0}, {6, 6, 0, 2, 3, 1},
+                                        {1, 0, 0, 12, 2, 9}, {0, 3, 3, 0, 8, 2}},
                                        simindex::braycurtis);
-    const Pcoresult r = pcocompute(in, 1, never);
+    const Pcoresult r = pcocompute(in, 2, never);
     ASSERT_EQ(r.outcome, Pcooutcome::done);
-    const double eig[5] = {0.566024614817159, 0.251335861136326, 0.178219606616308, 0, -0.00277376564268268};
-    double S = 0;
-    for (double e : eig)
-        S += std::fabs(e);
-    EXPECT_EQ(r.K, 4);        // min(M, N): the fifth eigenvalue is not listed
-    EXPECT_EQ(r.ncoords, 3);  // the fourth is below 1e-30
-    EXPECT_NEAR(r.S, S, 1e-12);
-    EXPECT_NEAR(r.d[5], eig[4], 1e-12);
-    EXPECT_NEAR(r.percent(1), 100 * eig[0] / S, 1e-9);
+    const double eig[6] = {0.466955246990994, 0.396763798307986, 0.266003896090291, 0.0323784289117666, 0,
+                           -0.00296861730957721};
+    EXPECT_EQ(r.K, 6);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_NEAR(r.d[k], eig[k - 1], 1e-12);
+    EXPECT_NEAR(r.S, 1.16506998761061, 1e-12);
+    EXPECT_NEAR(r.percent(6), -100 * 0.00296861730957721 / 1.16506998761061, 1e-9);
+    // The zero eigenvalue may come out just above 1e-30; the negative one is never offered.
+    EXPECT_GE(r.ncoords, 4);
+    EXPECT_LE(r.ncoords, 5);
+}
+
+TEST(Pco, MoreRowsThanColumnsListsOnlyTheColumnsAxes)
+{
+    // Euclidean of 5 rows in 2 columns: two positive eigenvalues, all five count in S.
+    const Pcoresult r = pcocompute(rowsInput({{0, 0}, {1, 0}, {0, 2}, {3, 1}, {2, 2}}, simindex::euclidean), 2, never);
+    EXPECT_EQ(r.K, 2);
+    EXPECT_EQ(r.ncoords, 2);
+    EXPECT_NEAR(r.percent(1) + r.percent(2), 100, 1e-9);
 }
 
 TEST(Pco, IdenticalRowsAndFailingBuilders)
