@@ -4,7 +4,8 @@
 
 #include <QComboBox>
 
-Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner)
+Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner,
+                                simindexlist list)
 {
     Distanceinput in;
     in.n = arr.numrows;
@@ -13,7 +14,7 @@ Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const 
     for (int i = 1; i <= in.n; ++i)
         for (int j = 1; j <= in.m; ++j)
             in.data[i][j] = arr.arr[i][first + j - 1];
-    in.index = simindexat(simindexlist::master, corrCombo.currentIndex());
+    in.index = simindexat(list, corrCombo.currentIndex());
     in.mixed.datatypes = arr.datatypes.mid(first - 1, in.m);
     in.mixed.owner = owner;
     if (in.index == simindex::mixed)
@@ -28,11 +29,11 @@ bool builddistancematrix(Distanceinput &in, TarrayDD &dist)
     return err == 0;
 }
 
-QComboBox *distanceindexcombo()
+QComboBox *distanceindexcombo(simindexlist list)
 {
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("corrCombo"));
-    combo->setMaxVisibleItems(26);
-    fillsimindexcombo(*combo, simindexlist::master);
+    combo->setMaxVisibleItems(24);
+    fillsimindexcombo(*combo, list);
     return combo;
 }

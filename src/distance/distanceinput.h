@@ -19,12 +19,13 @@ struct Distanceinput {
 };
 
 // The rows of arr over its columns first..last (1-based) with the index at
-// the combo's position of the master list; "Mixed" asks its options here.
-Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner);
+// the combo's position of the list; "Mixed" asks its options here.
+Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner,
+                                simindexlist list = simindexlist::master);
 
 // The distance matrix of the input into dist; false when the builder failed
 // (it has reported why).
 bool builddistancematrix(Distanceinput &in, TarrayDD &dist);
 
-// The "Similarity index" combo (corrCombo) with the master list.
-QComboBox *distanceindexcombo();
+// The "Similarity index" combo (corrCombo) with a list.
+QComboBox *distanceindexcombo(simindexlist list = simindexlist::master);

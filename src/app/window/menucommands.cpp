@@ -84,8 +84,10 @@
 // ordination
 #include "ordination/pcaUnit.h"
 // distance
+#include "distance/genestatUnit.h"
 #include "distance/nmdsUnit.h"
 #include "distance/pcoUnit.h"
+#include "distance/similarityUnit.h"
 // multivariate
 #include "multivariate/anosimUnit.h"
 #include "multivariate/twowayanosimUnit.h"
@@ -238,8 +240,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm
     {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", nullptr}, // TwaPLSForm
     {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", nullptr}, // TcabreconForm
-    {"Multivariate > Similarity and distance indices", "MenuItemSimilarity", "", "", nullptr}, // TsimilarityForm
-    {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", nullptr}, // TgenestatForm
+    {"Multivariate > Similarity and distance indices", "MenuItemSimilarity", "", "", launch<TsimilarityForm>},
+    {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", launch<TgenestatForm>},
 
     // Model
     {"Model > Linear > Bivariate", "MenuItemBivar", "", "", launch<TlinmodForm>},
