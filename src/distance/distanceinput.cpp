@@ -1,8 +1,26 @@
 #include "distance/distanceinput.h"
 
 #include "numlib/distmixed.h"
+#include "platform/modal.h"
+#include "table/selection.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+
+#include <cmath>
+
+bool takedistancerows(std::shared_ptr<const Tmyarray> &arr, int mincols, const QString &refusal)
+{
+    TmyarrayP taken;
+    if (!getarray(taken, false))
+        return false;
+    if (taken->numrows < 2 || taken->numcolumns < mincols) {
+        platform::showError(refusal);
+        return false;
+    }
+    arr = std::move(taken);
+    return true;
+}
 
 Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner,
                                 simindexlist list)
@@ -27,6 +45,17 @@ bool builddistancematrix(Distanceinput &in, TarrayDD &dist)
     int err = 0;
     distancematrix(in.index, in.data, dist, in.n, in.m, err, false, &in.mixed);
     return err == 0;
+}
+
+bool readdecimal(const QLineEdit *edit, double &v)
+{
+    const QString text = edit->text();
+    bool ok = false;
+    v = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+    if (ok && std::isfinite(v))
+        return true;
+    platform::showError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return false;
 }
 
 QComboBox *distanceindexcombo(simindexlist list)

@@ -94,14 +94,8 @@ void TpcoForm::execute()
 {
     if (task.busy())
         return;
-    TmyarrayP taken;
-    if (!getarray(taken, false))
+    if (!takedistancerows(arr, 2, QStringLiteral("At least 2 rows and 2 columns required")))
         return;
-    if (taken->numrows < 2 || taken->numcolumns < 2) {
-        platform::showError(QStringLiteral("At least 2 rows and 2 columns required"));
-        return;
-    }
-    arr = std::move(taken);
     show();
     recompute();
 }

@@ -2,7 +2,6 @@
 
 #include "distance/similarityview.h"
 #include "platform/formparts.h"
-#include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
@@ -29,14 +28,8 @@ void TsimilarityForm::execute()
 {
     if (task.busy())
         return;
-    TmyarrayP taken;
-    if (!getarray(taken, false))
+    if (!takedistancerows(arr, 0, QStringLiteral("At least two rows required")))
         return;
-    if (taken->numrows < 2) {
-        platform::showError(QStringLiteral("At least two rows required"));
-        return;
-    }
-    arr = std::move(taken);
     show();
     recompute();
 }

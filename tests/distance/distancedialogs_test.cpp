@@ -1,10 +1,14 @@
-// The principal coordinates and NMDS windows on a table: the index list, the
+// The principal coordinates, NMDS, matrix viewer and sequence statistics
+// windows on a table: the index list, the
 // results in their grids and labels, and refusals that keep what was shown.
 #include "../table/tabletest.h"
+#include "distance/genestatUnit.h"
 #include "distance/nmdsUnit.h"
 #include "distance/pcoUnit.h"
+#include "distance/similarityUnit.h"
 #include "graph/graphprefUnit.h"
 #include "platform/resultgrid.h"
+#include "platform/resulttext.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,6 +73,7 @@ protected:
 
 using PcoDialog = DistanceDialog<TpcoForm>;
 using NmdsDialog = DistanceDialog<TnmdsForm>;
+using SimilarityViewer = DistanceDialog<TsimilarityForm>;
 
 } // namespace
 
@@ -182,4 +187,51 @@ TEST_F(NmdsDialog, RefusedEntriesComputeNothing)
     typeInto(f.envirEdit, "1");
     click(f.recomputeButton);
     EXPECT_NE(f.result(), nullptr);
+}
+
+TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
+{
+    putRows(data, 1, {{"0", "5", "1"}, {"7", "0", "1"}});
+    open(1, 1, 3, 2);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const platform::ResultGrid &g = *form->simGrid;
+    ASSERT_EQ(g.colCount(), 3);
+    EXPECT_EQ(g.cell(1, 1), "0");
+    // Euclidean of (0, 5, 1) and (7, 0, 1): sqrt(74).
+    EXPECT_EQ(g.cell(2, 1), "8.6023253");
+    // "User-supplied distance": row i, column j shows entry (i, j), untransposed.
+    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::userdistance));
+    wait();
+    EXPECT_EQ(g.cell(2, 1), "5");
+    EXPECT_EQ(g.cell(1, 2), "7");
+    EXPECT_EQ(gridtotext(g.cells()), g.cell(0, 0) + "\t" + g.cell(1, 0) + "\t" + g.cell(2, 0) + "\r\n" + g.cell(0, 1) +
+                                         "\t0\t5\r\n" + g.cell(0, 2) + "\t7\t0\r\n");
+    // "Mahalanobis" of 2 rows cannot invert its covariance: headers only.
+    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::mahalanobis));
+    wait();
+    EXPECT_FALSE(messages().isEmpty());
+    EXPECT_EQ(g.cell(1, 1), "");
+    EXPECT_FALSE(g.cell(1, 0).isEmpty());
+    // Too few rows: refused, the matrix stays.
+    testsupport::modal().clear();
+    open(1, 1, 3, 1);
+    EXPECT_EQ(messages(), QStringList{"At least two rows required"});
+    EXPECT_EQ(g.colCount(), 3);
+}
+
+TEST_F(SimilarityViewer, GeneticStatisticsGrid)
+{
+    putRows(data, 1, {{"1", "3", "4", "2"}, {"1", "3", "4", "1"}});
+    selectCells(data, 1, 1, 4, 2);
+    QPointer<TgenestatForm> gene = new TgenestatForm;
+    gene->execute();
+    const platform::ResultGrid &g = *gene->statGrid;
+    ASSERT_EQ(g.rowCount(), 13);
+    EXPECT_EQ(g.cell(0, 0), "Total length");
+    EXPECT_EQ(g.cell(1, 0), "4");
+    EXPECT_EQ(g.cell(1, 1), "1");
+    EXPECT_EQ(g.cell(1, 7), "0.25");
+    EXPECT_EQ(g.cell(1, 8), "0.3041");
+    EXPECT_EQ(g.cell(1, 12), "0");
+    delete gene;
 }

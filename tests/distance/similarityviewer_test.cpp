@@ -1,19 +1,11 @@
-// The similarity and distance viewer: which form each entry shows, the
-// user-supplied blocks, the geographical distance, and its grid.
-#include "../table/tabletest.h"
-#include "distance/genestatUnit.h"
-#include "distance/similarityUnit.h"
+// The matrix of the similarity and distance viewer: which form each entry
+// shows, the user-supplied blocks and the geographical distance.
 #include "distance/similarityview.h"
-#include "platform/resultgrid.h"
-#include "platform/resulttext.h"
+#include "testsupport.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QPointer>
-#include <QProgressBar>
+#include <gtest/gtest.h>
 
-using namespace tabletest;
+#include <algorithm>
 
 namespace {
 
@@ -82,75 +74,4 @@ TEST(SimilarityView, UserBlocksAndGeographicalDistance)
     testsupport::modal().clear();
     EXPECT_TRUE(similarityview(viewerInput({{0, 1}, {1, 0}, {2, 2}}, simindex::userdistance)).failed);
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"A user-supplied matrix needs as many columns as rows"});
-}
-
-namespace {
-
-class SimilarityViewer : public testing::Test {
-protected:
-    void SetUp() override { testsupport::modal().clear(); }
-    void TearDown() override { delete form; }
-    void wait()
-    {
-        const QDeadlineTimer deadline(60000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    TmainData data;
-    QPointer<TsimilarityForm> form;
-};
-
-} // namespace
-
-TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
-{
-    putRows(data, 1, {{"0", "5", "1"}, {"7", "0", "1"}});
-    selectCells(data, 1, 1, 3, 2);
-    form = new TsimilarityForm;
-    form->execute();
-    wait();
-    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
-    const platform::ResultGrid &g = *form->simGrid;
-    ASSERT_EQ(g.colCount(), 3);
-    EXPECT_EQ(g.cell(1, 1), "0");
-    // Euclidean of (0, 5, 1) and (7, 0, 1): sqrt(74).
-    EXPECT_EQ(g.cell(2, 1), "8.6023253");
-    // "User-supplied distance": row i, column j shows entry (i, j), untransposed.
-    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::userdistance));
-    wait();
-    EXPECT_EQ(g.cell(2, 1), "5");
-    EXPECT_EQ(g.cell(1, 2), "7");
-    EXPECT_EQ(gridtotext(g.cells()), g.cell(0, 0) + "\t" + g.cell(1, 0) + "\t" + g.cell(2, 0) + "\r\n" + g.cell(0, 1) +
-                                         "\t0\t5\r\n" + g.cell(0, 2) + "\t7\t0\r\n");
-    // "Mahalanobis" of 2 rows cannot invert its covariance: headers only.
-    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::mahalanobis));
-    wait();
-    EXPECT_FALSE(messages().isEmpty());
-    EXPECT_EQ(g.cell(1, 1), "");
-    EXPECT_FALSE(g.cell(1, 0).isEmpty());
-    // Too few rows: refused, the matrix stays.
-    testsupport::modal().clear();
-    selectCells(data, 1, 1, 3, 1);
-    form->execute();
-    EXPECT_EQ(messages(), QStringList{"At least two rows required"});
-    EXPECT_EQ(g.colCount(), 3);
-}
-
-TEST_F(SimilarityViewer, GeneticStatisticsGrid)
-{
-    putRows(data, 1, {{"1", "3", "4", "2"}, {"1", "3", "4", "1"}});
-    selectCells(data, 1, 1, 4, 2);
-    QPointer<TgenestatForm> gene = new TgenestatForm;
-    gene->execute();
-    const platform::ResultGrid &g = *gene->statGrid;
-    ASSERT_EQ(g.rowCount(), 13);
-    EXPECT_EQ(g.cell(0, 0), "Total length");
-    EXPECT_EQ(g.cell(1, 0), "4");
-    EXPECT_EQ(g.cell(1, 1), "1");
-    EXPECT_EQ(g.cell(1, 7), "0.25");
-    EXPECT_EQ(g.cell(1, 8), "0.3041");
-    EXPECT_EQ(g.cell(1, 12), "0");
-    delete gene;
 }

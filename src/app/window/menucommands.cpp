@@ -88,6 +88,7 @@
 #include "distance/nmdsUnit.h"
 #include "distance/pcoUnit.h"
 #include "distance/similarityUnit.h"
+#include "distance/umapUnit.h"
 // multivariate
 #include "multivariate/anosimUnit.h"
 #include "multivariate/twowayanosimUnit.h"
@@ -219,7 +220,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
     {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
-    {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", nullptr}, // TumapForm
+    {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", launch<TumapForm>},
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm
     {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", nullptr}, // TkmeansForm
