@@ -6,6 +6,7 @@
 #include "distance/nmdsUnit.h"
 #include "distance/pcoUnit.h"
 #include "distance/similarityUnit.h"
+#include "distance/umapUnit.h"
 #include "graph/graphprefUnit.h"
 #include "platform/resultgrid.h"
 #include "platform/resulttext.h"
@@ -74,6 +75,7 @@ protected:
 using PcoDialog = DistanceDialog<TpcoForm>;
 using NmdsDialog = DistanceDialog<TnmdsForm>;
 using SimilarityViewer = DistanceDialog<TsimilarityForm>;
+using UmapDialog = DistanceDialog<TumapForm>;
 
 } // namespace
 
@@ -234,4 +236,41 @@ TEST_F(SimilarityViewer, GeneticStatisticsGrid)
     EXPECT_EQ(g.cell(1, 8), "0.3041");
     EXPECT_EQ(g.cell(1, 12), "0");
     delete gene;
+}
+
+TEST_F(UmapDialog, ComputeIsRepeatableAndEntriesAreChecked)
+{
+    TumapForm &f = open(1, 1, 4, 8);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.embednEdit->text(), "5"); // 8 div 2 + 1
+    EXPECT_EQ(f.umapnEdit->text(), "5");
+    EXPECT_FALSE(f.iterEdit->isEnabled());
+    f.umapRadio->setChecked(true);
+    EXPECT_TRUE(f.iterEdit->isEnabled());
+    click(f.recomputeButton);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    ASSERT_EQ(f.TMSFMXGrid1->rowCount(), 9);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 0), "Coord 2");
+    const QString first = gridtotext(f.TMSFMXGrid1->cells());
+    click(f.recomputeButton);
+    EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
+    const struct {
+        QLineEdit *edit;
+        const char *text, *message;
+    } cases[] = {{f.mindistEdit, "x", "'x' is not a valid floating point value"},
+                 {f.iterEdit, "1.5", "'1.5' is not a valid integer value"},
+                 {f.embednEdit, "0", "Invalid numerical value"}};
+    for (const auto &c : cases) {
+        const QString kept = c.edit->text();
+        testsupport::modal().clear();
+        typeInto(c.edit, c.text);
+        click(f.recomputeButton);
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.text;
+        EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
+        typeInto(c.edit, kept.toUtf8().constData());
+    }
+    // "Min dist:" with a comma means the same as with a point.
+    typeInto(f.mindistEdit, "0,2");
+    click(f.recomputeButton);
+    EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
 }

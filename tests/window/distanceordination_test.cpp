@@ -39,3 +39,11 @@ TEST(DistanceOrdination, NmdsShowsStressAndAxisFits)
     for (const char *label : {"stressLabel: ", "R2Label1: ", "R2Label2: "})
         EXPECT_TRUE(run.out.contains(QLatin1String(label))) << label << "\n" << run.out.toStdString();
 }
+
+TEST(DistanceOrdination, UmapShowsItsScores)
+{
+    const DriveRun run = runDriver(eightRows() << "--menu" << "Multivariate > Ordination > Nonlinear (UMAP)" << "--set"
+                                               << "umapRadio=1" << "--click" << "recomputeButton" << "--dump");
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("\tCoord 1\tCoord 2\r\n"))) << run.out.toStdString();
+}
