@@ -1,10 +1,13 @@
 // Speed of the distance-based ordinations (targets: principal coordinates of
 // 3,000 rows under 15 s with no M x M matrix beyond the distances, the
 // centred matrix and the eigenvectors; NMDS of 500 rows under 10 s and of
-// 2,000 rows under 2 minutes). Peak memory is the process's peak resident
+// 2,000 rows under 2 minutes; UMAP of 1,000 rows and 100 iterations under
+// 15 s; the viewer's matrix of 5,000 rows under 3 s). Peak memory is the process's peak resident
 // size: run one benchmark per process (--benchmark_filter) to read it.
 #include "distance/nmds.h"
 #include "distance/pco.h"
+#include "distance/similarityview.h"
+#include "distance/umap.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -63,5 +66,31 @@ void BM_Nmds(benchmark::State &state)
     ordinationpeak(state);
 }
 BENCHMARK(BM_Nmds)->Arg(500)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Umap(benchmark::State &state)
+{
+    const Distanceinput in = ordinationrows(1000);
+    Umapoptions o;
+    o.umap = true;
+    o.embedneighbors = defaultembedneighbors(1000);
+    o.iterations = 100;
+    for (auto _ : state) {
+        Umapresult r = umapcompute(in, o, [] { return false; });
+        benchmark::DoNotOptimize(r.y.data());
+    }
+    ordinationpeak(state);
+}
+BENCHMARK(BM_Umap)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ViewerMatrix(benchmark::State &state)
+{
+    const Distanceinput in = ordinationrows(5000);
+    for (auto _ : state) {
+        Similarityview v = similarityview(in);
+        benchmark::DoNotOptimize(v.matrix.data());
+    }
+    ordinationpeak(state);
+}
+BENCHMARK(BM_ViewerMatrix)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
