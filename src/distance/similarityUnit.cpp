@@ -4,6 +4,7 @@
 #include "platform/formparts.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,7 +45,7 @@ void TsimilarityForm::recompute()
                [this, data](std::shared_ptr<const Similarityview> view) {
                    const int n = data->numrows;
                    // Column c, row r shows entry (r, c); row 0 and column 0 the row names.
-                   simGrid->setcellsource(n + 1, n + 1, [view, data](int c, int r) -> QString {
+                   platform::setcellsource(*simGrid, n + 1, n + 1, [view, data](int c, int r) -> QString {
                        if (c == 0 || r == 0)
                            return c == r ? QString() : data->rownames.value(std::max(c, r) - 1);
                        if (view->failed)

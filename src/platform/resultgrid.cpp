@@ -1,4 +1,5 @@
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 
 #include "platform/numberformat.h"
 
@@ -338,13 +339,6 @@ void ResultGrid::setp(int c, int r, double p, int precision)
     setcell(c, r, numfmt::gen(p, precision, 2));
 }
 
-void ResultGrid::setcellsource(int cols, int rows, std::function<QString(int c, int r)> text)
-{
-    model_->setsource(cols, rows, std::move(text));
-    spans_.clear();
-    applyspans();
-}
-
 void ResultGrid::setcells(const CellStore &cells)
 {
     model_->setcells(cells);
@@ -359,6 +353,11 @@ void ResultGrid::endupdate()
 {
     model_->end();
     applyspans();
+}
+
+void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text)
+{
+    static_cast<ResultGridModel *>(grid.model())->setsource(cols, rows, std::move(text));
 }
 
 } // namespace platform

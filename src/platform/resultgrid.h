@@ -14,7 +14,6 @@
 #include "platform/colors.h"
 
 #include <QTableView>
-#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -42,10 +41,6 @@ public:
     void setp(int c, int r, double p, int precision);
     // All cells at once, at their size, on white, unformatted.
     void setcells(const CellStore &cells);
-    // cols x rows cells on white whose texts come from text(c, r) whenever
-    // the view, cell, cells (Copy, the driver's dump) read them, so a large
-    // table costs no storage per cell. A later write or setsize stores them.
-    void setcellsource(int cols, int rows, std::function<QString(int c, int r)> text);
     // Cell (c, r) merged with the cells to its right over cols columns.
     void setspan(int c, int r, int cols);
     void setbold(int c, int r, bool bold);

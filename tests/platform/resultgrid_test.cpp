@@ -1,4 +1,5 @@
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "platform/resulttext.h"
 #include "testsupport.h"
 
@@ -153,7 +154,7 @@ TEST(ResultGrid, ACellSourceIsReadOnDemandAndStoredOnAWrite)
     grid.setsize(1, 1);
     grid.setbackground(0, 0, colors::AttributeBackground);
     int reads = 0;
-    grid.setcellsource(3, 2, [&reads](int c, int r) {
+    platform::setcellsource(grid, 3, 2, [&reads](int c, int r) {
         ++reads;
         return QStringLiteral("%1,%2").arg(c).arg(r);
     });
