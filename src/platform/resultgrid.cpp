@@ -1,8 +1,10 @@
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -22,7 +24,36 @@ public:
         Qt::Alignment align = Qt::AlignLeft;
     };
 
-    const CellStore &cells() const { return cells_; }
+    using Source = std::function<QString(int c, int r)>;
+
+    // The stored cells, or those of the source filled in once asked for.
+    const CellStore &cells() const
+    {
+        if (!source_)
+            return cells_;
+        if (!cached_) {
+            cache_ = filled();
+            cached_ = true;
+        }
+        return cache_;
+    }
+    int cols() const { return source_ ? sourcecols_ : cells_.colCount(); }
+    int rows() const { return source_ ? sourcerows_ : cells_.rowCount(); }
+    QString text(int c, int r) const { return source_ ? source_(c, r) : cells_.text(c, r); }
+    void setsource(int cols, int rows, Source text)
+    {
+        reset([&] {
+            cells_.resize(0, 0);
+            backgrounds_.clear();
+            swatches_.clear();
+            formats_.clear();
+            cache_ = CellStore();
+            cached_ = false;
+            source_ = std::move(text);
+            sourcecols_ = std::max(cols, 0);
+            sourcerows_ = std::max(rows, 0);
+        });
+    }
     Format format(int c, int r) const
     {
         const auto f = formats_.find({c, r});
@@ -30,14 +61,16 @@ public:
     }
     void setformat(int c, int r, const Format &format)
     {
+        detach();
         formats_[{c, r}] = format;
         changed(c, r);
     }
-    TAlphaColor background(int c, int r) const { return backgrounds_[slot(c, r)]; }
-    TAlphaColor swatch(int c, int r) const { return swatches_[slot(c, r)]; }
+    TAlphaColor background(int c, int r) const { return source_ ? colors::White : backgrounds_[slot(c, r)]; }
+    TAlphaColor swatch(int c, int r) const { return source_ ? 0 : swatches_[slot(c, r)]; }
 
     void resize(int cols, int rows)
     {
+        detach();
         cols = std::max(cols, 0);
         rows = std::max(rows, 0);
         if (cols == cells_.colCount() && rows == cells_.rowCount())
@@ -59,6 +92,8 @@ public:
     void setcells(const CellStore &cells)
     {
         reset([&] {
+            source_ = nullptr;
+            cache_ = CellStore();
             cells_ = cells;
             backgrounds_.assign(size_t(cells.colCount()) * size_t(cells.rowCount()), colors::White);
             swatches_.assign(backgrounds_.size(), 0);
@@ -67,16 +102,19 @@ public:
     }
     void settext(int c, int r, const QString &text)
     {
+        detach();
         cells_.set(c, r, text);
         changed(c, r);
     }
     void setbackground(int c, int r, TAlphaColor colour)
     {
+        detach();
         backgrounds_[slot(c, r)] = colour;
         changed(c, r);
     }
     void setswatch(int c, int r, TAlphaColor colour)
     {
+        detach();
         swatches_[slot(c, r)] = colour;
         changed(c, r);
     }
@@ -93,17 +131,14 @@ public:
             endResetModel();
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cells_.rowCount(); }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : cells_.colCount();
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cols(); }
     QVariant data(const QModelIndex &at, int role) const override
     {
         if (!at.isValid())
             return {};
         switch (role) {
-        case Qt::DisplayRole: return cells_.text(at.column(), at.row());
+        case Qt::DisplayRole: return text(at.column(), at.row());
         case Qt::BackgroundRole: return colors::toQColor(background(at.column(), at.row()));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(format(at.column(), at.row()).align | Qt::AlignVCenter));
@@ -123,6 +158,27 @@ public:
     }
 
 private:
+    CellStore filled() const
+    {
+        CellStore s;
+        s.resize(sourcecols_, sourcerows_);
+        for (int c = 0; c < sourcecols_; ++c)
+            for (int r = 0; r < sourcerows_; ++r)
+                s.set(c, r, source_(c, r));
+        return s;
+    }
+    // A write to a grid fed by a source stores its cells first.
+    void detach()
+    {
+        if (!source_)
+            return;
+        cells_ = filled();
+        backgrounds_.assign(size_t(sourcecols_) * size_t(sourcerows_), colors::White);
+        swatches_.assign(backgrounds_.size(), 0);
+        source_ = nullptr;
+        cache_ = CellStore();
+        cached_ = false;
+    }
     size_t slot(int c, int r) const { return size_t(c) * size_t(cells_.rowCount()) + size_t(r); }
     template <class F> void reset(F change)
     {
@@ -137,6 +193,10 @@ private:
     }
 
     CellStore cells_;
+    Source source_;
+    int sourcecols_ = 0, sourcerows_ = 0;
+    mutable CellStore cache_;
+    mutable bool cached_ = false;
     std::vector<TAlphaColor> backgrounds_, swatches_;
     std::map<std::pair<int, int>, Format> formats_;
     int updates_ = 0;
@@ -226,8 +286,8 @@ void ResultGrid::setcolwidth(int c, int width)
     setColumnWidth(c, width);
 }
 
-int ResultGrid::colCount() const { return model_->cells().colCount(); }
-int ResultGrid::rowCount() const { return model_->cells().rowCount(); }
+int ResultGrid::colCount() const { return model_->cols(); }
+int ResultGrid::rowCount() const { return model_->rows(); }
 void ResultGrid::setsize(int cols, int rows)
 {
     model_->resize(cols, rows);
@@ -288,7 +348,7 @@ void ResultGrid::setcells(const CellStore &cells)
     spans_.clear();
     applyspans();
 }
-QString ResultGrid::cell(int c, int r) const { return model_->cells().text(c, r); }
+QString ResultGrid::cell(int c, int r) const { return model_->text(c, r); }
 TAlphaColor ResultGrid::background(int c, int r) const { return model_->background(c, r); }
 const CellStore &ResultGrid::cells() const { return model_->cells(); }
 void ResultGrid::beginupdate() { model_->begin(); }
@@ -296,6 +356,11 @@ void ResultGrid::endupdate()
 {
     model_->end();
     applyspans();
+}
+
+void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text)
+{
+    static_cast<ResultGridModel *>(grid.model())->setsource(cols, rows, std::move(text));
 }
 
 } // namespace platform

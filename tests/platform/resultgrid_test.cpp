@@ -1,4 +1,5 @@
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "platform/resulttext.h"
 #include "testsupport.h"
 
@@ -150,3 +151,26 @@ TEST(ResultGrid, MergedBoldAndAlignedCells)
 }
 
 } // namespace resultgrid_test
+TEST(ResultGrid, ACellSourceIsReadOnDemandAndStoredOnAWrite)
+{
+    ResultGrid grid;
+    grid.setsize(1, 1);
+    grid.setbackground(0, 0, colors::AttributeBackground);
+    int reads = 0;
+    platform::setcellsource(grid, 3, 2, [&reads](int c, int r) {
+        ++reads;
+        return QStringLiteral("%1,%2").arg(c).arg(r);
+    });
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(grid.colCount(), 3);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cell(2, 1), "2,1");
+    EXPECT_EQ(grid.model()->index(1, 2).data().toString(), "2,1");
+    EXPECT_EQ(grid.background(0, 0), colors::White);
+    EXPECT_EQ(gridtotext(grid.cells()), "0,0\t1,0\t2,0\r\n0,1\t1,1\t2,1\r\n");
+    // A write keeps the source's texts as stored cells.
+    grid.setcell(0, 0, "corner");
+    EXPECT_EQ(gridtotext(grid.cells()), "corner\t1,0\t2,0\r\n0,1\t1,1\t2,1\r\n");
+    grid.setsize(2, 2);
+    EXPECT_EQ(grid.cell(1, 1), "1,1");
+}

@@ -92,6 +92,11 @@
 #include "ordination/rdaUnit.h"
 #include "ordination/seriationUnit.h"
 // distance
+#include "distance/genestatUnit.h"
+#include "distance/nmdsUnit.h"
+#include "distance/pcoUnit.h"
+#include "distance/similarityUnit.h"
+#include "distance/umapUnit.h"
 // multivariate
 #include "multivariate/anosimUnit.h"
 #include "multivariate/boxmUnit.h"
@@ -222,8 +227,8 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Multivariate
     {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", launch<TpcaForm>},
-    {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", nullptr}, // TpcoForm
-    {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", nullptr}, // TnmdsForm
+    {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", launch<TpcoForm>},
+    {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", launch<TnmdsForm>},
     {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
     {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
     {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", launch<TccaForm>},
@@ -240,7 +245,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", launch<TcabfacForm>},
     {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
-    {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", nullptr}, // TumapForm
+    {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", launch<TumapForm>},
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm
     {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", nullptr}, // TkmeansForm
@@ -261,8 +266,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm
     {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", nullptr}, // TwaPLSForm
     {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", nullptr}, // TcabreconForm
-    {"Multivariate > Similarity and distance indices", "MenuItemSimilarity", "", "", nullptr}, // TsimilarityForm
-    {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", nullptr}, // TgenestatForm
+    {"Multivariate > Similarity and distance indices", "MenuItemSimilarity", "", "", launch<TsimilarityForm>},
+    {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", launch<TgenestatForm>},
 
     // Model
     {"Model > Linear > Bivariate", "MenuItemBivar", "", "", launch<TlinmodForm>},

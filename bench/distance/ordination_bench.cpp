@@ -1,0 +1,96 @@
+// Speed of the distance-based ordinations (targets: principal coordinates of
+// 3,000 rows under 15 s with no M x M matrix beyond the distances, the
+// centred matrix and the eigenvectors; NMDS of 500 rows under 10 s and of
+// 2,000 rows under 2 minutes; UMAP of 1,000 rows and 100 iterations under
+// 15 s; the viewer's matrix of 5,000 rows under 3 s). Peak memory is the process's peak resident
+// size: run one benchmark per process (--benchmark_filter) to read it.
+#include "distance/nmds.h"
+#include "distance/pco.h"
+#include "distance/similarityview.h"
+#include "distance/umap.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+// rows x 6 values around a few strong directions.
+Distanceinput ordinationrows(int rows)
+{
+    std::mt19937 gen(7);
+    std::normal_distribution<double> z(0, 1);
+    Distanceinput in;
+    in.n = rows;
+    in.m = 6;
+    in.data = TarrayDD(rows + 1, in.m + 1);
+    for (int i = 1; i <= rows; ++i) {
+        const double f1 = z(gen), f2 = z(gen);
+        for (int j = 1; j <= in.m; ++j)
+            in.data[i][j] = f1 * (j % 3) + f2 * (j % 4) + 0.3 * z(gen);
+    }
+    return in;
+}
+
+void ordinationpeak(benchmark::State &state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
+}
+
+void BM_PrincipalCoordinates(benchmark::State &state)
+{
+    const Distanceinput in = ordinationrows(int(state.range(0)));
+    for (auto _ : state) {
+        Pcoresult r = pcocompute(in, 2, [] { return false; });
+        benchmark::DoNotOptimize(r.d.data());
+    }
+    ordinationpeak(state);
+}
+BENCHMARK(BM_PrincipalCoordinates)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Nmds(benchmark::State &state)
+{
+    const int M = int(state.range(0));
+    Distanceinput in = ordinationrows(M);
+    TarrayDD carr;
+    builddistancematrix(in, carr);
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    const std::vector<Nmdsconfig> starts = nmdsrandomstarts(M, 2, 10, [&] { return u(gen); });
+    for (auto _ : state) {
+        Nmdsresult r = nmdsruns(carr, M, 2, starts, {});
+        benchmark::DoNotOptimize(r.vec1.data());
+    }
+    ordinationpeak(state);
+}
+BENCHMARK(BM_Nmds)->Arg(500)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Umap(benchmark::State &state)
+{
+    const Distanceinput in = ordinationrows(1000);
+    Umapoptions o;
+    o.umap = true;
+    o.embedneighbors = defaultembedneighbors(1000);
+    o.iterations = 100;
+    for (auto _ : state) {
+        Umapresult r = umapcompute(in, o, [] { return false; });
+        benchmark::DoNotOptimize(r.y.data());
+    }
+    ordinationpeak(state);
+}
+BENCHMARK(BM_Umap)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ViewerMatrix(benchmark::State &state)
+{
+    const Distanceinput in = ordinationrows(5000);
+    for (auto _ : state) {
+        Similarityview v = similarityview(in);
+        benchmark::DoNotOptimize(v.matrix.data());
+    }
+    ordinationpeak(state);
+}
+BENCHMARK(BM_ViewerMatrix)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "distance/umap.h"
+
+#include "distance/pco.h"
+#include "numlib/curvemodels.h"
+#include "numlib/densekernels.h"
+#include "numlib/parallel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+int defaultembedneighbors(int n)
+{
+    if (n <= 100)
+        return n / 2 + 1;
+    if (n <= 200)
+        return 50;
+    return n / 10 + 1;
+}
+
+int defaultumapneighbors(int n) { return n < 29 ? n / 2 + 1 : 15; }
+
+void find_ab(double &a, double &b, double min_dist)
+{
+    const int m = 1000;
+    TarrayD x(m + 1, 0.0), y(m + 1, 0.0);
+    for (int i = 1; i <= m; ++i) {
+        x[i] = (i - 1) / 100.0;
+        y[i] = min_dist > x[i] ? 1.0 : std::exp(min_dist - x[i]);
+    }
+    double par[2] = {1.0, 1.0};
+    lmmin(2, par, x, y, m, curvemodel::Umap, true);
+    a = par[0];
+    b = par[1];
+}
+
+namespace umapcore {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// The memberships of row i at bandwidth sigma, summed (the diagonal included).
+double membershipsum(const TarrayDD &dist, const TarrayD &rho, int n, int i, double sigma)
+{
+    double sum = 0;
+    for (int j = 1; j <= n; ++j)
+        sum += std::exp(-std::max(0.0, dist[i][j] - rho[i]) / sigma);
+    return sum;
+}
+
+// The normalised Laplacian of the graph in A, in place.
+void normalisedlaplacian(TarrayDD &A, int n)
+{
+    TarrayD D(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            D[i] += A[i][j];
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double l = i == j ? D[i] - A[i][i] : -A[i][j];
+            // A row without neighbours stays unnormalised rather than divided by 0.
+            const double s = D[i] > 0 && D[j] > 0 ? std::sqrt(D[i]) * std::sqrt(D[j]) : 1.0;
+            A[i][j] = l / s;
+        }
+}
+
+} // namespace umapcore
+
+double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k)
+{
+    double lo = 0, hi = 1000, sigma = 0;
+    for (int round = 0; round < 20; ++round) {
+        sigma = (lo + hi) / 2;
+        const double k = std::pow(2.0, umapcore::membershipsum(dist, rho, n, i, sigma));
+        if (k < fixed_k)
+            lo = sigma;
+        else
+            hi = sigma;
+        if (std::fabs(fixed_k - k) <= 0.00001)
+            break;
+    }
+    return sigma;
+}
+
+void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel)
+{
+    TarrayDD A(n + 1, n + 1, 0.0);
+    std::vector<char> used(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        std::fill(used.begin(), used.end(), 0);
+        for (int t = 0; t < n_neighb; ++t) {
+            int best = 0;
+            double nearest = umapcore::Infinity;
+            for (int l = 1; l <= n; ++l)
+                if (l != i && !used[l] && dist[i][l] < nearest) {
+                    nearest = dist[i][l];
+                    best = l;
+                }
+            if (best == 0)
+                break;
+            A[i][best] = A[best][i] = 1;
+            used[best] = 1;
+        }
+    }
+    if (kernel) {
+        double largest = -umapcore::Infinity;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j < i; ++j)
+                largest = std::max(largest, dist[i][j]);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                if (A[i][j] == 1)
+                    A[i][j] = std::exp(-dist[i][j] / (0.02 * largest));
+    }
+    umapcore::normalisedlaplacian(A, n);
+    TarrayD d;
+    TarrayDD v;
+    pcoeigen(A, n, d, v, [&](TarrayDD &) {});
+    y = TarrayDD(n + 1, 3, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= 2; ++k)
+            y[i][k] = n - k >= 1 ? v[i][n - k] : 0.0;
+}
+
+TarrayDD CE_gradient(const TarrayDD &P, const TarrayDD &Y, int n, double a, double b)
+{
+    TarrayDD S(n + 1, n + 1, 0.0), T(n + 1, n + 1, 0.0), C(n + 1, n + 1, 0.0), Q(n + 1, n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double d1 = Y[i][1] - Y[j][1], d2 = Y[i][2] - Y[j][2];
+            S[i][j] = d1 * d1 + d2 * d2;
+            T[i][j] = 1 / (S[i][j] + 0.001);
+            C[i][j] = 1 - P[i][j];
+        }
+    // Q = (1 - P) T, row blocks over the cores; each element sums over k in order.
+    const size_t ld = size_t(n) + 1;
+    const int block = 32, blocks = (n + block - 1) / block;
+    parallelpieces(blocks, double(n) * n * n, [&](int piece) {
+        const int r0 = 1 + piece * block, count = std::min(block, n + 1 - r0);
+        // C is symmetric: its column r is its row r, as the transposed product reads it.
+        dense::addTransposedProduct(&Q[r0][1], ld, &C[1][r0], ld, &T[1][1], ld, n, count, n);
+    });
+    TarrayDD G(n + 1, 3, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        Q[i][i] = 0;
+        double rowsum = 0;
+        for (int j = 1; j <= n; ++j)
+            rowsum += Q[i][j];
+        for (int j = 1; j <= n; ++j) {
+            const double q = Q[i][j] / rowsum;
+            const double F = a * P[i][j] * std::pow(S[i][j] + 1e-8, b - 1) - q;
+            const double W = 1 / (a * std::pow(S[i][j], b) + 1);
+            G[i][1] += F * W * (Y[i][1] - Y[j][1]);
+            G[i][2] += F * W * (Y[i][2] - Y[j][2]);
+        }
+        G[i][1] *= 2 * b;
+        G[i][2] *= 2 * b;
+    }
+    return G;
+}
+
+Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::function<bool()> &cancelled)
+{
+    using Outcome = Umapresult::Outcome;
+    Umapresult r;
+    const int n = r.n = in.n;
+    if (!builddistancematrix(in, r.dist)) {
+        r.outcome = Outcome::distancefailed;
+        return r;
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            r.dist[i][j] *= r.dist[i][j];
+    TarrayD rho(n + 1, umapcore::Infinity);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            if (j != i && r.dist[i][j] < rho[i])
+                rho[i] = r.dist[i][j];
+        if (!std::isfinite(rho[i])) {
+            r.outcome = Outcome::nofinitedistance;
+            return r;
+        }
+    }
+    TarrayDD P(n + 1, n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const double sigma = sigma_binary_search(r.dist, rho, n, i, o.umapneighbors);
+        for (int j = 1; j <= n; ++j)
+            P[i][j] = std::exp(-std::max(0.0, r.dist[i][j] - rho[i]) / sigma);
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            P[i][j] = P[j][i] = (P[i][j] + P[j][i]) / 2;
+    find_ab(r.a, r.b, o.mindist);
+    SpectralEmbedding(r.dist, r.y, n, std::min(o.embedneighbors, n - 1), o.kernel);
+    for (int iteration = 0; o.umap && iteration < o.iterations; ++iteration) {
+        if (cancelled()) {
+            r.outcome = Outcome::cancelled;
+            return r;
+        }
+        const TarrayDD G = CE_gradient(P, r.y, n, r.a, r.b);
+        for (int i = 1; i <= n; ++i)
+            for (int l = 1; l <= 2; ++l)
+                r.y[i][l] -= G[i][l];
+    }
+    return r;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Two-dimensional embeddings of the rows from their squared distances: the
+// spectral embedding (Laplacian eigenmap of the k-nearest-neighbour graph)
+// and UMAP, which starts there and descends the gradient of the fuzzy cross
+// entropy in full steps of size 1. No random numbers: the same data and
+// options give the same embedding, bit for bit.
+
+#include "distance/distanceinput.h"
+
+#include <QString>
+#include <functional>
+
+struct Umapoptions {
+    bool umap = false;       // false: the spectral embedding only
+    int embedneighbors = 50; // counts above n - 1 as n - 1
+    bool kernel = false;     // heat-kernel weights on the graph's edges
+    int umapneighbors = 15;
+    double mindist = 0.2;
+    int iterations = 100;
+};
+
+// The defaults of "Embed neighbors:" and "UMAP neighbors:" for n rows.
+int defaultembedneighbors(int n);
+int defaultumapneighbors(int n);
+
+// a and b of 1 / (1 + a x^(2b)) fitted to 1 below min_dist and
+// exp(min_dist - x) above, at x = 0, 0.01, ..., 9.99.
+void find_ab(double &a, double &b, double min_dist);
+
+// sigma of row i: the bandwidth whose memberships sum to log2(fixed_k).
+double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k);
+
+// y[i][1..2] from the eigenvectors of the second and third smallest
+// eigenvalues of the normalised Laplacian of the graph joining each row to
+// its n_neighb nearest rows (the lowest index first on equal distances).
+void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel);
+
+// The gradient of the cross entropy of the memberships P (n x n) and the
+// embedding Y (n x 2): G[i][l].
+TarrayDD CE_gradient(const TarrayDD &P, const TarrayDD &Y, int n, double a, double b);
+
+struct Umapresult {
+    enum class Outcome { done, distancefailed, nofinitedistance, cancelled } outcome = Outcome::done;
+    int n = 0;
+    TarrayDD dist; // squared distances of the index
+    TarrayDD y;    // y[i][1..2]
+    double a = 0, b = 0;
+};
+
+Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::function<bool()> &cancelled);

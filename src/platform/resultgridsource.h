@@ -1,0 +1,16 @@
+#pragma once
+// A result grid whose texts are made as they are read: cols x rows cells on
+// white whose texts come from text(c, r) whenever the view, cell, cells
+// (Copy, the driver's dump) read them, so a large table costs no storage per
+// cell. A later write or setsize stores them first.
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+class ResultGrid;
+
+void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text);
+
+} // namespace platform

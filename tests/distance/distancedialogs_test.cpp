@@ -1,0 +1,276 @@
+// The principal coordinates, NMDS, matrix viewer and sequence statistics
+// windows on a table: the index list, the
+// results in their grids and labels, and refusals that keep what was shown.
+#include "../table/tabletest.h"
+#include "distance/genestatUnit.h"
+#include "distance/nmdsUnit.h"
+#include "distance/pcoUnit.h"
+#include "distance/similarityUnit.h"
+#include "distance/umapUnit.h"
+#include "graph/graphprefUnit.h"
+#include "platform/resultgrid.h"
+#include "platform/resulttext.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tabletest;
+
+namespace {
+
+template <class Form> class DistanceDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        usegraphprefforms();
+        testsupport::modal().clear();
+        putRows(data, 1, {{"2.1", "3.4", "1.2", "7.7"}, {"3.5", "2.9", "2.8", "6.1"}, {"1.7", "4.4", "0.9", "8.3"},
+                          {"4.2", "2.2", "3.9", "5.0"}, {"3.3", "3.7", "2.5", "6.9"}, {"5.1", "1.8", "4.4", "4.2"},
+                          {"2.8", "3.1", "1.9", "7.4"}, {"4.6", "2.6", "3.1", "5.5"}});
+    }
+    void TearDown() override
+    {
+        delete form;
+        setprefformmaker(nullptr);
+    }
+    Form &open(int c1, int r1, int c2, int r2)
+    {
+        selectCells(data, c1, r1, c2, r2);
+        if (!form)
+            form = new Form;
+        form->execute();
+        wait();
+        return *form;
+    }
+    void wait()
+    {
+        const QDeadlineTimer deadline(120000);
+        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void click(QPushButton *button)
+    {
+        button->click();
+        wait();
+    }
+    void choose(simindex index)
+    {
+        form->corrCombo->setCurrentIndex(simindexposition(simindexlist::master, index));
+    }
+
+    TmainData data;
+    QPointer<Form> form;
+};
+
+using PcoDialog = DistanceDialog<TpcoForm>;
+using NmdsDialog = DistanceDialog<TnmdsForm>;
+using SimilarityViewer = DistanceDialog<TsimilarityForm>;
+using UmapDialog = DistanceDialog<TumapForm>;
+
+} // namespace
+
+TEST_F(PcoDialog, SummaryScoresAndTheIndexList)
+{
+    TpcoForm &f = open(1, 1, 4, 8);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.corrCombo->count(), 25);
+    for (int i = 0; i < f.corrCombo->count(); ++i)
+        EXPECT_EQ(f.corrCombo->itemText(i), simindexname(simindexat(simindexlist::master, i)));
+    // R: cmdscale(dist(X), eig = TRUE)$eig and its percentages of the sum.
+    const platform::ResultGrid &g = *f.summaryGrid;
+    ASSERT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(g.cell(0, 0), "Axis");
+    EXPECT_EQ(g.cell(1, 0), "Eigenvalue");
+    EXPECT_EQ(g.cell(2, 0), "Percent");
+    EXPECT_EQ(g.cell(1, 1), "38.366");
+    EXPECT_EQ(g.cell(2, 1), "96.847");
+    EXPECT_EQ(g.cell(1, 4), "0.13122");
+    EXPECT_EQ(f.pc1Combo->count(), 4);
+    EXPECT_EQ(f.pc2Combo->currentText(), "Coord 2");
+    EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 0), "Coord 1");
+    f.scaleCheck->setChecked(true);
+    EXPECT_TRUE(f.TMSFMXGrid1->cell(1, 1) == "2.3031" || f.TMSFMXGrid1->cell(1, 1) == "-2.3031")
+        << f.TMSFMXGrid1->cell(1, 1).toStdString();
+}
+
+TEST_F(PcoDialog, FailuresKeepThePreviousResults)
+{
+    TpcoForm &f = open(1, 1, 4, 8);
+    // A user-supplied matrix needs 8 columns here.
+    choose(simindex::userdistance);
+    click(f.recomputeButton);
+    EXPECT_EQ(messages(), QStringList{"A user-supplied matrix needs as many columns as rows"});
+    EXPECT_EQ(f.summaryGrid->cell(1, 1), "38.366");
+    // "Mixed" asks its measures in a window at each computation.
+    testsupport::modal().clear();
+    choose(simindex::mixed);
+    testsupport::modal().push(platform::ScriptedModal::DialogAction([](QDialog &) { return 1; }));
+    click(f.recomputeButton);
+    EXPECT_EQ(testsupport::modal().prompts().size(), 1u);
+    EXPECT_TRUE(testsupport::modal().unexpectedPrompts().empty());
+    // Too small a selection: the window keeps its selection and results.
+    testsupport::modal().clear();
+    choose(simindex::euclidean);
+    open(1, 1, 1, 8);
+    EXPECT_EQ(messages(), QStringList{"At least 2 rows and 2 columns required"});
+    click(f.recomputeButton);
+    EXPECT_EQ(f.summaryGrid->cell(1, 1), "38.366");
+}
+
+TEST_F(PcoDialog, IdenticalRowsHaveOnlyZeroDistances)
+{
+    putRows(data, 10, {{"1", "2"}, {"1", "2"}, {"1", "2"}});
+    open(1, 10, 2, 12);
+    EXPECT_EQ(messages(), QStringList{"All distances are zero"});
+    EXPECT_EQ(form->summaryGrid->rowCount(), 0);
+}
+
+TEST_F(NmdsDialog, ComputeFillsScoresShepardAndVariance)
+{
+    TnmdsForm &f = open(1, 1, 4, 8);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.result(), nullptr); // nothing before Compute
+    click(f.recomputeButton);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    ASSERT_NE(f.result(), nullptr);
+    EXPECT_FALSE(f.stressLabel->text().isEmpty());
+    EXPECT_FALSE(f.R2Label1->text().isEmpty());
+    EXPECT_TRUE(f.R2Label3->isHidden());
+    EXPECT_FALSE(f.GroupBox2->isEnabled());
+    EXPECT_FALSE(f.dataCombo->isEnabled());
+    EXPECT_EQ(f.TMSFMXGrid1->colCount(), 3);
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 9);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 0), "Axis 1");
+    EXPECT_EQ(f.TMSFMXGrid2->cell(0, 0), "All");
+    EXPECT_EQ(f.TMSFMXGrid2->rowCount(), 9);
+    // 3D with one environmental variable: three axes, a correlation per axis.
+    f.dim3DRadio->setChecked(true);
+    typeInto(f.envirEdit, "1");
+    click(f.recomputeButton);
+    EXPECT_TRUE(f.GroupBox2->isEnabled());
+    EXPECT_FALSE(f.R2Label3->isHidden());
+    EXPECT_TRUE(f.dataCombo->isEnabled());
+    f.dataCombo->setCurrentIndex(1);
+    ASSERT_EQ(f.TMSFMXGrid1->rowCount(), 2);
+    EXPECT_EQ(f.TMSFMXGrid1->colCount(), 4);
+    for (int k = 1; k <= 3; ++k) {
+        const double r = f.TMSFMXGrid1->cell(k, 1).toDouble();
+        EXPECT_LE(std::abs(r), 1.0);
+    }
+}
+
+TEST_F(NmdsDialog, RefusedEntriesComputeNothing)
+{
+    TnmdsForm &f = open(1, 1, 3, 8);
+    const struct {
+        const char *text;
+        const char *message;
+    } cases[] = {{"2", "At least 2 rows and 4 columns required"},
+                 {"x", "'x' is not a valid integer value"},
+                 {"-1", "Invalid numerical value"}};
+    for (const auto &c : cases) {
+        testsupport::modal().clear();
+        typeInto(f.envirEdit, c.text);
+        click(f.recomputeButton);
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.text;
+        EXPECT_EQ(f.result(), nullptr);
+    }
+    typeInto(f.envirEdit, "1");
+    click(f.recomputeButton);
+    EXPECT_NE(f.result(), nullptr);
+}
+
+TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
+{
+    putRows(data, 1, {{"0", "5", "1"}, {"7", "0", "1"}});
+    open(1, 1, 3, 2);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const platform::ResultGrid &g = *form->simGrid;
+    ASSERT_EQ(g.colCount(), 3);
+    EXPECT_EQ(g.cell(1, 1), "0");
+    // Euclidean of (0, 5, 1) and (7, 0, 1): sqrt(74).
+    EXPECT_EQ(g.cell(2, 1), "8.6023253");
+    // "User-supplied distance": row i, column j shows entry (i, j), untransposed.
+    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::userdistance));
+    wait();
+    EXPECT_EQ(g.cell(2, 1), "5");
+    EXPECT_EQ(g.cell(1, 2), "7");
+    EXPECT_EQ(gridtotext(g.cells()), g.cell(0, 0) + "\t" + g.cell(1, 0) + "\t" + g.cell(2, 0) + "\r\n" + g.cell(0, 1) +
+                                         "\t0\t5\r\n" + g.cell(0, 2) + "\t7\t0\r\n");
+    // "Mahalanobis" of 2 rows cannot invert its covariance: headers only.
+    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::mahalanobis));
+    wait();
+    EXPECT_FALSE(messages().isEmpty());
+    EXPECT_EQ(g.cell(1, 1), "");
+    EXPECT_FALSE(g.cell(1, 0).isEmpty());
+    // Too few rows: refused, the matrix stays.
+    testsupport::modal().clear();
+    open(1, 1, 3, 1);
+    EXPECT_EQ(messages(), QStringList{"At least two rows required"});
+    EXPECT_EQ(g.colCount(), 3);
+}
+
+TEST_F(SimilarityViewer, GeneticStatisticsGrid)
+{
+    putRows(data, 1, {{"1", "3", "4", "2"}, {"1", "3", "4", "1"}});
+    selectCells(data, 1, 1, 4, 2);
+    QPointer<TgenestatForm> gene = new TgenestatForm;
+    gene->execute();
+    const platform::ResultGrid &g = *gene->statGrid;
+    ASSERT_EQ(g.rowCount(), 13);
+    EXPECT_EQ(g.cell(0, 0), "Total length");
+    EXPECT_EQ(g.cell(1, 0), "4");
+    EXPECT_EQ(g.cell(1, 1), "1");
+    EXPECT_EQ(g.cell(1, 7), "0.25");
+    EXPECT_EQ(g.cell(1, 8), "0.3041");
+    EXPECT_EQ(g.cell(1, 12), "0");
+    delete gene;
+}
+
+TEST_F(UmapDialog, ComputeIsRepeatableAndEntriesAreChecked)
+{
+    TumapForm &f = open(1, 1, 4, 8);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.embednEdit->text(), "5"); // 8 div 2 + 1
+    EXPECT_EQ(f.umapnEdit->text(), "5");
+    EXPECT_FALSE(f.iterEdit->isEnabled());
+    f.umapRadio->setChecked(true);
+    EXPECT_TRUE(f.iterEdit->isEnabled());
+    click(f.recomputeButton);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    ASSERT_EQ(f.TMSFMXGrid1->rowCount(), 9);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 0), "Coord 2");
+    const QString first = gridtotext(f.TMSFMXGrid1->cells());
+    click(f.recomputeButton);
+    EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
+    const struct {
+        QLineEdit *edit;
+        const char *text, *message;
+    } cases[] = {{f.mindistEdit, "x", "'x' is not a valid floating point value"},
+                 {f.iterEdit, "1.5", "'1.5' is not a valid integer value"},
+                 {f.embednEdit, "0", "Invalid numerical value"}};
+    for (const auto &c : cases) {
+        const QString kept = c.edit->text();
+        testsupport::modal().clear();
+        typeInto(c.edit, c.text);
+        click(f.recomputeButton);
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.text;
+        EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
+        typeInto(c.edit, kept.toUtf8().constData());
+    }
+    // "Min dist:" with a comma means the same as with a point.
+    typeInto(f.mindistEdit, "0,2");
+    click(f.recomputeButton);
+    EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
+}
