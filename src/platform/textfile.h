@@ -50,8 +50,6 @@ QChar firstCharacter(const QString &path);
 // False when the file cannot be written; error receives a reason, and
 // opened, when given, whether the file could be created at all.
 bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8,
-                   QString *error = nullptr);
-// opened, when given, tells a file that could not be created from a failed write.
                    QString *error = nullptr, bool *opened = nullptr);
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool *opened = nullptr);
 

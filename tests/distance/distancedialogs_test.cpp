@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace distancedialogs_test {
+
 using namespace tabletest;
 
 namespace {
@@ -274,3 +276,5 @@ TEST_F(UmapDialog, ComputeIsRepeatableAndEntriesAreChecked)
     click(f.recomputeButton);
     EXPECT_EQ(gridtotext(f.TMSFMXGrid1->cells()), first);
 }
+
+} // namespace distancedialogs_test

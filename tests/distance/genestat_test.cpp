@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace genestat_test {
+
 namespace {
 
 TarrayDD sequences(std::initializer_list<std::initializer_list<double>> rows)
@@ -72,3 +74,5 @@ TEST(Genestat, GapsAndPairsWithoutCommonSites)
     EXPECT_EQ(same.d, 0);
     EXPECT_TRUE(std::isnan(same.R()));
 }
+
+} // namespace genestat_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+namespace nmds_test {
+
 namespace {
 
 // SLATEC SPSORT, statement by statement with its labels (KFLAG 1 and 2).
@@ -319,3 +321,5 @@ TEST(NmdsFits, GroupSpreadAroundCentroids)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_NEAR(all[0][3], std::sqrt(0.75 * 0.75 + 9), 1e-15);
 }
+
+} // namespace nmds_test

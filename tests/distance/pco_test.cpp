@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+namespace pco_test {
+
 namespace {
 
 Distanceinput rowsInput(const std::vector<std::vector<double>> &rows, simindex index)
@@ -133,3 +135,5 @@ TEST(Pco, JacobiAndQlAgreeAboveFiveHundredRows)
     for (int i = 1; i <= n; ++i)
         EXPECT_NEAR(std::fabs(r.v[i][1]), std::fabs(v[i][1]), 1e-8);
 }
+
+} // namespace pco_test

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace similarityviewer_test {
+
 namespace {
 
 Distanceinput viewerInput(std::initializer_list<std::initializer_list<double>> rows, simindex index)
@@ -75,3 +77,5 @@ TEST(SimilarityView, UserBlocksAndGeographicalDistance)
     EXPECT_TRUE(similarityview(viewerInput({{0, 1}, {1, 0}, {2, 2}}, simindex::userdistance)).failed);
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"A user-supplied matrix needs as many columns as rows"});
 }
+
+} // namespace similarityviewer_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace umap_test {
+
 namespace {
 
 Distanceinput sixPoints()
@@ -92,3 +94,5 @@ TEST(Umap, RepeatableAndRefusingRowsWithoutFiniteDistances)
     user.data[2][3] = user.data[3][2] = 1;
     EXPECT_EQ(umapcompute(user, o, never).outcome, Umapresult::Outcome::nofinitedistance);
 }
+
+} // namespace umap_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace alphadiversity_test {
+
 namespace {
 
 TarrayD sample(std::initializer_list<double> counts)
@@ -193,3 +195,5 @@ TEST(AlphaDiversity, AnalyticLimits)
         }
     }
 }
+
+} // namespace alphadiversity_test

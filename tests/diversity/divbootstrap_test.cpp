@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace divbootstrap_test {
+
 namespace {
 
 const TarrayD fixture{0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 11};
@@ -112,3 +114,5 @@ TEST(DiversityBootstrap, ReplicatesAreMultinomial)
         EXPECT_NEAR(sums[i] / R, 200 * p, 4 * se) << i;
     }
 }
+
+} // namespace divbootstrap_test

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+namespace diversitydialog_test {
+
 using namespace tabletest;
 
 namespace {
@@ -142,3 +144,5 @@ TEST(DivttestDialog, TextOfTwoColumnsAndRefusal)
     EXPECT_TRUE(f.TMSFMXHTMLText1->markup().startsWith("<b>Shannon index</b><br><br><b>A<ind x=\"200\"><b>B</b><br>"));
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"Two columns must be selected"});
 }
+
+} // namespace diversitydialog_test

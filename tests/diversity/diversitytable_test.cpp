@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace diversitytable_test {
+
 namespace {
 
 const TarrayD many{0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 11};
@@ -110,3 +112,5 @@ TEST(DiversityTable, ErrorBarLimitsOfThePlot)
     }
     EXPECT_DOUBLE_EQ(plottedlimits(analytic, SimpsonRow, false, true, false).lo, 1 - analytic.analytic[DominanceRow].hi);
 }
+
+} // namespace diversitytable_test

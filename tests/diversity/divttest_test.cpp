@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace divttest_test {
+
 namespace {
 
 Tcolumn countcolumn(const QString &name, TarrayD values)
@@ -95,3 +97,5 @@ TEST(DivTtest, Refusals)
     for (const auto &c : cases)
         EXPECT_EQ(divttesttext(c.columns).error, c.error);
 }
+
+} // namespace divttest_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace permanova_test {
+
 namespace permanovatest {
 
 DistanceData rowdata(const std::vector<std::vector<double>> &rows, simindex index = simindex::euclidean)
@@ -235,3 +237,5 @@ TEST(Permanova, BlockParallelCountEqualsSerialLoop)
     EXPECT_EQ(r.p, permutationp(serial, in.permutations));
     EXPECT_LT(r.p, 0.01);
 }
+
+} // namespace permanova_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <random>
 
+namespace permdisp_test {
+
 namespace permdisptest {
 
 PermdispInput dispinput(const std::vector<std::vector<double>> &rows, std::vector<int> groups, int permutations = 0,
@@ -134,3 +136,5 @@ TEST(Permdisp, PairsWithoutAnF)
     EXPECT_TRUE(std::isnan(lone.pairs.tests.stat[3][2]));
     EXPECT_EQ(lone.pairs.tests.p[3][2], 1.0);
 }
+
+} // namespace permdisp_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace twowaypermanova_test {
+
 namespace twowaypermanovatest {
 
 const double twelve[12][2] = {{1, 2}, {2, 3}, {4, 4}, {6, 5}, {1, 1}, {7, 8},
@@ -153,3 +155,5 @@ TEST(TwowayPermanova, ZeroResidualAndRepeatablePermutations)
     EXPECT_GT(first.A.p, 1.0 / 500);
     EXPECT_LT(first.A.p, first.B.p);
 }
+
+} // namespace twowaypermanova_test

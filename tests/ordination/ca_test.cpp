@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace ca_test {
+
 namespace {
 
 using namespace ordtest;
@@ -142,3 +144,5 @@ TEST(CorrespondenceAnalysis, MissingCellsTakeTheirColumnMean)
 }
 
 } // namespace
+
+} // namespace ca_test

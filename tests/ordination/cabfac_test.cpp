@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cabfac_test {
+
 namespace {
 
 // Ten samples: the environmental variable, then five abundances.
@@ -193,3 +195,5 @@ TEST(Cabfac, TransferFileByteForByte)
         EXPECT_EQ(file.count("\r\n"), 19);
     }
 }
+
+} // namespace cabfac_test

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+namespace cabfacdialog_test {
+
 using namespace tabletest;
 
 namespace {
@@ -196,3 +198,5 @@ TEST_F(CabfacDialog, RefusalsAndFailures)
     EXPECT_EQ(f.reconGrid->cell(2, 1), "");
     EXPECT_EQ(f.r2Label->text(), "NA");
 }
+
+} // namespace cabfacdialog_test

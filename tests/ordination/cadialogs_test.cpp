@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace cadialogs_test {
+
 using namespace tabletest;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(CaDialogs, SeriationGridMonteCarloAndSvgFile)
 }
 
 } // namespace
+
+} // namespace cadialogs_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace dca_test {
+
 namespace {
 
 using namespace ordtest;
@@ -178,3 +180,5 @@ TEST(DetrendedCorrespondenceEngine, PowerIterationOfTheTridiagonalBlock)
 }
 
 } // namespace
+
+} // namespace dca_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace discrim_test {
+
 namespace {
 
 // Three groups of 6, 5 and 7 rows by three variables.
@@ -168,3 +170,5 @@ TEST(Discrim, FailedClassificationAndCrossValidation)
             EXPECT_EQ(r.classified[i], groups[i]) << i;
     }
 }
+
+} // namespace discrim_test

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+namespace discrimdialog_test {
+
 using namespace tabletest;
 
 namespace {
@@ -175,3 +177,5 @@ TEST_F(DiscrimDialog, FailedClassifications)
     f.jackCheck->setChecked(false);
     EXPECT_EQ(f.TMSFMXGrid4->rowCount(), 4);
 }
+
+} // namespace discrimdialog_test

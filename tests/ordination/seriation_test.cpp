@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace seriation_test {
+
 namespace {
 
 using namespace ordtest;
@@ -157,3 +159,5 @@ TEST(Seriation, SvgNamesAreEscaped)
 }
 
 } // namespace
+
+} // namespace seriation_test

@@ -150,7 +150,6 @@ TEST(ResultGrid, MergedBoldAndAlignedCells)
     EXPECT_EQ(grid.span(0, 0), 1);
 }
 
-} // namespace resultgrid_test
 TEST(ResultGrid, ACellSourceIsReadOnDemandAndStoredOnAWrite)
 {
     ResultGrid grid;
@@ -174,3 +173,5 @@ TEST(ResultGrid, ACellSourceIsReadOnDemandAndStoredOnAWrite)
     grid.setsize(2, 2);
     EXPECT_EQ(grid.cell(1, 1), "1,1");
 }
+
+} // namespace resultgrid_test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace correspondence_test {
+
 // vegan: cca(A)$CA$eig = 0.50272926, 0.11465447, 0.01352911.
 TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
 {
@@ -46,3 +48,5 @@ TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
+
+} // namespace correspondence_test

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace discrimcabfac_test {
+
 // Two variables in three groups: the eigenvalue labels and the confusion
 // matrix of the leave-one-out classes.
 TEST(DiscrimCabfacDialogs, DiscriminantAnalysisOfAGroupedTable)
@@ -56,3 +58,5 @@ TEST(DiscrimCabfacDialogs, CabfacSavesItsTransferFunction)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 4 + 5 + 10 + 1 + 6);
 }
+
+} // namespace discrimcabfac_test

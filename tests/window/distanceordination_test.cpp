@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace distanceordination_test {
+
 namespace {
 
 QStringList eightRows()
@@ -47,3 +49,5 @@ TEST(DistanceOrdination, UmapShowsItsScores)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("\tCoord 1\tCoord 2\r\n"))) << run.out.toStdString();
 }
+
+} // namespace distanceordination_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace diversity_test {
+
 namespace {
 
 // --cell steps putting two columns of counts from row 1.
@@ -54,3 +56,5 @@ TEST(DiversityDialogs, TTestOfTwoColumns)
     for (const char *part : {"-2.2512", "95.062", "0.026675", "1.4554", "0.14889"})
         EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part << "\n" << run.out.toStdString();
 }
+
+} // namespace diversity_test

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace permanova_test {
+
 namespace {
 
 QStringList permanovaGridRows(const QString &dump, const QString &grid)
@@ -131,3 +133,5 @@ TEST(PermanovaDialog, DispersionSummaryAndBoxPlot)
     for (const char *label : {">low<", ">mid<", ">top<", ">Dist. to centroid<"})
         EXPECT_TRUE(picture.contains(QLatin1String(label))) << label;
 }
+
+} // namespace permanova_test

@@ -229,22 +229,14 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Principal components (PCA)", "MenuItemPCA", "", "", launch<TpcaForm>},
     {"Multivariate > Ordination > Principal coordinates (PCoA)", "MenuItemPCoA", "", "", launch<TpcoForm>},
     {"Multivariate > Ordination > Non-metric MDS", "MenuItemNMDS", "", "", launch<TnmdsForm>},
-    {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", nullptr}, // TcorrespondForm
-    {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", nullptr}, // TdetrendForm
-    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", launch<TccaForm>},
-    {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", nullptr}, // TseriationForm
     {"Multivariate > Ordination > Correspondence (CA)", "MenuItemCA", "", "", launch<TcorrespondForm>},
     {"Multivariate > Ordination > Detrended correspondence (DCA)", "MenuItemDetrend", "", "", launch<TdetrendForm>},
-    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", nullptr}, // TccaForm
+    {"Multivariate > Ordination > Canonical correspondence (CCA)", "MenuItemCCA", "", "", launch<TccaForm>},
     {"Multivariate > Ordination > Seriation", "MenuItemSeriation", "", "", launch<TseriationForm>},
-    {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", nullptr}, // TdiscrimForm
-    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", launch<TplsForm>},
-    {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", nullptr}, // TcabfacForm
-    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", launch<TrdaForm>},
     {"Multivariate > Ordination > Discriminant analysis (LDA)", "MenuItemDiscrim", "", "", launch<TdiscrimForm>},
-    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", nullptr}, // TplsForm
+    {"Multivariate > Ordination > Partial Least Squares (PLS)", "MenuItemPLS", "", "", launch<TplsForm>},
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", launch<TcabfacForm>},
-    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", nullptr}, // TrdaForm
+    {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", launch<TrdaForm>},
     {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", launch<TumapForm>},
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm
