@@ -29,6 +29,10 @@ DistanceTestOptions distancetestoptions(const std::function<void(QWidget *)> &ad
 // showing the message.
 bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)> &refusal);
 
+// The refusal of a table of taxa by group: a "?" in the first group column
+// or a missing data cell; empty to accept.
+QString unknownsrefusal(const Tmyarray &a);
+
 // "Permutation N:" as a whole number from 0 to 10,000,000; false after its
 // message ("Illegal value for permutation N" outside that range).
 bool readpermutations(const QLineEdit *edit, int &permutations);

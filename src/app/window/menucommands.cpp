@@ -86,6 +86,9 @@
 // distance
 // multivariate
 #include "multivariate/anosimUnit.h"
+#include "multivariate/indvalUnit.h"
+#include "multivariate/mantelUnit.h"
+#include "multivariate/simperUnit.h"
 #include "multivariate/twowayanosimUnit.h"
 // diversity
 // timeseries
@@ -229,10 +232,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", launch<TtwowayanosimNorepForm>}, // TtwowayanosimNorepForm
     {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", nullptr}, // TtwowaypermanovaForm
     {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", nullptr}, // TpermdispForm
-    {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", nullptr}, // TmantelForm
+    {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", launch<TmantelForm>}, // TmantelForm
     {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", nullptr}, // TpairhotelForm
-    {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", nullptr}, // TsimperForm
-    {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", nullptr}, // TindvalForm
+    {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", launch<TsimperForm>}, // TsimperForm
+    {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", launch<TindvalForm>}, // TindvalForm
     {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm
     {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", nullptr}, // TwaPLSForm
     {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", nullptr}, // TcabreconForm
