@@ -35,6 +35,16 @@ bool readpermutations(const QLineEdit *edit, int &permutations)
     return true;
 }
 
+QString unknownsrefusal(const Tmyarray &a)
+{
+    for (int i = 1; i <= a.numrows; ++i)
+        if (a.group1nums[i] == missinggroup)
+            return QStringLiteral("Group column can not contain unknown values");
+    if (hasmissing(a))
+        return QStringLiteral("Missing values not supported in this analysis");
+    return {};
+}
+
 DistanceData distancedata(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner)
 {
     DistanceData d;

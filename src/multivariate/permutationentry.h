@@ -45,6 +45,9 @@ bool takeselection(TmyarrayP &arr, const std::function<QString(const Tmyarray &)
 // column: fewer than minrows rows (rowsmessage), fewer than two groups, or
 // a "?" in the Group column; empty to accept.
 QString grouprefusal(const Tmyarray &a, int minrows, const QString &rowsmessage);
+// The refusal of a table of taxa by group: a "?" in the first group column
+// or a missing data cell; empty to accept.
+QString unknownsrefusal(const Tmyarray &a);
 
 // "Permutation N:" as a whole number from 0 to 10,000,000; false after its
 // message ("Illegal value for permutation N" outside that range).

@@ -46,3 +46,20 @@ inline QString writeGroupedTable(const QString &dir, const QStringList &values, 
     file.write(text.toUtf8());
     return name;
 }
+
+// A native table file in dir: data columns named columns and a group column
+// ("Group") after them; each row gives its data cells then its group. The
+// name of the file, empty when it could not be written.
+inline QString writeColumnsTable(const QString &dir, const QStringList &columns, const QList<QStringList> &rows)
+{
+    const QString name = dir + QStringLiteral("/columns.dat");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QString text = QStringLiteral(":\t\t\t") + QStringLiteral("-\t").repeated(columns.size()) +
+                   QStringLiteral("Group\t\r\n\t\t\t") + columns.join(QLatin1Char('\t')) + QStringLiteral("\tGroup\t\r\n");
+    for (int i = 0; i < rows.size(); ++i)
+        text += QStringLiteral("Black\tDot\tr%1\t").arg(i + 1) + rows[i].join(QLatin1Char('\t')) + QStringLiteral("\t\r\n");
+    file.write(text.toUtf8());
+    return name;
+}

@@ -100,11 +100,14 @@
 // multivariate
 #include "multivariate/anosimUnit.h"
 #include "multivariate/boxmUnit.h"
+#include "multivariate/indvalUnit.h"
 #include "multivariate/manovaUnit.h"
+#include "multivariate/mantelUnit.h"
 #include "multivariate/multinormUnit.h"
 #include "multivariate/pairhotelUnit.h"
 #include "multivariate/permanovaUnit.h"
 #include "multivariate/permdispUnit.h"
+#include "multivariate/simperUnit.h"
 #include "multivariate/twowayanosimUnit.h"
 #include "multivariate/twowaypermanovaUnit.h"
 // diversity
@@ -251,10 +254,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Two-way ANOSIM without replication", "MenuItemtwowayANOSIMnorep", "", "", launch<TtwowayanosimNorepForm>}, // TtwowayanosimNorepForm
     {"Multivariate > Tests > Two-way PERMANOVA", "MenuItemTwoPermanova", "", "", launch<TtwowaypermanovaForm>}, // TtwowaypermanovaForm
     {"Multivariate > Tests > Multivariate dispersion", "MenuItemPermdisp", "", "", launch<TpermdispForm>}, // TpermdispForm
-    {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", nullptr}, // TmantelForm
+    {"Multivariate > Tests > Mantel test", "MenuItemMantel", "", "", launch<TmantelForm>}, // TmantelForm
     {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", launch<TpairhotelForm>}, // TpairhotelForm
-    {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", nullptr}, // TsimperForm
-    {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", nullptr}, // TindvalForm
+    {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", launch<TsimperForm>}, // TsimperForm
+    {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", launch<TindvalForm>}, // TindvalForm
     {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm
     {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", nullptr}, // TwaPLSForm
     {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", nullptr}, // TcabreconForm

@@ -1,0 +1,169 @@
+// The Mantel test: R and the partial R against vegan's mantel and
+// mantel.partial, the blocks taken by group, the degenerate matrices, and
+// the index permutation against a loop that swaps rows and columns.
+#include "multivariate/mantel.h"
+#include "numlib/distances.h"
+#include "numlib/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace mantel {
+
+// Three blocks of eight objects; block 2 uses two of the three columns.
+const double X1[8][3] = {{1, 2, 3}, {2, 3, 1}, {4, 4, 5}, {6, 5, 7}, {1, 1, 2}, {7, 8, 6}, {3, 2, 2}, {9, 7, 8}};
+const double X2[8][3] = {{2, 1, missingcode}, {3, 3, missingcode}, {5, 2, missingcode}, {4, 6, missingcode},
+                         {1, 1, missingcode}, {8, 7, missingcode}, {2, 4, missingcode}, {9, 9, missingcode}};
+const double X3[8][3] = {{5, 1, 0}, {3, 2, 2}, {1, 4, 1}, {0, 2, 6}, {2, 2, 2}, {4, 0, 3}, {1, 1, 5}, {6, 3, 1}};
+
+// The blocks' rows in the order of groups (1-based labels, one per row).
+Tmyarray stacked(const std::vector<int> &groups)
+{
+    const double(*blocks[])[3] = {X1, X2, X3};
+    Tmyarray a;
+    a.numrows = int(groups.size());
+    a.numcolumns = 3;
+    a.numgroups = 1;
+    a.arr = TarrayDD(a.numrows + 1, 4);
+    a.group1nums = TarrayI(a.numrows + 1);
+    int next[3] = {0, 0, 0};
+    for (int i = 1; i <= a.numrows; ++i) {
+        const int k = groups[i - 1];
+        a.group1nums[i] = k;
+        a.numgroups1 = std::max(a.numgroups1, k);
+        for (int j = 1; j <= 3; ++j)
+            a.arr[i][j] = blocks[k - 1][next[k - 1]][j - 1];
+        ++next[k - 1];
+    }
+    return a;
+}
+
+std::vector<int> listed(int blocks, bool interleaved)
+{
+    std::vector<int> g;
+    for (int r = 0; r < 8 * blocks; ++r)
+        g.push_back(interleaved ? r % blocks + 1 : r / 8 + 1);
+    return g;
+}
+
+MantelInput input(const Tmyarray &a, std::vector<simindex> indices, int permutations)
+{
+    MantelInput in;
+    in.permutations = permutations;
+    const auto rows = mantelblockrows(a, int(indices.size()));
+    for (size_t k = 0; k < rows.size(); ++k) {
+        DistanceData d;
+        d.n = int(rows[k].size());
+        d.ncols = mantelfindN(a, rows[k]);
+        d.data = mantelblockdata(a, rows[k], d.ncols);
+        d.index = indices[k];
+        in.blocks.push_back(d);
+    }
+    return in;
+}
+
+// mantel(dist(x1), dist(x2))$statistic, mantel(dist(x1), vegdist(x2,
+// "bray")) and mantel.partial(dist(x1), dist(x2), vegdist(x3, "bray")).
+// N = 0 gives p = 1. Interleaved rows give the R of the blocks listed one
+// after the other, and block 2 drops its empty third column.
+TEST(Mantel, AgreesWithVeganWhetherStackedOrInterleaved)
+{
+    const simindex E = simindex::euclidean, B = simindex::braycurtis;
+    struct Case {
+        std::vector<simindex> indices;
+        double R;
+    };
+    const Case cases[] = {{{E, E}, 0.878605721770173}, {{E, B}, 0.71393259647853}, {{E, E, B}, 0.881766877292247}};
+    for (const Case &c : cases)
+        for (bool interleaved : {false, true}) {
+            const Tmyarray a = stacked(listed(int(c.indices.size()), interleaved));
+            EXPECT_EQ(mantelfindN(a, mantelblockrows(a, 2)[1]), 2);
+            const MantelResult r = manteltest(input(a, c.indices, 0));
+            ASSERT_EQ(r.outcome, MantelOutcome::done);
+            EXPECT_NEAR(r.R, c.R, 1e-12) << c.indices.size() << interleaved;
+            EXPECT_EQ(r.p, 1.0);
+        }
+}
+
+// Identical blocks correlate perfectly; blocks 2 and 3 identical make the
+// partial R 0 and every permuted R' 0, so p = 1; a block of equal rows has
+// no variance.
+TEST(Mantel, DegenerateMatrices)
+{
+    Tmyarray a = stacked(listed(3, false));
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 1; j <= 3; ++j)
+            a.arr[8 + i][j] = a.arr[i][j];
+    EXPECT_NEAR(manteltest(input(a, {simindex::euclidean, simindex::euclidean}, 0)).R, 1.0, 1e-14);
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 1; j <= 3; ++j)
+            a.arr[16 + i][j] = a.arr[8 + i][j];
+    const MantelResult perfect = manteltest(input(a, {simindex::braycurtis, simindex::euclidean, simindex::euclidean}, 99));
+    EXPECT_EQ(perfect.R, 0.0);
+    EXPECT_EQ(perfect.p, 1.0);
+    for (int i = 1; i <= 8; ++i)
+        a.arr[8 + i][1] = a.arr[8 + i][2] = a.arr[8 + i][3] = 4;
+    const MantelResult flat = manteltest(input(a, {simindex::euclidean, simindex::euclidean}, 9));
+    EXPECT_EQ(flat.outcome, MantelOutcome::zerovariance);
+    EXPECT_EQ(flat.matrix, 2);
+}
+
+// The row-and-column swapping of the first matrix, round after round, as a
+// plain serial loop over standardized full matrices.
+double swappingp(TarrayDD c1, const TarrayDD &c2, int M, int permutations, double R)
+{
+    auto corr = [M](const TarrayDD &a, const TarrayDD &b) {
+        double s = 0;
+        for (int i = 2; i <= M; ++i)
+            for (int j = 1; j < i; ++j)
+                s += a[i][j] * b[i][j];
+        return s / (M * (M - 1) / 2.0 - 1);
+    };
+    int count = 0;
+    for (int p = 0; p < permutations; ++p) {
+        for (int t = 0; t < M; ++t) {
+            const int a = int(randomuniform() * M) + 1;
+            const int b = int(randomuniform() * M) + 1;
+            for (int j = 1; j <= M; ++j)
+                std::swap(c1[a][j], c1[b][j]);
+            for (int i = 1; i <= M; ++i)
+                std::swap(c1[i][a], c1[i][b]);
+        }
+        count += corr(c1, c2) >= R - 1e-9 * std::abs(R) ? 1 : 0;
+    }
+    return (count + 1.0) / (permutations + 1.0);
+}
+
+TarrayDD standardizedfull(DistanceData d)
+{
+    TarrayDD dist;
+    EXPECT_TRUE(builddistances(d, dist));
+    MantelMatrix m;
+    EXPECT_TRUE(mantelstandardize(dist, d.n, m));
+    TarrayDD full(d.n + 1, d.n + 1);
+    for (int i = 1; i <= d.n; ++i)
+        for (int j = 1; j <= d.n; ++j)
+            full[i][j] = m.at(i, j);
+    return full;
+}
+
+// The index permutation reaches the p of the swapping loop from the same
+// seed, and a reseed to -2 repeats the p.
+TEST(Mantel, IndexPermutationMatchesSwappingRowsAndColumns)
+{
+    const Tmyarray a = stacked(listed(2, false));
+    const MantelInput in = input(a, {simindex::euclidean, simindex::braycurtis}, 999);
+    setrandomseed(-2);
+    const MantelResult r = manteltest(in);
+    setrandomseed(-2);
+    EXPECT_EQ(manteltest(in).p, r.p);
+    setrandomseed(-2);
+    const double loop = swappingp(standardizedfull(in.blocks[0]), standardizedfull(in.blocks[1]), 8, 999, r.R);
+    EXPECT_EQ(r.p, loop);
+    EXPECT_GT(r.p, 0.001); // eight objects: some shuffles reach R
+    EXPECT_LT(r.p, 0.2);
+}
+
+} // namespace mantel
