@@ -328,7 +328,14 @@ void pointsarg(const TatVirtualMachine &vm, TarrayD &x, TarrayD &y, bool arrayso
     }
 }
 
-void textoutProc(TatVirtualMachine &vm) { window(vm).textout(vm.GetInputArg(0)); }
+void textoutProc(TatVirtualMachine &vm)
+{
+    try {
+        window(vm).textout(vm.GetInputArg(0));
+    } catch (const script::Error &e) {
+        vm.RaiseError(QStringLiteral("textout: ") + e.message());
+    }
+}
 void cleartextProc(TatVirtualMachine &vm) { window(vm).cleartext(); }
 
 // Waits in short slices, letting events through, so that Stop ends it.
