@@ -32,8 +32,10 @@ TEST(ScriptOutputWindow, DriverScriptWritesTextTableAndSvg)
     const DriveRun run = runDriver({"--menu", "Script > Open scripting", "--set", "TMSFMXMemo1=@" + script, "--click",
                                     "runSpeedButton", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    // Mean and standard deviation of 2, 4, 4, 5, 7: 4.4 and sqrt(3.3) (Python statistics.stdev).
-    EXPECT_TRUE(run.out.contains("== messages ==\n== text Memo1 ==\n4.4\n1.8165902124585\n")) << run.out.toStdString();
+    // Mean and standard deviation of 2, 4, 4, 5, 7: 4.4 and sqrt(3.3) = 1.816590212458495 (Python
+    // statistics.stdev), written with 15 significant digits.
+    EXPECT_TRUE(run.out.contains("== messages ==\n== ")) << run.out.toStdString(); // no message
+    EXPECT_TRUE(run.out.contains("== text Memo1 ==\n4.4\n1.81659021245849\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("== grid TMSFMXGrid1 ==\nmean\t4.4\r\n")) << run.out.toStdString();
     const QString written = readFile(svg);
     ASSERT_FALSE(written.isEmpty());
