@@ -42,13 +42,28 @@ struct BenchWindows {
     TscriptForm *form;
 };
 
-void BM_TextoutMatrix1000(benchmark::State &state)
+script::Value sinematrix()
 {
-    BenchWindows w;
     script::Value m = script::Array::matrix(1000, 1000);
     double *cells = m.mutableArray().doubles();
     for (int k = 0; k < 1000 * 1000; ++k)
         cells[k] = std::sin(k) * 1000;
+    return m;
+}
+
+// The text alone, without the memo.
+void BM_TextoutLines1000(benchmark::State &state)
+{
+    const script::Value m = sinematrix();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textoutlines(m));
+}
+BENCHMARK(BM_TextoutLines1000)->Unit(benchmark::kMillisecond);
+
+void BM_TextoutMatrix1000(benchmark::State &state)
+{
+    BenchWindows w;
+    const script::Value m = sinematrix();
     for (auto _ : state) {
         w.output->cleartext();
         w.output->textout(m);
