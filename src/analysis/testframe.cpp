@@ -51,6 +51,8 @@ QWidget *TtestForm::showingpage() const
     return Layout1;
 }
 
+void TtestForm::keepwhenclosed() { setAttribute(Qt::WA_DeleteOnClose, false); }
+
 void TtestForm::copyButtonClick() { copyresultpage(showingpage()); }
 
 void TtestForm::helpButtonClick() { (new ThelpForm(this))->execute(helpPage_); }

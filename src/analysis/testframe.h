@@ -41,6 +41,8 @@ protected:
     QWidget *addtab(QWidget *page, const QString &caption);
     // The page that Copy copies: the showing tab, else the view.
     QWidget *showingpage() const;
+    // For a window made once at start-up: closing hides it, it is not freed.
+    void keepwhenclosed();
 
     // The dialog's one background computation; Close is locked while it runs.
     platform::BackgroundTask task;

@@ -58,28 +58,32 @@ QByteArray rasterformat(const QString &suffix)
 
 } // namespace
 
-bool grsaveimage(const QImage &bitmap, const QString &fileName)
+QString grwriteimage(const QImage &bitmap, const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix();
     const QByteArray format = rasterformat(suffix);
-    if (format.isEmpty()) {
-        platform::showError(QStringLiteral("Unknown file type \"%1\": use .svg, .pdf, .jpg, .tif, .gif, .png or .bmp")
-                                .arg(suffix));
-        return false;
-    }
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
-        platform::showError(QStringLiteral("%1 images cannot be written on this system").arg(suffix.toUpper()));
-        return false;
-    }
+    if (format.isEmpty())
+        return QStringLiteral("Unknown file type \"%1\": use .svg, .pdf, .jpg, .tif, .gif, .png or .bmp").arg(suffix);
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return QStringLiteral("%1 images cannot be written on this system").arg(suffix.toUpper());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (!writer.write(bitmap)) {
-        platform::showError(writer.errorString());
-        return false;
-    }
-    return writefile(fileName, bytes);
+    if (!writer.write(bitmap))
+        return writer.errorString();
+    QString error;
+    if (!platform::writeFileBytes(fileName, bytes, &error))
+        return error.isEmpty() ? QStringLiteral("%1 could not be written").arg(fileName) : error;
+    return {};
+}
+
+bool grsaveimage(const QImage &bitmap, const QString &fileName)
+{
+    const QString error = grwriteimage(bitmap, fileName);
+    if (!error.isEmpty())
+        platform::showError(error);
+    return error.isEmpty();
 }
 
 QString grasksavename(const QString &caption, const QString &format)

@@ -27,6 +27,8 @@ QString grasksavename(const QString &caption, const QString &format);
 // Writes a bitmap as a raster image in the format of fileName's extension
 // (as grexport does). False after a message.
 bool grsaveimage(const QImage &bitmap, const QString &fileName);
+// The same without the message: the error text, empty when written.
+QString grwriteimage(const QImage &bitmap, const QString &fileName);
 
 // Writes the graph by the extension of fileName: .svg, .pdf, or a raster
 // format (.png, .jpg, .jpeg, .tif, .tiff, .bmp, .gif where Qt has a writer),

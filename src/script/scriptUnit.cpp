@@ -97,6 +97,7 @@ void TscriptForm::FormCreate()
     for (const auto &[name, number] : colourConstants)
         Scripter.AddConstant(QLatin1String(name), script::Value::integer(number));
     Scripter.AddConstant(QStringLiteral("pi"), script::Value::real(std::numbers::pi));
+    defineoutputprocedures(Scripter);
     for (const VocabularyRow &row : vocabulary)
         Scripter.DefineMethod(QLatin1String(row.name), row.args, row.result,
                               [this, proc = row.proc](TatVirtualMachine &vm) { proc(*this, vm); });
@@ -207,11 +208,4 @@ void TscriptForm::saveSpeedButtonClick()
     QString error;
     if (!platform::writeTextFile(name, text, platform::TextEncoding::Utf8, &error))
         platform::showError(error);
-}
-
-TscriptoutputForm::TscriptoutputForm(QWidget *owner) : Tform(owner)
-{
-    setObjectName(QStringLiteral("scriptoutputForm"));
-    setWindowTitle(QStringLiteral("Script output"));
-    resize(568, 418);
 }

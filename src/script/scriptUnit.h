@@ -6,11 +6,13 @@
 // marks until the next run. One window is made at start-up; closing hides
 // it, and stops a running script.
 //
-// The script output window ("Script output") shows what scripts write.
+// The script output window ("Script output", scriptoutputUnit.h) shows
+// what scripts write.
 
 #include "table/selection.h"
 #include "platform/forms.h"
 #include "platform/scripter.h"
+#include "script/scriptoutputUnit.h"
 
 #include <functional>
 
@@ -52,14 +54,6 @@ private:
     int lasterrorline = -1;   // editor line (from 0) marked by the last error; -1 for none
     TmyarrayP selectedarr;    // the run's copy of the table's selection, taken on first use
     std::function<void()> afterRun_;
-};
-
-class TscriptoutputForm : public Tform {
-    Q_OBJECT
-public:
-    explicit TscriptoutputForm(QWidget *owner = nullptr);
-    // Redraws the output graph after a run (nothing to draw yet).
-    void redrawgraphic() {}
 };
 
 // The windows of the run (null before start-up and after the end).
