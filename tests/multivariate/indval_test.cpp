@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+namespace indval_test {
+
 namespace indval {
 
 // Eight rows of four taxa in groups of 3, 3 and 2: taxon 2 is in every row
@@ -144,3 +146,5 @@ TEST(Indval, PlotMarksEachSignificanceOption)
 }
 
 } // namespace indval
+
+} // namespace indval_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace mantel_test {
+
 namespace mantel {
 
 // Three blocks of eight objects; block 2 uses two of the three columns.
@@ -167,3 +169,5 @@ TEST(Mantel, IndexPermutationMatchesSwappingRowsAndColumns)
 }
 
 } // namespace mantel
+
+} // namespace mantel_test

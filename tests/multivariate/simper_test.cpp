@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace simper_test {
+
 namespace simper {
 
 // Nine rows of four taxa in groups of 2, 3 and 4 rows.
@@ -88,3 +90,5 @@ TEST(Simper, ZeroRowsContributeNothing)
 }
 
 } // namespace simper
+
+} // namespace simper_test

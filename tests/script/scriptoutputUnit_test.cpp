@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace scriptoutputUnit_test {
+
 namespace scriptoutputUnit {
 
 platform::ScriptedModal &modal() { return testsupport::modal(); }
@@ -315,3 +317,5 @@ TEST(ScriptOutput, ClosingHidesTheWindow)
 }
 
 } // namespace scriptoutputUnit
+
+} // namespace scriptoutputUnit_test

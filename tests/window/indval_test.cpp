@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace indval_test {
+
 namespace indval {
 
 const char *const IndvalMenu = "Multivariate > Tests > Indicator species";
@@ -66,3 +68,5 @@ TEST(IndvalDialog, RefusesSelections)
 }
 
 } // namespace indval
+
+} // namespace indval_test

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace mantel_test {
+
 namespace mantel {
 
 const char *const MantelMenu = "Multivariate > Tests > Mantel test";
@@ -71,3 +73,5 @@ TEST(MantelDialog, RefusesSelectionsAndFlatBlocks)
 }
 
 } // namespace mantel
+
+} // namespace mantel_test

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace scriptoutput_test {
+
 namespace scriptoutput {
 
 TEST(ScriptOutputWindow, DriverScriptWritesTextTableAndSvg)
@@ -43,3 +45,5 @@ TEST(ScriptOutputWindow, DriverScriptWritesTextTableAndSvg)
 }
 
 } // namespace scriptoutput
+
+} // namespace scriptoutput_test

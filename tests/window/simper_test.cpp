@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace simper_test {
+
 namespace simper {
 
 const char *const SimperMenu = "Multivariate > Tests > SIMPER";
@@ -65,3 +67,5 @@ TEST(SimperDialog, RefusesSelections)
 }
 
 } // namespace simper
+
+} // namespace simper_test
