@@ -30,7 +30,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return file.fileName();
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -66,7 +66,7 @@ TEST(ExchangeMenu, OpenAndSaveAsOfferTheExchangeFormats)
     EXPECT_EQ(saveFilters.mid(3, 4), (QStringList{"Nexus (*.nex)", "TPS (*.tps)", "NTSYS (*.nts)", "FASTA (*.fas)"}));
     EXPECT_EQ(saveFilters.back(), QStringLiteral("RASC (*.dic)"));
     EXPECT_EQ(testsupport::shownTitle(form), QStringLiteral("copy.fas"));
-    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("copy.fas"))), QByteArray(">Homo sapiens\r\nAC\r\n>Pan\r\nGT\r\n"));
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("copy.fas"))), QByteArray(">Homo sapiens\r\nAC\r\n>Pan\r\nGT\r\n"));
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 

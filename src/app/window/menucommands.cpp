@@ -96,6 +96,7 @@
 #include "multivariate/twowayanosimUnit.h"
 // diversity
 // timeseries
+#include "timeseries/spectralUnit.h"
 // spatial
 // landmarks
 #include "landmarks/landlink3dUnit.h"
@@ -276,7 +277,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Diversity > Diversity profiles", "MenuItemDivprofiles", "", "", nullptr}, // TdivfamilyForm
 
     // Timeseries
-    {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", nullptr}, // TspectralForm
+    {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", launch<TspectralForm>}, // TspectralForm
     {"Timeseries > Spectral analysis > REDFIT", "MenuItemRedfit", "", "", nullptr}, // TredfitForm
     {"Timeseries > Spectral analysis > Multitaper", "MenuItemMultitaper", "", "", nullptr}, // TmultitaperForm
     {"Timeseries > Spectral analysis > Walsh transform", "MenuItemWalsh", "", "", nullptr}, // TwalshForm
