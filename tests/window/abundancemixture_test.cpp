@@ -9,15 +9,6 @@ namespace abundancemixture_test {
 
 namespace {
 
-// --cell steps putting values down data column 1 from row 1.
-QStringList column(const QStringList &values)
-{
-    QStringList args;
-    for (int r = 0; r < values.size(); ++r)
-        args << "--cell" << "1" << QString::number(r + 1) << values[r];
-    return args;
-}
-
 // The grids' rows end in CR LF, the labels' in LF.
 void expectparts(const DriveRun &run, std::initializer_list<const char *> parts)
 {
@@ -32,7 +23,7 @@ void expectparts(const DriveRun &run, std::initializer_list<const char *> parts)
 // ddof 0 for the broken stick's one constraint.
 TEST(AbundanceMixture, BrokenStickWithItsChiSquare)
 {
-    QStringList args = column({"120", "65", "40", "22", "15", "9", "6", "4", "3", "2", "1", "1"});
+    QStringList args = valuecolumn({"120", "65", "40", "22", "15", "9", "6", "4", "3", "2", "1", "1"});
     args << "--select" << "1" << "1" << "1" << "12" << "--menu" << "Model > Abundance distribution" << "--set"
          << "modelCombo=Broken stick" << "--dump";
     const DriveRun run = runDriver(args);
@@ -46,7 +37,7 @@ TEST(AbundanceMixture, BrokenStickWithItsChiSquare)
 // random starts found them; the row left empty gets no assignment row.
 TEST(AbundanceMixture, MixtureNumbersAndAssignments)
 {
-    QStringList args = column({"3.14", "1.4", "1.65", "1.79", "1.51", "1.53", "2.37", "1.94", "2.08", "3.09", "",
+    QStringList args = valuecolumn({"3.14", "1.4", "1.65", "1.79", "1.51", "1.53", "2.37", "1.94", "2.08", "3.09", "",
                                "2.18", "3.36", "10.28", "8.32", "9.9", "8.47", "7.11", "7.69", "8", "8.99"});
     args << "--select" << "1" << "1" << "1" << "21" << "--menu" << "Model > Mixture analysis" << "--dump";
     const DriveRun run = runDriver(args);
@@ -63,7 +54,7 @@ TEST(AbundanceMixture, MixtureNumbersAndAssignments)
 // scipy: curve_fit of a exp(-(x - b)^2 / (2 c^2)) from the same start.
 TEST(AbundanceMixture, SpeciesPackingPerTaxon)
 {
-    QStringList args = column({"1", "2", "3", "4", "5", "6", "7", "8"});
+    QStringList args = valuecolumn({"1", "2", "3", "4", "5", "6", "7", "8"});
     const char *hump[] = {"0", "1", "4", "9", "12", "8", "3", "1"};
     for (int r = 0; r < 8; ++r)
         args << "--cell" << "2" << QString::number(r + 1) << hump[r];

@@ -24,6 +24,15 @@ inline DriveRun runDriver(const QStringList &args)
     return run;
 }
 
+// --cell steps putting values down data column 1 from row 1.
+inline QStringList valuecolumn(const QStringList &values)
+{
+    QStringList args;
+    for (int r = 0; r < values.size(); ++r)
+        args << "--cell" << "1" << QString::number(r + 1) << values[r];
+    return args;
+}
+
 // The text of a file the driver wrote; empty when there is none.
 inline QString readFile(const QString &name)
 {

@@ -114,6 +114,7 @@
 #include "diversity/divttestUnit.h"
 #include "diversity/diversityUnit.h"
 // timeseries
+#include "timeseries/spectralUnit.h"
 // spatial
 // landmarks
 #include "landmarks/landlink3dUnit.h"
@@ -294,7 +295,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Diversity > Diversity profiles", "MenuItemDivprofiles", "", "", nullptr}, // TdivfamilyForm
 
     // Timeseries
-    {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", nullptr}, // TspectralForm
+    {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", launch<TspectralForm>}, // TspectralForm
     {"Timeseries > Spectral analysis > REDFIT", "MenuItemRedfit", "", "", nullptr}, // TredfitForm
     {"Timeseries > Spectral analysis > Multitaper", "MenuItemMultitaper", "", "", nullptr}, // TmultitaperForm
     {"Timeseries > Spectral analysis > Walsh transform", "MenuItemWalsh", "", "", nullptr}, // TwalshForm

@@ -1,0 +1,26 @@
+#pragma once
+// The Lomb-Scargle periodogram of a series with unevenly spaced times.
+
+#include "numlib/arrays.h"
+
+#include <QString>
+#include <functional>
+
+struct Lombperiodogram {
+    int nout = 0;   // frequencies computed
+    TarrayD px, py; // frequency and normalised power, 1..nout
+    int jmax = 1;   // index of the highest peak at or below 0.49 x the highest frequency
+    double prob = 1;                // probability of that peak under white noise
+    double sig001 = 0, sig005 = 0;  // power levels of probability 0.01 and 0.05
+};
+
+// The series as the periodogram takes it: values centred, pairs in
+// ascending time, the least-squares line on time removed. False with the
+// refusal in message when all times are equal or no variance remains.
+bool lombprepare(TarrayD &x, TarrayD &y, int n, QString &message);
+
+// The periodogram of the n points (x[j], y[j]) at nout = trunc(ofac hifac n / 2)
+// frequencies spaced 1 / (ofac T). The frequencies are computed in blocks on
+// all cores; progress(percent) is called on the calling thread as blocks finish.
+Lombperiodogram period(const TarrayD &x, const TarrayD &y, int n, double ofac, double hifac,
+                       const std::function<void(int percent)> &progress = {});
