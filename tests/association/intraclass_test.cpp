@@ -2,6 +2,7 @@
 // coefficients and their limits, and for model 2 with a fractional
 // Satterthwaite df the limits by hand from the mean squares of
 // anova(lm(y ~ case + rater)) with qf.
+#include "../numlib/numlibtesthelpers.h"
 #include "association/intraclass.h"
 #include "numlib/arrays.h"
 
@@ -12,20 +13,6 @@
 namespace intraclass_test {
 
 namespace {
-
-TarrayDD iccTable(std::initializer_list<std::initializer_list<double>> rows)
-{
-    const int n = int(rows.size()), k = int(rows.begin()->size());
-    TarrayDD x(n + 1, k + 1, 0);
-    int i = 1;
-    for (const auto &row : rows) {
-        int j = 1;
-        for (double v : row)
-            x[i][j++] = v;
-        ++i;
-    }
-    return x;
-}
 
 void expectIcc(const IccValue &got, double value, double lower, double upper, const char *which)
 {
@@ -40,7 +27,7 @@ TEST(Intraclass, SixCoefficientsAndLimits)
 {
     // Six cases rated by four raters.
     const Intraclass t = intraclass(
-        iccTable({{9, 2, 5, 8}, {6, 1, 3, 2}, {8, 4, 6, 8}, {7, 1, 2, 6}, {10, 5, 6, 9}, {6, 2, 4, 7}}), 6, 4);
+        numtest::mat({{9, 2, 5, 8}, {6, 1, 3, 2}, {8, 4, 6, 8}, {7, 1, 2, 6}, {10, 5, 6, 9}, {6, 2, 4, 7}}), 6, 4);
     ASSERT_TRUE(t.ok) << t.error.toStdString();
     EXPECT_NEAR(t.BMS, 11.24166666667, 1e-9);
     EXPECT_NEAR(t.JMS, 32.48611111111, 1e-9);
@@ -63,7 +50,7 @@ TEST(Intraclass, SixCoefficientsAndLimits)
 TEST(Intraclass, NegativeModelTwoWithFractionalDegrees)
 {
     // ICC(2,1) = -0.2432 gives Satterthwaite's v = 0.8137, below one degree.
-    const Intraclass t = intraclass(iccTable({{7, 8}, {8, 5}, {8, 2}}), 3, 2);
+    const Intraclass t = intraclass(numtest::mat({{7, 8}, {8, 5}, {8, 2}}), 3, 2);
     ASSERT_TRUE(t.ok);
     EXPECT_NEAR(t.v, 0.813726513681, 1e-10);
     expectIcc(t.icc2[0], -0.243243243243, -0.672563294243, 0.882405977216, "ICC(2,1)");
@@ -83,9 +70,9 @@ TEST(Intraclass, FractionalFQuantiles)
 TEST(Intraclass, Refusals)
 {
     // Raters that differ by the same amount for every case leave no residual.
-    EXPECT_EQ(intraclass(iccTable({{1, 3}, {4, 6}, {2, 4}}), 3, 2).error, "Zero error sum-of-squares, can not continue");
-    EXPECT_EQ(intraclass(iccTable({{1, 3}}), 1, 2).error, "At least 2 rows and 2 columns required");
-    TarrayDD x = iccTable({{1, 3}, {4, 7}});
+    EXPECT_EQ(intraclass(numtest::mat({{1, 3}, {4, 6}, {2, 4}}), 3, 2).error, "Zero error sum-of-squares, can not continue");
+    EXPECT_EQ(intraclass(numtest::mat({{1, 3}}), 1, 2).error, "At least 2 rows and 2 columns required");
+    TarrayDD x = numtest::mat({{1, 3}, {4, 7}});
     x[2][1] = missingcode;
     EXPECT_EQ(intraclass(x, 2, 2).error, "Missing values not supported");
 }

@@ -2,6 +2,7 @@
 // R 4 mantelhaen.test(correct = TRUE) and prop.test(correct = FALSE),
 // statsmodels 0.13 Table2x2 (log_riskratio_se, log_oddsratio_se), the
 // intervals from those with 1.96.
+#include "../numlib/numlibtesthelpers.h"
 #include "association/twobytwo.h"
 
 #include <cmath>
@@ -17,14 +18,7 @@ Tmyarray table(std::initializer_list<std::initializer_list<double>> rows)
     Tmyarray arr;
     arr.numrows = int(rows.size());
     arr.numcolumns = int(rows.begin()->size());
-    arr.arr = TarrayDD(arr.numrows + 1, arr.numcolumns + 1);
-    int i = 0;
-    for (const auto &row : rows) {
-        int j = 0;
-        ++i;
-        for (double v : row)
-            arr.arr[i][++j] = v;
-    }
+    arr.arr = numtest::mat(rows);
     return arr;
 }
 

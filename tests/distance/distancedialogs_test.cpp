@@ -1,6 +1,7 @@
 // The principal coordinates, NMDS, matrix viewer and sequence statistics
 // windows on a table: the index list, the
 // results in their grids and labels, and refusals that keep what was shown.
+#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "distance/genestatUnit.h"
 #include "distance/nmdsUnit.h"
@@ -12,8 +13,6 @@
 #include "platform/resulttext.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,50 +27,22 @@ using namespace tabletest;
 
 namespace {
 
-template <class Form> class DistanceDialog : public testing::Test {
+template <class Form> class DistanceDialog : public DialogOnTable<Form> {
 protected:
     void SetUp() override
     {
-        usegraphprefforms();
-        testsupport::modal().clear();
-        putRows(data, 1, {{"2.1", "3.4", "1.2", "7.7"}, {"3.5", "2.9", "2.8", "6.1"}, {"1.7", "4.4", "0.9", "8.3"},
-                          {"4.2", "2.2", "3.9", "5.0"}, {"3.3", "3.7", "2.5", "6.9"}, {"5.1", "1.8", "4.4", "4.2"},
-                          {"2.8", "3.1", "1.9", "7.4"}, {"4.6", "2.6", "3.1", "5.5"}});
-    }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    Form &open(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        wait();
-        return *form;
-    }
-    void wait()
-    {
-        const QDeadlineTimer deadline(120000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        DialogOnTable<Form>::SetUp();
+        puteightbyfour(this->data);
     }
     void click(QPushButton *button)
     {
         button->click();
-        wait();
+        this->wait();
     }
     void choose(simindex index)
     {
-        form->corrCombo->setCurrentIndex(simindexposition(simindexlist::master, index));
+        this->form->corrCombo->setCurrentIndex(simindexposition(simindexlist::master, index));
     }
-
-    TmainData data;
-    QPointer<Form> form;
 };
 
 using PcoDialog = DistanceDialog<TpcoForm>;
@@ -83,7 +54,7 @@ using UmapDialog = DistanceDialog<TumapForm>;
 
 TEST_F(PcoDialog, SummaryScoresAndTheIndexList)
 {
-    TpcoForm &f = open(1, 1, 4, 8);
+    TpcoForm &f = run(1, 1, 4, 8);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_EQ(f.corrCombo->count(), 25);
     for (int i = 0; i < f.corrCombo->count(); ++i)
@@ -108,7 +79,7 @@ TEST_F(PcoDialog, SummaryScoresAndTheIndexList)
 
 TEST_F(PcoDialog, FailuresKeepThePreviousResults)
 {
-    TpcoForm &f = open(1, 1, 4, 8);
+    TpcoForm &f = run(1, 1, 4, 8);
     // A user-supplied matrix needs 8 columns here.
     choose(simindex::userdistance);
     click(f.recomputeButton);
@@ -124,7 +95,7 @@ TEST_F(PcoDialog, FailuresKeepThePreviousResults)
     // Too small a selection: the window keeps its selection and results.
     testsupport::modal().clear();
     choose(simindex::euclidean);
-    open(1, 1, 1, 8);
+    run(1, 1, 1, 8);
     EXPECT_EQ(messages(), QStringList{"At least 2 rows and 2 columns required"});
     click(f.recomputeButton);
     EXPECT_EQ(f.summaryGrid->cell(1, 1), "38.366");
@@ -133,14 +104,14 @@ TEST_F(PcoDialog, FailuresKeepThePreviousResults)
 TEST_F(PcoDialog, IdenticalRowsHaveOnlyZeroDistances)
 {
     putRows(data, 10, {{"1", "2"}, {"1", "2"}, {"1", "2"}});
-    open(1, 10, 2, 12);
+    run(1, 10, 2, 12);
     EXPECT_EQ(messages(), QStringList{"All distances are zero"});
     EXPECT_EQ(form->summaryGrid->rowCount(), 0);
 }
 
 TEST_F(NmdsDialog, ComputeFillsScoresShepardAndVariance)
 {
-    TnmdsForm &f = open(1, 1, 4, 8);
+    TnmdsForm &f = run(1, 1, 4, 8);
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.result(), nullptr); // nothing before Compute
     click(f.recomputeButton);
@@ -174,7 +145,7 @@ TEST_F(NmdsDialog, ComputeFillsScoresShepardAndVariance)
 
 TEST_F(NmdsDialog, RefusedEntriesComputeNothing)
 {
-    TnmdsForm &f = open(1, 1, 3, 8);
+    TnmdsForm &f = run(1, 1, 3, 8);
     const struct {
         const char *text;
         const char *message;
@@ -196,7 +167,7 @@ TEST_F(NmdsDialog, RefusedEntriesComputeNothing)
 TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
 {
     putRows(data, 1, {{"0", "5", "1"}, {"7", "0", "1"}});
-    open(1, 1, 3, 2);
+    run(1, 1, 3, 2);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     const platform::ResultGrid &g = *form->simGrid;
     ASSERT_EQ(g.colCount(), 3);
@@ -218,7 +189,7 @@ TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
     EXPECT_FALSE(g.cell(1, 0).isEmpty());
     // Too few rows: refused, the matrix stays.
     testsupport::modal().clear();
-    open(1, 1, 3, 1);
+    run(1, 1, 3, 1);
     EXPECT_EQ(messages(), QStringList{"At least two rows required"});
     EXPECT_EQ(g.colCount(), 3);
 }
@@ -242,7 +213,7 @@ TEST_F(SimilarityViewer, GeneticStatisticsGrid)
 
 TEST_F(UmapDialog, ComputeIsRepeatableAndEntriesAreChecked)
 {
-    TumapForm &f = open(1, 1, 4, 8);
+    TumapForm &f = run(1, 1, 4, 8);
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.embednEdit->text(), "5"); // 8 div 2 + 1
     EXPECT_EQ(f.umapnEdit->text(), "5");

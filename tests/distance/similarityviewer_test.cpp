@@ -1,5 +1,6 @@
 // The matrix of the similarity and distance viewer: which form each entry
 // shows, the user-supplied blocks and the geographical distance.
+#include "../numlib/numlibtesthelpers.h"
 #include "distance/similarityview.h"
 #include "testsupport.h"
 
@@ -17,14 +18,7 @@ Distanceinput viewerInput(std::initializer_list<std::initializer_list<double>> r
     in.n = int(rows.size());
     in.m = int(rows.begin()->size());
     in.index = index;
-    in.data = TarrayDD(in.n + 1, in.m + 1, 0.0);
-    int i = 0;
-    for (const auto &row : rows) {
-        int j = 0;
-        ++i;
-        for (double v : row)
-            in.data[i][++j] = v;
-    }
+    in.data = numtest::mat(rows);
     return in;
 }
 

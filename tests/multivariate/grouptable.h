@@ -2,6 +2,7 @@
 // A selection of rows by columns with a first group column, as getarray
 // hands it to the multivariate tests.
 
+#include "multivariate/distancetests.h"
 #include "numlib/records.h"
 
 #include <vector>
@@ -33,4 +34,18 @@ inline Tmyarray grouptable(const std::vector<std::vector<double>> &rows, const s
 inline Tmyarray onegroup(const std::vector<std::vector<double>> &rows)
 {
     return grouptable(rows, std::vector<int>(rows.size(), 1));
+}
+
+// The rows as the data of a distance-based test under the given measure.
+inline DistanceData distancerows(const std::vector<std::vector<double>> &rows, simindex index = simindex::euclidean)
+{
+    DistanceData d;
+    d.n = int(rows.size());
+    d.ncols = int(rows[0].size());
+    d.index = index;
+    d.data = TarrayDD(d.n + 1, d.ncols + 1);
+    for (int i = 1; i <= d.n; ++i)
+        for (int j = 1; j <= d.ncols; ++j)
+            d.data[i][j] = rows[size_t(i - 1)][size_t(j - 1)];
+    return d;
 }

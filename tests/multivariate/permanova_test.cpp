@@ -1,6 +1,7 @@
 // One-way PERMANOVA: sums and F against vegan's adonis2, scipy's f_oneway
 // and R's repeated-measures aov; the zero-denominator rules; the shuffles;
 // the block-parallel count against a serial loop.
+#include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "numlib/random.h"
 
@@ -14,19 +15,6 @@ namespace permanova_test {
 
 namespace permanovatest {
 
-DistanceData rowdata(const std::vector<std::vector<double>> &rows, simindex index = simindex::euclidean)
-{
-    DistanceData d;
-    d.n = int(rows.size());
-    d.ncols = int(rows[0].size());
-    d.index = index;
-    d.data = TarrayDD(d.n + 1, d.ncols + 1);
-    for (int i = 1; i <= d.n; ++i)
-        for (int j = 1; j <= d.ncols; ++j)
-            d.data[i][j] = rows[i - 1][j - 1];
-    return d;
-}
-
 // Ten rows of three columns in three interleaved groups.
 const std::vector<std::vector<double>> tenrows = {{1, 2, 3}, {2, 3, 1}, {4, 4, 5}, {6, 5, 7}, {1, 1, 2},
                                                   {7, 8, 6}, {3, 2, 2}, {9, 7, 8}, {2, 5, 1}, {5, 6, 6}};
@@ -35,7 +23,7 @@ const std::vector<int> tengroups = {1, 1, 2, 2, 1, 3, 1, 3, 2, 3};
 PermanovaInput teninput(simindex index, int permutations)
 {
     PermanovaInput in;
-    in.d = rowdata(tenrows, index);
+    in.d = distancerows(tenrows, index);
     in.groups = tengroups;
     in.ng = 3;
     in.permutations = permutations;
@@ -46,7 +34,7 @@ PermanovaInput teninput(simindex index, int permutations)
 PermanovaInput repeatedinput(int permutations)
 {
     PermanovaInput in;
-    in.d = rowdata({{5.1}, {6.3}, {4.8}, {7.2}, {6.0}, {7.9}, {5.5}, {8.8}, {5.4}, {6.1}, {6.9}, {8.0}});
+    in.d = distancerows({{5.1}, {6.3}, {4.8}, {7.2}, {6.0}, {7.9}, {5.5}, {8.8}, {5.4}, {6.1}, {6.9}, {8.0}});
     in.groups = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
     in.ng = 3;
     in.permutations = permutations;
@@ -78,7 +66,7 @@ TEST(Permanova, SumsAndFAgreeWithVegan)
     EXPECT_NEAR(b.F, 8.0847400342799, 1e-10);
 
     PermanovaInput one = teninput(simindex::euclidean, 0);
-    one.d = rowdata({{1}, {2}, {4}, {6}, {1}, {7}, {3}, {9}, {2}, {5}});
+    one.d = distancerows({{1}, {2}, {4}, {6}, {1}, {7}, {3}, {9}, {2}, {5}});
     EXPECT_NEAR(onewaypermanova(one).F, 8.82, 1e-10);
 
     PermanovaOutcome outcome;
@@ -174,14 +162,14 @@ TEST(Permanova, ZeroDenominatorRules)
 TEST(Permanova, ZeroWithinGroupSums)
 {
     PermanovaInput same;
-    same.d = rowdata({{1, 1}, {1, 1}, {3, 2}, {3, 2}});
+    same.d = distancerows({{1, 1}, {1, 1}, {3, 2}, {3, 2}});
     same.groups = {1, 1, 2, 2};
     same.ng = 2;
     same.permutations = 9;
     EXPECT_EQ(onewaypermanova(same).outcome, PermanovaOutcome::zerowithin);
 
     PermanovaInput lone;
-    lone.d = rowdata({{1, 1}, {2, 3}, {5, 1}, {0, 4}});
+    lone.d = distancerows({{1, 1}, {2, 3}, {5, 1}, {0, 4}});
     lone.groups = {1, 1, 2, 3};
     lone.ng = 3;
     lone.permutations = 99;
@@ -198,7 +186,7 @@ TEST(Permanova, ZeroWithinGroupSums)
     // +infinity (subject 2 = subject 1 + 1, exact in binary): only the
     // rounds that give both subjects the same order, again infinite, reach it.
     PermanovaInput exact;
-    exact.d = rowdata({{1}, {2}, {3}, {4}, {5}, {6}});
+    exact.d = distancerows({{1}, {2}, {3}, {4}, {5}, {6}});
     exact.groups = {1, 1, 2, 2, 3, 3};
     exact.ng = 3;
     exact.permutations = 300;

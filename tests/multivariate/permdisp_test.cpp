@@ -1,6 +1,7 @@
 // The test for equal dispersions: distances to centroid and F against
 // vegan's betadisper(d, g, type = "centroid") with anova(); both eigen
 // routes; a non-Euclidean measure; the pairs without an F.
+#include "grouptable.h"
 #include "multivariate/permdisp.h"
 #include "numlib/random.h"
 
@@ -18,13 +19,7 @@ PermdispInput dispinput(const std::vector<std::vector<double>> &rows, std::vecto
                         simindex index = simindex::euclidean)
 {
     PermdispInput in;
-    in.d.n = int(rows.size());
-    in.d.ncols = int(rows[0].size());
-    in.d.index = index;
-    in.d.data = TarrayDD(in.d.n + 1, in.d.ncols + 1);
-    for (int i = 1; i <= in.d.n; ++i)
-        for (int j = 1; j <= in.d.ncols; ++j)
-            in.d.data[i][j] = rows[i - 1][j - 1];
+    in.d = distancerows(rows, index);
     in.ng = *std::max_element(groups.begin(), groups.end());
     in.groups = std::move(groups);
     in.permutations = permutations;

@@ -1,6 +1,7 @@
 // Two-way PERMANOVA: sums, df and F against vegan's adonis2(d ~ A * B,
 // by = "terms") in balanced and unbalanced designs (an empty cell among
 // them) and against statsmodels' anova_lm for one variable.
+#include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "multivariate/twowaypermanova.h"
 #include "numlib/random.h"
@@ -22,13 +23,7 @@ TwowayPermanovaInput twowayinput(const std::vector<std::vector<double>> &rows, s
                                  simindex index = simindex::euclidean)
 {
     TwowayPermanovaInput in;
-    in.d.n = int(rows.size());
-    in.d.ncols = int(rows[0].size());
-    in.d.index = index;
-    in.d.data = TarrayDD(in.d.n + 1, in.d.ncols + 1);
-    for (int i = 1; i <= in.d.n; ++i)
-        for (int j = 1; j <= in.d.ncols; ++j)
-            in.d.data[i][j] = rows[i - 1][j - 1];
+    in.d = distancerows(rows, index);
     in.a = std::move(a);
     in.b = std::move(b);
     in.nA = *std::max_element(in.a.begin(), in.a.end());

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the distance tests: matrices written as rows of values.
 
+#include "numlibtesthelpers.h"
 #include "numlib/arrays.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,8 @@
 constexpr double NA = missingcode;
 
 // A one-based matrix holding the given rows.
-inline TarrayDD rowsof(std::initializer_list<std::initializer_list<double>> rows)
-{
-    const int n = int(rows.size()), m = n ? int(rows.begin()->size()) : 0;
-    TarrayDD a(n + 1, m + 1);
-    int i = 1;
-    for (const auto &row : rows) {
-        int k = 1;
-        for (double v : row)
-            a[i][k++] = v;
-        ++i;
-    }
-    return a;
-}
+using numtest::mat;
+inline TarrayDD rowsof(std::initializer_list<std::initializer_list<double>> rows) { return mat(rows); }
 
 // A builder with the error and silent flags, as most builders are.
 using Builder = void (*)(const TarrayDD &, TarrayDD &, int, int, int &, bool);

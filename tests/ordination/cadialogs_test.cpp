@@ -1,5 +1,6 @@
 // The correspondence, detrended correspondence and seriation windows on a
 // table: what they show, their refusals, the busy state and the SVG file.
+#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphprefUnit.h"
@@ -49,10 +50,7 @@ protected:
         if (!form)
             form = new Form;
         form->execute();
-        const QDeadlineTimer deadline(60000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
+        waitfortask(form);
         return *form;
     }
     QStringList messages() const { return testsupport::modal().messages(); }
@@ -175,9 +173,7 @@ TEST_F(CaDialogs, DetrendedShowsEigenvaluesAndScoresByName)
     f.axisCheck->setChecked(true);
     EXPECT_EQ(f.scatterPanel->graph()->xlabeltext, "Axis 2");
     f.detrendCheck->setChecked(false);
-    const QDeadlineTimer deadline(60000);
-    while (!f.AniIndicator1->isHidden() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitfortask(&f);
     EXPECT_FALSE(f.MKSpin->isEnabled());
     EXPECT_EQ(f.e2Label->text(), "0.4799");
     EXPECT_EQ(f.e4Label->text(), "0.0524");

@@ -3,7 +3,7 @@
 // with mystery rows, the scaling switch and the permutation tests in the
 // window's background task.
 #include "../table/tabletest.h"
-#include "dialogwait.h"
+#include "../analysis/dialogfixture.h"
 #include "graph/graphprefUnit.h"
 #include "numlib/random.h"
 #include "ordination/ccaUnit.h"

@@ -1,7 +1,7 @@
 // The principal components dialog on a table: its tabs, refusals and the
 // bootstrap as its background task.
 #include "../table/tabletest.h"
-#include "dialogwait.h"
+#include "../analysis/dialogfixture.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphprefUnit.h"
 #include "numlib/random.h"
@@ -28,36 +28,13 @@ using namespace tabletest;
 
 namespace {
 
-class PcaDialog : public testing::Test {
+class PcaDialog : public DialogOnTable<TpcaForm> {
 protected:
     void SetUp() override
     {
-        usegraphprefforms();
-        testsupport::modal().clear();
-        // The fixture of the computation's tests, with a group column.
-        putRows(data, 1, {{"2.1", "3.4", "1.2", "7.7"}, {"3.5", "2.9", "2.8", "6.1"}, {"1.7", "4.4", "0.9", "8.3"},
-                          {"4.2", "2.2", "3.9", "5.0"}, {"3.3", "3.7", "2.5", "6.9"}, {"5.1", "1.8", "4.4", "4.2"},
-                          {"2.8", "3.1", "1.9", "7.4"}, {"4.6", "2.6", "3.1", "5.5"}});
+        DialogOnTable::SetUp();
+        puteightbyfour(data);
     }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    TpcaForm &run(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new TpcaForm;
-        form->execute();
-        wait();
-        return *form;
-    }
-    bool wait() { return waitfortask(form); }
-    QStringList messages() const { return testsupport::modal().messages(); }
-
-    TmainData data;
-    QPointer<TpcaForm> form;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // anova.mlm with test = "Spherical" (epsilons and corrected p), scipy
 // (levene, studentized_range), friedman.test, wilcox.test and a Python
 // enumeration of the sign patterns.
+#include "../numlib/numlibtesthelpers.h"
 #include "numlib/random.h"
 #include "univariate/repmeas.h"
 
@@ -13,24 +14,10 @@ namespace repmeas_test {
 
 namespace {
 
-TarrayDD table(std::initializer_list<std::initializer_list<double>> rows)
-{
-    const int N = int(rows.size()), k = int(rows.begin()->size());
-    TarrayDD x(N + 1, k + 1, 0);
-    int r = 1;
-    for (const auto &row : rows) {
-        int j = 1;
-        for (double v : row)
-            x[r][j++] = v;
-        ++r;
-    }
-    return x;
-}
-
 // Six subjects, four treatments, one tie within subject 4.
 TarrayDD sixByFour()
 {
-    return table({{10, 12, 15, 11}, {8, 11, 12, 13}, {9, 14, 13, 16}, {11, 12, 17, 12}, {7, 10, 11, 12}, {12, 13, 18, 15}});
+    return numtest::mat({{10, 12, 15, 11}, {8, 11, 12, 13}, {9, 14, 13, 16}, {11, 12, 17, 12}, {7, 10, 11, 12}, {12, 13, 18, 15}});
 }
 
 // Round by round: every subject's row shuffled with shufflevec, F from the
@@ -104,7 +91,7 @@ TEST(RepeatedMeasures, NoErrorLeavesTheTestsOpen)
 {
     // Subject plus treatment effects, nothing else: MSerr = 0 and the
     // double-centred covariance is 0.
-    const TarrayDD x = table({{1, 4, 2, 8}, {4, 7, 5, 11}, {6, 9, 7, 13}});
+    const TarrayDD x = numtest::mat({{1, 4, 2, 8}, {4, 7, 5, 11}, {6, 9, 7, 13}});
     const RepmeasAnova a = repmeasanova(x, 3, 4, 99);
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.part.sserror, 0);
@@ -117,12 +104,12 @@ TEST(RepeatedMeasures, NoErrorLeavesTheTestsOpen)
     EXPECT_TRUE(std::isnan(huynhfeldt(2.0 / 3, 3, 4)));
     EXPECT_TRUE(std::isnan(huynhfeldt(0.7, 3, 4)));
     // Two treatments: both epsilons 1, the corrected p the uncorrected one.
-    const RepmeasAnova two = repmeasanova(table({{1, 3}, {2, 2}, {4, 7}, {3, 6}}), 4, 2, 9);
+    const RepmeasAnova two = repmeasanova(numtest::mat({{1, 3}, {2, 2}, {4, 7}, {3, 6}}), 4, 2, 9);
     EXPECT_NEAR(two.gg, 1, 1e-12);
     EXPECT_NEAR(two.hf, 1, 1e-12);
     EXPECT_NEAR(two.ggp, two.p, 1e-12);
 
-    const RepmeasAnova flat = repmeasanova(table({{1, 2}, {1, 3}, {1, 4}}), 3, 2, 9);
+    const RepmeasAnova flat = repmeasanova(numtest::mat({{1, 2}, {1, 3}, {1, 4}}), 3, 2, 9);
     EXPECT_FALSE(flat.ok);
     EXPECT_EQ(flat.error, "Column contains all equal values (no variance)");
 }
@@ -139,7 +126,7 @@ TEST(Friedman, AgainstRAndTheTables)
     EXPECT_NEAR(f.exactp, 0.000977457627118644, 1e-15);
 
     // The example of three subjects ranking three treatments alike.
-    const FriedmanTest same = friedmantest(table({{1, 2, 3}, {4, 5, 6}, {0, 8, 9}}), 3, 3);
+    const FriedmanTest same = friedmantest(numtest::mat({{1, 2, 3}, {4, 5, 6}, {0, 8, 9}}), 3, 3);
     EXPECT_EQ(same.chi2, 6);
     EXPECT_EQ(same.chi2t, 6);
     EXPECT_NEAR(same.chi2c, 5.1, 1e-12);
@@ -152,13 +139,13 @@ TEST(Friedman, AgainstRAndTheTables)
     EXPECT_EQ(friedmanexactp(3, 9, 30), 0.0000006);
     EXPECT_EQ(friedmanexactp(4, 5, 1.32), 0.857);
     EXPECT_FALSE(friedmanhasexact(3, 10) || friedmanhasexact(4, 8) || friedmanhasexact(2, 5) || friedmanhasexact(5, 3));
-    const FriedmanTest five = friedmantest(table({{1, 2, 3, 4, 5}, {2, 1, 3, 5, 4}, {1, 3, 2, 4, 5}}), 3, 5);
+    const FriedmanTest five = friedmantest(numtest::mat({{1, 2, 3, 4, 5}, {2, 1, 3, 5, 4}, {1, 3, 2, 4, 5}}), 3, 5);
     EXPECT_FALSE(five.markup.contains("exact"));
 }
 
 TEST(Friedman, EverySubjectTied)
 {
-    const FriedmanTest f = friedmantest(table({{2, 2, 2}, {5, 5, 5}, {1, 1, 1}}), 3, 3);
+    const FriedmanTest f = friedmantest(numtest::mat({{2, 2, 2}, {5, 5, 5}, {1, 1, 1}}), 3, 3);
     EXPECT_EQ(f.chi2, 0);
     EXPECT_TRUE(std::isnan(f.chi2t) && std::isnan(f.chi2c) && std::isnan(f.p));
     EXPECT_FALSE(f.markup.contains("exact"));
@@ -195,7 +182,7 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
         EXPECT_EQ(W, c.W);
         EXPECT_NEAR(p, c.p, 1e-15);
     }
-    const PairwiseTests same = pairwisewilcoxon(table({{1, 1}, {2, 2}, {3, 3}}), 3, 2);
+    const PairwiseTests same = pairwisewilcoxon(numtest::mat({{1, 1}, {2, 2}, {3, 3}}), 3, 2);
     EXPECT_EQ(same.p[2][1], 1);
     EXPECT_EQ(same.stat[2][1], 0);
     EXPECT_EQ(same.bonfp[1][2], 1);

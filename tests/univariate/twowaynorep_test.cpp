@@ -1,4 +1,5 @@
 // Two-way ANOVA without replication against R's anova(lm(y ~ row + col)).
+#include "../numlib/numlibtesthelpers.h"
 #include "markuprows.h"
 #include "numlib/arrays.h"
 #include "univariate/twowaynorep.h"
@@ -9,20 +10,6 @@ namespace twowaynorep_test {
 
 namespace {
 
-TarrayDD norepTable(std::initializer_list<std::initializer_list<double>> rows)
-{
-    const int r = int(rows.size()), c = int(rows.begin()->size());
-    TarrayDD x(r + 1, c + 1, 0);
-    int i = 1;
-    for (const auto &row : rows) {
-        int j = 1;
-        for (double v : row)
-            x[i][j++] = v;
-        ++i;
-    }
-    return x;
-}
-
 TarrayDD norepTransposed(const TarrayDD &x, int r, int c)
 {
     TarrayDD t(c + 1, r + 1, 0);
@@ -32,7 +19,7 @@ TarrayDD norepTransposed(const TarrayDD &x, int r, int c)
     return t;
 }
 
-const TarrayDD sixByFour = norepTable({{9, 2, 5, 8}, {6, 1, 3, 2}, {8, 4, 6, 8}, {7, 1, 2, 6}, {10, 5, 6, 9}, {6, 2, 4, 7}});
+const TarrayDD sixByFour = numtest::mat({{9, 2, 5, 8}, {6, 1, 3, 2}, {8, 4, 6, 8}, {7, 1, 2, 6}, {10, 5, 6, 9}, {6, 2, 4, 7}});
 
 } // namespace
 
@@ -63,12 +50,12 @@ TEST(TwowayNorep, TableAgreesWithR)
 TEST(TwowayNorep, SmallestTableHasOneErrorDegree)
 {
     // R: row F 0.513513513514, p 0.660714285714; col F 1.72972972973, p 0.318994775393.
-    const TwowayNorep t = twowaynorep(norepTable({{7, 8}, {8, 5}, {8, 2}}), 3, 2);
+    const TwowayNorep t = twowaynorep(numtest::mat({{7, 8}, {8, 5}, {8, 2}}), 3, 2);
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.part.dferror, 2);
     EXPECT_NEAR(t.prows, 0.660714285714, 1e-8);
     EXPECT_NEAR(t.pcols, 0.318994775393, 1e-8);
-    const TwowayNorep two = twowaynorep(norepTable({{1, 2}, {3, 7}}), 2, 2);
+    const TwowayNorep two = twowaynorep(numtest::mat({{1, 2}, {3, 7}}), 2, 2);
     ASSERT_TRUE(two.ok);
     EXPECT_EQ(two.part.dferror, 1);
 }
@@ -82,11 +69,11 @@ TEST(TwowayNorep, Refusals)
         int r, c;
         const char *error;
     } cases[] = {
-        {norepTable({{1, 2, 3}}), 1, 3, "At least 2 rows and 2 columns required"},
-        {norepTable({{1}, {2}}), 2, 1, "At least 2 rows and 2 columns required"},
+        {numtest::mat({{1, 2, 3}}), 1, 3, "At least 2 rows and 2 columns required"},
+        {numtest::mat({{1}, {2}}), 2, 1, "At least 2 rows and 2 columns required"},
         {missing, 6, 4, "Missing values not supported"},
         // Every cell a row effect plus a column effect: nothing is left for error.
-        {norepTable({{1, 3, 4}, {2, 4, 5}, {6, 8, 9}}), 3, 3, "Zero error sum-of-squares, can not continue"},
+        {numtest::mat({{1, 3, 4}, {2, 4, 5}, {6, 8, 9}}), 3, 3, "Zero error sum-of-squares, can not continue"},
     };
     for (const auto &c : cases) {
         const TwowayNorep t = twowaynorep(c.x, c.r, c.c);
