@@ -3,6 +3,7 @@
 #include "analysis/graphpanel.h"
 #include "distance/distanceinput.h"
 #include "graph/graphUnit.h"
+#include "ordination/ordinationparts.h"
 #include "ordination/ordinationplots.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -43,25 +44,18 @@ TpcoForm::TpcoForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pco.html")
 
 void TpcoForm::buildsummarytab()
 {
-    auto *page = named(new QWidget, "TabItemSummary");
-    auto *row = new QHBoxLayout(page);
-    summaryGrid = named(new platform::ResultGrid, "summaryGrid");
-    row->addWidget(summaryGrid, 1);
-    auto *column = new QVBoxLayout;
-    row->addLayout(column);
-    column->addWidget(new QLabel(QStringLiteral("Similarity index")));
+    QVBoxLayout *column = nullptr;
+    addtab(ordparts::summarypage(summaryGrid, column, "TabItemSummary"), QStringLiteral("Summary"));
     corrCombo = distanceindexcombo();
-    column->addWidget(corrCombo);
-    column->addWidget(new QLabel(QStringLiteral("Transformation exponent")));
+    ordparts::addlabelled(column, QStringLiteral("Similarity index"), corrCombo);
     exponentCombo = named(new QComboBox, "exponentCombo");
     exponentCombo->addItems({QStringLiteral("c=1"), QStringLiteral("c=2"), QStringLiteral("c=4"), QStringLiteral("c=6")});
     exponentCombo->setCurrentIndex(1);
-    column->addWidget(exponentCombo);
+    ordparts::addlabelled(column, QStringLiteral("Transformation exponent"), exponentCombo);
     recomputeButton = named(new QPushButton(QStringLiteral("Recompute")), "recomputeButton");
     column->addWidget(recomputeButton);
     column->addStretch(1);
     connect(recomputeButton, &QPushButton::clicked, this, &TpcoForm::recompute);
-    addtab(page, QStringLiteral("Summary"));
 }
 
 void TpcoForm::buildscattertab()

@@ -3,6 +3,7 @@
 #include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
 #include "numlib/geometry.h"
+#include "ordination/ordinationparts.h"
 #include "ordination/ordinationplots.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -82,29 +83,21 @@ TcabfacForm::TcabfacForm(QWidget *owner) : TtestForm(owner, QString())
 
 void TcabfacForm::buildsummarytab()
 {
-    auto *page = named(new QWidget, "summaryTab");
-    auto *row = new QHBoxLayout(page);
-    summaryGrid = named(new platform::ResultGrid, "summaryGrid");
-    row->addWidget(summaryGrid, 1);
-    auto *panel = new QWidget;
-    panel->setFixedWidth(170);
-    auto *column = new QVBoxLayout(panel);
-    column->addWidget(new QLabel(QStringLiteral("Varimax factors:")));
+    QVBoxLayout *column = nullptr;
+    addtab(ordparts::summarypage(summaryGrid, column, "summaryTab", 170), QStringLiteral("Summary"));
     factorsSpin = named(new QSpinBox, "factorsSpin");
     factorsSpin->setRange(2, 25);
     factorsSpin->setValue(11);
-    column->addWidget(factorsSpin);
+    ordparts::addlabelled(column, QStringLiteral("Varimax factors:"), factorsSpin);
     saveButton = named(new QPushButton(QStringLiteral("Save transfer function")), "saveButton");
     column->addWidget(saveButton);
     column->addStretch(1);
-    row->addWidget(panel);
     connect(factorsSpin, &QSpinBox::valueChanged, this, [this](int k) {
         factorsn = k;
         if (computed)
             compute();
     });
     connect(saveButton, &QPushButton::clicked, this, &TcabfacForm::saveButtonClick);
-    addtab(page, QStringLiteral("Summary"));
 }
 
 void TcabfacForm::buildscattertab()

@@ -4,7 +4,7 @@
 // explanatory variables, or of variables in the first block), the scan for
 // mystery rows (rows at the bottom of the selection whose first M values
 // are all missing: they take no part in a fit and are placed on its axes
-// afterwards) and the progress bar of the button row.
+// afterwards), the progress bar of the button row and the Summary tab.
 
 #include "numlib/records.h"
 #include "platform/backgroundtask.h"
@@ -17,6 +17,10 @@
 #include <vector>
 
 class QProgressBar;
+class QVBoxLayout;
+namespace platform {
+class ResultGrid;
+}
 
 namespace ordparts {
 
@@ -89,5 +93,13 @@ QString numtext(double v, int digits);
 
 // A hidden progress bar TMSFMXProgressBar1 at the left of the button row.
 QProgressBar *addprogressbar(QWidget *buttonrow);
+
+// The page of the tab "Summary", named pagename: summaryGrid at the left,
+// the column of options at its right (`width` pixels wide when given), which
+// the caller fills and ends with a stretch.
+QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const char *pagename, int width = 0);
+
+// A caption above its control in a column of options.
+void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control);
 
 } // namespace ordparts

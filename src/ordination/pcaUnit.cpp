@@ -3,6 +3,7 @@
 #include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
 #include "ordination/ordination3d.h"
+#include "ordination/ordinationparts.h"
 #include "ordination/ordinationplots.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
@@ -82,17 +83,10 @@ TpcaForm::TpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pca.html")
 
 void TpcaForm::buildsummarytab()
 {
-    auto *page = named(new QWidget, "TabItemSummary");
-    auto *row = new QHBoxLayout(page);
-    summaryGrid = named(new platform::ResultGrid, "summaryGrid");
-    row->addWidget(summaryGrid, 1);
-    auto *panel = new QWidget;
-    panel->setFixedWidth(170);
-    auto *column = new QVBoxLayout(panel);
-    row->addWidget(panel);
+    QVBoxLayout *column = nullptr;
+    addtab(ordparts::summarypage(summaryGrid, column, "TabItemSummary", 170), QStringLiteral("Summary"));
     auto labelled = [column](const QString &caption, QWidget *control) {
-        column->addWidget(new QLabel(caption));
-        column->addWidget(control);
+        ordparts::addlabelled(column, caption, control);
     };
     matrixCombo = combo("matrixCombo", {QStringLiteral("Variance-covariance"), QStringLiteral("Correlation")});
     labelled(QStringLiteral("Matrix"), matrixCombo);
@@ -110,7 +104,6 @@ void TpcaForm::buildsummarytab()
     column->addWidget(recomputeButton);
     column->addStretch(1);
     connect(recomputeButton, &QPushButton::clicked, this, &TpcaForm::recompute);
-    addtab(page, QStringLiteral("Summary"));
 }
 
 void TpcaForm::buildscattertab()

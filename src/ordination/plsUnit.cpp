@@ -62,12 +62,8 @@ TplsForm::TplsForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pls.html")
 
 void TplsForm::buildsummarytab()
 {
-    auto *page = named(new QWidget, "TabItemSummary");
-    auto *row = new QHBoxLayout(page);
-    summaryGrid = named(new platform::ResultGrid, "summaryGrid");
-    row->addWidget(summaryGrid, 1);
-    auto *column = new QVBoxLayout;
-    row->addLayout(column);
+    QVBoxLayout *column = nullptr;
+    addtab(ordparts::summarypage(summaryGrid, column, "TabItemSummary"), QStringLiteral("Summary"));
     column->addWidget(named(new QLabel(QStringLiteral("Matrix")), "Label19"));
     matrixCombo = plsform::combo("matrixCombo", {QStringLiteral("Variance-covariance"), QStringLiteral("Correlation")});
     column->addWidget(matrixCombo);
@@ -81,7 +77,6 @@ void TplsForm::buildsummarytab()
     column->addWidget(sqcovarLabel);
     column->addStretch(1);
     connect(recomputeButton, &QPushButton::clicked, this, &TplsForm::recompute);
-    addtab(page, QStringLiteral("Summary"));
 }
 
 void TplsForm::buildscattertab()
