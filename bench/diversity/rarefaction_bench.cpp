@@ -5,12 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 namespace rarefactionbench {
 
-// Log-normal abundances of taxa scaled to about total individuals, at least 1 each.
+// Log-normal abundances of taxa scaled to total individuals, at least 1 each
+// (the most abundant taxon takes up the rounding).
 std::vector<int64_t> lognormalsample(int taxa, double total, unsigned seed)
 {
     std::mt19937 gen(seed);
@@ -20,8 +22,10 @@ std::vector<int64_t> lognormalsample(int taxa, double total, unsigned seed)
     for (double &v : a)
         sum += v = abundance(gen);
     std::vector<int64_t> counts;
+    int64_t n = 0;
     for (double v : a)
-        counts.push_back(std::max<int64_t>(1, std::llround(v * total / sum)));
+        n += counts.emplace_back(std::max<int64_t>(1, std::llround(v * total / sum)));
+    *std::max_element(counts.begin(), counts.end()) += std::llround(total) - n;
     return counts;
 }
 

@@ -13,6 +13,10 @@ namespace rarefaction {
 constexpr int64_t MaxTotal = 100000000;
 // A variance below this is taken as 0.
 constexpr double VarianceFloor = 1e-6;
+// Pair terms of the conditional variance are left out when all of them
+// together stay below this: far below the variance floor, and below 1e-12 of
+// any variance above it.
+constexpr double PairNegligible = 1e-20;
 // The hypergeometric sums stop where a term falls below this share of the sum.
 constexpr double TailShare = 1e-16;
 
@@ -88,13 +92,17 @@ private:
         return rest < n ? 0 : std::exp(lf_[rest] - lf_[rest - n] - L);
     }
 
-    // Sum over pairs i < j of 2 q_ij - 2 q_i q_j, by classes of counts.
+    // Sum over pairs i < j of 2 q_ij - 2 q_i q_j, by classes of counts. As
+    // q_ij <= q_i q_j, a term is at most 2 q_i q_j in size; the counts run
+    // upward, so q falls, and the pairs beyond the first whose bound leaves
+    // all remaining pairs together below PairNegligible are skipped.
     double pairterms(const std::vector<double> &q, int64_t n, double L) const
     {
+        const double cutoff = PairNegligible / (double(s_.S) * double(s_.S));
         double sum = 0;
         const size_t D = q.size();
-        for (size_t a = 0; a < D && q[a] > 0; ++a)
-            for (size_t b = a; b < D && q[b] > 0; ++b) {
+        for (size_t a = 0; a < D && 2 * q[a] * q[a] >= cutoff; ++a)
+            for (size_t b = a; b < D && 2 * q[a] * q[b] >= cutoff; ++b) {
                 const double pairs = a == b ? s_.mult[a] * (s_.mult[a] - 1) / 2 : s_.mult[a] * s_.mult[b];
                 if (pairs > 0)
                     sum += pairs * (2 * absent(s_.value[a] + s_.value[b], n, L) - 2 * q[a] * q[b]);
