@@ -153,10 +153,11 @@ Direct direct(const std::vector<int64_t> &x, int n)
 
 TEST(Rarefaction, ClassSumsAgreeWithTheDirectSums)
 {
-    // Repeated counts, a dominant taxon and singletons.
-    const std::vector<int64_t> w{7, 7, 7, 1, 1, 2, 2, 2, 40, 0, 13, 5, 5, 1, 90};
+    // Repeated counts, a dominant taxon and singletons; small, so that the
+    // logarithms of the factorials carry errors well below 1e-12.
+    const std::vector<int64_t> w{7, 7, 7, 1, 1, 2, 2, 2, 20, 0, 4, 5, 5, 1, 12};
     const Rarefaction r = rarefy({w}, true);
-    for (int n : {1, 2, 17, 60, 100, 150, 181, 182, 183}) {
+    for (int n : {1, 2, 17, 30, 50, 70, 74, 75, 76}) {
         SCOPED_TRACE(n);
         const Direct d = direct(w, n);
         const auto rel = [](double a) { return 1e-12 * std::max(1.0, std::abs(a)); };

@@ -79,17 +79,19 @@ struct PoolCase {
     double chao2, chao2sd, jack1, jack1sd, jack2, boot;
 };
 
-// jack1, jack1.se, jack2 and boot of specpool(t(m)); Chao 2 by hand in its
-// three variance cases: Q1 and Q2 present, no duplicates, no uniques (with
-// no duplicates specpool's chao and chao.se agree).
+// jack1, jack2 and boot of specpool(t(m)); Chao 2 by hand in its three
+// variance cases: Q1 and Q2 present, no duplicates, no uniques (with no
+// duplicates specpool's chao and chao.se agree). The jackknife 1 standard
+// deviation by hand, u (sum k_j^2 - Q1^2 / m): specpool subtracts Q1 / m in
+// place of Q1^2 / m, so its jack1.se agrees only where Q1 is 0 or 1.
 const PoolCase PoolCases[] = {
-    {"uniques and duplicates", M, 6.25, 0.7383352144445562, 7.5, 1.06066017177982, 7.83333333333333, 6.76171875},
+    {"uniques and duplicates", M, 6.25, 0.7383352144445562, 7.5, 0.8660254037844386, 7.83333333333333, 6.76171875},
     {"two samples",
      {{1, 2}, {0, 3}, {4, 0}, {1, 1}, {0, 2}},
      5.5,
      1.0374916331657278,
      6.5,
-     1.3228756555323,
+     0.5,
      6.5,
      5.75},
     {"no duplicates",
@@ -97,7 +99,7 @@ const PoolCase PoolCases[] = {
      8.4,
      3.5856858280031814,
      8.4,
-     1.3856406460551,
+     0.9797958971132712,
      10.2,
      6.9936},
     {"no uniques",
