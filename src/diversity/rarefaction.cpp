@@ -10,7 +10,7 @@
 namespace rarefaction {
 
 // Beyond this total the table of ln k! would not fit in memory.
-constexpr int64_t MaxTotal = 100000000;
+constexpr int64_t MaxTotal = 50000000;
 // A variance below this is taken as 0.
 constexpr double VarianceFloor = 1e-6;
 // Pair terms of the conditional variance are left out when all of them
@@ -20,12 +20,16 @@ constexpr double PairNegligible = 1e-20;
 // The hypergeometric sums stop where a term falls below this share of the sum.
 constexpr double TailShare = 1e-16;
 
-// ln k! for k = 0..n.
-std::vector<double> lnfactorials(int64_t n)
+// ln k! for k = 0..n, in extended precision: the probabilities come from
+// differences of these, which in double precision would lose up to 9 of
+// their digits at 10^7 individuals.
+using LnFactorials = std::vector<long double>;
+
+LnFactorials lnfactorials(int64_t n)
 {
-    std::vector<double> lf(size_t(n) + 1);
+    LnFactorials lf(size_t(n) + 1);
     for (int64_t k = 0; k <= n; ++k)
-        lf[size_t(k)] = std::lgamma(double(k) + 1);
+        lf[size_t(k)] = std::lgamma(static_cast<long double>(k) + 1);
     return lf;
 }
 
@@ -62,12 +66,12 @@ struct StepValues {
 
 class Stepper {
 public:
-    Stepper(const Summary &s, const std::vector<double> &lf) : s_(s), lf_(lf) {}
+    Stepper(const Summary &s, const LnFactorials &lf) : s_(s), lf_(lf) {}
 
     StepValues at(int64_t n) const
     {
         const int64_t N = s_.N;
-        const double L = lf_[N] - lf_[N - n];
+        const long double L = lf_[N] - lf_[N - n];
         const size_t D = s_.value.size();
         std::vector<double> q(D);
         double rich = 0, var = 0, H = 0, K2 = 0;
@@ -86,17 +90,17 @@ public:
 
 private:
     // C(N - v, n) / C(N, n): the chance that none of v individuals is drawn.
-    double absent(int64_t v, int64_t n, double L) const
+    double absent(int64_t v, int64_t n, long double L) const
     {
         const int64_t rest = s_.N - v;
-        return rest < n ? 0 : std::exp(lf_[rest] - lf_[rest - n] - L);
+        return rest < n ? 0 : std::exp(double(lf_[rest] - lf_[rest - n] - L));
     }
 
     // Sum over pairs i < j of 2 q_ij - 2 q_i q_j, by classes of counts. As
     // q_ij <= q_i q_j, a term is at most 2 q_i q_j in size; the counts run
     // upward, so q falls, and the pairs beyond the first whose bound leaves
     // all remaining pairs together below PairNegligible are skipped.
-    double pairterms(const std::vector<double> &q, int64_t n, double L) const
+    double pairterms(const std::vector<double> &q, int64_t n, long double L) const
     {
         const double cutoff = PairNegligible / (double(s_.S) * double(s_.S));
         double sum = 0;
@@ -116,10 +120,10 @@ private:
     {
         const int64_t N = s_.N, lo = std::max<int64_t>(0, n - (N - v)), hi = std::min(v, n);
         const int64_t mode = std::clamp<int64_t>((n + 1) * (v + 1) / (N + 2), lo, hi);
-        const double lnC = lf_[N] - lf_[n] - lf_[N - n];
+        const long double lnC = lf_[N] - lf_[n] - lf_[N - n];
         const double pmode =
-            std::exp(lf_[v] - lf_[mode] - lf_[v - mode] + lf_[N - v] - lf_[n - mode] - lf_[N - v - n + mode] - lnC);
-        const auto g = [&](int64_t k) { return k == 0 ? 0.0 : double(k) * (lf_[k] - lf_[k - 1]); };
+            std::exp(double(lf_[v] - lf_[mode] - lf_[v - mode] + lf_[N - v] - lf_[n - mode] - lf_[N - v - n + mode] - lnC));
+        const auto g = [&](int64_t k) { return k == 0 ? 0.0 : double(k) * double(lf_[k] - lf_[k - 1]); };
         double total = pmode, sum = pmode * g(mode), p = pmode;
         for (int64_t k = mode; k < hi; ++k) {
             p *= double(v - k) * double(n - k) / (double(k + 1) * double(N - v - n + k + 1));
@@ -163,7 +167,7 @@ private:
     static double floored(double variance) { return variance < VarianceFloor ? 0 : variance; }
 
     const Summary &s_;
-    const std::vector<double> &lf_;
+    const LnFactorials &lf_;
 };
 
 } // namespace rarefaction
@@ -232,7 +236,7 @@ Rarefaction rarefy(const RarefactionCounts &samples, bool stepbyone, bool (*canc
         cost += double(r.veclens[size_t(e)]) * double(s.value.size() + 10) * double(s.value.size() + 10) * 10;
     }
     r.smallestindx = M > 0 ? *std::min_element(r.veclens.begin() + 1, r.veclens.end()) : 0;
-    const std::vector<double> lf = lnfactorials(nmax);
+    const LnFactorials lf = lnfactorials(nmax);
     std::atomic<bool> stopped = false;
     parallelpieces(int(steps.size()), cost, [&](int piece) {
         if (stopped || (cancelled && cancelled())) {

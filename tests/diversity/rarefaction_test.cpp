@@ -151,20 +151,35 @@ Direct direct(const std::vector<int64_t> &x, int n)
     return d;
 }
 
+// The conditional variance against its exact value (Python, fractions over
+// exact binomials): the direct sums lose the last digits of the variance to
+// cancellation when n is small (2.8e-12 of it at n = 2).
 TEST(Rarefaction, ClassSumsAgreeWithTheDirectSums)
 {
     // Repeated counts, a dominant taxon and singletons; small, so that the
-    // logarithms of the factorials carry errors well below 1e-12.
+    // direct sums through lngamma9 keep 12 digits.
     const std::vector<int64_t> w{7, 7, 7, 1, 1, 2, 2, 2, 20, 0, 4, 5, 5, 1, 12};
     const Rarefaction r = rarefy({w}, true);
-    for (int n : {1, 2, 17, 30, 50, 70, 74, 75, 76}) {
-        SCOPED_TRACE(n);
-        const Direct d = direct(w, n);
-        const auto rel = [](double a) { return 1e-12 * std::max(1.0, std::abs(a)); };
-        EXPECT_NEAR(r.rfv[n][1], d.rich, rel(d.rich));
-        EXPECT_NEAR(r.sdv[n][1] * r.sdv[n][1], d.var < 1e-6 ? 0 : d.var, rel(d.var) * 10);
-        EXPECT_NEAR(r.hrfv[n][1], d.expH, rel(d.expH));
-        EXPECT_NEAR(r.drfv[n][1], d.invD, rel(d.invD));
+    const struct {
+        int n;
+        double var;
+    } cases[] = {{1, 0},
+                 {2, 0.10719556786703602},
+                 {17, 1.5758870136824645},
+                 {30, 1.4614011043188926},
+                 {50, 0.9270542001455293},
+                 {70, 0.22558700785542526},
+                 {74, 0.07570526315789473},
+                 {75, 0.03791551246537396},
+                 {76, 0}};
+    const auto rel = [](double a) { return 1e-12 * std::max(1.0, std::abs(a)); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        const Direct d = direct(w, c.n);
+        EXPECT_NEAR(r.rfv[c.n][1], d.rich, rel(d.rich));
+        EXPECT_NEAR(r.hrfv[c.n][1], d.expH, rel(d.expH));
+        EXPECT_NEAR(r.drfv[c.n][1], d.invD, rel(d.invD));
+        EXPECT_NEAR(r.sdv[c.n][1] * r.sdv[c.n][1], c.var, 1e-12 * c.var);
     }
 }
 
