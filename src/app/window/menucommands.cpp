@@ -113,6 +113,9 @@
 // diversity
 #include "diversity/divttestUnit.h"
 #include "diversity/diversityUnit.h"
+#include "diversity/quadratUnit.h"
+#include "diversity/rarefactUnit.h"
+#include "diversity/samprarefactUnit.h"
 // timeseries
 #include "timeseries/spectralUnit.h"
 // spatial
@@ -284,11 +287,11 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Diversity
     {"Diversity > Diversity indices", "MenuItemDivind", "", "", launch<TdiversityForm>},
-    {"Diversity > Quadrat richness", "MenuItemQuadrat", "", "", nullptr}, // TquadratForm
+    {"Diversity > Quadrat richness", "MenuItemQuadrat", "", "", launch<TquadratForm>},
     {"Diversity > Beta diversity", "MenuItemBeta", "", "", nullptr}, // TbetadivForm
     {"Diversity > Taxonomic distinctness", "MenuItemDistinct", "", "", nullptr}, // TdistinctForm
-    {"Diversity > Individual rarefaction", "MenuItemRarefactInd", "", "", nullptr}, // TrarefactForm
-    {"Diversity > Sample rarefaction (Mao's tau)", "MenuItemMaotau", "", "", nullptr}, // TsamprarefactForm
+    {"Diversity > Individual rarefaction", "MenuItemRarefactInd", "", "", launch<TrarefactForm>},
+    {"Diversity > Sample rarefaction (Mao's tau)", "MenuItemMaotau", "", "", launch<TsamprarefactForm>},
     {"Diversity > SHE analysis", "MenuItemSHE", "", "", nullptr}, // TsheForm
     {"Diversity > Diversity permutation test", "MenuItemComparediv", "", "", nullptr}, // TdivcompareForm
     {"Diversity > Diversity t test", "MenuItemDiversityT", "", "", launch<TdivttestForm>},
