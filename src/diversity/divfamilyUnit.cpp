@@ -4,6 +4,7 @@
 #include "numlib/geometry.h"
 #include "platform/modal.h"
 #include "plots/busybar.h"
+#include "table/selection.h"
 
 #include <QCheckBox>
 #include <cmath>

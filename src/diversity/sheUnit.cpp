@@ -3,6 +3,7 @@
 #include "graph/graphUnit.h"
 #include "platform/colors.h"
 #include "platform/modal.h"
+#include "table/selection.h"
 
 #include <QCheckBox>
 
@@ -28,19 +29,21 @@ TsheForm::TsheForm(QWidget *owner)
 
 void TsheForm::execute()
 {
-    restart();
-    if (!takearray(false))
+    TmyarrayP taken;
+    if (!getarray(taken, false))
         return;
     QString error;
-    if (arr->numcolumns < 2)
+    if (taken->numcolumns < 2)
         error = QStringLiteral("At least two columns must be selected");
-    else if (arr->numrows < 2)
+    else if (taken->numrows < 2)
         error = QStringLiteral("At least two rows must be selected");
-    ShePools computed = error.isEmpty() ? shepools(*arr) : ShePools{error, {}, {}, {}, {}, {}};
+    ShePools computed = error.isEmpty() ? shepools(*taken) : ShePools{error, {}, {}, {}, {}, {}};
     if (!computed.error.isEmpty()) {
         platform::showError(computed.error);
         return;
     }
+    restart();
+    arr = std::move(taken);
     pools = std::move(computed);
     shownumbers(shecells(pools));
     showplot();

@@ -92,6 +92,12 @@ TEST_F(SheDialog, Refusals)
     EXPECT_EQ(messages(), (QStringList{"At least two columns must be selected", "At least two rows must be selected",
                                        "Missing values not supported in SHE analysis",
                                        "First column contains all zero counts", "Negative counts are not allowed"}));
+    // A refused repeated run keeps the pools and plot of the one before.
+    run(1, 1, 3, 3);
+    run(4, 1, 5, 3);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(numbers(3, 1), "8");
+    EXPECT_EQ(objects(otype::Polyline).size(), 3u);
 }
 
 } // namespace she_test
