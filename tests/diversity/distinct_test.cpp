@@ -92,6 +92,19 @@ TEST(Distinctness, LimitsRepeatAfterReseedAndSingleSampleDrawsItself)
     EXPECT_DOUBLE_EQ(s.disthi, s.distinctness);
 }
 
+// Half individuals give a diversity but no whole individual to draw: no
+// replicate is written and the limits read NA.
+TEST(Distinctness, NoWrittenReplicateGivesNA)
+{
+    const DistinctResult r = distinctness(sixtaxa({{0.5, 0, 0, 0.5, 0, 0}}), 20);
+    ASSERT_TRUE(r.samples[0].computed);
+    EXPECT_DOUBLE_EQ(r.samples[0].distinctness, 3);
+    const CellStore cells = distinctcells(r, {"A"});
+    EXPECT_EQ(cells.text(1, 4), "3");
+    for (int row : {2, 3, 5, 6})
+        EXPECT_EQ(cells.text(1, row), "NA") << row;
+}
+
 using DistinctDialog = ModelDialog<TdistinctForm>;
 
 TEST_F(DistinctDialog, GridAndRefusals)
