@@ -1,6 +1,9 @@
-// Diversity > "Diversity indices" and "Diversity t test" driven end to end
-// by vurn-drive on two columns of counts.
+// Diversity > "Diversity indices", "Diversity t test" and "Diversity
+// profiles" driven end to end by vurn-drive on two columns of counts.
 #include "drivetest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,28 @@ TEST(DiversityDialogs, TTestOfTwoColumns)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     for (const char *part : {"-2.2512", "95.062", "0.026675", "1.4554", "0.14889"})
         EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part << "\n" << run.out.toStdString();
+}
+
+// The profiles of the manual's example (vegan's renyi(x, hill = TRUE)) with
+// the bootstrap band's columns, and the plot as SVG.
+TEST(DiversityDialogs, ProfilesWithTheirBand)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("profiles.svg");
+    QStringList args = twocolumns({"10", "20", "5", "0", "3", "12"}, {"8", "8", "15", "2", "1", "9"});
+    args << "--select" << "1" << "1" << "2" << "6" << "--menu" << "Diversity > Diversity profiles" << "--set"
+         << "bootCheck=1" << "--dump" << "--export-graph" << svg;
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList rows = gridrows(run.out, "TMSFMXGrid");
+    ASSERT_GE(rows.size(), 101) << run.out.toStdString();
+    EXPECT_EQ(rows[0], "alpha\tA\tBoot lo\tBoot hi\tB\tBoot lo\tBoot hi");
+    EXPECT_TRUE(rows[1].startsWith("0\t5\t")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[26].startsWith("1\t4.1786\t")) << rows[26].toStdString();
+    EXPECT_TRUE(rows[51].contains("\t4.2118\t")) << rows[51].toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<svg"));
 }
 
 } // namespace diversity_test

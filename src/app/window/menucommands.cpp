@@ -111,11 +111,16 @@
 #include "multivariate/twowayanosimUnit.h"
 #include "multivariate/twowaypermanovaUnit.h"
 // diversity
+#include "diversity/betadivUnit.h"
+#include "diversity/distinctUnit.h"
+#include "diversity/divcompareUnit.h"
+#include "diversity/divfamilyUnit.h"
 #include "diversity/divttestUnit.h"
 #include "diversity/diversityUnit.h"
 #include "diversity/quadratUnit.h"
 #include "diversity/rarefactUnit.h"
 #include "diversity/samprarefactUnit.h"
+#include "diversity/sheUnit.h"
 // timeseries
 #include "timeseries/spectralUnit.h"
 // spatial
@@ -288,14 +293,14 @@ const std::vector<MenuCommand> &menuCommands()
     // Diversity
     {"Diversity > Diversity indices", "MenuItemDivind", "", "", launch<TdiversityForm>},
     {"Diversity > Quadrat richness", "MenuItemQuadrat", "", "", launch<TquadratForm>},
-    {"Diversity > Beta diversity", "MenuItemBeta", "", "", nullptr}, // TbetadivForm
-    {"Diversity > Taxonomic distinctness", "MenuItemDistinct", "", "", nullptr}, // TdistinctForm
+    {"Diversity > Beta diversity", "MenuItemBeta", "", "", launch<TbetadivForm>},
+    {"Diversity > Taxonomic distinctness", "MenuItemDistinct", "", "", launch<TdistinctForm>},
     {"Diversity > Individual rarefaction", "MenuItemRarefactInd", "", "", launch<TrarefactForm>},
     {"Diversity > Sample rarefaction (Mao's tau)", "MenuItemMaotau", "", "", launch<TsamprarefactForm>},
-    {"Diversity > SHE analysis", "MenuItemSHE", "", "", nullptr}, // TsheForm
-    {"Diversity > Diversity permutation test", "MenuItemComparediv", "", "", nullptr}, // TdivcompareForm
+    {"Diversity > SHE analysis", "MenuItemSHE", "", "", launch<TsheForm>},
+    {"Diversity > Diversity permutation test", "MenuItemComparediv", "", "", launch<TdivcompareForm>},
     {"Diversity > Diversity t test", "MenuItemDiversityT", "", "", launch<TdivttestForm>},
-    {"Diversity > Diversity profiles", "MenuItemDivprofiles", "", "", nullptr}, // TdivfamilyForm
+    {"Diversity > Diversity profiles", "MenuItemDivprofiles", "", "", launch<TdivfamilyForm>},
 
     // Timeseries
     {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", launch<TspectralForm>}, // TspectralForm
