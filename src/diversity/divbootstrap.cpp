@@ -1,6 +1,7 @@
 #include "diversity/divbootstrap.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/parallel.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "numlib/uniformbatch.h"
@@ -43,13 +44,15 @@ struct DiversityBootstrap::Draw {
     }
 };
 
+DiversityBootstrap::~DiversityBootstrap() = default;
+
 std::pair<int, int> bootranks(int B)
 {
     const auto clamp = [B](int rank) { return std::clamp(rank, 1, B); };
     return {clamp(int(0.025 * B)), clamp(int(0.975 * B))};
 }
 
-DiversityBootstrap::DiversityBootstrap(int B) : B_(B)
+DiversityBootstrap::DiversityBootstrap(int B) : B_(B), draw_(std::make_unique<Draw>())
 {
     for (TarrayD &list : lists_)
         list.assign(size_t(B) + 1, 0);
@@ -70,11 +73,7 @@ TarrayD conditionalprobabilities(const TarrayD &x, double N)
 void drawreplicate(const TarrayD &q, int n, std::vector<int> &k)
 {
     UniformBatch batch;
-    int drawn = 0;
-    for (size_t i = 1; i < q.size(); ++i) {
-        k[i - 1] = int(randombinomial(n - drawn, q[i], lockeduniform));
-        drawn += k[i - 1];
-    }
+    lockedmultinomial(q, n, k.data());
 }
 
 void DiversityBootstrap::evaluate(const Draw &draw, int b, const int *k)
@@ -100,24 +99,37 @@ void DiversityBootstrap::evaluate(const Draw &draw, int b, const int *k)
     lists_[ACE][b] = e.ace;
 }
 
+namespace divbootstrap {
+
+// Rows of the count tables per piece when they are filled on several cores.
+constexpr size_t TablePiece = 4096;
+
+} // namespace divbootstrap
+
 bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, const DiversityOptions &options,
                                       DivCI type, bool (*cancelled)())
 {
-    Draw draw;
+    Draw &draw = *draw_;
     draw.S = r.S;
     draw.n = r.n;
     draw.N = r.N;
     draw.lnfactorialn = lngamma9(double(r.n) + 1);
     draw.options = options;
     draw.q = conditionalprobabilities(x, r.N);
+    // The tables keep their room from sample to sample.
     const size_t table = size_t(std::min(r.n, TableLimit)) + 1;
     draw.plnp.assign(table, 0);
     draw.lnfactorial.assign(table, 0);
-    for (size_t k = 1; k < table; ++k) {
-        const double p = double(k) / r.N;
-        draw.plnp[k] = p * std::log(p);
-        draw.lnfactorial[k] = lngamma9(double(k) + 1);
-    }
+    const size_t pieces = (table + TablePiece - 1) / TablePiece;
+    parallelpieces(int(pieces), 60.0 * double(table), [&draw, table](int piece) {
+        const size_t first = std::max<size_t>(1, size_t(piece) * TablePiece);
+        const size_t last = std::min(table, size_t(piece + 1) * TablePiece);
+        for (size_t k = first; k < last; ++k) {
+            const double p = double(k) / draw.N;
+            draw.plnp[k] = p * std::log(p);
+            draw.lnfactorial[k] = lngamma9(double(k) + 1);
+        }
+    });
 
     PermutationRounds rounds;
     rounds.advance = [&draw](std::vector<int> &k) { drawreplicate(draw.q, int(draw.n), k); };

@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
     // run (88 bytes per replicate); throws std::bad_alloc when there is no
     // room for them.
     explicit DiversityBootstrap(int B);
+    ~DiversityBootstrap();
 
     // Draws the replicates of the sample x[1..S] (the counts computeone was
     // given, r its result, at most 2147483647 individuals) and writes r.boot.
@@ -53,6 +55,7 @@ private:
     void centredlimits(DiversityResult &r);
 
     int B_;
+    std::unique_ptr<Draw> draw_; // kept for the next sample, with its tables
     std::array<TarrayD, Lists> lists_;
     std::array<DivInterval, Lists> ranked_; // the values at the two ranks
 };

@@ -1,5 +1,7 @@
 #include "numlib/densekernels.h"
 
+#include "numlib/parallel.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +191,19 @@ RowRotations::RowRotations(TarrayDD &m, int firstcol, int lastcol) : m_(m), firs
 
 RowRotations::~RowRotations() { flush(); }
 
+// The strips are independent: they are spread over the cores.
+void RowRotations::applyToStrips(const std::vector<RowOp> &ops)
+{
+    if (lastcol_ < firstcol_)
+        return;
+    const int strips = (lastcol_ - firstcol_) / stripWidth + 1;
+    const double cost = 6.0 * double(ops.size()) * (lastcol_ - firstcol_ + 1);
+    parallelpieces(strips, cost, [&](int strip) {
+        const int c0 = firstcol_ + strip * stripWidth;
+        applyToStrip(ops.data(), ops.size(), m_.data(), m_.cols(), c0, std::min(stripWidth, lastcol_ - c0 + 1));
+    });
+}
+
 void RowRotations::checkRow(int p) const
 {
     if (p < 0 || p >= m_.rows())
@@ -207,8 +222,7 @@ void RowRotations::flush()
     // A short sequence, as from a small matrix, gains nothing from the
     // reordering: it is carried out as recorded.
     if (ops_.size() <= shortSequence) {
-        for (int c0 = firstcol_; c0 <= lastcol_; c0 += stripWidth)
-            applyToStrip(ops_.data(), ops_.size(), m_.data(), m_.cols(), c0, std::min(stripWidth, lastcol_ - c0 + 1));
+        applyToStrips(ops_);
         ops_.clear();
         return;
     }
@@ -228,8 +242,7 @@ void RowRotations::flush()
     std::vector<RowOp> ordered(ops_.size());
     for (size_t o = 0; o < ops_.size(); ++o)
         ordered[start[level[o]]++] = ops_[o];
-    for (int c0 = firstcol_; c0 <= lastcol_; c0 += stripWidth)
-        applyToStrip(ordered.data(), ordered.size(), m_.data(), m_.cols(), c0, std::min(stripWidth, lastcol_ - c0 + 1));
+    applyToStrips(ordered);
     ops_.clear();
 }
 

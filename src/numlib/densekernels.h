@@ -77,6 +77,7 @@ public:
 
 private:
     void checkRow(int p) const;
+    void applyToStrips(const std::vector<RowOp> &ops);
     static constexpr size_t capacity = 1 << 17;
     static constexpr size_t shortSequence = 32;
     TarrayDD &m_;

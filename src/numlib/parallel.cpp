@@ -1,15 +1,65 @@
 #include "numlib/parallel.h"
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace {
 // Below this many elementary operations a second thread costs more than it saves.
 constexpr double SerialCost = 4e6;
+
+// The threads that help with the pieces: kept from call to call, apart from
+// the pool of the background tasks, which may hold all of its threads.
+QThreadPool &helperpool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}
+
+// What the caller and its helpers share. A helper that starts late, when
+// every piece is taken, finds nothing to do and does not touch work, so the
+// caller waits only for the pieces, never for a helper to start.
+struct PieceRun {
+    const std::function<void(int piece)> *work = nullptr;
+    int pieces = 0;
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex lock;
+    std::condition_variable finished;
+    int done = 0;
+
+    void run()
+    {
+        for (int p = next++; p < pieces; p = next++) {
+            if (!failed) {
+                try {
+                    (*work)(p);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    if (!failure)
+                        failure = std::current_exception();
+                    failed = true;
+                }
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            if (++done == pieces)
+                finished.notify_all();
+        }
+    }
+};
+
 } // namespace
 
 void parallelpieces(int pieces, double cost, const std::function<void(int piece)> &work)
@@ -21,27 +71,14 @@ void parallelpieces(int pieces, double cost, const std::function<void(int piece)
             work(p);
         return;
     }
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto run = [&] {
-        try {
-            for (int p = next++; p < pieces; p = next++)
-                work(p);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            next = pieces;
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
+    const auto shared = std::make_shared<PieceRun>();
+    shared->work = &work;
+    shared->pieces = pieces;
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(run);
-    run();
-    for (std::thread &h : helpers)
-        h.join();
-    if (failure)
-        std::rethrow_exception(failure);
+        helperpool().start([shared] { shared->run(); });
+    shared->run();
+    std::unique_lock<std::mutex> guard(shared->lock);
+    shared->finished.wait(guard, [&] { return shared->done == pieces; });
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }

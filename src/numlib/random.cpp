@@ -47,13 +47,16 @@ struct UniformState {
 SpinLock sharedLock;
 UniformState shared;
 
-// One step of the minimal-standard generator by Schrage's method.
+// One step of the minimal-standard generator, seed := 16807 seed mod
+// (2^31 - 1) for 0 < seed < 2^31 - 1: the product fits in 64 bits, and as
+// 2^31 is 1 modulo the modulus, its high part adds to its low 31 bits.
 inline void advance(int32_t &seed)
 {
-    const int32_t k = seed / 127773;
-    seed = 16807 * (seed - k * 127773) - 2836 * k;
-    if (seed < 0)
-        seed += Modulus;
+    const uint64_t product = uint64_t(16807) * uint64_t(seed);
+    uint64_t r = (product & uint64_t(Modulus)) + (product >> 31);
+    if (r >= uint64_t(Modulus))
+        r -= uint64_t(Modulus);
+    seed = int32_t(r);
 }
 
 // A state of 0 (or the modulus, which is 0 modulo it) would stay 0 for ever
@@ -76,7 +79,7 @@ void rebuildShuffleTable(UniformState &s)
 }
 
 // A draw with the lock already held.
-double drawUniform(UniformState &s)
+inline double drawUniform(UniformState &s)
 {
     if (s.uniformseed < 0 || zeroState(s.uniformseed) || s.uniformlast == 0)
         rebuildShuffleTable(s);
@@ -211,8 +214,12 @@ void shufflevec(int n, TarrayD &v)
 
 namespace {
 
+// The binomial routines take their uniform source as a template parameter,
+// so that a source drawing straight from the generator's state inlines.
+
 // Inversion for binomial means up to 30: successes of n trials of pp <= 0.5.
-int64_t binomialInversion(int64_t n, double pp, double q, UniformSource uniform)
+template <class Uniform>
+int64_t binomialInversion(int64_t n, double pp, double q, Uniform &uniform)
 {
     const double qn = std::pow(q, double(n));
     const double r = pp / q;
@@ -237,7 +244,8 @@ int64_t binomialInversion(int64_t n, double pp, double q, UniformSource uniform)
 }
 
 // The BTPE method of Kachitvichyanukul and Schmeiser for means above 30.
-int64_t binomialBtpe(int64_t n, double pp, double q, UniformSource uniform)
+template <class Uniform>
+int64_t binomialBtpe(int64_t n, double pp, double q, Uniform &uniform)
 {
     const double dn = double(n);
     const double np = dn * pp;
@@ -327,9 +335,8 @@ int64_t binomialBtpe(int64_t n, double pp, double q, UniformSource uniform)
     }
 }
 
-} // namespace
-
-int64_t randombinomial(int64_t n, double p, UniformSource uniform)
+template <class Uniform>
+int64_t drawBinomial(int64_t n, double p, Uniform &uniform)
 {
     if (p >= Cap)
         return n;
@@ -339,6 +346,24 @@ int64_t randombinomial(int64_t n, double p, UniformSource uniform)
     const double q = 1 - pp;
     const int64_t ix = double(n) * pp > 30 ? binomialBtpe(n, pp, q, uniform) : binomialInversion(n, pp, q, uniform);
     return p > 0.5 ? n - ix : ix;
+}
+
+} // namespace
+
+int64_t randombinomial(int64_t n, double p, UniformSource uniform) { return drawBinomial(n, p, uniform); }
+
+void lockedmultinomial(const TarrayD &q, int64_t n, int *k)
+{
+    // The draws work on a copy of the generator's state, which the compiler
+    // keeps at hand, and store it back at the end.
+    UniformState local = shared;
+    const auto uniform = [&local] { return drawUniform(local); };
+    int64_t drawn = 0;
+    for (size_t i = 1; i < q.size(); ++i) {
+        k[i - 1] = int(drawBinomial(n - drawn, q[i], uniform));
+        drawn += k[i - 1];
+    }
+    shared = local;
 }
 
 // ---- The run-time generator ----

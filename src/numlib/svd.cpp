@@ -3,11 +3,13 @@
 #include "numlib/densekernels.h"
 #include "numlib/eigen.h"
 #include "numlib/numericmessage.h"
+#include "numlib/parallel.h"
 #include "platform/events.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -16,17 +18,48 @@ constexpr int svdPassLimit = 100;
 
 using dense::Rows;
 
-// sums[j] := the sum over rows k = from..m of a[k][i] a[k][j], j = l..n,
-// accumulated row after row.
-void columnProducts(const Rows &A, int i, int from, int m, int l, int n, TarrayD &sums)
+// Rows per piece of a pass over the rows. Each piece adds its rows' products
+// into sums of its own, and the pieces' sums are added in piece order, so
+// the results do not depend on the number of cores.
+constexpr int svdRowPiece = 256;
+
+// One pass over the rows from..to: work(k, sums) for every row k, in pieces
+// that run on several cores when the pass is large (rowcost: elementary
+// operations per row). total[l..n] := the sums of the products that work
+// added to its piece's sums[l..n] (zero to begin with).
+template <class Work>
+void svdRowPass(int from, int to, int l, int n, double rowcost, std::vector<double> &partial, TarrayD &total,
+                const Work &work)
 {
-    std::fill(sums.begin() + l, sums.begin() + n + 1, 0.0);
-    for (int k = from; k <= m; ++k) {
-        const double aki = A[k][i];
-        const double *ak = A[k];
+    if (l <= n)
+        std::fill(total.begin() + l, total.begin() + n + 1, 0.0);
+    const int count = to - from + 1;
+    if (count <= 0)
+        return;
+    const int pieces = (count + svdRowPiece - 1) / svdRowPiece;
+    const size_t width = size_t(n) + 1;
+    partial.assign(size_t(pieces) * width, 0.0);
+    parallelpieces(pieces, rowcost * count, [&](int piece) {
+        double *sums = partial.data() + size_t(piece) * width;
+        const int first = from + piece * svdRowPiece, last = std::min(to, first + svdRowPiece - 1);
+        for (int k = first; k <= last; ++k)
+            work(k, sums);
+    });
+    for (int piece = 0; piece < pieces; ++piece) {
+        const double *sums = partial.data() + size_t(piece) * width;
         for (int j = l; j <= n; ++j)
-            sums[j] += aki * ak[j];
+            total[j] += sums[j];
     }
+}
+
+// sums[j] += a[k][column] a[k][j], j = column + 1..n: row k's share of the
+// products of a column with the columns after it.
+void addColumnProducts(const Rows &A, int k, int column, int n, double *sums)
+{
+    const double *ak = A[k];
+    const double f = ak[column];
+    for (int j = column + 1; j <= n; ++j)
+        sums[j] += f * ak[j];
 }
 
 void pump(bool enabled)
@@ -36,13 +69,17 @@ void pump(bool enabled)
 }
 
 // Householder bidiagonalisation of a: w receives the diagonal, rv1 the
-// superdiagonal. Each left transformation is carried out on a row just before
-// the right transformation of the same step, so a step is one pass over the
-// rows. Returns the norm used by the negligibility tests.
+// superdiagonal. A step is one pass over the rows below it: each row gets the
+// step's left transformation, then its right one, and then adds its share of
+// the products of the next column with the columns after it, which the next
+// step's left transformation needs. Returns the norm used by the
+// negligibility tests.
 double bidiagonalise(TarrayDD &a, int m, int n, TarrayD &w, TarrayD &rv1, bool pumping)
 {
     const Rows A(a);
     TarrayD colsum(n + 1), colfactor(n + 1);
+    std::vector<double> partial;
+    svdRowPass(1, m, 2, n, 2.0 * n, partial, colsum, [&](int k, double *sums) { addColumnProducts(A, k, 1, n, sums); });
     double g = 0, scale = 0, anorm = 0;
     for (int i = 1; i <= n; ++i) {
         pump(pumping);
@@ -64,9 +101,10 @@ double bidiagonalise(TarrayDD &a, int m, int n, TarrayD &w, TarrayD &rv1, bool p
                 g = -signtransfer(std::sqrt(s), f);
                 const double h = f * g - s;
                 A[i][i] = f - g;
-                columnProducts(A, i, i, m, l, n, colsum);
+                // colsum holds the products of the column before its scaling
+                // and before its first element became f - g.
                 for (int j = l; j <= n; ++j)
-                    colfactor[j] = colsum[j] / h;
+                    colfactor[j] = (colsum[j] / scale - g * A[i][j]) / h;
                 leftscale = scale;
             }
         }
@@ -103,7 +141,7 @@ double bidiagonalise(TarrayDD &a, int m, int n, TarrayD &w, TarrayD &rv1, bool p
             }
         }
         const bool right = scale != 0;
-        for (int j = l; j <= m; ++j) {
+        svdRowPass(l, m, l + 1, n, 6.0 * (n - l + 1), partial, colsum, [&](int j, double *sums) {
             leftUpdate(j);
             if (right) {
                 double *aj = A[j];
@@ -111,7 +149,9 @@ double bidiagonalise(TarrayDD &a, int m, int n, TarrayD &w, TarrayD &rv1, bool p
                 for (int k = l; k <= n; ++k)
                     aj[k] += sj * rv1[k];
             }
-        }
+            if (l < n)
+                addColumnProducts(A, j, l, n, sums);
+        });
         if (right)
             for (int k = l; k <= n; ++k)
                 A[i][k] *= scale;
@@ -159,12 +199,22 @@ void accumulateRight(TarrayDD &a, int n, const TarrayD &rv1, TarrayDD &v, bool p
     }
 }
 
-// U from the left-hand transformations kept in the columns of a.
+// U from the left-hand transformations kept in the columns of a. As in the
+// bidiagonalisation, a step's pass over the rows also gathers the products
+// of the next step's column with the columns after it.
 void accumulateLeft(TarrayDD &a, int m, int n, const TarrayD &w, bool pumping)
 {
     const Rows A(a);
     TarrayD sums(n + 1), factor(n + 1);
-    for (int i = std::min(m, n); i >= 1; --i) {
+    std::vector<double> partial;
+    const int top = std::min(m, n);
+    // The products of column i - 1 over the rows from..m, for the next step.
+    const auto nextProducts = [&](int i, int from) {
+        svdRowPass(from, m, i, n, 2.0 * (n - i + 1), partial, sums,
+                   [&](int k, double *s) { addColumnProducts(A, k, i - 1, n, s); });
+    };
+    nextProducts(top + 1, top + 1);
+    for (int i = top; i >= 1; --i) {
         pump(pumping);
         const int l = i + 1;
         double g = w[i];
@@ -172,22 +222,34 @@ void accumulateLeft(TarrayDD &a, int m, int n, const TarrayD &w, bool pumping)
             A[i][j] = 0;
         if (g != 0) {
             g = 1 / g;
-            columnProducts(A, i, l, m, l, n, sums);
             const double aii = A[i][i];
             for (int j = l; j <= n; ++j)
                 factor[j] = (sums[j] / aii) * g;
-            for (int k = i; k <= m; ++k) {
+            const auto update = [&](int k) {
                 double *ak = A[k];
                 const double aki = ak[i];
                 for (int j = l; j <= n; ++j)
                     ak[j] += factor[j] * aki;
                 ak[i] = aki * g;
-            }
+            };
+            update(i);
+            // Row i, whose diagonal element is still to change, adds its
+            // products after the pass.
+            svdRowPass(l, m, i, n, 4.0 * (n - i + 1), partial, sums, [&](int k, double *s) {
+                update(k);
+                if (i > 1)
+                    addColumnProducts(A, k, i - 1, n, s);
+            });
+            A[i][i] += 1;
+            if (i > 1)
+                addColumnProducts(A, i, i - 1, n, sums.data());
         } else {
             for (int j = i; j <= m; ++j)
                 A[j][i] = 0;
+            A[i][i] += 1;
+            if (i > 1)
+                nextProducts(i, i);
         }
-        A[i][i] += 1;
     }
 }
 
@@ -388,13 +450,30 @@ bool pseudoinverse(TarrayDD &a, int n, TarrayDD &ainv, int &rank)
     return true;
 }
 
+namespace {
+
+// x[k][1..n] := the old x[k][order[1..n]] for k = 1..rows, a row at a time.
+void svdPermuteColumns(TarrayDD &x, int rows, int n, const std::vector<int> &order)
+{
+    const Rows X(x);
+    std::vector<double> row(size_t(n) + 1);
+    for (int k = 1; k <= rows; ++k) {
+        double *xk = X[k];
+        for (int j = 1; j <= n; ++j)
+            row[size_t(j)] = xk[order[size_t(j)]];
+        std::copy(row.begin() + 1, row.end(), xk + 1);
+    }
+}
+
+} // namespace
+
 void shellsortkey(TarrayDD &u, TarrayDD &v, TarrayD &w, int m, int n)
 {
-    TarrayD su(m + 1), sv(n + 1);
-    const auto moveColumn = [](TarrayDD &x, int rows, int from, int to) {
-        for (int k = 1; k <= rows; ++k)
-            x[k][to] = x[k][from];
-    };
+    // The sort moves the column numbers with the keys; the columns follow in
+    // one pass over the rows.
+    std::vector<int> order(size_t(n) + 1);
+    for (int j = 0; j <= n; ++j)
+        order[size_t(j)] = j;
     int inc = 1;
     do
         inc = 3 * inc + 1;
@@ -403,38 +482,36 @@ void shellsortkey(TarrayDD &u, TarrayDD &v, TarrayD &w, int m, int n)
         inc /= 3;
         for (int i = inc + 1; i <= n; ++i) {
             const double sw = w[i];
-            for (int k = 1; k <= m; ++k)
-                su[k] = u[k][i];
-            for (int k = 1; k <= n; ++k)
-                sv[k] = v[k][i];
+            const int column = order[size_t(i)];
             int j = i;
             while (w[j - inc] < sw) {
                 w[j] = w[j - inc];
-                moveColumn(u, m, j - inc, j);
-                moveColumn(v, n, j - inc, j);
+                order[size_t(j)] = order[size_t(j - inc)];
                 j -= inc;
                 if (j <= inc)
                     break;
             }
             w[j] = sw;
-            for (int k = 1; k <= m; ++k)
-                u[k][j] = su[k];
-            for (int k = 1; k <= n; ++k)
-                v[k][j] = sv[k];
+            order[size_t(j)] = column;
         }
     } while (inc > 1);
+    svdPermuteColumns(u, m, n, order);
+    svdPermuteColumns(v, n, n, order);
 
-    for (int k = 1; k <= n; ++k) {
-        int negatives = 0;
-        for (int i = 1; i <= m; ++i)
-            negatives += u[i][k] < 0;
-        for (int j = 1; j <= n; ++j)
-            negatives += v[j][k] < 0;
-        if (negatives > (m + n) / 2) {
-            for (int i = 1; i <= m; ++i)
+    // Negative entries per column pair, counted row by row.
+    std::vector<int> negatives(size_t(n) + 1, 0);
+    for (int i = 1; i <= m; ++i)
+        for (int k = 1; k <= n; ++k)
+            negatives[size_t(k)] += u[i][k] < 0;
+    for (int j = 1; j <= n; ++j)
+        for (int k = 1; k <= n; ++k)
+            negatives[size_t(k)] += v[j][k] < 0;
+    for (int i = 1; i <= m; ++i)
+        for (int k = 1; k <= n; ++k)
+            if (negatives[size_t(k)] > (m + n) / 2)
                 u[i][k] = -u[i][k];
-            for (int j = 1; j <= n; ++j)
+    for (int j = 1; j <= n; ++j)
+        for (int k = 1; k <= n; ++k)
+            if (negatives[size_t(k)] > (m + n) / 2)
                 v[j][k] = -v[j][k];
-        }
-    }
 }

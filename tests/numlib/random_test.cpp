@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -164,6 +165,39 @@ TEST(SharedGenerator, BinomialBranches)
             draws.push_back(randombinomial(c.n, c.p));
         EXPECT_EQ(draws, c.draws) << c.n << " " << c.p;
         EXPECT_EQ(randomuniform(), c.nextUniform) << c.n << " " << c.p;
+    }
+}
+
+// The multinomial replicate, with the generator's steps inlined, draws what
+// conditional binomials from single draws give, through every branch: a
+// negligible probability, inversion, BTPE, a mirrored p > 0.5 and the last
+// category taking the rest; and it leaves the generator at the same place.
+TEST(SharedGenerator, MultinomialDrawsTheConditionalBinomials)
+{
+    const TarrayD q = {0, 1e-8, 2e-4, 0.01, 0.3, 0.7, 0.05, 0.6, 1};
+    const int64_t n = 100000;
+    const size_t categories = q.size() - 1;
+    restart();
+    std::vector<int> single;
+    for (int replicate = 0; replicate < 50; ++replicate) {
+        int64_t drawn = 0;
+        for (size_t i = 1; i <= categories; ++i) {
+            single.push_back(int(randombinomial(n - drawn, q[i])));
+            drawn += single.back();
+        }
+    }
+    const double next = randomuniform();
+    restart();
+    std::vector<int> batched(single.size());
+    for (size_t replicate = 0; replicate < 50; ++replicate) {
+        UniformBatch batch;
+        lockedmultinomial(q, n, batched.data() + replicate * categories);
+    }
+    EXPECT_EQ(batched, single);
+    EXPECT_EQ(randomuniform(), next);
+    for (size_t replicate = 0; replicate < 50; ++replicate) {
+        const auto first = batched.begin() + std::ptrdiff_t(replicate * categories);
+        EXPECT_EQ(std::accumulate(first, first + std::ptrdiff_t(categories), int64_t(0)), n);
     }
 }
 

@@ -216,6 +216,35 @@ TEST(Svd, PseudoinverseOfASingularMatrix)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// A matrix large enough for the steps to spread over the cores, whose
+// pieces' sums are added afterwards: A = U W V' with orthonormal U and V.
+TEST(Svd, TallMatrixOnSeveralCores)
+{
+    const int m = 1600, n = 420;
+    TarrayDD a = numtest::patternMatrix(m, n);
+    for (int i = 1; i <= m; ++i)
+        a[i][1 + i % n] += 1; // full rank
+    const Svd r = svdOf(a, m, n);
+    ASSERT_EQ(r.err, 0);
+    for (int i = 1; i <= m; i += 37)
+        for (int j = 1; j <= n; j += 11) {
+            double s = 0;
+            for (int k = 1; k <= n; ++k)
+                s += r.u[i][k] * r.w[k] * r.v[j][k];
+            EXPECT_NEAR(s, a[i][j], 1e-11) << i << " " << j;
+        }
+    for (int p = 1; p <= n; p += 41)
+        for (int q = p; q <= n; q += 53) {
+            double uu = 0, vv = 0;
+            for (int k = 1; k <= m; ++k)
+                uu += r.u[k][p] * r.u[k][q];
+            for (int k = 1; k <= n; ++k)
+                vv += r.v[k][p] * r.v[k][q];
+            EXPECT_NEAR(uu, p == q ? 1 : 0, 1e-12) << p << " " << q;
+            EXPECT_NEAR(vv, p == q ? 1 : 0, 1e-12) << p << " " << q;
+        }
+}
+
 TEST(Svd, ShellsortkeyOrdersAndFixesSigns)
 {
     TarrayD w = vec({1, 5, 5, 2});
