@@ -124,6 +124,10 @@
 // timeseries
 #include "timeseries/spectralUnit.h"
 // spatial
+#include "spatial/circcorrUnit.h"
+#include "spatial/circoneUnit.h"
+#include "spatial/circtwoUnit.h"
+#include "spatial/sphericalUnit.h"
 // landmarks
 #include "landmarks/landlink3dUnit.h"
 #include "landmarks/landTPSUnit.h"
@@ -326,10 +330,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
 
     // Geometry
-    {"Geometry > Directional analysis > Circular, one sample", "MenuItemCircOne", "", "", nullptr}, // TcirconeForm
-    {"Geometry > Directional analysis > Circular, two samples", "MenuItemCircTwo", "", "", nullptr}, // TcirctwoForm
-    {"Geometry > Directional analysis > Circular correlation", "MenuItemCircCorr", "", "", nullptr}, // TcirccorrForm
-    {"Geometry > Directional analysis > Spherical, one sample", "MenuItemSpherical", "", "", nullptr}, // TsphericalForm
+    {"Geometry > Directional analysis > Circular, one sample", "MenuItemCircOne", "", "", launch<TcirconeForm>}, // TcirconeForm
+    {"Geometry > Directional analysis > Circular, two samples", "MenuItemCircTwo", "", "", launch<TcirctwoForm>}, // TcirctwoForm
+    {"Geometry > Directional analysis > Circular correlation", "MenuItemCircCorr", "", "", launch<TcirccorrForm>}, // TcirccorrForm
+    {"Geometry > Directional analysis > Spherical, one sample", "MenuItemSpherical", "", "", launch<TsphericalForm>}, // TsphericalForm
     {"Geometry > Point pattern analysis (2D) > Nearest neighbours", "MenuItemNeighbour", "", "", nullptr}, // TneighbourForm
     {"Geometry > Point pattern analysis (2D) > Ripley's K", "MenuItemRipley", "", "", nullptr}, // TripleyForm
     {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "MenuItemCorrlength", "", "", nullptr}, // TcorrlengthForm

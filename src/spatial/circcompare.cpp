@@ -1,0 +1,147 @@
+#include "spatial/circcompare.h"
+
+#include "numlib/descriptive.h"
+#include "numlib/distributions.h"
+#include "numlib/specfunc.h"
+#include "platform/resultnumber.h"
+#include "spatial/circular.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace circstat;
+
+namespace {
+
+QString circcomparenumber(double v) { return numfmt::result(v, 5); }
+
+QString circcompareheader(const QString &name1, const QString &name2)
+{
+    return QStringLiteral("<i><b>") + name1 + "</b></i><ind x=\"200\"><i><b>" + name2 + "</b></i><br><br>";
+}
+
+// The Watson-Williams F with the correction by the overall mean resultant
+// length; false when it is not defined (both samples perfectly
+// concentrated, no pooled concentration where the correction needs one, or
+// a correction for small R/N that turns F negative at a large kappa).
+bool watsonwilliams(CirctwoResult &r, int n, double rbar)
+{
+    const double k = 2, nn = n;
+    const double within = nn - r.r1 - r.r2;
+    if (within <= 1e-12 * nn)
+        return false;
+    double f = (nn - k) * (r.r1 + r.r2 - r.r) / ((k - 1) * within);
+    if (rbar < 0.45) {
+        if (r.kappa == 0)
+            return false;
+        f /= 1 - r.kappa * r.kappa / 8 + k / (2 * nn * r.kappa * r.kappa);
+    } else if (rbar < 0.95) {
+        f *= 1 + 3 / (8 * r.kappa);
+    }
+    if (f < 0)
+        return false;
+    r.f = f;
+    r.pf = betai((nn - k) / 2, (k - 1) / 2, (nn - k) / ((nn - k) + (k - 1) * f));
+    return true;
+}
+
+// Mardia-Watson-Wheeler W of the uniform scores of both samples.
+void uniformscores(CirctwoResult &r, const TarrayD &v1, const TarrayD &v2, bool axial)
+{
+    const int n = r.n1 + r.n2;
+    const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
+    TarrayD angles(n + 1), tags(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const bool first = i <= r.n1;
+        angles[i] = wraprange((first ? v1[i] : v2[i - r.n1]) * toradians, 0, 2 * std::numbers::pi);
+        if (angles[i] >= 2 * std::numbers::pi)
+            angles[i] = 0;
+        tags[i] = first ? 0 : 1;
+    }
+    sortvec2(n, angles, tags);
+    double c[2] = {0, 0}, s[2] = {0, 0};
+    for (int i = 1; i <= n; ++i) {
+        const double score = 2 * std::numbers::pi * i / n;
+        const int j = int(tags[i]);
+        c[j] += std::cos(score);
+        s[j] += std::sin(score);
+    }
+    r.w = 2 * ((c[0] * c[0] + s[0] * s[0]) / r.n1 + (c[1] * c[1] + s[1] * s[1]) / r.n2);
+    r.pw = GAMMQ(1, r.w / 2);
+}
+
+} // namespace
+
+CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2, bool axial, const QString &name1,
+                            const QString &name2)
+{
+    CirctwoResult r;
+    r.n1 = n1;
+    r.n2 = n2;
+    const Circsums a = circsums(v1, n1, axial), b = circsums(v2, n2, axial);
+    r.mean1 = a.meandeg(axial);
+    r.mean2 = b.meandeg(axial);
+    r.r1 = a.resultant();
+    r.r2 = b.resultant();
+    const int n = n1 + n2;
+    const double m = n / 2.0;
+    r.kappa = kapparoot((r.r1 + r.r2) / n, 2000);
+    if (m <= 15 && r.kappa >= 2)
+        r.kappa = (m - 1) * (m - 1) * (m - 1) * r.kappa / (m * m * m + 1);
+    r.r = Circsums{a.s + b.s, a.c + b.c}.resultant();
+    r.ftested = watsonwilliams(r, n, r.r / n);
+    uniformscores(r, v1, v2, axial);
+
+    const auto na = [](bool defined, double v) { return defined ? circcomparenumber(v) : QStringLiteral("NA"); };
+    const QString acute = QString(QChar(0x00B4));
+    r.markup = circcompareheader(name1, name2) + "<b><i>N</i>:</b><ind x=\"100\">" + QString::number(n1) +
+               "<ind x=\"200\"><b><i>N</i> :</b><ind x=\"310\">" + QString::number(n2) + "<br>" +
+               "<b>Mean:</b><ind x=\"100\">" + circcomparenumber(r.mean1) +
+               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + circcomparenumber(r.mean2) + "<br>" + "<b>Rayleigh" +
+               acute + "s <i>R</i>:</b><ind x=\"100\">" + circcomparenumber(r.r1) + "<ind x=\"200\"><b>Rayleigh" +
+               acute + "s <i>R</i> :</b><ind x=\"310\">" + circcomparenumber(r.r2) + "<br><br>" +
+               "<b>Watson-Williams test for equal means</b><br>" + "<b>Overall <i>kappa</i> :</b><ind x=\"100\">" +
+               circcomparenumber(r.kappa) + "<br>" + "<b>Overall <i>R</i> :</b><ind x=\"100\">" +
+               circcomparenumber(r.r) + "<br>" + "<b><i>U</i> :</b><ind x=\"100\">" + na(r.ftested, r.f) +
+               "<ind x=\"200\"><b><i>p</i> (same mean):</b><ind x=\"310\">" + na(r.ftested, r.pf) + "<br><br>" +
+               "<b>Mardia-Watson-Wheeler test for equal distributions</b><br>" + "<b><i>W</i> :</b><ind x=\"100\">" +
+               circcomparenumber(r.w) + "<ind x=\"200\"><b><i>p</i> (same):</b><ind x=\"310\">" +
+               circcomparenumber(r.pw) + "<br>";
+    return r;
+}
+
+CirccorrResult circcorrelation(const TarrayD &x, const TarrayD &y, int n, bool axial, const QString &name1,
+                               const QString &name2)
+{
+    CirccorrResult r;
+    r.n = n;
+    const Circsums sx = circsums(x, n, axial), sy = circsums(y, n, axial);
+    const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
+    const double mx = sx.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
+    const double my = sy.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
+    r.mean1 = sx.meandeg(axial);
+    r.mean2 = sy.meandeg(axial);
+    double sab = 0, saa = 0, sbb = 0, sab2 = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double a = std::sin(x[i] * toradians - mx), b = std::sin(y[i] * toradians - my);
+        sab += a * b;
+        saa += a * a;
+        sbb += b * b;
+        sab2 += a * a * b * b;
+    }
+    // a column at its mean direction throughout leaves only rounding in saa or sbb
+    r.defined = saa > 1e-24 * n && sbb > 1e-24 * n && sab2 > 0;
+    if (r.defined) {
+        r.r = sab / std::sqrt(saa * sbb);
+        r.t = r.r * std::sqrt(n * (saa / n) * (sbb / n) / (sab2 / n));
+        r.p = erfcc(std::fabs(r.t) / std::numbers::sqrt2);
+    }
+    const auto na = [&r](double v) { return r.defined ? circcomparenumber(v) : QStringLiteral("NA"); };
+    r.markup = circcompareheader(name1, name2) + "<b><i>N</i>:</b><ind x=\"100\">" + QString::number(n) + "<br>" +
+               "<b>Mean:</b><ind x=\"100\">" + circcomparenumber(r.mean1) +
+               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + circcomparenumber(r.mean2) + "<br><br>" +
+               "<b>Circular correlation coefficient <i>R</i> :</b><ind x=\"250\">" + na(r.r) + "<br><br>" +
+               "<b>Jammalamadaka-Sengupta test for circular correlation</b><br>" + "<b><i>T</i> :</b><ind x=\"100\">" +
+               na(r.t) + "<ind x=\"200\"><b><i>p</i> (uncorr):</b><ind x=\"310\">" + na(r.p) + "<br>";
+    return r;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The routines of circular statistics shared by the one-sample, two-sample
+// and correlation dialogs. Angles are degrees unless a name says radians;
+// axial data (orientations modulo 180 degrees) are summed on doubled angles.
+
+#include "numlib/arrays.h"
+
+#include <QString>
+
+namespace circstat {
+
+// a brought into [lo, lo + period] as repeated steps of period would bring
+// it: a value already in the range stays, lo + period too; computed in
+// closed form, so a huge angle costs no more than a small one.
+double wraprange(double a, double lo, double period);
+// x - y floor(x / y): for y > 0 in [0, y).
+double fmod(double x, double y);
+
+// The sums of sines and cosines of the angles v[1..n] (doubled when axial)
+// and the mean direction they give, in degrees: [0, 360), axial [0, 180).
+struct Circsums {
+    double s = 0, c = 0;
+    double resultant() const;
+    double meandeg(bool axial) const;
+};
+Circsums circsums(const TarrayD &v, int n, bool axial);
+
+// I1(x) / I0(x).
+double A(double x);
+// r - A(x); n is not used.
+double fx(double x, double r, double n);
+// The maximum-likelihood concentration of a mean resultant length rbar:
+// the root of A(kappa) = rbar in [0.0001, upper], 0 when it lies outside.
+double kapparoot(double rbar, double upper);
+
+// Rayleigh's probability of a mean resultant length r of n angles (the
+// series of the exact distribution; Zar's approximation where the series
+// leaves (0, 1]).
+double rayleigh(double r, int n);
+// The von Mises distribution function from 0 to theta (radians) for mean
+// theta0 and concentration kappa, a left Riemann sum of 1000 steps.
+double vonmises_cdf(double theta, double theta0, double kappa);
+// The chi-squared test of counts bins[1..nbins] against expected ebins;
+// false when an expected count is not positive.
+bool chsone(const TarrayD &bins, const TarrayD &ebins, int nbins, int knstrn, double &df, double &chsq,
+            double &prob);
+
+// Rao's spacing statistic of the ascending angles s[1..n], and its
+// probability read from the generated table (rows and columns interpolated
+// as the dialog's manual says).
+double raospacing(const TarrayD &s, int n);
+double raoprobability(double u, int n);
+
+// Watson's U^2 for the von Mises distribution of the ascending angles
+// s[1..n] (radians) about mu with concentration kappa, and the text of its
+// probability from the table of critical values interpolated in kappa.
+double watsonu2(const TarrayD &s, int n, double mu, double kappa);
+QString watsonptext(double u2, double kappa);
+
+} // namespace circstat

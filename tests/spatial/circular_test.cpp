@@ -1,0 +1,346 @@
+// The circular statistics of one sample, two samples and paired angles.
+// Expected values were computed by hand in numpy (sums of sines and
+// cosines, the second central moment, Zar's Rayleigh approximation, the
+// spacings, Watson's U^2 with the same 1000-step sum), the ML kappa with
+// scipy.optimize.brentq on scipy.special.i1e/i0e, the chi-squared test with
+// scipy.stats.chisquare, the Watson-Williams p with scipy.stats.f.sf, W's p
+// with scipy.stats.chi2.sf and T's p with scipy.stats.norm.sf.
+#include "../numlib/numlibtesthelpers.h"
+#include "numlib/random.h"
+#include "spatial/circcompare.h"
+#include "spatial/circone.h"
+#include "spatial/circular.h"
+#include "spatial/pairintake.h"
+#include "spatial/raogenerator.h"
+#include "spatial/raotable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace circular_test {
+
+namespace {
+
+CirconeResult onesample(std::initializer_list<double> angles, bool axial = false, bool geographic = false)
+{
+    setrandomseed(-2);
+    const TarrayD v = numtest::vec(angles);
+    return circonesample(v, int(angles.size()), axial, geographic);
+}
+
+const std::initializer_list<double> Concentrated = {20, 25, 31, 40, 12, 18, 35, 28, 22, 45};
+
+} // namespace
+
+TEST(CircularOne, ConcentratedSampleMatchesNumpy)
+{
+    const CirconeResult r = onesample(Concentrated);
+    EXPECT_NEAR(r.theta, 27.588189575164254, 1e-10);
+    EXPECT_NEAR(r.conflow, 21.494742051419063, 1e-9);
+    EXPECT_NEAR(r.confhigh, 33.68163709890944, 1e-9);
+    EXPECT_NEAR(r.rbar, 0.9855371551131853, 1e-12);
+    // ML kappa 34.826975965 corrected by 9^3 / (10^3 + 1): bisection to 1e-4
+    EXPECT_NEAR(r.kappa, 25.363501976815442, 1e-3);
+    // the series gives -5.16e-6 here, so Zar's approximation serves
+    EXPECT_NEAR(r.rayleighp, 1.062128191219932e-06, 1e-15);
+    EXPECT_EQ(r.df, 3);
+    EXPECT_NEAR(r.chi2, 30.0, 1e-12);
+    EXPECT_NEAR(r.chip, 1.3800570312932553e-06, 1e-12);
+    EXPECT_NEAR(r.raou, 291.0, 1e-9);
+    EXPECT_NEAR(r.u2, 0.017660952966265492, 1e-6);
+    EXPECT_EQ(r.watsonp, QStringLiteral(">0.5"));
+    EXPECT_LT(r.bconflow, r.theta);
+    EXPECT_GT(r.bconfhigh, r.theta);
+    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b>Rayleigh\u00B4s <i>R</i>:</b>")));
+    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b><i>chi</i><sup>2</sup> (df=3):</b>")));
+}
+
+TEST(CircularOne, SpreadSampleUsesTheRayleighSeriesAndDropsKappaToZero)
+{
+    const CirconeResult r = onesample({10, 75, 130, 200, 260, 300, 355, 40, 170, 220, 95, 310});
+    EXPECT_NEAR(r.theta, 3.0357362065317353, 1e-8);
+    EXPECT_NEAR(r.conflow, -86.96426379346826, 1e-8); // half width pi/2, not wrapped
+    EXPECT_NEAR(r.rbar, 0.046274704226115425, 1e-12);
+    EXPECT_NEAR(circstat::kapparoot(r.rbar, 10000), 0.09264867589197005, 1e-4);
+    EXPECT_EQ(r.kappa, 0.0); // 0.0926 - 2 / (12 * 0.0926) < 0
+    EXPECT_NEAR(r.rayleighp, 0.9756487881258282, 1e-12);
+    EXPECT_NEAR(r.chi2, 0.0, 1e-12);
+    EXPECT_NEAR(r.chip, 1.0, 1e-12);
+    EXPECT_NEAR(r.raou, 55.0, 1e-9);
+    EXPECT_NEAR(r.u2, 0.011750900205761323, 1e-6);
+}
+
+TEST(CircularOne, AxialDataAreDoubledAndShowBothEnds)
+{
+    const CirconeResult r = onesample({10, 190, 20, 200, 175, 5}, true);
+    EXPECT_NEAR(r.theta, 10.051954680508551, 1e-10);
+    EXPECT_NEAR(r.conflow, 2.954478336977572, 1e-9);
+    EXPECT_NEAR(r.rbar, 0.9550379702883486, 1e-12);
+    EXPECT_NEAR(r.kappa, 6.560867094473918, 1e-3);
+    EXPECT_NEAR(r.chi2, 11.333333333333332, 1e-12);
+    EXPECT_NEAR(r.chip, 0.010053444472836542, 1e-9);
+    EXPECT_NEAR(r.raou, 250.0, 1e-9);
+    EXPECT_NEAR(r.u2, 0.04933414030157855, 1e-6);
+    // 190 and 10 are one orientation; vecd holds both ends of every axis
+    EXPECT_NEAR(r.vec[2], 10, 1e-12);
+    EXPECT_NEAR(r.vecd[2], 10, 1e-12);
+    EXPECT_NEAR(r.vecd[2 + 6], 190, 1e-12);
+    EXPECT_NEAR(r.vecd[1 + 6], 190, 1e-12);
+    EXPECT_GE(r.bconflow, r.theta - 90);
+    EXPECT_LE(r.bconfhigh, r.theta + 90);
+}
+
+TEST(CircularOne, OneAngleAndMissingCells)
+{
+    const CirconeResult one = onesample({missingcode, 40, missingcode});
+    EXPECT_EQ(one.n, 1);
+    EXPECT_EQ(one.origrow[1], 2);
+    EXPECT_EQ(one.raou, 0.0);
+    EXPECT_EQ(one.raop, 1.0);
+    EXPECT_EQ(one.kappa, 0.0); // 10000 before the correction (n - 1)^3 = 0
+    EXPECT_NEAR(one.conflow, 40, 1e-5); // half width 0 up to rounding
+    EXPECT_NEAR(one.confhigh, 40, 1e-5);
+    EXPECT_TRUE(std::isfinite(one.u2));
+
+    const CirconeResult rows = onesample({30, missingcode, 60, missingcode, 90});
+    EXPECT_EQ(rows.n, 3);
+    EXPECT_EQ(rows.origrow[2], 3);
+    EXPECT_EQ(rows.origrow[3], 5);
+}
+
+// 360 (and 180 for axial data) still falls into the last bin: wrapped to 0
+// it would make chi-squared 2 instead of 0.
+TEST(CircularOne, TheTopAngleFallsIntoTheLastBin)
+{
+    EXPECT_NEAR(onesample({360, 200, 100, 10}).chi2, 0.0, 1e-12);
+    EXPECT_NEAR(onesample({180, 100, 50, 5}, true).chi2, 0.0, 1e-12);
+}
+
+// A compass bearing a is the angle 90 - a: the mean stays a bearing, the
+// plotted and tested angles are converted.
+TEST(CircularOne, GeographicConventionConvertsAfterTheMean)
+{
+    const CirconeResult r = onesample({0, 10, 350, 5}, false, true);
+    EXPECT_NEAR(std::remainder(r.theta, 360.0), 1.2589741445359477, 1e-6);
+    EXPECT_NEAR(r.vec[1], 90, 1e-12);
+    EXPECT_NEAR(r.vec[3], 100, 1e-12);
+    EXPECT_NEAR(r.vec[2], 80, 1e-12);
+}
+
+TEST(CircularOne, BootstrapRepeatsAfterReseeding)
+{
+    const CirconeResult a = onesample(Concentrated), b = onesample(Concentrated);
+    EXPECT_EQ(a.bconflow, b.bconflow);
+    EXPECT_EQ(a.bconfhigh, b.bconfhigh);
+    setrandomseed(-2);
+    TarrayD boot;
+    circstat::meanbootstrap(numtest::vec(Concentrated), boot, 10, a.theta, false);
+    EXPECT_EQ(a.theta + boot[125], a.bconflow);
+    for (int i = 2; i <= 5000; ++i)
+        ASSERT_LE(boot[i - 1], boot[i]);
+}
+
+TEST(CircularRoutines, WrappingInClosedForm)
+{
+    const struct {
+        double a, lo, period, wrapped;
+    } cases[] = {{360, 0, 360, 360}, {720, 0, 360, 360}, {725, 0, 360, 5},   {-360, 0, 360, 0},
+                 {-10, 0, 360, 350}, {190, -180, 360, -170}, {-95, -90, 180, 85}, {180, 0, 180, 180}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(circstat::wraprange(c.a, c.lo, c.period), c.wrapped, 1e-9) << c.a;
+    const double huge = circstat::wraprange(1e300, 0, 360);
+    EXPECT_TRUE(huge >= 0 && huge <= 360);
+}
+
+TEST(CircularRoutines, RayleighSeriesOrZar)
+{
+    // n = 20, R = 0.5: the series (numpy by hand)
+    EXPECT_NEAR(circstat::rayleigh(0.5, 20), 0.0054339319960940565, 1e-14);
+    EXPECT_NEAR(circstat::rayleigh(0.9, 6), 0.0027370048059363705, 1e-14);
+    // n = 8, R = 0.95: the series gives -2.8e-5; Zar's value
+    EXPECT_NEAR(circstat::rayleigh(0.95, 8), 8.381877956764538e-05, 1e-16);
+}
+
+TEST(CircularRoutines, VonMisesDistributionStaysFiniteAtKappa10000)
+{
+    EXPECT_NEAR(circstat::vonmises_cdf(2 * std::numbers::pi, 1.0, 10000), 1.0, 1e-3);
+    EXPECT_NEAR(circstat::vonmises_cdf(2 * std::numbers::pi, 1.0, 0), 1.0, 1e-12);
+}
+
+TEST(CircularRoutines, WatsonCriticalValuesInterpolatedInKappa)
+{
+    // kappa 0.75: the 0.05 level lies halfway between 0.066 and 0.079
+    EXPECT_EQ(circstat::watsonptext(0.0730, 0.75), QStringLiteral("0.025&lt;p&lt;0.05"));
+    EXPECT_EQ(circstat::watsonptext(0.0720, 0.75), QStringLiteral("0.05&lt;p&lt;0.1"));
+    EXPECT_EQ(circstat::watsonptext(0.0905, 0), QStringLiteral("&lt;0.005"));
+    EXPECT_EQ(circstat::watsonptext(0.01, 0), QStringLiteral(">0.5"));
+    // beyond kappa 4 the rows 4 and infinity: 0.047 + g 0.001 at 0.5, g = 1.0001
+    EXPECT_EQ(circstat::watsonptext(0.0475, 10000), QStringLiteral(">0.5"));
+    EXPECT_EQ(circstat::watsonptext(0.0485, 10000), QStringLiteral("0.25&lt;p&lt;0.5"));
+}
+
+TEST(CircularRoutines, ChiSquaredRefusesAnEmptyExpectation)
+{
+    double df = 0, chsq = 0, prob = 0;
+    EXPECT_FALSE(circstat::chsone(numtest::vec({1, 2}), numtest::vec({0, 3}), 2, 1, df, chsq, prob));
+}
+
+// The entries the manual's examples quote, reproduced by the generated
+// table within Monte Carlo error.
+TEST(RaoTable, ReproducesThePublishedRows)
+{
+    const auto entry = [](int n, double u) {
+        int r = 0;
+        while (circstat::RaoSizes[r] != n)
+            ++r;
+        return circstat::raotable[r][int((u - 45) / 5)];
+    };
+    const struct {
+        int n;
+        double u, p;
+    } rows[] = {{4, 45, 0.961},    {4, 90, 0.687},    {4, 220, 0.011},  {30, 45, 1},      {30, 80, 1},
+                {30, 130, 0.498},  {30, 185, 0},      {30, 220, 0},     {1000, 120, 1},   {1000, 125, 0.996},
+                {1000, 130, 0.804}, {1000, 135, 0.171}, {1000, 140, 0.003}, {1000, 145, 0}, {10, 100, 0.822},
+                {10, 105, 0.768}};
+    for (const auto &row : rows)
+        EXPECT_NEAR(entry(row.n, row.u), row.p, 0.002) << "n " << row.n << ", U " << row.u;
+}
+
+TEST(RaoTable, ReadingInterpolatesBetweenColumns)
+{
+    const double *n10 = circstat::raotable[6], *n4 = circstat::raotable[0], *last = circstat::raotable[42];
+    EXPECT_EQ(circstat::raoprobability(100, 10), n10[11]);
+    EXPECT_NEAR(circstat::raoprobability(102.5, 10), 0.5 * (n10[11] + n10[12]), 1e-15);
+    EXPECT_EQ(circstat::raoprobability(230, 10), n10[35]);
+    EXPECT_NEAR(circstat::raoprobability(42, 10), 0.6 * n10[0] + 0.4 * n10[1], 1e-15);
+    EXPECT_EQ(circstat::raoprobability(100, 2), n4[11]);
+    EXPECT_EQ(circstat::raoprobability(100, 3), n4[11]);
+    EXPECT_EQ(circstat::raoprobability(130, 5000), last[17]);
+    EXPECT_EQ(circstat::raoprobability(0, 1), 1.0);
+}
+
+TEST(RaoTable, GeneratorWritesTheSameBytesEveryRun)
+{
+    const std::string once = raogen::raotablesource(300, 1);
+    EXPECT_EQ(once, raogen::raotablesource(300, 3));
+    EXPECT_NE(once.find("Master seed 20261213, 300 samples per row."), std::string::npos);
+}
+
+TEST(CircularTwo, WatsonWilliamsAndUniformScores)
+{
+    const TarrayD a = numtest::vec({10, 30, 45, 60, 25, 40, 15});
+    const struct {
+        TarrayD b;
+        double mean2, r2, kappa, r, f, p, w, pw;
+    } cases[] = {{numtest::vec({80, 100, 95, 120, 70, 110, 105, 90}), 96.28827549402054, 7.723616667263711,
+                  8.974236378640523, 12.249317595855288, 53.77783197274349, 5.71992748510715e-06,
+                  12.257562183184046, 0.002179235631120143},
+                 {numtest::vec({200, 100, 295, 120, 70, 12, 105, 90}), 91.99394823812105, 3.718286758552235,
+                  1.989767256447447, 9.170098974636277, 4.308290780566898, 0.05833138665741085, 10.23074819206647,
+                  0.006003731442149283}};
+    for (const auto &c : cases) {
+        const CirctwoResult r = circtwosample(a, 7, c.b, 8, false, QStringLiteral("A"), QStringLiteral("B"));
+        EXPECT_NEAR(r.mean1, 32.08393287309875, 1e-10);
+        EXPECT_NEAR(r.r1, 6.723018529194124, 1e-12);
+        EXPECT_NEAR(r.mean2, c.mean2, 1e-10);
+        EXPECT_NEAR(r.r2, c.r2, 1e-12);
+        EXPECT_NEAR(r.kappa, c.kappa, 1e-3);
+        EXPECT_NEAR(r.r, c.r, 1e-12);
+        ASSERT_TRUE(r.ftested);
+        EXPECT_NEAR(r.f, c.f, 2e-5 * c.f);
+        EXPECT_NEAR(r.pf, c.p, 1e-4 * c.p);
+        EXPECT_NEAR(r.w, c.w, 1e-10);
+        EXPECT_NEAR(r.pw, c.pw, 1e-12);
+    }
+}
+
+// Axial means in [0, 180); the uniform scores on the doubled angles. Here the
+// small-R/N correction at kappa 4.1 makes F negative: not a test result.
+TEST(CircularTwo, AxialSamplesAndUndefinedF)
+{
+    const CirctwoResult r = circtwosample(numtest::vec({10, 190, 30, 200, 175}), 5,
+                                          numtest::vec({100, 280, 95, 120, 300, 110}), 6, true, "A", "B");
+    EXPECT_NEAR(r.mean1, 13.026624108398822, 1e-10);
+    EXPECT_NEAR(r.mean2, 107.46010438757335, 1e-10);
+    EXPECT_NEAR(r.w, 9.051927514429838, 1e-10);
+    EXPECT_NEAR(r.pw, 0.010824277432403275, 1e-12);
+    EXPECT_FALSE(r.ftested);
+    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b><i>U</i> :</b><ind x=\"100\">NA<ind x=\"200\">")));
+
+    // both samples at one direction each: N - R1 - R2 = 0
+    const CirctwoResult tight =
+        circtwosample(numtest::vec({30, 30, 30}), 3, numtest::vec({80, 80}), 2, false, "A", "B");
+    EXPECT_FALSE(tight.ftested);
+}
+
+TEST(CircularTwo, NegativeAnglesRankWhereTheirDirectionLies)
+{
+    const CirctwoResult shifted = circtwosample(numtest::vec({-10, 20, 40}), 3, numtest::vec({350, 100, 200}),
+                                                3, false, "A", "B");
+    const CirctwoResult plain = circtwosample(numtest::vec({350, 20, 40}), 3, numtest::vec({350, 100, 200}), 3,
+                                              false, "A", "B");
+    EXPECT_NEAR(shifted.w, plain.w, 1e-12);
+}
+
+TEST(CircularCorrelation, CoefficientAndTest)
+{
+    const TarrayD x = numtest::vec({10, 40, 80, 120, 170, 220, 260, 300, 340, 20});
+    const TarrayD y = numtest::vec({30, 55, 70, 150, 160, 250, 240, 330, 10, 35});
+    const CirccorrResult r = circcorrelation(x, y, 10, false, "x", "y");
+    EXPECT_NEAR(r.mean1, 10.469723987074678, 1e-10);
+    EXPECT_NEAR(r.mean2, 40.53160562430601, 1e-10);
+    EXPECT_NEAR(r.r, 0.8808602642028273, 1e-12);
+    EXPECT_NEAR(r.t, 2.3774427919570345, 1e-11);
+    EXPECT_NEAR(r.p, 0.017433146939193785, 1e-7);
+
+    TarrayD turned = y;
+    for (int i = 1; i <= 10; ++i)
+        turned[i] += 77;
+    const CirccorrResult same = circcorrelation(x, turned, 10, false, "x", "y");
+    EXPECT_NEAR(same.r, r.r, 1e-12);
+    EXPECT_NEAR(same.t, r.t, 1e-11);
+
+    const CirccorrResult axial = circcorrelation(numtest::vec({10, 40, 80, 120, 170}),
+                                                 numtest::vec({100, 130, 170, 200, 280}), 5, true, "x", "y");
+    EXPECT_NEAR(axial.mean1, 18.458755582982537, 1e-10);
+    EXPECT_NEAR(axial.mean2, 127.8779871443331, 1e-10);
+    EXPECT_NEAR(axial.r, 0.665154695629889, 1e-12);
+    EXPECT_NEAR(axial.t, 1.3997061366145143, 1e-11);
+
+    const CirccorrResult flat = circcorrelation(x, numtest::vec({45, 45, 45, 45, 45, 45, 45, 45, 45, 45}), 10,
+                                                false, "x", "y");
+    EXPECT_FALSE(flat.defined);
+    EXPECT_TRUE(flat.markup.contains(QStringLiteral("<ind x=\"250\">NA<br>")));
+}
+
+TEST(ColumnPairs, ChecksInOrderAndKeepsCompleteRows)
+{
+    const auto column = [](std::initializer_list<double> v) {
+        Tcolumn c;
+        c.vec = numtest::vec(v);
+        c.nall = int(v.size());
+        return c;
+    };
+    const auto take = [](std::vector<Tcolumn> list, ColumnPairs &pairs) {
+        Tcolumns t;
+        t.columnlist = std::move(list);
+        QString message;
+        takecolumnpairs(t, pairs, message);
+        return message;
+    };
+    ColumnPairs pairs;
+    EXPECT_EQ(take({column({1, 2})}, pairs), QStringLiteral("Two columns must be selected"));
+    EXPECT_EQ(take({column({1, 2}), column({1, 2, 3})}, pairs),
+              QStringLiteral("Equal number of values in the two columns required"));
+    EXPECT_EQ(take({column({1, missingcode}), column({missingcode, 2})}, pairs),
+              QStringLiteral("More than one value pair must be given"));
+    EXPECT_EQ(take({column({1, missingcode, 3, 4}), column({5, 6, missingcode, 8})}, pairs), QString());
+    ASSERT_EQ(pairs.n, 2);
+    EXPECT_EQ(pairs.x[2], 4);
+    EXPECT_EQ(pairs.y[1], 5);
+    EXPECT_EQ(pairs.rows[2], 4);
+}
+
+} // namespace circular_test
