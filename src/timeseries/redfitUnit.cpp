@@ -11,6 +11,7 @@
 #include "plots/busybar.h"
 #include "table/selection.h"
 #include "timeseries/seriesintake.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,12 +72,7 @@ TredfitForm::TredfitForm(QWidget *owner) : TtestForm(owner, QStringLiteral("redf
     TabItemPlot->graphsetButton->setEnabled(false); // until a spectrum is drawn
     addtab(TabItemPlot, QStringLiteral("Plot"));
 
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *numbersLayout = new QVBoxLayout(numbers);
-    numbersLayout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    numbersLayout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
@@ -221,14 +217,7 @@ void TredfitForm::columnsplot()
 {
     if (!hasresult)
         return;
-    if (TabItemPlot->beginplot([this] { columnsplot(); })) {
-        grcontextP g = TabItemPlot->graph();
-        g->axes = true;
-        g->xlabeltext = QStringLiteral("Frequency");
-        g->ylabeltext = QStringLiteral("Power");
-    }
-    grcontextP grc = TabItemPlot->graph();
-    grsetscale(grc);
+    grcontextP grc = beginspectrumplot(TabItemPlot, [this] { columnsplot(); });
     const redfit::Result &r = result;
     const auto line = [&](const TarrayD &y, TAlphaColor colour) {
         addpolyline(grc, r.freq, y, 2, colour, TStrokeDash::Solid, false);
