@@ -1,6 +1,7 @@
 // Timeseries > Spectral analysis driven end to end by vurn-drive.
 #include "drivetest.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace timeseries_test {
@@ -26,6 +27,17 @@ const QStringList HundredValues = QString(
 
 const char *const RedfitMenu = "Timeseries > Spectral analysis > REDFIT";
 
+// A table file in dir: the hundred values in column 1 and, in rows 1 to 20
+// of column 2, values alternating in sign.
+QString redfittable(const QString &dir)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r <= 100; ++r)
+        rows << QStringList{HundredValues[r - 1],
+                            r <= 20 ? QString::number((r % 2 ? 1 : -1) * (1 + 0.1 * (r % 3))) : QString(), "1"};
+    return writeColumnsTable(dir, {"ar1", "alternating"}, rows);
+}
+
 } // namespace
 
 // scipy.signal.lombscargle of the detrended values over their sample
@@ -50,7 +62,8 @@ TEST(Timeseries, LombPeriodogramOfTenValues)
 // columns and the runs test's interval for 51 frequencies.
 TEST(Timeseries, RedfitOfHundredValues)
 {
-    QStringList args = valuecolumn(HundredValues);
+    QTemporaryDir dir;
+    QStringList args{"--open", redfittable(dir.path())};
     args << "--select" << "1" << "1" << "1" << "100" << "--menu" << RedfitMenu << "--click" << "computeButton"
          << "--dump" << "--set" << "monteCheck=1" << "--set" << "ofacSpinBox=1" << "--set" << "segSpinBox=1"
          << "--click" << "computeButton" << "--dump";
@@ -73,9 +86,8 @@ TEST(Timeseries, RedfitOfHundredValues)
 // error, and nothing drawn; Compute on a new selection then succeeds.
 TEST(Timeseries, RedfitAfterAFailedEstimate)
 {
-    QStringList args = valuecolumn(HundredValues);
-    for (int r = 1; r <= 20; ++r)
-        args << "--cell" << "2" << QString::number(r) << QString::number((r % 2 ? 1 : -1) * (1 + 0.1 * (r % 3)));
+    QTemporaryDir dir;
+    QStringList args{"--open", redfittable(dir.path())};
     args << "--select" << "2" << "1" << "2" << "20" << "--menu" << RedfitMenu << "--click" << "computeButton"
          << "--dump" << "--select" << "1" << "1" << "1" << "100" << "--menu" << RedfitMenu << "--click"
          << "computeButton" << "--dump";
