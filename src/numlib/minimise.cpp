@@ -74,8 +74,11 @@ void mnbrak(const std::function<double(double)> &func, double &ax, double &bx, d
     }
 }
 
-double brent(const std::function<double(double)> &func, double ax, double bx, double cx, double tol, double &xmin)
+double brent(const std::function<double(double)> &func, double ax, double bx, double cx, double tol, double &xmin,
+             double zeps, bool *exhausted)
 {
+    if (exhausted)
+        *exhausted = false;
     constexpr double cgold = 0.381966;
     double a = std::min(ax, cx), b = std::max(ax, cx);
     double x = bx, w = bx, v = bx;
@@ -83,7 +86,7 @@ double brent(const std::function<double(double)> &func, double ax, double bx, do
     double d = 0, e = 0;
     for (int iter = 1; iter <= 100; ++iter) {
         const double xm = (a + b) / 2;
-        const double tol1 = tol * std::fabs(x) + 1e-10, tol2 = 2 * tol1;
+        const double tol1 = tol * std::fabs(x) + zeps, tol2 = 2 * tol1;
         if (std::fabs(x - xm) <= tol2 - (b - a) / 2) {
             xmin = x;
             return fx;
@@ -134,7 +137,10 @@ double brent(const std::function<double(double)> &func, double ax, double bx, do
             }
         }
     }
-    qWarning("pause in routine BRENT - too many iterations");
+    if (exhausted)
+        *exhausted = true;
+    else
+        qWarning("pause in routine BRENT - too many iterations");
     xmin = x;
     return fx;
 }

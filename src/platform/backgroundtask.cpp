@@ -21,25 +21,36 @@ struct BackgroundTask::State {
     BackgroundTask *owner = nullptr; // alive while the task runs: its destructor waits
     std::atomic<bool> cancelled{false};
     std::mutex lock;
-    QStringList messages;
+    std::vector<std::pair<QString, MsgKind>> messages;
     QFuture<void> future;
 
-    void add(const QString &text)
+    void add(const QString &text, MsgKind kind = MsgKind::Error)
     {
         std::lock_guard<std::mutex> hold(lock);
-        messages << text;
+        messages.emplace_back(text, kind);
     }
 };
 
 namespace {
+
 thread_local BackgroundTask::State *current = nullptr;
+
+// A message box of the kind, OK only.
+void showtaskmessage(const QString &text, MsgKind kind)
+{
+    if (kind == MsgKind::Warning)
+        showWarning(text);
+    else
+        showError(text);
 }
 
-bool taskmessage(const QString &text)
+} // namespace
+
+bool taskmessage(const QString &text, MsgKind kind)
 {
     if (!current)
         return false;
-    current->add(text);
+    current->add(text, kind);
     return true;
 }
 
@@ -119,15 +130,15 @@ void BackgroundTask::handback(const std::shared_ptr<State> &state, Finish finish
 {
     if (state != state_)
         return;
-    QStringList messages;
+    std::vector<std::pair<QString, MsgKind>> messages;
     {
         std::lock_guard<std::mutex> hold(state->lock);
         messages.swap(state->messages);
     }
     state_.reset();
     setbusy(false);
-    for (const QString &text : messages)
-        showError(text);
+    for (const auto &[text, kind] : messages)
+        showtaskmessage(text, kind);
     if (finish)
         finish();
 }
@@ -151,10 +162,10 @@ void BackgroundTask::showprogress(int percent)
         bar_->setValue(std::clamp(percent, 0, 100));
 }
 
-void BackgroundTask::message(const QString &text)
+void BackgroundTask::message(const QString &text, MsgKind kind)
 {
-    if (!taskmessage(text))
-        showError(text);
+    if (!taskmessage(text, kind))
+        showtaskmessage(text, kind);
 }
 
 void BackgroundTask::progress(int percent)

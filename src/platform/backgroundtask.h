@@ -9,12 +9,14 @@
 // start is refused.
 //
 // Inside the task, message (and shownumericerror of the numeric routines)
-// keeps its text; the hand-back ends the busy state, shows the texts in
-// order with showError, then calls done. An exception that leaves work adds
+// keeps its text and kind; the hand-back ends the busy state, shows the
+// texts in order (error or warning boxes), then calls done. An exception that leaves work adds
 // its message, and done is not called; the busy state ends all the same.
 // progress moves the progress bar; cancelled turns true once the window is
 // destroyed or the program quits, and long loops poll it. The destructor
 // waits for a running task and drops its hand-back.
+
+#include "platform/modal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +35,7 @@ namespace platform {
 
 // Adds a message to the task running on this thread; false when the
 // calling thread runs none.
-bool taskmessage(const QString &text);
+bool taskmessage(const QString &text, MsgKind kind = MsgKind::Error);
 
 class BackgroundTask : public QObject {
     Q_OBJECT
@@ -70,7 +72,7 @@ public:
     }
 
     // Called from inside the task (elsewhere they act at once or do nothing).
-    static void message(const QString &text);
+    static void message(const QString &text, MsgKind kind = MsgKind::Error);
     static void progress(int percent);
     static bool cancelled();
 

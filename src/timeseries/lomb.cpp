@@ -64,18 +64,26 @@ bool lombprepare(TarrayD &x, TarrayD &y, int n, QString &message)
         return false;
     }
     const double mean = meanvec(y);
-    double scale = 0; // of the centred values, before the trend goes
-    for (int j = 1; j <= n; ++j) {
+    for (int j = 1; j <= n; ++j)
         y[j] -= mean;
-        scale = std::max(scale, std::abs(y[j]));
-    }
     sortvec2(n, x, y);
-    detrendvec(x, y, n);
-    if (variancevec(y) <= 1e-24 * scale * scale) {
+    if (trendonly(x, y, n)) {
         message = QStringLiteral("Zero variance in column");
         return false;
     }
+    detrendvec(x, y, n);
     return true;
+}
+
+bool trendonly(const TarrayD &t, const TarrayD &y, int n)
+{
+    TarrayD residual(y.begin(), y.begin() + n + 1);
+    const double mean = meanvec(residual);
+    double scale = 0; // of the centred values, before the trend goes
+    for (int j = 1; j <= n; ++j)
+        scale = std::max(scale, std::abs(y[j] - mean));
+    detrendvec(t, residual, n);
+    return variancevec(residual) <= 1e-24 * scale * scale;
 }
 
 Lombperiodogram period(const TarrayD &x, const TarrayD &y, int n, double ofac, double hifac,

@@ -19,6 +19,10 @@ struct Lombperiodogram {
 // refusal in message when all times are equal or no variance remains.
 bool lombprepare(TarrayD &x, TarrayD &y, int n, QString &message);
 
+// True when the values y[1..n] lie on a straight line in the times t (no
+// variance is left once the least-squares line is removed).
+bool trendonly(const TarrayD &t, const TarrayD &y, int n);
+
 // The periodogram of the n points (x[j], y[j]) at nout = trunc(ofac hifac n / 2)
 // frequencies spaced 1 / (ofac T). The frequencies are computed in blocks on
 // all cores; progress(percent) is called on the calling thread as blocks finish.

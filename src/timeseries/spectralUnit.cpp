@@ -11,12 +11,12 @@
 #include "plots/busybar.h"
 #include "table/selection.h"
 #include "timeseries/seriesintake.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace spectralform {
 
@@ -52,12 +52,7 @@ TspectralForm::TspectralForm(QWidget *owner) : TtestForm(owner, QStringLiteral("
     TabItemPlot->graphsetButton->setEnabled(false); // until a periodogram exists
     addtab(TabItemPlot, QStringLiteral("Plot"));
 
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *numbersLayout = new QVBoxLayout(numbers);
-    numbersLayout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    numbersLayout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
@@ -105,14 +100,7 @@ void TspectralForm::columnsplot()
 {
     if (!hasresult)
         return;
-    if (TabItemPlot->beginplot([this] { columnsplot(); })) {
-        grcontextP g = TabItemPlot->graph();
-        g->axes = true;
-        g->xlabeltext = QStringLiteral("Frequency");
-        g->ylabeltext = QStringLiteral("Power");
-    }
-    grcontextP grc = TabItemPlot->graph();
-    grsetscale(grc);
+    grcontextP grc = beginspectrumplot(TabItemPlot, [this] { columnsplot(); });
     addpolyline(grc, result.px, result.py, 2, 0xFF0000FFu, TStrokeDash::Solid, false);
     grautoscale(grc, false, true);
     grc->xscaleend *= 0.5;

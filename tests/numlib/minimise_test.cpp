@@ -24,4 +24,20 @@ TEST(Minimise, BracketAndMinimiseAParabola)
     EXPECT_LT(calls, 30);
 }
 
+// A tolerance of zero can never be met: the iterations run out, the flag
+// says so and the best point found is the answer. A reachable tolerance
+// clears a flag left set.
+TEST(Minimise, BrentFlagsExhaustedIterations)
+{
+    const auto f = [](double x) { return (x - 0.3) * (x - 0.3) + 2; };
+    double xmin = 0;
+    bool exhausted = false;
+    EXPECT_NEAR(brent(f, -1, 0, 1, 0, xmin, 0, &exhausted), 2, 1e-15);
+    EXPECT_TRUE(exhausted);
+    EXPECT_NEAR(xmin, 0.3, 1e-8);
+    EXPECT_NEAR(brent(f, -1, 0, 1, 3e-8, xmin, 1e-18, &exhausted), 2, 1e-15);
+    EXPECT_FALSE(exhausted);
+    EXPECT_NEAR(xmin, 0.3, 1e-7);
+}
+
 } // namespace minimise_test

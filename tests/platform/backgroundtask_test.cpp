@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <stdexcept>
+#include <vector>
 
 namespace backgroundtask_test {
 
@@ -57,10 +58,11 @@ TEST(BackgroundTask, HeldTaskKeepsTheWindowBusyUntilItsHandBack)
     EXPECT_TRUE(w.indicator->isHidden());
     std::latch release(1), progressed(1);
     QStringList seen;
+    std::vector<platform::MsgKind> kinds;
     int result = 0;
     ASSERT_TRUE(w.task.start(
         [&release, &progressed] {
-            BackgroundTask::message("first");
+            BackgroundTask::message("first", platform::MsgKind::Warning);
             BackgroundTask::progress(40);
             progressed.count_down();
             release.wait();
@@ -70,6 +72,8 @@ TEST(BackgroundTask, HeldTaskKeepsTheWindowBusyUntilItsHandBack)
         [&](int r) {
             result = r;
             seen = testsupport::modal().messages();
+            for (const platform::Prompt &p : testsupport::modal().prompts())
+                kinds.push_back(p.kind);
         }));
     EXPECT_TRUE(w.task.busy());
     EXPECT_FALSE(w.recompute->isEnabled());
@@ -87,6 +91,8 @@ TEST(BackgroundTask, HeldTaskKeepsTheWindowBusyUntilItsHandBack)
     ASSERT_TRUE(waitfor([&] { return result != 0; }));
     EXPECT_EQ(result, 42);
     EXPECT_EQ(seen, QStringList({"first", "second"})) << "messages come before done";
+    EXPECT_EQ(kinds, std::vector<platform::MsgKind>({platform::MsgKind::Warning, platform::MsgKind::Error}))
+        << "each message keeps its kind";
     EXPECT_FALSE(w.task.busy());
     EXPECT_TRUE(w.recompute->isEnabled());
     EXPECT_TRUE(w.indicator->isHidden());

@@ -1,6 +1,7 @@
 // Timeseries > Spectral analysis driven end to end by vurn-drive.
 #include "drivetest.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace timeseries_test {
@@ -12,6 +13,29 @@ void expectparts(const DriveRun &run, const QStringList &parts)
     const QString out = QString(run.out).replace("\r\n", "\n");
     for (const QString &part : parts)
         EXPECT_TRUE(out.contains(part)) << part.toStdString() << "\n" << out.toStdString();
+}
+
+// An AR(1) series of 100 unit-spaced values (numpy, phi 0.6, rounded).
+const QStringList HundredValues = QString(
+    "-0.826 -0.253 -0.216 -0.224 0.189 0.779 0.657 0.573 -0.794 0.102 -0.264 0.831 1.812 -0.545 1.003 -0.079 "
+    "-1.085 -0.884 -0.231 0.87 3.345 0.543 -0.04 0.352 -0.321 -1.912 -1.375 -0.852 -0.118 -0.463 1.072 0.862 "
+    "1.312 -0.243 -2.697 -0.838 -0.141 0.615 0.523 0.012 -0.229 0.891 -0.204 -0.392 -0.252 0.193 2.333 0.889 "
+    "3.072 2.019 1.248 0.328 1.132 2.379 0.557 0.253 -0.078 -0.571 -1.312 -0.327 0.583 0.679 -0.07 0.222 1.146 "
+    "1.181 1.741 0.901 1.403 1.553 0.403 0.157 -0.536 -0.129 -0.185 0.001 0.024 -0.517 0.235 -0.933 -0.521 "
+    "-2.572 -2.525 -0.788 -0.691 -0.114 -0.995 -2.094 -2.318 -1.39 -1.236 1.011 2.493 2.361 0.604 0.498 -0.151 "
+    "-0.619 -0.69 -0.389").split(' ');
+
+const char *const RedfitMenu = "Timeseries > Spectral analysis > REDFIT";
+
+// A table file in dir: the hundred values in column 1 and, in rows 1 to 20
+// of column 2, values alternating in sign.
+QString redfittable(const QString &dir)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r <= 100; ++r)
+        rows << QStringList{HundredValues[r - 1],
+                            r <= 20 ? QString::number((r % 2 ? 1 : -1) * (1 + 0.1 * (r % 3))) : QString(), "1"};
+    return writeColumnsTable(dir, {"ar1", "alternating"}, rows);
 }
 
 } // namespace
@@ -29,6 +53,48 @@ TEST(Timeseries, LombPeriodogramOfTenValues)
                       "Label005: 5.967\n", "Frequency\tPower\n", "\n0.013889\t0.00043386\n", "\n0.125\t0.98781\n",
                       "\n0.375\t3.1129\n", "\n0.5\t0.0012203\n", "\n0.56944\t1.1192\n"});
     EXPECT_FALSE(run.out.contains("\n0.58333\t")) << "41 rows only";
+}
+
+// The defaults (Rectangle, Oversample 2, Segments 2): 67 frequencies to
+// 0.5 in 8 columns, tau of the segments' least-squares fits (scipy), the
+// AR(1) spectrum scaled to the data's variance (numpy), the false-alarm
+// level 1 - 1/66. Then Monte Carlo with Oversample 1 and Segments 1: 12
+// columns and the runs test's interval for 51 frequencies.
+TEST(Timeseries, RedfitOfHundredValues)
+{
+    QTemporaryDir dir;
+    QStringList args{"--open", redfittable(dir.path())};
+    args << "--select" << "1" << "1" << "1" << "100" << "--menu" << RedfitMenu << "--click" << "computeButton"
+         << "--dump" << "--set" << "monteCheck=1" << "--set" << "ofacSpinBox=1" << "--set" << "segSpinBox=1"
+         << "--click" << "computeButton" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QString out = QString(run.out).replace("\r\n", "\n");
+    const qsizetype second = out.indexOf("== messages ==", out.indexOf("== messages ==") + 1);
+    ASSERT_GT(second, 0);
+    DriveRun defaults{0, out.left(second)}, montecarlo{0, out.mid(second)};
+    expectparts(defaults, {"tauLabel: 1.878\n", "bwLabel: 0.01833\n", "alLabel: 98.48\n",
+                           "Freq\tPower\tTheor.AR(1)\tchi2 80%\tchi2 90%\tchi2 95%\tchi2 99%\tchi2 crit.\n",
+                           "\n0.0075758\t0.43009\t9.1419\t", "\n0.037879\t11.25\t7.7148\t", "\n0.5\t"});
+    EXPECT_FALSE(defaults.out.contains("MoCa")) << "8 columns without Monte Carlo";
+    expectparts(montecarlo, {"alLabel: 99\n", "runsintLabel: 18-33\n",
+                             "chi2 crit.\tMoCa 80%\tMoCa 90%\tMoca 95%\tMoca 99%\n", "\n0.5\t"});
+    EXPECT_FALSE(out.contains("Error")) << out.toStdString();
+}
+
+// A series alternating in sign fails the estimate: the warning, then the
+// error, and nothing drawn; Compute on a new selection then succeeds.
+TEST(Timeseries, RedfitAfterAFailedEstimate)
+{
+    QTemporaryDir dir;
+    QStringList args{"--open", redfittable(dir.path())};
+    args << "--select" << "2" << "1" << "2" << "20" << "--menu" << RedfitMenu << "--click" << "computeButton"
+         << "--dump" << "--select" << "1" << "1" << "1" << "100" << "--menu" << RedfitMenu << "--click"
+         << "computeButton" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    expectparts(run, {"== messages ==\nWarning: Warning: rho estimation: < 0\nError: Error in GETTAU\n",
+                      "tauLabel: -\n", "tauLabel: 1.878\n", "alLabel: 98.48\n"});
 }
 
 } // namespace timeseries_test

@@ -123,6 +123,7 @@
 #include "diversity/sheUnit.h"
 // timeseries
 #include "timeseries/spectralUnit.h"
+#include "timeseries/redfitUnit.h"
 // spatial
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
@@ -308,7 +309,7 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Timeseries
     {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", launch<TspectralForm>}, // TspectralForm
-    {"Timeseries > Spectral analysis > REDFIT", "MenuItemRedfit", "", "", nullptr}, // TredfitForm
+    {"Timeseries > Spectral analysis > REDFIT", "MenuItemRedfit", "", "", launch<TredfitForm>}, // TredfitForm
     {"Timeseries > Spectral analysis > Multitaper", "MenuItemMultitaper", "", "", nullptr}, // TmultitaperForm
     {"Timeseries > Spectral analysis > Walsh transform", "MenuItemWalsh", "", "", nullptr}, // TwalshForm
     {"Timeseries > Spectral analysis > Short-time Fourier", "MenuItemSTFT", "", "", nullptr}, // TstftForm
