@@ -12,17 +12,17 @@ namespace clusterengine {
 // slot: a cluster keeps the slot of the cluster that started it.
 class Linkage {
 public:
-    Linkage(Clustermethod method, const TarrayDD &sim, int n) : method_(method), values_(n + 1, n + 1)
+    Linkage(Clustermethod method, const TarrayDD &sim, int n) : method_(method), values_(n + 1, n + 1), size_(n + 1, 1)
     {
         for (int i = 1; i <= n; ++i)
             std::copy_n(sim[i] + 1, n, values_[i] + 1);
     }
-    double link(const Clusternode &a, int sa, const Clusternode &b, int sb) const
+    double link(int sa, int sb) const
     {
         const double v = values_[sa][sb];
-        return method_ == Clustermethod::pairedgroup ? v / (double(a.nodesabove) * double(b.nodesabove)) : v;
+        return method_ == Clustermethod::pairedgroup ? v / (double(size_[sa]) * double(size_[sb])) : v;
     }
-    // Slot from takes in slot into: sums, or maxima, over the open openslots.
+    // Slot from joins slot into: sums, or maxima, over the open slots.
     void merge(int into, int from, const std::vector<int> &open)
     {
         for (const int x : open) {
@@ -31,11 +31,13 @@ public:
             v = method_ == Clustermethod::pairedgroup ? v + w : (w > v || std::isnan(v) ? w : v);
             values_[x][into] = v;
         }
+        size_[into] += size_[from];
     }
 
 private:
     Clustermethod method_;
     TarrayDD values_;
+    std::vector<int> size_;
 };
 
 // A linkage beats the best so far when it is larger beyond rounding: sums
@@ -198,17 +200,26 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
         slot.push_back(leaf->indx);
         c.push_back(std::move(leaf));
     }
+    // Each open cluster's most similar partner, by slot. Without a constraint
+    // it is kept from pass to pass and searched anew only when a join may
+    // have changed it; a neighbour constraint admits two partners at most.
+    const bool keep = constraint == Clusterconstraint::none;
+    std::vector<int> partnerslot(n + 1, 0), position(n + 1, 0);
+    std::vector<double> partnerlink(n + 1, -1e20);
+    std::vector<char> known(n + 1, 0);
     while (int(c.size()) - 1 >= 2) {
         const int m = int(c.size()) - 1;
-        const auto link = [&](int k, int j) { return linkage.link(*c[k], slot[k], *c[j], slot[j]); };
-        std::vector<int> partner(m + 1, 0);
-        int joins = 0;
-        for (int j = 2; j <= m; ++j) {
-            if (partner[j] != 0)
+        for (int k = 1; k <= m; ++k)
+            position[slot[k]] = k;
+        const auto link = [&](int k, int j) { return linkage.link(slot[k], slot[j]); };
+        const auto first = [&](int x) { return constraint == Clusterconstraint::stratigraphic ? std::max(1, x - 1) : 1; };
+        const auto last = [&](int x) { return constraint == Clusterconstraint::stratigraphic ? std::min(m, x + 1) : m; };
+        for (int j = 1; j <= m; ++j) {
+            if (keep && known[slot[j]])
                 continue;
             double best = -1e20;
             int b = 0;
-            for (int k = 1; k <= m; ++k)
+            for (int k = first(j); k <= last(j); ++k)
                 if (k != j && admitted(constraint, c, k, j)) {
                     const double v = link(k, j);
                     if (beats(v, best)) {
@@ -216,10 +227,22 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
                         b = k;
                     }
                 }
-            if (b == 0)
+            partnerslot[slot[j]] = b > 0 ? slot[b] : 0;
+            partnerlink[slot[j]] = best;
+            known[slot[j]] = 1;
+        }
+        std::vector<int> partner(m + 1, 0);
+        int joins = 0;
+        for (int j = 2; j <= m; ++j) {
+            if (partner[j] != 0 || partnerslot[slot[j]] == 0)
                 continue;
-            bool mutual = true;
-            for (int k = 1; k <= m && mutual; ++k)
+            const int b = position[partnerslot[slot[j]]];
+            const double best = partnerlink[slot[j]];
+            // b's own best partner, when it is another cluster and clearly
+            // more similar, already breaks the pair.
+            const int sb = slot[b];
+            bool mutual = !(partnerslot[sb] != 0 && partnerslot[sb] != slot[j] && partnerlink[sb] > best + 1e-10);
+            for (int k = first(b); k <= last(b) && mutual; ++k)
                 if (k != b && k != j && admitted(constraint, c, k, b) && link(k, b) > best + 1e-10)
                     mutual = false;
             if (mutual && partner[b] == 0) {
@@ -232,7 +255,8 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
             return nullptr;
         const std::vector<int> open(slot.begin() + 1, slot.end());
         Clusterleaves next(1);
-        std::vector<int> nextslot(1, 0);
+        std::vector<int> nextslot(1, 0), joined;
+        std::vector<char> changed(n + 1, 0);
         for (int k = 1; k <= m; ++k) {
             const int p = partner[k];
             if (p < 0)
@@ -244,6 +268,9 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
             }
             const double level = link(k, p);
             linkage.merge(slot[k], slot[p], open);
+            changed[slot[k]] = changed[slot[p]] = 1;
+            known[slot[k]] = 0;
+            joined.push_back(slot[k]);
             const int group = c[k]->group, groupn = c[k]->groupn;
             const TAlphaColor color = c[k]->color;
             Clustertree node = joinnode(std::move(c[k]), std::move(c[p]), level);
@@ -255,6 +282,46 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
         }
         c = std::move(next);
         slot = std::move(nextslot);
+        if (!keep) {
+            std::fill(known.begin(), known.end(), 0);
+            continue;
+        }
+        // A kept partner stays unless it joined, a new cluster is more
+        // similar, or a new cluster ahead of it in the list is as similar.
+        // Under single linkage the cluster a partner joined is at least as
+        // similar as the partner was, so it takes the partner's place when
+        // it stands no later in the list.
+        const std::vector<int> before = position;
+        const int mnext = int(c.size()) - 1;
+        for (int k = 1; k <= mnext; ++k)
+            position[slot[k]] = k;
+        std::vector<int> joinedinto(n + 1, 0);
+        for (int k = 1; k <= m; ++k)
+            if (partner[k] > 0)
+                joinedinto[open[k - 1]] = joinedinto[open[partner[k] - 1]] = open[k - 1];
+        for (int k = 1; k <= mnext; ++k) {
+            const int x = slot[k];
+            if (!known[x])
+                continue;
+            const int t = partnerslot[x];
+            if (t != 0 && changed[t] && method == Clustermethod::singlelinkage && position[joinedinto[t]] <= before[t]) {
+                partnerslot[x] = joinedinto[t];
+                partnerlink[x] = linkage.link(x, joinedinto[t]);
+            } else if (t == 0 || changed[t]) {
+                known[x] = 0;
+                continue;
+            }
+            for (const int u : joined) {
+                const double v = linkage.link(x, u);
+                if (beats(v, partnerlink[x])) {
+                    partnerslot[x] = u;
+                    partnerlink[x] = v;
+                } else if (!beats(partnerlink[x], v) && position[u] < position[partnerslot[x]]) {
+                    known[x] = 0;
+                    break;
+                }
+            }
+        }
     }
     return std::move(c[1]);
 }

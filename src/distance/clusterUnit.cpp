@@ -223,7 +223,7 @@ void TclusterForm::redraw()
         plotpage();
 }
 
-void TclusterForm::plotpage()
+grcontextP TclusterForm::begingraph()
 {
     if (graphPanel->beginplot([this] { redraw(); })) {
         grcontextP grc = graphPanel->graph();
@@ -231,7 +231,12 @@ void TclusterForm::plotpage()
         grc->fixedlabels = true;
         grc->filledpoly = true;
     }
-    grcontextP grc = graphPanel->graph();
+    return graphPanel->graph();
+}
+
+void TclusterForm::plotpage()
+{
+    grcontextP grc = begingraph();
     grsetscale(grc);
     if (result_.root && !result_.root2) {
         Dendrogramstyle style;
@@ -248,13 +253,7 @@ void TclusterForm::plotpage()
 
 void TclusterForm::plotpagetwoway()
 {
-    if (graphPanel->beginplot([this] { redraw(); })) {
-        grcontextP grc = graphPanel->graph();
-        grc->frame = false;
-        grc->fixedlabels = true;
-        grc->filledpoly = true;
-    }
-    grcontextP grc = graphPanel->graph();
+    grcontextP grc = begingraph();
     // Each drawing rescales the trees' levels in place; a second rescaling
     // leaves them as they are.
     const Twowaylabels widths = plottwoway(grc, *result_.root, *result_.root2, *data_);

@@ -8,6 +8,7 @@
 
 #include "analysis/testframe.h"
 #include "distance/clusterrun.h"
+#include "graph/graphrecord.h"
 
 #include <memory>
 
@@ -48,6 +49,8 @@ private:
     bool readrequest(Clusterrequest &r);
     void showresult(Clusterresult r, std::shared_ptr<const Tmyarray> data);
     void redraw();
+    // The graph, cleared, with its settings made at its first drawing.
+    grcontextP begingraph();
     QSize picturesize(QSize visible) const;
     Clusterconstraint constraint() const;
     Clustermethod method() const;

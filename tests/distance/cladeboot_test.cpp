@@ -6,6 +6,7 @@
 #include "distance/njrun.h"
 
 #include "numlib/random.h"
+#include "distancerows.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,10 @@ namespace cladeboot_test {
 
 namespace {
 
-Distanceinput inputof(const std::vector<std::vector<double>> &rows, simindex index)
-{
-    Distanceinput in;
-    in.n = int(rows.size());
-    in.m = int(rows[0].size());
-    in.index = index;
-    in.data = TarrayDD(in.n + 1, in.m + 1, 0.0);
-    for (int i = 0; i < in.n; ++i)
-        for (int j = 0; j < in.m; ++j)
-            in.data[i + 1][j + 1] = rows[i][j];
-    return in;
-}
-
 Clusterrequest request(const std::vector<std::vector<double>> &rows, Clustermethod method, int bootn)
 {
     Clusterrequest r;
-    r.in = inputof(rows, simindex::euclidean);
+    r.in = distancetest::rowsInput(rows, simindex::euclidean);
     r.method = method;
     r.bootn = bootn;
     return r;
@@ -107,7 +95,7 @@ TEST(CladeBootstrap, RepeatsFromTheSeed)
 TEST(CladeBootstrap, NeighbourJoiningCountsAndRooting)
 {
     Njrequest r;
-    r.in = inputof(rows6, simindex::euclidean);
+    r.in = distancetest::rowsInput(rows6, simindex::euclidean);
     r.bootn = 10;
     r.outgroup = 5;
     setrandomseed(-2);
@@ -116,7 +104,7 @@ TEST(CladeBootstrap, NeighbourJoiningCountsAndRooting)
     EXPECT_EQ(result.root->left->index, 5);
     EXPECT_EQ(result.root->numrep, 10);
     const std::vector<std::vector<double>> two{{1, 2}, {3, 5}};
-    r.in = inputof(two, simindex::euclidean);
+    r.in = distancetest::rowsInput(two, simindex::euclidean);
     r.outgroup = 0;
     EXPECT_EQ(njcompute(r, never).root->numrep, 10);
 }
@@ -154,7 +142,7 @@ TEST(CladeBootstrap, FailingReplicateEndsWithOneMessage)
 
     testsupport::modal().clear();
     Njrequest r;
-    r.in = inputof(gappy, simindex::euclidean);
+    r.in = distancetest::rowsInput(gappy, simindex::euclidean);
     r.bootn = 200;
     const Njresult nj = njcompute(r, never);
     EXPECT_TRUE(nj.failed);

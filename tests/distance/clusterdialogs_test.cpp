@@ -1,7 +1,7 @@
 // The clustering, neighbour joining and k-means windows on a table: their
 // checks and messages, the level axis of each kind of index, the two-way
 // picture, the guard of a running bootstrap and the k-means question.
-#include "../table/tabletest.h"
+#include "distancedialogtest.h"
 #include "distance/clusterUnit.h"
 #include "distance/kmeansUnit.h"
 #include "distance/neighjoinUnit.h"
@@ -28,45 +28,12 @@ using namespace tabletest;
 
 namespace {
 
-template <class Form> class TreeDialog : public testing::Test {
+// The distance window fixture with what the tree windows add: Compute, and
+// the objects of the graph.
+template <class Form> class TreeDialog : public distancetest::DistanceDialog<Form> {
 protected:
-    void SetUp() override
-    {
-        usegraphprefforms();
-        testsupport::modal().clear();
-        putRows(data, 1, {{"2.1", "3.4", "1.2", "7.7"}, {"3.5", "2.9", "2.8", "6.1"}, {"1.7", "4.4", "0.9", "8.3"},
-                          {"4.2", "2.2", "3.9", "5.0"}, {"3.3", "3.7", "2.5", "6.9"}, {"5.1", "1.8", "4.4", "4.2"}});
-    }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-        testsupport::modal().clear();
-    }
-    Form &open(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        wait();
-        return *form;
-    }
-    void wait()
-    {
-        const QDeadlineTimer deadline(120000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    void compute()
-    {
-        form->recomputeButton->click();
-        wait();
-    }
-    void choose(simindex index) { form->corrCombo->setCurrentIndex(simindexposition(simindexlist::master, index)); }
-    grcontextP graph() const { return form->graphPanel->graph(); }
+    void compute() { this->click(this->form->recomputeButton); }
+    grcontextP graph() const { return this->form->graphPanel->graph(); }
     int count(otype type) const
     {
         int n = 0;
@@ -74,9 +41,6 @@ protected:
             n += o.otyp == type;
         return n;
     }
-
-    TmainData data;
-    QPointer<Form> form;
 };
 
 using ClusterDialog = TreeDialog<TclusterForm>;
@@ -95,7 +59,7 @@ TEST_F(ClusterDialog, OneRowIsRefused)
 // uses "Euclidean" and distances.
 TEST_F(ClusterDialog, LevelAxisFollowsTheIndex)
 {
-    open(1, 1, 4, 6);
+    open(1, 1, 4, 8);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(graph()->ylabeltext, QStringLiteral("Distance"));
     EXPECT_TRUE(graph()->negativey);
@@ -124,7 +88,7 @@ TEST_F(ClusterDialog, LevelAxisFollowsTheIndex)
 
 TEST_F(ClusterDialog, BootstrapChecks)
 {
-    open(1, 1, 4, 6);
+    open(1, 1, 4, 8);
     struct Case {
         const char *boot;
         simindex index;
@@ -153,7 +117,7 @@ TEST_F(ClusterDialog, BootstrapChecks)
 
 TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
 {
-    open(1, 1, 4, 6);
+    open(1, 1, 4, 8);
     choose(simindex::mixed);
     form->twowayCheck->setChecked(true);
     compute();
@@ -167,10 +131,10 @@ TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
     ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     EXPECT_FALSE(form->cophLabel2->isVisible());
     EXPECT_FALSE(form->flipCheck->isEnabled());
-    // Levels rescaled: the row tree's root at 0 and leaves at 6, the column tree's leaves at 4.
+    // Levels rescaled: the row tree's root at 0 and leaves at 8, the column tree's leaves at 4.
     const Clusterresult &r = *form->result();
     EXPECT_EQ(r.root->level, 0);
-    EXPECT_EQ(leavesinorder(*r.root).front()->level, 6);
+    EXPECT_EQ(leavesinorder(*r.root).front()->level, 8);
     EXPECT_EQ(r.root2->level, 0);
     EXPECT_EQ(leavesinorder(*r.root2).front()->level, 4);
     // The colour scale spans the known values; the image's column i is the
@@ -182,14 +146,16 @@ TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
     for (const grobject &o : graph()->grobjects)
         if (o.otyp == otype::Matrix) {
             const TarrayDD &cells = *o.matrix;
-            static const double table[7][5] = {{0},
+            static const double table[9][5] = {{0},
                                                {0, 2.1, 3.4, 1.2, 7.7},
                                                {0, 3.5, 2.9, 2.8, 6.1},
                                                {0, 1.7, 4.4, 0.9, 8.3},
                                                {0, 4.2, 2.2, 3.9, 5.0},
                                                {0, 3.3, 3.7, 2.5, 6.9},
-                                               {0, 5.1, 1.8, 4.4, 4.2}};
-            for (int i = 1; i <= 6; ++i)
+                                               {0, 5.1, 1.8, 4.4, 4.2},
+                                               {0, 2.8, 3.1, 1.9, 7.4},
+                                               {0, 4.6, 2.6, 3.1, 5.5}};
+            for (int i = 1; i <= 8; ++i)
                 for (int t = 1; t <= 4; ++t)
                     EXPECT_EQ(cells[t][i], table[rows[i - 1]->indx][cols[4 - t]->indx]);
         }
@@ -211,7 +177,7 @@ TEST_F(ClusterDialog, RowLimitOfTheBootstrap)
 // While a bootstrap runs, Compute and Close are locked and the window stays open.
 TEST_F(ClusterDialog, RunningBootstrapRefusesClose)
 {
-    open(1, 1, 4, 6);
+    open(1, 1, 4, 8);
     form->bootEdit->setText(QStringLiteral("200"));
     form->recomputeButton->click();
     EXPECT_FALSE(form->recomputeButton->isEnabled());
@@ -225,9 +191,9 @@ TEST_F(ClusterDialog, RunningBootstrapRefusesClose)
 
 TEST_F(NeighjoinDialog, RootChoiceAndBootstrapChecks)
 {
-    open(1, 1, 4, 6);
+    open(1, 1, 4, 8);
     ASSERT_TRUE(form->isVisible());
-    EXPECT_EQ(form->rootCombo->count(), 7);
+    EXPECT_EQ(form->rootCombo->count(), 9);
     form->rootCombo->setCurrentIndex(4);
     form->bootEdit->setText(QStringLiteral("-5"));
     compute();
@@ -246,7 +212,7 @@ TEST_F(NeighjoinDialog, RootChoiceAndBootstrapChecks)
     compute();
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(form->result()->root->numrep, 10);
-    EXPECT_EQ(count(otype::Txt), 5); // a percentage at each internal node
+    EXPECT_EQ(count(otype::Txt), 7); // a percentage at each internal node
 }
 
 TEST(KmeansDialog, QuestionAndRefusals)

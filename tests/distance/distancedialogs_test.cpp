@@ -1,7 +1,7 @@
 // The principal coordinates, NMDS, matrix viewer and sequence statistics
 // windows on a table: the index list, the
 // results in their grids and labels, and refusals that keep what was shown.
-#include "../table/tabletest.h"
+#include "distancedialogtest.h"
 #include "distance/genestatUnit.h"
 #include "distance/nmdsUnit.h"
 #include "distance/pcoUnit.h"
@@ -25,54 +25,9 @@
 namespace distancedialogs_test {
 
 using namespace tabletest;
+using distancetest::DistanceDialog;
 
 namespace {
-
-template <class Form> class DistanceDialog : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        usegraphprefforms();
-        testsupport::modal().clear();
-        putRows(data, 1, {{"2.1", "3.4", "1.2", "7.7"}, {"3.5", "2.9", "2.8", "6.1"}, {"1.7", "4.4", "0.9", "8.3"},
-                          {"4.2", "2.2", "3.9", "5.0"}, {"3.3", "3.7", "2.5", "6.9"}, {"5.1", "1.8", "4.4", "4.2"},
-                          {"2.8", "3.1", "1.9", "7.4"}, {"4.6", "2.6", "3.1", "5.5"}});
-    }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    Form &open(int c1, int r1, int c2, int r2)
-    {
-        selectCells(data, c1, r1, c2, r2);
-        if (!form)
-            form = new Form;
-        form->execute();
-        wait();
-        return *form;
-    }
-    void wait()
-    {
-        const QDeadlineTimer deadline(120000);
-        while (!form->AniIndicator1->isHidden() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    void click(QPushButton *button)
-    {
-        button->click();
-        wait();
-    }
-    void choose(simindex index)
-    {
-        form->corrCombo->setCurrentIndex(simindexposition(simindexlist::master, index));
-    }
-
-    TmainData data;
-    QPointer<Form> form;
-};
 
 using PcoDialog = DistanceDialog<TpcoForm>;
 using NmdsDialog = DistanceDialog<TnmdsForm>;
