@@ -2,7 +2,9 @@
 
 #include "platform/speedbutton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,4 +36,36 @@ void TgraphPanel::addoptionwidget(QWidget *control)
 {
     control->setParent(optionPanel);
     options_->insertWidget(options_->count() - 2, control);
+}
+
+void TgraphPanel::scrollable(std::function<QSize(QSize visible)> rule)
+{
+    picturerule_ = std::move(rule);
+    ScrollBox1 = new QScrollArea;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    delete row->replaceWidget(PaintBox1, ScrollBox1);
+    ScrollBox1->setWidget(PaintBox1);
+    ScrollBox1->viewport()->installEventFilter(this);
+}
+
+void TgraphPanel::applypicture()
+{
+    if (ScrollBox1 && picturerule_)
+        PaintBox1->setpicture(picturerule_(ScrollBox1->viewport()->size()), zoom_);
+}
+
+void TgraphPanel::setzoom(double zoom)
+{
+    zoom_ = zoom;
+    applypicture();
+}
+
+bool TgraphPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
+        applypicture();
+    return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,9 @@
 
 #include "graph/graphview.h"
 
+#include <functional>
+
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -32,6 +35,13 @@ public:
     }
     void addoptionwidget(QWidget *control);
 
+    // Puts the paint box in a scroll box (ScrollBox1): the picture then has
+    // the size rule(visible size of the scroll box), recomputed when the
+    // scroll box is resized and by applypicture, shown at the zoom factor.
+    void scrollable(std::function<QSize(QSize visible)> rule);
+    void applypicture();
+    void setzoom(double zoom);
+
     // true when the graph is new (see the header comment).
     bool beginplot(Tprocedure replot) { return PaintBox1->beginplot(dialog_, std::move(replot)); }
     void endplot() { PaintBox1->endplot(); }
@@ -40,8 +50,13 @@ public:
     TgraphView *PaintBox1 = nullptr;
     QWidget *optionPanel = nullptr;
     QToolButton *graphsetButton = nullptr;
+    QScrollArea *ScrollBox1 = nullptr; // only when scrollable
 
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     QWidget *dialog_;
+    std::function<QSize(QSize)> picturerule_;
+    double zoom_ = 1;
     QVBoxLayout *options_ = nullptr;
 };

@@ -84,6 +84,9 @@ QString qstr(std::string_view s);
 std::string utf8(const QString &s);
 // A name on one line: line breaks and TABs become blanks.
 std::string oneLine(const QString &name);
+// A name as a Nexus word: in single quotes (a quote inside doubled) when it
+// holds a blank or a character that Nexus gives a meaning; "?" when empty.
+std::string nexusName(const QString &name);
 
 // Grows the table to `cols` columns; each new data column gets type "-"
 // and, when `numberName`, its index as name (else none).

@@ -390,9 +390,9 @@ private:
     bool matrixRead_ = false;
 };
 
-// A name as a Nexus word: quoted when it holds a blank or a character that
-// Nexus gives a meaning; "?" when empty.
-std::string nexusName(const QString &name)
+} // namespace
+
+std::string exchange::nexusName(const QString &name)
 {
     const std::string s = oneLine(name);
     if (s.empty())
@@ -407,8 +407,6 @@ std::string nexusName(const QString &name)
     }
     return quoted + '\'';
 }
-
-} // namespace
 
 bool TfileData::isnexusFile(const QString &fname) const
 {

@@ -50,11 +50,22 @@ void TgraphView::freegraph()
 
 void TgraphView::layoutgraph()
 {
-    if (!grc || width() == 0 || height() == 0)
+    const QSize size = picture_.isValid() ? picture_ : this->size();
+    if (!grc || size.width() == 0 || size.height() == 0)
         return;
-    bitmap = newbitmap(width(), height());
+    bitmap = newbitmap(size.width(), size.height());
     grsetscale(grc);
     endplot();
+}
+
+void TgraphView::setpicture(QSize size, double zoom)
+{
+    picture_ = size.expandedTo(QSize(1, 1));
+    zoom_ = zoom;
+    const QSize shown(qMax(1, qRound(picture_.width() * zoom)), qMax(1, qRound(picture_.height() * zoom)));
+    if (shown != this->size())
+        setFixedSize(shown);
+    layoutgraph();
 }
 
 void TgraphView::copygraph() const
@@ -84,6 +95,8 @@ void TgraphView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (picture_.isValid())
+        painter.scale(zoom_, zoom_);
     painter.drawImage(QPointF(0, 0), bitmap);
 }
 

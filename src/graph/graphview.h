@@ -37,6 +37,10 @@ public:
     // The bitmap takes the view's size and the graph is drawn again; nothing
     // happens without a graph or at a zero width or height.
     void layoutgraph();
+    // A picture of its own size, independent of the view's (in a scroll
+    // box): the bitmap takes size and the view shows it scaled by zoom.
+    void setpicture(QSize size, double zoom);
+    double zoom() const { return zoom_; }
 
     // Puts the bitmap on the clipboard.
     void copygraph() const;
@@ -55,4 +59,6 @@ protected:
 
 private:
     QSize hint_;
+    QSize picture_; // invalid: the bitmap follows the view's size
+    double zoom_ = 1;
 };

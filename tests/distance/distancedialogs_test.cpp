@@ -1,8 +1,7 @@
 // The principal coordinates, NMDS, matrix viewer and sequence statistics
 // windows on a table: the index list, the
 // results in their grids and labels, and refusals that keep what was shown.
-#include "../analysis/dialogfixture.h"
-#include "../table/tabletest.h"
+#include "distancedialogtest.h"
 #include "distance/genestatUnit.h"
 #include "distance/nmdsUnit.h"
 #include "distance/pcoUnit.h"
@@ -24,26 +23,9 @@
 namespace distancedialogs_test {
 
 using namespace tabletest;
+using distancetest::DistanceDialog;
 
 namespace {
-
-template <class Form> class DistanceDialog : public DialogOnTable<Form> {
-protected:
-    void SetUp() override
-    {
-        DialogOnTable<Form>::SetUp();
-        puteightbyfour(this->data);
-    }
-    void click(QPushButton *button)
-    {
-        button->click();
-        this->wait();
-    }
-    void choose(simindex index)
-    {
-        this->form->corrCombo->setCurrentIndex(simindexposition(simindexlist::master, index));
-    }
-};
 
 using PcoDialog = DistanceDialog<TpcoForm>;
 using NmdsDialog = DistanceDialog<TnmdsForm>;

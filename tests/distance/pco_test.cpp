@@ -2,6 +2,8 @@
 // the summary's rules and the switch of the eigen solver.
 #include "distance/pco.h"
 
+#include "distancerows.h"
+
 #include "numlib/eigen.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +13,9 @@
 
 namespace pco_test {
 
-namespace {
+using distancetest::rowsInput;
 
-Distanceinput rowsInput(const std::vector<std::vector<double>> &rows, simindex index)
-{
-    Distanceinput in;
-    in.n = int(rows.size());
-    in.m = int(rows[0].size());
-    in.index = index;
-    in.data = TarrayDD(in.n + 1, in.m + 1, 0.0);
-    for (int i = 0; i < in.n; ++i)
-        for (int j = 0; j < in.m; ++j)
-            in.data[i + 1][j + 1] = rows[i][j];
-    return in;
-}
+namespace {
 
 bool never() { return false; }
 

@@ -94,6 +94,9 @@
 // distance
 #include "distance/genestatUnit.h"
 #include "distance/nmdsUnit.h"
+#include "distance/clusterUnit.h"
+#include "distance/kmeansUnit.h"
+#include "distance/neighjoinUnit.h"
 #include "distance/pcoUnit.h"
 #include "distance/similarityUnit.h"
 #include "distance/umapUnit.h"
@@ -255,9 +258,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Factor analysis (CABFAC)", "MenuItemCABFAC", "", "", launch<TcabfacForm>},
     {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", launch<TrdaForm>},
     {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", launch<TumapForm>},
-    {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", nullptr}, // TclusterForm
-    {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", nullptr}, // TneighjoinForm
-    {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", nullptr}, // TkmeansForm
+    {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", launch<TclusterForm>}, // TclusterForm
+    {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", launch<TneighjoinForm>}, // TneighjoinForm
+    {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", launch<TkmeansForm>}, // TkmeansForm
     {"Multivariate > Clustering > Parsimony (cladistic)", "MenuItemParsimony", "", "", nullptr}, // TparsimonyForm
     {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", launch<TmultinormForm>}, // TmultinormForm
     {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", launch<TboxmForm>}, // TboxmForm

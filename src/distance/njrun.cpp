@@ -1,0 +1,88 @@
+#include "distance/njrun.h"
+
+#include "distance/cladeboot.h"
+#include "distance/nexustree.h"
+#include "numlib/random.h"
+#include "platform/backgroundtask.h"
+
+namespace njrun {
+
+int njleafrow(const Njnode &node) { return node.index; }
+
+// False when the builder failed (it has reported why).
+bool njdistances(const Njrequest &r, const TarrayDD &data, TarrayDD &dist)
+{
+    int err = 0;
+    Tmixeddistrequest mixed = r.in.mixed;
+    distancematrix(r.in.index, data, dist, r.in.n, r.in.m, err, false, &mixed);
+    return err == 0;
+}
+
+Njtree njtree(const Njrequest &r, TarrayDD dist)
+{
+    return neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup);
+}
+
+// False when a replicate failed (reported once).
+bool njbootstrap(const Njrequest &r, Njnode &root, const std::function<bool()> &cancelled)
+{
+    Cladetable<Njnode> clades(root, njleafrow);
+    const int n = r.in.n, m = r.in.m;
+    TarrayDD rep(n + 1, m + 1);
+    for (int b = 1; b <= r.bootn; ++b) {
+        if (cancelled())
+            return false;
+        for (int v = 1; v <= m; ++v) {
+            const int c = int(randomuniform() * m) + 1;
+            for (int i = 1; i <= n; ++i)
+                rep[i][v] = r.in.data[i][c];
+        }
+        TarrayDD dist;
+        if (!njdistances(r, rep, dist)) {
+            platform::BackgroundTask::message(QStringLiteral("Ill conditioned replicate, cannot cluster"));
+            return false;
+        }
+        clades.count(*njtree(r, std::move(dist)), njleafrow);
+    }
+    return true;
+}
+
+int appendnjnode(const Njnode &node, double length, std::vector<Newicknode> &tree)
+{
+    const int k = int(tree.size());
+    tree.push_back({node.isleaf() ? node.name : QString(), length});
+    if (!node.isleaf()) {
+        const int l = appendnjnode(*node.left, node.lbranchlength, tree);
+        const int rr = appendnjnode(*node.right, node.rbranchlength, tree);
+        tree[k].left = l;
+        tree[k].right = rr;
+    }
+    return k;
+}
+
+} // namespace njrun
+
+using namespace njrun;
+
+Njresult njcompute(const Njrequest &r, const std::function<bool()> &cancelled)
+{
+    Njresult result;
+    result.bootn = r.bootn;
+    TarrayDD dist;
+    if (!njdistances(r, r.in.data, dist)) {
+        platform::BackgroundTask::message(QStringLiteral("Ill conditioned data, cannot cluster"));
+        return result;
+    }
+    Njtree root = njtree(r, std::move(dist));
+    const bool ok = r.bootn <= 0 || njbootstrap(r, *root, cancelled);
+    result.root = std::move(root);
+    result.failed = !ok;
+    return result;
+}
+
+std::vector<Newicknode> njnewick(const Njnode &root)
+{
+    std::vector<Newicknode> tree;
+    appendnjnode(root, 0, tree);
+    return tree;
+}

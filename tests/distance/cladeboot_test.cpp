@@ -1,0 +1,155 @@
+// The clade bootstrap of both trees: counts of one replicate, identical rows
+// and a single column, the largest row number, a failing replicate that ends
+// the bootstrap with one message, and replicates that repeat from the seed.
+#include "distance/cladeboot.h"
+#include "distance/clusterrun.h"
+#include "distance/njrun.h"
+
+#include "numlib/random.h"
+#include "distancerows.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace cladeboot_test {
+
+namespace {
+
+Clusterrequest request(const std::vector<std::vector<double>> &rows, Clustermethod method, int bootn)
+{
+    Clusterrequest r;
+    r.in = distancetest::rowsInput(rows, simindex::euclidean);
+    r.method = method;
+    r.bootn = bootn;
+    return r;
+}
+
+void noprogress(int) {}
+bool never() { return false; }
+
+std::vector<int> percentages(const Clusternode &node, int bootn)
+{
+    if (node.isleaf())
+        return {};
+    std::vector<int> p = percentages(*node.left, bootn);
+    const std::vector<int> r = percentages(*node.right, bootn);
+    p.insert(p.end(), r.begin(), r.end());
+    p.push_back(bootpercent(node.numrep, bootn));
+    return p;
+}
+
+const std::vector<std::vector<double>> rows6{{1, 5, 2, 8}, {1, 5, 2, 8}, {4, 1, 7, 2}, {3, 2, 6, 3},
+                                             {9, 9, 1, 1}, {8, 7, 2, 0}};
+
+} // namespace
+
+TEST(CladeBootstrap, CountsOfTheClusteringTree)
+{
+    for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage, Clustermethod::ward}) {
+        setrandomseed(-2);
+        const Clusterresult one = clustercompute(request(rows6, method, 1), noprogress, never);
+        ASSERT_FALSE(one.failed);
+        const std::vector<int> p = percentages(*one.root, 1);
+        for (const int v : p)
+            EXPECT_TRUE(v == 0 || v == 100);
+        EXPECT_EQ(p.back(), 100); // the root
+
+        const Clusterresult many = clustercompute(request(rows6, method, 50), noprogress, never);
+        // Rows 1 and 2 are identical: their clade is in every replicate.
+        const Clusternode *pair = nullptr;
+        std::function<void(const Clusternode &)> find = [&](const Clusternode &n) {
+            if (n.isleaf())
+                return;
+            if (n.nodesabove == 2 && n.left->isleaf() && n.right->isleaf() && n.left->indx + n.right->indx == 3)
+                pair = &n;
+            find(*n.left);
+            find(*n.right);
+        };
+        find(*many.root);
+        ASSERT_TRUE(pair);
+        EXPECT_EQ(pair->numrep, 50);
+
+        // One column: every replicate is the data.
+        const Clusterresult single = clustercompute(request({{1}, {2}, {4}, {8}, {16}}, method, 7), noprogress, never);
+        for (const int v : percentages(*single.root, 7))
+            EXPECT_EQ(v, 100);
+    }
+}
+
+// Replicates draw their columns in order from the shared generator: the same
+// seed gives the same counts.
+TEST(CladeBootstrap, RepeatsFromTheSeed)
+{
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({double(i % 5), double((i * 7) % 11), double((i * 3) % 4), double(i * i % 13), double(i % 3)});
+    setrandomseed(-2);
+    const std::vector<int> a = percentages(*clustercompute(request(rows, Clustermethod::pairedgroup, 40), noprogress, never).root, 40);
+    setrandomseed(-2);
+    const std::vector<int> b = percentages(*clustercompute(request(rows, Clustermethod::pairedgroup, 40), noprogress, never).root, 40);
+    EXPECT_EQ(a, b);
+}
+
+TEST(CladeBootstrap, NeighbourJoiningCountsAndRooting)
+{
+    Njrequest r;
+    r.in = distancetest::rowsInput(rows6, simindex::euclidean);
+    r.bootn = 10;
+    r.outgroup = 5;
+    setrandomseed(-2);
+    const Njresult result = njcompute(r, never);
+    ASSERT_FALSE(result.failed);
+    EXPECT_EQ(result.root->left->index, 5);
+    EXPECT_EQ(result.root->numrep, 10);
+    const std::vector<std::vector<double>> two{{1, 2}, {3, 5}};
+    r.in = distancetest::rowsInput(two, simindex::euclidean);
+    r.outgroup = 0;
+    EXPECT_EQ(njcompute(r, never).root->numrep, 10);
+}
+
+// The largest row a clade can hold: rows 4093 to 4095.
+TEST(CladeBootstrap, RowsUpTo4095)
+{
+    TarrayDD sim(4, 4, 0.0);
+    sim[2][3] = sim[3][2] = 1;
+    const Clustertree shown =
+        linkagecluster(Clustermethod::pairedgroup, sim, clusterleaves(3, {}, {}, {}, 0), Clusterconstraint::none);
+    const auto row = [](const Clusternode &n) { return n.indx + maxbootstraprows - 3; };
+    Cladetable<Clusternode> table(*shown, row);
+    table.count(*shown, row);
+    EXPECT_EQ(shown->numrep, 1);
+    const Clusternode &pair = shown->left->isleaf() ? *shown->right : *shown->left;
+    EXPECT_EQ(pair.numrep, 1);
+}
+
+// A replicate whose rows share no column fails: the builder's message, then
+// one failure message; the counts of the earlier replicates stay.
+TEST(CladeBootstrap, FailingReplicateEndsWithOneMessage)
+{
+    testsupport::modal().clear();
+    setrandomseed(-2);
+    const std::vector<std::vector<double>> gappy{{1, missingcode, missingcode, 3}, {missingcode, 2, missingcode, 3},
+                                                 {1, 2, 5, 3}, {2, 2, 4, 1}};
+    const Clusterresult c = clustercompute(request(gappy, Clustermethod::pairedgroup, 200), noprogress, never);
+    EXPECT_TRUE(c.failed);
+    ASSERT_TRUE(c.root);
+    QStringList messages = testsupport::modal().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("Ill conditioned data, cannot cluster"));
+    EXPECT_LT(c.root->numrep, 200);
+
+    testsupport::modal().clear();
+    Njrequest r;
+    r.in = distancetest::rowsInput(gappy, simindex::euclidean);
+    r.bootn = 200;
+    const Njresult nj = njcompute(r, never);
+    EXPECT_TRUE(nj.failed);
+    messages = testsupport::modal().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("Ill conditioned replicate, cannot cluster"));
+    testsupport::modal().clear();
+}
+
+} // namespace cladeboot_test

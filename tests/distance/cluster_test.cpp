@@ -1,0 +1,343 @@
+// The clustering engine: trees and cophenetic correlations against R's hclust
+// and cophenetic, Ward's passes and levels, the constraints and the
+// stratigraphic post-pass, and the linkage matrix against a direct
+// computation from leaf lists on tie-heavy presence-absence data.
+#include "distance/cluster.h"
+
+#include "numlib/distances.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+namespace cluster_test {
+
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+using Clades = std::map<std::set<int>, double>; // rows below each internal node -> its level
+
+TarrayDD matrixof(const Rows &rows)
+{
+    TarrayDD m(int(rows.size()) + 1, int(rows[0].size()) + 1, 0.0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows[i].size(); ++j)
+            m[int(i) + 1][int(j) + 1] = rows[i][j];
+    return m;
+}
+
+TarrayDD similarity(const Rows &rows, simindex index)
+{
+    TarrayDD sim;
+    int err = 0;
+    similaritymatrix(index, matrixof(rows), sim, int(rows.size()), int(rows[0].size()), err, true);
+    EXPECT_EQ(err, 0);
+    return sim;
+}
+
+Clusterleaves leaves(int n, const TarrayI &groups = {}, double leaflevel = 0)
+{
+    return clusterleaves(n, {}, {}, groups, leaflevel);
+}
+
+std::set<int> collect(const Clusternode &node, Clades &out)
+{
+    if (node.isleaf())
+        return {node.indx};
+    std::set<int> rows = collect(*node.left, out);
+    rows.merge(collect(*node.right, out));
+    out[rows] = node.level;
+    return rows;
+}
+
+Clades cladesof(const Clusternode &root)
+{
+    Clades c;
+    collect(root, c);
+    return c;
+}
+
+void expectclades(const Clades &actual, const Clades &expected, double tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (const auto &[rows, level] : expected) {
+        const auto found = actual.find(rows);
+        ASSERT_NE(found, actual.end()) << "missing clade of " << rows.size() << " rows starting " << *rows.begin();
+        EXPECT_NEAR(found->second, level, tolerance);
+    }
+}
+
+const Rows nine{{2.1, 3.4, 1.2}, {3.5, 2.9, 2.8}, {1.7, 4.4, 0.9}, {4.2, 2.2, 3.9}, {3.3, 3.7, 2.5},
+                {5.1, 1.8, 4.4}, {2.8, 3.1, 1.9}, {4.6, 2.6, 3.1}, {0.5, 5.0, 0.2}};
+
+} // namespace
+
+// R: hclust(dist(x), m) with its merges as row sets and heights;
+// cor(cophenetic(hc), dist(x)). Levels are the negated heights.
+TEST(Cluster, LinkageMethodsMatchHclust)
+{
+    struct Case {
+        Clustermethod method;
+        Clades heights;
+        double cophenetic;
+    };
+    const Case cases[] = {
+        {Clustermethod::pairedgroup,
+         {{{2, 5}, 0.877496438739212}, {{4, 8}, 0.979795897113271}, {{1, 7}, 1.03440804327886},
+          {{4, 6, 8}, 1.35538697106981}, {{3, 9}, 1.51327459504216}, {{1, 2, 5, 7}, 1.53023457043386},
+          {{1, 2, 4, 5, 6, 7, 8}, 2.70408267725634}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 3.9501283040157}},
+         0.674966826464625},
+        {Clustermethod::singlelinkage,
+         {{{2, 5}, 0.877496438739212}, {{4, 8}, 0.979795897113271}, {{2, 5, 7}, 0.984885780179611},
+          {{1, 2, 5, 7}, 1.03440804327886}, {{4, 6, 8}, 1.10453610171873}, {{1, 2, 3, 5, 7}, 1.1180339887499},
+          {{1, 2, 3, 4, 5, 6, 7, 8}, 1.17898261225516}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 1.51327459504216}},
+         0.629743211051274},
+    };
+    const TarrayDD sim = similarity(nine, simindex::euclidean);
+    for (const Case &c : cases) {
+        const Clustertree root = linkagecluster(c.method, sim, leaves(9), Clusterconstraint::none);
+        ASSERT_TRUE(root);
+        Clades negated;
+        for (const auto &[rows, h] : c.heights)
+            negated[rows] = -h;
+        expectclades(cladesof(*root), negated, 1e-12);
+        EXPECT_NEAR(copheneticcorrelation(*root, sim, 9), c.cophenetic, 1e-12);
+    }
+}
+
+// Topology of hclust(dist(x), "ward.D2"); levels are minus the square root of
+// the merged cluster's sum of squares (numpy). In the five-row data row 2's
+// nearest is row 1, which stays open in the first pass: a scan that skipped
+// candidate 1 would join rows 2 and 3, which are not mutually nearest.
+TEST(Cluster, WardJoinsMutualPairsAtRootSumOfSquares)
+{
+    const Rows line{{0}, {1.0}, {2.1}, {-0.9}, {-1.6}};
+    const Clustertree root = wardcluster(matrixof(line), 5, 1, leaves(5));
+    ASSERT_TRUE(root);
+    expectclades(cladesof(*root),
+                 {{{4, 5}, -0.49497474683058335}, {{1, 2}, -0.7071067811865476}, {{1, 2, 3}, -1.485485330343813},
+                  {{1, 2, 3, 4, 5}, -2.950932056147684}},
+                 1e-12);
+
+    const Clustertree nineroot = wardcluster(matrixof(nine), 9, 3, leaves(9));
+    ASSERT_TRUE(nineroot);
+    Clades topology;
+    for (const auto &[rows, level] : cladesof(*nineroot))
+        topology[rows] = 0;
+    expectclades(topology,
+                 {{{2, 5}, 0}, {{4, 8}, 0}, {{1, 7}, 0}, {{4, 6, 8}, 0}, {{3, 9}, 0}, {{1, 2, 5, 7}, 0},
+                  {{1, 2, 3, 5, 7, 9}, 0}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 0}},
+                 0);
+}
+
+TEST(Cluster, WardIdenticalRowsAndMissingCells)
+{
+    // Two identical rows join at -0; the third at minus the root of the
+    // three-row sum of squares (numpy).
+    const Clustertree root = wardcluster(matrixof({{0, 0}, {0, 0}, {3, 4}}), 3, 2, leaves(3));
+    ASSERT_TRUE(root);
+    const Clades c = cladesof(*root);
+    EXPECT_EQ(c.at({1, 2}), 0.0);
+    EXPECT_NEAR(c.at({1, 2, 3}), -4.08248290463863, 1e-12);
+
+    // A missing cell counts as its column's mean (here 2): rows 1 and 3 coincide.
+    const Clustertree filled = wardcluster(matrixof({{missingcode, 5}, {9, 0}, {2, 5}, {-5, 1}}), 4, 2, leaves(4));
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(cladesof(*filled).at({1, 3}), 0.0);
+    // A column without a known value counts as 0 everywhere.
+    EXPECT_EQ(varmeans(matrixof({{missingcode, 1}, {missingcode, 3}}), 2, 2), (TarrayD{0, 0, 2}));
+
+    const TarrayDD bad = matrixof({{NaN}, {NaN}, {NaN}});
+    EXPECT_FALSE(wardcluster(bad, 3, 1, leaves(3)));
+}
+
+TEST(Cluster, PassRulesOfTheLinkageMethods)
+{
+    for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage}) {
+        // Two rows: the cluster that started the pair (row 2) goes left.
+        TarrayDD two(3, 3, 0.0);
+        two[1][2] = two[2][1] = 0.4;
+        const Clustertree pair = linkagecluster(method, two, leaves(2), Clusterconstraint::none);
+        ASSERT_TRUE(pair);
+        EXPECT_EQ(pair->left->indx, 2);
+        EXPECT_EQ(pair->right->indx, 1);
+        EXPECT_EQ(pair->level, 0.4);
+        EXPECT_TRUE(std::isnan(copheneticcorrelation(*pair, two, 2)));
+        EXPECT_EQ(cophenetictext(copheneticcorrelation(*pair, two, 2)), QStringLiteral("Undef"));
+
+        // Three equally similar rows: 2 takes 1 in the first pass, 3 joins
+        // that node in the second, from the left; every level is the same.
+        TarrayDD three(4, 4, 0.7);
+        const Clustertree root = linkagecluster(method, three, leaves(3), Clusterconstraint::none);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->left->indx, 3);
+        EXPECT_EQ(root->right->left->indx, 2);
+        EXPECT_EQ(root->right->right->indx, 1);
+        EXPECT_EQ(root->level, 0.7);
+        EXPECT_EQ(root->right->level, 0.7);
+    }
+    // Similarities that are not numbers join nothing.
+    TarrayDD nan(3, 3, NaN);
+    EXPECT_FALSE(linkagecluster(Clustermethod::pairedgroup, nan, leaves(2), Clusterconstraint::none));
+}
+
+TEST(Cluster, ConstraintsKeepNeighboursAndGroupsTogether)
+{
+    // Rows 1 and 4 are by far the most similar.
+    TarrayDD s(5, 5, 0.0);
+    const double v[5][5] = {{0}, {0, 1, 0.2, 0.1, 0.9}, {0, 0.2, 1, 0.3, 0.15}, {0, 0.1, 0.3, 1, 0.25}, {0, 0.9, 0.15, 0.25, 1}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            s[i][j] = v[i][j];
+    const Clustertree free = linkagecluster(Clustermethod::pairedgroup, s, leaves(4), Clusterconstraint::none);
+    EXPECT_TRUE(cladesof(*free).count({1, 4}));
+    Clustertree strat = linkagecluster(Clustermethod::pairedgroup, s, leaves(4), Clusterconstraint::stratigraphic);
+    ASSERT_TRUE(strat);
+    for (const auto &[rows, level] : cladesof(*strat)) // every clade is a run of neighbours
+        EXPECT_EQ(*rows.rbegin() - *rows.begin() + 1, int(rows.size()));
+
+    // Groups A = rows 1-3 and B = rows 4-5, rows of B closer to rows of A than to each other.
+    TarrayDD g(6, 6, 0.1);
+    g[1][2] = g[2][1] = 0.5;
+    g[1][3] = g[3][1] = g[2][3] = g[3][2] = 0.4;
+    g[4][1] = g[1][4] = g[5][2] = g[2][5] = 0.9;
+    g[4][5] = g[5][4] = 0.2;
+    const TarrayI groups{0, 1, 1, 1, 2, 2};
+    const Clustertree grouped = linkagecluster(Clustermethod::singlelinkage, g, leaves(5, groups), Clusterconstraint::groups);
+    ASSERT_TRUE(grouped);
+    const Clades c = cladesof(*grouped);
+    EXPECT_TRUE(c.count({1, 2, 3}));
+    EXPECT_TRUE(c.count({4, 5}));
+    EXPECT_EQ(grouped->group, 0);
+    EXPECT_EQ(grouped->left->group == 0 && grouped->right->group == 0, true);
+}
+
+// After the post-pass no node lies above a child in similarity and the
+// subtrees run in row order from left to right.
+TEST(Cluster, StratigraphicPostPassRemovesReversals)
+{
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> u(0, 10);
+    Rows rows(30, std::vector<double>(4));
+    for (auto &r : rows)
+        for (double &x : r)
+            x = u(gen);
+    const TarrayDD sim = similarity(rows, simindex::euclidean);
+    Clustertree root = linkagecluster(Clustermethod::pairedgroup, sim, leaves(30), Clusterconstraint::stratigraphic);
+    ASSERT_TRUE(root);
+    stratigraphicpostpass(*root);
+    std::function<void(const Clusternode &)> check = [&](const Clusternode &n) {
+        if (n.isleaf())
+            return;
+        EXPECT_LE(n.level, n.left->level);
+        EXPECT_LE(n.level, n.right->level);
+        EXPECT_LT(n.left->ordpos, n.right->ordpos);
+        check(*n.left);
+        check(*n.right);
+    };
+    check(*root);
+    int k = 0;
+    for (const Clusternode *leaf : leavesinorder(*root))
+        EXPECT_EQ(leaf->indx, ++k);
+}
+
+namespace {
+
+// The passes computed directly: every linkage from the leaf lists.
+struct Directnode {
+    std::vector<int> leaves;
+    int left = -1, right = -1; // indices into the node store
+    double level = 0;
+};
+
+Clades directclades(Clustermethod method, const TarrayDD &s, int n)
+{
+    std::vector<Directnode> store;
+    std::vector<int> list;
+    for (int i = 1; i <= n; ++i) {
+        store.push_back({{i}});
+        list.push_back(i - 1);
+    }
+    const auto link = [&](int a, int b) {
+        double v = method == Clustermethod::pairedgroup ? 0 : -1e20;
+        for (int p : store[a].leaves)
+            for (int q : store[b].leaves)
+                v = method == Clustermethod::pairedgroup ? v + s[p][q] : std::max(v, s[p][q]);
+        return method == Clustermethod::pairedgroup ? v / (store[a].leaves.size() * store[b].leaves.size()) : v;
+    };
+    while (list.size() > 1) {
+        const int m = int(list.size());
+        std::vector<int> partner(m, 0); // 1-based partner, negative for the second
+        for (int j = 1; j < m; ++j) {
+            if (partner[j])
+                continue;
+            double best = -1e20;
+            int b = -1;
+            for (int k = 0; k < m; ++k)
+                if (k != j && link(list[k], list[j]) > best + 1e-12 * std::max(1.0, std::abs(best))) {
+                    best = link(list[k], list[j]);
+                    b = k;
+                }
+            bool mutual = b >= 0;
+            for (int k = 0; k < m && mutual; ++k)
+                if (k != b && k != j && link(list[k], list[b]) > best + 1e-10)
+                    mutual = false;
+            if (mutual && partner[b] == 0) {
+                partner[j] = b + 1;
+                partner[b] = -(j + 1);
+            }
+        }
+        std::vector<int> next;
+        for (int k = 0; k < m; ++k) {
+            if (partner[k] < 0)
+                continue;
+            if (partner[k] == 0) {
+                next.push_back(list[k]);
+                continue;
+            }
+            const int a = list[k], b = list[partner[k] - 1];
+            Directnode node;
+            node.leaves = store[a].leaves;
+            node.leaves.insert(node.leaves.end(), store[b].leaves.begin(), store[b].leaves.end());
+            node.level = link(a, b);
+            store.push_back(node);
+            next.push_back(int(store.size()) - 1);
+        }
+        list = next;
+    }
+    Clades c;
+    for (const Directnode &d : store)
+        if (d.leaves.size() > 1)
+            c[std::set<int>(d.leaves.begin(), d.leaves.end())] = d.level;
+    return c;
+}
+
+} // namespace
+
+// Presence-absence rows with many equal Jaccard similarities: the linkage
+// matrix updated as clusters join gives the trees of the direct computation
+// (linkages equal up to rounding count as ties there too).
+TEST(Cluster, UpdatedLinkageEqualsDirectComputationOnTies)
+{
+    std::mt19937 gen(5);
+    std::bernoulli_distribution present(0.4);
+    for (int round = 0; round < 4; ++round) {
+        Rows rows(60, std::vector<double>(6));
+        for (auto &r : rows) {
+            for (double &x : r)
+                x = present(gen);
+            r[round % 6] = 1; // no empty row
+        }
+        const TarrayDD sim = similarity(rows, simindex::jaccard);
+        for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage}) {
+            const Clustertree root = linkagecluster(method, sim, leaves(60), Clusterconstraint::none);
+            ASSERT_TRUE(root);
+            expectclades(cladesof(*root), directclades(method, sim, 60), 1e-12);
+        }
+    }
+}
+
+} // namespace cluster_test

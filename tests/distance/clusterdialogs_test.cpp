@@ -1,0 +1,254 @@
+// The clustering, neighbour joining and k-means windows on a table: their
+// checks and messages, the level axis of each kind of index, the two-way
+// picture, the guard of a running bootstrap and the k-means question.
+#include "distancedialogtest.h"
+#include "distance/clusterUnit.h"
+#include "distance/kmeansUnit.h"
+#include "distance/neighjoinUnit.h"
+#include "graph/graphprefUnit.h"
+#include "graph/graphview.h"
+#include "analysis/graphpanel.h"
+#include "platform/resultgrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace clusterdialogs_test {
+
+using namespace tabletest;
+
+namespace {
+
+// The distance window fixture with what the tree windows add: Compute, and
+// the objects of the graph.
+template <class Form> class TreeDialog : public distancetest::DistanceDialog<Form> {
+protected:
+    void compute() { this->click(this->form->recomputeButton); }
+    grcontextP graph() const { return this->form->graphPanel->graph(); }
+    int count(otype type) const
+    {
+        int n = 0;
+        for (const grobject &o : graph()->grobjects)
+            n += o.otyp == type;
+        return n;
+    }
+};
+
+using ClusterDialog = TreeDialog<TclusterForm>;
+using NeighjoinDialog = TreeDialog<TneighjoinForm>;
+
+} // namespace
+
+TEST_F(ClusterDialog, OneRowIsRefused)
+{
+    run(1, 1, 4, 1);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("At least 2 rows required")});
+    EXPECT_FALSE(form->isVisible());
+}
+
+// The leaf level and the axis of each kind of index; Ward's method always
+// uses "Euclidean" and distances.
+TEST_F(ClusterDialog, LevelAxisFollowsTheIndex)
+{
+    run(1, 1, 4, 8);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(graph()->ylabeltext, QStringLiteral("Distance"));
+    EXPECT_TRUE(graph()->negativey);
+    EXPECT_EQ(graph()->yscaleend, 0);
+    EXPECT_FALSE(form->cophLabel2->text().isEmpty());
+
+    choose(simindex::braycurtis);
+    compute();
+    EXPECT_EQ(graph()->ylabeltext, QStringLiteral("Similarity"));
+    EXPECT_FALSE(graph()->negativey);
+    EXPECT_EQ(graph()->yscaleend, 1);
+
+    form->algoCombo->setCurrentIndex(2);
+    EXPECT_FALSE(form->corrCombo->isEnabled());
+    compute();
+    EXPECT_EQ(simindexat(simindexlist::master, form->corrCombo->currentIndex()), simindex::euclidean);
+    EXPECT_EQ(graph()->ylabeltext, QStringLiteral("Distance"));
+
+    form->algoCombo->setCurrentIndex(0);
+    form->flipCheck->setChecked(true);
+    EXPECT_EQ(graph()->xlabeltext, QStringLiteral("Distance"));
+    EXPECT_TRUE(graph()->negativex);
+    EXPECT_EQ(graph()->vertfontrotation, 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+}
+
+TEST_F(ClusterDialog, BootstrapChecks)
+{
+    run(1, 1, 4, 8);
+    struct Case {
+        const char *boot;
+        simindex index;
+        bool twoway;
+        const char *message;
+        const char *editafter;
+    } cases[] = {
+        {"100001", simindex::euclidean, false, "Invalid bootstrap value", "0"},
+        {"2.5", simindex::euclidean, false, "'2.5' is not a valid integer value", "2.5"},
+        {"10", simindex::userdistance, false, "Can not bootstrap a user-defined distance matrix", "0"},
+        {"10", simindex::mixed, false, "Bootstrapping not supported for mixed data", "0"},
+        {"10", simindex::euclidean, true, "Bootstrapping not supported in two-way mode", "0"},
+    };
+    for (const Case &c : cases) {
+        testsupport::modal().clear();
+        choose(c.index);
+        form->twowayCheck->setChecked(c.twoway);
+        form->bootEdit->setText(QString::fromUtf8(c.boot));
+        compute();
+        EXPECT_EQ(messages().value(0), QString::fromUtf8(c.message)) << c.boot;
+        EXPECT_EQ(form->bootEdit->text(), QString::fromUtf8(c.editafter)) << c.boot;
+    }
+    // The invalid value went on without a bootstrap: no percentages.
+    EXPECT_EQ(form->result()->bootn, 0);
+}
+
+TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
+{
+    run(1, 1, 4, 8);
+    choose(simindex::mixed);
+    form->twowayCheck->setChecked(true);
+    compute();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Mixed data not supported in two-way mode")});
+    EXPECT_FALSE(form->twowayCheck->isChecked());
+
+    testsupport::modal().clear();
+    choose(simindex::euclidean);
+    form->twowayCheck->setChecked(true);
+    compute();
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_FALSE(form->cophLabel2->isVisible());
+    EXPECT_FALSE(form->flipCheck->isEnabled());
+    // Levels rescaled: the row tree's root at 0 and leaves at 8, the column tree's leaves at 4.
+    const Clusterresult &r = *form->result();
+    EXPECT_EQ(r.root->level, 0);
+    EXPECT_EQ(leavesinorder(*r.root).front()->level, 8);
+    EXPECT_EQ(r.root2->level, 0);
+    EXPECT_EQ(leavesinorder(*r.root2).front()->level, 4);
+    // The colour scale spans the known values; the image's column i is the
+    // row at leaf position i, its bottom row the column at the first leaf.
+    EXPECT_EQ(graph()->colorscalemin, 0.9);
+    EXPECT_EQ(graph()->colorscalemax, 8.3);
+    ASSERT_EQ(count(otype::Matrix), 1);
+    const std::vector<const Clusternode *> rows = leavesinorder(*r.root), cols = leavesinorder(*r.root2);
+    for (const grobject &o : graph()->grobjects)
+        if (o.otyp == otype::Matrix) {
+            const TarrayDD &cells = *o.matrix;
+            static const double table[9][5] = {{0},
+                                               {0, 2.1, 3.4, 1.2, 7.7},
+                                               {0, 3.5, 2.9, 2.8, 6.1},
+                                               {0, 1.7, 4.4, 0.9, 8.3},
+                                               {0, 4.2, 2.2, 3.9, 5.0},
+                                               {0, 3.3, 3.7, 2.5, 6.9},
+                                               {0, 5.1, 1.8, 4.4, 4.2},
+                                               {0, 2.8, 3.1, 1.9, 7.4},
+                                               {0, 4.6, 2.6, 3.1, 5.5}};
+            for (int i = 1; i <= 8; ++i)
+                for (int t = 1; t <= 4; ++t)
+                    EXPECT_EQ(cells[t][i], table[rows[i - 1]->indx][cols[4 - t]->indx]);
+        }
+}
+
+TEST_F(ClusterDialog, RowLimitOfTheBootstrap)
+{
+    data.MainGrid.setRowCount(TmainData::FirstDataRow + 4100);
+    for (int r = 1; r <= 4096; ++r)
+        put(data, 1, r, QByteArray::number(r % 97).constData());
+    form = new TclusterForm;
+    form->bootEdit->setText(QStringLiteral("1"));
+    run(1, 1, 1, 4096);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Maximum 4095 rows in bootstrap mode")});
+    EXPECT_EQ(form->bootEdit->text(), QStringLiteral("0"));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// While a bootstrap runs, Compute and Close are locked and the window stays open.
+TEST_F(ClusterDialog, RunningBootstrapRefusesClose)
+{
+    run(1, 1, 4, 8);
+    form->bootEdit->setText(QStringLiteral("200"));
+    form->recomputeButton->click();
+    EXPECT_FALSE(form->recomputeButton->isEnabled());
+    EXPECT_FALSE(form->closeButton->isEnabled());
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    wait();
+    EXPECT_TRUE(form->closeButton->isEnabled());
+    EXPECT_EQ(form->result()->root->numrep, 200);
+}
+
+TEST_F(NeighjoinDialog, RootChoiceAndBootstrapChecks)
+{
+    run(1, 1, 4, 8);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->rootCombo->count(), 9);
+    form->rootCombo->setCurrentIndex(4);
+    form->bootEdit->setText(QStringLiteral("-5"));
+    compute();
+    EXPECT_EQ(form->result()->root->left->index, 4);
+    EXPECT_EQ(count(otype::Txt), 0); // no percentages, names are rotated texts
+
+    choose(simindex::mixed);
+    form->bootEdit->setText(QStringLiteral("10"));
+    compute();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Cannot bootstrap in mixed-distance mode")});
+    EXPECT_EQ(form->bootEdit->text(), QStringLiteral("0"));
+
+    testsupport::modal().clear();
+    choose(simindex::euclidean);
+    form->bootEdit->setText(QStringLiteral("10"));
+    compute();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(form->result()->root->numrep, 10);
+    EXPECT_EQ(count(otype::Txt), 7); // a percentage at each internal node
+}
+
+TEST(KmeansDialog, QuestionAndRefusals)
+{
+    TmainData data;
+    testsupport::modal().clear();
+    putRows(data, 1, {{"1", "1"}, {"1.2", "0.9"}, {"10", "10"}, {"0.8", "?"}, {"10.3", "9.8"}});
+    selectCells(data, 1, 1, 2, 5);
+    struct Case {
+        const char *answer;
+        QStringList messages;
+        bool shown;
+    } cases[] = {
+        {"x", {QStringLiteral("'x' is not a valid integer value")}, false},
+        {"1", {}, false},
+        {"101", {}, false},
+        {"5", {QStringLiteral("Need more items than clusters")}, false},
+        {"2", {}, true},
+    };
+    for (const Case &c : cases) {
+        TkmeansForm form;
+        testsupport::modal().clear();
+        testsupport::modal().pushText(QString::fromUtf8(c.answer));
+        form.execute();
+        EXPECT_EQ(messages(), c.messages) << c.answer;
+        EXPECT_EQ(form.isVisible(), c.shown) << c.answer;
+        if (c.shown) {
+            const platform::ResultGrid &g = *form.kmeansGrid;
+            EXPECT_EQ(g.cell(0, 0), QStringLiteral("Item"));
+            EXPECT_EQ(g.cell(1, 1), g.cell(1, 2));
+            EXPECT_EQ(g.cell(1, 1), g.cell(1, 4));
+            EXPECT_EQ(g.cell(1, 3), g.cell(1, 5));
+            EXPECT_NE(g.cell(1, 1), g.cell(1, 3));
+        }
+    }
+    testsupport::modal().clear();
+}
+
+} // namespace clusterdialogs_test
