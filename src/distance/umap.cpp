@@ -134,21 +134,42 @@ Umapgradient::Umapgradient(const TarrayDD &P, int n, double a, double b)
 // is (its differences only change sign): each pair is computed once.
 void Umapgradient::pairterms(const TarrayDD &Y)
 {
-    for (int i = 1; i <= n_; ++i)
-        for (int j = i; j <= n_; ++j) {
-            const double d1 = Y[i][1] - Y[j][1], d2 = Y[i][2] - Y[j][2];
-            const double S = d1 * d1 + d2 * d2;
-            T_[i][j] = T_[j][i] = 1 / (S + 0.001);
-            Fpow_[i][j] = Fpow_[j][i] = std::pow(S + 1e-8, b_ - 1);
-            W_[i][j] = W_[j][i] = 1 / (a_ * std::pow(S, b_) + 1);
-        }
+    const int rows = 16;
+    parallelpieces((n_ + rows - 1) / rows, 20.0 * n_ * n_, [&](int piece) {
+        for (int i = 1 + piece * rows; i <= std::min(n_, (piece + 1) * rows); ++i)
+            for (int j = i; j <= n_; ++j) {
+                const double d1 = Y[i][1] - Y[j][1], d2 = Y[i][2] - Y[j][2];
+                const double S = d1 * d1 + d2 * d2;
+                T_[i][j] = T_[j][i] = 1 / (S + 0.001);
+                Fpow_[i][j] = Fpow_[j][i] = std::pow(S + 1e-8, b_ - 1);
+                W_[i][j] = W_[j][i] = 1 / (a_ * std::pow(S, b_) + 1);
+            }
+    });
+}
+
+void Umapgradient::gradientrow(const TarrayDD &Y, int i)
+{
+    Q_[i][i] = 0;
+    double rowsum = 0;
+    for (int j = 1; j <= n_; ++j)
+        rowsum += Q_[i][j];
+    double g1 = 0, g2 = 0;
+    for (int j = 1; j <= n_; ++j) {
+        const double q = Q_[i][j] / rowsum;
+        const double F = a_ * P_[i][j] * Fpow_[i][j] - q;
+        g1 += F * W_[i][j] * (Y[i][1] - Y[j][1]);
+        g2 += F * W_[i][j] * (Y[i][2] - Y[j][2]);
+    }
+    G_[i][1] = g1 * (2 * b_);
+    G_[i][2] = g2 * (2 * b_);
 }
 
 const TarrayDD &Umapgradient::CE_gradient(const TarrayDD &Y)
 {
     const int n = n_;
     pairterms(Y);
-    // Q = (1 - P) T, row blocks over the cores; each element sums over k in order.
+    // Q = (1 - P) T, then the gradient, by blocks of rows over the cores; each
+    // element of Q sums over k in order.
     Q_.fill(0.0);
     const size_t ld = size_t(n) + 1;
     const int block = 32, blocks = (n + block - 1) / block;
@@ -156,22 +177,9 @@ const TarrayDD &Umapgradient::CE_gradient(const TarrayDD &Y)
         const int r0 = 1 + piece * block, count = std::min(block, n + 1 - r0);
         // C is symmetric: its column r is its row r, as the transposed product reads it.
         dense::addTransposedProduct(&Q_[r0][1], ld, &C_[1][r0], ld, &T_[1][1], ld, n, count, n);
+        for (int i = r0; i < r0 + count; ++i)
+            gradientrow(Y, i);
     });
-    for (int i = 1; i <= n; ++i) {
-        Q_[i][i] = 0;
-        double rowsum = 0;
-        for (int j = 1; j <= n; ++j)
-            rowsum += Q_[i][j];
-        double g1 = 0, g2 = 0;
-        for (int j = 1; j <= n; ++j) {
-            const double q = Q_[i][j] / rowsum;
-            const double F = a_ * P_[i][j] * Fpow_[i][j] - q;
-            g1 += F * W_[i][j] * (Y[i][1] - Y[j][1]);
-            g2 += F * W_[i][j] * (Y[i][2] - Y[j][2]);
-        }
-        G_[i][1] = g1 * (2 * b_);
-        G_[i][2] = g2 * (2 * b_);
-    }
     return G_;
 }
 

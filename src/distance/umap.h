@@ -45,7 +45,10 @@ public:
     const TarrayDD &CE_gradient(const TarrayDD &Y);
 
 private:
+    // T, Fpow and W from Y, rows spread over the cores.
     void pairterms(const TarrayDD &Y);
+    // Row i of G from Q (its diagonal cleared, each row divided by its sum).
+    void gradientrow(const TarrayDD &Y, int i);
 
     const TarrayDD &P_;
     int n_;
