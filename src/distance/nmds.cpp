@@ -231,6 +231,76 @@ Nmdsconfig nmdspcostart(const TarrayDD &carr, int M, int D)
     return x;
 }
 
+Nmdsdistanceorder::Nmdsdistanceorder(int P) : P_(P), keyed_(size_t(P)), spread_(size_t(P)), counts_(size_t(P) / 2 + 2) {}
+
+void Nmdsdistanceorder::sort(TarrayD &dist, TarrayI &iperm)
+{
+    double lo = dist[1], hi = dist[1];
+    for (int r = 1; r <= P_; ++r) {
+        const int p = warm_ ? iperm[r] : r;
+        keyed_[r - 1] = {dist[p], p};
+        lo = std::min(lo, dist[p]);
+        hi = std::max(hi, dist[p]);
+    }
+    if (!bucketsort(lo, hi) || !distinct(iperm)) {
+        int ier = 0;
+        SPSORT(dist, P_, iperm, 1, ier, 1);
+    }
+    warm_ = true;
+}
+
+// A counting pass over buckets of equal width from the smallest distance lo
+// to the largest hi, then a sort inside each bucket. The bucket never
+// decreases with the distance, so the buckets in turn hold ascending blocks;
+// read in the last order the items go to nearly consecutive places.
+bool Nmdsdistanceorder::bucketsort(double lo, double hi)
+{
+    if (!(std::isfinite(lo) && std::isfinite(hi) && hi > lo))
+        return false;
+    const int B = int(counts_.size()) - 1;
+    const double scale = B / (hi - lo);
+    const auto bucket = [&](double d) { return std::min(B - 1, int((d - lo) * scale)); };
+    std::fill(counts_.begin(), counts_.end(), 0);
+    for (const Keyed &k : keyed_)
+        ++counts_[bucket(k.d) + 1];
+    for (int b = 1; b <= B; ++b)
+        counts_[b] += counts_[b - 1];
+    for (const Keyed &k : keyed_)
+        spread_[counts_[bucket(k.d)]++] = k;
+    // counts_[b] is now the end of bucket b.
+    for (int b = 0, first = 0; b < B; first = counts_[b++])
+        if (counts_[b] - first > 1)
+            sortbucket(first, counts_[b]);
+    keyed_.swap(spread_);
+    return true;
+}
+
+void Nmdsdistanceorder::sortbucket(int first, int end)
+{
+    const auto byDistance = [](const Keyed &x, const Keyed &y) { return x.d < y.d; };
+    if (end - first > 16) {
+        std::sort(spread_.begin() + first, spread_.begin() + end, byDistance);
+        return;
+    }
+    for (int r = first + 1; r < end; ++r) {
+        const Keyed item = spread_[r];
+        int s = r;
+        for (; s > first && byDistance(item, spread_[s - 1]); --s)
+            spread_[s] = spread_[s - 1];
+        spread_[s] = item;
+    }
+}
+
+bool Nmdsdistanceorder::distinct(TarrayI &iperm) const
+{
+    for (int r = 0; r < P_; ++r) {
+        if (r > 0 && !(keyed_[r].d > keyed_[r - 1].d))
+            return false;
+        iperm[r + 1] = keyed_[r].p;
+    }
+    return true;
+}
+
 namespace nmdsengine {
 
 constexpr int MaxIterations = 500;
@@ -260,62 +330,48 @@ bool renorm(Nmdsconfig &x, int M, int D)
     return true;
 }
 
-// The pairs ordered by their distances: from the last iteration's order when
-// given (without exact ties any sort gives SPSORT's permutation), with
-// SPSORT on the fresh pair list when two distances are equal.
-class Distanceorder {
-public:
-    explicit Distanceorder(int P) : P_(P), keyed_(P) {}
-
-    void sort(TarrayD &dist, TarrayI &iperm)
-    {
-        if (!warm_ || !warmsort(dist, iperm)) {
-            int ier = 0;
-            SPSORT(dist, P_, iperm, 1, ier, 1);
-        }
-        warm_ = true;
-    }
-
-private:
-    bool warmsort(const TarrayD &dist, TarrayI &iperm)
-    {
-        for (int r = 0; r < P_; ++r)
-            keyed_[r] = {dist[iperm[r + 1]], iperm[r + 1]};
-        if (!insertionsort())
-            std::sort(keyed_.begin(), keyed_.end());
-        for (int r = 0; r < P_; ++r) {
-            if (r > 0 && keyed_[r].first == keyed_[r - 1].first)
-                return false;
-            iperm[r + 1] = keyed_[r].second;
-        }
-        return true;
-    }
-
-    // Gives up (false) once the order is far from the last one.
-    bool insertionsort()
-    {
-        long long moves = 0;
-        const long long limit = 8LL * P_ + 1000;
-        for (int r = 1; r < P_; ++r) {
-            const std::pair<double, int> item = keyed_[r];
-            int s = r;
-            while (s > 0 && keyed_[s - 1].first > item.first) {
-                keyed_[s] = keyed_[s - 1];
-                --s;
-                if (++moves > limit) {
-                    keyed_[s] = item;
-                    return false;
-                }
+// The distances of the pairs in row order: the pairs of point a are
+// (a, a + 1), ..., (a, M - 1), one contiguous run of dist.
+void pairdistances(const Nmdsconfig &X, int M, int D, TarrayD &dist)
+{
+    double *out = dist.data() + 1;
+    for (int a = 0; a < M - 1; out += M - 1 - a, ++a) {
+        const int len = M - 1 - a;
+        for (int k = 0; k < D; ++k) {
+            const double *x = X.data() + size_t(k) * M;
+            const double xa = x[a];
+            for (int t = 0; t < len; ++t) {
+                const double e = x[a + 1 + t] - xa;
+                out[t] = k == 0 ? e * e : out[t] + e * e;
             }
-            keyed_[s] = item;
         }
-        return true;
+        for (int t = 0; t < len; ++t)
+            out[t] = std::sqrt(out[t]);
     }
+}
 
-    int P_;
-    bool warm_ = false;
-    std::vector<std::pair<double, int>> keyed_;
-};
+// The step of every point: each pair whose rank lies outside its interval
+// moves its points along their difference, the pairs taken in row order.
+void rankforces(const Nmdsranks &ranks, const TarrayI &rank, const TarrayD &dist, const Nmdsconfig &X, int M, int D,
+                double h, Nmdsconfig &delta)
+{
+    std::fill(delta.begin(), delta.end(), 0.0);
+    int p = 0;
+    for (int a = 0; a < M; ++a)
+        for (int b = a + 1; b < M; ++b) {
+            ++p;
+            const int r = rank[p];
+            const int rf = r < ranks.lo[p] ? ranks.lo[p] - r : r > ranks.hi[p] ? ranks.hi[p] - r : 0;
+            if (dist[p] == 0 || rf == 0)
+                continue;
+            const double w = rf * h / dist[p];
+            for (int k = 0; k < D; ++k) {
+                const double e = X[size_t(k) * M + b] - X[size_t(k) * M + a];
+                delta[size_t(k) * M + a] -= w * e;
+                delta[size_t(k) * M + b] += w * e;
+            }
+        }
+}
 
 double rankstress(const Nmdsranks &ranks, const TarrayI &iperm, int P)
 {
@@ -339,38 +395,18 @@ Nmdsrun nmdsrun(const Nmdsranks &ranks, int M, int D, Nmdsconfig start, const st
     run.x = std::move(start);
     Nmdsconfig X(run.x.size()), delta(run.x.size());
     TarrayD dist(P + 1, 0.0);
-    TarrayI iperm(P + 1, 0), rf(P + 1, 0);
-    Distanceorder order(P);
+    TarrayI iperm(P + 1, 0), rank(P + 1, 0);
+    Nmdsdistanceorder order(P);
     for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
         run.iterations = iteration;
         if (!renorm(run.x, M, D))
             run.coincided = true;
         X = run.x;
-        for (int p = 1; p <= P; ++p) {
-            double s = 0;
-            for (int k = 0; k < D; ++k) {
-                const double e = X[size_t(k) * M + ranks.b[p]] - X[size_t(k) * M + ranks.a[p]];
-                s += e * e;
-            }
-            dist[p] = std::sqrt(s);
-        }
+        pairdistances(X, M, D, dist);
         order.sort(dist, iperm);
-        for (int r = 1; r <= P; ++r) {
-            const int p = iperm[r];
-            rf[p] = r < ranks.lo[p] ? ranks.lo[p] - r : r > ranks.hi[p] ? ranks.hi[p] - r : 0;
-        }
-        std::fill(delta.begin(), delta.end(), 0.0);
-        for (int p = 1; p <= P; ++p) {
-            if (dist[p] == 0 || rf[p] == 0)
-                continue;
-            const double w = rf[p] * h / dist[p];
-            const int a = ranks.a[p], b = ranks.b[p];
-            for (int k = 0; k < D; ++k) {
-                const double e = X[size_t(k) * M + b] - X[size_t(k) * M + a];
-                delta[size_t(k) * M + a] -= w * e;
-                delta[size_t(k) * M + b] += w * e;
-            }
-        }
+        for (int r = 1; r <= P; ++r)
+            rank[iperm[r]] = r;
+        rankforces(ranks, rank, dist, X, M, D, h, delta);
         double S = 0;
         for (size_t c = 0; c < X.size(); ++c) {
             run.x[c] = X[c] + delta[c];

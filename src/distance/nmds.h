@@ -37,6 +37,33 @@ struct Nmdsranks {
 };
 Nmdsranks nmdsranks(const TarrayDD &carr, int M);
 
+// The pairs 1..P ordered by their configuration distances, iteration after
+// iteration. Without exact ties every correct sort gives SPSORT's
+// permutation, so a bucket sort over the range of the distances orders them,
+// reading the pairs in the last iteration's order; on ties (or values that
+// are not finite) SPSORT sorts the fresh pair list.
+class Nmdsdistanceorder {
+public:
+    explicit Nmdsdistanceorder(int P);
+    // iperm[1..P]: the pairs by ascending dist[1..P] (dist is not changed).
+    void sort(TarrayD &dist, TarrayI &iperm);
+
+private:
+    struct Keyed {
+        double d;
+        int p;
+    };
+    bool bucketsort(double lo, double hi);
+    void sortbucket(int first, int end);
+    // Writes keyed_'s order into iperm; false when two distances are equal.
+    bool distinct(TarrayI &iperm) const;
+
+    int P_;
+    bool warm_ = false;
+    std::vector<Keyed> keyed_, spread_;
+    std::vector<int> counts_;
+};
+
 // One run from start (overwritten with the final configuration).
 struct Nmdsrun {
     Nmdsconfig x;

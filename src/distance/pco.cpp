@@ -2,6 +2,7 @@
 
 #include "numlib/eigen.h"
 
+#include <algorithm>
 #include <cmath>
 
 void transform(TarrayDD &A, int n)
@@ -24,20 +25,27 @@ void transform(TarrayDD &A, int n)
             A[i][j] += g - rowmean[i] - colmean[j];
 }
 
-void pcoeigen(TarrayDD &A, int n, TarrayD &d, TarrayDD &v, const std::function<void(TarrayDD &)> &remake)
+void pcoeigen(TarrayDD &A, int n, TarrayD &d, TarrayDD &v, const std::function<void(TarrayDD &)> &remake, int wanted)
 {
     d.assign(size_t(n) + 1, 0.0);
-    v = TarrayDD(n + 1, n + 1, 0.0);
+    wanted = std::clamp(wanted, 0, n);
     bool jacobi = n <= 500;
     if (!jacobi) {
+        v = TarrayDD(n + 1, wanted + 1, 0.0);
         int iter = 0;
-        eigensym(A, n, d, v, iter, true);
+        if (wanted == n)
+            eigensym(A, n, d, v, iter, true);
+        else
+            eigensymlargest(A, n, wanted, d, v, iter, true);
         if (iter == 100000) {
             remake(A);
             jacobi = true;
+        } else if (wanted < n) {
+            return; // eigensymlargest sorts
         }
     }
     if (jacobi) {
+        v = TarrayDD(n + 1, n + 1, 0.0);
         int nrot = 0;
         jacobieigen(A, n, d, v, nrot, false);
     }
@@ -83,7 +91,8 @@ Pcoresult pcocompute(Distanceinput in, int c, const std::function<bool()> &cance
     const int M = r.M;
     TarrayDD A;
     pcocentred(r.carr, M, c, A);
-    pcoeigen(A, M, r.d, r.v, [&](TarrayDD &again) { pcocentred(r.carr, M, c, again); });
+    // Coordinates are offered up to min(M, N): only their eigenvectors are needed.
+    pcoeigen(A, M, r.d, r.v, [&](TarrayDD &again) { pcocentred(r.carr, M, c, again); }, std::min(M, r.N));
     if (cancelled()) {
         r.outcome = Pcooutcome::cancelled;
         return r;

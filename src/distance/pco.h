@@ -8,6 +8,7 @@
 #include "numlib/arrays.h"
 
 #include <functional>
+#include <limits>
 
 // A(i, j) += g - r(i) - k(j), i, j = 1..n, with r the row means, k the column
 // means and g the mean of the row means.
@@ -16,8 +17,11 @@ void transform(TarrayDD &A, int n);
 // Eigenvalues d (descending) and eigenvectors v (column k for d[k]) of the
 // symmetric n x n matrix A: Jacobi rotations up to 500 rows, above that
 // Householder and QL, with Jacobi on the matrix rebuilt by remake when QL
-// does not converge. A is destroyed; d and v are cleared first.
-void pcoeigen(TarrayDD &A, int n, TarrayD &d, TarrayDD &v, const std::function<void(TarrayDD &)> &remake);
+// does not converge. Above 500 rows only the eigenvectors of the first wanted
+// eigenvalues are found (v then has wanted + 1 columns); Jacobi finds all.
+// A is destroyed; d and v are cleared first.
+void pcoeigen(TarrayDD &A, int n, TarrayD &d, TarrayDD &v, const std::function<void(TarrayDD &)> &remake,
+              int wanted = std::numeric_limits<int>::max());
 
 enum class Pcooutcome { done, distancefailed, allzero, cancelled };
 
@@ -29,7 +33,7 @@ struct Pcoresult {
     double S = 0;    // the sum of the absolute eigenvalues
     TarrayDD carr;   // the distance matrix
     TarrayD d;       // eigenvalues 1..M, descending
-    TarrayDD v;      // unit eigenvectors, v[i][k] for row i on coordinate k
+    TarrayDD v;      // unit eigenvectors, v[i][k] for row i on coordinate k (k up to K at least)
 
     double percent(int k) const { return 100 * d[k] / S; }
     // Row i on coordinate k, times sqrt(d[k]) when scaled (0 for d[k] < 1e-6).

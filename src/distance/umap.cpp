@@ -121,41 +121,66 @@ void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, b
             y[i][k] = n - k >= 1 ? v[i][n - k] : 0.0;
 }
 
-TarrayDD CE_gradient(const TarrayDD &P, const TarrayDD &Y, int n, double a, double b)
+Umapgradient::Umapgradient(const TarrayDD &P, int n, double a, double b)
+    : P_(P), n_(n), a_(a), b_(b), C_(n + 1, n + 1, 0.0), T_(n + 1, n + 1, 0.0), Q_(n + 1, n + 1, 0.0),
+      Fpow_(n + 1, n + 1, 0.0), W_(n + 1, n + 1, 0.0), G_(n + 1, 3, 0.0)
 {
-    TarrayDD S(n + 1, n + 1, 0.0), T(n + 1, n + 1, 0.0), C(n + 1, n + 1, 0.0), Q(n + 1, n + 1, 0.0);
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            const double d1 = Y[i][1] - Y[j][1], d2 = Y[i][2] - Y[j][2];
-            S[i][j] = d1 * d1 + d2 * d2;
-            T[i][j] = 1 / (S[i][j] + 0.001);
-            C[i][j] = 1 - P[i][j];
-        }
-    // Q = (1 - P) T, row blocks over the cores; each element sums over k in order.
+        for (int j = 1; j <= n; ++j)
+            C_[i][j] = 1 - P[i][j];
+}
+
+// Everything but the product of the squared distances S is symmetric, as S
+// is (its differences only change sign): each pair is computed once.
+void Umapgradient::pairterms(const TarrayDD &Y)
+{
+    const int rows = 16;
+    parallelpieces((n_ + rows - 1) / rows, 20.0 * n_ * n_, [&](int piece) {
+        for (int i = 1 + piece * rows; i <= std::min(n_, (piece + 1) * rows); ++i)
+            for (int j = i; j <= n_; ++j) {
+                const double d1 = Y[i][1] - Y[j][1], d2 = Y[i][2] - Y[j][2];
+                const double S = d1 * d1 + d2 * d2;
+                T_[i][j] = T_[j][i] = 1 / (S + 0.001);
+                Fpow_[i][j] = Fpow_[j][i] = std::pow(S + 1e-8, b_ - 1);
+                W_[i][j] = W_[j][i] = 1 / (a_ * std::pow(S, b_) + 1);
+            }
+    });
+}
+
+void Umapgradient::gradientrow(const TarrayDD &Y, int i)
+{
+    Q_[i][i] = 0;
+    double rowsum = 0;
+    for (int j = 1; j <= n_; ++j)
+        rowsum += Q_[i][j];
+    double g1 = 0, g2 = 0;
+    for (int j = 1; j <= n_; ++j) {
+        const double q = Q_[i][j] / rowsum;
+        const double F = a_ * P_[i][j] * Fpow_[i][j] - q;
+        g1 += F * W_[i][j] * (Y[i][1] - Y[j][1]);
+        g2 += F * W_[i][j] * (Y[i][2] - Y[j][2]);
+    }
+    G_[i][1] = g1 * (2 * b_);
+    G_[i][2] = g2 * (2 * b_);
+}
+
+const TarrayDD &Umapgradient::CE_gradient(const TarrayDD &Y)
+{
+    const int n = n_;
+    pairterms(Y);
+    // Q = (1 - P) T, then the gradient, by blocks of rows over the cores; each
+    // element of Q sums over k in order.
+    Q_.fill(0.0);
     const size_t ld = size_t(n) + 1;
     const int block = 32, blocks = (n + block - 1) / block;
     parallelpieces(blocks, double(n) * n * n, [&](int piece) {
         const int r0 = 1 + piece * block, count = std::min(block, n + 1 - r0);
         // C is symmetric: its column r is its row r, as the transposed product reads it.
-        dense::addTransposedProduct(&Q[r0][1], ld, &C[1][r0], ld, &T[1][1], ld, n, count, n);
+        dense::addTransposedProduct(&Q_[r0][1], ld, &C_[1][r0], ld, &T_[1][1], ld, n, count, n);
+        for (int i = r0; i < r0 + count; ++i)
+            gradientrow(Y, i);
     });
-    TarrayDD G(n + 1, 3, 0.0);
-    for (int i = 1; i <= n; ++i) {
-        Q[i][i] = 0;
-        double rowsum = 0;
-        for (int j = 1; j <= n; ++j)
-            rowsum += Q[i][j];
-        for (int j = 1; j <= n; ++j) {
-            const double q = Q[i][j] / rowsum;
-            const double F = a * P[i][j] * std::pow(S[i][j] + 1e-8, b - 1) - q;
-            const double W = 1 / (a * std::pow(S[i][j], b) + 1);
-            G[i][1] += F * W * (Y[i][1] - Y[j][1]);
-            G[i][2] += F * W * (Y[i][2] - Y[j][2]);
-        }
-        G[i][1] *= 2 * b;
-        G[i][2] *= 2 * b;
-    }
-    return G;
+    return G_;
 }
 
 Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::function<bool()> &cancelled)
@@ -191,12 +216,13 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
             P[i][j] = P[j][i] = (P[i][j] + P[j][i]) / 2;
     find_ab(r.a, r.b, o.mindist);
     SpectralEmbedding(r.dist, r.y, n, std::min(o.embedneighbors, n - 1), o.kernel);
+    Umapgradient gradient(P, n, r.a, r.b);
     for (int iteration = 0; o.umap && iteration < o.iterations; ++iteration) {
         if (cancelled()) {
             r.outcome = Outcome::cancelled;
             return r;
         }
-        const TarrayDD G = CE_gradient(P, r.y, n, r.a, r.b);
+        const TarrayDD &G = gradient.CE_gradient(r.y);
         for (int i = 1; i <= n; ++i)
             for (int l = 1; l <= 2; ++l)
                 r.y[i][l] -= G[i][l];

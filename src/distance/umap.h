@@ -35,9 +35,31 @@ double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int 
 // its n_neighb nearest rows (the lowest index first on equal distances).
 void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel);
 
-// The gradient of the cross entropy of the memberships P (n x n) and the
-// embedding Y (n x 2): G[i][l].
-TarrayDD CE_gradient(const TarrayDD &P, const TarrayDD &Y, int n, double a, double b);
+// The gradient of the cross entropy of the symmetric memberships P (n x n)
+// and the embedding Y (n x 2), step after step: its n x n matrices are made
+// once and refilled at every step.
+class Umapgradient {
+public:
+    Umapgradient(const TarrayDD &P, int n, double a, double b);
+    // G[i][l], i = 1..n, l = 1, 2; valid until the next call.
+    const TarrayDD &CE_gradient(const TarrayDD &Y);
+
+private:
+    // T, Fpow and W from Y, rows spread over the cores.
+    void pairterms(const TarrayDD &Y);
+    // Row i of G from Q (its diagonal cleared, each row divided by its sum).
+    void gradientrow(const TarrayDD &Y, int i);
+
+    const TarrayDD &P_;
+    int n_;
+    double a_, b_;
+    TarrayDD C_;    // 1 - P
+    TarrayDD T_;    // 1 / (S + 0.001), S the squared distances of Y
+    TarrayDD Q_;    // (1 - P) T
+    TarrayDD Fpow_; // (S + 1e-8)^(b - 1)
+    TarrayDD W_;    // 1 / (a S^b + 1)
+    TarrayDD G_;
+};
 
 struct Umapresult {
     enum class Outcome { done, distancefailed, nofinitedistance, cancelled } outcome = Outcome::done;

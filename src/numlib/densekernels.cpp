@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace dense {
 
@@ -50,6 +51,71 @@ void applyToStrip(const RowOp *ops, size_t count, double *base, size_t stride, i
             xq[k] = y * op.c - x * op.s;
         }
     }
+}
+
+// Eight doubles, for a block of c held in registers through the whole depth
+// (memcpy: the rows need not be aligned).
+typedef double Wide __attribute__((vector_size(64)));
+
+// The 16 columns of one row of c from x0[0..15] and x1[0..15] times f0 and f1,
+// the operations of addTransposedProductTile.
+struct WideRow {
+    Wide lo, hi;
+    void load(const double *x)
+    {
+        std::memcpy(&lo, x, sizeof lo);
+        std::memcpy(&hi, x + 8, sizeof hi);
+    }
+    void store(double *x) const
+    {
+        std::memcpy(x, &lo, sizeof lo);
+        std::memcpy(x + 8, &hi, sizeof hi);
+    }
+    void add(double f0, const WideRow &x0, double f1, const WideRow &x1)
+    {
+        lo += f0 * x0.lo + f1 * x1.lo;
+        hi += f0 * x0.hi + f1 * x1.hi;
+    }
+    void add(double f0, const WideRow &x0)
+    {
+        lo += f0 * x0.lo;
+        hi += f0 * x0.hi;
+    }
+};
+
+// addTransposedProductTile on 4 rows and 16 columns of c, kept in registers
+// through the whole depth: every element goes through the same operations.
+VURN_WIDE_VECTORS
+void addTransposedProductBlock(double *c, size_t ldc, const double *a, size_t lda, const double *b, size_t ldb,
+                               int depth)
+{
+    WideRow c0, c1, c2, c3, x0, x1;
+    c0.load(c);
+    c1.load(c + ldc);
+    c2.load(c + 2 * ldc);
+    c3.load(c + 3 * ldc);
+    int p = 0;
+    for (; p + 2 <= depth; p += 2) {
+        x0.load(b + p * ldb);
+        x1.load(b + (p + 1) * ldb);
+        const double *a0 = a + p * lda, *a1 = a0 + lda;
+        c0.add(a0[0], x0, a1[0], x1);
+        c1.add(a0[1], x0, a1[1], x1);
+        c2.add(a0[2], x0, a1[2], x1);
+        c3.add(a0[3], x0, a1[3], x1);
+    }
+    for (; p < depth; ++p) {
+        x0.load(b + p * ldb);
+        const double *a0 = a + p * lda;
+        c0.add(a0[0], x0);
+        c1.add(a0[1], x0);
+        c2.add(a0[2], x0);
+        c3.add(a0[3], x0);
+    }
+    c0.store(c);
+    c1.store(c + ldc);
+    c2.store(c + 2 * ldc);
+    c3.store(c + 3 * ldc);
 }
 
 VURN_WIDE_VECTORS
@@ -106,6 +172,18 @@ void subtractProductTile(double *c, size_t ldc, const double *w, size_t ldw, con
 void addTransposedProduct(double *c, size_t ldc, const double *a, size_t lda, const double *b, size_t ldb, int depth,
                           int count, int len)
 {
+    // Blocks of 4 x 16 first, a column strip of b at a time; the edges by the tiles.
+    const int rows4 = count / 4 * 4, cols16 = len / 16 * 16;
+    for (int j = 0; j < cols16; j += 16)
+        for (int r = 0; r < rows4; r += 4)
+            addTransposedProductBlock(c + r * ldc + j, ldc, a + r, lda, b + j, ldb, depth);
+    if (cols16 < len)
+        addTransposedProductTile(c + cols16, ldc, a, lda, b + cols16, ldb, depth, rows4, len - cols16);
+    c += rows4 * ldc;
+    a += rows4;
+    count -= rows4;
+    if (count == 0)
+        return;
     for (int j0 = 0; j0 < len; j0 += productTile)
         addTransposedProductTile(c + j0, ldc, a, lda, b + j0, ldb, depth, count, std::min(productTile, len - j0));
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -310,6 +311,162 @@ void eigenvaluessym(TarrayDD &a, int n, TarrayD &d, int &iter, bool silent)
     e[n] = 0;
     if (!qlIterate(d, e, n, [](int, double, double) {}, iter) && !silent)
         shownumericerror(QStringLiteral("Eigenanalysis did not converge"));
+}
+
+namespace eigeninverse {
+
+// The tridiagonal matrix (diagonal t[1..n], off-diagonal e[1..n-1]) minus
+// lambda, factored by Gaussian elimination with row interchanges (the
+// multipliers in l, U's diagonals in u0, u1, u2); then systems with it solved
+// in place. A zero pivot is replaced by tiny, as inverse iteration wants.
+class Shifted {
+public:
+    Shifted(const TarrayD &t, const TarrayD &e, int n, double lambda, double tiny)
+        : n_(n), u0_(n + 2), u1_(n + 2, 0.0), u2_(n + 2, 0.0), l_(n + 2, 0.0), swapped_(n + 2, 0)
+    {
+        for (int i = 1; i <= n; ++i) {
+            u0_[i] = t[i] - lambda;
+            if (i < n) {
+                u1_[i] = e[i];
+                l_[i] = e[i];
+            }
+        }
+        for (int i = 1; i < n; ++i) {
+            if (std::fabs(u0_[i]) >= std::fabs(l_[i])) {
+                if (u0_[i] == 0)
+                    continue; // l_[i] is 0 too: nothing to eliminate
+                l_[i] /= u0_[i];
+                u0_[i + 1] -= l_[i] * u1_[i];
+            } else {
+                const double f = u0_[i] / l_[i];
+                u0_[i] = l_[i];
+                l_[i] = f;
+                const double below = u1_[i];
+                u1_[i] = u0_[i + 1];
+                u0_[i + 1] = below - f * u0_[i + 1];
+                if (i + 1 < n) {
+                    u2_[i] = u1_[i + 1];
+                    u1_[i + 1] = -f * u1_[i + 1];
+                }
+                swapped_[i] = 1;
+            }
+        }
+        for (int i = 1; i <= n; ++i)
+            if (u0_[i] == 0)
+                u0_[i] = tiny;
+    }
+
+    void solve(double *b) const
+    {
+        for (int i = 1; i < n_; ++i) {
+            if (swapped_[i]) {
+                const double top = b[i];
+                b[i] = b[i + 1];
+                b[i + 1] = top - l_[i] * b[i];
+            } else {
+                b[i + 1] -= l_[i] * b[i];
+            }
+        }
+        for (int i = n_; i >= 1; --i) {
+            double s = b[i];
+            if (i < n_)
+                s -= u1_[i] * b[i + 1];
+            if (i + 1 < n_)
+                s -= u2_[i] * b[i + 2];
+            b[i] = s / u0_[i];
+        }
+    }
+
+private:
+    int n_;
+    std::vector<double> u0_, u1_, u2_, l_;
+    std::vector<char> swapped_;
+};
+
+void normalise(double *x, int n)
+{
+    const double len = std::sqrt(dense::dot(x + 1, x + 1, n));
+    for (int i = 1; i <= n; ++i)
+        x[i] /= len;
+}
+
+// Eigenvectors y[j][1..n] of the tridiagonal (t, e) for the eigenvalues
+// lambda[1..k]: three rounds of inverse iteration from a fixed pseudo-random
+// start, each new vector made orthogonal to the earlier ones whose eigenvalues
+// lie within 1e-3 of the matrix's norm (the practice of the published
+// routines), so that equal eigenvalues get orthogonal vectors.
+std::vector<std::vector<double>> tridiagonalvectors(const TarrayD &t, const TarrayD &e, int n, const TarrayD &lambda,
+                                                    int k)
+{
+    double norm = 0;
+    for (int i = 1; i <= n; ++i)
+        norm = std::max(norm, std::fabs(t[i]) + (i > 1 ? std::fabs(e[i - 1]) : 0.0) + (i < n ? std::fabs(e[i]) : 0.0));
+    const double tiny = std::max(norm, 1.0) * 1e-16;
+    unsigned seed = 1;
+    std::vector<std::vector<double>> y(k + 1, std::vector<double>(n + 2, 0.0));
+    for (int j = 1; j <= k; ++j) {
+        const Shifted shifted(t, e, n, lambda[j], tiny);
+        double *x = y[j].data();
+        for (int i = 1; i <= n; ++i) {
+            seed = seed * 134775813u + 1u;
+            x[i] = double(seed) / 4294967296.0 - 0.5;
+        }
+        for (int round = 0; round < 3; ++round) {
+            shifted.solve(x);
+            for (int q = 1; q < j; ++q)
+                if (std::fabs(lambda[q] - lambda[j]) <= 1e-3 * norm) {
+                    const double c = dense::dot(x + 1, y[q].data() + 1, n);
+                    for (int i = 1; i <= n; ++i)
+                        x[i] -= c * y[q][i];
+                }
+            normalise(x, n);
+        }
+    }
+    return y;
+}
+
+} // namespace eigeninverse
+
+void eigensymlargest(TarrayDD &a, int n, int k, TarrayD &d, TarrayDD &v, int &iter, bool silent)
+{
+    iter = 0;
+    d.assign(size_t(std::max(n, 0)) + 1, 0.0);
+    if (n < 1)
+        return;
+    k = std::clamp(k, 0, n);
+    dense::requireSize(v, n, k, "eigensymlargest");
+    TarrayD h(n + 1), e(n + 1);
+    eigenreduction::tridiagonalize(a, n, h, e);
+    TarrayD t(n + 1), off(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        t[i] = a[i][i];
+    for (int i = 2; i <= n; ++i)
+        off[i - 1] = e[i];
+    d = t;
+    TarrayD work = off;
+    if (!qlIterate(d, work, n, [](int, double, double) {}, iter)) {
+        if (!silent)
+            shownumericerror(QStringLiteral("Eigenanalysis did not converge"));
+        return;
+    }
+    selectDescending(d, n, [](int, int) {});
+    const std::vector<std::vector<double>> y = eigeninverse::tridiagonalvectors(t, off, n, d, k);
+    // Back through the reduction: the eigenvector of a is P_n ... P_2 y, with
+    // P_i = I - u u' / h(i) and u the first i - 1 elements of row i of a.
+    const dense::Rows row(a);
+    std::vector<double> x(n + 1);
+    for (int j = 1; j <= k; ++j) {
+        std::copy(y[j].begin(), y[j].begin() + n + 1, x.begin());
+        for (int i = 2; i <= n; ++i) {
+            if (h[i] == 0)
+                continue;
+            const double f = dense::dot(row[i] + 1, x.data() + 1, i - 1) / h[i];
+            for (int c = 1; c < i; ++c)
+                x[c] -= f * row[i][c];
+        }
+        for (int i = 1; i <= n; ++i)
+            v[i][j] = x[i];
+    }
 }
 
 void eigsort(TarrayD &d, TarrayDD &v, int n)

@@ -36,6 +36,16 @@ void eigensym(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &iter, bool silen
 // d[1..n] (resized to n + 1), unsorted; iter and the failure as eigensym.
 void eigenvaluessym(TarrayDD &a, int n, TarrayD &d, int &iter, bool silent);
 
+// The eigenvalues of the symmetric n x n matrix a (destroyed) into d[1..n]
+// (resized to n + 1) in descending order, and the unit eigenvectors of the
+// first k of them into columns 1..k of v (sized by the caller, at least
+// (n + 1) x (k + 1)). The values come from the QL iteration of eigensym, the
+// vectors from inverse iteration on the tridiagonal form carried back through
+// the Householder reduction, vectors of close eigenvalues made orthogonal: for
+// a few vectors of a large matrix a fraction of eigensym's work. iter and the
+// failure as eigensym (v is then left as it was).
+void eigensymlargest(TarrayDD &a, int n, int k, TarrayD &d, TarrayDD &v, int &iter, bool silent);
+
 // d[1..n] into descending order by selection (of equal largest values the
 // last one is taken), swapping the columns of v (rows 1..n) along.
 void eigsort(TarrayD &d, TarrayDD &v, int n);

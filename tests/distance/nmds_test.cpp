@@ -190,6 +190,36 @@ TEST(Spsort, StartIndexDescendingAndErrors)
     EXPECT_EQ(ier, 2);
 }
 
+// Iteration after iteration the order of the pair distances is SPSORT's on
+// the fresh list: distinct values that drift, values crowded into one end of
+// their range (one bucket holds nearly all), and lists with ties.
+TEST(NmdsDistanceOrder, GivesTheRoutinesPermutationEveryIteration)
+{
+    std::mt19937 gen(5);
+    std::normal_distribution<double> z(0, 1);
+    const int P = 3000;
+    Nmdsdistanceorder order(P);
+    TarrayD dist(P + 1, 0.0);
+    TarrayI got(P + 1, 0), expected(P + 1, 0);
+    for (int p = 1; p <= P; ++p)
+        dist[p] = std::fabs(z(gen));
+    for (int iteration = 1; iteration <= 12; ++iteration) {
+        for (int p = 1; p <= P; ++p) {
+            if (iteration == 5)
+                dist[p] = 1e-9 * dist[p] + (p == 7 ? 1e6 : 0.0); // crowded
+            else if (iteration == 8)
+                dist[p] = std::round(dist[p] * 3); // ties
+            else
+                dist[p] += 0.01 * z(gen);
+        }
+        TarrayD fresh = dist;
+        int ier = 0;
+        SPSORT(fresh, P, expected, 1, ier, 1);
+        order.sort(dist, got);
+        EXPECT_EQ(got, expected) << "iteration " << iteration;
+    }
+}
+
 TEST(NmdsRanks, TieBlocksShareTheirFirstAndLastPosition)
 {
     // Pairs in row order: (0,1)=1, (0,2)=2, (0,3)=1, (1,2)=3, (1,3)=2, (2,3)=1.

@@ -145,6 +145,48 @@ TEST(Eigen, ValuesAloneMatchTheDecomposition)
         EXPECT_NEAR(d[j], r.d[j], 1e-12);
 }
 
+// The k largest eigenpairs alone: the values are eigensym's, sorted; each
+// vector solves A v = d v and the k vectors are orthonormal, also for an
+// eigenvalue of multiplicity three (built as V diag V' from the orthonormal
+// vectors of another matrix).
+TEST(Eigen, LargestEigenpairsAloneMatchTheFullDecomposition)
+{
+    const int n = 40, k = 5;
+    const TarrayDD pattern = numtest::patternMatrix(n, n);
+    Decomposition full = eigensymOf(pattern, n);
+    eigsort(full.d, full.v, n);
+    TarrayDD repeated(n + 1, n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            for (int q = 1; q <= n; ++q)
+                repeated[i][j] += full.v[i][q] * full.v[j][q] * (q <= 3 ? 5.0 : 2.0 / q);
+    for (const TarrayDD *a : {&pattern, const_cast<const TarrayDD *>(&repeated)}) {
+        TarrayDD work = *a;
+        TarrayD d;
+        TarrayDD v(n + 1, k + 1, 0.0);
+        int iter = -1;
+        eigensymlargest(work, n, k, d, v, iter, false);
+        EXPECT_EQ(iter, 0);
+        for (int j = 1; j <= n && a == &pattern; ++j)
+            EXPECT_NEAR(d[j], full.d[j], 1e-12) << j;
+        for (int j = 1; j <= k; ++j) {
+            EXPECT_GE(d[j], d[j + 1]);
+            for (int i = 1; i <= n; ++i) {
+                double av = 0;
+                for (int c = 1; c <= n; ++c)
+                    av += (*a)[i][c] * v[c][j];
+                EXPECT_NEAR(av, d[j] * v[i][j], 1e-12) << i << "," << j;
+            }
+            for (int q = 1; q <= j; ++q) {
+                double dot = 0;
+                for (int i = 1; i <= n; ++i)
+                    dot += v[i][j] * v[i][q];
+                EXPECT_NEAR(dot, q == j ? 1.0 : 0.0, 1e-12) << j << "," << q;
+            }
+        }
+    }
+}
+
 TEST(Eigen, OneByOneAndDiagonal)
 {
     Decomposition r = eigensymOf(mat({{-7.5}}), 1);
