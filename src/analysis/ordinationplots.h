@@ -34,9 +34,10 @@ void plotrowscatter(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tm
 // The length of the longest biplot vector: 0.7 of the range of y[1..].
 double biplotlength(const TarrayD &y);
 // A line from the origin to (L vx[j], L vy[j]) with names[j - 1] at its end
-// for every j; a vector with an undefined end (NaN) is left out.
+// for every j; a vector with an undefined end (NaN) is left out. The names
+// are in labelcolour, 0 for the vectors' colour.
 void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, double L, const QStringList &names,
-                       TAlphaColor colour);
+                       TAlphaColor colour, TAlphaColor labelcolour = 0);
 
 // Bars of values[1..n] at x = 1..n labelled with names on the x axis, with
 // the limits lo[j]..hi[j] as black bars when given (non-empty).

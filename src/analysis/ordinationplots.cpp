@@ -1,4 +1,4 @@
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 
 #include "graph/graphUnit.h"
 
@@ -32,14 +32,14 @@ double biplotlength(const TarrayD &y)
 }
 
 void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, double L, const QStringList &names,
-                       TAlphaColor colour)
+                       TAlphaColor colour, TAlphaColor labelcolour)
 {
     for (size_t j = 1; j < vx.size() && j < vy.size(); ++j) {
         const double ex = L * vx[j], ey = L * vy[j];
         if (std::isnan(ex) || std::isnan(ey))
             continue;
         addline(grc, 0, 0, ex, ey, 1, colour, TStrokeDash::Solid, -1);
-        addtext(grc, ex, ey, 1, colour, names.value(int(j) - 1), true);
+        addtext(grc, ex, ey, 1, labelcolour ? labelcolour : colour, names.value(int(j) - 1), true);
     }
 }
 
