@@ -39,20 +39,11 @@ bool reportcomponents(Landpcaresult &res, int rows)
 
 using namespace landpcacalc;
 
-double Landpcaresult::scalefactor(int c, bool eigenscale) const
-{
-    if (!eigenscale)
-        return 1;
-    return d[c] > 0 ? 1 / std::sqrt(d[c]) : 0;
-}
+double Landpcaresult::scalefactor(int c, bool eigenscale) const { return pcascalefactor(d, c, eigenscale); }
 
 TarrayD Landpcaresult::scores(int c, bool eigenscale) const
 {
-    TarrayD s(M + 1, 0);
-    const double f = scalefactor(c, eigenscale);
-    for (int i = 1; i <= M; ++i)
-        s[i] = f * pcascore(arr, V, N, i, c);
-    return s;
+    return pcascores(arr, V, M, N, c, scalefactor(c, eigenscale));
 }
 
 double Landpcaresult::rowdistance(int a, int b) const

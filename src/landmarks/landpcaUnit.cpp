@@ -1,6 +1,7 @@
 #include "landmarks/landpcaUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "landmarks/landpcaviews.h"
 #include "platform/entries.h"
@@ -82,8 +83,8 @@ void TlandpcaForm::buildsummarytab()
     groupsCombo = itemcombo("groupsCombo", {QStringLiteral("Disregard"), QStringLiteral("Within-group"),
                                             QStringLiteral("Between-group")});
     labelled(QStringLiteral("Groups"), groupsCombo);
-    missingCombo = itemcombo("missingCombo", {QStringLiteral("Mean value imputation"),
-                                              QStringLiteral("Iterative imputation"), QStringLiteral("Pairwise deletion")});
+    missingCombo = itemcombo("missingCombo", {QStringLiteral("Mean value imputation"), QStringLiteral("Iterative imputation"),
+                                              QStringLiteral("Pairwise deletion")});
     labelled(QStringLiteral("Missing values"), missingCombo);
     bootEdit = named(new QLineEdit(QStringLiteral("0")), "bootEdit");
     labelled(QStringLiteral("Bootstrap N:"), bootEdit);
@@ -207,29 +208,7 @@ void TlandpcaForm::showresult(const Landpcaresult &r)
 
 void TlandpcaForm::fillsummary(const Landpcaresult &r)
 {
-    platform::ResultGrid &g = *summaryGrid;
-    g.beginupdate();
-    g.setsize(r.bootcolumns() ? 5 : 3, r.numcomp + 1);
-    const QStringList heads{QStringLiteral("PC"), QStringLiteral("Eigenvalue"), QStringLiteral("% variance"),
-                            QString(), QString()};
-    for (int c = 0; c < g.colCount(); ++c)
-        g.setcell(c, 0, heads[c]);
-    for (int k = 1; k <= r.numcomp; ++k) {
-        g.setcell(0, k, QString::number(k));
-        g.setcell(1, k, landnumber(r.d[k], 6));
-        g.setcell(2, k, landnumber(r.percent(k), 5));
-        for (int c = 3; c < g.colCount(); ++c)
-            g.setcell(c, k, QString());
-    }
-    if (r.boot.bootn > 0) {
-        g.setcell(3, 0, QStringLiteral("Eig 2.5%"));
-        g.setcell(4, 0, QStringLiteral("Eig 97.5%"));
-        for (int k = 1; k <= r.numcomp; ++k) {
-            g.setcell(3, k, landnumber(r.boot.eiglo[k], 5));
-            g.setcell(4, k, landnumber(r.boot.eighi[k], 5));
-        }
-    }
-    g.endupdate();
+    ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootcolumns(), r.boot.eiglo, r.boot.eighi);
 }
 
 void TlandpcaForm::columnsplot2()

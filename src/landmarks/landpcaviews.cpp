@@ -4,7 +4,6 @@
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "platform/formparts.h"
-#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -31,11 +30,6 @@ TgraphPanel *graphtab(QWidget *dialog, const char *page, const char *paintbox, c
 } // namespace landpcaviews
 
 using namespace landpcaviews;
-
-QString landnumber(double v, int digits)
-{
-    return std::isfinite(v) ? numfmt::gen(v, digits, 2) : QStringLiteral("NA");
-}
 
 Tshapepcaviews::Tshapepcaviews(QWidget *dialog) : QObject(dialog)
 {
@@ -101,19 +95,9 @@ void Tshapepcaviews::fillscoretable()
     if (!result_)
         return;
     const Landpcaresult &r = *result_;
-    platform::ResultGrid &g = *TMSFMXGrid1;
-    g.beginupdate();
-    g.setsize(r.numcomp + 1, r.M + 1);
-    g.setcell(0, 0, QString());
-    for (int i = 1; i <= r.M; ++i)
-        g.setcell(0, i, data_->rownames.value(i - 1));
-    for (int c = 1; c <= r.numcomp; ++c) {
-        g.setcell(c, 0, pcname(c));
-        const TarrayD s = r.scores(c, scaleCheck->isChecked());
-        for (int i = 1; i <= r.M; ++i)
-            g.setcell(c, i, landnumber(s[i], 5));
-    }
-    g.endupdate();
+    const bool scale = scaleCheck->isChecked();
+    ordplot::fillscoregrid(*TMSFMXGrid1, data_->rownames, r.M, r.numcomp,
+                           [&r, scale](int c) { return r.scores(c, scale); });
 }
 
 void Tshapepcaviews::filloadtable()
@@ -128,7 +112,7 @@ void Tshapepcaviews::filloadtable()
     for (int j = 1; j <= r.N; ++j) {
         g.setcell(0, j, data_->colnames.value(j - 1));
         for (int c = 1; c <= r.numcomp; ++c)
-            g.setcell(c, j, landnumber(r.V[j][c], 5));
+            g.setcell(c, j, ordplot::gridnumber(r.V[j][c], 5));
     }
     g.endupdate();
 }

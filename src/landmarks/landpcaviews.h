@@ -47,7 +47,3 @@ private:
     std::shared_ptr<const Landpcaresult> result_;
     std::shared_ptr<const Tmyarray> data_;
 };
-
-// A number of a landmark result in the general format with `digits`
-// significant digits, "NA" when undefined.
-QString landnumber(double v, int digits);

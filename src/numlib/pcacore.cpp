@@ -162,6 +162,21 @@ double pcascore(const TarrayDD &arr, const TarrayDD &V, int p, int i, int k)
     return s;
 }
 
+double pcascalefactor(const TarrayD &d, int k, bool eigenscale)
+{
+    if (!eigenscale)
+        return 1;
+    return d[k] > 0 ? 1 / std::sqrt(d[k]) : 0;
+}
+
+TarrayD pcascores(const TarrayDD &arr, const TarrayDD &V, int M, int p, int k, double factor)
+{
+    TarrayD s(M + 1, 0);
+    for (int i = 1; i <= M; ++i)
+        s[i] = factor * pcascore(arr, V, p, i, k);
+    return s;
+}
+
 TarrayDD pcazerofilled(const TarrayDD &a)
 {
     TarrayDD z = a;

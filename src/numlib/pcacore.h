@@ -75,6 +75,11 @@ double pcacolumnmean(const TarrayDD &a, int r, int j, int &n);
 // arr[i][j] V[j][k].
 double pcascore(const TarrayDD &arr, const TarrayDD &V, int p, int i, int k);
 
+// 1/sqrt(d[k]) (0 when d[k] is not positive) with the eigenvalue scale, else 1.
+double pcascalefactor(const TarrayD &d, int k, bool eigenscale);
+// factor times the scores of rows 1..M on component k (index 0 left 0).
+TarrayD pcascores(const TarrayDD &arr, const TarrayDD &V, int M, int p, int k, double factor);
+
 // A copy of a with every missing cell 0.
 TarrayDD pcazerofilled(const TarrayDD &a);
 

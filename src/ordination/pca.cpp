@@ -60,20 +60,11 @@ double kmomeasure(const TarrayDD &a, int r, int p)
     return r2 / (r2 + p2);
 }
 
-double Pcaresult::scalefactor(int k, bool eigenscale) const
-{
-    if (!eigenscale)
-        return 1;
-    return d[k] > 0 ? 1 / std::sqrt(d[k]) : 0;
-}
+double Pcaresult::scalefactor(int k, bool eigenscale) const { return pcascalefactor(d, k, eigenscale); }
 
 TarrayD Pcaresult::scores(int k, bool eigenscale) const
 {
-    TarrayD s(M + 1, 0);
-    const double f = scalefactor(k, eigenscale);
-    for (int i = 1; i <= M; ++i)
-        s[i] = f * pcascore(arr, V, p, i, k);
-    return s;
+    return pcascores(arr, V, M, p, k, scalefactor(k, eigenscale));
 }
 
 double Pcaresult::loading(int j, int k, bool correlation) const

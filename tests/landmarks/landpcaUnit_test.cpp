@@ -188,6 +188,28 @@ TEST_F(LandpcaDialog, BootstrapAddsLimits)
     EXPECT_EQ(objectsof(f.views->screePanel->graph(), otype::Vertbarline).size(), 6u);
 }
 
+TEST_F(LandpcaDialog, GroupsRefuseTheBootstrap)
+{
+    load(data, shapes);
+    data.MainGrid.setCell(col(9), 1, QStringLiteral("Group"));
+    putColumn(data, 9, 1, {"a", "a", "a", "b", "b", "b", "b"});
+    TlandpcaForm &f = run(9, 7);
+    ASSERT_TRUE(f.groupsCombo->isEnabled());
+    testsupport::modal().clear();
+    f.groupsCombo->setCurrentIndex(2);
+    f.bootEdit->setText("500");
+    f.recomputeButton->click();
+    waitfortask(form);
+    EXPECT_EQ(messages(), QStringList{"Bootstrapping not yet supported for within- or between-group PCA"});
+    EXPECT_EQ(f.bootEdit->text(), "0");
+    // Between two groups: one component, prcomp of the group means.
+    EXPECT_EQ(f.summaryGrid->colCount(), 5);
+    EXPECT_EQ(f.summaryGrid->rowCount(), 2);
+    EXPECT_EQ(f.summaryGrid->cell(1, 1), "0.00209375");
+    EXPECT_EQ(f.summaryGrid->cell(3, 0), "");
+    EXPECT_EQ(f.summaryGrid->cell(4, 1), "");
+}
+
 TEST_F(LandpcaDialog, BusyGuardAndFailedRecompute)
 {
     // Rows 1 and 2 share no known column: fine with imputation, refused by
