@@ -220,7 +220,7 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
         rows.resize(size_t(count) * M);
         for (int &row : rows)
             row = 1 + runtimegenerator().integer(M);
-        parallelpieces(count, double(M) * p * p * 10, [&](int piece) {
+        parallelpieces(count, double(count) * M * p * p * 10, [&](int piece) {
             runreplicate(from, &rows[size_t(piece) * M], M, p, V, numcomp, options.matrix, kind.matchsigns,
                          reps[piece]);
         });
