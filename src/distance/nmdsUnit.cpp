@@ -4,7 +4,7 @@
 #include "distance/distanceinput.h"
 #include "graph/graphUnit.h"
 #include "numlib/random.h"
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"

@@ -1,10 +1,10 @@
 #include "distance/pcoUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
 #include "distance/distanceinput.h"
 #include "graph/graphUnit.h"
 #include "ordination/ordinationparts.h"
-#include "ordination/ordinationplots.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"

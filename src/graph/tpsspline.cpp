@@ -2,6 +2,7 @@
 
 #include "numlib/linsolve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,14 +49,13 @@ double TpsSpline::expansion(double px, double py) const
     return std::fabs(J[0][0] * J[1][1] - J[1][0] * J[0][1]);
 }
 
-bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s)
+namespace {
+
+// The bordered system of the reference landmarks 1..n, order n + 3.
+TarrayDD tpssystem(const TarrayD &rx, const TarrayD &ry, int n)
 {
     const int size = n + 3;
     TarrayDD L(size + 1, size + 1);
-    s.n = n;
-    s.x.assign(rx.begin(), rx.begin() + n + 1);
-    s.y.assign(ry.begin(), ry.begin() + n + 1);
-    s.W = TarrayDD(size + 1, 3);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             const double dx = rx[i] - rx[j], dy = ry[i] - ry[j];
@@ -64,10 +64,67 @@ bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const Ta
         L[n + 1][i] = L[i][n + 1] = 1;
         L[n + 2][i] = L[i][n + 2] = rx[i];
         L[n + 3][i] = L[i][n + 3] = ry[i];
+    }
+    return L;
+}
+
+void setreference(TpsSpline &s, const TarrayD &rx, const TarrayD &ry, int n)
+{
+    s.n = n;
+    s.x.assign(rx.begin(), rx.begin() + n + 1);
+    s.y.assign(ry.begin(), ry.begin() + n + 1);
+    s.W = TarrayDD(n + 4, 3);
+}
+
+} // namespace
+
+bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s)
+{
+    TarrayDD L = tpssystem(rx, ry, n);
+    setreference(s, rx, ry, n);
+    for (int i = 1; i <= n; ++i) {
         s.W[i][1] = tx[i];
         s.W[i][2] = ty[i];
     }
     int err = 0;
-    gaussjordan(L, size, s.W, 2, err, false);
+    gaussjordan(L, n + 3, s.W, 2, err, false);
     return err == 0;
+}
+
+bool factorspline(const TarrayD &rx, const TarrayD &ry, int n, TpsFactor &f)
+{
+    f = TpsFactor();
+    if (n < 3)
+        return false;
+    const int size = n + 3;
+    f.lu = tpssystem(rx, ry, n);
+    double largest = 0;
+    for (int i = 1; i <= size; ++i)
+        for (int j = 1; j <= size; ++j)
+            largest = std::max(largest, std::fabs(f.lu[i][j]));
+    double parity;
+    f.index.assign(size + 1, 0);
+    if (!ludecomp(f.lu, size, f.index, parity))
+        return false;
+    for (int i = 1; i <= size; ++i)
+        if (!(std::fabs(f.lu[i][i]) > size * 0x1p-52 * largest))
+            return false;
+    setreference(f.reference, rx, ry, n);
+    f.solved = true;
+    return true;
+}
+
+void splinefromfactor(const TpsFactor &f, const TarrayD &tx, const TarrayD &ty, TpsSpline &s)
+{
+    const int n = f.reference.n, size = n + 3;
+    s = f.reference;
+    TarrayD b(size + 1, 0);
+    for (int c = 1; c <= 2; ++c) {
+        const TarrayD &t = c == 1 ? tx : ty;
+        std::fill(b.begin(), b.end(), 0.0);
+        std::copy_n(t.begin() + 1, n, b.begin() + 1);
+        lubksb(f.lu, size, f.index, b);
+        for (int i = 1; i <= size; ++i)
+            s.W[i][c] = b[i];
+    }
 }

@@ -35,3 +35,19 @@ struct TpsSpline {
 // landmarks, all on one line, two on one point) shows the solver's message
 // and gives false; the spline is then not to be used.
 bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s);
+
+// The reference's system factorised once, for the splines of many targets
+// onto one reference (each then costs a back substitution, not a solve).
+struct TpsFactor {
+    bool solved = false; // false: the system is singular, no spline exists
+    TpsSpline reference; // the reference landmarks, weights not set
+    TarrayDD lu;
+    TarrayI index;
+};
+
+// Factorises the system of the reference (rx, ry), landmarks 1..n. False,
+// without a message, when it is singular to working precision (fewer than
+// three landmarks, all on one line, two on one point).
+bool factorspline(const TarrayD &rx, const TarrayD &ry, int n, TpsFactor &f);
+// The spline of a solved factor's reference onto (tx, ty).
+void splinefromfactor(const TpsFactor &f, const TarrayD &tx, const TarrayD &ty, TpsSpline &s);

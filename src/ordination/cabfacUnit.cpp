@@ -1,10 +1,10 @@
 #include "ordination/cabfacUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "numlib/geometry.h"
 #include "ordination/ordinationparts.h"
-#include "ordination/ordinationplots.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"

@@ -3,7 +3,7 @@
 #include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
 #include "numlib/geometry.h"
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"

@@ -1,10 +1,10 @@
 #include "ordination/pcaUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "ordination/ordination3d.h"
 #include "ordination/ordinationparts.h"
-#include "ordination/ordinationplots.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -31,7 +31,7 @@ namespace pcaform {
 
 constexpr TAlphaColor Supplementary = 0xFFFAEBD7u;
 
-QString num(double v, int digits) { return std::isnan(v) ? QStringLiteral("NA") : numfmt::gen(v, digits, 2); }
+QString num(double v, int digits) { return ordplot::gridnumber(v, digits); }
 QString pcname(int k) { return QStringLiteral("PC %1").arg(k); }
 
 QComboBox *combo(const char *name, const QStringList &items)
@@ -274,30 +274,9 @@ void TpcaForm::showresult(const Pcaresult &r)
 
 void TpcaForm::fillsummary(const Pcaresult &r)
 {
-    platform::ResultGrid &g = *summaryGrid;
-    const bool bootcolumns = r.bootreset || r.options.bootn > 0;
-    g.beginupdate();
-    g.setsize(bootcolumns ? 5 : 3, r.numcomp + 1);
-    const QStringList heads{QStringLiteral("PC"), QStringLiteral("Eigenvalue"), QStringLiteral("% variance"),
-                            QString(), QString()};
-    for (int c = 0; c < g.colCount(); ++c)
-        g.setcell(c, 0, heads[c]);
-    for (int k = 1; k <= r.numcomp; ++k) {
-        g.setcell(0, k, QString::number(k));
-        g.setcell(1, k, num(r.d[k], 6));
-        g.setcell(2, k, num(100 * r.d[k] / r.total, 5));
-        for (int c = 3; c < g.colCount(); ++c)
-            g.setcell(c, k, QString());
-    }
-    if (r.boot.bootn > 0 && r.options.bootn > 0) {
-        g.setcell(3, 0, QStringLiteral("Eig 2.5%"));
-        g.setcell(4, 0, QStringLiteral("Eig 97.5%"));
-        for (int k = 1; k <= r.numcomp; ++k) {
-            g.setcell(3, k, num(r.boot.eiglo[k], 5));
-            g.setcell(4, k, num(r.boot.eighi[k], 5));
-        }
-    }
-    g.endupdate();
+    const bool limits = r.boot.bootn > 0 && r.options.bootn > 0;
+    ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootreset || r.options.bootn > 0,
+                             limits ? r.boot.eiglo : TarrayD(), limits ? r.boot.eighi : TarrayD());
 }
 
 void TpcaForm::fillcombos(const Pcaresult &r)
@@ -317,19 +296,9 @@ void TpcaForm::fillscoretable()
     if (!result_)
         return;
     const Pcaresult &r = *result_;
-    platform::ResultGrid &g = *TMSFMXGrid1;
-    g.beginupdate();
-    g.setsize(r.numcomp + 1, r.M + 1);
-    g.setcell(0, 0, QString());
-    for (int i = 1; i <= r.M; ++i)
-        g.setcell(0, i, data_->rownames.value(i - 1));
-    for (int k = 1; k <= r.numcomp; ++k) {
-        g.setcell(k, 0, pcname(k));
-        const TarrayD s = r.scores(k, scaleCheck->isChecked());
-        for (int i = 1; i <= r.M; ++i)
-            g.setcell(k, i, num(s[i], 5));
-    }
-    g.endupdate();
+    const bool scale = scaleCheck->isChecked();
+    ordplot::fillscoregrid(*TMSFMXGrid1, data_->rownames, r.M, r.numcomp,
+                           [&r, scale](int k) { return r.scores(k, scale); });
 }
 
 void TpcaForm::filloadtable()

@@ -3,7 +3,7 @@
 #include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
 #include "ordination/ordinationparts.h"
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 #include "platform/formparts.h"
 
 #include <QCheckBox>

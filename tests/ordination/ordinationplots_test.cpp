@@ -1,7 +1,7 @@
 // The shared ordination plots and the 3D scatter scene.
 #include "graph/graphUnit.h"
 #include "ordination/ordination3d.h"
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,5 +1,6 @@
 // The two-sample, paired and from-parameter windows on a table.
 #include "../table/tabletest.h"
+#include "poollatch.h"
 #include "platform/resultview.h"
 #include "univariate/FandtUnit.h"
 #include "univariate/twosamplepairedUnit.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QToolButton>
@@ -20,40 +20,9 @@
 namespace twosampleforms_test {
 
 using namespace tabletest;
+using testsupport::PoolLatch;
 
 namespace {
-
-// Holds the only thread of the pool, so that a window's task waits, started
-// but not run, until release.
-class PoolLatch {
-public:
-    PoolLatch() : saved_(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-        QThreadPool::globalInstance()->start([this] {
-            running_.release();
-            gate_.acquire();
-        });
-        running_.acquire();
-    }
-    ~PoolLatch()
-    {
-        release();
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setMaxThreadCount(saved_);
-    }
-    void release()
-    {
-        if (!released_)
-            gate_.release();
-        released_ = true;
-    }
-
-private:
-    int saved_;
-    bool released_ = false;
-    QSemaphore running_, gate_;
-};
 
 // Waits for every background task to hand back.
 void settle()

@@ -134,6 +134,7 @@
 #include "spatial/sphericalUnit.h"
 // landmarks
 #include "landmarks/landlink3dUnit.h"
+#include "landmarks/landpcaUnit.h"
 #include "landmarks/landTPSUnit.h"
 #include "landmarks/landtransUnit.h"
 #include "landmarks/procrustesUnit.h"
@@ -347,7 +348,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Point pattern analysis (2D) > Minimal Spanning Tree", "MenuItemMST", "", "", nullptr}, // TmstForm
     {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", "MenuItemSpatautocorr", "", "", nullptr}, // TspatautocorrForm
     {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", nullptr}, // TgriddingForm
-    {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", nullptr}, // TlandpcaForm
+    {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", launch<TlandpcaForm>},
     {"Geometry > Landmarks (2D) > Thin-plate splines", "MenuItemLm2dTPS", "", "", launch<TlandTPSForm>},
     {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", nullptr}, // TlandlinregForm
     {"Geometry > Landmarks (2D) > Common Allometric Component", "MenuItemLm2dCAC", "", "", nullptr}, // Tland2dCACForm

@@ -1,5 +1,6 @@
 // The bootstrap of a principal components analysis. Replicates are drawn in
-// order from the run-time generator and decomposed in parallel batches; the
+// order from the run-time generator and decomposed in parallel batches, each
+// batch slot reusing its matrices from one batch to the next; the
 // limits need only the lo smallest and the bootn - hi + 1 largest values of
 // each percentage and coefficient, kept in two bounded heaps per value, so
 // the store grows with the limits' positions, not with bootn.
@@ -7,8 +8,8 @@
 #include "numlib/densekernels.h"
 #include "numlib/eigen.h"
 #include "numlib/parallel.h"
+#include "numlib/pcacore.h"
 #include "numlib/random.h"
-#include "ordination/pca.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,9 +59,11 @@ private:
     std::vector<int> sizes_;
 };
 
+// One slot of a batch: the replicate's data, cross-product and axes.
 struct Replicate {
     QString failure; // empty: the replicate counts
     bool zerovariance = false;
+    TarrayDD X, C;
     TarrayD w;
     TarrayDD Vb;
 };
@@ -82,56 +85,65 @@ double matchcorrelation(const TarrayDD &Vb, const TarrayDD &V, int p, int c, int
 // cross-product matrix: the decomposition of X within rounding, at a
 // fraction of its cost for the tall replicates of a bootstrap. A wide
 // replicate is decomposed as the analysis is.
-bool replicatedecompose(const TarrayDD &X, int M, int p, TarrayD &w, TarrayDD &Vb)
+bool replicatedecompose(Replicate &rep, int M, int p)
 {
     if (p > M)
-        return pcadecompose(X, M, p, w, Vb, true);
-    TarrayDD C(p + 1, p + 1);
-    dense::addTransposedProduct(&C[1][1], C.cols(), &X[1][1], X.cols(), &X[1][1], X.cols(), M, p, p);
-    Vb = TarrayDD(p + 1, p + 1);
+        return pcadecompose(rep.X, M, p, rep.w, rep.Vb, true);
+    TarrayDD &C = rep.C;
+    if (C.rows() != p + 1)
+        C = TarrayDD(p + 1, p + 1);
+    else
+        C.fill(0);
+    dense::addTransposedProduct(&C[1][1], C.cols(), &rep.X[1][1], rep.X.cols(), &rep.X[1][1], rep.X.cols(), M, p, p);
+    if (rep.Vb.rows() != p + 1 || rep.Vb.cols() != p + 1)
+        rep.Vb = TarrayDD(p + 1, p + 1);
     int iter = 0;
-    eigensym(C, p, w, Vb, iter, true);
+    eigensym(C, p, rep.w, rep.Vb, iter, true);
     if (iter == 100000)
         return false;
     for (int j = 1; j <= p; ++j)
-        w[j] = std::max(w[j], 0.0) / (M - 1);
-    eigsort(w, Vb, p);
+        rep.w[j] = std::max(rep.w[j], 0.0) / (M - 1);
+    eigsort(rep.w, rep.Vb, p);
     return true;
 }
 
-void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const TarrayDD &V, int numcomp,
-                  Pcamatrix matrix, Replicate &rep)
+// Rows of from into X, each column centred on its present cells; a missing
+// cell becomes 0. False when a standardised column does not vary.
+bool replicatedata(const TarrayDD &from, const int *rows, int M, int p, Pcamatrix matrix, TarrayDD &X)
 {
-    TarrayDD X(M + 1, p + 1);
+    if (X.rows() != M + 1 || X.cols() != p + 1)
+        X = TarrayDD(M + 1, p + 1);
     for (int i = 1; i <= M; ++i)
         std::copy_n(&from[rows[i - 1]][1], p, &X[i][1]);
     for (int j = 1; j <= p; ++j) {
         double sum = 0;
+        int n = 0;
         for (int i = 1; i <= M; ++i)
-            sum += X[i][j];
-        const double mean = sum / M;
+            if (!ismissing(X[i][j]))
+                sum += X[i][j], ++n;
+        const double mean = n > 0 ? sum / n : 0;
         double ss = 0;
         for (int i = 1; i <= M; ++i) {
-            X[i][j] -= mean;
+            X[i][j] = ismissing(X[i][j]) ? 0 : X[i][j] - mean;
             ss += X[i][j] * X[i][j];
         }
         if (matrix == Pcamatrix::Correlation) {
             const double s = std::sqrt(ss / (M - 1));
-            if (s == 0) {
-                rep.failure = QStringLiteral("Zero variance in column in bootstrap replicate");
-                return;
-            }
+            if (s == 0)
+                return false;
             for (int i = 1; i <= M; ++i)
                 X[i][j] /= s;
         }
     }
-    if (!replicatedecompose(X, M, p, rep.w, rep.Vb)) {
-        rep.failure = QStringLiteral("Eigenanalysis did not converge");
-        return;
-    }
+    return true;
+}
+
+// Replicate axes 1..q matched in order to the analysis axes: for axis k the
+// replicate axis among k..q most correlated (in absolute value) with it.
+void matchaxes(Replicate &rep, const TarrayDD &V, int p, int q, bool matchsigns)
+{
     TarrayD &w = rep.w;
     TarrayDD &Vb = rep.Vb;
-    const int q = Vb.cols() - 1;
     for (int k = 1; k <= q; ++k) {
         double best = -1;
         int bestc = k;
@@ -145,13 +157,31 @@ void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const Tar
             swapcolumns(Vb, p, k, bestc);
         }
     }
-    for (int k = 1; k <= q; ++k)
+    for (int k = 1; k <= q && matchsigns; ++k)
         if (matchcorrelation(Vb, V, p, k, k, rep.zerovariance) < 0)
             for (int j = 1; j <= p; ++j)
                 Vb[j][k] = -Vb[j][k];
+}
+
+void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const TarrayDD &V, int numcomp,
+                  Pcamatrix matrix, bool matchsigns, Replicate &rep)
+{
+    rep.failure.clear();
+    rep.zerovariance = false;
+    if (!replicatedata(from, rows, M, p, matrix, rep.X)) {
+        rep.failure = QStringLiteral("Zero variance in column in bootstrap replicate");
+        return;
+    }
+    if (!replicatedecompose(rep, M, p)) {
+        rep.failure = QStringLiteral("Eigenanalysis did not converge");
+        return;
+    }
+    // Only the reported axes: the others have no variance and any direction.
+    const int q = std::min(rep.Vb.cols() - 1, numcomp);
+    matchaxes(rep, V, p, q, matchsigns);
     double total = 0;
     for (int k = 1; k <= numcomp; ++k)
-        total += std::fabs(w[k]);
+        total += std::fabs(rep.w[k]);
     if (total == 0)
         rep.failure = QStringLiteral("Total variance is zero in bootstrap replicate");
 }
@@ -162,13 +192,13 @@ using namespace pcaboot;
 
 bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int numcomp, const Pcaoptions &options,
                       Pcabootstrap &boot, QStringList &messages, const Pcaprogress &progress,
-                      const Pcacancelled &cancelled)
+                      const Pcacancelled &cancelled, const Pcabootkind &kind)
 {
     const int bootn = options.bootn;
     int lo, hi;
     pcabootpositions(bootn, lo, hi);
     // Keys: numcomp percentages, then p x numcomp coefficients.
-    const size_t keys = size_t(numcomp) * (size_t(p) + 1);
+    const size_t keys = size_t(numcomp) * (kind.loadinglimits ? size_t(p) + 1 : 1);
     std::unique_ptr<Extremes> store;
     try {
         store = std::make_unique<Extremes>(keys, lo, bootn - hi + 1);
@@ -181,7 +211,7 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
     const double perreplicate = double(p) * (V.cols() + M);
     const int batch = int(std::clamp(4e6 / perreplicate, 1.0, 64.0));
     std::vector<int> rows;
-    std::vector<Replicate> reps;
+    std::vector<Replicate> reps(size_t(std::min(batch, bootn)));
     bool zerovariance = false;
     for (int first = 1; first <= bootn; first += batch) {
         if (cancelled && cancelled())
@@ -190,13 +220,13 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
         rows.resize(size_t(count) * M);
         for (int &row : rows)
             row = 1 + runtimegenerator().integer(M);
-        reps.assign(count, Replicate());
-        parallelpieces(count, double(M) * p * p * 10, [&](int piece) {
-            runreplicate(from, &rows[size_t(piece) * M], M, p, V, numcomp, options.matrix, reps[piece]);
+        parallelpieces(count, double(count) * M * p * p * 10, [&](int piece) {
+            runreplicate(from, &rows[size_t(piece) * M], M, p, V, numcomp, options.matrix, kind.matchsigns,
+                         reps[piece]);
         });
         for (int n = 0; n < count; ++n) {
             const int b = first + n;
-            if (b % 100 == 0 && progress)
+            if (b % kind.progressstep == 0 && progress)
                 progress(int((b - 1) * 100.0 / bootn));
             const Replicate &rep = reps[n];
             zerovariance = zerovariance || rep.zerovariance;
@@ -211,7 +241,7 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
                 total += std::fabs(rep.w[k]);
             for (int k = 1; k <= numcomp; ++k) {
                 store->add(size_t(k - 1), 100 * rep.w[k] / total);
-                for (int j = 1; j <= p; ++j)
+                for (int j = 1; j <= p && kind.loadinglimits; ++j)
                     store->add(size_t(numcomp) * j + (k - 1), rep.Vb[j][k]);
             }
         }
@@ -221,12 +251,14 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
     boot.bootn = bootn;
     boot.eiglo.assign(p + 1, 0);
     boot.eighi.assign(p + 1, 0);
-    boot.loadlo = TarrayDD(p + 1, numcomp + 1);
-    boot.loadhi = TarrayDD(p + 1, numcomp + 1);
+    if (kind.loadinglimits) {
+        boot.loadlo = TarrayDD(p + 1, numcomp + 1);
+        boot.loadhi = TarrayDD(p + 1, numcomp + 1);
+    }
     for (int k = 1; k <= numcomp; ++k) {
         boot.eiglo[k] = store->lower(size_t(k - 1));
         boot.eighi[k] = store->upper(size_t(k - 1));
-        for (int j = 1; j <= p; ++j) {
+        for (int j = 1; j <= p && kind.loadinglimits; ++j) {
             boot.loadlo[j][k] = store->lower(size_t(numcomp) * j + (k - 1));
             boot.loadhi[j][k] = store->upper(size_t(numcomp) * j + (k - 1));
         }

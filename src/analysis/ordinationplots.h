@@ -3,12 +3,18 @@
 // two axes with group decorations and biplot vectors, the bar plot of one
 // axis's loadings with limits, and the scree plot with limits and the broken
 // stick. Each draws into a graph that the dialog has cleared and scaled
-// (grsetscale); the dialog then autoscales and draws it.
+// (grsetscale); the dialog then autoscales and draws it. Beside them the
+// summary grid of eigenvalues that the principal components dialogs share.
 
 #include "graph/graphrecord.h"
 #include "numlib/records.h"
 
+#include <QString>
 #include <functional>
+
+namespace platform {
+class ResultGrid;
+}
 
 namespace ordplot {
 
@@ -34,9 +40,10 @@ void plotrowscatter(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tm
 // The length of the longest biplot vector: 0.7 of the range of y[1..].
 double biplotlength(const TarrayD &y);
 // A line from the origin to (L vx[j], L vy[j]) with names[j - 1] at its end
-// for every j; a vector with an undefined end (NaN) is left out.
+// for every j; a vector with an undefined end (NaN) is left out. The names
+// are in labelcolour, 0 for the vectors' colour.
 void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, double L, const QStringList &names,
-                       TAlphaColor colour);
+                       TAlphaColor colour, TAlphaColor labelcolour = 0);
 
 // Bars of values[1..n] at x = 1..n labelled with names on the x axis, with
 // the limits lo[j]..hi[j] as black bars when given (non-empty).
@@ -51,5 +58,21 @@ void plotscree(grcontextP grc, const TarrayD &percentages, const TarrayD &lo, co
                bool brokenstickline);
 // The x range 0..count + 1 after grautoscale; few categories get a tick each.
 void setcategoryrange(grcontextP grc, int count, bool tickeach);
+
+// The scores grid: the row names down column 0, "PC k" over column k and
+// scores(k)[i] (5 digits) in row i, for rows 1..M and components 1..numcomp.
+void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, int numcomp,
+                   const std::function<TarrayD(int k)> &scores);
+
+// A number of a result grid in the general format with `digits` significant
+// digits; "NA" when undefined.
+QString gridnumber(double v, int digits);
+
+// "PC", "Eigenvalue" and "% variance" of components 1..numcomp (6 and 5
+// digits), with bootcolumns two more columns that hold the limits lo[k] and
+// hi[k] of the percentages under "Eig 2.5%" and "Eig 97.5%" when they are
+// given (non-empty) and stay empty otherwise.
+void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
+                     const TarrayD &lo, const TarrayD &hi);
 
 } // namespace ordplot

@@ -1,7 +1,10 @@
-#include "ordination/ordinationplots.h"
+#include "analysis/ordinationplots.h"
 
 #include "graph/graphUnit.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -32,14 +35,14 @@ double biplotlength(const TarrayD &y)
 }
 
 void plotbiplotvectors(grcontextP grc, const TarrayD &vx, const TarrayD &vy, double L, const QStringList &names,
-                       TAlphaColor colour)
+                       TAlphaColor colour, TAlphaColor labelcolour)
 {
     for (size_t j = 1; j < vx.size() && j < vy.size(); ++j) {
         const double ex = L * vx[j], ey = L * vy[j];
         if (std::isnan(ex) || std::isnan(ey))
             continue;
         addline(grc, 0, 0, ex, ey, 1, colour, TStrokeDash::Solid, -1);
-        addtext(grc, ex, ey, 1, colour, names.value(int(j) - 1), true);
+        addtext(grc, ex, ey, 1, labelcolour ? labelcolour : colour, names.value(int(j) - 1), true);
     }
 }
 
@@ -90,6 +93,55 @@ void setcategoryrange(grcontextP grc, int count, bool tickeach)
     if (tickeach && count <= 18)
         grc->mintick = count + 2;
     grsetscale(grc);
+}
+
+QString gridnumber(double v, int digits)
+{
+    return std::isfinite(v) ? numfmt::gen(v, digits, 2) : QStringLiteral("NA");
+}
+
+void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, int numcomp,
+                   const std::function<TarrayD(int k)> &scores)
+{
+    g.beginupdate();
+    g.setsize(numcomp + 1, M + 1);
+    g.setcell(0, 0, QString());
+    for (int i = 1; i <= M; ++i)
+        g.setcell(0, i, rownames.value(i - 1));
+    for (int k = 1; k <= numcomp; ++k) {
+        g.setcell(k, 0, QStringLiteral("PC %1").arg(k));
+        const TarrayD s = scores(k);
+        for (int i = 1; i <= M; ++i)
+            g.setcell(k, i, gridnumber(s[i], 5));
+    }
+    g.endupdate();
+}
+
+void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
+                     const TarrayD &lo, const TarrayD &hi)
+{
+    g.beginupdate();
+    g.setsize(bootcolumns ? 5 : 3, numcomp + 1);
+    const QStringList heads{QStringLiteral("PC"), QStringLiteral("Eigenvalue"), QStringLiteral("% variance"),
+                            QString(), QString()};
+    for (int c = 0; c < g.colCount(); ++c)
+        g.setcell(c, 0, heads[c]);
+    for (int k = 1; k <= numcomp; ++k) {
+        g.setcell(0, k, QString::number(k));
+        g.setcell(1, k, gridnumber(d[k], 6));
+        g.setcell(2, k, gridnumber(100 * d[k] / total, 5));
+        for (int c = 3; c < g.colCount(); ++c)
+            g.setcell(c, k, QString());
+    }
+    if (bootcolumns && !lo.empty()) {
+        g.setcell(3, 0, QStringLiteral("Eig 2.5%"));
+        g.setcell(4, 0, QStringLiteral("Eig 97.5%"));
+        for (int k = 1; k <= numcomp; ++k) {
+            g.setcell(3, k, gridnumber(lo[k], 5));
+            g.setcell(4, k, gridnumber(hi[k], 5));
+        }
+    }
+    g.endupdate();
 }
 
 } // namespace ordplot

@@ -1,0 +1,251 @@
+#include "landmarks/landpcaUnit.h"
+
+#include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
+#include "graph/graphUnit.h"
+#include "landmarks/landpcaviews.h"
+#include "platform/entries.h"
+#include "platform/formparts.h"
+#include "platform/modal.h"
+#include "platform/resultgrid.h"
+#include "table/maindata.h"
+#include "table/selection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace landpcaform {
+
+QComboBox *itemcombo(const char *name, const QStringList &items)
+{
+    auto *c = named(new QComboBox, name);
+    c->addItems(items);
+    return c;
+}
+
+QCheckBox *option(const char *name, const QString &caption, bool on)
+{
+    auto *c = named(new QCheckBox(caption), name);
+    c->setChecked(on);
+    return c;
+}
+
+} // namespace landpcaform
+
+using namespace landpcaform;
+
+TlandpcaForm::TlandpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("landpca.html"))
+{
+    setObjectName(QStringLiteral("landpcaForm"));
+    setWindowTitle(QStringLiteral("Landmarks PCA"));
+    views = new Tshapepcaviews(this);
+    buildsummarytab();
+    addtab(views->scatterPanel, QStringLiteral("Scatter plot"));
+    addtab(views->TMSFMXGrid1, QStringLiteral("Scores"));
+    builddeformationtab();
+    addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"));
+    addtab(views->screePanel, QStringLiteral("Scree plot"));
+
+    TMSFMXProgressBar1 = named(new QProgressBar(Panel1), "TMSFMXProgressBar1");
+    TMSFMXProgressBar1->setTextVisible(false);
+    TMSFMXProgressBar1->setFixedWidth(100);
+    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
+    TMSFMXProgressBar1->hide();
+    task.setprogressbar(TMSFMXProgressBar1);
+    task.lock({recomputeButton});
+    resize(760, 460);
+}
+
+void TlandpcaForm::buildsummarytab()
+{
+    auto *page = named(new QWidget, "TabItemSummary");
+    auto *row = new QHBoxLayout(page);
+    summaryGrid = named(new platform::ResultGrid, "summaryGrid");
+    row->addWidget(summaryGrid, 1);
+    auto *panel = new QWidget;
+    panel->setFixedWidth(170);
+    auto *column = new QVBoxLayout(panel);
+    row->addWidget(panel);
+    auto labelled = [column](const QString &caption, QWidget *control) {
+        column->addWidget(new QLabel(caption));
+        column->addWidget(control);
+    };
+    groupsCombo = itemcombo("groupsCombo", {QStringLiteral("Disregard"), QStringLiteral("Within-group"),
+                                            QStringLiteral("Between-group")});
+    labelled(QStringLiteral("Groups"), groupsCombo);
+    missingCombo = itemcombo("missingCombo", {QStringLiteral("Mean value imputation"), QStringLiteral("Iterative imputation"),
+                                              QStringLiteral("Pairwise deletion")});
+    labelled(QStringLiteral("Missing values"), missingCombo);
+    bootEdit = named(new QLineEdit(QStringLiteral("0")), "bootEdit");
+    labelled(QStringLiteral("Bootstrap N:"), bootEdit);
+    recomputeButton = named(new QPushButton(QStringLiteral("Recompute")), "recomputeButton");
+    column->addWidget(recomputeButton);
+    column->addStretch(1);
+    connect(recomputeButton, &QPushButton::clicked, this, &TlandpcaForm::recompute);
+    addtab(page, QStringLiteral("Summary"));
+}
+
+void TlandpcaForm::builddeformationtab()
+{
+    deformPanel = named(new TgraphPanel(this), "TabItemDeformations");
+    deformPanel->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
+    deformPanel->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
+    vectorCheck = deformPanel->addoption(option("vectorCheck", QStringLiteral("Vectors"), true));
+    splineCheck = deformPanel->addoption(option("splineCheck", QStringLiteral("Grid (relative warp)"), true));
+    jacobiCheck = deformPanel->addoption(option("jacobiCheck", QStringLiteral("Expansion factors"), false));
+    linkCheck = deformPanel->addoption(option("linkCheck", QStringLiteral("Links"), true));
+    deformPanel->addoption(new QLabel(QStringLiteral("Grid lines")));
+    gridlinesSpin = deformPanel->addoption(named(new QSpinBox, "gridlinesSpin"));
+    gridlinesSpin->setRange(4, 50);
+    gridlinesSpin->setValue(20);
+    deformPanel->addoption(new QLabel(QStringLiteral("Component")));
+    compoCombo = deformPanel->addoption(named(new QComboBox, "compoCombo"));
+    eigenvalCheck = deformPanel->addoption(option("eigenvalCheck", QStringLiteral("Eigenvalue scale"), false));
+    deformPanel->addoption(new QLabel(QStringLiteral("Score")));
+    scoreSpin = deformPanel->addoption(named(new QDoubleSpinBox, "scoreSpin"));
+    scoreSpin->setRange(-10, 10);
+    scoreSpin->setSingleStep(0.1);
+    scoreSpin->setDecimals(1);
+    for (QCheckBox *c : {vectorCheck, splineCheck, jacobiCheck, linkCheck, eigenvalCheck})
+        connect(c, &QCheckBox::toggled, this, &TlandpcaForm::columnsplot2);
+    connect(gridlinesSpin, &QSpinBox::valueChanged, this, &TlandpcaForm::columnsplot2);
+    connect(compoCombo, &QComboBox::currentIndexChanged, this, &TlandpcaForm::columnsplot2);
+    connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, &TlandpcaForm::columnsplot2);
+    addtab(deformPanel, QStringLiteral("Deformations"));
+}
+
+// A repeated execute whose checks or first computation fail keeps the
+// previous selection and results.
+void TlandpcaForm::execute()
+{
+    TmyarrayP taken;
+    if (!takearray(taken))
+        return;
+    if (taken->numrows < 2 || taken->numcolumns < 2) {
+        platform::showError(QStringLiteral("At least two rows and two columns must be selected"));
+        return;
+    }
+    if (taken->numcolumns > 10000) {
+        platform::showError(QStringLiteral("PCA handles maximum 10,000 columns"));
+        return;
+    }
+    Pcaoptions o;
+    if (!readoptions(o))
+        return;
+    const int missing = countmissing(*taken);
+    startcompute(o, std::move(taken), missing, true);
+}
+
+bool TlandpcaForm::readoptions(Pcaoptions &o) const
+{
+    const QString text = bootEdit->text().trimmed();
+    if (!text.isEmpty() && !platform::readinteger(text, o.bootn))
+        return false;
+    if (o.bootn < 0) {
+        platform::showError(QStringLiteral("Invalid numerical value"));
+        return false;
+    }
+    o.groups = Pcagroups(groupsCombo->currentIndex());
+    o.missing = Pcamissing(missingCombo->currentIndex());
+    return true;
+}
+
+void TlandpcaForm::recompute()
+{
+    Pcaoptions o;
+    if (data_ && !task.busy() && readoptions(o))
+        startcompute(o, data_, nmiss, false);
+}
+
+void TlandpcaForm::startcompute(const Pcaoptions &o, std::shared_ptr<const Tmyarray> data, int missing,
+                                bool fromexecute)
+{
+    task.start(
+        [data, missing, o] {
+            return landpcacompute(*data, missing, o, &platform::BackgroundTask::progress,
+                                  &platform::BackgroundTask::cancelled);
+        },
+        [this, data, missing, fromexecute](const Landpcaresult &r) {
+            for (const QString &message : r.messages)
+                platform::showError(message);
+            if (r.bootreset)
+                bootEdit->setText(QStringLiteral("0"));
+            if (!r.complete)
+                return;
+            if (fromexecute) {
+                data_ = data;
+                nmiss = missing;
+                missingCombo->setEnabled(nmiss > 0);
+                groupsCombo->setEnabled(data_->numgroups1 >= 2);
+            }
+            showresult(r);
+            if (fromexecute)
+                show();
+        });
+}
+
+void TlandpcaForm::showresult(const Landpcaresult &r)
+{
+    result_ = std::make_shared<const Landpcaresult>(r);
+    meanfactor = TpsFactor();
+    factored = false;
+    first = true;
+    fillsummary(r);
+    views->setresult(result_, data_);
+    Tshapepcaviews::fillcomponentcombos(r, {compoCombo});
+    columnsplot2();
+}
+
+void TlandpcaForm::fillsummary(const Landpcaresult &r)
+{
+    ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootcolumns(), r.boot.eiglo, r.boot.eighi);
+}
+
+void TlandpcaForm::columnsplot2()
+{
+    jacobiCheck->setEnabled(splineCheck->isChecked());
+    gridlinesSpin->setEnabled(splineCheck->isChecked());
+    if (!result_ || compoCombo->count() == 0)
+        return;
+    const Landpcaresult &r = *result_;
+    if (deformPanel->beginplot([this] { columnsplot2(); })) {
+        deformPanel->graph()->axes = false;
+        deformPanel->graph()->frame = false;
+        deformPanel->graph()->colorscheme = 0;
+    }
+    grcontextP grc = deformPanel->graph();
+    grsetscale(grc);
+    if (first) {
+        const QSignalBlocker blocker(scoreSpin);
+        scoreSpin->setValue(0);
+    }
+    const double s = scoreSpin->value();
+    const int c = compoCombo->currentIndex() + 1;
+    const bool eigenscale = eigenvalCheck->isChecked();
+    const Landshape2d shape =
+        deformedshape2d(r.meanshape, r.N, s, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); });
+    Deformoptions2d o;
+    o.vectors = vectorCheck->isChecked();
+    o.grid = splineCheck->isChecked();
+    o.expansion = jacobiCheck->isChecked() && s != 0;
+    o.links = linkCheck->isChecked();
+    o.gridlines = gridlinesSpin->value();
+    if (o.grid && !factored) {
+        factorspline(shape.mx, shape.my, shape.n, meanfactor);
+        factored = true;
+    }
+    plotdeformation2d(grc, shape, meanfactor, o, mainForm->landmarkpolygons, first, rect);
+    grautoscale(grc, true, true);
+    deformPanel->endplot();
+    first = false;
+}

@@ -1,0 +1,178 @@
+#include "landmarks/landpcaviews.h"
+
+#include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
+#include "graph/graphUnit.h"
+#include "platform/formparts.h"
+#include "platform/resultgrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <cmath>
+
+namespace landpcaviews {
+
+QString pcname(int c) { return QStringLiteral("PC %1").arg(c); }
+
+QCheckBox *check(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
+
+TgraphPanel *graphtab(QWidget *dialog, const char *page, const char *paintbox, const char *button)
+{
+    auto *panel = named(new TgraphPanel(dialog), page);
+    panel->PaintBox1->setObjectName(QLatin1String(paintbox));
+    panel->graphsetButton->setObjectName(QLatin1String(button));
+    return panel;
+}
+
+} // namespace landpcaviews
+
+using namespace landpcaviews;
+
+Tshapepcaviews::Tshapepcaviews(QWidget *dialog) : QObject(dialog)
+{
+    scatterPanel = graphtab(dialog, "TabItemScatter", "PaintBox1", "graphsetButton");
+    auto labelled = [this](const QString &caption, const char *name) {
+        scatterPanel->addoption(new QLabel(caption));
+        return scatterPanel->addoption(named(new QComboBox, name));
+    };
+    pc1Combo = labelled(QStringLiteral("X axis:"), "pc1Combo");
+    pc2Combo = labelled(QStringLiteral("Y axis:"), "pc2Combo");
+    ellipseCheck = scatterPanel->addoption(check("ellipseCheck", QStringLiteral("95% ellipses")));
+    convexCheck = scatterPanel->addoption(check("convexCheck", QStringLiteral("Convex hulls")));
+    mstCheck = scatterPanel->addoption(check("mstCheck", QStringLiteral("Min. spanning tree")));
+    labelsCheck = scatterPanel->addoption(check("labelsCheck", QStringLiteral("Row labels")));
+    grouplabelsCheck = scatterPanel->addoption(check("grouplabelsCheck", QStringLiteral("Group labels")));
+    biplotCheck = scatterPanel->addoption(check("biplotCheck", QStringLiteral("Biplot")));
+    scaleCheck = scatterPanel->addoption(check("scaleCheck", QStringLiteral("Eigenvalue scale")));
+    for (QComboBox *c : {pc1Combo, pc2Combo})
+        connect(c, &QComboBox::currentIndexChanged, this, &Tshapepcaviews::columnsplot1);
+    for (QCheckBox *c : {ellipseCheck, convexCheck, mstCheck, labelsCheck, grouplabelsCheck, biplotCheck})
+        connect(c, &QCheckBox::toggled, this, &Tshapepcaviews::columnsplot1);
+    connect(scaleCheck, &QCheckBox::toggled, this, [this] {
+        columnsplot1();
+        fillscoretable();
+    });
+
+    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
+    TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
+
+    screePanel = graphtab(dialog, "TabItemScree", "PaintBox3", "graphsetButton3");
+    brstickCheck = screePanel->addoption(check("brstickCheck", QStringLiteral("Broken stick")));
+    connect(brstickCheck, &QCheckBox::toggled, this, &Tshapepcaviews::columnsplot3);
+}
+
+void Tshapepcaviews::fillcomponentcombos(const Landpcaresult &r, std::initializer_list<QComboBox *> combos)
+{
+    for (QComboBox *c : combos) {
+        const QSignalBlocker blocker(c);
+        c->clear();
+        for (int k = 1; k <= r.namedcomp; ++k)
+            c->addItem(pcname(k));
+        c->setCurrentIndex(0);
+    }
+}
+
+void Tshapepcaviews::setresult(std::shared_ptr<const Landpcaresult> result, std::shared_ptr<const Tmyarray> data)
+{
+    result_ = std::move(result);
+    data_ = std::move(data);
+    fillcomponentcombos(*result_, {pc1Combo, pc2Combo});
+    {
+        const QSignalBlocker blocker(pc2Combo);
+        pc2Combo->setCurrentIndex(pc2Combo->count() > 1 ? 1 : 0);
+    }
+    columnsplot1();
+    columnsplot3();
+    fillscoretable();
+    filloadtable();
+}
+
+void Tshapepcaviews::fillscoretable()
+{
+    if (!result_)
+        return;
+    const Landpcaresult &r = *result_;
+    const bool scale = scaleCheck->isChecked();
+    ordplot::fillscoregrid(*TMSFMXGrid1, data_->rownames, r.M, r.numcomp,
+                           [&r, scale](int c) { return r.scores(c, scale); });
+}
+
+void Tshapepcaviews::filloadtable()
+{
+    const Landpcaresult &r = *result_;
+    platform::ResultGrid &g = *TMSFMXGrid2;
+    g.beginupdate();
+    g.setsize(r.numcomp + 1, r.N + 1);
+    g.setcell(0, 0, QString());
+    for (int c = 1; c <= r.numcomp; ++c)
+        g.setcell(c, 0, pcname(c));
+    for (int j = 1; j <= r.N; ++j) {
+        g.setcell(0, j, data_->colnames.value(j - 1));
+        for (int c = 1; c <= r.numcomp; ++c)
+            g.setcell(c, j, ordplot::gridnumber(r.V[j][c], 5));
+    }
+    g.endupdate();
+}
+
+// Without component items (no component has variance) nothing is drawn.
+void Tshapepcaviews::columnsplot1()
+{
+    if (!result_ || pc1Combo->count() == 0)
+        return;
+    const Landpcaresult &r = *result_;
+    if (scatterPanel->beginplot([this] { columnsplot1(); })) {
+        scatterPanel->graph()->axes = true;
+        scatterPanel->graph()->centerAx = true;
+    }
+    grcontextP grc = scatterPanel->graph();
+    grsetscale(grc);
+    const int c1 = pc1Combo->currentIndex() + 1, c2 = std::max(pc2Combo->currentIndex(), 0) + 1;
+    grc->xlabeltext = QStringLiteral("Component %1").arg(c1);
+    grc->ylabeltext = QStringLiteral("Component %1").arg(c2);
+    const bool scale = scaleCheck->isChecked();
+    const TarrayD x = r.scores(c1, scale), y = r.scores(c2, scale);
+    ordplot::Tscatteroptions o{ellipseCheck->isChecked(), convexCheck->isChecked(), mstCheck->isChecked(),
+                               labelsCheck->isChecked(), grouplabelsCheck->isChecked()};
+    if (biplotCheck->isChecked()) {
+        TarrayD vx(r.N + 1, 0), vy(r.N + 1, 0);
+        for (int j = 1; j <= r.N; ++j) {
+            vx[j] = r.scalefactor(c1, scale) * r.V[j][c1];
+            vy[j] = r.scalefactor(c2, scale) * r.V[j][c2];
+        }
+        ordplot::plotbiplotvectors(grc, vx, vy, ordplot::biplotlength(y), data_->colnames, ordplot::Green,
+                                   ordplot::Blue);
+    }
+    // The tree of the specimens in all N variables, a distance computed only
+    // when the tree asks for it.
+    ordplot::plotrowscatter(grc, x, y, *data_, o, [&r](int a, int b) { return r.rowdistance(a, b); });
+    grautoscale(grc, true, true);
+    scatterPanel->endplot();
+}
+
+void Tshapepcaviews::columnsplot3()
+{
+    if (!result_)
+        return;
+    const Landpcaresult &r = *result_;
+    if (screePanel->beginplot([this] { columnsplot3(); })) {
+        screePanel->graph()->axes = true;
+        screePanel->graph()->xlabeltext = QStringLiteral("Component");
+        screePanel->graph()->ylabeltext = QStringLiteral("Eigenvalue %");
+    }
+    grcontextP grc = screePanel->graph();
+    grsetscale(grc);
+    TarrayD percent(r.numcomp + 1, 0), lo, hi;
+    for (int c = 1; c <= r.numcomp; ++c)
+        percent[c] = r.percent(c);
+    if (r.boot.bootn > 0) {
+        lo.assign(r.boot.eiglo.begin(), r.boot.eiglo.begin() + r.numcomp + 1);
+        hi.assign(r.boot.eighi.begin(), r.boot.eighi.begin() + r.numcomp + 1);
+    }
+    ordplot::plotscree(grc, percent, lo, hi, brstickCheck->isChecked());
+    grautoscale(grc, true, true);
+    ordplot::setcategoryrange(grc, r.numcomp, true);
+    screePanel->endplot();
+}
