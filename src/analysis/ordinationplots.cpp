@@ -1,10 +1,14 @@
 #include "analysis/ordinationplots.h"
 
 #include "graph/graphUnit.h"
+#include "platform/formparts.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -142,6 +146,26 @@ void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, dou
         }
     }
     g.endupdate();
+}
+
+QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const char *pagename, int width)
+{
+    auto *page = named(new QWidget, pagename);
+    auto *row = new QHBoxLayout(page);
+    grid = named(new platform::ResultGrid, "summaryGrid");
+    row->addWidget(grid, 1);
+    auto *panel = new QWidget;
+    if (width > 0)
+        panel->setFixedWidth(width);
+    row->addWidget(panel);
+    column = new QVBoxLayout(panel);
+    return page;
+}
+
+void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control)
+{
+    column->addWidget(new QLabel(caption));
+    column->addWidget(control);
 }
 
 } // namespace ordplot

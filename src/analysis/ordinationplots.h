@@ -4,14 +4,17 @@
 // axis's loadings with limits, and the scree plot with limits and the broken
 // stick. Each draws into a graph that the dialog has cleared and scaled
 // (grsetscale); the dialog then autoscales and draws it. Beside them the
-// summary grid of eigenvalues that the principal components dialogs share.
+// summary grid of eigenvalues that the principal components dialogs share,
+// and the page of their Summary tab.
 
 #include "graph/graphrecord.h"
 #include "numlib/records.h"
 
 #include <QString>
+#include <QWidget>
 #include <functional>
 
+class QVBoxLayout;
 namespace platform {
 class ResultGrid;
 }
@@ -74,5 +77,13 @@ QString gridnumber(double v, int digits);
 // given (non-empty) and stay empty otherwise.
 void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
                      const TarrayD &lo, const TarrayD &hi);
+
+// The page of the tab "Summary", named pagename: summaryGrid at the left,
+// the column of options at its right (`width` pixels wide when given), which
+// the caller fills and ends with a stretch.
+QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const char *pagename, int width = 0);
+
+// A caption above its control in a column of options.
+void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control);
 
 } // namespace ordplot

@@ -45,13 +45,13 @@ TpcoForm::TpcoForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pco.html")
 void TpcoForm::buildsummarytab()
 {
     QVBoxLayout *column = nullptr;
-    addtab(ordparts::summarypage(summaryGrid, column, "TabItemSummary"), QStringLiteral("Summary"));
+    addtab(ordplot::summarypage(summaryGrid, column, "TabItemSummary"), QStringLiteral("Summary"));
     corrCombo = distanceindexcombo();
-    ordparts::addlabelled(column, QStringLiteral("Similarity index"), corrCombo);
+    ordplot::addlabelled(column, QStringLiteral("Similarity index"), corrCombo);
     exponentCombo = named(new QComboBox, "exponentCombo");
     exponentCombo->addItems({QStringLiteral("c=1"), QStringLiteral("c=2"), QStringLiteral("c=4"), QStringLiteral("c=6")});
     exponentCombo->setCurrentIndex(1);
-    ordparts::addlabelled(column, QStringLiteral("Transformation exponent"), exponentCombo);
+    ordplot::addlabelled(column, QStringLiteral("Transformation exponent"), exponentCombo);
     recomputeButton = named(new QPushButton(QStringLiteral("Recompute")), "recomputeButton");
     column->addWidget(recomputeButton);
     column->addStretch(1);

@@ -8,6 +8,7 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
+#include "plots/busybar.h"
 #include "table/maindata.h"
 #include "table/selection.h"
 
@@ -56,11 +57,7 @@ TlandpcaForm::TlandpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("la
     addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"));
     addtab(views->screePanel, QStringLiteral("Scree plot"));
 
-    TMSFMXProgressBar1 = named(new QProgressBar(Panel1), "TMSFMXProgressBar1");
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({recomputeButton});
     resize(760, 460);
@@ -68,17 +65,10 @@ TlandpcaForm::TlandpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("la
 
 void TlandpcaForm::buildsummarytab()
 {
-    auto *page = named(new QWidget, "TabItemSummary");
-    auto *row = new QHBoxLayout(page);
-    summaryGrid = named(new platform::ResultGrid, "summaryGrid");
-    row->addWidget(summaryGrid, 1);
-    auto *panel = new QWidget;
-    panel->setFixedWidth(170);
-    auto *column = new QVBoxLayout(panel);
-    row->addWidget(panel);
+    QVBoxLayout *column = nullptr;
+    addtab(ordplot::summarypage(summaryGrid, column, "TabItemSummary", 170), QStringLiteral("Summary"));
     auto labelled = [column](const QString &caption, QWidget *control) {
-        column->addWidget(new QLabel(caption));
-        column->addWidget(control);
+        ordplot::addlabelled(column, caption, control);
     };
     groupsCombo = itemcombo("groupsCombo", {QStringLiteral("Disregard"), QStringLiteral("Within-group"),
                                             QStringLiteral("Between-group")});
@@ -92,7 +82,6 @@ void TlandpcaForm::buildsummarytab()
     column->addWidget(recomputeButton);
     column->addStretch(1);
     connect(recomputeButton, &QPushButton::clicked, this, &TlandpcaForm::recompute);
-    addtab(page, QStringLiteral("Summary"));
 }
 
 void TlandpcaForm::builddeformationtab()

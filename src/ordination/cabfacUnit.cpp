@@ -84,11 +84,11 @@ TcabfacForm::TcabfacForm(QWidget *owner) : TtestForm(owner, QString())
 void TcabfacForm::buildsummarytab()
 {
     QVBoxLayout *column = nullptr;
-    addtab(ordparts::summarypage(summaryGrid, column, "summaryTab", 170), QStringLiteral("Summary"));
+    addtab(ordplot::summarypage(summaryGrid, column, "summaryTab", 170), QStringLiteral("Summary"));
     factorsSpin = named(new QSpinBox, "factorsSpin");
     factorsSpin->setRange(2, 25);
     factorsSpin->setValue(11);
-    ordparts::addlabelled(column, QStringLiteral("Varimax factors:"), factorsSpin);
+    ordplot::addlabelled(column, QStringLiteral("Varimax factors:"), factorsSpin);
     saveButton = named(new QPushButton(QStringLiteral("Save transfer function")), "saveButton");
     column->addWidget(saveButton);
     column->addStretch(1);

@@ -6,6 +6,7 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
+#include "plots/busybar.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ TccaForm::TccaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("cca.html")
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
     addtab(TMSFMXGrid2, QStringLiteral("Eigenvalues"));
     buildpermutationtab();
-    TMSFMXProgressBar1 = ordparts::addprogressbar(Panel1);
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({permButton});
     resize(640, 480);

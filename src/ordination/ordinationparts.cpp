@@ -7,12 +7,9 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "platform/resultgrid.h"
 #include "table/selection.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
 #include <cmath>
 
 namespace ordparts {
@@ -115,36 +112,6 @@ bool runrowpermutations(int N, int R, const std::function<void(int64_t round, co
 QString numtext(double v, int digits)
 {
     return std::isnan(v) ? QStringLiteral("NA") : numfmt::gen(v, digits, 2);
-}
-
-QProgressBar *addprogressbar(QWidget *buttonrow)
-{
-    auto *bar = named(new QProgressBar(buttonrow), "TMSFMXProgressBar1");
-    bar->setTextVisible(false);
-    bar->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(buttonrow->layout())->insertWidget(0, bar);
-    bar->hide();
-    return bar;
-}
-
-QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const char *pagename, int width)
-{
-    auto *page = named(new QWidget, pagename);
-    auto *row = new QHBoxLayout(page);
-    grid = named(new platform::ResultGrid, "summaryGrid");
-    row->addWidget(grid, 1);
-    auto *panel = new QWidget;
-    if (width > 0)
-        panel->setFixedWidth(width);
-    row->addWidget(panel);
-    column = new QVBoxLayout(panel);
-    return page;
-}
-
-void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control)
-{
-    column->addWidget(new QLabel(caption));
-    column->addWidget(control);
 }
 
 } // namespace ordparts

@@ -4,7 +4,7 @@
 // explanatory variables, or of variables in the first block), the scan for
 // mystery rows (rows at the bottom of the selection whose first M values
 // are all missing: they take no part in a fit and are placed on its axes
-// afterwards), the progress bar of the button row and the Summary tab.
+// afterwards).
 
 #include "numlib/records.h"
 #include "platform/backgroundtask.h"
@@ -16,11 +16,6 @@
 #include <memory>
 #include <vector>
 
-class QProgressBar;
-class QVBoxLayout;
-namespace platform {
-class ResultGrid;
-}
 
 namespace ordparts {
 
@@ -90,16 +85,5 @@ void runfit(platform::BackgroundTask &task, QWidget *window, Work work, Accept a
 // A number of a result grid or label in the general format with digits
 // significant digits; "NA" for an undefined value (NaN).
 QString numtext(double v, int digits);
-
-// A hidden progress bar TMSFMXProgressBar1 at the left of the button row.
-QProgressBar *addprogressbar(QWidget *buttonrow);
-
-// The page of the tab "Summary", named pagename: summaryGrid at the left,
-// the column of options at its right (`width` pixels wide when given), which
-// the caller fills and ends with a stretch.
-QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const char *pagename, int width = 0);
-
-// A caption above its control in a column of options.
-void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control);
 
 } // namespace ordparts

@@ -11,6 +11,7 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
+#include "plots/busybar.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -71,11 +72,7 @@ TpcaForm::TpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pca.html")
     scatter3d = new Tscatter3dtab;
     addtab(scatter3d, QStringLiteral("3D scatter"));
 
-    TMSFMXProgressBar1 = named(new QProgressBar(Panel1), "TMSFMXProgressBar1");
-    TMSFMXProgressBar1->setTextVisible(false);
-    TMSFMXProgressBar1->setFixedWidth(100);
-    static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, TMSFMXProgressBar1);
-    TMSFMXProgressBar1->hide();
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({recomputeButton});
     resize(760, 460);
@@ -84,9 +81,9 @@ TpcaForm::TpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pca.html")
 void TpcaForm::buildsummarytab()
 {
     QVBoxLayout *column = nullptr;
-    addtab(ordparts::summarypage(summaryGrid, column, "TabItemSummary", 170), QStringLiteral("Summary"));
+    addtab(ordplot::summarypage(summaryGrid, column, "TabItemSummary", 170), QStringLiteral("Summary"));
     auto labelled = [column](const QString &caption, QWidget *control) {
-        ordparts::addlabelled(column, caption, control);
+        ordplot::addlabelled(column, caption, control);
     };
     matrixCombo = combo("matrixCombo", {QStringLiteral("Variance-covariance"), QStringLiteral("Correlation")});
     labelled(QStringLiteral("Matrix"), matrixCombo);

@@ -1,13 +1,14 @@
 #include "ordination/plsUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "ordination/ordinationparts.h"
-#include "analysis/ordinationplots.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
+#include "plots/busybar.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -54,7 +55,7 @@ TplsForm::TplsForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pls.html")
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
     addtab(TMSFMXGrid1, QStringLiteral("Scores"));
     buildloadingstabs();
-    TMSFMXProgressBar1 = ordparts::addprogressbar(Panel1);
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({recomputeButton});
     resize(640, 460);
@@ -63,7 +64,7 @@ TplsForm::TplsForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pls.html")
 void TplsForm::buildsummarytab()
 {
     QVBoxLayout *column = nullptr;
-    addtab(ordparts::summarypage(summaryGrid, column, "TabItemSummary"), QStringLiteral("Summary"));
+    addtab(ordplot::summarypage(summaryGrid, column, "TabItemSummary"), QStringLiteral("Summary"));
     column->addWidget(named(new QLabel(QStringLiteral("Matrix")), "Label19"));
     matrixCombo = plsform::combo("matrixCombo", {QStringLiteral("Variance-covariance"), QStringLiteral("Correlation")});
     column->addWidget(matrixCombo);

@@ -6,6 +6,7 @@
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
+#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -48,7 +49,7 @@ TrdaForm::TrdaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("rda.html")
     addtab(TMSFMXGrid2, QStringLiteral("Eigenvalues"));
     TMSFMXHTMLText1 = named(new platform::ResultText, "TMSFMXHTMLText1");
     addtab(TMSFMXHTMLText1, QStringLiteral("Statistics"));
-    TMSFMXProgressBar1 = ordparts::addprogressbar(Panel1);
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     resize(630, 498);
 }

@@ -1,7 +1,7 @@
 // The 2D landmark PCA dialog on a table: its summary, scores and loadings
 // against R's prcomp, the deformation plot, the scree plot of the shared
 // views, refusals, and the busy guard of its background task.
-#include "../ordination/dialogwait.h"
+#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphprefUnit.h"
@@ -44,28 +44,9 @@ std::vector<const grobject *> objectsof(grcontextP grc, otype kind, int layer = 
     return found;
 }
 
-class LandpcaDialog : public testing::Test {
+class LandpcaDialog : public DialogOnTable<TlandpcaForm> {
 protected:
-    void SetUp() override
-    {
-        usegraphprefforms();
-        testsupport::modal().clear();
-    }
-    void TearDown() override
-    {
-        delete form;
-        setprefformmaker(nullptr);
-    }
-    TlandpcaForm &run(int c2, int r2)
-    {
-        selectCells(data, 1, 1, c2, r2);
-        if (!form)
-            form = new TlandpcaForm;
-        form->execute();
-        waitfortask(form);
-        return *form;
-    }
-    QStringList messages() const { return testsupport::modal().messages(); }
+    TlandpcaForm &run(int c2, int r2) { return DialogOnTable::run(1, 1, c2, r2); }
     QStringList summary() const
     {
         QStringList cells;
@@ -75,9 +56,6 @@ protected:
         return cells;
     }
     grcontextP deformation() const { return form->deformPanel->graph(); }
-
-    TmainData data;
-    QPointer<TlandpcaForm> form;
 };
 
 } // namespace
