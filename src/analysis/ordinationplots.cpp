@@ -1,10 +1,13 @@
 #include "analysis/ordinationplots.h"
 
+#include "analysis/graphpanel.h"
 #include "graph/graphUnit.h"
 #include "platform/formparts.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
@@ -166,6 +169,52 @@ void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control)
 {
     column->addWidget(new QLabel(caption));
     column->addWidget(control);
+}
+
+TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button)
+{
+    auto *panel = named(new TgraphPanel(dialog), tab);
+    panel->PaintBox1->setObjectName(QLatin1String(paintbox));
+    panel->graphsetButton->setObjectName(QLatin1String(button));
+    return panel;
+}
+
+void Tpcascattercontrols::addscattercontrols(TgraphPanel *panel, bool triplot, QObject *receiver,
+                                             const std::function<void()> &redraw,
+                                             const std::function<void()> &rescaled)
+{
+    auto axis = [panel](const QString &caption, const char *name) {
+        panel->addoption(new QLabel(caption));
+        return panel->addoption(named(new QComboBox, name));
+    };
+    auto check = [panel](const char *name, const QString &caption) {
+        return panel->addoption(named(new QCheckBox(caption), name));
+    };
+    pc1Combo = axis(QStringLiteral("X axis:"), "pc1Combo");
+    pc2Combo = axis(QStringLiteral("Y axis:"), "pc2Combo");
+    ellipseCheck = check("ellipseCheck", QStringLiteral("95% ellipses"));
+    convexCheck = check("convexCheck", QStringLiteral("Convex hulls"));
+    mstCheck = check("mstCheck", QStringLiteral("Min. spanning tree"));
+    labelsCheck = check("labelsCheck", QStringLiteral("Row labels"));
+    grouplabelsCheck = check("grouplabelsCheck", QStringLiteral("Group labels"));
+    biplotCheck = check("biplotCheck", QStringLiteral("Biplot"));
+    if (triplot) {
+        triplotCheck = check("triplotCheck", QStringLiteral("Triplot"));
+        triplotCheck->setEnabled(false);
+    }
+    scaleCheck = check("scaleCheck", QStringLiteral("Eigenvalue scale"));
+    for (QComboBox *c : {pc1Combo, pc2Combo})
+        QObject::connect(c, &QComboBox::currentIndexChanged, receiver, redraw);
+    for (QCheckBox *c : {ellipseCheck, convexCheck, mstCheck, labelsCheck, grouplabelsCheck, biplotCheck, triplotCheck})
+        if (c)
+            QObject::connect(c, &QCheckBox::toggled, receiver, redraw);
+    QObject::connect(scaleCheck, &QCheckBox::toggled, receiver, rescaled);
+}
+
+Tscatteroptions Tpcascattercontrols::scatteroptions() const
+{
+    return {ellipseCheck->isChecked(), convexCheck->isChecked(), mstCheck->isChecked(), labelsCheck->isChecked(),
+            grouplabelsCheck->isChecked()};
 }
 
 } // namespace ordplot

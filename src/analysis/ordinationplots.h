@@ -5,7 +5,8 @@
 // stick. Each draws into a graph that the dialog has cleared and scaled
 // (grsetscale); the dialog then autoscales and draws it. Beside them the
 // summary grid of eigenvalues that the principal components dialogs share,
-// and the page of their Summary tab.
+// the page of their Summary tab, their graph tabs and the controls of their
+// scatter tab.
 
 #include "graph/graphrecord.h"
 #include "numlib/records.h"
@@ -14,7 +15,10 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QVBoxLayout;
+class TgraphPanel;
 namespace platform {
 class ResultGrid;
 }
@@ -85,5 +89,25 @@ QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const ch
 
 // A caption above its control in a column of options.
 void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control);
+
+// A graph panel named tab whose paint box and settings button carry the
+// given names.
+TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button);
+
+// The axis boxes and check boxes of a principal components scatter tab; a
+// dialog or view holds them as its own members.
+struct Tpcascattercontrols {
+    QComboBox *pc1Combo = nullptr, *pc2Combo = nullptr;
+    QCheckBox *ellipseCheck = nullptr, *convexCheck = nullptr, *mstCheck = nullptr, *labelsCheck = nullptr,
+              *grouplabelsCheck = nullptr, *biplotCheck = nullptr, *triplotCheck = nullptr, *scaleCheck = nullptr;
+
+    // Adds them to panel, the triplot check (disabled) only when asked. A
+    // change of any of them calls redraw, of the scale check rescaled, both
+    // in the context of receiver.
+    void addscattercontrols(TgraphPanel *panel, bool triplot, QObject *receiver, const std::function<void()> &redraw,
+                            const std::function<void()> &rescaled);
+    // The row scatter's options as the check boxes say.
+    Tscatteroptions scatteroptions() const;
+};
 
 } // namespace ordplot

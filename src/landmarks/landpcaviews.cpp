@@ -19,39 +19,14 @@ QString pcname(int c) { return QStringLiteral("PC %1").arg(c); }
 
 QCheckBox *check(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
 
-TgraphPanel *graphtab(QWidget *dialog, const char *page, const char *paintbox, const char *button)
-{
-    auto *panel = named(new TgraphPanel(dialog), page);
-    panel->PaintBox1->setObjectName(QLatin1String(paintbox));
-    panel->graphsetButton->setObjectName(QLatin1String(button));
-    return panel;
-}
-
 } // namespace landpcaviews
 
 using namespace landpcaviews;
 
 Tshapepcaviews::Tshapepcaviews(QWidget *dialog) : QObject(dialog)
 {
-    scatterPanel = graphtab(dialog, "TabItemScatter", "PaintBox1", "graphsetButton");
-    auto labelled = [this](const QString &caption, const char *name) {
-        scatterPanel->addoption(new QLabel(caption));
-        return scatterPanel->addoption(named(new QComboBox, name));
-    };
-    pc1Combo = labelled(QStringLiteral("X axis:"), "pc1Combo");
-    pc2Combo = labelled(QStringLiteral("Y axis:"), "pc2Combo");
-    ellipseCheck = scatterPanel->addoption(check("ellipseCheck", QStringLiteral("95% ellipses")));
-    convexCheck = scatterPanel->addoption(check("convexCheck", QStringLiteral("Convex hulls")));
-    mstCheck = scatterPanel->addoption(check("mstCheck", QStringLiteral("Min. spanning tree")));
-    labelsCheck = scatterPanel->addoption(check("labelsCheck", QStringLiteral("Row labels")));
-    grouplabelsCheck = scatterPanel->addoption(check("grouplabelsCheck", QStringLiteral("Group labels")));
-    biplotCheck = scatterPanel->addoption(check("biplotCheck", QStringLiteral("Biplot")));
-    scaleCheck = scatterPanel->addoption(check("scaleCheck", QStringLiteral("Eigenvalue scale")));
-    for (QComboBox *c : {pc1Combo, pc2Combo})
-        connect(c, &QComboBox::currentIndexChanged, this, &Tshapepcaviews::columnsplot1);
-    for (QCheckBox *c : {ellipseCheck, convexCheck, mstCheck, labelsCheck, grouplabelsCheck, biplotCheck})
-        connect(c, &QCheckBox::toggled, this, &Tshapepcaviews::columnsplot1);
-    connect(scaleCheck, &QCheckBox::toggled, this, [this] {
+    scatterPanel = ordplot::graphtab(dialog, "TabItemScatter", "PaintBox1", "graphsetButton");
+    addscattercontrols(scatterPanel, false, this, [this] { columnsplot1(); }, [this] {
         columnsplot1();
         fillscoretable();
     });
@@ -59,7 +34,7 @@ Tshapepcaviews::Tshapepcaviews(QWidget *dialog) : QObject(dialog)
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
 
-    screePanel = graphtab(dialog, "TabItemScree", "PaintBox3", "graphsetButton3");
+    screePanel = ordplot::graphtab(dialog, "TabItemScree", "PaintBox3", "graphsetButton3");
     brstickCheck = screePanel->addoption(check("brstickCheck", QStringLiteral("Broken stick")));
     connect(brstickCheck, &QCheckBox::toggled, this, &Tshapepcaviews::columnsplot3);
 }
@@ -134,8 +109,7 @@ void Tshapepcaviews::columnsplot1()
     grc->ylabeltext = QStringLiteral("Component %1").arg(c2);
     const bool scale = scaleCheck->isChecked();
     const TarrayD x = r.scores(c1, scale), y = r.scores(c2, scale);
-    ordplot::Tscatteroptions o{ellipseCheck->isChecked(), convexCheck->isChecked(), mstCheck->isChecked(),
-                               labelsCheck->isChecked(), grouplabelsCheck->isChecked()};
+    ordplot::Tscatteroptions o = scatteroptions();
     if (biplotCheck->isChecked()) {
         TarrayD vx(r.N + 1, 0), vy(r.N + 1, 0);
         for (int j = 1; j <= r.N; ++j) {

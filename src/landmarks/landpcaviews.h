@@ -7,6 +7,7 @@
 // the pages among its own tabs, hands over each committed result with
 // setresult, and the views redraw from it when their options change.
 
+#include "analysis/ordinationplots.h"
 #include "landmarks/landpca.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@ namespace platform {
 class ResultGrid;
 }
 
-class Tshapepcaviews : public QObject {
+class Tshapepcaviews : public QObject, public ordplot::Tpcascattercontrols {
     Q_OBJECT
 public:
     // dialog: the window that owns the pages and the graphs' settings windows.
@@ -39,9 +40,7 @@ public:
 
     TgraphPanel *scatterPanel = nullptr, *screePanel = nullptr;
     platform::ResultGrid *TMSFMXGrid1 = nullptr, *TMSFMXGrid2 = nullptr;
-    QComboBox *pc1Combo = nullptr, *pc2Combo = nullptr;
-    QCheckBox *ellipseCheck = nullptr, *convexCheck = nullptr, *mstCheck = nullptr, *labelsCheck = nullptr,
-              *grouplabelsCheck = nullptr, *biplotCheck = nullptr, *scaleCheck = nullptr, *brstickCheck = nullptr;
+    QCheckBox *brstickCheck = nullptr;
 
 private:
     std::shared_ptr<const Landpcaresult> result_;

@@ -44,15 +44,6 @@ QComboBox *combo(const char *name, const QStringList &items)
 
 QCheckBox *check(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
 
-// A graph panel whose paint box and settings button carry the tab's names.
-TgraphPanel *graphtab(QWidget *dialog, const char *paintbox, const char *button)
-{
-    auto *panel = new TgraphPanel(dialog);
-    panel->PaintBox1->setObjectName(QLatin1String(paintbox));
-    panel->graphsetButton->setObjectName(QLatin1String(button));
-    return panel;
-}
-
 } // namespace pcaform
 
 using namespace pcaform;
@@ -105,28 +96,8 @@ void TpcaForm::buildsummarytab()
 
 void TpcaForm::buildscattertab()
 {
-    scatterPanel = graphtab(this, "PaintBox1", "graphsetButton");
-    scatterPanel->setObjectName(QStringLiteral("TabItemScatter"));
-    auto labelled = [this](const QString &caption, const char *name) {
-        scatterPanel->addoption(new QLabel(caption));
-        return scatterPanel->addoption(named(new QComboBox, name));
-    };
-    pc1Combo = labelled(QStringLiteral("X axis:"), "pc1Combo");
-    pc2Combo = labelled(QStringLiteral("Y axis:"), "pc2Combo");
-    ellipseCheck = scatterPanel->addoption(check("ellipseCheck", QStringLiteral("95% ellipses")));
-    convexCheck = scatterPanel->addoption(check("convexCheck", QStringLiteral("Convex hulls")));
-    mstCheck = scatterPanel->addoption(check("mstCheck", QStringLiteral("Min. spanning tree")));
-    labelsCheck = scatterPanel->addoption(check("labelsCheck", QStringLiteral("Row labels")));
-    grouplabelsCheck = scatterPanel->addoption(check("grouplabelsCheck", QStringLiteral("Group labels")));
-    biplotCheck = scatterPanel->addoption(check("biplotCheck", QStringLiteral("Biplot")));
-    triplotCheck = scatterPanel->addoption(check("triplotCheck", QStringLiteral("Triplot")));
-    triplotCheck->setEnabled(false);
-    scaleCheck = scatterPanel->addoption(check("scaleCheck", QStringLiteral("Eigenvalue scale")));
-    for (QComboBox *c : {pc1Combo, pc2Combo})
-        connect(c, &QComboBox::currentIndexChanged, this, &TpcaForm::columnsplot1);
-    for (QCheckBox *c : {ellipseCheck, convexCheck, mstCheck, labelsCheck, grouplabelsCheck, biplotCheck, triplotCheck})
-        connect(c, &QCheckBox::toggled, this, &TpcaForm::columnsplot1);
-    connect(scaleCheck, &QCheckBox::toggled, this, [this] {
+    scatterPanel = ordplot::graphtab(this, "TabItemScatter", "PaintBox1", "graphsetButton");
+    addscattercontrols(scatterPanel, true, this, [this] { columnsplot1(); }, [this] {
         columnsplot1();
         fillscoretable();
     });
@@ -135,8 +106,7 @@ void TpcaForm::buildscattertab()
 
 void TpcaForm::buildloadingstabs()
 {
-    loadingsPanel = graphtab(this, "PaintBox2", "graphsetButton2");
-    loadingsPanel->setObjectName(QStringLiteral("TabItemLoadingsplot"));
+    loadingsPanel = ordplot::graphtab(this, "TabItemLoadingsplot", "PaintBox2", "graphsetButton2");
     auto *values = loadingsPanel->addoption(new QGroupBox(QStringLiteral("Values")));
     auto *radios = new QVBoxLayout(values);
     coeffRadio = named(new QRadioButton(QStringLiteral("Coefficients")), "coeffRadio");
@@ -159,8 +129,7 @@ void TpcaForm::buildloadingstabs()
 
 void TpcaForm::buildscreetab()
 {
-    screePanel = graphtab(this, "PaintBox3", "graphsetButton3");
-    screePanel->setObjectName(QStringLiteral("TabItemScree"));
+    screePanel = ordplot::graphtab(this, "TabItemScree", "PaintBox3", "graphsetButton3");
     brstickCheck = screePanel->addoption(check("brstickCheck", QStringLiteral("Broken stick")));
     connect(brstickCheck, &QCheckBox::toggled, this, &TpcaForm::columnsplot3);
     addtab(screePanel, QStringLiteral("Scree plot"));
@@ -353,8 +322,7 @@ void TpcaForm::columnsplot1()
         }
         ordplot::plotbiplotvectors(grc, vx, vy, L, data_->colnames, ordplot::Blue);
     }
-    const ordplot::Tscatteroptions o{ellipseCheck->isChecked(), convexCheck->isChecked(), mstCheck->isChecked(),
-                                     labelsCheck->isChecked(), grouplabelsCheck->isChecked()};
+    const ordplot::Tscatteroptions o = scatteroptions();
     // The tree of the rows in the space of all analysed variables.
     ordplot::plotrowscatter(grc, x, y, *data_, o, [&r](int i, int k) {
         double s = 0;

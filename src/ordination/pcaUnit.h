@@ -7,6 +7,7 @@
 // Recompute runs in the window's background task; while it runs Close and
 // Recompute are locked, and the plot options redraw the previous results.
 
+#include "analysis/ordinationplots.h"
 #include "analysis/testframe.h"
 #include "ordination/pca.h"
 
@@ -24,7 +25,7 @@ class ResultGrid;
 class ResultText;
 }
 
-class TpcaForm : public TtestForm {
+class TpcaForm : public TtestForm, public ordplot::Tpcascattercontrols {
     Q_OBJECT
 public:
     explicit TpcaForm(QWidget *owner = nullptr);
@@ -47,9 +48,7 @@ public:
     QPushButton *recomputeButton = nullptr;
     QProgressBar *TMSFMXProgressBar1 = nullptr;
     TgraphPanel *scatterPanel = nullptr, *loadingsPanel = nullptr, *screePanel = nullptr;
-    QComboBox *pc1Combo = nullptr, *pc2Combo = nullptr, *compoCombo = nullptr;
-    QCheckBox *ellipseCheck = nullptr, *convexCheck = nullptr, *mstCheck = nullptr, *labelsCheck = nullptr,
-              *grouplabelsCheck = nullptr, *biplotCheck = nullptr, *triplotCheck = nullptr, *scaleCheck = nullptr;
+    QComboBox *compoCombo = nullptr;
     QRadioButton *coeffRadio = nullptr, *corrRadio = nullptr;
     QCheckBox *brstickCheck = nullptr;
     Tscatter3dtab *scatter3d = nullptr;

@@ -34,16 +34,6 @@ QComboBox *combo(const char *name, const QStringList &items)
     return c;
 }
 
-// A graph panel whose paint box and settings button carry the tab's names.
-TgraphPanel *plsgraphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button)
-{
-    auto *panel = new TgraphPanel(dialog);
-    panel->setObjectName(QLatin1String(tab));
-    panel->PaintBox1->setObjectName(QLatin1String(paintbox));
-    panel->graphsetButton->setObjectName(QLatin1String(button));
-    return panel;
-}
-
 } // namespace plsform
 
 TplsForm::TplsForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pls.html"))
@@ -82,7 +72,7 @@ void TplsForm::buildsummarytab()
 
 void TplsForm::buildscattertab()
 {
-    scatterPanel = plsform::plsgraphtab(this, "TabItemScatter", "PaintBox1", "graphsetButton");
+    scatterPanel = ordplot::graphtab(this, "TabItemScatter", "PaintBox1", "graphsetButton");
     const QStringList blocks{QStringLiteral("Block 1"), QStringLiteral("Block 2")};
     scatterPanel->addoption(new QLabel(QStringLiteral("X axis:")));
     xaxisCombo = scatterPanel->addoption(named(new QComboBox, "xaxisCombo"));
@@ -109,7 +99,7 @@ void TplsForm::buildscattertab()
 
 void TplsForm::buildloadingstabs()
 {
-    loadingsPanel = plsform::plsgraphtab(this, "TabItemLoadingsplot", "PaintBox2", "graphsetButton2");
+    loadingsPanel = ordplot::graphtab(this, "TabItemLoadingsplot", "PaintBox2", "graphsetButton2");
     auto *box = loadingsPanel->addoption(named(new QGroupBox(QStringLiteral("Block")), "GroupBox1"));
     auto *radios = new QVBoxLayout(box);
     block1Radio = named(new QRadioButton(QStringLiteral("1")), "block1Radio");
