@@ -141,6 +141,9 @@
 #include "landmarks/reginterpolUnit.h"
 // outlines
 // strat
+#include "strat/radiocarbonUnit.h"
+#include "strat/rangeconfUnit.h"
+#include "strat/rangefreeUnit.h"
 #include "strat/unitaryUnit.h"
 // script
 
@@ -370,10 +373,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", launch<TunitaryForm>},
     {"Stratigraphy > Ranking-Scaling", "MenuItemRASC", "", "", nullptr}, // TrankingForm
     {"Stratigraphy > Constrained optimization", "MenuItemCONOP", "", "", nullptr}, // TconopForm
-    {"Stratigraphy > Range confidence interval", "MenuItemRangeConf", "", "", nullptr}, // TrangeconfForm
-    {"Stratigraphy > Distrib. free range conf. interval", "MenuItemRangeFree", "", "", nullptr}, // TrangefreeForm
+    {"Stratigraphy > Range confidence interval", "MenuItemRangeConf", "", "", launch<TrangeconfForm>},
+    {"Stratigraphy > Distrib. free range conf. interval", "MenuItemRangeFree", "", "", launch<TrangefreeForm>},
     {"Stratigraphy > Stratigraphic chart", "MenuItemStratchart", "", "", [](TmainForm &m) { m.MenuItemStratchartClick(); }},
-    {"Stratigraphy > Radiocarbon calibration", "MenuItem1", "", "", nullptr}, // TradiocarbonForm
+    {"Stratigraphy > Radiocarbon calibration", "MenuItem1", "", "", launch<TradiocarbonForm>},
 
     // Script
     {"Script > Open scripting", "MenuItemScript2", "", "", [](TmainForm &m) { m.MenuItemScript2Click(); }},

@@ -1,0 +1,210 @@
+#include "strat/radiocarbon.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace radiocarbon {
+
+// The first row i >= 1 whose calendar age is not above T, or the last row:
+// calendar ages descend, so a binary search finds it.
+double g(const CalCurve &curve, double T, double &csigma)
+{
+    const int Lr = curve.last();
+    const auto from = curve.cal.begin() + 1, to = curve.cal.begin() + Lr;
+    const int i = static_cast<int>(std::partition_point(from, to, [T](double c) { return c > T; }) - curve.cal.begin());
+    const double w = (T - curve.cal[i - 1]) / (curve.cal[i] - curve.cal[i - 1]);
+    csigma = curve.sig[i - 1] + w * (curve.sig[i] - curve.sig[i - 1]);
+    return curve.c14[i - 1] + w * (curve.c14[i] - curve.c14[i - 1]);
+}
+
+double h(const CalCurve &curve, double A)
+{
+    const int Lr = curve.last();
+    int i = 1;
+    while (i < Lr && curve.c14[i] > A)
+        ++i;
+    const double rise = curve.c14[i] - curve.c14[i - 1];
+    if (rise == 0)
+        return curve.cal[i - 1];
+    return curve.cal[i - 1] + (A - curve.c14[i - 1]) * (curve.cal[i] - curve.cal[i - 1]) / rise;
+}
+
+double efunc(double level, double area, const TarrayD &yvec)
+{
+    double above = 0;
+    for (std::size_t k = 1; k < yvec.size(); ++k)
+        if (yvec[k] > level)
+            above += yvec[k];
+    return area - above;
+}
+
+double rtbis(const TarrayD &yvec, double area, double x1, double x2, double xacc)
+{
+    const double f1 = efunc(x1, area, yvec), f2 = efunc(x2, area, yvec);
+    if (f1 * f2 >= 0)
+        return 0;
+    double r = f1 < 0 ? x1 : x2;
+    double d = f1 < 0 ? x2 - x1 : x1 - x2;
+    for (int j = 0; j < 100; ++j) {
+        d /= 2;
+        const double m = r + d;
+        const double fm = efunc(m, area, yvec);
+        if (fm < 0)
+            r = m;
+        if (std::abs(d) < xacc || fm == 0)
+            break;
+    }
+    return r;
+}
+
+double Calibration::shown(double v) const { return absolute ? std::abs(v) : v; }
+
+double Calibration::bestvalue(int k, bool end) const
+{
+    const Interval &iv = intervals[static_cast<std::size_t>(best[static_cast<std::size_t>(k)])];
+    return shown(end ? iv.end : iv.start);
+}
+
+namespace {
+
+constexpr double oldestcal = 55000;
+
+double coordinate(double T, Output format)
+{
+    switch (format) {
+    case Output::BP1950:
+        return -T;
+    case Output::BP2000:
+        return -T - 50;
+    case Output::CE:
+        return 1950 - T;
+    }
+    return -T;
+}
+
+// The densities of the grid years t..u, and the index of the first largest.
+int densities(const CalCurve &curve, double mu, double s, double t, Calibration &c)
+{
+    const double twopi = 6.283185307179586;
+    const int N = static_cast<int>(c.x.size()) - 1;
+    double largest = 0;
+    int peak = 0;
+    for (int k = 1; k <= N; ++k) {
+        const double T = t + k - 1;
+        double p = 0;
+        if (T >= 1 && T <= 54950) {
+            double sc;
+            const double cT = g(curve, T, sc);
+            const double v = s * s + sc * sc;
+            p = std::exp(-0.5 * (cT - mu) * (cT - mu) / v) / (std::sqrt(v) * std::sqrt(twopi));
+        }
+        c.p[k] = p;
+        if (p > largest) {
+            largest = p;
+            peak = k;
+        }
+    }
+    return peak;
+}
+
+// The x of the first grid point whose running sum reaches share * total.
+double percentilepoint(const Calibration &c, double total, double share)
+{
+    double sum = 0;
+    const int N = static_cast<int>(c.p.size()) - 1;
+    for (int k = 1; k <= N; ++k) {
+        sum += c.p[k];
+        if (sum >= share * total)
+            return c.x[k];
+    }
+    return c.x[N];
+}
+
+// The runs of grid points at or above the level, each ending one grid year
+// beyond the run (or at the last point, which never opens a run).
+void levelsetintervals(Calibration &c, double total, double level)
+{
+    const int N = static_cast<int>(c.p.size()) - 1;
+    int k = 1;
+    while (k < N) {
+        while (c.p[k] < level && k < N)
+            ++k;
+        if (k == N)
+            break;
+        Interval iv;
+        iv.start = c.x[k];
+        double sum = 0;
+        while (c.p[k] >= level) {
+            sum += c.p[k];
+            if (k == N)
+                break;
+            ++k;
+        }
+        iv.end = c.x[k];
+        iv.prob = 100 * sum / total;
+        c.intervals.push_back(iv);
+    }
+}
+
+// The largest probability among the recorded intervals not yet chosen
+// (first on ties, among probabilities above 0), or -1.
+int mostprobable(const Calibration &c, int chosen)
+{
+    const int recorded = std::min(static_cast<int>(c.intervals.size()), recordedintervals);
+    int best = -1;
+    double largest = 0;
+    for (int i = 0; i < recorded; ++i) {
+        bool taken = false;
+        for (int j = 0; j < chosen; ++j)
+            taken = taken || c.best[static_cast<std::size_t>(j)] == i;
+        if (!taken && c.intervals[static_cast<std::size_t>(i)].prob > largest) {
+            largest = c.intervals[static_cast<std::size_t>(i)].prob;
+            best = i;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format)
+{
+    Calibration c;
+    const double mu = sample.age - sample.deltaR;
+    const double s = std::sqrt(sample.sigma * sample.sigma + sample.sigmaR * sample.sigmaR);
+    // The grid is clipped to the curve's calendar span, where every density
+    // outside would be 0 anyway.
+    double t = std::trunc(h(curve, mu - 8 * s));
+    if (t < 300)
+        t = 0;
+    t = std::min(t, oldestcal);
+    const double u = std::min(std::trunc(h(curve, mu + 8 * s)), oldestcal);
+    if (!std::isfinite(t) || !std::isfinite(u) || u < t)
+        return c;
+    const int N = static_cast<int>(u - t) + 1;
+    c.x.assign(static_cast<std::size_t>(N) + 1, 0);
+    c.p.assign(static_cast<std::size_t>(N) + 1, 0);
+    for (int k = 1; k <= N; ++k)
+        c.x[k] = coordinate(t + k - 1, format);
+    const int peak = densities(curve, mu, s, t, c);
+    if (peak == 0)
+        return c;
+    c.valid = true;
+    const double largest = c.p[peak];
+    double total = 0;
+    for (int k = 1; k <= N; ++k) {
+        c.p[k] /= largest;
+        total += c.p[k];
+    }
+    c.mode = c.x[peak];
+    c.median = percentilepoint(c, total, 0.5);
+    c.low = percentilepoint(c, total, 0.025);
+    c.high = percentilepoint(c, total, 0.975);
+    levelsetintervals(c, total, rtbis(c.p, 0.95 * total, 0, 1, 0.0001));
+    for (int k = 0; k < 3; ++k)
+        c.best[static_cast<std::size_t>(k)] = mostprobable(c, k);
+    c.absolute = format != Output::CE;
+    return c;
+}
+
+} // namespace radiocarbon

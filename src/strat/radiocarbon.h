@@ -1,0 +1,57 @@
+#pragma once
+// Calibration of a radiocarbon age against a calibration curve: the
+// calendar grid of one sample, its probability density, mode, median,
+// central 95 % range and 95 % highest-density (level-set) intervals.
+
+#include "numlib/arrays.h"
+#include "strat/calcurvesUnit.h"
+
+#include <array>
+#include <vector>
+
+namespace radiocarbon {
+
+// The curve's 14C age at calendar age T, and in csigma its sigma,
+// interpolated between the rows that bracket T.
+double g(const CalCurve &curve, double T, double &csigma);
+// The calendar age at which the curve, read from its old end, first comes
+// down to the 14C age A; linear extrapolation beyond the ends, and the first
+// row's age on a flat stretch.
+double h(const CalCurve &curve, double A);
+// area minus the sum of yvec[1..] above level.
+double efunc(double level, double area, const TarrayD &yvec);
+// The level at which efunc changes sign between x1 and x2, by bisection;
+// 0 without a sign change.
+double rtbis(const TarrayD &yvec, double area, double x1, double x2, double xacc);
+
+enum class Output { BP1950, BP2000, CE };
+
+struct Interval {
+    double start = 0, end = 0; // output coordinates
+    double prob = 0;           // percent
+};
+
+struct Sample {
+    double age = 0, sigma = 0;     // measured 14C age and its 1-sigma
+    double deltaR = 0, sigmaR = 0; // reservoir offset and its 1-sigma
+};
+
+struct Calibration {
+    bool valid = false;    // false: no grid point with a positive density
+    bool absolute = false; // a BP format: results are shown as positive years BP
+    // Output coordinates (negative in the BP formats), as the plot takes them.
+    double mode = 0, median = 0, low = 0, high = 0;
+    std::vector<Interval> intervals;  // every level-set interval, in order, signed
+    std::array<int, 3> best{-1, -1, -1}; // the most probable intervals (index or -1)
+    TarrayD x, p;                     // the grid [1..N]: coordinates and peak-scaled densities
+    // A result as the table shows it: in the BP formats its absolute value.
+    double shown(double v) const;
+    double bestvalue(int k, bool end) const; // start or end of best[k], shown
+};
+
+// The first intervals that take part in the choice of the most probable.
+inline constexpr int recordedintervals = 100;
+
+Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format);
+
+} // namespace radiocarbon

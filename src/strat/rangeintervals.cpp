@@ -1,0 +1,123 @@
+#include "strat/rangeintervals.h"
+
+#include "numlib/descriptive.h"
+#include "numlib/specfunc.h"
+#include "platform/entries.h"
+#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
+
+#include <cmath>
+
+namespace rangeconf {
+
+double alphafactor(int H, double C) { return std::pow(1.0 - C, -1.0 / (H - 1)) - 1; }
+
+double fx(double alpha, double H, double C)
+{
+    return 1 - (2 * std::pow(alpha + 1, -(H - 1)) - std::pow(2 * alpha + 1, -(H - 1)) + C);
+}
+
+double rtbis(double x1, double x2, double xacc, double H, double C)
+{
+    double fmid = fx(x2, H, C);
+    const double f = fx(x1, H, C);
+    if (f * fmid >= 0)
+        return 0;
+    double r = f < 0 ? x1 : x2;
+    double step = f < 0 ? x2 - x1 : x1 - x2;
+    for (int j = 0; j < 100; ++j) {
+        step *= 0.5;
+        const double m = r + step;
+        fmid = fx(m, H, C);
+        if (fmid < 0)
+            r = m;
+        if (std::abs(step) < xacc || fmid == 0)
+            break;
+    }
+    return r;
+}
+
+double betafactor(int H, double C)
+{
+    const double upper = C < 0.9 ? 7 : C < 0.98 ? 29 : 150;
+    return rtbis(0, upper, 5e-5, H, C);
+}
+
+namespace {
+
+QString num(double v) { return numfmt::result(v, 5); }
+
+QString interval(double C, double from, double to, const char *end)
+{
+    return QStringLiteral("%1% conf: (").arg(std::lround(C * 100)) + num(from) + QStringLiteral(", ") + num(to) +
+           QStringLiteral(")") + QLatin1String(end);
+}
+
+} // namespace
+
+QString parametrictext(const QString &horizons, const QString &oldest, const QString &youngest)
+{
+    int H;
+    if (!platform::toInteger(horizons, H) || H < 2)
+        return QStringLiteral("Invalid value for number of horizons<br>");
+    double x1, x2;
+    if (!numfmt::parse(oldest, x1))
+        return QStringLiteral("Invalid value for oldest occurrence date<br>");
+    if (!numfmt::parse(youngest, x2))
+        return QStringLiteral("Invalid value for youngest occurrence date<br>");
+    const double L = x2 - x1;
+    QString oldtext = QStringLiteral("<b>Oldest occurrence</b><br>");
+    QString youngtext = QStringLiteral("<b>Youngest occurrence</b><br>");
+    QString totaltext = QStringLiteral("<b>Total range:</b><br>");
+    for (std::size_t k = 0; k < parametriclevels.size(); ++k) {
+        const double C = parametriclevels[k];
+        const double a = alphafactor(H, C), b = betafactor(H, C);
+        const char *end = k + 1 < parametriclevels.size() ? "<br>" : "<br><br>";
+        oldtext += interval(C, x1 - a * L, x1, end);
+        youngtext += interval(C, x2, x2 + a * L, end);
+        totaltext += interval(C, x1 - b * L, x2 + b * L, "<br>");
+    }
+    return oldtext + youngtext + totaltext;
+}
+
+double LnPermute(int n, int r) { return lngamma9(n + 1) - lngamma9(n - r + 1) - lngamma9(r + 1); }
+
+// The cumulative sum is carried from one count to the next: the same terms
+// added in the same order as summing each from 0, in linear time.
+void computeranks(double C, double gamma, int N, int &xlow, int &xup)
+{
+    xlow = -1;
+    xup = N + 1;
+    double s = 0;
+    for (int i = 0; i <= N; ++i) {
+        s += std::exp(LnPermute(N, i)) * std::pow(C, i) * std::pow(1 - C, N - i);
+        if (gamma > s && i > xlow)
+            xlow = i;
+        if (s > 1 - gamma && i < xup)
+            xup = i;
+    }
+}
+
+bool freecolumn(const TarrayD &values, FreeColumn &column)
+{
+    column.levels = presentvalues(values);
+    const int n = static_cast<int>(column.levels.size()) - 1;
+    if (n < 6)
+        return false;
+    sortvec(n, column.levels);
+    column.gaps = n - 1;
+    TarrayD gaps(n);
+    for (int l = 1; l <= column.gaps; ++l)
+        gaps[l] = column.levels[l + 1] - column.levels[l];
+    sortvec(column.gaps, gaps);
+    const double gamma = (1.0 - 0.95) * 0.5;
+    for (std::size_t k = 0; k < freelevels.size(); ++k) {
+        FreeBound &b = column.bounds[k];
+        computeranks(freelevels[k], gamma, column.gaps, b.xlow, b.xup);
+        b.lower = b.xlow == -1 ? 0 : gaps[b.xlow + 1];
+        b.upper = b.xup >= column.gaps ? -1 : gaps[b.xup + 1];
+    }
+    return true;
+}
+
+} // namespace rangeconf

@@ -1,0 +1,274 @@
+// Radiocarbon calibration: the shipped curves, the lookups and the
+// calibration of one sample on a small synthetic curve and on IntCal20 and
+// Marine20, and the window. Expected figures come from a numpy transcription
+// of the probability calibration (np.interp for the curve, argmax for the
+// mode, cumulative sums for the percentiles, the highest-density level from
+// the sorted densities), worked on the same curves.
+#include "../analysis/dialogfixture.h"
+#include "analysis/graphpanel.h"
+#include "graph/graphUnit.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "strat/radiocarbonUnit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace radiocarbon_test {
+
+using namespace radiocarbon;
+
+// 301 rows from 3000 down to 0 cal BP every 10 years: 14C = cal + 100,
+// except a reversal (rising to 1750 at 1550, falling to 1600 at 1500) and a
+// flat young end (110 at 10 and 0); sigma 100 from 2500 up, 5 below.
+QByteArray synthetictext()
+{
+    QByteArray text = "# synthetic\n# CAL BP, 14C age,Sigma\n";
+    for (int i = 0; i <= 300; ++i) {
+        const int c = 3000 - 10 * i;
+        const int c14 = c >= 1600 ? c + 100 : c >= 1550 ? 1700 + (1600 - c) : c >= 1500 ? 1750 - 3 * (1550 - c)
+                        : c > 10   ? c + 100
+                                   : 110;
+        text += QByteArray::number(c) + "," + QByteArray::number(c14) + "," + (c >= 2500 ? "100" : "5") + ",0,0\n";
+    }
+    return text;
+}
+
+const CalCurve &synthetic()
+{
+    static const CalCurve curve = parsecurve(synthetictext());
+    return curve;
+}
+
+TEST(RadiocarbonCurves, ShippedTablesAreThePublishedCurves)
+{
+    const CalCurve &i = intcal20(), &m = marine20();
+    ASSERT_EQ(i.cal.size(), 9501u);
+    ASSERT_EQ(m.cal.size(), 5501u);
+    for (const CalCurve *c : {&i, &m}) {
+        EXPECT_EQ(c->cal.front(), 55000);
+        EXPECT_EQ(c->cal.back(), 0);
+        for (std::size_t r = 1; r < c->cal.size(); ++r)
+            ASSERT_LT(c->cal[r], c->cal[r - 1]) << r;
+    }
+    EXPECT_EQ(i.c14.front(), 50100);
+    EXPECT_EQ(i.sig.front(), 1024);
+    EXPECT_EQ(i.c14.back(), 199);
+    EXPECT_EQ(i.sig.back(), 11);
+    EXPECT_EQ(i.cal[1500], 25000);
+    EXPECT_EQ(i.cal[2500], 15000);
+    EXPECT_EQ(i.cal[4500], 5000);
+    EXPECT_EQ(m.c14.front(), 50788);
+    EXPECT_EQ(m.sig.front(), 991);
+    EXPECT_EQ(m.c14.back(), 603);
+    EXPECT_EQ(m.sig.back(), 60);
+}
+
+TEST(RadiocarbonLookups, CurveAtCalendarAgeAndOldestCrossing)
+{
+    const CalCurve &s = synthetic();
+    ASSERT_EQ(s.cal.size(), 301u);
+    double sig;
+    EXPECT_EQ(g(s, 1625, sig), 1725);
+    EXPECT_EQ(sig, 5);
+    EXPECT_EQ(g(s, 1620, sig), 1720);
+    EXPECT_EQ(g(s, 2495, sig), 2595);
+    EXPECT_EQ(sig, 52.5);
+    EXPECT_EQ(g(s, 2995, sig), 3095);
+
+    EXPECT_EQ(h(s, 1720), 1620);  // the oldest of three crossings
+    EXPECT_EQ(h(s, 3200), 3100);  // beyond the old end: extrapolated
+    EXPECT_EQ(h(s, 50), 10);      // below the flat young end: its first row
+    EXPECT_EQ(h(intcal20(), 95), 49);
+    EXPECT_EQ(h(intcal20(), 90), 54.5); // rows 9499 and 9500
+    EXPECT_NEAR(h(intcal20(), 60000), 65421.05263157895, 1e-9);
+    EXPECT_EQ(h(marine20(), 500), 10); // Marine20's flat end
+}
+
+TEST(RadiocarbonCalibration, GridBoundsAndClipping)
+{
+    // t = h(mu - 8 s) = 299.5 starts the grid at 0; 300.5 stays at 300
+    Calibration c = calibrate(synthetic(), {559.5, 20}, Output::BP1950);
+    ASSERT_EQ(c.x.size(), 621u);
+    EXPECT_EQ(c.x[1], 0);
+    EXPECT_EQ(c.p[1], 0); // year 0 lies outside 1..54950
+    c = calibrate(synthetic(), {560.5, 20}, Output::BP1950);
+    ASSERT_EQ(c.x.size(), 322u);
+    EXPECT_EQ(c.x[1], -300);
+    // far beyond the curve: no positive density anywhere
+    EXPECT_FALSE(calibrate(intcal20(), {80000, 50}, Output::BP1950).valid);
+    EXPECT_FALSE(calibrate(intcal20(), {-5000, 50}, Output::BP1950).valid);
+}
+
+TEST(RadiocarbonCalibration, BimodalRunToTheEndAndOnePoint)
+{
+    // curve crossings at 1600 and 1533.3: two intervals
+    Calibration c = calibrate(synthetic(), {1700, 3}, Output::BP1950);
+    ASSERT_TRUE(c.valid);
+    EXPECT_EQ(c.mode, -1600);
+    EXPECT_EQ(c.median, -1597);
+    EXPECT_EQ(c.low, -1531);
+    EXPECT_EQ(c.high, -1611);
+    ASSERT_EQ(c.intervals.size(), 2u);
+    EXPECT_EQ(c.intervals[0].start, -1530);
+    EXPECT_EQ(c.intervals[0].end, -1538);
+    EXPECT_NEAR(c.intervals[0].prob, 24.0464682501237, 1e-9);
+    EXPECT_EQ(c.intervals[1].start, -1589);
+    EXPECT_EQ(c.intervals[1].end, -1612);
+    EXPECT_NEAR(c.intervals[1].prob, 71.37768006078136, 1e-9);
+    EXPECT_EQ(c.best[0], 1);
+    EXPECT_EQ(c.best[1], 0);
+    EXPECT_EQ(c.best[2], -1);
+    EXPECT_EQ(c.bestvalue(0, false), 1589);
+
+    // the curve's sigma of 100 flattens the whole grid above the level: one
+    // run from the first to the last point, whose density counts
+    c = calibrate(synthetic(), {2700, 1}, Output::BP1950);
+    ASSERT_EQ(c.x.size(), 18u);
+    ASSERT_EQ(c.intervals.size(), 1u);
+    EXPECT_EQ(c.intervals[0].start, -2592);
+    EXPECT_EQ(c.intervals[0].end, -2608);
+    EXPECT_NEAR(c.intervals[0].prob, 100, 1e-12);
+
+    // no spread at all: a grid of one point and no interval
+    c = calibrate(intcal20(), {3000, 0}, Output::BP1950);
+    ASSERT_EQ(c.x.size(), 2u);
+    EXPECT_TRUE(c.valid);
+    EXPECT_EQ(c.mode, -3205);
+    EXPECT_EQ(c.median, -3205);
+    EXPECT_TRUE(c.intervals.empty());
+}
+
+TEST(RadiocarbonCalibration, SamplesOnIntCal20AndMarine20)
+{
+    struct Case {
+        bool marine;
+        Sample s;
+        double mode, median, low, high;
+        int intervals;
+        double best[3][3]; // start, end (years BP), percent; 0 where absent
+    };
+    const Case cases[] = {
+        {false, {3000, 30}, 3205, 3188, 3078, 3321, 3, {{3103, 3254, 77.6318}, {3294, 3330, 9.4331}, {3074, 3099, 7.9872}}},
+        {false, {2450, 40}, 2666, 2523, 2367, 2700, 3, {{2359, 2546, 54.2538}, {2629, 2705, 24.4616}, {2556, 2620, 16.4147}}},
+        {false, {10000, 50}, 11399, 11482, 11282, 11726, 3, {{11269, 11653, 88.2325}, {11663, 11710, 6.4547}, {11720, 11726, 0.4698}}},
+        {false, {150, 20}, 263, 145, 11, 274, 5, {{170, 230, 27.9797}, {60, 118, 21.8885}, {4, 44, 20.3334}}},
+        {false, {5000, 100}, 5728, 5743, 5543, 5937, 3, {{5581, 5936, 94.1146}, {5490, 5502, 0.5755}, {5977, 5984, 0.3229}}},
+        {false, {20000, 200}, 23950, 24046, 23503, 24575, 2, {{23730, 24599, 93.4417}, {23443, 23521, 1.5663}, {}}},
+        {false, {250, 30}, 299, 295, 7, 420, 6, {{270, 322, 52.983}, {151, 188, 21.9923}, {376, 428, 15.4541}}},
+        {false, {1000, 25}, 922, 917, 804, 953, 3, {{902, 957, 63.7898}, {820, 869, 26.3934}, {800, 812, 4.8627}}},
+        {false, {45000, 1000}, 47103, 47314, 45514, 49655, 1, {{45433, 49559, 95.0025}, {}, {}}},
+        {false, {7500, 60}, 8344, 8304, 8189, 8398, 1, {{8187, 8397, 95.0841}, {}, {}}},
+        {true, {3000, 30, 100, 50}, 2482, 2492, 2307, 2688, 1, {{2314, 2695, 95.0702}, {}, {}}},
+        {true, {1000, 40}, 462, 445, 304, 567, 1, {{296, 556, 95.028}, {}, {}}},
+        {true, {12000, 80, -50, 20}, 13370, 13372, 13160, 13594, 1, {{13155, 13589, 95.0405}, {}, {}}},
+    };
+    for (const Case &k : cases) {
+        const Calibration c = calibrate(k.marine ? marine20() : intcal20(), k.s, Output::BP1950);
+        const std::string what = std::to_string(k.s.age) + (k.marine ? " marine" : "");
+        ASSERT_TRUE(c.valid) << what;
+        EXPECT_EQ(c.shown(c.mode), k.mode) << what;
+        EXPECT_EQ(c.shown(c.median), k.median) << what;
+        EXPECT_EQ(c.shown(c.low), k.low) << what;
+        EXPECT_EQ(c.shown(c.high), k.high) << what;
+        EXPECT_EQ(static_cast<int>(c.intervals.size()), k.intervals) << what;
+        for (int b = 0; b < std::min(k.intervals, 3); ++b) {
+            EXPECT_EQ(c.bestvalue(b, false), k.best[b][0]) << what << " interval " << b;
+            EXPECT_EQ(c.bestvalue(b, true), k.best[b][1]) << what << " interval " << b;
+            EXPECT_NEAR(c.intervals[static_cast<std::size_t>(c.best[static_cast<std::size_t>(b)])].prob, k.best[b][2], 1e-4)
+                << what << " interval " << b;
+        }
+    }
+}
+
+TEST(RadiocarbonCalibration, OutputFormats)
+{
+    const Calibration bp = calibrate(intcal20(), {3000, 30}, Output::BP1950);
+    const Calibration b2k = calibrate(intcal20(), {3000, 30}, Output::BP2000);
+    const Calibration ce = calibrate(intcal20(), {3000, 30}, Output::CE);
+    EXPECT_EQ(b2k.shown(b2k.mode), bp.shown(bp.mode) + 50);
+    EXPECT_EQ(ce.shown(ce.mode), 1950 - 3205);
+    EXPECT_EQ(ce.shown(ce.high), 1950 - 3321);
+    EXPECT_EQ(ce.bestvalue(0, false), 1950 - 3103);
+}
+
+using RadiocarbonDialog = DialogOnTable<TradiocarbonForm>;
+
+QStringList gridrow(const platform::ResultGrid &g, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < g.colCount(); ++c)
+        cells << g.cell(c, r);
+    return cells;
+}
+
+TEST_F(RadiocarbonDialog, TableOfEitherIntervalKindAndSkippedSamples)
+{
+    numfmt::SeparatorGuard point('.');
+    tabletest::putRows(data, 1, {{"3000", "30"}, {"7500", "60"}, {"?", "20"}, {"80000", "50"}});
+    for (int r = 1; r <= 4; ++r)
+        data.MainGrid.setCell(TmainData::FirstDataCol - 1, tabletest::row(r), QStringLiteral("S%1").arg(r));
+    TradiocarbonForm &f = run(1, 1, 2, 4);
+    EXPECT_EQ(messages(), QStringList{"Not calibrated (missing age or sigma, or off the curve): S3, S4"});
+    const platform::ResultGrid &g = *f.TMSFMXGrid1;
+    ASSERT_EQ(g.colCount(), 6);
+    ASSERT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(gridrow(g, 0), (QStringList{"", "14C age", "cal age, mode", "cal age, median", "95% CI low", "95% CI hi"}));
+    EXPECT_EQ(gridrow(g, 1), (QStringList{"S1", "3000", "3205", "3188", "3078", "3321"}));
+    EXPECT_EQ(gridrow(g, 3), (QStringList{"S3", "", "NA", "NA", "NA", "NA"}));
+    EXPECT_EQ(gridrow(g, 4), (QStringList{"S4", "80000", "NA", "NA", "NA", "NA"}));
+    EXPECT_FALSE(f.deltaREdit->isEnabled());
+
+    // the option takes effect on Recompute only
+    testsupport::modal().clear();
+    f.levelsetRadio->setChecked(true);
+    EXPECT_EQ(g.colCount(), 6);
+    f.computeButton->click();
+    ASSERT_EQ(g.colCount(), 13);
+    EXPECT_EQ(gridrow(g, 1), (QStringList{"S1", "3000", "3205", "3188", "3103", "3254", "77.63", "3294", "3330",
+                                             "9.433", "3074", "3099", "7.987"}));
+    EXPECT_EQ(gridrow(g, 2), (QStringList{"S2", "7500", "8344", "8304", "8187", "8397", "95", "", "", "", "", "", ""}));
+
+    // every density is drawn in its band, the skipped samples not at all
+    int polylines = 0;
+    for (const grobject &o : f.graphPanel->graph()->grobjects)
+        polylines += o.otyp == otype::Polyline;
+    EXPECT_EQ(polylines, 2);
+    EXPECT_EQ(f.graphPanel->graph()->title, "IntCal20 (Reimer et al. 2020)");
+}
+
+TEST_F(RadiocarbonDialog, ReservoirOffsetOnMarine20)
+{
+    numfmt::SeparatorGuard point('.');
+    tabletest::putRows(data, 1, {{"3000", "30"}});
+    TradiocarbonForm &f = run(1, 1, 2, 1);
+    f.marinecal20Radio->setChecked(true);
+    EXPECT_TRUE(f.deltaREdit->isEnabled());
+    f.deltaREdit->setText("100");
+    f.sigma_deltaREdit->setText("50");
+    f.computeButton->click();
+    EXPECT_EQ(gridrow(*f.TMSFMXGrid1, 1), (QStringList{"1", "3000", "2482", "2492", "2307", "2688"}));
+    EXPECT_EQ(f.graphPanel->graph()->title, "MarineCal20 (Heaton et al. 2020)");
+
+    f.sigma_deltaREdit->setText("-");
+    f.deltaREdit->setText("");
+    f.computeButton->click();
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "2620"); // both read as 0
+
+    f.deltaREdit->setText("1O0");
+    f.computeButton->click();
+    EXPECT_EQ(messages(), QStringList{"Invalid numerical value for delta R"});
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "2620"); // the table as it was
+}
+
+TEST_F(RadiocarbonDialog, RefusesASelectionWithoutTwoColumns)
+{
+    tabletest::putRows(data, 1, {{"3000", "30", "1"}});
+    run(1, 1, 3, 1);
+    EXPECT_EQ(messages(), QStringList{"Two columns required (14C ages and 1-sigma)"});
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace radiocarbon_test
