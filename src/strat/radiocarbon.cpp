@@ -1,5 +1,7 @@
 #include "strat/radiocarbon.h"
 
+#include "numlib/minimise.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,21 +42,7 @@ double efunc(double level, double area, const TarrayD &yvec)
 
 double rtbis(const TarrayD &yvec, double area, double x1, double x2, double xacc)
 {
-    const double f1 = efunc(x1, area, yvec), f2 = efunc(x2, area, yvec);
-    if (f1 * f2 >= 0)
-        return 0;
-    double r = f1 < 0 ? x1 : x2;
-    double d = f1 < 0 ? x2 - x1 : x1 - x2;
-    for (int j = 0; j < 100; ++j) {
-        d /= 2;
-        const double m = r + d;
-        const double fm = efunc(m, area, yvec);
-        if (fm < 0)
-            r = m;
-        if (std::abs(d) < xacc || fm == 0)
-            break;
-    }
-    return r;
+    return bisectroot([&](double level) { return efunc(level, area, yvec); }, x1, x2, xacc, false);
 }
 
 double Calibration::shown(double v) const { return absolute ? std::abs(v) : v; }

@@ -1,6 +1,7 @@
 #include "strat/rangeintervals.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/minimise.h"
 #include "numlib/specfunc.h"
 #include "platform/entries.h"
 #include "platform/numberformat.h"
@@ -19,22 +20,7 @@ double fx(double alpha, double H, double C)
 
 double rtbis(double x1, double x2, double xacc, double H, double C)
 {
-    double fmid = fx(x2, H, C);
-    const double f = fx(x1, H, C);
-    if (f * fmid >= 0)
-        return 0;
-    double r = f < 0 ? x1 : x2;
-    double step = f < 0 ? x2 - x1 : x1 - x2;
-    for (int j = 0; j < 100; ++j) {
-        step *= 0.5;
-        const double m = r + step;
-        fmid = fx(m, H, C);
-        if (fmid < 0)
-            r = m;
-        if (std::abs(step) < xacc || fmid == 0)
-            break;
-    }
-    return r;
+    return bisectroot([H, C](double alpha) { return fx(alpha, H, C); }, x1, x2, xacc, false);
 }
 
 double betafactor(int H, double C)
