@@ -1,5 +1,6 @@
 #include "numlib/semivariogram.h"
 
+#include "numlib/parallel.h"
 #include "numlib/svd.h"
 
 #include <algorithm>
@@ -35,7 +36,8 @@ double SemivarPairs::distance(int i, int k) const
 {
     if (!distances_.empty())
         return distances_[i][k];
-    return std::hypot(x_[i] - x_[k], y_[i] - y_[k]);
+    const double dx = x_[i] - x_[k], dy = y_[i] - y_[k];
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 TarrayD SemivarPairs::distances() const
@@ -72,18 +74,44 @@ SemivarBins calcbins(const SemivarPairs &pairs, int numbins)
     SemivarBins bins;
     bins.numbins = numbins;
     bins.maxxsemi = pairs.maxdistance();
+    // Rows of pairs in pieces of about equal numbers of pairs, each summed on
+    // its own, then added up in piece order: the same result on any machine.
+    const int n = pairs.places(), pieces = std::clamp(n / 64, 1, 64);
+    std::vector<int> first(size_t(pieces) + 1, n + 1);
+    for (int piece = 0, i = 1; piece < pieces; piece++) {
+        first[size_t(piece)] = i;
+        const double end = double(pairs.count()) * (piece + 1) / pieces;
+        while (i <= n && double(i) * (i - 1) / 2 < end)
+            i++;
+    }
+    struct Sums {
+        std::vector<double> d, s;
+        std::vector<std::int64_t> c;
+    };
+    std::vector<Sums> sums(size_t(pieces), Sums{std::vector<double>(numbins + 1, 0.0),
+                                                std::vector<double>(numbins + 1, 0.0),
+                                                std::vector<std::int64_t>(numbins + 1, 0)});
+    parallelpieces(pieces, double(pairs.count()) * 4, [&](int piece) {
+        Sums &own = sums[size_t(piece)];
+        for (int i = first[size_t(piece)]; i < first[size_t(piece) + 1]; i++)
+            for (int k = 1; k < i; k++) {
+                const double d = pairs.distance(i, k);
+                const int t = semivariogram_unit::distanceclass(d, bins.maxxsemi, numbins);
+                if (t == 0)
+                    continue;
+                own.c[size_t(t)]++;
+                own.d[size_t(t)] += d;
+                own.s[size_t(t)] += pairs.semivariance(i, k);
+            }
+    });
     bins.bindvec.assign(numbins + 1, 0.0);
     bins.binsvec.assign(numbins + 1, 0.0);
     bins.counts.assign(numbins + 1, 0);
-    for (int i = 1; i <= pairs.places(); i++)
-        for (int k = 1; k < i; k++) {
-            const double d = pairs.distance(i, k);
-            const int t = semivariogram_unit::distanceclass(d, bins.maxxsemi, numbins);
-            if (t == 0)
-                continue;
-            bins.counts[t]++;
-            bins.bindvec[t] += d;
-            bins.binsvec[t] += pairs.semivariance(i, k);
+    for (const Sums &own : sums)
+        for (int t = 1; t <= numbins; t++) {
+            bins.counts[t] += own.c[size_t(t)];
+            bins.bindvec[t] += own.d[size_t(t)];
+            bins.binsvec[t] += own.s[size_t(t)];
         }
     for (int t = 1; t <= numbins; t++)
         if (bins.counts[t] > 0) {
