@@ -4,6 +4,7 @@
 #include "numlib/parallel.h"
 #include "numlib/radialspline.h"
 #include "platform/backgroundtask.h"
+#include "spatial/xyzintake.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,19 +19,14 @@ bool takegriddingpoints(const Tmyarray &selection, GriddingPoints &points, QStri
         message = QStringLiteral("Three columns required (x, y, z)");
         return false;
     }
+    XyzRows rows = completexyzrows(selection);
     GriddingPoints p;
-    p.x = p.y = p.z = p.zorg = TarrayD{0};
-    for (int i = 1; i <= selection.numrows; i++) {
-        const double *row = &selection.arr[i][0];
-        if (ismissing(row[1]) || ismissing(row[2]) || ismissing(row[3]))
-            continue;
-        p.x.push_back(row[1]);
-        p.y.push_back(row[2]);
-        p.z.push_back(row[3]);
-        p.zorg.push_back(row[3]);
-        p.names.append(i - 1 < selection.rownames.size() ? selection.rownames[i - 1] : QString());
-    }
-    p.n = int(p.x.size()) - 1;
+    p.n = rows.n;
+    p.x = std::move(rows.x);
+    p.y = std::move(rows.y);
+    p.z = rows.z;
+    p.zorg = std::move(rows.z);
+    p.names = std::move(rows.names);
     if (p.n < 4) {
         message = QStringLiteral("At least 4 rows must be selected");
         return false;
@@ -257,6 +253,47 @@ bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResu
     return true;
 }
 
+// Row i of the kriged matrix: the estimates from the dual weights c, the
+// variances g' A^-1 g of all the row's nodes at once, A^-1 read in blocks of
+// columns so that each block serves every node while it is in the cache.
+void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const TarrayDD &inverse, const TarrayD &c, int i,
+                GriddingResult &r)
+{
+    const int n = p.n, size = n + 1, N = s.columns;
+    const GridWindow &w = r.window;
+    std::vector<double> g(size_t(N) * size), h(size_t(N) * size, 0.0);
+    for (int j = 1; j <= N; j++) {
+        double *gj = &g[size_t(j - 1) * size];
+        const double px = w.nodex(j, N), py = w.nodey(i, s.rows);
+        for (int k = 1; k <= n; k++)
+            gj[k - 1] = s.model(std::hypot(px - p.x[k], py - p.y[k]));
+        gj[n] = 1;
+    }
+    constexpr int block = 256;
+    for (int c0 = 0; c0 < size; c0 += block) {
+        const int c1 = std::min(size, c0 + block);
+        for (int q = 0; q < size; q++) {
+            const double *row = &inverse[q + 1][1];
+            for (int j = 0; j < N; j++) {
+                const double f = g[size_t(j) * size + size_t(q)];
+                double *hj = &h[size_t(j) * size];
+                for (int l = c0; l < c1; l++)
+                    hj[l] += f * row[l];
+            }
+        }
+    }
+    for (int j = 1; j <= N; j++) {
+        const double *gj = &g[size_t(j - 1) * size], *hj = &h[size_t(j - 1) * size];
+        double estimate = 0, variance = 0;
+        for (int q = 0; q < size; q++) {
+            estimate += gj[q] * c[size_t(q) + 1];
+            variance += gj[q] * hj[q];
+        }
+        r.grd[i][j] = estimate;
+        r.varians[i][j] = variance < 0 ? 0 : std::sqrt(variance);
+    }
+}
+
 bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
 {
     const int n = p.n;
@@ -271,28 +308,7 @@ bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingRes
     }
     if (!invertsystem(a, n + 1, rhs, c))
         return false;
-    const GridWindow &w = r.window;
-    if (!fillrows(s.rows, 2.0 * n * n * s.columns, [&](int i) {
-            TarrayD g(size_t(n) + 2);
-            for (int j = 1; j <= s.columns; j++) {
-                const double px = w.nodex(j, s.columns), py = w.nodey(i, s.rows);
-                for (int k = 1; k <= n; k++)
-                    g[size_t(k)] = gamma(std::hypot(px - p.x[k], py - p.y[k]));
-                g[size_t(n) + 1] = 1;
-                // The estimate from the dual weights, the variance g' A^-1 g.
-                double estimate = 0, variance = 0;
-                for (int q = 1; q <= n + 1; q++) {
-                    estimate += g[size_t(q)] * c[size_t(q)];
-                    const double *row = &a[q][0];
-                    double bg = 0;
-                    for (int l = 1; l <= n + 1; l++)
-                        bg += row[l] * g[size_t(l)];
-                    variance += bg * g[size_t(q)];
-                }
-                r.grd[i][j] = estimate;
-                r.varians[i][j] = variance < 0 ? 0 : std::sqrt(variance);
-            }
-        }))
+    if (!fillrows(s.rows, 2.0 * n * n * s.columns, [&](int i) { krigingrow(p, s, a, c, i, r); }))
         return false;
     if (s.crossvalidate)
         closedformjackknife(p, a, c, r.zjack);
