@@ -86,21 +86,32 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         for (int c = 1; c <= m; ++c)
             pb[c] *= pivinv;
 
+        // The rows are eliminated in pieces on the cores, each piece finding
+        // its own pivot; taking the pieces' pivots in row order keeps the
+        // last of equal largest values, as one pass would.
+        constexpr int pieces = 16;
+        PivotSearch found[pieces];
+        parallelpieces(pieces, double(n) * (n + m), [&](int piece) {
+            PivotSearch &own = found[piece];
+            for (int r = 1 + piece * n / pieces; r <= (piece + 1) * n / pieces; ++r) {
+                if (r == icol)
+                    continue;
+                double *ra = A[r];
+                const double f = ra[icol];
+                ra[icol] = 0;
+                for (int c = 1; c <= n; ++c)
+                    ra[c] -= pa[c] * f;
+                double *rb = B[r];
+                for (int c = 1; c <= m; ++c)
+                    rb[c] -= pb[c] * f;
+                if (ipiv[r] != 1)
+                    own.scanRow(ra, r, freeCols);
+            }
+        });
         pivot = PivotSearch();
-        for (int r = 1; r <= n; ++r) {
-            if (r == icol)
-                continue;
-            double *ra = A[r];
-            const double f = ra[icol];
-            ra[icol] = 0;
-            for (int c = 1; c <= n; ++c)
-                ra[c] -= pa[c] * f;
-            double *rb = B[r];
-            for (int c = 1; c <= m; ++c)
-                rb[c] -= pb[c] * f;
-            if (ipiv[r] != 1)
-                pivot.scanRow(ra, r, freeCols);
-        }
+        for (const PivotSearch &own : found)
+            if (own.found && own.big >= pivot.big)
+                pivot = own;
     }
     for (int l = n; l >= 1; --l)
         if (indxr[l] != indxc[l])

@@ -2,6 +2,7 @@
 
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
+#include "numlib/radialspline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,27 +46,6 @@ double ternarygridx(int q, int N) { return (q - 1.0) / (N - 1); }
 double ternarygridy(int p, int MM) { return (MM - p) * ternaryheight / (MM - 1); }
 
 namespace {
-
-double distance(double x1, double y1, double x2, double y2)
-{
-    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
-}
-
-// The spline's system: distances between the points bordered by the rows and
-// columns of 1, x and y, with zero right-hand sides for the side conditions.
-void splinesystem(const TarrayD &x, const TarrayD &y, const TarrayD &z, int n, TarrayDD &A, TarrayD &r)
-{
-    A = TarrayDD(n + 4, n + 4);
-    r.assign(n + 4, 0);
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j < i; ++j)
-            A[i][j] = A[j][i] = distance(x[i], y[i], x[j], y[j]);
-        A[i][n + 1] = A[n + 1][i] = 1;
-        A[i][n + 2] = A[n + 2][i] = x[i];
-        A[i][n + 3] = A[n + 3][i] = y[i];
-        r[i] = z[i];
-    }
-}
 
 // grd[1..MM][1..N] row by row, rowvalues(p, &grd[p][1]) filling row p; the
 // rows are spread over the cores.
@@ -149,20 +129,16 @@ bool gridspline(TarrayDD &grd, const TarrayD &arrx, const TarrayD &arry, const T
     const int n = count;
     TarrayDD A;
     TarrayD w;
-    splinesystem(arrx, arry, arrz, n, A, w);
+    radialsystem(arrx, arry, arrz, n, RadialBasis::linear, A, w);
     if (!lusolve(A, n + 3, w))
         return false;
-    const double c0 = w[n + 1], cx = w[n + 2], cy = w[n + 3];
     fillgrid(grd, MM, N, 4.0 * n * N, [&](int p, double *row) {
         const double yg = ternarygridy(p, MM);
         for (int q = 1; q <= N; ++q) {
             const double xg = ternarygridx(q, N);
             double v = 0;
-            if (yg <= (0.5 - std::fabs(xg - 0.5)) * 2 * ternaryheight + 0.03) {
-                v = c0 + cx * xg + cy * yg;
-                for (int i = 1; i <= n; ++i)
-                    v += w[i] * distance(xg, yg, arrx[i], arry[i]);
-            }
+            if (yg <= (0.5 - std::fabs(xg - 0.5)) * 2 * ternaryheight + 0.03)
+                v = radialvalue(arrx, arry, n, RadialBasis::linear, w, xg, yg);
             row[q - 1] = v;
         }
     });

@@ -130,6 +130,8 @@
 // spatial
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
+#include "spatial/griddingUnit.h"
+#include "spatial/spatautocorrUnit.h"
 #include "spatial/circtwoUnit.h"
 #include "spatial/sphericalUnit.h"
 // landmarks
@@ -349,8 +351,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Point pattern analysis (2D) > Point alignments", "MenuItemPointalign", "", "", nullptr}, // TpointalignForm
     {"Geometry > Point pattern analysis (2D) > Quadrat counts", "MenuItemQuadratcounts", "", "", nullptr}, // TquadratcountForm
     {"Geometry > Point pattern analysis (2D) > Minimal Spanning Tree", "MenuItemMST", "", "", nullptr}, // TmstForm
-    {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", "MenuItemSpatautocorr", "", "", nullptr}, // TspatautocorrForm
-    {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", nullptr}, // TgriddingForm
+    {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", "MenuItemSpatautocorr", "", "", launch<TspatautocorrForm>}, // TspatautocorrForm
+    {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", launch<TgriddingForm>}, // TgriddingForm
     {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", launch<TlandpcaForm>},
     {"Geometry > Landmarks (2D) > Thin-plate splines", "MenuItemLm2dTPS", "", "", launch<TlandTPSForm>},
     {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", nullptr}, // TlandlinregForm

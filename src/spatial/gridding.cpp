@@ -1,0 +1,365 @@
+#include "spatial/gridding.h"
+
+#include "numlib/linsolve.h"
+#include "numlib/parallel.h"
+#include "numlib/radialspline.h"
+#include "platform/backgroundtask.h"
+#include "spatial/xyzintake.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <queue>
+#include <utility>
+#include <vector>
+
+bool takegriddingpoints(const Tmyarray &selection, GriddingPoints &points, QString &message)
+{
+    if (selection.numcolumns != 3) {
+        message = QStringLiteral("Three columns required (x, y, z)");
+        return false;
+    }
+    XyzRows rows = completexyzrows(selection);
+    GriddingPoints p;
+    p.n = rows.n;
+    p.x = std::move(rows.x);
+    p.y = std::move(rows.y);
+    p.z = rows.z;
+    p.zorg = std::move(rows.z);
+    p.names = std::move(rows.names);
+    if (p.n < 4) {
+        message = QStringLiteral("At least 4 rows must be selected");
+        return false;
+    }
+    // The trend surface from its normal equations.
+    TarrayDD a(4, 4, 0.0), b(4, 2, 0.0);
+    for (int k = 1; k <= p.n; k++) {
+        const double v[4] = {0, 1, p.x[k], p.y[k]};
+        for (int i = 1; i <= 3; i++) {
+            for (int j = 1; j <= 3; j++)
+                a[i][j] += v[i] * v[j];
+            b[i][1] += v[i] * p.z[k];
+        }
+    }
+    int err = 0;
+    gaussjordan(a, 3, b, 1, err, false);
+    if (err != 0) {
+        message.clear(); // gaussjordan has shown its own
+        return false;
+    }
+    p.b0 = b[1][1];
+    p.b1 = b[2][1];
+    p.b2 = b[3][1];
+    for (int k = 1; k <= p.n; k++)
+        p.z[k] -= p.trend(p.x[k], p.y[k]);
+    points = std::move(p);
+    return true;
+}
+
+QString griddingsettingserror(const GriddingSettings &settings, int points)
+{
+    if (settings.rows < 2)
+        return QStringLiteral("Invalid numerical value for rows");
+    if (settings.columns < 2)
+        return QStringLiteral("Invalid numerical value for columns");
+    if (settings.algorithm == ordinarykriging && settings.model.model < 0)
+        return QStringLiteral("Semivariogram not specified");
+    if (settings.algorithm == inversedistance && (settings.neighbours < 0 || settings.neighbours > points))
+        return QStringLiteral("Invalid neighbourhood value");
+    return {};
+}
+
+namespace gridding_unit {
+
+// Points sorted into square buckets, so that the nearest points of a node are
+// found by visiting rings of buckets around it.
+class PointBuckets {
+public:
+    explicit PointBuckets(const GriddingPoints &p) : p_(p)
+    {
+        const auto [x0, x1] = std::minmax_element(p.x.begin() + 1, p.x.end());
+        const auto [y0, y1] = std::minmax_element(p.y.begin() + 1, p.y.end());
+        minx_ = *x0;
+        miny_ = *y0;
+        const double w = *x1 - *x0, h = *y1 - *y0;
+        // About two points per bucket over the bounding box.
+        side_ = std::sqrt(std::max(w * h, std::max(w, h) * std::max(w, h) / p.n) * 2 / p.n);
+        if (!(side_ > 0))
+            side_ = 1;
+        nx_ = std::min(int(w / side_) + 1, 4096);
+        ny_ = std::min(int(h / side_) + 1, 4096);
+        side_ = std::max({side_, w / nx_ * (1 + 1e-12), h / ny_ * (1 + 1e-12)});
+        start_.assign(size_t(nx_) * ny_ + 1, 0);
+        for (int k = 1; k <= p.n; k++)
+            start_[bucket(p.x[k], p.y[k]) + 1]++;
+        for (size_t c = 1; c < start_.size(); c++)
+            start_[c] += start_[c - 1];
+        members_.resize(size_t(p.n));
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int k = 1; k <= p.n; k++)
+            members_[size_t(fill[bucket(p.x[k], p.y[k])]++)] = k;
+    }
+
+    // The k nearest points to (px, py) other than skip, nearest first.
+    void nearest(double px, double py, int k, int skip, std::vector<std::pair<double, int>> &found) const
+    {
+        std::priority_queue<std::pair<double, int>> heap; // farthest on top
+        const int cx = int(std::floor((px - minx_) / side_)), cy = int(std::floor((py - miny_) / side_));
+        const int maxring = std::max({cx, nx_ - 1 - cx, cy, ny_ - 1 - cy, 0});
+        for (int ring = 0; ring <= maxring; ring++) {
+            for (int i = cx - ring; i <= cx + ring; i++)
+                for (int j = cy - ring; j <= cy + ring; j++) {
+                    if (std::max(std::abs(i - cx), std::abs(j - cy)) != ring || i < 0 || j < 0 || i >= nx_ ||
+                        j >= ny_)
+                        continue;
+                    const size_t c = size_t(j) * nx_ + i;
+                    for (int m = start_[c]; m < start_[c + 1]; m++) {
+                        const int q = members_[size_t(m)];
+                        if (q == skip)
+                            continue;
+                        const double d = std::hypot(px - p_.x[q], py - p_.y[q]);
+                        if (int(heap.size()) < k)
+                            heap.emplace(d, q);
+                        else if (d < heap.top().first) {
+                            heap.pop();
+                            heap.emplace(d, q);
+                        }
+                    }
+                }
+            // Every point beyond this ring is at least ring * side away.
+            if (int(heap.size()) == k && heap.top().first <= ring * side_)
+                break;
+        }
+        found.resize(heap.size());
+        for (size_t m = heap.size(); m-- > 0; heap.pop())
+            found[m] = heap.top();
+    }
+
+private:
+    size_t bucket(double x, double y) const
+    {
+        const int i = std::min(int((x - minx_) / side_), nx_ - 1), j = std::min(int((y - miny_) / side_), ny_ - 1);
+        return size_t(j) * nx_ + i;
+    }
+
+    const GriddingPoints &p_;
+    double minx_ = 0, miny_ = 0, side_ = 1;
+    int nx_ = 1, ny_ = 1;
+    std::vector<int> start_, members_;
+};
+
+double idwfromsorted(const GriddingPoints &p, const std::vector<std::pair<double, int>> &sorted, int k)
+{
+    if (sorted.empty())
+        return 0;
+    if (k == 0 || sorted.front().first == 0)
+        return p.z[sorted.front().second];
+    double s = 0, w = 0;
+    for (const auto &[d, q] : sorted) {
+        s += p.z[q] / d;
+        w += 1 / d;
+    }
+    return s / w;
+}
+
+// Fills rows 1..M of the result by rowvalues(i, row), spread over the cores
+// in ten slices with the progress reported between them; false when cancelled.
+template <class Row> bool fillrows(int M, double costperrow, const Row &rowvalues)
+{
+    const int slices = std::min(M, 10);
+    for (int s = 0; s < slices; s++) {
+        const int first = 1 + s * M / slices, last = (s + 1) * M / slices;
+        parallelpieces(last - first + 1, costperrow * (last - first + 1), [&](int piece) { rowvalues(first + piece); });
+        platform::BackgroundTask::progress(100 * last / M);
+        if (platform::BackgroundTask::cancelled())
+            return false;
+    }
+    return true;
+}
+
+// The inverse of the bordered system a and its dual weights c = A^-1 [z; 0].
+// false (gaussjordan's message shown) when it is singular.
+bool invertsystem(TarrayDD &a, int size, const TarrayD &rhs, TarrayD &c)
+{
+    TarrayDD ones(size + 1, 2, 1.0);
+    int err = 0;
+    gaussjordan(a, size, ones, 1, err, false);
+    if (err != 0)
+        return false;
+    c.assign(size_t(size) + 1, 0.0);
+    parallelpieces(size, double(size) * size, [&](int piece) {
+        const int i = piece + 1;
+        double s = 0;
+        for (int j = 1; j <= size; j++)
+            s += a[i][j] * rhs[j];
+        c[size_t(i)] = s;
+    });
+    return true;
+}
+
+// Leave-one-out estimates from the inverse of a system whose diagonal is that
+// of the point itself: z_k - c_k / (A^-1)_kk equals the estimate at point k
+// of the same system solved without it.
+void closedformjackknife(const GriddingPoints &p, const TarrayDD &inverse, const TarrayD &c, TarrayD &zjack)
+{
+    for (int k = 1; k <= p.n; k++)
+        zjack[size_t(k)] = p.z[k] - c[size_t(k)] / inverse[k][k];
+}
+
+bool gridinversedistance(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
+{
+    const PointBuckets buckets(p);
+    const int k = std::min(s.neighbours, p.n);
+    const GridWindow &w = r.window;
+    if (!fillrows(s.rows, 20.0 * std::max(k, 1) * s.columns, [&](int i) {
+            std::vector<std::pair<double, int>> found;
+            for (int j = 1; j <= s.columns; j++) {
+                buckets.nearest(w.nodex(j, s.columns), w.nodey(i, s.rows), std::max(k, 1), 0, found);
+                r.grd[i][j] = idwfromsorted(p, found, k);
+            }
+        }))
+        return false;
+    if (s.crossvalidate)
+        parallelpieces(p.n, 20.0 * p.n * std::max(k, 1), [&](int piece) {
+            const int q = piece + 1;
+            // All the other points when the neighbourhood is all of them.
+            r.zjack[size_t(q)] = inversedistanceestimate(p, std::min(k, p.n - 1), p.x[q], p.y[q], q);
+        });
+    return true;
+}
+
+bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
+{
+    const RadialBasis phi = s.algorithm == thinplatespline ? RadialBasis::thinplate : RadialBasis::linear;
+    // Coordinates in thousands keep r^2 ln r of large distances in range.
+    TarrayD x(p.x), y(p.y);
+    for (int k = 1; k <= p.n; k++) {
+        x[k] /= 1000;
+        y[k] /= 1000;
+    }
+    TarrayDD a;
+    TarrayD rhs, c;
+    radialsystem(x, y, p.z, p.n, phi, a, rhs);
+    if (!invertsystem(a, p.n + 3, rhs, c))
+        return false;
+    const GridWindow &w = r.window;
+    if (!fillrows(s.rows, 30.0 * p.n * s.columns, [&](int i) {
+            for (int j = 1; j <= s.columns; j++)
+                r.grd[i][j] = radialvalue(x, y, p.n, phi, c, w.nodex(j, s.columns) / 1000, w.nodey(i, s.rows) / 1000);
+        }))
+        return false;
+    if (s.crossvalidate)
+        closedformjackknife(p, a, c, r.zjack);
+    return true;
+}
+
+// Row i of the kriged matrix: the estimates from the dual weights c, the
+// variances g' A^-1 g of all the row's nodes at once, A^-1 read in blocks of
+// columns so that each block serves every node while it is in the cache.
+void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const TarrayDD &inverse, const TarrayD &c, int i,
+                GriddingResult &r)
+{
+    const int n = p.n, size = n + 1, N = s.columns;
+    const GridWindow &w = r.window;
+    std::vector<double> g(size_t(N) * size), h(size_t(N) * size, 0.0);
+    for (int j = 1; j <= N; j++) {
+        double *gj = &g[size_t(j - 1) * size];
+        const double px = w.nodex(j, N), py = w.nodey(i, s.rows);
+        for (int k = 1; k <= n; k++)
+            gj[k - 1] = s.model(std::hypot(px - p.x[k], py - p.y[k]));
+        gj[n] = 1;
+    }
+    constexpr int block = 256;
+    for (int c0 = 0; c0 < size; c0 += block) {
+        const int c1 = std::min(size, c0 + block);
+        for (int q = 0; q < size; q++) {
+            const double *row = &inverse[q + 1][1];
+            for (int j = 0; j < N; j++) {
+                const double f = g[size_t(j) * size + size_t(q)];
+                double *hj = &h[size_t(j) * size];
+                for (int l = c0; l < c1; l++)
+                    hj[l] += f * row[l];
+            }
+        }
+    }
+    for (int j = 1; j <= N; j++) {
+        const double *gj = &g[size_t(j - 1) * size], *hj = &h[size_t(j - 1) * size];
+        double estimate = 0, variance = 0;
+        for (int q = 0; q < size; q++) {
+            estimate += gj[q] * c[size_t(q) + 1];
+            variance += gj[q] * hj[q];
+        }
+        r.grd[i][j] = estimate;
+        r.varians[i][j] = variance < 0 ? 0 : std::sqrt(variance);
+    }
+}
+
+bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
+{
+    const int n = p.n;
+    const SemivarModel &gamma = s.model;
+    TarrayDD a(n + 2, n + 2, 0.0);
+    TarrayD rhs(size_t(n) + 2, 0.0), c;
+    for (int i = 1; i <= n; i++) {
+        for (int j = 1; j < i; j++)
+            a[i][j] = a[j][i] = gamma(std::hypot(p.x[i] - p.x[j], p.y[i] - p.y[j]));
+        a[i][n + 1] = a[n + 1][i] = 1;
+        rhs[size_t(i)] = p.z[i];
+    }
+    if (!invertsystem(a, n + 1, rhs, c))
+        return false;
+    if (!fillrows(s.rows, 2.0 * n * n * s.columns, [&](int i) { krigingrow(p, s, a, c, i, r); }))
+        return false;
+    if (s.crossvalidate)
+        closedformjackknife(p, a, c, r.zjack);
+    return true;
+}
+
+} // namespace gridding_unit
+
+using namespace gridding_unit;
+
+double inversedistanceestimate(const GriddingPoints &points, int k, double px, double py, int skip)
+{
+    std::vector<std::pair<double, int>> sorted;
+    sorted.reserve(size_t(points.n));
+    for (int q = 1; q <= points.n; q++)
+        if (q != skip)
+            sorted.emplace_back(std::hypot(px - points.x[q], py - points.y[q]), q);
+    const size_t kept = std::min(sorted.size(), size_t(std::max(k, 1)));
+    std::partial_sort(sorted.begin(), sorted.begin() + std::ptrdiff_t(kept), sorted.end());
+    sorted.resize(kept);
+    return idwfromsorted(points, sorted, k);
+}
+
+GriddingResult computegridding(const GriddingPoints &points, const GriddingSettings &settings)
+{
+    GriddingResult r;
+    r.window = boundgridding(points.x, points.y, points.n);
+    r.grd = TarrayDD(settings.rows + 1, settings.columns + 1, 0.0);
+    r.varians = TarrayDD(settings.rows + 1, settings.columns + 1, 0.0);
+    r.zjack.assign(size_t(points.n) + 1, 0.0);
+    r.crossvalidated = settings.crossvalidate;
+    bool done = false;
+    switch (settings.algorithm) {
+    case inversedistance:
+        done = gridinversedistance(points, settings, r);
+        break;
+    case thinplatespline:
+    case multiquadric:
+        done = gridradial(points, settings, r);
+        break;
+    default:
+        done = gridkriging(points, settings, r);
+    }
+    if (!done)
+        return r;
+    for (int i = 1; i <= settings.rows; i++)
+        for (int j = 1; j <= settings.columns; j++)
+            r.grd[i][j] += points.trend(r.window.nodex(j, settings.columns), r.window.nodey(i, settings.rows));
+    if (settings.crossvalidate)
+        for (int k = 1; k <= points.n; k++)
+            r.zjack[size_t(k)] += points.trend(points.x[k], points.y[k]);
+    r.ok = true;
+    return r;
+}

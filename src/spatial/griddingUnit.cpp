@@ -1,0 +1,309 @@
+#include "spatial/griddingUnit.h"
+
+#include "analysis/graphpanel.h"
+#include "analysis/semivariogrampanel.h"
+#include "graph/graphcontours.h"
+#include "graph/graphlabels.h"
+#include "graph/graphmatrix.h"
+#include "graph/graphpoints.h"
+#include "graph/graphviewport.h"
+#include "numlib/geometry.h"
+#include "platform/entries.h"
+#include "platform/formparts.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "plots/busybar.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace griddingform {
+
+constexpr TAlphaColor black = 0xFF000000, blue = 0xFF0000FF, red = 0xFFFF0000;
+
+// A whole number typed into an edit, -1 when it is not one.
+int editinteger(const QLineEdit *edit)
+{
+    int n = -1;
+    return platform::toInteger(edit->text(), n) ? n : -1;
+}
+
+QLineEdit *addlabellededit(QVBoxLayout *column, const QString &caption, const char *name, const QString &text)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption));
+    auto *edit = named(new QLineEdit(text), name);
+    edit->setMaximumWidth(70);
+    row->addWidget(edit);
+    row->addStretch(1);
+    column->addLayout(row);
+    return edit;
+}
+
+} // namespace griddingform
+
+using namespace griddingform;
+
+TgriddingForm::TgriddingForm(QWidget *owner) : TtestForm(owner, QStringLiteral("gridding.html"))
+{
+    setObjectName(QStringLiteral("griddingForm"));
+    setWindowTitle(QStringLiteral("Gridding (spatial interpolation)"));
+    addtab(buildsettings(), QStringLiteral("Settings"));
+    semivariogram = new TsemivariogramPanel(this, SemivariogramNames{});
+    addtab(semivariogram, QStringLiteral("Semivariogram"));
+
+    plotPanel = new TgraphPanel(this, 381, 345);
+    plotPanel->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
+    plotPanel->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
+    dataCheck = plotPanel->addoption(named(new QCheckBox(QStringLiteral("Data points")), "dataCheck"));
+    labelsCheck = plotPanel->addoption(named(new QCheckBox(QStringLiteral("Labels")), "labelsCheck"));
+    contourCheck = plotPanel->addoption(named(new QCheckBox(QStringLiteral("Contours")), "contourCheck"));
+    convexCheck = plotPanel->addoption(named(new QCheckBox(QStringLiteral("Crop to points")), "convexCheck"));
+    plotGroupBox = plotPanel->addoption(
+        named(radioGroup(QStringLiteral("Map"), {{"valuesRadio", QStringLiteral("Values")},
+                                                 {"stdRadio", QStringLiteral("Std. error")}}),
+              "plotGroupBox"));
+    valuesRadio = plotGroupBox->findChild<QRadioButton *>(QStringLiteral("valuesRadio"));
+    stdRadio = plotGroupBox->findChild<QRadioButton *>(QStringLiteral("stdRadio"));
+    for (QCheckBox *check : {dataCheck, labelsCheck, contourCheck})
+        connect(check, &QCheckBox::toggled, this, &TgriddingForm::columnsplot);
+    auto redrawall = [this] {
+        columnsplot();
+        fillnumbers();
+    };
+    connect(convexCheck, &QCheckBox::toggled, this, redrawall);
+    for (QRadioButton *radio : {valuesRadio, stdRadio})
+        connect(radio, &QRadioButton::toggled, this, [redrawall](bool checked) {
+            if (checked)
+                redrawall();
+        });
+    addtab(plotPanel, QStringLiteral("Plot"));
+
+    numbersGrid = named(new platform::ResultGrid, "numbersGrid");
+    addtab(numbersGrid, QStringLiteral("Numbers"));
+    addtab(buildcrossvalpage(), QStringLiteral("Cross validation"));
+
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
+    task.setprogressbar(TMSFMXProgressBar1);
+    task.lock({computeButton});
+    resize(600, 470);
+}
+
+QWidget *TgriddingForm::buildsettings()
+{
+    auto *page = named(new QWidget, "TabItemSettings");
+    auto *column = new QVBoxLayout(page);
+    auto *algorithm = radioGroup(QStringLiteral("Algorithm"), {{"inverseRadio", QStringLiteral("Inverse distance weighting")},
+                                                               {"splineRadio", QStringLiteral("Thin-plate spline")},
+                                                               {"multiRadio", QStringLiteral("Multiquadric")},
+                                                               {"krigingRadio", QStringLiteral("Kriging")}});
+    column->addWidget(algorithm);
+    inverseRadio = algorithm->findChild<QRadioButton *>(QStringLiteral("inverseRadio"));
+    splineRadio = algorithm->findChild<QRadioButton *>(QStringLiteral("splineRadio"));
+    multiRadio = algorithm->findChild<QRadioButton *>(QStringLiteral("multiRadio"));
+    krigingRadio = algorithm->findChild<QRadioButton *>(QStringLiteral("krigingRadio"));
+    NNEdit = addlabellededit(column, QStringLiteral("Neighbourhood:"), "NNEdit", QStringLiteral("10"));
+    connect(inverseRadio, &QRadioButton::toggled, NNEdit, &QLineEdit::setEnabled);
+    crossvalCheck = named(new QCheckBox(QStringLiteral("Cross-validate (jackknife)")), "crossvalCheck");
+    column->addWidget(crossvalCheck);
+    auto *size = new QGroupBox(QStringLiteral("Matrix size"));
+    auto *sizeColumn = new QVBoxLayout(size);
+    columnEdit = addlabellededit(sizeColumn, QStringLiteral("Columns:"), "columnEdit", QStringLiteral("100"));
+    rowEdit = addlabellededit(sizeColumn, QStringLiteral("Rows:"), "rowEdit", QStringLiteral("100"));
+    column->addWidget(size);
+    computeButton = named(new QPushButton(QStringLiteral("Compute")), "computeButton");
+    computeButton->setMaximumWidth(120);
+    column->addWidget(computeButton);
+    column->addStretch(1);
+    connect(computeButton, &QPushButton::clicked, this, &TgriddingForm::compute);
+    return page;
+}
+
+QWidget *TgriddingForm::buildcrossvalpage()
+{
+    auto *page = named(new QWidget, "TabItemCrossval");
+    auto *column = new QVBoxLayout(page);
+    crossvalGrid = named(new platform::ResultGrid, "crossvalGrid");
+    column->addWidget(crossvalGrid, 1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Mean squared error:")));
+    mseLabel = named(new QLabel(QStringLiteral("N/A")), "mseLabel");
+    row->addWidget(mseLabel);
+    row->addStretch(1);
+    column->addLayout(row);
+    return page;
+}
+
+// A second command on an open window reloads the points, unless it is busy.
+void TgriddingForm::execute()
+{
+    TmyarrayP taken;
+    if (!takearray(taken))
+        return;
+    GriddingPoints loaded;
+    QString message;
+    if (!takegriddingpoints(*taken, loaded, message)) {
+        if (!message.isEmpty())
+            platform::showError(message);
+        return;
+    }
+    points = std::move(loaded);
+    result.zjack.clear();
+    NNEdit->setText(QString::number(std::min(points.n, 10)));
+    NNEdit->setEnabled(inverseRadio->isChecked());
+    convexhull(points.x, points.y, convexx, convexy);
+    semivariogram->setpairs(SemivarPairs::frompoints(points.x, points.y, points.z, points.n));
+    show();
+}
+
+bool TgriddingForm::readsettings(GriddingSettings &settings) const
+{
+    settings.rows = editinteger(rowEdit);
+    settings.columns = editinteger(columnEdit);
+    settings.algorithm = splineRadio->isChecked()   ? thinplatespline
+                         : multiRadio->isChecked()  ? multiquadric
+                         : krigingRadio->isChecked() ? ordinarykriging
+                                                     : inversedistance;
+    settings.neighbours = editinteger(NNEdit);
+    settings.crossvalidate = crossvalCheck->isChecked();
+    settings.model = semivariogram->model();
+    const QString message = griddingsettingserror(settings, points.n);
+    if (message.isEmpty())
+        return true;
+    platform::showError(message);
+    return false;
+}
+
+void TgriddingForm::compute()
+{
+    GriddingSettings settings;
+    if (points.n == 0 || task.busy() || !readsettings(settings))
+        return;
+    task.start([p = points, settings] { return computegridding(p, settings); },
+               [this, algorithm = settings.algorithm](GriddingResult r) { showresult(std::move(r), algorithm); });
+}
+
+// A failed solve keeps the previous map and tables.
+void TgriddingForm::showresult(GriddingResult computed_, int algorithm)
+{
+    if (!computed_.ok)
+        return;
+    const TarrayD previousjack = std::move(result.zjack);
+    result = std::move(computed_);
+    if (!result.crossvalidated)
+        result.zjack = previousjack.size() == size_t(points.n) + 1 ? previousjack : TarrayD(size_t(points.n) + 1, 0.0);
+    resultalgorithm = algorithm;
+    computed = true;
+    columnsplot();
+    fillnumbers();
+    fillcrossval();
+}
+
+TarrayDD TgriddingForm::shownmatrix(double outside) const
+{
+    const bool errors = resultalgorithm == ordinarykriging && stdRadio->isChecked();
+    TarrayDD m = errors ? result.varians : result.grd;
+    if (!convexCheck->isChecked())
+        return m;
+    const int M = m.rows() - 1, N = m.cols() - 1;
+    for (int i = 1; i <= M; i++)
+        for (int j = 1; j <= N; j++)
+            if (!insideconvex(result.window.cellx(j, N), result.window.celly(i, M), convexx, convexy))
+                m[i][j] = outside;
+    return m;
+}
+
+void TgriddingForm::columnsplot()
+{
+    if (!computed)
+        return;
+    const bool kriged = resultalgorithm == ordinarykriging;
+    plotGroupBox->setEnabled(kriged);
+    if (!kriged && !valuesRadio->isChecked()) {
+        valuesRadio->setChecked(true); // redraws through its handler
+        return;
+    }
+    plotPanel->beginplot([this] { columnsplot(); });
+    grcontextP grc = plotPanel->graph();
+    grsetscale(grc);
+    grc->xlabels = false;
+    const GridWindow &w = result.window;
+    const TarrayDD source = shownmatrix(missingcode);
+    const TarrayDD &whole = kriged && stdRadio->isChecked() ? result.varians : result.grd;
+    const int M = whole.rows() - 1, N = whole.cols() - 1;
+    double lo = whole[1][1], hi = whole[1][1];
+    for (int i = 1; i <= M; i++)
+        for (int j = 1; j <= N; j++) {
+            lo = std::min(lo, whole[i][j]);
+            hi = std::max(hi, whole[i][j]);
+        }
+    if (contourCheck->isChecked())
+        plotcontours(grc, whole, w.minx, w.miny, w.maxx, w.maxy, convexCheck->isChecked(), convexx, convexy, 10,
+                     missingcode, missingcode, grc->colorscheme == 0 ? black : blue);
+    addmatrix(grc, source, w.minx, w.miny, w.maxx, w.maxy, 0, NoMask, false);
+    grc->colorscale = true;
+    grc->colorscalemin = lo;
+    grc->colorscalemax = hi;
+    const TAlphaColor colour = grc->colorscheme == 1 ? red : black;
+    if (dataCheck->isChecked()) {
+        plotxydots(grc, points.x, points.y, colour, false);
+        plotrowlabels(grc, points.x, points.y, colour, points.names, labelsCheck->isChecked(), false);
+    } else if (labelsCheck->isChecked())
+        plotrowlabels(grc, points.x, points.y, colour, points.names, true, false);
+    grc->xscalestart = w.minx;
+    grc->xscaleend = w.maxx;
+    grc->yscalestart = w.miny;
+    grc->yscaleend = w.maxy;
+    grsetscale(grc);
+    plotPanel->endplot();
+}
+
+void TgriddingForm::fillnumbers()
+{
+    if (!computed)
+        return;
+    const TarrayDD m = shownmatrix(0);
+    const int M = m.rows() - 1, N = m.cols() - 1;
+    numbersGrid->beginupdate();
+    numbersGrid->setsize(N + 1, M + 1);
+    for (int j = 1; j <= N; j++)
+        numbersGrid->setcell(j, 0, numfmt::floattostr(result.window.cellx(j, N)));
+    for (int i = 1; i <= M; i++) {
+        numbersGrid->setcell(0, i, numfmt::floattostr(result.window.celly(i, M)));
+        for (int j = 1; j <= N; j++)
+            numbersGrid->setcell(j, i, numfmt::floattostr(m[i][j]));
+    }
+    numbersGrid->endupdate();
+}
+
+void TgriddingForm::fillcrossval()
+{
+    const int n = points.n;
+    crossvalGrid->beginupdate();
+    crossvalGrid->setsize(6, n + 1);
+    const QString heads[] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("Cross val"),
+                             QStringLiteral("Difference")};
+    for (int c = 0; c < 5; c++)
+        crossvalGrid->setcell(c + 1, 0, heads[c]);
+    double sum = 0;
+    for (int k = 1; k <= n; k++) {
+        const double difference = points.zorg[k] - result.zjack[size_t(k)];
+        sum += difference * difference;
+        const double values[] = {points.x[k], points.y[k], points.zorg[k], result.zjack[size_t(k)], difference};
+        crossvalGrid->setcell(0, k, points.names.value(k - 1));
+        for (int c = 0; c < 5; c++)
+            crossvalGrid->setcell(c + 1, k, numfmt::floattostr(values[c]));
+    }
+    crossvalGrid->endupdate();
+    mseLabel->setText(numfmt::gen(sum / n, 5));
+}

@@ -1,0 +1,103 @@
+#include "spatial/spatautocorr.h"
+
+#include "spatial/xyzintake.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &message)
+{
+    if (selection.numcolumns != 3) {
+        message = QStringLiteral("Three columns must be selected");
+        return false;
+    }
+    XyzRows rows = completexyzrows(selection);
+    MoranPoints p;
+    p.n = rows.n;
+    p.x = std::move(rows.x);
+    p.y = std::move(rows.y);
+    p.z = std::move(rows.z);
+    if (p.n < 4) {
+        message = QStringLiteral("At least 4 rows must be selected");
+        return false;
+    }
+    double mean = 0;
+    for (int k = 1; k <= p.n; k++)
+        mean += p.z[k];
+    mean /= p.n;
+    double sum2 = 0, sum4 = 0;
+    for (int k = 1; k <= p.n; k++) {
+        p.z[k] -= mean;
+        sum2 += p.z[k] * p.z[k];
+        sum4 += p.z[k] * p.z[k] * p.z[k] * p.z[k];
+    }
+    if (!(sum2 > 0)) {
+        message = QStringLiteral("Zero variance in column");
+        return false;
+    }
+    p.denom = sum2 / p.n;
+    p.b2 = p.n * sum4 / (sum2 * sum2);
+    for (int i = 1; i <= p.n; i++)
+        for (int k = 1; k < i; k++)
+            p.maxx = std::max(p.maxx, std::hypot(p.x[i] - p.x[k], p.y[i] - p.y[k]));
+    if (!(p.maxx > 0)) {
+        message = QStringLiteral("All points coincide");
+        return false;
+    }
+    points = std::move(p);
+    return true;
+}
+
+double morancritical(double n, double W, double b2)
+{
+    const double S0 = 2 * W, S1 = 4 * W, S2 = 8 * W;
+    const double below = (n - 1) * (n - 2) * (n - 3) * S0 * S0;
+    const double E1 = n * (S1 * (n * n - 3 * n + 3) - n * S2 + 3 * S0 * S0) / below;
+    const double E2 = b2 * (S1 * (n * n - n) - 2 * n * S2 + 6 * S0 * S0) / below;
+    const double V = E1 - E2 - 1 / ((n - 1) * (n - 1));
+    if (V < 0)
+        return NaN;
+    // Rook to queen adjacency on a square lattice.
+    const double rn = std::sqrt(n);
+    const double f = 4 * (n - rn) < S0 && S0 <= 4 * (2 * n - 3 * rn + 1) ? std::sqrt(0.5) : 1;
+    return std::min(1.6452 * std::sqrt(V) - f / (n - 1), 1.0);
+}
+
+MoranClasses moranclasses(const MoranPoints &p, int numbins)
+{
+    MoranClasses c;
+    c.numbins = std::max(numbins, 1);
+    const int m = c.numbins;
+    const double w = p.maxx / m;
+    TarrayD dsum(m + 1, 0.0), zsum(m + 1, 0.0);
+    c.binNvec.assign(m + 1, 0.0);
+    for (int i = 1; i <= p.n; i++)
+        for (int k = 1; k < i; k++) {
+            const double d = std::hypot(p.x[i] - p.x[k], p.y[i] - p.y[k]);
+            // A first guess, then the bounds as written.
+            int t = std::max(1, int(d / w + 1.5));
+            while (t > 1 && d < (t - 1.5) * w)
+                t--;
+            while (d >= (t - 0.5) * w)
+                t++;
+            if (t > m)
+                continue;
+            c.binNvec[t]++;
+            dsum[t] += d;
+            zsum[t] += p.z[i] * p.z[k];
+        }
+    c.bindvec.assign(m + 1, 0.0);
+    c.binsvec.assign(m + 1, missingcode);
+    c.bincrit.assign(m + 1, missingcode);
+    for (int t = 1; t <= m; t++) {
+        const double W = c.binNvec[t];
+        if (W == 0) {
+            c.bindvec[t] = (t - 1) * w;
+            continue;
+        }
+        c.bindvec[t] = dsum[t] / W;
+        c.binsvec[t] = zsum[t] / W / p.denom;
+        c.bincrit[t] = morancritical(p.n, W, p.b2);
+    }
+    return c;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Moran's I of z values at points, per distance class: class t of numbins
+// holds the pairs at distances from (t - 1.5) w to below (t - 0.5) w, with
+// w the largest distance over numbins, each pair weighted 1 both ways. The
+// one-sided 5 % critical level of each class comes from the expectation and
+// the variance of I under randomisation.
+
+#include "numlib/records.h"
+
+#include <QString>
+
+struct MoranPoints {
+    int n = 0;
+    TarrayD x, y, z; // z centred on its mean
+    double denom = 0; // sum of z^2 / n
+    double b2 = 0;    // the sample kurtosis n sum z^4 / (sum z^2)^2
+    double maxx = 0;  // the largest distance between two points
+};
+
+// false with the message for a selection of other than three columns, fewer
+// than four complete rows, equal z values or all points at one place.
+bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &message);
+
+struct MoranClasses {
+    int numbins = 0;
+    // 1..numbins. An empty class has the missing value as I and critical level
+    // and its centre (t - 1) w as distance; a class whose variance is negative
+    // has NaN as critical level.
+    TarrayD bindvec, binsvec, bincrit, binNvec;
+};
+MoranClasses moranclasses(const MoranPoints &points, int numbins);
+
+// The critical level of a class of W pairs among n points: 1.6452 sqrt(V)
+// minus f / (n - 1), at most 1; NaN when V < 0.
+double morancritical(double n, double W, double b2);

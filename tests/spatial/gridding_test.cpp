@@ -1,0 +1,242 @@
+// Gridding: the intake with its trend surface, the four algorithms and their
+// jackknife. Expected values: scipy.interpolate.RBFInterpolator (kernels
+// "thin_plate_spline" and "linear", degree 1) on the points themselves, and
+// re-fitted without each point for the jackknife; inverse distance weighting
+// and ordinary kriging by hand in numpy (np.linalg.solve of the kriging
+// system at every node and without every point), on the residuals of an
+// np.linalg.lstsq trend surface.
+#include "spatial/gridding.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace gridding_test {
+
+namespace {
+
+Tmyarray selection(const std::vector<std::array<double, 3>> &rows)
+{
+    Tmyarray s;
+    s.numrows = int(rows.size());
+    s.numcolumns = 3;
+    s.arr = TarrayDD(s.numrows + 1, 4, 0.0);
+    for (int i = 1; i <= s.numrows; i++) {
+        for (int j = 1; j <= 3; j++)
+            s.arr[i][j] = rows[size_t(i - 1)][size_t(j - 1)];
+        s.rownames.append(QStringLiteral("p%1").arg(i));
+    }
+    return s;
+}
+
+GriddingPoints tenpoints()
+{
+    const double x[] = {1, 4, 7, 2, 9, 5, 3, 8, 6, 0.5}, y[] = {2, 8, 3, 6, 7, 1, 9, 5, 4.5, 0},
+                 z[] = {3.1, 5.2, 4.4, 2.7, 6.1, 3.9, 5.5, 4.8, 4.0, 2.2};
+    std::vector<std::array<double, 3>> rows;
+    for (int k = 0; k < 10; k++)
+        rows.push_back({x[k], y[k], z[k]});
+    GriddingPoints p;
+    QString message;
+    EXPECT_TRUE(takegriddingpoints(selection(rows), p, message));
+    return p;
+}
+
+GriddingResult grid(const GriddingPoints &p, int algorithm, int size, SemivarModel model = {}, int neighbours = 10)
+{
+    GriddingSettings s;
+    s.algorithm = algorithm;
+    s.rows = s.columns = size;
+    s.neighbours = neighbours;
+    s.crossvalidate = true;
+    s.model = model;
+    return computegridding(p, s);
+}
+
+void expectrow(const TarrayDD &m, int i, const std::array<double, 5> &expected, double tolerance)
+{
+    for (int j = 1; j <= 5; j++)
+        EXPECT_NEAR(m[i][j], expected[size_t(j - 1)], tolerance) << "row " << i << " column " << j;
+}
+
+void expectjack(const GriddingResult &r, const std::array<double, 10> &expected, double tolerance)
+{
+    ASSERT_TRUE(r.crossvalidated);
+    for (int k = 1; k <= 10; k++)
+        EXPECT_NEAR(r.zjack[size_t(k)], expected[size_t(k - 1)], tolerance) << "point " << k;
+}
+
+} // namespace
+
+TEST(Gridding, IntakeSkipsIncompleteRowsAndFitsTheTrend)
+{
+    GriddingPoints p;
+    QString message;
+    Tmyarray two = selection({{1, 2, 3}});
+    two.numcolumns = 2;
+    EXPECT_FALSE(takegriddingpoints(two, p, message));
+    EXPECT_EQ(message, QStringLiteral("Three columns required (x, y, z)"));
+    EXPECT_FALSE(takegriddingpoints(selection({{0, 0, 1}, {1, 0, 2}, {0, 1, missingcode}, {1, 1, 3}}), p, message));
+    EXPECT_EQ(message, QStringLiteral("At least 4 rows must be selected"));
+
+    ASSERT_TRUE(takegriddingpoints(
+        selection({{0, 0, 1}, {missingcode, 0, 2}, {1, 0, 3}, {0, 1, 0}, {1, 1, 2}, {2, 3, 5}}), p, message));
+    EXPECT_EQ(p.n, 5);
+    EXPECT_EQ(p.names, QStringList({"p1", "p3", "p4", "p5", "p6"}));
+    const GriddingPoints ten = tenpoints();
+    EXPECT_NEAR(ten.b0, 2.0300798223275587, 1e-12);
+    EXPECT_NEAR(ten.b1, 0.23863640183891838, 1e-12);
+    EXPECT_NEAR(ten.b2, 0.2360713295176623, 1e-12);
+}
+
+TEST(Gridding, EveryAlgorithmReturnsAPlane)
+{
+    std::vector<std::array<double, 3>> rows;
+    for (const auto &[x, y] : std::vector<std::pair<double, double>>{{0, 0}, {3, 1}, {1, 4}, {5, 5}, {2, 2}, {4, 0.5}})
+        rows.push_back({x, y, 1 + 2 * x - 3 * y});
+    GriddingPoints p;
+    QString message;
+    ASSERT_TRUE(takegriddingpoints(selection(rows), p, message));
+    for (int algorithm : {inversedistance, thinplatespline, multiquadric, ordinarykriging}) {
+        const GriddingResult r = grid(p, algorithm, 7, {spherical, 0, 1, 4}, 3);
+        ASSERT_TRUE(r.ok) << algorithm;
+        for (int i = 1; i <= 7; i++)
+            for (int j = 1; j <= 7; j++)
+                EXPECT_NEAR(r.grd[i][j], 1 + 2 * r.window.nodex(j, 7) - 3 * r.window.nodey(i, 7), 1e-9) << algorithm;
+        for (int k = 1; k <= p.n; k++)
+            EXPECT_NEAR(r.zjack[size_t(k)], p.zorg[k], 1e-9) << algorithm;
+    }
+}
+
+TEST(Gridding, NodeOnAPointTakesItsValue)
+{
+    // Side 10.5 on 22 nodes: a step of 0.5 from -0.25, so (4.75, 4.75) is node
+    // (row 12, column 11).
+    const GriddingPoints p = [] {
+        GriddingPoints q;
+        QString message;
+        takegriddingpoints(selection({{0, 0, 1}, {10, 10, 4}, {0, 10, 2}, {10, 0, 7}, {4.75, 4.75, 9}, {2, 7, 3}}),
+                           q, message);
+        return q;
+    }();
+    for (int algorithm : {inversedistance, thinplatespline, multiquadric, ordinarykriging}) {
+        const GriddingResult r = grid(p, algorithm, 22, {exponential, 0, 5, 3}, 4);
+        ASSERT_TRUE(r.ok);
+        EXPECT_NEAR(r.grd[12][11], 9, 1e-9) << algorithm;
+    }
+    // With a nugget the kriged surface passes the point by.
+    EXPECT_GT(std::fabs(grid(p, ordinarykriging, 22, {exponential, 1, 5, 3}).grd[12][11] - 9), 0.1);
+}
+
+TEST(Gridding, SplinesAgainstRadialBasisInterpolation)
+{
+    const GriddingPoints p = tenpoints();
+    const GriddingResult thin = grid(p, thinplatespline, 5);
+    ASSERT_TRUE(thin.ok);
+    expectrow(thin.grd, 1, {4.218538380807703, 5.333279046780565, 6.293919234314841, 6.852191373761052,
+                            7.4982900075297785}, 1e-9);
+    expectrow(thin.grd, 4, {2.676334864282194, 3.3420157053153634, 3.8147792499243973, 4.441153506799064,
+                            5.049199977112903}, 1e-9);
+    expectjack(thin, {2.1644991492386967, 4.943960527039765, 4.188498033596831, 4.204968199596252,
+                      5.9873386779740185, 3.660445235713171, 5.146415171869139, 4.983384801246007,
+                      4.243231062240355, 3.126715840364964}, 1e-8);
+
+    const GriddingResult multi = grid(p, multiquadric, 5);
+    ASSERT_TRUE(multi.ok);
+    expectrow(multi.grd, 2, {3.106372930915425, 3.566830179670273, 4.65663552488716, 5.342791993197275,
+                             6.189583975685674}, 1e-9);
+    expectrow(multi.grd, 5, {2.0143509289499786, 2.813787333814071, 3.526921812686277, 4.041369087342633,
+                             4.583976296999688}, 1e-9);
+    expectjack(multi, {2.4193294233152005, 4.968475200297736, 4.243175931485848, 4.2437074215555715,
+                       5.828476417562493, 3.4031096543224235, 4.824736794892298, 5.086578804073257,
+                       4.3408645181661605, 2.5803217320702605}, 1e-8);
+}
+
+TEST(Gridding, InverseDistanceNeighbourhoods)
+{
+    const GriddingPoints p = tenpoints();
+    const GriddingResult three = grid(p, inversedistance, 5, {}, 3);
+    expectrow(three.grd, 1, {4.173224724459545, 5.098525433546553, 5.538491709939434, 6.2928693694398525,
+                             6.594194901985546}, 1e-12);
+    expectrow(three.grd, 5, {2.1144827340437033, 2.7989431273852836, 3.391400203241528, 3.7496386276487668,
+                             4.290657243464654}, 1e-12);
+    expectjack(three, {2.570381430540497, 4.7832741535973575, 4.203740066276762, 4.364056521773812,
+                       5.52920207115252, 3.3904287217250464, 4.661370066059588, 5.019791664729613,
+                       4.494712723371407, 2.232679428618658}, 1e-12);
+    // A neighbourhood of all the points: the jackknife uses the nine others.
+    expectjack(grid(p, inversedistance, 5, {}, 10),
+               {2.665306630155416, 4.869450063776046, 4.316556526629917, 4.101012452484069, 5.725198776618662,
+                3.3717977036520836, 4.795085817174309, 5.104919259758988, 4.529152762601623, 2.2073193285893185},
+               1e-12);
+    // Neighbourhood 0: the residual of the nearest point plus the trend.
+    const GriddingResult nearest = grid(p, inversedistance, 5, {}, 0);
+    const double x = nearest.window.nodex(1, 5), y = nearest.window.nodey(5, 5); // nearest: point 10
+    EXPECT_NEAR(nearest.grd[5][1], p.z[10] + p.trend(x, y), 1e-12);
+}
+
+TEST(Gridding, KrigingEstimatesErrorsAndJackknife)
+{
+    const GriddingPoints p = tenpoints();
+    struct Case {
+        SemivarModel model;
+        std::array<double, 5> estimates, errors;
+        std::array<double, 10> jack;
+    };
+    const Case cases[] = {
+        {{spherical, 0.1, 2, 6},
+         {3.167464320006948, 3.591554058458936, 4.635097936513477, 5.372367688860104, 6.121373419132633},
+         {1.3172261596476678, 0.8879116896273989, 1.0289122985665795, 1.0946722494104348, 0.7976172564198692},
+         {2.613540715547235, 4.961696507592709, 4.2273779805343175, 4.197062940277735, 5.681018957982227,
+          3.556886478747435, 5.01319928212326, 5.073345857182476, 4.325048353747497, 2.4663839743123273}},
+        {{exponential, 0, 1.5, 3},
+         {3.2909162710967346, 3.6288424172248446, 4.691602536439963, 5.3312391613960335, 6.1281547378035945},
+         {1.0809421845789215, 0.7654941020973682, 0.879083741361094, 0.9290097750200064, 0.6498964898709814},
+         {2.5940616959745757, 4.963082658424838, 4.250874201304892, 4.189686844354592, 5.723398126122641,
+          3.4358898758725593, 4.914063469050243, 5.084832392728556, 4.405233171999872, 2.4298921549613555}},
+        {{gaussianmodel, 0.2, 1, 4},
+         {3.057496774052895, 3.647755814787346, 4.603269743009898, 5.386772565056349, 6.084370639470997},
+         {0.8598411123884201, 0.5739125576396239, 0.6229051389121939, 0.6487879761511346, 0.617230760268187},
+         {2.432907041448377, 4.91334354723196, 4.2077645490879005, 4.235612932515105, 5.714483196016873,
+          3.6015897079912285, 5.010522071578508, 5.05898439097566, 4.282345525730405, 2.7038670892742416}},
+        {{cubic, 0.05, 1.2, 7},
+         {2.9867790452144423, 3.4517017284898044, 4.580021386744117, 5.346182228708746, 6.172594174966217},
+         {0.932925943353707, 0.44089744253279306, 0.5370479123240003, 0.6830709058442154, 0.4113158434453793},
+         {2.6062373762477886, 5.03930052409977, 4.170327258860328, 4.2057020063593376, 5.669245859549392,
+          3.6624430731044955, 5.155308805402, 5.053668973729238, 4.268550052091776, 2.519096068313474}},
+    };
+    for (const Case &c : cases) {
+        const GriddingResult r = grid(p, ordinarykriging, 5, c.model);
+        ASSERT_TRUE(r.ok);
+        expectrow(r.grd, 2, c.estimates, 1e-9);
+        expectrow(r.varians, 2, c.errors, 1e-9);
+        expectjack(r, c.jack, 1e-9);
+        for (int i = 1; i <= 5; i++)
+            for (int j = 1; j <= 5; j++)
+                EXPECT_GE(r.varians[i][j], 0);
+    }
+}
+
+TEST(Gridding, SettingsRefusedAndSingularSystems)
+{
+    GriddingSettings s;
+    EXPECT_EQ(griddingsettingserror(s, 10), QString());
+    s.rows = 1;
+    EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Invalid numerical value for rows"));
+    s.rows = 5;
+    s.columns = -1;
+    EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Invalid numerical value for columns"));
+    s.columns = 5;
+    s.neighbours = 11;
+    EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Invalid neighbourhood value"));
+    s.algorithm = ordinarykriging;
+    EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Semivariogram not specified"));
+
+    // Two points at one place: the spline's system is singular.
+    GriddingPoints p;
+    QString message;
+    ASSERT_TRUE(takegriddingpoints(selection({{0, 0, 1}, {1, 0, 2}, {0, 1, 0}, {1, 1, 3}, {1, 1, 5}}), p, message));
+    testsupport::modal().clear();
+    EXPECT_FALSE(grid(p, thinplatespline, 5).ok);
+    EXPECT_EQ(testsupport::modal().messages(), QStringList({"Error in Gauss - ill conditioned matrix"}));
+}
+
+} // namespace gridding_test

@@ -1,0 +1,119 @@
+// Spatial autocorrelation: Moran's I per distance class and its critical
+// level. Expected values by hand in numpy: I = n / S0 z'Wz / z'z with the
+// binary weights of each distance band, and the critical level from the
+// variance formula with S0 = 2W, S1 = 4W, S2 = 8W.
+#include "spatial/spatautocorr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace spatautocorr_test {
+
+namespace {
+
+Tmyarray moranselection(const std::vector<std::array<double, 3>> &rows, int columns = 3)
+{
+    Tmyarray s;
+    s.numrows = int(rows.size());
+    s.numcolumns = columns;
+    s.arr = TarrayDD(s.numrows + 1, 4, 0.0);
+    for (int i = 1; i <= s.numrows; i++)
+        for (int j = 1; j <= 3; j++)
+            s.arr[i][j] = rows[size_t(i - 1)][size_t(j - 1)];
+    return s;
+}
+
+MoranPoints moranpoints(const std::vector<std::array<double, 3>> &rows)
+{
+    MoranPoints p;
+    QString message;
+    EXPECT_TRUE(takemoranpoints(moranselection(rows), p, message)) << message.toStdString();
+    return p;
+}
+
+// A 4 by 3 lattice with its last point moved off it.
+std::vector<std::array<double, 3>> lattice()
+{
+    const double x[] = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3.5}, y[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2.5},
+                 z[] = {1.0, 2, 2.5, 4, 1.5, 2.2, 3.1, 3.9, 2, 2.4, 3.6, 5.2};
+    std::vector<std::array<double, 3>> rows;
+    for (int k = 0; k < 12; k++)
+        rows.push_back({x[k], y[k], z[k]});
+    return rows;
+}
+
+} // namespace
+
+TEST(Spatautocorr, MoranPerClass)
+{
+    const MoranPoints p = moranpoints(lattice());
+    EXPECT_NEAR(p.b2, 2.4523246821816405, 1e-12);
+    const MoranClasses c = moranclasses(p, 5);
+    // Class 1 (closer than w / 2) is empty.
+    EXPECT_EQ(c.binNvec[1], 0);
+    EXPECT_EQ(c.binsvec[1], missingcode);
+    EXPECT_EQ(c.bincrit[1], missingcode);
+    struct Expected {
+        double pairs, distance, I, critical;
+    };
+    const Expected expected[] = {{15, 1.0, 0.38508460413620205, 0.3433361259196219},
+                                 {22, 1.6745430540832755, 0.27527204360293966, 0.3098422762574093},
+                                 {21, 2.4880032625082924, -0.25548360142051374, 0.31641225022165276},
+                                 {7, 3.4244769458237942, -1.3180041182965767, 0.5116942357701202}};
+    for (int t = 2; t <= 5; t++) {
+        const Expected &e = expected[t - 2];
+        EXPECT_EQ(c.binNvec[t], e.pairs) << t;
+        EXPECT_NEAR(c.bindvec[t], e.distance, 1e-12) << t;
+        EXPECT_NEAR(c.binsvec[t], e.I, 1e-12) << t;
+        EXPECT_NEAR(c.bincrit[t], e.critical, 1e-12) << t;
+    }
+}
+
+TEST(Spatautocorr, ClassBoundsCappedAndNegativeVariance)
+{
+    // Distances 1, 2, 3 ... with w = 1 (4 classes of a largest distance 4):
+    // class t holds [t - 1.5, t - 0.5), so 0.5 opens class 2 and 3.5 is in none.
+    const MoranPoints line = moranpoints({{0, 0, 1}, {0.5, 0, 3}, {1.5, 0, 2}, {4, 0, 5}});
+    const MoranClasses c = moranclasses(line, 4);
+    // Pairs: 0.5, 1.5, 4, 1, 3.5, 2.5
+    EXPECT_EQ(c.binNvec[1], 0);
+    EXPECT_EQ(c.binNvec[2], 2);
+    EXPECT_EQ(c.binNvec[3], 1);
+    EXPECT_EQ(c.binNvec[4], 1);
+    EXPECT_EQ(moranclasses(line, 0).numbins, 1);
+
+    EXPECT_EQ(morancritical(4, 1, 1.0), 1.0); // 1.218 before the cap
+    EXPECT_NEAR(morancritical(4, 1, 2.5), 0.6926291221200813, 1e-12);
+
+    // Seven points in a cluster and one far off: one class of nearly every
+    // pair has a negative variance.
+    const MoranPoints clustered = moranpoints({{0, 0, 1}, {0.1, 0.1, 2}, {0.2, 0, 3}, {0.05, 0.2, 1.5},
+                                              {0.15, 0.05, 2.5}, {0.3, 0.1, 0.5}, {0.25, 0.3, 2.2}, {10, 0, 9}});
+    const MoranClasses one = moranclasses(clustered, 1);
+    EXPECT_EQ(one.binNvec[1], 21);
+    EXPECT_NEAR(one.binsvec[1], 0.11236792935005736, 1e-12);
+    EXPECT_TRUE(std::isnan(one.bincrit[1]));
+}
+
+TEST(Spatautocorr, RefusedSelections)
+{
+    struct Case {
+        Tmyarray selection;
+        const char *message;
+    };
+    const Case cases[] = {
+        {moranselection({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}, 2), "Three columns must be selected"},
+        {moranselection({{0, 0, 1}, {1, 0, 2}, {0, 1, missingcode}, {1, 1, 4}}), "At least 4 rows must be selected"},
+        {moranselection({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}}), "Zero variance in column"},
+        {moranselection({{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}}), "All points coincide"},
+    };
+    for (const Case &c : cases) {
+        MoranPoints p;
+        QString message;
+        EXPECT_FALSE(takemoranpoints(c.selection, p, message));
+        EXPECT_EQ(message, QString::fromLatin1(c.message));
+    }
+}
+
+} // namespace spatautocorr_test

@@ -1,0 +1,86 @@
+// Geometry > Points with z values driven end to end by vurn-drive. Expected
+// numbers from scipy.interpolate.RBFInterpolator (thin_plate_spline, degree 1)
+// and Moran's I by hand in numpy (see tests/spatial).
+#include "drivetest.h"
+
+#include <gtest/gtest.h>
+
+namespace spatialz_test {
+
+namespace {
+
+// --cell steps putting the rows of x, y, z into data columns 1 to 3.
+QStringList xyzcells(const std::vector<std::array<const char *, 3>> &rows)
+{
+    QStringList args;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 3; ++c)
+            args << "--cell" << QString::number(c + 1) << QString::number(r + 1) << rows[r][size_t(c)];
+    return args;
+}
+
+// The rows of the dumped grid name, split at tabs.
+std::vector<QStringList> dumpedgrid(const QString &out, const QString &name)
+{
+    const QString text = QString(out).replace("\r\n", "\n");
+    const qsizetype start = text.indexOf(QStringLiteral("== grid %1 ==\n").arg(name));
+    std::vector<QStringList> rows;
+    if (start < 0)
+        return rows;
+    const QStringList lines = text.mid(start).split('\n').mid(1);
+    for (const QString &line : lines) {
+        if (line.startsWith(QStringLiteral("==")) || line.isEmpty())
+            break;
+        rows.push_back(line.split('\t'));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(SpatialZ, GriddingThinPlateSplineNumbers)
+{
+    QStringList args = xyzcells({{"1", "2", "3.1"}, {"4", "8", "5.2"}, {"7", "3", "4.4"}, {"2", "6", "2.7"},
+                                 {"9", "7", "6.1"}, {"5", "1", "3.9"}, {"3", "9", "5.5"}, {"8", "5", "4.8"},
+                                 {"6", "4.5", "4.0"}, {"0.5", "0", "2.2"}});
+    args << "--select" << "1" << "1" << "3" << "10" << "--menu" << "Geometry > Points with z values (2D+z) > Gridding"
+         << "--set" << "splineRadio=1" << "--set" << "rowEdit=5" << "--set" << "columnEdit=5" << "--click"
+         << "computeButton" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const std::vector<QStringList> grid = dumpedgrid(run.out, "numbersGrid");
+    ASSERT_EQ(grid.size(), 6u) << run.out.toStdString();
+    const double expected[5][5] = {
+        {4.218538380807703, 5.333279046780565, 6.293919234314841, 6.852191373761052, 7.4982900075297785},
+        {2.777365551173767, 3.3934472677587375, 4.593370585134115, 5.346163083933065, 6.213086404732397},
+        {2.4055322514504494, 2.8386606756509445, 3.623817708787214, 4.395773734849734, 5.326385171772786},
+        {2.676334864282194, 3.3420157053153634, 3.8147792499243973, 4.441153506799064, 5.049199977112903},
+        {1.9343541658900536, 2.9094875876652138, 3.6560634064659405, 4.227244985145871, 4.763924854128627}};
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_EQ(grid[size_t(i)].size(), 6) << grid[size_t(i)].join('|').toStdString();
+        for (int j = 1; j <= 5; ++j)
+            EXPECT_NEAR(grid[size_t(i)][j].toDouble(), expected[i - 1][j - 1], 1e-9) << i << " " << j;
+    }
+    // The first row's cell centres: the window runs from 0.025 to 9.475.
+    EXPECT_NEAR(grid[0][1].toDouble(), 0.025 + 0.945, 1e-12);
+}
+
+TEST(SpatialZ, SpatialAutocorrelationTable)
+{
+    QStringList args = xyzcells({{"0", "0", "1"}, {"1", "0", "2"}, {"2", "0", "2.5"}, {"3", "0", "4"},
+                                 {"0", "1", "1.5"}, {"1", "1", "2.2"}, {"2", "1", "3.1"}, {"3", "1", "3.9"},
+                                 {"0", "2", "2"}, {"1", "2", "2.4"}, {"2", "2", "3.6"}, {"3.5", "2.5", "5.2"}});
+    args << "--select" << "1" << "1" << "3" << "12" << "--menu"
+         << "Geometry > Points with z values (2D+z) > Spatial autocorrelation" << "--set" << "TMSFMXEdit1=5"
+         << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const std::vector<QStringList> grid = dumpedgrid(run.out, "TMSFMXGrid1");
+    ASSERT_EQ(grid.size(), 6u) << run.out.toStdString();
+    EXPECT_EQ(grid[0], QStringList({"Lag class", "Average dist.", "Moran I", "p<0.05 critical"}));
+    EXPECT_EQ(grid[1], QStringList({"1", "0", "0", "0"}));
+    EXPECT_EQ(grid[2], QStringList({"2", "1", "0.38508", "0.34334"}));
+    EXPECT_EQ(grid[5], QStringList({"5", "3.4245", "-1.318", "0.51169"}));
+}
+
+} // namespace spatialz_test
