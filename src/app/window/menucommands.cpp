@@ -131,6 +131,7 @@
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
 #include "spatial/circtwoUnit.h"
+#include "spatial/coordtransUnit.h"
 #include "spatial/sphericalUnit.h"
 // landmarks
 #include "landmarks/landlink3dUnit.h"
@@ -362,7 +363,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.", "", "", "", nullptr},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", nullptr}, // TefacacForm
     {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", nullptr}, // ThangleForm
-    {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", nullptr}, // TcoordtransForm
+    {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", launch<TcoordtransForm>},
     {"Geometry > Open Street Maps", "MenuItemGoogleMaps", "", "", nullptr}, // TfncmapsForm
     {"Geometry > Measure on image", "MenuItemDigitize", "", "", nullptr}, // TmeasureForm
 
