@@ -127,6 +127,7 @@
 // timeseries
 #include "timeseries/spectralUnit.h"
 #include "timeseries/redfitUnit.h"
+#include "timeseries/timetransUnit.h"
 // spatial
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
@@ -333,7 +334,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
     {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},
     {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
-    {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
+    {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", launch<TtimetransForm>},
 
     // Geometry
     {"Geometry > Directional analysis > Circular, one sample", "MenuItemCircOne", "", "", launch<TcirconeForm>}, // TcirconeForm
