@@ -1,6 +1,7 @@
 #include "spatial/projections.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -133,7 +134,7 @@ constexpr double rt90FalseEasting = 1500000.0;
 double geoatan2(double y, double x)
 {
     const double a = std::atan(y / x);
-    return x < 0 ? a + M_PI : a;
+    return x < 0 ? a + std::numbers::pi : a;
 }
 
 double geosinh(double x) { return std::abs(x) <= 1e-12 ? 0.0 : (std::exp(x) - std::exp(-x)) / 2; }

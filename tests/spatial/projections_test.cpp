@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace projections_test {
@@ -166,7 +167,7 @@ TEST(Projections, ClenshawSumsMatchTheirSeries)
     EXPECT_NEAR(im, sim, 1e-15);
     EXPECT_EQ(geosinh(1e-13), 0.0);
     EXPECT_EQ(geocosh(-1e-13), 1.0);
-    EXPECT_NEAR(geoatan2(1, -1), 0.75 * M_PI, 1e-15);
+    EXPECT_NEAR(geoatan2(1, -1), 0.75 * std::numbers::pi, 1e-15);
 }
 
 } // namespace projections_test

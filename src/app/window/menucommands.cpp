@@ -133,6 +133,7 @@
 #include "spatial/circoneUnit.h"
 #include "spatial/circtwoUnit.h"
 #include "spatial/coordtransUnit.h"
+#include "spatial/measureUnit.h"
 #include "spatial/sphericalUnit.h"
 // landmarks
 #include "landmarks/landlink3dUnit.h"
@@ -366,7 +367,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", nullptr}, // ThangleForm
     {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", launch<TcoordtransForm>},
     {"Geometry > Open Street Maps", "MenuItemGoogleMaps", "", "", nullptr}, // TfncmapsForm
-    {"Geometry > Measure on image", "MenuItemDigitize", "", "", nullptr}, // TmeasureForm
+    {"Geometry > Measure on image", "MenuItemDigitize", "", "", launch<TmeasureForm>},
 
     // Stratigraphy
     {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", launch<TunitaryForm>},
