@@ -37,7 +37,8 @@ void measuredrag(QPointF down, QPointF up, double &angle, double &length)
 
 namespace measureimage {
 
-QString tenth(double v) { return numfmt::floattostr(std::round(v * 10) / 10); }
+// One decimal; adding 0.0 turns a negative zero into 0.
+QString tenth(double v) { return numfmt::floattostr(std::round(v * 10) / 10 + 0.0); }
 
 } // namespace measureimage
 
