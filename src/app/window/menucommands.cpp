@@ -133,6 +133,7 @@
 #include "spatial/circoneUnit.h"
 #include "spatial/circtwoUnit.h"
 #include "spatial/coordtransUnit.h"
+#include "spatial/fncmapsUnit.h"
 #include "spatial/measureUnit.h"
 #include "spatial/sphericalUnit.h"
 // landmarks
@@ -366,7 +367,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", nullptr}, // TefacacForm
     {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", nullptr}, // ThangleForm
     {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", launch<TcoordtransForm>},
-    {"Geometry > Open Street Maps", "MenuItemGoogleMaps", "", "", nullptr}, // TfncmapsForm
+    {"Geometry > Map", "MenuItemGoogleMaps", "", "", launch<TfncmapsForm>},
     {"Geometry > Measure on image", "MenuItemDigitize", "", "", launch<TmeasureForm>},
 
     // Stratigraphy
