@@ -1,25 +1,14 @@
 // Speed of the map window: 10,000 markers over the 1:50m country outlines,
 // repainted at 800 x 600 for a pan step and a zoom step (target under 30 ms
 // each).
+#include "../graph/benchapp.h"
 #include "spatial/mapview.h"
 #include "spatial/worldmap.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
-
-void needguiapplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_spatial";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 Mapscene tenthousandmarkers()
 {
@@ -35,7 +24,7 @@ Mapscene tenthousandmarkers()
 
 void BM_MapPanStep(benchmark::State &state)
 {
-    needguiapplication();
+    app();
     worldmap();
     const Mapscene scene = tenthousandmarkers();
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
@@ -49,7 +38,7 @@ BENCHMARK(BM_MapPanStep)->Unit(benchmark::kMillisecond);
 
 void BM_MapZoomStep(benchmark::State &state)
 {
-    needguiapplication();
+    app();
     worldmap();
     const Mapscene scene = tenthousandmarkers();
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QPolygonF>
 #include <QWidget>
 
 // The picture of a map: its content projected once, drawn at any zoom

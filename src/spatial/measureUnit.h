@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
 class QScrollArea;
 class QToolBar;
 

@@ -6,9 +6,11 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace timetrans {
 
@@ -44,6 +46,19 @@ int readwhole(const QString &text, int &value, int code)
     if (!v)
         return code;
     value = *v;
+    return 0;
+}
+
+// Three whole numbers separated by "/", each into its place; 0, or the
+// code of the missing separator or of the first part that is no number.
+int threewhole(const QString &s, const std::array<std::pair<int *, int>, 3> &parts)
+{
+    QString text[3];
+    if (const int err = threeparts(s, '/', text[0], text[1], text[2]))
+        return err;
+    for (int k = 0; k < 3; ++k)
+        if (const int err = readwhole(text[k], *parts[size_t(k)].first, parts[size_t(k)].second))
+            return err;
     return 0;
 }
 
@@ -100,28 +115,12 @@ double inunit(double days, double seconds, Timeunit unit)
 
 void split_year_month_day(const QString &s, int &year, int &month, int &day, int &err)
 {
-    using namespace timetrans;
-    QString y, m, d;
-    err = threeparts(s, '/', y, m, d);
-    if (err == 0)
-        err = readwhole(y, year, 3);
-    if (err == 0)
-        err = readwhole(m, month, 4);
-    if (err == 0)
-        err = readwhole(d, day, 5);
+    err = timetrans::threewhole(s, {{{&year, 3}, {&month, 4}, {&day, 5}}});
 }
 
 void split_day_month_year(const QString &s, int &year, int &month, int &day, int &err)
 {
-    using namespace timetrans;
-    QString d, m, y;
-    err = threeparts(s, '/', d, m, y);
-    if (err == 0)
-        err = readwhole(d, day, 5);
-    if (err == 0)
-        err = readwhole(m, month, 4);
-    if (err == 0)
-        err = readwhole(y, year, 3);
+    err = timetrans::threewhole(s, {{{&day, 5}, {&month, 4}, {&year, 3}}});
 }
 
 void split_hour_min(const QString &s, int &hour, int &minute, int &err)
