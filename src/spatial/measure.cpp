@@ -50,7 +50,7 @@ CellStore measurecells(const std::vector<Measurepoint> &points)
     cells.resize(5, n + 2);
     const char *headers[] = {"#", "x", "y", "angle", "length"};
     for (int c = 0; c < 5; ++c)
-        cells.set(c, 0, headers[c]);
+        cells.set(c, 0, QString::fromLatin1(headers[c]));
     for (int k = 1; k <= n; ++k) {
         const Measurepoint &p = points[size_t(k - 1)];
         cells.set(0, k, QString::number(k));

@@ -207,8 +207,8 @@ Timeconversion converttimes(const QStringList &first, Timeformat firstformat, co
         timeformat = datefirst ? secondformat : firstformat;
     }
     const qsizetype m = first.size();
-    std::vector<Dateparts> d(size_t(m));
-    std::vector<Timeparts> t(size_t(m));
+    std::vector<Dateparts> d(static_cast<size_t>(m));
+    std::vector<Timeparts> t(static_cast<size_t>(m));
     Dateparts earliestdate;
     for (qsizetype i = 0; dates && i < m; ++i) {
         if (!readdate(dates->value(i), dateformat, d[size_t(i)])) {

@@ -137,10 +137,11 @@ TEST_F(Measure, ConversionsAreInverseAtEveryZoomCentredAndScrolled)
             QApplication::processEvents();
             const Imagegeometry g = f.geometry();
             EXPECT_EQ(g.scale, scale);
-            if (file == image)
+            if (file == image) {
                 EXPECT_GT(g.left, 0) << "centred";
-            else if (scale == 4)
+            } else if (scale == 4) {
                 EXPECT_LT(g.left, 0) << "scrolled";
+            }
             const QPointF pixel(7.25, 12.5);
             const QPointF canvas = canvas_coords(g, pixel);
             EXPECT_EQ(bitmap_coords(g, canvas), pixel);
