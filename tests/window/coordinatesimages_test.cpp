@@ -60,7 +60,7 @@ TEST(CoordinatesImages, MapExportsItsPicture)
 {
     QTemporaryDir dir;
     QStringList args = latlonrows();
-    args << "--menu" << "Geometry > Map" << "--set" << "RadioRed=true" << "--export-graph" << dir.filePath("map.png");
+    args << "--menu" << "Geometry > Map" << "--set" << "RadioRed=1" << "--export-graph" << dir.filePath("map.png");
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_FALSE(QImage(dir.filePath("map.png")).isNull());
