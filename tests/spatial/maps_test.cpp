@@ -23,7 +23,7 @@ namespace maps_test {
 
 using namespace tabletest;
 
-TEST(Maps, OutlinesLoadWithTheirPolygonCounts)
+TEST(Worldmap, OutlinesLoadWithTheirPolygonCounts)
 {
     const Worldmap &map = worldmap();
     EXPECT_EQ(map.land.size(), 125u);
@@ -40,7 +40,7 @@ TEST(Maps, OutlinesLoadWithTheirPolygonCounts)
     EXPECT_FALSE(readworldmap(qCompress(QByteArray("VMAP\1\0\0\0\2\0\0\0\5", 13))).has_value());
 }
 
-TEST(Maps, MercatorAndGroundCircle)
+TEST(Worldmap, MercatorAndGroundCircle)
 {
     EXPECT_EQ(mercator(0, 0), QPointF(0.5, 0.5));
     EXPECT_NEAR(mercator(85.0511287798066, -180).y(), 0, 1e-12);

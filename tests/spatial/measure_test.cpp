@@ -125,6 +125,7 @@ TEST_F(Measure, ConversionsAreInverseAtEveryZoomCentredAndScrolled)
     ASSERT_TRUE(large.save(largefile));
     for (const QString &file : {image, largefile}) {
         TmeasureForm &f = open();
+        loadimage(file);
         const double h = file == image ? 30 : 300;
         for (double scale : {1.0, 2.0, 4.0}) {
             if (scale > 1)
@@ -193,7 +194,7 @@ TEST_F(Measure, CloseAsksAboutMoreThanThreePoints)
     putRows(data, 1, {{"1", "2"}, {"3", "4"}, {"5", "6"}});
     TmeasureForm &f = open(2, 3);
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(testsupport::modal().prompts().empty());
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 
     QPointer<TmeasureForm> four = &open(2, 3);
     drag({1, 1}, {1, 1});
