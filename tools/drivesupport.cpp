@@ -7,6 +7,7 @@
 #include "platform/trackbar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAbstractSlider>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -216,6 +218,21 @@ bool clickControl(QWidget *root, const QString &name, QString &error)
         return false;
     }
     button->click();
+    return true;
+}
+
+bool dragControl(QWidget *root, const QString &name, QPointF from, QPointF to, QString &error)
+{
+    QWidget *w = findNamed(root, name, error);
+    if (!w)
+        return false;
+    const auto send = [w](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     return true;
 }
 

@@ -11,6 +11,7 @@
 // its property "markup". Its graph is the widget that implements
 // platform::ExportableGraph.
 
+#include <QPointF>
 #include <QString>
 
 class QWidget;
@@ -27,6 +28,9 @@ namespace drive {
 bool setControl(QWidget *root, const QString &name, const QString &value, QString &error);
 bool clickControl(QWidget *root, const QString &name, QString &error);
 bool exportGraph(QWidget *root, const QString &fileName, QString &error);
+// A drag with the left button in the named widget: press at (x1, y1), a
+// move to (x2, y2) and the release there, in the widget's pixels.
+bool dragControl(QWidget *root, const QString &name, QPointF from, QPointF to, QString &error);
 
 // Every message shown so far, one per line: its kind, a colon, its text.
 QString messagesText(const platform::ScriptedModal &modal);

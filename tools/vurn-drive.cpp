@@ -43,6 +43,8 @@ const char *usage =
     "                              widthEdit under the first Tspanel2)\n"
     "  --dump                      messages so far, then the front dialog's grids and texts,\n"
     "                              then its named plain labels and edits as NAME: text lines\n"
+    "  --drag NAME X1 Y1 X2 Y2     drag with the left button in a control of the front dialog,\n"
+    "                              from (X1, Y1) to (X2, Y2) in its pixels\n"
     "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
     "  --save FILE                 save the table in the native format\n"
@@ -138,6 +140,8 @@ private:
                 return fail(error);
         } else if (step == QLatin1String("--dump")) {
             print(QStringLiteral("== messages ==\n") + drive::messagesText(modal_) + drive::dialogText(Tform::front()));
+        } else if (step == QLatin1String("--drag")) {
+            return drag(args);
         } else if (step == QLatin1String("--export-graph")) {
             if (!drive::exportGraph(Tform::front(), take(args), error))
                 return fail(error);
@@ -168,6 +172,22 @@ private:
             return fail(QStringLiteral("there is no data cell %1 %2").arg(c).arg(r));
         main_.gridView->setCurrentIndex(index);
         main_.gridView->model()->setData(index, text, Qt::EditRole);
+        return 0;
+    }
+
+    int drag(QStringList &args)
+    {
+        const QString name = take(args);
+        double v[4];
+        for (double &x : v) {
+            bool ok = false;
+            x = take(args).toDouble(&ok);
+            if (!ok)
+                return fail(QStringLiteral("--drag needs a control and four pixel coordinates"));
+        }
+        QString error;
+        if (!drive::dragControl(Tform::front(), name, {v[0], v[1]}, {v[2], v[3]}, error))
+            return fail(error);
         return 0;
     }
 

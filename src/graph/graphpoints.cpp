@@ -26,6 +26,12 @@ int imagenumber(const QString &name)
 
 } // namespace
 
+otype symbolkindof(const QString &name)
+{
+    const int i = findsymbol(name);
+    return i >= 0 ? symbolkinds[i] : otype::Dot;
+}
+
 void addsymbol(grcontextP grc, double x, double y, int layer, const QString &name, TAlphaColor colour)
 {
     if (const int i = findsymbol(name); i >= 0)

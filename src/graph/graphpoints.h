@@ -13,6 +13,8 @@
 // One point of the kind the symbol name selects (compared exactly); a name
 // that is no symbol appends nothing.
 void addsymbol(grcontextP grc, double x, double y, int layer, const QString &name, TAlphaColor colour);
+// The shape kind of one of the sixteen symbol names; Dot for any other name.
+otype symbolkindof(const QString &name);
 // Row i in symbol names[i - 1] and colour colours[i].
 void plotpointsymbols(grcontextP grc, const TarrayD &x, const TarrayD &y, int layer, const QStringList &names,
                       const TarrayCol &colours, bool swap);

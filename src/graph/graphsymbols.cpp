@@ -373,6 +373,27 @@ void drawimage(grcontextP grc, const grobject &o, TCanvas &canvas)
 
 } // namespace
 
+void stamppointsymbol(TCanvas &canvas, otype kind, double x, double y, double size, TAlphaColor colour)
+{
+    const bool filled = isfilledkind(kind);
+    if (filled)
+        canvas.fillColor = colour;
+    else
+        canvas.strokeColor = colour;
+    // Outlines take the stroke the canvas holds: its thickness and dash are
+    // part of the mark.
+    const TCanvas::MarkKey key{static_cast<int>(kind), colour, filled ? 0.0f : canvas.thickness,
+                               filled ? TStrokeDash::Solid : canvas.dash, size};
+    const double reach = 2 * std::fabs(size) + (filled ? 0 : 2 * canvas.thickness) + 1;
+    canvas.drawMark(key, reach, x, y, [&](TCanvas &mark, double cx, double cy) {
+        mark.strokeColor = canvas.strokeColor;
+        mark.fillColor = canvas.fillColor;
+        mark.thickness = canvas.thickness;
+        mark.dash = canvas.dash;
+        drawshape(mark, kind, cx, cy, size);
+    });
+}
+
 void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas)
 {
     const grobject &o = grc->grobjects[index];
@@ -391,22 +412,7 @@ void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas)
     topixel(*grc, x, y);
     const TAlphaColor colour = grc->colors ? o.Color : colors::Black;
     const bool filled = isfilledkind(kind);
-    if (filled)
-        canvas.fillColor = colour;
-    else
-        canvas.strokeColor = colour;
-    // Outlines take the stroke the canvas holds: its thickness and dash are
-    // part of the mark.
-    const TCanvas::MarkKey key{static_cast<int>(kind), colour, filled ? 0.0f : canvas.thickness,
-                               filled ? TStrokeDash::Solid : canvas.dash, s};
-    const double reach = 2 * std::fabs(s) + (filled ? 0 : 2 * canvas.thickness) + 1;
-    canvas.drawMark(key, reach, x, y, [&](TCanvas &mark, double cx, double cy) {
-        mark.strokeColor = canvas.strokeColor;
-        mark.fillColor = canvas.fillColor;
-        mark.thickness = canvas.thickness;
-        mark.dash = canvas.dash;
-        drawshape(mark, kind, cx, cy, s);
-    });
+    stamppointsymbol(canvas, kind, x, y, s, colour);
     if (grc->svg)
         svgwrite(grc, svgshape(kind, x, y, s, svgcolor(colour)));
     if (grc->pdf)

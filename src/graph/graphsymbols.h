@@ -38,6 +38,10 @@ bool ispointsymbolkind(otype kind);
 // form named P and the kind's number, and each symbol places it: the forms of
 // the shapes the display list shows.
 std::vector<PdfForm> pdfsymbolforms(const grcontext &grc);
+// One of the sixteen shapes at pixel (x, y) of a canvas at symbol size
+// `size` (the graph's symbolsize), stamped as a graph's symbols are; outlines
+// take the canvas's thickness and dash.
+void stamppointsymbol(TCanvas &canvas, otype kind, double x, double y, double size, TAlphaColor colour);
 // Draw routine of the point kinds, Image included.
 void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas);
 

@@ -1,6 +1,7 @@
 #include "platform/modal.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -154,5 +155,14 @@ bool QtModal::printerDialog(QPrinter &printer)
 }
 
 int QtModal::execDialog(QDialog &dialog) { return dialog.exec(); }
+
+bool QtModal::chooseColor(const QString &caption, QColor &colour)
+{
+    const QColor chosen = QColorDialog::getColor(colour, QApplication::activeWindow(), caption);
+    if (!chosen.isValid())
+        return false;
+    colour = chosen;
+    return true;
+}
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -52,6 +53,9 @@ public:
     // A modal dialog of the program's own (an options dialog): returns the
     // dialog's result code (QDialog::Accepted or Rejected).
     virtual int execDialog(QDialog &dialog) = 0;
+
+    // A colour picker: false when cancelled; colour holds the default on entry.
+    virtual bool chooseColor(const QString &caption, QColor &colour) = 0;
 };
 
 Modal &ui();
@@ -73,6 +77,7 @@ public:
     QString saveFileName(FileRequest &request) override;
     bool printerDialog(QPrinter &printer) override;
     int execDialog(QDialog &dialog) override;
+    bool chooseColor(const QString &caption, QColor &colour) override;
 };
 
 } // namespace platform

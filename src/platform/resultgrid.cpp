@@ -255,6 +255,27 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
     connect(model_, &QAbstractItemModel::modelReset, this, &ResultGrid::applysizes);
 }
 
+void ResultGrid::setrowselection()
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int ResultGrid::selectedrow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ResultGrid::selectrow(int r)
+{
+    if (r < 0 || r >= rowCount())
+        selectionModel()->clearSelection();
+    else
+        selectRow(r);
+}
+
 void ResultGrid::applysizes()
 {
     for (size_t c = 0; c < colwidths_.size(); ++c)

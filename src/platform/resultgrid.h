@@ -57,6 +57,12 @@ public:
     // A column width that stays through later changes of the grid's size.
     void setcolwidth(int c, int width);
 
+    // Single-row selection: a click selects its whole row, which the window
+    // reads back; refilling the grid clears it.
+    void setrowselection();
+    int selectedrow() const; // -1 when no row is selected
+    void selectrow(int r);
+
     QString cell(int c, int r) const;
     TAlphaColor background(int c, int r) const;
     const CellStore &cells() const;

@@ -1,5 +1,7 @@
 #include "platform/scriptedmodal.h"
 
+#include <QColor>
+
 #include <QDialog>
 
 namespace platform {
@@ -137,6 +139,21 @@ bool ScriptedModal::printerDialog(QPrinter &)
     if (take(button))
         return button == Button::OK || button == Button::Yes;
     unexpected(p);
+    return false;
+}
+
+bool ScriptedModal::chooseColor(const QString &caption, QColor &colour)
+{
+    const Prompt p{Prompt::Type::Color, MsgKind::Confirmation, caption, {}};
+    prompts_.push_back(p);
+    QString name;
+    if (take(name) && QColor::isValidColorName(name)) {
+        colour = QColor::fromString(name);
+        return true;
+    }
+    Button button = Button::None;
+    if (!name.isEmpty() || !take(button))
+        unexpected(p);
     return false;
 }
 

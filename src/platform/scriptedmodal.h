@@ -13,7 +13,7 @@
 namespace platform {
 
 struct Prompt {
-    enum class Type { Message, Input, OpenFile, SaveFile, Printer, Dialog };
+    enum class Type { Message, Input, OpenFile, SaveFile, Printer, Dialog, Color };
     Type type = Type::Message;
     MsgKind kind = MsgKind::Error; // for messages
     QString text;                   // message text, input prompt or caption
@@ -57,6 +57,8 @@ public:
     QString saveFileName(FileRequest &request) override;
     bool printerDialog(QPrinter &printer) override;
     int execDialog(QDialog &dialog) override;
+    // Answered by a colour name ("#RRGGBB", "red") or Cancel.
+    bool chooseColor(const QString &caption, QColor &colour) override;
 
 private:
     template <class T> bool take(T &out);

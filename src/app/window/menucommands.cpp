@@ -127,12 +127,16 @@
 // timeseries
 #include "timeseries/spectralUnit.h"
 #include "timeseries/redfitUnit.h"
+#include "timeseries/timetransUnit.h"
 // spatial
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
 #include "spatial/griddingUnit.h"
 #include "spatial/spatautocorrUnit.h"
 #include "spatial/circtwoUnit.h"
+#include "spatial/coordtransUnit.h"
+#include "spatial/fncmapsUnit.h"
+#include "spatial/measureUnit.h"
 #include "spatial/sphericalUnit.h"
 // landmarks
 #include "landmarks/landlink3dUnit.h"
@@ -337,7 +341,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
     {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},
     {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
-    {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
+    {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", launch<TtimetransForm>},
 
     // Geometry
     {"Geometry > Directional analysis > Circular, one sample", "MenuItemCircOne", "", "", launch<TcirconeForm>}, // TcirconeForm
@@ -367,9 +371,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.", "", "", "", nullptr},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", nullptr}, // TefacacForm
     {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", nullptr}, // ThangleForm
-    {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", nullptr}, // TcoordtransForm
-    {"Geometry > Open Street Maps", "MenuItemGoogleMaps", "", "", nullptr}, // TfncmapsForm
-    {"Geometry > Measure on image", "MenuItemDigitize", "", "", nullptr}, // TmeasureForm
+    {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", launch<TcoordtransForm>},
+    {"Geometry > Map", "MenuItemGoogleMaps", "", "", launch<TfncmapsForm>},
+    {"Geometry > Measure on image", "MenuItemDigitize", "", "", launch<TmeasureForm>},
 
     // Stratigraphy
     {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", launch<TunitaryForm>},

@@ -1,0 +1,185 @@
+#include "spatial/coordtrans.h"
+
+#include "numlib/arrays.h"
+#include "platform/numberformat.h"
+#include "spatial/projections.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace coordtrans {
+
+// One row's input cells, from 1; six at most.
+using Coordrow = std::array<double, 7>;
+
+struct Latlon {
+    double lat, lon;
+};
+
+using Utmforward = void (*)(double &, double &, int &);
+using Utminverse = void (*)(double &, double &, int, bool);
+
+Utmforward forwardof(int format)
+{
+    switch (format) {
+    case coordUtmED50: return latlon2utm_ed50;
+    case coordUtmWGS84: return latlon2utm_wgs84;
+    case coordUtmNAD27: return latlon2utm_nad27;
+    default: return latlon2utm_nad83;
+    }
+}
+
+Utminverse inverseof(int format)
+{
+    switch (format) {
+    case coordUtmED50: return utm2latlon_ed50;
+    case coordUtmWGS84: return utm2latlon_wgs84;
+    case coordUtmNAD27: return utm2latlon_nad27;
+    default: return utm2latlon_nad83;
+    }
+}
+
+bool isutm(int format) { return format >= coordUtmED50 && format <= coordUtmNAD83; }
+
+QStringList headersof(int format)
+{
+    switch (format) {
+    case coordDecimal: return {"Lat deg", "Lon deg"};
+    case coordDegMin: return {"Lat deg", "Lat min", "Lon deg", "Lon min"};
+    case coordDegMinSec: return {"Lat deg", "Lat min", "Lat sec", "Lon deg", "Lon min", "Lon sec"};
+    case coordRT90: return {"Easting (m)", "Northing (m)"};
+    default: return {"Easting (m)", "Northing (m)", "Zone"};
+    }
+}
+
+// Row r's columns 1.. as latitude and longitude in degrees. Minutes and
+// seconds carry their own sign.
+Latlon readposition(const Coordrow &c, int format)
+{
+    switch (format) {
+    case coordDecimal: return {c[1], c[2]};
+    case coordDegMin: return {c[1] + c[2] / 60, c[3] + c[4] / 60};
+    case coordDegMinSec: return {c[1] + c[2] / 60 + c[3] / 3600, c[4] + c[5] / 60 + c[6] / 3600};
+    case coordRT90: {
+        double y = c[1], x = c[2];
+        rt902latlon(y, x);
+        return {y, x};
+    }
+    default: {
+        // A negative zone is a southern one.
+        const int zone = int(std::trunc(c[3]));
+        double e = c[1], n = c[2];
+        inverseof(format)(e, n, std::abs(zone), zone < 0);
+        return {e, n};
+    }
+    }
+}
+
+// The whole degrees and the rest, both with the value's sign, so that
+// degrees + rest read back gives the value (-0.5 gives 0 and -0.5). Adding
+// 0.0 turns a negative zero into 0.
+std::pair<double, double> splitdegrees(double v)
+{
+    const double whole = std::trunc(v);
+    return {whole + 0.0, v - whole};
+}
+
+QString integertext(double v) { return numfmt::gen(v, 15); }
+
+void writedegmin(QStringList &out, double v)
+{
+    const auto [deg, rest] = splitdegrees(v);
+    out << integertext(deg) << numfmt::gen(rest * 60 + 0.0, 6);
+}
+
+void writedegminsec(QStringList &out, double v)
+{
+    const auto [deg, rest] = splitdegrees(v);
+    const double minutes = rest * 60;
+    const double wholeminutes = std::trunc(minutes) + 0.0;
+    out << integertext(deg) << integertext(wholeminutes) << numfmt::gen((minutes - wholeminutes) * 60 + 0.0, 4);
+}
+
+QStringList writeposition(Latlon p, int format)
+{
+    QStringList out;
+    switch (format) {
+    case coordDecimal: out << numfmt::gen(p.lat, 9) << numfmt::gen(p.lon, 9); break;
+    case coordDegMin:
+        writedegmin(out, p.lat);
+        writedegmin(out, p.lon);
+        break;
+    case coordDegMinSec:
+        writedegminsec(out, p.lat);
+        writedegminsec(out, p.lon);
+        break;
+    case coordRT90: {
+        double y = p.lat, x = p.lon;
+        latlon2rt90(y, x);
+        out << numfmt::fix(y, 2) << numfmt::fix(x, 2);
+        break;
+    }
+    default: {
+        const QString hemisphere = p.lat >= 0 ? "N" : "S";
+        double e = p.lat, n = p.lon;
+        int zone = 0;
+        forwardof(format)(e, n, zone);
+        out << numfmt::fix(e, 2) << numfmt::fix(n, 2) << QString::number(zone) + hemisphere;
+        break;
+    }
+    }
+    return out;
+}
+
+// The row's cells; false when one is missing.
+bool readrow(const Tmyarray &a, int r, Coordrow &c)
+{
+    for (int j = 1; j <= a.numcolumns; ++j) {
+        c[j] = a.arr[r][j];
+        if (ismissing(c[j]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace coordtrans
+
+const QStringList &coordformatnames()
+{
+    static const QStringList names{"Decimal degrees (WGS84)", "Deg/decimal mins (WGS84)", "Deg/min/sec (WGS84)",
+                                   "UTM-ED50 (Intl 1924)",    "UTM-WGS84 (WGS84)",        "UTM-NAD27 (Clarke 1866)",
+                                   "UTM-NAD83 (GRS80)",       "Sweden (RT90)"};
+    return names;
+}
+
+int coordcolumns(int format)
+{
+    static constexpr int counts[] = {2, 4, 6, 3, 3, 3, 3, 2};
+    return counts[format];
+}
+
+Coordconversion convertcoordinates(const Tmyarray &selection, int from, int to)
+{
+    using namespace coordtrans;
+    Coordconversion result;
+    if (selection.numcolumns != coordcolumns(from)) {
+        result.error = "Incorrect number of input columns; expected " + QString::number(coordcolumns(from));
+        return result;
+    }
+    const int outcols = coordcolumns(to);
+    result.cells.resize(outcols + 1, selection.numrows + 1);
+    const QStringList headers = headersof(to);
+    for (int j = 0; j < outcols; ++j)
+        result.cells.set(j + 1, 0, headers[j]);
+    for (int r = 1; r <= selection.numrows; ++r) {
+        result.cells.set(0, r, selection.rownames.value(r - 1));
+        Coordrow row{};
+        if (!readrow(selection, r, row))
+            continue;
+        const QStringList out = writeposition(readposition(row, from), to);
+        for (int j = 0; j < outcols; ++j)
+            result.cells.set(j + 1, r, out[j]);
+    }
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The conversion of the map coordinate dialog: every selected row from one
+// coordinate format to another, through latitude and longitude in degrees.
+// No datum shift: a position read on one datum is projected on the target's
+// as it stands.
+
+#include "numlib/records.h"
+#include "platform/cellstore.h"
+
+#include <QString>
+#include <QStringList>
+
+enum Coordformat {
+    coordDecimal,
+    coordDegMin,
+    coordDegMinSec,
+    coordUtmED50,
+    coordUtmWGS84,
+    coordUtmNAD27,
+    coordUtmNAD83,
+    coordRT90,
+};
+
+// The formats' names in the order of Coordformat.
+const QStringList &coordformatnames();
+// The number of columns a format takes and gives.
+int coordcolumns(int format);
+
+struct Coordconversion {
+    QString error; // a refusal, and no cells
+    CellStore cells;
+};
+
+// Row 0 the target's headers, column 0 the row names; a row with a missing
+// input cell gets empty output cells.
+Coordconversion convertcoordinates(const Tmyarray &selection, int from, int to);

@@ -1,0 +1,150 @@
+// The map coordinate dialog on a table. UTM and RT90 figures from the
+// independent numpy transverse Mercator of projections_test.cpp (sixth-order
+// Krueger series): -33.9, 18.4 on WGS84 is 259583.2217 E 6245888.0454 N in
+// zone 34 south; 59.3293, 18.0686 on Bessel is 1628638.2247 E 6580847.4569 N.
+#include "../table/tabletest.h"
+#include "platform/resultgrid.h"
+#include "spatial/coordtransUnit.h"
+#include "table/tablecommand.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QToolButton>
+
+namespace coordtrans_test {
+
+using namespace tabletest;
+
+namespace {
+
+class Coordtrans : public testing::Test {
+protected:
+    void TearDown() override { delete form; }
+
+    TcoordtransForm &run(const std::vector<std::vector<const char *>> &rows)
+    {
+        clearDataCells(data.MainGrid);
+        loadSelected(data, rows);
+        form = new TcoordtransForm;
+        form->execute();
+        return *form;
+    }
+    // Converts and gives row r of the grid from column 1.
+    QStringList convert(int from, int to, int r = 1)
+    {
+        form->fromListBox->setCurrentRow(from);
+        form->toListBox->setCurrentRow(to);
+        form->goButton->click();
+        QStringList out;
+        for (int c = 1; c < form->outGrid->colCount(); ++c)
+            out << form->outGrid->cell(c, r);
+        return out;
+    }
+    QStringList messages() const { return testsupport::modal().messages(); }
+
+    TmainData data;
+    QPointer<TcoordtransForm> form;
+};
+
+enum { Decimal, DegMin, DegMinSec, Ed50, Wgs84, Nad27, Nad83, Rt90 };
+
+} // namespace
+
+TEST_F(Coordtrans, DecimalDegreesToUtmAndRt90AndBack)
+{
+    TcoordtransForm &f = run({{"-33.9", "18.4"}, {"59.3293", "18.0686"}});
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.fromListBox->count(), 8);
+    EXPECT_EQ(convert(Decimal, Wgs84), QStringList({"259583.22", "6245888.05", "34S"}));
+    EXPECT_EQ(f.outGrid->cell(1, 0), "Easting (m)");
+    EXPECT_EQ(f.outGrid->cell(3, 0), "Zone");
+    EXPECT_EQ(f.outGrid->cell(3, 2), "34N");
+    EXPECT_EQ(f.outGrid->rowCount(), 3);
+
+    // RT90 is a series of its own: within a few centimetres of the projection.
+    const QStringList rt90 = convert(Decimal, Rt90, 2);
+    ASSERT_EQ(rt90.size(), 2);
+    EXPECT_NEAR(rt90[0].toDouble(), 1628638.2247, 0.05);
+    EXPECT_NEAR(rt90[1].toDouble(), 6580847.4569, 0.05);
+    EXPECT_EQ(f.outGrid->cell(1, 1), "0.00"); // outside Sweden
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(Coordtrans, NegativeZoneIsSouthernAndGridInputsReadBack)
+{
+    run({{"259583.22", "6245888.05", "-34"}});
+    const QStringList back = convert(Wgs84, Decimal);
+    EXPECT_NEAR(back[0].toDouble(), -33.9, 1e-7);
+    EXPECT_NEAR(back[1].toDouble(), 18.4, 1e-7);
+    // The same datum in and out only reformats.
+    EXPECT_EQ(convert(Wgs84, Wgs84), QStringList({"259583.22", "6245888.05", "34S"}));
+    delete form;
+    run({{"1628638.22", "6580847.46"}});
+    const QStringList sweden = convert(Rt90, Decimal);
+    EXPECT_NEAR(sweden[0].toDouble(), 59.3293, 1e-6);
+    EXPECT_NEAR(sweden[1].toDouble(), 18.0686, 1e-6);
+}
+
+TEST_F(Coordtrans, DegreeFormatsCarryTheSignAndReadBack)
+{
+    struct Case {
+        const char *lat, *lon;
+        QStringList degmin, degminsec;
+    };
+    const Case cases[] = {
+        {"-10.5", "20.25", {"-10", "-30", "20", "15"}, {"-10", "-30", "0", "20", "15", "0"}},
+        {"-0.5", "-0.5125", {"0", "-30", "0", "-30.75"}, {"0", "-30", "0", "0", "-30", "-45"}},
+        {"1.23456789012", "179.999", {"1", "14.0741", "179", "59.94"}, {"1", "14", "4.444", "179", "59", "56.4"}},
+    };
+    for (const Case &c : cases) {
+        run({{c.lat, c.lon}});
+        EXPECT_EQ(convert(Decimal, DegMin), c.degmin) << c.lat;
+        EXPECT_EQ(convert(Decimal, DegMinSec), c.degminsec) << c.lat;
+        delete form;
+        // the dialog's own output as input gives the value back
+        std::vector<const char *> dm, dms;
+        const std::vector<QByteArray> dmtexts = [&] {
+            std::vector<QByteArray> t;
+            for (const QString &s : c.degmin)
+                t.push_back(s.toUtf8());
+            for (const QString &s : c.degminsec)
+                t.push_back(s.toUtf8());
+            return t;
+        }();
+        for (int i = 0; i < 4; ++i)
+            dm.push_back(dmtexts[i].constData());
+        for (int i = 4; i < 10; ++i)
+            dms.push_back(dmtexts[i].constData());
+        run({dm});
+        const QStringList fromdm = convert(DegMin, Decimal);
+        EXPECT_NEAR(fromdm[0].toDouble(), QString(c.lat).toDouble(), 1e-4) << c.lat;
+        EXPECT_NEAR(fromdm[1].toDouble(), QString(c.lon).toDouble(), 1e-4) << c.lon;
+        delete form;
+        run({dms});
+        const QStringList fromdms = convert(DegMinSec, Decimal);
+        EXPECT_NEAR(fromdms[0].toDouble(), QString(c.lat).toDouble(), 1e-4) << c.lat;
+        EXPECT_NEAR(fromdms[1].toDouble(), QString(c.lon).toDouble(), 1e-4) << c.lon;
+        delete form;
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(Coordtrans, RefusalsAndMissingCells)
+{
+    TcoordtransForm &f = run({{"1", "2", "3"}, {"4", "", "6"}});
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(convert(Decimal, Decimal), QStringList());
+    EXPECT_EQ(messages(), QStringList({"Incorrect number of input columns; expected 2"}));
+    // A missing cell gives an empty output row; the others convert.
+    EXPECT_EQ(convert(Ed50, Decimal, 2), QStringList({"", ""}));
+    EXPECT_EQ(f.outGrid->rowCount(), 3);
+    EXPECT_FALSE(f.outGrid->cell(1, 1).isEmpty());
+    delete form;
+
+    testsupport::modal().clear();
+    TcoordtransForm &one = run({{"1"}, {"2"}});
+    EXPECT_FALSE(one.isVisible());
+    EXPECT_EQ(messages(), QStringList({"At least two columns required"}));
+}
+
+} // namespace coordtrans_test
