@@ -31,7 +31,7 @@ void copyresultpage(QWidget *page)
     if (!clipboard)
         return;
     if (auto *grid = findin<platform::ResultGrid>(page))
-        clipboard->setText(gridtotext(grid->cells()));
+        clipboard->setText(grid->totext());
     else if (auto *text = findin<platform::ResultText>(page))
         clipboard->setText(htmltotext(text->markup()));
     else if (auto *scene = findin<scene3d::SceneView>(page))

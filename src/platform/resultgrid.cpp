@@ -2,6 +2,7 @@
 #include "platform/resultgridsource.h"
 
 #include "platform/numberformat.h"
+#include "platform/resulttext.h"
 
 #include <algorithm>
 #include <functional>
@@ -351,6 +352,10 @@ void ResultGrid::setcells(const CellStore &cells)
 QString ResultGrid::cell(int c, int r) const { return model_->text(c, r); }
 TAlphaColor ResultGrid::background(int c, int r) const { return model_->background(c, r); }
 const CellStore &ResultGrid::cells() const { return model_->cells(); }
+QString ResultGrid::totext() const
+{
+    return gridtotext(model_->cols(), model_->rows(), [this](int c, int r) { return model_->text(c, r); });
+}
 void ResultGrid::beginupdate() { model_->begin(); }
 void ResultGrid::endupdate()
 {
