@@ -2,6 +2,8 @@
 
 #include "table/maindata.h"
 #include "platform/graphexport.h"
+#include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "platform/resulttext.h"
 #include "platform/scriptedmodal.h"
 #include "platform/trackbar.h"
@@ -104,19 +106,26 @@ QString kindName(platform::MsgKind kind)
 
 QString viewText(const QAbstractItemView *view)
 {
+    // A result grid is read cell by cell: it may hold millions of cells made as they are read.
+    if (const auto *grid = qobject_cast<const platform::ResultGrid *>(view))
+        return platform::gridtotext(*grid);
     const QAbstractItemModel *model = view->model();
     const auto *table = qobject_cast<const QTableView *>(view);
     const bool rowHeaders = table && !table->verticalHeader()->isHidden();
     const bool colHeaders = table && !table->horizontalHeader()->isHidden();
     const int rows = model->rowCount(), cols = model->columnCount();
-    // Streamed cell by cell: a grid may hold millions of cells made as they are read.
-    return gridtotext(cols + rowHeaders, rows + colHeaders, [&](int c, int r) -> QString {
-        if (colHeaders && r == 0)
-            return c < rowHeaders ? QString() : model->headerData(c - rowHeaders, Qt::Horizontal).toString();
-        if (rowHeaders && c == 0)
-            return model->headerData(r - colHeaders, Qt::Vertical).toString();
-        return model->index(r - colHeaders, c - rowHeaders).data().toString();
-    });
+    CellStore cells;
+    cells.resize(cols + rowHeaders, rows + colHeaders);
+    for (int c = 0; c < cols; ++c)
+        if (colHeaders)
+            cells.set(c + rowHeaders, 0, model->headerData(c, Qt::Horizontal).toString());
+    for (int r = 0; r < rows; ++r) {
+        if (rowHeaders)
+            cells.set(0, r + colHeaders, model->headerData(r, Qt::Vertical).toString());
+        for (int c = 0; c < cols; ++c)
+            cells.set(c + rowHeaders, r + colHeaders, model->index(r, c).data().toString());
+    }
+    return gridtotext(cells);
 }
 
 // The plain text of a result text pane, or a null string for other widgets.

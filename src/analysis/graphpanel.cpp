@@ -8,19 +8,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TgraphPanel::TgraphPanel(QWidget *dialog, int bitmapWidth, int bitmapHeight, int optionWidth,
-                         const char *paintBoxName, const char *settingsName)
+TgraphPanel::TgraphPanel(QWidget *dialog, int bitmapWidth, int bitmapHeight, int optionWidth)
     : PaintBox1(new TgraphView(bitmapWidth, bitmapHeight)), dialog_(dialog)
 {
     setObjectName(QStringLiteral("graphPanel"));
-    PaintBox1->setObjectName(QLatin1String(paintBoxName));
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     optionPanel = new QWidget;
     optionPanel->setObjectName(QStringLiteral("graphOptions"));
     optionPanel->setFixedWidth(optionWidth);
     options_ = new QVBoxLayout(optionPanel);
     options_->setContentsMargins(6, 6, 6, 6);
     options_->addStretch();
-    graphsetButton = platform::speedbutton(optionPanel, settingsName, QStringLiteral("Graph settings"),
+    graphsetButton = platform::speedbutton(optionPanel, "graphsetButton", QStringLiteral("Graph settings"),
                                            platform::ButtonImage::Settings);
     graphsetButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     options_->addWidget(graphsetButton);

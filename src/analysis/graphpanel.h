@@ -24,10 +24,8 @@ class TgraphPanel : public QWidget {
 public:
     // dialog: the window that owns the graph's settings window; the bitmap
     // starts at bitmapWidth x bitmapHeight; optionWidth: the width of the
-    // option column; a second panel of a dialog gives its paint box and
-    // settings button names of their own.
-    explicit TgraphPanel(QWidget *dialog, int bitmapWidth = 381, int bitmapHeight = 346, int optionWidth = 148,
-                         const char *paintBoxName = "PaintBox1", const char *settingsName = "graphsetButton");
+    // option column.
+    explicit TgraphPanel(QWidget *dialog, int bitmapWidth = 381, int bitmapHeight = 346, int optionWidth = 148);
 
     // Appends an option control above the "Graph settings" button.
     template <class W> W *addoption(W *control)

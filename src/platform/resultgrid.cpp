@@ -2,7 +2,6 @@
 #include "platform/resultgridsource.h"
 
 #include "platform/numberformat.h"
-#include "platform/resulttext.h"
 
 #include <algorithm>
 #include <functional>
@@ -352,10 +351,6 @@ void ResultGrid::setcells(const CellStore &cells)
 QString ResultGrid::cell(int c, int r) const { return model_->text(c, r); }
 TAlphaColor ResultGrid::background(int c, int r) const { return model_->background(c, r); }
 const CellStore &ResultGrid::cells() const { return model_->cells(); }
-QString ResultGrid::totext() const
-{
-    return gridtotext(model_->cols(), model_->rows(), [this](int c, int r) { return model_->text(c, r); });
-}
 void ResultGrid::beginupdate() { model_->begin(); }
 void ResultGrid::endupdate()
 {
@@ -366,6 +361,19 @@ void ResultGrid::endupdate()
 void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text)
 {
     static_cast<ResultGridModel *>(grid.model())->setsource(cols, rows, std::move(text));
+}
+
+QString gridtotext(const ResultGrid &grid)
+{
+    const auto *model = static_cast<const ResultGridModel *>(grid.model());
+    const int cols = model->cols(), rows = model->rows();
+    QString t;
+    for (int r = 0; r < rows && cols > 0; ++r)
+        for (int c = 0; c < cols; ++c) {
+            t += model->text(c, r);
+            t += c == cols - 1 ? QStringLiteral("\r\n") : QStringLiteral("\t");
+        }
+    return t;
 }
 
 } // namespace platform

@@ -60,8 +60,6 @@ public:
     QString cell(int c, int r) const;
     TAlphaColor background(int c, int r) const;
     const CellStore &cells() const;
-    // gridtotext of every cell, read from a cell source without storing them.
-    QString totext() const;
     int span(int c, int r) const; // 1 for a cell not merged
     bool bold(int c, int r) const;
     Qt::Alignment alignment(int c, int r) const;

@@ -4,17 +4,13 @@
 
 QString gridtotext(const CellStore &cells)
 {
-    return gridtotext(cells.colCount(), cells.rowCount(), [&cells](int c, int r) { return cells.text(c, r); });
-}
-
-QString gridtotext(int cols, int rows, const std::function<QString(int c, int r)> &text)
-{
     QString t;
+    const int cols = cells.colCount();
     if (cols == 0)
         return t;
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < cells.rowCount(); ++r)
         for (int c = 0; c < cols; ++c) {
-            t += text(c, r);
+            t += cells.text(c, r);
             t += c == cols - 1 ? QStringLiteral("\r\n") : QStringLiteral("\t");
         }
     return t;

@@ -5,12 +5,10 @@
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
 #include "numlib/descriptive.h"
-#include "numlib/geometry.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "table/selection.h"
 #include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
@@ -76,13 +74,9 @@ void TmultitaperForm::buildoptions()
 
 void TmultitaperForm::execute()
 {
-    TcolumnsP columns;
-    if (!getcolumns(columns))
+    const TcolumnsP columns = takespectrumcolumn();
+    if (!columns)
         return;
-    if (columns->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
     TarrayD present = presentvalues(columns->columnlist[0].vec);
     const int n = int(present.size()) - 1;
     if (n < 2) {
@@ -93,10 +87,7 @@ void TmultitaperForm::execute()
         platform::showError(QStringLiteral("At least 7 values must be given"));
         return;
     }
-    TarrayD positions(n + 1);
-    for (int i = 1; i <= n; ++i)
-        positions[i] = i;
-    detrendvec(positions, present, n);
+    detrendonpositions(present, n);
     vec = std::move(present);
     num_points = n;
     compute();

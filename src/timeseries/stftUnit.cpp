@@ -1,16 +1,13 @@
 #include "timeseries/stftUnit.h"
 
 #include "analysis/graphpanel.h"
-#include "graph/graphmatrix.h"
 #include "graph/graphviewport.h"
-#include "numlib/geometry.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
 #include "plots/busybar.h"
-#include "table/selection.h"
 #include "timeseries/spectrumparts.h"
 
 #include <QComboBox>
@@ -50,26 +47,17 @@ void TstftForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP columns;
-    if (!getcolumns(columns))
+    const TcolumnsP columns = takespectrumcolumn();
+    if (!columns)
         return;
-    if (columns->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
-    const Tcolumn &column = columns->columnlist[0];
-    const int n = column.nall;
-    if (n < 32) {
-        platform::showError(QStringLiteral("At least 32 values must be given"));
+    QString message;
+    TarrayD series;
+    if (!takefilledseries(columns->columnlist[0], series, message)) {
+        platform::showError(message);
         return;
     }
-    vec.assign(column.vec.begin(), column.vec.begin() + n + 1);
-    interpmissing(vec);
-    TarrayD positions(n + 1);
-    for (int i = 1; i <= n; ++i)
-        positions[i] = i;
-    detrendvec(positions, vec, n);
-    npoints = n;
+    vec = std::move(series);
+    npoints = columns->columnlist[0].nall;
     show();
     compute();
 }
@@ -119,22 +107,12 @@ void TstftForm::columnsplot()
     const int n = s.n, bins = 2 * s.W;
     const float largest = *std::max_element(s.power.begin(), s.power.end());
     TarrayDD D(bins + 1, n + 1);
-    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int r = 1; r <= bins; ++r)
         for (int i = 1; i <= n; ++i) {
             const double q = largest > 0 ? s.at(i, bins - r) / largest : 0.0;
-            D[r][i] = std::max(std::log2(q > 0 ? q : 1e-10), -8.0);
-            lo = std::min(lo, D[r][i]);
-            hi = std::max(hi, D[r][i]);
+            D[r][i] = std::max(log2power(q), -8.0);
         }
-    grc->colorscale = true;
-    grc->colorscalemin = lo;
-    grc->colorscalemax = hi;
-    addmatrix(grc, D, 0, 0, n, 0.5, 0, NoMask, true);
-    grc->xscalestart = 0;
-    grc->xscaleend = n;
-    grc->yscalestart = 0;
-    grc->yscaleend = 0.5;
+    addcolourmap(grc, D, 0, 0, n, 0.5, true);
     grsetscale(grc);
     TabItemPlot->endplot();
 }

@@ -8,12 +8,9 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "table/selection.h"
 #include "timeseries/spectrumparts.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QToolButton>
 
 TwalshForm::TwalshForm(QWidget *owner) : TtestForm(owner, QStringLiteral("walsh.html"))
 {
@@ -21,14 +18,8 @@ TwalshForm::TwalshForm(QWidget *owner) : TtestForm(owner, QStringLiteral("walsh.
     setWindowTitle(QStringLiteral("Walsh-Hadamard transform"));
 
     TabItemPlot = named(new TgraphPanel(this, 419, 380), "TabItemPlot");
-    auto *values = new QWidget;
-    auto *rows = new QGridLayout(values);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->addWidget(new QLabel(QStringLiteral("Peak sequency:")), 0, 0);
-    rows->addWidget(fLabel = named(new QLabel, "fLabel"), 0, 1);
-    rows->addWidget(new QLabel(QStringLiteral("Peak power:")), 1, 0);
-    rows->addWidget(powLabel = named(new QLabel, "powLabel"), 1, 1);
-    TabItemPlot->addoption(values);
+    TabItemPlot->addoption(
+        captionedvalues({{"Peak sequency:", {"fLabel", &fLabel}}, {"Peak power:", {"powLabel", &powLabel}}}));
     addtab(TabItemPlot, QStringLiteral("Plot"));
     addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
     resize(620, 460);
@@ -36,13 +27,9 @@ TwalshForm::TwalshForm(QWidget *owner) : TtestForm(owner, QStringLiteral("walsh.
 
 void TwalshForm::execute()
 {
-    TcolumnsP columns;
-    if (!getcolumns(columns))
+    const TcolumnsP columns = takespectrumcolumn();
+    if (!columns)
         return;
-    if (columns->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
     TarrayD present = presentvalues(columns->columnlist[0].vec);
     if (int(present.size()) - 1 < 4) {
         platform::showError(QStringLiteral("At least four values must be given"));

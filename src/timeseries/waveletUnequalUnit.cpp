@@ -1,7 +1,6 @@
 #include "timeseries/waveletUnequalUnit.h"
 
 #include "analysis/graphpanel.h"
-#include "graph/graphmatrix.h"
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
 #include "platform/formparts.h"
@@ -104,29 +103,13 @@ void TwaveletUnequalForm::columnsplot()
     grsetscale(grc);
     const int ntau = r.grid.ntau(), nfreq = r.grid.nfreq();
     TarrayDD D(nfreq + 1, ntau + 1);
-    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int row = 1; row <= nfreq; ++row)
-        for (int k = 1; k <= ntau; ++k) {
-            const double z = r.all[k][nfreq - row + 1];
-            D[row][k] = std::log2(z > 0 ? z : 1e-20);
-            hi = std::max(hi, D[row][k]);
-        }
-    for (int row = 1; row <= nfreq; ++row)
-        for (int k = 1; k <= ntau; ++k) {
-            D[row][k] = std::max(D[row][k], hi - 13);
-            lo = std::min(lo, D[row][k]);
-        }
-    const double t1 = dt[1], tN = dt[numdat], f1 = r.grid.freq[1], fN = r.grid.freq[nfreq];
-    addmatrix(grc, D, t1, f1, tN, fN, 0, NoMask, false);
+        for (int k = 1; k <= ntau; ++k)
+            D[row][k] = log2power(r.all[k][nfreq - row + 1]);
+    floorbelowlargest(D, 13);
+    addcolourmap(grc, D, dt[1], r.grid.freq[1], dt[numdat], r.grid.freq[nfreq], false);
     if (coiCheck->isChecked())
         addpolyline(grc, r.grid.tau, r.coi, 0, 0xFF000000u, TStrokeDash::Solid, false);
-    grc->colorscale = true;
-    grc->colorscalemin = lo;
-    grc->colorscalemax = hi;
-    grc->xscalestart = t1;
-    grc->xscaleend = tN;
-    grc->yscalestart = f1;
-    grc->yscaleend = fN;
     grsetscale(grc);
     TabItemPlot->endplot();
 }

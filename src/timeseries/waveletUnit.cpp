@@ -3,16 +3,13 @@
 #include "analysis/graphpanel.h"
 #include "graph/graphcontours.h"
 #include "graph/graphlines.h"
-#include "graph/graphmatrix.h"
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
-#include "numlib/geometry.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
-#include "table/selection.h"
 #include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
@@ -34,7 +31,9 @@ TwaveletForm::TwaveletForm(QWidget *owner) : TtestForm(owner, QStringLiteral("wa
     buildplotoptions();
     addtab(TabItemPlot, QStringLiteral("Plot"));
     addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
-    TabItemFilter = named(new TgraphPanel(this, 419, 380, 160, "PaintBox2", "graphsetButton2"), "TabItemFilter");
+    TabItemFilter = named(new TgraphPanel(this, 419, 380, 160), "TabItemFilter");
+    TabItemFilter->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
+    TabItemFilter->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
     buildfilteroptions();
     addtab(TabItemFilter, QStringLiteral("Filter"));
     resize(660, 480);
@@ -82,14 +81,8 @@ void TwaveletForm::buildfilteroptions()
     TabItemFilter->addoption(new QLabel(QStringLiteral("Scale")));
     scaleTrack = TabItemFilter->addoption(named(new QSlider(Qt::Horizontal), "scaleTrack"));
     scaleTrack->setRange(1, 100);
-    auto *labels = new QWidget;
-    auto *grid = new QGridLayout(labels);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Scale:")), 0, 0);
-    grid->addWidget(scaleLabel = named(new QLabel, "scaleLabel"), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("log2 scale:")), 1, 0);
-    grid->addWidget(logscaleLabel = named(new QLabel, "logscaleLabel"), 1, 1);
-    TabItemFilter->addoption(labels);
+    TabItemFilter->addoption(
+        captionedvalues({{"Scale:", {"scaleLabel", &scaleLabel}}, {"log2 scale:", {"logscaleLabel", &logscaleLabel}}}));
     filtcoiCheck = TabItemFilter->addoption(named(new QCheckBox(QStringLiteral("Cone of influence")), "filtcoiCheck"));
     connect(scaleTrack, &QSlider::valueChanged, this, [this] { columnsplot2(); });
     connect(filtcoiCheck, &QCheckBox::toggled, this, [this] { columnsplot2(); });
@@ -97,30 +90,22 @@ void TwaveletForm::buildfilteroptions()
 
 void TwaveletForm::execute()
 {
-    TcolumnsP columns;
-    if (!getcolumns(columns))
+    const TcolumnsP columns = takespectrumcolumn();
+    if (!columns)
         return;
-    if (columns->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return;
-    }
     const Tcolumn &column = columns->columnlist[0];
-    const int n = column.nall;
-    if (n < 32) {
-        platform::showError(QStringLiteral("At least 32 values must be given"));
+    QString message;
+    TarrayD series;
+    if (column.nall >= 32 && !wavelet::fitsinmemory(column.nall))
+        message = QStringLiteral("Series too long for the wavelet transform");
+    else
+        takefilledseries(column, series, message);
+    if (!message.isEmpty()) {
+        platform::showError(message);
         return;
     }
-    if (!wavelet::fitsinmemory(n)) {
-        platform::showError(QStringLiteral("Series too long for the wavelet transform"));
-        return;
-    }
-    vec.assign(column.vec.begin(), column.vec.begin() + n + 1);
-    interpmissing(vec);
-    TarrayD positions(n + 1);
-    for (int i = 1; i <= n; ++i)
-        positions[i] = i;
-    detrendvec(positions, vec, n);
-    npoints = n;
+    vec = std::move(series);
+    npoints = column.nall;
     lagval = 0;
     interval = 1;
     compute();
@@ -189,25 +174,17 @@ void TwaveletForm::columnsplot()
 
     const int n = r.n, J = r.J;
     TarrayDD M(J + 1, n + 1);
-    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int j = 1; j <= J; ++j)
-        for (int t = 1; t <= n; ++t) {
-            const double v = r.all[t][J + 1 - j];
-            M[j][t] = r.power ? std::log2(v > 0 ? v : 1e-20) : v;
-            hi = std::max(hi, M[j][t]);
-        }
-    for (int j = 1; j <= J; ++j)
-        for (int t = 1; t <= n; ++t) {
-            if (r.power)
-                M[j][t] = std::max(M[j][t], hi - 13);
-            lo = std::min(lo, M[j][t]);
-        }
+        for (int t = 1; t <= n; ++t)
+            M[j][t] = r.power ? log2power(r.all[t][J + 1 - j]) : r.all[t][J + 1 - j];
+    if (r.power)
+        floorbelowlargest(M, 13);
     const double yb = -std::log2(r.scale[J] * interval), yt = -std::log2(r.scale[1] * interval);
     const double right = n * interval;
     if (sigCheck->isChecked() && r.power)
         plotcontours(grc, r.allsig, 0, yb, right, yt, false, TarrayD{}, TarrayD{}, 1, 0, 2,
                      grc->colorscheme != 0 ? 0xFF0000FFu : 0xFF000000u);
-    addmatrix(grc, M, 0, yb, right, yt, 0, NoMask, true);
+    addcolourmap(grc, M, 0, yb, right, yt, true);
     if (coiCheck->isChecked()) {
         TarrayD x(n + 1), y(n + 1);
         for (int t = 1; t <= n; ++t) {
@@ -216,13 +193,6 @@ void TwaveletForm::columnsplot()
         }
         addpolyline(grc, x, y, 0, 0xFF000000u, TStrokeDash::Solid, false);
     }
-    grc->colorscale = true;
-    grc->colorscalemin = lo;
-    grc->colorscalemax = hi;
-    grc->xscalestart = 0;
-    grc->xscaleend = right;
-    grc->yscalestart = yb;
-    grc->yscaleend = yt;
     grsetscale(grc);
     TabItemPlot->endplot();
 }

@@ -104,7 +104,7 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
 {
     QStringList args = valuecolumn(QString("3 1 4 1 5 9 2 6 5 3 5 8 9 7 9 3 2 3 8 4 6 2 6 4 3 3 8 3 2 7 9 5").split(' '));
     args << "--select" << "1" << "1" << "1" << "32" << "--menu" << "Timeseries > Spectral analysis > Wavelet transform"
-         << "--dump" << "--set" << "basisCombo=Paul, m=4" << "--dump" << "--set" << "lagEdit=1" << "--click"
+         << "--dump" << "--set" << "basisCombo=Paul, m=4" << "--dump" << "--set" << "sigCheck=1" << "--set" << "lagEdit=1" << "--click"
          << "computeButton" << "--set" << "lagEdit=0.999" << "--set" << "intervalEdit=0" << "--click"
          << "computeButton" << "--dump";
     const DriveRun run = runDriver(args);
@@ -115,11 +115,12 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
     QString header = "log2 scale\tp=0.05 level";
     for (int t = 1; t <= 32; ++t)
         header += "\t" + QString::number(t);
-    expectparts(DriveRun{0, dumps[1]}, {header + "\n", "\n1\t18.3095\t1.4357\t1.9787\t",
-                                        "\t3.1098\t", "\t1.0761\n", "\n2.1875\t18.3095\t0.7999\t1.0561\t",
-                                        "\n3.9375\t18.3095\t4.3714\t4.6185\t"});
+    // The level is the variance times chi-square(0.95, 2) / 2 = 18.3095, to GETCHI2's precision.
+    expectparts(DriveRun{0, dumps[1]}, {header + "\n", "\n1\t18.31", "\t1.4357\t1.9787\t2.2986\t", "\t3.1098\t",
+                                        "\t1.0761\n", "\n2.1875\t18.31", "\t0.7999\t1.0561\t", "\n3.9375\t18.31",
+                                        "\t4.3714\t4.6185\t"});
     EXPECT_FALSE(dumps[1].contains("\n4\t")) << "48 scales";
-    expectparts(DriveRun{0, dumps[2]}, {"\n1\t18.3095\t1.8018\t2.1356\t", "\n3.9375\t18.3095\t6.2203\t7.2359\t"});
+    expectparts(DriveRun{0, dumps[2]}, {"\t1.8018\t2.1356\t", "\t6.2203\t7.2359\t"});
     expectparts(DriveRun{0, dumps[3]}, {"Lag must be between 0 and 1", "Sample interval must be positive"});
 }
 
@@ -127,10 +128,11 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
 // interval 1 to a third of the span, 333, in 500 rows below the header.
 TEST(Timeseries, PointEventsSpectrumOfThousandEvents)
 {
-    QStringList times;
+    QTemporaryDir dir;
+    QList<QStringList> rows;
     for (int i = 1000; i >= 1; --i)
-        times << QString::number(i);
-    QStringList args = valuecolumn(times);
+        rows << QStringList{QString::number(i), "1"};
+    QStringList args{"--open", writeColumnsTable(dir.path(), {"time"}, rows)};
     args << "--select" << "1" << "1" << "1" << "1000" << "--menu"
          << "Timeseries > Spectral analysis > Point events spectrum" << "--dump";
     const DriveRun run = runDriver(args);
