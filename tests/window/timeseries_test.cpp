@@ -140,9 +140,9 @@ TEST(Timeseries, PointEventsSpectrumOfThousandEvents)
     const QString out = QString(run.out).replace("\r\n", "\n");
     expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n1.664\t", "\n333\t"});
     const qsizetype start = out.indexOf("Period\tR\t");
-    const QStringList rows = out.mid(start).split('\n');
+    const QStringList lines = out.mid(start).split('\n');
     int tablerows = 0;
-    while (tablerows < rows.size() && rows[tablerows].count('\t') == 3)
+    while (tablerows < lines.size() && lines[tablerows].count('\t') == 3)
         ++tablerows;
     EXPECT_EQ(tablerows, 501);
 }
