@@ -2,6 +2,8 @@
 
 #include "table/maindata.h"
 #include "platform/graphexport.h"
+#include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "platform/resulttext.h"
 #include "platform/scriptedmodal.h"
 #include "platform/trackbar.h"
@@ -106,6 +108,9 @@ QString kindName(platform::MsgKind kind)
 
 QString viewText(const QAbstractItemView *view)
 {
+    // A result grid is read cell by cell: it may hold millions of cells made as they are read.
+    if (const auto *grid = qobject_cast<const platform::ResultGrid *>(view))
+        return platform::gridtotext(*grid);
     const QAbstractItemModel *model = view->model();
     const auto *table = qobject_cast<const QTableView *>(view);
     const bool rowHeaders = table && !table->verticalHeader()->isHidden();

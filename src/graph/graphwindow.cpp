@@ -2,6 +2,7 @@
 
 #include "platform/helpUnit.h"
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "platform/resulttext.h"
 #include "platform/resultview.h"
 #include "platform/scene3dview.h"
@@ -31,7 +32,7 @@ void copyresultpage(QWidget *page)
     if (!clipboard)
         return;
     if (auto *grid = findin<platform::ResultGrid>(page))
-        clipboard->setText(gridtotext(grid->cells()));
+        clipboard->setText(platform::gridtotext(*grid));
     else if (auto *text = findin<platform::ResultText>(page))
         clipboard->setText(htmltotext(text->markup()));
     else if (auto *scene = findin<scene3d::SceneView>(page))

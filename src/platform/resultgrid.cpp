@@ -384,4 +384,17 @@ void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(i
     static_cast<ResultGridModel *>(grid.model())->setsource(cols, rows, std::move(text));
 }
 
+QString gridtotext(const ResultGrid &grid)
+{
+    const auto *model = static_cast<const ResultGridModel *>(grid.model());
+    const int cols = model->cols(), rows = model->rows();
+    QString t;
+    for (int r = 0; r < rows && cols > 0; ++r)
+        for (int c = 0; c < cols; ++c) {
+            t += model->text(c, r);
+            t += c == cols - 1 ? QStringLiteral("\r\n") : QStringLiteral("\t");
+        }
+    return t;
+}
+
 } // namespace platform

@@ -13,4 +13,8 @@ class ResultGrid;
 
 void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text);
 
+// gridtotext of every cell of the grid (TAB between cells, CR LF after
+// every row), read one by one, so the texts of a source are not stored.
+QString gridtotext(const ResultGrid &grid);
+
 } // namespace platform

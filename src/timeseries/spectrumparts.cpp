@@ -1,12 +1,21 @@
 #include "timeseries/spectrumparts.h"
 
 #include "analysis/graphpanel.h"
+#include "graph/graphmatrix.h"
 #include "graph/graphviewport.h"
+#include "numlib/geometry.h"
 #include "platform/formparts.h"
+#include "platform/modal.h"
 #include "platform/resultgrid.h"
+#include "table/selection.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 QWidget *spectrumnumberspage(platform::ResultGrid *&grid)
 {
@@ -29,4 +38,82 @@ grcontextP beginspectrumplot(TgraphPanel *panel, Tprocedure replot)
     grcontextP grc = panel->graph();
     grsetscale(grc);
     return grc;
+}
+
+QWidget *captionedvalues(std::initializer_list<std::pair<const char *, std::pair<const char *, QLabel **>>> rows)
+{
+    auto *block = new QWidget;
+    auto *grid = new QGridLayout(block);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    for (const auto &[caption, value] : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, 0);
+        *value.second = named(new QLabel, value.first);
+        grid->addWidget(*value.second, row++, 1);
+    }
+    return block;
+}
+
+TcolumnsP takespectrumcolumn()
+{
+    TcolumnsP columns;
+    if (!getcolumns(columns))
+        return nullptr;
+    if (columns->numcolumns != 1) {
+        platform::showError(QStringLiteral("One column must be selected"));
+        return nullptr;
+    }
+    return columns;
+}
+
+void detrendonpositions(TarrayD &v, int n)
+{
+    TarrayD positions(n + 1);
+    for (int i = 1; i <= n; ++i)
+        positions[i] = i;
+    detrendvec(positions, v, n);
+}
+
+bool takefilledseries(const Tcolumn &column, TarrayD &vec, QString &message)
+{
+    const int n = column.nall;
+    if (n < 32) {
+        message = QStringLiteral("At least 32 values must be given");
+        return false;
+    }
+    vec.assign(column.vec.begin(), column.vec.begin() + n + 1);
+    interpmissing(vec);
+    detrendonpositions(vec, n);
+    return true;
+}
+
+double log2power(double v) { return std::log2(v > 0 ? v : 1e-20); }
+
+void floorbelowlargest(TarrayDD &m, double octaves)
+{
+    double hi = -HUGE_VAL;
+    for (int r = 1; r < m.rows(); ++r)
+        for (int c = 1; c < m.cols(); ++c)
+            hi = std::max(hi, m[r][c]);
+    for (int r = 1; r < m.rows(); ++r)
+        for (int c = 1; c < m.cols(); ++c)
+            m[r][c] = std::max(m[r][c], hi - octaves);
+}
+
+void addcolourmap(grcontextP grc, const TarrayDD &m, double x1, double y1, double x2, double y2, bool interpolate)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int r = 1; r < m.rows(); ++r)
+        for (int c = 1; c < m.cols(); ++c) {
+            lo = std::min(lo, m[r][c]);
+            hi = std::max(hi, m[r][c]);
+        }
+    addmatrix(grc, m, x1, y1, x2, y2, 0, NoMask, interpolate);
+    grc->colorscale = true;
+    grc->colorscalemin = lo;
+    grc->colorscalemax = hi;
+    grc->xscalestart = x1;
+    grc->xscaleend = x2;
+    grc->yscalestart = y1;
+    grc->yscaleend = y2;
 }

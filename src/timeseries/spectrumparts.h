@@ -3,7 +3,13 @@
 // a redraw of their graph of power against frequency.
 
 #include "graph/graphrecord.h"
+#include "numlib/records.h"
 
+#include <QString>
+#include <initializer_list>
+#include <utility>
+
+class QLabel;
 class QWidget;
 class TgraphPanel;
 namespace platform {
@@ -17,3 +23,25 @@ QWidget *spectrumnumberspage(platform::ResultGrid *&grid);
 // "Frequency" and "Power" when it is new) and returns it, scaled; the
 // caller adds its lines and ends with endplot.
 grcontextP beginspectrumplot(TgraphPanel *panel, Tprocedure replot);
+
+// A block of caption labels beside the value labels they name, one row each
+// ("Peak power:" beside powLabel); the value labels are made here.
+QWidget *captionedvalues(std::initializer_list<std::pair<const char *, std::pair<const char *, QLabel **>>> rows);
+
+// The selection's one column; null after "One column must be selected" (or
+// the main window's own refusal).
+TcolumnsP takespectrumcolumn();
+// v[1..n] less its least-squares straight line on the positions 1..n.
+void detrendonpositions(TarrayD &v, int n);
+// The column's rows (gaps counted) with the gaps filled (the nearest value at
+// the ends, linear inside) and the straight line removed; false with
+// "At least 32 values must be given" for fewer than 32 rows.
+bool takefilledseries(const Tcolumn &column, TarrayD &vec, QString &message);
+
+// log2 of a power, a value <= 0 taken as 1e-20.
+double log2power(double v);
+// Raises every cell of m below its largest value less octaves to that floor.
+void floorbelowlargest(TarrayDD &m, double octaves);
+// m as a colour map over the rectangle (x1, y1)-(x2, y2) (row 1 at the
+// top), the colour scale spanning its values and the view on the rectangle.
+void addcolourmap(grcontextP grc, const TarrayDD &m, double x1, double y1, double x2, double y2, bool interpolate);

@@ -97,4 +97,66 @@ TEST(Timeseries, RedfitAfterAFailedEstimate)
                       "tauLabel: -\n", "tauLabel: 1.878\n", "alLabel: 98.48\n"});
 }
 
+// 32 values, detrended in the dialog: 48 scales by the label column, the
+// level and 32 times; powers against numpy's transcription of Torrence and
+// Compo (1998) of the detrended series (Morlet, then Paul).
+TEST(Timeseries, WaveletOfThirtyTwoValues)
+{
+    QStringList args = valuecolumn(QString("3 1 4 1 5 9 2 6 5 3 5 8 9 7 9 3 2 3 8 4 6 2 6 4 3 3 8 3 2 7 9 5").split(' '));
+    args << "--select" << "1" << "1" << "1" << "32" << "--menu" << "Timeseries > Spectral analysis > Wavelet transform"
+         << "--dump" << "--set" << "basisCombo=Paul, m=4" << "--dump" << "--set" << "sigCheck=1" << "--set" << "lagEdit=1" << "--click"
+         << "computeButton" << "--set" << "lagEdit=0.999" << "--set" << "intervalEdit=0" << "--click"
+         << "computeButton" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QString out = QString(run.out).replace("\r\n", "\n");
+    const QStringList dumps = out.split("== messages ==");
+    ASSERT_EQ(dumps.size(), 4);
+    QString header = "log2 scale\tp=0.05 level";
+    for (int t = 1; t <= 32; ++t)
+        header += "\t" + QString::number(t);
+    // The level is the variance times chi-square(0.95, 2) / 2 = 18.3095, to GETCHI2's precision.
+    expectparts(DriveRun{0, dumps[1]}, {header + "\n", "\n1\t18.31", "\t1.4357\t1.9787\t2.2986\t", "\t3.1098\t",
+                                        "\t1.0761\n", "\n2.1875\t18.31", "\t0.7999\t1.0561\t", "\n3.9375\t18.31",
+                                        "\t4.3714\t4.6185\t"});
+    EXPECT_FALSE(dumps[1].contains("\n4\t")) << "48 scales";
+    expectparts(DriveRun{0, dumps[2]}, {"\t1.8018\t2.1356\t", "\t6.2203\t7.2359\t"});
+    expectparts(DriveRun{0, dumps[3]}, {"Lag must be between 0 and 1", "Sample interval must be positive"});
+}
+
+// 1000 event times 1 .. 1000: the periods from just above the mean
+// interval 1 to a third of the span, 333, in 500 rows below the header.
+TEST(Timeseries, PointEventsSpectrumOfThousandEvents)
+{
+    QTemporaryDir dir;
+    QList<QStringList> rows;
+    for (int i = 1000; i >= 1; --i)
+        rows << QStringList{QString::number(i), "1"};
+    QStringList args{"--open", writeColumnsTable(dir.path(), {"time"}, rows)};
+    args << "--select" << "1" << "1" << "1" << "1000" << "--menu"
+         << "Timeseries > Spectral analysis > Point events spectrum" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QString out = QString(run.out).replace("\r\n", "\n");
+    expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n1.664\t", "\n333\t"});
+    const qsizetype start = out.indexOf("Period\tR\t");
+    const QStringList lines = out.mid(start).split('\n');
+    int tablerows = 0;
+    while (tablerows < lines.size() && lines[tablerows].count('\t') == 3)
+        ++tablerows;
+    EXPECT_EQ(tablerows, 501);
+}
+
+// The 16 values of the manual's example: the peak at sequency 5/16.
+TEST(Timeseries, WalshOfSixteenValues)
+{
+    QStringList args = valuecolumn(QString("1 0 0 1 1 1 0 1 0 0 1 0 1 1 1 0").split(' '));
+    args << "--select" << "1" << "1" << "1" << "16" << "--menu" << "Timeseries > Spectral analysis > Walsh transform"
+         << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    expectparts(run, {"fLabel: 0.3125\n", "powLabel: 0.4063\n", "Sequency\tPower\n", "\n0\t0.015625\n",
+                      "\n0.3125\t0.40625\n", "\n0.5\t0.015625\n"});
+}
+
 } // namespace timeseries_test

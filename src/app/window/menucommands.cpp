@@ -125,9 +125,15 @@
 #include "diversity/samprarefactUnit.h"
 #include "diversity/sheUnit.h"
 // timeseries
+#include "timeseries/multitaperUnit.h"
+#include "timeseries/pointspectrumUnit.h"
 #include "timeseries/spectralUnit.h"
+#include "timeseries/stftUnit.h"
 #include "timeseries/redfitUnit.h"
 #include "timeseries/timetransUnit.h"
+#include "timeseries/walshUnit.h"
+#include "timeseries/waveletUnequalUnit.h"
+#include "timeseries/waveletUnit.h"
 // spatial
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
@@ -323,12 +329,12 @@ const std::vector<MenuCommand> &menuCommands()
     // Timeseries
     {"Timeseries > Spectral analysis > Simple periodogram", "MenuItemSimple", "", "", launch<TspectralForm>}, // TspectralForm
     {"Timeseries > Spectral analysis > REDFIT", "MenuItemRedfit", "", "", launch<TredfitForm>}, // TredfitForm
-    {"Timeseries > Spectral analysis > Multitaper", "MenuItemMultitaper", "", "", nullptr}, // TmultitaperForm
-    {"Timeseries > Spectral analysis > Walsh transform", "MenuItemWalsh", "", "", nullptr}, // TwalshForm
-    {"Timeseries > Spectral analysis > Short-time Fourier", "MenuItemSTFT", "", "", nullptr}, // TstftForm
-    {"Timeseries > Spectral analysis > Wavelet transform", "MenuItemWavelets", "", "", nullptr}, // TwaveletForm
-    {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "MenuItemWaveletUnequal", "", "", nullptr}, // TwaveletUnequalForm
-    {"Timeseries > Spectral analysis > Point events spectrum", "MenuItemPointSpectrum", "", "", nullptr}, // TpointspectrumForm
+    {"Timeseries > Spectral analysis > Multitaper", "MenuItemMultitaper", "", "", launch<TmultitaperForm>}, // TmultitaperForm
+    {"Timeseries > Spectral analysis > Walsh transform", "MenuItemWalsh", "", "", launch<TwalshForm>}, // TwalshForm
+    {"Timeseries > Spectral analysis > Short-time Fourier", "MenuItemSTFT", "", "", launch<TstftForm>}, // TstftForm
+    {"Timeseries > Spectral analysis > Wavelet transform", "MenuItemWavelets", "", "", launch<TwaveletForm>}, // TwaveletForm
+    {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "MenuItemWaveletUnequal", "", "", launch<TwaveletUnequalForm>}, // TwaveletUnequalForm
+    {"Timeseries > Spectral analysis > Point events spectrum", "MenuItemPointSpectrum", "", "", launch<TpointspectrumForm>}, // TpointspectrumForm
     {"Timeseries > Correlation > Autocorrelation", "MenuItemAutocorr", "", "", nullptr}, // TautocorrForm
     {"Timeseries > Correlation > Autoassociation", "MenuItemAutoassoc", "", "", nullptr}, // TautoassocForm
     {"Timeseries > Correlation > Cross correlation", "MenuItemCrosscorr", "", "", nullptr}, // TcrosscorrForm

@@ -1,0 +1,37 @@
+#pragma once
+// The spectrum of a series of event times: at each of 500 trial periods the
+// events are folded onto the cycle and the mean resultant length R of their
+// phases measures how strongly they cluster (optionally corrected for the
+// incomplete last cycle). A Monte Carlo test of 1000 simulated series (a
+// Poisson process, or a renewal process with gamma intervals) gives the 95%
+// level of R at each period.
+
+#include "numlib/arrays.h"
+
+#include <functional>
+
+namespace pointspectrum {
+
+constexpr int Periods = 500, Simulations = 1000;
+
+struct Options {
+    int gammashape = 1;  // 1 (exponential), 2 or 3
+    bool wrapping = true; // weight the phases of the last, incomplete cycle
+};
+
+struct Result {
+    TarrayD periodvec, Rvec, sigvec, phasevec; // [1 .. Periods]
+};
+
+// R of the times s[1..n] at period P over the span T; S and C receive the
+// weighted mean sine and cosine of the phases.
+double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C);
+
+// The spectrum of the sorted times t[1..n] (n >= 2, t[n] > t[1]) with the
+// levels of simulations drawn in order from the shared generator (blocks of
+// simulations are evaluated over the cores). progress(percent) is called
+// every 50 simulations; cancelled, when it turns true, stops the simulations.
+Result compute(const TarrayD &t, int n, Options options, const std::function<void(int)> &progress = {},
+               const std::function<bool()> &cancelled = {});
+
+} // namespace pointspectrum
