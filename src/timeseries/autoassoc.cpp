@@ -28,7 +28,7 @@ std::vector<int> statecodes(const TarrayD &vec, int n, int &states)
     states = 0;
     for (auto &entry : codes)
         entry.second = states++;
-    std::vector<int> coded(size_t(n));
+    std::vector<int> coded(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i)
         coded[size_t(i) - 1] = ismissing(vec[i]) ? -1 : codes[vec[i]];
     return coded;
@@ -37,9 +37,9 @@ std::vector<int> statecodes(const TarrayD &vec, int n, int &states)
 // The depth-first enumeration of the distinct arrangements: position pos
 // takes each state that still has copies and differs from its left
 // neighbour, so each arrangement is built once.
-class Enumeration {
+class ArrangementEnumeration {
 public:
-    Enumeration(const std::vector<int> &coded, int states, int cn, const TarrayD &observed,
+    ArrangementEnumeration(const std::vector<int> &coded, int states, int cn, const TarrayD &observed,
                 const AutoassocLimits &limits)
         : n_(int(coded.size())), cn_(cn), observed_(observed), limits_(limits), left_(size_t(states) + 1, 0),
           arrangement_(coded.size()), reached_(size_t(cn) + 1, 0.0)
@@ -129,7 +129,7 @@ using namespace autoassocwork;
 namespace autoassocwork {
 
 // The complete pairs at lag k and those holding the same state.
-void lagcounts(const TarrayD &vec, int n, int k, int &pairs, int &same)
+void assoclagcounts(const TarrayD &vec, int n, int k, int &pairs, int &same)
 {
     pairs = same = 0;
     for (int v = 1; v + k <= n; ++v)
@@ -147,7 +147,7 @@ void associations(const TarrayD &vec, int n, int cn, TarrayD &a)
     a[0] = 0;
     for (int k = 0; k < cn; ++k) {
         int pairs, same;
-        lagcounts(vec, n, k, pairs, same);
+        assoclagcounts(vec, n, k, pairs, same);
         if (pairs > 0)
             a[size_t(k) + 1] = double(same) / pairs;
     }
@@ -176,7 +176,7 @@ Autoassociation autoassoc(const TarrayD &vec, int n, int cn)
     const double e = result.expected;
     for (int k = 0; k < cn; ++k) {
         int pairs, same;
-        lagcounts(vec, n, k, pairs, same);
+        assoclagcounts(vec, n, k, pairs, same);
         if (pairs == 0 || !(e > 0 && e < 1))
             continue;
         const double x2 = yatesterm(same, e * pairs) + yatesterm(double(pairs - same), (1 - e) * pairs);
@@ -191,6 +191,6 @@ ExactAutoassociation norep_perm(const TarrayD &vec, int n, int cn, const TarrayD
     int states = 0;
     const std::vector<int> coded = statecodes(vec, n, states);
     ExactAutoassociation result;
-    Enumeration(coded, states, cn, observed, limits).run(result);
+    ArrangementEnumeration(coded, states, cn, observed, limits).run(result);
     return result;
 }

@@ -62,13 +62,13 @@ StretchSums stretchsums(const double *x, const double *px, const double *y, cons
     return s;
 }
 
-double correlation(const StretchSums &s)
+double stretchcorrelation(const StretchSums &s)
 {
     return s.sxx > 0 && s.syy > 0 ? s.sxy / std::sqrt(s.sxx * s.syy) : NaN;
 }
 
 // The two-tailed p of r from m pairs (1 when m - 2 < 1).
-double correlationp(double r, double m)
+double stretchcorrelationp(double r, double m)
 {
     const double df = m - 2;
     if (df <= 0)
@@ -87,7 +87,7 @@ TarrayD autocorr(const TarrayD &y, int n, int rn)
     TarrayD r(size_t(std::max(rn, 0)) + 1, 0.0);
     parallelpieces(rn, 3.0 * double(n) * rn, [&](int k) {
         const int len = n - k;
-        r[size_t(k) + 1] = correlation(stretchsums(m.value.data(), m.present.data(), m.value.data() + k,
+        r[size_t(k) + 1] = stretchcorrelation(stretchsums(m.value.data(), m.present.data(), m.value.data() + k,
                                                    m.present.data() + k, len, false));
     });
     return r;
@@ -134,8 +134,8 @@ Crosscorrelogram crosscorr(const TarrayD &y1, const TarrayD &y2, int nv1, int nv
                                           m2.value.data() + first, m2.present.data() + first, last - first + 1, true);
         if (s.count == 0)
             return;
-        c.r[at] = correlation(s);
-        c.p[at] = std::isnan(c.r[at]) ? NaN : correlationp(c.r[at], s.count);
+        c.r[at] = stretchcorrelation(s);
+        c.p[at] = std::isnan(c.r[at]) ? NaN : stretchcorrelationp(c.r[at], s.count);
     });
     return c;
 }

@@ -27,7 +27,7 @@ TgraphPanel *mantelgraphpanel(QWidget *dialog, const char *page, const char *pai
     return panel;
 }
 
-void fillgrid(platform::ResultGrid *grid, const QString &first, const QString &second, const TarrayD &values, int count)
+void fillmantelgrid(platform::ResultGrid *grid, const QString &first, const QString &second, const TarrayD &values, int count)
 {
     grid->beginupdate();
     grid->setsize(0, 0);
@@ -140,11 +140,11 @@ void TmantelcorrForm::redrawarch()
 
 void TmantelcorrForm::filltable()
 {
-    fillgrid(TMSFMXGrid1, QStringLiteral("Lag"), QStringLiteral("Similarity"), views.r, views.M > 0 ? views.M / 2 + 1 : 0);
+    fillmantelgrid(TMSFMXGrid1, QStringLiteral("Lag"), QStringLiteral("Similarity"), views.r, views.M > 0 ? views.M / 2 + 1 : 0);
 }
 
 void TmantelcorrForm::specfilltable()
 {
-    fillgrid(TMSFMXGrid2, QStringLiteral("Frequency"), QStringLiteral("Power"), views.specy,
+    fillmantelgrid(TMSFMXGrid2, QStringLiteral("Frequency"), QStringLiteral("Power"), views.specy,
              views.M > 0 ? views.M / 2 : 0);
 }

@@ -29,7 +29,7 @@ template <class Below> int countruns(int n, Below below)
 
 // The exact upper tails P(S >= k) of untied series of 4 .. 10 values, one
 // entry per attainable |S| from the smallest upward.
-const std::vector<double> &exacttail(int n)
+const std::vector<double> &kendallexacttail(int n)
 {
     static const std::vector<double> tables[] = {
         {0.625, 0.375, 0.167, 0.042},
@@ -67,7 +67,7 @@ double mstatistic(const double *t, int N, double dmean)
 
 // Sorts x[0 .. N - 1] in [0, T) by a bucket pass (N buckets) and an
 // insertion pass, into out; counts has N + 1 entries.
-void bucketsort(const double *x, int N, double T, double *out, std::vector<int> &counts)
+void eventbucketsort(const double *x, int N, double T, double *out, std::vector<int> &counts)
 {
     std::fill(counts.begin(), counts.end(), 0);
     auto bucket = [&](double v) { return std::min(N - 1, std::max(0, int(v / T * N))); };
@@ -86,7 +86,7 @@ void bucketsort(const double *x, int N, double T, double *out, std::vector<int> 
     }
 }
 
-QString line(const QString &label, const QString &value) { return label + QStringLiteral("<ind x=\"100\">") + value + QStringLiteral("<br>"); }
+QString markupline(const QString &label, const QString &value) { return label + QStringLiteral("<ind x=\"100\">") + value + QStringLiteral("<br>"); }
 
 } // namespace seriestests
 
@@ -116,7 +116,7 @@ RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how)
         t.p = twotailednormal(t.Z);
     }
     const double q = double(t.N1) / n, observed = std::fabs(t.R - t.E);
-    std::vector<double> u(size_t(n));
+    std::vector<double> u(static_cast<size_t>(n));
     int reached = 0;
     for (int round = 0; round < MonteCarloRounds; ++round) {
         randomuniforms(u.data(), u.size());
@@ -129,20 +129,20 @@ RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how)
 
 QString runsmarkup(const RunsTest &t)
 {
-    QString m = line(QStringLiteral("<b><i>N</i><sub>1</sub>:</b>"), QString::number(t.N1));
-    m += line(QStringLiteral("<b><i>N</i><sub>2</sub>:</b>"), QString::number(t.N2));
-    m += line(QStringLiteral("<b>Runs:</b>"), QString::number(t.R));
-    m += line(QStringLiteral("<b>Expected runs:</b>"), numfmt::result(t.E));
+    QString m = markupline(QStringLiteral("<b><i>N</i><sub>1</sub>:</b>"), QString::number(t.N1));
+    m += markupline(QStringLiteral("<b><i>N</i><sub>2</sub>:</b>"), QString::number(t.N2));
+    m += markupline(QStringLiteral("<b>Runs:</b>"), QString::number(t.R));
+    m += markupline(QStringLiteral("<b>Expected runs:</b>"), numfmt::result(t.E));
     const bool defined = t.V > 0;
-    m += line(QStringLiteral("<b><i>Z</i></b>"), defined ? numfmt::result(t.Z) : QStringLiteral("Undefined"));
-    m += line(QStringLiteral("<b><i>p</i>(random):</b>"), defined ? numfmt::result(t.p) : QStringLiteral("Undefined"));
-    m += line(QStringLiteral("<b>Monte Carlo <i>p</i>:</b>"), numfmt::result(t.montecarlo));
+    m += markupline(QStringLiteral("<b><i>Z</i></b>"), defined ? numfmt::result(t.Z) : QStringLiteral("Undefined"));
+    m += markupline(QStringLiteral("<b><i>p</i>(random):</b>"), defined ? numfmt::result(t.p) : QStringLiteral("Undefined"));
+    m += markupline(QStringLiteral("<b>Monte Carlo <i>p</i>:</b>"), numfmt::result(t.montecarlo));
     return m;
 }
 
 double mannkendallexactp(int n, double S)
 {
-    const std::vector<double> &tail = exacttail(n);
+    const std::vector<double> &tail = kendallexacttail(n);
     const int k = int(std::trunc(std::fabs(S)));
     const bool evenmax = (n * (n - 1) / 2) % 2 == 0;
     const size_t at = size_t(evenmax ? (k + 1) / 2 : k / 2);
@@ -183,10 +183,10 @@ MannKendall mannkendall(const TarrayD &vec, int nall)
 
 QString mannkendallmarkup(const MannKendall &t)
 {
-    QString m = line(QStringLiteral("<b><i>S</i> :</b>"), QString::number(qint64(t.S)));
+    QString m = markupline(QStringLiteral("<b><i>S</i> :</b>"), QString::number(qint64(t.S)));
     if (!t.exact)
-        m += line(QStringLiteral("<b><i>Z</i> :</b>"), numfmt::result(t.Z));
-    m += line(QStringLiteral("<b><i>p</i> (no trend):</b>"), numfmt::result(t.p));
+        m += markupline(QStringLiteral("<b><i>Z</i> :</b>"), numfmt::result(t.Z));
+    m += markupline(QStringLiteral("<b><i>p</i> (no trend):</b>"), numfmt::result(t.p));
     if (t.p >= 0.05)
         m += QStringLiteral("<br>There is no statistically significant trend<br>");
     else if (t.S > 0)
@@ -230,7 +230,7 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
         thread_local std::vector<int> counts;
         sorted.resize(size_t(N));
         counts.resize(size_t(N) + 1);
-        bucketsort(x, N, T, sorted.data(), counts);
+        eventbucketsort(x, N, T, sorted.data(), counts);
         const double z = (mstatistic(sorted.data(), N, r.dmean) - r.E) / r.S;
         double sum = 0;
         for (int k = 0; k < N; ++k)

@@ -127,8 +127,9 @@ TEST(MannKendall, ExactTableAgainstR)
             const double expected = rounded(r[size_t(n - 4)][i]);
             EXPECT_NEAR(mannkendallexactp(n, S), expected, 1e-12 * expected) << n << " S " << S;
             EXPECT_NEAR(mannkendallexactp(n, -S), expected, 1e-12 * expected) << "read at |S|";
-            if (S > 0) // the index of the other parity holds the next index's value
+            if (S > 0) { // the index of the other parity holds the next index's value
                 EXPECT_EQ(mannkendallexactp(n, S - 1), mannkendallexactp(n, S)) << n << " S " << S;
+            }
         }
     }
 }
