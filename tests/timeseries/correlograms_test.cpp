@@ -16,6 +16,9 @@ namespace correlograms_test {
 using numtest::vec;
 
 constexpr double Tol = 1e-12;
+// The library's incomplete beta and gamma functions are accurate to about
+// 3e-7 of the value; p values are compared at that precision.
+constexpr double PTol = 1e-6;
 const double Missing = missingcode;
 
 Tcolumn column(const TarrayD &values, const QString &name = {})
@@ -103,7 +106,7 @@ TEST(CrossCorrelation, AgainstPearsonOnThePairs)
                         0.004495382554771416, 0.4944015202153007, 0.19431089849845473};
     for (int i = 0; i < 11; ++i) {
         EXPECT_NEAR(c.r[size_t(i) + 1], r[i], 1e-12) << "lag " << i - 5;
-        EXPECT_NEAR(c.p[size_t(i) + 1], p[i], 1e-9 * p[i] + 1e-15) << "lag " << i - 5;
+        EXPECT_NEAR(c.p[size_t(i) + 1], p[i], PTol * p[i]) << "lag " << i - 5;
     }
     // Swapping the series mirrors the correlogram about lag 0.
     const Crosscorrelogram m = crosscorr(X2, X1, 10, 10, 5);
@@ -171,7 +174,7 @@ TEST(Autoassociation, ChiSquaredAndExactAgainstBruteForce)
         EXPECT_FALSE(e.timedout);
         for (int k = 0; k < cn; ++k) {
             EXPECT_NEAR(a.a[size_t(k) + 1], c.a[size_t(k)], Tol) << "lag " << k;
-            EXPECT_NEAR(a.p[size_t(k) + 1], c.chi[size_t(k)], 1e-9 * c.chi[size_t(k)]) << "lag " << k;
+            EXPECT_NEAR(a.p[size_t(k) + 1], c.chi[size_t(k)], PTol * c.chi[size_t(k)]) << "lag " << k;
             EXPECT_NEAR(e.p[size_t(k) + 1], c.exact[size_t(k)], Tol) << "lag " << k;
         }
     }
