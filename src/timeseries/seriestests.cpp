@@ -240,6 +240,7 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
         reachedU += reachesobserved(std::fabs(u), std::fabs(r.U));
     };
     how.cost = 12.0 * N;
+    how.blocksize = std::clamp(2000000 / N, 1, 1000); // a block of draws stays within 16 MB
     rundrawnrounds(MonteCarloRounds, how);
     r.mcTrend = (reachedU + 1) / 10000.0;
     r.mcPoisson = (reachedZ + 1) / 10000.0;
