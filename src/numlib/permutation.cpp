@@ -4,27 +4,49 @@
 
 #include <algorithm>
 
-bool runpermutations(int64_t rounds, std::vector<int> &start, const PermutationRounds &how)
+namespace permutationengine {
+
+// The block loop of both kinds of rounds: fill(r, row) writes round r of the
+// block (serial), then evaluate runs over the block's rows in parallel.
+template <class T, class Fill, class Evaluate, class Between>
+bool runblocks(int64_t rounds, size_t width, int blocksize, double cost, Fill fill, Evaluate evaluate,
+               const Between &between)
 {
-    const size_t width = start.size();
-    const int blocksize = std::max(1, how.blocksize);
-    std::vector<int> block(width * size_t(blocksize));
+    blocksize = std::max(1, blocksize);
+    std::vector<T> block(std::max<size_t>(width, 1) * size_t(blocksize));
     for (int64_t first = 0; first < rounds; first += blocksize) {
         const int count = int(std::min<int64_t>(blocksize, rounds - first));
-        for (int r = 0; r < count; ++r) {
-            how.advance(start);
-            std::copy(start.begin(), start.end(), block.begin() + size_t(r) * width);
-        }
+        for (int r = 0; r < count; ++r)
+            fill(block.data() + size_t(r) * width);
         // A few rounds per piece, so a thread's start costs little beside them.
         const int perpiece = std::max(1, count / 64);
         const int pieces = (count + perpiece - 1) / perpiece;
-        parallelpieces(pieces, how.cost * count, [&](int piece) {
+        parallelpieces(pieces, cost * count, [&](int piece) {
             const int end = std::min(count, (piece + 1) * perpiece);
             for (int r = piece * perpiece; r < end; ++r)
-                how.evaluate(first + r, block.data() + size_t(r) * width);
+                evaluate(first + r, block.data() + size_t(r) * width);
         });
-        if (how.between && !how.between(first + count))
+        if (between && !between(first + count))
             return false;
     }
     return true;
+}
+
+} // namespace permutationengine
+
+bool runpermutations(int64_t rounds, std::vector<int> &start, const PermutationRounds &how)
+{
+    return permutationengine::runblocks<int>(
+        rounds, start.size(), how.blocksize, how.cost,
+        [&](int *row) {
+            how.advance(start);
+            std::copy(start.begin(), start.end(), row);
+        },
+        how.evaluate, how.between);
+}
+
+bool rundrawnrounds(int64_t rounds, const DrawnRounds &how)
+{
+    return permutationengine::runblocks<double>(rounds, size_t(std::max(how.width, 0)), how.blocksize, how.cost,
+                                                how.draw, how.evaluate, how.between);
 }

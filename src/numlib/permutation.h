@@ -30,3 +30,18 @@ struct PermutationRounds {
 // Runs rounds rounds from start (left as the last round's vector). False
 // when between stopped the run.
 bool runpermutations(int64_t rounds, std::vector<int> &start, const PermutationRounds &how);
+
+// Rounds that draw fresh values instead of shuffling: draw fills one round's
+// width values from the shared generator (serial, draws in order), then the
+// block's rounds are evaluated in parallel as above.
+struct DrawnRounds {
+    int width = 0;
+    std::function<void(double *round)> draw;
+    std::function<void(int64_t round, const double *values)> evaluate;
+    double cost = 0;
+    std::function<bool(int64_t done)> between;
+    int blocksize = 1000;
+};
+
+// Runs rounds drawn rounds; false when between stopped the run.
+bool rundrawnrounds(int64_t rounds, const DrawnRounds &how);

@@ -45,3 +45,21 @@ bool takeseries(const Tcolumns &columns, TimeSeries &series, QString &message)
     }
     return true;
 }
+
+bool onecolumnvalues(const Tcolumns &columns, TarrayD &values, int minimum, const QString &tooFew, QString &message)
+{
+    if (columns.columnlist.size() != 1) {
+        message = QStringLiteral("One column must be selected");
+        return false;
+    }
+    const Tcolumn &column = columns.columnlist[0];
+    values.assign(1, 0.0);
+    for (int i = 1; i <= column.nall && i < int(column.vec.size()); ++i)
+        if (!ismissing(column.vec[i]))
+            values.push_back(column.vec[i]);
+    if (int(values.size()) - 1 < minimum) {
+        message = tooFew;
+        return false;
+    }
+    return true;
+}

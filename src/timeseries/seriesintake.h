@@ -15,3 +15,8 @@ struct TimeSeries {
 // The pairs of the selected columns; false with the refusal in message when
 // the selection gives no series of at least two pairs.
 bool takeseries(const Tcolumns &columns, TimeSeries &series, QString &message);
+
+// The present values of the one selected column in row order (values[1 ..]);
+// false with "One column must be selected", or with tooFew when fewer than
+// minimum values are present.
+bool onecolumnvalues(const Tcolumns &columns, TarrayD &values, int minimum, const QString &tooFew, QString &message);

@@ -54,7 +54,7 @@ TEST(Drive, AnswersQuestionsInOrder)
 TEST(Drive, UnknownStepsMenuPathsAndControlsExitWithStatus2)
 {
     for (const QStringList &args :
-         {QStringList{"--menu", "Edit > Nothing"}, QStringList{"--menu", "Timeseries > Correlation > Mantel correlogram"},
+         {QStringList{"--menu", "Edit > Nothing"}, QStringList{"--menu", "Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep."},
           QStringList{"--set", "nothing=1"}, QStringList{"--click", "nothing"}, QStringList{"--cell", "27", "1", "x"},
           QStringList{"--frobnicate"}, QStringList{"--save-as", "out"}, QStringList{"--save-as", "out", "Nothing"},
           QStringList{"--save-as", "out", "10"}}) {

@@ -130,6 +130,14 @@
 #include "timeseries/spectralUnit.h"
 #include "timeseries/stftUnit.h"
 #include "timeseries/redfitUnit.h"
+#include "timeseries/autoassocUnit.h"
+#include "timeseries/autocorrUnit.h"
+#include "timeseries/crosscorrUnit.h"
+#include "timeseries/mannkendallUnit.h"
+#include "timeseries/mantelcorrUnit.h"
+#include "timeseries/markovUnit.h"
+#include "timeseries/pointeventsUnit.h"
+#include "timeseries/runsUnit.h"
 #include "timeseries/timetransUnit.h"
 #include "timeseries/walshUnit.h"
 #include "timeseries/waveletUnequalUnit.h"
@@ -335,14 +343,14 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Spectral analysis > Wavelet transform", "MenuItemWavelets", "", "", launch<TwaveletForm>}, // TwaveletForm
     {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "MenuItemWaveletUnequal", "", "", launch<TwaveletUnequalForm>}, // TwaveletUnequalForm
     {"Timeseries > Spectral analysis > Point events spectrum", "MenuItemPointSpectrum", "", "", launch<TpointspectrumForm>}, // TpointspectrumForm
-    {"Timeseries > Correlation > Autocorrelation", "MenuItemAutocorr", "", "", nullptr}, // TautocorrForm
-    {"Timeseries > Correlation > Autoassociation", "MenuItemAutoassoc", "", "", nullptr}, // TautoassocForm
-    {"Timeseries > Correlation > Cross correlation", "MenuItemCrosscorr", "", "", nullptr}, // TcrosscorrForm
-    {"Timeseries > Correlation > Mantel correlogram", "MenuItemMantelcorr", "", "", nullptr}, // TmantelcorrForm
-    {"Timeseries > Runs test", "MenuItemRuns", "", "", nullptr}, // TrunsForm
-    {"Timeseries > Mann-Kendall trend test", "MenuItemMannKendall", "", "", nullptr}, // TmannkendallForm
-    {"Timeseries > Point events", "MenuItemPointevents", "", "", nullptr}, // TpointeventsForm
-    {"Timeseries > Markov chain", "MenuItemMarkov", "", "", nullptr}, // TmarkovForm
+    {"Timeseries > Correlation > Autocorrelation", "MenuItemAutocorr", "", "", launch<TautocorrForm>}, // TautocorrForm
+    {"Timeseries > Correlation > Autoassociation", "MenuItemAutoassoc", "", "", launch<TautoassocForm>}, // TautoassocForm
+    {"Timeseries > Correlation > Cross correlation", "MenuItemCrosscorr", "", "", launch<TcrosscorrForm>}, // TcrosscorrForm
+    {"Timeseries > Correlation > Mantel correlogram", "MenuItemMantelcorr", "", "", launch<TmantelcorrForm>}, // TmantelcorrForm
+    {"Timeseries > Runs test", "MenuItemRuns", "", "", launch<TrunsForm>}, // TrunsForm
+    {"Timeseries > Mann-Kendall trend test", "MenuItemMannKendall", "", "", launch<TmannkendallForm>}, // TmannkendallForm
+    {"Timeseries > Point events", "MenuItemPointevents", "", "", launch<TpointeventsForm>}, // TpointeventsForm
+    {"Timeseries > Markov chain", "MenuItemMarkov", "", "", launch<TmarkovForm>}, // TmarkovForm
     {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
     {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
     {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},

@@ -1,0 +1,54 @@
+#pragma once
+// The tests on one series behind the Timeseries menu's text dialogs: the
+// runs test, the Mann-Kendall trend test and the point-event tests, each a
+// result record and its result markup. Vectors are indexed from 1.
+
+#include "numlib/arrays.h"
+
+#include <QString>
+
+// ---- Runs test ----
+
+enum class RunsPreprocessing { none, mean, differences };
+
+// Counts of the two classes (x <= 0, x > 0) of the working series, its runs,
+// their expectation, Z and the two-tailed p (NaN when the variance is not
+// positive), and the Monte Carlo p of 9999 series drawn from randomuniform.
+struct RunsTest {
+    int n = 0, N1 = 0, N2 = 0, R = 0;
+    double E = 0, V = 0, Z = NaN, p = NaN, montecarlo = NaN;
+};
+// vec[1 .. N] holds the present values in row order.
+RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how);
+QString runsmarkup(const RunsTest &test);
+
+// ---- Mann-Kendall trend test ----
+
+// S over the pairs of present values; for n <= 10 the one-tailed exact p
+// P(S >= |S|) of an untied series (no Z), above the two-tailed normal p of
+// the continuity-corrected Z with the tie correction.
+struct MannKendall {
+    int n = 0;
+    double S = 0, var = 0, Z = NaN, p = NaN;
+    bool exact = false;
+};
+// vec[1 .. nall] the column with its missing cells.
+MannKendall mannkendall(const TarrayD &vec, int nall);
+// The exact table's p for n = 4 .. 10 at index trunc(|S|).
+double mannkendallexactp(int n, double S);
+QString mannkendallmarkup(const MannKendall &test);
+
+// ---- Point events ----
+
+// The Laplace test of a trend in the density of events and the M test of
+// the waiting times against a Poisson process, with their normal p and the
+// Monte Carlo p of 9999 Poisson processes drawn from randomuniform.
+struct PointEvents {
+    int N = 0;
+    double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = 0, pTrend = 0;
+    double mcTrend = 0, mcPoisson = 0;
+};
+// t[1 .. N] the event times sorted ascending. False with the message when
+// fewer than two distinct times leave the waiting time 0.
+bool pointevents(const TarrayD &t, int N, PointEvents &result, QString &message);
+QString pointeventsmarkup(const PointEvents &test);

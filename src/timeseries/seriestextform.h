@@ -1,0 +1,25 @@
+#pragma once
+// The frame of the Timeseries tests on one column whose result is a text
+// (runs, Mann-Kendall, point events): the result markup in TMSFMXHTMLText1
+// as the window's view, and the intake of the column's values.
+
+#include "analysis/testframe.h"
+#include "numlib/arrays.h"
+
+namespace platform {
+class ResultText;
+}
+
+class TseriestextForm : public TtestForm {
+    Q_OBJECT
+public:
+    TseriestextForm(QWidget *owner, const char *name, const QString &caption, const QString &helpPage,
+                    int panelWidth = 0);
+
+    platform::ResultText *TMSFMXHTMLText1 = nullptr;
+
+protected:
+    // The present values (values[1 ..]) of the one selected column, at
+    // least minimum of them; false after the refusal's message.
+    bool takevalues(TarrayD &values, int minimum, const QString &tooFew);
+};

@@ -1,0 +1,334 @@
+// The runs test against statsmodels' Runs.runs_test, Mann-Kendall against R's
+// exact Kendall test and scipy.stats.norm, the point-event tests and the
+// Markov chain against scipy.stats.chi2_contingency and the embedded fit
+// worked by hand in numpy.
+#include "../numlib/numlibtesthelpers.h"
+#include "numlib/random.h"
+#include "platform/resultnumber.h"
+#include "timeseries/markovchain.h"
+#include "timeseries/seriesintake.h"
+#include "timeseries/seriestests.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace seriestests_test {
+
+using numtest::vec;
+
+const double Missing = missingcode;
+// The library's erfc approximation and incomplete gamma function are
+// accurate to about 3e-7 of the value; p values are compared at that
+// precision.
+constexpr double PTol = 1e-6;
+
+Tcolumn column(const TarrayD &values)
+{
+    Tcolumn c;
+    c.vec = values;
+    c.nall = int(values.size()) - 1;
+    return c;
+}
+
+// statsmodels.sandbox.stats.runs.Runs(x > 0).runs_test(correction=False).
+TEST(RunsTest, AgainstStatsmodels)
+{
+    const TarrayD binary = vec({0, 1, 0, 1, 0, 1, 0, 1, 0, 1});
+    const TarrayD values = vec({2.3, 4.1, 3.8, 5.0, 1.2, 0.7, 3.3, 6.1, 5.9, 2.4, 4.4, 4.4, 1.1, 5.5});
+    struct Case {
+        const TarrayD &data;
+        RunsPreprocessing how;
+        int n, N1, N2, R;
+        double E, Z, p;
+    };
+    const Case cases[] = {
+        {binary, RunsPreprocessing::none, 10, 5, 5, 10, 6.0, 2.6832815729997477, 0.007290358091535638},
+        {values, RunsPreprocessing::mean, 14, 6, 8, 8, 7.857142857142857, 0.08127540253305796, 0.935222935196745},
+        // 4.4, 4.4: a difference of 0 counts as a step down.
+        {values, RunsPreprocessing::differences, 13, 7, 6, 9, 7.461538461538462, 0.8971226080325132,
+         0.369653496130398},
+    };
+    for (const Case &c : cases) {
+        setrandomseed(-2);
+        const RunsTest t = runstest(c.data, int(c.data.size()) - 1, c.how);
+        EXPECT_EQ(t.n, c.n);
+        EXPECT_EQ(t.N1, c.N1);
+        EXPECT_EQ(t.N2, c.N2);
+        EXPECT_EQ(t.R, c.R);
+        EXPECT_NEAR(t.E, c.E, 1e-12);
+        EXPECT_NEAR(t.Z, c.Z, 1e-12);
+        EXPECT_NEAR(t.p, c.p, PTol * c.p);
+        EXPECT_GE(t.montecarlo, 1e-4);
+        EXPECT_LE(t.montecarlo, 1.0);
+    }
+}
+
+// The Monte Carlo p repeats after the seed is set again; one class only
+// leaves Z and p undefined, and every simulated series then has one run.
+TEST(RunsTest, MonteCarloAndOneClass)
+{
+    const TarrayD binary = vec({0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1});
+    setrandomseed(-2);
+    const double first = runstest(binary, 12, RunsPreprocessing::none).montecarlo;
+    setrandomseed(-2);
+    EXPECT_EQ(runstest(binary, 12, RunsPreprocessing::none).montecarlo, first);
+
+    const RunsTest one = runstest(vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 10, RunsPreprocessing::none);
+    EXPECT_EQ(one.N1, 0);
+    EXPECT_EQ(one.E, 1.0);
+    EXPECT_TRUE(std::isnan(one.Z) && std::isnan(one.p));
+    EXPECT_EQ(one.montecarlo, 1.0);
+    const QString text = runsmarkup(one);
+    EXPECT_TRUE(text.contains("<b><i>Z</i></b><ind x=\"100\">Undefined<br>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<b>Monte Carlo <i>p</i>:</b><ind x=\"100\">1<br>")) << text.toStdString();
+}
+
+// Missing cells are dropped before the count of values is checked.
+TEST(RunsTest, IntakeDropsMissingCells)
+{
+    Tcolumns cols;
+    cols.columnlist = {column(vec({1, 0, Missing, 1, 0, 1, Missing, 0, 1, Missing, 1, 0}))};
+    TarrayD values;
+    QString message;
+    EXPECT_FALSE(onecolumnvalues(cols, values, 10, "At least 10 values required", message));
+    EXPECT_EQ(message, "At least 10 values required");
+    cols.columnlist.push_back(cols.columnlist[0]);
+    EXPECT_FALSE(onecolumnvalues(cols, values, 10, "At least 10 values required", message));
+    EXPECT_EQ(message, "One column must be selected");
+}
+
+// R: cor.test(x, seq_along(x), method = "kendall", alternative = "greater",
+// exact = TRUE)$p.value of untied series with S = s0, s0 + 2, ... The table
+// keeps three decimals, or two significant digits below 0.01, and lies
+// within one unit of the last digit kept (n = 8, S = 25 .. 26 holds 0.00019
+// for 0.000198).
+TEST(MannKendall, ExactTableAgainstR)
+{
+    const std::vector<std::vector<double>> r = {
+        {0.625, 0.375, 0.166667, 0.0416667},
+        {0.591667, 0.408333, 0.241667, 0.116667, 0.0416667, 0.00833333},
+        {0.5, 0.359722, 0.234722, 0.136111, 0.0680556, 0.0277778, 0.00833333, 0.00138889},
+        {0.5, 0.38631, 0.280952, 0.190675, 0.119444, 0.0680556, 0.0345238, 0.0150794, 0.00535714, 0.00138889,
+         0.000198413},
+        {0.547569, 0.452431, 0.359772, 0.274206, 0.19938, 0.13755, 0.0894345, 0.0543403, 0.030506, 0.0155754,
+         0.00706845, 0.00275298, 0.000868056, 0.000198413, 2.48016e-05},
+        {0.540272, 0.459728, 0.380707, 0.306101, 0.238354, 0.179244, 0.129759, 0.0900904, 0.0597195, 0.0375882,
+         0.0223076, 0.0123705, 0.00633267, 0.00294312, 0.00121252, 0.000427138, 0.000121252, 2.48016e-05,
+         2.75573e-06},
+        {0.5, 0.4309, 0.363745, 0.300327, 0.242156, 0.19036, 0.145624, 0.108187, 0.0778709, 0.0541567, 0.0362751,
+         0.0233113, 0.0143047, 0.00833306, 0.00457424, 0.00234347, 0.00110643, 0.000473159, 0.000178847,
+         5.75948e-05, 1.4881e-05, 2.75573e-06, 2.75573e-07},
+    };
+    auto unit = [](double p) { return p >= 0.01 ? 1e-3 : std::pow(10.0, std::floor(std::log10(p)) - 1); };
+    for (int n = 4; n <= 10; ++n) {
+        const int top = n * (n - 1) / 2;
+        for (size_t i = 0; i < r[size_t(n - 4)].size(); ++i) {
+            const int S = top % 2 + 2 * int(i);
+            const double expected = r[size_t(n - 4)][i];
+            EXPECT_NEAR(mannkendallexactp(n, S), expected, unit(expected)) << n << " S " << S;
+            EXPECT_EQ(mannkendallexactp(n, -S), mannkendallexactp(n, S)) << "read at |S|";
+            if (S > 0) { // the index of the other parity holds the next index's value
+                EXPECT_EQ(mannkendallexactp(n, S - 1), mannkendallexactp(n, S)) << n << " S " << S;
+            }
+        }
+    }
+}
+
+// Short series read the table (no Z line); from 11 values Z and the
+// two-tailed normal p (scipy.stats.norm.sf), with the tie correction.
+TEST(MannKendall, ShortAndLongSeries)
+{
+    struct Case {
+        TarrayD x;
+        double S, p;
+        const char *verdict;
+    };
+    const Case exact[] = {
+        {vec({1, 2, 3, 4}), 6, 0.042, "increasing"},
+        {vec({4, 3, 2, 1}), -6, 0.042, "decreasing"},
+        {vec({1, 3, 2, 4, 5}), 8, 0.042, "increasing"},
+        {vec({1, 2, 3, 4, 4, 4}), 12, 0.0083, "increasing"},
+        {vec({2, 1, 3, 4, 2}), 3, 0.242, "no statistically significant"},
+    };
+    for (const Case &c : exact) {
+        const MannKendall t = mannkendall(c.x, int(c.x.size()) - 1);
+        EXPECT_EQ(t.S, c.S);
+        EXPECT_EQ(t.p, c.p);
+        const QString text = mannkendallmarkup(t);
+        EXPECT_FALSE(text.contains("<i>Z</i>"));
+        EXPECT_TRUE(text.contains(c.verdict)) << text.toStdString();
+    }
+
+    TarrayD rising(1, 0.0), tie(1, 0.0), flat(1, 0.0);
+    for (int i = 1; i <= 11; ++i) {
+        rising.push_back(i);
+        tie.push_back(i <= 5 ? i : i - 1);
+        flat.push_back(3);
+    }
+    const MannKendall up = mannkendall(rising, 11);
+    EXPECT_EQ(up.S, 55);
+    EXPECT_NEAR(up.var, 165, 1e-12);
+    EXPECT_NEAR(up.Z, 4.203894298472224, 1e-12);
+    EXPECT_NEAR(up.p, 2.6236149394587054e-05, PTol * up.p);
+    const MannKendall tied = mannkendall(tie, 11);
+    EXPECT_EQ(tied.S, 54);
+    EXPECT_NEAR(tied.var, 164, 1e-12);
+    EXPECT_NEAR(tied.p, 3.49424420331291e-05, PTol * tied.p);
+    const TarrayD down = vec({5.1, 3.2, 6.0, Missing, 2.2, 4.8, 1.9, 3.5, 2.0, 1.1, 2.5, 0.7, 1.4});
+    const MannKendall d = mannkendall(down, 13);
+    EXPECT_EQ(d.n, 12);
+    EXPECT_EQ(d.S, -38);
+    EXPECT_NEAR(d.Z, -2.537184280897844, 1e-12);
+    EXPECT_NEAR(d.p, 0.011174811327380355, PTol * d.p);
+    EXPECT_TRUE(mannkendallmarkup(d).contains("decreasing trend"));
+    const MannKendall none = mannkendall(flat, 11);
+    EXPECT_EQ(none.S, 0);
+    EXPECT_EQ(none.Z, 0.0);
+    EXPECT_NEAR(none.p, 1.0, PTol);
+    EXPECT_TRUE(mannkendallmarkup(none).contains("no statistically significant trend"));
+}
+
+// Eight events worked by hand (numpy): waiting time, M, its expectation, Z
+// and U with scipy.stats.norm.sf; the Monte Carlo p repeats, lies in
+// [1/10000, 1] and equals a plain sequential run over the same draws.
+TEST(PointEvents, StatisticsAndMonteCarlo)
+{
+    TarrayD t = vec({3.5, 0.5, 1.2, 6.2, 1.9, 4.0, 6.4, 8.9});
+    std::sort(t.begin() + 1, t.end());
+    setrandomseed(-2);
+    PointEvents r;
+    QString message;
+    ASSERT_TRUE(pointevents(t, 8, r, message));
+    EXPECT_NEAR(r.dmean, 1.2, 1e-12);
+    EXPECT_NEAR(r.M, 0.32142857142857134, 1e-12);
+    EXPECT_NEAR(r.E, 0.3408794411714423, 1e-12);
+    EXPECT_NEAR(r.Z, -0.21204023124659022, 1e-12);
+    EXPECT_NEAR(r.pPoisson, 0.8320756478698197, PTol);
+    EXPECT_NEAR(r.U, -0.637887953849786, 1e-12);
+    EXPECT_NEAR(r.pTrend, 0.5235466198004617, PTol);
+
+    // The sequential reference: 9999 rounds of eight draws, sorted.
+    setrandomseed(-2);
+    const double T = 8.9 - 0.5 + 1.2, unit = T * std::sqrt(1.0 / 96);
+    int cZ = 0, cU = 0;
+    for (int round = 0; round < 9999; ++round) {
+        std::vector<double> x(8);
+        for (double &v : x)
+            v = randomuniform() * T;
+        std::sort(x.begin(), x.end());
+        double m = 0, sum = 0;
+        for (int k = 0; k < 8; ++k) {
+            sum += x[size_t(k)] - x[0];
+            if (k < 7 && x[size_t(k) + 1] - x[size_t(k)] < 1.2)
+                m += 1 - (x[size_t(k) + 1] - x[size_t(k)]) / 1.2;
+        }
+        cZ += std::fabs((m / 7 - r.E) / r.S) >= std::fabs(r.Z) * (1 - 1e-9);
+        cU += std::fabs((sum / 8 + 0.6 - T / 2) / unit) >= std::fabs(r.U) * (1 - 1e-9);
+    }
+    EXPECT_EQ(r.mcPoisson, (cZ + 1) / 10000.0);
+    EXPECT_EQ(r.mcTrend, (cU + 1) / 10000.0);
+    EXPECT_GE(r.mcTrend, 1e-4);
+    EXPECT_LE(r.mcPoisson, 1.0);
+}
+
+// Evenly spaced events give M = 0 and a negative Z; two events M = 0 with
+// E = 1/e - 0.189; equal times are refused.
+TEST(PointEvents, SpecialPatterns)
+{
+    PointEvents r;
+    QString message;
+    ASSERT_TRUE(pointevents(vec({1, 2, 3, 4, 5, 6}), 6, r, message));
+    EXPECT_NEAR(r.M, 0, 1e-12);
+    EXPECT_LT(r.Z, 0);
+    ASSERT_TRUE(pointevents(vec({2, 7}), 2, r, message));
+    EXPECT_EQ(r.M, 0);
+    EXPECT_NEAR(r.E, 1 / std::exp(1.0) - 0.189, 1e-15);
+    EXPECT_NEAR(r.S, 0.2427, 1e-15);
+    for (const TarrayD &t : {vec({4}), vec({3, 3, 3})}) {
+        EXPECT_FALSE(pointevents(t, int(t.size()) - 1, r, message));
+        EXPECT_EQ(message, "At least two distinct event times required");
+    }
+}
+
+Tcolumns markovcolumns(std::initializer_list<TarrayD> list)
+{
+    Tcolumns cols;
+    for (const TarrayD &v : list)
+        cols.columnlist.push_back(column(v));
+    return cols;
+}
+
+// scipy.stats.chi2_contingency(obs, correction=False) for a chain whose
+// row and column totals agree; the embedded fit of the same three states
+// worked by hand.
+TEST(MarkovChain, OrdinaryAndEmbedded)
+{
+    MarkovChain c;
+    QString message;
+    ASSERT_TRUE(markovobserved(markovcolumns({vec({1, 2, 1, 3, 1, 2, Missing, 3, 2, 1, 3, 2, 1})}), c, message));
+    ASSERT_EQ(c.nsyms, 3);
+    EXPECT_TRUE(c.obsfreq == numtest::mat({{0, 2, 2}, {3, 0, 1}, {1, 2, 0}}));
+    EXPECT_EQ(c.obsprob[2][1], 0.75);
+    markovexpected(c, false);
+    const double expected[] = {1.4545454545454546, 1.4545454545454546, 1.0909090909090908,
+                               1.4545454545454546, 1.4545454545454546, 1.0909090909090908,
+                               1.0909090909090908, 1.0909090909090908, 0.8181818181818182};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_NEAR(c.expfreq[i][j], expected[(i - 1) * 3 + j - 1], 1e-12);
+    EXPECT_NEAR(c.chi2, 7.104166666666667, 1e-12);
+    EXPECT_EQ(c.df, 4);
+    EXPECT_NEAR(c.p, 0.13048482667022757, PTol * c.p);
+
+    markovexpected(c, true);
+    const double fitted[] = {0, 2.500000183025677, 1.4999999547658198, 2.500000183025677, 0, 1.4999999547658198,
+                             1.4999999547658198, 1.4999999547658198, 0};
+    const double probs[] = {0, 0.625000024226497, 0.37499997577350297, 0.625000024226497, 0, 0.37499997577350297,
+                            0.5, 0.5, 0};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_NEAR(c.expfreq[i][j], fitted[(i - 1) * 3 + j - 1], 1e-9);
+            EXPECT_NEAR(c.expprob[i][j], probs[(i - 1) * 3 + j - 1], 1e-9);
+        }
+    EXPECT_NEAR(c.chi2, 0.8666666721287266, 1e-9);
+    EXPECT_EQ(c.df, 1);
+    EXPECT_NEAR(c.p, 0.35187977058877173, PTol * c.p);
+}
+
+// 1, 2, 1, 2, 1: chi2 = 4 with one degree of freedom (as chi2_contingency);
+// embedded, two states leave no degrees of freedom and p undefined.
+TEST(MarkovChain, TwoStates)
+{
+    MarkovChain c;
+    QString message;
+    ASSERT_TRUE(markovobserved(markovcolumns({vec({1, 2, 1, 2, 1})}), c, message));
+    markovexpected(c, false);
+    EXPECT_NEAR(c.chi2, 4, 1e-12);
+    EXPECT_NEAR(c.p, 0.04550026389635857, PTol * c.p);
+    markovexpected(c, true);
+    EXPECT_EQ(c.df, -1);
+    EXPECT_TRUE(std::isnan(c.p));
+    EXPECT_EQ(numfmt::gen(c.p, 4), "NA");
+}
+
+// Columns are separate sequences; 1 and 1.0 are one state; a state that
+// only ends a column has no successor; an empty selection is refused.
+TEST(MarkovChain, ColumnsStatesAndRefusals)
+{
+    MarkovChain c;
+    QString message;
+    ASSERT_TRUE(markovobserved(markovcolumns({vec({1, 2}), vec({2.0, 1.0})}), c, message));
+    EXPECT_EQ(c.nsyms, 2);
+    EXPECT_EQ(c.obsfreq[1][2], 1);
+    EXPECT_EQ(c.obsfreq[2][1], 1);
+    EXPECT_EQ(c.obsgrandtot, 2) << "no transition from the end of one column to the next";
+
+    EXPECT_FALSE(markovobserved(markovcolumns({vec({1, 2, 1, 1.5})}), c, message));
+    EXPECT_EQ(message, "Found states without successors - exiting");
+    EXPECT_FALSE(markovobserved(Tcolumns{}, c, message));
+    EXPECT_EQ(message, "No data selected");
+}
+
+} // namespace seriestests_test
