@@ -58,7 +58,6 @@ void plotcalibration(TgraphPanel *panel, const std::function<void()> &replot, co
         panel->graph()->ylabeltext = QStringLiteral("Reconstructed");
     }
     grcontextP grc = panel->graph();
-    grc->xlabels = false;
     grsetscale(grc);
     const TarrayD x(observed.begin(), observed.begin() + n + 1), y(reconstructed.begin(), reconstructed.begin() + n + 1);
     const auto [lo, hi] = std::minmax_element(x.begin() + 1, x.end());

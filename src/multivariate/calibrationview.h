@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCheckBox;
+class QWidget;
 class TgraphPanel;
 namespace platform {
 class ResultGrid;

@@ -207,7 +207,6 @@ void TmatForm::plotdistances()
         distPanel->graph()->ylabeltext = QStringLiteral("Frequency");
     }
     grcontextP grc = distPanel->graph();
-    grc->xlabels = false;
     grsetscale(grc);
     // A pair without a taxon in common lies beyond the histogram.
     double lo = 0, hi = 0;

@@ -33,7 +33,7 @@ struct Transferfault {
     int line;
 };
 
-bool transfernumber(const QString &text, double &v) { return numfmt::parse(text, v, '.', ','); }
+bool transfernumber(const QString &text, double &v) { return numfmt::parse(text.toStdString(), v, '.', ','); }
 
 // An integer alone at the start of its line; the rest of the line is skipped.
 int takeinteger(Transferlines &lines)
