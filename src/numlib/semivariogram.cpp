@@ -1,0 +1,186 @@
+#include "numlib/semivariogram.h"
+
+#include "numlib/svd.h"
+
+#include <algorithm>
+#include <cmath>
+
+SemivarPairs SemivarPairs::frompoints(const TarrayD &x, const TarrayD &y, const TarrayD &z, int n)
+{
+    SemivarPairs pairs;
+    pairs.n_ = n;
+    pairs.x_.assign(x.begin(), x.begin() + n + 1);
+    pairs.y_.assign(y.begin(), y.begin() + n + 1);
+    pairs.z_.assign(z.begin(), z.begin() + n + 1);
+    for (int i = 1; i <= n; i++)
+        for (int k = 1; k < i; k++)
+            pairs.maxdistance_ = std::max(pairs.maxdistance_, pairs.distance(i, k));
+    return pairs;
+}
+
+SemivarPairs SemivarPairs::fromdistances(const TarrayDD &distances, const TarrayD &z, int n)
+{
+    SemivarPairs pairs;
+    pairs.n_ = n;
+    pairs.z_.assign(z.begin(), z.begin() + n + 1);
+    pairs.distances_ = distances;
+    pairs.maxdistance_ = n > 1 ? -2147483647.0 : 0;
+    for (int i = 1; i <= n; i++)
+        for (int k = 1; k < i; k++)
+            pairs.maxdistance_ = std::max(pairs.maxdistance_, distances[i][k]);
+    return pairs;
+}
+
+double SemivarPairs::distance(int i, int k) const
+{
+    if (!distances_.empty())
+        return distances_[i][k];
+    return std::hypot(x_[i] - x_[k], y_[i] - y_[k]);
+}
+
+TarrayD SemivarPairs::distances() const
+{
+    TarrayD d(std::size_t(count()) + 1);
+    std::size_t p = 0;
+    for (int i = 1; i <= n_; i++)
+        for (int k = 1; k < i; k++)
+            d[++p] = distance(i, k);
+    return d;
+}
+
+namespace semivariogram_unit {
+
+// The class t of a distance with (t-1) max/numbins <= d < t max/numbins, or 0
+// when it lies in none: a first guess by division, checked against the bounds
+// as written.
+int distanceclass(double d, double maxxsemi, int numbins)
+{
+    if (!(maxxsemi > 0) || d < 0 || d >= maxxsemi)
+        return 0;
+    int t = std::clamp(int(d * numbins / maxxsemi) + 1, 1, numbins);
+    while (t > 1 && d < (t - 1) * maxxsemi / numbins)
+        t--;
+    while (t <= numbins && d >= t * maxxsemi / numbins)
+        t++;
+    return t <= numbins ? t : 0;
+}
+
+} // namespace semivariogram_unit
+
+SemivarBins calcbins(const SemivarPairs &pairs, int numbins)
+{
+    SemivarBins bins;
+    bins.numbins = numbins;
+    bins.maxxsemi = pairs.maxdistance();
+    bins.bindvec.assign(numbins + 1, 0.0);
+    bins.binsvec.assign(numbins + 1, 0.0);
+    bins.counts.assign(numbins + 1, 0);
+    for (int i = 1; i <= pairs.places(); i++)
+        for (int k = 1; k < i; k++) {
+            const double d = pairs.distance(i, k);
+            const int t = semivariogram_unit::distanceclass(d, bins.maxxsemi, numbins);
+            if (t == 0)
+                continue;
+            bins.counts[t]++;
+            bins.bindvec[t] += d;
+            bins.binsvec[t] += pairs.semivariance(i, k);
+        }
+    for (int t = 1; t <= numbins; t++)
+        if (bins.counts[t] > 0) {
+            bins.bindvec[t] /= double(bins.counts[t]);
+            bins.binsvec[t] /= double(bins.counts[t]);
+        }
+    return bins;
+}
+
+double semivarshape(int model, double a)
+{
+    switch (model) {
+    case spherical:
+        return a <= 1 ? 1.5 * a - 0.5 * a * a * a : 1;
+    case exponential:
+        return 1 - std::exp(-a);
+    case gaussianmodel:
+        return 1 - std::exp(-a * a);
+    case cubic:
+        return a <= 1 ? 7 * a * a - 8.75 * a * a * a + 3.5 * std::pow(a, 5) - 0.75 * std::pow(a, 7) : 1;
+    default:
+        return 0;
+    }
+}
+
+double SemivarModel::operator()(double h) const
+{
+    if (model < spherical || model > cubic)
+        return 0;
+    // Every model starts at the nugget, whatever the range.
+    const double a = h == 0 ? 0 : h / range;
+    return nugget + scale * semivarshape(model, a);
+}
+
+SemivarModel semivarstart(const SemivarBins &bins, int model)
+{
+    double largest = -2147483647.0;
+    for (int t = 1; t <= bins.numbins; t++)
+        largest = std::max(largest, bins.binsvec[t]);
+    return {model, 0, largest, 0.8 * bins.maxxsemi};
+}
+
+double semivarsserror(const SemivarBins &bins, const SemivarModel &model)
+{
+    double ss = 0;
+    for (int t = 1; t <= bins.numbins; t++) {
+        const double e = bins.binsvec[t] - model(bins.bindvec[t]);
+        ss += e * e;
+    }
+    return ss;
+}
+
+SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range)
+{
+    // A single class gives fewer rows than coefficients: zero rows make up the
+    // decomposition's shape and leave the least-squares solution unchanged.
+    const int ndata = bins.numbins, rows = std::max(ndata, 2);
+    TarrayDD u(rows + 1, 3, 0.0), v(3, 3);
+    TarrayD w(3), b(rows + 1, 0.0), a(3, 0.0);
+    auto shape = [&](int t) { return semivarshape(model, bins.bindvec[t] == 0 ? 0 : bins.bindvec[t] / range); };
+    for (int t = 1; t <= ndata; t++) {
+        u[t][1] = 1;
+        u[t][2] = shape(t);
+        b[t] = bins.binsvec[t];
+    }
+    SemivarFit fit;
+    int err = 0;
+    svd(u, rows, 2, w, v, err, false, true);
+    fit.converged = err == 0;
+    const double wmax = std::max(w[1], w[2]);
+    for (int l = 1; l <= 2; l++)
+        if (w[l] < 1e-5 * wmax)
+            w[l] = 0;
+    svdsolve(u, w, v, rows, 2, rows, 2, b, a);
+    fit.nugget = a[1];
+    fit.scale = a[2];
+    for (int t = 1; t <= ndata; t++) {
+        const double e = bins.binsvec[t] - (a[1] + a[2] * shape(t));
+        fit.chisq += e * e;
+    }
+    return fit;
+}
+
+SemivarOptimum optimizesemivariogram(const SemivarBins &bins)
+{
+    SemivarOptimum best;
+    best.model = {spherical, 0, 0, 0};
+    double bestchisq = 2147483647.0;
+    for (int m = spherical; m <= cubic; m++)
+        for (int j = 0; j <= 1000; j++) {
+            const double range = bins.maxxsemi / 2 + j * bins.maxxsemi / 1000;
+            const SemivarFit fit = fitsemivariogram(bins, m, range);
+            best.converged = best.converged && fit.converged;
+            if (fit.chisq < bestchisq) {
+                bestchisq = fit.chisq;
+                best.model = {m, fit.nugget, fit.scale, range};
+            }
+        }
+    return best;
+}

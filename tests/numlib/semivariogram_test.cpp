@@ -1,0 +1,131 @@
+// The semivariogram: pairs, classes, models, the fit and its grid search.
+// Expected values computed in numpy from the formulas: pair distances with
+// np.hypot, classes by boolean masks, the fit by np.linalg.lstsq (rcond 1e-5)
+// over the same 4 x 1001 grid.
+#include "numlib/semivariogram.h"
+#include "numlibtesthelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace semivariogram_test {
+
+using numtest::vec;
+
+// Seven points with values; 21 pairs, the farthest 7.6158 apart.
+SemivarPairs sevenpoints(double zshift = 0)
+{
+    TarrayD z = vec({1.0, 2.5, 0.3, 4.1, 2.2, 3.3, 1.7});
+    for (double &v : z)
+        v += zshift;
+    return SemivarPairs::frompoints(vec({0, 3, 1, 4, 6, 2, 5}), vec({0, 1, 5, 2, 4, 7, 0}), z, 7);
+}
+
+TEST(Semivariogram, PairsInRowOrder)
+{
+    const SemivarPairs pairs = sevenpoints();
+    EXPECT_EQ(pairs.count(), 21);
+    // (2,1), (3,1), (3,2), (4,1), (4,2), (4,3)
+    const double first[] = {3.16227766, 5.09901951, 4.47213595, 4.47213595, 1.41421356, 4.24264069};
+    const TarrayD d = pairs.distances();
+    ASSERT_EQ(d.size(), 22u);
+    for (int p = 0; p < 6; p++)
+        EXPECT_NEAR(d[p + 1], first[p], 1e-8);
+    EXPECT_DOUBLE_EQ(pairs.semivariance(3, 2), 0.5 * 2.2 * 2.2);
+    EXPECT_NEAR(pairs.maxdistance(), 7.615773105863909, 1e-14);
+}
+
+TEST(Semivariogram, ClassesLeaveTheFarthestPairOutAndEmptyOnesAtZero)
+{
+    const SemivarBins bins = calcbins(sevenpoints(), 10);
+    const std::int64_t counts[] = {0, 1, 3, 1, 1, 5, 4, 2, 1, 2};
+    const double bd[] = {0, 1.41421356, 2.23606798, 2.82842712, 3.16227766,
+                         4.31053178, 5.04950976, 5.73396367, 6.40312424, 7.24560622};
+    const double bs[] = {0, 1.28, 2.56666667, 1.805, 1.125, 2.923, 0.725, 0.32, 0.98, 1.6825};
+    for (int t = 1; t <= 10; t++) {
+        EXPECT_EQ(bins.counts[t], counts[t - 1]) << t;
+        EXPECT_NEAR(bins.bindvec[t], bd[t - 1], 1e-8) << t;
+        EXPECT_NEAR(bins.binsvec[t], bs[t - 1], 1e-8) << t;
+    }
+    // Values shifted alike leave the semivariances unchanged.
+    EXPECT_NEAR(calcbins(sevenpoints(100), 10).binsvec[6], 2.923, 1e-9);
+
+    const SemivarModel start = semivarstart(bins, spherical);
+    EXPECT_EQ(start.nugget, 0);
+    EXPECT_NEAR(start.range, 0.8 * 7.615773105863909, 1e-12);
+    EXPECT_DOUBLE_EQ(start.scale, bins.binsvec[6]);
+}
+
+TEST(Semivariogram, DistanceMatrixGivesTheSameClasses)
+{
+    const SemivarPairs points = sevenpoints();
+    TarrayDD dist(8, 8, 0.0);
+    for (int i = 1; i <= 7; i++)
+        for (int k = 1; k < i; k++)
+            dist[i][k] = dist[k][i] = points.distance(i, k);
+    const SemivarBins a = calcbins(points, 4);
+    const SemivarBins b = calcbins(SemivarPairs::fromdistances(dist, vec({1.0, 2.5, 0.3, 4.1, 2.2, 3.3, 1.7}), 7), 4);
+    EXPECT_EQ(a.counts, b.counts);
+    EXPECT_EQ(a.binsvec, b.binsvec);
+    EXPECT_EQ(a.maxxsemi, b.maxxsemi);
+}
+
+TEST(Semivariogram, ModelsAtTheirRange)
+{
+    // nugget 0.5, scale 2, range 3 at h = 0, 1.5, 3, 4.5
+    const double expected[4][4] = {{0.5, 1.875, 2.5, 2.5},
+                                   {0.5, 1.2869386805747332, 1.7642411176571153, 2.05373967970314},
+                                   {0.5, 0.9423984338571902, 1.7642411176571153, 2.289201550876271},
+                                   {0.5, 2.01953125, 2.5, 2.5}};
+    for (int m = 0; m < 4; m++)
+        for (int j = 0; j < 4; j++)
+            EXPECT_NEAR((SemivarModel{m, 0.5, 2, 3}(1.5 * j)), expected[m][j], 1e-14) << m << " " << j;
+    EXPECT_EQ((SemivarModel{4, 0.5, 2, 3}(1.0)), 0);
+    EXPECT_EQ((SemivarModel{exponential, 0.5, 2, 0}(0.0)), 0.5);
+}
+
+TEST(Semivariogram, SserrorCountsEmptyClasses)
+{
+    const SemivarBins bins = calcbins(sevenpoints(), 10);
+    EXPECT_NEAR(semivarsserror(bins, {exponential, 0.5, 2, 3}), 10.131440747677802, 1e-12);
+    EXPECT_NEAR(semivarsserror(bins, {spherical, 0.5, 2, 3}), 14.0112192902294, 1e-12);
+}
+
+TEST(Semivariogram, OptimizeSearchesHalfToOneAndAHalfTimesTheLargestDistance)
+{
+    struct Case {
+        int numbins, model;
+        double range, nugget, scale;
+    };
+    const Case cases[] = {
+        {10, cubic, 3.8078865529319543, 0.30250022367715934, 1.2392158987976052},
+        {4, gaussianmodel, 11.423659658795863, 1.7855871276195254, -1.529542464526021},
+    };
+    for (const Case &c : cases) {
+        const SemivarBins bins = calcbins(sevenpoints(), c.numbins);
+        const SemivarOptimum best = optimizesemivariogram(bins);
+        EXPECT_TRUE(best.converged);
+        EXPECT_EQ(best.model.model, c.model);
+        EXPECT_NEAR(best.model.range, c.range, 1e-12);
+        EXPECT_NEAR(best.model.nugget, c.nugget, 1e-9);
+        EXPECT_NEAR(best.model.scale, c.scale, 1e-9);
+    }
+}
+
+TEST(Semivariogram, OptimizeTiesAndSingleClass)
+{
+    // Equal values: every fit is exact, so the first model and range win.
+    const SemivarPairs flat = SemivarPairs::frompoints(vec({0, 1, 0, 1}), vec({0, 0, 1, 1}), vec({2, 2, 2, 2}), 4);
+    const SemivarOptimum tie = optimizesemivariogram(calcbins(flat, 10));
+    EXPECT_EQ(tie.model.model, spherical);
+    EXPECT_DOUBLE_EQ(tie.model.range, std::sqrt(2.0) / 2);
+
+    // One class: more coefficients than classes, still an exact fit.
+    const SemivarBins one = calcbins(sevenpoints(), 1);
+    const SemivarOptimum single = optimizesemivariogram(one);
+    EXPECT_TRUE(single.converged);
+    EXPECT_NEAR(semivarsserror(one, single.model), 0, 1e-12);
+}
+
+} // namespace semivariogram_test
