@@ -2,6 +2,7 @@
 
 #include "analysis/graphpanel.h"
 #include "analysis/ordinationplots.h"
+#include "analysis/semivariogrampanel.h"
 #include "graph/graphUnit.h"
 #include "multivariate/calibrationtable.h"
 #include "platform/entries.h"
@@ -63,6 +64,8 @@ TmatForm::TmatForm(QWidget *owner) : TtestForm(owner, QStringLiteral("modern-ana
     distPanel->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
     distPanel->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
     addtab(distPanel, QStringLiteral("Dissimilarities"));
+    semiPanel = new TsemivariogramPanel(this, {"PaintBox3", "graphsetButton3", "r2matLabel"});
+    addtab(semiPanel, QStringLiteral("Semivariogram"));
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
     addtab(TMSFMXGrid1, QStringLiteral("Reconstructions"));
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
@@ -181,6 +184,7 @@ bool TmatForm::compute()
     computed = true;
     plot();
     plotdistances();
+    semiPanel->setpairs(SemivarPairs::fromdistances(moddist, env, nmod));
     fillcalibrationrecon(*TMSFMXGrid1, *arr, nmod, npal, palreconenv_);
     fillcalibrationcrossval(*TMSFMXGrid2, *arr, nmod, env, modreconenv_);
     return true;

@@ -4,7 +4,8 @@
 // samples by one of eight dissimilarity measures, with leave-one-out
 // cross-validation of the modern samples. Pages: observed against
 // cross-validated values ("Plot"), the histogram of the modern
-// dissimilarities, and the two grids. Changing the measure recomputes the
+// dissimilarities, the semivariogram of the environmental variable over the
+// modern dissimilarities with its fitted model, and the two grids. Changing the measure recomputes the
 // dissimilarities and the threshold; "Recompute" the rest.
 
 #include "analysis/testframe.h"
@@ -15,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TsemivariogramPanel;
 
 class TmatForm : public TtestForm {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     void plotdistances();
 
     TgraphPanel *plotPanel = nullptr, *distPanel = nullptr;
+    TsemivariogramPanel *semiPanel = nullptr;
     Calibrationchecks checks;
     QComboBox *weightCombo = nullptr, *corrCombo = nullptr;
     QLineEdit *distEdit = nullptr, *NanaEdit = nullptr, *jumpEdit = nullptr;

@@ -35,6 +35,7 @@ TEST(CalibrationDialogs, ModernAnalogsWithATypedThreshold)
     EXPECT_EQ(recon.count(QLatin1String("\t14.22\r\n")), 2) << recon.toStdString();
     EXPECT_EQ(recon.count(QLatin1String("\t18.94\r\n")), 1) << recon.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("rmsepLabel: 3.079"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("r2matLabel: "))) << run.out.toStdString();
 }
 
 // Four species, two factors (numpy: 2.373 and -1.585 for the two rows).
