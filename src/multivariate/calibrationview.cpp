@@ -9,6 +9,8 @@
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,21 @@ Calibrationchecks addcalibrationchecks(TgraphPanel *panel, QWidget *dialog, cons
     for (QCheckBox *box : {c.labelsCheck, c.ellipseCheck, c.convexCheck})
         QObject::connect(box, &QCheckBox::toggled, dialog, [replot] { replot(); });
     return c;
+}
+
+std::vector<QLabel *> addfitlabels(TgraphPanel *panel, const std::vector<std::pair<QString, const char *>> &rows)
+{
+    auto *fit = new QWidget;
+    auto *grid = new QGridLayout(fit);
+    grid->setContentsMargins(0, 0, 0, 0);
+    std::vector<QLabel *> labels;
+    for (const auto &[caption, name] : rows) {
+        labels.push_back(named(new QLabel, name));
+        grid->addWidget(new QLabel(caption), int(labels.size()) - 1, 0);
+        grid->addWidget(labels.back(), int(labels.size()) - 1, 1);
+    }
+    panel->addoptionwidget(fit);
+    return labels;
 }
 
 Calibrationfit calibrationfit(const TarrayD &observed, const TarrayD &reconstructed, int n)

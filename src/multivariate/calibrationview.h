@@ -7,8 +7,11 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
+class QLabel;
 class QWidget;
 class TgraphPanel;
 namespace platform {
@@ -21,6 +24,10 @@ struct Calibrationchecks {
     QCheckBox *labelsCheck = nullptr, *ellipseCheck = nullptr, *convexCheck = nullptr;
 };
 Calibrationchecks addcalibrationchecks(TgraphPanel *panel, QWidget *dialog, const std::function<void()> &replot);
+
+// Rows of a caption and a value label (named) under the panel's options;
+// the value labels in order.
+std::vector<QLabel *> addfitlabels(TgraphPanel *panel, const std::vector<std::pair<QString, const char *>> &rows);
 
 // The squared correlation of observed and reconstructed values 1..n, or the
 // refusal "Zero variance on X" (observed) or "Zero variance on Y".

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,16 +94,9 @@ void TmatForm::buildplotpage()
     plotPanel->addoption(new QLabel(QStringLiteral("Jump level:")));
     jumpEdit = plotPanel->addoption(matedit("jumpEdit", QStringLiteral("0")));
     jumpCheck = plotPanel->addoption(named(new QCheckBox(QStringLiteral("Jump method")), "jumpCheck"));
-    auto *fit = new QWidget;
-    auto *grid = new QGridLayout(fit);
-    grid->setContentsMargins(0, 0, 0, 0);
-    r2Label = named(new QLabel, "r2Label");
-    rmsepLabel = named(new QLabel, "rmsepLabel");
-    grid->addWidget(new QLabel(QStringLiteral("R2:")), 0, 0);
-    grid->addWidget(r2Label, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("RMSEP:")), 1, 0);
-    grid->addWidget(rmsepLabel, 1, 1);
-    plotPanel->addoptionwidget(fit);
+    const auto labels = addfitlabels(plotPanel, {{QStringLiteral("R2:"), "r2Label"}, {QStringLiteral("RMSEP:"), "rmsepLabel"}});
+    r2Label = labels[0];
+    rmsepLabel = labels[1];
     computeButton = plotPanel->addoption(named(new QPushButton(QStringLiteral("Recompute")), "computeButton"));
     connect(computeButton, &QPushButton::clicked, this, [this] { compute(); });
     connect(corrCombo, &QComboBox::currentIndexChanged, this, [this] {

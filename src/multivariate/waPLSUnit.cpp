@@ -7,7 +7,6 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
@@ -39,14 +38,6 @@ QString waplsrefusal(const Tmyarray &a, const Calibrationrows &rows)
     return {};
 }
 
-QLabel *waplsfield(QGridLayout *grid, int row, const QString &caption, const char *name)
-{
-    auto *label = named(new QLabel, name);
-    grid->addWidget(new QLabel(caption), row, 0);
-    grid->addWidget(label, row, 1);
-    return label;
-}
-
 } // namespace waplsform
 
 using namespace waplsform;
@@ -62,13 +53,12 @@ TwaPLSForm::TwaPLSForm(QWidget *owner) : TtestForm(owner, QStringLiteral("wapls.
     ncompSpin = plotPanel->addoption(named(new QSpinBox, "ncompSpin"));
     ncompSpin->setRange(1, 20);
     ncompSpin->setValue(1);
-    auto *fit = new QWidget;
-    auto *grid = new QGridLayout(fit);
-    grid->setContentsMargins(0, 0, 0, 0);
-    r2Label = waplsfield(grid, 0, QStringLiteral("R2:"), "r2Label");
-    rmseLabel = waplsfield(grid, 1, QStringLiteral("RMSE:"), "rmseLabel");
-    rmsepLabel = waplsfield(grid, 2, QStringLiteral("RMSEP:"), "rmsepLabel");
-    plotPanel->addoptionwidget(fit);
+    const auto labels = addfitlabels(plotPanel, {{QStringLiteral("R2:"), "r2Label"},
+                                                 {QStringLiteral("RMSE:"), "rmseLabel"},
+                                                 {QStringLiteral("RMSEP:"), "rmsepLabel"}});
+    r2Label = labels[0];
+    rmseLabel = labels[1];
+    rmsepLabel = labels[2];
     addtab(plotPanel, QStringLiteral("Plot"));
     TMSFMXGridOptima = named(new platform::ResultGrid, "TMSFMXGridOptima");
     addtab(TMSFMXGridOptima, QStringLiteral("Optima"));
