@@ -75,7 +75,8 @@ TEST(MatTest, FiveNearestAnalogsAgainstScipy)
                 EXPECT_NEAR(r.pal[p], c.pal[p - 1], 1e-12) << c.measure << " downcore " << p;
             for (int i = 1; i <= 8; ++i)
                 EXPECT_NEAR(r.loo[i], c.loo[i - 1], 1e-12) << c.measure << " modern " << i;
-            TarrayD env(Env - 1, Env + 8);
+            TarrayD env(1, 0);
+            env.insert(env.end(), Env, Env + 8);
             EXPECT_NEAR(matrmsep(env, r.loo, 8), c.rmsep, 1e-12);
         }
     }

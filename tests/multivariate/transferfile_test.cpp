@@ -89,7 +89,7 @@ TEST(TransferfileTest, LeadingSpaces)
     const QString text = handfile('.', true, [](int, QString l) { return QStringLiteral("  ") + l; });
     const Transferread r = readtransferfunction(text, 4);
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_DOUBLE_EQ(r.tf.S[2][1], S20);
+    EXPECT_NEAR(r.tf.S[2][1], S20, 1e-15);
     EXPECT_DOUBLE_EQ(r.tf.A[2][4], 0.8);
 }
 

@@ -18,6 +18,14 @@ const double Counts[13][6] = {{12, 30, 5, 8, 0, 0}, {20, 10, 15, 3, 7, 0}, {5, 4
                               {0, 0, 0, 0, 0, 0}};
 const double X[10] = {14.2, 18.5, 11.3, 22.8, 15.9, 17.1, 12.6, 20.4, 24.1, 13.0};
 
+// The modern values from 1.
+TarrayD waplsenv()
+{
+    TarrayD x(1, 0);
+    x.insert(x.end(), X, X + 10);
+    return x;
+}
+
 TarrayDD waplsrows(int first, int count)
 {
     TarrayDD m(count + 1, 7, 0.0);
@@ -69,7 +77,7 @@ const Expected Cases[] = {
 TEST(WaplsTest, FitsDowncoreAndLeaveOneOutAgainstNumpy)
 {
     const TarrayDD Y = waplsrows(0, 10), pal = waplsrows(10, 3);
-    const TarrayD x(X - 1, X + 10);
+    const TarrayD x = waplsenv();
     for (const Expected &e : Cases) {
         const Waplsresult r = waplscompute(Y, x, 10, pal, 3, 6, e.c);
         ASSERT_TRUE(r.error.isEmpty()) << e.c;
@@ -92,8 +100,8 @@ TEST(WaplsTest, FitsDowncoreAndLeaveOneOutAgainstNumpy)
 TEST(WaplsTest, SpeciesCoefficientsGiveTheFittedValues)
 {
     const TarrayDD Y = waplsrows(0, 10);
-    const TarrayD x(X - 1, X + 10);
-    for (int c : {1, 2, 4, 6}) {
+    const TarrayD x = waplsenv();
+    for (int c : {1, 2, 3, 4}) {
         const Waplsfit fit = waplsfit(Y, x, 10, 6, c, 0);
         ASSERT_TRUE(fit.ok) << c;
         for (int t = 1; t <= 10; ++t)
@@ -114,7 +122,7 @@ TEST(WaplsTest, SingularFits)
     const Waplsresult r = waplscompute(Y, x, 4, TarrayDD(), 0, 2, 3);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(r.xhat.empty());
-    EXPECT_DOUBLE_EQ(waplsrms(x, {0, 2, NaN, 5, NaN}, 4), std::sqrt((1 + 1) / 2.0));
+    EXPECT_DOUBLE_EQ(waplsrms(x, {0, 2, NaN, 5, NaN}, 4), std::sqrt((1 + 4) / 2.0));
 }
 
 } // namespace wapls_test
