@@ -25,7 +25,8 @@ TEST(CalibrationDialogs, ModernAnalogsWithATypedThreshold)
             args << "--cell" << QString::number(k + 2) << QString::number(r + 1) << QString::number(counts[r][k]);
     }
     args << "--select" << "1" << "1" << "6" << "11" << "--menu" << "Multivariate > Calibration > Modern Analog Technique"
-         << "--set" << "distEdit=1000" << "--click" << "computeButton" << "--dump";
+         << "--set" << "distEdit=1000" << "--click" << "computeButton" << "--set" << "NanaEdit=8" << "--click"
+         << "computeButton" << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const qsizetype grid = run.out.indexOf(QLatin1String("== grid TMSFMXGrid1 =="));
@@ -35,7 +36,34 @@ TEST(CalibrationDialogs, ModernAnalogsWithATypedThreshold)
     EXPECT_EQ(recon.count(QLatin1String("\t14.22\r\n")), 2) << recon.toStdString();
     EXPECT_EQ(recon.count(QLatin1String("\t18.94\r\n")), 1) << recon.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("rmsepLabel: 3.079"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("r2Label: 0.4446"))) << run.out.toStdString(); // numpy r^2
     EXPECT_TRUE(run.out.contains(QLatin1String("r2matLabel: "))) << run.out.toStdString();
+    // Eight analogs of eight modern samples are refused and the results stay.
+    EXPECT_TRUE(run.out.contains(QLatin1String("Error: N analogs must be between 1 and 7"))) << run.out.toStdString();
+}
+
+// WA-PLS with two components, in the window's background task (numpy:
+// RMSEP 1.9116, the first downcore sample 14.74).
+TEST(CalibrationDialogs, WaplsWithTwoComponents)
+{
+    const char *env[10] = {"14.2", "18.5", "11.3", "22.8", "15.9", "17.1", "12.6", "20.4", "24.1", "13.0"};
+    const int counts[12][6] = {{12, 30, 5, 8, 0, 0}, {20, 10, 15, 3, 7, 0}, {5, 40, 2, 9, 1, 6}, {30, 5, 25, 0, 12, 0},
+                               {8, 22, 11, 14, 3, 0}, {15, 15, 6, 20, 9, 0}, {2, 35, 9, 4, 6, 0}, {25, 12, 18, 7, 2, 0},
+                               {18, 8, 30, 5, 16, 0}, {4, 26, 3, 17, 2, 0}, {10, 28, 7, 11, 4, 2}, {22, 9, 20, 5, 10, 0}};
+    QStringList args;
+    for (int r = 0; r < 12; ++r) {
+        if (r < 10)
+            args << "--cell" << "1" << QString::number(r + 1) << env[r];
+        for (int k = 0; k < 6; ++k)
+            args << "--cell" << QString::number(k + 2) << QString::number(r + 1) << QString::number(counts[r][k]);
+    }
+    args << "--select" << "1" << "1" << "7" << "12" << "--menu" << "Multivariate > Calibration > WA-PLS" << "--set"
+         << "ncompSpin=2" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("rmsepLabel: 1.9116"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("rmseLabel: 0.92121"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("\t14.74\r\n"))) << run.out.toStdString();
 }
 
 // Four species, two factors (numpy: 2.373 and -1.585 for the two rows).
