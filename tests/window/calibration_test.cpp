@@ -1,29 +1,38 @@
 // Multivariate > Calibration driven end to end by vurn-drive: the modern
-// analog technique with a typed threshold, and the reconstruction from a
-// hand-made transfer-function file.
+// analog technique with a typed threshold, WA-PLS with two components, and
+// the reconstruction from a hand-made transfer-function file.
 #include "drivetest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace calibration_test {
+
+// --cell steps of a calibration table: row r holds env[r] (left empty past
+// the list) and then its counts.
+QStringList calibrationcells(const QStringList &env, const std::vector<std::vector<int>> &counts)
+{
+    QStringList args;
+    for (int r = 0; r < int(counts.size()); ++r) {
+        if (r < env.size())
+            args << "--cell" << "1" << QString::number(r + 1) << env[r];
+        for (int k = 0; k < int(counts[r].size()); ++k)
+            args << "--cell" << QString::number(k + 2) << QString::number(r + 1) << QString::number(counts[r][k]);
+    }
+    return args;
+}
 
 // Eight modern samples and three downcore ones (environment left empty);
 // a threshold above every dissimilarity gives the mean of the five nearest
 // modern samples by squared chord (scipy: 14.22, 18.94, 14.22).
 TEST(CalibrationDialogs, ModernAnalogsWithATypedThreshold)
 {
-    const char *env[8] = {"14.2", "18.5", "11.3", "22.8", "15.9", "17.1", "12.6", "20.4"};
-    const int counts[11][5] = {{12, 30, 5, 8, 0}, {20, 10, 15, 3, 7}, {5, 40, 2, 9, 1}, {30, 5, 25, 0, 12},
-                               {8, 22, 11, 14, 3}, {15, 15, 6, 20, 9}, {2, 35, 9, 4, 6},  {25, 12, 18, 7, 2},
-                               {10, 28, 7, 11, 4}, {22, 9, 20, 5, 10}, {6, 33, 4, 16, 2}};
-    QStringList args;
-    for (int r = 0; r < 11; ++r) {
-        if (r < 8)
-            args << "--cell" << "1" << QString::number(r + 1) << env[r];
-        for (int k = 0; k < 5; ++k)
-            args << "--cell" << QString::number(k + 2) << QString::number(r + 1) << QString::number(counts[r][k]);
-    }
+    QStringList args = calibrationcells({"14.2", "18.5", "11.3", "22.8", "15.9", "17.1", "12.6", "20.4"},
+                                        {{12, 30, 5, 8, 0}, {20, 10, 15, 3, 7}, {5, 40, 2, 9, 1}, {30, 5, 25, 0, 12},
+                                         {8, 22, 11, 14, 3}, {15, 15, 6, 20, 9}, {2, 35, 9, 4, 6}, {25, 12, 18, 7, 2},
+                                         {10, 28, 7, 11, 4}, {22, 9, 20, 5, 10}, {6, 33, 4, 16, 2}});
     args << "--select" << "1" << "1" << "6" << "11" << "--menu" << "Multivariate > Calibration > Modern Analog Technique"
          << "--set" << "distEdit=1000" << "--click" << "computeButton" << "--set" << "NanaEdit=8" << "--click"
          << "computeButton" << "--dump";
@@ -46,17 +55,11 @@ TEST(CalibrationDialogs, ModernAnalogsWithATypedThreshold)
 // RMSEP 1.9116, the first downcore sample 14.74).
 TEST(CalibrationDialogs, WaplsWithTwoComponents)
 {
-    const char *env[10] = {"14.2", "18.5", "11.3", "22.8", "15.9", "17.1", "12.6", "20.4", "24.1", "13.0"};
-    const int counts[12][6] = {{12, 30, 5, 8, 0, 0}, {20, 10, 15, 3, 7, 0}, {5, 40, 2, 9, 1, 6}, {30, 5, 25, 0, 12, 0},
-                               {8, 22, 11, 14, 3, 0}, {15, 15, 6, 20, 9, 0}, {2, 35, 9, 4, 6, 0}, {25, 12, 18, 7, 2, 0},
-                               {18, 8, 30, 5, 16, 0}, {4, 26, 3, 17, 2, 0}, {10, 28, 7, 11, 4, 2}, {22, 9, 20, 5, 10, 0}};
-    QStringList args;
-    for (int r = 0; r < 12; ++r) {
-        if (r < 10)
-            args << "--cell" << "1" << QString::number(r + 1) << env[r];
-        for (int k = 0; k < 6; ++k)
-            args << "--cell" << QString::number(k + 2) << QString::number(r + 1) << QString::number(counts[r][k]);
-    }
+    QStringList args = calibrationcells(
+        {"14.2", "18.5", "11.3", "22.8", "15.9", "17.1", "12.6", "20.4", "24.1", "13.0"},
+        {{12, 30, 5, 8, 0, 0}, {20, 10, 15, 3, 7, 0}, {5, 40, 2, 9, 1, 6}, {30, 5, 25, 0, 12, 0}, {8, 22, 11, 14, 3, 0},
+         {15, 15, 6, 20, 9, 0}, {2, 35, 9, 4, 6, 0}, {25, 12, 18, 7, 2, 0}, {18, 8, 30, 5, 16, 0}, {4, 26, 3, 17, 2, 0},
+         {10, 28, 7, 11, 4, 2}, {22, 9, 20, 5, 10, 0}});
     args << "--select" << "1" << "1" << "7" << "12" << "--menu" << "Multivariate > Calibration > WA-PLS" << "--set"
          << "ncompSpin=2" << "--dump";
     const DriveRun run = runDriver(args);
