@@ -103,8 +103,10 @@
 // multivariate
 #include "multivariate/anosimUnit.h"
 #include "multivariate/boxmUnit.h"
+#include "multivariate/cabreconUnit.h"
 #include "multivariate/indvalUnit.h"
 #include "multivariate/manovaUnit.h"
+#include "multivariate/matUnit.h"
 #include "multivariate/mantelUnit.h"
 #include "multivariate/multinormUnit.h"
 #include "multivariate/pairhotelUnit.h"
@@ -113,6 +115,7 @@
 #include "multivariate/simperUnit.h"
 #include "multivariate/twowayanosimUnit.h"
 #include "multivariate/twowaypermanovaUnit.h"
+#include "multivariate/waPLSUnit.h"
 // diversity
 #include "diversity/betadivUnit.h"
 #include "diversity/distinctUnit.h"
@@ -299,9 +302,9 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Tests > Paired Hotelling", "MenuPairhotel", "", "", launch<TpairhotelForm>}, // TpairhotelForm
     {"Multivariate > Tests > SIMPER", "MenuItemSimper", "", "", launch<TsimperForm>}, // TsimperForm
     {"Multivariate > Tests > Indicator species", "MenuItemIndval", "", "", launch<TindvalForm>}, // TindvalForm
-    {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", nullptr}, // TmatForm
-    {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", nullptr}, // TwaPLSForm
-    {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", nullptr}, // TcabreconForm
+    {"Multivariate > Calibration > Modern Analog Technique", "MenuItemMAT", "", "", launch<TmatForm>},
+    {"Multivariate > Calibration > WA-PLS", "MenuItemWAPLS", "", "", launch<TwaPLSForm>},
+    {"Multivariate > Calibration > Reconstruction from CABFAC", "MenuItemCabRecon", "", "", launch<TcabreconForm>},
     {"Multivariate > Similarity and distance indices", "MenuItemSimilarity", "", "", launch<TsimilarityForm>},
     {"Multivariate > Genetic sequence stats", "MenuItemGenetic", "", "", launch<TgenestatForm>},
 
