@@ -195,10 +195,12 @@ public:
         }
         return leaf;
     }
+    // The inner node that the insertion of leaf made.
+    int innerof(int leaf) const { return node[leaf].parent != root ? node[leaf].parent : node[root].right; }
     void remove(int leaf)
     {
-        const int inner = node[leaf].parent;
-        if (inner == root) {
+        const int inner = innerof(leaf);
+        if (node[leaf].parent == root) {
             setchildren(root, node[inner].left, node[inner].right);
             node[root].evaluated = false;
         } else {
@@ -215,10 +217,10 @@ public:
         return ordered_ ? wagnerlength() : fitchlength();
     }
 
-    const uint32_t *sets(int k) const { return &set_[size_t(k) * n_]; }
-    const uint8_t *los(int k) const { return &lo_[size_t(k) * n_]; }
-    const uint8_t *his(int k) const { return &hi_[size_t(k) * n_]; }
-    const uint32_t *terminalsets(int taxon) const { return &termset_[size_t(taxon) * n_]; }
+    const uint32_t *sets(int k) const { return set_.data() + size_t(k) * n_; }
+    const uint8_t *los(int k) const { return lo_.data() + size_t(k) * n_; }
+    const uint8_t *his(int k) const { return hi_.data() + size_t(k) * n_; }
+    const uint32_t *terminalsets(int taxon) const { return termset_.data() + size_t(taxon) * n_; }
 
 private:
     void fitch(int k)
@@ -229,7 +231,7 @@ private:
         fitch(p.left);
         fitch(p.right);
         const uint32_t *l = sets(p.left), *r = sets(p.right);
-        uint32_t *s = &set_[size_t(k) * n_];
+        uint32_t *s = set_.data() + size_t(k) * n_;
         int steps = 0;
         for (int ch = 0; ch < n_; ++ch) {
             const uint32_t both = l[ch] & r[ch];
@@ -247,7 +249,7 @@ private:
         wagner(p.left);
         wagner(p.right);
         const uint8_t *ll = los(p.left), *lh = his(p.left), *rl = los(p.right), *rh = his(p.right);
-        uint8_t *lo = &lo_[size_t(k) * n_], *hi = &hi_[size_t(k) * n_];
+        uint8_t *lo = lo_.data() + size_t(k) * n_, *hi = hi_.data() + size_t(k) * n_;
         int cost = 0;
         for (int ch = 0; ch < n_; ++ch) {
             const uint8_t a = std::max(ll[ch], rl[ch]), b = std::min(lh[ch], rh[ch]);
@@ -275,7 +277,7 @@ private:
     int wagnerlength()
     {
         wagner(root);
-        const uint8_t *lo = los(root), *hi = his(root), *out = &termlo_[n_], *outhi = &termhi_[n_];
+        const uint8_t *lo = los(root), *hi = his(root), *out = termlo_.data() + n_, *outhi = termhi_.data() + n_;
         int length = node[root].delta;
         for (int ch = 0; ch < n_; ++ch) {
             if (outhi[ch] == 255 && out[ch] == 0)
@@ -473,7 +475,7 @@ private:
     {
         const int leaf = w_.insert(taxon, x);
         stack_.push_back(leaf);
-        stack_.push_back(w_.node[leaf].parent);
+        stack_.push_back(w_.innerof(leaf));
     }
     void unplace()
     {
@@ -767,25 +769,15 @@ int bootval(const Bootcounts &counts, const Taxaset &group, int bootreps)
 
 namespace {
 
-void collapse(std::vector<Cnode> &c, int k, const Bootcounts &counts, int trees, bool majority)
+void leaforder(const Ptree &t, int k, std::vector<int> &rank, int &next)
 {
-    const std::vector<int> children = c[k].children;
-    for (const int child : children)
-        collapse(c, child, counts, trees, majority);
-    if (c[k].children.empty())
+    const Pnode &p = t.node[k];
+    if (p.isleaf()) {
+        rank[p.taxon] = next++;
         return;
-    const auto found = counts.find(c[k].taxa);
-    const int count = found == counts.end() ? 0 : found->second;
-    if (majority ? count > trees / 2 : count == trees)
-        return;
-    Cnode &parent = c[c[k].parent];
-    const auto place = std::find(parent.children.begin(), parent.children.end(), k);
-    *place = c[k].children.front();
-    parent.children.insert(parent.children.end(), c[k].children.begin() + 1, c[k].children.end());
-    for (const int child : c[k].children)
-        c[child].parent = c[k].parent;
-    c[k].children.clear();
-    c[k].parent = -1;
+    }
+    leaforder(t, p.left, rank, next);
+    leaforder(t, p.right, rank, next);
 }
 
 } // namespace
@@ -795,21 +787,52 @@ std::vector<Cnode> consensus(const std::vector<Ptree> &forest, bool majority)
     if (forest.empty())
         return {};
     const Ptree &first = forest.front();
-    const std::vector<Taxaset> sets = taxasets(first);
-    std::vector<Cnode> c(first.node.size());
-    for (size_t k = 0; k < c.size(); ++k) {
-        const Pnode &p = first.node[k];
-        c[k].parent = p.parent;
-        c[k].taxa = sets[k];
-        c[k].taxon = p.taxon;
-        c[k].source = int(k);
-        if (!p.isleaf())
-            c[k].children = {p.left, p.right};
+    std::vector<int> rank(256, 0);
+    int next = 0;
+    leaforder(first, 0, rank, next);
+    const int trees = int(forest.size());
+    std::vector<Cnode> c(2);
+    c[1].parent = 0;
+    c[1].taxon = 1;
+    c[1].taxa.add(1);
+    for (const auto &[group, count] : groupcounts(forest))
+        if (majority ? count > trees / 2 : count == trees) {
+            c.emplace_back();
+            c.back().taxa = group;
+        }
+    const auto leftmost = [&rank](const Taxaset &s) {
+        int best = 1 << 30;
+        for (int t = 1; t < 256; ++t)
+            if (s.has(t))
+                best = std::min(best, rank[t]);
+        return best;
+    };
+    // Larger groups first, so that every group's parent comes before it.
+    std::sort(c.begin() + 2, c.end(), [&](const Cnode &a, const Cnode &b) {
+        const int na = a.taxa.count(), nb = b.taxa.count();
+        return na != nb ? na > nb : leftmost(a.taxa) < leftmost(b.taxa);
+    });
+    const int groups = int(c.size());
+    for (int t = 2; t <= next; ++t) { // the leaves; taxa are 1..M
+        c.emplace_back();
+        c.back().taxon = t;
+        c.back().taxa.add(t);
     }
-    const Bootcounts counts = groupcounts(forest);
-    const int former = first.formerroot();
-    for (const int child : std::vector<int>(c[former].children))
-        collapse(c, child, counts, int(forest.size()), majority);
+    for (size_t k = 1; k < c.size(); ++k) {
+        c[0].taxa |= c[k].taxa;
+        if (k < 2)
+            continue;
+        int parent = 0;
+        for (int g = 2; g < groups; ++g)
+            if (g != int(k) && c[k].taxa.within(c[g].taxa) && !(c[k].taxa == c[g].taxa))
+                parent = g; // the last, so the smallest, group holding it
+        c[k].parent = parent;
+    }
+    for (size_t k = 1; k < c.size(); ++k)
+        c[c[k].parent].children.push_back(int(k));
+    for (Cnode &node : c)
+        std::sort(node.children.begin(), node.children.end(),
+                  [&](int a, int b) { return leftmost(c[a].taxa) < leftmost(c[b].taxa); });
     return c;
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -50,6 +51,20 @@ struct Taxaset {
     std::array<uint64_t, 4> w{};
     void add(int t) { w[t >> 6] |= uint64_t(1) << (t & 63); }
     bool has(int t) const { return (w[t >> 6] >> (t & 63)) & 1; }
+    int count() const
+    {
+        int n = 0;
+        for (const uint64_t x : w)
+            n += std::popcount(x);
+        return n;
+    }
+    bool within(const Taxaset &o) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (w[i] & ~o.w[i])
+                return false;
+        return true;
+    }
     Taxaset &operator|=(const Taxaset &o)
     {
         for (int i = 0; i < 4; ++i)
@@ -139,15 +154,16 @@ int bootval(const Bootcounts &counts, const Taxaset &group, int bootreps);
 Bootcounts groupcounts(const std::vector<Ptree> &forest);
 
 // A consensus tree: node 0 is the root, node 1 the outgroup leaf, then the
-// nodes of the ingroup; children in drawing order.
+// groups (the ingroup first), then the leaves 2..M; children in the leaf
+// order of the first kept tree.
 struct Cnode {
     int parent = -1;
     std::vector<int> children;
     Taxaset taxa;
     int taxon = 0;
-    int source = -1; // the node of the first kept tree it copies
 };
-// Strict (majority false) or majority-rule consensus of the kept trees.
+// Strict (majority false) or majority-rule consensus of the kept trees:
+// the groups held by all of them, or by more than half.
 std::vector<Cnode> consensus(const std::vector<Ptree> &forest, bool majority);
 
 // The measures of a stored tree.
