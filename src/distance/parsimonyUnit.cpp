@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -279,6 +280,7 @@ void TparsimonyForm::computeButtonClick()
         return;
     Searchsettings s;
     uint32_t seed = 0;
+    searched = false;
     if (!readsettings(s, seed))
         return;
     random.seed(seed);
@@ -304,8 +306,11 @@ void TparsimonyForm::computeButtonClick()
 void TparsimonyForm::finish(Outcome o, const Searchsettings &s)
 {
     evaLabel->setText(QString::number(o.result.numtrees));
-    if (o.result.forest.empty() || o.result.cancelled)
-        return; // the plots keep the previous results
+    if (o.result.forest.empty() || o.result.cancelled) {
+        forest.clear(); // the plots keep showing the previous results
+        bootcounts.clear();
+        return;
+    }
     forest = std::move(o.result.forest);
     bootcounts = std::move(o.boot);
     numbootrep = s.bootreps;
@@ -319,10 +324,11 @@ void TparsimonyForm::finish(Outcome o, const Searchsettings &s)
     treeSpin->setMaximum(int(forest.size()));
     treeSpin->setValue(1);
     treeSpin->blockSignals(false);
-    treeplot();
-    ctreeplot();
     if (havehisto)
         plotlengths();
+    ctreeplot();
+    treeplot();
+    TabControl1->setCurrentWidget(treePanel);
 }
 
 QString TparsimonyForm::rowname(int taxon) const { return orgarr->rownames.value(taxon - 1); }

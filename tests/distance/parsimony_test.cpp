@@ -186,8 +186,9 @@ TEST(ParsimonySearch, EnginesAgreeOnSmallData)
                 for (const Ptree &t : h.forest) {
                     EXPECT_EQ(t.length, h.shortest);
                     EXPECT_EQ(measuretree(c, t, ordered).length, t.length);
-                    if (h.shortest == ex.shortest)
+                    if (h.shortest == ex.shortest) {
                         EXPECT_TRUE(topologies(ex.forest).count(groups(t)));
+                    }
                 }
             }
         }
@@ -351,8 +352,9 @@ TEST(ParsimonyMeasures, AssignedStatesAndSingletonBranch)
         for (size_t k = 1; k < t.node.size(); ++k)
             if (t.node[k].isleaf()) {
                 EXPECT_EQ(m.state[k][1], c.redarr[t.node[k].taxon][1]);
-                if (t.node[k].taxon == 5)
+                if (t.node[k].taxon == 5) {
                     EXPECT_GE(m.branchlength[k], 2);
+                }
             }
         EXPECT_EQ(m.length, 3);
     }
