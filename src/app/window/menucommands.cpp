@@ -97,6 +97,7 @@
 #include "distance/clusterUnit.h"
 #include "distance/kmeansUnit.h"
 #include "distance/neighjoinUnit.h"
+#include "distance/parsimonyUnit.h"
 #include "distance/pcoUnit.h"
 #include "distance/similarityUnit.h"
 #include "distance/umapUnit.h"
@@ -288,7 +289,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", launch<TclusterForm>}, // TclusterForm
     {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", launch<TneighjoinForm>}, // TneighjoinForm
     {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", launch<TkmeansForm>}, // TkmeansForm
-    {"Multivariate > Clustering > Parsimony (cladistic)", "MenuItemParsimony", "", "", nullptr}, // TparsimonyForm
+    {"Multivariate > Clustering > Parsimony (cladistic)", "MenuItemParsimony", "", "", launch<TparsimonyForm>}, // TparsimonyForm
     {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", launch<TmultinormForm>}, // TmultinormForm
     {"Multivariate > Tests > Box's M for equal var-covar", "MenuItemBoxM", "", "", launch<TboxmForm>}, // TboxmForm
     {"Multivariate > Tests > MANOVA", "MenuItemMANOVA", "", "", launch<TmanovaForm>}, // TmanovaForm

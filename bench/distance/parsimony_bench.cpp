@@ -1,0 +1,58 @@
+// Speed of the parsimony searches (targets: exhaustive search of 11 taxa by
+// 50 characters under 30 s; heuristic SPR with 9 reorderings on 100 taxa by
+// 300 characters under 30 s and on 250 taxa under 5 minutes; branch and bound
+// on 17 taxa of tree-like data under 60 s).
+#include "distance/parsimony.h"
+#include "numlib/random.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Characters evolved along a random tree: each taxon copies
+// an earlier one and changes a few states, so the data hold a tree.
+parsimony::Coding treelike(int M, int N, int changes)
+{
+    RuntimeRandom rng;
+    rng.seed(17);
+    TarrayDD cells(M + 1, N + 1, 0.0);
+    for (int j = 2; j <= M; ++j) {
+        const int from = rng.integer(j - 1) + 1;
+        for (int i = 1; i <= N; ++i)
+            cells[j][i] = cells[from][i];
+        for (int k = 0; k < changes; ++k)
+            cells[j][rng.integer(N) + 1] = rng.integer(4);
+    }
+    parsimony::Coding c;
+    QString error;
+    parsimony::codecharacters(cells, M, N, c, error);
+    return c;
+}
+
+void runsearch(benchmark::State &state, parsimony::Algorithm a, int M, int N, int changes)
+{
+    const parsimony::Coding c = treelike(M, N, changes);
+    parsimony::Searchsettings s;
+    s.algorithm = a;
+    for (auto _ : state) {
+        TarrayI order(M + 1);
+        for (int i = 0; i <= M; ++i)
+            order[i] = i;
+        RuntimeRandom rng;
+        const parsimony::Searchresult r = parsimony::search(c, s, order, rng);
+        benchmark::DoNotOptimize(r.shortest);
+        state.counters["trees"] = double(r.numtrees);
+    }
+}
+
+void BM_Exhaustive11(benchmark::State &state) { runsearch(state, parsimony::Algorithm::exhaustive, 11, 50, 6); }
+void BM_BranchBound17(benchmark::State &state) { runsearch(state, parsimony::Algorithm::branchbound, 17, 60, 3); }
+void BM_Spr100(benchmark::State &state) { runsearch(state, parsimony::Algorithm::spr, 100, 300, 8); }
+void BM_Spr250(benchmark::State &state) { runsearch(state, parsimony::Algorithm::spr, 250, 300, 8); }
+
+} // namespace
+
+BENCHMARK(BM_Exhaustive11)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BranchBound17)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Spr100)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Spr250)->Unit(benchmark::kSecond)->Iterations(1);
