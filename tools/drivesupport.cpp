@@ -249,14 +249,21 @@ bool exportGraph(QWidget *root, const QString &fileName, QString &error)
     }
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
     widgets.prepend(root);
+    // The graph the user sees (on the showing tab), else the first one.
+    platform::ExportableGraph *chosen = nullptr;
     for (QWidget *w : widgets)
-        if (auto *graph = dynamic_cast<platform::ExportableGraph *>(w)) {
-            if (graph->exportGraph(fileName))
-                return true;
-            error = QStringLiteral("could not write %1").arg(fileName);
-            return false;
+        if (auto *graph = dynamic_cast<platform::ExportableGraph *>(w); graph && (!chosen || w->isVisible())) {
+            chosen = graph;
+            if (w->isVisible())
+                break;
         }
-    error = QStringLiteral("%1 has no graph").arg(root->objectName());
+    if (!chosen) {
+        error = QStringLiteral("%1 has no graph").arg(root->objectName());
+        return false;
+    }
+    if (chosen->exportGraph(fileName))
+        return true;
+    error = QStringLiteral("could not write %1").arg(fileName);
     return false;
 }
 

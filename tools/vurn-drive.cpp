@@ -45,7 +45,7 @@ const char *usage =
     "                              then its named plain labels and edits as NAME: text lines\n"
     "  --drag NAME X1 Y1 X2 Y2     drag with the left button in a control of the front dialog,\n"
     "                              from (X1, Y1) to (X2, Y2) in its pixels\n"
-    "  --export-graph FILE         write the front dialog's graph (.svg, .pdf, .png)\n"
+    "  --export-graph FILE         write the front dialog's showing graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
     "  --save FILE                 save the table in the native format\n"
     "  --save-as FILE FILTER       File > Save as, with a save filter by its caption (\"Nexus\") or position\n";

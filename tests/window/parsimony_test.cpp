@@ -1,5 +1,5 @@
 // Multivariate > Clustering > "Parsimony (cladistic)" driven end to end by
-// vurn-drive: an exhaustive search of five taxa, a graph exported as SVG,
+// vurn-drive: an exhaustive search of five taxa, the tree graph exported as SVG,
 // and the Nexus file of the data and the kept trees.
 #include "drivetest.h"
 
@@ -25,7 +25,9 @@ TEST(Parsimony, SearchDumpedExportedAndSaved)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     for (const char *line : {"evaLabel: 15", "sLabel: ", "nsLabel: ", "ensembleCILabel: ", "ensembleRILabel: "})
         EXPECT_TRUE(run.out.contains(QLatin1String(line))) << line << "\n" << run.out.toStdString();
-    EXPECT_TRUE(readFile(svg).contains(QLatin1String("Tree length"))); // the graph found first: the lengths
+    const QString tree = readFile(svg); // the showing tab after a search: the trees
+    for (const char *taxon : {"Out group", "Beta", "Gamma", "Delta", "Epsilon"})
+        EXPECT_TRUE(tree.contains(QLatin1String(taxon))) << taxon << "\n" << tree.toStdString();
     const QString saved = readFile(nexus);
     EXPECT_TRUE(saved.startsWith(QStringLiteral(
         "#NEXUS\r\nbegin data;\r\n  dimensions ntax=5 nchar=3;\r\n"
