@@ -126,6 +126,9 @@
 #include "diversity/sheUnit.h"
 // timeseries
 #include "timeseries/spectralUnit.h"
+#include "timeseries/armaUnit.h"
+#include "timeseries/changepointUnit.h"
+#include "timeseries/insolationUnit.h"
 #include "timeseries/redfitUnit.h"
 // spatial
 #include "spatial/circcorrUnit.h"
@@ -297,7 +300,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", launch<TspeciespackForm>},
     {"Model > Mixture analysis", "MenuItemMixture", "", "", launch<TmixtureForm>},
     {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", launch<TlogspiralForm>},
-    {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
+    {"Model > Change-point", "MenuItemChangepoint", "", "", launch<TchangepointForm>}, // TchangepointForm
 
     // Diversity
     {"Diversity > Diversity indices", "MenuItemDivind", "", "", launch<TdiversityForm>},
@@ -328,10 +331,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Mann-Kendall trend test", "MenuItemMannKendall", "", "", nullptr}, // TmannkendallForm
     {"Timeseries > Point events", "MenuItemPointevents", "", "", nullptr}, // TpointeventsForm
     {"Timeseries > Markov chain", "MenuItemMarkov", "", "", nullptr}, // TmarkovForm
-    {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
+    {"Timeseries > ARMA", "MenuItemARMA", "", "", launch<TarmaForm>}, // TarmaForm
     {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
     {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},
-    {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
+    {"Timeseries > Insolation", "MenuItemInsolation", "", "", launch<TinsolationForm>}, // TinsolationForm
     {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", nullptr}, // TtimetransForm
 
     // Geometry
