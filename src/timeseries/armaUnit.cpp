@@ -9,6 +9,8 @@
 #include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "table/selection.h"
+#include "timeseries/captionrow.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,31 +29,12 @@ QString armacell(double v) { return numfmt::result(v, 6); }
 
 constexpr TAlphaColor ArmaBlue = 0xFF0000FFu, ArmaRed = 0xFFFF0000u, ArmaGreen = 0xFF008000u;
 
-// A caption and its control or value as one row of a grid.
-template <class W> W *armarow(QGridLayout *grid, const QString &caption, W *w)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(caption), row, 0);
-    grid->addWidget(w, row, 1);
-    return w;
-}
-
 QSpinBox *orderspin(const char *name, int value)
 {
     auto *spin = named(new QSpinBox, name);
     spin->setRange(0, 9);
     spin->setValue(value);
     return spin;
-}
-
-QWidget *gridpage(const char *page, const char *gridname, platform::ResultGrid *&grid)
-{
-    auto *w = named(new QWidget, page);
-    auto *layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    grid = named(new platform::ResultGrid, gridname);
-    layout->addWidget(grid);
-    return w;
 }
 
 // A range edit as a whole number; unreadable text counts as -1.
@@ -72,9 +55,9 @@ TarmaForm::TarmaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("arma.htm
     TabItemPlot = named(new TgraphPanel(this, 448, 416, 170), "TabItemPlot");
     buildoptions();
     addtab(TabItemPlot, QStringLiteral("Plot"));
-    addtab(gridpage("TabItemResiduals", "TMSFMXGrid1", TMSFMXGrid1), QStringLiteral("Residuals"));
-    addtab(gridpage("TabItemCoeff", "TMSFMXGrid2", TMSFMXGrid2), QStringLiteral("Coefficients"));
-    addtab(gridpage("TabItemOptim", "TMSFMXGrid3", TMSFMXGrid3), QStringLiteral("Optimization"));
+    addtab(resultgridpage("TabItemResiduals", "TMSFMXGrid1", TMSFMXGrid1), QStringLiteral("Residuals"));
+    addtab(resultgridpage("TabItemCoeff", "TMSFMXGrid2", TMSFMXGrid2), QStringLiteral("Coefficients"));
+    addtab(resultgridpage("TabItemOptim", "TMSFMXGrid3", TMSFMXGrid3), QStringLiteral("Optimization"));
     resize(680, 560);
 }
 
@@ -83,10 +66,10 @@ void TarmaForm::buildoptions()
     auto *model = new QWidget;
     auto *rows = new QGridLayout(model);
     rows->setContentsMargins(0, 0, 0, 0);
-    pSpin = armarow(rows, QStringLiteral("AR coeffs"), orderspin("pSpin", 2));
-    qSpin = armarow(rows, QStringLiteral("MA coeffs"), orderspin("qSpin", 0));
-    lhoodLabel = armarow(rows, QStringLiteral("Log l.hood:"), named(new QLabel(QStringLiteral("-")), "lhoodLabel"));
-    akaLabel = armarow(rows, QStringLiteral("Akaike IC:"), named(new QLabel(QStringLiteral("-")), "akaLabel"));
+    pSpin = captionrow(rows, QStringLiteral("AR coeffs"), orderspin("pSpin", 2));
+    qSpin = captionrow(rows, QStringLiteral("MA coeffs"), orderspin("qSpin", 0));
+    lhoodLabel = captionrow(rows, QStringLiteral("Log l.hood:"), named(new QLabel(QStringLiteral("-")), "lhoodLabel"));
+    akaLabel = captionrow(rows, QStringLiteral("Akaike IC:"), named(new QLabel(QStringLiteral("-")), "akaLabel"));
     TabItemPlot->addoption(model);
     dataCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("Data")), "dataCheck"));
     residualCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("Residual")), "residualCheck"));
@@ -95,8 +78,8 @@ void TarmaForm::buildoptions()
 
     auto *box = TabItemPlot->addoption(named(new QGroupBox(QStringLiteral("Intervention analysis")), "GroupBox1"));
     auto *analysis = new QGridLayout(box);
-    firstNedit = armarow(analysis, QStringLiteral("First N"), named(new QLineEdit(QStringLiteral("1")), "firstNedit"));
-    lastNEdit = armarow(analysis, QStringLiteral("Last N"), named(new QLineEdit, "lastNEdit"));
+    firstNedit = captionrow(analysis, QStringLiteral("First N"), named(new QLineEdit(QStringLiteral("1")), "firstNedit"));
+    lastNEdit = captionrow(analysis, QStringLiteral("Last N"), named(new QLineEdit, "lastNEdit"));
     auto *models = named(new QGroupBox(QStringLiteral("Intervention model")), "GroupBox2");
     auto *radios = new QVBoxLayout(models);
     RadioButton1 = named(new QRadioButton(QStringLiteral("Step")), "RadioButton1");
@@ -105,9 +88,9 @@ void TarmaForm::buildoptions()
     radios->addWidget(RadioButton1);
     radios->addWidget(RadioButton2);
     analysis->addWidget(models, analysis->rowCount(), 0, 1, 2);
-    magLabel = armarow(analysis, QStringLiteral("Magnitude:"), named(new QLabel(QStringLiteral("-")), "magLabel"));
-    errLabel = armarow(analysis, QStringLiteral("Stand. error:"), named(new QLabel(QStringLiteral("-")), "errLabel"));
-    deltaLabel = armarow(analysis, QStringLiteral("Delta:"), named(new QLabel(QStringLiteral("-")), "deltaLabel"));
+    magLabel = captionrow(analysis, QStringLiteral("Magnitude:"), named(new QLabel(QStringLiteral("-")), "magLabel"));
+    errLabel = captionrow(analysis, QStringLiteral("Stand. error:"), named(new QLabel(QStringLiteral("-")), "errLabel"));
+    deltaLabel = captionrow(analysis, QStringLiteral("Delta:"), named(new QLabel(QStringLiteral("-")), "deltaLabel"));
     interventCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("Plot intervention")), "interventCheck"));
 
     for (QSpinBox *spin : {pSpin, qSpin})

@@ -13,6 +13,8 @@
 #include "platform/resultgrid.h"
 #include "platform/resultnumber.h"
 #include "plots/busybar.h"
+#include "timeseries/captionrow.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,15 +31,6 @@ namespace changepointform {
 
 constexpr TAlphaColor ChangepointTeal = 0xFF008080u, ChangepointRed = 0xFFFF0000u, ChangepointBlue = 0xFF0000FFu;
 
-// A caption and its control as one row of a grid.
-template <class W> W *changepointrow(QGridLayout *grid, const QString &caption, W *w)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(caption), row, 0);
-    grid->addWidget(w, row, 1);
-    return w;
-}
-
 } // namespace changepointform
 
 using namespace changepointform;
@@ -49,12 +42,7 @@ TchangepointForm::TchangepointForm(QWidget *owner) : TtestForm(owner, QStringLit
     TabItemPlot = named(new TgraphPanel(this, 440, 406, 170), "TabItemPlot");
     buildoptions();
     addtab(TabItemPlot, QStringLiteral("Plot"));
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({computeButton});
@@ -66,8 +54,8 @@ void TchangepointForm::buildoptions()
     auto *entries = new QWidget;
     auto *rows = new QGridLayout(entries);
     rows->setContentsMargins(0, 0, 0, 0);
-    chpmaxEdit = changepointrow(rows, QStringLiteral("Max chpoints:"), named(new QLineEdit(QStringLiteral("10")), "chpmaxEdit"));
-    NsimEdit = changepointrow(rows, QStringLiteral("Simulations:"), named(new QLineEdit(QStringLiteral("100000")), "NsimEdit"));
+    chpmaxEdit = captionrow(rows, QStringLiteral("Max chpoints:"), named(new QLineEdit(QStringLiteral("10")), "chpmaxEdit"));
+    NsimEdit = captionrow(rows, QStringLiteral("Simulations:"), named(new QLineEdit(QStringLiteral("100000")), "NsimEdit"));
     TabItemPlot->addoption(entries);
     computeButton = TabItemPlot->addoption(named(new QToolButton, "computeButton"));
     computeButton->setText(QStringLiteral("Compute"));
@@ -89,8 +77,8 @@ void TchangepointForm::buildoptions()
     auto *choices = new QWidget;
     auto *grid = new QGridLayout(choices);
     grid->setContentsMargins(0, 0, 0, 0);
-    varComboBox = changepointrow(grid, QStringLiteral("Model plot"), named(new QComboBox, "varComboBox"));
-    nLabel = changepointrow(grid, QStringLiteral("Av. # chpoints:"), named(new QLabel(QStringLiteral("-")), "nLabel"));
+    varComboBox = captionrow(grid, QStringLiteral("Model plot"), named(new QComboBox, "varComboBox"));
+    nLabel = captionrow(grid, QStringLiteral("Av. # chpoints:"), named(new QLabel(QStringLiteral("-")), "nLabel"));
     TabItemPlot->addoption(choices);
     flipCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("Flip axes")), "flipCheck"));
     connect(varComboBox, &QComboBox::currentIndexChanged, this, [this] { columnsplot(); });

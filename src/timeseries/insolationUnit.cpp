@@ -4,6 +4,8 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "timeseries/captionrow.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,14 +25,7 @@ namespace insolationform {
 QLineEdit *insolationedit(QGridLayout *grid, const QString &caption, const char *name, const QString &text,
                           QLabel **captionLabel = nullptr)
 {
-    const int row = grid->rowCount();
-    auto *label = new QLabel(caption);
-    auto *edit = named(new QLineEdit(text), name);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    if (captionLabel)
-        *captionLabel = label;
-    return edit;
+    return captionrow(grid, caption, named(new QLineEdit(text), name), captionLabel);
 }
 
 // The number of an edit by the program's number format; false with message.
@@ -51,12 +46,7 @@ TinsolationForm::TinsolationForm(QWidget *owner) : TtestForm(owner, QStringLiter
     setObjectName(QStringLiteral("insolationForm"));
     setWindowTitle(QStringLiteral("Insolation"));
     addtab(buildcontrol(), QStringLiteral("Control"));
-    auto *output = named(new QWidget, "TabItemOutput");
-    auto *layout = new QVBoxLayout(output);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(TMSFMXGrid1);
-    addtab(output, QStringLiteral("Output"));
+    addtab(resultgridpage("TabItemOutput", "TMSFMXGrid1", TMSFMXGrid1), QStringLiteral("Output"));
     resize(600, 520);
 
     platform::showInformation(QStringLiteral("Please open the orbital parameters file (see VURN manual)"));
