@@ -127,7 +127,7 @@ TEST(ChangepointDialog, StepOfSixtyRows)
     EXPECT_GT(average, 0.9) << out.toStdString(); // the run-time generator differs from run to run
     EXPECT_LT(average, 3.0);
     const auto modelat = [&](int row) {
-        const QRegularExpression re(QStringLiteral("\nr%1\t(\S+)\n").arg(row));
+        const QRegularExpression re(QStringLiteral("\\nr%1\\t(\\S+)\\n").arg(row));
         return re.match(out).captured(1).toDouble();
     };
     EXPECT_NEAR(modelat(10), 0, 0.5);
