@@ -10,6 +10,7 @@
 #include "platform/resultgrid.h"
 #include "plots/busybar.h"
 #include "table/selection.h"
+#include "timeseries/captionrow.h"
 #include "timeseries/seriesintake.h"
 #include "timeseries/spectrumparts.h"
 
@@ -28,18 +29,6 @@ namespace redfitform {
 QString redfitlabel(double v) { return numfmt::gen(v, 4, 2); }
 
 constexpr TAlphaColor Black = 0xFF000000u, Red = 0xFFFF0000u, Green = 0xFF008000u;
-
-// A row of a caption and its control or value in a grid.
-template <class W> W *addrow(QGridLayout *grid, const QString &caption, W *w, QLabel **captionLabel = nullptr)
-{
-    const int row = grid->rowCount();
-    auto *label = new QLabel(caption);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(w, row, 1);
-    if (captionLabel)
-        *captionLabel = label;
-    return w;
-}
 
 QSpinBox *spinbox(const char *name, int lo, int hi, int value)
 {
@@ -85,11 +74,11 @@ void TredfitForm::buildoptions()
     auto *settings = new QWidget;
     auto *grid = new QGridLayout(settings);
     grid->setContentsMargins(0, 0, 0, 0);
-    winCombo = addrow(grid, QStringLiteral("Window:"), named(new QComboBox, "winCombo"));
+    winCombo = captionrow(grid, QStringLiteral("Window:"), named(new QComboBox, "winCombo"));
     winCombo->addItems({QStringLiteral("Rectangle"), QStringLiteral("Welch"), QStringLiteral("Hanning"),
                         QStringLiteral("Triangle"), QStringLiteral("Blackman-Harris")});
-    ofacSpinBox = addrow(grid, QStringLiteral("Oversample:"), spinbox("ofacSpinBox", 1, 64, 2));
-    segSpinBox = addrow(grid, QStringLiteral("Segments:"), spinbox("segSpinBox", 1, 10, 2));
+    ofacSpinBox = captionrow(grid, QStringLiteral("Oversample:"), spinbox("ofacSpinBox", 1, 64, 2));
+    segSpinBox = captionrow(grid, QStringLiteral("Segments:"), spinbox("segSpinBox", 1, 10, 2));
     TabItemPlot->addoption(settings);
     monteCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("Monte Carlo")), "monteCheck"));
     computeButton = TabItemPlot->addoption(named(new QToolButton, "computeButton"));
@@ -124,14 +113,14 @@ void TredfitForm::buildoptions()
     auto *values = new QWidget;
     auto *rows = new QGridLayout(values);
     rows->setContentsMargins(0, 0, 0, 0);
-    tauLabel = addrow(rows, QStringLiteral("tau:"), named(new QLabel(QStringLiteral("-")), "tauLabel"));
-    bwLabel = addrow(rows, QStringLiteral("Bandwidth:"), named(new QLabel(QStringLiteral("-")), "bwLabel"));
-    alLabel = addrow(rows, QStringLiteral("False-alarm:"), named(new QLabel(QStringLiteral("-")), "alLabel"));
+    tauLabel = captionrow(rows, QStringLiteral("tau:"), named(new QLabel(QStringLiteral("-")), "tauLabel"));
+    bwLabel = captionrow(rows, QStringLiteral("Bandwidth:"), named(new QLabel(QStringLiteral("-")), "bwLabel"));
+    alLabel = captionrow(rows, QStringLiteral("False-alarm:"), named(new QLabel(QStringLiteral("-")), "alLabel"));
     auto *heading = new QLabel(QStringLiteral("Red-noise test:"));
     rows->addWidget(heading, rows->rowCount(), 0, 1, 2);
     QLabel *runsCaption = nullptr, *intervalCaption = nullptr;
-    runsLabel = addrow(rows, QStringLiteral("Runs:"), named(new QLabel(QStringLiteral("-")), "runsLabel"), &runsCaption);
-    runsintLabel = addrow(rows, QStringLiteral("5% interval:"), named(new QLabel(QStringLiteral("-")), "runsintLabel"),
+    runsLabel = captionrow(rows, QStringLiteral("Runs:"), named(new QLabel(QStringLiteral("-")), "runsLabel"), &runsCaption);
+    runsintLabel = captionrow(rows, QStringLiteral("5% interval:"), named(new QLabel(QStringLiteral("-")), "runsintLabel"),
                           &intervalCaption);
     runsCaptions = {heading, runsCaption, intervalCaption};
     TabItemPlot->addoption(values);

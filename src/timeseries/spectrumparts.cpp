@@ -17,14 +17,19 @@
 #include <algorithm>
 #include <cmath>
 
+QWidget *resultgridpage(const char *page, const char *gridname, platform::ResultGrid *&grid)
+{
+    auto *w = named(new QWidget, page);
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid = named(new platform::ResultGrid, gridname);
+    layout->addWidget(grid);
+    return w;
+}
+
 QWidget *spectrumnumberspage(platform::ResultGrid *&grid)
 {
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    grid = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(grid);
-    return numbers;
+    return resultgridpage("TabItemNumbers", "TMSFMXGrid1", grid);
 }
 
 grcontextP beginspectrumplot(TgraphPanel *panel, Tprocedure replot)

@@ -16,6 +16,9 @@ namespace platform {
 class ResultGrid;
 }
 
+// A page of the given name holding one result grid of the given name.
+QWidget *resultgridpage(const char *page, const char *gridname, platform::ResultGrid *&grid);
+
 // The page "TabItemNumbers" holding the one result grid "TMSFMXGrid1".
 QWidget *spectrumnumberspage(platform::ResultGrid *&grid);
 

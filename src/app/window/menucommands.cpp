@@ -132,6 +132,9 @@
 #include "timeseries/multitaperUnit.h"
 #include "timeseries/pointspectrumUnit.h"
 #include "timeseries/spectralUnit.h"
+#include "timeseries/armaUnit.h"
+#include "timeseries/changepointUnit.h"
+#include "timeseries/insolationUnit.h"
 #include "timeseries/stftUnit.h"
 #include "timeseries/redfitUnit.h"
 #include "timeseries/autoassocUnit.h"
@@ -324,7 +327,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Model > Species packing (Gaussian)", "MenuItemSpeciespack", "", "", launch<TspeciespackForm>},
     {"Model > Mixture analysis", "MenuItemMixture", "", "", launch<TmixtureForm>},
     {"Model > Logarithmic spiral", "MenuItemSpiral", "", "", launch<TlogspiralForm>},
-    {"Model > Change-point", "MenuItemChangepoint", "", "", nullptr}, // TchangepointForm
+    {"Model > Change-point", "MenuItemChangepoint", "", "", launch<TchangepointForm>}, // TchangepointForm
 
     // Diversity
     {"Diversity > Diversity indices", "MenuItemDivind", "", "", launch<TdiversityForm>},
@@ -355,10 +358,10 @@ const std::vector<MenuCommand> &menuCommands()
     {"Timeseries > Mann-Kendall trend test", "MenuItemMannKendall", "", "", launch<TmannkendallForm>}, // TmannkendallForm
     {"Timeseries > Point events", "MenuItemPointevents", "", "", launch<TpointeventsForm>}, // TpointeventsForm
     {"Timeseries > Markov chain", "MenuItemMarkov", "", "", launch<TmarkovForm>}, // TmarkovForm
-    {"Timeseries > ARMA", "MenuItemARMA", "", "", nullptr}, // TarmaForm
+    {"Timeseries > ARMA", "MenuItemARMA", "", "", launch<TarmaForm>}, // TarmaForm
     {"Timeseries > Simple smoothers", "MenuItemSmooth", "", "", launch<TsmoothForm>},
     {"Timeseries > FIR filter", "MenuItemFilter", "", "", launch<TfilterForm>},
-    {"Timeseries > Insolation", "MenuItemInsolation", "", "", nullptr}, // TinsolationForm
+    {"Timeseries > Insolation", "MenuItemInsolation", "", "", launch<TinsolationForm>}, // TinsolationForm
     {"Timeseries > Date/time conversion", "MenuItemTimetrans", "", "", launch<TtimetransForm>},
 
     // Geometry
