@@ -10,6 +10,7 @@
 // long as it does not depend on the order of evaluation (a count, or a
 // value stored at the round's index).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,3 +31,22 @@ struct PermutationRounds {
 // Runs rounds rounds from start (left as the last round's vector). False
 // when between stopped the run.
 bool runpermutations(int64_t rounds, std::vector<int> &start, const PermutationRounds &how);
+
+// The rounds of a Monte Carlo simulation whose rounds are drawn afresh
+// (random patterns): each round draws width deviates in round order on one
+// thread, and the block's rounds are then evaluated in parallel, so the
+// result equals a serial run's under the same conditions as above.
+struct DrawnRounds {
+    size_t width = 0;
+    // Fills one round's drawn values (serial, draws in order).
+    std::function<void(double *drawn)> draw;
+    // The statistic of round (0-based) from its drawn values; called from
+    // several threads at once.
+    std::function<void(int64_t round, const double *drawn)> evaluate;
+    double cost = 0;
+    std::function<bool(int64_t done)> between;
+    int blocksize = 1000;
+};
+
+// Runs rounds rounds; false when between stopped the run.
+bool rundrawnrounds(int64_t rounds, const DrawnRounds &how);
