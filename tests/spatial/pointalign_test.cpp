@@ -52,8 +52,8 @@ TEST(PointAlignments, ProbabilityRules)
         {2, 0.999, 0.03}, {2, 0.9995, 0}, {3, 0.9, 0.07}, {7, 0.702, 0},
         // Below t1 and above 7 neighbours: exp(-((2n - 1) R^2 + n R^4 / 2) / 2).
         {7, 0.5, std::exp(-(13 * 0.25 + 7 * 0.0625 / 2) / 2)}, {8, 0.5, std::exp(-2.0)}};
-    for (const Case &c : cases)
-        EXPECT_NEAR(alignmentp(c.n, c.Rbar), c.p, 1e-7) // GAMMQ's accuracy << c.n << " " << c.Rbar;
+    for (const Case &c : cases) // within GAMMQ's accuracy
+        EXPECT_NEAR(alignmentp(c.n, c.Rbar), c.p, 1e-7) << c.n << " " << c.Rbar;
     EXPECT_NEAR(alignmentdegrees(-std::numbers::pi / 6), 150, 1e-12);
 }
 

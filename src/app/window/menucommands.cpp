@@ -132,6 +132,7 @@
 #include "spatial/circoneUnit.h"
 #include "spatial/circtwoUnit.h"
 #include "spatial/corrlengthUnit.h"
+#include "spatial/kerneldens2dUnit.h"
 #include "spatial/mstUnit.h"
 #include "spatial/neighbourUnit.h"
 #include "spatial/pointalignUnit.h"
@@ -348,7 +349,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Point pattern analysis (2D) > Nearest neighbours", "MenuItemNeighbour", "", "", launch<TneighbourForm>}, // TneighbourForm
     {"Geometry > Point pattern analysis (2D) > Ripley's K", "MenuItemRipley", "", "", launch<TripleyForm>}, // TripleyForm
     {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "MenuItemCorrlength", "", "", launch<TcorrlengthForm>}, // TcorrlengthForm
-    {"Geometry > Point pattern analysis (2D) > Kernel density", "MenuItemKerneldens", "", "", nullptr}, // Tkerneldens2dForm
+    {"Geometry > Point pattern analysis (2D) > Kernel density", "MenuItemKerneldens", "", "", launch<Tkerneldens2dForm>}, // Tkerneldens2dForm
     {"Geometry > Point pattern analysis (2D) > Point alignments", "MenuItemPointalign", "", "", launch<TpointalignForm>}, // TpointalignForm
     {"Geometry > Point pattern analysis (2D) > Quadrat counts", "MenuItemQuadratcounts", "", "", launch<TquadratcountForm>}, // TquadratcountForm
     {"Geometry > Point pattern analysis (2D) > Minimal Spanning Tree", "MenuItemMST", "", "", launch<TmstForm>}, // TmstForm
