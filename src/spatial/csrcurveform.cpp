@@ -1,23 +1,20 @@
 #include "spatial/csrcurveform.h"
 
+#include "spatial/patternparts.h"
+
 #include "analysis/graphpanel.h"
 #include "graph/graphlines.h"
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
-#include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "platform/resultgrid.h"
-#include "plots/busybar.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -59,8 +56,7 @@ TcsrcurveForm::TcsrcurveForm(QWidget *owner, const CsrCurveDialog &dialog)
     TabItemPlot = named(new TgraphPanel(this, 360, 380), "TabItemPlot");
     TabItemPlot->addoption(new QLabel(QStringLiteral("Bins:")));
     binsEdit = TabItemPlot->addoption(named(new QLineEdit(QString::number(dialog.defaultbins)), "binsEdit"));
-    computeButton = TabItemPlot->addoption(named(new QToolButton, "computeButton"));
-    computeButton->setText(QStringLiteral("Compute"));
+    computeButton = patterncomputebutton(TabItemPlot);
     const auto check = [this](const char *name, const char *caption, bool on) {
         QCheckBox *box = TabItemPlot->addoption(named(new QCheckBox(QString::fromUtf8(caption)), name));
         box->setChecked(on);
@@ -84,16 +80,9 @@ TcsrcurveForm::TcsrcurveForm(QWidget *owner, const CsrCurveDialog &dialog)
     TabItemPlot->addoption(values);
     addtab(TabItemPlot, QStringLiteral("Plot"));
 
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, computeButton});
+    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, closeButton, computeButton);
     connect(computeButton, &QToolButton::clicked, this, &TcsrcurveForm::compute);
     resize(600, 480);
 }
@@ -102,22 +91,8 @@ void TcsrcurveForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP columns;
-    if (!getcolumns(columns))
+    if (!takepatternrectangle(points, rectangle))
         return;
-    ColumnPairs taken;
-    QString message;
-    if (!takecolumnpairs(*columns, taken, message)) {
-        platform::showError(message);
-        return;
-    }
-    const PatternRectangle r = patternrectangle(taken.x, taken.y, taken.n);
-    if (!(r.A > 0)) {
-        platform::showError(QStringLiteral("Zero area"));
-        return;
-    }
-    points = std::move(taken);
-    rectangle = r;
     bins = dialog_.defaultbins;
     binsEdit->setText(QString::number(bins));
     hascurves = false;
@@ -145,10 +120,7 @@ void TcsrcurveForm::compute()
     const PatternRectangle r = rectangle;
     task.start(
         [kind, observed, n, r]() mutable {
-            simulatecurves(kind, observed, n, r, [](int done) {
-                platform::BackgroundTask::progress(done * 100 / CsrPatterns);
-                return !platform::BackgroundTask::cancelled();
-            });
+            simulatecurves(kind, observed, n, r, patternprogress(CsrPatterns));
             return observed;
         },
         [this](CsrCurves computed) { showresult(std::move(computed)); });
@@ -167,14 +139,8 @@ void TcsrcurveForm::columnsplot()
 {
     if (!hascurves)
         return;
-    if (TabItemPlot->beginplot([this] { columnsplot(); })) {
-        grcontextP g = TabItemPlot->graph();
-        g->axes = true;
-        g->xlabels = false;
-        g->xlabeltext = QStringLiteral("Distance");
-        g->ylabeltext = QString::fromUtf8(dialog_.ylabel);
-    }
-    grcontextP grc = TabItemPlot->graph();
+    grcontextP grc = begindistanceplot(TabItemPlot, [this] { columnsplot(); });
+    grc->ylabeltext = QString::fromUtf8(dialog_.ylabel);
     grsetscale(grc);
     const bool residual = residCheck->isChecked();
     addpolyline(grc, curves.dist, minus(curves.observed, curves.mean, residual), 1, Black, TStrokeDash::Solid, false);
@@ -196,15 +162,8 @@ void TcsrcurveForm::columnsplot()
 void TcsrcurveForm::filltable()
 {
     const QString name = QString::fromUtf8(dialog_.curvename);
-    const QString headers[] = {QStringLiteral("d"), name, name + QStringLiteral(" 2.5%"),
-                               name + QStringLiteral(" 97.5%"), name + QStringLiteral(" mean")};
-    const TarrayD *columns[] = {&curves.dist, &curves.observed, &curves.lo, &curves.hi, &curves.mean};
-    TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(5, curves.bins + 1);
-    for (int c = 0; c < 5; ++c) {
-        TMSFMXGrid1->setcell(c, 0, headers[c]);
-        for (int k = 1; k <= curves.bins; ++k)
-            TMSFMXGrid1->setcell(c, k, numfmt::gen((*columns[c])[k], 5));
-    }
-    TMSFMXGrid1->endupdate();
+    const QStringList headers = {QStringLiteral("d"), name, name + QStringLiteral(" 2.5%"),
+                                 name + QStringLiteral(" 97.5%"), name + QStringLiteral(" mean")};
+    fillpatterncolumns(TMSFMXGrid1, headers, {&curves.dist, &curves.observed, &curves.lo, &curves.hi, &curves.mean},
+                       curves.bins, 5);
 }

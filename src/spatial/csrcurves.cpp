@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace csrcurves {
 
@@ -19,16 +20,21 @@ inline void countlength(double e, double perwidth, int bins, double *counts)
         counts[int(q) + 1] += 1;
 }
 
+// Each point's distances to the earlier points go to a buffer first, so
+// that loop has no branch and vectorises; the classes are filled after.
 double pairdistances(const double *xy, int n, double perwidth, int bins, double *counts)
 {
+    std::vector<double> s(n);
     double sum = 0;
     for (int l = 1; l < n; ++l) {
         const double xl = xy[2 * l], yl = xy[2 * l + 1];
         for (int m = 0; m < l; ++m) {
             const double dx = xl - xy[2 * m], dy = yl - xy[2 * m + 1];
-            const double s = std::sqrt(dx * dx + dy * dy);
-            sum += s;
-            countlength(s, perwidth, bins, counts);
+            s[m] = std::sqrt(dx * dx + dy * dy);
+        }
+        for (int m = 0; m < l; ++m) {
+            sum += s[m];
+            countlength(s[m], perwidth, bins, counts);
         }
     }
     return sum / (double(n) * double(n - 1) / 2);

@@ -1,5 +1,7 @@
 #include "spatial/kerneldens2dUnit.h"
 
+#include "spatial/patternparts.h"
+
 #include "analysis/graphpanel.h"
 #include "graph/graphcontours.h"
 #include "graph/graphgroups.h"
@@ -13,8 +15,6 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
-#include "plots/busybar.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -47,17 +46,15 @@ Tkerneldens2dForm::Tkerneldens2dForm(QWidget *owner) : TtestForm(owner, QStringL
 
     TabItemPlot = named(new TgraphPanel(this, 360, 380), "TabItemPlot");
     TabItemPlot->addoption(new QLabel(QStringLiteral("Kernel function")));
-    functionCombo = TabItemPlot->addoption(named(new QComboBox, "functionCombo"));
-    functionCombo->addItems({QStringLiteral("Gaussian"), QStringLiteral("Paraboloid"), QStringLiteral("Triangular"),
-                             QStringLiteral("Uniform")});
+    functionCombo =
+        TabItemPlot->addoption(patterncombo("functionCombo", {"Gaussian", "Paraboloid", "Triangular", "Uniform"}, 0));
     TabItemPlot->addoption(new QLabel(QStringLiteral("Rows:")));
     rowNumberBox = TabItemPlot->addoption(gridsizebox("rowNumberBox"));
     TabItemPlot->addoption(new QLabel(QStringLiteral("Columns:")));
     columnNumberBox = TabItemPlot->addoption(gridsizebox("columnNumberBox"));
     TabItemPlot->addoption(new QLabel(QStringLiteral("Radius:")));
     radiusEdit = TabItemPlot->addoption(named(new QLineEdit, "radiusEdit"));
-    computeButton = TabItemPlot->addoption(named(new QToolButton, "computeButton"));
-    computeButton->setText(QStringLiteral("Compute"));
+    computeButton = patterncomputebutton(TabItemPlot);
     const auto check = [this](const char *name, const char *caption) {
         QCheckBox *box = TabItemPlot->addoption(named(new QCheckBox(QString::fromUtf8(caption)), name));
         connect(box, &QCheckBox::toggled, this, &Tkerneldens2dForm::columnsplot);
@@ -70,16 +67,9 @@ Tkerneldens2dForm::Tkerneldens2dForm(QWidget *owner) : TtestForm(owner, QStringL
     cropCheck = check("cropCheck", "Crop to points");
     addtab(TabItemPlot, QStringLiteral("Plot"));
 
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, computeButton});
+    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, closeButton, computeButton);
     connect(computeButton, &QToolButton::clicked, this, &Tkerneldens2dForm::computeButtonClick);
     resize(620, 520);
 }
@@ -108,15 +98,10 @@ void Tkerneldens2dForm::execute()
     computed = false;
     if (task.busy())
         return;
-    TcolumnsP columns;
-    if (!getcolumns(columns))
-        return;
     ColumnPairs taken;
-    QString message;
-    if (!takecolumnpairs(*columns, taken, message)) {
-        platform::showError(message);
+    TcolumnsP columns;
+    if (!takepatternpoints(taken, &columns))
         return;
-    }
     points = std::move(taken);
     takerowattributes(*columns);
     const auto [xlo, xhi] = std::minmax_element(points.x.begin() + 1, points.x.end());
@@ -143,10 +128,7 @@ void Tkerneldens2dForm::computeButtonClick()
     task.start(
         [p, w, M, N, radius, kernel] {
             TarrayDD computedgrid;
-            kerneldensity(p.x, p.y, p.n, w, M, N, radius, kernel, computedgrid, [M](int rows) {
-                platform::BackgroundTask::progress(rows * 100 / M);
-                return !platform::BackgroundTask::cancelled();
-            });
+            kerneldensity(p.x, p.y, p.n, w, M, N, radius, kernel, computedgrid, patternprogress(M));
             return computedgrid;
         },
         [this](TarrayDD computedgrid) {

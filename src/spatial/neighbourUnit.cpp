@@ -1,5 +1,7 @@
 #include "spatial/neighbourUnit.h"
 
+#include "spatial/patternparts.h"
+
 #include "analysis/graphpanel.h"
 #include "graph/graphhistogram.h"
 #include "graph/graphseries.h"
@@ -9,7 +11,6 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
-#include "table/selection.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,21 +20,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace neighbourform {
-
-QComboBox *neighbourcombo(const char *name, std::initializer_list<const char *> items, int chosen)
-{
-    auto *combo = named(new QComboBox, name);
-    for (const char *item : items)
-        combo->addItem(QString::fromUtf8(item));
-    combo->setCurrentIndex(chosen);
-    return combo;
-}
-
-} // namespace neighbourform
-
-using namespace neighbourform;
-
 TneighbourForm::TneighbourForm(QWidget *owner) : TtestForm(owner, QStringLiteral("neighbour.html"))
 {
     setObjectName(QStringLiteral("neighbourForm"));
@@ -41,9 +27,9 @@ TneighbourForm::TneighbourForm(QWidget *owner) : TtestForm(owner, QStringLiteral
 
     TabItemRose = named(new TgraphPanel(this, 360, 380), "TabItemRose");
     TabItemRose->addoption(new QLabel(QStringLiteral("Area estimation")));
-    areaCombo = TabItemRose->addoption(neighbourcombo("areaCombo", {"Convex hull", "Smallest rectangle"}, 0));
+    areaCombo = TabItemRose->addoption(patterncombo("areaCombo", {"Convex hull", "Smallest rectangle"}, 0));
     TabItemRose->addoption(new QLabel(QStringLiteral("Edge correction")));
-    edgeCombo = TabItemRose->addoption(neighbourcombo("edgeCombo", {"None", "Wrap-around", "Donnelly"}, 1));
+    edgeCombo = TabItemRose->addoption(patterncombo("edgeCombo", {"None", "Wrap-around", "Donnelly"}, 1));
     TabItemRose->addoption(new QLabel(QStringLiteral("Bins:")));
     binsSpin = TabItemRose->addoption(named(new QSpinBox, "binsSpin"));
     binsSpin->setRange(1, 1000);
@@ -54,11 +40,7 @@ TneighbourForm::TneighbourForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     (new QVBoxLayout(stats))->addWidget(TMSFMXHTMLText1);
     stats->layout()->setContentsMargins(0, 0, 0, 0);
     addtab(stats, QStringLiteral("Statistics"));
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    auto *dist = named(new QWidget, "TabItemDist");
-    (new QVBoxLayout(dist))->addWidget(TMSFMXGrid1);
-    dist->layout()->setContentsMargins(0, 0, 0, 0);
-    addtab(dist, QStringLiteral("Distances/directions"));
+    addtab(patterngridpage("TabItemDist", TMSFMXGrid1), QStringLiteral("Distances/directions"));
 
     for (QComboBox *combo : {areaCombo, edgeCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TneighbourForm::compute);
@@ -68,15 +50,9 @@ TneighbourForm::TneighbourForm(QWidget *owner) : TtestForm(owner, QStringLiteral
 
 void TneighbourForm::execute()
 {
-    TcolumnsP columns;
-    if (!getcolumns(columns))
-        return;
     ColumnPairs taken;
-    QString message;
-    if (!takecolumnpairs(*columns, taken, message)) {
-        platform::showError(message);
+    if (!takepatternpoints(taken))
         return;
-    }
     points = std::move(taken);
     compute();
     show();
@@ -103,15 +79,8 @@ void TneighbourForm::compute()
 
 void TneighbourForm::filltable()
 {
-    TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(2, result.n + 1);
-    TMSFMXGrid1->setcell(0, 0, QStringLiteral("Direction"));
-    TMSFMXGrid1->setcell(1, 0, QStringLiteral("Distance"));
-    for (int i = 1; i <= result.n; ++i) {
-        TMSFMXGrid1->setcell(0, i, numfmt::gen(result.nearest.direction[i], 6));
-        TMSFMXGrid1->setcell(1, i, numfmt::gen(result.nearest.distance[i], 6));
-    }
-    TMSFMXGrid1->endupdate();
+    fillpatterncolumns(TMSFMXGrid1, {QStringLiteral("Direction"), QStringLiteral("Distance")},
+                       {&result.nearest.direction, &result.nearest.distance}, result.n, 6);
     TMSFMXGrid1->setcolwidth(0, 150);
     TMSFMXGrid1->setcolwidth(1, 150);
 }

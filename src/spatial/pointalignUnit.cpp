@@ -1,5 +1,7 @@
 #include "spatial/pointalignUnit.h"
 
+#include "spatial/patternparts.h"
+
 #include "analysis/graphpanel.h"
 #include "graph/graphlines.h"
 #include "graph/graphpoints.h"
@@ -7,14 +9,11 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "platform/resultgrid.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,16 +29,10 @@ TpointalignForm::TpointalignForm(QWidget *owner) : TtestForm(owner, QStringLiter
     TabItemPlot->addoption(new QLabel(QStringLiteral("Alpha:")));
     alphaEdit = TabItemPlot->addoption(named(new QLineEdit, "alphaEdit"));
     dispersionCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("Dispersion filter")), "dispersionCheck"));
-    computeButton = TabItemPlot->addoption(named(new QToolButton, "computeButton"));
-    computeButton->setText(QStringLiteral("Compute"));
+    computeButton = patterncomputebutton(TabItemPlot);
     addtab(TabItemPlot, QStringLiteral("Plot"));
 
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
     connect(computeButton, &QToolButton::clicked, this, [this] {
         compute();
@@ -50,15 +43,9 @@ TpointalignForm::TpointalignForm(QWidget *owner) : TtestForm(owner, QStringLiter
 
 void TpointalignForm::execute()
 {
-    TcolumnsP columns;
-    if (!getcolumns(columns))
-        return;
     ColumnPairs taken;
-    QString message;
-    if (!takecolumnpairs(*columns, taken, message)) {
-        platform::showError(message);
+    if (!takepatternpoints(taken))
         return;
-    }
     points = std::move(taken);
     const auto [xlo, xhi] = std::minmax_element(points.x.begin() + 1, points.x.end());
     radiusEdit->setText(numfmt::floattostr((*xhi - *xlo) / 10));
@@ -88,19 +75,16 @@ bool TpointalignForm::compute()
 
 void TpointalignForm::filltable()
 {
-    TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(3, int(alignments.size()) + 1);
-    TMSFMXGrid1->setcell(0, 0, QStringLiteral("x"));
-    TMSFMXGrid1->setcell(1, 0, QStringLiteral("y"));
-    TMSFMXGrid1->setcell(2, 0, QStringLiteral("Angle"));
-    int row = 0;
-    for (const Alignment &a : alignments) {
-        ++row;
-        TMSFMXGrid1->setcell(0, row, numfmt::gen(points.x[a.point], 5));
-        TMSFMXGrid1->setcell(1, row, numfmt::gen(points.y[a.point], 5));
-        TMSFMXGrid1->setcell(2, row, numfmt::gen(alignmentdegrees(a.theta), 5));
+    const int count = int(alignments.size());
+    TarrayD x(count + 1), y(count + 1), angle(count + 1);
+    for (int k = 1; k <= count; ++k) {
+        const Alignment &a = alignments[k - 1];
+        x[k] = points.x[a.point];
+        y[k] = points.y[a.point];
+        angle[k] = alignmentdegrees(a.theta);
     }
-    TMSFMXGrid1->endupdate();
+    fillpatterncolumns(TMSFMXGrid1, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Angle")}, {&x, &y, &angle},
+                       count, 5);
 }
 
 // Each alignment as a segment of length 2R through its point, over the points.
@@ -108,13 +92,7 @@ void TpointalignForm::columnsplot()
 {
     if (points.n < 2)
         return;
-    if (TabItemPlot->beginplot([this] { columnsplot(); })) {
-        grcontextP g = TabItemPlot->graph();
-        g->axes = true;
-        g->xlabels = false;
-        g->xlabeltext = QStringLiteral("Distance");
-    }
-    grcontextP grc = TabItemPlot->graph();
+    grcontextP grc = begindistanceplot(TabItemPlot, [this] { columnsplot(); });
     grsetscale(grc);
     for (const Alignment &a : alignments) {
         const double x = points.x[a.point], y = points.y[a.point];

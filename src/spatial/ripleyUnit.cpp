@@ -1,5 +1,7 @@
 #include "spatial/ripleyUnit.h"
 
+#include "spatial/patternparts.h"
+
 #include "analysis/graphpanel.h"
 #include "graph/graphpoints.h"
 #include "graph/graphseries.h"
@@ -7,16 +9,12 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "platform/resultgrid.h"
-#include "plots/busybar.h"
-#include "table/selection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>
@@ -39,15 +37,6 @@ TarrayD ripleycurve(const TarrayD &K, const TarrayD &dist, int curve)
     return y;
 }
 
-QComboBox *ripleycombo(const char *name, std::initializer_list<const char *> items, int chosen)
-{
-    auto *combo = named(new QComboBox, name);
-    for (const char *item : items)
-        combo->addItem(QString::fromUtf8(item));
-    combo->setCurrentIndex(chosen);
-    return combo;
-}
-
 } // namespace ripleyform
 
 using namespace ripleyform;
@@ -59,27 +48,19 @@ TripleyForm::TripleyForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ripl
 
     TabItemPlot = named(new TgraphPanel(this, 360, 380), "TabItemPlot");
     TabItemPlot->addoption(new QLabel(QStringLiteral("Plot style")));
-    plotCombo = TabItemPlot->addoption(ripleycombo("plotCombo", {"Graph", "Points"}, 0));
+    plotCombo = TabItemPlot->addoption(patterncombo("plotCombo", {"Graph", "Points"}, 0));
     TabItemPlot->addoption(new QLabel(QStringLiteral("Plot function")));
-    curveCombo = TabItemPlot->addoption(ripleycombo("curveCombo", {"K(d)", "L(d)", "L(d) - d"}, Lminusd));
+    curveCombo = TabItemPlot->addoption(patterncombo("curveCombo", {"K(d)", "L(d)", "L(d) - d"}, Lminusd));
     confCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("95% confidence")), "confCheck"));
     confCheck->setChecked(true);
     TabItemPlot->addoption(new QLabel(QStringLiteral("Area:")));
     areaEdit = TabItemPlot->addoption(named(new QLineEdit, "areaEdit"));
-    computeButton = TabItemPlot->addoption(named(new QToolButton, "computeButton"));
-    computeButton->setText(QStringLiteral("Compute"));
+    computeButton = patterncomputebutton(TabItemPlot);
     addtab(TabItemPlot, QStringLiteral("Plot"));
 
-    auto *numbers = named(new QWidget, "TabItemNumbers");
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    layout->addWidget(TMSFMXGrid1);
-    addtab(numbers, QStringLiteral("Numbers"));
+    addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
-    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
-    task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, computeButton});
+    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, closeButton, computeButton);
     for (QComboBox *combo : {plotCombo, curveCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TripleyForm::columnsplot);
     connect(confCheck, &QCheckBox::toggled, this, &TripleyForm::columnsplot);
@@ -91,23 +72,9 @@ void TripleyForm::execute()
 {
     if (task.busy())
         return;
-    TcolumnsP columns;
-    if (!getcolumns(columns))
+    if (!takepatternrectangle(points, rectangle))
         return;
-    ColumnPairs taken;
-    QString message;
-    if (!takecolumnpairs(*columns, taken, message)) {
-        platform::showError(message);
-        return;
-    }
-    const PatternRectangle r = patternrectangle(taken.x, taken.y, taken.n);
-    if (!(r.A > 0)) {
-        platform::showError(QStringLiteral("Zero area"));
-        return;
-    }
-    points = std::move(taken);
-    rectangle = r;
-    A = r.A;
+    A = rectangle.A;
     areaEdit->setText(numfmt::gen(A, 6));
     hasresult = false;
     show();
@@ -139,10 +106,7 @@ void TripleyForm::compute()
     const PatternRectangle r = rectangle;
     task.start(
         [observed, n, r]() mutable {
-            simulateripley(observed, n, r, [](int done) {
-                platform::BackgroundTask::progress(done * 100 / RipleyPatterns);
-                return !platform::BackgroundTask::cancelled();
-            });
+            simulateripley(observed, n, r, patternprogress(RipleyPatterns));
             return observed;
         },
         [this](RipleyResult computed) { showresult(std::move(computed)); });
@@ -159,13 +123,7 @@ void TripleyForm::columnsplot()
 {
     if (!hasresult)
         return;
-    if (TabItemPlot->beginplot([this] { columnsplot(); })) {
-        grcontextP g = TabItemPlot->graph();
-        g->axes = true;
-        g->xlabels = false;
-        g->xlabeltext = QStringLiteral("Distance");
-    }
-    grcontextP grc = TabItemPlot->graph();
+    grcontextP grc = begindistanceplot(TabItemPlot, [this] { columnsplot(); });
     const int curve = curveCombo->currentIndex();
     const QString ylabels[] = {QStringLiteral("K(d)"), QStringLiteral("L(d)"), QStringLiteral("L(d)-d")};
     grc->ylabeltext = ylabels[curve];
@@ -188,21 +146,11 @@ void TripleyForm::columnsplot()
 
 void TripleyForm::filltable()
 {
-    const char *headers[] = {"d", "K(d)", "L(d)", "L(d)-d", "K(d) 2.5%", "K(d) 97.5%", "L(d) 2.5%", "L(d) 97.5%"};
-    const TarrayD columns[] = {result.dist,
-                               result.kd,
-                               ripleycurve(result.kd, result.dist, Lcurve),
-                               ripleycurve(result.kd, result.dist, Lminusd),
-                               result.kdlo,
-                               result.kdhi,
-                               ripleycurve(result.kdlo, result.dist, Lcurve),
-                               ripleycurve(result.kdhi, result.dist, Lcurve)};
-    TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(8, result.bins + 1);
-    for (int c = 0; c < 8; ++c) {
-        TMSFMXGrid1->setcell(c, 0, QString::fromUtf8(headers[c]));
-        for (int k = 1; k <= result.bins; ++k)
-            TMSFMXGrid1->setcell(c, k, numfmt::gen(columns[c][k], 5));
-    }
-    TMSFMXGrid1->endupdate();
+    const TarrayD L = ripleycurve(result.kd, result.dist, Lcurve), Ld = ripleycurve(result.kd, result.dist, Lminusd);
+    const TarrayD Llo = ripleycurve(result.kdlo, result.dist, Lcurve), Lhi = ripleycurve(result.kdhi, result.dist, Lcurve);
+    fillpatterncolumns(TMSFMXGrid1,
+                       {QStringLiteral("d"), QStringLiteral("K(d)"), QStringLiteral("L(d)"), QStringLiteral("L(d)-d"),
+                        QStringLiteral("K(d) 2.5%"), QStringLiteral("K(d) 97.5%"), QStringLiteral("L(d) 2.5%"),
+                        QStringLiteral("L(d) 97.5%")},
+                       {&result.dist, &result.kd, &L, &Ld, &result.kdlo, &result.kdhi, &Llo, &Lhi}, result.bins, 5);
 }
