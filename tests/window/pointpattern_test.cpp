@@ -46,7 +46,7 @@ TEST(PointPattern, MinimalSpanningTree)
     expectparts(out, {"distLabel: 10.07\n", "d\tm(d)\tm(d) 2.5%\tm(d) 97.5%\tm(d) mean\n", "\n0.82732\t0\t",
                       "\n2.482\t7\t", "\n4.1366\t2\t", "\n5.7913\t5\t", "\n7.4459\t3\t", "\n9.1005\t3\t",
                       "\n10.755\t4\t", "\n12.41\t1\t", "\n14.064\t3\t", "\n15.719\t4\t"});
-    const QRegularExpressionMatch p = QRegularExpression("pLabel: ([0-9.eE-]+)\n").match(out);
+    const QRegularExpressionMatch p = QRegularExpression("\npLabel: ([0-9.eE-]+)\n").match(out);
     ASSERT_TRUE(p.hasMatch()) << out.toStdString();
     EXPECT_GE(p.captured(1).toDouble(), 0.001);
     EXPECT_LE(p.captured(1).toDouble(), 1);
