@@ -111,39 +111,6 @@ void kruskalmst(int n, int pairs, TarrayD &parent, const TarrayDD &D, TarrayDD &
 
 namespace {
 
-// Prim's method on m points: grows the tree from point 0, keeping for every
-// point outside it the nearest point inside, and reports each edge as it
-// joins. distance(a, b) may be any monotone measure of the length.
-template <class Distance, class Edge> void primtree(int m, Distance distance, Edge edge)
-{
-    std::vector<double> nearest(m, std::numeric_limits<double>::infinity());
-    std::vector<int> link(m, 0);
-    std::vector<char> intree(m, 0);
-    int last = 0;
-    intree[0] = 1;
-    for (int added = 1; added < m; ++added) {
-        int best = -1;
-        for (int k = 0; k < m; ++k) {
-            if (intree[k])
-                continue;
-            const double d = distance(last, k);
-            if (d < nearest[k]) {
-                nearest[k] = d;
-                link[k] = last;
-            }
-            if (best < 0 || nearest[k] < nearest[best])
-                best = k;
-        }
-        intree[best] = 1;
-        last = best;
-        edge(std::min(best, link[best]), std::max(best, link[best]));
-    }
-}
-
-} // namespace
-
-namespace {
-
 // The plotted positions of the rows 1..n with x and y present, and each
 // one's row number.
 struct Treepoints {

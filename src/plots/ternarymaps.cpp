@@ -1,5 +1,6 @@
 #include "plots/ternarymaps.h"
 
+#include "numlib/gaussiansum.h"
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
 #include "numlib/radialspline.h"
@@ -166,39 +167,25 @@ TernaryMap ternarygridmap(const TarrayDD &data, int rows)
     return map;
 }
 
-// The kernel is a product of one factor along x and one along y, so each
-// point costs one exponential per grid row and per grid column, and the sum
-// over the points is a matrix product of the two tables.
+// The density of the points on the grid, by the separable Gaussian sum.
 TernaryMap ternarydensitymap(const TarrayDD &data, int rows)
 {
     constexpr int MM = ternarygridrows, N = ternarygridcolumns;
     constexpr double h = 0.08;
-    constexpr double spread = 1 / (2 * h * h), norm = 1 / (std::numbers::pi * h * h);
     TarrayD px, py;
     ternarypoints(data, rows, px, py);
-    std::vector<int> plotted;
+    TarrayD x{0}, y{0}, gridx(N + 1);
     for (int r = 1; r <= rows; ++r)
-        if (!ismissing(px[r]))
-            plotted.push_back(r);
-    const int K = static_cast<int>(plotted.size());
-    TarrayDD alongx(K + 1, N + 1), alongy(K + 1, MM + 1); // per point: factor at each column, at each row
-    for (int i = 1; i <= K; ++i) {
-        const double x = px[plotted[i - 1]], y = py[plotted[i - 1]];
-        for (int q = 1; q <= N; ++q)
-            alongx[i][q] = std::exp(-spread * (ternarygridx(q) - x) * (ternarygridx(q) - x));
-        for (int p = 1; p <= MM; ++p)
-            alongy[i][p] = norm * std::exp(-spread * (ternarygridy(p) - y) * (ternarygridy(p) - y));
-    }
-    TernaryMap map;
-    fillgrid(map.grid, MM, N, 2.0 * K * N, [&](int p, double *row) {
-        std::fill_n(row, N, 0.0);
-        for (int i = 1; i <= K; ++i) {
-            const double f = alongy[i][p];
-            const double *fx = &alongx[i][1];
-            for (int q = 0; q < N; ++q)
-                row[q] += f * fx[q];
+        if (!ismissing(px[r])) {
+            x.push_back(px[r]);
+            y.push_back(py[r]);
         }
-    });
+    const int K = static_cast<int>(x.size()) - 1;
+    for (int q = 1; q <= N; ++q)
+        gridx[q] = ternarygridx(q);
+    const GaussianKernelSum sum(x, y, K, gridx, N, h);
+    TernaryMap map;
+    fillgrid(map.grid, MM, N, 2.0 * K * N, [&](int p, double *row) { sum.row(ternarygridy(p), row); });
     map.zmin = map.zmax = map.grid[1][1];
     for (int p = 1; p <= MM; ++p)
         for (int q = 1; q <= N; ++q) {

@@ -152,12 +152,19 @@
 // spatial
 #include "spatial/circcorrUnit.h"
 #include "spatial/circoneUnit.h"
-#include "spatial/griddingUnit.h"
-#include "spatial/spatautocorrUnit.h"
 #include "spatial/circtwoUnit.h"
 #include "spatial/coordtransUnit.h"
+#include "spatial/corrlengthUnit.h"
 #include "spatial/fncmapsUnit.h"
+#include "spatial/griddingUnit.h"
+#include "spatial/kerneldens2dUnit.h"
 #include "spatial/measureUnit.h"
+#include "spatial/mstUnit.h"
+#include "spatial/neighbourUnit.h"
+#include "spatial/pointalignUnit.h"
+#include "spatial/quadratcountUnit.h"
+#include "spatial/ripleyUnit.h"
+#include "spatial/spatautocorrUnit.h"
 #include "spatial/sphericalUnit.h"
 // landmarks
 #include "landmarks/landlink3dUnit.h"
@@ -369,13 +376,13 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Directional analysis > Circular, two samples", "MenuItemCircTwo", "", "", launch<TcirctwoForm>}, // TcirctwoForm
     {"Geometry > Directional analysis > Circular correlation", "MenuItemCircCorr", "", "", launch<TcirccorrForm>}, // TcirccorrForm
     {"Geometry > Directional analysis > Spherical, one sample", "MenuItemSpherical", "", "", launch<TsphericalForm>}, // TsphericalForm
-    {"Geometry > Point pattern analysis (2D) > Nearest neighbours", "MenuItemNeighbour", "", "", nullptr}, // TneighbourForm
-    {"Geometry > Point pattern analysis (2D) > Ripley's K", "MenuItemRipley", "", "", nullptr}, // TripleyForm
-    {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "MenuItemCorrlength", "", "", nullptr}, // TcorrlengthForm
-    {"Geometry > Point pattern analysis (2D) > Kernel density", "MenuItemKerneldens", "", "", nullptr}, // Tkerneldens2dForm
-    {"Geometry > Point pattern analysis (2D) > Point alignments", "MenuItemPointalign", "", "", nullptr}, // TpointalignForm
-    {"Geometry > Point pattern analysis (2D) > Quadrat counts", "MenuItemQuadratcounts", "", "", nullptr}, // TquadratcountForm
-    {"Geometry > Point pattern analysis (2D) > Minimal Spanning Tree", "MenuItemMST", "", "", nullptr}, // TmstForm
+    {"Geometry > Point pattern analysis (2D) > Nearest neighbours", "MenuItemNeighbour", "", "", launch<TneighbourForm>}, // TneighbourForm
+    {"Geometry > Point pattern analysis (2D) > Ripley's K", "MenuItemRipley", "", "", launch<TripleyForm>}, // TripleyForm
+    {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "MenuItemCorrlength", "", "", launch<TcorrlengthForm>}, // TcorrlengthForm
+    {"Geometry > Point pattern analysis (2D) > Kernel density", "MenuItemKerneldens", "", "", launch<Tkerneldens2dForm>}, // Tkerneldens2dForm
+    {"Geometry > Point pattern analysis (2D) > Point alignments", "MenuItemPointalign", "", "", launch<TpointalignForm>}, // TpointalignForm
+    {"Geometry > Point pattern analysis (2D) > Quadrat counts", "MenuItemQuadratcounts", "", "", launch<TquadratcountForm>}, // TquadratcountForm
+    {"Geometry > Point pattern analysis (2D) > Minimal Spanning Tree", "MenuItemMST", "", "", launch<TmstForm>}, // TmstForm
     {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", "MenuItemSpatautocorr", "", "", launch<TspatautocorrForm>}, // TspatautocorrForm
     {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", launch<TgriddingForm>}, // TgriddingForm
     {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", launch<TlandpcaForm>},

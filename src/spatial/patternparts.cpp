@@ -1,0 +1,112 @@
+#include "spatial/patternparts.h"
+
+#include "analysis/graphpanel.h"
+#include "platform/backgroundtask.h"
+#include "platform/formparts.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "plots/busybar.h"
+#include "table/selection.h"
+
+#include <QComboBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+bool takepatternpoints(ColumnPairs &points, TcolumnsP *columns)
+{
+    TcolumnsP taken;
+    if (!getcolumns(taken))
+        return false;
+    QString message;
+    if (!takecolumnpairs(*taken, points, message)) {
+        platform::showError(message);
+        return false;
+    }
+    if (columns)
+        *columns = std::move(taken);
+    return true;
+}
+
+bool takepatternrectangle(ColumnPairs &points, PatternRectangle &rectangle)
+{
+    ColumnPairs taken;
+    if (!takepatternpoints(taken))
+        return false;
+    const PatternRectangle r = patternrectangle(taken.x, taken.y, taken.n);
+    if (!(r.A > 0)) {
+        platform::showError(QStringLiteral("Zero area"));
+        return false;
+    }
+    points = std::move(taken);
+    rectangle = r;
+    return true;
+}
+
+QProgressBar *patternprogressbar(QWidget *buttonRow, platform::BackgroundTask &task, QWidget *closeButton,
+                                 QWidget *computeButton)
+{
+    QProgressBar *bar = addbusybar(buttonRow, "TMSFMXProgressBar1", 100);
+    task.setprogressbar(bar);
+    task.lock({closeButton, computeButton});
+    return bar;
+}
+
+grcontextP begindistanceplot(TgraphPanel *panel, Tprocedure replot)
+{
+    if (panel->beginplot(std::move(replot))) {
+        grcontextP g = panel->graph();
+        g->axes = true;
+        g->xlabels = false;
+        g->xlabeltext = QStringLiteral("Distance");
+    }
+    return panel->graph();
+}
+
+std::function<bool(int done)> patternprogress(int total)
+{
+    return [total](int done) {
+        platform::BackgroundTask::progress(done * 100 / total);
+        return !platform::BackgroundTask::cancelled();
+    };
+}
+
+QComboBox *patterncombo(const char *name, std::initializer_list<const char *> items, int chosen)
+{
+    auto *combo = named(new QComboBox, name);
+    for (const char *item : items)
+        combo->addItem(QString::fromUtf8(item));
+    combo->setCurrentIndex(chosen);
+    return combo;
+}
+
+QToolButton *patterncomputebutton(TgraphPanel *panel)
+{
+    QToolButton *button = panel->addoption(named(new QToolButton, "computeButton"));
+    button->setText(QStringLiteral("Compute"));
+    return button;
+}
+
+QWidget *patterngridpage(const char *pagename, platform::ResultGrid *&grid)
+{
+    auto *page = named(new QWidget, pagename);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid = named(new platform::ResultGrid, "TMSFMXGrid1");
+    layout->addWidget(grid);
+    return page;
+}
+
+void fillpatterncolumns(platform::ResultGrid *grid, const QStringList &headers,
+                        const std::vector<const TarrayD *> &columns, int rows, int precision)
+{
+    const int cols = int(columns.size());
+    grid->beginupdate();
+    grid->setsize(cols, rows + 1);
+    for (int c = 0; c < cols; ++c) {
+        grid->setcell(c, 0, headers.value(c));
+        for (int k = 1; k <= rows; ++k)
+            grid->setcell(c, k, numfmt::gen((*columns[c])[k], precision));
+    }
+    grid->endupdate();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Point alignments: for each point whose circle of radius R lies inside the
+// points' bounding box, the directions to its neighbours within R taken as
+// axes, their mean axis and resultant length, and a Rayleigh-type test of
+// the alignment (with a table of thresholds for 2 to 7 neighbours).
+
+#include "numlib/arrays.h"
+
+#include <vector>
+
+struct NeighbourAxis {
+    int n = 0;        // neighbours strictly within R
+    double Rbar = 0;  // mean resultant length of the doubled angles
+    double theta = 0; // mean axis in radians (set when n > 1)
+    double p = 1;
+    double m = 0; // mean distance in units of R (the sum of distances when n <= 1)
+};
+
+// The neighbourhood statistic of point i of x[1..n], y[1..n].
+NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R);
+// p of a mean resultant length Rbar of n axes.
+double alignmentp(int n, double Rbar);
+
+struct Alignment {
+    int point = 0;    // its index in x and y
+    double theta = 0; // mean axis in radians
+};
+
+// The accepted points: alpha > p and 0.6 < m < 0.74, m taken as 0.666
+// without the dispersion filter.
+std::vector<Alignment> pointalignments(const TarrayD &x, const TarrayD &y, int n, double R, double alpha,
+                                       bool dispersionfilter);
+// The axis in degrees in [0, 180).
+double alignmentdegrees(double theta);

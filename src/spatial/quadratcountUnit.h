@@ -1,0 +1,11 @@
+#pragma once
+// The "Quadrat counts" dialog: Morisita's dispersion test of one column of
+// counts per quadrat, as one result text.
+
+#include "analysis/tabletextform.h"
+
+class TquadratcountForm : public TtabletextForm {
+    Q_OBJECT
+public:
+    explicit TquadratcountForm(QWidget *owner = nullptr);
+};

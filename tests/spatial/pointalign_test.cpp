@@ -1,0 +1,60 @@
+// Point alignments: a collinear row among scattered points, the table of
+// thresholds for few neighbours, the exponential p computed by hand, and
+// angles folded into [0, 180).
+#include "../numlib/numlibtesthelpers.h"
+#include "spatial/pointalign.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace pointalign_test {
+
+TEST(PointAlignments, CollinearRowIsFoundAlongItsDirection)
+{
+    const double angle = std::numbers::pi / 6;
+    TarrayD x(1), y(1);
+    for (int k = -3; k <= 3; ++k) {
+        x.push_back(50 + 2.2 * k * std::cos(angle));
+        y.push_back(50 + 2.2 * k * std::sin(angle));
+    }
+    for (auto [a, b] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {0.0, 100.0}, {100.0, 100.0}, {20.0, 80.0}, {80.0, 20.0}}) {
+        x.push_back(a);
+        y.push_back(b);
+    }
+    const int n = int(x.size()) - 1;
+    for (bool filter : {false, true}) {
+        const std::vector<Alignment> found = pointalignments(x, y, n, 10, 0.1, filter);
+        // With the filter the row's neighbours lie too close (m = 0.44 at its centre).
+        ASSERT_EQ(found.size(), filter ? 0u : 7u);
+        for (const Alignment &a : found) {
+            EXPECT_LE(a.point, 7);
+            EXPECT_NEAR(alignmentdegrees(a.theta), 30, 1e-9);
+        }
+    }
+    // (20, 80) has no neighbour within 10; a radius of 0 finds nothing.
+    const NeighbourAxis lonely = neighbouraxis(x, y, n, 12, 10);
+    EXPECT_EQ(lonely.n, 0);
+    EXPECT_EQ(lonely.p, 1);
+    EXPECT_TRUE(pointalignments(x, y, n, 0, 0.1, false).empty());
+    // A circle reaching past the bounding box is never tested.
+    EXPECT_TRUE(pointalignments(x, y, n, 51, 0.99, false).empty());
+}
+
+TEST(PointAlignments, ProbabilityRules)
+{
+    struct Case {
+        int n;
+        double Rbar, p;
+    };
+    const Case cases[] = {
+        {2, 0.999, 0.03}, {2, 0.9995, 0}, {3, 0.9, 0.07}, {7, 0.702, 0},
+        // Below t1 and above 7 neighbours: exp(-((2n - 1) R^2 + n R^4 / 2) / 2).
+        {7, 0.5, std::exp(-(13 * 0.25 + 7 * 0.0625 / 2) / 2)}, {8, 0.5, std::exp(-2.0)}};
+    for (const Case &c : cases) // within GAMMQ's accuracy
+        EXPECT_NEAR(alignmentp(c.n, c.Rbar), c.p, 1e-7) << c.n << " " << c.Rbar;
+    EXPECT_NEAR(alignmentdegrees(-std::numbers::pi / 6), 150, 1e-12);
+}
+
+} // namespace pointalign_test

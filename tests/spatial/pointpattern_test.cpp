@@ -1,0 +1,234 @@
+// Nearest neighbours and quadrat counts. Clark and Evans' statistics were
+// computed in numpy from scipy.spatial.cKDTree distances (the torus with its
+// boxsize) and scipy.spatial.ConvexHull areas, Donnelly's correction by
+// hand; the quadrat tests from scipy.stats.f (two-sided) and
+// scipy.stats.chi2.ppf.
+#include "../numlib/numlibtesthelpers.h"
+#include "fortypoints.h"
+#include "numlib/random.h"
+#include "spatial/neighbours.h"
+#include "spatial/quadratcount.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace pointpattern_test {
+
+namespace {
+
+using namespace fortypoints;
+
+NeighbourResult analyse(const TarrayD &x, const TarrayD &y, NeighbourArea area, NeighbourEdge edge)
+{
+    NeighbourResult r;
+    EXPECT_TRUE(neighbouranalysis(x, y, int(x.size()) - 1, area, edge, r));
+    return r;
+}
+
+Tmyarray onecolumn(std::initializer_list<double> values)
+{
+    Tmyarray a;
+    a.numrows = int(values.size());
+    a.numcolumns = 1;
+    a.arr = TarrayDD(a.numrows + 1, 2);
+    int i = 0;
+    for (double v : values)
+        a.arr[++i][1] = v;
+    return a;
+}
+
+} // namespace
+
+TEST(NearestNeighbours, UnitSquareCorners)
+{
+    const NeighbourResult r = analyse(numtest::vec({0, 1, 0, 1}), numtest::vec({0, 0, 1, 1}), NeighbourArea::Rectangle,
+                                      NeighbourEdge::None);
+    EXPECT_DOUBLE_EQ(r.A, 1);
+    EXPECT_DOUBLE_EQ(r.dmean, 1);
+    EXPECT_DOUBLE_EQ(r.delta, 0.25);
+    EXPECT_NEAR(r.SE, 0.0653410, 1e-6);
+    EXPECT_DOUBLE_EQ(r.R, 4);
+    EXPECT_NEAR(r.Z, 11.478, 1e-3);
+    EXPECT_TRUE(neighbourtext(r).contains("There is statistically significant overdispersion<br>"));
+}
+
+TEST(NearestNeighbours, AreasOfAGridAndALine)
+{
+    TarrayD x(1), y(1);
+    for (int k = 0; k < 9; ++k) {
+        x.push_back(k % 3);
+        y.push_back(k / 3);
+    }
+    EXPECT_DOUBLE_EQ(convexarea(x, y), 4);
+    EXPECT_DOUBLE_EQ(analyse(x, y, NeighbourArea::Rectangle, NeighbourEdge::None).A, 4);
+    const TarrayD line = numtest::vec({1, 2, 3});
+    EXPECT_EQ(convexarea(line, line), 0);
+    NeighbourResult r;
+    EXPECT_FALSE(neighbouranalysis(line, line, 3, NeighbourArea::ConvexHull, NeighbourEdge::None, r));
+}
+
+// The 40-point pattern against cKDTree's distances and the Clark and Evans
+// formulas, for each area and edge correction.
+TEST(NearestNeighbours, ClarkEvansMatchesScipy)
+{
+    struct Case {
+        NeighbourArea area;
+        NeighbourEdge edge;
+        double A, dmean, R, Z;
+    };
+    const Case cases[] = {
+        {NeighbourArea::Rectangle, NeighbourEdge::None, 8760.8, 7.231851256927998, 0.9773218163181802,
+         -0.274388867798046},
+        {NeighbourArea::Rectangle, NeighbourEdge::Donnelly, 8760.8, 7.231851256927998, 0.9106129542209377,
+         -0.992664364373026},
+        {NeighbourArea::ConvexHull, NeighbourEdge::None, 6924.7, 7.231851256927998, 1.0992816914585846,
+         1.2012333657141399},
+        // Donnelly's perimeter is the rectangle's also with the hull's area.
+        {NeighbourArea::ConvexHull, NeighbourEdge::Donnelly, 6924.7, 7.231851256927998, 1.0155976230908936,
+         0.17202224330206867},
+        {NeighbourArea::Rectangle, NeighbourEdge::WrapAround, 8760.8, 7.087154916158797, NaN, NaN},
+    };
+    for (const Case &c : cases) {
+        const NeighbourResult r = analyse(X40, Y40, c.area, c.edge);
+        EXPECT_NEAR(r.A, c.A, 1e-9);
+        EXPECT_NEAR(r.dmean, c.dmean, 1e-9);
+        if (!std::isnan(c.R)) {
+            EXPECT_NEAR(r.R, c.R, 1e-12);
+            EXPECT_NEAR(r.Z, c.Z, 1e-11);
+            EXPECT_NEAR(r.p, std::erfc(std::abs(c.Z) / std::sqrt(2.0)), 1e-6);
+        }
+    }
+    EXPECT_TRUE(neighbourtext(analyse(X40, Y40, NeighbourArea::Rectangle, NeighbourEdge::Donnelly))
+                    .contains(QString::fromUtf8("with Donnelly\u00B4s edge correction")));
+}
+
+// Directions from the neighbour to the point, folded into 0 .. 180; on the
+// torus x = 0 and x = 10 meet; among equal distances the first row wins.
+TEST(NearestNeighbours, DirectionsWrapAndTies)
+{
+    // Point 1 with its neighbour above (2), the neighbour of 3 to its left...
+    NearestNeighbours nn = nearestneighbours(numtest::vec({0, 0, 10, 11, 30}), numtest::vec({0, 1, 50, 50, 20}), 5,
+                                             false);
+    EXPECT_DOUBLE_EQ(nn.direction[1], 90);
+    EXPECT_DOUBLE_EQ(nn.direction[3], 180); // neighbour 4 to the right
+    EXPECT_DOUBLE_EQ(nn.direction[4], 0);   // neighbour 3 to the left
+    nn = nearestneighbours(numtest::vec({0, 10, 5, 5}), numtest::vec({3, 3, 0, 10}), 4, true);
+    EXPECT_DOUBLE_EQ(nn.distance[1], 0);
+    EXPECT_DOUBLE_EQ(nn.distance[2], 0);
+    EXPECT_DOUBLE_EQ(nn.direction[1], 180); // the raw difference, never wrapped
+    // Point 5 lies 1 from points 2 and 4 (and 3 further): row 2 counts.
+    nn = nearestneighbours(numtest::vec({9, 4, 7, 6, 5}), numtest::vec({9, 1, 9, 1, 1}), 5, false);
+    EXPECT_DOUBLE_EQ(nn.distance[5], 1);
+    EXPECT_DOUBLE_EQ(nn.direction[5], 0);
+}
+
+// The bucket grid against every pair, on a clumped pattern with repeated
+// points and equal distances, on the plane and on the torus.
+TEST(NearestNeighbours, BucketGridFindsWhatEveryPairFinds)
+{
+    std::mt19937 engine(57);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    const int n = 1500;
+    TarrayD x(n + 1), y(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const bool clump = i % 3 == 0;
+        x[i] = std::round((clump ? 10 + uniform(engine) : 100 * uniform(engine)) * 4) / 4;
+        y[i] = std::round((clump ? 80 + 2 * uniform(engine) : 100 * uniform(engine)) * 4) / 4;
+    }
+    const double W = 100, H = 100;
+    x[1] = y[1] = 0;
+    x[2] = y[2] = 100;
+    for (bool wrap : {false, true}) {
+        const NearestNeighbours nn = nearestneighbours(x, y, n, wrap);
+        for (int i = 1; i <= n; ++i) {
+            double best = 1e10;
+            int first = 0;
+            for (int j = 1; j <= n; ++j) {
+                if (j == i)
+                    continue;
+                double dx = std::abs(x[i] - x[j]), dy = std::abs(y[i] - y[j]);
+                if (wrap) {
+                    dx = std::min(dx, W - dx);
+                    dy = std::min(dy, H - dy);
+                }
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (d < best) {
+                    best = d;
+                    first = j;
+                }
+            }
+            double direction = std::atan2(y[i] - y[first], x[i] - x[first]) * 180 / std::numbers::pi;
+            if (direction < 0)
+                direction += 180;
+            ASSERT_EQ(nn.distance[i], best) << i << (wrap ? " wrap" : "");
+            ASSERT_EQ(nn.direction[i], direction) << i << (wrap ? " wrap" : "");
+        }
+    }
+}
+
+TEST(QuadratCounts, IndicesAndTestsMatchScipy)
+{
+    struct Case {
+        std::initializer_list<double> counts;
+        double Id, F, p, Mu, Mc, Ip;
+    };
+    // Ip by hand from the case that holds; equal counts give F = 0 and so p 0.
+    const Case cases[] = {
+        {{5, 5, 5, 5}, 0.8421052631578947, 0, 0, 0.8534629096117841, 1.3341265054997973,
+         -0.5 + 0.5 * (0.8421052631578947 - 0.8534629096117841) / 0.8534629096117841},
+        {{20, 0, 0}, 3, 20, 4.138825282495873e-09, 0.8974018745246621, 1.283039942538309, 1},
+        {{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4}, 1.0996563573883162, 1.5035268583830714,
+         0.14627260166642486, 0.8948595466873748, 1.144295071476351,
+         0.5 * (1.0996563573883162 - 1) / (1.144295071476351 - 1)},
+        {{2, 3, 1, 2, 4, 2, 3, 1, 2, 3}, 0.7509881422924901, 0.3913043478260868, 0.12003283040692556,
+         0.7136540681809254, 1.4555803544837105, -0.5 * (0.7509881422924901 - 1) / (0.7136540681809254 - 1)},
+    };
+    for (const Case &c : cases) {
+        const TarrayD counts = numtest::vec(c.counts);
+        RuntimeRandom generator;
+        generator.seed(57);
+        const QuadratCounts q = quadratcounts(counts, int(c.counts.size()), generator);
+        EXPECT_NEAR(q.Id, c.Id, 1e-12);
+        EXPECT_NEAR(q.F, c.F, 1e-12);
+        EXPECT_NEAR(q.p, c.p, 1e-6 * c.p + 1e-12);
+        // GETCHI2 finds the chi-square value to about four digits.
+        EXPECT_NEAR(q.Mu, c.Mu, 2e-3);
+        EXPECT_NEAR(q.Mc, c.Mc, 2e-3);
+        EXPECT_NEAR(q.Ip, c.Ip, 2e-3);
+        EXPECT_GE(q.ppermut, 1e-4);
+        EXPECT_LE(q.ppermut, 1);
+        generator.seed(57);
+        EXPECT_EQ(quadratcounts(counts, int(c.counts.size()), generator).ppermut, q.ppermut);
+    }
+}
+
+// Individuals all in one quadrat are as far from random as rounds can be;
+// counts near Poisson are not.
+TEST(QuadratCounts, PermutationPFollowsTheDispersion)
+{
+    RuntimeRandom generator;
+    generator.seed(3);
+    EXPECT_LT(quadratcounts(numtest::vec({40, 0, 0, 0, 0}), 5, generator).ppermut, 0.001);
+    EXPECT_GT(quadratcounts(numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4}), 20, generator)
+                  .ppermut,
+              0.05);
+}
+
+TEST(QuadratCounts, RefusalsAndMissingCells)
+{
+    EXPECT_EQ(quadratcounttext(onecolumn({1, 2})).error, "At least 3 values required");
+    EXPECT_EQ(quadratcounttext(onecolumn({1, missingcode, 0})).error, "At least 3 values required");
+    EXPECT_EQ(quadratcounttext(onecolumn({1, 0, 0})).error, "At least 2 individuals required");
+    Tmyarray two = onecolumn({1, 2, 3});
+    two.numcolumns = 2;
+    EXPECT_EQ(quadratcounttext(two).error, "One column must be selected");
+    const TableText t = quadratcounttext(onecolumn({20, missingcode, 0, 0}));
+    EXPECT_TRUE(t.error.isEmpty());
+    EXPECT_TRUE(t.markup.startsWith("<b>Morisita index:</b><ind x=\"150\">3<br><b><i>F</i>:</b><ind x=\"150\">20<br>"))
+        << t.markup.toStdString();
+}
+
+} // namespace pointpattern_test
