@@ -94,7 +94,7 @@ void BM_CopyMillionCellGrid(benchmark::State &state)
     platform::ResultGrid grid;
     platform::setcellsource(grid, 1000, 1000, [](int c, int r) { return numfmt::gen(c * 0.001 + r, 5, 2); });
     for (auto _ : state)
-        benchmark::DoNotOptimize(grid.totext().size());
+        benchmark::DoNotOptimize(platform::gridtotext(grid).size());
 }
 BENCHMARK(BM_CopyMillionCellGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
