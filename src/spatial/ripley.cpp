@@ -40,8 +40,13 @@ SideView sideview(double x, double y, const PatternRectangle &rect)
 // the perpendicular, or the corner's angle where the chord passes the corner.
 inline double beyondside(double s, double d, double room1, double corner1, double room2, double corner2)
 {
-    const double theta = std::acos(s / d), h = d * std::sin(theta);
-    return (h > room1 ? corner1 : theta) + (h > room2 ? corner2 : theta);
+    // half the chord, d sin(acos(s / d)); the angle only where a corner does not bound the arc
+    const double h = std::sqrt(d * d - s * s);
+    const bool past1 = h > room1, past2 = h > room2;
+    if (past1 && past2)
+        return corner1 + corner2;
+    const double theta = std::acos(s / d);
+    return (past1 ? corner1 : theta) + (past2 ? corner2 : theta);
 }
 
 // 2 pi over the angle inside the rectangle of the circle of radius d.
@@ -91,18 +96,20 @@ void ripleyk(const double *xy, int n, double A, const PatternRectangle &r, const
     const int bins = int(dist.size()) - 1;
     std::vector<double> sums(bins + 2, 0.0);
     const double reach = dist[bins], perstep = bins / reach;
+    std::vector<ripley::SideView> views(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        views[std::size_t(i)] = ripley::sideview(xy[2 * i], xy[2 * i + 1], r);
+    // Each pair once: its distance and class serve both points, each with its own edge weight.
     for (int i = 0; i < n; ++i) {
         const double xi = xy[2 * i], yi = xy[2 * i + 1];
-        const ripley::SideView view = ripley::sideview(xi, yi, r);
-        for (int j = 0; j < n; ++j) {
-            if (j == i)
-                continue;
+        const ripley::SideView &view = views[std::size_t(i)];
+        for (int j = i + 1; j < n; ++j) {
             const double dx = xi - xy[2 * j], dy = yi - xy[2 * j + 1];
             const double d = std::sqrt(dx * dx + dy * dy);
             // Pairs at the last distance or farther count nowhere.
             if (!(d < reach))
                 continue;
-            sums[ripley::firstclass(d, dist, bins, perstep)] += ripley::weight(view, d);
+            sums[ripley::firstclass(d, dist, bins, perstep)] += ripley::weight(view, d) + ripley::weight(views[std::size_t(j)], d);
         }
     }
     const double scale = (double(n) / A) * n;
