@@ -5,18 +5,6 @@
 #include "table/selection.h"
 
 
-TcolumnsP takeonecolumn()
-{
-    TcolumnsP columns;
-    if (!getcolumns(columns))
-        return nullptr;
-    if (columns->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return nullptr;
-    }
-    return columns;
-}
-
 std::vector<std::pair<double, int>> valueswithrows(const Tcolumns &columns)
 {
     const TarrayD byrow = valuesbyrow(columns, columns.columnlist[0]);

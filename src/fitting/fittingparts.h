@@ -2,15 +2,13 @@
 // Pieces the curve-fit and smoothing dialogs share: the intake of one
 // column or series and the axis titles of an x-y plot.
 
+#include "analysis/columnintake.h"
 #include "graph/graphUnit.h"
 #include "numlib/records.h"
 
 #include <utility>
 #include <vector>
 
-// The selection as one column; null after "One column must be selected"
-// (or the main window's own refusal).
-TcolumnsP takeonecolumn();
 // The present values of the selection's first column with the selection
 // row (from 1) of each, in row order.
 std::vector<std::pair<double, int>> valueswithrows(const Tcolumns &columns);

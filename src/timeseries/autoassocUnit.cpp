@@ -11,6 +11,7 @@
 #include "platform/resultnumber.h"
 #include "table/selection.h"
 #include "timeseries/correlogramparts.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +46,7 @@ TautoassocForm::TautoassocForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     confCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("p values")), "confCheck"));
     connect(confCheck, &QCheckBox::toggled, this, [this] { columnsplot(); });
     addtab(TabItemPlot, QStringLiteral("Plot"));
-    addtab(numberspage(TMSFMXGrid1, "TabItemNumbers", "TMSFMXGrid1"), QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
     resize(640, 460);
 }
 

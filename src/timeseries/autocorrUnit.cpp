@@ -10,6 +10,7 @@
 #include "platform/resultnumber.h"
 #include "table/selection.h"
 #include "timeseries/correlogramparts.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@ TautocorrForm::TautocorrForm(QWidget *owner) : TtestForm(owner, QStringLiteral("
     confCheck = TabItemPlot->addoption(named(new QCheckBox(QStringLiteral("95% confidence")), "confCheck"));
     connect(confCheck, &QCheckBox::toggled, this, [this] { columnsplot(); });
     addtab(TabItemPlot, QStringLiteral("Plot"));
-    addtab(numberspage(TMSFMXGrid1, "TabItemNumbers", "TMSFMXGrid1"), QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
     resize(640, 460);
 }
 

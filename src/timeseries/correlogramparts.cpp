@@ -57,12 +57,3 @@ TarrayD plottable(const TarrayD &values)
     return shown;
 }
 
-QWidget *numberspage(platform::ResultGrid *&grid, const char *page, const char *gridname)
-{
-    auto *numbers = named(new QWidget, page);
-    auto *layout = new QVBoxLayout(numbers);
-    layout->setContentsMargins(0, 0, 0, 0);
-    grid = named(new platform::ResultGrid, gridname);
-    layout->addWidget(grid);
-    return numbers;
-}

@@ -35,5 +35,3 @@ void plotcorrelogram(grcontextP grc, const TarrayD &values, int offset, int styl
 // The values with NaN as missingcode, for the series plots.
 TarrayD plottable(const TarrayD &values);
 
-// A page named page holding one result grid named gridname.
-QWidget *numberspage(platform::ResultGrid *&grid, const char *page, const char *gridname);

@@ -9,6 +9,7 @@
 #include "platform/resultnumber.h"
 #include "table/selection.h"
 #include "timeseries/correlogramparts.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@ TcrosscorrForm::TcrosscorrForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     lagLabel = TabItemPlot->addoption(named(new QLabel, "lagLabel"));
     lagLabel->setWordWrap(true);
     addtab(TabItemPlot, QStringLiteral("Plot"));
-    addtab(numberspage(TMSFMXGrid1, "TabItemNumbers", "TMSFMXGrid1"), QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
     resize(640, 460);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/resultnumber.h"
 #include "table/selection.h"
 #include "timeseries/correlogramparts.h"
+#include "timeseries/spectrumparts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,10 +59,10 @@ TmantelcorrForm::TmantelcorrForm(QWidget *owner) : TtestForm(owner, QStringLiter
     fillsimindexcombo(*corrCombo, simindexlist::withoutmixed);
     connect(corrCombo, &QComboBox::currentIndexChanged, this, [this] { compute(); });
     addtab(TabItemPlot, QStringLiteral("Plot"));
-    addtab(numberspage(TMSFMXGrid1, "TabItemNumbers", "TMSFMXGrid1"), QStringLiteral("Numbers"));
+    addtab(spectrumnumberspage(TMSFMXGrid1), QStringLiteral("Numbers"));
     TabItemSpectrum = mantelgraphpanel(this, "TabItemSpectrum", "PaintBox2", "graphsetbutton2");
     addtab(TabItemSpectrum, QStringLiteral("Spectrum"));
-    addtab(numberspage(TMSFMXGrid2, "TabItemNumbers2", "TMSFMXGrid2"), QStringLiteral("Numbers"));
+    addtab(resultgridpage("TabItemNumbers2", "TMSFMXGrid2", TMSFMXGrid2), QStringLiteral("Numbers"));
     TabItemScalogram = mantelgraphpanel(this, "TabItemScalogram", "PaintBox3", "graphsetbutton3");
     addtab(TabItemScalogram, QStringLiteral("Scalogram"));
     resize(640, 460);

@@ -1,5 +1,6 @@
 #include "timeseries/multitaperUnit.h"
 
+#include "analysis/columnintake.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphlines.h"
 #include "graph/graphseries.h"
@@ -74,7 +75,7 @@ void TmultitaperForm::buildoptions()
 
 void TmultitaperForm::execute()
 {
-    const TcolumnsP columns = takespectrumcolumn();
+    const TcolumnsP columns = takeonecolumn();
     if (!columns)
         return;
     TarrayD present = presentvalues(columns->columnlist[0].vec);

@@ -59,18 +59,6 @@ QWidget *captionedvalues(std::initializer_list<std::pair<const char *, std::pair
     return block;
 }
 
-TcolumnsP takespectrumcolumn()
-{
-    TcolumnsP columns;
-    if (!getcolumns(columns))
-        return nullptr;
-    if (columns->numcolumns != 1) {
-        platform::showError(QStringLiteral("One column must be selected"));
-        return nullptr;
-    }
-    return columns;
-}
-
 void detrendonpositions(TarrayD &v, int n)
 {
     TarrayD positions(n + 1);

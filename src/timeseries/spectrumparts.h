@@ -31,9 +31,6 @@ grcontextP beginspectrumplot(TgraphPanel *panel, Tprocedure replot);
 // ("Peak power:" beside powLabel); the value labels are made here.
 QWidget *captionedvalues(std::initializer_list<std::pair<const char *, std::pair<const char *, QLabel **>>> rows);
 
-// The selection's one column; null after "One column must be selected" (or
-// the main window's own refusal).
-TcolumnsP takespectrumcolumn();
 // v[1..n] less its least-squares straight line on the positions 1..n.
 void detrendonpositions(TarrayD &v, int n);
 // The column's rows (gaps counted) with the gaps filled (the nearest value at

@@ -1,5 +1,6 @@
 #include "timeseries/stftUnit.h"
 
+#include "analysis/columnintake.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphviewport.h"
 #include "platform/formparts.h"
@@ -47,7 +48,7 @@ void TstftForm::execute()
 {
     if (task.busy())
         return;
-    const TcolumnsP columns = takespectrumcolumn();
+    const TcolumnsP columns = takeonecolumn();
     if (!columns)
         return;
     QString message;

@@ -1,5 +1,6 @@
 #include "timeseries/walshUnit.h"
 
+#include "analysis/columnintake.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
@@ -27,7 +28,7 @@ TwalshForm::TwalshForm(QWidget *owner) : TtestForm(owner, QStringLiteral("walsh.
 
 void TwalshForm::execute()
 {
-    const TcolumnsP columns = takespectrumcolumn();
+    const TcolumnsP columns = takeonecolumn();
     if (!columns)
         return;
     TarrayD present = presentvalues(columns->columnlist[0].vec);

@@ -1,5 +1,6 @@
 #include "timeseries/waveletUnit.h"
 
+#include "analysis/columnintake.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphcontours.h"
 #include "graph/graphlines.h"
@@ -90,7 +91,7 @@ void TwaveletForm::buildfilteroptions()
 
 void TwaveletForm::execute()
 {
-    const TcolumnsP columns = takespectrumcolumn();
+    const TcolumnsP columns = takeonecolumn();
     if (!columns)
         return;
     const Tcolumn &column = columns->columnlist[0];
