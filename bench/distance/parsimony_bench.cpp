@@ -1,11 +1,13 @@
 // Speed of the parsimony searches (targets: exhaustive search of 11 taxa by
 // 50 characters under 30 s; heuristic SPR with 9 reorderings on 100 taxa by
 // 300 characters under 30 s and on 250 taxa under 5 minutes; branch and bound
-// on 17 taxa of tree-like data under 60 s).
+// on 17 taxa of tree-like data under 60 s), and the memory of 10,000 kept
+// trees of 250 taxa (target: under 200 MB, reported as peak_MB).
 #include "distance/parsimony.h"
 #include "numlib/random.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -42,13 +44,19 @@ void runsearch(benchmark::State &state, parsimony::Algorithm a, int M, int N, in
         const parsimony::Searchresult r = parsimony::search(c, s, order, rng);
         benchmark::DoNotOptimize(r.shortest);
         state.counters["trees"] = double(r.numtrees);
+        state.counters["kept"] = double(r.forest.size());
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
 }
 
 void BM_Exhaustive11(benchmark::State &state) { runsearch(state, parsimony::Algorithm::exhaustive, 11, 50, 6); }
 void BM_BranchBound17(benchmark::State &state) { runsearch(state, parsimony::Algorithm::branchbound, 17, 60, 3); }
 void BM_Spr100(benchmark::State &state) { runsearch(state, parsimony::Algorithm::spr, 100, 300, 8); }
 void BM_Spr250(benchmark::State &state) { runsearch(state, parsimony::Algorithm::spr, 250, 300, 8); }
+// One change per taxon leaves most groups unresolved: the store fills to its 10,000 trees.
+void BM_KeptTrees250(benchmark::State &state) { runsearch(state, parsimony::Algorithm::spr, 250, 300, 1); }
 
 } // namespace
 
@@ -56,3 +64,4 @@ BENCHMARK(BM_Exhaustive11)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_BranchBound17)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Spr100)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Spr250)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_KeptTrees250)->Unit(benchmark::kSecond)->Iterations(1);
