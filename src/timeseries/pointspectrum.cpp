@@ -4,6 +4,7 @@
 #include "numlib/parallel.h"
 #include "numlib/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,31 @@ void drawtimes(double *s, int n, double T, int shape)
         s[l] = T * s[l] / last;
 }
 
+// sin and cos of x in [0, 2pi], to within an ulp or two: the quarter turn
+// nearest x is taken off in two steps (the high part of pi/2 has 33 bits, so
+// q times it is exact) and the rest, within pi/4, goes through the Taylor
+// series, whose omitted terms lie below 1e-17 there. Written without calls or
+// branches, the loop over the events runs on vector registers; this is where
+// the simulations spend their time.
+inline void pointsincos(double x, double &sine, double &cosine)
+{
+    constexpr double PiHalfHigh = 1.57079632673412561417, PiHalfLow = 6.07710050650619224932e-11;
+    constexpr double RoundingShift = 6755399441055744.0; // 1.5 * 2^52
+    const double q = (x * (2 / 3.141592653589793) + RoundingShift) - RoundingShift;
+    const double r = (x - q * PiHalfHigh) - q * PiHalfLow;
+    const double z = r * r;
+    const double s =
+        r * (1 + z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800
+            + z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)))))))));
+    const double c =
+        1 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800
+            + z * (1.0 / 479001600 + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000))))))));
+    const int quarter = int(q);
+    const double a = quarter & 1 ? c : s, b = quarter & 1 ? s : c;
+    sine = quarter & 2 ? -a : a;
+    cosine = (quarter + 1) & 2 ? -b : b;
+}
+
 } // namespace
 
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C)
@@ -39,14 +65,30 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
     const double X = std::trunc(T / P);
     const double Y = TwoPi * (T - X * P) / P;
     const double partial = X / (X + 1);
+    const double lastcycle = wrapping ? partial : 1.0;
+    // The terms of a chunk are formed side by side (vectorised) and then
+    // summed in order, so the sums are those of a plain loop.
+    constexpr int Chunk = 256;
+    double msine[Chunk], mcosine[Chunk], weight[Chunk];
     double sines = 0, cosines = 0, weights = 0;
-    for (int l = 0; l < n; ++l) {
-        const double a = TwoPi * s[l] / P;
-        const double phi = a - std::trunc(a / TwoPi) * TwoPi;
-        const double m = wrapping && phi < Y ? partial : 1.0;
-        sines += m * std::sin(phi);
-        cosines += m * std::cos(phi);
-        weights += m;
+    for (int first = 0; first < n; first += Chunk) {
+        const int count = std::min(Chunk, n - first);
+        for (int k = 0; k < count; ++k) {
+            // s >= 0 and s / P < n, so the whole turns fit an int.
+            const double a = TwoPi * s[first + k] / P;
+            const double phi = a - double(int(a / TwoPi)) * TwoPi;
+            const double m = phi < Y ? lastcycle : 1.0;
+            double sine, cosine;
+            pointsincos(phi, sine, cosine);
+            msine[k] = m * sine;
+            mcosine[k] = m * cosine;
+            weight[k] = m;
+        }
+        for (int k = 0; k < count; ++k) {
+            sines += msine[k];
+            cosines += mcosine[k];
+            weights += weight[k];
+        }
     }
     S = sines / weights;
     C = cosines / weights;
