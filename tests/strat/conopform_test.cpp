@@ -20,16 +20,20 @@ using namespace tabletest;
 
 class ConopFormTest : public DialogOnTable<TconopForm> {
 protected:
-    // Rows of levels (FAD, LAD per taxon), taxa named t1, t2, ...
-    void table(std::initializer_list<std::initializer_list<const char *>> rows)
+    // Rows of levels (FAD, LAD per taxon) in sections S1, S2, ..., taxa
+    // named t1, t2, ...
+    static void table(TmainData &d, std::initializer_list<std::initializer_list<const char *>> rows)
     {
-        putRows(data, 1, rows);
+        putRows(d, 1, rows);
         const int columns = int(rows.begin()->size());
         for (int t = 1; 2 * t <= columns; ++t) {
-            data.MainGrid.setCell(col(2 * t - 1), 2, QStringLiteral("t%1").arg(t));
-            data.MainGrid.setCell(col(2 * t), 2, QStringLiteral("t%1 LAD").arg(t));
+            d.MainGrid.setCell(col(2 * t - 1), 2, QStringLiteral("t%1").arg(t));
+            d.MainGrid.setCell(col(2 * t), 2, QStringLiteral("t%1 LAD").arg(t));
         }
+        for (int r = 1; r <= int(rows.size()); ++r)
+            d.MainGrid.setCell(3, row(r), QStringLiteral("S%1").arg(r));
     }
+    void table(std::initializer_list<std::initializer_list<const char *>> rows) { table(data, rows); }
     TconopForm &open(int columns, int rows) { return run(1, 1, columns, rows); }
     static QStringList gridRow(const platform::ResultGrid &grid, int r)
     {
@@ -130,13 +134,11 @@ TEST_F(ConopFormTest, RefusedTablesOpenNoWindow)
         {{{"1", "2", "3"}}, 3, "The table needs an even number of columns: a FAD and a LAD column for each taxon"},
         {{{"1", "2"}}, 2, "At least two taxa (four columns) are needed"},
         {{{"1", "2", "0", "4"}, {"1", "2", "", "5"}}, 4, "The FAD of taxon t2 is observed in no section"},
-        {{{"1", "-2", "3", "4"}}, 4, "Negative level in section 1"},
+        {{{"1", "-2", "3", "4"}}, 4, "Negative level in section S1"},
     };
     for (const Case &c : cases) {
         TmainData other;
-        putRows(other, 1, c.rows);
-        for (int t = 1; 2 * t <= c.columns; ++t)
-            other.MainGrid.setCell(col(2 * t - 1), 2, QStringLiteral("t%1").arg(t));
+        table(other, c.rows);
         selectCells(other, 1, 1, c.columns, int(c.rows.size()));
         testsupport::modal().clear();
         TconopForm refused;
@@ -156,7 +158,7 @@ TEST_F(ConopFormTest, EmptySectionAndOptionMessagesInOrder)
     f.goButton->click();
     ASSERT_TRUE(wait());
     EXPECT_EQ(messages(), (QStringList{"Invalid cooling steps, using 300", "Invalid cooling ratio, using 95",
-                                       "No event observed in section 2"}));
+                                       "No event observed in section S2"}));
     EXPECT_EQ(f.lastrun().stepsdone, 300);
     EXPECT_EQ(f.lastrun().trials, 600);
 }
