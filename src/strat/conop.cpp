@@ -154,10 +154,19 @@ Run::Run(const Table &table, const Hooks &hooks)
     ROWREF = TarrayII(NSPC + 1, 2 * NSCT + 1, 0);
     COEXST = TarrayII(NSPC + 1, NSPC + 1, 0);
     order_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
+    bucket_ = TarrayI(TWOSPC + 2, 0);
+    link_ = blockstart_ = blockrow_ = TarrayI(TWOSPC + 1, 0);
+    blockslope_ = blockbase_ = TarrayD(TWOSPC + 1, 0.0);
     BBSCT();
     FTGTS();
     BROREF();
     BCOXST();
+    nexthigher_ = TarrayII(TWOSPC + 2, NSCT + 1, 0);
+    for (int j = 1; j <= NSCT; ++j) {
+        nexthigher_[NSE[j]][j] = NSE[j] + 1;
+        for (int r = NSE[j] - 1; r >= 1; --r)
+            nexthigher_[r][j] = level(r + 1, j) > level(r, j) ? r + 1 : nexthigher_[r + 1][j];
+    }
 }
 
 // A section without an observed event is left out: it keeps no rows and
@@ -314,46 +323,111 @@ double Run::EPEN(int INOW, double ZPOS, int JOPT) const
     return W[kind][t][JOPT] * f * (ZPOS - target);
 }
 
-double Run::DPPEN(int INOW, int IPREV, int ITRIAL, int JOPT) const
+// A member's cost at a level Z below or at its target is (target - Z) w for
+// a FAD and LARGE (target - Z) w for a LAD; above it, LARGE (Z - target) w
+// and (Z - target) w. It changes side at the first row of a higher level.
+void Run::joinblock(int k, int JOPT)
 {
-    const double Z = level(ITRIAL, JOPT);
-    double sum = 0;
-    for (int b = INOW; b >= 1 && int(EVENTS[b][5]) == IPREV; --b)
-        sum += EPEN(b, Z, JOPT);
-    return sum;
+    const int t = int(EVENTS[k][1]), kind = int(EVENTS[k][2]);
+    const double w = W[kind][t][JOPT];
+    if (w == 0)
+        return;
+    const double factor = kind == 1 ? w : LARGE * w, target = EVENTS[k][3];
+    blockslope_[blocks_] -= factor;
+    blockbase_[blocks_] += factor * target;
+    const int side = nexthigher_[int(std::lround(EVENTS[k][4]))][JOPT];
+    link_[k] = bucket_[side];
+    bucket_[side] = k;
+}
+
+void Run::pushblock(int k, int row)
+{
+    ++blocks_;
+    blockstart_[blocks_] = k;
+    blockrow_[blocks_] = row;
+    blockslope_[blocks_] = blockbase_[blocks_] = 0;
+}
+
+// The top block's cost at the level of row ITRIAL, its members that lie
+// below that level moved to the other side first.
+double Run::DPPEN(int ITRIAL, int JOPT)
+{
+    for (int k = bucket_[ITRIAL]; k != 0; k = link_[k]) {
+        const double w = W[int(EVENTS[k][2])][int(EVENTS[k][1])][JOPT];
+        blockslope_[blocks_] += (LARGE + 1) * w;
+        blockbase_[blocks_] -= (LARGE + 1) * w * EVENTS[k][3];
+    }
+    bucket_[ITRIAL] = 0;
+    return blockslope_[blocks_] * level(ITRIAL, JOPT) + blockbase_[blocks_];
+}
+
+// Once lifted, a block whose cost does not rise with the level goes on up
+// to the row before the next one where a member changes side, or to the
+// next block or the top: the row a lift at a time would reach.
+int Run::lastfalling(int c, int top) const
+{
+    const int limit = blocks_ > 1 ? std::min(top, blockrow_[blocks_ - 1]) : top;
+    int t = c + 1;
+    while (t < limit && bucket_[t] == 0)
+        ++t;
+    return bucket_[t] != 0 && t > c + 1 ? t - 1 : t;
+}
+
+// The top block moves up to row t, joining the block already there.
+void Run::liftblock(int t)
+{
+    if (blocks_ > 1 && blockrow_[blocks_ - 1] == t) {
+        blockslope_[blocks_ - 1] += blockslope_[blocks_];
+        blockbase_[blocks_ - 1] += blockbase_[blocks_];
+        --blocks_;
+    } else {
+        blockrow_[blocks_] = t;
+    }
 }
 
 // The sequence's events from the top down on the section's rows: an event
 // whose row lies above the rows passed stays at the current row, and its
-// block is lifted a row at a time while that costs no more.
+// block is lifted a row at a time while that costs no more. The events
+// placed at one row form one block (placed rows only fall down the
+// sequence), whose cost is kept as a line in the level, so a lift costs
+// the members that change side instead of a sum over the block.
 double Run::PLACES(int JOPT)
 {
     for (int r = 1; r <= TWOSPC; ++r)
         BLDSCT[r][scratch_] = 0;
     const int top = NSE[JOPT];
+    std::fill_n(bucket_.begin(), top + 2, 0);
+    blocks_ = 0;
     int c = top;
     for (int k = 1; k <= NOBS; ++k) {
         const int r = int(std::lround(EVENTS[k][4]));
-        if (r <= c) {
-            EVENTS[k][5] = r;
+        const bool passed = r > c;
+        if (passed)
+            BLDSCT[c][scratch_] += EPEN(k, level(c, JOPT), JOPT);
+        else
             c = r;
-            continue;
-        }
-        EVENTS[k][5] = c;
-        BLDSCT[c][scratch_] += EPEN(k, level(c, JOPT), JOPT);
-        for (int t = c + 1; t <= top; t = c + 1) {
-            const double D = DPPEN(k, c, t, JOPT);
+        if (blocks_ == 0 || blockrow_[blocks_] != c)
+            pushblock(k, c);
+        joinblock(k, JOPT);
+        for (int t = c + 1, from = c; passed && t <= top; t = c + 1) {
+            if (c != from && blockslope_[blocks_] <= 0)
+                t = lastfalling(c, top);
+            const double D = DPPEN(t, JOPT);
             if (BLDSCT[c][scratch_] < D)
                 break;
-            for (int b = k; b >= 1 && int(EVENTS[b][5]) == c; --b)
-                EVENTS[b][5] = t;
+            liftblock(t);
             BLDSCT[t][scratch_] += D;
             BLDSCT[c][scratch_] = 0;
             c = t;
         }
     }
-    for (int k = 1; k <= NOBS; ++k)
-        EVENTS[k][5 + JOPT] = level(int(EVENTS[k][5]), JOPT);
+    for (int b = 1; b <= blocks_; ++b) {
+        const int end = b < blocks_ ? blockstart_[b + 1] - 1 : NOBS;
+        for (int k = blockstart_[b]; k <= end; ++k) {
+            EVENTS[k][5] = blockrow_[b];
+            EVENTS[k][5 + JOPT] = level(blockrow_[b], JOPT);
+        }
+    }
     double PENJ = 0;
     for (int r = 1; r <= top; ++r)
         PENJ += BLDSCT[r][scratch_];

@@ -91,7 +91,6 @@ public:
     double FNABR(const TarrayI &PERM);
     double SCTPEN(int JOPT);
     double EPEN(int INOW, double ZPOS, int JOPT) const;
-    double DPPEN(int INOW, int IPREV, int ITRIAL, int JOPT) const;
     void START(int JSTART, TarrayI &INIPRM, RuntimeRandom &random) const;
     // A neighbour of HPERM in NXTPRM; false after MoveDrawCap draws found none.
     bool NABR(const TarrayI &HPERM, TarrayI &NXTPRM, RuntimeRandom &random);
@@ -126,12 +125,24 @@ private:
     void BVENT(const TarrayI &PERM);
     void BTGT(int JOPT);
     double PLACES(int JOPT);
+    // The blocks of PLACES: runs of events placed at one row, the lowest on
+    // top, each with its cost at a level Z as slope * Z + base.
+    void pushblock(int k, int row);
+    void joinblock(int k, int JOPT);
+    void liftblock(int t);
+    int lastfalling(int c, int top) const;
+    double DPPEN(int ITRIAL, int JOPT);
     double level(int row, int JOPT) const { return BLDSCT[row][3 * JOPT]; }
     int IRAND(RuntimeRandom &random, int N) const { return 1 + random.integer(N); }
 
     Hooks hooks_;
     int scratch_ = 0;          // the scratch column of BLDSCT
     TarrayI order_;            // [position] := event, from the inverse of a sequence
+    TarrayII nexthigher_;      // [row][section]: the first row of a higher level
+    TarrayI bucket_, link_;    // [row]: events whose cost changes side there
+    TarrayI blockstart_, blockrow_;
+    TarrayD blockslope_, blockbase_;
+    int blocks_ = 0;
     TarrayI NXTPRM_;
 };
 
