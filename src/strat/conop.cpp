@@ -155,8 +155,8 @@ Run::Run(const Table &table, const Hooks &hooks)
     COEXST = TarrayII(NSPC + 1, NSPC + 1, 0);
     order_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
     bucket_ = TarrayI(TWOSPC + 2, 0);
-    link_ = blockstart_ = blockrow_ = TarrayI(TWOSPC + 1, 0);
-    blockslope_ = blockbase_ = TarrayD(TWOSPC + 1, 0.0);
+    link_ = blockstart_ = blockrow_ = targetrow_ = TarrayI(TWOSPC + 1, 0);
+    blockslope_ = blockbase_ = weight_ = TarrayD(TWOSPC + 1, 0.0);
     BBSCT();
     FTGTS();
     BROREF();
@@ -308,6 +308,8 @@ void Run::BTGT(int JOPT)
         EVENTS[k][3] = level(r, JOPT);
         EVENTS[k][4] = r;
         EVENTS[k][5] = 0;
+        targetrow_[k] = r;
+        weight_[k] = W[kind][t][JOPT];
     }
 }
 
@@ -328,14 +330,12 @@ double Run::EPEN(int INOW, double ZPOS, int JOPT) const
 // and (Z - target) w. It changes side at the first row of a higher level.
 void Run::joinblock(int k, int JOPT)
 {
-    const int t = int(EVENTS[k][1]), kind = int(EVENTS[k][2]);
-    const double w = W[kind][t][JOPT];
-    if (w == 0)
+    if (weight_[k] == 0)
         return;
-    const double factor = kind == 1 ? w : LARGE * w, target = EVENTS[k][3];
+    const double factor = EVENTS[k][2] == 1 ? weight_[k] : LARGE * weight_[k];
     blockslope_[blocks_] -= factor;
-    blockbase_[blocks_] += factor * target;
-    const int side = nexthigher_[int(std::lround(EVENTS[k][4]))][JOPT];
+    blockbase_[blocks_] += factor * EVENTS[k][3];
+    const int side = nexthigher_[targetrow_[k]][JOPT];
     link_[k] = bucket_[side];
     bucket_[side] = k;
 }
@@ -353,7 +353,7 @@ void Run::pushblock(int k, int row)
 double Run::DPPEN(int ITRIAL, int JOPT)
 {
     for (int k = bucket_[ITRIAL]; k != 0; k = link_[k]) {
-        const double w = W[int(EVENTS[k][2])][int(EVENTS[k][1])][JOPT];
+        const double w = weight_[k];
         blockslope_[blocks_] += (LARGE + 1) * w;
         blockbase_[blocks_] -= (LARGE + 1) * w * EVENTS[k][3];
     }
@@ -400,7 +400,7 @@ double Run::PLACES(int JOPT)
     blocks_ = 0;
     int c = top;
     for (int k = 1; k <= NOBS; ++k) {
-        const int r = int(std::lround(EVENTS[k][4]));
+        const int r = targetrow_[k];
         const bool passed = r > c;
         if (passed)
             BLDSCT[c][scratch_] += EPEN(k, level(c, JOPT), JOPT);

@@ -140,6 +140,8 @@ private:
     TarrayI order_;            // [position] := event, from the inverse of a sequence
     TarrayII nexthigher_;      // [row][section]: the first row of a higher level
     TarrayI bucket_, link_;    // [row]: events whose cost changes side there
+    TarrayI targetrow_;        // [k]: column 4 of EVENTS in the section placed
+    TarrayD weight_;           // [k]: its weight in the section placed
     TarrayI blockstart_, blockrow_;
     TarrayD blockslope_, blockbase_;
     int blocks_ = 0;
