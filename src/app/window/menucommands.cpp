@@ -175,6 +175,7 @@
 #include "landmarks/reginterpolUnit.h"
 // outlines
 // strat
+#include "strat/conopUnit.h"
 #include "strat/radiocarbonUnit.h"
 #include "strat/rangeconfUnit.h"
 #include "strat/rangefreeUnit.h"
@@ -406,7 +407,7 @@ const std::vector<MenuCommand> &menuCommands()
     // Stratigraphy
     {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", launch<TunitaryForm>},
     {"Stratigraphy > Ranking-Scaling", "MenuItemRASC", "", "", nullptr}, // TrankingForm
-    {"Stratigraphy > Constrained optimization", "MenuItemCONOP", "", "", nullptr}, // TconopForm
+    {"Stratigraphy > Constrained optimization", "MenuItemCONOP", "", "", launch<TconopForm>},
     {"Stratigraphy > Range confidence interval", "MenuItemRangeConf", "", "", launch<TrangeconfForm>},
     {"Stratigraphy > Distrib. free range conf. interval", "MenuItemRangeFree", "", "", launch<TrangefreeForm>},
     {"Stratigraphy > Stratigraphic chart", "MenuItemStratchart", "", "", [](TmainForm &m) { m.MenuItemStratchartClick(); }},
