@@ -75,17 +75,17 @@ TEST(ScriptData, SelectionCopyHoldsForTheRun)
 {
     TableScripts t;
     GridModel &g = t.table.MainGrid;
-    g.setCell(gridcol(1), 1, "-");
-    g.setCell(gridcol(3), 1, "Group");
-    g.setCell(gridcol(1), 2, "Len");
-    g.setCell(gridcol(2), 2, "Wid");
-    g.setCell(2, gridrow(2), "Triangle"); // 8 in the row-symbol editor, 4 in the graphs
-    g.setCell(2, gridrow(3), "Image 2");
-    g.setCell(3, gridrow(1), "first");
+    g.setCell(gridcol(1), 1, QStringLiteral("-"));
+    g.setCell(gridcol(3), 1, QStringLiteral("Group"));
+    g.setCell(gridcol(1), 2, QStringLiteral("Len"));
+    g.setCell(gridcol(2), 2, QStringLiteral("Wid"));
+    g.setCell(2, gridrow(2), QStringLiteral("Triangle")); // 8 in the row-symbol editor, 4 in the graphs
+    g.setCell(2, gridrow(3), QStringLiteral("Image 2"));
+    g.setCell(3, gridrow(1), QStringLiteral("first"));
     const char *cells[3][3] = {{"1", "4", "a"}, {"2", "?", "b"}, {"3", "6", "a"}};
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c)
-            t.put(c, r, cells[r - 1][c - 1]);
+            t.put(c, r, QString::fromLatin1(cells[r - 1][c - 1]));
     t.select(1, 1, 3, 3);
     EXPECT_EQ(t.run("textout(spreadsheet_array); spreadsheet_set(1, 1, '100');"
                     "textout(spreadsheet_array); textout(spreadsheet_groups(1)); textout(spreadsheet_groups(2));"

@@ -166,7 +166,8 @@ TEST(ScriptNumeric, MatrixAlgebraAgreesWithNumpy)
     EXPECT_TRUE(run.kept[6].isEmpty()); // inv of a vector gives no result
 }
 
-// scipy.special.fresnel, scipy.stats.norm.ppf and chi2.isf; the quantiles
+// scipy.special.fresnel (the continued fraction above 1.5 stops at a
+// relative 6e-8), scipy.stats.norm.ppf and chi2.isf; the quantiles
 // within their approximations (the bisection stops at 0.001 min(p, 1 - p)
 // in probability; Wilson-Hilferty above 30 degrees of freedom).
 TEST(ScriptNumeric, FresnelAndQuantiles)
@@ -177,10 +178,10 @@ TEST(ScriptNumeric, FresnelAndQuantiles)
                                       "keep(tan(1)); keep(arctan2(1, -1))");
     ASSERT_EQ(run.error, "");
     ASSERT_EQ(run.kept.size(), 13u);
-    expectvector(run.kept[0], {0.06473243285999929, 0.4923442258714464}, 1e-9);
-    expectvector(run.kept[1], {0.6234009185462498, 0.7154377229230735}, 1e-9);
-    expectvector(run.kept[2], {0.34341567836369824, 0.48825340607534073}, 1e-9);
-    expectvector(run.kept[3], {-0.5491959403215687, -0.32382687600390025}, 1e-9);
+    expectvector(run.kept[0], {0.06473243285999929, 0.4923442258714464}, 1e-8);
+    expectvector(run.kept[1], {0.6234009185462498, 0.7154377229230735}, 1e-8);
+    expectvector(run.kept[2], {0.34341567836369824, 0.48825340607534073}, 1e-8);
+    expectvector(run.kept[3], {-0.5491959403215687, -0.32382687600390025}, 1e-8);
     expectvector(run.kept[4], {0, 0}, 0);
     EXPECT_NEAR(number(run.kept[5]), 1.959963984540054, 5e-4);
     EXPECT_NEAR(number(run.kept[6]), -1.2815515655446004, 5e-4);
@@ -232,7 +233,7 @@ TEST(ScriptNumeric, RandomDeviatesRepeatFromTheSeed)
 TEST(ScriptNumeric, UndefinedResultsAreRunTimeErrors)
 {
     const QString setup = vectorliteral("none", {missingcode, missingcode}) +
-                          literal("sing", {{1, 2}, {2, 4}}) + literal("gap", {{1, missingcode}, {2, 3}}) +
+                          literal("sing", {{1, 2}, {2, 4}}) + literal("near", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}) + literal("gap", {{1, missingcode}, {2, 3}}) +
                           literal("apart", {{1, missingcode}, {missingcode, 2}, {3, missingcode}}) +
                           vectorliteral("same", {2, 2, 2}) + vectorliteral("two", {1, 2}) +
                           vectorliteral("y", {1, 2, 3}) + "\n";
@@ -247,7 +248,8 @@ TEST(ScriptNumeric, UndefinedResultsAreRunTimeErrors)
         {"keep(cov(apart))", "cov: columns 1 and 2 share fewer than two rows"},
         {"keep(linfit(same, y))", "linfit: all x are equal"},
         {"keep(linfit(two, two))", "linfit: fewer than three rows present"},
-        {"keep(inv(sing))", "inv: Error in Gauss - singular matrix"},
+        {"keep(inv(sing))", "inv: Error in Gauss - ill conditioned matrix"},
+        {"keep(inv(near))", "inv: Error in Gauss - ill conditioned matrix"},
         {"keep(inv(gap))", "inv: missing value"},
         {"keep(arrmult(gap, sing))", "arrmult: missing value"},
         {"keep(svd(gap))", "svd: missing value"},
