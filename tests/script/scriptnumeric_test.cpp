@@ -141,9 +141,9 @@ TEST(ScriptNumeric, MatrixAlgebraAgreesWithNumpy)
         literal("s", {{4, 1, 0.5}, {1, 3, 0.2}, {0.5, 0.2, 2}}) +
         literal("x", {{1, 2}, {2, missingcode}, {3, 7}, {4, 5}}) + literal("d", {{2, 0}, {0, 3}}) +
         "keep(inv(a)); keep(arrmult(b, c)); keep(svd(m)); keep(eig(s)); keep(cov(x)); keep(eig(d));"
-        "keep(inv(vector(2)))");
+        "keep(inv(vector(2))); " + literal("w", {{1, 2, 0}, {0, 1, 3}}) + "keep(svd(w))");
     ASSERT_EQ(run.error, "");
-    ASSERT_EQ(run.kept.size(), 7u);
+    ASSERT_EQ(run.kept.size(), 8u);
     expectmatrix(run.kept[0],
                  {{1.4444444444444442, -1.222222222222222, -0.5555555555555556},
                   {-0.7777777777777777, 0.8888888888888888, 0.22222222222222224},
@@ -164,6 +164,12 @@ TEST(ScriptNumeric, MatrixAlgebraAgreesWithNumpy)
                  1e-13);
     expectmatrix(run.kept[5], {{0, 1, 3}, {1, 0, 2}}, 1e-15, true);
     EXPECT_TRUE(run.kept[6].isEmpty()); // inv of a vector gives no result
+    // A wide matrix: the third singular value is 0, its vector spans the null space.
+    expectmatrix(run.kept[7],
+                 {{0.10118439, 0.45514066, 0.88465174, 3.27132421},
+                  {0.49082332, 0.7506266, -0.44232587, 2.07326744},
+                  {0.86536362, -0.47896417, 0.14744196, 0}},
+                 1e-7, true);
 }
 
 // scipy.special.fresnel (the continued fraction above 1.5 stops at a
