@@ -10,6 +10,8 @@
 #include "script/scriptUnit.h"
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ TEST(ScriptMenu, ClickmenuRunsCommandsByExactName)
     GridModel &g = main.MainGrid;
     for (int r = 1; r <= 3; ++r)
         g.setCell(gridcol(1), gridrow(r), QString::number(r * 10));
+    main.undosave(); // as a finished cell edit does
     g.setSelectionMode(SelectionMode::CellRange);
     g.selectRange({gridcol(1), gridrow(1), gridcol(1), gridrow(3)});
 
@@ -52,7 +55,10 @@ TEST(ScriptMenu, ClickmenuRunsCommandsByExactName)
     EXPECT_EQ(g.cell(gridcol(1), gridrow(1)), "10");
 
     runscript("clickmenu('HISTOGRAM'); textout('after')");
-    const ThistogramForm *histogram = main.findChild<ThistogramForm *>();
+    const ThistogramForm *histogram = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *form = qobject_cast<ThistogramForm *>(w))
+            histogram = form;
     ASSERT_NE(histogram, nullptr);
     EXPECT_TRUE(histogram->isVisible());
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
@@ -101,9 +107,11 @@ TEST(ScriptMenu, DriverRunsAScriptOnTheSelection)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     // scipy.stats.linregress: slope, intercept and their standard errors;
-    // the mean of y by hand.
-    for (const char *value : {"2.02", "-0.02", "0.0427617987059", "0.166533279957", "7.05"})
-        EXPECT_TRUE(run.out.contains(QString::fromLatin1(value))) << value << "\n" << run.out.toStdString();
+    // the mean of y by hand (each as the last digits fall).
+    for (const char *value : {"\\b2\\.0(2|19999)", "-0\\.0(2|19999)", "0\\.0427617987059", "0\\.166533279957",
+                              "7\\.0(5|49999)"})
+        EXPECT_TRUE(run.out.contains(QRegularExpression(QString::fromLatin1(value))))
+            << value << "\n" << run.out.toStdString();
 }
 
 } // namespace scriptmenu_test
