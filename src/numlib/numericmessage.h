@@ -9,3 +9,22 @@
 #include <QString>
 
 void shownumericerror(const QString &text);
+
+// While one lives, the messages of the numeric routines on this thread are
+// collected in it instead of being shown: a caller that reports failures its
+// own way (a script's run-time error) reads them afterwards.
+class NumericMessageCapture {
+public:
+    NumericMessageCapture();
+    ~NumericMessageCapture();
+    NumericMessageCapture(const NumericMessageCapture &) = delete;
+    NumericMessageCapture &operator=(const NumericMessageCapture &) = delete;
+
+    // The first message collected, empty when none came.
+    QString first() const { return first_; }
+
+private:
+    friend void shownumericerror(const QString &text);
+    NumericMessageCapture *outer_;
+    QString first_;
+};

@@ -460,6 +460,10 @@ private:
             return indexes(std::move(e));
         case Tok::LBracket: return setLiteral();
         case Tok::Name: break;
+        case Tok::Array: // the program's routine array(m, n); a type keyword elsewhere
+            if (next().kind == Tok::LParen)
+                break;
+            fail(QStringLiteral("Expression"));
         default: fail(QStringLiteral("Expression"));
         }
         const Token &name = take();

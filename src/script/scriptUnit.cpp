@@ -5,6 +5,9 @@
 #include "platform/scripteditor.h"
 #include "platform/speedbutton.h"
 #include "platform/textfile.h"
+#include "script/scriptdata.h"
+#include "script/scriptnumeric.h"
+#include "table/maindata.h"
 
 #include <QGridLayout>
 #include <QHideEvent>
@@ -19,9 +22,25 @@ TscriptoutputForm *scriptoutputForm = nullptr;
 
 namespace {
 
-// The routines scripts call, registered in this order. Each comes with the
-// part of the program it serves: the output window, the table, the numeric
-// library and the menu commands.
+std::function<void(const QString &)> scriptmenurunner;
+
+void clickmenuProc(TatVirtualMachine &vm)
+{
+    const QString name = vm.GetInputArgAsString(0);
+    if (scriptmenurunner)
+        scriptmenurunner(name);
+}
+
+// The adapters of the vocabulary's rows: routines that need no window, and
+// routines that read the run's copy of the selection.
+template <void (*Proc)(TatVirtualMachine &)> void windowless(TscriptForm &, TatVirtualMachine &vm) { Proc(vm); }
+template <void (*Proc)(TatVirtualMachine &, Tmyarray *)> void onselection(TscriptForm &form, TatVirtualMachine &vm)
+{
+    Proc(vm, form.selection());
+}
+
+// The routines scripts call after the output window's, registered in this
+// order: arrays and the table, the numeric library and the menu commands.
 struct VocabularyRow {
     const char *name;
     int args;
@@ -29,7 +48,46 @@ struct VocabularyRow {
     void (*proc)(TscriptForm &form, TatVirtualMachine &vm);
 };
 
-constexpr std::array<VocabularyRow, 0> vocabulary{};
+constexpr VocabularyRow vocabulary[] = {
+    {"vector", 1, tkVariant, windowless<scriptdata::vectorProc>},
+    {"array", 2, tkVariant, windowless<scriptdata::arrayProc>},
+    {"nrows", 1, tkInteger, windowless<scriptdata::nrowsProc>},
+    {"ncols", 1, tkInteger, windowless<scriptdata::ncolsProc>},
+    {"row", 2, tkVariant, windowless<scriptdata::rowProc>},
+    {"column", 2, tkVariant, windowless<scriptdata::columnProc>},
+    {"mean", 1, tkFloat, windowless<scriptnumeric::meanProc>},
+    {"skew", 1, tkFloat, windowless<scriptnumeric::skewProc>},
+    {"kurtosis", 1, tkFloat, windowless<scriptnumeric::kurtosisProc>},
+    {"median", 1, tkFloat, windowless<scriptnumeric::medianProc>},
+    {"spreadsheet_array", 0, tkVariant, onselection<scriptdata::spreadsheetarrayProc>},
+    {"spreadsheet_groups", 1, tkVariant, onselection<scriptdata::spreadsheetgroupsProc>},
+    {"spreadsheet_symbols", 0, tkVariant, onselection<scriptdata::spreadsheetsymbolsProc>},
+    {"spreadsheet_rowlabels", 0, tkVariant, onselection<scriptdata::spreadsheetrowlabelsProc>},
+    {"spreadsheet_columnlabels", 0, tkVariant, onselection<scriptdata::spreadsheetcolumnlabelsProc>},
+    {"spreadsheet_column", 1, tkVariant, windowless<scriptdata::spreadsheetcolumnProc>},
+    {"spreadsheet_set", 3, tkNone, windowless<scriptdata::spreadsheetsetProc>},
+    {"arrabs", 1, tkVariant, windowless<scriptnumeric::arrabsProc>},
+    {"arrcos", 1, tkVariant, windowless<scriptnumeric::arrcosProc>},
+    {"arrsin", 1, tkVariant, windowless<scriptnumeric::arrsinProc>},
+    {"arrtan", 1, tkVariant, windowless<scriptnumeric::arrtanProc>},
+    {"arrsqrt", 1, tkVariant, windowless<scriptnumeric::arrsqrtProc>},
+    {"arrln", 1, tkVariant, windowless<scriptnumeric::arrlnProc>},
+    {"arrexp", 1, tkVariant, windowless<scriptnumeric::arrexpProc>},
+    {"inv", 1, tkVariant, windowless<scriptnumeric::invProc>},
+    {"arrmult", 2, tkVariant, windowless<scriptnumeric::arrmultProc>},
+    {"svd", 1, tkVariant, windowless<scriptnumeric::svdProc>},
+    {"eig", 1, tkVariant, windowless<scriptnumeric::eigProc>},
+    {"cov", 1, tkVariant, windowless<scriptnumeric::covProc>},
+    {"tan", 1, tkFloat, windowless<scriptnumeric::tanProc>},
+    {"arctan2", 2, tkFloat, windowless<scriptnumeric::arctan2Proc>},
+    {"fresnel", 1, tkVariant, windowless<scriptnumeric::fresnelProc>},
+    {"normal", 2, tkFloat, windowless<scriptnumeric::gaussProc>},
+    {"gamma", 1, tkFloat, windowless<scriptnumeric::gammaProc>},
+    {"invnorm", 1, tkFloat, windowless<scriptnumeric::invnormProc>},
+    {"invchi2", 2, tkFloat, windowless<scriptnumeric::invchi2Proc>},
+    {"linfit", 2, tkVariant, windowless<scriptnumeric::linfitProc>},
+    {"clickmenu", 1, tkNone, windowless<clickmenuProc>},
+};
 
 // The colour numbers of the drawing routines.
 const std::pair<const char *, int> colourConstants[] = {{"black", 0}, {"red", 1},    {"blue", 2},  {"green", 3},
@@ -98,12 +156,26 @@ void TscriptForm::FormCreate()
         Scripter.AddConstant(QLatin1String(name), script::Value::integer(number));
     Scripter.AddConstant(QStringLiteral("pi"), script::Value::real(std::numbers::pi));
     defineoutputprocedures(Scripter);
-    for (const VocabularyRow &row : vocabulary)
-        Scripter.DefineMethod(QLatin1String(row.name), row.args, row.result,
-                              [this, proc = row.proc](TatVirtualMachine &vm) { proc(*this, vm); });
+    definevocabulary(Scripter, *this);
     // Windows repaint and Stop can be pressed while a script runs.
     Scripter.setPollHook([] { platform::processPendingMessages(); });
     lasterrorline = -1;
+}
+
+void definevocabulary(TatScripter &scripter, TscriptForm &form)
+{
+    for (const VocabularyRow &row : vocabulary)
+        scripter.DefineMethod(QLatin1String(row.name), row.args, row.result,
+                              [&form, proc = row.proc](TatVirtualMachine &vm) { proc(form, vm); });
+}
+
+void setscriptmenurunner(std::function<void(const QString &)> runner) { scriptmenurunner = std::move(runner); }
+
+Tmyarray *TscriptForm::selection()
+{
+    if (!selectedarr && mainForm)
+        mainForm->getarray(selectedarr, false);
+    return selectedarr.get();
 }
 
 void TscriptForm::execute()

@@ -29,6 +29,10 @@ public:
     void execute();
 
     bool running() const { return Scripter.running(); }
+    // The run's copy of the table's selection, taken by the first routine
+    // that asks (the table's own message when it can't be made); null when
+    // there is none.
+    Tmyarray *selection();
     // Stops the running script and calls `then` once the run has ended.
     void stopThen(std::function<void()> then);
 
@@ -55,6 +59,15 @@ private:
     TmyarrayP selectedarr;    // the run's copy of the table's selection, taken on first use
     std::function<void()> afterRun_;
 };
+
+// Registers the routines of the vocabulary from `vector` to `clickmenu` on an
+// interpreter (the output window's come first, defineoutputprocedures); the
+// selection routines read form's copy of the selection.
+void definevocabulary(TatScripter &scripter, TscriptForm &form);
+
+// How clickmenu runs a main-menu command by its script name ("TRANSPOSE");
+// the main window installs it at start-up. Unknown names do nothing.
+void setscriptmenurunner(std::function<void(const QString &name)> runner);
 
 // The windows of the run (null before start-up and after the end).
 extern TscriptForm *scriptForm;

@@ -23,6 +23,7 @@
 #include "platform/resultgrid.h"
 #include "platform/scripter.h"
 #include "script/scriptUnit.h"
+#include "script/scriptarrays.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -290,13 +291,7 @@ TAlphaColor colourarg(const TatVirtualMachine &vm, int index)
     return inttocolor(v >= 0 && v < 8 ? static_cast<int>(v) : 0);
 }
 
-const script::Array &arrayarg(const TatVirtualMachine &vm, int index)
-{
-    const script::Value &v = vm.GetInputArg(index);
-    if (!v.isArray())
-        vm.RaiseError(QStringLiteral("%1: argument %2 must be an array").arg(vm.MethodName()).arg(index + 1));
-    return v.arrayValue();
-}
+using scriptarrays::arrayarg;
 
 // Elements 1 to the upper bound of a vector, or the first column of a matrix.
 TarrayD dataarg(const TatVirtualMachine &vm, int index)
@@ -414,15 +409,9 @@ void drawsymbolsProc(TatVirtualMachine &vm)
 void drawmatrixProc(TatVirtualMachine &vm)
 {
     const script::Array &a = arrayarg(vm, 0);
-    if (a.dimensions() != 2)
-        vm.RaiseError(QStringLiteral("drawmatrix: a matrix is needed"));
     const bool interpol = vm.GetInputArgAsBoolean(1);
-    const int m = static_cast<int>(std::max<std::int64_t>(a.high(1), 0));
-    const int n = static_cast<int>(std::max<std::int64_t>(a.high(2), 0));
-    TarrayDD copy(m + 1, n + 1, 0.0);
-    for (int i = 1; i <= m; ++i)
-        for (int j = 1; j <= n; ++j)
-            copy[i][j] = a.number(i, j);
+    const int m = scriptarrays::rowsof(a), n = scriptarrays::colsof(a);
+    const TarrayDD copy = scriptarrays::matrixof(vm, a, m, n);
     if (!window(vm).drawmatrix(copy, m, n, interpol))
         vm.RaiseError(QStringLiteral("drawmatrix: no values"));
 }

@@ -57,12 +57,17 @@ void clearDataCells(GridModel &g)
 
 void writeNumber(GridModel &g, int c, int r, double v) { g.setCell(c, r, std::string_view(numfmt::general(v))); }
 
-bool tableSizeAllowed(long long rows, long long cols)
+bool tableSizeFits(long long rows, long long cols)
 {
     // Sixteen bytes a cell: beyond this the table would not fit in memory.
     constexpr long long MaxCells = 200'000'000;
     constexpr long long MaxLines = 100'000'000;
-    if (rows <= MaxLines && cols <= MaxLines && rows * cols <= MaxCells)
+    return rows <= MaxLines && cols <= MaxLines && rows * cols <= MaxCells;
+}
+
+bool tableSizeAllowed(long long rows, long long cols)
+{
+    if (tableSizeFits(rows, cols))
         return true;
     platform::showError(QStringLiteral("The table would become too large"));
     return false;

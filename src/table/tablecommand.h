@@ -45,7 +45,9 @@ void clearDataCells(GridModel &g);
 // A number written into a cell: general format, 15 significant digits.
 void writeNumber(GridModel &g, int c, int r, double v);
 
-// Whether a table of this size can be made; shows a message when not.
+// Whether a table of this size can be made; tableSizeAllowed shows
+// "The table would become too large" when not.
+bool tableSizeFits(long long rows, long long cols);
 bool tableSizeAllowed(long long rows, long long cols);
 
 // An input query whose text counts only when closed with OK and not empty.

@@ -35,6 +35,9 @@ VurnWindows::VurnWindows(const QStringList &arguments) : main_(std::make_unique<
     destroyers_.push_back([] { setChartFileLines(nullptr); });
     destroyers_.push_back(create(scriptForm));
     destroyers_.push_back(create(scriptoutputForm));
+    // Scripts run menu commands by name through the main window.
+    setscriptmenurunner([main = main_.get()](const QString &name) { main->runScriptCommand(name); });
+    destroyers_.push_back([] { setscriptmenurunner(nullptr); });
     if (!arguments.isEmpty())
         main_->openfile(arguments.first());
 }
