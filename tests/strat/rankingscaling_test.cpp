@@ -324,6 +324,11 @@ TEST(RascScaling, IterationCounts)
     EXPECT_EQ(consistent.r.scalingiterations, 1);
     for (int i = 1; i < consistent.r.N; ++i)
         EXPECT_LE(consistent.r.qdar[size_t(i)], consistent.r.qdar[size_t(i) + 1]);
+
+    RascRun conflicting(wells({{0, 1, 2, 0, 0}, {5, 1, 0, 0, 3}, {1, 4, 1, 5, 2}}));
+    conflicting.go();
+    EXPECT_EQ(conflicting.r.scalingiterations, 5);
+    EXPECT_NE(conflicting.r.ircode, conflicting.r.jircod) << "the last sort still moved events";
 }
 
 // ---- Graph computations ----
