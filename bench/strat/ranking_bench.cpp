@@ -7,19 +7,21 @@
 #include "table/maindata.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSpinBox>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
 
-void rankingapp()
+bool rankingapp()
 {
     static int argc = 1;
     static char name[] = "bench_strat";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication a(argc, argv);
+    return true;
 }
 
 // Events at random times of one history; each well observes an event with
@@ -49,29 +51,34 @@ void rankingstudy(TmainData &d, int events, int wells)
                             TmainData::FirstDataRow + wells - 1});
 }
 
+// The window opened on a study, computed once.
+struct RankingBenchWindow {
+    RankingBenchWindow(int events, int wells)
+    {
+        rankingstudy(d, events, wells);
+        form.execute();
+        form.goButtonClick();
+    }
+    bool app = rankingapp(); // before the window
+    TmainData d;
+    TrankingForm form;
+};
+
 void BM_RankingCompute500Events100Wells(benchmark::State &state)
 {
-    rankingapp();
-    TmainData d;
-    rankingstudy(d, 500, 100);
-    TrankingForm form;
-    form.execute();
+    RankingBenchWindow w(500, 100);
     for (auto _ : state)
-        form.goButtonClick();
-    state.counters["events"] = double(form.rankingGrid->rowCount() - 1);
+        w.form.goButtonClick();
+    state.counters["events"] = double(w.form.rankingGrid->rowCount() - 1);
+    state.counters["exchanges"] = w.form.Label8->text().toDouble();
 }
 BENCHMARK(BM_RankingCompute500Events100Wells)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RankingVarianceRedraw500Wells(benchmark::State &state)
 {
-    rankingapp();
-    TmainData d;
-    rankingstudy(d, 100, 500);
-    TrankingForm form;
-    form.execute();
-    form.goButtonClick();
+    RankingBenchWindow w(100, 500);
     for (auto _ : state)
-        form.plotvariance();
+        w.form.plotvariance();
 }
 BENCHMARK(BM_RankingVarianceRedraw500Wells)->Unit(benchmark::kMillisecond);
 

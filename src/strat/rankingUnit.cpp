@@ -74,15 +74,8 @@ TrankingForm::TrankingForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ra
     rankdepthvarCheck = rankingcheck(variancePanel, "rankdepthvarCheck", QStringLiteral("Ranked depths"));
     scaledoptseqvarCheck = rankingcheck(variancePanel, "scaledoptseqvarCheck", QStringLiteral("Scaled opt.seq."));
 
-    // The redraws wait while Compute runs; Compute draws every graph at its end.
-    const auto redrawscatter = [this] {
-        if (!running_)
-            plotscatter();
-    };
-    const auto redrawvariance = [this] {
-        if (!running_)
-            plotvariance();
-    };
+    const auto redrawscatter = whenidle(&TrankingForm::plotscatter);
+    const auto redrawvariance = whenidle(&TrankingForm::plotvariance);
     connect(wellSpin, &QSpinBox::valueChanged, this, redrawscatter);
     for (QCheckBox *box : {rankdepthCheck, scaledoptseqCheck, LOCCheck, labelCheck})
         connect(box, &QCheckBox::toggled, this, redrawscatter);
@@ -121,6 +114,15 @@ QWidget *TrankingForm::buildControlPage()
     Label6 = result("Label6", QStringLiteral("Scaling iterations:"));
     column->addStretch();
     return page;
+}
+
+// The redraws wait while Compute runs; Compute draws every graph at its end.
+std::function<void()> TrankingForm::whenidle(void (TrankingForm::*plot)())
+{
+    return [this, plot] {
+        if (!running_)
+            (this->*plot)();
+    };
 }
 
 // A graph tab: its paint box PaintBoxN and settings button graphsetButtonN.
@@ -255,10 +257,7 @@ void TrankingForm::plotevdistrib()
 {
     if (!computed_)
         return;
-    evdistribPanel->beginplot([this] {
-        if (!running_)
-            plotevdistrib();
-    });
+    evdistribPanel->beginplot(whenidle(&TrankingForm::plotevdistrib));
     grcontextP grc = evdistribPanel->graph();
     grsetscale(grc);
     grc->xlabeltext = QStringLiteral("Wells");
@@ -275,10 +274,7 @@ void TrankingForm::plotscatter()
 {
     if (!computed_)
         return;
-    if (scatterPanel->beginplot([this] {
-            if (!running_)
-                plotscatter();
-        })) {
+    if (scatterPanel->beginplot(whenidle(&TrankingForm::plotscatter))) {
         grcontextP g = scatterPanel->graph();
         g->xlabeltext = QStringLiteral("Optimal sequence");
         g->ylabeltext = QStringLiteral("Depth in well");
@@ -323,10 +319,7 @@ void TrankingForm::plotdendro()
 {
     if (!computed_)
         return;
-    if (dendroPanel->beginplot([this] {
-            if (!running_)
-                plotdendro();
-        }))
+    if (dendroPanel->beginplot(whenidle(&TrankingForm::plotdendro)))
         dendroPanel->graph()->xlabeltext = QStringLiteral("Interevent distance");
     grcontextP grc = dendroPanel->graph();
     grsetscale(grc);
@@ -359,10 +352,7 @@ void TrankingForm::plotvariance()
 {
     if (!computed_)
         return;
-    if (variancePanel->beginplot([this] {
-            if (!running_)
-                plotvariance();
-        })) {
+    if (variancePanel->beginplot(whenidle(&TrankingForm::plotvariance))) {
         grcontextP g = variancePanel->graph();
         g->centerAx = true;
         g->xlabels = true;

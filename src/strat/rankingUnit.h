@@ -10,6 +10,8 @@
 #include "numlib/records.h"
 #include "strat/rankingscaling.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,7 @@ private:
     QWidget *buildControlPage();
     TgraphPanel *graphPage(int number, const QString &caption);
     QString eventname(int keptevent) const;
+    std::function<void()> whenidle(void (TrankingForm::*plot)());
 
     TmyarrayP arr;
     rasc::RankingScaling run_;
