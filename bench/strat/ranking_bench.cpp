@@ -2,7 +2,7 @@
 // graphs) on 500 events in 100 wells (target: under 2 s), and a redraw of
 // the variance graph, one line of correlation per well, for 500 wells
 // (target: under 200 ms).
-#include "analysis/graphpanel.h"
+#include "platform/resultgrid.h"
 #include "strat/rankingUnit.h"
 #include "table/maindata.h"
 
