@@ -179,6 +179,7 @@
 #include "strat/radiocarbonUnit.h"
 #include "strat/rangeconfUnit.h"
 #include "strat/rangefreeUnit.h"
+#include "strat/rankingUnit.h"
 #include "strat/unitaryUnit.h"
 // script
 
@@ -406,7 +407,7 @@ const std::vector<MenuCommand> &menuCommands()
 
     // Stratigraphy
     {"Stratigraphy > Unitary Associations", "MenuItemUA", "", "", launch<TunitaryForm>},
-    {"Stratigraphy > Ranking-Scaling", "MenuItemRASC", "", "", nullptr}, // TrankingForm
+    {"Stratigraphy > Ranking-Scaling", "MenuItemRASC", "", "", launch<TrankingForm>},
     {"Stratigraphy > Constrained optimization", "MenuItemCONOP", "", "", launch<TconopForm>},
     {"Stratigraphy > Range confidence interval", "MenuItemRangeConf", "", "", launch<TrangeconfForm>},
     {"Stratigraphy > Distrib. free range conf. interval", "MenuItemRangeFree", "", "", launch<TrangefreeForm>},
