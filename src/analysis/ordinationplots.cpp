@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -102,13 +103,29 @@ void setcategoryrange(grcontextP grc, int count, bool tickeach)
     grsetscale(grc);
 }
 
+void drawscree(TgraphPanel *panel, const TarrayD &percentages, const TarrayD &lo, const TarrayD &hi,
+               bool brokenstickline, const std::function<void()> &replot)
+{
+    if (panel->beginplot(replot)) {
+        panel->graph()->axes = true;
+        panel->graph()->xlabeltext = QStringLiteral("Component");
+        panel->graph()->ylabeltext = QStringLiteral("Eigenvalue %");
+    }
+    grcontextP grc = panel->graph();
+    grsetscale(grc);
+    plotscree(grc, percentages, lo, hi, brokenstickline);
+    grautoscale(grc, true, true);
+    setcategoryrange(grc, int(percentages.size()) - 1, true);
+    panel->endplot();
+}
+
 QString gridnumber(double v, int digits)
 {
     return std::isfinite(v) ? numfmt::gen(v, digits, 2) : QStringLiteral("NA");
 }
 
 void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, int numcomp,
-                   const std::function<TarrayD(int k)> &scores)
+                   const std::function<TarrayD(int k)> &scores, const std::function<QString(int k)> &heading)
 {
     g.beginupdate();
     g.setsize(numcomp + 1, M + 1);
@@ -116,7 +133,7 @@ void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, 
     for (int i = 1; i <= M; ++i)
         g.setcell(0, i, rownames.value(i - 1));
     for (int k = 1; k <= numcomp; ++k) {
-        g.setcell(k, 0, QStringLiteral("PC %1").arg(k));
+        g.setcell(k, 0, heading ? heading(k) : QStringLiteral("PC %1").arg(k));
         const TarrayD s = scores(k);
         for (int i = 1; i <= M; ++i)
             g.setcell(k, i, gridnumber(s[i], 5));
@@ -125,11 +142,11 @@ void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, 
 }
 
 void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
-                     const TarrayD &lo, const TarrayD &hi)
+                     const TarrayD &lo, const TarrayD &hi, const QString &heading)
 {
     g.beginupdate();
     g.setsize(bootcolumns ? 5 : 3, numcomp + 1);
-    const QStringList heads{QStringLiteral("PC"), QStringLiteral("Eigenvalue"), QStringLiteral("% variance"),
+    const QStringList heads{heading, QStringLiteral("Eigenvalue"), QStringLiteral("% variance"),
                             QString(), QString()};
     for (int c = 0; c < g.colCount(); ++c)
         g.setcell(c, 0, heads[c]);
@@ -171,9 +188,10 @@ void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control)
     column->addWidget(control);
 }
 
-TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button)
+TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button, int width,
+                      int height)
 {
-    auto *panel = named(new TgraphPanel(dialog), tab);
+    auto *panel = named(width > 0 ? new TgraphPanel(dialog, width, height) : new TgraphPanel(dialog), tab);
     panel->PaintBox1->setObjectName(QLatin1String(paintbox));
     panel->graphsetButton->setObjectName(QLatin1String(button));
     return panel;
@@ -181,7 +199,7 @@ TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, co
 
 void Tpcascattercontrols::addscattercontrols(TgraphPanel *panel, bool triplot, QObject *receiver,
                                              const std::function<void()> &redraw,
-                                             const std::function<void()> &rescaled)
+                                             const std::function<void()> &rescaled, bool biplot)
 {
     auto axis = [panel](const QString &caption, const char *name) {
         panel->addoption(new QLabel(caption));
@@ -197,7 +215,8 @@ void Tpcascattercontrols::addscattercontrols(TgraphPanel *panel, bool triplot, Q
     mstCheck = check("mstCheck", QStringLiteral("Min. spanning tree"));
     labelsCheck = check("labelsCheck", QStringLiteral("Row labels"));
     grouplabelsCheck = check("grouplabelsCheck", QStringLiteral("Group labels"));
-    biplotCheck = check("biplotCheck", QStringLiteral("Biplot"));
+    if (biplot)
+        biplotCheck = check("biplotCheck", QStringLiteral("Biplot"));
     if (triplot) {
         triplotCheck = check("triplotCheck", QStringLiteral("Triplot"));
         triplotCheck->setEnabled(false);

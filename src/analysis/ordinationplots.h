@@ -65,22 +65,28 @@ void plotscree(grcontextP grc, const TarrayD &percentages, const TarrayD &lo, co
                bool brokenstickline);
 // The x range 0..count + 1 after grautoscale; few categories get a tick each.
 void setcategoryrange(grcontextP grc, int count, bool tickeach);
+// The whole scree graph of a panel: axes titled "Component" and
+// "Eigenvalue %", plotscree of the percentages (and limits), autoscaled over
+// 0..q + 1 with a tick per component when few; replot redraws it.
+void drawscree(TgraphPanel *panel, const TarrayD &percentages, const TarrayD &lo, const TarrayD &hi,
+               bool brokenstickline, const std::function<void()> &replot);
 
-// The scores grid: the row names down column 0, "PC k" over column k and
-// scores(k)[i] (5 digits) in row i, for rows 1..M and components 1..numcomp.
+// The scores grid: the row names down column 0, "PC k" (or heading(k))
+// over column k and scores(k)[i] (5 digits) in row i, for rows 1..M and
+// components 1..numcomp.
 void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, int numcomp,
-                   const std::function<TarrayD(int k)> &scores);
+                   const std::function<TarrayD(int k)> &scores, const std::function<QString(int k)> &heading = {});
 
 // A number of a result grid in the general format with `digits` significant
 // digits; "NA" when undefined.
 QString gridnumber(double v, int digits);
 
-// "PC", "Eigenvalue" and "% variance" of components 1..numcomp (6 and 5
-// digits), with bootcolumns two more columns that hold the limits lo[k] and
-// hi[k] of the percentages under "Eig 2.5%" and "Eig 97.5%" when they are
-// given (non-empty) and stay empty otherwise.
+// "PC" (or heading), "Eigenvalue" and "% variance" of components
+// 1..numcomp (6 and 5 digits), with bootcolumns two more columns that hold
+// the limits lo[k] and hi[k] of the percentages under "Eig 2.5%" and
+// "Eig 97.5%" when they are given (non-empty) and stay empty otherwise.
 void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
-                     const TarrayD &lo, const TarrayD &hi);
+                     const TarrayD &lo, const TarrayD &hi, const QString &heading = QStringLiteral("PC"));
 
 // The page of the tab "Summary", named pagename: summaryGrid at the left,
 // the column of options at its right (`width` pixels wide when given), which
@@ -91,8 +97,9 @@ QWidget *summarypage(platform::ResultGrid *&grid, QVBoxLayout *&column, const ch
 void addlabelled(QVBoxLayout *column, const QString &caption, QWidget *control);
 
 // A graph panel named tab whose paint box and settings button carry the
-// given names.
-TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button);
+// given names; its bitmap starts at width x height when given.
+TgraphPanel *graphtab(QWidget *dialog, const char *tab, const char *paintbox, const char *button, int width = 0,
+                      int height = 0);
 
 // The axis boxes and check boxes of a principal components scatter tab; a
 // dialog or view holds them as its own members.
@@ -101,11 +108,11 @@ struct Tpcascattercontrols {
     QCheckBox *ellipseCheck = nullptr, *convexCheck = nullptr, *mstCheck = nullptr, *labelsCheck = nullptr,
               *grouplabelsCheck = nullptr, *biplotCheck = nullptr, *triplotCheck = nullptr, *scaleCheck = nullptr;
 
-    // Adds them to panel, the triplot check (disabled) only when asked. A
-    // change of any of them calls redraw, of the scale check rescaled, both
-    // in the context of receiver.
+    // Adds them to panel, the triplot check (disabled) only when asked, the
+    // biplot check unless told otherwise. A change of any of them calls
+    // redraw, of the scale check rescaled, both in the context of receiver.
     void addscattercontrols(TgraphPanel *panel, bool triplot, QObject *receiver, const std::function<void()> &redraw,
-                            const std::function<void()> &rescaled);
+                            const std::function<void()> &rescaled, bool biplot = true);
     // The row scatter's options as the check boxes say.
     Tscatteroptions scatteroptions() const;
 };

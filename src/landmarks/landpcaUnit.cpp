@@ -2,7 +2,6 @@
 
 #include "analysis/graphpanel.h"
 #include "analysis/ordinationplots.h"
-#include "graph/graphUnit.h"
 #include "landmarks/landpcaviews.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
@@ -14,14 +13,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,13 +26,6 @@ QComboBox *itemcombo(const char *name, const QStringList &items)
 {
     auto *c = named(new QComboBox, name);
     c->addItems(items);
-    return c;
-}
-
-QCheckBox *option(const char *name, const QString &caption, bool on)
-{
-    auto *c = named(new QCheckBox(caption), name);
-    c->setChecked(on);
     return c;
 }
 
@@ -53,7 +41,8 @@ TlandpcaForm::TlandpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("la
     buildsummarytab();
     addtab(views->scatterPanel, QStringLiteral("Scatter plot"));
     addtab(views->TMSFMXGrid1, QStringLiteral("Scores"));
-    builddeformationtab();
+    adddeformationtab(this, this, [this] { columnsplot2(); });
+    addtab(deformPanel, QStringLiteral("Deformations"));
     addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"));
     addtab(views->screePanel, QStringLiteral("Scree plot"));
 
@@ -82,35 +71,6 @@ void TlandpcaForm::buildsummarytab()
     column->addWidget(recomputeButton);
     column->addStretch(1);
     connect(recomputeButton, &QPushButton::clicked, this, &TlandpcaForm::recompute);
-}
-
-void TlandpcaForm::builddeformationtab()
-{
-    deformPanel = named(new TgraphPanel(this), "TabItemDeformations");
-    deformPanel->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
-    deformPanel->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
-    vectorCheck = deformPanel->addoption(option("vectorCheck", QStringLiteral("Vectors"), true));
-    splineCheck = deformPanel->addoption(option("splineCheck", QStringLiteral("Grid (relative warp)"), true));
-    jacobiCheck = deformPanel->addoption(option("jacobiCheck", QStringLiteral("Expansion factors"), false));
-    linkCheck = deformPanel->addoption(option("linkCheck", QStringLiteral("Links"), true));
-    deformPanel->addoption(new QLabel(QStringLiteral("Grid lines")));
-    gridlinesSpin = deformPanel->addoption(named(new QSpinBox, "gridlinesSpin"));
-    gridlinesSpin->setRange(4, 50);
-    gridlinesSpin->setValue(20);
-    deformPanel->addoption(new QLabel(QStringLiteral("Component")));
-    compoCombo = deformPanel->addoption(named(new QComboBox, "compoCombo"));
-    eigenvalCheck = deformPanel->addoption(option("eigenvalCheck", QStringLiteral("Eigenvalue scale"), false));
-    deformPanel->addoption(new QLabel(QStringLiteral("Score")));
-    scoreSpin = deformPanel->addoption(named(new QDoubleSpinBox, "scoreSpin"));
-    scoreSpin->setRange(-10, 10);
-    scoreSpin->setSingleStep(0.1);
-    scoreSpin->setDecimals(1);
-    for (QCheckBox *c : {vectorCheck, splineCheck, jacobiCheck, linkCheck, eigenvalCheck})
-        connect(c, &QCheckBox::toggled, this, &TlandpcaForm::columnsplot2);
-    connect(gridlinesSpin, &QSpinBox::valueChanged, this, &TlandpcaForm::columnsplot2);
-    connect(compoCombo, &QComboBox::currentIndexChanged, this, &TlandpcaForm::columnsplot2);
-    connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, &TlandpcaForm::columnsplot2);
-    addtab(deformPanel, QStringLiteral("Deformations"));
 }
 
 // A repeated execute whose checks or first computation fail keeps the
@@ -186,9 +146,7 @@ void TlandpcaForm::startcompute(const Pcaoptions &o, std::shared_ptr<const Tmyar
 void TlandpcaForm::showresult(const Landpcaresult &r)
 {
     result_ = std::make_shared<const Landpcaresult>(r);
-    meanfactor = TpsFactor();
-    factored = false;
-    first = true;
+    newresult();
     fillsummary(r);
     views->setresult(result_, data_);
     Tshapepcaviews::fillcomponentcombos(r, {compoCombo});
@@ -202,39 +160,11 @@ void TlandpcaForm::fillsummary(const Landpcaresult &r)
 
 void TlandpcaForm::columnsplot2()
 {
-    jacobiCheck->setEnabled(splineCheck->isChecked());
-    gridlinesSpin->setEnabled(splineCheck->isChecked());
     if (!result_ || compoCombo->count() == 0)
         return;
     const Landpcaresult &r = *result_;
-    if (deformPanel->beginplot([this] { columnsplot2(); })) {
-        deformPanel->graph()->axes = false;
-        deformPanel->graph()->frame = false;
-        deformPanel->graph()->colorscheme = 0;
-    }
-    grcontextP grc = deformPanel->graph();
-    grsetscale(grc);
-    if (first) {
-        const QSignalBlocker blocker(scoreSpin);
-        scoreSpin->setValue(0);
-    }
-    const double s = scoreSpin->value();
     const int c = compoCombo->currentIndex() + 1;
     const bool eigenscale = eigenvalCheck->isChecked();
-    const Landshape2d shape =
-        deformedshape2d(r.meanshape, r.N, s, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); });
-    Deformoptions2d o;
-    o.vectors = vectorCheck->isChecked();
-    o.grid = splineCheck->isChecked();
-    o.expansion = jacobiCheck->isChecked() && s != 0;
-    o.links = linkCheck->isChecked();
-    o.gridlines = gridlinesSpin->value();
-    if (o.grid && !factored) {
-        factorspline(shape.mx, shape.my, shape.n, meanfactor);
-        factored = true;
-    }
-    plotdeformation2d(grc, shape, meanfactor, o, mainForm->landmarkpolygons, first, rect);
-    grautoscale(grc, true, true);
-    deformPanel->endplot();
-    first = false;
+    drawdeformation(r.meanshape, r.N, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); },
+                    [this] { columnsplot2(); });
 }

@@ -9,24 +9,20 @@
 // result. Results change only when a computation succeeds.
 
 #include "analysis/testframe.h"
-#include "landmarks/landdeform.h"
+#include "landmarks/landdeformtab.h"
 #include "landmarks/landpca.h"
 
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
-class TgraphPanel;
 class Tshapepcaviews;
 namespace platform {
 class ResultGrid;
 }
 
-class TlandpcaForm : public TtestForm {
+class TlandpcaForm : public TtestForm, public Tlanddeformcontrols {
     Q_OBJECT
 public:
     explicit TlandpcaForm(QWidget *owner = nullptr);
@@ -36,7 +32,6 @@ public:
     void columnsplot2();
 
     const Landpcaresult *result() const { return result_.get(); }
-    const Gridrectangle &gridrectangle() const { return rect; }
 
     platform::ResultGrid *summaryGrid = nullptr;
     QComboBox *groupsCombo = nullptr, *missingCombo = nullptr;
@@ -44,16 +39,9 @@ public:
     QPushButton *recomputeButton = nullptr;
     QProgressBar *TMSFMXProgressBar1 = nullptr;
     Tshapepcaviews *views = nullptr;
-    TgraphPanel *deformPanel = nullptr;
-    QCheckBox *vectorCheck = nullptr, *splineCheck = nullptr, *jacobiCheck = nullptr, *linkCheck = nullptr,
-              *eigenvalCheck = nullptr;
-    QSpinBox *gridlinesSpin = nullptr;
-    QComboBox *compoCombo = nullptr;
-    QDoubleSpinBox *scoreSpin = nullptr;
 
 private:
     void buildsummarytab();
-    void builddeformationtab();
     // The Summary tab's options; false (message shown) when refused.
     bool readoptions(Pcaoptions &o) const;
     void startcompute(const Pcaoptions &o, std::shared_ptr<const Tmyarray> data, int missing, bool fromexecute);
@@ -63,8 +51,4 @@ private:
     std::shared_ptr<const Tmyarray> data_;
     int nmiss = 0;
     std::shared_ptr<const Landpcaresult> result_;
-    TpsFactor meanfactor; // of the committed result's mean shape, made at the first grid drawing
-    bool factored = false;
-    bool first = false; // the next deformation drawing is the first after a computation
-    Gridrectangle rect;
 };

@@ -131,13 +131,6 @@ void Tshapepcaviews::columnsplot3()
     if (!result_)
         return;
     const Landpcaresult &r = *result_;
-    if (screePanel->beginplot([this] { columnsplot3(); })) {
-        screePanel->graph()->axes = true;
-        screePanel->graph()->xlabeltext = QStringLiteral("Component");
-        screePanel->graph()->ylabeltext = QStringLiteral("Eigenvalue %");
-    }
-    grcontextP grc = screePanel->graph();
-    grsetscale(grc);
     TarrayD percent(r.numcomp + 1, 0), lo, hi;
     for (int c = 1; c <= r.numcomp; ++c)
         percent[c] = r.percent(c);
@@ -145,8 +138,5 @@ void Tshapepcaviews::columnsplot3()
         lo.assign(r.boot.eiglo.begin(), r.boot.eiglo.begin() + r.numcomp + 1);
         hi.assign(r.boot.eighi.begin(), r.boot.eighi.begin() + r.numcomp + 1);
     }
-    ordplot::plotscree(grc, percent, lo, hi, brstickCheck->isChecked());
-    grautoscale(grc, true, true);
-    ordplot::setcategoryrange(grc, r.numcomp, true);
-    screePanel->endplot();
+    ordplot::drawscree(screePanel, percent, lo, hi, brstickCheck->isChecked(), [this] { columnsplot3(); });
 }
