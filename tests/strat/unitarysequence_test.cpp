@@ -385,6 +385,27 @@ TEST(UnitaryCompletion, AResidualArcSplitsAPosition)
     EXPECT_EQ(taxaOf(r.run.BGI), (std::vector<QList<int>>{{1, 2}, {2, 3, 5}, {3, 4}}));
 }
 
+// Positions 2 and 3 both split. A clique at position 3 stays with the lower
+// half of its own position, as at a single split: ranges are compared with
+// the positions of the associations, which the first split moved up.
+TEST(UnitaryCompletion, ASecondSplitKeepsTheRangesInStep)
+{
+    UaRun r(table({"A a1 1 0"}));
+    setpath(r.run, 8, {{1, 2}, {2, 3, 5}, {3, 6, 7}, {6, 8}});
+    r.run.BGD[2][3] = 1;
+    r.run.BGD[3][6] = 1;
+    levelT third = withTaxa({9}), fourth = withTaxa({9});
+    third.ua1 = third.ua2 = 3;
+    fourth.ua1 = fourth.ua2 = 4;
+    r.run.BGE = {third, fourth};
+    r.run.continuity();
+    r.run.insertedge();
+    r.run.residualarcs();
+    EXPECT_EQ(taxaOf(r.run.BGI), (std::vector<QList<int>>{{1, 2}, {2, 5}, {3, 5}, {3, 7}, {6, 7}, {6, 8}}));
+    EXPECT_EQ(r.run.BGE[0].ua1, 4);
+    EXPECT_EQ(r.run.BGE[1].ua1, 6);
+}
+
 // ---- Correlation ----
 
 struct CorrelationRun {

@@ -124,7 +124,7 @@ TEST(UnitaryTable, SvgDocument)
         "<line x1=\"140\" y1=\"100\" x2=\"140\" y2=\"140\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
         "<line x1=\"160\" y1=\"100\" x2=\"160\" y2=\"140\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
         "<text transform=\"translate(117,96),rotate(90)\" font-size=\"12\" fill=\"black\" font-family=\"Arial\" "
-        "text-anchor=\"end\">A&amp;B&lt;1&gt;</text>\r\n"
+        "text-anchor=\"end\">A&#38;B&#60;1&#62;</text>\r\n"
         "<text transform=\"translate(137,96),rotate(90)\" font-size=\"12\" fill=\"black\" font-family=\"Arial\" "
         "text-anchor=\"end\">b</text>\r\n"
         "<text transform=\"translate(157,96),rotate(90)\" font-size=\"12\" fill=\"black\" font-family=\"Arial\" "
