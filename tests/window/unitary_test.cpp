@@ -30,24 +30,20 @@ TEST(UnitaryWindow, TwoSectionsGiveTheirCliquesAndUnitaryAssociations)
                                     "--answer", svg, "--click", "uasaveButton"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains("Error:")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("reshorLabel: 3\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("maxcliqLabel: 3\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("== grid maxcliqGrid ==\n\t\tA\tB\tC\tD\r\n"
-                                 "3\tS2\t0\t1\t1\t0\r\n"
-                                 "2\tN3\t0\t0\t1\t1\r\n"
-                                 "1\tN1\t1\t1\t0\t0\r\n"))
-        << run.out.toStdString();
-    // {C, D} below {B, C} below {A, B}, every taxon seen in a level of its
-    // UA alone; the taxa sorted by their first and last UA.
-    EXPECT_TRUE(run.out.contains("uaLabel: 3\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("contraLabel: 0\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("cyclesLabel: 0\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("virtuaLabel: 0\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("== grid uaGrid ==\nUA\tN\tD\tD\tC\tB\tA\r\n"
-                                 "3\t2\t1\t0\t0\t1\t1\r\n"
-                                 "2\t2\t1\t0\t1\t1\t0\r\n"
-                                 "1\t2\t\t1\t1\t0\t0\r\n"))
-        << run.out.toStdString();
+    // The cliques; then {C, D} below {B, C} below {A, B}, every taxon seen in
+    // a level of its UA alone, the taxa sorted by their first and last UA.
+    const char *shown[] = {"reshorLabel: 3\n", "maxcliqLabel: 3\n", "uaLabel: 3\n", "contraLabel: 0\n",
+                           "cyclesLabel: 0\n", "virtuaLabel: 0\n",
+                           "== grid maxcliqGrid ==\n\t\tA\tB\tC\tD\r\n"
+                           "3\tS2\t0\t1\t1\t0\r\n"
+                           "2\tN3\t0\t0\t1\t1\r\n"
+                           "1\tN1\t1\t1\t0\t0\r\n",
+                           "== grid uaGrid ==\nUA\tN\tD\tD\tC\tB\tA\r\n"
+                           "3\t2\t1\t0\t0\t1\t1\r\n"
+                           "2\t2\t1\t0\t1\t1\t0\r\n"
+                           "1\t2\t\t1\t1\t0\t0\r\n"};
+    for (const char *text : shown)
+        EXPECT_TRUE(run.out.contains(text)) << text << run.out.toStdString();
     QFile saved(svg + QStringLiteral(".svg"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&saved);
