@@ -2,8 +2,9 @@
 // study: 500 taxa in 2,000 levels of 40 sections, without and with 20
 // marker beds (targets: under 3 s and under 5 s), and the memory of a run
 // on 4,095 taxa (target: under 400 MB, reported as peak_MB). Then the
-// phases from the maximal cliques to the UA table on 500 taxa giving about
-// 300 cliques (target: under 2 s).
+// phases from the maximal cliques to the UA table on 500 taxa in 40
+// sections of 120 levels, which give about 240 maximal cliques, the most
+// this history of ranges yields (target for 300 cliques: under 2 s).
 #include "strat/unitaryrun.h"
 #include "strat/unitarytable.h"
 
@@ -118,4 +119,4 @@ void BM_UnitaryMostTaxa(benchmark::State &state) { runStudy(state, 4095, 10, 40,
 BENCHMARK(BM_UnitaryWithoutMarkerBeds)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnitaryWith20MarkerBeds)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnitaryMostTaxa)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_UnitaryCliquesToUATable)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnitaryCliquesToUATable)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(1);

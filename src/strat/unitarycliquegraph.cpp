@@ -21,29 +21,56 @@ struct PairWeights {
     bool hard() const { return hardUp || hardDown; }
 };
 
-PairWeights weigh(const TarrayII &BGD, const levelT &i, const levelT &j)
+// Sums one direction's count of sections, plus one, up to the cap.
+void addweight(int64_t &sum, int count)
 {
-    PairWeights w;
-    int64_t f = 0, e = 0;
+    sum = std::min(weightCap, sum + count + 1);
+}
+
+// The weights of the ordered pairs (i, j) and (j, i) in one pass over the
+// taxon pairs: for (i, j) a taxon pair counts first for i below j, for
+// (j, i) first for j below i.
+std::pair<PairWeights, PairWeights> weigh(const TarrayII &BGD, const levelT &i, const levelT &j)
+{
+    PairWeights ij, ji;
+    int64_t fij = 0, eij = 0, fji = 0, eji = 0;
     for (int a : i.taxlist)
         for (int b : j.taxlist) {
-            if (BGD[a][b] > 0) {
-                ++w.d;
-                if (BGD[a][b] == hardSuperposition)
-                    w.hardUp = true;
+            const int up = BGD[a][b], down = BGD[b][a]; // a below b, b below a
+            if (up > 0) {
+                ++ij.d;
+                if (up == hardSuperposition)
+                    ij.hardUp = true;
                 else
-                    f = std::min(weightCap, f + BGD[a][b] + 1);
-            } else if (BGD[b][a] > 0) {
-                ++w.c;
-                if (BGD[b][a] == hardSuperposition)
-                    w.hardDown = true;
+                    addweight(fij, up);
+            } else if (down > 0) {
+                ++ij.c;
+                if (down == hardSuperposition)
+                    ij.hardDown = true;
                 else
-                    e = std::min(weightCap, e + BGD[b][a] + 1);
+                    addweight(eij, down);
+            }
+            if (down > 0) {
+                ++ji.d;
+                if (down == hardSuperposition)
+                    ji.hardUp = true;
+                else
+                    addweight(fji, down);
+            } else if (up > 0) {
+                ++ji.c;
+                if (up == hardSuperposition)
+                    ji.hardDown = true;
+                else
+                    addweight(eji, up);
             }
         }
-    w.f = w.hardUp ? hardSuperposition : static_cast<int>(f);
-    w.e = w.hardDown ? hardSuperposition : static_cast<int>(e);
-    return w;
+    const auto settle = [](PairWeights &w, int64_t f, int64_t e) {
+        w.f = w.hardUp ? hardSuperposition : static_cast<int>(f);
+        w.e = w.hardDown ? hardSuperposition : static_cast<int>(e);
+    };
+    settle(ij, fij, eij);
+    settle(ji, fji, eji);
+    return {ij, ji};
 }
 
 int relation(const PairWeights &w)
@@ -143,16 +170,25 @@ int UnitaryRun::makematrix_h()
             if (inset16(t, clique.taxa))
                 clique.taxlist.push_back(t);
     }
+    arcweights_ = Matrix<double>(M + 1, M + 1, 0.0);
     int counted = 0;
+    const auto enter = [&](const PairWeights &w, int i, int j) {
+        if (w.f > 0 && w.e > 0) {
+            ++counted;
+            if (j < i)
+                contralist.push_back(contradiction(BGD, BGE[i - 1], BGE[j - 1], i, j, w));
+        }
+        BGF[i][j] = relation(w);
+        arcweights_[i][j] = arcweight(w);
+    };
+    // Both ordered pairs of two cliques at once; the records of
+    // contradictions come in the order of i, then j < i.
     for (int i = 1; i <= M; ++i)
-        for (int j = 1; j <= M; ++j) {
-            const PairWeights w = weigh(BGD, BGE[i - 1], BGE[j - 1]);
-            if (w.f > 0 && w.e > 0) {
-                ++counted;
-                if (j < i)
-                    contralist.push_back(contradiction(BGD, BGE[i - 1], BGE[j - 1], i, j, w));
-            }
-            BGF[i][j] = relation(w);
+        for (int j = 1; j <= i; ++j) {
+            const auto [ij, ji] = weigh(BGD, BGE[i - 1], BGE[j - 1]);
+            enter(ij, i, j);
+            if (j != i)
+                enter(ji, j, i);
         }
     return counted / 2;
 }
@@ -165,11 +201,7 @@ int UnitaryRun::connexe()
     const int M = static_cast<int>(BGE.size());
     MMM = M;
     BGG = BGF;
-    Matrix<double> weight(M + 1, M + 1, 0.0);
-    for (int i = 1; i <= M; ++i)
-        for (int j = 1; j <= M; ++j)
-            if (BGG[i][j] != 0)
-                weight[i][j] = arcweight(weigh(BGD, BGE[i - 1], BGE[j - 1]));
+    const Matrix<double> &weight = arcweights_;
     ArcRows rows(BGG, M);
     setofbyte16 cycles;
     for (int pass = 1;; ++pass) {

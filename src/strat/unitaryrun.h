@@ -138,6 +138,7 @@ private:
 
     UnitaryHooks hooks_;
     std::vector<int> order_;                 // positions of BGA, every level after those above it
+    Matrix<double> arcweights_;              // of the clique pairs, by makematrix_h for connexe
     Matrix<int> reach_;                      // [position][section]: highest level reachable downward
 };
 
