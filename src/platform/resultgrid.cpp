@@ -19,9 +19,11 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     static constexpr int SwatchRole = Qt::UserRole + 1;
+    static constexpr int CrossedRole = Qt::UserRole + 2;
     struct Format {
         bool bold = false;
         Qt::Alignment align = Qt::AlignLeft;
+        bool crossed = false; // a swatch crossed by its two diagonals
     };
 
     using Source = std::function<QString(int c, int r)>;
@@ -112,10 +114,15 @@ public:
         backgrounds_[slot(c, r)] = colour;
         changed(c, r);
     }
-    void setswatch(int c, int r, TAlphaColor colour)
+    void setswatch(int c, int r, TAlphaColor colour, bool crossed = false)
     {
         detach();
         swatches_[slot(c, r)] = colour;
+        const auto f = formats_.find({c, r});
+        if (f != formats_.end())
+            f->second.crossed = crossed;
+        else if (crossed)
+            formats_[{c, r}].crossed = true;
         changed(c, r);
     }
 
@@ -153,6 +160,7 @@ public:
             const TAlphaColor colour = swatch(at.column(), at.row());
             return colour ? QVariant(colors::toQColor(colour)) : QVariant();
         }
+        case CrossedRole: return format(at.column(), at.row()).crossed;
         default: return {};
         }
     }
@@ -221,6 +229,14 @@ public:
         painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
         if (swatch.isValid()) {
             painter->fillRect(option.rect.adjusted(1, 1, -1, -1), swatch.value<QColor>());
+            if (index.data(ResultGridModel::CrossedRole).toBool()) {
+                const QRect r = option.rect;
+                painter->save();
+                painter->setPen(Qt::black);
+                painter->drawLine(r.bottomLeft(), r.topRight());
+                painter->drawLine(r.topLeft(), r.bottomRight());
+                painter->restore();
+            }
             return;
         }
         painter->save();
@@ -287,6 +303,8 @@ void ResultGrid::applysizes()
 
 void ResultGrid::setswatch(int c, int r, TAlphaColor colour) { model_->setswatch(c, r, colour); }
 TAlphaColor ResultGrid::swatch(int c, int r) const { return model_->swatch(c, r); }
+void ResultGrid::setcrossed(int c, int r) { model_->setswatch(c, r, colors::White, true); }
+bool ResultGrid::crossed(int c, int r) const { return model_->format(c, r).crossed; }
 
 void ResultGrid::setturnedheader(int height)
 {

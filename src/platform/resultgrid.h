@@ -51,6 +51,10 @@ public:
     // the cell's text (Copy and the driver's dump still give the text).
     void setswatch(int c, int r, TAlphaColor colour);
     TAlphaColor swatch(int c, int r) const; // 0 when the cell shows its text
+    // A white swatch crossed by its two diagonals in black (setswatch of
+    // the cell takes the cross away).
+    void setcrossed(int c, int r);
+    bool crossed(int c, int r) const;
     // Row 0 becomes a header of the given height with its texts turned by
     // 90 degrees, reading upward; 0 restores an ordinary row.
     void setturnedheader(int height);

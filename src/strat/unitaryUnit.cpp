@@ -1,11 +1,14 @@
 #include "strat/unitaryUnit.h"
 
+#include "graph/graphfiles.h"
 #include "platform/events.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/textfile.h"
+#include "strat/unitarytable.h"
+#include "table/maindata.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -103,6 +106,7 @@ TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("un
     addtab(cliquesgraphPages, QStringLiteral("Cliques graph"));
     addtab(uaPages, QStringLiteral("UAs"));
     buildCliquesPage(cliquesPages->widget(0));
+    buildUAtablePage(uaPages->widget(0));
 
     maxcliqCombo = named(new QComboBox(cliquesgraphPages->widget(0)), "maxcliqCombo");
     hardCheck = named(new QCheckBox(QStringLiteral("Hard superpositions"), cliquesgraphPages->widget(0)), "hardCheck");
@@ -119,6 +123,11 @@ TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("un
     connect(loadmarkerButton, &QPushButton::clicked, this, &TunitaryForm::loadmarkerButtonClick);
     connect(savemarkerButton, &QPushButton::clicked, this, &TunitaryForm::savemarkerButtonClick);
     connect(maxcliq_dictCheck, &QCheckBox::toggled, this, &TunitaryForm::maxcliq_dictCheckChange);
+    connect(observedCheck, &QCheckBox::toggled, this, &TunitaryForm::observedCheckChange);
+    connect(dictCheck, &QCheckBox::toggled, this, &TunitaryForm::dictCheckChange);
+    connect(sortCheck, &QCheckBox::toggled, this, &TunitaryForm::sortCheckChange);
+    connect(transposeCheck, &QCheckBox::toggled, this, &TunitaryForm::transposeCheckChange);
+    connect(uasaveButton, &QPushButton::clicked, this, &TunitaryForm::uasaveButtonClick);
     hardsuperposfillgrid();
     markerfillgrid();
 }
@@ -196,6 +205,25 @@ void TunitaryForm::buildCliquesPage(QWidget *page)
     layout->addWidget(maxcliqGrid);
 }
 
+void TunitaryForm::buildUAtablePage(QWidget *page)
+{
+    auto *layout = new QHBoxLayout(page);
+    uaGrid = named(new ResultGrid, "uaGrid");
+    uaGrid->setturnedheader(80);
+    layout->addWidget(uaGrid, 1);
+    auto *panel = new QVBoxLayout;
+    observedCheck = named(new QCheckBox(QStringLiteral("Discontinuities")), "observedCheck");
+    dictCheck = named(new QCheckBox(QStringLiteral("Dictionary names")), "dictCheck");
+    sortCheck = named(new QCheckBox(QStringLiteral("Sort taxa")), "sortCheck");
+    sortCheck->setChecked(true);
+    transposeCheck = named(new QCheckBox(QStringLiteral("Transpose")), "transposeCheck");
+    uasaveButton = named(new QPushButton(QStringLiteral("Save as SVG")), "uasaveButton");
+    for (QWidget *w : std::initializer_list<QWidget *>{observedCheck, dictCheck, sortCheck, transposeCheck, uasaveButton})
+        panel->addWidget(w);
+    panel->addStretch();
+    layout->addLayout(panel);
+}
+
 void TunitaryForm::execute()
 {
     if (running_)
@@ -220,6 +248,7 @@ void TunitaryForm::execute()
     }
     arr = std::move(taken);
     run_ = UnitaryRun();
+    uaM = uaN = 0; // the table of other data is not redrawn
     statusLabel->clear();
     clearOutputLabels();
     sectionListBox->clear();
@@ -228,6 +257,19 @@ void TunitaryForm::execute()
     hardsuperposfillgrid();
     markerfillgrid();
     show();
+}
+
+// The counts of the phases this run reached.
+void TunitaryForm::showRunCounts()
+{
+    const std::pair<QLabel *, int> counts[] = {{contraLabel, run_.contradictions},
+                                               {cyclesLabel, run_.cliquesInCycles},
+                                               {virtuaLabel, run_.virtualEdges}};
+    for (const auto &[label, n] : counts)
+        if (n >= 0)
+            label->setText(count(size_t(n)));
+    if (run_.virtualEdges >= 0)
+        uaLabel->setText(count(run_.BGI.size()));
 }
 
 void TunitaryForm::clearOutputLabels()
@@ -248,6 +290,7 @@ UnitaryInput TunitaryForm::runInput() const
     in.skipMaxCliques = skipmaxCheck->isChecked();
     in.hardRows = gridRows(*hardsuperposGrid, hardColumns);
     in.markerRows = gridRows(*markerGrid, markerColumns);
+    in.mergeThreshold = mergeEdit->text();
     return in;
 }
 
@@ -279,9 +322,12 @@ void TunitaryForm::compute()
     run_ = UnitaryRun(runHooks());
     const UnitaryRunEnd end = run_.run(in);
     qApp->removeEventFilter(this);
-    if (end == UnitaryRunEnd::Cliques) {
+    showRunCounts();
+    if (end == UnitaryRunEnd::Done) {
         numspecies = arr->numcolumns;
         computed = true;
+        prepareUA(numspecies);
+        drawUAtable();
         maxcliqfillgrid(numspecies);
     }
     running_ = false;
@@ -412,4 +458,93 @@ void TunitaryForm::maxcliq_dictCheckChange()
 {
     if (computed && !running_)
         maxcliqfillgrid(numspecies);
+}
+
+// ---- UA table ----
+
+void TunitaryForm::prepareUA(int N)
+{
+    if (mainForm && mainForm->dictionarynum != 0) {
+        dictCheck->setEnabled(true);
+    } else {
+        const QSignalBlocker block(dictCheck);
+        dictCheck->setChecked(false);
+        dictCheck->setEnabled(false);
+    }
+    uaM = static_cast<int>(run_.BGI.size());
+    uaN = N;
+    uar2 = ::prepareUA(run_.BGI, run_.BGE, run_.BGA, N);
+}
+
+// Youngest UA at the top; "N" taxa of the UA, "D" its dissimilarity to the
+// UA below; a swatch per taxon cell over its text.
+void TunitaryForm::drawUAtable()
+{
+    uaGrid->beginupdate();
+    uaGrid->setsize(uaN + 3, 1);
+    uaGrid->setsize(uaN + 3, uaM + 1);
+    const int widths[] = {32, 32, 40};
+    const char *heads[] = {"UA", "N", "D"};
+    for (int c = 0; c < 3; ++c) {
+        uaGrid->setcolwidth(c, widths[c]);
+        uaGrid->setcell(c, 0, QLatin1String(heads[c]));
+    }
+    uaGrid->setturnedheader(dictCheck->isChecked() ? 128 : 80);
+    uaarray = uar2;
+    uaheaders.clear();
+    for (int t = 1; t <= uaN; ++t) {
+        const QString code = arr->colnames.value(t - 1);
+        uaheaders << (dictCheck->isChecked() && mainForm
+                          ? finddict(code, mainForm->dictionarycode, mainForm->dictionaryname)
+                          : code);
+    }
+    if (sortCheck->isChecked())
+        uasort(uaarray, uaheaders, uaM, uaN);
+    for (int t = 1; t <= uaN; ++t) {
+        uaGrid->setcolwidth(t + 2, 20);
+        uaGrid->setcell(t + 2, 0, uaheaders[t - 1]);
+    }
+    const bool discontinuities = observedCheck->isChecked();
+    for (int u = 1; u <= uaM; ++u) {
+        const int r = uaM - u + 1;
+        uaGrid->setcell(0, r, count(size_t(u)));
+        uaGrid->setcell(1, r, count(size_t(uataxa(uaarray, u, uaN))));
+        uaGrid->setcell(2, r, u > 1 ? numfmt::gen(uadissimilarity(uaarray, u, uaN), 4) : QString());
+        for (int t = 1; t <= uaN; ++t) {
+            const int code = uaarray[u][t];
+            uaGrid->setcell(t + 2, r, code >= uaObserved ? QStringLiteral("1") : QStringLiteral("0"));
+            if (code == uaUnobserved && discontinuities)
+                uaGrid->setcrossed(t + 2, r);
+            else
+                uaGrid->setswatch(t + 2, r,
+                                  code >= uaObserved   ? 0xFF000000u
+                                  : code == uaUnmerged ? 0xFF808080u
+                                                       : 0xFFFFFFFFu);
+        }
+    }
+    uaGrid->endupdate();
+}
+
+void TunitaryForm::redrawUAtable()
+{
+    if (uaM > 0 && !running_)
+        drawUAtable();
+}
+
+void TunitaryForm::observedCheckChange() { redrawUAtable(); }
+void TunitaryForm::dictCheckChange() { redrawUAtable(); }
+void TunitaryForm::sortCheckChange() { redrawUAtable(); }
+// A transposed layout is not drawn; the table is only drawn again.
+void TunitaryForm::transposeCheckChange() { redrawUAtable(); }
+
+void TunitaryForm::uasaveButtonClick()
+{
+    if (uaM == 0)
+        return;
+    const QString path = grasksavename(QStringLiteral("Save as SVG"), QStringLiteral("SVG"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!platform::writeFileBytes(path, uatablesvg(uaarray, uaheaders, uaM, observedCheck->isChecked()), &error))
+        platform::showError(error.isEmpty() ? path + QStringLiteral(" could not be written") : error);
 }

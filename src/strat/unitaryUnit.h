@@ -3,7 +3,8 @@
 // taxa (columns) in the levels (rows) of sections (the first group column).
 // The Run page picks the sections and options and starts a run; two pages
 // hold the hard superpositions of taxa and the hard marker beds, loaded from
-// and saved to text files; the Cliques page shows the maximal cliques. The
+// and saved to text files; the Cliques page shows the maximal cliques and
+// the UA table the unitary associations, which it also saves as SVG. The
 // run itself (unitaryrun.h) stays on this thread, between the window's
 // messages: while it runs, Compute is disabled, the window does not close, a
 // new execute is ignored, and a quit of the program stops it.
@@ -40,10 +41,17 @@ public:
     void loadmarkerButtonClick();
     void savemarkerButtonClick();
     void maxcliq_dictCheckChange();
+    void observedCheckChange();
+    void dictCheckChange();
+    void sortCheckChange();
+    void transposeCheckChange();
+    void uasaveButtonClick();
 
     void hardsuperposfillgrid();
     void markerfillgrid();
     void maxcliqfillgrid(int N);
+    void prepareUA(int N);
+    void drawUAtable();
 
     QTabWidget *controlPages, *taxaPages, *cliquesPages, *cliquesgraphPages, *uaPages;
     // Run
@@ -58,6 +66,10 @@ public:
     // Maximal cliques
     platform::ResultGrid *maxcliqGrid;
     QCheckBox *maxcliq_dictCheck;
+    // UA table
+    platform::ResultGrid *uaGrid;
+    QCheckBox *observedCheck, *dictCheck, *sortCheck, *transposeCheck;
+    QPushButton *uasaveButton;
     // Graph of cliques and Biostrat graph (drawn by their pages)
     QComboBox *maxcliqCombo, *biostratCombo;
     QCheckBox *hardCheck;
@@ -72,6 +84,9 @@ private:
     QWidget *constraintPage(platform::ResultGrid *&grid, const QStringList &headers, int width, QPushButton *&load,
                             QPushButton *&save, const QString &note);
     void buildCliquesPage(QWidget *page);
+    void buildUAtablePage(QWidget *page);
+    void showRunCounts();
+    void redrawUAtable();
     UnitaryInput runInput() const;
     UnitaryHooks runHooks();
     void clearOutputLabels();
@@ -84,4 +99,8 @@ private:
     int numspecies = 0;
     bool running_ = false;
     bool quitting_ = false;
+    // The UA table of the last run that produced one (uaM 0 before).
+    int uaM = 0, uaN = 0;
+    TarrayII uar2, uaarray;
+    QStringList uaheaders; // the header texts of the taxon columns as shown
 };

@@ -52,6 +52,14 @@ void UnitaryRun::clearResults()
     markerlist.clear();
     markerlinklist.reset();
     hardsupertaxlist.clear();
+    BGF = BGG = BGH = BGL = Bp = {};
+    contralist.clear();
+    MMM = bghM = 0;
+    contradictions = cliquesInCycles = virtualEdges = -1;
+    pathmax.clear();
+    BG1.clear();
+    BGM.clear();
+    BGI.clear();
     order_.clear();
     reach_ = {};
 }

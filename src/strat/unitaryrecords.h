@@ -48,6 +48,23 @@ struct markerLink {
     bool operator==(const markerLink &) const = default;
 };
 
+// One taxon superposition behind a contradiction: repro is the number of
+// sections with taxon1 below taxon2, negative for taxon2 below taxon1
+// (2147483647 for a hard superposition).
+struct contraarcT {
+    int taxon1 = 0, taxon2 = 0, repro = 0;
+};
+
+// Two cliques whose taxa lie below each other in some pairs and above in
+// others; cliq1 is the higher clique number.
+struct contraT {
+    QString levelabel1, levelabel2;
+    int ibelowj = 0, jbelowi = 0; // taxon pairs counted each way
+    int cliq1 = 0, cliq2 = 0;
+    double ratio = 0;
+    std::vector<contraarcT> arcs;
+};
+
 // Boolean matrix indexed from 1 like the numeric arrays.
 using TarrayBB = Matrix<uint8_t>;
 

@@ -1,7 +1,9 @@
 // The order of the phases of a run.
 #include "strat/unitaryrun.h"
 
-UnitaryRunEnd UnitaryRun::run(const UnitaryInput &in)
+#include <algorithm>
+
+UnitaryRunEnd UnitaryRun::runToCliques(const UnitaryInput &in)
 {
     const Tmyarray &arr = *in.arr;
     checkDuplicateNames(arr.colnames);
@@ -49,4 +51,53 @@ UnitaryRunEnd UnitaryRun::run(const UnitaryInput &in)
         hooks_.maximalCliques(static_cast<int>(BGE.size()));
     showStatus(QString());
     return pump() ? UnitaryRunEnd::Cliques : UnitaryRunEnd::Stopped;
+}
+
+UnitaryRunEnd UnitaryRun::run(const UnitaryInput &in)
+{
+    const UnitaryRunEnd cliques = runToCliques(in);
+    return cliques == UnitaryRunEnd::Cliques ? runFromCliques(in) : cliques;
+}
+
+UnitaryRunEnd UnitaryRun::runFromCliques(const UnitaryInput &in)
+{
+    if (BGE.size() > size_t(maxCliques)) {
+        say(QStringLiteral("Too many maximal cliques (max 4095)"));
+        return UnitaryRunEnd::TooManyCliques;
+    }
+    contradictions = makematrix_h();
+    if (!pump())
+        return UnitaryRunEnd::Stopped;
+    cliquesInCycles = connexe();
+    if (cliquesInCycles < 0 || !pump())
+        return UnitaryRunEnd::Stopped;
+    if (maximumpath(readMergeThreshold(in.mergeThreshold)) != 0)
+        return UnitaryRunEnd::NoArc;
+
+    showStatus(QStringLiteral("Generating UAs ..."));
+    if (!pump())
+        return UnitaryRunEnd::Stopped;
+    continuity();
+    virtualEdges = insertedge();
+    if (!pump())
+        return UnitaryRunEnd::Stopped;
+    residualarcs();
+    correlate();
+    reproducibility();
+    computeBp();
+    reducebiozones();
+    return UnitaryRunEnd::Done;
+}
+
+// A threshold that is no whole number is reported and taken as 0, a
+// negative one as 0.
+int UnitaryRun::readMergeThreshold(const QString &text) const
+{
+    bool whole = false;
+    const int threshold = text.trimmed().toInt(&whole);
+    if (!whole) {
+        say(QStringLiteral("Invalid merge threshold, using 0"));
+        return 0;
+    }
+    return std::max(threshold, 0);
 }

@@ -2,7 +2,8 @@
 // The run of the unitary associations method without a window: the levels
 // of the selected sections, the hard constraints, range-through filling,
 // maximal horizons, the superposition matrix of taxa and the maximal
-// cliques. Messages, status texts and the processing of pending window
+// cliques; then the graph of cliques, its longest path, the unitary
+// associations and their correlation with the sections. Messages, status texts and the processing of pending window
 // messages go through hooks, so the run keeps to the caller's thread.
 
 #include "numlib/records.h"
@@ -22,6 +23,7 @@ struct UnitaryInput {
     bool skipMaxCliques = false;
     ConstraintRows hardRows;   // taxon above, taxon below
     ConstraintRows markerRows; // sample below, sample above, marker name
+    QString mergeThreshold = QStringLiteral("0"); // "Gk merge threshold:", a whole number
 };
 
 struct UnitaryHooks {
@@ -34,7 +36,10 @@ struct UnitaryHooks {
     std::function<bool()> processMessages;
 };
 
-enum class UnitaryRunEnd { Cliques, Cycle, OneHorizon, Stopped };
+enum class UnitaryRunEnd { Cliques, Done, Cycle, OneHorizon, TooManyCliques, NoArc, Stopped };
+
+// The most maximal cliques a run handles (clique numbers are set elements).
+constexpr int maxCliques = 4095;
 
 // The message of a section column whose blocks of rows do not correspond
 // one to one to its names; empty when they do.
@@ -44,9 +49,14 @@ class UnitaryRun {
 public:
     explicit UnitaryRun(UnitaryHooks hooks = {});
 
-    // Every phase up to the maximal cliques; the lists of earlier runs are
-    // released first.
+    // Every phase up to the maximal cliques (ends with Cliques); the lists
+    // of earlier runs are released first.
+    UnitaryRunEnd runToCliques(const UnitaryInput &in);
+    // A whole run: up to the cliques, then the unitary associations and
+    // their correlation (ends with Done).
     UnitaryRunEnd run(const UnitaryInput &in);
+    // The phases after the cliques of runToCliques.
+    UnitaryRunEnd runFromCliques(const UnitaryInput &in);
 
     // The phases, in the order of a run.
     void checkDuplicateNames(const QStringList &names);
@@ -63,6 +73,19 @@ public:
     bool makematrix_A(const ConstraintRows &hardRows, const QStringList &names);
     bool maximal_cliques();
     void copyBGCtoBGE();
+    int makematrix_h();   // the number of contradictory pairs of cliques
+    int connexe();        // the number of cliques that lay on a cycle
+    int maximumpath(int mergeThreshold); // 1 when the graph of cliques has no arc
+    void continuity();
+    int insertedge();     // the number of virtual edges
+    void residualarcs();
+    void correlate();
+    void reproducibility();
+    void computeBp();
+    void reducebiozones();
+    // Removes the contained levels of the list, keeping the placement
+    // ranges of the cliques in step with the positions.
+    void compactlist(std::vector<levelT> &list);
 
     // True when the level at position blevel lies at or below the one at
     // alevel, down the section and across the marker beds.
@@ -80,6 +103,20 @@ public:
     std::vector<hardsupertaxT> hardsupertaxlist;
     TarrayII BGD, BGDOrig;
     TarrayBB revers;
+    // The graph of cliques: BGF as found, BGG without cycles.
+    TarrayII BGF, BGG;
+    std::vector<contraT> contralist;
+    int MMM = 0;
+    // The results shown on the Run page; -1 until their phase ran.
+    int contradictions = -1, cliquesInCycles = -1, virtualEdges = -1;
+    std::vector<int> pathmax; // clique numbers from the bottom of the longest path
+    int bghM = 0;             // its length
+    TarrayII BGH;             // [path position][taxon]: 1 when the taxon belongs there
+    // Path positions with range-through, with virtual edges, and the
+    // unitary associations, each from the oldest.
+    std::vector<levelT> BG1, BGM, BGI;
+    TarrayII BGL; // [UA][section]: 2 the only UA of a level, 1 one of several, 0 neither
+    TarrayII Bp;  // [UA][UA]: observed superpositions and suggested merges
 
 private:
     struct Occurrence {
@@ -97,9 +134,11 @@ private:
     Occurrences occurrences(bool byLevelPosition) const;
     void classify(int i, int j, const Occurrence &a, const Occurrence &b);
     void finishMatrix();
+    int readMergeThreshold(const QString &text) const;
 
     UnitaryHooks hooks_;
     std::vector<int> order_;                 // positions of BGA, every level after those above it
+    Matrix<double> arcweights_;              // of the clique pairs, by makematrix_h for connexe
     Matrix<int> reach_;                      // [position][section]: highest level reachable downward
 };
 

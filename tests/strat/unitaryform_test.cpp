@@ -101,6 +101,54 @@ TEST_F(UnitaryFormTest, RunShowsHorizonsAndCliquesFirstAtTheBottom)
     EXPECT_EQ(f.maxcliqGrid->rowCount(), 4); // the last completed run stays shown
 }
 
+// {C, D} below {B, C} below {A, B}, worked out by hand; every taxon was
+// seen in a level of its UA alone.
+TEST_F(UnitaryFormTest, UATableShowsTheAssociationsAndSavesThem)
+{
+    loadExample();
+    TunitaryForm &f = open();
+    f.uasaveButton->click(); // nothing to save yet: no question asked
+    f.goButton->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(f.uaLabel->text(), "3");
+    EXPECT_EQ(f.contraLabel->text(), "0");
+    EXPECT_EQ(f.cyclesLabel->text(), "0");
+    EXPECT_EQ(f.virtuaLabel->text(), "0");
+    const platform::ResultGrid &g = *f.uaGrid;
+    ASSERT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(gridRow(g, 0), (QStringList{"UA", "N", "D", "D", "C", "B", "A"}));
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"3", "2", "1", "0", "0", "1", "1"}));
+    EXPECT_EQ(gridRow(g, 3), (QStringList{"1", "2", "", "1", "1", "0", "0"}));
+    EXPECT_EQ(g.swatch(3, 3), 0xFF000000u);
+    EXPECT_EQ(g.swatch(3, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(g.rowHeight(0), 80);
+    EXPECT_FALSE(f.dictCheck->isEnabled());
+
+    // A dictionary names two of the codes; unsorted, the data's order.
+    data.dictionarynum = 2;
+    data.dictionarycode = QStringList{"A", "C"};
+    data.dictionaryname = QStringList{"Alpha", "Gamma"};
+    f.goButton->click();
+    ASSERT_TRUE(f.dictCheck->isEnabled());
+    f.dictCheck->setChecked(true);
+    EXPECT_EQ(gridRow(g, 0), (QStringList{"UA", "N", "D", "D", "Gamma", "B", "Alpha"}));
+    EXPECT_EQ(g.rowHeight(0), 128);
+    f.sortCheck->setChecked(false);
+    EXPECT_EQ(gridRow(g, 0), (QStringList{"UA", "N", "D", "Alpha", "B", "Gamma", "D"}));
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"3", "2", "1", "1", "1", "0", "0"}));
+    f.transposeCheck->setChecked(true); // drawn again, the same
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"3", "2", "1", "1", "1", "0", "0"}));
+
+    QTemporaryDir dir;
+    testsupport::modal().pushText(dir.filePath(QStringLiteral("table")));
+    f.uasaveButton->click();
+    QString svg;
+    ASSERT_TRUE(platform::readTextFile(dir.filePath(QStringLiteral("table.svg")), svg));
+    EXPECT_TRUE(svg.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Gamma</text>")));
+    EXPECT_EQ(svg.count(QStringLiteral("<rect ")), 6);
+}
+
 TEST_F(UnitaryFormTest, RefusedSelectionsLeaveTheWindowAsItWas)
 {
     struct Case {

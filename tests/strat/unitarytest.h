@@ -58,7 +58,8 @@ struct UaRun {
         in.arr = arr.get();
         in.selected.assign(arr->numgroups1, true);
     }
-    UnitaryRunEnd go() { return run.run(in); }
+    UnitaryRunEnd go() { return run.runToCliques(in); }
+    UnitaryRunEnd goToEnd() { return run.run(in); }
     // The levels after range-through filling, with their horizons.
     void throughHorizons()
     {
