@@ -65,6 +65,20 @@ void Tshapepcaviews::setresult(std::shared_ptr<const Landpcaresult> result, std:
     filloadtable();
 }
 
+void Tshapepcaviews::clear()
+{
+    result_.reset();
+    data_.reset();
+    for (QComboBox *c : {pc1Combo, pc2Combo}) {
+        const QSignalBlocker blocker(c);
+        c->clear();
+    }
+    TMSFMXGrid1->setsize(0, 0);
+    TMSFMXGrid2->setsize(0, 0);
+    scatterPanel->clearplot();
+    screePanel->clearplot();
+}
+
 void Tshapepcaviews::fillscoretable()
 {
     if (!result_)

@@ -29,6 +29,8 @@ public:
     // A committed result and the selection it came from: the combos get
     // their "PC " items, then every view is drawn.
     void setresult(std::shared_ptr<const Landpcaresult> result, std::shared_ptr<const Tmyarray> data);
+    // No result: empty grids, graphs and component lists.
+    void clear();
     // The component items of a result, written into each combo (first item
     // chosen; the second in the y axis combo when there are two or more).
     static void fillcomponentcombos(const Landpcaresult &r, std::initializer_list<QComboBox *> combos);

@@ -1,0 +1,32 @@
+#pragma once
+// Principal components of outline shapes without a window: the normalised
+// elliptic Fourier coefficients of every outline of a selection
+// (efafourier.h) analysed by the shape principal components engine of the
+// landmark analyses (landmarks/landpca.h) as M x 4 kmax variables named
+// "cosx 1" ... "siny kmax". The coefficients have no missing values, so
+// there is no imputation; the group choice and the bootstrap are the
+// engine's.
+
+#include "landmarks/landpca.h"
+#include "outlines/efafourier.h"
+
+#include <memory>
+
+// The selection with its data replaced by the coefficient matrix: rows,
+// names, symbols, colours and groups of the outlines, columns the
+// coefficients.
+std::shared_ptr<const Tmyarray> efacoefficientselection(const Tmyarray &data, const Efacoefficients &coeffs);
+
+struct Efapcaresult {
+    bool complete = false;  // false: the messages say why
+    QStringList messages;   // after those of the numeric routines
+    int kmax = 0;
+    double a0 = 0, c0 = 0;  // constant terms of the last outline, which place the deformations
+    std::shared_ptr<const Tmyarray> coefficients; // efacoefficientselection
+    Landpcaresult pca;
+};
+
+// data: outlines accepted by acceptoutlines (at least two rows); options as
+// for landpcacompute (missing is ignored).
+Efapcaresult efapcacompute(const Tmyarray &data, int kmax, bool rotinv, const Pcaoptions &options,
+                           const Pcaprogress &progress = {}, const Pcacancelled &cancelled = {});
