@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TefapcaForm::TefapcaForm(QWidget *owner) : TtestForm(owner, QString())

@@ -120,11 +120,11 @@ TEST_F(EfacoeffDialog, ShapeDrawing)
     grcontextP grc = f.shapePanel->graph();
     const grobject *o = outline();
     ASSERT_NE(o, nullptr);
-    ASSERT_EQ(o->pointlistx.size(), 100);
+    ASSERT_EQ(o->pointlistx->size(), 100u);
     double mx = 0, my = 0;
     for (int i = 0; i < 100; ++i) {
-        mx += o->pointlistx[i] / 100;
-        my += o->pointlisty[i] / 100;
+        mx += (*o->pointlistx)[i] / 100;
+        my += (*o->pointlisty)[i] / 100;
     }
     EXPECT_NEAR(mx, 0.0419659123, 1e-6);
     EXPECT_NEAR(my, 0, 1e-6);

@@ -4,7 +4,7 @@
 // normalisation.
 #include "numlib/arrays.h"
 #include "outlines/efafourier.h"
-#include "support/testsupport.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -69,12 +69,12 @@ TEST_F(EfapcaDialog, OpensEmptyAndComputes)
     grcontextP grc = f.deformPanel->graph();
     ASSERT_NE(grc, nullptr);
     ASSERT_EQ(grc->grobjects.size(), 1u);
-    EXPECT_EQ(grc->grobjects[0].pointlistx.size(), 100);
+    EXPECT_EQ(grc->grobjects[0].pointlistx->size(), 100u);
     EXPECT_FALSE(grc->axes);
     EXPECT_NEAR(grc->xscaleend - grc->xscalestart, grc->yscaleend - grc->yscalestart, 1e-12);
-    const double x0 = grc->grobjects[0].pointlistx[0];
+    const double x0 = (*grc->grobjects[0].pointlistx)[0];
     f.scoreSpin->setValue(2);
-    EXPECT_NE(f.deformPanel->graph()->grobjects[0].pointlistx[0], x0);
+    EXPECT_NE((*f.deformPanel->graph()->grobjects[0].pointlistx)[0], x0);
 
     // A new selection clears the results until the next "Compute".
     run(1, 1, 20, 5);

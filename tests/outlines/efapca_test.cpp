@@ -4,7 +4,7 @@
 // component count, the failure of an outline, the group means.
 #include "../landmarks/landmarktest.h"
 #include "outlines/efapca.h"
-#include "support/testsupport.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
