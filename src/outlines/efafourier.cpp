@@ -116,6 +116,6 @@ void plotefaoutline(grcontextP grc, const Efaharmonics &h)
     addpolygonobject(grc, std::vector<double>(px.begin() + 1, px.end()), std::vector<double>(py.begin() + 1, py.end()),
                      0, colors::Blue);
     grautoscale(grc, true, true);
-    equalscaleview(1, grc->xscalestart, grc->xscaleend, grc->yscalestart, grc->yscaleend);
+    grequalranges(grc);
     grsetscale(grc);
 }
