@@ -3,12 +3,15 @@
 #include "analysis/graphpanel.h"
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
+#include "platform/entries.h"
 #include "platform/formparts.h"
+#include "platform/modal.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <cmath>
@@ -48,6 +51,19 @@ void Tshapepcaviews::fillcomponentcombos(const Landpcaresult &r, std::initialize
             c->addItem(pcname(k));
         c->setCurrentIndex(0);
     }
+}
+
+bool Tshapepcaviews::readbootandgroups(const QLineEdit *bootEdit, const QComboBox *groupsCombo, Pcaoptions &o)
+{
+    const QString text = bootEdit->text().trimmed();
+    if (!text.isEmpty() && !platform::readinteger(text, o.bootn))
+        return false;
+    if (o.bootn < 0) {
+        platform::showError(QStringLiteral("Invalid numerical value"));
+        return false;
+    }
+    o.groups = Pcagroups(groupsCombo->currentIndex());
+    return true;
 }
 
 void Tshapepcaviews::setresult(std::shared_ptr<const Landpcaresult> result, std::shared_ptr<const Tmyarray> data)

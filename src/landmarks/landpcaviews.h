@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class TgraphPanel;
 namespace platform {
 class ResultGrid;
@@ -34,6 +35,11 @@ public:
     // The component items of a result, written into each combo (first item
     // chosen; the second in the y axis combo when there are two or more).
     static void fillcomponentcombos(const Landpcaresult &r, std::initializer_list<QComboBox *> combos);
+
+    // The bootstrap count of bootEdit (empty: none) and the group choice of
+    // groupsCombo into o; false (message shown) for a count that is not a
+    // whole number of 0 or more.
+    static bool readbootandgroups(const QLineEdit *bootEdit, const QComboBox *groupsCombo, Pcaoptions &o);
 
     void fillscoretable();
     void filloadtable();

@@ -4,7 +4,6 @@
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "landmarks/landpcaviews.h"
-#include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
@@ -98,23 +97,10 @@ void TefapcaForm::clearresults()
     deformPanel->clearplot();
 }
 
-bool TefapcaForm::readoptions(Pcaoptions &o) const
-{
-    const QString text = bootEdit->text().trimmed();
-    if (!text.isEmpty() && !platform::readinteger(text, o.bootn))
-        return false;
-    if (o.bootn < 0) {
-        platform::showError(QStringLiteral("Invalid numerical value"));
-        return false;
-    }
-    o.groups = Pcagroups(groupsCombo->isEnabled() ? groupsCombo->currentIndex() : 0);
-    return true;
-}
-
 void TefapcaForm::recompute()
 {
     Pcaoptions o;
-    if (!data_ || task.busy() || !readoptions(o))
+    if (!data_ || task.busy() || !Tshapepcaviews::readbootandgroups(bootEdit, groupsCombo, o))
         return;
     const int kmax = modesSpin->value();
     const bool rotinv = rotCheck->isChecked();

@@ -53,7 +53,6 @@ public:
 private:
     void buildsummarytab();
     void builddeformationtab();
-    bool readoptions(Pcaoptions &o) const;
     void showresult(std::shared_ptr<const Efapcaresult> r);
     void clearresults();
 
