@@ -109,6 +109,28 @@ Efaharmonics efaharmonicsfrom(const std::function<double(int)> &coefficient, int
     return h;
 }
 
+std::shared_ptr<const Tmyarray> efacoefficientselection(const Tmyarray &data, const Efacoefficients &coeffs)
+{
+    auto a = std::make_shared<Tmyarray>();
+    a->rownames = data.rownames;
+    a->rowsymbols = data.rowsymbols;
+    a->rowcolors = data.rowcolors;
+    a->group1names = data.group1names;
+    a->group1nums = data.group1nums;
+    a->numgroups1 = data.numgroups1;
+    a->numgroups = data.numgroups;
+    a->group1name = data.group1name;
+    a->firstrow = data.firstrow;
+    a->firstcol = data.firstcol;
+    a->numrows = coeffs.M;
+    a->numcolumns = coeffs.KM;
+    a->arr = coeffs.coeffs;
+    a->datacolnums.assign(coeffs.KM + 1, 0);
+    for (int j = 1; j <= coeffs.KM; ++j)
+        a->colnames << efacoefflabel(j);
+    return a;
+}
+
 void plotefaoutline(grcontextP grc, const Efaharmonics &h)
 {
     TarrayD px(efaoutlinepoints + 1, 0), py(efaoutlinepoints + 1, 0);

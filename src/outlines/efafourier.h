@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct Efaharmonics {
     int nharm = 0;
@@ -59,6 +60,11 @@ Efacoefficients efacoefficientmatrix(const TarrayDD &arr, int M, int npic, int n
 // coefficient matrix, with the constant terms a0, c0: a row of the matrix,
 // or the mean outline moved along a component.
 Efaharmonics efaharmonicsfrom(const std::function<double(int)> &coefficient, int nharm, double a0, double c0);
+
+// The selection with its data replaced by the coefficient matrix: rows,
+// names, symbols, colours and groups of the outlines, columns the
+// coefficients.
+std::shared_ptr<const Tmyarray> efacoefficientselection(const Tmyarray &data, const Efacoefficients &coeffs);
 
 // The outline of h rebuilt at 100 points, offset by its constant terms, and
 // drawn as one blue unfilled polygon on layer 0; then the viewport is the

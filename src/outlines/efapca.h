@@ -12,11 +12,6 @@
 
 #include <memory>
 
-// The selection with its data replaced by the coefficient matrix: rows,
-// names, symbols, colours and groups of the outlines, columns the
-// coefficients.
-std::shared_ptr<const Tmyarray> efacoefficientselection(const Tmyarray &data, const Efacoefficients &coeffs);
-
 struct Efapcaresult {
     bool complete = false;  // false: the messages say why
     QStringList messages;   // after those of the numeric routines
