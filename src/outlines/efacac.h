@@ -11,12 +11,7 @@
 
 #include <memory>
 
-struct Efacacresult {
-    bool complete = false; // false: the messages say why
-    QStringList messages;  // after those of the numeric routines
-    int kmax = 0;
-    double a0 = 0, c0 = 0; // constant terms of the last outline, which place the deformations
-    std::shared_ptr<const Tmyarray> coefficients; // efacoefficientselection
+struct Efacacresult : Efashapes {
     Landcacresult cac;
 };
 

@@ -131,6 +131,20 @@ std::shared_ptr<const Tmyarray> efacoefficientselection(const Tmyarray &data, co
     return a;
 }
 
+bool efashapes(const Tmyarray &data, int kmax, bool rotinv, Efashapes &shapes, Efacoefficients &coeffs)
+{
+    shapes.kmax = kmax;
+    coeffs = efacoefficientmatrix(data.arr, data.numrows, data.numcolumns / 2, kmax, rotinv);
+    if (!coeffs.ok) {
+        shapes.messages << QStringLiteral("Error in EFA");
+        return false;
+    }
+    shapes.a0 = coeffs.a0;
+    shapes.c0 = coeffs.c0;
+    shapes.coefficients = efacoefficientselection(data, coeffs);
+    return true;
+}
+
 void plotefaoutline(grcontextP grc, const Efaharmonics &h)
 {
     TarrayD px(efaoutlinepoints + 1, 0), py(efaoutlinepoints + 1, 0);

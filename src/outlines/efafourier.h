@@ -66,6 +66,20 @@ Efaharmonics efaharmonicsfrom(const std::function<double(int)> &coefficient, int
 // coefficients.
 std::shared_ptr<const Tmyarray> efacoefficientselection(const Tmyarray &data, const Efacoefficients &coeffs);
 
+// What the outline analyses share: the coefficients as a selection and the
+// constant terms of the last outline, which place the drawn deformations.
+struct Efashapes {
+    bool complete = false; // false: the messages say why
+    QStringList messages;  // after those of the numeric routines
+    int kmax = 0;
+    double a0 = 0, c0 = 0;
+    std::shared_ptr<const Tmyarray> coefficients; // efacoefficientselection
+};
+
+// The coefficients of data's outlines at kmax harmonics into coeffs and
+// shapes; false, with "Error in EFA" in the messages, when an outline fails.
+bool efashapes(const Tmyarray &data, int kmax, bool rotinv, Efashapes &shapes, Efacoefficients &coeffs);
+
 // The outline of h rebuilt at 100 points, offset by its constant terms, and
 // drawn as one blue unfilled polygon on layer 0; then the viewport is the
 // polygon's extent, rounded, with equal x and y ranges.

@@ -12,12 +12,7 @@
 
 #include <memory>
 
-struct Efapcaresult {
-    bool complete = false;  // false: the messages say why
-    QStringList messages;   // after those of the numeric routines
-    int kmax = 0;
-    double a0 = 0, c0 = 0;  // constant terms of the last outline, which place the deformations
-    std::shared_ptr<const Tmyarray> coefficients; // efacoefficientselection
+struct Efapcaresult : Efashapes {
     Landpcaresult pca;
 };
 
