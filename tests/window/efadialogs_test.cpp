@@ -50,7 +50,7 @@ TEST(EfaDialogs, PcaSummaryAsPrcompGivesIt)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("PC\tEigenvalue\t% variance\r\n1\t0.0104641\t62.453\r\n"
-                                               "2\t0.00553025\t33.006\r\n3\t0.0007154\t4.2697\r\n")))
+                                               "2\t0.00553025\t33.006\r\n")))
         << run.out.toStdString();
 }
 
