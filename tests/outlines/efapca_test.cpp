@@ -4,6 +4,7 @@
 // component count, the failure of an outline, the group means.
 #include "../landmarks/landmarktest.h"
 #include "outlines/efapca.h"
+#include "platform/numberformat.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,10 @@ TEST(Efapca, MatchesPrcompOfTheCoefficients)
     for (int k = 1; k <= 5; ++k)
         EXPECT_NEAR(p.d[k], ev[k - 1], 1e-5 * ev[k - 1]) << k;
     expectrelative(p.percent(1), 62.45263904, "percent 1");
+    // As the summary writes them, 6 and 5 digits.
+    EXPECT_EQ(numfmt::gen(p.d[1], 6, 2), "0.0104641");
+    EXPECT_EQ(numfmt::gen(p.d[2], 6, 2), "0.00553025");
+    EXPECT_EQ(numfmt::gen(p.percent(2), 5, 2), "33.006");
     expectrelative(p.scores(1, false)[1], 0.03432414, "score 1 1");
     expectrelative(p.scores(2, false)[2], -0.02642826, "score 2 2");
     expectrelative(p.V[4][1], 0.2614515, "siny 1 on PC 1");
