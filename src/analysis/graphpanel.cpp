@@ -32,6 +32,13 @@ TgraphPanel::TgraphPanel(QWidget *dialog, int bitmapWidth, int bitmapHeight, int
     row->addWidget(optionPanel);
 }
 
+void TgraphPanel::clearplot()
+{
+    PaintBox1->freegraph();
+    PaintBox1->bitmap.fill(Qt::white);
+    PaintBox1->update();
+}
+
 void TgraphPanel::addoptionwidget(QWidget *control)
 {
     control->setParent(optionPanel);

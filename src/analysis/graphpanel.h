@@ -46,6 +46,8 @@ public:
     bool beginplot(Tprocedure replot) { return PaintBox1->beginplot(dialog_, std::move(replot)); }
     void endplot() { PaintBox1->endplot(); }
     grcontextP graph() const { return PaintBox1->grc; }
+    // Frees the graph and blanks the picture: the panel shows no result.
+    void clearplot();
 
     TgraphView *PaintBox1 = nullptr;
     QWidget *optionPanel = nullptr;

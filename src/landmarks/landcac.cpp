@@ -110,9 +110,9 @@ double sizer2(const Landcacresult &r)
 
 // The RSCs in the tables and lists and their total; false (message given)
 // when the listed RSCs hold no variance, within rounding of X's variance.
-bool reportrscs(Landcacresult &r)
+bool reportrscs(Landcacresult &r, int spared)
 {
-    r.numcomp = r.N - 3;
+    r.numcomp = r.N - spared;
     if (r.M - 1 < r.N)
         r.numcomp = r.M - 1;
     r.namedcomp = 1;
@@ -169,7 +169,7 @@ double Landcacresult::displacement(int j, int k, bool eigenscale) const
 }
 
 Landcacresult landcaccompute(const TarrayD &sizes, const TarrayDD &shape, int M, int N, const TarrayI &groups,
-                             int numgroups, bool logsizes)
+                             int numgroups, bool logsizes, int spared)
 {
     Landcacresult r;
     r.M = M;
@@ -206,7 +206,7 @@ Landcacresult landcaccompute(const TarrayD &sizes, const TarrayDD &shape, int M,
         r.err = 1;
         return r;
     }
-    if (!reportrscs(r))
+    if (!reportrscs(r, spared))
         return r;
     pcasignrule(r.v);
     r.r2 = sizer2(r);

@@ -54,8 +54,10 @@ struct Landcacresult {
 // the group number of row i (a number outside 1..numgroups: no group, the
 // row keeps a zero row in X but gets scores); logsizes takes the natural
 // logarithm of the sizes. Needs 2 <= M and 1 <= N; a missing cell is refused.
+// The tables hold N - spared components (3 for superimposed landmarks, whose
+// fit took three degrees of freedom), at most M - 1.
 Landcacresult landcaccompute(const TarrayD &sizes, const TarrayDD &shape, int M, int N, const TarrayI &groups,
-                             int numgroups, bool logsizes);
+                             int numgroups, bool logsizes, int spared = 3);
 
 // The same for a selection whose first column holds the sizes and the
 // others the shape coordinates; the first group column gives the groups.

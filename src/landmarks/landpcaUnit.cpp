@@ -3,7 +3,6 @@
 #include "analysis/graphpanel.h"
 #include "analysis/ordinationplots.h"
 #include "landmarks/landpcaviews.h"
-#include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
@@ -97,14 +96,8 @@ void TlandpcaForm::execute()
 
 bool TlandpcaForm::readoptions(Pcaoptions &o) const
 {
-    const QString text = bootEdit->text().trimmed();
-    if (!text.isEmpty() && !platform::readinteger(text, o.bootn))
+    if (!Tshapepcaviews::readbootandgroups(bootEdit, groupsCombo, o))
         return false;
-    if (o.bootn < 0) {
-        platform::showError(QStringLiteral("Invalid numerical value"));
-        return false;
-    }
-    o.groups = Pcagroups(groupsCombo->currentIndex());
     o.missing = Pcamissing(missingCombo->currentIndex());
     return true;
 }

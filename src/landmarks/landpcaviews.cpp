@@ -3,12 +3,15 @@
 #include "analysis/graphpanel.h"
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
+#include "platform/entries.h"
 #include "platform/formparts.h"
+#include "platform/modal.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <cmath>
@@ -50,6 +53,19 @@ void Tshapepcaviews::fillcomponentcombos(const Landpcaresult &r, std::initialize
     }
 }
 
+bool Tshapepcaviews::readbootandgroups(const QLineEdit *bootEdit, const QComboBox *groupsCombo, Pcaoptions &o)
+{
+    const QString text = bootEdit->text().trimmed();
+    if (!text.isEmpty() && !platform::readinteger(text, o.bootn))
+        return false;
+    if (o.bootn < 0) {
+        platform::showError(QStringLiteral("Invalid numerical value"));
+        return false;
+    }
+    o.groups = Pcagroups(groupsCombo->currentIndex());
+    return true;
+}
+
 void Tshapepcaviews::setresult(std::shared_ptr<const Landpcaresult> result, std::shared_ptr<const Tmyarray> data)
 {
     result_ = std::move(result);
@@ -63,6 +79,20 @@ void Tshapepcaviews::setresult(std::shared_ptr<const Landpcaresult> result, std:
     columnsplot3();
     fillscoretable();
     filloadtable();
+}
+
+void Tshapepcaviews::clear()
+{
+    result_.reset();
+    data_.reset();
+    for (QComboBox *c : {pc1Combo, pc2Combo}) {
+        const QSignalBlocker blocker(c);
+        c->clear();
+    }
+    TMSFMXGrid1->setsize(0, 0);
+    TMSFMXGrid2->setsize(0, 0);
+    scatterPanel->clearplot();
+    screePanel->clearplot();
 }
 
 void Tshapepcaviews::fillscoretable()

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class TgraphPanel;
 namespace platform {
 class ResultGrid;
@@ -29,9 +30,16 @@ public:
     // A committed result and the selection it came from: the combos get
     // their "PC " items, then every view is drawn.
     void setresult(std::shared_ptr<const Landpcaresult> result, std::shared_ptr<const Tmyarray> data);
+    // No result: empty grids, graphs and component lists.
+    void clear();
     // The component items of a result, written into each combo (first item
     // chosen; the second in the y axis combo when there are two or more).
     static void fillcomponentcombos(const Landpcaresult &r, std::initializer_list<QComboBox *> combos);
+
+    // The bootstrap count of bootEdit (empty: none) and the group choice of
+    // groupsCombo into o; false (message shown) for a count that is not a
+    // whole number of 0 or more.
+    static bool readbootandgroups(const QLineEdit *bootEdit, const QComboBox *groupsCombo, Pcaoptions &o);
 
     void fillscoretable();
     void filloadtable();

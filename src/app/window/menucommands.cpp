@@ -175,6 +175,8 @@
 #include "landmarks/procrustesUnit.h"
 #include "landmarks/reginterpolUnit.h"
 // outlines
+#include "outlines/efacoeffUnit.h"
+#include "outlines/efapcaUnit.h"
 // strat
 #include "strat/conopUnit.h"
 #include "strat/radiocarbonUnit.h"
@@ -397,8 +399,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Landmarks (3D) > Linear regression, 1 indep.", "MenuItemLandlinreg3D", "", "", nullptr}, // Tlandlinreg3dForm
     {"Geometry > Landmarks (3D) > Common Allometric Component", "MenuItemLm3dCAC", "", "", nullptr}, // Tlandmark3dCACForm
     {"Geometry > Landmarks (3D) > Edit landmark lines/polygons", "MenuItemLandlink3D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(3); }},
-    {"Geometry > Elliptic Fourier (2D outlines) > EFA coefficients", "MenuItemEFA2", "", "", nullptr}, // TefacoeffForm
-    {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "MenuItemEFAPCA", "", "", nullptr}, // TefapcaForm
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA coefficients", "MenuItemEFA2", "", "", launch<TefacoeffForm>},
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "MenuItemEFAPCA", "", "", launch<TefapcaForm>},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.", "", "", "", nullptr},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", nullptr}, // TefacacForm
     {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", nullptr}, // ThangleForm
