@@ -1,30 +1,15 @@
 #include "landmarks/landlinregUnit.h"
 
-#include "analysis/graphpanel.h"
-#include "graph/graphUnit.h"
+#include "landmarks/landdeformpanel.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "plots/busybar.h"
-#include "table/maindata.h"
 #include "table/selection.h"
 
-#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalBlocker>
-#include <QSpinBox>
-
-namespace landlinregform {
-
-QCheckBox *check(const char *name, const QString &caption, bool on)
-{
-    auto *c = named(new QCheckBox(caption), name);
-    c->setChecked(on);
-    return c;
-}
-
-} // namespace landlinregform
 
 TlandlinregForm::TlandlinregForm(QWidget *owner)
     : TmultivarregForm(owner, 381, 346, QStringLiteral("landlinreg.html")), task(this)
@@ -39,18 +24,7 @@ TlandlinregForm::TlandlinregForm(QWidget *owner)
 
 void TlandlinregForm::builddeformationtab()
 {
-    using landlinregform::check;
-    deformPanel = named(new TgraphPanel(this), "deformPanel");
-    deformPanel->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
-    deformPanel->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
-    vectorCheck = deformPanel->addoption(check("vectorCheck", QStringLiteral("Vectors"), true));
-    splineCheck = deformPanel->addoption(check("splineCheck", QStringLiteral("Grid (relative warp)"), true));
-    jacobiCheck = deformPanel->addoption(check("jacobiCheck", QStringLiteral("Expansion factors"), false));
-    linkCheck = deformPanel->addoption(check("linkCheck", QStringLiteral("Links"), true));
-    deformPanel->addoption(new QLabel(QStringLiteral("Grid lines")));
-    gridlinesSpin = deformPanel->addoption(named(new QSpinBox, "gridlinesSpin"));
-    gridlinesSpin->setRange(4, 50);
-    gridlinesSpin->setValue(20);
+    deformPanel = new Tdeformpanel(this, "deformPanel", [this] { columnsplot2(); });
     indvarLabel = deformPanel->addoption(named(new QLabel, "indvarLabel"));
     scoreSpin = deformPanel->addoption(named(new QDoubleSpinBox, "scoreSpin"));
     scoreSpin->setDecimals(3);
@@ -58,12 +32,11 @@ void TlandlinregForm::builddeformationtab()
     scoreSpin->setRange(start.minimum, start.maximum);
     scoreSpin->setSingleStep(start.increment);
     scoreSpin->setValue(start.value);
-    for (QCheckBox *c : {vectorCheck, splineCheck, jacobiCheck, linkCheck})
-        connect(c, &QCheckBox::toggled, this, &TlandlinregForm::columnsplot2);
-    connect(gridlinesSpin, &QSpinBox::valueChanged, this, &TlandlinregForm::columnsplot2);
     connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, &TlandlinregForm::columnsplot2);
     addresulttab(QStringLiteral("Deformations"), "TabItemDeformations", deformPanel);
 }
+
+const Gridrectangle &TlandlinregForm::gridrectangle() const { return deformPanel->rectangle(); }
 
 // A repeated execute whose checks or computation fail keeps the previous
 // selection and results.
@@ -114,45 +87,26 @@ void TlandlinregForm::commit(Landregresult r)
         scoreSpin->setSingleStep(r.spin.increment);
         scoreSpin->setValue(r.spin.value);
     }
-    TarrayDD values = r.values;
+    // The frame keeps the values and the regression; fit keeps the rest.
+    TarrayDD values = std::move(r.values);
     MultivarRegression reg = r.reg;
     fit = std::move(r);
-    meanfactor = TpsFactor();
-    factored = false;
-    first = true;
+    deformPanel->newresult();
     showregression(std::move(taken), std::move(values), std::move(reg));
     columnsplot2();
 }
 
+// The reference is the shape predicted at the middle of the range, the
+// target the shape predicted at the spin's value.
 void TlandlinregForm::columnsplot2()
 {
-    jacobiCheck->setEnabled(splineCheck->isChecked());
-    gridlinesSpin->setEnabled(splineCheck->isChecked());
+    Deformoptions2d o = deformPanel->options();
     if (!computed())
         return;
-    if (deformPanel->beginplot([this] { columnsplot2(); })) {
-        deformPanel->graph()->axes = false;
-        deformPanel->graph()->frame = false;
-        deformPanel->graph()->colorscheme = 0;
-    }
-    grcontextP grc = deformPanel->graph();
-    grsetscale(grc);
     const MultivarRegression &reg = regression();
     const double s = scoreSpin->value() - fit.score;
     const Landshape2d shape = deformedshape2d(fit.meanshape, reg.dependents, s, [&reg](int j) { return reg.slopes[j]; });
-    Deformoptions2d o;
-    o.vectors = vectorCheck->isChecked();
-    o.grid = splineCheck->isChecked();
-    o.expansion = jacobiCheck->isChecked() && s != 0;
-    o.links = linkCheck->isChecked();
-    o.gridlines = gridlinesSpin->value();
+    o.expansion = o.expansion && s != 0;
     o.vectorcolor = 0xFF808080u;
-    if (o.grid && !factored) {
-        factorspline(shape.mx, shape.my, shape.n, meanfactor);
-        factored = true;
-    }
-    plotdeformation2d(grc, shape, meanfactor, o, mainForm->landmarkpolygons, first, rect);
-    grautoscale(grc, true, true);
-    deformPanel->endplot();
-    first = false;
+    deformPanel->draw(shape, o);
 }

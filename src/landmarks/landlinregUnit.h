@@ -4,21 +4,19 @@
 // "Plot", "Statistics" and "Numbers" tabs of the regression frame
 // (linear/multivarregform.h) and "Deformations": the shape predicted at the
 // value of scoreSpin, warped from the shape predicted at the middle of the
-// range by a thin-plate spline grid, with vectors and links (landdeform.h).
-// The computation runs as the window's background task on its own copy of
-// the selection; results change only when it succeeds.
+// range by a thin-plate spline grid, with vectors and links
+// (landdeformpanel.h). The computation runs as the window's background task
+// on its own copy of the selection; results change only when it succeeds.
 
-#include "landmarks/landdeform.h"
 #include "landmarks/landlinreg.h"
 #include "linear/multivarregform.h"
 #include "platform/backgroundtask.h"
 
-class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
-class QSpinBox;
-class TgraphPanel;
+class Tdeformpanel;
+struct Gridrectangle;
 
 class TlandlinregForm : public TmultivarregForm {
     Q_OBJECT
@@ -30,11 +28,9 @@ public:
 
     bool processing() const { return task.busy(); }
     const Landregresult &result() const { return fit; }
-    const Gridrectangle &gridrectangle() const { return rect; }
+    const Gridrectangle &gridrectangle() const;
 
-    TgraphPanel *deformPanel = nullptr;
-    QCheckBox *vectorCheck = nullptr, *splineCheck = nullptr, *jacobiCheck = nullptr, *linkCheck = nullptr;
-    QSpinBox *gridlinesSpin = nullptr;
+    Tdeformpanel *deformPanel = nullptr;
     QLabel *indvarLabel = nullptr;
     QDoubleSpinBox *scoreSpin = nullptr;
     QProgressBar *AniIndicator1 = nullptr;
@@ -44,10 +40,6 @@ private:
     void commit(Landregresult r);
 
     platform::BackgroundTask task;
-    TmyarrayP taken;  // the selection being computed on
-    Landregresult fit; // the committed result
-    TpsFactor meanfactor; // of the committed reference shape, made at the first grid drawing
-    bool factored = false;
-    bool first = false; // the next deformation drawing is the first after a computation
-    Gridrectangle rect;
+    TmyarrayP taken;   // the selection being computed on
+    Landregresult fit; // the committed result (its values moved to the frame)
 };

@@ -1,6 +1,6 @@
 #include "landmarks/landpcaUnit.h"
 
-#include "analysis/graphpanel.h"
+#include "landmarks/landdeformpanel.h"
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "landmarks/landpcaviews.h"
@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,17 +85,12 @@ void TlandpcaForm::buildsummarytab()
 
 void TlandpcaForm::builddeformationtab()
 {
-    deformPanel = named(new TgraphPanel(this), "TabItemDeformations");
-    deformPanel->PaintBox1->setObjectName(QStringLiteral("PaintBox2"));
-    deformPanel->graphsetButton->setObjectName(QStringLiteral("graphsetButton2"));
-    vectorCheck = deformPanel->addoption(option("vectorCheck", QStringLiteral("Vectors"), true));
-    splineCheck = deformPanel->addoption(option("splineCheck", QStringLiteral("Grid (relative warp)"), true));
-    jacobiCheck = deformPanel->addoption(option("jacobiCheck", QStringLiteral("Expansion factors"), false));
-    linkCheck = deformPanel->addoption(option("linkCheck", QStringLiteral("Links"), true));
-    deformPanel->addoption(new QLabel(QStringLiteral("Grid lines")));
-    gridlinesSpin = deformPanel->addoption(named(new QSpinBox, "gridlinesSpin"));
-    gridlinesSpin->setRange(4, 50);
-    gridlinesSpin->setValue(20);
+    deformPanel = new Tdeformpanel(this, "TabItemDeformations", [this] { columnsplot2(); });
+    vectorCheck = deformPanel->vectorCheck;
+    splineCheck = deformPanel->splineCheck;
+    jacobiCheck = deformPanel->jacobiCheck;
+    linkCheck = deformPanel->linkCheck;
+    gridlinesSpin = deformPanel->gridlinesSpin;
     deformPanel->addoption(new QLabel(QStringLiteral("Component")));
     compoCombo = deformPanel->addoption(named(new QComboBox, "compoCombo"));
     eigenvalCheck = deformPanel->addoption(option("eigenvalCheck", QStringLiteral("Eigenvalue scale"), false));
@@ -105,9 +99,7 @@ void TlandpcaForm::builddeformationtab()
     scoreSpin->setRange(-10, 10);
     scoreSpin->setSingleStep(0.1);
     scoreSpin->setDecimals(1);
-    for (QCheckBox *c : {vectorCheck, splineCheck, jacobiCheck, linkCheck, eigenvalCheck})
-        connect(c, &QCheckBox::toggled, this, &TlandpcaForm::columnsplot2);
-    connect(gridlinesSpin, &QSpinBox::valueChanged, this, &TlandpcaForm::columnsplot2);
+    connect(eigenvalCheck, &QCheckBox::toggled, this, &TlandpcaForm::columnsplot2);
     connect(compoCombo, &QComboBox::currentIndexChanged, this, &TlandpcaForm::columnsplot2);
     connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, &TlandpcaForm::columnsplot2);
     addtab(deformPanel, QStringLiteral("Deformations"));
@@ -186,9 +178,7 @@ void TlandpcaForm::startcompute(const Pcaoptions &o, std::shared_ptr<const Tmyar
 void TlandpcaForm::showresult(const Landpcaresult &r)
 {
     result_ = std::make_shared<const Landpcaresult>(r);
-    meanfactor = TpsFactor();
-    factored = false;
-    first = true;
+    deformPanel->newresult();
     fillsummary(r);
     views->setresult(result_, data_);
     Tshapepcaviews::fillcomponentcombos(r, {compoCombo});
@@ -200,21 +190,15 @@ void TlandpcaForm::fillsummary(const Landpcaresult &r)
     ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootcolumns(), r.boot.eiglo, r.boot.eighi);
 }
 
+const Gridrectangle &TlandpcaForm::gridrectangle() const { return deformPanel->rectangle(); }
+
 void TlandpcaForm::columnsplot2()
 {
-    jacobiCheck->setEnabled(splineCheck->isChecked());
-    gridlinesSpin->setEnabled(splineCheck->isChecked());
+    Deformoptions2d o = deformPanel->options();
     if (!result_ || compoCombo->count() == 0)
         return;
     const Landpcaresult &r = *result_;
-    if (deformPanel->beginplot([this] { columnsplot2(); })) {
-        deformPanel->graph()->axes = false;
-        deformPanel->graph()->frame = false;
-        deformPanel->graph()->colorscheme = 0;
-    }
-    grcontextP grc = deformPanel->graph();
-    grsetscale(grc);
-    if (first) {
+    if (deformPanel->firstdrawing()) {
         const QSignalBlocker blocker(scoreSpin);
         scoreSpin->setValue(0);
     }
@@ -223,18 +207,6 @@ void TlandpcaForm::columnsplot2()
     const bool eigenscale = eigenvalCheck->isChecked();
     const Landshape2d shape =
         deformedshape2d(r.meanshape, r.N, s, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); });
-    Deformoptions2d o;
-    o.vectors = vectorCheck->isChecked();
-    o.grid = splineCheck->isChecked();
-    o.expansion = jacobiCheck->isChecked() && s != 0;
-    o.links = linkCheck->isChecked();
-    o.gridlines = gridlinesSpin->value();
-    if (o.grid && !factored) {
-        factorspline(shape.mx, shape.my, shape.n, meanfactor);
-        factored = true;
-    }
-    plotdeformation2d(grc, shape, meanfactor, o, mainForm->landmarkpolygons, first, rect);
-    grautoscale(grc, true, true);
-    deformPanel->endplot();
-    first = false;
+    o.expansion = o.expansion && s != 0;
+    deformPanel->draw(shape, o);
 }

@@ -20,7 +20,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TgraphPanel;
+class Tdeformpanel;
 class Tshapepcaviews;
 namespace platform {
 class ResultGrid;
@@ -36,7 +36,7 @@ public:
     void columnsplot2();
 
     const Landpcaresult *result() const { return result_.get(); }
-    const Gridrectangle &gridrectangle() const { return rect; }
+    const Gridrectangle &gridrectangle() const;
 
     platform::ResultGrid *summaryGrid = nullptr;
     QComboBox *groupsCombo = nullptr, *missingCombo = nullptr;
@@ -44,7 +44,7 @@ public:
     QPushButton *recomputeButton = nullptr;
     QProgressBar *TMSFMXProgressBar1 = nullptr;
     Tshapepcaviews *views = nullptr;
-    TgraphPanel *deformPanel = nullptr;
+    Tdeformpanel *deformPanel = nullptr;
     QCheckBox *vectorCheck = nullptr, *splineCheck = nullptr, *jacobiCheck = nullptr, *linkCheck = nullptr,
               *eigenvalCheck = nullptr;
     QSpinBox *gridlinesSpin = nullptr;
@@ -63,8 +63,4 @@ private:
     std::shared_ptr<const Tmyarray> data_;
     int nmiss = 0;
     std::shared_ptr<const Landpcaresult> result_;
-    TpsFactor meanfactor; // of the committed result's mean shape, made at the first grid drawing
-    bool factored = false;
-    bool first = false; // the next deformation drawing is the first after a computation
-    Gridrectangle rect;
 };

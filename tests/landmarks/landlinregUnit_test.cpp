@@ -2,7 +2,7 @@
 // against R, the refusals of its entry, and the deformation of the shape
 // predicted at the middle of the range to the shape at the spin's value.
 #include "../linear/modeldialogtest.h"
-#include "analysis/graphpanel.h"
+#include "landmarks/landdeformpanel.h"
 #include "landmarks/landlinregUnit.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
@@ -163,11 +163,11 @@ TEST_F(LandlinregDialog, DeformationMovesFromTheMiddleOfTheRange)
     EXPECT_EQ(f.gridrectangle().xstart, before.xstart);
     EXPECT_EQ(f.gridrectangle().yend, before.yend);
 
-    f.linkCheck->setChecked(false);
+    f.deformPanel->linkCheck->setChecked(false);
     EXPECT_TRUE(objects(otype::Polygon, 1).empty());
-    f.splineCheck->setChecked(false);
-    EXPECT_FALSE(f.jacobiCheck->isEnabled());
-    EXPECT_FALSE(f.gridlinesSpin->isEnabled());
+    f.deformPanel->splineCheck->setChecked(false);
+    EXPECT_FALSE(f.deformPanel->jacobiCheck->isEnabled());
+    EXPECT_FALSE(f.deformPanel->gridlinesSpin->isEnabled());
     EXPECT_TRUE(objects(otype::Polygon, 0).empty());
 }
 

@@ -4,6 +4,7 @@
 #include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
+#include "landmarks/landdeformpanel.h"
 #include "graph/graphprefUnit.h"
 #include "landmarks/landpcaUnit.h"
 #include "landmarks/landpcaviews.h"
