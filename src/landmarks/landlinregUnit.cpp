@@ -32,7 +32,10 @@ void TlandlinregForm::builddeformationtab()
     scoreSpin->setRange(start.minimum, start.maximum);
     scoreSpin->setSingleStep(start.increment);
     scoreSpin->setValue(start.value);
-    connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, &TlandlinregForm::columnsplot2);
+    connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        score = v;
+        columnsplot2();
+    });
     addresulttab(QStringLiteral("Deformations"), "TabItemDeformations", deformPanel);
 }
 
@@ -87,6 +90,7 @@ void TlandlinregForm::commit(Landregresult r)
         scoreSpin->setSingleStep(r.spin.increment);
         scoreSpin->setValue(r.spin.value);
     }
+    score = r.score; // exact, where the spin shows it to three decimals
     // The frame keeps the values and the regression; fit keeps the rest.
     TarrayDD values = std::move(r.values);
     MultivarRegression reg = r.reg;
@@ -104,7 +108,7 @@ void TlandlinregForm::columnsplot2()
     if (!computed())
         return;
     const MultivarRegression &reg = regression();
-    const double s = scoreSpin->value() - fit.score;
+    const double s = score - fit.score;
     const Landshape2d shape = deformedshape2d(fit.meanshape, reg.dependents, s, [&reg](int j) { return reg.slopes[j]; });
     o.expansion = o.expansion && s != 0;
     o.vectorcolor = 0xFF808080u;

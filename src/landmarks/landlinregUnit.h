@@ -42,4 +42,5 @@ private:
     platform::BackgroundTask task;
     TmyarrayP taken;   // the selection being computed on
     Landregresult fit; // the committed result (its values moved to the frame)
+    double score = 0;  // the value the shape is predicted at
 };

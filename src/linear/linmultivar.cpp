@@ -32,7 +32,7 @@ namespace {
 // 1e-10 of the largest makes it singular up to rounding (collinear
 // dependents, Procrustes-fitted coordinates), where an LU decomposition
 // would "succeed" on tiny pivots and give a meaningless lambda.
-bool wellconditioned(TarrayDD E, int p)
+bool multivarnonsingular(TarrayDD E, int p)
 {
     TarrayD d;
     int iter = 0;
@@ -88,7 +88,7 @@ void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, Multi
     r.R2 = traceH / (traceE + traceH);
     r.MSE = traceE / ((m - 2.0) * p);
 
-    if (!testable || !wellconditioned(E, p))
+    if (!testable || !multivarnonsingular(E, p))
         return;
     TarrayDD T(p + 1, p + 1);
     for (int j = 1; j <= p; ++j)

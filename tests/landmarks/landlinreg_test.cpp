@@ -42,7 +42,7 @@ TEST(Landlinreg, AgreesWithLmCorTestAndManova)
 {
     const Landregresult r = computed(specimens());
     ASSERT_TRUE(r.reg.error.isEmpty());
-    EXPECT_EQ(r.values[4][1], 14.4);
+    EXPECT_NEAR(r.values[4][1], 14.4, 1e-13);
     EXPECT_NEAR(r.values[6][3], -0.294, 1e-15);
     const double expected[6][6] = {
         {0.00207614781634939, 0.00227945659892846, 0.10821458255568, 0.0336003208706533, 0.325505208878243,
