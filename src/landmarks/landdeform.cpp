@@ -36,6 +36,6 @@ void plotdeformation2d(grcontextP grc, const Landshape2d &shape, const TpsFactor
     }
     if (o.vectors)
         for (int k = 1; k <= shape.n; ++k)
-            addline(grc, shape.mx[k], shape.my[k], shape.tx[k], shape.ty[k], 1, colors::Black, TStrokeDash::Solid,
+            addline(grc, shape.mx[k], shape.my[k], shape.tx[k], shape.ty[k], 1, o.vectorcolor, TStrokeDash::Solid,
                     o.vectorwidth);
 }

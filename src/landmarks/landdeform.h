@@ -11,6 +11,7 @@
 #include "graph/graphrecord.h"
 #include "graph/tpsspline.h"
 #include "landmarks/landmarklinks.h"
+#include "platform/colors.h"
 
 #include <functional>
 
@@ -30,6 +31,7 @@ struct Deformoptions2d {
     bool links = true;     // the landmark links through the moved landmarks
     int gridlines = 20;    // nodes per direction
     double vectorwidth = 3;
+    TAlphaColor vectorcolor = colors::Black;
 };
 
 // The rectangle the grid is laid over.

@@ -1,8 +1,10 @@
 #include "linear/linmultivar.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/eigen.h"
 #include "numlib/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 int filldependentmeans(TarrayDD &arr, int M, int N)
@@ -26,8 +28,24 @@ int filldependentmeans(TarrayDD &arr, int M, int N)
 
 namespace {
 
+// E is symmetric and positive semi-definite; a smallest eigenvalue below
+// 1e-10 of the largest makes it singular up to rounding (collinear
+// dependents, Procrustes-fitted coordinates), where an LU decomposition
+// would "succeed" on tiny pivots and give a meaningless lambda.
+bool multivarnonsingular(TarrayDD E, int p)
+{
+    TarrayD d;
+    int iter = 0;
+    eigenvaluessym(E, p, d, iter, true);
+    if (iter != 0)
+        return false;
+    const auto [lo, hi] = std::minmax_element(d.begin() + 1, d.end());
+    return *hi > 0 && *lo >= 1e-10 * *hi;
+}
+
 // The MANOVA of the lines: H from the fitted values about the means, E from
-// the residuals, each over the m rows.
+// the residuals, each over the m rows. When the test cannot run only their
+// diagonals are formed, which R^2 and MSE need.
 void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, MultivarRegression &r)
 {
     const int p = r.dependents;
@@ -43,31 +61,41 @@ void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, Multi
             resid[i][j] = Y[i][j] - f;
         }
     }
-    const TarrayDD H = crossproducts(fitted, m, p), E = crossproducts(resid, m, p);
-    TarrayDD T(p + 1, p + 1);
+    r.manovaFailed = true;
+    if (zeroVariance)
+        r.manovaMessage = QStringLiteral("Zero variance on a dependent variable, can not run MANOVA");
+    else if (m < p + 2)
+        r.manovaMessage = QStringLiteral("Need two more cases than variables for MANOVA");
+    const bool testable = r.manovaMessage.isEmpty();
+    TarrayDD H, E;
+    if (testable) {
+        H = crossproducts(fitted, m, p);
+        E = crossproducts(resid, m, p);
+    } else {
+        H = TarrayDD(p + 1, p + 1);
+        E = TarrayDD(p + 1, p + 1);
+        for (int j = 1; j <= p; ++j)
+            for (int i = 1; i <= m; ++i) {
+                H[j][j] += fitted[i][j] * fitted[i][j];
+                E[j][j] += resid[i][j] * resid[i][j];
+            }
+    }
     double traceH = 0, traceE = 0;
     for (int j = 1; j <= p; ++j) {
-        for (int k = 1; k <= p; ++k)
-            T[j][k] = E[j][k] + H[j][k];
         traceH += H[j][j];
         traceE += E[j][j];
     }
     r.R2 = traceH / (traceE + traceH);
     r.MSE = traceE / ((m - 2.0) * p);
 
-    r.manovaFailed = true;
+    if (!testable || !multivarnonsingular(E, p))
+        return;
+    TarrayDD T(p + 1, p + 1);
+    for (int j = 1; j <= p; ++j)
+        for (int k = 1; k <= p; ++k)
+            T[j][k] = E[j][k] + H[j][k];
     double detE = 0, detT = 0;
-    if (zeroVariance) {
-        r.manovaMessage = QStringLiteral("Zero variance on a dependent variable, can not run MANOVA");
-        return;
-    }
-    if (!ludeterminant(E, p, detE))
-        return;
-    if (m < p + 2) {
-        r.manovaMessage = QStringLiteral("Need two more cases than variables for MANOVA");
-        return;
-    }
-    if (!ludeterminant(T, p, detT) || detT == 0)
+    if (!ludeterminant(E, p, detE) || !ludeterminant(T, p, detT) || detT == 0)
         return;
     r.manova = raotest(detE / detT, p, 1, m - 2);
     r.manovaFailed = std::isnan(r.manova.F);

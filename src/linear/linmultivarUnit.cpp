@@ -1,64 +1,13 @@
 #include "linear/linmultivarUnit.h"
 
-#include "graph/graphUnit.h"
-#include "linear/modelcolors.h"
 #include "platform/modal.h"
-#include "platform/resultnumber.h"
-#include "platform/resultgrid.h"
-#include "platform/resultview.h"
 #include "table/selection.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QToolButton>
-#include <QHeaderView>
-#include <QLabel>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
-
 TlinmultivarForm::TlinmultivarForm(QWidget *owner)
-    : TtabbedplotForm(owner, 376, 345, QStringLiteral("Plot"), QStringLiteral("linearmod-1indep.html"), 171)
+    : TmultivarregForm(owner, 376, 345, QStringLiteral("linearmod-1indep.html"))
 {
     setObjectName(QStringLiteral("linmultivarForm"));
     setWindowTitle(QStringLiteral("Multivariate linear regression (1 independent, n dependent)"));
-    addlabel("Label1", QStringLiteral("Variate"));
-    varCombo = addoption(new QComboBox);
-    varCombo->setObjectName(QStringLiteral("varCombo"));
-    labelsCheck = addoption(new QCheckBox(QStringLiteral("Labels")));
-    labelsCheck->setObjectName(QStringLiteral("labelsCheck"));
-    slopeLabel = addvaluelabel("slopeLabel", QStringLiteral("Slope a:"));
-    intLabel = addvaluelabel("intLabel", QStringLiteral("Intercept b:"));
-    erraLabel = addvaluelabel("erraLabel", QStringLiteral("Stderr a:"));
-    errbLabel = addvaluelabel("errbLabel", QStringLiteral("Stderr b:"));
-    rLabel = addvaluelabel("rLabel", QStringLiteral("r:"));
-    pLabel = addvaluelabel("pLabel", QStringLiteral("p(uncorr.):"));
-    addoption(graphsetButton);
-
-    stat_HTMLText = addresult<platform::ResultText>(QStringLiteral("Statistics"), "TabItemStats", "stat_HTMLText");
-    auto *numbers = new QWidget;
-    auto *column = new QVBoxLayout(numbers);
-    column->setContentsMargins(0, 0, 0, 0);
-    gridCombo = new QComboBox;
-    gridCombo->setObjectName(QStringLiteral("gridCombo"));
-    gridCombo->addItems({QStringLiteral("Slopes and intercepts"), QStringLiteral("Residuals"),
-                         QStringLiteral("Predictions")});
-    gridCombo->setFixedWidth(153);
-    column->addWidget(gridCombo);
-    TMSFMXGrid1 = new platform::ResultGrid;
-    TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
-    TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(74);
-    column->addWidget(TMSFMXGrid1);
-    addresulttab(QStringLiteral("Numbers"), "TabItemNumbers", numbers);
-
-    connect(varCombo, &QComboBox::currentIndexChanged, this, [this] {
-        if (computed)
-            columnsplot();
-    });
-    connect(labelsCheck, &QCheckBox::toggled, this, [this] {
-        if (computed)
-            columnsplot();
-    });
-    connect(gridCombo, &QComboBox::currentIndexChanged, this, &TlinmultivarForm::filltable);
 }
 
 // Everything is computed from the new selection before the window changes:
@@ -88,115 +37,6 @@ void TlinmultivarForm::execute()
     }
     if (!r.manovaMessage.isEmpty())
         platform::showError(r.manovaMessage);
-    orgarr = std::move(fresh);
-    work = std::move(filled);
-    result = std::move(r);
-    {
-        const QSignalBlocker quiet(varCombo);
-        varCombo->clear();
-        varCombo->addItems(orgarr->colnames.mid(1, N - 1));
-        varCombo->setCurrentIndex(0);
-    }
-    computed = true;
-    columnsplot();
-    filltable();
-    stat_HTMLText->setmarkup(resulttext());
+    showregression(std::move(fresh), std::move(filled), std::move(r));
     show();
-}
-
-QString TlinmultivarForm::resulttext() const
-{
-    const QString ind = QStringLiteral("<ind x=\"100\">");
-    const MultivarRegression &r = result;
-    QString s = QStringLiteral("<b>Overall statistics</b><br><b><i>R</i><sup>2</sup>:</b>") + ind + numfmt::result(r.R2, 4) +
-                QStringLiteral("<br>");
-    s += QStringLiteral("<b>MSE:</b>") + ind + numfmt::result(r.MSE, 4) + QStringLiteral("<br><br>");
-    s += QStringLiteral("<b>MANOVA</b><br>");
-    if (!std::isnan(r.manova.lambda))
-        s += QStringLiteral("<b>Wilks\u00b4 lambda:</b>") + ind + numfmt::result(r.manova.lambda, 4) + QStringLiteral("<br>");
-    if (!r.manovaFailed) {
-        s += QStringLiteral("<b><i>F</i>:</b>") + ind + numfmt::result(r.manova.F, 4) + QStringLiteral("<br>");
-        s += QStringLiteral("<b>df1:</b>") + ind + QString::number(int(r.manova.df1)) + QStringLiteral("<br>");
-        s += QStringLiteral("<b>df2:</b>") + ind + numfmt::result(r.manova.df2, 4) + QStringLiteral("<br>");
-        s += QStringLiteral("<b><i>p</i>(regr):</b>") + ind + numfmt::result(r.manova.p, 4) + QStringLiteral("<br>");
-    } else {
-        s += QStringLiteral("<b>FAILED</b>");
-    }
-    return s;
-}
-
-// Each point keeps its own row's symbol, colour and name: rows without x are
-// left out as missing points.
-void TlinmultivarForm::columnsplot()
-{
-    if (!computed)
-        return;
-    const int k = varCombo->currentIndex() + 1, M = orgarr->numrows;
-    beginplot();
-    grc->xlabeltext = orgarr->colnames.value(0);
-    grc->ylabeltext = orgarr->colnames.value(k);
-    grsetscale(grc);
-    TarrayD x(M + 1, missingcode), y(M + 1, missingcode);
-    double xmin = missingcode, xmax = -missingcode;
-    for (int i = 1; i <= M; ++i)
-        if (!ismissing(work[i][1])) {
-            x[i] = work[i][1];
-            y[i] = work[i][k + 1];
-            xmin = std::min(xmin, x[i]);
-            xmax = std::max(xmax, x[i]);
-        }
-    const MultivarRegression &r = result;
-    slopeLabel->setText(numfmt::result(r.slopes[k]));
-    intLabel->setText(numfmt::result(r.intercepts[k]));
-    erraLabel->setText(numfmt::result(r.errslopes[k]));
-    errbLabel->setText(numfmt::result(r.errintercepts[k]));
-    rLabel->setText(numfmt::result(r.rs[k]));
-    pLabel->setText(numfmt::result(r.ps[k]));
-    addline(grc, xmin, r.intercepts[k] + r.slopes[k] * xmin, xmax, r.intercepts[k] + r.slopes[k] * xmax, 1,
-            modelcolors::Fit, TStrokeDash::Solid, -1);
-    plotpointsymbols(grc, x, y, 1, orgarr->rowsymbols, orgarr->rowcolors, false);
-    plotrowlabels(grc, x, y, modelcolors::Labels, orgarr->rownames, labelsCheck->isChecked(), false);
-    grautoscale(grc, true, true);
-    endplot();
-}
-
-void TlinmultivarForm::filltable()
-{
-    if (!computed)
-        return;
-    const int M = orgarr->numrows, N = orgarr->numcolumns;
-    const MultivarRegression &r = result;
-    platform::ResultGrid &g = *TMSFMXGrid1;
-    g.beginupdate();
-    g.setsize(0, 0);
-    if (gridCombo->currentIndex() == 0) {
-        g.setsize(7, N);
-        const char *const headings[] = {"Variable", "Slope", "Error", "Intercept", "Error", "r", "p"};
-        for (int c = 0; c < 7; ++c)
-            g.setcell(c, 0, QLatin1String(headings[c]));
-        for (int j = 1; j < N; ++j) {
-            g.setcell(0, j, orgarr->colnames.value(j));
-            int c = 1;
-            for (double v : {r.slopes[j], r.errslopes[j], r.intercepts[j], r.errintercepts[j], r.rs[j], r.ps[j]})
-                g.setcell(c++, j, numfmt::result(v));
-        }
-    } else {
-        const bool residuals = gridCombo->currentIndex() == 1;
-        g.setsize(N, M + 1);
-        for (int c = 0; c < N; ++c)
-            g.setcell(c, 0, orgarr->colnames.value(c));
-        for (int i = 1; i <= M; ++i) {
-            const double x = work[i][1];
-            if (ismissing(x)) {
-                g.setcell(0, i, QStringLiteral("?"));
-                continue;
-            }
-            g.setcell(0, i, numfmt::result(x));
-            for (int j = 1; j < N; ++j) {
-                const double predicted = r.intercepts[j] + r.slopes[j] * x;
-                g.setcell(j, i, numfmt::result(residuals ? work[i][j + 1] - predicted : predicted));
-            }
-        }
-    }
-    g.endupdate();
 }

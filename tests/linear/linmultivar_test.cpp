@@ -117,6 +117,22 @@ TEST(MultivarRegression, Failures)
     EXPECT_TRUE(few.manovaFailed);
     EXPECT_EQ(few.manovaMessage, "Need two more cases than variables for MANOVA");
 
+    // A dependent that is the sum of two others leaves E singular: no test
+    // (R's anova.mlm refuses such residuals too), though an LU decomposition
+    // would pass on rounding-sized pivots.
+    TarrayDD collinear(8, 5);
+    const TarrayDD full = sample();
+    for (int i = 1; i <= 7; ++i) {
+        for (int j = 1; j <= 3; ++j)
+            collinear[i][j] = full[i][j];
+        collinear[i][4] = 0.1 * full[i][2] + 0.3 * full[i][3];
+    }
+    const MultivarRegression sum = multivarregression(collinear, 7, 4);
+    EXPECT_TRUE(sum.manovaFailed);
+    EXPECT_TRUE(std::isnan(sum.manova.lambda));
+    EXPECT_TRUE(sum.manovaMessage.isEmpty());
+    EXPECT_NEAR(sum.slopes[3], 0.1 * 1.032299504496238 + 0.3 * -0.903652046247017, 1e-12);
+
     // An exact line keeps t finite.
     TarrayDD exact = numtest::mat({{1, 3}, {2, 5}, {3, 7}, {4, 9}});
     const MultivarRegression line = multivarregression(exact, 4, 2);

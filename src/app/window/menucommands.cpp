@@ -169,6 +169,7 @@
 // landmarks
 #include "landmarks/land2dCACUnit.h"
 #include "landmarks/landlink3dUnit.h"
+#include "landmarks/landlinregUnit.h"
 #include "landmarks/landpcaUnit.h"
 #include "landmarks/landTPSUnit.h"
 #include "landmarks/landtransUnit.h"
@@ -392,7 +393,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Points with z values (2D+z) > Gridding", "MenuItemGridding", "", "", launch<TgriddingForm>}, // TgriddingForm
     {"Geometry > Landmarks (2D) > PCA (relative warps)", "MenuItemLm2dPCA", "", "", launch<TlandpcaForm>},
     {"Geometry > Landmarks (2D) > Thin-plate splines", "MenuItemLm2dTPS", "", "", launch<TlandTPSForm>},
-    {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", nullptr}, // TlandlinregForm
+    {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", launch<TlandlinregForm>},
     {"Geometry > Landmarks (2D) > Common Allometric Component", "MenuItemLm2dCAC", "", "", launch<Tland2dCACForm>},
     {"Geometry > Landmarks (2D) > Edit landmark lines/polygons", "MenuItemLandlink2D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(2); }},
     {"Geometry > Landmarks (3D) > PCA (relative warps)", "MenuItemLandPCA3D", "", "", nullptr}, // Tlandpca3dForm
