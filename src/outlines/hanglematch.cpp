@@ -1,6 +1,7 @@
 #include "outlines/hanglematch.h"
 
 #include "numlib/arrays.h"
+#include "numlib/parallel.h"
 
 #include <cmath>
 #include <numbers>
@@ -35,24 +36,38 @@ std::vector<Hanglecoeffs> stepphasors()
     return table;
 }
 
+// Calls term(p, n, zr, zi) for every kept harmonic n with z = c[p] exp(i n
+// sigma), in plain real arithmetic: the distance search runs this millions
+// of times.
+template <class Term> void rotatedterms(const Hanglecoeffs &c, double sigma, Term term)
+{
+    const double cs = std::cos(sigma), sn = std::sin(sigma);
+    double er = cs * cs - sn * sn, ei = 2 * cs * sn; // exp(2 i sigma)
+    for (int p = 0; p < hangleharmonics; ++p) {
+        const double cr = c[p].real(), ci = c[p].imag();
+        term(p, double(harmonic(p)), cr * er - ci * ei, cr * ei + ci * er);
+        const double next = er * cs - ei * sn;
+        ei = er * sn + ei * cs;
+        er = next;
+    }
+}
+
 // Follows the descent of the distance from one start; returns the shift
-// where it stops.
-double descend(const Hanglecoeffs &a, const Hanglecoeffs &b, double scale, double sigma, Hanglelog &log)
+// where it stops. product[p] = conj(a_n) b_n, so that the derivatives of the
+// squared distance at sigma are sums over Im and Re of product exp(i n sigma).
+double descend(const Hanglecoeffs &product, double scale, double sigma, bool &capped)
 {
     int previous = 0;
     for (int step = 0;; ++step) {
         if (step == hangleiterationcap) {
-            log.capreached(log.searchcapped, hangleiterationcap);
+            capped = true;
             return sigma;
         }
-        const Hanglecoeffs e = phasors(sigma);
         double g1 = 0, g2 = 0;
-        for (int p = 0; p < hangleharmonics; ++p) {
-            const Hanglecomplex z = b[p] * e[p];
-            const double n = harmonic(p);
-            g1 += 2 * n * (a[p].real() * z.imag() - a[p].imag() * z.real());
-            g2 += 2 * n * n * (a[p].real() * z.real() + a[p].imag() * z.imag());
-        }
+        rotatedterms(product, sigma, [&g1, &g2](int, double n, double zr, double zi) {
+            g1 += 2 * n * zi;
+            g2 += 2 * n * n * zr;
+        });
         if (g1 == 0)
             return sigma;
         const double u = std::fabs(g2) + std::sqrt(2 * std::fabs(g1) * scale + g2 * g2);
@@ -68,10 +83,11 @@ double descend(const Hanglecoeffs &a, const Hanglecoeffs &b, double scale, doubl
 
 double distanceat(const Hanglecoeffs &a, const Hanglecoeffs &b, double sigma)
 {
-    const Hanglecoeffs e = phasors(sigma);
     double f = 0;
-    for (int p = 0; p < hangleharmonics; ++p)
-        f += std::norm(a[p] - b[p] * e[p]);
+    rotatedterms(b, sigma, [&f, &a](int p, double, double zr, double zi) {
+        const double dr = a[p].real() - zr, di = a[p].imag() - zi;
+        f += dr * dr + di * di;
+    });
     return std::sqrt(f);
 }
 
@@ -98,20 +114,22 @@ private:
 
 using namespace hanglematching;
 
-Shiftdistance bestshift(const Hanglecoeffs &a, const Hanglecoeffs &b, Hanglelog &log)
+Shiftdistance bestshift(const Hanglecoeffs &a, const Hanglecoeffs &b)
 {
     double scale = 0;
+    Hanglecoeffs product;
     for (int p = 0; p < hangleharmonics; ++p) {
         const double n = harmonic(p);
         scale += 2 * std::abs(a[p]) * std::abs(b[p]) * n * n * n;
+        product[p] = std::conj(a[p]) * b[p];
     }
     const int highest = hangleharmonics + hanglefirstharmonic; // the highest coefficient index
     Shiftdistance best;
     for (int start = 0; start <= 2 * highest - 2; ++start) {
-        const double sigma = descend(a, b, scale, start * pi / (highest - 1 + 0.5), log);
+        const double sigma = descend(product, scale, start * pi / (highest - 1 + 0.5), best.capped);
         const double d = distanceat(a, b, sigma);
         if (start == 0 || d < best.distance)
-            best = {d, sigma};
+            best = {d, sigma, best.capped};
     }
     if (best.shift > pi)
         best.shift -= 2 * pi;
@@ -204,16 +222,23 @@ void matchtree(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const std::fun
     for (int r = 0; r < count; ++r)
         cluster[r] = r;
     Pairtable pairs(count);
+    auto pair = [&pairs, &mean](int i, int j) { pairs.at(i, j) = bestshift(mean[i], mean[j]); };
+    // The distances of all pairs, each column of pairs (i < j) a piece.
+    parallelpieces(count - 1, 3e5 * count * count, [&pair](int piece) {
+        const int j = piece + 1;
+        for (int i = 0; i < j; ++i)
+            pair(i, j);
+    });
+    if (cancelled && cancelled())
+        return;
     int bp = 0, bq = 1;
-    for (int j = 1; j < count; ++j) {
-        if (cancelled && cancelled())
-            return;
+    for (int j = 1; j < count; ++j)
         for (int i = 0; i < j; ++i) {
-            pairs.at(i, j) = bestshift(mean[i], mean[j], log);
+            if (pairs.at(i, j).capped)
+                log.capreached(log.searchcapped, hangleiterationcap);
             if (pairs.at(i, j).distance <= pairs.at(bp, bq).distance)
                 bp = i, bq = j;
         }
-    }
     for (int join = 1; join < count; ++join) {
         if (cancelled && cancelled())
             return;
@@ -231,9 +256,10 @@ void matchtree(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const std::fun
                 cluster[r] = p;
             }
         }
-        for (int i = 0; i < count; ++i)
+        parallelpieces(count, 3e5 * count, [&](int i) {
             if (i != p && size[i] > 0)
-                pairs.at(std::min(i, p), std::max(i, p)) = bestshift(mean[std::min(i, p)], mean[std::max(i, p)], log);
+                pair(std::min(i, p), std::max(i, p));
+        });
         bool found = false;
         for (int j = 1; j < count; ++j) {
             if (size[j] == 0)
@@ -241,6 +267,8 @@ void matchtree(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const std::fun
             for (int i = 0; i < j; ++i) {
                 if (size[i] == 0)
                     continue;
+                if (pairs.at(i, j).capped)
+                    log.capreached(log.searchcapped, hangleiterationcap);
                 if (!found || pairs.at(i, j).distance <= pairs.at(bp, bq).distance)
                     bp = i, bq = j;
                 found = true;

@@ -11,11 +11,13 @@
 #include <functional>
 
 // The smallest distance sqrt(sum |a_n - b_n exp(i n s)|^2) over the shifts s
-// of b, and the shift that gives it (reported less 2 pi above pi).
+// of b, and the shift that gives it (reported less 2 pi above pi), searched
+// by descent from evenly spread starts; capped: a descent stopped at its cap.
 struct Shiftdistance {
     double distance = 0, shift = 0;
+    bool capped = false;
 };
-Shiftdistance bestshift(const Hanglecoeffs &a, const Hanglecoeffs &b, Hanglelog &log);
+Shiftdistance bestshift(const Hanglecoeffs &a, const Hanglecoeffs &b);
 
 // Adds the outlines one at a time in row order and moves each in steps of
 // 2 pi / hanglesamples towards the mean of the others, until no step helps;

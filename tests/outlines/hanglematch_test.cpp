@@ -45,18 +45,16 @@ TEST(HangleMatch, OneOutlineIsUnchanged)
 TEST(HangleMatch, CopiesStartedElsewhereAreCloseAtTheirBestShift)
 {
     const std::vector<double> a = ovalrow(400, 2, 1, 0.3), b = ovalrow(400, 2, 1, 0.3, 37.25);
-    Hanglelog log;
-    const Shiftdistance d = bestshift(coeffsof(a), coeffsof(b), log);
+    const Shiftdistance d = bestshift(coeffsof(a), coeffsof(b));
     EXPECT_LT(d.distance, 1e-4);
     EXPECT_LT(d.shift, 0) << "b starts later: its start moves back";
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_FALSE(d.capped);
 }
 
 TEST(HangleMatch, BestShiftAbovePiIsReportedLessTwoPi)
 {
-    Hanglelog log;
     for (double s : {0.4, 2.5, 4.0, 5.9}) {
-        const Shiftdistance d = bestshift(sample(), shifted(sample(), -s), log);
+        const Shiftdistance d = bestshift(sample(), shifted(sample(), -s));
         EXPECT_LT(d.distance, 1e-9);
         EXPECT_NEAR(d.shift, s > std::numbers::pi ? s - twopi : s, 1e-9) << s;
     }
@@ -66,7 +64,7 @@ TEST(HangleMatch, TreeShiftsTwoOutlinesHalfWayEach)
 {
     const Hanglecoeffs a = sample(), b = shifted(sample(), 1.1);
     Hanglelog log;
-    const double s = bestshift(a, b, log).shift;
+    const double s = bestshift(a, b).shift;
     std::vector<Hanglecoeffs> c = {a, b};
     matchtree(c, log, {});
     const Hanglecoeffs wanta = shifted(a, -s / 2), wantb = shifted(b, s / 2);
