@@ -10,7 +10,7 @@
 namespace hangleoutline {
 
 using platform::MsgKind;
-constexpr double pi = std::numbers::pi;
+constexpr double outlinepi = std::numbers::pi;
 
 // Five-point Gauss-Lobatto nodes and weights on [0, 1].
 const double lobattonode[5] = {0, (1 - std::sqrt(3.0 / 7)) / 2, 0.5, (1 + std::sqrt(3.0 / 7)) / 2, 1};
@@ -164,8 +164,8 @@ std::vector<double> tangentangle(const std::vector<double> &values, const QStrin
         chordangle[j] = chordangle[i] + turn;
         double a = chordangle[i] + turn / 2 +
                    std::atan(std::tan(turn / 2) * (chordlength[i] - chordlength[j]) / (chordlength[i] + chordlength[j]));
-        a = std::max(a, std::max(chordangle[i], chordangle[j]) - pi / 2);
-        pointangle[i] = std::min(a, std::min(chordangle[i], chordangle[j]) + pi / 2);
+        a = std::max(a, std::max(chordangle[i], chordangle[j]) - outlinepi / 2);
+        pointangle[i] = std::min(a, std::min(chordangle[i], chordangle[j]) + outlinepi / 2);
         px = ux;
         py = uy;
     }
@@ -190,7 +190,7 @@ std::vector<double> tangentangle(const std::vector<double> &values, const QStrin
                                               curvature[k - 1], t);
     }
 
-    const long winding = std::lround((pointangle[n] - pointangle[1]) / (2 * pi));
+    const long winding = std::lround((pointangle[n] - pointangle[1]) / (2 * outlinepi));
     if (std::labs(winding) != 1)
         log.add(QStringLiteral("Error: Approach will fail as this is not a simple loop"), MsgKind::Error);
     if (winding == -1)
@@ -203,7 +203,7 @@ Hanglecoeffs hanglespectrum(const std::vector<double> &angle, int normalisation,
 {
     TarrayD data(2 * hanglesamples + 1);
     for (int i = 0; i < hanglesamples; ++i) {
-        data[2 * i + 1] = angle[i] - 2 * pi / hanglesamples * i;
+        data[2 * i + 1] = angle[i] - 2 * outlinepi / hanglesamples * i;
         data[2 * i + 2] = 0;
     }
     hanglefourier(data, hanglesamples, -1);

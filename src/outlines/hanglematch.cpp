@@ -8,7 +8,7 @@
 
 namespace hanglematching {
 
-constexpr double pi = std::numbers::pi;
+constexpr double matchpi = std::numbers::pi;
 constexpr int walkcap = hanglesamples; // a full turn
 
 int harmonic(int p) { return p + hanglefirstharmonic; }
@@ -26,13 +26,13 @@ Hanglecoeffs phasors(double sigma)
     return e;
 }
 
-// The phasors of every whole step s = 0..hanglesamples - 1 of 2 pi / hanglesamples.
+// The phasors of every whole step s = 0..hanglesamples - 1 of 2 matchpi / hanglesamples.
 std::vector<Hanglecoeffs> stepphasors()
 {
     std::vector<Hanglecoeffs> table(hanglesamples);
     for (int s = 0; s < hanglesamples; ++s)
         for (int p = 0; p < hangleharmonics; ++p)
-            table[s][p] = std::polar(1.0, 2 * pi / hanglesamples * double(harmonic(p)) * s);
+            table[s][p] = std::polar(1.0, 2 * matchpi / hanglesamples * double(harmonic(p)) * s);
     return table;
 }
 
@@ -126,13 +126,13 @@ Shiftdistance bestshift(const Hanglecoeffs &a, const Hanglecoeffs &b)
     const int highest = hangleharmonics + hanglefirstharmonic; // the highest coefficient index
     Shiftdistance best;
     for (int start = 0; start <= 2 * highest - 2; ++start) {
-        const double sigma = descend(product, scale, start * pi / (highest - 1 + 0.5), best.capped);
+        const double sigma = descend(product, scale, start * matchpi / (highest - 1 + 0.5), best.capped);
         const double d = distanceat(a, b, sigma);
         if (start == 0 || d < best.distance)
             best = {d, sigma, best.capped};
     }
-    if (best.shift > pi)
-        best.shift -= 2 * pi;
+    if (best.shift > matchpi)
+        best.shift -= 2 * matchpi;
     return best;
 }
 

@@ -9,7 +9,7 @@
 
 namespace hangleshaping {
 
-constexpr double pi = std::numbers::pi;
+constexpr double shapepi = std::numbers::pi;
 constexpr int nfft = hanglesamples;
 
 // The tangent angle less the turn of a circle at the samples, from
@@ -40,14 +40,14 @@ Hangleshape rebuildoutline(const Hanglecoeffs &coeffs, int modes)
 {
     const int k = std::clamp(modes, 1, hangleharmonics);
     const std::vector<double> psi = deviation(coeffs, k);
-    const double delta = 2 * pi / nfft;
+    const double delta = 2 * shapepi / nfft;
     std::vector<double> theta(nfft + 1), c(nfft + 1), s(nfft + 1);
     for (int m = 0; m < nfft; ++m) {
         theta[m] = psi[m] + m * delta;
         c[m] = std::cos(m * delta);
         s[m] = std::sin(m * delta);
     }
-    theta[nfft] = theta[0] + 2 * pi;
+    theta[nfft] = theta[0] + 2 * shapepi;
     c[nfft] = c[0];
     s[nfft] = s[0];
 
@@ -92,7 +92,7 @@ Hangleshape rebuildoutline(const Hanglecoeffs &coeffs, int modes)
             return shape;
         }
         const double a = -(gx * yb - gy * xb) / det, b = -(gy * xa - ya * gx) / det;
-        const double f = std::min(1.0, std::hypot(gx, gy) / ((a * a + b * b) * pi + 2 * std::fabs(a * b)));
+        const double f = std::min(1.0, std::hypot(gx, gy) / ((a * a + b * b) * shapepi + 2 * std::fabs(a * b)));
         for (int m = 0; m <= nfft; ++m)
             theta[m] += f * a * c[m] + f * b * s[m];
     }
