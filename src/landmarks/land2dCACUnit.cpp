@@ -64,7 +64,7 @@ Tland2dCACForm::Tland2dCACForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     addtab(TMSFMXGrid1, QStringLiteral("Scores"));
 
     vectorwidth = -1;
-    adddeformationtab(this, this, [this] { columnsplot2(); }, bitmapwidth, bitmapheight);
+    adddeformationtab(this, [this] { columnsplot2(); }, bitmapwidth, bitmapheight);
     addtab(deformPanel, QStringLiteral("Deformations"));
 
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
@@ -221,8 +221,7 @@ void Tland2dCACForm::columnsplot2()
     const Landcacresult &r = *result_;
     const int c = compoCombo->currentIndex();
     const bool eigenscale = eigenvalCheck->isChecked();
-    drawdeformation(r.meanshape, r.N, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); },
-                    [this] { columnsplot2(); });
+    drawdeformation(r.meanshape, r.N, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); });
 }
 
 void Tland2dCACForm::columnsplot3()

@@ -19,8 +19,8 @@ QCheckBox *deformcheck(const char *name, const QString &caption, bool on)
 
 } // namespace landdeformpanel
 
-Tdeformpanel::Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw)
-    : TgraphPanel(dialog), redraw_(std::move(redraw))
+Tdeformpanel::Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw, int width, int height)
+    : TgraphPanel(dialog, width, height), redraw_(std::move(redraw))
 {
     using landdeformpanel::deformcheck;
     setObjectName(QLatin1String(name));
@@ -34,6 +34,11 @@ Tdeformpanel::Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw)
     gridlinesSpin = addoption(named(new QSpinBox, "gridlinesSpin"));
     gridlinesSpin->setRange(4, 50);
     gridlinesSpin->setValue(20);
+    // The expansion factors and the grid lines belong to the grid.
+    connect(splineCheck, &QCheckBox::toggled, this, [this](bool on) {
+        jacobiCheck->setEnabled(on);
+        gridlinesSpin->setEnabled(on);
+    });
     for (QCheckBox *c : {vectorCheck, splineCheck, jacobiCheck, linkCheck})
         connect(c, &QCheckBox::toggled, this, [this] { redraw_(); });
     connect(gridlinesSpin, &QSpinBox::valueChanged, this, [this] { redraw_(); });
@@ -41,8 +46,6 @@ Tdeformpanel::Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw)
 
 Deformoptions2d Tdeformpanel::options() const
 {
-    jacobiCheck->setEnabled(splineCheck->isChecked());
-    gridlinesSpin->setEnabled(splineCheck->isChecked());
     Deformoptions2d o;
     o.vectors = vectorCheck->isChecked();
     o.grid = splineCheck->isChecked();

@@ -18,10 +18,10 @@ class Tdeformpanel : public TgraphPanel {
 public:
     // name: the panel's object name; redraw: the dialog's drawing, run on
     // every option change and as the graph's re-plot.
-    Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw);
+    Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw, int width = 381, int height = 346);
 
-    // The options as the controls stand; "Expansion factors" and "Grid
-    // lines" are greyed out without the grid.
+    // The options as the controls stand ("Expansion factors" and "Grid
+    // lines" are greyed out without the grid).
     Deformoptions2d options() const;
     // The next drawing is the first of a new result.
     void newresult();

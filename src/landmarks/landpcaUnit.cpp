@@ -40,7 +40,7 @@ TlandpcaForm::TlandpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("la
     buildsummarytab();
     addtab(views->scatterPanel, QStringLiteral("Scatter plot"));
     addtab(views->TMSFMXGrid1, QStringLiteral("Scores"));
-    adddeformationtab(this, this, [this] { columnsplot2(); });
+    adddeformationtab(this, [this] { columnsplot2(); });
     addtab(deformPanel, QStringLiteral("Deformations"));
     addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"));
     addtab(views->screePanel, QStringLiteral("Scree plot"));
@@ -158,6 +158,5 @@ void TlandpcaForm::columnsplot2()
     const Landpcaresult &r = *result_;
     const int c = compoCombo->currentIndex() + 1;
     const bool eigenscale = eigenvalCheck->isChecked();
-    drawdeformation(r.meanshape, r.N, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); },
-                    [this] { columnsplot2(); });
+    drawdeformation(r.meanshape, r.N, [&r, c, eigenscale](int j) { return r.displacement(j, c, eigenscale); });
 }
