@@ -1,14 +1,15 @@
 #pragma once
-// The application object that drawing needs, made once for the benchmarks.
+// The application object that drawing and widgets need, made once for the
+// benchmarks, on the offscreen platform.
 
-#include <QGuiApplication>
+#include <QApplication>
 
-inline QGuiApplication &app()
+inline QApplication &app()
 {
     static int argc = 1;
-    static char name[] = "bench_graph";
+    static char name[] = "bench";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication a(argc, argv);
+    static QApplication a(argc, argv);
     return a;
 }

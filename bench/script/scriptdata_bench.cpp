@@ -1,6 +1,7 @@
 // Speed of the script vocabulary's array traffic. Targets: spreadsheet_array
 // of a 100,000 by 50 selection into a script array under 1 s (the run's copy
 // of the selection included); arrmult of two 500 by 500 matrices under 1 s.
+#include "../graph/benchapp.h"
 #include "platform/scripteditor.h"
 #include "platform/scripter.h"
 #include "platform/scriptvalue.h"
@@ -8,26 +9,15 @@
 #include "table/maindata.h"
 #include "table/tablecommand.h"
 
-#include <QApplication>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
 namespace {
 
-QApplication &scriptdatabenchapp()
-{
-    static int argc = 1;
-    static char name[] = "bench_script";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 void BM_SpreadsheetArray100000x50(benchmark::State &state)
 {
-    scriptdatabenchapp();
+    app();
     constexpr int rows = 100000, cols = 50;
     TmainData table;
     GridModel &g = table.MainGrid;
@@ -53,7 +43,7 @@ BENCHMARK(BM_SpreadsheetArray100000x50)->Unit(benchmark::kMillisecond);
 
 void BM_Arrmult500(benchmark::State &state)
 {
-    scriptdatabenchapp();
+    app();
     script::Value a = script::Array::matrix(500, 500), b = script::Array::matrix(500, 500);
     for (int k = 0; k < 500 * 500; ++k) {
         a.mutableArray().doubles()[k] = std::sin(k);

@@ -1,31 +1,21 @@
 // Speed of the script output window. Targets: textout of a 1000 by 1000
 // matrix under 1 s; a script of 10,000 drawline calls followed by redraw
 // under 300 ms.
+#include "../graph/benchapp.h"
 #include "platform/scripteditor.h"
 #include "platform/scriptvalue.h"
 #include "script/scriptUnit.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
 namespace {
 
-QApplication &widgetapp()
-{
-    static int argc = 1;
-    static char name[] = "bench_script";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 struct BenchWindows {
     BenchWindows()
     {
-        widgetapp();
+        app();
         output = new TscriptoutputForm;
         form = new TscriptForm;
         scriptForm = form;

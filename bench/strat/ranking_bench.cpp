@@ -2,27 +2,17 @@
 // graphs) on 500 events in 100 wells (target: under 2 s), and a redraw of
 // the variance graph, one line of correlation per well, for 500 wells
 // (target: under 200 ms).
+#include "../graph/benchapp.h"
 #include "platform/resultgrid.h"
 #include "strat/rankingUnit.h"
 #include "table/maindata.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
-
-bool rankingapp()
-{
-    static int argc = 1;
-    static char name[] = "bench_strat";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return true;
-}
 
 // Events at random times of one history; each well observes an event with
 // probability 0.6 at its time plus noise, so neighbouring events now and
@@ -59,7 +49,7 @@ struct RankingBenchWindow {
         form.execute();
         form.goButtonClick();
     }
-    bool app = rankingapp(); // before the window
+    QApplication &application = app(); // before the window
     TmainData d;
     TrankingForm form;
 };
