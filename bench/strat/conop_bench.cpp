@@ -44,7 +44,6 @@ void BM_ConopHundredTaxaThirtySections(benchmark::State &state)
         RuntimeRandom random;
         random.seed(1);
         run.simana(options, random);
-        benchmark::DoNotOptimize(run.BSTPEN);
         state.counters["trials"] = double(run.trials);
         state.counters["penalty"] = run.BSTPEN;
     }
