@@ -10,7 +10,6 @@
 // options redraw the last committed result. Results change only when a
 // computation succeeds.
 
-#include "analysis/ordinationplots.h"
 #include "analysis/testframe.h"
 #include "landmarks/landcac.h"
 #include "landmarks/landdeformtab.h"
@@ -20,41 +19,33 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class TgraphPanel;
+class Tcacviews;
 namespace platform {
 class ResultGrid;
 }
 
-class Tland2dCACForm : public TtestForm, public ordplot::Tpcascattercontrols, public Tlanddeformcontrols {
+class Tland2dCACForm : public TtestForm, public Tlanddeformcontrols {
     Q_OBJECT
 public:
     explicit Tland2dCACForm(QWidget *owner = nullptr);
 
     void execute();
     void recompute();
-    void fillscoretable();
-    void filloadtable();
-    void columnsplot1();
     void columnsplot2();
-    void columnsplot3();
 
     const Landcacresult *result() const { return result_.get(); }
 
-    platform::ResultGrid *summaryGrid = nullptr, *TMSFMXGrid1 = nullptr, *TMSFMXGrid2 = nullptr;
+    platform::ResultGrid *summaryGrid = nullptr;
     QCheckBox *logCheck = nullptr;
     QPushButton *recomputeButton = nullptr;
     QLabel *Label1 = nullptr, *R2Label = nullptr;
-    TgraphPanel *scatterPanel = nullptr, *screePanel = nullptr;
-    QCheckBox *brstickCheck = nullptr;
+    Tcacviews *views = nullptr;
 
 private:
     void buildsummarytab();
     void startcompute(std::shared_ptr<const Tmyarray> data, bool fromexecute);
     void showresult(const Landcacresult &r);
-    void fillcomponentcombos(const Landcacresult &r);
-    void fillsummary(const Landcacresult &r);
 
     std::shared_ptr<const Tmyarray> data_;
     std::shared_ptr<const Landcacresult> result_;
-    bool callplot1 = true; // false while the component lists are rebuilt
 };

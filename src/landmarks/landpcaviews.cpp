@@ -4,7 +4,6 @@
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "platform/entries.h"
-#include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
 
@@ -20,25 +19,18 @@ namespace landpcaviews {
 
 QString pcname(int c) { return QStringLiteral("PC %1").arg(c); }
 
-QCheckBox *check(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
-
 } // namespace landpcaviews
 
 using namespace landpcaviews;
 
 Tshapepcaviews::Tshapepcaviews(QWidget *dialog) : QObject(dialog)
 {
-    scatterPanel = ordplot::graphtab(dialog, "TabItemScatter", "PaintBox1", "graphsetButton");
+    makepages(dialog);
     addscattercontrols(scatterPanel, false, this, [this] { columnsplot1(); }, [this] {
         columnsplot1();
         fillscoretable();
     });
 
-    TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-
-    screePanel = ordplot::graphtab(dialog, "TabItemScree", "PaintBox3", "graphsetButton3");
-    brstickCheck = screePanel->addoption(check("brstickCheck", QStringLiteral("Broken stick")));
     connect(brstickCheck, &QCheckBox::toggled, this, &Tshapepcaviews::columnsplot3);
 }
 
@@ -85,14 +77,7 @@ void Tshapepcaviews::clear()
 {
     result_.reset();
     data_.reset();
-    for (QComboBox *c : {pc1Combo, pc2Combo}) {
-        const QSignalBlocker blocker(c);
-        c->clear();
-    }
-    TMSFMXGrid1->setsize(0, 0);
-    TMSFMXGrid2->setsize(0, 0);
-    scatterPanel->clearplot();
-    screePanel->clearplot();
+    clearpages();
 }
 
 void Tshapepcaviews::fillscoretable()

@@ -7,8 +7,8 @@
 // the pages among its own tabs, hands over each committed result with
 // setresult, and the views redraw from it when their options change.
 
-#include "analysis/ordinationplots.h"
 #include "landmarks/landpca.h"
+#include "landmarks/shapeviewpages.h"
 
 #include <QObject>
 #include <memory>
@@ -21,7 +21,7 @@ namespace platform {
 class ResultGrid;
 }
 
-class Tshapepcaviews : public QObject, public ordplot::Tpcascattercontrols {
+class Tshapepcaviews : public QObject, public Tshapeviewpages {
     Q_OBJECT
 public:
     // dialog: the window that owns the pages and the graphs' settings windows.
@@ -45,10 +45,6 @@ public:
     void filloadtable();
     void columnsplot1();
     void columnsplot3();
-
-    TgraphPanel *scatterPanel = nullptr, *screePanel = nullptr;
-    platform::ResultGrid *TMSFMXGrid1 = nullptr, *TMSFMXGrid2 = nullptr;
-    QCheckBox *brstickCheck = nullptr;
 
 private:
     std::shared_ptr<const Landpcaresult> result_;

@@ -27,7 +27,8 @@ TefapcaForm::TefapcaForm(QWidget *owner) : TtestForm(owner, QString())
     buildsummarytab();
     addtab(views->scatterPanel, QStringLiteral("Scatter plot"));
     addtab(views->TMSFMXGrid1, QStringLiteral("Scores"));
-    builddeformationtab();
+    adddeformationtab(this, "graphsetbutton2", [this] { columnsplot2(); });
+    addtab(deformPanel, QStringLiteral("Deformations"));
     addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"));
     addtab(views->screePanel, QStringLiteral("Scree plot"));
     task.lock({recomputeButton});
@@ -39,12 +40,7 @@ void TefapcaForm::buildsummarytab()
 {
     QVBoxLayout *column = nullptr;
     addtab(ordplot::summarypage(summaryGrid, column, "TabItemSummary", 170), QStringLiteral("Summary"));
-    modesSpin = named(new QSpinBox, "modesSpin");
-    modesSpin->setRange(4, 40);
-    modesSpin->setValue(20);
-    ordplot::addlabelled(column, QStringLiteral("Modes:"), modesSpin);
-    rotCheck = named(new QCheckBox(QStringLiteral("Invariant to rotation+start")), "rotCheck");
-    column->addWidget(rotCheck);
+    addefaoptions(column, modesSpin, rotCheck);
     groupsCombo = named(new QComboBox, "groupsCombo");
     groupsCombo->addItems({QStringLiteral("Disregard"), QStringLiteral("Within-group"), QStringLiteral("Between-group")});
     ordplot::addlabelled(column, QStringLiteral("Groups"), groupsCombo);
@@ -54,24 +50,6 @@ void TefapcaForm::buildsummarytab()
     column->addWidget(recomputeButton);
     column->addStretch(1);
     connect(recomputeButton, &QPushButton::clicked, this, &TefapcaForm::recompute);
-}
-
-void TefapcaForm::builddeformationtab()
-{
-    deformPanel = ordplot::graphtab(this, "TabItemLoadingsplot", "PaintBox2", "graphsetbutton2");
-    deformPanel->addoption(new QLabel(QStringLiteral("Component:")));
-    shapeCombo = deformPanel->addoption(named(new QComboBox, "shapeCombo"));
-    deformPanel->addoption(new QLabel(QStringLiteral("Score")));
-    scoreSpin = deformPanel->addoption(named(new QDoubleSpinBox, "scoreSpin"));
-    scoreSpin->setRange(-10, 10);
-    scoreSpin->setSingleStep(0.01);
-    scoreSpin->setDecimals(2);
-    scoreSpin->setValue(0.1);
-    eigenvalCheck = deformPanel->addoption(named(new QCheckBox(QStringLiteral("Eigenvalue scale")), "eigenvalCheck"));
-    connect(shapeCombo, &QComboBox::currentIndexChanged, this, &TefapcaForm::columnsplot2);
-    connect(scoreSpin, &QDoubleSpinBox::valueChanged, this, &TefapcaForm::columnsplot2);
-    connect(eigenvalCheck, &QCheckBox::toggled, this, &TefapcaForm::columnsplot2);
-    addtab(deformPanel, QStringLiteral("Deformations"));
 }
 
 // A selection that passes the checks replaces the kept one and clears its
@@ -140,19 +118,10 @@ void TefapcaForm::columnsplot2()
     if (!result_ || shapeCombo->count() == 0)
         return;
     const Efapcaresult &r = *result_;
-    if (deformPanel->beginplot([this] { columnsplot2(); })) {
-        deformPanel->graph()->axes = false;
-        deformPanel->graph()->filledpoly = true;
-    }
-    grcontextP grc = deformPanel->graph();
-    grsetscale(grc);
     const int c = shapeCombo->currentIndex() + 1;
-    const double s = scoreSpin->value();
     const bool eigenscale = eigenvalCheck->isChecked();
     const Landpcaresult &pca = r.pca;
-    const auto coefficient = [&pca, c, s, eigenscale](int j) {
-        return pca.meanshape[j] + s * pca.displacement(j, c, eigenscale);
-    };
-    plotefaoutline(grc, efaharmonicsfrom(coefficient, r.kmax, r.a0, r.c0));
-    deformPanel->endplot();
+    drawdeformation([&pca](int j) { return pca.meanshape[j]; },
+                    [&pca, c, eigenscale](int j) { return pca.displacement(j, c, eigenscale); }, r.kmax, r.a0, r.c0,
+                    [this] { columnsplot2(); });
 }

@@ -9,23 +9,22 @@
 // computation succeeds; a new selection clears them.
 
 #include "analysis/testframe.h"
+#include "outlines/efaparts.h"
 #include "outlines/efapca.h"
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TgraphPanel;
 class Tshapepcaviews;
 namespace platform {
 class ResultGrid;
 }
 
-class TefapcaForm : public TtestForm {
+class TefapcaForm : public TtestForm, public Tefadeformcontrols {
     Q_OBJECT
 public:
     explicit TefapcaForm(QWidget *owner = nullptr);
@@ -43,16 +42,11 @@ public:
     QLineEdit *bootEdit = nullptr;
     QPushButton *recomputeButton = nullptr;
     Tshapepcaviews *views = nullptr;
-    TgraphPanel *deformPanel = nullptr;
-    QComboBox *shapeCombo = nullptr;
-    QDoubleSpinBox *scoreSpin = nullptr;
-    QCheckBox *eigenvalCheck = nullptr;
 
     static constexpr int deformationcomponents = 10;
 
 private:
     void buildsummarytab();
-    void builddeformationtab();
     void showresult(std::shared_ptr<const Efapcaresult> r);
     void clearresults();
 

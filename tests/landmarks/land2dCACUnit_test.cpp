@@ -6,6 +6,7 @@
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "landmarks/land2dCACUnit.h"
+#include "landmarks/landcacviews.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ TEST_F(CacDialog, TablesMatchR)
                            "28.501", "3", "0.000337474", "18.346", "4", "0.000177517", "9.6505"}));
     EXPECT_EQ(f.R2Label->text(), "0.299347");
     // CAC and RSC 1 scores of the first specimen, a[1] and RSC 1's first loading.
-    const platform::ResultGrid &scores = *f.TMSFMXGrid1, &loads = *f.TMSFMXGrid2;
+    const platform::ResultGrid &scores = *f.views->TMSFMXGrid1, &loads = *f.views->TMSFMXGrid2;
     EXPECT_EQ(scores.colCount(), 6);
     EXPECT_EQ(scores.cell(1, 0), "CAC");
     EXPECT_EQ(scores.cell(5, 0), "RSC 4");
@@ -93,25 +94,25 @@ TEST_F(CacDialog, TablesMatchR)
     EXPECT_EQ(loads.cell(2, 1), "0.80137");
 
     const QStringList entries{"CAC", "RSC 1", "RSC 2", "RSC 3", "RSC 4"};
-    EXPECT_EQ(comboitems(f.pc1Combo), entries);
+    EXPECT_EQ(comboitems(f.views->pc1Combo), entries);
     EXPECT_EQ(comboitems(f.compoCombo), entries);
-    EXPECT_EQ(f.pc2Combo->currentText(), "RSC 1");
-    EXPECT_EQ(f.scatterPanel->graph()->xlabeltext, "Commmon Allometric Component");
-    EXPECT_EQ(f.scatterPanel->graph()->ylabeltext, "Residual Shape Component 1");
+    EXPECT_EQ(f.views->pc2Combo->currentText(), "RSC 1");
+    EXPECT_EQ(f.views->scatterPanel->graph()->xlabeltext, "Commmon Allometric Component");
+    EXPECT_EQ(f.views->scatterPanel->graph()->ylabeltext, "Residual Shape Component 1");
     // The scree plot: the four RSCs over 0..5 with a tick each.
-    const grcontextP scree = f.screePanel->graph();
+    const grcontextP scree = f.views->screePanel->graph();
     EXPECT_EQ(scree->xscalestart, 0);
     EXPECT_EQ(scree->xscaleend, 5);
     EXPECT_EQ(scree->mintick, 6);
 
     // The eigenvalue scale divides the RSC scores in the plot, not the CAC's.
-    f.scaleCheck->setChecked(true);
-    f.pc1Combo->setCurrentIndex(1);
-    f.pc2Combo->setCurrentIndex(0);
-    EXPECT_EQ(f.scatterPanel->graph()->xlabeltext, "Residual Shape Component 1");
+    f.views->scaleCheck->setChecked(true);
+    f.views->pc1Combo->setCurrentIndex(1);
+    f.views->pc2Combo->setCurrentIndex(0);
+    EXPECT_EQ(f.views->scatterPanel->graph()->xlabeltext, "Residual Shape Component 1");
     // The first specimen's symbol, the first object of layer 1.
     const grobject *symbol = nullptr;
-    for (const grobject &o : f.scatterPanel->graph()->grobjects)
+    for (const grobject &o : f.views->scatterPanel->graph()->grobjects)
         if (o.tag == 1 && !symbol)
             symbol = &o;
     ASSERT_TRUE(symbol);
@@ -126,7 +127,7 @@ TEST_F(CacDialog, GroupsCentreWithinGroups)
     putColumn(data, 10, 1, {"a", "a", "a", "a", "a", "b", "b", "b", "b", "b"});
     Tland2dCACForm &f = run(10, 10);
     ASSERT_TRUE(f.isVisible()) << messages().join("; ").toStdString();
-    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "0.2354");
+    EXPECT_EQ(f.views->TMSFMXGrid2->cell(1, 1), "0.2354");
     EXPECT_EQ(f.summaryGrid->cell(1, 1), "0.000556805");
     EXPECT_EQ(f.R2Label->text(), "0.344583");
 }

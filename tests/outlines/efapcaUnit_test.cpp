@@ -3,6 +3,7 @@
 // deformation list stops at the tenth component.
 #include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
+#include "efatest.h"
 #include "analysis/graphpanel.h"
 #include "landmarks/landpcaviews.h"
 #include "outlines/efapcaUnit.h"
@@ -12,38 +13,13 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <cmath>
 
 namespace efapcaUnit_test {
 
 using namespace tabletest;
+using efatest::putoutlines;
 
-namespace {
-
-// n ten-point outlines r = 1 + w cos(3t) on ellipses of varying axes.
-void putoutlines(TmainData &data, int n)
-{
-    for (int i = 1; i <= n; ++i) {
-        const double a = 3 + 0.1 * (i % 4), b = 2 - 0.07 * (i % 3), w = 0.05 * (i % 5);
-        for (int k = 0; k < 10; ++k) {
-            const double t = 2 * M_PI * k / 10, r = 1 + w * std::cos(3 * t + 0.1 * i);
-            data.MainGrid.setCell(col(2 * k + 1), row(i), QString::number(a * r * std::cos(t), 'f', 3));
-            data.MainGrid.setCell(col(2 * k + 2), row(i), QString::number(b * r * std::sin(t), 'f', 3));
-        }
-    }
-    saveAsLoaded(data);
-}
-
-class EfapcaDialog : public DialogOnTable<TefapcaForm> {
-protected:
-    void compute()
-    {
-        form->recomputeButton->click();
-        wait();
-    }
-};
-
-} // namespace
+using EfapcaDialog = efatest::EfaDialog<TefapcaForm>;
 
 TEST_F(EfapcaDialog, OpensEmptyAndComputes)
 {

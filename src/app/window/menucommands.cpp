@@ -175,10 +175,11 @@
 #include "landmarks/landtransUnit.h"
 #include "landmarks/procrustesUnit.h"
 #include "landmarks/reginterpolUnit.h"
-#include "outlines/hangleUnit.h"
 // outlines
+#include "outlines/efacacUnit.h"
 #include "outlines/efacoeffUnit.h"
 #include "outlines/efapcaUnit.h"
+#include "outlines/hangleUnit.h"
 // strat
 #include "strat/conopUnit.h"
 #include "strat/radiocarbonUnit.h"
@@ -404,7 +405,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Elliptic Fourier (2D outlines) > EFA coefficients", "MenuItemEFA2", "", "", launch<TefacoeffForm>},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "MenuItemEFAPCA", "", "", launch<TefapcaForm>},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.", "", "", "", nullptr},
-    {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", nullptr}, // TefacacForm
+    {"Geometry > Elliptic Fourier (2D outlines) > EFA Common Allom. Component", "MenuItemCAC", "", "", launch<TefacacForm>},
     {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", "MenuItemHangle2", "", "", launch<ThangleForm>},
     {"Geometry > Map coordinate transformation", "MenuItemCoordtrans", "", "", launch<TcoordtransForm>},
     {"Geometry > Map", "MenuItemGoogleMaps", "", "", launch<TfncmapsForm>},
