@@ -23,16 +23,27 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build-test --output-on-failure --parallel "$jobs" --repeat until-pass:2
 
 # libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ and
-# run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/).
+# run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/),
+# as many targets at once as there are cores; a target's log is shown when it
+# finds a fault.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVURN_FUZZ=ON -DVURN_TESTS=OFF
 cmake --build build-fuzz --parallel --target vurn_fuzz
-for target in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+mkdir -p build-fuzz/artifacts build-fuzz/logs
+fuzz_target() {
+  local target=$1 stem work log
   stem=$(basename "$target"); stem=${stem#fuzz_}
   work=build-fuzz/corpus/$stem
-  mkdir -p "$work" build-fuzz/artifacts
+  log=build-fuzz/logs/$stem.log
+  mkdir -p "$work"
   echo "Fuzzing $stem for 10 s"
-  "$target" -max_total_time=10 -max_len=4096 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem"
-done
+  if ! "$target" -max_total_time=10 -max_len=4096 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem" >"$log" 2>&1; then
+    cat "$log"
+    echo "Fuzz target $stem found a fault"
+    return 1
+  fi
+}
+export -f fuzz_target
+find build-fuzz/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z |
+  xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_target "$1"' fuzz_target
