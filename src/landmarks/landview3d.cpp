@@ -56,7 +56,7 @@ TarrayDD scaleddirections(const std::vector<Tland3ddirection> &directions, int N
         const Tland3ddirection &d = directions[c];
         double factor = 1;
         if (eigenscale && !std::isnan(d.eigenvalue))
-            factor = d.eigenvalue == 0 ? 0 : std::sqrt(d.eigenvalue);
+            factor = d.eigenvalue > 0 ? std::sqrt(d.eigenvalue) : 0;
         for (int r = 1; r <= N; ++r)
             scaled[r][int(c)] = factor * d.coef[r];
     }
