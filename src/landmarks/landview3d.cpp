@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -92,15 +91,7 @@ using namespace landview3d;
 Tlandview3d::Tlandview3d(bool components, QWidget *parent) : QWidget(parent), Viewport3D1(new SceneView)
 {
     Viewport3D1->setObjectName(QStringLiteral("Viewport3D1"));
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("Panel6"));
-    panel->setFixedWidth(152);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(6, 6, 6, 6);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Viewport3D1, 1);
-    row->addWidget(panel);
+    QVBoxLayout *column = viewbesideoptions(this, Viewport3D1);
 
     if (components) {
         column->addWidget(new QLabel(QStringLiteral("Component")));

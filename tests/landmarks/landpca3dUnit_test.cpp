@@ -6,6 +6,7 @@
 #include "landmarks/landpca3dUnit.h"
 #include "landmarks/landpcaviews.h"
 #include "landmarks/landview3d.h"
+#include "landmarktest.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -20,20 +21,10 @@
 namespace landpca3dUnit_test {
 
 using namespace tabletest;
+using landmarktest::pca3dspecimens;
 using namespace scene3d;
 
 namespace {
-
-// Eight specimens of four landmarks in x-y-z triples.
-const std::initializer_list<std::initializer_list<const char *>> shapes = {
-    {"0.10", "0.52", "0.31", "1.03", "0.48", "-0.22", "0.97", "-0.51", "0.12", "0.02", "-0.49", "-0.20"},
-    {"0.05", "0.47", "0.28", "0.98", "0.55", "-0.18", "1.04", "-0.46", "0.09", "-0.03", "-0.52", "-0.25"},
-    {"0.12", "0.55", "0.35", "1.07", "0.41", "-0.26", "0.92", "-0.55", "0.15", "0.06", "-0.45", "-0.17"},
-    {"-0.02", "0.44", "0.26", "0.95", "0.53", "-0.21", "1.01", "-0.42", "0.10", "-0.08", "-0.57", "-0.22"},
-    {"0.08", "0.58", "0.33", "1.10", "0.46", "-0.24", "0.90", "-0.49", "0.08", "0.01", "-0.44", "-0.19"},
-    {"0.03", "0.50", "0.29", "0.99", "0.51", "-0.20", "1.06", "-0.53", "0.14", "-0.05", "-0.50", "-0.23"},
-    {"0.15", "0.49", "0.32", "1.02", "0.44", "-0.19", "0.95", "-0.47", "0.11", "0.04", "-0.55", "-0.21"},
-    {"0.07", "0.53", "0.30", "1.01", "0.50", "-0.23", "0.99", "-0.50", "0.13", "0.00", "-0.48", "-0.18"}};
 
 class Landpca3dDialog : public DialogOnTable<Tlandpca3dForm> {
 protected:
@@ -60,7 +51,7 @@ void expectnear(Vec3 got, Vec3 want, double tol)
 
 TEST_F(Landpca3dDialog, ResultsMatchPrcompAndTheViewShowsTheMeanShape)
 {
-    load(data, shapes);
+    loadSelected(data, pca3dspecimens);
     Tlandpca3dForm &f = run(1, 1, 12, 8);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     ASSERT_TRUE(f.isVisible());
@@ -107,7 +98,7 @@ TEST_F(Landpca3dDialog, ResultsMatchPrcompAndTheViewShowsTheMeanShape)
 
 TEST_F(Landpca3dDialog, SelectionsRefusedAndAccepted)
 {
-    load(data, shapes);
+    loadSelected(data, pca3dspecimens);
     const struct {
         int c2, r2;
         QStringList messages;
