@@ -121,4 +121,19 @@ TEST_F(Landpca3dDialog, SelectionsRefusedAndAccepted)
     }
 }
 
+TEST_F(Landpca3dDialog, SizeIsCheckedBeforeTheColumnLimit)
+{
+    data.MainGrid.setColCount(10001 + TmainData::FirstDataCol);
+    for (int c = 1; c <= 10001; ++c)
+        for (int r = 1; r <= 2; ++r)
+            put(data, c, r, c % 2 ? "1" : "2");
+    for (const auto &[rows, message] : {std::pair(1, "At least 2 rows and 3 columns required"),
+                                        std::pair(2, "PCA handles maximum 10,000 columns")}) {
+        testsupport::modal().clear();
+        run(1, 1, 10001, rows);
+        EXPECT_EQ(messages(), QStringList{message});
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
 } // namespace landpca3dUnit_test
