@@ -4,6 +4,7 @@
 #include "landmarks/landview3d.h"
 
 #include <QComboBox>
+#include <utility>
 
 Tlandpca3dForm::Tlandpca3dForm(QWidget *owner)
     : Tlandpcaframe(owner, QStringLiteral("landpca3d.html"), 3, QStringLiteral("At least 2 rows and 3 columns required"))

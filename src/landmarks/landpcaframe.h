@@ -12,6 +12,7 @@
 #include "landmarks/landpca.h"
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 class QComboBox;
