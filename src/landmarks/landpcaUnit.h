@@ -1,54 +1,18 @@
 #pragma once
-// Geometry > Landmarks (2D) > "PCA (relative warps)": principal components of
-// superimposed 2D landmark configurations (landpca.h) with the summary of
-// eigenvalues and bootstrap limits, the scatter, scores, loadings and scree
-// views (landpcaviews.h) and the mean shape deformed along a component with
-// its thin-plate spline grid (landdeform.h). The computation runs in the
-// window's background task on its own copy of the selection; while it runs
-// Close and Recompute are locked and the options redraw the last committed
-// result. Results change only when a computation succeeds.
+// Geometry > Landmarks (2D) > "PCA (relative warps)": the landmark PCA frame
+// (landpcaframe.h) with the mean shape deformed along a component and its
+// thin-plate spline grid (landdeform.h) on the "Deformations" tab.
 
-#include "analysis/testframe.h"
 #include "landmarks/landdeformtab.h"
-#include "landmarks/landpca.h"
+#include "landmarks/landpcaframe.h"
 
-#include <memory>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class Tshapepcaviews;
-namespace platform {
-class ResultGrid;
-}
-
-class TlandpcaForm : public TtestForm, public Tlanddeformcontrols {
+class TlandpcaForm : public Tlandpcaframe, public Tlanddeformcontrols {
     Q_OBJECT
 public:
     explicit TlandpcaForm(QWidget *owner = nullptr);
 
-    void execute();
-    void recompute();
     void columnsplot2();
 
-    const Landpcaresult *result() const { return result_.get(); }
-
-    platform::ResultGrid *summaryGrid = nullptr;
-    QComboBox *groupsCombo = nullptr, *missingCombo = nullptr;
-    QLineEdit *bootEdit = nullptr;
-    QPushButton *recomputeButton = nullptr;
-    QProgressBar *TMSFMXProgressBar1 = nullptr;
-    Tshapepcaviews *views = nullptr;
-
 private:
-    void buildsummarytab();
-    // The Summary tab's options; false (message shown) when refused.
-    bool readoptions(Pcaoptions &o) const;
-    void startcompute(const Pcaoptions &o, std::shared_ptr<const Tmyarray> data, int missing, bool fromexecute);
-    void showresult(const Landpcaresult &r);
-    void fillsummary(const Landpcaresult &r);
-
-    std::shared_ptr<const Tmyarray> data_;
-    int nmiss = 0;
-    std::shared_ptr<const Landpcaresult> result_;
+    void showdeformation(const Landpcaresult &r) override;
 };

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -62,15 +61,7 @@ Tscatter3dtab::Tscatter3dtab(QWidget *parent) : QWidget(parent), Viewport3D1(new
 {
     setObjectName(QStringLiteral("TabItem3d"));
     Viewport3D1->setObjectName(QStringLiteral("Viewport3D1"));
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("Panel6"));
-    panel->setFixedWidth(152);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(6, 6, 6, 6);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Viewport3D1, 1);
-    row->addWidget(panel);
+    QVBoxLayout *column = viewbesideoptions(this, Viewport3D1);
 
     scene().light.rotation.y = 180;
     controls = new ViewControls(Viewport3D1, [column](QWidget *w) { column->addWidget(w); }, this);

@@ -4,8 +4,10 @@
 #include "platform/numberformat.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace scene3d {
@@ -27,6 +29,20 @@ double wrapped(double degrees)
 }
 
 } // namespace
+
+QVBoxLayout *viewbesideoptions(QWidget *host, SceneView *view, int width)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel6"));
+    panel->setFixedWidth(width);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(6, 6, 6, 6);
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(view, 1);
+    row->addWidget(panel);
+    return column;
+}
 
 QString valueText(double value, ViewControls::ValueText text)
 {

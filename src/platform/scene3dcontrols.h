@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace scene3d {
 
@@ -74,6 +75,10 @@ private:
     double azimuthoffset_ = 0, distance_ = 4, reach_ = 0, lightoffset_ = 0;
     bool following_ = false; // the controls are being set from the view
 };
+
+// Lays out host as view beside an options column (Panel6) of the given
+// width, whose layout is returned for the controls.
+QVBoxLayout *viewbesideoptions(QWidget *host, SceneView *view, int width = 152);
 
 // The text of a track bar's value.
 QString valueText(double value, ViewControls::ValueText text);

@@ -170,6 +170,7 @@
 #include "landmarks/land2dCACUnit.h"
 #include "landmarks/landlink3dUnit.h"
 #include "landmarks/landlinregUnit.h"
+#include "landmarks/landpca3dUnit.h"
 #include "landmarks/landpcaUnit.h"
 #include "landmarks/landTPSUnit.h"
 #include "landmarks/landtransUnit.h"
@@ -398,7 +399,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Landmarks (2D) > Linear regression, 1 indep.", "MenuItemLm2dLinreg", "", "", launch<TlandlinregForm>},
     {"Geometry > Landmarks (2D) > Common Allometric Component", "MenuItemLm2dCAC", "", "", launch<Tland2dCACForm>},
     {"Geometry > Landmarks (2D) > Edit landmark lines/polygons", "MenuItemLandlink2D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(2); }},
-    {"Geometry > Landmarks (3D) > PCA (relative warps)", "MenuItemLandPCA3D", "", "", nullptr}, // Tlandpca3dForm
+    {"Geometry > Landmarks (3D) > PCA (relative warps)", "MenuItemLandPCA3D", "", "", launch<Tlandpca3dForm>},
     {"Geometry > Landmarks (3D) > Linear regression, 1 indep.", "MenuItemLandlinreg3D", "", "", nullptr}, // Tlandlinreg3dForm
     {"Geometry > Landmarks (3D) > Common Allometric Component", "MenuItemLm3dCAC", "", "", nullptr}, // Tlandmark3dCACForm
     {"Geometry > Landmarks (3D) > Edit landmark lines/polygons", "MenuItemLandlink3D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(3); }},
