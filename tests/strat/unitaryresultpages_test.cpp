@@ -53,12 +53,12 @@ protected:
               {"South", "1", "0", "0", "0"}, {"South", "0", "1", "1", "0"}, {"South", "0", "0", "0", "1"}},
              {"A", "B", "C", "D"}, {"N1", "N2", "N3", "S1", "S2", "S3"});
     }
-    TunitaryForm &run()
+    TunitaryForm &run(const QStringList &expectedMessages = {})
     {
         form = new TunitaryForm;
         form->execute();
         form->goButton->click();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(messages(), expectedMessages);
         return *form;
     }
     static QStringList gridRow(const platform::ResultGrid &grid, int r)
@@ -169,7 +169,7 @@ TEST_F(UnitaryPagesTest, Z4CycleAndItsStatistics)
           {"S3", "0", "0", "1", "1", "0"}, {"S3", "0", "0", "0", "0", "1"},
           {"S4", "1", "0", "0", "1", "0"}, {"S4", "0", "0", "0", "0", "1"}},
          {"A", "B", "C", "D", "E"}, {"a1", "e1", "b2", "e2", "c3", "e3", "d4", "e4"});
-    TunitaryForm &f = run();
+    TunitaryForm &f = run({"Some cliques left unconnected - compositing of sections recommended"});
     EXPECT_EQ(f.z4Label->text(), "1");
     EXPECT_EQ(f.z4satLabel->text(), "0.3333");
     ASSERT_EQ(f.Z4Grid->rowCount(), 1);
@@ -177,8 +177,8 @@ TEST_F(UnitaryPagesTest, Z4CycleAndItsStatistics)
     // Every clique of two of A..D holds two taxa of the cycle.
     const platform::ResultGrid &stats = *f.statsGrid;
     for (int r = 1; r < stats.rowCount(); ++r) {
-        const bool pair = stats.cell(0, r) != "e1";
-        EXPECT_EQ(stats.cell(1, r), pair ? "2" : "0") << r;
+        const bool pair = !stats.cell(0, r).startsWith(u'e');
+        EXPECT_EQ(stats.cell(1, r), pair ? "2" : "0") << stats.cell(0, r).toStdString();
         EXPECT_EQ(stats.cell(2, r), pair ? "1" : "0") << r;
     }
 }
