@@ -29,7 +29,9 @@ TEST(UnitaryViewsWindow, AZ4CycleShowsOnItsPages)
     const DriveRun run = runDriver({"--open", path, "--select", "1", "1", "6", "8", "--menu",
                                     "Stratigraphy > Unitary Associations", "--click", "goButton", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_FALSE(run.out.contains("Error:")) << run.out.toStdString();
+    // The four pairs lie only above E: no order among them.
+    EXPECT_EQ(run.out.count("Error:"), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Error: Some cliques left unconnected - compositing of sections recommended\n"));
     const char *shown[] = {"z4Label: 1\n", "z4satLabel: 0.3333\n", "== grid Z4Grid ==\nA\tB\tC\tD\r\n",
                            "== grid statsGrid ==\nClique\tZ\tZfrac\tD\tDfrac\tV\tVfrac\tC\tCfrac\r\n",
                            "== grid corrGrid ==\nSection\tLevel\tFirst UA\tLast UA\r\nS1\ta1\t"};
