@@ -8,6 +8,7 @@
 #include "strat/unitaryresultviews.h"
 #include "strat/unitaryrun.h"
 #include "strat/unitaryz4.h"
+#include "unitarystudy.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -35,48 +36,11 @@ void BM_UnitaryZ4HalfCooccurring(benchmark::State &state)
     state.counters["cycles"] = double(count);
 }
 
-// Sections sample random times of one history in which every taxon lives
-// over an interval, missed in a sample now and then.
-std::unique_ptr<Tmyarray> unitaryviewsstudy(int taxa, int sections, int levelsPerSection)
-{
-    std::mt19937 random(2026);
-    std::uniform_real_distribution<double> uniform(0, 1);
-    std::vector<double> first(taxa + 1), last(taxa + 1);
-    for (int t = 1; t <= taxa; ++t) {
-        first[t] = uniform(random) * 100;
-        last[t] = first[t] + 3 + uniform(random) * 15;
-    }
-    auto a = std::make_unique<Tmyarray>();
-    a->numrows = sections * levelsPerSection;
-    a->numcolumns = taxa;
-    a->numgroups = 1;
-    a->numgroups1 = sections;
-    a->arr = TarrayDD(a->numrows + 1, taxa + 1, 0);
-    a->group1nums.assign(a->numrows + 1, 0);
-    for (int t = 1; t <= taxa; ++t)
-        a->colnames << QStringLiteral("taxon %1").arg(t);
-    int r = 1;
-    for (int k = 1; k <= sections; ++k) {
-        a->group1names << QStringLiteral("section %1").arg(k);
-        std::vector<double> times(levelsPerSection);
-        for (double &time : times)
-            time = uniform(random) * 120;
-        std::sort(times.rbegin(), times.rend());
-        for (int l = 1; l <= levelsPerSection; ++l, ++r) {
-            a->group1nums[r] = k;
-            a->rownames << QStringLiteral("s%1l%2").arg(k).arg(l);
-            for (int t = 1; t <= taxa; ++t)
-                a->arr[r][t] = times[l - 1] >= first[t] && times[l - 1] <= last[t] && uniform(random) < 0.8;
-        }
-    }
-    return a;
-}
-
 void BM_UnitaryResultViews(benchmark::State &state)
 {
-    const auto arr = unitaryviewsstudy(500, 40, 50);
+    const unitarystudy::Study s = unitarystudy::study(500, 40, 50, 0);
     UnitaryInput in;
-    in.arr = arr.get();
+    in.arr = s.arr.get();
     in.selected.assign(40, true);
     UnitaryRun run;
     if (run.run(in) != UnitaryRunEnd::Done)

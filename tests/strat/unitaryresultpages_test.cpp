@@ -2,19 +2,15 @@
 // clique statistics, correlations, reproducibility with its graph, the
 // cumulative plot, real arcs and diachronism, worked out by hand; Copy by
 // the visible page.
-#include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphrecord.h"
-#include "platform/events.h"
-#include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
-#include "strat/unitaryUnit.h"
+#include "unitaryformtest.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -24,49 +20,14 @@ using namespace tabletest;
 
 namespace {
 
-class UnitaryPagesTest : public testing::Test {
+class UnitaryPagesTest : public unitaryformtest::UnitaryFormFixture {
 protected:
-    void SetUp() override { testsupport::modal().clear(); }
-    void TearDown() override
-    {
-        platform::setPendingMessageHandler({});
-        delete form;
-    }
-
-    // Data rows: the section, then one cell per taxon; row names in `names`.
-    void load(std::initializer_list<std::initializer_list<const char *>> rows, const QStringList &taxa,
-              const QStringList &names)
-    {
-        data.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
-        data.MainGrid.setCell(col(1), 2, QStringLiteral("Section"));
-        for (int t = 0; t < taxa.size(); ++t)
-            data.MainGrid.setCell(col(t + 2), 2, taxa[t]);
-        putRows(data, 1, rows);
-        for (int r = 0; r < names.size(); ++r)
-            data.MainGrid.setCell(3, tabletest::row(r + 1), names[r]);
-        selectCells(data, 1, 1, static_cast<int>(taxa.size()) + 1, static_cast<int>(rows.size()));
-    }
-    // {C, D} below {B, C} below {A, B} in both sections.
-    void loadExample()
-    {
-        load({{"North", "1", "1", "0", "0"}, {"North", "0", "1", "1", "0"}, {"North", "0", "0", "1", "1"},
-              {"South", "1", "0", "0", "0"}, {"South", "0", "1", "1", "0"}, {"South", "0", "0", "0", "1"}},
-             {"A", "B", "C", "D"}, {"N1", "N2", "N3", "S1", "S2", "S3"});
-    }
     TunitaryForm &run(const QStringList &expectedMessages = {})
     {
-        form = new TunitaryForm;
-        form->execute();
-        form->goButton->click();
+        TunitaryForm &f = open();
+        f.goButton->click();
         EXPECT_EQ(messages(), expectedMessages);
-        return *form;
-    }
-    static QStringList gridRow(const platform::ResultGrid &grid, int r)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid.colCount(); ++c)
-            cells << grid.cell(c, r);
-        return cells;
+        return f;
     }
     static QStringList splitRow(const char *cells) { return QString::fromLatin1(cells).split(u' '); }
     static int count(grcontextP g, otype kind)
@@ -76,9 +37,6 @@ protected:
             n += o.otyp == kind;
         return n;
     }
-
-    TmainData data;
-    QPointer<TunitaryForm> form;
 };
 
 } // namespace
@@ -164,7 +122,7 @@ TEST_F(UnitaryPagesTest, ReproducibilityGraphAndCumulativePlot)
 // five taxa, saturation 1/3.
 TEST_F(UnitaryPagesTest, Z4CycleAndItsStatistics)
 {
-    load({{"S1", "1", "1", "0", "0", "0"}, {"S1", "0", "0", "0", "0", "1"},
+    load(data, {{"S1", "1", "1", "0", "0", "0"}, {"S1", "0", "0", "0", "0", "1"},
           {"S2", "0", "1", "1", "0", "0"}, {"S2", "0", "0", "0", "0", "1"},
           {"S3", "0", "0", "1", "1", "0"}, {"S3", "0", "0", "0", "0", "1"},
           {"S4", "1", "0", "0", "1", "0"}, {"S4", "0", "0", "0", "0", "1"}},
@@ -186,9 +144,7 @@ TEST_F(UnitaryPagesTest, Z4CycleAndItsStatistics)
 TEST_F(UnitaryPagesTest, CopyTakesTheVisiblePage)
 {
     loadExample();
-    form = new TunitaryForm;
-    form->execute();
-    TunitaryForm &f = *form;
+    TunitaryForm &f = open();
     QClipboard *clipboard = QGuiApplication::clipboard();
     // No run yet: the empty grid's text.
     clipboard->setText("before");
