@@ -179,8 +179,10 @@ void TunitaryForm::uareprofillgrid()
     reproGrid->setsize(S + 1, 1);
     reproGrid->setsize(S + 1, M + 1);
     reproGrid->setcolwidth(0, 32);
-    for (int k = 1; k <= S; ++k)
+    for (int k = 1; k <= S; ++k) {
+        reproGrid->setcolwidth(k, 32);
         reproGrid->setcell(k, 0, unitaryint(run_.seclist[k - 1]));
+    }
     for (int r = 1; r <= M; ++r) {
         const int u = M - r + 1;
         reproGrid->setcell(0, r, unitaryint(u));

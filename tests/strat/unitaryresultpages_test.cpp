@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -86,6 +87,26 @@ TEST_F(UnitaryPagesTest, GridsOfTheExample)
     EXPECT_EQ(gridRow(stats, 0), splitRow("Clique Z Zfrac D Dfrac V Vfrac C Cfrac"));
     EXPECT_EQ(gridRow(stats, 1), splitRow("S2 0 0 0 0 0 0 0 0"));
     EXPECT_EQ(gridRow(stats, 3).front(), "N1");
+}
+
+// A section left out keeps its number in the data: the reproducibility
+// columns are headed 2 and 3.
+TEST_F(UnitaryPagesTest, ReproducibilityColumnsCarryTheDataSectionNumbers)
+{
+    load(data,
+         {{"Extra", "1", "1", "1", "1"}, {"North", "1", "1", "0", "0"}, {"North", "0", "1", "1", "0"},
+          {"North", "0", "0", "1", "1"}, {"South", "1", "0", "0", "0"}, {"South", "0", "1", "1", "0"},
+          {"South", "0", "0", "0", "1"}},
+         {"A", "B", "C", "D"}, {"X1", "N1", "N2", "N3", "S1", "S2", "S3"});
+    TunitaryForm &f = open();
+    f.sectionListBox->item(0)->setSelected(false);
+    f.goButton->click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(gridRow(*f.reproGrid, 0), (QStringList{"", "2", "3"}));
+    EXPECT_EQ(gridRow(*f.reproGrid, 3), splitRow("1 2 2"));
+    EXPECT_EQ(f.reproGrid->swatch(2, 3), 0xFF000000u);
+    ASSERT_EQ(f.corrGrid->rowCount(), 7);
+    EXPECT_EQ(gridRow(*f.corrGrid, 1), splitRow("North N1 3 3"));
 }
 
 // UAs 1, 2, 3 in superposition: three numbers and two halves per pair.
