@@ -44,11 +44,16 @@ QWidget *TtestForm::addtab(QWidget *page, const QString &caption)
     return page;
 }
 
+// A tab that is itself a tab widget shows its current page, down to the
+// page that is visible.
 QWidget *TtestForm::showingpage() const
 {
-    if (TabControl1)
-        return TabControl1->currentWidget();
-    return Layout1;
+    if (!TabControl1)
+        return Layout1;
+    QWidget *page = TabControl1->currentWidget();
+    while (auto *tabs = qobject_cast<QTabWidget *>(page))
+        page = tabs->currentWidget();
+    return page;
 }
 
 void TtestForm::keepwhenclosed() { setAttribute(Qt::WA_DeleteOnClose, false); }

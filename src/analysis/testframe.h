@@ -39,7 +39,8 @@ protected:
     // The result area is one widget (setview) or a tab control of pages.
     using TviewForm::setview;
     QWidget *addtab(QWidget *page, const QString &caption);
-    // The page that Copy copies: the showing tab, else the view.
+    // The page that Copy copies: the showing tab (the showing page of nested
+    // tab widgets), else the view.
     QWidget *showingpage() const;
     // For a window made once at start-up: closing hides it, it is not freed.
     void keepwhenclosed();

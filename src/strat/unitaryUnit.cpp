@@ -107,6 +107,7 @@ TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("un
     addtab(uaPages, QStringLiteral("UAs"));
     buildCliquesPage(cliquesPages->widget(0));
     buildUAtablePage(uaPages->widget(0));
+    buildResultViewPages();
 
     maxcliqCombo = named(new QComboBox(cliquesgraphPages->widget(0)), "maxcliqCombo");
     hardCheck = named(new QCheckBox(QStringLiteral("Hard superpositions"), cliquesgraphPages->widget(0)), "hardCheck");
@@ -321,6 +322,13 @@ void TunitaryForm::compute()
     qApp->installEventFilter(this);
     run_ = UnitaryRun(runHooks());
     const UnitaryRunEnd end = run_.run(in);
+    if (end == UnitaryRunEnd::Done) {
+        statusLabel->setText(QStringLiteral("Z4 cycles ..."));
+        platform::processPendingMessages();
+        computeZ4();
+        statusLabel->setText(QStringLiteral("Postprocessing ..."));
+        platform::processPendingMessages();
+    }
     qApp->removeEventFilter(this);
     showRunCounts();
     if (end == UnitaryRunEnd::Done) {
@@ -328,7 +336,15 @@ void TunitaryForm::compute()
         computed = true;
         prepareUA(numspecies);
         drawUAtable();
+        fillcorrtable();
         maxcliqfillgrid(numspecies);
+        uareprofillgrid();
+        filldiachrongrid();
+        fillstatsgrid();
+        fillrealarcsgrid();
+        reproBp_ = run_.Bp;
+        graphreproplot();
+        cumulplot();
     }
     running_ = false;
     goButton->setEnabled(true);

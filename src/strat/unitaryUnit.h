@@ -12,6 +12,7 @@
 #include "analysis/testframe.h"
 #include "numlib/records.h"
 #include "strat/unitaryrun.h"
+#include "strat/unitaryz4.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class TgraphPanel;
 
 namespace platform {
 class ResultGrid;
@@ -74,6 +76,22 @@ public:
     QComboBox *maxcliqCombo, *biostratCombo;
     QCheckBox *hardCheck;
 
+    // Z4 cycles, clique statistics and the UA result pages (unitaryresultpages.cpp)
+    void computeZ4();
+    void fillcorrtable();
+    void uareprofillgrid();
+    void filldiachrongrid();
+    void fillstatsgrid();
+    void fillrealarcsgrid();
+    void graphreproplot();
+    void cumulplot();
+    void reprosuperCheckChange();
+    void repromergeCheckChange();
+    platform::ResultGrid *Z4Grid, *statsGrid, *corrGrid, *reproGrid, *realarcsGrid, *diachronGrid;
+    QLabel *z4Label, *z4satLabel;
+    TgraphPanel *reproPanel, *cumulPanel; // PaintBox2, PaintBox4
+    QCheckBox *reprosuperCheck, *repromergeCheck;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -85,6 +103,7 @@ private:
                             QPushButton *&save, const QString &note);
     void buildCliquesPage(QWidget *page);
     void buildUAtablePage(QWidget *page);
+    void buildResultViewPages();
     void showRunCounts();
     void redrawUAtable();
     UnitaryInput runInput() const;
@@ -103,4 +122,6 @@ private:
     int uaM = 0, uaN = 0;
     TarrayII uar2, uaarray;
     QStringList uaheaders; // the header texts of the taxon columns as shown
+    Z4Cycles z4_;          // of the last completed run
+    TarrayII reproBp_;     // the reproducibility graph's Bp of the last completed run
 };

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <latch>
 
@@ -57,6 +58,27 @@ public:
     TgraphPanel *panel;
 };
 
+// Tabs of tabs: an outer page holding two grids on pages of its own, and a
+// page with nothing to copy.
+class NestedDialog : public TtestForm {
+public:
+    NestedDialog() : TtestForm(nullptr, QStringLiteral("testframe.html"))
+    {
+        inner = new QTabWidget;
+        for (const char *name : {"first", "second"}) {
+            auto *grid = new ResultGrid;
+            grid->setsize(1, 1);
+            grid->setcell(0, 0, name);
+            auto *page = new QWidget;
+            (new QVBoxLayout(page))->addWidget(grid);
+            inner->addTab(page, name);
+        }
+        addtab(inner, "Grids");
+        addtab(new QWidget, "Nothing");
+    }
+    QTabWidget *inner;
+};
+
 // A hidden widget gets its resize event only when shown: it is sent here.
 void resizeto(QWidget *w, int width, int height)
 {
@@ -87,6 +109,21 @@ TEST(TestFrame, CopiesTheShowingTab)
     dialog.TabControl1->setCurrentIndex(2);
     dialog.copyButtonClick();
     EXPECT_EQ(clipboard->image().size(), QSize(381, 346)) << "the bitmap, not the paint box";
+}
+
+TEST(TestFrame, CopiesTheVisiblePageOfNestedTabs)
+{
+    NestedDialog dialog;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    dialog.inner->setCurrentIndex(1);
+    dialog.copyButtonClick();
+    EXPECT_EQ(clipboard->text(), "second\r\n");
+    dialog.inner->setCurrentIndex(0);
+    dialog.copyButtonClick();
+    EXPECT_EQ(clipboard->text(), "first\r\n");
+    dialog.TabControl1->setCurrentIndex(1);
+    dialog.copyButtonClick();
+    EXPECT_EQ(clipboard->text(), "first\r\n") << "a page without a result copies nothing";
 }
 
 TEST(TestFrame, GraphPanelIgnoresResizesBeforeItsFirstPlot)

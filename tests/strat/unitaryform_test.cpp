@@ -1,6 +1,6 @@
 // The Unitary Associations window: its refusals, a run on a table, the
 // constraint files and the rules while a run is under way.
-#include "../table/tabletest.h"
+#include "unitaryformtest.h"
 #include "platform/events.h"
 #include "platform/resultgrid.h"
 #include "platform/textfile.h"
@@ -20,53 +20,7 @@ using namespace tabletest;
 
 namespace {
 
-class UnitaryFormTest : public testing::Test {
-protected:
-    void SetUp() override { testsupport::modal().clear(); }
-    void TearDown() override
-    {
-        platform::setPendingMessageHandler({});
-        delete form;
-    }
-
-    // Data rows: the section, then one cell per taxon; row names in `names`.
-    static void load(TmainData &d, std::initializer_list<std::initializer_list<const char *>> rows,
-                     const QStringList &taxa, const QStringList &names)
-    {
-        d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
-        d.MainGrid.setCell(col(1), 2, QStringLiteral("Section"));
-        for (int t = 0; t < taxa.size(); ++t)
-            d.MainGrid.setCell(col(t + 2), 2, taxa[t]);
-        putRows(d, 1, rows);
-        for (int r = 0; r < names.size(); ++r)
-            d.MainGrid.setCell(3, tabletest::row(r + 1), names[r]);
-        selectCells(d, 1, 1, static_cast<int>(taxa.size()) + 1, static_cast<int>(rows.size()));
-    }
-    void loadExample() { loadExample(data); }
-    static void loadExample(TmainData &d)
-    {
-        load(d, {{"North", "1", "1", "0", "0"}, {"North", "0", "1", "1", "0"}, {"North", "0", "0", "1", "1"},
-              {"South", "1", "0", "0", "0"}, {"South", "0", "1", "1", "0"}, {"South", "0", "0", "0", "1"}},
-             {"A", "B", "C", "D"}, {"N1", "N2", "N3", "S1", "S2", "S3"});
-    }
-    TunitaryForm &open()
-    {
-        if (!form)
-            form = new TunitaryForm;
-        form->execute();
-        return *form;
-    }
-    static QStringList gridRow(const platform::ResultGrid &grid, int r)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid.colCount(); ++c)
-            cells << grid.cell(c, r);
-        return cells;
-    }
-
-    TmainData data;
-    QPointer<TunitaryForm> form;
-};
+class UnitaryFormTest : public unitaryformtest::UnitaryFormFixture {};
 
 } // namespace
 
