@@ -108,14 +108,8 @@ TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("un
     buildCliquesPage(cliquesPages->widget(0));
     buildUAtablePage(uaPages->widget(0));
 
-    maxcliqCombo = named(new QComboBox(cliquesgraphPages->widget(0)), "maxcliqCombo");
-    hardCheck = named(new QCheckBox(QStringLiteral("Hard superpositions"), cliquesgraphPages->widget(0)), "hardCheck");
-    biostratCombo = named(new QComboBox(taxaPages->widget(0)), "biostratCombo");
-    auto *graphBar = new QHBoxLayout(cliquesgraphPages->widget(0));
-    graphBar->addWidget(maxcliqCombo);
-    graphBar->addWidget(hardCheck);
-    graphBar->addStretch();
-    (new QHBoxLayout(taxaPages->widget(0)))->addWidget(biostratCombo, 0, Qt::AlignLeft | Qt::AlignTop);
+    buildTaxaViews();
+    buildCliqueViews();
 
     connect(goButton, &QPushButton::clicked, this, &TunitaryForm::goButtonClick);
     connect(hardsuperpos_loadButton, &QPushButton::clicked, this, &TunitaryForm::hardsuperpos_loadButtonClick);
@@ -254,6 +248,7 @@ void TunitaryForm::execute()
     sectionListBox->clear();
     sectionListBox->addItems(arr->group1names.mid(0, arr->numgroups1));
     sectionListBox->selectAll();
+    fillsecsimgrid();
     hardsuperposfillgrid();
     markerfillgrid();
     show();
@@ -329,6 +324,18 @@ void TunitaryForm::compute()
         prepareUA(numspecies);
         drawUAtable();
         maxcliqfillgrid(numspecies);
+        longestfillgrid();
+        cooccurfillgrid();
+        fillcherrygrid();
+        filltaxfreqgrid();
+        fillunmergedgrid();
+        fillcontrasgrid();
+        fillvirtualedges();
+        setupdistribution();
+        filldistributiongrid();
+        fillshowcombos(numspecies, static_cast<int>(run_.BGE.size()));
+        graphcliqplot();
+        graphbioplot();
     }
     running_ = false;
     goButton->setEnabled(true);

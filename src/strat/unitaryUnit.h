@@ -13,13 +13,17 @@
 #include "numlib/records.h"
 #include "strat/unitaryrun.h"
 
+#include <initializer_list>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
+class TgraphPanel;
 
 namespace platform {
 class ResultGrid;
@@ -53,6 +57,24 @@ public:
     void prepareUA(int N);
     void drawUAtable();
 
+    // Taxa views (unitarytaxapages.cpp)
+    void graphbioplot();
+    void cooccurfillgrid();
+    void filltaxfreqgrid();
+    void setupdistribution();
+    void filldistributiongrid();
+    void fillsecsimgrid();
+    // Clique views (unitarycliquepages.cpp)
+    void graphcliqplot();
+    void longestfillgrid();
+    void fillcherrygrid();
+    void fillunmergedgrid();
+    void fillcontrasgrid();
+    void fillvirtualedges();
+    void contrasGridCellAnchorClick(int ACol, int ARow, const QString &AAnchor);
+    // The items "All", "1" .. n of the two "Show" combos.
+    void fillshowcombos(int N, int M);
+
     QTabWidget *controlPages, *taxaPages, *cliquesPages, *cliquesgraphPages, *uaPages;
     // Run
     QListWidget *sectionListBox;
@@ -73,6 +95,16 @@ public:
     // Graph of cliques and Biostrat graph (drawn by their pages)
     QComboBox *maxcliqCombo, *biostratCombo;
     QCheckBox *hardCheck;
+    // Taxa views
+    TgraphPanel *biostratPanel; // PaintBox3, graphsetButton3
+    QCheckBox *biostratlabelCheck, *biostratedgeCheck, *biostratarcCheck, *biostratcycleCheck, *biostrats3Check;
+    platform::ResultGrid *cooccurGrid, *taxfreqGrid, *distributionGrid, *secsimGrid;
+    QSpinBox *taxdistribSpin;
+    QLabel *taxLabel2, *taxLabel3;
+    // Clique views
+    TgraphPanel *cliquePanel; // PaintBox1, graphsetButton1
+    QCheckBox *noncontraCheck, *contraCheck, *cycleCheck;
+    platform::ResultGrid *longestGrid, *cherryGrid, *unmergedGrid, *contrasGrid, *virtualedgesGrid;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,6 +117,20 @@ private:
                             QPushButton *&save, const QString &note);
     void buildCliquesPage(QWidget *page);
     void buildUAtablePage(QWidget *page);
+    void buildTaxaViews();
+    void buildCliqueViews();
+    // A circle graph on a page: PaintBoxN and graphsetButtonN beside its
+    // check boxes and the "Show" combo, each redrawing it with plot.
+    struct ViewCheck {
+        QCheckBox **check;
+        const char *name, *caption;
+        bool on;
+    };
+    TgraphPanel *circlegraphpage(QWidget *page, int number, std::initializer_list<ViewCheck> checks,
+                                 const QString &showCaption, QComboBox *&combo, const char *comboName,
+                                 void (TunitaryForm::*plot)());
+    // Calls the view's redraw unless no run has completed or one is under way.
+    void refreshview(void (TunitaryForm::*view)());
     void showRunCounts();
     void redrawUAtable();
     UnitaryInput runInput() const;
