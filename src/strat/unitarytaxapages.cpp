@@ -202,7 +202,7 @@ void TunitaryForm::filltaxfreqgrid()
     const bool dictionary = mainForm && mainForm->dictionarynum >= 1;
     const int last = dictionary ? 2 : 1;
     taxfreqGrid->beginupdate();
-    taxfreqGrid->setsize(last + 1, 1);
+    taxfreqGrid->setsize(last + 1, 0); // no text of a former layout stays
     taxfreqGrid->setsize(last + 1, N + 1);
     taxfreqGrid->setcolwidth(0, 120);
     taxfreqGrid->setcolwidth(1, dictionary ? 145 : 80);

@@ -60,18 +60,54 @@ QStringList uvnumbers(int n)
     return l;
 }
 
-// The vertices on a common cycle with each vertex (itself included).
-template <class Pred, class Succ>
-std::vector<setofbyte16> uvcyclesets(int n, const TarrayII &adjacency, Pred predecessors, Succ successors)
+// The strong components of the graph on 1..n whose arcs arc(u, v) gives:
+// two vertices lie on a common cycle when their numbers here are equal
+// (what the intersection of the closures up and down from each says, in
+// one pass over the matrix).
+template <class Arc> std::vector<int> uvcomponents(int n, Arc arc)
 {
-    std::vector<setofbyte16> sets(size_t(n) + 1);
-    for (int i = 1; i <= n; ++i) {
-        setofbyte16 pred, succ;
-        predecessors(i, pred, n, adjacency);
-        successors(i, succ, n, adjacency);
-        intersectset16(sets[size_t(i)], pred, succ);
+    std::vector<int> index(size_t(n) + 1, 0), low(index), comp(index), next(size_t(n) + 1, 1);
+    std::vector<bool> onstack(size_t(n) + 1, false);
+    std::vector<int> stack, path;
+    int counter = 0, comps = 0;
+    const auto enter = [&](int v) {
+        index[size_t(v)] = low[size_t(v)] = ++counter;
+        stack.push_back(v);
+        onstack[size_t(v)] = true;
+        path.push_back(v);
+    };
+    for (int s = 1; s <= n; ++s) {
+        if (index[size_t(s)] != 0)
+            continue;
+        enter(s);
+        while (!path.empty()) {
+            const int v = path.back();
+            if (next[size_t(v)] <= n) {
+                const int w = next[size_t(v)]++;
+                if (w == v || !arc(v, w))
+                    continue;
+                if (index[size_t(w)] == 0)
+                    enter(w);
+                else if (onstack[size_t(w)])
+                    low[size_t(v)] = std::min(low[size_t(v)], index[size_t(w)]);
+                continue;
+            }
+            path.pop_back();
+            if (!path.empty())
+                low[size_t(path.back())] = std::min(low[size_t(path.back())], low[size_t(v)]);
+            if (low[size_t(v)] != index[size_t(v)])
+                continue;
+            ++comps;
+            int w;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                onstack[size_t(w)] = false;
+                comp[size_t(w)] = comps;
+            } while (w != v);
+        }
     }
-    return sets;
+    return comp;
 }
 
 struct UvSpan {
@@ -145,9 +181,9 @@ UaDrawing biostratgraph(const TarrayII &BGD, int N, const QStringList &labels, c
     if (N < 1 || BGD.rows() <= N || BGD.cols() <= N)
         return d;
     uvcirclelabels(d, N, labels);
-    std::vector<setofbyte16> cyc;
+    std::vector<int> cyc;
     if (o.cycles)
-        cyc = uvcyclesets(N, BGD, findpredecessors_rev, findsuccessors_rev);
+        cyc = uvcomponents(N, [&](int u, int v) { return BGD[u][v] > 0; });
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j <= N; ++j) {
             if (j == i || !uvshown(o.show, i, j))
@@ -157,7 +193,7 @@ UaDrawing biostratgraph(const TarrayII &BGD, int N, const QStringList &labels, c
                 uvchord(d, i, j, N, uvBlue);
             if (BGD[i][j] > 0 && o.superpositions)
                 uvtaxonarc(d, i, j, N, uvRed);
-            if (BGD[i][j] > 0 && o.cycles && inset16(j, cyc[size_t(i)]))
+            if (BGD[i][j] > 0 && o.cycles && cyc[size_t(i)] == cyc[size_t(j)])
                 uvtaxonarc(d, i, j, N, uvGreen);
             if (!cooccur || !o.s3cycles)
                 continue;
@@ -183,9 +219,9 @@ UaDrawing cliquegraph(const TarrayII &BGF, int M, const CliqueGraphOptions &o)
     if (M < 1 || BGF.rows() <= M || BGF.cols() <= M)
         return d;
     uvcirclelabels(d, M, uvnumbers(M));
-    std::vector<setofbyte16> cyc;
+    std::vector<int> cyc;
     if (o.cycles)
-        cyc = uvcyclesets(M, BGF, findpredecessors, findsuccessors);
+        cyc = uvcomponents(M, [&](int u, int v) { return arcbelow(BGF, u, v); });
     // The dashed half lies at the older clique.
     const auto arc = [&](int i, int j, TAlphaColor colour) {
         uvarc(d, i, j, M, colour, TStrokeDash::Dash, TStrokeDash::Solid);
@@ -203,7 +239,7 @@ UaDrawing cliquegraph(const TarrayII &BGF, int M, const CliqueGraphOptions &o)
                 arc(i, j, uvBlue);
             if (v < hardSuperposition - 1 && o.contradictory)
                 arc(i, j, uvRed);
-            if (o.cycles && inset16(j, cyc[size_t(i)]))
+            if (o.cycles && cyc[size_t(i)] == cyc[size_t(j)])
                 arc(i, j, uvGreen);
         }
     return d;

@@ -2,6 +2,7 @@
 // window: circle graphs, contradiction details, co-occurrences, frequencies,
 // distributions, section similarities, contradictions and virtual edges.
 // The expected figures are worked out by hand in the comments.
+#include "strat/unitarygraph.h"
 #include "strat/unitaryviews.h"
 #include "unitarytest.h"
 
@@ -138,6 +139,32 @@ TEST(UnitaryViewsGraphs, CliqueGraphColoursArcsByKindWithCyclesOverThem)
     EXPECT_EQ(d.lines[4].dash, TStrokeDash::Dash);
     EXPECT_EQ(d.lines[5].dash, TStrokeDash::Solid);
     EXPECT_TRUE(near(d.lines[5].x2, 1) && near(d.lines[5].y2, 0));
+}
+
+// The green arcs are those whose ends reach each other, as the closures
+// up and down from each clique say, on random graphs with arcs both ways.
+TEST(UnitaryViewsGraphs, CycleArcsAgreeWithTheClosures)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int M = 2 + trial % 9;
+        TarrayII BGF(M + 1, M + 1, 0);
+        for (int i = 1; i <= M; ++i)
+            for (int j = 1; j <= M; ++j)
+                if (i != j && random() % 4 == 0)
+                    BGF[i][j] = random() % 2 ? 3 : -3;
+        int expected = 0;
+        for (int i = 1; i <= M; ++i) {
+            setofbyte16 below, above, cycle;
+            findpredecessors(i, below, M, BGF);
+            findsuccessors(i, above, M, BGF);
+            intersectset16(cycle, below, above);
+            for (int j = 1; j <= M; ++j)
+                expected += j != i && BGF[i][j] > 0 && inset16(j, cycle);
+        }
+        const UaDrawing d = cliquegraph(BGF, M, {false, false, false, true, 0});
+        EXPECT_EQ(static_cast<int>(d.lines.size()), 2 * expected) << trial;
+    }
 }
 
 // Clique 5 {taxon 4} against clique 2 {taxa 2, 7}: 4 below 2 in three
