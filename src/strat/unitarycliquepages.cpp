@@ -22,13 +22,6 @@ using platform::ResultGrid;
 
 namespace unitarycliquepages {
 
-ResultGrid *cliquegridpage(QWidget *page, const char *name)
-{
-    auto *grid = named(new ResultGrid, name);
-    (new QVBoxLayout(page))->addWidget(grid);
-    return grid;
-}
-
 QString cliquecount(int n) { return numfmt::floattostr(n); }
 
 // One row per clique, the clique number and its label, at least one row.
@@ -69,12 +62,12 @@ void TunitaryForm::buildCliqueViews()
                                   QStringLiteral("Show cliques"), maxcliqCombo, "maxcliqCombo",
                                   &TunitaryForm::graphcliqplot);
 
-    longestGrid = cliquegridpage(cliquesgraphPages->widget(1), "longestGrid");
-    cherryGrid = cliquegridpage(cliquesgraphPages->widget(2), "cherryGrid");
-    unmergedGrid = cliquegridpage(cliquesgraphPages->widget(3), "unmergedGrid");
-    contrasGrid = cliquegridpage(cliquesPages->widget(1), "contrasGrid");
+    longestGrid = gridpage(cliquesgraphPages->widget(1), "longestGrid");
+    cherryGrid = gridpage(cliquesgraphPages->widget(2), "cherryGrid");
+    unmergedGrid = gridpage(cliquesgraphPages->widget(3), "unmergedGrid");
+    contrasGrid = gridpage(cliquesPages->widget(1), "contrasGrid");
     connect(contrasGrid, &ResultGrid::anchorclicked, this, &TunitaryForm::contrasGridCellAnchorClick);
-    virtualedgesGrid = cliquegridpage(taxaPages->widget(4), "virtualedgesGrid");
+    virtualedgesGrid = gridpage(taxaPages->widget(4), "virtualedgesGrid");
     virtualedgesGrid->setsize(2, 2);
 }
 

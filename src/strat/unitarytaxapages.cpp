@@ -25,17 +25,6 @@ using platform::ResultGrid;
 
 namespace unitarytaxapages {
 
-// A page holding one grid under an optional heading.
-ResultGrid *taxagridpage(QWidget *page, const char *name, const QString &heading = {})
-{
-    auto *layout = new QVBoxLayout(page);
-    if (!heading.isEmpty())
-        layout->addWidget(new QLabel(heading));
-    auto *grid = named(new ResultGrid, name);
-    layout->addWidget(grid);
-    return grid;
-}
-
 void taxaheader(ResultGrid &grid, const QStringList &headers, int width)
 {
     for (int c = 0; c < headers.size(); ++c) {
@@ -79,8 +68,8 @@ void TunitaryForm::buildTaxaViews()
                                     QStringLiteral("Show taxa"), biostratCombo, "biostratCombo",
                                     &TunitaryForm::graphbioplot);
 
-    cooccurGrid = taxagridpage(taxaPages->widget(1), "cooccurGrid");
-    taxfreqGrid = taxagridpage(taxaPages->widget(2), "taxfreqGrid");
+    cooccurGrid = gridpage(taxaPages->widget(1), "cooccurGrid");
+    taxfreqGrid = gridpage(taxaPages->widget(2), "taxfreqGrid");
 
     QWidget *distribution = taxaPages->widget(3);
     auto *layout = new QVBoxLayout(distribution);
@@ -100,7 +89,7 @@ void TunitaryForm::buildTaxaViews()
     layout->addWidget(distributionGrid);
     connect(taxdistribSpin, &QSpinBox::valueChanged, this, [this] { refreshview(&TunitaryForm::filldistributiongrid); });
 
-    secsimGrid = taxagridpage(controlPages->widget(1), "secsimGrid", QStringLiteral("Taxa common to two sections"));
+    secsimGrid = gridpage(controlPages->widget(1), "secsimGrid", QStringLiteral("Taxa common to two sections"));
     secsimGrid->setsize(4, 1);
     taxaheader(*secsimGrid, {QStringLiteral("Section 1"), QStringLiteral("Section 2"), QStringLiteral("Common species"),
                              QStringLiteral("Percentage")},
@@ -126,6 +115,16 @@ TgraphPanel *TunitaryForm::circlegraphpage(QWidget *page, int number, std::initi
     connect(combo, &QComboBox::currentIndexChanged, this, redraw);
     (new QVBoxLayout(page))->addWidget(panel);
     return panel;
+}
+
+ResultGrid *TunitaryForm::gridpage(QWidget *page, const char *name, const QString &heading)
+{
+    auto *layout = new QVBoxLayout(page);
+    if (!heading.isEmpty())
+        layout->addWidget(new QLabel(heading));
+    auto *grid = named(new ResultGrid, name);
+    layout->addWidget(grid);
+    return grid;
 }
 
 void TunitaryForm::refreshview(void (TunitaryForm::*view)())
