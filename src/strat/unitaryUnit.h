@@ -151,4 +151,7 @@ private:
     int uaM = 0, uaN = 0;
     TarrayII uar2, uaarray;
     QStringList uaheaders; // the header texts of the taxon columns as shown
+    // The contradictions as the grid lists them: its links stay right when a
+    // later run stops before its views are filled.
+    std::vector<contraT> contrasShown;
 };

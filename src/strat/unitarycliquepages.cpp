@@ -116,7 +116,8 @@ void TunitaryForm::fillunmergedgrid()
 void TunitaryForm::fillcontrasgrid()
 {
     sortcontradictions(run_.contralist);
-    const int n = static_cast<int>(run_.contralist.size());
+    contrasShown = run_.contralist;
+    const int n = static_cast<int>(contrasShown.size());
     contrasGrid->beginupdate();
     contrasGrid->setsize(6, 1);
     contrasGrid->setsize(6, n + 1);
@@ -127,7 +128,7 @@ void TunitaryForm::fillcontrasgrid()
     contrasGrid->setcolwidth(0, 96);
     contrasGrid->setcolwidth(1, 96);
     for (int r = 1; r <= n; ++r) {
-        const contraT &c = run_.contralist[size_t(r) - 1];
+        const contraT &c = contrasShown[size_t(r) - 1];
         contrasGrid->setcell(0, r, cliquecaption(c.cliq1, c.levelabel1));
         contrasGrid->setcell(1, r, cliquecaption(c.cliq2, c.levelabel2));
         contrasGrid->setcell(2, r, cliquecount(c.ibelowj));
@@ -142,9 +143,9 @@ void TunitaryForm::contrasGridCellAnchorClick(int, int, const QString &AAnchor)
 {
     bool ok = false;
     const int r = AAnchor.toInt(&ok);
-    if (running_ || !ok || r < 1 || r > static_cast<int>(run_.contralist.size()))
+    if (running_ || !ok || r < 1 || r > static_cast<int>(contrasShown.size()))
         return;
-    findorcreateform<TuacontdetailForm>(this)->execute(run_.contralist[size_t(r) - 1], arr->colnames);
+    findorcreateform<TuacontdetailForm>(this)->execute(contrasShown[size_t(r) - 1], arr->colnames);
 }
 
 // The header and the rows of this run only; one empty row when there is

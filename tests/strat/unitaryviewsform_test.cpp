@@ -11,8 +11,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -229,6 +231,17 @@ TEST_F(UnitaryViewsFormTest, CliqueGridsAndTheContradictionDetails)
     EXPECT_EQ(details(), d);
     emit f.contrasGrid->anchorclicked(5, 1, "2"); // no such row: nothing
     EXPECT_EQ(f.findChildren<TuacontdetailForm *>().size(), 1);
+    // A run that stops early leaves the grid and its links as they were.
+    QPointer<TuacontdetailForm> closed = d;
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closed);
+    f.sectionListBox->clearSelection();
+    f.goButton->click();
+    EXPECT_EQ(messages(), QStringList{"Only one residual horizon - no stratigraphic information"});
+    emit f.contrasGrid->anchorclicked(5, 1, "1");
+    ASSERT_TRUE(details());
+    EXPECT_EQ(details()->underclique->text(), row[0]);
 }
 
 // While a run is under way the option handlers draw nothing; the graph
