@@ -28,8 +28,7 @@ std::map<TAlphaColor, int> segmentsByColour(const UaDrawing &d)
 
 bool near(double a, double b) { return std::abs(a - b) < 1e-12; }
 
-// The segment joins vertex a to vertex b (either way) or one of them to
-// the middle between them.
+// The segment starts or ends at vertex v of n.
 bool touches(const UaLine &l, int v, int n)
 {
     double x, y;
