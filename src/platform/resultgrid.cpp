@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 // The cells of a result grid, read by the view as it scrolls, so that a long
@@ -20,10 +21,12 @@ public:
 
     static constexpr int SwatchRole = Qt::UserRole + 1;
     static constexpr int CrossedRole = Qt::UserRole + 2;
+    static constexpr int LinkRole = Qt::UserRole + 3;
     struct Format {
         bool bold = false;
         Qt::Alignment align = Qt::AlignLeft;
         bool crossed = false; // a swatch crossed by its two diagonals
+        bool link = false;    // the text is <a href="target">caption</a>
     };
 
     using Source = std::function<QString(int c, int r)>;
@@ -161,6 +164,7 @@ public:
             return colour ? QVariant(colors::toQColor(colour)) : QVariant();
         }
         case CrossedRole: return format(at.column(), at.row()).crossed;
+        case LinkRole: return format(at.column(), at.row()).link;
         default: return {};
         }
     }
@@ -212,6 +216,19 @@ private:
 
 namespace {
 
+// The target and caption of a link cell's text <a href="target">caption</a>;
+// false for any other text.
+bool resultgridlink(const QString &text, QString &target, QString &caption)
+{
+    static const QRegularExpression anchor(QStringLiteral("^<a href=\"([^\"]*)\">(.*)</a>$"));
+    const QRegularExpressionMatch m = anchor.match(text);
+    if (!m.hasMatch())
+        return false;
+    target = m.captured(1);
+    caption = m.captured(2);
+    return true;
+}
+
 // Paints swatch cells and the turned texts of a header row 0.
 class ResultGridDelegate : public QStyledItemDelegate {
 public:
@@ -222,6 +239,12 @@ public:
     {
         const QVariant swatch = index.data(ResultGridModel::SwatchRole);
         const bool turned = turnedheader && index.row() == 0;
+        QString target, caption;
+        if (index.data(ResultGridModel::LinkRole).toBool() &&
+            resultgridlink(index.data().toString(), target, caption)) {
+            paintlink(painter, option, index, caption);
+            return;
+        }
         if (!swatch.isValid() && !turned) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -248,6 +271,20 @@ public:
         painter->drawText(upright, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
         painter->restore();
     }
+
+private:
+    static void paintlink(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                          const QString &caption)
+    {
+        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+        painter->save();
+        QFont font = option.font;
+        font.setUnderline(true);
+        painter->setFont(font);
+        painter->setPen(option.palette.color(QPalette::Link));
+        painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        painter->restore();
+    }
 };
 
 } // namespace
@@ -269,6 +306,24 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
     setItemDelegate(new ResultGridDelegate(this));
     // A reset of the model gives every section its default size again.
     connect(model_, &QAbstractItemModel::modelReset, this, &ResultGrid::applysizes);
+    connect(this, &QTableView::clicked, this, &ResultGrid::cellclicked);
+}
+
+void ResultGrid::setlink(int c, int r, const QString &target, const QString &caption)
+{
+    setcell(c, r, QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + caption + QStringLiteral("</a>"));
+    auto f = model_->format(c, r);
+    f.link = true;
+    model_->setformat(c, r, f);
+}
+
+bool ResultGrid::islink(int c, int r) const { return model_->format(c, r).link; }
+
+void ResultGrid::cellclicked(const QModelIndex &at)
+{
+    QString target, caption;
+    if (at.isValid() && islink(at.column(), at.row()) && resultgridlink(cell(at.column(), at.row()), target, caption))
+        emit anchorclicked(at.column(), at.row(), target);
 }
 
 void ResultGrid::setrowselection()

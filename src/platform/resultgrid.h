@@ -55,6 +55,11 @@ public:
     // the cell takes the cross away).
     void setcrossed(int c, int r);
     bool crossed(int c, int r) const;
+    // A link cell: its text is <a href="target">caption</a>, which Copy and
+    // the driver's dump give; it shows the caption as a link, and a click on
+    // it reports the target (anchorclicked).
+    void setlink(int c, int r, const QString &target, const QString &caption);
+    bool islink(int c, int r) const;
     // Row 0 becomes a header of the given height with its texts turned by
     // 90 degrees, reading upward; 0 restores an ordinary row.
     void setturnedheader(int height);
@@ -77,7 +82,11 @@ public:
     void beginupdate();
     void endupdate();
 
+signals:
+    void anchorclicked(int c, int r, const QString &target);
+
 private:
+    void cellclicked(const QModelIndex &at);
     void applysizes();
     void applyspans();
 

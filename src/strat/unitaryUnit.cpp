@@ -109,14 +109,8 @@ TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("un
     buildUAtablePage(uaPages->widget(0));
     buildResultViewPages();
 
-    maxcliqCombo = named(new QComboBox(cliquesgraphPages->widget(0)), "maxcliqCombo");
-    hardCheck = named(new QCheckBox(QStringLiteral("Hard superpositions"), cliquesgraphPages->widget(0)), "hardCheck");
-    biostratCombo = named(new QComboBox(taxaPages->widget(0)), "biostratCombo");
-    auto *graphBar = new QHBoxLayout(cliquesgraphPages->widget(0));
-    graphBar->addWidget(maxcliqCombo);
-    graphBar->addWidget(hardCheck);
-    graphBar->addStretch();
-    (new QHBoxLayout(taxaPages->widget(0)))->addWidget(biostratCombo, 0, Qt::AlignLeft | Qt::AlignTop);
+    buildTaxaViews();
+    buildCliqueViews();
 
     connect(goButton, &QPushButton::clicked, this, &TunitaryForm::goButtonClick);
     connect(hardsuperpos_loadButton, &QPushButton::clicked, this, &TunitaryForm::hardsuperpos_loadButtonClick);
@@ -255,6 +249,7 @@ void TunitaryForm::execute()
     sectionListBox->clear();
     sectionListBox->addItems(arr->group1names.mid(0, arr->numgroups1));
     sectionListBox->selectAll();
+    fillsecsimgrid();
     hardsuperposfillgrid();
     markerfillgrid();
     show();
@@ -339,11 +334,23 @@ void TunitaryForm::compute()
         fillcorrtable();
         maxcliqfillgrid(numspecies);
         uareprofillgrid();
+        longestfillgrid();
+        cooccurfillgrid();
+        fillcherrygrid();
+        filltaxfreqgrid();
         filldiachrongrid();
+        fillunmergedgrid();
         fillstatsgrid();
+        fillcontrasgrid();
         fillrealarcsgrid();
+        fillvirtualedges();
+        setupdistribution();
+        filldistributiongrid();
+        fillshowcombos(numspecies, static_cast<int>(run_.BGE.size()));
         reproBp_ = run_.Bp;
+        graphcliqplot();
         graphreproplot();
+        graphbioplot();
         cumulplot();
     }
     running_ = false;

@@ -14,12 +14,15 @@
 #include "strat/unitaryrun.h"
 #include "strat/unitaryz4.h"
 
+#include <initializer_list>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class TgraphPanel;
 
@@ -55,6 +58,24 @@ public:
     void prepareUA(int N);
     void drawUAtable();
 
+    // Taxa views (unitarytaxapages.cpp)
+    void graphbioplot();
+    void cooccurfillgrid();
+    void filltaxfreqgrid();
+    void setupdistribution();
+    void filldistributiongrid();
+    void fillsecsimgrid();
+    // Clique views (unitarycliquepages.cpp)
+    void graphcliqplot();
+    void longestfillgrid();
+    void fillcherrygrid();
+    void fillunmergedgrid();
+    void fillcontrasgrid();
+    void fillvirtualedges();
+    void contrasGridCellAnchorClick(int ACol, int ARow, const QString &AAnchor);
+    // The items "All", "1" .. n of the two "Show" combos.
+    void fillshowcombos(int N, int M);
+
     QTabWidget *controlPages, *taxaPages, *cliquesPages, *cliquesgraphPages, *uaPages;
     // Run
     QListWidget *sectionListBox;
@@ -75,6 +96,16 @@ public:
     // Graph of cliques and Biostrat graph (drawn by their pages)
     QComboBox *maxcliqCombo, *biostratCombo;
     QCheckBox *hardCheck;
+    // Taxa views
+    TgraphPanel *biostratPanel; // PaintBox3, graphsetButton3
+    QCheckBox *biostratlabelCheck, *biostratedgeCheck, *biostratarcCheck, *biostratcycleCheck, *biostrats3Check;
+    platform::ResultGrid *cooccurGrid, *taxfreqGrid, *distributionGrid, *secsimGrid;
+    QSpinBox *taxdistribSpin;
+    QLabel *taxLabel2, *taxLabel3;
+    // Clique views
+    TgraphPanel *cliquePanel; // PaintBox1, graphsetButton1
+    QCheckBox *noncontraCheck, *contraCheck, *cycleCheck;
+    platform::ResultGrid *longestGrid, *cherryGrid, *unmergedGrid, *contrasGrid, *virtualedgesGrid;
 
     // Z4 cycles, clique statistics and the UA result pages (unitaryresultpages.cpp)
     void computeZ4();
@@ -104,6 +135,22 @@ private:
     void buildCliquesPage(QWidget *page);
     void buildUAtablePage(QWidget *page);
     void buildResultViewPages();
+    void buildTaxaViews();
+    void buildCliqueViews();
+    // A page holding one result grid under an optional heading.
+    static platform::ResultGrid *gridpage(QWidget *page, const char *name, const QString &heading = {});
+    // A circle graph on a page: PaintBoxN and graphsetButtonN beside its
+    // check boxes and the "Show" combo, each redrawing it with plot.
+    struct ViewCheck {
+        QCheckBox **check;
+        const char *name, *caption;
+        bool on;
+    };
+    TgraphPanel *circlegraphpage(QWidget *page, int number, std::initializer_list<ViewCheck> checks,
+                                 const QString &showCaption, QComboBox *&combo, const char *comboName,
+                                 void (TunitaryForm::*plot)());
+    // Calls the view's redraw unless no run has completed or one is under way.
+    void refreshview(void (TunitaryForm::*view)());
     void showRunCounts();
     void redrawUAtable();
     UnitaryInput runInput() const;
@@ -124,4 +171,7 @@ private:
     QStringList uaheaders; // the header texts of the taxon columns as shown
     Z4Cycles z4_;          // of the last completed run
     TarrayII reproBp_;     // the reproducibility graph's Bp of the last completed run
+    // The contradictions as the grid lists them: its links stay right when a
+    // later run stops before its views are filled.
+    std::vector<contraT> contrasShown;
 };

@@ -5,7 +5,9 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -172,6 +174,41 @@ TEST(ResultGrid, ACellSourceIsReadOnDemandAndStoredOnAWrite)
     EXPECT_EQ(gridtotext(grid.cells()), "corner\t1,0\t2,0\r\n0,1\t1,1\t2,1\r\n");
     grid.setsize(2, 2);
     EXPECT_EQ(grid.cell(1, 1), "1,1");
+}
+
+// A link cell keeps its markup for Copy, and a click on it (not on a
+// plain cell) reports its target.
+TEST(ResultGrid, LinkCellsReportTheirTargetWhenClicked)
+{
+    ResultGrid grid;
+    grid.setsize(2, 8);
+    grid.setcell(0, 7, "plain");
+    grid.setlink(1, 7, "7", "Click");
+    EXPECT_EQ(grid.cell(1, 7), "<a href=\"7\">Click</a>");
+    EXPECT_TRUE(grid.islink(1, 7));
+    EXPECT_FALSE(grid.islink(0, 7));
+    EXPECT_EQ(gridtotext(grid.cells()).split("\r\n").value(7), "plain\t<a href=\"7\">Click</a>");
+
+    QStringList clicks;
+    QObject::connect(&grid, &ResultGrid::anchorclicked, [&](int c, int r, const QString &target) {
+        clicks << QStringLiteral("%1,%2:%3").arg(c).arg(r).arg(target);
+    });
+    grid.resize(300, 300);
+    for (int c : {0, 1}) {
+        const QPointF at = grid.visualRect(grid.model()->index(7, c)).center();
+        const QPointF global = grid.viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid.viewport(), &click);
+        }
+    }
+    EXPECT_EQ(clicks, QStringList{"1,7:7"});
+
+    // A cell dropped and added again is no link.
+    grid.setsize(2, 1);
+    grid.setsize(2, 8);
+    EXPECT_FALSE(grid.islink(1, 7));
 }
 
 } // namespace resultgrid_test

@@ -1,292 +1,373 @@
-// The Z4 cycles, the clique statistics and the UA result views computed
-// apart from the window: the worked examples, hand-worked cases and a brute
-// force over every four-taxon subset (unitaryz4_fixture.py).
-#include "strat/unitaryresultviews.h"
-#include "strat/unitaryz4.h"
-#include "unitaryz4_fixture.h"
+// The taxa and clique views of a unitary associations run without a
+// window: circle graphs, contradiction details, co-occurrences, frequencies,
+// distributions, section similarities, contradictions and virtual edges.
+// The expected figures are worked out by hand in the comments.
+#include "strat/unitarygraph.h"
+#include "strat/unitaryviews.h"
+#include "unitarytest.h"
 
+#include <climits>
 #include <cmath>
-#include <gtest/gtest.h>
-#include <initializer_list>
-#include <utility>
+#include <map>
+#include <random>
 
 namespace unitaryviews_test {
 
-namespace {
+using namespace unitarytest;
 
-// The co-occurrence matrix of a run: -1 on the diagonal and for the pairs
-// given; other pairs hold superposition counts, which are no co-occurrence.
-TarrayII cooccurrences(int N, const std::vector<std::pair<int, int>> &pairs)
+constexpr TAlphaColor black = 0xFF000000u, blue = 0xFF0000FFu, red = 0xFFFF0000u, green = 0xFF008000u,
+                      purple = 0xFF800080u;
+
+std::map<TAlphaColor, int> segmentsByColour(const UaDrawing &d)
 {
-    TarrayII BGD(N + 1, N + 1, 0);
-    for (int x = 1; x <= N; ++x)
-        for (int y = 1; y <= N; ++y)
-            BGD[x][y] = x == y ? -1 : x < y ? 2 : 0;
-    for (const auto &[x, y] : pairs)
-        BGD[x][y] = BGD[y][x] = -1;
+    std::map<TAlphaColor, int> n;
+    for (const UaLine &l : d.lines)
+        ++n[l.colour];
+    return n;
+}
+
+bool near(double a, double b) { return std::abs(a - b) < 1e-12; }
+
+// The segment starts or ends at vertex v of n.
+bool touches(const UaLine &l, int v, int n)
+{
+    double x, y;
+    uacirclepoint(v, n, x, y);
+    return (near(l.x1, x) && near(l.y1, y)) || (near(l.x2, x) && near(l.y2, y));
+}
+
+levelT level(int section, std::initializer_list<int> taxa, const char *label = "")
+{
+    levelT l;
+    l.section = section;
+    for (int t : taxa)
+        includeset16(l.taxa, t);
+    l.levelabel = QString::fromLatin1(label);
+    return l;
+}
+
+// ---- Circle graphs ----
+
+// Taxa 1 and 2 co-occur; 2 < 3 < 4 < 2 is a cycle of superpositions and 3
+// lies below 1 in two sections. The co-occurrence 2-1 with 2 below 3 below
+// 1 is one three-taxon contradiction: a chord and two arcs.
+TarrayII biostratFixture()
+{
+    TarrayII BGD(5, 5, 0);
+    BGD[1][2] = BGD[2][1] = -1;
+    BGD[2][3] = BGD[3][4] = BGD[4][2] = 1;
+    BGD[3][1] = 2;
     return BGD;
 }
 
-// The complete bipartite pattern of taxa 1..m against m+1..m+n.
-TarrayII bipartite(int m, int n)
+TEST(UnitaryViewsGraphs, BiostratigraphicGraphDrawsEachKindInItsColour)
 {
-    std::vector<std::pair<int, int>> pairs;
-    for (int x = 1; x <= m; ++x)
-        for (int y = m + 1; y <= m + n; ++y)
-            pairs.emplace_back(x, y);
-    return cooccurrences(m + n, pairs);
-}
-
-setofbyte16 taxa(std::initializer_list<int> members)
-{
-    setofbyte16 s;
-    for (int t : members)
-        includeset16(s, t);
-    return s;
-}
-
-levelT ua(std::initializer_list<int> members)
-{
-    levelT l;
-    l.taxa = taxa(members);
-    return l;
-}
-
-levelT level(int section, int row, std::initializer_list<int> members, int ua1, int ua2)
-{
-    levelT l = ua(members);
-    l.section = section;
-    l.level = row;
-    l.ua1 = ua1;
-    l.ua2 = ua2;
-    return l;
-}
-
-const std::function<bool()> neverAsked = [] {
-    ADD_FAILURE() << "asked to truncate";
-    return true;
-};
-
-} // namespace
-
-TEST(UnitaryZ4, WorkedExamples)
-{
+    const TarrayII BGD = biostratFixture();
     struct Case {
-        const char *name;
-        TarrayII BGD;
-        int N;
-        std::vector<std::array<int, 4>> cycles;
-        double saturation;
+        BiostratOptions options;
+        std::map<TAlphaColor, int> segments;
     };
     const Case cases[] = {
-        {"square", cooccurrences(4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}), 4, {{1, 2, 3, 4}}, 1},
-        {"square with the chord 1-3", cooccurrences(4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}}), 4, {}, 0},
-        {"{1, 2} against {3, 4, 5}", bipartite(2, 3), 5, {{1, 3, 2, 4}, {1, 3, 2, 5}, {1, 4, 2, 5}}, 1},
-        {"three taxa", cooccurrences(3, {{1, 2}, {2, 3}, {1, 3}}), 3, {}, NaN},
-        {"two taxa", cooccurrences(2, {{1, 2}}), 2, {}, NaN},
+        {{true, false, false, false, 0}, {{blue, 1}}},
+        {{false, true, false, false, 0}, {{red, 8}}},   // four arcs of two halves
+        {{false, false, true, false, 0}, {{green, 6}}}, // the three arcs of the cycle
+        {{false, false, false, true, 0}, {{purple, 5}}},
+        {{false, false, false, false, 0}, {}},
+        {{true, true, true, true, 3}, {{red, 6}, {green, 4}}}, // 2-3, 3-1, 3-4; 2-3, 3-4
     };
     for (const Case &c : cases) {
-        const Z4Cycles z = enumerateZ4(c.BGD, c.N, neverAsked);
-        EXPECT_EQ(z.count, std::ssize(c.cycles)) << c.name;
-        EXPECT_EQ(z.listed, c.cycles) << c.name;
-        const double s = z4saturation(z.count, c.N);
-        if (std::isnan(c.saturation))
-            EXPECT_TRUE(std::isnan(s)) << c.name;
-        else
-            EXPECT_DOUBLE_EQ(s, c.saturation) << c.name;
+        const UaDrawing d = biostratgraph(BGD, 4, {"a", "b", "c", "d"}, c.options);
+        EXPECT_EQ(segmentsByColour(d), c.segments) << c.options.show << c.options.s3cycles;
+        EXPECT_EQ(d.texts.size(), 4u) << "every taxon keeps its label";
     }
+    // Show taxa 3: every arc starts or ends at taxon 3.
+    const std::vector<UaLine> arcs = biostratgraph(BGD, 4, {}, {false, true, true, false, 3}).lines;
+    ASSERT_EQ(arcs.size(), 10u);
+    for (size_t k = 0; k < arcs.size(); k += 2)
+        EXPECT_TRUE(touches(arcs[k], 3, 4) || touches(arcs[k + 1], 3, 4)) << k;
 }
 
-// Random graphs of 6 to 12 taxa against every four-taxon subset.
-TEST(UnitaryZ4, MatchesTheBruteForceOverFourTaxonSubsets)
+// Taxon 1 at angle 0, taxon 2 at 90 degrees; the arc from 3 (lower, at
+// 180 degrees) to 1 is dotted from 3 to the centre and dashed on to 1.
+TEST(UnitaryViewsGraphs, TaxaStandOnTheCircleAndArcsAreDottedAtTheLowerTaxon)
 {
-    for (const unitaryz4_fixture::Graph &g : unitaryz4_fixture::graphs) {
-        const Z4Cycles z = enumerateZ4(cooccurrences(g.N, g.edges), g.N, neverAsked);
-        EXPECT_EQ(z.count, std::ssize(g.cycles)) << g.N;
-        EXPECT_EQ(z.listed, g.cycles) << g.N;
-        EXPECT_EQ(z.pertaxon, g.pertaxon) << g.N;
-    }
+    const UaDrawing d = biostratgraph(biostratFixture(), 4, {"a", "b", "c", "d"}, {false, true, false, false, 0});
+    EXPECT_TRUE(near(d.texts[0].x, 1.05) && near(d.texts[0].y, 0.03));
+    EXPECT_TRUE(near(d.texts[1].x, -0.03) && near(d.texts[1].y, 1.11));
+    EXPECT_EQ(d.texts[1].text, "b");
+    const UaLine &lower = d.lines[2], &upper = d.lines[3]; // 3 -> 1, after 2 -> 3
+    EXPECT_TRUE(near(lower.x1, -1) && near(lower.y1, 0) && near(lower.x2, 0) && near(lower.y2, 0));
+    EXPECT_EQ(lower.dash, TStrokeDash::Dot);
+    EXPECT_TRUE(near(upper.x1, 0) && near(upper.x2, 1) && near(upper.y2, 0));
+    EXPECT_EQ(upper.dash, TStrokeDash::Dash);
+    EXPECT_TRUE(biostratgraph(TarrayII(), 4, {}, {}).lines.empty()) << "no matrix: nothing drawn";
 }
 
-// 16 against 16 taxa: 120 x 120 = 14,400 cycles, 15 x 120 through each taxon.
-TEST(UnitaryZ4, TruncationAtTheTenThousandthCycle)
+// Cliques 1 < 2 hard, 2 < 3 simple, 3 < 1 contradictory (5 against 2): a
+// cycle through all three.
+TEST(UnitaryViewsGraphs, CliqueGraphColoursArcsByKindWithCyclesOverThem)
 {
-    const TarrayII BGD = bipartite(16, 16);
-    for (const bool truncate : {true, false}) {
-        int asked = 0;
-        const Z4Cycles z = enumerateZ4(BGD, 32, [&] {
-            ++asked;
-            return truncate;
-        });
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(z.count, 14400);
-        EXPECT_EQ(z.listed.size(), truncate ? 9999u : 14400u);
-        EXPECT_EQ(z.pertaxon[1], 1800);
-        EXPECT_EQ(z.pertaxon[32], 1800);
-        EXPECT_EQ(z.listed.front(), (std::array<int, 4>{1, 17, 2, 18}));
-    }
-}
-
-// The four-cycles of the balanced complete bipartite graph, q^2 for even N
-// and q^2 + ((N-1)^3 - 2(N-1)^2)/16 for odd N (worked out in Python).
-TEST(UnitaryZ4, SaturationDenominators)
-{
-    const std::pair<int, std::int64_t> cases[] = {{3, 0},  {4, 1},  {5, 3},
-                                                  {6, 9},  {7, 18}, {4094, 4385175234561},
-                                                  {4095, 4389461818368}};
-    for (const auto &[N, most] : cases)
-        EXPECT_EQ(z4maxcycles(N), most) << N;
-    EXPECT_DOUBLE_EQ(z4saturation(4385175234561, 4094), 1.0);
-}
-
-// UAs {A, B}, {B, C}, {C}: first appearances 2, 1, 0 and last 1, 1, 1.
-TEST(UnitaryResultViews, CumulativePoints)
-{
-    const CumulativePoints p = cumulativepoints({ua({1, 2}), ua({2, 3}), ua({3})}, 3);
-    EXPECT_EQ(p.X, (TarrayD{0, 2, 3, 3}));
-    EXPECT_EQ(p.Y, (TarrayD{0, 1, 2, 3}));
-}
-
-// {A, B} below {B, C}: A ends and C begins at the boundary; A once below C.
-TEST(UnitaryResultViews, RealArcsCountTheSuperpositionsAcrossEachBoundary)
-{
-    TarrayII BGD(5, 5, 0);
-    BGD[1][3] = 1;
-    BGD[3][1] = 0;
-    BGD[2][3] = 4; // B is in both UAs: no arc
-    BGD[2][4] = 3;
-    BGD[4][3] = 1; // D begins after C ends: found above, no support
-    const std::vector<int> f = realarcs({ua({1, 2}), ua({2, 3}), ua({4})}, BGD, 4);
-    ASSERT_EQ(f.size(), 3u);
-    EXPECT_EQ(f[1], 1);
-    EXPECT_EQ(f[2], 1); // B and C end, D begins: B below D
-}
-
-TEST(UnitaryResultViews, Diachronism)
-{
-    // Taxon 1: first appearances in UAs 2..3 (section 1) and 5..6 (section
-    // 2); taxon 2 overlapping; taxon 3 in uncorrelated levels only; taxon 4
-    // in two sections with equal first ranges' lo, the last one narrower.
-    const std::vector<levelT> BGA = {
-        level(1, 1, {1, 2, 4}, 4, 4), level(1, 2, {1, 2, 3}, 2, 3), level(1, 3, {4}, 3, 5),
-        level(2, 1, {1, 2}, 7, 7),    level(2, 2, {1, 2, 3}, 5, 6), level(2, 3, {4}, 3, 4),
-        level(3, 1, {3}, 2147483647, 0),
+    TarrayII BGF(4, 4, 0);
+    BGF[1][2] = INT_MAX, BGF[2][1] = -INT_MAX;
+    BGF[2][3] = INT_MAX - 1, BGF[3][2] = -(INT_MAX - 1);
+    BGF[3][1] = 5, BGF[1][3] = -5;
+    struct Case {
+        CliqueGraphOptions options;
+        std::map<TAlphaColor, int> segments;
     };
-    const std::vector<Diachronism> d = diachronism(BGA, 5);
-    const Diachronism &t1 = d[1];
-    ASSERT_TRUE(t1.found);
-    EXPECT_EQ((std::array<int, 3>{t1.fadmin.lo, t1.fadmin.hi, t1.fadmin.section}), (std::array<int, 3>{2, 3, 1}));
-    EXPECT_EQ((std::array<int, 3>{t1.fadmax.lo, t1.fadmax.hi, t1.fadmax.section}), (std::array<int, 3>{5, 6, 2}));
-    EXPECT_EQ(t1.Da, 2);
-    EXPECT_EQ((std::array<int, 3>{t1.ladmin.lo, t1.ladmin.hi, t1.ladmin.section}), (std::array<int, 3>{4, 4, 1}));
-    EXPECT_EQ((std::array<int, 3>{t1.ladmax.lo, t1.ladmax.hi, t1.ladmax.section}), (std::array<int, 3>{7, 7, 2}));
-    EXPECT_EQ(t1.Dd, 3);
-    EXPECT_EQ(t1.Dt, 5);
-    // Taxon 3's level in section 3 lies in no UA and is never an extreme.
-    EXPECT_EQ(d[3].fadmin.section, 1);
-    // Ties go to the narrower range in the last section as in the others.
-    EXPECT_EQ((std::array<int, 3>{d[4].fadmin.lo, d[4].fadmin.hi, d[4].fadmin.section}),
-              (std::array<int, 3>{3, 4, 2}));
-    EXPECT_EQ(d[4].Da, 0);
-    EXPECT_FALSE(d[5].found); // never present
-}
-
-TEST(UnitaryResultViews, DiachronismOfUncorrelatedFirstAppearancesIsEmpty)
-{
-    const std::vector<levelT> BGA = {level(1, 1, {1, 2}, 1, 1), level(1, 2, {2}, 2147483647, 0),
-                                     level(2, 1, {2}, 2147483647, 0)};
-    const std::vector<Diachronism> d = diachronism(BGA, 2);
-    EXPECT_TRUE(d[1].found);
-    EXPECT_FALSE(d[2].found);
-}
-
-// Four UAs on the circle; 1 below 2 observed, 3 and 4 suggested for a merge
-// (10 both ways) and 2 below 4 observed with a merge (11).
-TEST(UnitaryResultViews, ReproducibilityGraph)
-{
-    TarrayII Bp(5, 5, 0);
-    Bp[1][2] = 1;
-    Bp[2][1] = -1;
-    Bp[3][4] = Bp[4][3] = 10;
-    Bp[2][4] = 11;
-    Bp[4][2] = -11;
-    const ReproGraph both = reprograph(Bp, true, true);
-    const double places[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_NEAR(both.x[i], places[i - 1][0], 1e-15);
-        EXPECT_NEAR(both.y[i], places[i - 1][1], 1e-15);
+    const Case cases[] = {
+        {{true, true, true, false, 0}, {{black, 2}, {blue, 2}, {red, 2}}},
+        {{false, false, false, false, 0}, {}},
+        {{false, false, true, true, 0}, {{red, 2}, {green, 6}}},
+        {{true, true, true, true, 3}, {{blue, 2}, {red, 2}, {green, 4}}},
+    };
+    for (const Case &c : cases) {
+        const UaDrawing d = cliquegraph(BGF, 3, c.options);
+        EXPECT_EQ(segmentsByColour(d), c.segments) << c.options.show;
+        ASSERT_EQ(d.texts.size(), 3u);
+        EXPECT_EQ(d.texts[2].text, "3");
     }
-    ASSERT_EQ(both.lines.size(), 7u);
-    const ReproLine &dotted = both.lines[0], &dashed = both.lines[1];
-    EXPECT_EQ(dotted.from, 1);
-    EXPECT_EQ(dotted.style, TStrokeDash::Dot);
-    EXPECT_EQ(dashed.style, TStrokeDash::Dash);
-    EXPECT_EQ(dotted.colour, 0xFF0000FFu);
-    EXPECT_DOUBLE_EQ(dotted.x1, 1);
-    EXPECT_DOUBLE_EQ(dotted.x2, 0.5);
-    EXPECT_DOUBLE_EQ(dotted.y2, 0.5);
-    EXPECT_DOUBLE_EQ(dashed.x1, 0.5);
-    EXPECT_NEAR(dashed.x2, 0, 1e-15);
-    EXPECT_DOUBLE_EQ(dashed.y2, 1);
-    // 2 to 4: two blue halves and a red line; 3-4 red twice, once from each.
-    EXPECT_EQ(both.lines[4].colour, 0xFFFF0000u);
-    EXPECT_EQ(both.lines[4].style, TStrokeDash::Solid);
-
-    const ReproGraph merges = reprograph(Bp, false, true);
-    ASSERT_EQ(merges.lines.size(), 3u);
-    for (const ReproLine &l : merges.lines)
-        EXPECT_EQ(l.colour, 0xFFFF0000u);
-    EXPECT_EQ(merges.lines[1].from, 3);
-    EXPECT_EQ(merges.lines[2].from, 4);
-    EXPECT_TRUE(reprograph(Bp, false, false).lines.empty());
+    // The contradictory arc 3 -> 1: red, then green over it; dashed at 3.
+    const UaDrawing d = cliquegraph(BGF, 3, {false, false, true, true, 0});
+    ASSERT_EQ(d.lines.size(), 8u);
+    double x3, y3;
+    uacirclepoint(3, 3, x3, y3);
+    EXPECT_EQ(d.lines[4].colour, red);
+    EXPECT_EQ(d.lines[6].colour, green);
+    EXPECT_TRUE(near(d.lines[4].x1, x3) && near(d.lines[4].y1, y3));
+    EXPECT_EQ(d.lines[4].dash, TStrokeDash::Dash);
+    EXPECT_EQ(d.lines[5].dash, TStrokeDash::Solid);
+    EXPECT_TRUE(near(d.lines[5].x2, 1) && near(d.lines[5].y2, 0));
 }
 
-// Taxa A..E (1..5). A-B-C-D-A is one Z4 cycle. UA 4 holds E, which no level
-// of UA 4 alone holds; B was found both above and below C; cliques 2 and 5
-// contradict each other 3 to 1, cliques 1 and 2 3 to 3.
-TEST(UnitaryCliqueStatistics, SumsOverTheCliquesTaxa)
+// The green arcs are those whose ends reach each other, as the closures
+// up and down from each clique say, on random graphs with arcs both ways.
+TEST(UnitaryViewsGraphs, CycleArcsAgreeWithTheClosures)
 {
-    const int N = 5;
-    const Z4Cycles z = enumerateZ4(cooccurrences(N, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}), N, neverAsked);
-    std::vector<levelT> BGE = {ua({1, 2}), ua({2, 3, 5}), ua({4}), ua({1}), ua({5})};
-    for (size_t k = 0; k < BGE.size(); ++k)
-        BGE[k].levelabel = QStringLiteral("c%1").arg(k + 1);
-    const std::vector<levelT> BGI = {ua({1}), ua({2}), ua({3}), ua({4, 5})};
-    const std::vector<levelT> BGA = {level(1, 1, {4}, 4, 4), level(1, 2, {5}, 3, 4), level(2, 1, {4, 5}, 4, 5)};
-    TarrayII BGDOrig(N + 1, N + 1, 0);
-    TarrayBB revers(N + 1, N + 1, 0);
-    BGDOrig[3][2] = 1;
-    revers[3][2] = 1;
-    BGDOrig[5][1] = 2; // found below, never above: not reversed
-    std::vector<contraT> contra(2);
-    contra[0].cliq1 = 5;
-    contra[0].cliq2 = 2;
-    contra[0].ibelowj = 3;
-    contra[0].jbelowi = 1;
-    contra[1].cliq1 = 2;
-    contra[1].cliq2 = 1;
-    contra[1].ibelowj = 3;
-    contra[1].jbelowi = 3;
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int M = 2 + trial % 9;
+        TarrayII BGF(M + 1, M + 1, 0);
+        for (int i = 1; i <= M; ++i)
+            for (int j = 1; j <= M; ++j)
+                if (i != j && random() % 4 == 0)
+                    BGF[i][j] = random() % 2 ? 3 : -3;
+        int expected = 0;
+        for (int i = 1; i <= M; ++i) {
+            setofbyte16 below, above, cycle;
+            findpredecessors(i, below, M, BGF);
+            findsuccessors(i, above, M, BGF);
+            intersectset16(cycle, below, above);
+            for (int j = 1; j <= M; ++j)
+                expected += j != i && BGF[i][j] > 0 && inset16(j, cycle);
+        }
+        const UaDrawing d = cliquegraph(BGF, M, {false, false, false, true, 0});
+        EXPECT_EQ(static_cast<int>(d.lines.size()), 2 * expected) << trial;
+    }
+}
 
-    const std::vector<CliqueStatistics> s = cliquestatistics(BGE, BGI, BGA, BGDOrig, revers, contra, z.pertaxon, N);
-    ASSERT_EQ(s.size(), 5u);
-    EXPECT_EQ(s[0].label, "c1");
-    EXPECT_EQ(s[0].n, 2);
-    EXPECT_EQ(s[0].Z, 2);
-    EXPECT_EQ(s[1].Z, 2);
-    // D: A, B, C are in no level of their own UA alone; E neither (UA 4's
-    // only level of its own holds D).
-    EXPECT_EQ(s[0].D, 2);
-    EXPECT_EQ(s[1].D, 3);
-    EXPECT_EQ(s[2].D, 0);
-    EXPECT_EQ(s[4].D, 1);
-    EXPECT_EQ(s[0].V, 1);
-    EXPECT_EQ(s[1].V, 2);
-    EXPECT_EQ(s[3].V, 0);
-    EXPECT_DOUBLE_EQ(s[4].C, 1.0 / 3);
-    EXPECT_DOUBLE_EQ(s[1].C, 1.0 / 3 + 3);
-    EXPECT_DOUBLE_EQ(s[0].C, 3);
-    EXPECT_EQ(s[2].C, 0);
+// Clique 5 {taxon 4} against clique 2 {taxa 2, 7}: 4 below 2 in three
+// sections, 7 below 4 in two, 4 below 7 hard.
+contraT contradictionFixture()
+{
+    contraT c;
+    c.cliq1 = 5, c.cliq2 = 2;
+    c.levelabel1 = "L5", c.levelabel2 = "L2";
+    c.arcs = {{4, 2, 3}, {4, 7, -2}, {4, 7, INT_MAX}};
+    return c;
+}
+
+TEST(UnitaryViewsGraphs, ContradictionDetailsPlaceTaxaInTwoRows)
+{
+    const QStringList names = {"t1", "t2", "t3", "t4", "t5", "t6", "t7"};
+    const ContradictionDrawing d = contradictiongraph(contradictionFixture(), names, false, true);
+    // One taxon below, in the middle and raised; two above at 1/4 and 3/4.
+    ASSERT_EQ(d.bottom.size(), 1u);
+    EXPECT_TRUE(near(d.bottom[0].x, 0.5) && near(d.bottom[0].y, 0.07));
+    EXPECT_EQ(d.bottom[0].text, "4");
+    ASSERT_EQ(d.top.size(), 2u);
+    EXPECT_TRUE(near(d.top[0].x, 0.25) && near(d.top[0].y, 1.03));
+    EXPECT_TRUE(near(d.top[1].x, 0.75) && near(d.top[1].y, 0.98));
+    EXPECT_EQ(d.top[1].text, "7");
+    // 4 below 2: dotted at 4; 7 below 4: dotted at 7.
+    ASSERT_EQ(d.lines.size(), 6u);
+    EXPECT_TRUE(near(d.lines[0].x1, 0.5) && near(d.lines[0].y1, 0.1) && near(d.lines[0].x2, 0.375) &&
+                near(d.lines[0].y2, 0.5));
+    EXPECT_EQ(d.lines[0].dash, TStrokeDash::Dot);
+    EXPECT_EQ(d.lines[1].dash, TStrokeDash::Dash);
+    EXPECT_TRUE(near(d.lines[1].x2, 0.25) && near(d.lines[1].y2, 0.9));
+    EXPECT_EQ(d.lines[2].dash, TStrokeDash::Dash);
+    EXPECT_EQ(d.lines[3].dash, TStrokeDash::Dot);
+    ASSERT_EQ(d.reproducibilities.size(), 3u);
+    EXPECT_EQ(d.reproducibilities[1].text, "2");
+    EXPECT_EQ(d.reproducibilities[2].text, "2147483647");
+    EXPECT_TRUE(near(d.reproducibilities[2].x, 0.625) && near(d.reproducibilities[2].y, 0.5));
+
+    const ContradictionDrawing named = contradictiongraph(contradictionFixture(), names, true, false);
+    EXPECT_EQ(named.top[0].text, "t2");
+    EXPECT_TRUE(named.reproducibilities.empty());
+
+    const std::vector<QStringList> table = contradictiontable(contradictionFixture(), names);
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(table[0], (QStringList{"5: L5", "2: L2", "Over/under", "Reproducibility"}));
+    EXPECT_EQ(table[1], (QStringList{"t4", "t2", "under", "3"}));
+    EXPECT_EQ(table[2], (QStringList{"t4", "t7", "over", "2"}));
+    EXPECT_EQ(table[3], (QStringList{"t4", "t7", "under", "2147483647"}));
+}
+
+// ---- Taxa ----
+
+// Horizons: section 1 {1} {1,2} {2,3}; section 2 {2} {1,3}; section 3
+// {1,2} {3}. By hand: 2-1 overlap in sections 1 and 3 (sup 2 of 3: in
+// section 2 taxon 2 lies wholly above 1); 3-1 and 3-2 overlap once, in
+// section 2 (at "s2b") and section 1 (at "s1c"), and count a superposition
+// in all three sections.
+TEST(UnitaryViewsTaxa, CooccurrencesCountOverlapsAndSuperpositions)
+{
+    const std::vector<levelT> BGB = {level(1, {1}, "s1a"),    level(1, {1, 2}, "s1b"), level(1, {2, 3}, "s1c"),
+                                     level(2, {2}, "s2a"),    level(2, {1, 3}, "s2b"), level(3, {1, 2}, "s3a"),
+                                     level(3, {3}, "s3b")};
+    TarrayII BGDOrig(4, 4, 1);
+    BGDOrig[3][2] = 0; // the reverse of a hard superposition
+    const std::vector<CooccurrenceRow> rows = cooccurrences(BGB, BGDOrig, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    const auto check = [](const CooccurrenceRow &r, int i, int j, int cooc, int sup, bool superposed,
+                          const char *first) {
+        EXPECT_EQ(r.i, i);
+        EXPECT_EQ(r.j, j);
+        EXPECT_EQ(r.cooc, cooc) << i << j;
+        EXPECT_EQ(r.sup, sup) << i << j;
+        EXPECT_EQ(r.superposed, superposed) << i << j;
+        EXPECT_EQ(r.firstlevel, first) << i << j;
+    };
+    check(rows[0], 2, 1, 2, 2, true, "");
+    check(rows[1], 3, 1, 1, 3, true, "s2b");
+    check(rows[2], 3, 2, 1, 3, false, "s1c");
+
+    // Taxa that never share a section: no row.
+    EXPECT_TRUE(cooccurrences({level(1, {1}), level(2, {2})}, BGDOrig, 2).empty());
+}
+
+// Positions far beyond 9,999 horizons.
+TEST(UnitaryViewsTaxa, CooccurrencesHandleLongSections)
+{
+    std::vector<levelT> BGB(20000, level(1, {}));
+    BGB[12000] = level(1, {1, 2}, "deep");
+    const std::vector<CooccurrenceRow> rows = cooccurrences(BGB, TarrayII(3, 3, 1), 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].firstlevel, "deep");
+}
+
+TEST(UnitaryViewsTaxa, FrequencyCountsTheSectionsOfATaxon)
+{
+    const std::vector<levelT> BGA = {level(1, {1, 2}), level(1, {1}), level(2, {1}), level(3, {2}), level(4, {1})};
+    const TarrayI count = taxonfrequency(BGA, 3);
+    EXPECT_EQ(count[1], 3);
+    EXPECT_EQ(count[2], 2);
+    EXPECT_EQ(count[3], 0);
+}
+
+// UAs 1 {1, 2} and 2 {2, 3}; section 1: a level {2} of UAs 1 and 2 and a
+// level {2, 3} of UA 2 alone; section 2: a level {1, 2} of UA 1 alone.
+TEST(UnitaryViewsTaxa, DistributionMarksLevelsOfOneAssociation)
+{
+    const std::vector<levelT> BGI = {level(0, {1, 2}), level(0, {2, 3})};
+    std::vector<levelT> BGA = {level(1, {2}), level(1, {2, 3}), level(2, {1, 2})};
+    BGA[0].ua1 = 1, BGA[0].ua2 = 2;
+    BGA[1].ua1 = BGA[1].ua2 = 2;
+    BGA[2].ua1 = BGA[2].ua2 = 1;
+    const TarrayII taxon2 = taxondistribution(BGI, BGA, 2, 2);
+    EXPECT_EQ(taxon2[1][1], 1); // in UA 1 and section 1, no level of UA 1 alone there
+    EXPECT_EQ(taxon2[2][1], 2);
+    EXPECT_EQ(taxon2[1][2], 2);
+    EXPECT_EQ(taxon2[2][2], 1);
+    const TarrayII taxon3 = taxondistribution(BGI, BGA, 2, 3);
+    EXPECT_EQ(taxon3[1][1], 0); // not in UA 1
+    EXPECT_EQ(taxon3[2][1], 2);
+    EXPECT_EQ(taxon3[2][2], 0); // not in section 2
+}
+
+// Sections A {1, 2}, B {1, 2, 3}, C {3}, D (a "?" only) and E (empty):
+// A-B 2 of 3 = 66 %, B-C 1 of 3 = 33 %, D-E no taxon at all, the others 0.
+TEST(UnitaryViewsTaxa, SectionSimilaritiesHighestFirstAndEmptyPairsLast)
+{
+    auto arr = table({"A a1 1 0 0", "A a2 0 1 0", "B b1 1 1 1", "C c1 0 0 1", "D d1 ? 0 0", "E e1 0 0 0"});
+    const SectionSimilarities s = sectionsimilarities(*arr);
+    EXPECT_EQ(s.names, (QStringList{"A", "B", "C", "D", "E"}));
+    ASSERT_EQ(s.pairs.size(), 10u);
+    const auto pair = [&](size_t k) {
+        const SectionPair &p = s.pairs[k];
+        return std::vector<int>{p.a, p.b, p.common, p.percentage};
+    };
+    EXPECT_EQ(pair(0), (std::vector<int>{1, 2, 2, 66}));
+    EXPECT_EQ(pair(1), (std::vector<int>{2, 3, 1, 33}));
+    EXPECT_EQ(pair(9), (std::vector<int>{4, 5, 0, -1}));
+    for (size_t k = 2; k < 9; ++k)
+        EXPECT_EQ(s.pairs[k].percentage, 0) << k;
+
+    // Identical sections share 100 %; a single section has no pair.
+    EXPECT_EQ(sectionsimilarities(*table({"A a 1 1", "B b 1 1"})).pairs[0].percentage, 100);
+    EXPECT_TRUE(sectionsimilarities(*table({"A a 1 1", "A b 0 1"})).pairs.empty());
+}
+
+// The heap sort orders its keys downward and carries the other arrays.
+TEST(UnitaryViewsTaxa, Sort4CarriesThePermutation)
+{
+    std::mt19937 random(7);
+    for (int n : {1, 2, 3, 10, 57}) {
+        TarrayI ra(size_t(n) + 1), rb(ra.size()), rc(ra.size()), rd(ra.size());
+        for (int k = 1; k <= n; ++k) {
+            ra[size_t(k)] = static_cast<int>(random() % 20);
+            rb[size_t(k)] = 3 * ra[size_t(k)], rc[size_t(k)] = k, rd[size_t(k)] = -ra[size_t(k)];
+        }
+        TarrayI keys(ra.begin() + 1, ra.end());
+        std::sort(keys.rbegin(), keys.rend());
+        sort4(n, ra, rb, rc, rd);
+        std::vector<int> seen;
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ(ra[size_t(k)], keys[size_t(k) - 1]) << n;
+            EXPECT_EQ(rb[size_t(k)], 3 * ra[size_t(k)]);
+            EXPECT_EQ(rd[size_t(k)], -ra[size_t(k)]);
+            seen.push_back(rc[size_t(k)]);
+        }
+        std::sort(seen.begin(), seen.end());
+        for (int k = 1; k <= n; ++k)
+            EXPECT_EQ(seen[size_t(k) - 1], k) << "a permutation";
+    }
+}
+
+// ---- Cliques ----
+
+TEST(UnitaryViewsCliques, ContradictionsRunFromTheMostBalanced)
+{
+    std::vector<contraT> list(5);
+    const int counts[][2] = {{3, 6}, {4, 4}, {2, 1}, {0, 5}, {6, 3}};
+    for (size_t k = 0; k < list.size(); ++k) {
+        list[k].ibelowj = counts[k][0];
+        list[k].jbelowi = counts[k][1];
+        list[k].cliq1 = static_cast<int>(k) + 1;
+    }
+    sortcontradictions(list);
+    std::vector<int> order;
+    std::vector<double> ratios;
+    for (const contraT &c : list) {
+        order.push_back(c.cliq1);
+        ratios.push_back(c.ratio);
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 3, 5})) << "equal ratios keep their order";
+    EXPECT_EQ(ratios, (std::vector<double>{1, 1, 0.5, 0.5, 0.5}));
+}
+
+TEST(UnitaryViewsCliques, VirtualEdgesArePairsFoundBothWays)
+{
+    TarrayII BGDOrig(4, 4, 0);
+    TarrayBB revers(4, 4, 0);
+    BGDOrig[2][1] = 3, revers[2][1] = 1; // both ways: an edge
+    BGDOrig[3][1] = 2;                   // one way only
+    revers[3][2] = 1;                    // reversed but never below
+    const std::vector<VirtualEdge> edges = virtualedges(BGDOrig, revers, 3);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ((std::vector<int>{edges[0].i, edges[0].l, edges[0].frequency}), (std::vector<int>{2, 1, 3}));
 }
 
 } // namespace unitaryviews_test

@@ -1,7 +1,6 @@
-// Stratigraphy > "Unitary Associations" end to end by vurn-drive: four
-// sections of one co-occurring pair each above a common taxon, so that the
-// pairs close one Z4 cycle; the run fills the Z4, statistics and
-// correlation pages.
+// The taxa and clique views of Stratigraphy > "Unitary Associations" driven
+// end to end by vurn-drive: a table whose two cliques contradict each other,
+// run, and its similarity, co-occurrence and contradiction grids dumped.
 #include "drivetest.h"
 
 #include <QTemporaryDir>
@@ -9,34 +8,41 @@
 
 namespace unitaryviews_test {
 
-TEST(UnitaryViewsWindow, AZ4CycleShowsOnItsPages)
+// C lies below A in N1 and N2, B below D in S1; A and B co-occur in E, C and
+// D in W: the cliques {A, B} and {C, D}, one taxon pair each way.
+TEST(UnitaryViewsWindow, AContradictionIsListedWithItsDetailsLink)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("pairs.dat"));
+    const QString path = dir.filePath(QStringLiteral("sections.dat"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(":\t\t\tGroup\t-\t-\t-\t-\t-\t\r\n"
-               "\t\t\tSection\tA\tB\tC\tD\tE\t\r\n"
-               "Black\tDot\ta1\tS1\t1\t1\t0\t0\t0\t\r\n"
-               "Black\tDot\te1\tS1\t0\t0\t0\t0\t1\t\r\n"
-               "Black\tDot\tb2\tS2\t0\t1\t1\t0\t0\t\r\n"
-               "Black\tDot\te2\tS2\t0\t0\t0\t0\t1\t\r\n"
-               "Black\tDot\tc3\tS3\t0\t0\t1\t1\t0\t\r\n"
-               "Black\tDot\te3\tS3\t0\t0\t0\t0\t1\t\r\n"
-               "Black\tDot\td4\tS4\t1\t0\t0\t1\t0\t\r\n"
-               "Black\tDot\te4\tS4\t0\t0\t0\t0\t1\t\r\n");
+    file.write(":\t\t\tGroup\t-\t-\t-\t-\t\r\n"
+               "\t\t\tSection\tA\tB\tC\tD\t\r\n"
+               "Black\tDot\tn1a\tN1\t1\t0\t0\t0\t\r\n"
+               "Black\tDot\tn1b\tN1\t0\t0\t1\t0\t\r\n"
+               "Black\tDot\tn2a\tN2\t1\t0\t0\t0\t\r\n"
+               "Black\tDot\tn2b\tN2\t0\t0\t1\t0\t\r\n"
+               "Black\tDot\ts1a\tS1\t0\t0\t0\t1\t\r\n"
+               "Black\tDot\ts1b\tS1\t0\t1\t0\t0\t\r\n"
+               "Black\tDot\te1\tE\t1\t1\t0\t0\t\r\n"
+               "Black\tDot\tw1\tW\t0\t0\t1\t1\t\r\n");
     file.close();
-    const DriveRun run = runDriver({"--open", path, "--select", "1", "1", "6", "8", "--menu",
+    const DriveRun run = runDriver({"--open", path, "--select", "1", "1", "5", "8", "--menu",
                                     "Stratigraphy > Unitary Associations", "--click", "goButton", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    // The four pairs lie only above E: no order among them.
-    EXPECT_EQ(run.out.count("Error:"), 1) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("Error: Some cliques left unconnected - compositing of sections recommended\n"));
-    const char *shown[] = {"z4Label: 1\n", "z4satLabel: 0.3333\n", "== grid Z4Grid ==\nA\tB\tC\tD\r\n",
-                           "== grid statsGrid ==\nClique\tZ\tZfrac\tD\tDfrac\tV\tVfrac\tC\tCfrac\r\n",
-                           "== grid corrGrid ==\nSection\tLevel\tFirst UA\tLast UA\r\nS1\ta1\t"};
+    EXPECT_FALSE(run.out.contains("Error:")) << run.out.toStdString();
+    const char *shown[] = {"contraLabel: 1\n",
+                           "== grid secsimGrid ==\nSection 1\tSection 2\tCommon species\tPercentage\r\n"
+                           "N1\tN2\t2\t100\r\n",
+                           "== grid cooccurGrid ==\nTaxon 1\tTaxon 2\tCooccurrences\tSuperpositions\tRatio\t"
+                           "FAD tax 1 (sol)\r\nB\tA\t1\t1\t1\te1\r\nD\tC\t1\t1\t1\tw1\r\n",
+                           "== grid taxfreqGrid ==\nTaxon\tLocalities\r\nA\t3\r\nB\t2\r\nC\t3\r\nD\t2\r\n",
+                           "== grid virtualedgesGrid ==\nTaxon 1\tTaxon 2\tFrequency\r\n\t\t\r\n",
+                           "\t1\t1\t1\t<a href=\"1\">Click</a>\r\n"};
     for (const char *text : shown)
         EXPECT_TRUE(run.out.contains(text)) << text << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== grid contrasGrid ==\nClique i\tClique j\ti below j\tj below i\tRatio\tDetails\r\n2: "))
+        << run.out.toStdString();
 }
 
 } // namespace unitaryviews_test
