@@ -21,10 +21,7 @@ using unitarystudy::study;
 void runStudy(benchmark::State &state, int taxa, int sections, int levelsPerSection, int beds)
 {
     const Study s = study(taxa, sections, levelsPerSection, beds);
-    UnitaryInput in;
-    in.arr = s.arr.get();
-    in.selected.assign(sections, true);
-    in.markerRows = s.markers;
+    const UnitaryInput in = s.input();
     int cliques = 0;
     for (auto _ : state) {
         UnitaryRun run;
@@ -43,9 +40,7 @@ void runStudy(benchmark::State &state, int taxa, int sections, int levelsPerSect
 void BM_UnitaryCliquesToUATable(benchmark::State &state)
 {
     const Study s = study(500, 40, static_cast<int>(state.range(0)), 0);
-    UnitaryInput in;
-    in.arr = s.arr.get();
-    in.selected.assign(40, true);
+    const UnitaryInput in = s.input();
     UnitaryRun cliques;
     if (cliques.runToCliques(in) != UnitaryRunEnd::Cliques)
         state.SkipWithError("the run did not reach the cliques");

@@ -39,9 +39,7 @@ void BM_UnitaryZ4HalfCooccurring(benchmark::State &state)
 void BM_UnitaryResultViews(benchmark::State &state)
 {
     const unitarystudy::Study s = unitarystudy::study(500, 40, 50, 0);
-    UnitaryInput in;
-    in.arr = s.arr.get();
-    in.selected.assign(40, true);
+    const UnitaryInput in = s.input();
     UnitaryRun run;
     if (run.run(in) != UnitaryRunEnd::Done)
         state.SkipWithError("the run did not reach its end");

@@ -3,6 +3,7 @@
 
 #include "numlib/records.h"
 #include "strat/unitaryconstraints.h"
+#include "strat/unitaryrun.h"
 
 #include <QString>
 #include <algorithm>
@@ -19,6 +20,17 @@ namespace unitarystudy {
 struct Study {
     std::unique_ptr<Tmyarray> arr = std::make_unique<Tmyarray>();
     ConstraintRows markers;
+    int sections = 0;
+
+    // A run over every section, with the marker beds.
+    UnitaryInput input() const
+    {
+        UnitaryInput in;
+        in.arr = arr.get();
+        in.selected.assign(size_t(sections), true);
+        in.markerRows = markers;
+        return in;
+    }
 };
 
 inline Study study(int taxa, int sections, int levelsPerSection, int beds)
@@ -31,6 +43,7 @@ inline Study study(int taxa, int sections, int levelsPerSection, int beds)
         last[t] = first[t] + 3 + uniform(random) * 15;
     }
     Study s;
+    s.sections = sections;
     Tmyarray &a = *s.arr;
     a.numrows = sections * levelsPerSection;
     a.numcolumns = taxa;

@@ -13,9 +13,7 @@ namespace {
 void BM_UnitaryTaxaAndCliqueViews(benchmark::State &state)
 {
     const unitarystudy::Study s = unitarystudy::study(500, 40, static_cast<int>(state.range(0)), 0);
-    UnitaryInput in;
-    in.arr = s.arr.get();
-    in.selected.assign(40, true);
+    const UnitaryInput in = s.input();
     UnitaryRun run;
     if (run.run(in) != UnitaryRunEnd::Done)
         state.SkipWithError("the run did not reach its end");

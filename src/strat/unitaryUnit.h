@@ -137,8 +137,6 @@ private:
     void buildResultViewPages();
     void buildTaxaViews();
     void buildCliqueViews();
-    // A page holding one result grid under an optional heading.
-    static platform::ResultGrid *gridpage(QWidget *page, const char *name, const QString &heading = {});
     // A circle graph on a page: PaintBoxN and graphsetButtonN beside its
     // check boxes and the "Show" combo, each redrawing it with plot.
     struct ViewCheck {

@@ -8,6 +8,7 @@
 #include "platform/resultgrid.h"
 #include "strat/uacontdetailUnit.h"
 #include "strat/unitaryUnit.h"
+#include "strat/unitarypages.h"
 #include "strat/unitaryviews.h"
 
 #include <QCheckBox>
@@ -20,9 +21,9 @@
 
 using platform::ResultGrid;
 
-namespace unitarycliquepages {
+using namespace unitarypages;
 
-QString cliquecount(int n) { return numfmt::floattostr(n); }
+namespace unitarycliquepages {
 
 // One row per clique, the clique number and its label, at least one row.
 void cliquelist(ResultGrid &grid, const std::vector<int> &cliques, const std::vector<levelT> &BGE)
@@ -33,7 +34,7 @@ void cliquelist(ResultGrid &grid, const std::vector<int> &cliques, const std::ve
     grid.setcolwidth(0, 40);
     grid.setcolwidth(1, 185);
     for (size_t r = 0; r < cliques.size(); ++r) {
-        grid.setcell(0, static_cast<int>(r), cliquecount(cliques[r]));
+        grid.setcell(0, static_cast<int>(r), inttext(cliques[r]));
         grid.setcell(1, static_cast<int>(r), BGE[size_t(cliques[r]) - 1].levelabel);
     }
     grid.endupdate();
@@ -131,10 +132,10 @@ void TunitaryForm::fillcontrasgrid()
         const contraT &c = contrasShown[size_t(r) - 1];
         contrasGrid->setcell(0, r, cliquecaption(c.cliq1, c.levelabel1));
         contrasGrid->setcell(1, r, cliquecaption(c.cliq2, c.levelabel2));
-        contrasGrid->setcell(2, r, cliquecount(c.ibelowj));
-        contrasGrid->setcell(3, r, cliquecount(c.jbelowi));
+        contrasGrid->setcell(2, r, inttext(c.ibelowj));
+        contrasGrid->setcell(3, r, inttext(c.jbelowi));
         contrasGrid->setcell(4, r, numfmt::gen(c.ratio, 4, 2));
-        contrasGrid->setlink(5, r, cliquecount(r), QStringLiteral("Click"));
+        contrasGrid->setlink(5, r, inttext(r), QStringLiteral("Click"));
     }
     contrasGrid->endupdate();
 }
@@ -164,7 +165,7 @@ void TunitaryForm::fillvirtualedges()
         ++r;
         virtualedgesGrid->setcell(0, r, arr->colnames.value(e.i - 1));
         virtualedgesGrid->setcell(1, r, arr->colnames.value(e.l - 1));
-        virtualedgesGrid->setcell(2, r, cliquecount(e.frequency));
+        virtualedgesGrid->setcell(2, r, inttext(e.frequency));
     }
     virtualedgesGrid->endupdate();
 }

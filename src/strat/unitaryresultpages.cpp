@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "strat/unitarypages.h"
 #include "strat/unitaryresultviews.h"
 
 #include <QCheckBox>
@@ -24,48 +25,13 @@
 
 using platform::ResultGrid;
 
-namespace {
-
-QString unitaryint(std::int64_t n) { return numfmt::floattostr(double(n)); }
-
-ResultGrid *unitaryresultgrid(const char *name, QWidget *page)
-{
-    auto *grid = named(new ResultGrid, name);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(grid);
-    return grid;
-}
-
-// A graph page: the graph panel with its paint box and settings button
-// named by the page's number.
-TgraphPanel *unitarygraphpage(QWidget *dialog, QWidget *page, int number)
-{
-    auto *panel = new TgraphPanel(dialog, 472, 392);
-    panel->PaintBox1->setObjectName(QStringLiteral("PaintBox%1").arg(number));
-    panel->graphsetButton->setObjectName(QStringLiteral("graphsetButton%1").arg(number));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
-    return panel;
-}
-
-void unitaryheaders(ResultGrid &grid, const QStringList &headers, int width)
-{
-    for (int c = 0; c < headers.size(); ++c) {
-        grid.setcell(c, 0, headers[c]);
-        grid.setcolwidth(c, width);
-    }
-}
-
-} // namespace
+using namespace unitarypages;
 
 void TunitaryForm::buildResultViewPages()
 {
     QWidget *z4page = taxaPages->widget(6);
     auto *z4layout = new QGridLayout(z4page);
     Z4Grid = named(new ResultGrid, "Z4Grid");
-    Z4Grid->setSelectionMode(QAbstractItemView::NoSelection);
     z4Label = named(new QLabel, "z4Label");
     z4satLabel = named(new QLabel, "z4satLabel");
     z4layout->addWidget(Z4Grid, 0, 0, 1, 4);
@@ -74,17 +40,17 @@ void TunitaryForm::buildResultViewPages()
     z4layout->addWidget(new QLabel(QStringLiteral("Saturation index:")), 1, 2);
     z4layout->addWidget(z4satLabel, 1, 3);
 
-    diachronGrid = unitaryresultgrid("diachronGrid", taxaPages->widget(5));
-    statsGrid = unitaryresultgrid("statsGrid", cliquesPages->widget(2));
-    corrGrid = unitaryresultgrid("corrGrid", uaPages->widget(1));
-    reproGrid = unitaryresultgrid("reproGrid", uaPages->widget(2));
-    realarcsGrid = unitaryresultgrid("realarcsGrid", uaPages->widget(5));
+    diachronGrid = gridpage(taxaPages->widget(5), "diachronGrid");
+    statsGrid = gridpage(cliquesPages->widget(2), "statsGrid");
+    corrGrid = gridpage(uaPages->widget(1), "corrGrid");
+    reproGrid = gridpage(uaPages->widget(2), "reproGrid");
+    realarcsGrid = gridpage(uaPages->widget(5), "realarcsGrid");
 
-    reproPanel = unitarygraphpage(this, uaPages->widget(3), 2);
+    reproPanel = graphpage(this, uaPages->widget(3), 2);
     reprosuperCheck = named(reproPanel->addoption(new QCheckBox(QStringLiteral("Superpositions"))), "reprosuperCheck");
     reprosuperCheck->setChecked(true);
     repromergeCheck = named(reproPanel->addoption(new QCheckBox(QStringLiteral("Suggested merges"))), "repromergeCheck");
-    cumulPanel = unitarygraphpage(this, uaPages->widget(4), 4);
+    cumulPanel = graphpage(this, uaPages->widget(4), 4);
     connect(reprosuperCheck, &QCheckBox::toggled, this, &TunitaryForm::reprosuperCheckChange);
     connect(repromergeCheck, &QCheckBox::toggled, this, &TunitaryForm::repromergeCheckChange);
 }
@@ -104,7 +70,7 @@ void TunitaryForm::computeZ4()
         for (int c = 0; c < 4; ++c)
             Z4Grid->setcell(c, static_cast<int>(r), arr->colnames.value(z4_.listed[r][size_t(c)] - 1));
     Z4Grid->endupdate();
-    z4Label->setText(unitaryint(z4_.count));
+    z4Label->setText(inttext(z4_.count));
     // Below four taxa there is no index; a label left from another table's
     // run would not belong to this one.
     z4satLabel->setText(N > 3 ? numfmt::gen(z4saturation(z4_.count, N), 4, 3) : QString());
@@ -121,7 +87,7 @@ void TunitaryForm::fillstatsgrid()
     statsGrid->beginupdate();
     statsGrid->setsize(9, 1);
     statsGrid->setsize(9, K + 1);
-    unitaryheaders(*statsGrid,
+    setheaders(*statsGrid,
                    {QStringLiteral("Clique"), QStringLiteral("Z"), QStringLiteral("Zfrac"), QStringLiteral("D"),
                     QStringLiteral("Dfrac"), QStringLiteral("V"), QStringLiteral("Vfrac"), QStringLiteral("C"),
                     QStringLiteral("Cfrac")},
@@ -132,11 +98,11 @@ void TunitaryForm::fillstatsgrid()
         const int r = K - k + 1;
         const double n = s.n;
         const QString cells[] = {s.label,
-                                 unitaryint(s.Z),
+                                 inttext(s.Z),
                                  numfmt::gen(double(s.Z) / n, 5),
-                                 unitaryint(s.D),
+                                 inttext(s.D),
                                  numfmt::gen(s.D / n, 5),
-                                 unitaryint(s.V),
+                                 inttext(s.V),
                                  numfmt::gen(s.V / n, 5),
                                  numfmt::gen(s.C, 4),
                                  numfmt::gen(s.C / n, 4)};
@@ -154,7 +120,7 @@ void TunitaryForm::fillcorrtable()
     corrGrid->beginupdate();
     corrGrid->setsize(4, 1);
     corrGrid->setsize(4, static_cast<int>(levels.size()) + 1);
-    unitaryheaders(*corrGrid,
+    setheaders(*corrGrid,
                    {QStringLiteral("Section"), QStringLiteral("Level"), QStringLiteral("First UA"),
                     QStringLiteral("Last UA")},
                    100);
@@ -163,8 +129,8 @@ void TunitaryForm::fillcorrtable()
         const int r = static_cast<int>(k) + 1;
         corrGrid->setcell(0, r, arr->group1names.value(arr->group1nums[size_t(level.gridrow)] - 1));
         corrGrid->setcell(1, r, level.levelabel);
-        corrGrid->setcell(2, r, level.ua1 == INT_MAX ? QStringLiteral("?") : unitaryint(level.ua1));
-        corrGrid->setcell(3, r, level.ua2 == 0 ? QStringLiteral("?") : unitaryint(level.ua2));
+        corrGrid->setcell(2, r, level.ua1 == INT_MAX ? QStringLiteral("?") : inttext(level.ua1));
+        corrGrid->setcell(3, r, level.ua2 == 0 ? QStringLiteral("?") : inttext(level.ua2));
     }
     corrGrid->endupdate();
 }
@@ -176,19 +142,12 @@ void TunitaryForm::uareprofillgrid()
 {
     const int M = static_cast<int>(run_.BGI.size()), S = run_.numsections;
     reproGrid->beginupdate();
-    reproGrid->setsize(S + 1, 1);
-    reproGrid->setsize(S + 1, M + 1);
-    reproGrid->setcolwidth(0, 32);
-    for (int k = 1; k <= S; ++k) {
-        reproGrid->setcolwidth(k, 32);
-        reproGrid->setcell(k, 0, unitaryint(run_.seclist[k - 1]));
-    }
+    uasectiongrid(*reproGrid, run_.seclist, S, M, 32);
     for (int r = 1; r <= M; ++r) {
         const int u = M - r + 1;
-        reproGrid->setcell(0, r, unitaryint(u));
         for (int k = 1; k <= S; ++k) {
             const int code = run_.BGL[u][k];
-            reproGrid->setcell(k, r, unitaryint(code));
+            reproGrid->setcell(k, r, inttext(code));
             reproGrid->setswatch(k, r, code == 2 ? 0xFF000000u : code == 1 ? 0xFF808080u : 0xFFFFFFFFu);
         }
     }
@@ -207,7 +166,7 @@ void TunitaryForm::graphreproplot()
     const int M = reproBp_.rows() - 1;
     size_t line = 0;
     for (int i = 1; i <= M; ++i) {
-        addtext(g, 1.08 * graph.x[i] - 0.03, 1.08 * graph.y[i] + 0.03, 1, 0xFF000000u, unitaryint(i), true);
+        addtext(g, 1.08 * graph.x[i] - 0.03, 1.08 * graph.y[i] + 0.03, 1, 0xFF000000u, inttext(i), true);
         for (; line < graph.lines.size() && graph.lines[line].from == i; ++line) {
             const ReproLine &l = graph.lines[line];
             addline(g, l.x1, l.y1, l.x2, l.y2, 0, l.colour, l.style, -1);
@@ -217,11 +176,7 @@ void TunitaryForm::graphreproplot()
     reproPanel->endplot();
 }
 
-void TunitaryForm::reprosuperCheckChange()
-{
-    if (computed && !running_)
-        graphreproplot();
-}
+void TunitaryForm::reprosuperCheckChange() { refreshview(&TunitaryForm::graphreproplot); }
 
 void TunitaryForm::repromergeCheckChange() { reprosuperCheckChange(); }
 
@@ -250,13 +205,13 @@ void TunitaryForm::fillrealarcsgrid()
     realarcsGrid->beginupdate();
     realarcsGrid->setsize(3, 1);
     realarcsGrid->setsize(3, std::max(M, 1));
-    unitaryheaders(*realarcsGrid,
+    setheaders(*realarcsGrid,
                    {QStringLiteral("UA above"), QStringLiteral("UA below"), QStringLiteral("Frequency")}, 120);
     for (int i = 1; i < M; ++i) {
         const int r = M - i;
-        realarcsGrid->setcell(0, r, unitaryint(i + 1));
-        realarcsGrid->setcell(1, r, unitaryint(i));
-        realarcsGrid->setcell(2, r, unitaryint(frequency[size_t(i)]));
+        realarcsGrid->setcell(0, r, inttext(i + 1));
+        realarcsGrid->setcell(1, r, inttext(i));
+        realarcsGrid->setcell(2, r, inttext(frequency[size_t(i)]));
     }
     realarcsGrid->endupdate();
 }
@@ -268,7 +223,7 @@ void TunitaryForm::filldiachrongrid()
     diachronGrid->beginupdate();
     diachronGrid->setsize(17, 1);
     diachronGrid->setsize(17, N + 1);
-    unitaryheaders(*diachronGrid,
+    setheaders(*diachronGrid,
                    {QStringLiteral("Taxon"), QString(), QStringLiteral("FADmin"), QString(), QStringLiteral("Section"),
                     QStringLiteral("FADmax"), QString(), QStringLiteral("Section"), QStringLiteral("Da"),
                     QStringLiteral("LADmin"), QString(), QStringLiteral("Section"), QStringLiteral("LADmax"), QString(),
@@ -277,13 +232,13 @@ void TunitaryForm::filldiachrongrid()
     diachronGrid->setcolwidth(1, 96);
     for (int t = 1; t <= N; ++t) {
         const Diachronism &d = rows[size_t(t)];
-        diachronGrid->setcell(0, t, unitaryint(t));
+        diachronGrid->setcell(0, t, inttext(t));
         diachronGrid->setcell(1, t, arr->colnames.value(t - 1));
         const int values[] = {d.fadmin.lo, d.fadmin.hi, d.fadmin.section, d.fadmax.lo, d.fadmax.hi,
                               d.fadmax.section, d.Da, d.ladmin.lo, d.ladmin.hi, d.ladmin.section,
                               d.ladmax.lo, d.ladmax.hi, d.ladmax.section, d.Dd, d.Dt};
         for (int c = 2; c < 17; ++c)
-            diachronGrid->setcell(c, t, d.found ? unitaryint(values[c - 2]) : QString());
+            diachronGrid->setcell(c, t, d.found ? inttext(values[c - 2]) : QString());
     }
     diachronGrid->endupdate();
 }

@@ -7,6 +7,7 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "strat/unitaryUnit.h"
+#include "strat/unitarypages.h"
 #include "strat/unitarytable.h"
 #include "strat/unitaryviews.h"
 #include "table/maindata.h"
@@ -24,17 +25,6 @@
 using platform::ResultGrid;
 
 namespace unitarytaxapages {
-
-void taxaheader(ResultGrid &grid, const QStringList &headers, int width)
-{
-    for (int c = 0; c < headers.size(); ++c) {
-        grid.setcell(c, 0, headers[c]);
-        if (width > 0)
-            grid.setcolwidth(c, width);
-    }
-}
-
-QString taxacount(int n) { return numfmt::floattostr(n); }
 
 QString taxaname(const Tmyarray &arr, int t) { return arr.colnames.value(t - 1); }
 
@@ -56,6 +46,7 @@ void fillcombo(QComboBox *combo, int n)
 } // namespace unitarytaxapages
 
 using namespace unitarytaxapages;
+using namespace unitarypages;
 
 void TunitaryForm::buildTaxaViews()
 {
@@ -91,7 +82,7 @@ void TunitaryForm::buildTaxaViews()
 
     secsimGrid = gridpage(controlPages->widget(1), "secsimGrid", QStringLiteral("Taxa common to two sections"));
     secsimGrid->setsize(4, 1);
-    taxaheader(*secsimGrid, {QStringLiteral("Section 1"), QStringLiteral("Section 2"), QStringLiteral("Common species"),
+    setheaders(*secsimGrid, {QStringLiteral("Section 1"), QStringLiteral("Section 2"), QStringLiteral("Common species"),
                              QStringLiteral("Percentage")},
                120);
 }
@@ -100,10 +91,7 @@ TgraphPanel *TunitaryForm::circlegraphpage(QWidget *page, int number, std::initi
                                            const QString &showCaption, QComboBox *&combo, const char *comboName,
                                            void (TunitaryForm::*plot)())
 {
-    auto *panel = new TgraphPanel(this, 472, 392);
-    panel->setObjectName(QStringLiteral("graphPanel%1").arg(number));
-    panel->PaintBox1->setObjectName(QStringLiteral("PaintBox%1").arg(number));
-    panel->graphsetButton->setObjectName(QStringLiteral("graphsetButton%1").arg(number));
+    TgraphPanel *panel = graphpage(this, page, number);
     const auto redraw = [this, plot] { refreshview(plot); };
     for (const ViewCheck &c : checks) {
         *c.check = panel->addoption(named(new QCheckBox(QLatin1String(c.caption)), c.name));
@@ -113,18 +101,7 @@ TgraphPanel *TunitaryForm::circlegraphpage(QWidget *page, int number, std::initi
     panel->addoption(new QLabel(showCaption));
     combo = panel->addoption(named(new QComboBox, comboName));
     connect(combo, &QComboBox::currentIndexChanged, this, redraw);
-    (new QVBoxLayout(page))->addWidget(panel);
     return panel;
-}
-
-ResultGrid *TunitaryForm::gridpage(QWidget *page, const char *name, const QString &heading)
-{
-    auto *layout = new QVBoxLayout(page);
-    if (!heading.isEmpty())
-        layout->addWidget(new QLabel(heading));
-    auto *grid = named(new ResultGrid, name);
-    layout->addWidget(grid);
-    return grid;
 }
 
 void TunitaryForm::refreshview(void (TunitaryForm::*view)())
@@ -153,7 +130,7 @@ void TunitaryForm::graphbioplot()
     const int N = numspecies;
     QStringList labels;
     for (int t = 1; t <= N; ++t)
-        labels << (biostratlabelCheck->isChecked() ? taxaname(*arr, t) : taxacount(t));
+        labels << (biostratlabelCheck->isChecked() ? taxaname(*arr, t) : inttext(t));
     BiostratOptions options;
     options.cooccurrences = biostratedgeCheck->isChecked();
     options.superpositions = biostratarcCheck->isChecked();
@@ -173,7 +150,7 @@ void TunitaryForm::cooccurfillgrid()
     cooccurGrid->beginupdate();
     cooccurGrid->setsize(6, 1);
     cooccurGrid->setsize(6, static_cast<int>(rows.size()) + 1);
-    taxaheader(*cooccurGrid,
+    setheaders(*cooccurGrid,
                {QStringLiteral("Taxon 1"), QStringLiteral("Taxon 2"), QStringLiteral("Cooccurrences"),
                 QStringLiteral("Superpositions"), QStringLiteral("Ratio"), QStringLiteral("FAD tax 1 (sol)")},
                90);
@@ -182,9 +159,9 @@ void TunitaryForm::cooccurfillgrid()
         ++r;
         cooccurGrid->setcell(0, r, taxaname(*arr, row.i));
         cooccurGrid->setcell(1, r, taxaname(*arr, row.j));
-        cooccurGrid->setcell(2, r, taxacount(row.cooc));
+        cooccurGrid->setcell(2, r, inttext(row.cooc));
         if (row.superposed) {
-            cooccurGrid->setcell(3, r, taxacount(row.sup));
+            cooccurGrid->setcell(3, r, inttext(row.sup));
             cooccurGrid->setcell(4, r, numfmt::gen(double(row.sup) / row.cooc, 4));
         }
         cooccurGrid->setcell(5, r, row.firstlevel);
@@ -213,7 +190,7 @@ void TunitaryForm::filltaxfreqgrid()
         taxfreqGrid->setcell(0, t, taxaname(*arr, t));
         if (dictionary)
             taxfreqGrid->setcell(1, t, dictionaryname(taxaname(*arr, t)));
-        taxfreqGrid->setcell(last, t, taxacount(count[size_t(t)]));
+        taxfreqGrid->setcell(last, t, inttext(count[size_t(t)]));
     }
     taxfreqGrid->endupdate();
 }
@@ -224,15 +201,7 @@ void TunitaryForm::setupdistribution()
 {
     const int U = static_cast<int>(run_.BGI.size()), S = run_.numsections;
     distributionGrid->beginupdate();
-    distributionGrid->setsize(S + 1, 1);
-    distributionGrid->setsize(S + 1, U + 1);
-    distributionGrid->setcolwidth(0, 60);
-    for (int c = 1; c <= S; ++c) {
-        distributionGrid->setcolwidth(c, 32);
-        distributionGrid->setcell(c, 0, taxacount(run_.seclist[size_t(c) - 1]));
-    }
-    for (int r = 1; r <= U; ++r)
-        distributionGrid->setcell(0, r, taxacount(U - r + 1));
+    uasectiongrid(*distributionGrid, run_.seclist, S, U, 60);
     distributionGrid->endupdate();
     const QSignalBlocker block(taxdistribSpin);
     taxdistribSpin->setMaximum(std::max(numspecies, 1));
@@ -259,7 +228,7 @@ void TunitaryForm::filldistributiongrid()
     for (int u = 1; u <= U; ++u)
         for (int c = 1; c <= S; ++c) {
             const int k = code[u][c];
-            distributionGrid->setcell(c, U - u + 1, taxacount(k));
+            distributionGrid->setcell(c, U - u + 1, inttext(k));
             distributionGrid->setswatch(c, U - u + 1, k == 2 ? 0xFF000000u : k == 1 ? 0xFF808080u : 0xFFFFFFFFu);
         }
     distributionGrid->endupdate();
@@ -279,8 +248,8 @@ void TunitaryForm::fillsecsimgrid()
         ++r;
         secsimGrid->setcell(0, r, s.names.value(p.a - 1));
         secsimGrid->setcell(1, r, s.names.value(p.b - 1));
-        secsimGrid->setcell(2, r, taxacount(p.common));
-        secsimGrid->setcell(3, r, p.percentage < 0 ? QStringLiteral("NA") : taxacount(p.percentage));
+        secsimGrid->setcell(2, r, inttext(p.common));
+        secsimGrid->setcell(3, r, p.percentage < 0 ? QStringLiteral("NA") : inttext(p.percentage));
     }
     secsimGrid->endupdate();
 }
