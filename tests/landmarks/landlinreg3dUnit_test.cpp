@@ -1,0 +1,95 @@
+// The 3D landmark regression dialog on a table: its statistics and tables
+// against R, the refusals of its entry, and the rotatable view of the shape
+// predicted at the spin's value.
+#include "../linear/modeldialogtest.h"
+#include "landmarks/landlinreg3dUnit.h"
+#include "platform/resultgrid.h"
+#include "platform/resultview.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+
+namespace landlinreg3dUnit_test {
+
+using namespace tabletest;
+
+namespace {
+
+// x and two 3D landmarks of nine specimens.
+void loadspecimens(TmainData &d)
+{
+    load(d, {{"11.2", "0.178", "0.060", "1.113", "0.921", "-0.035", "0.346"},
+             {"16.9", "0.188", "0.052", "1.057", "0.957", "0.035", "0.298"},
+             {"11.7", "0.151", "0.018", "1.079", "0.960", "0.002", "0.331"},
+             {"10.4", "0.147", "0.100", "1.073", "0.965", "0.045", "0.377"},
+             {"16.1", "0.146", "0.059", "1.047", "0.952", "0.047", "0.345"},
+             {"12.7", "0.160", "0.103", "1.092", "0.960", "0.071", "0.368"},
+             {"10.7", "0.087", "0.061", "1.059", "0.926", "-0.050", "0.354"},
+             {"15.2", "0.134", "0.017", "1.116", "0.973", "0.044", "0.352"},
+             {"17.9", "0.110", "0.005", "1.125", "0.981", "0.014", "0.317"}});
+}
+
+class Landlinreg3dDialog : public ModelDialog<Tlandlinreg3dForm> {
+protected:
+    Tlandlinreg3dForm &open(int c2, int r2)
+    {
+        Tlandlinreg3dForm &f = run(1, 1, c2, r2);
+        EXPECT_TRUE(waitWhileBusy(f));
+        return f;
+    }
+};
+
+} // namespace
+
+// R: summary(lm(y ~ x)), cor.test, the traces of the residual and fitted
+// cross-products, and summary(manova(Y ~ x), test = "Wilks").
+TEST_F(Landlinreg3dDialog, ShowsRsNumbers)
+{
+    loadspecimens(data);
+    Tlandlinreg3dForm &f = open(7, 9);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Landmarks linear regression");
+    const QString stats = f.stat_HTMLText->markup();
+    for (const char *line : {"<b>Overall statistics</b><br><b><i>R</i><sup>2</sup>:</b><ind x=\"100\">0.1798<br>",
+                             "<b>MSE:</b><ind x=\"100\">0.0008809<br><br><b>MANOVA</b><br>",
+                             "<b><i>F</i>:</b><ind x=\"100\">4.546<br>", "<b>df1:</b><ind x=\"100\">6<br>",
+                             "<b>df2:</b><ind x=\"100\">2<br>", "<b><i>p</i>(regr):</b><ind x=\"100\">0.1913<br>"})
+        EXPECT_TRUE(stats.contains(QLatin1String(line))) << line << "\n" << stats.toStdString();
+    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks\u00b4 lambda:</b><ind x=\"100\">0.06831<br>")));
+
+    const platform::ResultGrid &g = *f.TMSFMXGrid1;
+    EXPECT_EQ(g.rowCount(), 7);
+    const QStringList first{g.cell(1, 1), g.cell(2, 1), g.cell(3, 1), g.cell(4, 1), g.cell(5, 1), g.cell(6, 1)};
+    EXPECT_EQ(first, (QStringList{"0.0005101", "0.0041028", "0.1376", "0.057088", "0.046941", "0.90455"}));
+    const QStringList last{g.cell(1, 6), g.cell(6, 6)};
+    EXPECT_EQ(last, (QStringList{"-0.005799", "0.042908"}));
+
+    // The spin covers the middle of 10.4..17.9 plus or minus twice the range.
+    EXPECT_EQ(f.indvarLabel->text(), "A") << "the name of the first column";
+    EXPECT_NEAR(f.scoreSpin->value(), 14.15, 1e-9);
+    EXPECT_NEAR(f.scoreSpin->minimum(), -0.85, 1e-9);
+    EXPECT_NEAR(f.scoreSpin->maximum(), 29.15, 1e-9);
+    EXPECT_EQ(f.scoreSpin->singleStep(), 0.5);
+    EXPECT_EQ(f.scoreSpin->decimals(), 3);
+}
+
+// Any column count from four on is taken: four give three regressions.
+TEST_F(Landlinreg3dDialog, RefusalsAndOneLandmark)
+{
+    loadspecimens(data);
+    for (const auto &[c2, r2] : {std::pair(7, 2), std::pair(3, 9)}) {
+        testsupport::modal().clear();
+        run(1, 1, c2, r2);
+        EXPECT_EQ(messages(), QStringList{"At least 3 rows and 4 columns required"}) << c2 << " x " << r2;
+        EXPECT_FALSE(form->isVisible());
+    }
+    testsupport::modal().clear();
+    Tlandlinreg3dForm &f = open(4, 9);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 4);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "0.0012847"); // lm(z1 ~ x)
+}
+
+} // namespace landlinreg3dUnit_test

@@ -1,0 +1,119 @@
+// The 3D common allometric component dialog on a table: its summary, R2,
+// scores and loadings against R (the CAC a = X's/|X's| on the log sizes, the
+// RSCs prcomp of X - X a a' with the column-sum sign rule), the N - 5
+// components of its tables, the refusals of the selection, and the rotatable
+// view of the mean shape moved along a component.
+#include "../analysis/dialogfixture.h"
+#include "../table/tabletest.h"
+#include "landmarks/landcacviews.h"
+#include "landmarks/landmark3dCACUnit.h"
+#include "platform/resultgrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace landmark3dCACUnit_test {
+
+using namespace tabletest;
+
+namespace {
+
+// Size, then three 3D landmarks, of twelve specimens.
+const std::initializer_list<std::initializer_list<const char *>> specimens = {
+    {"5.96", "0.028", "-0.052", "0.013", "0.988", "0.023", "0.017", "-0.012", "1.008", "-0.051"},
+    {"2.91", "0.035", "-0.053", "0.022", "1.017", "0.028", "0.021", "-0.012", "1.020", "-0.026"},
+    {"3.02", "-0.021", "-0.012", "-0.031", "0.993", "0.018", "0.038", "0.022", "1.037", "-0.054"},
+    {"5.07", "-0.018", "-0.028", "-0.001", "0.992", "0.014", "0.000", "-0.046", "0.974", "-0.001"},
+    {"4.48", "0.030", "-0.013", "0.018", "0.965", "0.013", "-0.002", "-0.014", "0.997", "-0.045"},
+    {"3.02", "0.010", "-0.042", "0.004", "1.016", "0.016", "0.010", "-0.010", "1.010", "-0.001"},
+    {"2.49", "0.006", "-0.007", "0.042", "1.026", "0.033", "0.026", "-0.010", "1.041", "-0.028"},
+    {"4.32", "0.006", "-0.045", "0.023", "1.003", "0.014", "-0.009", "0.013", "0.994", "-0.037"},
+    {"2.40", "-0.003", "0.010", "0.023", "0.966", "0.049", "-0.023", "-0.001", "0.984", "-0.013"},
+    {"4.50", "0.024", "-0.065", "0.006", "0.986", "0.077", "-0.014", "-0.005", "0.997", "-0.024"},
+    {"2.93", "0.020", "-0.014", "-0.016", "0.966", "0.048", "-0.013", "0.026", "1.002", "-0.057"},
+    {"3.00", "0.024", "-0.012", "0.035", "0.987", "0.053", "-0.019", "0.014", "1.010", "-0.009"}};
+
+QStringList griditems(const platform::ResultGrid &g)
+{
+    QStringList cells;
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (int c = 0; c < g.colCount(); ++c)
+            cells << g.cell(c, r);
+    return cells;
+}
+
+QStringList comboitems(const QComboBox *c)
+{
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i)
+        items << c->itemText(i);
+    return items;
+}
+
+class Cac3dDialog : public DialogOnTable<Tlandmark3dCACForm> {
+protected:
+    Tlandmark3dCACForm &run(int c2, int r2) { return DialogOnTable::run(1, 1, c2, r2); }
+};
+
+} // namespace
+
+// Nine coordinates and twelve specimens: N - 5 = 4 components, the CAC and
+// three RSCs.
+TEST_F(Cac3dDialog, TablesMatchR)
+{
+    load(data, specimens);
+    Tlandmark3dCACForm &f = run(10, 12);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Landmark Common Allometric Component");
+    EXPECT_EQ(griditems(*f.summaryGrid),
+              (QStringList{"RSC", "Eigenvalue", "% variance", "1", "0.00102731", "40.764", "2", "0.000827929",
+                           "32.853", "3", "0.000664883", "26.383"}));
+    EXPECT_EQ(f.R2Label->text(), "0.107435");
+    const platform::ResultGrid &scores = *f.views->TMSFMXGrid1, &loads = *f.views->TMSFMXGrid2;
+    EXPECT_EQ(scores.colCount(), 5);
+    EXPECT_EQ(scores.cell(4, 0), "RSC 3");
+    EXPECT_EQ(scores.cell(1, 1), "0.0276");
+    EXPECT_EQ(scores.cell(2, 1), "0.018224");
+    EXPECT_EQ(scores.cell(1, 12), "-0.027727");
+    EXPECT_EQ(loads.rowCount(), 10);
+    EXPECT_EQ(loads.cell(1, 2), "-0.67357");
+    EXPECT_EQ(loads.cell(2, 4), "0.51321");
+    EXPECT_EQ(loads.cell(1, 9), "-0.17117");
+
+    const QStringList entries{"CAC", "RSC 1", "RSC 2", "RSC 3"};
+    EXPECT_EQ(comboitems(f.views->pc1Combo), entries);
+    EXPECT_EQ(comboitems(f.compoCombo), entries);
+    EXPECT_EQ(f.views->scatterPanel->graph()->xlabeltext, "Commmon Allometric Component");
+}
+
+TEST_F(Cac3dDialog, RefusedSelections)
+{
+    const struct {
+        int c2, r2;
+        std::vector<std::pair<int, int>> edits; // cells (column, row) emptied, a size set to 0
+        const char *message;
+    } refusals[] = {
+        {10, 1, {}, "At least 2 rows and 7 columns required"},
+        {6, 12, {}, "At least 2 rows and 7 columns required"},
+        {8, 12, {}, "Incorrect number of columns (require size plus x-y-z landmarks)"},
+        {10, 12, {{1, 5}}, "Size values (column 1) must be non-zero, positive"},
+        {10, 12, {{4, 2}}, "Missing values not supported"},
+    };
+    for (const auto &r : refusals) {
+        load(data, specimens);
+        for (const auto &[column, row] : r.edits)
+            putColumn(data, column, row, {column == 1 ? "0" : ""});
+        testsupport::modal().clear();
+        run(r.c2, r.r2);
+        EXPECT_EQ(messages(), QStringList{r.message}) << r.message;
+        EXPECT_FALSE(form->isVisible()) << r.message;
+    }
+    // Size and two landmarks pass; five specimens leave four components.
+    load(data, specimens);
+    testsupport::modal().clear();
+    run(7, 5);
+    EXPECT_TRUE(form->isVisible()) << messages().join("; ").toStdString();
+}
+
+} // namespace landmark3dCACUnit_test
