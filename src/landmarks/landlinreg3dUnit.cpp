@@ -1,22 +1,17 @@
 #include "landmarks/landlinreg3dUnit.h"
 
-#include "platform/formparts.h"
+#include "landmarks/landview3d.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QVBoxLayout>
 
 Tlandlinreg3dForm::Tlandlinreg3dForm(QWidget *owner) : TlandregForm(owner, QStringLiteral("landlinreg3d.html"))
 {
     setObjectName(QStringLiteral("landlinreg3dForm"));
-    TabItemDeformations = new QWidget;
-    auto *column = new QVBoxLayout(TabItemDeformations);
-    auto *label = named(new QLabel, "indvarLabel");
-    auto *spin = named(new QDoubleSpinBox, "scoreSpin");
-    column->addWidget(label);
-    column->addWidget(spin);
-    setscorecontrols(label, spin);
-    addresulttab(QStringLiteral("Deformations"), "TabItemDeformations", TabItemDeformations);
+    view = new Tlandview3d(false);
+    view->scoreLabel->setObjectName(QStringLiteral("indvarLabel"));
+    setscorecontrols(view->scoreLabel, view->scoreSpin);
+    addresulttab(QStringLiteral("Deformations"), "TabItemDeformations", view);
 }
 
 QString Tlandlinreg3dForm::selectionfault(int M, int N) const
@@ -26,4 +21,16 @@ QString Tlandlinreg3dForm::selectionfault(int M, int N) const
     return {};
 }
 
-void Tlandlinreg3dForm::showdeformation() {}
+// The reference is the shape predicted at the middle of the range; the
+// spheres stand where the lines put each coordinate at the spin's value.
+void Tlandlinreg3dForm::showdeformation()
+{
+    const MultivarRegression &reg = regression();
+    Tland3dinput input;
+    input.N = reg.dependents;
+    input.reference = result().meanshape;
+    input.base = reg.intercepts;
+    input.directions = {Tland3ddirection{reg.slopes}};
+    input.spheres = landview3d::vectormaterial();
+    view->plotpoints(std::move(input));
+}

@@ -3,9 +3,11 @@
 // predicted at the spin's value.
 #include "../linear/modeldialogtest.h"
 #include "landmarks/landlinreg3dUnit.h"
+#include "landmarks/landview3d.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 
@@ -27,6 +29,14 @@ void loadspecimens(TmainData &d)
              {"10.7", "0.087", "0.061", "1.059", "0.926", "-0.050", "0.354"},
              {"15.2", "0.134", "0.017", "1.116", "0.973", "0.044", "0.352"},
              {"17.9", "0.110", "0.005", "1.125", "0.981", "0.014", "0.317"}});
+}
+
+int objectcount(Tlandview3d &view, scene3d::Shape shape)
+{
+    int count = 0;
+    for (const auto &o : view.scene().objects())
+        count += o->shape == shape;
+    return count;
 }
 
 class Landlinreg3dDialog : public ModelDialog<Tlandlinreg3dForm> {
@@ -90,6 +100,47 @@ TEST_F(Landlinreg3dDialog, RefusalsAndOneLandmark)
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 4);
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "0.0012847"); // lm(z1 ~ x)
+    EXPECT_EQ(objectcount(*f.view, scene3d::Shape::Sphere), 1);
+
+    // Four coordinates: all four are regressed, the view shows the whole landmark.
+    open(5, 9);
+    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 5);
+    EXPECT_EQ(objectcount(*f.view, scene3d::Shape::Sphere), 1);
+    EXPECT_EQ(objectcount(*f.view, scene3d::Shape::Cone), 1);
+}
+
+// R: coef(lm(Y ~ x)) at the middle of the range, 14.15, and at 20.
+TEST_F(Landlinreg3dDialog, ViewPredictsTheShapeAtTheValue)
+{
+    loadspecimens(data);
+    data.landmarkpolygons = {{1, 2}};
+    Tlandlinreg3dForm &f = open(7, 9);
+    ASSERT_TRUE(f.isVisible());
+    Tlandview3d &view = *f.view;
+    EXPECT_EQ(objectcount(view, scene3d::Shape::Sphere), 2);
+    EXPECT_EQ(objectcount(view, scene3d::Shape::Cone), 2);
+    EXPECT_EQ(objectcount(view, scene3d::Shape::Cylinder), 2 + 1 + 3) << "vectors, the link, the axes";
+    for (const auto &o : view.scene().objects())
+        if (o->shape == scene3d::Shape::Sphere)
+            EXPECT_EQ(o->material.diffuse, 0xFF0000FFu) << "blue landmarks";
+
+    const double middle[] = {0.144813439024, 0.0496003449305, 1.08520504295,
+                             0.956957265099, 0.0220382325628, 0.340179405327};
+    const double at20[] = {0.147797519154, 0.0128329076979, 1.09272053995,
+                           0.979605618387, 0.0546234950748, 0.306255381248};
+    TarrayD shape = view.deformed();
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_NEAR(shape[r], middle[r - 1], 1e-9) << "the start value predicts the reference, r = " << r;
+    f.scoreSpin->setValue(20);
+    shape = view.deformed();
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_NEAR(shape[r], at20[r - 1], 1e-9) << r;
+    EXPECT_EQ(objectcount(view, scene3d::Shape::Cylinder), 6) << "moved, not added";
+
+    f.view->vectorCheck->setChecked(false);
+    for (const auto &o : view.scene().objects())
+        if (o->tag < 0)
+            EXPECT_FALSE(o->visible);
 }
 
 } // namespace landlinreg3dUnit_test

@@ -7,10 +7,15 @@
 #include "../table/tabletest.h"
 #include "landmarks/landcacviews.h"
 #include "landmarks/landmark3dCACUnit.h"
+#include "landmarks/landview3d.h"
 #include "platform/resultgrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
+#include <cmath>
 
 namespace landmark3dCACUnit_test {
 
@@ -83,7 +88,7 @@ TEST_F(Cac3dDialog, TablesMatchR)
 
     const QStringList entries{"CAC", "RSC 1", "RSC 2", "RSC 3"};
     EXPECT_EQ(comboitems(f.views->pc1Combo), entries);
-    EXPECT_EQ(comboitems(f.compoCombo), entries);
+    EXPECT_EQ(comboitems(f.view->compoCombo), entries);
     EXPECT_EQ(f.views->scatterPanel->graph()->xlabeltext, "Commmon Allometric Component");
 }
 
@@ -114,6 +119,55 @@ TEST_F(Cac3dDialog, RefusedSelections)
     testsupport::modal().clear();
     run(7, 5);
     EXPECT_TRUE(form->isVisible()) << messages().join("; ").toStdString();
+}
+
+} // namespace landmark3dCACUnit_test
+
+namespace landmark3dCACUnit_test {
+
+// R: the column means, a and the first RSC of the table above.
+TEST_F(Cac3dDialog, ViewMovesTheMeanShapeAlongTheComponent)
+{
+    load(data, specimens);
+    Tlandmark3dCACForm &f = run(10, 12);
+    ASSERT_TRUE(f.isVisible());
+    Tlandview3d &view = *f.view;
+    const double mean[] = {0.01175, -0.02775, 0.0115};
+    const double a[] = {0.136930882166, -0.673570698976, -0.140718774046};
+    const double v1[] = {-0.0679879990919, -0.243010689207, -0.0589247667305};
+    const double d1 = 0.00102730625898;
+    auto expectshape = [&view](const double *expected, const char *what) {
+        const TarrayD shape = view.deformed();
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_NEAR(shape[r], expected[r - 1], 1e-9) << what << ", r = " << r;
+    };
+    // A new dialog shows the CAC at score 0.1.
+    EXPECT_EQ(f.view->scoreSpin->value(), 0.1);
+    const double atcac[] = {mean[0] + 0.1 * a[0], mean[1] + 0.1 * a[1], mean[2] + 0.1 * a[2]};
+    expectshape(atcac, "CAC at 0.1");
+    int spheres = 0;
+    for (const auto &o : view.scene().objects())
+        spheres += o->shape == scene3d::Shape::Sphere && o->material.diffuse == 0xFF808080u;
+    EXPECT_EQ(spheres, 3) << "grey landmarks";
+
+    // RSC 1 scaled by the root of its eigenvalue.
+    view.scoreSpin->setValue(-2);
+    view.compoCombo->setCurrentIndex(1);
+    view.eigenvalCheck->setChecked(true);
+    const double root = std::sqrt(d1);
+    const double atrsc[] = {mean[0] - 2 * root * v1[0], mean[1] - 2 * root * v1[1], mean[2] - 2 * root * v1[2]};
+    expectshape(atrsc, "RSC 1 at -2, scaled");
+    EXPECT_EQ(view.lambdascaled.cols(), 4) << "the CAC and the three listed RSCs";
+
+    // Recompute keeps the score and goes back to the CAC, with as many objects.
+    const std::size_t objects = view.scene().objects().size();
+    f.recomputeButton->click();
+    waitfortask(form);
+    EXPECT_EQ(view.scoreSpin->value(), -2);
+    EXPECT_EQ(view.compoCombo->currentIndex(), 0);
+    const double back[] = {mean[0] - 2 * a[0], mean[1] - 2 * a[1], mean[2] - 2 * a[2]};
+    expectshape(back, "CAC at -2");
+    EXPECT_EQ(view.scene().objects().size(), objects);
 }
 
 } // namespace landmark3dCACUnit_test
