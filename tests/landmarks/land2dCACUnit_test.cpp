@@ -4,6 +4,7 @@
 // the refusals of the selection and the failures that keep the results.
 #include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
+#include "landmarkdialogtest.h"
 #include "analysis/graphpanel.h"
 #include "landmarks/land2dCACUnit.h"
 #include "landmarks/landcacviews.h"
@@ -19,6 +20,8 @@
 namespace land2dCACUnit_test {
 
 using namespace tabletest;
+using landmarkdialogtest::comboitems;
+using landmarkdialogtest::griditems;
 
 namespace {
 
@@ -42,23 +45,6 @@ std::vector<const grobject *> cacobjects(grcontextP grc, otype kind, int layer =
         if (o.otyp == kind && (layer < 0 || o.tag == layer))
             found.push_back(&o);
     return found;
-}
-
-QStringList griditems(const platform::ResultGrid &g)
-{
-    QStringList cells;
-    for (int r = 0; r < g.rowCount(); ++r)
-        for (int c = 0; c < g.colCount(); ++c)
-            cells << g.cell(c, r);
-    return cells;
-}
-
-QStringList comboitems(const QComboBox *c)
-{
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-        items << c->itemText(i);
-    return items;
 }
 
 class CacDialog : public DialogOnTable<Tland2dCACForm> {

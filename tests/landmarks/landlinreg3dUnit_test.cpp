@@ -2,6 +2,7 @@
 // against R, the refusals of its entry, and the rotatable view of the shape
 // predicted at the spin's value.
 #include "../linear/modeldialogtest.h"
+#include "landmarkdialogtest.h"
 #include "landmarks/landlinreg3dUnit.h"
 #include "landmarks/landview3d.h"
 #include "platform/resultgrid.h"
@@ -16,20 +17,6 @@ namespace landlinreg3dUnit_test {
 using namespace tabletest;
 
 namespace {
-
-// x and two 3D landmarks of nine specimens.
-void loadspecimens(TmainData &d)
-{
-    load(d, {{"11.2", "0.178", "0.060", "1.113", "0.921", "-0.035", "0.346"},
-             {"16.9", "0.188", "0.052", "1.057", "0.957", "0.035", "0.298"},
-             {"11.7", "0.151", "0.018", "1.079", "0.960", "0.002", "0.331"},
-             {"10.4", "0.147", "0.100", "1.073", "0.965", "0.045", "0.377"},
-             {"16.1", "0.146", "0.059", "1.047", "0.952", "0.047", "0.345"},
-             {"12.7", "0.160", "0.103", "1.092", "0.960", "0.071", "0.368"},
-             {"10.7", "0.087", "0.061", "1.059", "0.926", "-0.050", "0.354"},
-             {"15.2", "0.134", "0.017", "1.116", "0.973", "0.044", "0.352"},
-             {"17.9", "0.110", "0.005", "1.125", "0.981", "0.014", "0.317"}});
-}
 
 int objectcount(Tlandview3d &view, scene3d::Shape shape)
 {
@@ -55,7 +42,7 @@ protected:
 // cross-products, and summary(manova(Y ~ x), test = "Wilks").
 TEST_F(Landlinreg3dDialog, ShowsRsNumbers)
 {
-    loadspecimens(data);
+    load(data, landmarkdialogtest::regression3d);
     Tlandlinreg3dForm &f = open(7, 9);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     ASSERT_TRUE(f.isVisible());
@@ -87,7 +74,7 @@ TEST_F(Landlinreg3dDialog, ShowsRsNumbers)
 // Any column count from four on is taken: four give three regressions.
 TEST_F(Landlinreg3dDialog, RefusalsAndOneLandmark)
 {
-    loadspecimens(data);
+    load(data, landmarkdialogtest::regression3d);
     for (const auto &[c2, r2] : {std::pair(7, 2), std::pair(3, 9)}) {
         testsupport::modal().clear();
         run(1, 1, c2, r2);
@@ -112,7 +99,7 @@ TEST_F(Landlinreg3dDialog, RefusalsAndOneLandmark)
 // R: coef(lm(Y ~ x)) at the middle of the range, 14.15, and at 20.
 TEST_F(Landlinreg3dDialog, ViewPredictsTheShapeAtTheValue)
 {
-    loadspecimens(data);
+    load(data, landmarkdialogtest::regression3d);
     data.landmarkpolygons = {{1, 2}};
     Tlandlinreg3dForm &f = open(7, 9);
     ASSERT_TRUE(f.isVisible());

@@ -5,6 +5,7 @@
 // view of the mean shape moved along a component.
 #include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
+#include "landmarkdialogtest.h"
 #include "landmarks/landcacviews.h"
 #include "landmarks/landmark3dCACUnit.h"
 #include "landmarks/landview3d.h"
@@ -20,40 +21,9 @@
 namespace landmark3dCACUnit_test {
 
 using namespace tabletest;
+using namespace landmarkdialogtest;
 
 namespace {
-
-// Size, then three 3D landmarks, of twelve specimens.
-const std::initializer_list<std::initializer_list<const char *>> specimens = {
-    {"5.96", "0.028", "-0.052", "0.013", "0.988", "0.023", "0.017", "-0.012", "1.008", "-0.051"},
-    {"2.91", "0.035", "-0.053", "0.022", "1.017", "0.028", "0.021", "-0.012", "1.020", "-0.026"},
-    {"3.02", "-0.021", "-0.012", "-0.031", "0.993", "0.018", "0.038", "0.022", "1.037", "-0.054"},
-    {"5.07", "-0.018", "-0.028", "-0.001", "0.992", "0.014", "0.000", "-0.046", "0.974", "-0.001"},
-    {"4.48", "0.030", "-0.013", "0.018", "0.965", "0.013", "-0.002", "-0.014", "0.997", "-0.045"},
-    {"3.02", "0.010", "-0.042", "0.004", "1.016", "0.016", "0.010", "-0.010", "1.010", "-0.001"},
-    {"2.49", "0.006", "-0.007", "0.042", "1.026", "0.033", "0.026", "-0.010", "1.041", "-0.028"},
-    {"4.32", "0.006", "-0.045", "0.023", "1.003", "0.014", "-0.009", "0.013", "0.994", "-0.037"},
-    {"2.40", "-0.003", "0.010", "0.023", "0.966", "0.049", "-0.023", "-0.001", "0.984", "-0.013"},
-    {"4.50", "0.024", "-0.065", "0.006", "0.986", "0.077", "-0.014", "-0.005", "0.997", "-0.024"},
-    {"2.93", "0.020", "-0.014", "-0.016", "0.966", "0.048", "-0.013", "0.026", "1.002", "-0.057"},
-    {"3.00", "0.024", "-0.012", "0.035", "0.987", "0.053", "-0.019", "0.014", "1.010", "-0.009"}};
-
-QStringList griditems(const platform::ResultGrid &g)
-{
-    QStringList cells;
-    for (int r = 0; r < g.rowCount(); ++r)
-        for (int c = 0; c < g.colCount(); ++c)
-            cells << g.cell(c, r);
-    return cells;
-}
-
-QStringList comboitems(const QComboBox *c)
-{
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-        items << c->itemText(i);
-    return items;
-}
 
 class Cac3dDialog : public DialogOnTable<Tlandmark3dCACForm> {
 protected:
@@ -66,7 +36,7 @@ protected:
 // three RSCs.
 TEST_F(Cac3dDialog, TablesMatchR)
 {
-    load(data, specimens);
+    load(data, allometry3d);
     Tlandmark3dCACForm &f = run(10, 12);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     ASSERT_TRUE(f.isVisible());
@@ -106,7 +76,7 @@ TEST_F(Cac3dDialog, RefusedSelections)
         {10, 12, {{4, 2}}, "Missing values not supported"},
     };
     for (const auto &r : refusals) {
-        load(data, specimens);
+        load(data, allometry3d);
         for (const auto &[column, row] : r.edits)
             putColumn(data, column, row, {column == 1 ? "0" : ""});
         testsupport::modal().clear();
@@ -115,7 +85,7 @@ TEST_F(Cac3dDialog, RefusedSelections)
         EXPECT_FALSE(form->isVisible()) << r.message;
     }
     // Size and two landmarks pass; five specimens leave four components.
-    load(data, specimens);
+    load(data, allometry3d);
     testsupport::modal().clear();
     run(7, 5);
     EXPECT_TRUE(form->isVisible()) << messages().join("; ").toStdString();
@@ -128,7 +98,7 @@ namespace landmark3dCACUnit_test {
 // R: the column means, a and the first RSC of the table above.
 TEST_F(Cac3dDialog, ViewMovesTheMeanShapeAlongTheComponent)
 {
-    load(data, specimens);
+    load(data, allometry3d);
     Tlandmark3dCACForm &f = run(10, 12);
     ASSERT_TRUE(f.isVisible());
     Tlandview3d &view = *f.view;
