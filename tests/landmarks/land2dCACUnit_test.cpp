@@ -2,9 +2,8 @@
 // scores and loadings against R (lm and prcomp, see the engine's tests), the
 // component numbering of its lists and plots, the deformation along the CAC,
 // the refusals of the selection and the failures that keep the results.
-#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
-#include "landmarkdialogtest.h"
+#include "cacdialogtest.h"
 #include "analysis/graphpanel.h"
 #include "landmarks/land2dCACUnit.h"
 #include "landmarks/landcacviews.h"
@@ -47,10 +46,7 @@ std::vector<const grobject *> cacobjects(grcontextP grc, otype kind, int layer =
     return found;
 }
 
-class CacDialog : public DialogOnTable<Tland2dCACForm> {
-protected:
-    Tland2dCACForm &run(int c2, int r2) { return DialogOnTable::run(1, 1, c2, r2); }
-};
+class CacDialog : public landmarkdialogtest::CacDialogTest<Tland2dCACForm> {};
 
 } // namespace
 
@@ -156,26 +152,13 @@ TEST_F(CacDialog, DeformationStartsAtTheMeanAndFollowsTheCac)
 
 TEST_F(CacDialog, RefusedSelections)
 {
-    const struct {
-        int c2, r2;
-        std::vector<std::pair<int, int>> edits; // cells (column, row) emptied, a size set to 0
-        const char *message;
-    } refusals[] = {
-        {9, 1, {}, "At least 2 rows and 5 columns required"},
-        {4, 10, {}, "At least 2 rows and 5 columns required"},
-        {8, 10, {}, "Odd number of columns required (size plus x-y landmarks)"},
-        {9, 10, {{1, 4}}, "Size values (column 1) must be non-zero, positive"},
-        {9, 10, {{3, 2}}, "Missing values not supported"},
-    };
-    for (const auto &r : refusals) {
-        load(data, specimens);
-        for (const auto &[column, row] : r.edits)
-            putColumn(data, column, row, {column == 1 ? "0" : ""});
-        testsupport::modal().clear();
-        run(r.c2, r.r2);
-        EXPECT_EQ(messages(), QStringList{r.message}) << r.message;
-        EXPECT_FALSE(form->isVisible()) << r.message;
-    }
+    expectrefusals(specimens, {
+                                  {9, 1, {}, "At least 2 rows and 5 columns required"},
+                                  {4, 10, {}, "At least 2 rows and 5 columns required"},
+                                  {8, 10, {}, "Odd number of columns required (size plus x-y landmarks)"},
+                                  {9, 10, {{1, 4}}, "Size values (column 1) must be non-zero, positive"},
+                                  {9, 10, {{3, 2}}, "Missing values not supported"},
+                              });
 }
 
 TEST_F(CacDialog, FailuresKeepTheResults)

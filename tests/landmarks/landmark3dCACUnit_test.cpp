@@ -3,9 +3,8 @@
 // RSCs prcomp of X - X a a' with the column-sum sign rule), the N - 5
 // components of its tables, the refusals of the selection, and the rotatable
 // view of the mean shape moved along a component.
-#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
-#include "landmarkdialogtest.h"
+#include "cacdialogtest.h"
 #include "landmarks/landcacviews.h"
 #include "landmarks/landmark3dCACUnit.h"
 #include "landmarks/landview3d.h"
@@ -25,10 +24,7 @@ using namespace landmarkdialogtest;
 
 namespace {
 
-class Cac3dDialog : public DialogOnTable<Tlandmark3dCACForm> {
-protected:
-    Tlandmark3dCACForm &run(int c2, int r2) { return DialogOnTable::run(1, 1, c2, r2); }
-};
+class Cac3dDialog : public CacDialogTest<Tlandmark3dCACForm> {};
 
 } // namespace
 
@@ -64,26 +60,14 @@ TEST_F(Cac3dDialog, TablesMatchR)
 
 TEST_F(Cac3dDialog, RefusedSelections)
 {
-    const struct {
-        int c2, r2;
-        std::vector<std::pair<int, int>> edits; // cells (column, row) emptied, a size set to 0
-        const char *message;
-    } refusals[] = {
-        {10, 1, {}, "At least 2 rows and 7 columns required"},
-        {6, 12, {}, "At least 2 rows and 7 columns required"},
-        {8, 12, {}, "Incorrect number of columns (require size plus x-y-z landmarks)"},
-        {10, 12, {{1, 5}}, "Size values (column 1) must be non-zero, positive"},
-        {10, 12, {{4, 2}}, "Missing values not supported"},
-    };
-    for (const auto &r : refusals) {
-        load(data, allometry3d);
-        for (const auto &[column, row] : r.edits)
-            putColumn(data, column, row, {column == 1 ? "0" : ""});
-        testsupport::modal().clear();
-        run(r.c2, r.r2);
-        EXPECT_EQ(messages(), QStringList{r.message}) << r.message;
-        EXPECT_FALSE(form->isVisible()) << r.message;
-    }
+    expectrefusals(allometry3d,
+                   {
+                       {10, 1, {}, "At least 2 rows and 7 columns required"},
+                       {6, 12, {}, "At least 2 rows and 7 columns required"},
+                       {8, 12, {}, "Incorrect number of columns (require size plus x-y-z landmarks)"},
+                       {10, 12, {{1, 5}}, "Size values (column 1) must be non-zero, positive"},
+                       {10, 12, {{4, 2}}, "Missing values not supported"},
+                   });
     // Size and two landmarks pass; five specimens leave four components.
     load(data, allometry3d);
     testsupport::modal().clear();
