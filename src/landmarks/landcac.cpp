@@ -214,7 +214,7 @@ Landcacresult landcaccompute(const TarrayD &sizes, const TarrayDD &shape, int M,
     return r;
 }
 
-Landcacresult landcaccompute(const Tmyarray &data, bool logsizes)
+Landcacresult landcaccompute(const Tmyarray &data, bool logsizes, int spared)
 {
     const int M = data.numrows, N = data.numcolumns - 1;
     TarrayD sizes(M + 1, 0);
@@ -231,5 +231,5 @@ Landcacresult landcaccompute(const Tmyarray &data, bool logsizes)
         groups.assign(M + 1, 1);
         numgroups = 1;
     }
-    return landcaccompute(sizes, shape, M, N, groups, numgroups, logsizes);
+    return landcaccompute(sizes, shape, M, N, groups, numgroups, logsizes, spared);
 }

@@ -61,4 +61,4 @@ Landcacresult landcaccompute(const TarrayD &sizes, const TarrayDD &shape, int M,
 
 // The same for a selection whose first column holds the sizes and the
 // others the shape coordinates; the first group column gives the groups.
-Landcacresult landcaccompute(const Tmyarray &data, bool logsizes);
+Landcacresult landcaccompute(const Tmyarray &data, bool logsizes, int spared = 3);

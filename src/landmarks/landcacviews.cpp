@@ -22,9 +22,9 @@ QString axistitle(int k)
 
 using namespace landcacviews;
 
-Tcacviews::Tcacviews(QWidget *dialog) : QObject(dialog)
+Tcacviews::Tcacviews(QWidget *dialog, int width, int height) : QObject(dialog)
 {
-    makepages(dialog, bitmapwidth, bitmapheight);
+    makepages(dialog, width, height);
     // The score table follows the eigenvalue scale at the next computation.
     addscattercontrols(scatterPanel, false, this, [this] { columnsplot1(); }, [this] { columnsplot1(); }, false);
     connect(brstickCheck, &QCheckBox::toggled, this, &Tcacviews::columnsplot3);

@@ -19,8 +19,9 @@ class QComboBox;
 class Tcacviews : public QObject, public Tshapeviewpages {
     Q_OBJECT
 public:
-    // dialog: the window that owns the pages and the graphs' settings windows.
-    explicit Tcacviews(QWidget *dialog);
+    // dialog: the window that owns the pages and the graphs' settings
+    // windows; the scatter and scree graphs are width x height.
+    explicit Tcacviews(QWidget *dialog, int width = bitmapwidth, int height = bitmapheight);
 
     // Entry 0 of every list and table is the CAC, entry k RSC k.
     static QString componentname(int k);

@@ -2,8 +2,8 @@
 // scores and loadings against R (lm and prcomp, see the engine's tests), the
 // component numbering of its lists and plots, the deformation along the CAC,
 // the refusals of the selection and the failures that keep the results.
-#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
+#include "cacdialogtest.h"
 #include "analysis/graphpanel.h"
 #include "landmarks/land2dCACUnit.h"
 #include "landmarks/landcacviews.h"
@@ -19,6 +19,8 @@
 namespace land2dCACUnit_test {
 
 using namespace tabletest;
+using landmarkdialogtest::comboitems;
+using landmarkdialogtest::griditems;
 
 namespace {
 
@@ -44,27 +46,7 @@ std::vector<const grobject *> cacobjects(grcontextP grc, otype kind, int layer =
     return found;
 }
 
-QStringList griditems(const platform::ResultGrid &g)
-{
-    QStringList cells;
-    for (int r = 0; r < g.rowCount(); ++r)
-        for (int c = 0; c < g.colCount(); ++c)
-            cells << g.cell(c, r);
-    return cells;
-}
-
-QStringList comboitems(const QComboBox *c)
-{
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-        items << c->itemText(i);
-    return items;
-}
-
-class CacDialog : public DialogOnTable<Tland2dCACForm> {
-protected:
-    Tland2dCACForm &run(int c2, int r2) { return DialogOnTable::run(1, 1, c2, r2); }
-};
+class CacDialog : public landmarkdialogtest::CacDialogTest<Tland2dCACForm> {};
 
 } // namespace
 
@@ -170,26 +152,13 @@ TEST_F(CacDialog, DeformationStartsAtTheMeanAndFollowsTheCac)
 
 TEST_F(CacDialog, RefusedSelections)
 {
-    const struct {
-        int c2, r2;
-        std::vector<std::pair<int, int>> edits; // cells (column, row) emptied, a size set to 0
-        const char *message;
-    } refusals[] = {
-        {9, 1, {}, "At least 2 rows and 5 columns required"},
-        {4, 10, {}, "At least 2 rows and 5 columns required"},
-        {8, 10, {}, "Odd number of columns required (size plus x-y landmarks)"},
-        {9, 10, {{1, 4}}, "Size values (column 1) must be non-zero, positive"},
-        {9, 10, {{3, 2}}, "Missing values not supported"},
-    };
-    for (const auto &r : refusals) {
-        load(data, specimens);
-        for (const auto &[column, row] : r.edits)
-            putColumn(data, column, row, {column == 1 ? "0" : ""});
-        testsupport::modal().clear();
-        run(r.c2, r.r2);
-        EXPECT_EQ(messages(), QStringList{r.message}) << r.message;
-        EXPECT_FALSE(form->isVisible()) << r.message;
-    }
+    expectrefusals(specimens, {
+                                  {9, 1, {}, "At least 2 rows and 5 columns required"},
+                                  {4, 10, {}, "At least 2 rows and 5 columns required"},
+                                  {8, 10, {}, "Odd number of columns required (size plus x-y landmarks)"},
+                                  {9, 10, {{1, 4}}, "Size values (column 1) must be non-zero, positive"},
+                                  {9, 10, {{3, 2}}, "Missing values not supported"},
+                              });
 }
 
 TEST_F(CacDialog, FailuresKeepTheResults)

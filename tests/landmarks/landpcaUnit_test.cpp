@@ -223,6 +223,10 @@ TEST(Landpcaviews, ScreeOfSixThreeAndOne)
 {
     QWidget dialog;
     Tshapepcaviews views(&dialog);
+    // The dialog owns the pages once it has laid them out in its tabs.
+    for (QWidget *page : {static_cast<QWidget *>(views.scatterPanel), static_cast<QWidget *>(views.screePanel),
+                          static_cast<QWidget *>(views.TMSFMXGrid1), static_cast<QWidget *>(views.TMSFMXGrid2)})
+        page->setParent(&dialog);
     auto r = std::make_shared<Landpcaresult>();
     r->complete = true;
     r->M = 4;

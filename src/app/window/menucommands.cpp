@@ -169,7 +169,9 @@
 // landmarks
 #include "landmarks/land2dCACUnit.h"
 #include "landmarks/landlink3dUnit.h"
+#include "landmarks/landlinreg3dUnit.h"
 #include "landmarks/landlinregUnit.h"
+#include "landmarks/landmark3dCACUnit.h"
 #include "landmarks/landpca3dUnit.h"
 #include "landmarks/landpcaUnit.h"
 #include "landmarks/landTPSUnit.h"
@@ -400,8 +402,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Geometry > Landmarks (2D) > Common Allometric Component", "MenuItemLm2dCAC", "", "", launch<Tland2dCACForm>},
     {"Geometry > Landmarks (2D) > Edit landmark lines/polygons", "MenuItemLandlink2D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(2); }},
     {"Geometry > Landmarks (3D) > PCA (relative warps)", "MenuItemLandPCA3D", "", "", launch<Tlandpca3dForm>},
-    {"Geometry > Landmarks (3D) > Linear regression, 1 indep.", "MenuItemLandlinreg3D", "", "", nullptr}, // Tlandlinreg3dForm
-    {"Geometry > Landmarks (3D) > Common Allometric Component", "MenuItemLm3dCAC", "", "", nullptr}, // Tlandmark3dCACForm
+    {"Geometry > Landmarks (3D) > Linear regression, 1 indep.", "MenuItemLandlinreg3D", "", "", launch<Tlandlinreg3dForm>},
+    {"Geometry > Landmarks (3D) > Common Allometric Component", "MenuItemLm3dCAC", "", "", launch<Tlandmark3dCACForm>},
     {"Geometry > Landmarks (3D) > Edit landmark lines/polygons", "MenuItemLandlink3D", "", "", [](TmainForm &m) { findorcreateform<Tlandlink3dForm>(&m)->execute(3); }},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA coefficients", "MenuItemEFA2", "", "", launch<TefacoeffForm>},
     {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "MenuItemEFAPCA", "", "", launch<TefapcaForm>},
