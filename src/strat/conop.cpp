@@ -4,6 +4,8 @@
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace conop {
@@ -146,26 +148,54 @@ Run::Run(const Table &table, const Hooks &hooks)
     NOBS = 0;
     for (int t = 1; t <= NSPC; ++t)
         NOBS += EXIST[t][1] + EXIST[t][2];
-    scratch_ = 3 * NSCT + 1;
-    BLDSCT = TarrayDD(TWOSPC + 1, scratch_ + 1, 0.0);
+    BLDSCT = TarrayDD(TWOSPC + 1, 3 * NSCT + 1, 0.0);
     EVENTS = TarrayDD(TWOSPC + 1, 5 + NSCT + 1, 0.0);
     NSE = HOFROW = LOLROW = TarrayI(NSCT + 1, 0);
     HOF = LOL = TarrayD(NSCT + 1, 0.0);
     ROWREF = TarrayII(NSPC + 1, 2 * NSCT + 1, 0);
     COEXST = TarrayII(NSPC + 1, NSPC + 1, 0);
-    order_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
+    order_ = movedorder_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
     bucket_ = TarrayI(TWOSPC + 2, 0);
-    link_ = blockstart_ = blockrow_ = targetrow_ = TarrayI(TWOSPC + 1, 0);
-    blockslope_ = blockbase_ = weight_ = TarrayD(TWOSPC + 1, 0.0);
+    link_ = blockstart_ = blockrow_ = blockgate_ = blocknode_ = TarrayI(TWOSPC + 1, 0);
+    blockslope_ = blockbase_ = blockpen_ = weight_ = target_ = TarrayD(TWOSPC + 1, 0.0);
+    const std::size_t sectionsteps = std::size_t(NSCT + 1) * (NOBS + 1);
+    checkpoints_ = movedcheckpoints_ = std::vector<Checkpoint>(sectionsteps);
+    changedat_ = TarrayI(sectionsteps, 0);
+    changelog_ = TarrayI(2 * sectionsteps, 0);
+    changelogsize_ = movedto_ = TarrayI(NSCT + 1, 0);
+    sectionpen_ = movedpen_ = TarrayD(NSCT + 1, 0.0);
     BBSCT();
     FTGTS();
     BROREF();
     BCOXST();
-    nexthigher_ = TarrayII(TWOSPC + 2, NSCT + 1, 0);
+    buildslots();
+}
+
+// Each event's row, level, weight and kind in each section, as BTGT finds
+// them, and the first row of a higher level above its row.
+void Run::buildslots()
+{
+    slots_.assign(std::size_t(NSCT + 1) * (TWOSPC + 1), Slot());
+    levels_.assign(std::size_t(NSCT + 1) * (TWOSPC + 2), 0.0);
+    TarrayI nexthigher(TWOSPC + 2, 0);
     for (int j = 1; j <= NSCT; ++j) {
-        nexthigher_[NSE[j]][j] = NSE[j] + 1;
+        if (NSE[j] == 0)
+            continue;
+        nexthigher[NSE[j]] = NSE[j] + 1;
         for (int r = NSE[j] - 1; r >= 1; --r)
-            nexthigher_[r][j] = level(r + 1, j) > level(r, j) ? r + 1 : nexthigher_[r + 1][j];
+            nexthigher[r] = level(r + 1, j) > level(r, j) ? r + 1 : nexthigher[r + 1];
+        for (int r = 1; r <= NSE[j]; ++r)
+            levels_[std::size_t(j) * (TWOSPC + 2) + r] = level(r, j);
+        for (int e = 1; e <= TWOSPC; ++e) {
+            const bool fad = e <= NSPC;
+            const int t = fad ? e : e - NSPC, kind = fad ? 1 : 2;
+            Slot &slot = slots_[std::size_t(j) * (TWOSPC + 1) + e];
+            slot.row = ROWREF[t][fad ? 2 * j - 1 : 2 * j];
+            slot.kind = kind;
+            slot.weight = W[kind][t][j];
+            slot.target = level(slot.row, j);
+            slot.side = slot.row > 0 ? nexthigher[slot.row] : 0;
+        }
     }
 }
 
@@ -308,36 +338,46 @@ void Run::BTGT(int JOPT)
         EVENTS[k][3] = level(r, JOPT);
         EVENTS[k][4] = r;
         EVENTS[k][5] = 0;
-        targetrow_[k] = r;
-        weight_[k] = W[kind][t][JOPT];
     }
 }
 
-double Run::EPEN(int INOW, double ZPOS, int JOPT) const
+namespace {
+
+double conopeventcost(int kind, double weight, double target, double ZPOS)
 {
-    const int t = int(EVENTS[INOW][1]), kind = int(EVENTS[INOW][2]);
-    const double target = EVENTS[INOW][3];
     double f;
     if (kind == 1)
         f = target >= ZPOS ? -1.0 : double(LARGE);
     else
         f = target < ZPOS ? 1.0 : -double(LARGE);
-    return W[kind][t][JOPT] * f * (ZPOS - target);
+    return weight * f * (ZPOS - target);
+}
+
+} // namespace
+
+double Run::EPEN(int INOW, double ZPOS, int JOPT) const
+{
+    const int t = int(EVENTS[INOW][1]), kind = int(EVENTS[INOW][2]);
+    return conopeventcost(kind, W[kind][t][JOPT], EVENTS[INOW][3], ZPOS);
 }
 
 // A member's cost at a level Z below or at its target is (target - Z) w for
 // a FAD and LARGE (target - Z) w for a LAD; above it, LARGE (Z - target) w
 // and (Z - target) w. It changes side at the first row of a higher level.
-void Run::joinblock(int k, int JOPT)
+void Run::joinblock(int k, const Slot &slot)
 {
-    if (weight_[k] == 0)
+    weight_[k] = slot.weight;
+    target_[k] = slot.target;
+    if (slot.weight == 0) {
+        changeside(k);
         return;
-    const double factor = EVENTS[k][2] == 1 ? weight_[k] : LARGE * weight_[k];
+    }
+    const double factor = slot.kind == 1 ? slot.weight : LARGE * slot.weight;
     blockslope_[blocks_] -= factor;
-    blockbase_[blocks_] += factor * EVENTS[k][3];
-    const int side = nexthigher_[targetrow_[k]][JOPT];
-    link_[k] = bucket_[side];
-    bucket_[side] = k;
+    blockbase_[blocks_] += factor * slot.target;
+    link_[k] = bucket_[slot.side];
+    bucket_[slot.side] = k;
+    movedwaiting_ += trial_ && k <= movedlast_;
 }
 
 void Run::pushblock(int k, int row)
@@ -345,20 +385,36 @@ void Run::pushblock(int k, int row)
     ++blocks_;
     blockstart_[blocks_] = k;
     blockrow_[blocks_] = row;
-    blockslope_[blocks_] = blockbase_[blocks_] = 0;
+    blockgate_[blocks_] = 0;
+    blockslope_[blocks_] = blockbase_[blocks_] = blockpen_[blocks_] = 0;
+}
+
+// The current sequence keeps the step of each change of side; a trial logs
+// its own, to be taken if it is accepted.
+void Run::changeside(int member)
+{
+    if (!trial_) {
+        changedat_[steps(section_) + member] = step_;
+        return;
+    }
+    int *log = &changelog_[2 * steps(section_) + 2 * changelogsize_[section_]++];
+    log[0] = member;
+    log[1] = step_;
 }
 
 // The top block's cost at the level of row ITRIAL, its members that lie
 // below that level moved to the other side first.
-double Run::DPPEN(int ITRIAL, int JOPT)
+double Run::DPPEN(int ITRIAL)
 {
     for (int k = bucket_[ITRIAL]; k != 0; k = link_[k]) {
         const double w = weight_[k];
         blockslope_[blocks_] += (LARGE + 1) * w;
-        blockbase_[blocks_] -= (LARGE + 1) * w * EVENTS[k][3];
+        blockbase_[blocks_] -= (LARGE + 1) * w * target_[k];
+        changeside(k);
+        movedwaiting_ -= trial_ && k >= movedfrom_ && k <= movedlast_;
     }
     bucket_[ITRIAL] = 0;
-    return blockslope_[blocks_] * level(ITRIAL, JOPT) + blockbase_[blocks_];
+    return blockslope_[blocks_] * rowlevels_[ITRIAL] + blockbase_[blocks_];
 }
 
 // Once lifted, a block whose cost does not rise with the level goes on up
@@ -373,15 +429,67 @@ int Run::lastfalling(int c, int top) const
     return bucket_[t] != 0 && t > c + 1 ? t - 1 : t;
 }
 
-// The top block moves up to row t, joining the block already there.
-void Run::liftblock(int t)
+// The top block moves up to row t, costing D there, and joins the block
+// already there.
+void Run::liftblock(int t, double D)
 {
     if (blocks_ > 1 && blockrow_[blocks_ - 1] == t) {
         blockslope_[blocks_ - 1] += blockslope_[blocks_];
         blockbase_[blocks_ - 1] += blockbase_[blocks_];
         --blocks_;
+        blockpen_[blocks_] += D;
     } else {
         blockrow_[blocks_] = t;
+        blockgate_[blocks_] = 0;
+        blockpen_[blocks_] = 0.0 + D; // the sum of an empty row, as the row's cost always was
+    }
+}
+
+// The blocks below step last's top from the checkpoints, and the members
+// that had not changed side by then back in their buckets, oldest first.
+void Run::restore(int JOPT, const TarrayI &order, int last)
+{
+    std::fill_n(bucket_.begin(), NSE[JOPT] + 2, 0);
+    blocks_ = last < 1 ? 0 : checkpoints_[steps(JOPT) + last].depth;
+    for (int b = blocks_, k = last; b >= 1; --b) {
+        const Checkpoint &node = checkpoints_[steps(JOPT) + k];
+        blockstart_[b] = node.start;
+        blockrow_[b] = node.row;
+        blockgate_[b] = node.gate;
+        blockslope_[b] = node.slope;
+        blockbase_[b] = node.base;
+        blockpen_[b] = node.pen;
+        blocknode_[b] = k;
+        k = node.below;
+    }
+    const int *changed = &changedat_[steps(JOPT)];
+    const Slot *slot = eventslots(JOPT);
+    for (int k = 1; k <= last; ++k) {
+        if (changed[k] <= last)
+            continue;
+        const Slot &s = slot[order[TWOSPC - k + 1]];
+        weight_[k] = s.weight;
+        target_[k] = s.target;
+        link_[k] = bucket_[s.side];
+        bucket_[s.side] = k;
+    }
+}
+
+// Whether a trial's state after step k is the current sequence's: the
+// same blocks, checkpointed at the same steps, down to one both share.
+bool Run::samestate(int JOPT, int k) const
+{
+    const auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+    const Checkpoint *current = &checkpoints_[steps(JOPT)], *moved = &movedcheckpoints_[steps(JOPT)];
+    for (int a = k, b = k;; a = current[a].below, b = moved[b].below) {
+        if (a != b)
+            return false;
+        if (a < movedfrom_)
+            return true;
+        const Checkpoint &x = current[a], &y = moved[a];
+        if (x.start != y.start || x.row != y.row || x.gate != y.gate || x.depth != y.depth || !same(x.slope, y.slope) ||
+            !same(x.base, y.base) || !same(x.pen, y.pen))
+            return false;
     }
 }
 
@@ -391,36 +499,62 @@ void Run::liftblock(int t)
 // placed at one row form one block (placed rows only fall down the
 // sequence), whose cost is kept as a line in the level, so a lift costs
 // the members that change side instead of a sum over the block.
-double Run::PLACES(int JOPT)
+double Run::placefrom(int JOPT, const TarrayI &order, int from, bool trial)
 {
-    for (int r = 1; r <= TWOSPC; ++r)
-        BLDSCT[r][scratch_] = 0;
+    section_ = JOPT;
+    trial_ = trial;
+    rowlevels_ = &levels_[std::size_t(JOPT) * (TWOSPC + 2)];
+    if (!trial && from == 1)
+        std::fill_n(&changedat_[steps(JOPT)], NOBS + 1, NOBS + 1);
+    restore(JOPT, order, from - 1);
+    Checkpoint *nodes = &(trial ? movedcheckpoints_ : checkpoints_)[steps(JOPT)];
+    const Slot *slot = eventslots(JOPT);
     const int top = NSE[JOPT];
-    std::fill_n(bucket_.begin(), top + 2, 0);
-    blocks_ = 0;
-    int c = top;
-    for (int k = 1; k <= NOBS; ++k) {
-        const int r = targetrow_[k];
-        const bool passed = r > c;
-        if (passed)
-            BLDSCT[c][scratch_] += EPEN(k, level(c, JOPT), JOPT);
-        else
-            c = r;
+    int c = blocks_ > 0 ? blockrow_[blocks_] : top;
+    for (int k = from; k <= NOBS; ++k) {
+        step_ = k;
+        const Slot &s = slot[order[TWOSPC - k + 1]];
+        const bool passed = s.row > c;
+        if (!passed)
+            c = s.row;
         if (blocks_ == 0 || blockrow_[blocks_] != c)
             pushblock(k, c);
-        joinblock(k, JOPT);
-        for (int t = c + 1, from = c; passed && t <= top; t = c + 1) {
-            if (c != from && blockslope_[blocks_] <= 0)
+        if (passed)
+            blockpen_[blocks_] += conopeventcost(s.kind, s.weight, s.target, rowlevels_[c]);
+        joinblock(k, s);
+        for (int t = c + 1, first = c; passed && t <= top; t = c + 1) {
+            if (c != first && blockslope_[blocks_] <= 0)
                 t = lastfalling(c, top);
-            const double D = DPPEN(t, JOPT);
-            if (BLDSCT[c][scratch_] < D)
+            const int newest = bucket_[t];
+            const double D = DPPEN(t);
+            if (blockpen_[blocks_] < D) {
+                // Only the row above the block's can have members waiting.
+                if (newest != 0)
+                    blockgate_[blocks_] = newest;
                 break;
-            liftblock(t);
-            BLDSCT[t][scratch_] += D;
-            BLDSCT[c][scratch_] = 0;
+            }
+            liftblock(t, D);
             c = t;
         }
+        nodes[k] = {blockstart_[blocks_], blockrow_[blocks_],   blockgate_[blocks_],  blocks_ > 1 ? blocknode_[blocks_ - 1] : 0,
+                    blocks_,              blockslope_[blocks_], blockbase_[blocks_], blockpen_[blocks_]};
+        blocknode_[blocks_] = k;
+        if (trial && k >= comparefrom_ && movedwaiting_ == 0 && samestate(JOPT, k)) {
+            placed_ = k;
+            return sectionpen_[JOPT];
+        }
     }
+    placed_ = NOBS;
+    double PENJ = 0;
+    for (int b = blocks_; b >= 1; --b)
+        PENJ += blockpen_[b];
+    return PENJ;
+}
+
+double Run::PLACES(int JOPT)
+{
+    const double PENJ = placefrom(JOPT, order_, 1, false);
+    sectionpen_[JOPT] = PENJ;
     for (int b = 1; b <= blocks_; ++b) {
         const int end = b < blocks_ ? blockstart_[b + 1] - 1 : NOBS;
         for (int k = blockstart_[b]; k <= end; ++k) {
@@ -428,10 +562,61 @@ double Run::PLACES(int JOPT)
             EVENTS[k][5 + JOPT] = level(blockrow_[b], JOPT);
         }
     }
-    double PENJ = 0;
-    for (int r = 1; r <= top; ++r)
-        PENJ += BLDSCT[r][scratch_];
     return PENJ;
+}
+
+// A section's placement of the move evaluated last, from the first step
+// whose event it changed. Its state may equal the current sequence's once
+// the moved events are placed and none of them waits to change side in
+// either sequence, since from then on both place the same events.
+double Run::movedsection(int JOPT)
+{
+    changelogsize_[JOPT] = 0;
+    movedto_[JOPT] = movedfrom_ - 1;
+    if (NSE[JOPT] == 0)
+        return movedpen_[JOPT] = 0;
+    if (movedfrom_ > NOBS)
+        return movedpen_[JOPT] = sectionpen_[JOPT];
+    comparefrom_ = movedlast_;
+    for (int k = movedfrom_; k <= movedlast_; ++k)
+        comparefrom_ = std::max(comparefrom_, changedat_[steps(JOPT) + k]);
+    movedwaiting_ = 0;
+    movedpen_[JOPT] = placefrom(JOPT, movedorder_, movedfrom_, true);
+    movedto_[JOPT] = placed_;
+    return movedpen_[JOPT];
+}
+
+double Run::movedpenalty(const TarrayI &NXTPRM)
+{
+    for (int e = 1; e <= TWOSPC; ++e)
+        movedorder_[NXTPRM[e]] = e;
+    movedfrom_ = TWOSPC + 1 - movedhigh_;
+    movedlast_ = std::min(TWOSPC + 1 - movedlow_, NOBS);
+    double PRMPEN = 0;
+    for (int j = 1; j <= NSCT; ++j)
+        PRMPEN += movedsection(j);
+    return PRMPEN;
+}
+
+// The move's checkpoints and changes of side replace the current ones up to
+// the step where it rejoined the current sequence; after it both agree.
+void Run::acceptmove()
+{
+    for (int j = 1; j <= NSCT; ++j) {
+        if (NSE[j] == 0)
+            continue;
+        const int to = movedto_[j];
+        for (int k = movedfrom_; k <= to; ++k)
+            checkpoints_[steps(j) + k] = movedcheckpoints_[steps(j) + k];
+        int *changed = &changedat_[steps(j)];
+        for (int k = 1; k <= NOBS; ++k)
+            if (changed[k] >= movedfrom_ && changed[k] <= to)
+                changed[k] = NOBS + 1;
+        const int *log = &changelog_[2 * steps(j)];
+        for (int i = 0; i < changelogsize_[j]; ++i)
+            changed[log[2 * i]] = log[2 * i + 1];
+        sectionpen_[j] = movedpen_[j];
+    }
 }
 
 void Run::START(int JSTART, TarrayI &INIPRM, RuntimeRandom &random) const
@@ -513,6 +698,8 @@ bool Run::NABR(const TarrayI &HPERM, TarrayI &NXTPRM, RuntimeRandom &random)
             q = IRAND(random, NOBS - q0) + q0;
         if (q == p)
             continue;
+        movedlow_ = std::min(p, q);
+        movedhigh_ = std::max(p, q);
         for (int x = 1; x <= TWOSPC; ++x) {
             const int pos = HPERM[x];
             int moved = pos;
@@ -549,7 +736,7 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
                     hooks_.message(QStringLiteral("No admissible move - the coexistence constraints fix the sequence"));
                 return false;
             }
-            const double trial = FNABR(NXTPRM_);
+            const double trial = movedpenalty(NXTPRM_);
             ++trials;
             const double d = trial - current;
             bool accept = d <= 0;
@@ -558,6 +745,7 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
             if (!accept)
                 continue;
             current = trial;
+            acceptmove();
             std::swap(HPERM, NXTPRM_);
             if (trial < BSTPEN) {
                 BSTPEN = trial;
