@@ -154,13 +154,18 @@ Run::Run(const Table &table, const Hooks &hooks)
     HOF = LOL = TarrayD(NSCT + 1, 0.0);
     ROWREF = TarrayII(NSPC + 1, 2 * NSCT + 1, 0);
     COEXST = TarrayII(NSPC + 1, NSPC + 1, 0);
-    order_ = movedorder_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
-    bucket_ = TarrayI(TWOSPC + 2, 0);
-    link_ = blockstart_ = blockrow_ = blockgate_ = blocknode_ = TarrayI(TWOSPC + 1, 0);
+    order_ = currentorder_ = movedorder_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
+    bucket_ = waitingdiff_ = rowchange_ = TarrayI(TWOSPC + 2, 0);
+    link_ = blockstart_ = blockrow_ = blocknode_ = renumber_ = TarrayI(TWOSPC + 1, 0);
+    unequalrow_ = unequalat_ = TarrayI(TWOSPC + 2, 0);
     blockslope_ = blockbase_ = blockpen_ = weight_ = target_ = TarrayD(TWOSPC + 1, 0.0);
     const std::size_t sectionsteps = std::size_t(NSCT + 1) * (NOBS + 1);
     checkpoints_ = movedcheckpoints_ = std::vector<Checkpoint>(sectionsteps);
-    changedat_ = TarrayI(sectionsteps, 0);
+    changedat_ = changeside_ = frozen_ = TarrayI(sectionsteps, 0);
+    joinpairs_ = TarrayI(2 * sectionsteps, 0);
+    joinpairsize_ = joinshift_ = TarrayI(NSCT + 1, 0);
+    fold_ = TarrayD(std::size_t(NSCT + 1) * (NOBS + 2), 0.0);
+    changestart_ = TarrayI(std::size_t(NSCT + 1) * (NOBS + 2), 0);
     changelog_ = TarrayI(2 * sectionsteps, 0);
     changelogsize_ = movedto_ = TarrayI(NSCT + 1, 0);
     sectionpen_ = movedpen_ = TarrayD(NSCT + 1, 0.0);
@@ -316,6 +321,7 @@ void Run::BVENT(const TarrayI &PERM)
 double Run::FNABR(const TarrayI &PERM)
 {
     BVENT(PERM);
+    std::copy(order_.begin(), order_.end(), currentorder_.begin());
     double PRMPEN = 0;
     for (int j = 1; j <= NSCT; ++j)
         PRMPEN += SCTPEN(j);
@@ -364,6 +370,8 @@ double Run::EPEN(int INOW, double ZPOS, int JOPT) const
 // A member's cost at a level Z below or at its target is (target - Z) w for
 // a FAD and LARGE (target - Z) w for a LAD; above it, LARGE (Z - target) w
 // and (Z - target) w. It changes side at the first row of a higher level.
+// The members waiting in one bucket are alike (one level, unit weight), so
+// only their number matters, not which they are.
 void Run::joinblock(int k, const Slot &slot)
 {
     weight_[k] = slot.weight;
@@ -377,7 +385,6 @@ void Run::joinblock(int k, const Slot &slot)
     blockbase_[blocks_] += factor * slot.target;
     link_[k] = bucket_[slot.side];
     bucket_[slot.side] = k;
-    movedwaiting_ += trial_ && k <= movedlast_;
 }
 
 void Run::pushblock(int k, int row)
@@ -385,7 +392,6 @@ void Run::pushblock(int k, int row)
     ++blocks_;
     blockstart_[blocks_] = k;
     blockrow_[blocks_] = row;
-    blockgate_[blocks_] = 0;
     blockslope_[blocks_] = blockbase_[blocks_] = blockpen_[blocks_] = 0;
 }
 
@@ -402,18 +408,36 @@ void Run::changeside(int member)
     log[1] = step_;
 }
 
+// How many more members wait at a row in the trial than in the current
+// sequence at the same step, and at how many rows the two differ.
+void Run::countwaiting(int row, int change)
+{
+    const int before = waitingdiff_[row];
+    waitingdiff_[row] += change;
+    if (before == 0) {
+        unequalat_[row] = unequalrows_;
+        unequalrow_[unequalrows_++] = row;
+    } else if (waitingdiff_[row] == 0) {
+        const int last = unequalrow_[--unequalrows_];
+        unequalrow_[unequalat_[row]] = last;
+        unequalat_[last] = unequalat_[row];
+    }
+}
+
 // The top block's cost at the level of row ITRIAL, its members that lie
 // below that level moved to the other side first.
 double Run::DPPEN(int ITRIAL)
 {
-    for (int k = bucket_[ITRIAL]; k != 0; k = link_[k]) {
+    int moved = 0;
+    for (int k = bucket_[ITRIAL]; k != 0; k = link_[k], ++moved) {
         const double w = weight_[k];
         blockslope_[blocks_] += (LARGE + 1) * w;
         blockbase_[blocks_] -= (LARGE + 1) * w * target_[k];
         changeside(k);
-        movedwaiting_ -= trial_ && k >= movedfrom_ && k <= movedlast_;
     }
     bucket_[ITRIAL] = 0;
+    if (trial_ && moved > 0)
+        countwaiting(ITRIAL, -moved);
     return blockslope_[blocks_] * rowlevels_[ITRIAL] + blockbase_[blocks_];
 }
 
@@ -440,22 +464,22 @@ void Run::liftblock(int t, double D)
         blockpen_[blocks_] += D;
     } else {
         blockrow_[blocks_] = t;
-        blockgate_[blocks_] = 0;
         blockpen_[blocks_] = 0.0 + D; // the sum of an empty row, as the row's cost always was
     }
 }
 
-// The blocks below step last's top from the checkpoints, and the members
-// that had not changed side by then back in their buckets, oldest first.
+// The blocks after step last from the checkpoints, and the members that had
+// not changed side by then back in their buckets.
 void Run::restore(int JOPT, const TarrayI &order, int last)
 {
-    std::fill_n(bucket_.begin(), NSE[JOPT] + 2, 0);
+    const int top = NSE[JOPT];
+    std::fill_n(bucket_.begin(), top + 2, 0);
+    std::fill_n(waitingdiff_.begin(), top + 2, 0);
+    unequalrows_ = 0;
     blocks_ = last < 1 ? 0 : checkpoints_[steps(JOPT) + last].depth;
     for (int b = blocks_, k = last; b >= 1; --b) {
         const Checkpoint &node = checkpoints_[steps(JOPT) + k];
-        blockstart_[b] = node.start;
         blockrow_[b] = node.row;
-        blockgate_[b] = node.gate;
         blockslope_[b] = node.slope;
         blockbase_[b] = node.base;
         blockpen_[b] = node.pen;
@@ -475,22 +499,59 @@ void Run::restore(int JOPT, const TarrayI &order, int last)
     }
 }
 
-// Whether a trial's state after step k is the current sequence's: the
-// same blocks, checkpointed at the same steps, down to one both share.
-bool Run::samestate(int JOPT, int k) const
+// Whether a trial's state after step k leads on as the current sequence's:
+// the blocks the current sequence still changes after step k alike, on
+// the same row below them, with as many members waiting at each row up to
+// that one. The blocks below stay as they are, so the section's penalty
+// is the current sequence's final sum down to them, then the trial's own.
+bool Run::rejoins(int JOPT, int k, double &PENJ)
 {
-    const auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+    const int frozen = frozen_[steps(JOPT) + k];
     const Checkpoint *current = &checkpoints_[steps(JOPT)], *moved = &movedcheckpoints_[steps(JOPT)];
-    for (int a = k, b = k;; a = current[a].below, b = moved[b].below) {
-        if (a != b)
+    const int part = current[k].depth - frozen;
+    if (blocks_ < part || (frozen == 0 && unequalrows_ > 0))
+        return false;
+    const auto node = [&](int i) -> const Checkpoint & { return i >= movedfrom_ ? moved[i] : current[i]; };
+    const auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+    int *pairs = &joinpairs_[2 * steps(JOPT)];
+    int a = k, b = k;
+    for (int i = 0; i < part; ++i) {
+        const Checkpoint &x = current[a], &y = node(b);
+        if (x.row != y.row || !same(x.slope, y.slope) || !same(x.base, y.base) || !same(x.pen, y.pen))
             return false;
-        if (a < movedfrom_)
-            return true;
-        const Checkpoint &x = current[a], &y = moved[a];
-        if (x.start != y.start || x.row != y.row || x.gate != y.gate || x.depth != y.depth || !same(x.slope, y.slope) ||
-            !same(x.base, y.base) || !same(x.pen, y.pen))
-            return false;
+        pairs[2 * i] = a;
+        pairs[2 * i + 1] = b;
+        a = x.below;
+        b = y.below;
     }
+    if ((a == 0) != (b == 0) || (a != 0 && current[a].row != node(b).row))
+        return false;
+    for (int i = 0; i < unequalrows_; ++i)
+        if (unequalrow_[i] <= current[a].row)
+            return false;
+    pairs[2 * part] = a;
+    pairs[2 * part + 1] = b;
+    joinpairsize_[JOPT] = part + 1;
+    joinshift_[JOPT] = blocks_ - current[k].depth;
+    if (a == b && a < movedfrom_)
+        PENJ = sectionpen_[JOPT];
+    else {
+        PENJ = fold_[std::size_t(JOPT) * (NOBS + 2) + frozen + 1];
+        for (int i = b; i != 0; i = node(i).below)
+            PENJ += node(i).pen;
+    }
+    return true;
+}
+
+// The current sequence's step k in the trial's count: the members it moved
+// to the other side leave. The members joining are left out on both sides:
+// once past the moved events, both sequences have placed the same ones.
+void Run::countcurrentstep(int JOPT, int k)
+{
+    const int *start = &changestart_[std::size_t(JOPT) * (NOBS + 2)];
+    const int *side = &changeside_[steps(JOPT)];
+    for (int i = start[k]; i < start[k + 1]; ++i)
+        countwaiting(side[i], 1);
 }
 
 // The sequence's events from the top down on the section's rows: an event
@@ -525,23 +586,22 @@ double Run::placefrom(int JOPT, const TarrayI &order, int from, bool trial)
         for (int t = c + 1, first = c; passed && t <= top; t = c + 1) {
             if (c != first && blockslope_[blocks_] <= 0)
                 t = lastfalling(c, top);
-            const int newest = bucket_[t];
             const double D = DPPEN(t);
-            if (blockpen_[blocks_] < D) {
-                // Only the row above the block's can have members waiting.
-                if (newest != 0)
-                    blockgate_[blocks_] = newest;
+            if (blockpen_[blocks_] < D)
                 break;
-            }
             liftblock(t, D);
             c = t;
         }
-        nodes[k] = {blockstart_[blocks_], blockrow_[blocks_],   blockgate_[blocks_],  blocks_ > 1 ? blocknode_[blocks_ - 1] : 0,
-                    blocks_,              blockslope_[blocks_], blockbase_[blocks_], blockpen_[blocks_]};
+        nodes[k] = {blockrow_[blocks_], blocks_ > 1 ? blocknode_[blocks_ - 1] : 0, blocks_, blockslope_[blocks_],
+                    blockbase_[blocks_], blockpen_[blocks_]};
         blocknode_[blocks_] = k;
-        if (trial && k >= comparefrom_ && movedwaiting_ == 0 && samestate(JOPT, k)) {
+        if (!trial)
+            continue;
+        countcurrentstep(JOPT, k);
+        double PENJ = 0;
+        if (k >= movedlast_ && k < NOBS && rejoins(JOPT, k, PENJ)) {
             placed_ = k;
-            return sectionpen_[JOPT];
+            return PENJ;
         }
     }
     placed_ = NOBS;
@@ -551,10 +611,34 @@ double Run::placefrom(int JOPT, const TarrayI &order, int from, bool trial)
     return PENJ;
 }
 
+// Each step's members that change side there, by their rows.
+void Run::indexchanges(int JOPT)
+{
+    int *start = &changestart_[std::size_t(JOPT) * (NOBS + 2)];
+    int *side = &changeside_[steps(JOPT)];
+    const int *changed = &changedat_[steps(JOPT)];
+    const Slot *slot = eventslots(JOPT);
+    std::fill_n(start, NOBS + 2, 0);
+    for (int k = 1; k <= NOBS; ++k)
+        if (changed[k] <= NOBS && slot[currentorder_[TWOSPC - k + 1]].weight != 0)
+            ++start[changed[k] + 1];
+    for (int k = 1; k <= NOBS + 1; ++k)
+        start[k] += start[k - 1];
+    for (int k = 1; k <= NOBS; ++k) {
+        const Slot &s = slot[currentorder_[TWOSPC - k + 1]];
+        if (changed[k] <= NOBS && s.weight != 0)
+            side[start[changed[k]]++] = s.side;
+    }
+    for (int k = NOBS + 1; k >= 1; --k)
+        start[k] = start[k - 1];
+    start[0] = 0;
+}
+
 double Run::PLACES(int JOPT)
 {
     const double PENJ = placefrom(JOPT, order_, 1, false);
     sectionpen_[JOPT] = PENJ;
+    summarize(JOPT);
     for (int b = 1; b <= blocks_; ++b) {
         const int end = b < blocks_ ? blockstart_[b + 1] - 1 : NOBS;
         for (int k = blockstart_[b]; k <= end; ++k) {
@@ -566,9 +650,8 @@ double Run::PLACES(int JOPT)
 }
 
 // A section's placement of the move evaluated last, from the first step
-// whose event it changed. Its state may equal the current sequence's once
-// the moved events are placed and none of them waits to change side in
-// either sequence, since from then on both place the same events.
+// whose event it changed, up to a state equal to the current sequence's
+// after the moved events: from there on both place the same events alike.
 double Run::movedsection(int JOPT)
 {
     changelogsize_[JOPT] = 0;
@@ -577,10 +660,6 @@ double Run::movedsection(int JOPT)
         return movedpen_[JOPT] = 0;
     if (movedfrom_ > NOBS)
         return movedpen_[JOPT] = sectionpen_[JOPT];
-    comparefrom_ = movedlast_;
-    for (int k = movedfrom_; k <= movedlast_; ++k)
-        comparefrom_ = std::max(comparefrom_, changedat_[steps(JOPT) + k]);
-    movedwaiting_ = 0;
     movedpen_[JOPT] = placefrom(JOPT, movedorder_, movedfrom_, true);
     movedto_[JOPT] = placed_;
     return movedpen_[JOPT];
@@ -598,25 +677,72 @@ double Run::movedpenalty(const TarrayI &NXTPRM)
     return PRMPEN;
 }
 
+// The current sequence's section after its checkpoints change: each
+// step's changes of side by row, how many blocks no later step changes,
+// and the sum of the final blocks' costs from the top down to each depth.
+void Run::summarize(int JOPT)
+{
+    indexchanges(JOPT);
+    const Checkpoint *nodes = &checkpoints_[steps(JOPT)];
+    int *frozen = &frozen_[steps(JOPT)];
+    int least = nodes[NOBS].depth + 1;
+    for (int k = NOBS; k >= 1; --k) {
+        frozen[k] = least - 1;
+        least = std::min(least, nodes[k].depth);
+    }
+    double *fold = &fold_[std::size_t(JOPT) * (NOBS + 2)];
+    double sum = 0;
+    fold[nodes[NOBS].depth + 1] = 0;
+    for (int i = NOBS; i != 0; i = nodes[i].below) {
+        sum += nodes[i].pen;
+        fold[nodes[i].depth] = sum;
+    }
+}
+
 // The move's checkpoints and changes of side replace the current ones up to
-// the step where it rejoined the current sequence; after it both agree.
+// the step where it rejoined the current sequence. The later checkpoints
+// then stand on the move's blocks, and a member still waiting there
+// changes side when the current sequence's members of its row do.
 void Run::acceptmove()
 {
     for (int j = 1; j <= NSCT; ++j) {
         if (NSE[j] == 0)
             continue;
         const int to = movedto_[j];
+        Checkpoint *nodes = &checkpoints_[steps(j)];
         for (int k = movedfrom_; k <= to; ++k)
-            checkpoints_[steps(j) + k] = movedcheckpoints_[steps(j) + k];
+            nodes[k] = movedcheckpoints_[steps(j) + k];
         int *changed = &changedat_[steps(j)];
-        for (int k = 1; k <= NOBS; ++k)
-            if (changed[k] >= movedfrom_ && changed[k] <= to)
-                changed[k] = NOBS + 1;
+        const Slot *slot = eventslots(j);
+        std::fill_n(rowchange_.begin(), NSE[j] + 2, NOBS + 1);
+        for (int k = 1; k <= to; ++k)
+            if (changed[k] > to)
+                rowchange_[slot[currentorder_[TWOSPC - k + 1]].side] = changed[k];
+        for (int k = 1; k <= to; ++k)
+            if (changed[k] >= movedfrom_)
+                changed[k] = rowchange_[slot[movedorder_[TWOSPC - k + 1]].side];
         const int *log = &changelog_[2 * steps(j)];
         for (int i = 0; i < changelogsize_[j]; ++i)
             changed[log[2 * i]] = log[2 * i + 1];
+        if (to < NOBS) {
+            const int *pairs = &joinpairs_[2 * steps(j)];
+            for (int i = 0; i < joinpairsize_[j]; ++i)
+                if (pairs[2 * i] != 0)
+                    renumber_[pairs[2 * i]] = pairs[2 * i + 1];
+            for (int k = to + 1; k <= NOBS; ++k) {
+                nodes[k].depth += joinshift_[j];
+                if (nodes[k].below != 0 && nodes[k].below <= to && renumber_[nodes[k].below] != 0)
+                    nodes[k].below = renumber_[nodes[k].below];
+            }
+            for (int i = 0; i < joinpairsize_[j]; ++i)
+                renumber_[pairs[2 * i]] = 0;
+        }
         sectionpen_[j] = movedpen_[j];
     }
+    std::swap(currentorder_, movedorder_);
+    for (int j = 1; j <= NSCT; ++j)
+        if (NSE[j] != 0)
+            summarize(j);
 }
 
 void Run::START(int JSTART, TarrayI &INIPRM, RuntimeRandom &random) const

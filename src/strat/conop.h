@@ -140,10 +140,9 @@ private:
     };
     // The placement state after step k of a section: its top block, the
     // step whose checkpoint holds the block below (0: none) and the number
-    // of blocks. gate: the last member whose cost changed side at the row
-    // above the block's (0: none).
+    // of blocks.
     struct Checkpoint {
-        int start = 0, row = 0, gate = 0, below = 0, depth = 0;
+        int row = 0, below = 0, depth = 0;
         double slope = 0, base = 0, pen = 0;
     };
 
@@ -158,8 +157,12 @@ private:
     // current sequence's (placed_ then holds that step).
     double placefrom(int JOPT, const TarrayI &order, int from, bool trial);
     void restore(int JOPT, const TarrayI &order, int last);
-    bool samestate(int JOPT, int k) const;
+    bool rejoins(int JOPT, int k, double &PENJ);
+    void summarize(int JOPT);
     void changeside(int member);
+    void countwaiting(int row, int change);
+    void countcurrentstep(int JOPT, int k);
+    void indexchanges(int JOPT);
     // The blocks of PLACES: runs of events placed at one row, the lowest on
     // top, each with its cost at a level Z as slope * Z + base.
     void pushblock(int k, int row);
@@ -181,30 +184,39 @@ private:
     const double *rowlevels_ = nullptr; // those of the section placed
     TarrayI bucket_, link_;    // [row]: members whose cost changes side there
     TarrayD weight_, target_;  // [k]: of the member placed at step k
-    TarrayI blockstart_, blockrow_, blockgate_, blocknode_;
+    TarrayI blockstart_, blockrow_, blocknode_;
     TarrayD blockslope_, blockbase_, blockpen_;
     int blocks_ = 0;
     TarrayI NXTPRM_;
 
-    // The current sequence: per section and step its checkpoint and the
-    // step at which each member's cost changed side (NOBS + 1: never), and
-    // per section its penalty.
+    // The current sequence: its order; per section and step its checkpoint,
+    // the step at which each member's cost changed side (NOBS + 1: never),
+    // by step the rows of the members that changed side there, and how many
+    // blocks no later step changes; per section its penalty and the sums of
+    // its final blocks' costs from the top down to each depth.
+    TarrayI currentorder_;
     std::vector<Checkpoint> checkpoints_;
-    TarrayI changedat_;
-    TarrayD sectionpen_;
+    TarrayI changedat_, changestart_, changeside_, frozen_;
+    TarrayD sectionpen_, fold_;
     // The move evaluated last: its checkpoints from step movedfrom_ on, up to
     // movedto_[section], its sections' penalties and its log of changes
     // of side (member, step).
     std::vector<Checkpoint> movedcheckpoints_;
     TarrayI movedto_, changelog_, changelogsize_;
+    // Where a section of the move rejoined the current sequence: the steps
+    // of the current and the move's blocks there, pair by pair from the
+    // top, and the difference in depth below them.
+    TarrayI joinpairs_, joinpairsize_, joinshift_, renumber_;
     TarrayD movedpen_;
     int movedfrom_ = 0, movedlast_ = 0; // the steps whose events the move changed
-    // While placing: the step, whether it is a trial, its first step at which
-    // the state may equal the current's, and its moved members still waiting
-    // to change side.
-    int step_ = 0, comparefrom_ = 0, movedwaiting_ = 0, placed_ = 0;
+    // While placing: the section, the step, whether it is a trial, and per
+    // row how many more of its members wait to change side there than the
+    // current sequence's (unequalrows_ rows differ).
+    int section_ = 0, step_ = 0, placed_ = 0;
     bool trial_ = false;
-    int section_ = 0;
+    TarrayI waitingdiff_, rowchange_;
+    TarrayI unequalrow_, unequalat_; // the rows that differ, and where each is listed
+    int unequalrows_ = 0;
 };
 
 } // namespace conop
