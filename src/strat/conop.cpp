@@ -408,8 +408,8 @@ void Run::changeside(int member)
     log[1] = step_;
 }
 
-// How many more members wait at a row in the trial than in the current
-// sequence at the same step, and at how many rows the two differ.
+// The trial's count of members waiting at a row against the current
+// sequence's, and the list of the rows where the two differ.
 void Run::countwaiting(int row, int change)
 {
     const int before = waitingdiff_[row];

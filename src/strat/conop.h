@@ -12,7 +12,8 @@
 // coexist overlapping, and keeps the sequence of least penalty.
 //
 // All arrays are 1-based and allocated once per run: a trial allocates
-// nothing. The draws come from the RuntimeRandom given to the run, in the
+// nothing. A trial places, in each section, only the steps from the moved
+// events on to where its placement rejoins the current sequence's. The draws come from the RuntimeRandom given to the run, in the
 // order a direct call makes them, so a seeded generator repeats a run.
 
 #include "numlib/arrays.h"
@@ -92,10 +93,10 @@ public:
     // The penalty of a sequence. It also becomes the current sequence of
     // the fast evaluation below.
     double FNABR(const TarrayI &PERM);
-    // The penalty of NABR's last move from the current sequence, equal to
-    // FNABR(NXTPRM) bit for bit: each section resumes from the current
-    // sequence's state before the moved events, and stops once its state
-    // equals the current sequence's at the same step.
+    // The penalty of NABR's last move (NXTPRM) from the current sequence,
+    // equal to FNABR(NXTPRM) bit for bit: each section resumes from the
+    // current sequence's placement before the moved events, and stops once
+    // the blocks the current sequence still changes are alike in both.
     double movedpenalty(const TarrayI &NXTPRM);
     // The move evaluated last becomes the current sequence.
     void acceptmove();
@@ -153,8 +154,8 @@ private:
     double movedsection(int JOPT);
     // Places the events of steps from..NOBS in section JOPT, the state
     // before them restored from the current sequence's checkpoints. A
-    // trial writes its own checkpoints and stops at a state equal to the
-    // current sequence's (placed_ then holds that step).
+    // trial writes its own checkpoints and stops where it rejoins the
+    // current sequence (placed_: the last step placed).
     double placefrom(int JOPT, const TarrayI &order, int from, bool trial);
     void restore(int JOPT, const TarrayI &order, int last);
     bool rejoins(int JOPT, int k, double &PENJ);
@@ -210,8 +211,9 @@ private:
     TarrayD movedpen_;
     int movedfrom_ = 0, movedlast_ = 0; // the steps whose events the move changed
     // While placing: the section, the step, whether it is a trial, and per
-    // row how many more of its members wait to change side there than the
-    // current sequence's (unequalrows_ rows differ).
+    // row how many fewer of its members changed side there than the current
+    // sequence's since the moved events began: past them, how many more
+    // wait there (unequalrows_ rows differ).
     int section_ = 0, step_ = 0, placed_ = 0;
     bool trial_ = false;
     TarrayI waitingdiff_, rowchange_;
