@@ -468,8 +468,8 @@ void Run::liftblock(int t, double D)
     }
 }
 
-// The blocks after step last from the checkpoints, and the members that had
-// not changed side by then back in their buckets.
+// The state after step last: its blocks from the checkpoints, and the
+// members that had not changed side by then back in their buckets.
 void Run::restore(int JOPT, const TarrayI &order, int last)
 {
     const int top = NSE[JOPT];
@@ -650,8 +650,8 @@ double Run::PLACES(int JOPT)
 }
 
 // A section's placement of the move evaluated last, from the first step
-// whose event it changed, up to a state equal to the current sequence's
-// after the moved events: from there on both place the same events alike.
+// whose event it changed up to where it rejoins the current sequence's
+// placement after the moved events.
 double Run::movedsection(int JOPT)
 {
     changelogsize_[JOPT] = 0;

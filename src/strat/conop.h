@@ -13,8 +13,9 @@
 //
 // All arrays are 1-based and allocated once per run: a trial allocates
 // nothing. A trial places, in each section, only the steps from the moved
-// events on to where its placement rejoins the current sequence's. The draws come from the RuntimeRandom given to the run, in the
-// order a direct call makes them, so a seeded generator repeats a run.
+// events on to where its placement rejoins the current sequence's. The
+// draws come from the RuntimeRandom given to the run, in the order a
+// direct call makes them, so a seeded generator repeats a run.
 
 #include "numlib/arrays.h"
 #include "numlib/random.h"
@@ -207,7 +208,9 @@ private:
     // Where a section of the move rejoined the current sequence: the steps
     // of the current and the move's blocks there, pair by pair from the
     // top, and the difference in depth below them.
-    TarrayI joinpairs_, joinpairsize_, joinshift_, renumber_;
+    TarrayI joinpairs_, joinpairsize_, joinshift_;
+    TarrayI renumber_;  // [step]: a current block's step to the move's (while accepting)
+    TarrayI rowchange_; // [row]: when its waiting members change side (while accepting)
     TarrayD movedpen_;
     int movedfrom_ = 0, movedlast_ = 0; // the steps whose events the move changed
     // While placing: the section, the step, whether it is a trial, and per
@@ -216,7 +219,7 @@ private:
     // wait there (unequalrows_ rows differ).
     int section_ = 0, step_ = 0, placed_ = 0;
     bool trial_ = false;
-    TarrayI waitingdiff_, rowchange_;
+    TarrayI waitingdiff_;
     TarrayI unequalrow_, unequalat_; // the rows that differ, and where each is listed
     int unequalrows_ = 0;
 };
