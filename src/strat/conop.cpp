@@ -154,13 +154,14 @@ Run::Run(const Table &table, const Hooks &hooks)
     HOF = LOL = TarrayD(NSCT + 1, 0.0);
     ROWREF = TarrayII(NSPC + 1, 2 * NSCT + 1, 0);
     COEXST = TarrayII(NSPC + 1, NSPC + 1, 0);
-    order_ = currentorder_ = movedorder_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
+    order_ = movedorder_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
     bucket_ = waitingdiff_ = rowchange_ = TarrayI(TWOSPC + 2, 0);
     link_ = blockstart_ = blockrow_ = blocknode_ = renumber_ = TarrayI(TWOSPC + 1, 0);
     unequalrow_ = unequalat_ = TarrayI(TWOSPC + 2, 0);
     blockslope_ = blockbase_ = blockpen_ = weight_ = target_ = TarrayD(TWOSPC + 1, 0.0);
     const std::size_t sectionsteps = std::size_t(NSCT + 1) * (NOBS + 1);
     checkpoints_ = movedcheckpoints_ = std::vector<Checkpoint>(sectionsteps);
+    members_.assign(sectionsteps, Slot());
     changedat_ = changeside_ = frozen_ = TarrayI(sectionsteps, 0);
     joinpairs_ = TarrayI(2 * sectionsteps, 0);
     joinpairsize_ = joinshift_ = TarrayI(NSCT + 1, 0);
@@ -321,7 +322,6 @@ void Run::BVENT(const TarrayI &PERM)
 double Run::FNABR(const TarrayI &PERM)
 {
     BVENT(PERM);
-    std::copy(order_.begin(), order_.end(), currentorder_.begin());
     double PRMPEN = 0;
     for (int j = 1; j <= NSCT; ++j)
         PRMPEN += SCTPEN(j);
@@ -470,7 +470,7 @@ void Run::liftblock(int t, double D)
 
 // The state after step last: its blocks from the checkpoints, and the
 // members that had not changed side by then back in their buckets.
-void Run::restore(int JOPT, const TarrayI &order, int last)
+void Run::restore(int JOPT, int last)
 {
     const int top = NSE[JOPT];
     std::fill_n(bucket_.begin(), top + 2, 0);
@@ -487,11 +487,11 @@ void Run::restore(int JOPT, const TarrayI &order, int last)
         k = node.below;
     }
     const int *changed = &changedat_[steps(JOPT)];
-    const Slot *slot = eventslots(JOPT);
+    const Slot *member = &members_[steps(JOPT)];
     for (int k = 1; k <= last; ++k) {
         if (changed[k] <= last)
             continue;
-        const Slot &s = slot[order[TWOSPC - k + 1]];
+        const Slot &s = member[k];
         weight_[k] = s.weight;
         target_[k] = s.target;
         link_[k] = bucket_[s.side];
@@ -567,7 +567,7 @@ double Run::placefrom(int JOPT, const TarrayI &order, int from, bool trial)
     rowlevels_ = &levels_[std::size_t(JOPT) * (TWOSPC + 2)];
     if (!trial && from == 1)
         std::fill_n(&changedat_[steps(JOPT)], NOBS + 1, NOBS + 1);
-    restore(JOPT, order, from - 1);
+    restore(JOPT, from - 1);
     Checkpoint *nodes = &(trial ? movedcheckpoints_ : checkpoints_)[steps(JOPT)];
     const Slot *slot = eventslots(JOPT);
     const int top = NSE[JOPT];
@@ -617,18 +617,16 @@ void Run::indexchanges(int JOPT)
     int *start = &changestart_[std::size_t(JOPT) * (NOBS + 2)];
     int *side = &changeside_[steps(JOPT)];
     const int *changed = &changedat_[steps(JOPT)];
-    const Slot *slot = eventslots(JOPT);
+    const Slot *member = &members_[steps(JOPT)];
     std::fill_n(start, NOBS + 2, 0);
     for (int k = 1; k <= NOBS; ++k)
-        if (changed[k] <= NOBS && slot[currentorder_[TWOSPC - k + 1]].weight != 0)
+        if (changed[k] <= NOBS && member[k].weight != 0)
             ++start[changed[k] + 1];
     for (int k = 1; k <= NOBS + 1; ++k)
         start[k] += start[k - 1];
-    for (int k = 1; k <= NOBS; ++k) {
-        const Slot &s = slot[currentorder_[TWOSPC - k + 1]];
-        if (changed[k] <= NOBS && s.weight != 0)
-            side[start[changed[k]]++] = s.side;
-    }
+    for (int k = 1; k <= NOBS; ++k)
+        if (changed[k] <= NOBS && member[k].weight != 0)
+            side[start[changed[k]]++] = member[k].side;
     for (int k = NOBS + 1; k >= 1; --k)
         start[k] = start[k - 1];
     start[0] = 0;
@@ -638,6 +636,8 @@ double Run::PLACES(int JOPT)
 {
     const double PENJ = placefrom(JOPT, order_, 1, false);
     sectionpen_[JOPT] = PENJ;
+    for (int k = 1; k <= NOBS; ++k)
+        members_[steps(JOPT) + k] = eventslots(JOPT)[order_[TWOSPC - k + 1]];
     summarize(JOPT);
     for (int b = 1; b <= blocks_; ++b) {
         const int end = b < blocks_ ? blockstart_[b + 1] - 1 : NOBS;
@@ -713,14 +713,16 @@ void Run::acceptmove()
         for (int k = movedfrom_; k <= to; ++k)
             nodes[k] = movedcheckpoints_[steps(j) + k];
         int *changed = &changedat_[steps(j)];
-        const Slot *slot = eventslots(j);
+        Slot *member = &members_[steps(j)];
         std::fill_n(rowchange_.begin(), NSE[j] + 2, NOBS + 1);
         for (int k = 1; k <= to; ++k)
             if (changed[k] > to)
-                rowchange_[slot[currentorder_[TWOSPC - k + 1]].side] = changed[k];
+                rowchange_[member[k].side] = changed[k];
+        for (int k = movedfrom_; k <= movedlast_; ++k)
+            member[k] = eventslots(j)[movedorder_[TWOSPC - k + 1]];
         for (int k = 1; k <= to; ++k)
             if (changed[k] >= movedfrom_)
-                changed[k] = rowchange_[slot[movedorder_[TWOSPC - k + 1]].side];
+                changed[k] = rowchange_[member[k].side];
         const int *log = &changelog_[2 * steps(j)];
         for (int i = 0; i < changelogsize_[j]; ++i)
             changed[log[2 * i]] = log[2 * i + 1];
@@ -739,7 +741,6 @@ void Run::acceptmove()
         }
         sectionpen_[j] = movedpen_[j];
     }
-    std::swap(currentorder_, movedorder_);
     for (int j = 1; j <= NSCT; ++j)
         if (NSE[j] != 0)
             summarize(j);

@@ -158,7 +158,7 @@ private:
     // trial writes its own checkpoints and stops where it rejoins the
     // current sequence (placed_: the last step placed).
     double placefrom(int JOPT, const TarrayI &order, int from, bool trial);
-    void restore(int JOPT, const TarrayI &order, int last);
+    void restore(int JOPT, int last);
     bool rejoins(int JOPT, int k, double &PENJ);
     void summarize(int JOPT);
     void changeside(int member);
@@ -191,12 +191,12 @@ private:
     int blocks_ = 0;
     TarrayI NXTPRM_;
 
-    // The current sequence: its order; per section and step its checkpoint,
+    // The current sequence: per section and step its member, its checkpoint,
     // the step at which each member's cost changed side (NOBS + 1: never),
     // by step the rows of the members that changed side there, and how many
     // blocks no later step changes; per section its penalty and the sums of
     // its final blocks' costs from the top down to each depth.
-    TarrayI currentorder_;
+    std::vector<Slot> members_;
     std::vector<Checkpoint> checkpoints_;
     TarrayI changedat_, changestart_, changeside_, frozen_;
     TarrayD sectionpen_, fold_;
