@@ -4,6 +4,8 @@
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace conop {
@@ -146,26 +148,60 @@ Run::Run(const Table &table, const Hooks &hooks)
     NOBS = 0;
     for (int t = 1; t <= NSPC; ++t)
         NOBS += EXIST[t][1] + EXIST[t][2];
-    scratch_ = 3 * NSCT + 1;
-    BLDSCT = TarrayDD(TWOSPC + 1, scratch_ + 1, 0.0);
+    BLDSCT = TarrayDD(TWOSPC + 1, 3 * NSCT + 1, 0.0);
     EVENTS = TarrayDD(TWOSPC + 1, 5 + NSCT + 1, 0.0);
     NSE = HOFROW = LOLROW = TarrayI(NSCT + 1, 0);
     HOF = LOL = TarrayD(NSCT + 1, 0.0);
     ROWREF = TarrayII(NSPC + 1, 2 * NSCT + 1, 0);
     COEXST = TarrayII(NSPC + 1, NSPC + 1, 0);
-    order_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
-    bucket_ = TarrayI(TWOSPC + 2, 0);
-    link_ = blockstart_ = blockrow_ = targetrow_ = TarrayI(TWOSPC + 1, 0);
-    blockslope_ = blockbase_ = weight_ = TarrayD(TWOSPC + 1, 0.0);
+    order_ = movedorder_ = NXTPRM_ = BSTPRM = TarrayI(TWOSPC + 1, 0);
+    bucket_ = waitingdiff_ = rowchange_ = TarrayI(TWOSPC + 2, 0);
+    link_ = blockstart_ = blockrow_ = blocknode_ = renumber_ = TarrayI(TWOSPC + 1, 0);
+    unequalrow_ = unequalat_ = TarrayI(TWOSPC + 2, 0);
+    blockslope_ = blockbase_ = blockpen_ = weight_ = target_ = TarrayD(TWOSPC + 1, 0.0);
+    const std::size_t sectionsteps = std::size_t(NSCT + 1) * (NOBS + 1);
+    checkpoints_ = movedcheckpoints_ = std::vector<Checkpoint>(sectionsteps);
+    members_.assign(sectionsteps, Slot());
+    changedat_ = changeside_ = frozen_ = TarrayI(sectionsteps, 0);
+    joinpairs_ = TarrayI(2 * sectionsteps, 0);
+    joinpairsize_ = joinshift_ = TarrayI(NSCT + 1, 0);
+    fold_ = TarrayD(std::size_t(NSCT + 1) * (NOBS + 2), 0.0);
+    changestart_ = TarrayI(std::size_t(NSCT + 1) * (NOBS + 2), 0);
+    changelog_ = TarrayI(2 * sectionsteps, 0);
+    changelogsize_ = movedto_ = TarrayI(NSCT + 1, 0);
+    sectionpen_ = movedpen_ = TarrayD(NSCT + 1, 0.0);
     BBSCT();
     FTGTS();
     BROREF();
     BCOXST();
-    nexthigher_ = TarrayII(TWOSPC + 2, NSCT + 1, 0);
+    buildslots();
+}
+
+// Each event's row, level, weight and kind in each section, as BTGT finds
+// them, and the first row of a higher level above its row.
+void Run::buildslots()
+{
+    slots_.assign(std::size_t(NSCT + 1) * (TWOSPC + 1), Slot());
+    levels_.assign(std::size_t(NSCT + 1) * (TWOSPC + 2), 0.0);
+    TarrayI nexthigher(TWOSPC + 2, 0);
     for (int j = 1; j <= NSCT; ++j) {
-        nexthigher_[NSE[j]][j] = NSE[j] + 1;
+        if (NSE[j] == 0)
+            continue;
+        nexthigher[NSE[j]] = NSE[j] + 1;
         for (int r = NSE[j] - 1; r >= 1; --r)
-            nexthigher_[r][j] = level(r + 1, j) > level(r, j) ? r + 1 : nexthigher_[r + 1][j];
+            nexthigher[r] = level(r + 1, j) > level(r, j) ? r + 1 : nexthigher[r + 1];
+        for (int r = 1; r <= NSE[j]; ++r)
+            levels_[std::size_t(j) * (TWOSPC + 2) + r] = level(r, j);
+        for (int e = 1; e <= TWOSPC; ++e) {
+            const bool fad = e <= NSPC;
+            const int t = fad ? e : e - NSPC, kind = fad ? 1 : 2;
+            Slot &slot = slots_[std::size_t(j) * (TWOSPC + 1) + e];
+            slot.row = ROWREF[t][fad ? 2 * j - 1 : 2 * j];
+            slot.kind = kind;
+            slot.weight = W[kind][t][j];
+            slot.target = level(slot.row, j);
+            slot.side = slot.row > 0 ? nexthigher[slot.row] : 0;
+        }
     }
 }
 
@@ -308,36 +344,47 @@ void Run::BTGT(int JOPT)
         EVENTS[k][3] = level(r, JOPT);
         EVENTS[k][4] = r;
         EVENTS[k][5] = 0;
-        targetrow_[k] = r;
-        weight_[k] = W[kind][t][JOPT];
     }
 }
 
-double Run::EPEN(int INOW, double ZPOS, int JOPT) const
+namespace {
+
+double conopeventcost(int kind, double weight, double target, double ZPOS)
 {
-    const int t = int(EVENTS[INOW][1]), kind = int(EVENTS[INOW][2]);
-    const double target = EVENTS[INOW][3];
     double f;
     if (kind == 1)
         f = target >= ZPOS ? -1.0 : double(LARGE);
     else
         f = target < ZPOS ? 1.0 : -double(LARGE);
-    return W[kind][t][JOPT] * f * (ZPOS - target);
+    return weight * f * (ZPOS - target);
+}
+
+} // namespace
+
+double Run::EPEN(int INOW, double ZPOS, int JOPT) const
+{
+    const int t = int(EVENTS[INOW][1]), kind = int(EVENTS[INOW][2]);
+    return conopeventcost(kind, W[kind][t][JOPT], EVENTS[INOW][3], ZPOS);
 }
 
 // A member's cost at a level Z below or at its target is (target - Z) w for
 // a FAD and LARGE (target - Z) w for a LAD; above it, LARGE (Z - target) w
 // and (Z - target) w. It changes side at the first row of a higher level.
-void Run::joinblock(int k, int JOPT)
+// The members waiting in one bucket are alike (one level, unit weight), so
+// only their number matters, not which they are.
+void Run::joinblock(int k, const Slot &slot)
 {
-    if (weight_[k] == 0)
+    weight_[k] = slot.weight;
+    target_[k] = slot.target;
+    if (slot.weight == 0) {
+        changeside(k);
         return;
-    const double factor = EVENTS[k][2] == 1 ? weight_[k] : LARGE * weight_[k];
+    }
+    const double factor = slot.kind == 1 ? slot.weight : LARGE * slot.weight;
     blockslope_[blocks_] -= factor;
-    blockbase_[blocks_] += factor * EVENTS[k][3];
-    const int side = nexthigher_[targetrow_[k]][JOPT];
-    link_[k] = bucket_[side];
-    bucket_[side] = k;
+    blockbase_[blocks_] += factor * slot.target;
+    link_[k] = bucket_[slot.side];
+    bucket_[slot.side] = k;
 }
 
 void Run::pushblock(int k, int row)
@@ -345,20 +392,53 @@ void Run::pushblock(int k, int row)
     ++blocks_;
     blockstart_[blocks_] = k;
     blockrow_[blocks_] = row;
-    blockslope_[blocks_] = blockbase_[blocks_] = 0;
+    blockslope_[blocks_] = blockbase_[blocks_] = blockpen_[blocks_] = 0;
+}
+
+// The current sequence keeps the step of each change of side; a trial logs
+// its own, to be taken if it is accepted.
+void Run::changeside(int member)
+{
+    if (!trial_) {
+        changedat_[steps(section_) + member] = step_;
+        return;
+    }
+    int *log = &changelog_[2 * steps(section_) + 2 * changelogsize_[section_]++];
+    log[0] = member;
+    log[1] = step_;
+}
+
+// The trial's count of members waiting at a row against the current
+// sequence's, and the list of the rows where the two differ.
+void Run::countwaiting(int row, int change)
+{
+    const int before = waitingdiff_[row];
+    waitingdiff_[row] += change;
+    if (before == 0) {
+        unequalat_[row] = unequalrows_;
+        unequalrow_[unequalrows_++] = row;
+    } else if (waitingdiff_[row] == 0) {
+        const int last = unequalrow_[--unequalrows_];
+        unequalrow_[unequalat_[row]] = last;
+        unequalat_[last] = unequalat_[row];
+    }
 }
 
 // The top block's cost at the level of row ITRIAL, its members that lie
 // below that level moved to the other side first.
-double Run::DPPEN(int ITRIAL, int JOPT)
+double Run::DPPEN(int ITRIAL)
 {
-    for (int k = bucket_[ITRIAL]; k != 0; k = link_[k]) {
+    int moved = 0;
+    for (int k = bucket_[ITRIAL]; k != 0; k = link_[k], ++moved) {
         const double w = weight_[k];
         blockslope_[blocks_] += (LARGE + 1) * w;
-        blockbase_[blocks_] -= (LARGE + 1) * w * EVENTS[k][3];
+        blockbase_[blocks_] -= (LARGE + 1) * w * target_[k];
+        changeside(k);
     }
     bucket_[ITRIAL] = 0;
-    return blockslope_[blocks_] * level(ITRIAL, JOPT) + blockbase_[blocks_];
+    if (trial_ && moved > 0)
+        countwaiting(ITRIAL, -moved);
+    return blockslope_[blocks_] * rowlevels_[ITRIAL] + blockbase_[blocks_];
 }
 
 // Once lifted, a block whose cost does not rise with the level goes on up
@@ -373,16 +453,105 @@ int Run::lastfalling(int c, int top) const
     return bucket_[t] != 0 && t > c + 1 ? t - 1 : t;
 }
 
-// The top block moves up to row t, joining the block already there.
-void Run::liftblock(int t)
+// The top block moves up to row t, costing D there, and joins the block
+// already there.
+void Run::liftblock(int t, double D)
 {
     if (blocks_ > 1 && blockrow_[blocks_ - 1] == t) {
         blockslope_[blocks_ - 1] += blockslope_[blocks_];
         blockbase_[blocks_ - 1] += blockbase_[blocks_];
         --blocks_;
+        blockpen_[blocks_] += D;
     } else {
         blockrow_[blocks_] = t;
+        blockpen_[blocks_] = 0.0 + D; // the sum of an empty row, as the row's cost always was
     }
+}
+
+// The state after step last: its blocks from the checkpoints, and the
+// members that had not changed side by then back in their buckets.
+void Run::restore(int JOPT, int last)
+{
+    const int top = NSE[JOPT];
+    std::fill_n(bucket_.begin(), top + 2, 0);
+    std::fill_n(waitingdiff_.begin(), top + 2, 0);
+    unequalrows_ = 0;
+    blocks_ = last < 1 ? 0 : checkpoints_[steps(JOPT) + last].depth;
+    for (int b = blocks_, k = last; b >= 1; --b) {
+        const Checkpoint &node = checkpoints_[steps(JOPT) + k];
+        blockrow_[b] = node.row;
+        blockslope_[b] = node.slope;
+        blockbase_[b] = node.base;
+        blockpen_[b] = node.pen;
+        blocknode_[b] = k;
+        k = node.below;
+    }
+    const int *changed = &changedat_[steps(JOPT)];
+    const Slot *member = &members_[steps(JOPT)];
+    for (int k = 1; k <= last; ++k) {
+        if (changed[k] <= last)
+            continue;
+        const Slot &s = member[k];
+        weight_[k] = s.weight;
+        target_[k] = s.target;
+        link_[k] = bucket_[s.side];
+        bucket_[s.side] = k;
+    }
+}
+
+// Whether a trial's state after step k leads on as the current sequence's:
+// the blocks the current sequence still changes after step k alike, on
+// the same row below them, with as many members waiting at each row up to
+// that one. The blocks below stay as they are, so the section's penalty
+// is the current sequence's final sum down to them, then the trial's own.
+bool Run::rejoins(int JOPT, int k, double &PENJ)
+{
+    const int frozen = frozen_[steps(JOPT) + k];
+    const Checkpoint *current = &checkpoints_[steps(JOPT)], *moved = &movedcheckpoints_[steps(JOPT)];
+    const int part = current[k].depth - frozen;
+    if (blocks_ < part || (frozen == 0 && unequalrows_ > 0))
+        return false;
+    const auto node = [&](int i) -> const Checkpoint & { return i >= movedfrom_ ? moved[i] : current[i]; };
+    const auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+    int *pairs = &joinpairs_[2 * steps(JOPT)];
+    int a = k, b = k;
+    for (int i = 0; i < part; ++i) {
+        const Checkpoint &x = current[a], &y = node(b);
+        if (x.row != y.row || !same(x.slope, y.slope) || !same(x.base, y.base) || !same(x.pen, y.pen))
+            return false;
+        pairs[2 * i] = a;
+        pairs[2 * i + 1] = b;
+        a = x.below;
+        b = y.below;
+    }
+    if ((a == 0) != (b == 0) || (a != 0 && current[a].row != node(b).row))
+        return false;
+    for (int i = 0; i < unequalrows_; ++i)
+        if (unequalrow_[i] <= current[a].row)
+            return false;
+    pairs[2 * part] = a;
+    pairs[2 * part + 1] = b;
+    joinpairsize_[JOPT] = part + 1;
+    joinshift_[JOPT] = blocks_ - current[k].depth;
+    if (a == b && a < movedfrom_)
+        PENJ = sectionpen_[JOPT];
+    else {
+        PENJ = fold_[std::size_t(JOPT) * (NOBS + 2) + frozen + 1];
+        for (int i = b; i != 0; i = node(i).below)
+            PENJ += node(i).pen;
+    }
+    return true;
+}
+
+// The current sequence's step k in the trial's count: the members it moved
+// to the other side leave. The members joining are left out on both sides:
+// once past the moved events, both sequences have placed the same ones.
+void Run::countcurrentstep(int JOPT, int k)
+{
+    const int *start = &changestart_[std::size_t(JOPT) * (NOBS + 2)];
+    const int *side = &changeside_[steps(JOPT)];
+    for (int i = start[k]; i < start[k + 1]; ++i)
+        countwaiting(side[i], 1);
 }
 
 // The sequence's events from the top down on the section's rows: an event
@@ -391,36 +560,85 @@ void Run::liftblock(int t)
 // placed at one row form one block (placed rows only fall down the
 // sequence), whose cost is kept as a line in the level, so a lift costs
 // the members that change side instead of a sum over the block.
-double Run::PLACES(int JOPT)
+double Run::placefrom(int JOPT, const TarrayI &order, int from, bool trial)
 {
-    for (int r = 1; r <= TWOSPC; ++r)
-        BLDSCT[r][scratch_] = 0;
+    section_ = JOPT;
+    trial_ = trial;
+    rowlevels_ = &levels_[std::size_t(JOPT) * (TWOSPC + 2)];
+    if (!trial && from == 1)
+        std::fill_n(&changedat_[steps(JOPT)], NOBS + 1, NOBS + 1);
+    restore(JOPT, from - 1);
+    Checkpoint *nodes = &(trial ? movedcheckpoints_ : checkpoints_)[steps(JOPT)];
+    const Slot *slot = eventslots(JOPT);
     const int top = NSE[JOPT];
-    std::fill_n(bucket_.begin(), top + 2, 0);
-    blocks_ = 0;
-    int c = top;
-    for (int k = 1; k <= NOBS; ++k) {
-        const int r = targetrow_[k];
-        const bool passed = r > c;
-        if (passed)
-            BLDSCT[c][scratch_] += EPEN(k, level(c, JOPT), JOPT);
-        else
-            c = r;
+    int c = blocks_ > 0 ? blockrow_[blocks_] : top;
+    for (int k = from; k <= NOBS; ++k) {
+        step_ = k;
+        const Slot &s = slot[order[TWOSPC - k + 1]];
+        const bool passed = s.row > c;
+        if (!passed)
+            c = s.row;
         if (blocks_ == 0 || blockrow_[blocks_] != c)
             pushblock(k, c);
-        joinblock(k, JOPT);
-        for (int t = c + 1, from = c; passed && t <= top; t = c + 1) {
-            if (c != from && blockslope_[blocks_] <= 0)
+        if (passed)
+            blockpen_[blocks_] += conopeventcost(s.kind, s.weight, s.target, rowlevels_[c]);
+        joinblock(k, s);
+        for (int t = c + 1, first = c; passed && t <= top; t = c + 1) {
+            if (c != first && blockslope_[blocks_] <= 0)
                 t = lastfalling(c, top);
-            const double D = DPPEN(t, JOPT);
-            if (BLDSCT[c][scratch_] < D)
+            const double D = DPPEN(t);
+            if (blockpen_[blocks_] < D)
                 break;
-            liftblock(t);
-            BLDSCT[t][scratch_] += D;
-            BLDSCT[c][scratch_] = 0;
+            liftblock(t, D);
             c = t;
         }
+        nodes[k] = {blockrow_[blocks_], blocks_ > 1 ? blocknode_[blocks_ - 1] : 0, blocks_, blockslope_[blocks_],
+                    blockbase_[blocks_], blockpen_[blocks_]};
+        blocknode_[blocks_] = k;
+        if (!trial)
+            continue;
+        countcurrentstep(JOPT, k);
+        double PENJ = 0;
+        if (k >= movedlast_ && k < NOBS && rejoins(JOPT, k, PENJ)) {
+            placed_ = k;
+            return PENJ;
+        }
     }
+    placed_ = NOBS;
+    double PENJ = 0;
+    for (int b = blocks_; b >= 1; --b)
+        PENJ += blockpen_[b];
+    return PENJ;
+}
+
+// Each step's members that change side there, by their rows.
+void Run::indexchanges(int JOPT)
+{
+    int *start = &changestart_[std::size_t(JOPT) * (NOBS + 2)];
+    int *side = &changeside_[steps(JOPT)];
+    const int *changed = &changedat_[steps(JOPT)];
+    const Slot *member = &members_[steps(JOPT)];
+    std::fill_n(start, NOBS + 2, 0);
+    for (int k = 1; k <= NOBS; ++k)
+        if (changed[k] <= NOBS && member[k].weight != 0)
+            ++start[changed[k] + 1];
+    for (int k = 1; k <= NOBS + 1; ++k)
+        start[k] += start[k - 1];
+    for (int k = 1; k <= NOBS; ++k)
+        if (changed[k] <= NOBS && member[k].weight != 0)
+            side[start[changed[k]]++] = member[k].side;
+    for (int k = NOBS + 1; k >= 1; --k)
+        start[k] = start[k - 1];
+    start[0] = 0;
+}
+
+double Run::PLACES(int JOPT)
+{
+    const double PENJ = placefrom(JOPT, order_, 1, false);
+    sectionpen_[JOPT] = PENJ;
+    for (int k = 1; k <= NOBS; ++k)
+        members_[steps(JOPT) + k] = eventslots(JOPT)[order_[TWOSPC - k + 1]];
+    summarize(JOPT);
     for (int b = 1; b <= blocks_; ++b) {
         const int end = b < blocks_ ? blockstart_[b + 1] - 1 : NOBS;
         for (int k = blockstart_[b]; k <= end; ++k) {
@@ -428,10 +646,104 @@ double Run::PLACES(int JOPT)
             EVENTS[k][5 + JOPT] = level(blockrow_[b], JOPT);
         }
     }
-    double PENJ = 0;
-    for (int r = 1; r <= top; ++r)
-        PENJ += BLDSCT[r][scratch_];
     return PENJ;
+}
+
+// A section's placement of the move evaluated last, from the first step
+// whose event it changed up to where it rejoins the current sequence's
+// placement after the moved events.
+double Run::movedsection(int JOPT)
+{
+    changelogsize_[JOPT] = 0;
+    movedto_[JOPT] = movedfrom_ - 1;
+    if (NSE[JOPT] == 0)
+        return movedpen_[JOPT] = 0;
+    if (movedfrom_ > NOBS)
+        return movedpen_[JOPT] = sectionpen_[JOPT];
+    movedpen_[JOPT] = placefrom(JOPT, movedorder_, movedfrom_, true);
+    movedto_[JOPT] = placed_;
+    return movedpen_[JOPT];
+}
+
+double Run::movedpenalty(const TarrayI &NXTPRM)
+{
+    for (int e = 1; e <= TWOSPC; ++e)
+        movedorder_[NXTPRM[e]] = e;
+    movedfrom_ = TWOSPC + 1 - movedhigh_;
+    movedlast_ = std::min(TWOSPC + 1 - movedlow_, NOBS);
+    double PRMPEN = 0;
+    for (int j = 1; j <= NSCT; ++j)
+        PRMPEN += movedsection(j);
+    return PRMPEN;
+}
+
+// The current sequence's section after its checkpoints change: each
+// step's changes of side by row, how many blocks no later step changes,
+// and the sum of the final blocks' costs from the top down to each depth.
+void Run::summarize(int JOPT)
+{
+    indexchanges(JOPT);
+    const Checkpoint *nodes = &checkpoints_[steps(JOPT)];
+    int *frozen = &frozen_[steps(JOPT)];
+    int least = nodes[NOBS].depth + 1;
+    for (int k = NOBS; k >= 1; --k) {
+        frozen[k] = least - 1;
+        least = std::min(least, nodes[k].depth);
+    }
+    double *fold = &fold_[std::size_t(JOPT) * (NOBS + 2)];
+    double sum = 0;
+    fold[nodes[NOBS].depth + 1] = 0;
+    for (int i = NOBS; i != 0; i = nodes[i].below) {
+        sum += nodes[i].pen;
+        fold[nodes[i].depth] = sum;
+    }
+}
+
+// The move's checkpoints and changes of side replace the current ones up to
+// the step where it rejoined the current sequence. The later checkpoints
+// then stand on the move's blocks, and a member still waiting there
+// changes side when the current sequence's members of its row do.
+void Run::acceptmove()
+{
+    for (int j = 1; j <= NSCT; ++j) {
+        if (NSE[j] == 0)
+            continue;
+        const int to = movedto_[j];
+        Checkpoint *nodes = &checkpoints_[steps(j)];
+        for (int k = movedfrom_; k <= to; ++k)
+            nodes[k] = movedcheckpoints_[steps(j) + k];
+        int *changed = &changedat_[steps(j)];
+        Slot *member = &members_[steps(j)];
+        std::fill_n(rowchange_.begin(), NSE[j] + 2, NOBS + 1);
+        for (int k = 1; k <= to; ++k)
+            if (changed[k] > to)
+                rowchange_[member[k].side] = changed[k];
+        for (int k = movedfrom_; k <= movedlast_; ++k)
+            member[k] = eventslots(j)[movedorder_[TWOSPC - k + 1]];
+        for (int k = 1; k <= to; ++k)
+            if (changed[k] >= movedfrom_)
+                changed[k] = rowchange_[member[k].side];
+        const int *log = &changelog_[2 * steps(j)];
+        for (int i = 0; i < changelogsize_[j]; ++i)
+            changed[log[2 * i]] = log[2 * i + 1];
+        if (to < NOBS) {
+            const int *pairs = &joinpairs_[2 * steps(j)];
+            for (int i = 0; i < joinpairsize_[j]; ++i)
+                if (pairs[2 * i] != 0)
+                    renumber_[pairs[2 * i]] = pairs[2 * i + 1];
+            for (int k = to + 1; k <= NOBS; ++k) {
+                nodes[k].depth += joinshift_[j];
+                if (nodes[k].below != 0 && nodes[k].below <= to && renumber_[nodes[k].below] != 0)
+                    nodes[k].below = renumber_[nodes[k].below];
+            }
+            for (int i = 0; i < joinpairsize_[j]; ++i)
+                renumber_[pairs[2 * i]] = 0;
+        }
+        sectionpen_[j] = movedpen_[j];
+    }
+    for (int j = 1; j <= NSCT; ++j)
+        if (NSE[j] != 0)
+            summarize(j);
 }
 
 void Run::START(int JSTART, TarrayI &INIPRM, RuntimeRandom &random) const
@@ -513,6 +825,8 @@ bool Run::NABR(const TarrayI &HPERM, TarrayI &NXTPRM, RuntimeRandom &random)
             q = IRAND(random, NOBS - q0) + q0;
         if (q == p)
             continue;
+        movedlow_ = std::min(p, q);
+        movedhigh_ = std::max(p, q);
         for (int x = 1; x <= TWOSPC; ++x) {
             const int pos = HPERM[x];
             int moved = pos;
@@ -549,7 +863,7 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
                     hooks_.message(QStringLiteral("No admissible move - the coexistence constraints fix the sequence"));
                 return false;
             }
-            const double trial = FNABR(NXTPRM_);
+            const double trial = movedpenalty(NXTPRM_);
             ++trials;
             const double d = trial - current;
             bool accept = d <= 0;
@@ -558,6 +872,7 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
             if (!accept)
                 continue;
             current = trial;
+            acceptmove();
             std::swap(HPERM, NXTPRM_);
             if (trial < BSTPEN) {
                 BSTPEN = trial;

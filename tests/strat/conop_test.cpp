@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace conop_test {
@@ -374,6 +378,87 @@ TEST(ConopOptions, FallbacksInEntryOrder)
         EXPECT_DOUBLE_EQ(o.T, c.o.T);
         EXPECT_DOUBLE_EQ(o.R, c.o.R) << c.ratio;
     }
+}
+
+// Taxa whose ranges stretch at random from section to section, each seen in
+// the first section and in about three of five others; levels in steps of
+// `step`: tenths, whose sums round, or whole, with ties either way. Section
+// `empty` (if any) observes nothing.
+Table scatteredRanges(int taxa, int sections, unsigned seed, double step, int empty)
+{
+    std::mt19937 draw(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::vector<double>> fad(taxa, std::vector<double>(sections, 0.0)), lad = fad;
+    const auto onstep = [step](double level) { return std::round(level / step) * step; };
+    for (int t = 0; t < taxa; ++t) {
+        const double low = 1 + 20 * unit(draw), high = low + 10 * unit(draw);
+        for (int j = 0; j < sections; ++j) {
+            if (j + 1 == empty || (j > 0 && unit(draw) > 0.6))
+                continue;
+            fad[t][j] = std::max(step, onstep(low + 4 * unit(draw) - 2));
+            lad[t][j] = std::max(fad[t][j], onstep(high + 4 * unit(draw) - 2));
+        }
+    }
+    return levelsOf(fad, lad);
+}
+
+uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }
+
+// A move's penalty resumes from the current sequence's placement and stops
+// where it rejoins it; it must equal a full evaluation bit for bit, over
+// taken and refused moves alike.
+TEST(ConopPenalty, MovedPenaltyEqualsTheFullPenaltyBitForBit)
+{
+    const struct {
+        int taxa, sections;
+        unsigned seed;
+        double step;
+        int empty;
+    } cases[] = {{6, 3, 1, 1, 0}, {14, 4, 2, 0.1, 0}, {25, 6, 3, 1, 3}, {40, 5, 4, 0.1, 0}, {60, 8, 5, 0.1, 2}};
+    for (const auto &c : cases) {
+        const Table table = scatteredRanges(c.taxa, c.sections, c.seed, c.step, c.empty);
+        conop::Run fast(table), full(table);
+        RuntimeRandom random;
+        random.seed(c.seed);
+        TarrayI current(fast.TWOSPC + 1, 0), next(fast.TWOSPC + 1, 0);
+        fast.START(1, current, random);
+        double penalty = fast.FNABR(current);
+        int taken = 0;
+        for (int move = 0; move < 1500; ++move) {
+            ASSERT_TRUE(fast.NABR(current, next, random));
+            const double moved = fast.movedpenalty(next);
+            ASSERT_EQ(bits(moved), bits(full.FNABR(next))) << c.taxa << " taxa, move " << move;
+            // Every move that costs no more, as the annealing takes it when
+            // cold, and half the others, as when warm.
+            if (moved <= penalty || random.uniform() < 0.5) {
+                fast.acceptmove();
+                std::swap(current, next);
+                penalty = moved;
+                ++taken;
+            }
+        }
+        EXPECT_GT(taken, 500) << c.taxa;
+    }
+}
+
+TEST(ConopAnneal, BestPenaltyIsTheFullPenaltyOfTheBestSequence)
+{
+    const Table table = scatteredRanges(30, 5, 7, 0.1, 0);
+    conop::Run run(table), full(table);
+    RuntimeRandom random;
+    random.seed(11);
+    conop::Options o;
+    o.NBIG = 60;
+    o.NSMALL = 50;
+    o.T = 1; // cold enough to improve on the start
+    run.simana(o, random);
+    EXPECT_EQ(bits(run.BSTPEN), bits(full.FNABR(run.BSTPRM)));
+    // The best is one the moves found, not the start.
+    RuntimeRandom again;
+    again.seed(11);
+    TarrayI start(run.TWOSPC + 1, 0);
+    full.START(1, start, again);
+    EXPECT_NE(run.BSTPRM, start);
 }
 
 } // namespace conop_test
