@@ -4,31 +4,15 @@
 // share is what BM_UnitaryWithoutMarkerBeds and BM_UnitaryCliquesToUATable
 // measure.
 #include "../graph/benchapp.h"
-#include "platform/modal.h"
 #include "platform/resultgrid.h"
+#include "platform/scriptedmodal.h"
 #include "strat/unitaryUnit.h"
 #include "table/maindata.h"
 #include "unitarystudy.h"
 
-#include <QDialog>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Every question is answered with its default, every message taken as read.
-class UnitaryBenchModal : public platform::Modal {
-public:
-    platform::Button ask(const QString &, platform::MsgKind, platform::Buttons, platform::Button defaultButton) override
-    {
-        return defaultButton;
-    }
-    bool inputQuery(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(platform::FileRequest &) override { return {}; }
-    QString saveFileName(platform::FileRequest &) override { return {}; }
-    bool printerDialog(QPrinter &) override { return false; }
-    int execDialog(QDialog &) override { return QDialog::Rejected; }
-    bool chooseColor(const QString &, QColor &) override { return false; }
-};
 
 // The study typed into the table: the section in the group column, then a
 // 1 or 0 per taxon; all of it selected.
@@ -55,18 +39,16 @@ void BM_UnitaryFormCompute(benchmark::State &state)
 {
     QApplication &application = app();
     (void)application;
-    UnitaryBenchModal answers;
-    platform::Modal *previous = platform::setUi(&answers);
-    {
-        TmainData d;
-        unitarytable(d, unitarystudy::study(500, 40, 50, 0));
-        TunitaryForm form;
-        form.execute();
-        for (auto _ : state)
-            form.goButtonClick();
-        state.counters["uas"] = double(form.corrGrid->rowCount());
-    }
-    platform::setUi(previous);
+    platform::ScopedScriptedModal answers;
+    TmainData d;
+    unitarytable(d, unitarystudy::study(500, 40, 50, 0));
+    TunitaryForm form;
+    form.execute();
+    for (auto _ : state)
+        form.goButtonClick();
+    if (!answers.modal.prompts().empty())
+        state.SkipWithError("the run asked a question or gave a message");
+    state.counters["uas"] = double(form.corrGrid->rowCount());
 }
 BENCHMARK(BM_UnitaryFormCompute)->Unit(benchmark::kMillisecond)->Iterations(3);
 
