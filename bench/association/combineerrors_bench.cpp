@@ -6,24 +6,13 @@
 #include "graph/graphUnit.h"
 #include "numlib/random.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void combineerrorsapp()
-{
-    static int argc = 1;
-    static char name[] = "bench_association";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication a(argc, argv);
-}
-
 void BM_CombineErrorsReplot100k(benchmark::State &state)
 {
-    combineerrorsapp();
     constexpr int n = 100000;
     setrandomseed(-2);
     TarrayD v(n + 1), s(n + 1);

@@ -5,7 +5,6 @@
 #include "table/maindata.h"
 #include "landmarks/landTPSUnit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -16,18 +15,6 @@
 namespace {
 
 constexpr int landmarks = 1000;
-
-bool ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_landmarks";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives for the whole run
-    }
-    return true;
-}
 
 // Three outlines of `landmarks` points round a wavy ellipse, each a little
 // differently bent, selected.
@@ -61,7 +48,6 @@ struct Dialog {
         form.strainCheck->setChecked(true);
         form.execute();
     }
-    bool application = ensureApplication(); // before the first widget
     TmainData table;
     TlandTPSForm form;
 };

@@ -3,7 +3,6 @@
 // builds the graph and draws it, with the picture exported as PNG (target: no
 // slower than R's png(); plot(x, y) of the same points, about 0.15 s), and the
 // PDF export (target: at most twice the 5.7 MB of R's pdf(), counted in MB).
-#include "plotbench.h"
 
 #include "table/maindata.h"
 #include "graph/graphUnit.h"
@@ -42,7 +41,6 @@ void fillpairs(TmainData &d)
 
 void BM_XYGraph100kDrawnToPng(benchmark::State &state)
 {
-    ensureApplication();
     TmainData table;
     fillpairs(table);
     TgraphxyForm form;
@@ -58,7 +56,6 @@ BENCHMARK(BM_XYGraph100kDrawnToPng)->Unit(benchmark::kMillisecond);
 
 void BM_XYGraph100kPdf(benchmark::State &state)
 {
-    ensureApplication();
     TmainData table;
     fillpairs(table);
     TgraphxyForm form;

@@ -2,7 +2,6 @@
 // gridded map (the spline's system of 2,003 unknowns and its evaluation on
 // the grid; target under 5 s), the first density map, and a re-plot once the
 // maps are made (a label toggle; target under 100 ms).
-#include "plotbench.h"
 
 #include "table/maindata.h"
 #include "plots/ternaryUnit.h"
@@ -35,7 +34,6 @@ void fillcompositions(TmainData &d, int rows)
 
 void firstmap(benchmark::State &state, bool density)
 {
-    ensureApplication();
     TmainData table;
     fillcompositions(table, 2000);
     for (auto _ : state) {
@@ -55,7 +53,6 @@ BENCHMARK(BM_TernaryFirstDensityMap2000)->Unit(benchmark::kMillisecond);
 
 void BM_TernaryReplotWithMaps2000(benchmark::State &state)
 {
-    ensureApplication();
     TmainData table;
     fillcompositions(table, 2000);
     TternaryForm form;

@@ -14,7 +14,6 @@
 #include "timeseries/wavelet.h"
 #include "timeseries/wwz.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -87,10 +86,6 @@ BENCHMARK(BM_Walsh1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CopyMillionCellGrid(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench", *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
     platform::ResultGrid grid;
     platform::setcellsource(grid, 1000, 1000, [](int c, int r) { return numfmt::gen(c * 0.001 + r, 5, 2); });
     for (auto _ : state)

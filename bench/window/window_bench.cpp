@@ -10,17 +10,6 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_window";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives for the whole run
-    }
-}
-
 void fill(TmainData &d, int cols, int rows)
 {
     GridModel &g = d.MainGrid;
@@ -38,7 +27,6 @@ void fill(TmainData &d, int cols, int rows)
 // table scrolled to its middle: target under 5 ms.
 void BM_PaintScreen100kBy100(benchmark::State &state)
 {
-    ensureApplication();
     TmainForm form;
     fill(form, 100, 100000);
     form.resize(1280, 900);
@@ -58,7 +46,6 @@ BENCHMARK(BM_PaintScreen100kBy100)->Unit(benchmark::kMillisecond);
 // to take them: target under 2 s.
 void BM_Paste100kRowsBy10(benchmark::State &state)
 {
-    ensureApplication();
     QString text;
     for (int r = 0; r < 100000; ++r)
         for (int c = 0; c < 10; ++c)

@@ -1,6 +1,7 @@
 #include "numlib/parallel.h"
 
-#include <QThread>
+#include "platform/threadexit.h"
+
 #include <QThreadPool>
 
 #include <algorithm>
@@ -14,18 +15,6 @@
 namespace {
 // Below this many elementary operations a second thread costs more than it saves.
 constexpr double SerialCost = 4e6;
-
-// The threads that help with the pieces: kept from call to call, apart from
-// the pool of the background tasks, which may hold all of its threads.
-QThreadPool &helperpool()
-{
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        return p;
-    }();
-    return *pool;
-}
 
 // What the caller and its helpers share. A helper that starts late, when
 // every piece is taken, finds nothing to do and does not touch work, so the
@@ -64,7 +53,9 @@ struct PieceRun {
 
 void parallelpieces(int pieces, double cost, const std::function<void(int piece)> &work)
 {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Asked once: the count is read from the system, and small fits (a 2 x 2
+    // decomposition inside a Procrustes loop) call here a million times.
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int threads = std::min(pieces, cost < SerialCost ? 1 : cores);
     if (threads <= 1) {
         for (int p = 0; p < pieces; ++p)
@@ -75,7 +66,7 @@ void parallelpieces(int pieces, double cost, const std::function<void(int piece)
     shared->work = &work;
     shared->pieces = pieces;
     for (int t = 1; t < threads; ++t)
-        helperpool().start([shared] { shared->run(); });
+        platform::helperpool().start([shared] { shared->run(); });
     shared->run();
     std::unique_lock<std::mutex> guard(shared->lock);
     shared->finished.wait(guard, [&] { return shared->done == pieces; });

@@ -1,5 +1,9 @@
 #include "platform/threadexit.h"
 
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -21,8 +25,19 @@ long threadsOfThisProcess()
 
 } // namespace
 
+QThreadPool &helperpool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}
+
 void awaitLoneThread()
 {
+    helperpool().waitForDone();
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     while (threadsOfThisProcess() > 1 && std::chrono::steady_clock::now() < deadline)

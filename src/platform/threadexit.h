@@ -1,12 +1,20 @@
 #pragma once
 
+class QThreadPool;
+
 namespace platform {
 
 // Qt runs its worker threads detached, so a pool thread that has been joined
 // may still be unwinding when main returns. The leak checker's exit pass stops
 // every thread of the process and can crash on one that vanishes under it.
-// Called at the very end of main: waits, at most two seconds, until the caller
-// is the process's only thread.
+// Called at the very end of main: ends the helper threads, then waits, at most
+// two seconds, until the caller is the process's only thread.
 void awaitLoneThread();
+
+// The threads that help with parallel pieces of work, kept from call to call
+// apart from the pool of the background tasks, which may hold all of its
+// threads. Idle helpers would live on for half a minute; awaitLoneThread ends
+// them at once.
+QThreadPool &helperpool();
 
 } // namespace platform
