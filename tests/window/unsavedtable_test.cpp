@@ -85,8 +85,7 @@ TEST(UnsavedTable, QuittingOffersToSave)
                                     "Save", "--answer", "Cancel", "--quit", "--answer", "Save", "--answer", saved,
                                     "--quit"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("== messages ==
-Confirmation: The table \"Untitled\" has unsaved changes. Save them "
+    EXPECT_TRUE(run.out.contains("== messages ==\nConfirmation: The table \"Untitled\" has unsaved changes. Save them "
                                  "before quitting?\n"))
         << run.out.toStdString();
     EXPECT_EQ(run.out.count(QLatin1String("vurn-drive: the program stays open\n")), 2) << run.out.toStdString();
