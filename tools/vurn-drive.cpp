@@ -48,7 +48,9 @@ const char *usage =
     "  --export-graph FILE         write the front dialog's showing graph (.svg, .pdf, .png)\n"
     "  --dump-table                print the table\n"
     "  --save FILE                 save the table in the native format\n"
-    "  --save-as FILE FILTER       File > Save as, with a save filter by its caption (\"Nexus\") or position\n";
+    "  --save-as FILE FILTER       File > Save as, with a save filter by its caption (\"Nexus\") or position\n"
+    "  --quit                      File > Exit; prints whether the program quit (later steps are not run)\n"
+    "                              or stays open\n";
 
 void print(const QString &text)
 {
@@ -75,7 +77,7 @@ public:
             } else {
                 status = runStep(step, args);
             }
-            if (status != 0)
+            if (status != 0 || quit_)
                 return status;
             if (!drive::waitForBackgroundTasks(timeoutSeconds * 1000)) {
                 print(QStringLiteral("vurn-drive: a computation did not end within %1 s\n").arg(timeoutSeconds));
@@ -153,6 +155,11 @@ private:
         } else if (step == QLatin1String("--save-as")) {
             const QString file = take(args), filter = take(args);
             return saveAs(file, filter);
+        } else if (step == QLatin1String("--quit")) {
+            if (const int status = runMenu(QStringLiteral("File > Exit")))
+                return status;
+            quit_ = !main_.isVisible();
+            print(quit_ ? QStringLiteral("vurn-drive: the program quit\n") : QStringLiteral("vurn-drive: the program stays open\n"));
         } else if (step == QLatin1String("--help")) {
             print(QString::fromLatin1(usage));
         } else {
@@ -262,6 +269,7 @@ private:
 
     TmainForm &main_;
     platform::ScriptedModal &modal_;
+    bool quit_ = false;
 };
 
 } // namespace

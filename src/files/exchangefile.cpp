@@ -208,7 +208,7 @@ int writerResult(TmainData &d, bool written)
 {
     if (!written)
         return 1;
-    d.dirtyflag = false;
+    d.marksaved();
     return 0;
 }
 

@@ -26,9 +26,11 @@ public:
     // Why a file's table of rows by cols is refused; empty when it fits.
     static QString tableSizeError(qint64 rows, qint64 cols);
     void openfile(const QString &fname);
-    // Before the table is replaced: with unsaved changes, asks whether to
-    // save them (Save, or Save as), discard them or cancel; true to go on.
-    bool settleUnsavedChanges();
+    // Before the table is replaced or the program ends: with unsaved
+    // changes, asks whether to save them (Save, or Save as), discard them or
+    // cancel before what is about to happen ("opening another file"); true
+    // to go on, which after Save means the table was saved.
+    bool settleUnsavedChanges(const QString &before);
     void fixgrid();
     void MenuOpenClick();
     void MenuSaveClick();
@@ -43,7 +45,9 @@ public:
     static QString nextoken(const QString &s, int &tpos);
     void readtextfile(const QString &fname);
     // The import dialog's work: the text (UTF-8) into a fresh table, from
-    // grid column firstcol and row firstrow on; completes the load.
+    // grid column firstcol and row firstrow on; completes the load. Quoted
+    // fields follow the CSV rules; a line of names with one field fewer than
+    // the lines below names the columns after the first.
     enum class Separator { Tab, Whitespace, Comma };
     // A text that leaves no data cell (every field a name or an attribute)
     // is refused with a message and the table stays as it was.
@@ -51,12 +55,18 @@ public:
     // The import dialog's first choices for a text: the separator that splits
     // its first lines into one number of fields (Tab, then Comma, then
     // Whitespace; Tab when none does), a name column when the lines begin with
-    // a word and a name row when the first line is words over numbers.
+    // a word and a name row when the first line is words over numbers; both
+    // for names over a table with row names (a first line with one field
+    // fewer or an empty first field, as R writes them). Cells reading NA
+    // are taken for missing values here.
     struct ImportLayout {
         Separator sep = Separator::Tab;
         int firstcol = FirstDataCol, firstrow = FirstDataRow;
     };
     static ImportLayout guessImportLayout(const QByteArray &utf8);
+    // How many cells the import reads as missing: those reading NA in data
+    // columns of numbers (a column with words keeps its NA texts).
+    static int countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep);
     int readexcel(const QString &fname);
     int writeText(const QString &filename);
     int writeExcel(const QString &filename);

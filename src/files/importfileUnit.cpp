@@ -5,7 +5,9 @@
 #include "platform/modal.h"
 #include "platform/textfile.h"
 
+#include <QBoxLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -24,6 +26,16 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
         layOutImportDialog(this, {layout.rowsGroup(), layout.columnsGroup(), separator}, "Import");
     connect(buttons.ok, &QPushButton::clicked, this, &TimportfileForm::okButtonClick);
     connect(buttons.cancel, &QPushButton::clicked, this, &TimportfileForm::cancelButtonClick);
+
+    missingLabel = new QLabel(this);
+    missingLabel->setObjectName(QStringLiteral("missingLabel"));
+    if (auto *column = qobject_cast<QBoxLayout *>(this->QWidget::layout()))
+        column->insertWidget(1, missingLabel);
+    for (QRadioButton *radio : findChildren<QRadioButton *>())
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && isVisible()) // execute counts once for its first choices
+                showMissingCount();
+        });
 }
 
 void TimportfileForm::execute(const QString &fname)
@@ -42,17 +54,28 @@ void TimportfileForm::execute(const QString &fname)
     whitespaceRadio->setChecked(guess.sep == TfileData::Separator::Whitespace);
     commaRadio->setChecked(guess.sep == TfileData::Separator::Comma);
     layout.choose(guess.firstcol, guess.firstrow);
+    showMissingCount();
     show();
+}
+
+TfileData::Separator TimportfileForm::separator() const
+{
+    return whitespaceRadio->isChecked() ? TfileData::Separator::Whitespace
+           : commaRadio->isChecked()    ? TfileData::Separator::Comma
+                                        : TfileData::Separator::Tab;
+}
+
+void TimportfileForm::showMissingCount()
+{
+    const int cells = TfileData::countMissingNA(slist, layout.firstcol(), layout.firstrow(), separator());
+    missingLabel->setText(QStringLiteral("Cells read as missing (NA among numbers): %1").arg(cells));
 }
 
 void TimportfileForm::okButtonClick()
 {
-    const TfileData::Separator sep = whitespaceRadio->isChecked() ? TfileData::Separator::Whitespace
-                                     : commaRadio->isChecked()    ? TfileData::Separator::Comma
-                                                                  : TfileData::Separator::Tab;
     // A refused import keeps the dialog open for other choices.
     auto *data = dynamic_cast<TfileData *>(mainForm);
-    if (data && !data->importtext(slist, layout.firstcol(), layout.firstrow(), sep, filename))
+    if (data && !data->importtext(slist, layout.firstcol(), layout.firstrow(), separator(), filename))
         return;
     close();
 }

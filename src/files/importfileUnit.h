@@ -1,13 +1,16 @@
 #pragma once
 // "Import text file": opened on a file that no reader claims. The user says
 // where names and data are and how fields are separated; Import replaces
-// the table, Cancel leaves it as it is.
+// the table, Cancel leaves it as it is. It says how many cells the import
+// will read as missing values (cells reading NA among numbers).
 
+#include "files/filedata.h"
 #include "files/importsettingsUnit.h"
 
 #include <QByteArray>
 #include <QString>
 
+class QLabel;
 class QRadioButton;
 
 class TimportfileForm : public Tform {
@@ -22,7 +25,13 @@ public:
     QByteArray slist; // the file's text as UTF-8
     TableLayoutChoice layout;
     QRadioButton *tabRadio, *whitespaceRadio, *commaRadio;
+    QLabel *missingLabel;
 
     void okButtonClick();
     void cancelButtonClick();
+
+private:
+    TfileData::Separator separator() const;
+    // The count of cells read as missing under the choices made.
+    void showMissingCount();
 };

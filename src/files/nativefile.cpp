@@ -200,7 +200,7 @@ int TfileData::writeVurn(const QString &filename)
         filetext::reportWriteError(filename, error);
         return 1;
     }
-    dirtyflag = false;
+    marksaved();
     return 0;
 }
 

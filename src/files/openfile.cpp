@@ -125,7 +125,7 @@ void TfileData::openfile(const QString &fname)
         return;
     }
     stopEdit();
-    if (!settleUnsavedChanges())
+    if (!settleUnsavedChanges(QStringLiteral("opening another file")))
         return;
 
     const TableBackup backup(*this);
@@ -169,12 +169,12 @@ void TfileData::openfile(const QString &fname)
         readtextfile(fname);
 }
 
-bool TfileData::settleUnsavedChanges()
+bool TfileData::settleUnsavedChanges(const QString &before)
 {
     if (!dirtyflag)
         return true;
     const QString question =
-        QStringLiteral("The table \"%1\" has unsaved changes. Save them before opening another file?").arg(caption());
+        QStringLiteral("The table \"%1\" has unsaved changes. Save them before %2?").arg(caption(), before);
     switch (platform::ui().ask(question, platform::MsgKind::Confirmation,
                                platform::Button::Save | platform::Button::Discard | platform::Button::Cancel,
                                platform::Button::Save)) {
@@ -186,14 +186,14 @@ bool TfileData::settleUnsavedChanges()
     }
 }
 
-// A load completed: the table is the file's, its first undo state stored and
-// unchanged, and the window named after it.
+// A load completed: the table is the file's, unchanged, with a history of
+// its own, and the window named after it.
 void TfileData::finishLoad(const QString &fname, bool native)
 {
     fixgrid();
     doundo = true;
-    undosave();
-    dirtyflag = false;
+    startundohistory();
+    marksaved();
     PathName = fname;
     setCaption(QFileInfo(fname).fileName());
     nativeformat = native;
@@ -269,7 +269,7 @@ void TfileData::MenuSaveClick()
         return;
     }
     if (writeVurn(PathName) == 0)
-        dirtyflag = false;
+        marksaved();
 }
 
 void TfileData::MenuSaveAsClick()
@@ -293,7 +293,7 @@ void TfileData::MenuSaveAsClick()
         return;
     PathName = path;
     setCaption(QFileInfo(path).fileName());
-    dirtyflag = false;
+    marksaved();
     nativeformat = index == NativeSaveFormat;
     savedir = QFileInfo(path).absolutePath();
 }

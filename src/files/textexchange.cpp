@@ -11,6 +11,7 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -24,64 +25,239 @@ bool isSeparator(char ch, TfileData::Separator sep)
     return false;
 }
 
-// Calls fn(field) for every field of an imported line. A separator ends a
-// field, except that the line's last character always belongs to the last
-// field (so "a,b," gives "a" and "b,"); with the whitespace separator runs
-// of blanks and TABs between fields are skipped, with the others two
-// separators in a row give an empty field. Quotes are not special.
-template <class F> void forEachImportField(std::string_view line, TfileData::Separator sep, F &&fn)
+// The records of an imported text, each a list of fields. Outside quotes a
+// line is one record: a separator ends a field, except that the line's last
+// character always belongs to the last field (so "a,b," gives "a" and
+// "b,"); with the whitespace separator runs of blanks and TABs between
+// fields are skipped, with the others two separators in a row give an empty
+// field; trailing TABs and blanks are removed. A field that begins with a
+// double quote that is closed later is quoted, as CSV files have it: the
+// quotes go, two double quotes inside stand for one, and separators and line
+// breaks inside belong to the field.
+class ImportRecords {
+public:
+    ImportRecords(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(text.rfind('"'))
+    {
+    }
+    // Reads the next record; false at the end of the text.
+    bool next();
+    const std::vector<std::string_view> &fields() const { return fields_; }
+
+private:
+    bool isBreak(size_t k) const { return text_[k] == '\n' || text_[k] == '\r'; }
+    size_t lineEnd(size_t from) const;
+    // At an opening quote: stores the field and returns the position after
+    // its closing quote; npos when none closes it.
+    size_t readQuoted(size_t open);
+    // Reads the field at pos_ into fields_; false when the record ends there.
+    bool readField();
+
+    std::string_view text_;
+    TfileData::Separator sep_;
+    size_t lastQuote_; // quotes are honoured only before this position
+    size_t pos_ = 0;
+    std::vector<std::string_view> fields_;
+    std::deque<std::string> merged_; // fields rebuilt from pieces (doubled quotes)
+};
+
+size_t ImportRecords::lineEnd(size_t from) const
 {
-    const size_t n = line.size();
-    size_t i = 0;
-    while (i < n) {
-        if (sep == TfileData::Separator::Whitespace && isSeparator(line[i], sep)) {
-            ++i;
+    while (from < text_.size() && !isBreak(from))
+        ++from;
+    return from;
+}
+
+bool ImportRecords::next()
+{
+    if (pos_ >= text_.size())
+        return false;
+    fields_.clear();
+    merged_.clear();
+    while (readField()) {
+    }
+    if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n')
+        ++pos_;
+    ++pos_;
+    return true;
+}
+
+bool ImportRecords::readField()
+{
+    const size_t end = lineEnd(pos_);
+    if (sep_ == TfileData::Separator::Whitespace)
+        while (pos_ < end && isSeparator(text_[pos_], sep_))
+            ++pos_;
+    if (pos_ >= end) {
+        pos_ = end;
+        return false;
+    }
+    if (text_[pos_] == '"' && lastQuote_ != std::string_view::npos && lastQuote_ > pos_) {
+        const size_t after = readQuoted(pos_);
+        if (after != std::string_view::npos) {
+            // Text between the closing quote and the separator stays with the field.
+            size_t k = after;
+            while (k < text_.size() && !isBreak(k) && !isSeparator(text_[k], sep_))
+                ++k;
+            if (const std::string_view rest = filetext::trimmedRight(text_.substr(after, k - after)); !rest.empty())
+                fields_.back() = merged_.emplace_back(std::string(fields_.back()) + std::string(rest));
+            pos_ = k;
+            if (pos_ >= text_.size() || isBreak(pos_))
+                return false;
+            ++pos_; // the separator
+            return true;
+        }
+        lastQuote_ = std::string_view::npos; // an unclosed quote: the rest of the text is read as it stands
+    }
+    size_t j = pos_;
+    while (j + 1 < end && !isSeparator(text_[j], sep_))
+        ++j;
+    if (j + 1 >= end) {
+        fields_.push_back(filetext::trimmedRight(text_.substr(pos_, end - pos_)));
+        pos_ = end;
+        return false;
+    }
+    fields_.push_back(filetext::trimmedRight(text_.substr(pos_, j - pos_)));
+    pos_ = j + 1;
+    return true;
+}
+
+size_t ImportRecords::readQuoted(size_t open)
+{
+    std::string *pieces = nullptr;
+    size_t from = open + 1;
+    for (;;) {
+        const size_t q = text_.find('"', from);
+        if (q == std::string_view::npos)
+            return q;
+        if (q + 1 < text_.size() && text_[q + 1] == '"') {
+            if (!pieces)
+                pieces = &merged_.emplace_back();
+            pieces->append(text_.substr(from, q + 1 - from));
+            from = q + 2;
             continue;
         }
-        size_t j = i;
-        while (j + 1 < n && !isSeparator(line[j], sep))
-            ++j;
-        if (j + 1 == n) {
-            fn(line.substr(i));
-            return;
+        if (pieces) {
+            pieces->append(text_.substr(from, q - from));
+            fields_.push_back(*pieces);
+        } else {
+            fields_.push_back(text_.substr(open + 1, q - open - 1));
         }
-        fn(line.substr(i, j - i));
-        i = j + 1;
+        return q + 1;
     }
 }
 
-std::vector<std::string_view> importFields(std::string_view line, TfileData::Separator sep)
-{
-    std::vector<std::string_view> fields;
-    forEachImportField(line, sep, [&](std::string_view field) { fields.push_back(filetext::trimmedRight(field)); });
-    return fields;
-}
+// A cell that R and most programs write for a missing value.
+bool isNA(std::string_view field) { return field == "NA"; }
 
-// A field that holds a number, with either decimal separator, or marks a
-// missing one; a word is neither.
-bool numberOrMissing(std::string_view field)
+std::string_view trimmedLeft(std::string_view field)
 {
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
-    double value = 0;
-    return field.empty() || field == "?" || numfmt::parse(field, value, '.', ',');
+    return field;
 }
 
-// Whether some line puts a non-empty field in a data cell.
-bool leavesDataCell(std::string_view text, int firstcol, int firstrow, TfileData::Separator sep)
+// A field that holds a number, with either decimal separator.
+bool isNumber(std::string_view field)
+{
+    double value = 0;
+    return numfmt::parse(trimmedLeft(field), value, '.', ',');
+}
+
+// An empty field, or one that marks a missing value.
+bool isMissing(std::string_view field)
+{
+    field = trimmedLeft(field);
+    return field.empty() || field == "?" || isNA(field);
+}
+
+// A field that holds a number or marks a missing one; a word is neither.
+bool numberOrMissing(std::string_view field) { return isMissing(field) || isNumber(field); }
+
+// The shape of an imported text: its records, the most fields of one, and
+// whether the first record (a line of names) has one field fewer than the
+// longest record after it, as R writes a table with row names: its names
+// then belong over the fields after the first.
+struct ImportShape {
+    int records = 0, fields = 0;
+    bool namesShort = false;
+};
+
+ImportShape importShape(std::string_view text, TfileData::Separator sep)
+{
+    ImportShape shape;
+    ImportRecords records(text, sep);
+    int first = 0, widestAfter = 0;
+    while (records.next()) {
+        const int count = static_cast<int>(records.fields().size());
+        if (shape.records == 0)
+            first = count;
+        else
+            widestAfter = std::max(widestAfter, count);
+        shape.fields = std::max(shape.fields, count);
+        ++shape.records;
+    }
+    shape.namesShort = first > 0 && first + 1 == widestAfter;
+    return shape;
+}
+
+// Calls fn(col, row, field) for every field of an imported text at the grid
+// cell it goes to.
+template <class F>
+void forEachImportCell(std::string_view text, TfileData::Separator sep, int firstcol, int firstrow, const ImportShape &shape,
+                       F &&fn)
+{
+    ImportRecords records(text, sep);
+    for (int row = firstrow; records.next(); ++row) {
+        int col = firstcol + (row == firstrow && firstrow == 2 && shape.namesShort);
+        for (const std::string_view field : records.fields())
+            fn(col++, row, field);
+    }
+}
+
+// Whether some record puts a non-empty field in a data cell.
+bool leavesDataCell(std::string_view text, int firstcol, int firstrow, TfileData::Separator sep, const ImportShape &shape)
 {
     bool found = false;
-    int row = firstrow;
-    platform::forEachLine(text, [&](std::string_view line) {
-        if (!found && row >= TmainData::FirstDataRow) {
-            int col = firstcol;
-            forEachImportField(line, sep, [&](std::string_view field) {
-                found = found || (col >= TmainData::FirstDataCol && !filetext::trimmedRight(field).empty());
-                ++col;
-            });
-        }
-        ++row;
+    forEachImportCell(text, sep, firstcol, firstrow, shape, [&](int col, int row, std::string_view field) {
+        found = found || (col >= TmainData::FirstDataCol && row >= TmainData::FirstDataRow && !field.empty());
     });
+    return found;
+}
+
+// The data columns of an import that hold numbers and cells reading NA, and
+// nothing else but missing values: their NA cells are read as missing. A
+// column with words in it keeps its NA texts.
+struct MissingNA {
+    std::vector<bool> columns; // by grid column
+    int cells = 0;
+};
+
+MissingNA missingNA(std::string_view text, TfileData::Separator sep, int firstcol, int firstrow, const ImportShape &shape)
+{
+    struct Tally {
+        int numbers = 0, na = 0;
+        bool words = false;
+    };
+    std::vector<Tally> tally;
+    forEachImportCell(text, sep, firstcol, firstrow, shape, [&](int col, int row, std::string_view field) {
+        if (col < TmainData::FirstDataCol || row < TmainData::FirstDataRow)
+            return;
+        if (tally.size() <= size_t(col))
+            tally.resize(col + 1);
+        if (isNA(field))
+            ++tally[col].na;
+        else if (isNumber(field))
+            ++tally[col].numbers;
+        else if (!isMissing(field))
+            tally[col].words = true;
+    });
+    MissingNA found;
+    found.columns.resize(tally.size());
+    for (size_t c = 0; c < tally.size(); ++c)
+        if (tally[c].numbers > 0 && tally[c].na > 0 && !tally[c].words) {
+            found.columns[c] = true;
+            found.cells += tally[c].na;
+        }
     return found;
 }
 
@@ -128,43 +304,74 @@ QString rtfText(const QString &s)
 
 TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
 {
-    constexpr int SampleLines = 20;
-    std::vector<std::string_view> lines;
-    platform::forEachLine(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                          [&](std::string_view line) {
-                              if (lines.size() < SampleLines && !filetext::trimmedRight(line).empty())
-                                  lines.push_back(line);
-                          });
+    constexpr size_t SampleRecords = 20;
+    const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
+    using Record = std::vector<std::string>;
+    // The first records with something in them, split by sep.
+    const auto sample = [text](Separator sep) {
+        std::vector<Record> records;
+        ImportRecords reader(text, sep);
+        while (records.size() < SampleRecords && reader.next()) {
+            const std::vector<std::string_view> &fields = reader.fields();
+            if (std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return !f.empty(); }))
+                records.emplace_back(fields.begin(), fields.end());
+        }
+        return records;
+    };
     ImportLayout layout;
+    std::vector<Record> lines = sample(layout.sep);
     if (lines.empty())
         return layout;
+    // A separator splits the records after the first into one number of
+    // fields, more than one; the first has as many, or one fewer (names
+    // over a table with row names).
     for (const Separator sep : {Separator::Tab, Separator::Comma, Separator::Whitespace}) {
-        const size_t count = importFields(lines.front(), sep).size();
-        if (count > 1 && std::all_of(lines.begin(), lines.end(),
-                                     [&](std::string_view line) { return importFields(line, sep).size() == count; })) {
+        std::vector<Record> split = sample(sep);
+        if (split.empty())
+            continue;
+        const size_t count = split.size() > 1 ? split[1].size() : split.front().size();
+        const bool fits = count > 1 && (split.front().size() == count || split.front().size() + 1 == count) &&
+                          std::all_of(split.begin() + 1, split.end(), [&](const auto &r) { return r.size() == count; });
+        if (fits) {
             layout.sep = sep;
+            lines = std::move(split);
             break;
         }
     }
-    const std::vector<std::string_view> first = importFields(lines.front(), layout.sep);
+    const Record &first = lines.front();
     // A first line of words over lines of numbers names the columns; with one
     // field a line the words must be over numbers to tell them from data.
     const bool oneColumn = first.size() == 1;
     const bool wordsFirst = std::any_of(first.begin() + (oneColumn ? 0 : 1), first.end(),
                                         [](std::string_view field) { return !numberOrMissing(field); });
-    const bool numbersBelow = lines.size() > 1 && std::all_of(lines.begin() + 1, lines.end(), [&](std::string_view line) {
-        return numberOrMissing(filetext::trimmedRight(line));
+    const bool numbersBelow = lines.size() > 1 && std::all_of(lines.begin() + 1, lines.end(), [](const auto &r) {
+        return std::all_of(r.begin(), r.end(), numberOrMissing);
     });
+    // Names over a table with row names (R's way): one name fewer than
+    // fields below, or an empty first name.
+    const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() ||
+                                                     (first.size() > 1 && first.front().empty() && wordsFirst));
+    if (rowNamesBelow) {
+        layout.firstrow = 2;
+        layout.firstcol = 3;
+        return layout;
+    }
     if (wordsFirst && (!oneColumn || numbersBelow))
         layout.firstrow = 2;
     // A column of words before the data names the rows.
     const size_t firstData = layout.firstrow == 2 && lines.size() > 1 ? 1 : 0;
     if (!oneColumn && firstData < lines.size()) {
-        const std::vector<std::string_view> fields = importFields(lines[firstData], layout.sep);
+        const Record &fields = lines[firstData];
         if (fields.size() > 1 && !numberOrMissing(fields.front()))
             layout.firstcol = 3;
     }
     return layout;
+}
+
+int TfileData::countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep)
+{
+    const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
+    return missingNA(text, sep, firstcol, firstrow, importShape(text, sep)).cells;
 }
 
 void TfileData::readtextfile(const QString &fname)
@@ -175,22 +382,16 @@ void TfileData::readtextfile(const QString &fname)
 bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname)
 {
     const std::string_view all(utf8.constData(), static_cast<size_t>(utf8.size()));
-    const filetext::TextSize size = filetext::measureLines(
-        all, [](std::string_view) { return true; },
-        [sep](std::string_view line) {
-            int count = 0;
-            forEachImportField(line, sep, [&](std::string_view) { ++count; });
-            return count;
-        });
-    const int fields = size.fields;
-    if (!leavesDataCell(all, firstcol, firstrow, sep)) {
+    const ImportShape shape = importShape(all, sep);
+    const int fields = shape.fields;
+    if (!leavesDataCell(all, firstcol, firstrow, sep, shape)) {
         platform::showError(QStringLiteral("Nothing was imported: with these choices the file gives no data cells, "
                                            "only names. Choose another separator or other contents for the rows "
                                            "and columns."));
         return false;
     }
     // An empty file still gives one data row.
-    const int rows = std::max(size.lines + firstrow, FirstDataRow + 1);
+    const int rows = std::max(shape.records + firstrow, FirstDataRow + 1);
     if (!fitsTable(rows, std::max(30, firstcol + fields)))
         return false;
 
@@ -210,11 +411,10 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         g.setCell(c, 1, QStringLiteral("-"));
         g.setCell(c, 2, QString::number(c - 3));
     }
-    int row = firstrow;
-    platform::forEachLine(all, [&](std::string_view line) {
-        int col = firstcol;
-        forEachImportField(line, sep, [&](std::string_view field) { g.setCell(col++, row, filetext::trimmedRight(field)); });
-        ++row;
+    const MissingNA na = missingNA(all, sep, firstcol, firstrow, shape);
+    forEachImportCell(all, sep, firstcol, firstrow, shape, [&](int col, int row, std::string_view field) {
+        const bool missing = row >= FirstDataRow && size_t(col) < na.columns.size() && na.columns[col] && isNA(field);
+        g.setCell(col, row, missing ? std::string_view("?") : field);
     });
     g.setCell(0, 0, std::string_view());
     g.endUpdate();

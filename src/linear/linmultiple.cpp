@@ -1,5 +1,7 @@
 #include "linear/linmultiple.h"
 
+#include "numlib/geometry.h"
+
 #include <cmath>
 
 MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
@@ -67,4 +69,32 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
         r.r2[c] = rc * rc;
     }
     return r;
+}
+
+RegressionRows regressionrows(const TarrayDD &data, int n, int p, const QStringList &colnames)
+{
+    RegressionRows rows;
+    const int k = p + 1;
+    for (int i = 1; i <= n; ++i)
+        rows.n += !ismissing(data[i][1]);
+    rows.leftout = n - rows.n;
+    rows.data = TarrayDD(rows.n + 1, k + 1);
+    for (int i = 1, kept = 0; i <= n; ++i)
+        if (!ismissing(data[i][1])) {
+            ++kept;
+            for (int c = 1; c <= k; ++c)
+                rows.data[kept][c] = data[i][c];
+        }
+    for (int c = 1; c <= k; ++c) {
+        int missing = 0;
+        for (int i = 1; i <= rows.n; ++i)
+            missing += ismissing(rows.data[i][c]);
+        if (missing == rows.n) {
+            rows.error = QStringLiteral("No valid data in column %1").arg(colnames.value(c - 1));
+            return rows;
+        }
+        rows.filled += missing;
+    }
+    fillcolmeans(rows.data);
+    return rows;
 }

@@ -9,6 +9,7 @@
 struct MultipleRegression {
     QString error; // empty when the fit stands
     int n = 0, p = 0, df1 = 0, df2 = 0;
+    int leftout = 0, filled = 0; // rows without the dependent, independent cells filled
     double R2 = notavailable, adjustedR2 = notavailable, multipleR = notavailable;
     double F = notavailable, pF = notavailable;
     // Per coefficient 1..p+1 (1 the constant): estimate, standard error, t, p.
@@ -17,6 +18,17 @@ struct MultipleRegression {
     TarrayD r2;
 };
 
-// data[1..n][1..p+1] without missing values (the dialog fills them with
-// column means first).
+// data[1..n][1..p+1] without missing values (see regressionrows).
 MultipleRegression multipleregression(const TarrayDD &data, int n, int p);
+
+// The rows a regression uses, from data[1..n][1..p+1] with missing values:
+// a row whose dependent (column 1) is missing is left out, since a filled
+// dependent would be an invented observation; a missing independent takes
+// the mean of its column over the rows kept. A column without any value
+// among them is refused ("No valid data in column" and its name).
+struct RegressionRows {
+    QString error;
+    TarrayDD data; // [1..n][1..p+1]
+    int n = 0, leftout = 0, filled = 0;
+};
+RegressionRows regressionrows(const TarrayDD &data, int n, int p, const QStringList &colnames);

@@ -25,23 +25,33 @@ TlinmultipleForm::TlinmultipleForm(QWidget *owner) : TtestForm(owner, QStringLit
     resize(541, 409);
 }
 
-// Missing cells take their column's mean. A refused selection or a failed
-// fit leaves the window as it was.
+// Rows whose dependent is missing are left out, missing independents take
+// their column's mean. A refused selection or a failed fit leaves the window
+// as it was.
 void TlinmultipleForm::execute()
 {
     TmyarrayP fresh;
-    if (!getfilledarray(fresh))
+    if (!getarray(fresh, false))
         return;
-    const int n = fresh->numrows, p = fresh->numcolumns - 1;
-    if (n < p + 2) {
+    const int p = fresh->numcolumns - 1;
+    RegressionRows rows = regressionrows(fresh->arr, fresh->numrows, p, fresh->colnames);
+    if (!rows.error.isEmpty()) {
+        platform::showError(rows.error);
+        return;
+    }
+    if (rows.n < p + 2) {
         platform::showError(QStringLiteral("Need more rows than columns"));
         return;
     }
-    const MultipleRegression r = multipleregression(fresh->arr, n, p);
+    MultipleRegression r = multipleregression(rows.data, rows.n, p);
     if (!r.error.isEmpty()) {
         platform::showError(r.error);
         return;
     }
+    r.leftout = rows.leftout;
+    r.filled = rows.filled;
+    fresh->arr = std::move(rows.data);
+    fresh->numrows = rows.n;
     arr = std::move(fresh);
     showresults(r, arr->colnames);
     TabControl1->setCurrentWidget(TabItemStats);
@@ -53,6 +63,10 @@ void TlinmultipleForm::showresults(const MultipleRegression &r, const QStringLis
     const QString ind = QStringLiteral("<ind x=\"140\">");
     QString s = QStringLiteral("<b>Dependent variable:</b>") + ind + names.value(0) + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>N</i>:</b>") + ind + QString::number(r.n) + QStringLiteral("<br>");
+    s += QStringLiteral("<b>Rows left out:</b>") + ind + QString::number(r.leftout) +
+         QStringLiteral(" (dependent missing)<br>");
+    s += QStringLiteral("<b>Cells filled:</b>") + ind + QString::number(r.filled) +
+         QStringLiteral(" (column means)<br>");
     s += QStringLiteral("<b>Multiple <i>R</i>:</b>") + ind + numfmt::result(r.multipleR) + QStringLiteral("<br>");
     s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup>:</b>") + ind + numfmt::result(r.R2) + QStringLiteral("<br>");
     s += QStringLiteral("<b>Multiple <i>R</i><sup>2</sup> adj.:</b>") + ind + numfmt::result(r.adjustedR2) +

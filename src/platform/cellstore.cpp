@@ -22,6 +22,20 @@ void CellStore::set(int c, int r, const QString &text)
     set(c, r, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+bool CellStore::sameCells(const CellStore &other) const
+{
+    if (rows_ != other.rows_ || colCount() != other.colCount())
+        return false;
+    for (int c = 0; c < colCount(); ++c) {
+        if (cols_[c] == other.cols_[c])
+            continue;
+        for (int r = 0; r < rows_; ++r)
+            if (view(c, r) != other.view(c, r))
+                return false;
+    }
+    return true;
+}
+
 CellStore::Column &CellStore::column(int c)
 {
     auto &col = cols_[c];

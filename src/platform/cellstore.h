@@ -33,6 +33,10 @@ public:
     // New order of the rows `first`..: row first+k receives old row order[k].
     void permuteRows(int first, const std::vector<int> &order);
 
+    // Same size and the same text in every cell. Columns still shared with
+    // the other table are not read, so comparing with a snapshot is cheap.
+    bool sameCells(const CellStore &other) const;
+
 private:
     using Column = std::vector<CellText>;
     Column &column(int c); // detaches a shared column before writing

@@ -74,8 +74,8 @@ const QStringList &TmainData::symbolNames()
 TmainData::TmainData()
 {
     initializeGrid();
-    undosave();
-    undopt = 0;
+    startundohistory();
+    marksaved();
     // The run-time generator moves on by one draw; the shared generator
     // starts again from seed -2 with no cached normal deviate, so permutation
     // and Monte Carlo results repeat from one run of the program to the next.
@@ -250,11 +250,11 @@ void TmainData::readRowAttributes(int top, int bottom, QStringList &names, QStri
     }
 }
 
+// The cell is quoted as it stands, so that the user can find it.
 QString TmainData::invalidValueMessage(int c, int r) const
 {
-    QString text = MainGrid.cell(c, r);
-    changecommas(text);
-    return QStringLiteral("Invalid value \"%1\" in row %2 column %3").arg(text, MainGrid.cell(3, r), MainGrid.cell(c, 2));
+    return QStringLiteral("Invalid value \"%1\" in row %2 column %3")
+        .arg(MainGrid.cell(c, r), MainGrid.cell(3, r), MainGrid.cell(c, 2));
 }
 
 // Reads group column c over rows top..bottom: "?" is missing, other labels
@@ -542,16 +542,18 @@ void TmainData::undosave()
 {
     if (!doundo)
         return;
+    storewholestate();
+    dirtyflag = true;
+}
+
+void TmainData::storewholestate()
+{
     if (MainGrid.colCount() > MaxUndoCells || MainGrid.rowCount() > MaxUndoCells) {
-        // No state is kept, but the change is still unsaved. The states
-        // before it go too: Undo would put one of those older tables in
-        // place of this one and lose everything changed since.
+        // No state is kept. The states before go too: Undo would put one of
+        // those older tables in place of this one and lose everything
+        // changed since.
         undostatelist.clear();
         undopt = 0;
-        if (first)
-            first = false;
-        else
-            dirtyflag = true;
         return;
     }
     auto s = newUndoState(true);
@@ -567,10 +569,25 @@ void TmainData::undosave()
         undostatelist.erase(undostatelist.begin(), it + 1);
         undopt = static_cast<int>(undostatelist.size()) - 1;
     }
-    if (first)
-        first = false;
-    else
-        dirtyflag = true;
+}
+
+void TmainData::startundohistory()
+{
+    undostatelist.clear();
+    undopt = 0;
+    storewholestate();
+}
+
+void TmainData::marksaved()
+{
+    savedcells_ = MainGrid.snapshot();
+    dirtyflag = false;
+}
+
+void TmainData::markneversaved()
+{
+    savedcells_.reset();
+    dirtyflag = true;
 }
 
 void TmainData::undosavecell(int col, int row)
@@ -591,7 +608,6 @@ undostateP TmainData::newUndoState(bool wholegrid) const
     s->colcount = MainGrid.colCount();
     s->cursrow = MainGrid.topRow();
     s->curscol = MainGrid.leftCol();
-    s->formcaption = caption();
     return s;
 }
 
@@ -614,7 +630,12 @@ void TmainData::restoreState(const undostateT &s)
         MainGrid.setCell(s.cellcol, s.cellrow, s.cellstring);
     }
     MainGrid.setTopLeft(s.curscol, s.cursrow);
-    setCaption(s.formcaption);
+}
+
+// After undo or redo: unsaved exactly when the cells are not those of the file.
+void TmainData::followsavedstate()
+{
+    dirtyflag = !savedcells_ || !MainGrid.cells().sameCells(*savedcells_);
 }
 
 void TmainData::undo()
@@ -636,6 +657,7 @@ void TmainData::undo()
     --undopt;
     MainGrid.endUpdate();
     doundo = true;
+    followsavedstate();
 }
 
 void TmainData::redo()
@@ -650,4 +672,5 @@ void TmainData::redo()
     ++undopt;
     MainGrid.endUpdate();
     doundo = true;
+    followsavedstate();
 }

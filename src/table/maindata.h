@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,6 @@ struct undostateT {
     int cursrow = 0, curscol = 0;
     int cellrow = 0, cellcol = 0;
     CellStore cells;     // whole states: the whole table
-    QString formcaption;
     QString cellstring;  // one-cell states: the cell's new text
 };
 using undostateP = std::unique_ptr<undostateT>;
@@ -74,7 +74,6 @@ public:
     GridModel MainGrid;
 
     QString PathName;
-    bool first = true;
     bool pasting = false;
     std::vector<undostateP> undostatelist;
     int undopt = 0;
@@ -136,11 +135,20 @@ public:
     bool getfilledarray(TmyarrayP &arr);
     static void freecolumns(TcolumnsP &columns) { columns.reset(); }
 
-    // Undo and redo.
+    // Undo and redo. Undo and redo leave the table unsaved exactly when its
+    // cells differ from those last saved or opened.
     void undosave();
     void undosavecell(int col, int row);
     void undo();
     void redo();
+    // The table replaced another (a file opened, File > New): the history
+    // starts again with the table as its only state, so that nothing of the
+    // table before can be undone into this one.
+    void startundohistory();
+    // The table now equals its file (opened or saved): no unsaved changes.
+    void marksaved();
+    // A table that was never saved (File > New): unsaved until it is.
+    void markneversaved();
 
     // Ends a cell edit in progress (the main window's editor).
     virtual void stopEdit() {}
@@ -156,12 +164,18 @@ protected:
 private:
     static bool fillmissingmeans(Tmyarray &arr);
     undostateP newUndoState(bool wholegrid) const;
+    // Stores the table as a whole state when it is small enough; a larger
+    // one empties the history instead.
+    void storewholestate();
     void appendUndoState(undostateP s);
     void restoreState(const undostateT &s);
+    void followsavedstate();
     void readRowAttributes(int top, int bottom, QStringList &names, QStringList &symbols, TarrayCol &colors) const;
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
 
     QString caption_ = QStringLiteral("Untitled");
+    // The cells as last saved or opened; none while the table was never saved.
+    std::optional<CellStore> savedcells_;
     bool rowAttrib_ = false, colAttrib_ = false;
     int decimalsShown_ = -1;
 };

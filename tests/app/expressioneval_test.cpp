@@ -178,7 +178,7 @@ TEST(Expression, FailuresLeaveTheTableUnchanged)
         {"2*7 mod 3", "Expected operator - aborting"},
         {"2e", "Malformed number - aborting"},
         {"!", "Evaluation stopped by \"!\" in row 1 column B - aborting"},
-        {"x+%A", "Invalid value \"ABC\" in row 2 column A - aborting"},
+        {"x+%A", "Invalid value \"abc\" in row 2 column A - aborting"},
     };
     for (const Case &c : cases) {
         testsupport::modal().clear();

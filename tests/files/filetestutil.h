@@ -39,6 +39,12 @@ inline QByteArray readBytes(const QString &path)
     return file.readAll();
 }
 
+// A fixture file in tests/files/data, written by a reference program (R).
+inline QByteArray fixture(const char *name)
+{
+    return readBytes(QStringLiteral(VURN_SOURCE_DIR "/tests/files/data/") + QLatin1String(name));
+}
+
 // A fresh chart-line keeper for the lifetime of a test.
 class ScopedChartLines {
 public:

@@ -91,16 +91,19 @@ TEST(OpenFile, CompletedLoadResetsTheTableState)
     d.MainGrid.setCell(20, 90, QStringLiteral("stale"));
     prepare(d);
     d.setRowAttributesShown(true);
-    const size_t states = d.undostatelist.size();
     d.openfile(path);
     EXPECT_EQ(d.MainGrid.rowCount(), 40) << "the table was reset before reading";
     EXPECT_FALSE(d.rowAttributesShown());
     EXPECT_FALSE(d.dirtyflag);
     EXPECT_TRUE(d.doundo);
-    EXPECT_EQ(d.undostatelist.size(), states + 1);
-    EXPECT_EQ(d.undopt, static_cast<int>(d.undostatelist.size()) - 1);
+    // The file's history starts with the file: nothing before it can be
+    // undone into its window (and then saved over it).
+    EXPECT_EQ(d.undostatelist.size(), 1u);
+    EXPECT_EQ(d.undopt, 0);
     d.undo();
-    EXPECT_EQ(cell(d, 20, 90), "stale") << "the table before the load is one undo away";
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"Cannot undo"});
+    EXPECT_EQ(d.MainGrid.rowCount(), 40);
+    EXPECT_EQ(d.caption(), QStringLiteral("a.dat"));
 }
 
 TEST(OpenFile, FileThatCannotBeOpened)

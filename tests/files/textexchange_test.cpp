@@ -26,6 +26,14 @@ std::vector<std::string> rowFields(const TmainData &d, int r, int c = 3)
 
 using Fields = std::vector<std::string>;
 
+// The first n of the fields (a name row goes on with the numbers of the
+// columns without a name).
+Fields firstFields(Fields fields, size_t n)
+{
+    fields.resize(n);
+    return fields;
+}
+
 } // namespace
 
 // How each separator splits a line ("Only data cells" for rows: the first
@@ -43,7 +51,14 @@ TEST(TextImport, Separators)
         {Sep::Tab, "a\t\t", {"a"}},                 // ... after another: an empty field
         {Sep::Comma, "a,b,", {"a", "b,"}},          // the last character stays in the last field
         {Sep::Comma, "a,,b", {"a", "", "b"}},
-        {Sep::Comma, "\"x,y\",z", {"\"x", "y\"", "z"}}, // quotes are not special
+        // Quoted fields as in CSV files: quotes removed, a doubled one kept
+        // once, separators inside belong to the field.
+        {Sep::Comma, "\"x,y\",z", {"x,y", "z"}},
+        {Sep::Comma, "\"say \"\"hi\"\"\",\"\"", {"say \"hi\""}},
+        {Sep::Comma, "\"a\"b,5\" nail", {"ab", "5\" nail"}}, // a quote inside a field is text
+        {Sep::Tab, "\"a b\"\t\"c\"", {"a b", "c"}},
+        {Sep::Whitespace, "\"a b\" c", {"a b", "c"}},
+        {Sep::Comma, "\"open,x", {"\"open", "x"}}, // never closed: read as it stands
         {Sep::Comma, "1.5, 2", {"1.5", " 2"}},
         {Sep::Whitespace, "  a \t b  ", {"a", "b"}},
         {Sep::Whitespace, "a\t\t  b", {"a", "b"}},
@@ -91,6 +106,10 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         {"1\n2\n3\n", Sep::Tab, 4, 3},                                    // one column of numbers
         {"a  1  2\nb 3 4\n", Sep::Whitespace, 3, 3},
         {"a,b\nc\n", Sep::Tab, 4, 3},                                      // no separator splits alike
+        // Names over a table with row names: one name fewer, or an empty first one (R's write.table, write.csv).
+        {"\"a\" \"b\"\n\"1\" 5 6\n\"2\" 7 NA\n", Sep::Whitespace, 3, 2},
+        {"\"\",\"a\",\"b\"\n\"1\",5,6\n\"2\",NA,8\n", Sep::Comma, 3, 2},
+        {"a,b\nNA,1\n2,3\n", Sep::Comma, 4, 2}, // NA is no word
         {"", Sep::Tab, 4, 3},
     };
     for (const auto &c : cases) {
@@ -119,6 +138,48 @@ TEST(TextImport, NoDataCellLeavesTheTable)
     EXPECT_EQ(cell(d, 4, 3), "5");
     EXPECT_EQ(d.PathName, QStringLiteral("kept.dat"));
     EXPECT_TRUE(d.dirtyflag);
+}
+
+// Files as R writes them, against the cells R wrote: quoted names with
+// separators, doubled quotes and line breaks inside (write.csv), names over
+// row names with one field fewer (write.table), NA for missing values.
+TEST(TextImport, FilesWrittenByR)
+{
+    // R 4.2.2: write.csv(data.frame(name = c("setosa", "versi, color",
+    // "say \"hi\"", "two\nlines"), length = c(5.1, NA, 6.3, 4.9),
+    // label = c("a", NA, "c", "d")))
+    const QByteArray csv = filetest::fixture("rquoted.csv");
+    ASSERT_FALSE(csv.isEmpty());
+    const TfileData::ImportLayout guess = TfileData::guessImportLayout(csv);
+    EXPECT_EQ(guess.sep, Sep::Comma);
+    EXPECT_EQ(guess.firstcol, 3);
+    EXPECT_EQ(guess.firstrow, 2);
+    EXPECT_EQ(TfileData::countMissingNA(csv, 3, 2, Sep::Comma), 1);
+    TfileData d;
+    ASSERT_TRUE(d.importtext(csv, 3, 2, Sep::Comma, QStringLiteral("rquoted.csv")));
+    EXPECT_EQ(d.MainGrid.rowCount(), 7);
+    EXPECT_EQ(firstFields(rowFields(d, 2, 4), 4), (Fields{"name", "length", "label", "4"}));
+    EXPECT_EQ(rowFields(d, 3), (Fields{"1", "setosa", "5.1", "a"}));
+    EXPECT_EQ(rowFields(d, 4), (Fields{"2", "versi, color", "?", "NA"})) << "a column of words keeps its NA";
+    EXPECT_EQ(rowFields(d, 5), (Fields{"3", "say \"hi\"", "6.3", "c"}));
+    EXPECT_EQ(rowFields(d, 6), (Fields{"4", "two\nlines", "4.9", "d"}));
+
+    // R 4.2.2: write.table(airquality[1:6, 1:4])
+    const QByteArray table = filetest::fixture("rrownames.txt");
+    const TfileData::ImportLayout tableGuess = TfileData::guessImportLayout(table);
+    EXPECT_EQ(tableGuess.sep, Sep::Whitespace);
+    EXPECT_EQ(tableGuess.firstcol, 3);
+    EXPECT_EQ(tableGuess.firstrow, 2);
+    EXPECT_EQ(TfileData::countMissingNA(table, 3, 2, Sep::Whitespace), 3);
+    ASSERT_TRUE(d.importtext(table, 3, 2, Sep::Whitespace, QStringLiteral("rrownames.txt")));
+    EXPECT_EQ(firstFields(rowFields(d, 2, 4), 5), (Fields{"Ozone", "Solar.R", "Wind", "Temp", "5"}))
+        << "the names stand over their columns";
+    EXPECT_EQ(rowFields(d, 3), (Fields{"1", "41", "190", "7.4", "67"}));
+    EXPECT_EQ(rowFields(d, 7), (Fields{"5", "?", "?", "14.3", "56"}));
+    EXPECT_EQ(rowFields(d, 8), (Fields{"6", "28", "?", "14.9", "66"}));
+    // Read as "Only data cells", the row names are a column of their own.
+    ASSERT_TRUE(d.importtext(table, 4, 2, Sep::Whitespace, QStringLiteral("rrownames.txt")));
+    EXPECT_EQ(firstFields(rowFields(d, 2, 4), 6), (Fields{"1", "Ozone", "Solar.R", "Wind", "Temp", "6"}));
 }
 
 TEST(TextImport, OnlyDataNamesRowsAndColumnsByNumber)

@@ -83,16 +83,23 @@ TEST_F(MultipleDialog, ShowsTheFitAndCopiesEachTab)
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "1.425");
 }
 
-// Missing cells take their column's mean (R on the filled columns).
-TEST_F(MultipleDialog, FillsMissingCellsWithMeans)
+// A row without its dependent is left out, a missing independent takes its
+// column's mean, and the text says so. Reference: R 4.2.2, rows with y
+// present, x2 filled with their mean: coef(lm(y ~ x1 + x2, d)).
+TEST_F(MultipleDialog, LeavesOutRowsWithoutTheDependentAndFillsTheOthers)
 {
     loadMultiple(data);
     put(data, 1, 3, "");
     put(data, 3, 6, "?");
     TlinmultipleForm &f = run(1, 1, 3, 8);
-    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "1.1403");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "0.036933");
-    EXPECT_TRUE(f.stat_HTMLText->markup().contains("<ind x=\"140\">8<br>"));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "1.4416");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "-0.3112");
+    const QString markup = f.stat_HTMLText->markup();
+    EXPECT_TRUE(markup.contains("<b><i>N</i>:</b><ind x=\"140\">7<br>"
+                                "<b>Rows left out:</b><ind x=\"140\">1 (dependent missing)<br>"
+                                "<b>Cells filled:</b><ind x=\"140\">1 (column means)<br>"))
+        << markup.toStdString();
 }
 
 TEST_F(MultiMultiDialog, AsksForTheDependentsAndFillsThreeSections)

@@ -80,4 +80,49 @@ TEST(MultipleRegression, UndefinedStatisticsAreNotAvailable)
     EXPECT_FALSE(std::isfinite(perfect.F));
 }
 
+// A row without its dependent is left out; a missing independent takes the
+// mean of its column over the rows kept. Reference: R 4.2.2, with d the
+// rows where y is present and d$x2[is.na(d$x2)] <- mean(d$x2, na.rm = TRUE):
+// summary(lm(y ~ x1 + x2, d)), pf() and cor()^2.
+TEST(MultipleRegression, LeavesOutRowsWithoutTheDependent)
+{
+    TarrayDD data = sample();
+    data[3][1] = missingcode;
+    data[6][3] = missingcode;
+    const RegressionRows rows = regressionrows(data, 8, 2, {"y", "x1", "x2"});
+    ASSERT_TRUE(rows.error.isEmpty());
+    EXPECT_EQ(rows.n, 7);
+    EXPECT_EQ(rows.leftout, 1);
+    EXPECT_EQ(rows.filled, 1);
+    EXPECT_NEAR(rows.data[5][3], 3.76666666666667, 1e-12);
+    const MultipleRegression r = multipleregression(rows.data, rows.n, 2);
+    ASSERT_TRUE(r.error.isEmpty());
+    const double coef[] = {1.847444401548917, 1.441611389932030, -0.311199241919068};
+    const double se[] = {0.306364060815125, 0.112408661381852, 0.150782546818069};
+    const double p[] = {0.003811656108079166, 0.000213086571575013, 0.107974689053649861};
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_NEAR(r.coef[j], coef[j - 1], 1e-12);
+        EXPECT_NEAR(r.se[j], se[j - 1], 1e-12);
+        EXPECT_NEAR(r.pt[j] / p[j - 1], 1, 1e-6);
+    }
+    EXPECT_NEAR(r.R2, 0.99236396782689, 1e-12);
+    EXPECT_NEAR(r.F, 259.91613061071371, 1e-8);
+    EXPECT_EQ(r.df2, 4);
+    EXPECT_NEAR(r.pF / 5.83089873487774e-05, 1, 1e-6);
+    EXPECT_NEAR(r.r2[2], 0.984232243076268, 1e-12);
+    EXPECT_NEAR(r.r2[3], 0.678382065789771, 1e-12);
+}
+
+// A column with no value among the rows kept has no mean to fill with.
+TEST(MultipleRegression, RefusesAColumnWithoutValues)
+{
+    TarrayDD data = sample();
+    for (int i = 1; i <= 8; ++i)
+        data[i][i <= 4 ? 1 : 3] = missingcode;
+    EXPECT_EQ(regressionrows(data, 8, 2, {"y", "x1", "x2"}).error, "No valid data in column x2");
+    for (int i = 1; i <= 8; ++i)
+        data[i][1] = missingcode;
+    EXPECT_EQ(regressionrows(data, 8, 2, {"y", "x1", "x2"}).error, "No valid data in column y");
+}
+
 } // namespace linmultiple_test

@@ -110,7 +110,7 @@ TEST_F(StackedDialog, ARefusedRunOnTheOpenWindowLeavesNothingToReplot)
     TstackedchartForm &f = run(1, 1, 1, 2);
     ASSERT_TRUE(f.isVisible());
     run(1, 1, 2, 2);
-    EXPECT_EQ(messages(), QStringList({"Invalid value \"X\" in row 2 column B"}));
+    EXPECT_EQ(messages(), QStringList({"Invalid value \"x\" in row 2 column B"}));
     f.percCheck->toggle();
     EXPECT_EQ(graph(), nullptr);
 }

@@ -229,8 +229,8 @@ TEST(SelectionReaders, RefusalMessages)
     EXPECT_EQ(a->arr[1][1], missingcode);
 
     EXPECT_EQ(messages(), (QStringList{"No data selected", "No data columns selected",
-                                       "Invalid value \"ABC\" in row 3 column A",
-                                       "Invalid value \"ABC\" in row 3 column A", "No valid data in array",
+                                       "Invalid value \"abc\" in row 3 column A",
+                                       "Invalid value \"abc\" in row 3 column A", "No valid data in array",
                                        "No valid data in column A"}));
     EXPECT_EQ(a->numrows, 1);
     EXPECT_EQ(cols, nullptr);

@@ -57,6 +57,40 @@ TEST(Undo, CellEditsReplayOnTopOfTheNearestWholeState)
     EXPECT_EQ(d.MainGrid.cell(4, 3), "");
 }
 
+// The table is unsaved exactly when its cells differ from the saved ones,
+// whichever way undo and redo get there; a table never saved stays unsaved.
+TEST(Undo, UnsavedExactlyWhenTheCellsDifferFromTheSavedOnes)
+{
+    TmainData d;
+    edit(d, 4, 3, "1");
+    edit(d, 4, 4, "2");
+    d.marksaved();
+    const struct {
+        void (TmainData::*step)();
+        bool dirty;
+    } steps[] = {{&TmainData::undo, true}, {&TmainData::undo, true}, {&TmainData::redo, true},
+                 {&TmainData::redo, false}};
+    for (const auto &s : steps) {
+        (d.*s.step)();
+        EXPECT_EQ(bool(d.dirtyflag), s.dirty);
+    }
+    // A later edit undone returns to the saved cells.
+    edit(d, 4, 4, "3");
+    d.undo();
+    EXPECT_FALSE(d.dirtyflag);
+
+    d.setCaption(QStringLiteral("renamed.dat")); // Save as: undo keeps the new name
+    d.undo();
+    EXPECT_EQ(d.caption(), QStringLiteral("renamed.dat"));
+
+    d.startundohistory();
+    d.markneversaved();
+    edit(d, 4, 5, "x");
+    d.undo();
+    EXPECT_TRUE(d.dirtyflag);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(Undo, NewChangeCutsTheRedoTail)
 {
     TmainData d;

@@ -44,10 +44,11 @@ TEST(Drive, DumpsMessagesAndTheFrontDialog)
 
 TEST(Drive, AnswersQuestionsInOrder)
 {
-    const DriveRun run = runDriver({"--cell", "2", "3", "x", "--answer", "No", "--menu", "File > New", "--dump", "--answer",
-                           "Yes", "--menu", "File > New", "--dump-table"});
+    const DriveRun run = runDriver({"--cell", "2", "3", "x", "--answer", "Cancel", "--menu", "File > New", "--dump",
+                                    "--answer", "Discard", "--menu", "File > New", "--dump-table"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("Confirmation: There are unsaved changes. Do you really want to delete all?\n"));
+    EXPECT_TRUE(run.out.contains(
+        "Confirmation: The table \"Untitled\" has unsaved changes. Save them before starting a new table?\n"));
     EXPECT_FALSE(run.out.contains("\tx")) << run.out.toStdString();
 }
 

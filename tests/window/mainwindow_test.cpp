@@ -130,21 +130,21 @@ TEST_F(MainWindow, NewAndQuitAskAboutUnsavedChanges)
     EXPECT_EQ(testsupport::shownTitle(form()), "Untitled");
     form().dirtyflag = true;
 
-    testsupport::modal().push(platform::Button::No);
+    testsupport::modal().push(platform::Button::Cancel);
     EXPECT_FALSE(form().close());
     EXPECT_TRUE(form().isVisible());
-    EXPECT_EQ(messages(), QStringList{"There are unsaved changes. Do you really want to quit?"});
+    EXPECT_EQ(messages(), QStringList{"The table \"Untitled\" has unsaved changes. Save them before quitting?"});
 
     form().MainGrid.setCell(A, R1, QStringLiteral("5"));
-    testsupport::modal().push(platform::Button::No);
+    testsupport::modal().push(platform::Button::Cancel);
     form().MenuNewClick();
     EXPECT_EQ(form().MainGrid.cell(A, R1), "5");
-    EXPECT_EQ(messages().last(), "There are unsaved changes. Do you really want to delete all?");
-    testsupport::modal().push(platform::Button::Yes);
+    EXPECT_EQ(messages().last(), "The table \"Untitled\" has unsaved changes. Save them before starting a new table?");
+    testsupport::modal().push(platform::Button::Discard);
     form().MenuNewClick();
     EXPECT_EQ(form().MainGrid.cell(A, R1), "");
 
-    testsupport::modal().push(platform::Button::Yes);
+    testsupport::modal().push(platform::Button::Discard);
     EXPECT_TRUE(form().close());
 }
 
@@ -423,9 +423,9 @@ TEST_F(MainWindow, CommandsDropsAndClosingEndACellEditFirst)
     editor = qobject_cast<QLineEdit *>(view().indexWidget(view().indexOf(A, R1 + 2)));
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("7"));
-    testsupport::modal().push(platform::Button::No);
+    testsupport::modal().push(platform::Button::Cancel);
     EXPECT_FALSE(form().close());
-    EXPECT_EQ(messages().last(), "There are unsaved changes. Do you really want to quit?");
+    EXPECT_EQ(messages().last(), "The table \"Untitled\" has unsaved changes. Save them before quitting?");
     EXPECT_EQ(g.cell(A, R1 + 2), "7");
     form().dirtyflag = false;
 }

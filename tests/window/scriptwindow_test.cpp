@@ -26,7 +26,7 @@ TEST(ScriptWindow, QuittingDuringARunAsksAfterTheRun)
     main.dirtyflag = true;
     platform::setPendingMessageHandler([] { QCoreApplication::processEvents(); });
     main.menuAction("Script > Open scripting")->trigger();
-    testsupport::modal().push(platform::Button::No); // stay
+    testsupport::modal().push(platform::Button::Cancel); // stay
     bool closedDuringRun = true;
     QTimer::singleShot(100, [&] { closedDuringRun = main.close(); });
     scriptForm->TMSFMXMemo1->setPlainText("while true do x := 1");
@@ -36,9 +36,9 @@ TEST(ScriptWindow, QuittingDuringARunAsksAfterTheRun)
     QCoreApplication::processEvents();
     platform::setPendingMessageHandler({});
     EXPECT_EQ(testsupport::modal().messages(),
-              (QStringList{"Script stopped; Line 1", "There are unsaved changes. Do you really want to quit?"}));
+              (QStringList{"Script stopped; Line 1", "The table \"Untitled\" has unsaved changes. Save them before quitting?"}));
     EXPECT_TRUE(main.isVisible());
-    testsupport::modal().push(platform::Button::Yes);
+    testsupport::modal().push(platform::Button::Discard);
     EXPECT_TRUE(main.close());
 }
 

@@ -250,7 +250,7 @@ bool TmainForm::runScriptCommand(const QString &name)
 
 bool TmainForm::FormCloseQuery()
 {
-    return !dirtyflag || platform::confirm(QStringLiteral("There are unsaved changes. Do you really want to quit?"));
+    return settleUnsavedChanges(QStringLiteral("quitting"));
 }
 
 void TmainForm::closeEvent(QCloseEvent *event)
@@ -272,14 +272,14 @@ void TmainForm::closeEvent(QCloseEvent *event)
 
 void TmainForm::MenuNewClick()
 {
-    if (dirtyflag && !platform::confirm(QStringLiteral("There are unsaved changes. Do you really want to delete all?")))
+    if (!settleUnsavedChanges(QStringLiteral("starting a new table")))
         return;
     initializeGrid();
     PathName = QStringLiteral("Untitled");
     setCaption(PathName);
+    startundohistory();
     // A new, empty table counts as unsaved.
-    dirtyflag = true;
-    undosave();
+    markneversaved();
 }
 
 void TmainForm::MenuExitClick() { close(); }
