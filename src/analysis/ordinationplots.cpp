@@ -142,10 +142,11 @@ void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, 
 }
 
 void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
-                     const TarrayD &lo, const TarrayD &hi, const QString &heading)
+                     const TarrayD &lo, const TarrayD &hi, const QString &heading, int redrawn)
 {
+    const bool redraws = bootcolumns && !lo.empty() && redrawn > 0;
     g.beginupdate();
-    g.setsize(bootcolumns ? 5 : 3, numcomp + 1);
+    g.setsize(bootcolumns ? 5 : 3, numcomp + 1 + (redraws ? 1 : 0));
     const QStringList heads{heading, QStringLiteral("Eigenvalue"), QStringLiteral("% variance"),
                             QString(), QString()};
     for (int c = 0; c < g.colCount(); ++c)
@@ -164,6 +165,11 @@ void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, dou
             g.setcell(3, k, gridnumber(lo[k], 5));
             g.setcell(4, k, gridnumber(hi[k], 5));
         }
+    }
+    if (redraws) {
+        g.setcell(0, numcomp + 1, QStringLiteral("Redrawn"));
+        g.setcell(3, numcomp + 1, QString::number(redrawn));
+        g.setcell(4, numcomp + 1, QStringLiteral("replicates without variance"));
     }
     g.endupdate();
 }

@@ -85,8 +85,10 @@ QString gridnumber(double v, int digits);
 // 1..numcomp (6 and 5 digits), with bootcolumns two more columns that hold
 // the limits lo[k] and hi[k] of the percentages under "Eig 2.5%" and
 // "Eig 97.5%" when they are given (non-empty) and stay empty otherwise.
+// With limits, redrawn bootstrap replicates are counted in a row beneath.
 void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,
-                     const TarrayD &lo, const TarrayD &hi, const QString &heading = QStringLiteral("PC"));
+                     const TarrayD &lo, const TarrayD &hi, const QString &heading = QStringLiteral("PC"),
+                     int redrawn = 0);
 
 // The page of the tab "Summary", named pagename: summaryGrid at the left,
 // the column of options at its right (`width` pixels wide when given), which

@@ -11,8 +11,6 @@
 
 namespace contingencytests {
 
-// rcont2's largest total, and its log-factorial table.
-constexpr int MaxMonteCarloTotal = 200000;
 
 struct Margins {
     TarrayD rows, cols; // [1..r], [1..c]
@@ -91,18 +89,18 @@ MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
 {
     const int r = nn.rows() - 1, c = nn.cols() - 1;
     const contingencytests::Margins m = contingencytests::marginsof(nn);
-    // Totals beyond rcont2's limit are cut to just above it: its checks then
-    // refuse them as they stand.
+    // Totals beyond an int are cut to the largest: rcont2 then refuses the
+    // table's total as it stands.
     const auto clamped = [](const TarrayD &totals) {
         TarrayI out(totals.size());
         for (size_t k = 1; k < totals.size(); ++k)
-            out[k] = int(std::min(totals[k], double(contingencytests::MaxMonteCarloTotal + 1)));
+            out[k] = int(std::min(totals[k], double(Rcont2MaxTotal)));
         return out;
     };
     const TarrayI nrowt = clamped(m.rows), ncolt = clamped(m.cols);
     TarrayI jwork(size_t(c + 1));
     TarrayII random(r + 1, c + 1);
-    TarrayD fact(contingencytests::MaxMonteCarloTotal + 2);
+    TarrayD fact;
     bool key = false;
     int ifault = 0, ntotal = 0, nrowm = 0, ncolm = 0;
     int count = 0;
@@ -112,7 +110,7 @@ MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
         if (ifault > 0) {
             static const char *const faults[] = {"Error in Monte Carlo: zero row total",
                                                  "Error in Monte Carlo: zero column total",
-                                                 "Error in Monte Carlo: total count > 200,000"};
+                                                 "Error in Monte Carlo: total count > 2,147,483,647"};
             if (ifault >= 3)
                 result.message = QString::fromLatin1(faults[ifault - 3]);
             return result;

@@ -183,7 +183,7 @@ double rankpermutationp(const TarrayD &x, const TarrayD &y, int n, CorrStatistic
         // Bit 0: D reaches the upper tail, bit 1: the lower tail.
         const RoundCounts tails = permutationcount(ry, n, 3.0 * n, [&](const double *order) {
             const double d = sumsquareddiff(rx, order, n);
-            return int(reachesobserved(d, d0)) | int(d <= d0 * (1 + 1e-9)) << 1;
+            return int(reachesobserved(d, d0)) | int(reachesobserved(-d, -d0)) << 1;
         });
         return std::min(1.0, 2 * std::min(permutationp(tails.second), permutationp(tails.first)));
     }

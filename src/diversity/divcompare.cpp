@@ -11,8 +11,6 @@
 
 namespace divcomparetest {
 
-constexpr int CompareTableLimit = 200000; // rcont2's largest table total
-
 // The value of a cell: a missing cell counts 0.
 double countat(const Tmyarray &arr, int row, int col)
 {
@@ -31,7 +29,7 @@ double integertotal(const Tmyarray &arr, int col)
 QString rcont2message(int ifault)
 {
     if (ifault == 5)
-        return QStringLiteral("Error in permutation, N>30000");
+        return QStringLiteral("Error in permutation: more than 2,147,483,647 individuals");
     return QStringLiteral("Error ") + QString::number(ifault) + QStringLiteral(" in permutation");
 }
 
@@ -111,14 +109,14 @@ Tables tablesof(const Tmyarray &arr)
 void permute(DivcompareResult &r, const Tmyarray &arr, bool unbiased, int rounds,
              const std::function<void(int)> &progress, const std::function<bool()> &cancelled)
 {
-    Tables t = tablesof(arr);
-    const auto K = int(t.first.size());
-    const double N1 = t.coltotals[1], N2 = t.coltotals[2];
-    if (N1 + N2 > CompareTableLimit) {
+    const double N1 = integertotal(arr, 1), N2 = integertotal(arr, 2);
+    if (N1 + N2 > double(Rcont2MaxTotal)) {
         r.error = rcont2message(5);
         return;
     }
-    TarrayD fact(size_t(N1 + N2) + 2, 0);
+    Tables t = tablesof(arr);
+    const auto K = int(t.first.size());
+    TarrayD fact;
     TarrayI jwork(3, 0);
     TarrayII table(K + 1, 3, 0);
     bool key = false;

@@ -205,7 +205,7 @@ LoessResult loesssmooth(const LoessData &data, double f, bool bootstrap, const s
             const double *u = draws.data() + static_cast<size_t>(piece) * n;
             for (int j = 1; j <= n; ++j) {
                 const int k = std::min(static_cast<int>(u[j - 1] * n) + 1, n);
-                w.ystar[j] = data.y[j] + r.res[k] - m;
+                w.ystar[j] = r.ys[j] + r.res[k] - m; // the fit plus a resampled residual
             }
             lowess(data.x, w.ystar, n, f, 2, 0, w.ys, w.rw, w.res);
             const int b = first + piece - 1;

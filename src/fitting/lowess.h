@@ -42,7 +42,7 @@ struct LoessResult {
 
 // LOWESS with two robust refits and delta 0 at the factor f; with bootstrap,
 // 999 replicates that add resampled centred residuals (drawn in order from
-// randomuniform) to the observed values give the percentile band reflected
+// randomuniform) to the fitted values give the percentile band reflected
 // about the fit. progress(percent) and cancelled() are polled between blocks
 // of replicates.
 LoessResult loesssmooth(const LoessData &data, double f, bool bootstrap,

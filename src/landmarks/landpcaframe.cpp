@@ -138,7 +138,8 @@ void Tlandpcaframe::startcompute(const Pcaoptions &o, std::shared_ptr<const Tmya
 void Tlandpcaframe::showresult(const Landpcaresult &r)
 {
     result_ = std::make_shared<const Landpcaresult>(r);
-    ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootcolumns(), r.boot.eiglo, r.boot.eighi);
+    ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootcolumns(), r.boot.eiglo, r.boot.eighi,
+                             QStringLiteral("PC"), r.boot.redrawn);
     views->setresult(result_, data_);
     showdeformation(r);
 }

@@ -41,18 +41,6 @@ void IndvalWork::compute(const IndvalInput &in, const int *labels, const std::ve
     }
 }
 
-namespace indvalcompute {
-
-void fisheryates(std::vector<int> &labels)
-{
-    for (int r = int(labels.size()); r >= 2; --r) {
-        const int s = int(randomuniform() * r) + 1;
-        std::swap(labels[s - 1], labels[r - 1]);
-    }
-}
-
-} // namespace indvalcompute
-
 IndvalResult indvalues(const IndvalInput &in)
 {
     const int g = in.g, N = in.N;
@@ -79,7 +67,7 @@ IndvalResult indvalues(const IndvalInput &in)
     const int P = in.permutations;
     auto counts = std::make_unique<std::atomic<int>[]>(size_t(g) * N);
     PermutationRounds how;
-    how.advance = indvalcompute::fisheryates;
+    how.advance = [](std::vector<int> &labels) { shuffleints(labels.data(), int(labels.size())); };
     how.evaluate = [&](int64_t, const int *labels) {
         thread_local IndvalWork work;
         work.compute(in, labels, sizes);

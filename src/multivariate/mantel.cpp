@@ -1,5 +1,6 @@
 #include "multivariate/mantel.h"
 
+#include "numlib/classictests.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
@@ -107,11 +108,6 @@ void mantelshuffle(std::vector<int> &pi)
     }
 }
 
-namespace {
-// At least the observed R within a relative 1e-9, on either side of 0.
-bool mantelreaches(double R, double observed) { return R >= observed - 1e-9 * std::abs(observed); }
-} // namespace
-
 MantelResult manteltest(const MantelInput &in)
 {
     MantelResult r;
@@ -143,7 +139,7 @@ MantelResult manteltest(const MantelInput &in)
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        if (mantelreaches(statistic(pi), r.R))
+        if (reachesobserved(statistic(pi), r.R))
             ++reached;
     };
     how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);

@@ -136,6 +136,23 @@ PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int>
     return design;
 }
 
+bool subjectblocks(const std::vector<int> &groups, int ng)
+{
+    std::vector<bool> seen(size_t(ng) + 1, false);
+    size_t blocksize = 0;
+    for (size_t start = 0; start < groups.size();) {
+        size_t end = start;
+        while (end < groups.size() && groups[end] == groups[start])
+            ++end;
+        if (seen[size_t(groups[start])] || (blocksize > 0 && end - start != blocksize))
+            return false;
+        seen[size_t(groups[start])] = true;
+        blocksize = end - start;
+        start = end;
+    }
+    return true;
+}
+
 void setfpair(FPairs &pairs, int i, int j, double F, double p)
 {
     setpair(pairs.tests, i, j, p, F);

@@ -81,6 +81,11 @@ void subjectshuffle(std::vector<int> &g, int groups, int subjects);
 // A pair with repeated measures: positions k and k + n exchanged on a coin flip.
 void paircoinflips(std::vector<int> &g, int subjects);
 
+// Whether the rows of the groups 1..ng form one consecutive block per group,
+// all blocks of one size: the layout repeated measures read subjects from
+// (row k of every block is subject k).
+bool subjectblocks(const std::vector<int> &groups, int ng);
+
 struct PermanovaInput : GroupTestInput {
     bool repeated = false; // equal group sizes, groups in consecutive blocks
 };

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include <algorithm>
 
 void fillfpairgrid(platform::ResultGrid &grid, const FPairs &pairs, int display)
 {
@@ -34,14 +33,6 @@ namespace permanovaform {
 QString permanovaline(const QString &caption, const QString &value)
 {
     return QStringLiteral("<b>") + caption + QStringLiteral(":</b><ind x=\"200\">") + value + QStringLiteral("<br>");
-}
-
-bool equalgroupsizes(const Tmyarray &a)
-{
-    std::vector<int> sizes(a.numgroups1 + 1, 0);
-    for (int i = 1; i <= a.numrows; ++i)
-        ++sizes[a.group1nums[i]];
-    return std::all_of(sizes.begin() + 1, sizes.end(), [&](int n) { return n == sizes[1]; });
 }
 
 } // namespace permanovaform
@@ -71,8 +62,10 @@ void TpermanovaForm::compute()
     int P = 0;
     if (!beginrun(P))
         return;
-    if (repmeasCheck->isChecked() && !equalgroupsizes(*arr)) {
-        platform::showError(QStringLiteral("Repeated measures requires equal N in each group"));
+    if (repmeasCheck->isChecked() &&
+        !subjectblocks(std::vector<int>(&arr->group1nums[1], &arr->group1nums[1] + arr->numrows), arr->numgroups1)) {
+        platform::showError(QStringLiteral("Repeated measures requires each group's rows in one consecutive block, "
+                                           "all blocks of equal N with the subjects in the same order"));
         repmeasCheck->setChecked(false);
         return endwithoutresult();
     }

@@ -3,6 +3,7 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/permutation.h"
+#include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
 #include <QString>
@@ -119,7 +120,7 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
                     return false;
             }
             for (int b = 1; b <= c; ++b) {
-                exchangeshuffle(pi.data(), t, t);
+                shuffleints(pi.data(), t);
                 RankedTriangle r;
                 if (!rankeddistances(subsetdata(in.d, blockrows(tested, cond, t, b, pi)), r))
                     return false;
@@ -128,18 +129,15 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
             count += reachesobserved(meanrho(V, q), out.R);
         }
     } else {
-        // One round's vector: pi after each block, carried over from block
-        // to block and round to round.
+        // One round's vector: the permutation of each block, each drawn
+        // uniformly and independently of the other blocks and rounds.
         std::vector<int> round(static_cast<size_t>(c) * t);
-        std::copy(pi.begin(), pi.end(), round.end() - t);
+        for (int b = 0; b < c; ++b)
+            std::copy(pi.begin(), pi.end(), round.begin() + b * t);
         PermutationRounds how;
         how.advance = [c, t](std::vector<int> &v) {
-            std::copy(v.end() - t, v.end(), v.begin());
-            for (int b = 0; b < c; ++b) {
-                if (b > 0)
-                    std::copy_n(v.begin() + (b - 1) * t, t, v.begin() + b * t);
-                exchangeshuffle(v.data() + b * t, t, t);
-            }
+            for (int b = 0; b < c; ++b)
+                shuffleints(v.data() + b * t, t);
         };
         how.evaluate = [&](int64_t, const int *v) {
             thread_local std::vector<std::vector<int32_t>> W;

@@ -57,7 +57,10 @@ double rangeVariance(const TarrayD &v, int from, int to)
 
 } // namespace
 
-bool reachesobserved(double statistic, double observed) { return statistic >= observed * (1 - 1e-9); }
+bool reachesobserved(double statistic, double observed)
+{
+    return statistic >= observed - 1e-9 * std::fabs(observed);
+}
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
 {

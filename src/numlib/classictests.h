@@ -19,7 +19,8 @@ void ttestwelch(double vara, double varb, double meana, double meanb, int na, in
 // Whether a resampled floating-point statistic counts as at least as extreme
 // as the observed one: the same split of the data summed in another order
 // may miss the observed value by a rounding error, so it is compared with a
-// relative tolerance of 1e-9.
+// tolerance of 1e-9 of the observed value's magnitude, below it whatever its
+// sign. The lower tail is reachesobserved(-statistic, -observed).
 bool reachesobserved(double statistic, double observed);
 
 // Permutation p of the absolute difference of means (observed from the

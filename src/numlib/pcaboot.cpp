@@ -61,8 +61,8 @@ private:
 
 // One slot of a batch: the replicate's data, cross-product and axes.
 struct Replicate {
-    QString failure; // empty: the replicate counts
-    bool zerovariance = false;
+    QString failure;         // empty: the replicate counts
+    bool degenerate = false; // a column or all of it without variance: drawn again
     TarrayDD X, C;
     TarrayD w;
     TarrayDD Vb;
@@ -75,9 +75,12 @@ void swapcolumns(TarrayDD &Vb, int p, int c, int k)
         std::swap(Vb[j][c], Vb[j][k]);
 }
 
-double matchcorrelation(const TarrayDD &Vb, const TarrayDD &V, int p, int c, int k, bool &zerovariance)
+// The correlation of replicate axis c with analysis axis k; 0 for an axis
+// without variance (a direction of no variance is no match).
+double matchcorrelation(const TarrayDD &Vb, const TarrayDD &V, int p, int c, int k)
 {
-    const double r = corrvec(Vb, V, p, c, k, zerovariance);
+    bool constant = false;
+    const double r = corrvec(Vb, V, p, c, k, constant);
     return std::isnan(r) ? 0 : r;
 }
 
@@ -148,7 +151,7 @@ void matchaxes(Replicate &rep, const TarrayDD &V, int p, int q, bool matchsigns)
         double best = -1;
         int bestc = k;
         for (int c = k; c <= q; ++c) {
-            const double r = std::fabs(matchcorrelation(Vb, V, p, c, k, rep.zerovariance));
+            const double r = std::fabs(matchcorrelation(Vb, V, p, c, k));
             if (r > best)
                 best = r, bestc = c;
         }
@@ -158,7 +161,7 @@ void matchaxes(Replicate &rep, const TarrayDD &V, int p, int q, bool matchsigns)
         }
     }
     for (int k = 1; k <= q && matchsigns; ++k)
-        if (matchcorrelation(Vb, V, p, k, k, rep.zerovariance) < 0)
+        if (matchcorrelation(Vb, V, p, k, k) < 0)
             for (int j = 1; j <= p; ++j)
                 Vb[j][k] = -Vb[j][k];
 }
@@ -167,9 +170,9 @@ void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const Tar
                   Pcamatrix matrix, bool matchsigns, Replicate &rep)
 {
     rep.failure.clear();
-    rep.zerovariance = false;
+    rep.degenerate = false;
     if (!replicatedata(from, rows, M, p, matrix, rep.X)) {
-        rep.failure = QStringLiteral("Zero variance in column in bootstrap replicate");
+        rep.degenerate = true;
         return;
     }
     if (!replicatedecompose(rep, M, p)) {
@@ -182,8 +185,7 @@ void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const Tar
     double total = 0;
     for (int k = 1; k <= numcomp; ++k)
         total += std::fabs(rep.w[k]);
-    if (total == 0)
-        rep.failure = QStringLiteral("Total variance is zero in bootstrap replicate");
+    rep.degenerate = total == 0;
 }
 
 } // namespace pcaboot
@@ -212,11 +214,16 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
     const int batch = int(std::clamp(4e6 / perreplicate, 1.0, 64.0));
     std::vector<int> rows;
     std::vector<Replicate> reps(size_t(std::min(batch, bootn)));
-    bool zerovariance = false;
-    for (int first = 1; first <= bootn; first += batch) {
+    // A replicate without variance in a column (or at all) has no axes to
+    // compare: it is drawn again, up to ten times as many redraws as
+    // replicates, and the count is reported with the limits.
+    const int64_t mostredrawn = 10 * int64_t(bootn);
+    int accepted = 0;
+    boot.redrawn = 0;
+    while (accepted < bootn) {
         if (cancelled && cancelled())
             return false;
-        const int count = std::min(batch, bootn - first + 1);
+        const int count = std::min(batch, bootn - accepted);
         rows.resize(size_t(count) * M);
         for (int &row : rows)
             row = 1 + runtimegenerator().integer(M);
@@ -225,17 +232,20 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
                          reps[piece]);
         });
         for (int n = 0; n < count; ++n) {
-            const int b = first + n;
-            if (b % kind.progressstep == 0 && progress)
-                progress(int((b - 1) * 100.0 / bootn));
             const Replicate &rep = reps[n];
-            zerovariance = zerovariance || rep.zerovariance;
             if (!rep.failure.isEmpty()) {
-                if (zerovariance)
-                    messages << QStringLiteral("Zero variance");
                 messages << rep.failure;
                 return false;
             }
+            if (rep.degenerate) {
+                if (++boot.redrawn > mostredrawn) {
+                    messages << QStringLiteral("Too many bootstrap replicates without variance");
+                    return false;
+                }
+                continue;
+            }
+            if (++accepted % kind.progressstep == 0 && progress)
+                progress(int((accepted - 1) * 100.0 / bootn));
             double total = 0;
             for (int k = 1; k <= numcomp; ++k)
                 total += std::fabs(rep.w[k]);
@@ -246,8 +256,6 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
             }
         }
     }
-    if (zerovariance)
-        messages << QStringLiteral("Zero variance");
     boot.bootn = bootn;
     boot.eiglo.assign(p + 1, 0);
     boot.eighi.assign(p + 1, 0);

@@ -35,7 +35,8 @@ struct Pcaoptions {
 // The bootstrap's 95 % limits: of the percentage of variance of component k
 // (eiglo/eighi[k]) and of coefficient V[j][k] (loadlo/loadhi[j][k]).
 struct Pcabootstrap {
-    int bootn = 0; // 0: no limits
+    int bootn = 0;   // 0: no limits
+    int redrawn = 0; // replicates without variance, drawn again
     TarrayD eiglo, eighi;
     TarrayDD loadlo, loadhi;
 };
@@ -111,8 +112,10 @@ void pcabootpositions(int n, int &lo, int &hi);
 // The bootstrap of the filled-in, uncentred M x p data: rows drawn with
 // runtimegenerator().integer(M), replicate by replicate; each replicate's
 // axes matched to the first numcomp axes of V (and their signs turned when
-// kind says). A missing cell counts as 0 after centring. False (message
-// given) on a failure; the limits are then not valid.
+// kind says). A missing cell counts as 0 after centring. A replicate with a
+// column (or all columns) without variance is drawn again and counted in
+// boot.redrawn. False (message given) on a failure or when redraws exceed
+// ten times bootn; the limits are then not valid.
 bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int numcomp, const Pcaoptions &options,
                       Pcabootstrap &boot, QStringList &messages, const Pcaprogress &progress,
                       const Pcacancelled &cancelled, const Pcabootkind &kind = {});

@@ -198,7 +198,10 @@ double randomgamma(int order)
     }
 }
 
-void shufflevec(int n, TarrayD &v)
+namespace {
+
+// One Fisher-Yates pass over positions 1..n: swap(k, j) for j = n down to 2.
+template <class Swap> void fisheryatespass(int n, Swap swap)
 {
     if (n < 2)
         return;
@@ -206,10 +209,20 @@ void shufflevec(int n, TarrayD &v)
     thread_local std::vector<double> uniforms;
     uniforms.resize(size_t(n - 1));
     randomuniforms(uniforms.data(), uniforms.size());
-    for (int j = n; j >= 2; --j) {
-        const int k = int(uniforms[size_t(n - j)] * j) + 1;
-        std::swap(v[k], v[j]);
-    }
+    for (int j = n; j >= 2; --j)
+        swap(int(uniforms[size_t(n - j)] * j) + 1, j);
+}
+
+} // namespace
+
+void shufflevec(int n, TarrayD &v)
+{
+    fisheryatespass(n, [&](int k, int j) { std::swap(v[k], v[j]); });
+}
+
+void shuffleints(int *v, int n)
+{
+    fisheryatespass(n, [&](int k, int j) { std::swap(v[k - 1], v[j - 1]); });
 }
 
 namespace {
@@ -422,11 +435,12 @@ int prepareRcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt
             return 4;
         total += ncolt[j];
     }
-    if (total > 200000)
+    if (total > Rcont2MaxTotal)
         return 5;
     ntotal = int(total);
-    fact[1] = 0;
-    for (int i = 1; i <= ntotal; ++i)
+    // The table serves the usual totals; lgamma those of large counts.
+    fact.assign(size_t(std::min(ntotal, 1000000)) + 2, 0.0);
+    for (size_t i = 1; i + 1 < fact.size(); ++i)
         fact[i + 1] = fact[i] + std::log(double(i));
     return 0;
 }
@@ -436,7 +450,9 @@ int prepareRcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt
 // total ie, searching outward from the mode.
 int drawCell(int ia, int id, int ie, int ib, int ic, int ii, const TarrayD &fact)
 {
-    const auto lf = [&fact](int64_t i) { return fact[size_t(i + 1)]; };
+    const auto lf = [&fact](int64_t i) {
+        return size_t(i + 1) < fact.size() ? fact[size_t(i + 1)] : std::lgamma(double(i) + 1);
+    };
     double dum = runtimerandom();
     for (;;) {
         int64_t nlm = int64_t(double(ia) * double(id) / double(ie) + 0.5);

@@ -48,6 +48,8 @@ int64_t randombinomial(int64_t n, double p, UniformSource uniform = randomunifor
 // v[j] is swapped with v[trunc(u j) + 1]. Permutation loops call it once per
 // round on the order the previous round left.
 void shufflevec(int n, TarrayD &v);
+// The same pass over v[0..n-1]: a uniform permutation from any start.
+void shuffleints(int *v, int n);
 
 // ---- The run-time generator ----
 
@@ -78,9 +80,11 @@ double runtimerandom();
 // A random nrow x ncol table with the row totals nrowt[1..nrow] and column
 // totals ncolt[1..ncol] (Patefield's algorithm AS 159), drawn from
 // runtimerandom into matrix[1..nrow][1..ncol]. The first call of a run
-// (key false) checks the margins (ifault 1 to 5 on failure) and fills
-// ntotal, nrowm, ncolm and the log-factorial table fact (at least
-// ntotal + 2 elements); later calls reuse them. jwork holds at least ncol
-// elements.
+// (key false) checks the margins (ifault 1 to 5 on failure; 5 for a total
+// above Rcont2MaxTotal) and fills ntotal, nrowm, ncolm and the log-factorial
+// table fact (sized by rcont2, at most a million entries: larger counts take
+// lgamma, so memory does not grow with the total); later calls reuse them.
+// jwork holds at least ncol elements.
+constexpr int64_t Rcont2MaxTotal = 2147483647;
 void rcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt, TarrayI &jwork, TarrayII &matrix,
             bool &key, int &ifault, int &ntotal, int &nrowm, int &ncolm, TarrayD &fact);

@@ -242,7 +242,8 @@ void TpcaForm::fillsummary(const Pcaresult &r)
 {
     const bool limits = r.boot.bootn > 0 && r.options.bootn > 0;
     ordplot::fillsummarygrid(*summaryGrid, r.d, r.numcomp, r.total, r.bootreset || r.options.bootn > 0,
-                             limits ? r.boot.eiglo : TarrayD(), limits ? r.boot.eighi : TarrayD());
+                             limits ? r.boot.eiglo : TarrayD(), limits ? r.boot.eighi : TarrayD(),
+                             QStringLiteral("PC"), r.boot.redrawn);
 }
 
 void TpcaForm::fillcombos(const Pcaresult &r)

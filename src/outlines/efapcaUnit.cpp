@@ -101,7 +101,7 @@ void TefapcaForm::showresult(std::shared_ptr<const Efapcaresult> r)
     result_ = std::move(r);
     const Landpcaresult &pca = result_->pca;
     ordplot::fillsummarygrid(*summaryGrid, pca.d, pca.numcomp, pca.total, pca.bootcolumns(), pca.boot.eiglo,
-                             pca.boot.eighi);
+                             pca.boot.eighi, QStringLiteral("PC"), pca.boot.redrawn);
     views->setresult(std::shared_ptr<const Landpcaresult>(result_, &result_->pca), result_->coefficients);
     {
         const QSignalBlocker blocker(shapeCombo);

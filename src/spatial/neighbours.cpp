@@ -108,6 +108,26 @@ Nearest searchrings(const BucketGrid &g, const TarrayD &x, const TarrayD &y, int
 
 QString neighbournum(double v) { return numfmt::gen(v, 5); }
 
+struct Extent {
+    double lo = 0, width = 0;
+};
+
+// The range of v[1..n], and with wrap the study area's side: wider than the
+// range by the points' spacing along the axis (the range over the distinct
+// values less one), so that the points on opposite edges lie one spacing
+// apart on the torus, as the points of a lattice or of a random pattern
+// lie within.
+Extent extentof(const TarrayD &v, int n, bool wrap)
+{
+    std::vector<double> sorted(v.begin() + 1, v.begin() + n + 1);
+    std::sort(sorted.begin(), sorted.end());
+    Extent e{sorted.front(), sorted.back() - sorted.front()};
+    const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
+    if (wrap && distinct > 1)
+        e.width += e.width / double(distinct - 1);
+    return e;
+}
+
 } // namespace neighbours
 
 using namespace neighbours;
@@ -127,10 +147,9 @@ double convexarea(const TarrayD &x, const TarrayD &y)
 
 NearestNeighbours nearestneighbours(const TarrayD &x, const TarrayD &y, int n, bool wrap)
 {
-    const auto [lox, hix] = std::minmax_element(x.begin() + 1, x.begin() + n + 1);
-    const auto [loy, hiy] = std::minmax_element(y.begin() + 1, y.begin() + n + 1);
-    const double W = *hix - *lox, H = *hiy - *loy;
-    const BucketGrid grid(x, y, n, *lox, *loy, W, H);
+    const Extent ex = extentof(x, n, wrap), ey = extentof(y, n, wrap);
+    const double W = ex.width, H = ey.width;
+    const BucketGrid grid(x, y, n, ex.lo, ey.lo, W, H);
     NearestNeighbours nn{TarrayD(n + 1), TarrayD(n + 1)};
     for (int i = 1; i <= n; ++i) {
         const Nearest best = searchrings(grid, x, y, i, wrap, W, H);
@@ -150,11 +169,12 @@ bool neighbouranalysis(const TarrayD &x, const TarrayD &y, int n, NeighbourArea 
     NeighbourResult r;
     r.n = n;
     r.edge = edge;
-    const auto [lox, hix] = std::minmax_element(x.begin() + 1, x.begin() + n + 1);
-    const auto [loy, hiy] = std::minmax_element(y.begin() + 1, y.begin() + n + 1);
-    r.W = *hix - *lox;
-    r.H = *hiy - *loy;
+    r.W = extentof(x, n, false).width;
+    r.H = extentof(y, n, false).width;
     r.A = area == NeighbourArea::ConvexHull ? convexarea(x, y) : r.W * r.H;
+    // On the torus the density is that of the study area the torus is.
+    if (edge == NeighbourEdge::WrapAround && r.A > 0)
+        r.A = extentof(x, n, true).width * extentof(y, n, true).width;
     if (!(r.A > 0))
         return false;
     const double N = n;

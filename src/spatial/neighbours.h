@@ -1,8 +1,8 @@
 #pragma once
 // Clark and Evans' nearest-neighbour analysis of a point pattern: each
-// point's nearest neighbour (on the plane or on the torus of the bounding
-// rectangle), the mean distance against the mean of a Poisson pattern of
-// the same density, with Donnelly's edge correction as a choice.
+// point's nearest neighbour (on the plane or on the torus of the study
+// area), the mean distance against the mean of a Poisson pattern of the same
+// density, with Donnelly's edge correction as a choice.
 
 #include "numlib/arrays.h"
 
@@ -18,8 +18,10 @@ double convexarea(const TarrayD &x, const TarrayD &y);
 // Each point's nearest-neighbour distance and the direction (degrees,
 // 0 .. 180) from that neighbour to it, 1..n. Among equally near neighbours
 // the first in row order counts. With wrap, distances are taken on the
-// torus of width W and height H (the ranges of x and y). A bucket grid
-// keeps the search near each point.
+// torus of the study area: each side is the range of the coordinate plus
+// the points' spacing along it (range / (distinct values - 1)), so that a
+// point on one edge is a spacing, not 0, from its twin on the other. A
+// bucket grid keeps the search near each point.
 struct NearestNeighbours {
     TarrayD distance, direction;
 };
@@ -34,7 +36,9 @@ struct NeighbourResult {
     NearestNeighbours nearest;
 };
 
-// False (nothing computed) when the area is 0 or below.
+// False (nothing computed) when the area is 0 or below. With wrap-around
+// the area is the torus's, whichever estimate is chosen: its density is the
+// one the neighbours on the torus see.
 bool neighbouranalysis(const TarrayD &x, const TarrayD &y, int n, NeighbourArea area, NeighbourEdge edge,
                        NeighbourResult &result);
 // The result text (markup).

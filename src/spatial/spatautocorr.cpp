@@ -48,9 +48,9 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
     return true;
 }
 
-double morancritical(double n, double W, double b2)
+double morancritical(double n, double W, double S2, double b2)
 {
-    const double S0 = 2 * W, S1 = 4 * W, S2 = 8 * W;
+    const double S0 = 2 * W, S1 = 4 * W;
     const double below = (n - 1) * (n - 2) * (n - 3) * S0 * S0;
     const double E1 = n * (S1 * (n * n - 3 * n + 3) - n * S2 + 3 * S0 * S0) / below;
     const double E2 = b2 * (S1 * (n * n - n) - 2 * n * S2 + 6 * S0 * S0) / below;
@@ -71,6 +71,8 @@ MoranClasses moranclasses(const MoranPoints &p, int numbins)
     const double w = p.maxx / m;
     TarrayD dsum(m + 1, 0.0), zsum(m + 1, 0.0);
     c.binNvec.assign(m + 1, 0.0);
+    // partners[t * (n + 1) + i]: the pairs of point i in class t, for S2.
+    std::vector<int> partners(size_t(m + 1) * size_t(p.n + 1), 0);
     for (int i = 1; i <= p.n; i++)
         for (int k = 1; k < i; k++) {
             const double d = std::hypot(p.x[i] - p.x[k], p.y[i] - p.y[k]);
@@ -83,6 +85,8 @@ MoranClasses moranclasses(const MoranPoints &p, int numbins)
             if (t > m)
                 continue;
             c.binNvec[t]++;
+            ++partners[size_t(t) * size_t(p.n + 1) + size_t(i)];
+            ++partners[size_t(t) * size_t(p.n + 1) + size_t(k)];
             dsum[t] += d;
             zsum[t] += p.z[i] * p.z[k];
         }
@@ -97,7 +101,13 @@ MoranClasses moranclasses(const MoranPoints &p, int numbins)
         }
         c.bindvec[t] = dsum[t] / W;
         c.binsvec[t] = zsum[t] / W / p.denom;
-        c.bincrit[t] = morancritical(p.n, W, p.b2);
+        // S2 = sum over the points of (row sum + column sum)^2 = (2 k_i)^2.
+        double S2 = 0;
+        for (int i = 1; i <= p.n; i++) {
+            const double k = partners[size_t(t) * size_t(p.n + 1) + size_t(i)];
+            S2 += 4 * k * k;
+        }
+        c.bincrit[t] = morancritical(p.n, W, S2, p.b2);
     }
     return c;
 }

@@ -3,7 +3,7 @@
 // holds the pairs at distances from (t - 1.5) w to below (t - 0.5) w, with
 // w the largest distance over numbins, each pair weighted 1 both ways. The
 // one-sided 5 % critical level of each class comes from the expectation and
-// the variance of I under randomisation.
+// the variance of I under randomisation. An empty class has no I.
 
 #include "numlib/records.h"
 
@@ -31,5 +31,8 @@ struct MoranClasses {
 MoranClasses moranclasses(const MoranPoints &points, int numbins);
 
 // The critical level of a class of W pairs among n points: 1.6452 sqrt(V)
-// minus f / (n - 1), at most 1; NaN when V < 0.
-double morancritical(double n, double W, double b2);
+// minus f / (n - 1), at most 1; NaN when V < 0. V is Cliff and Ord's
+// variance under randomisation with the class's weight sums S0 = 2W,
+// S1 = 4W and S2 = sum over the points of (2 k_i)^2, k_i the pairs of point
+// i in the class.
+double morancritical(double n, double W, double S2, double b2);

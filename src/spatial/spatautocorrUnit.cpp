@@ -123,9 +123,8 @@ void TspatautocorrForm::fillgrid()
         const double values[] = {classes.bindvec[t], classes.binsvec[t], classes.bincrit[t]};
         for (int c = 0; c < 3; c++)
             TMSFMXGrid1->setcell(c + 1, t,
-                                 empty                      ? QStringLiteral("0")
-                                 : std::isnan(values[c])    ? QStringLiteral("NA")
-                                                            : numfmt::gen(values[c], 5));
+                                 empty || std::isnan(values[c]) ? QStringLiteral("NA")
+                                                                : numfmt::gen(values[c], 5));
     }
     TMSFMXGrid1->endupdate();
 }

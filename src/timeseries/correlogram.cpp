@@ -112,8 +112,10 @@ bool autocorrcolumns(const Tcolumns &columns, Autocorrelograms &result, QString 
         result.cmax = std::max(result.cmax, h);
         result.r[j] = autocorr(c.vec, c.nall, h);
         result.band[j].assign(size_t(h) + 1, 0.0);
+        // r at lag k correlates n - k pairs: white noise stays within
+        // 1.96 / sqrt(n - k) in 95 % of series.
         for (int k = 0; k < h; ++k)
-            result.band[j][size_t(k) + 1] = 1.76 / std::sqrt(double(h - k + 2));
+            result.band[j][size_t(k) + 1] = 1.96 / std::sqrt(double(c.nall - k));
     }
     return true;
 }

@@ -17,7 +17,8 @@ TarrayD autocorr(const TarrayD &y, int n, int rn);
 
 // The correlograms of the selected columns: column j (from 1) has
 // lengths[j] = nall div 2 lags, r[j] and band[j] hold its correlations and
-// the half-widths 1.76 / sqrt(h - k + 2) of the 95% band at lag k (from 1).
+// the half-widths 1.96 / sqrt(n - k) of the 95% band of white noise at lag k
+// (from 1), n the rows the column spans.
 struct Autocorrelograms {
     std::vector<int> lengths;
     std::vector<TarrayD> r, band;

@@ -27,23 +27,11 @@ template <class Below> int countruns(int n, Below below)
     return runs;
 }
 
-// The exact upper tails P(S >= k) of untied series of 4 .. 10 values, one
-// entry per attainable |S| from the smallest upward.
-const std::vector<double> &kendallexacttail(int n)
+// The runs up and down of vec[1 .. N]: runs of the signs of its successive
+// differences, a difference of 0 counting as a step down.
+int runsupanddown(const TarrayD &vec, int N)
 {
-    static const std::vector<double> tables[] = {
-        {0.625, 0.375, 0.167, 0.042},
-        {0.592, 0.408, 0.242, 0.117, 0.042, 0.0083},
-        {0.5, 0.36, 0.235, 0.136, 0.068, 0.028, 0.0083, 0.0014},
-        {0.5, 0.386, 0.281, 0.191, 0.119, 0.068, 0.035, 0.015, 0.0054, 0.0014, 0.0002},
-        {0.548, 0.452, 0.36, 0.274, 0.199, 0.138, 0.089, 0.054, 0.031, 0.016, 0.0071, 0.0028, 0.00087, 0.00019,
-         2.5E-5},
-        {0.54, 0.46, 0.381, 0.306, 0.238, 0.179, 0.13, 0.09, 0.06, 0.038, 0.022, 0.012, 0.0063, 0.0029, 0.0012,
-         0.00043, 0.00012, 2.5E-5, 2.8E-6},
-        {0.5, 0.431, 0.364, 0.3, 0.242, 0.19, 0.146, 0.108, 0.078, 0.054, 0.036, 0.023, 0.014, 0.0083, 0.0046,
-         0.0023, 0.0011, 0.00047, 0.00018, 5.8E-5, 1.5E-5, 2.8E-6, 2.8E-7},
-    };
-    return tables[n - 4];
+    return countruns(N - 1, [&](int i) { return vec[size_t(i) + 2] - vec[size_t(i) + 1] <= 0; });
 }
 
 // The Laplace statistic of events whose mean offset from the first is
@@ -92,7 +80,7 @@ QString markupline(const QString &label, const QString &value) { return label + 
 
 using namespace seriestests;
 
-RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how)
+RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how, int rounds)
 {
     RunsTest t;
     std::vector<double> x;
@@ -108,22 +96,35 @@ RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how)
     for (double v : x)
         (v <= 0 ? t.N1 : t.N2) += 1;
     t.R = countruns(n, [&](int i) { return x[size_t(i)] <= 0; });
-    const double twoN1N2 = 2.0 * t.N1 * t.N2;
-    t.E = (n + twoN1N2) / n;
-    t.V = twoN1N2 * (twoN1N2 - n) / (double(n) * n * (n - 1));
+    if (how == RunsPreprocessing::differences) {
+        // The moments of the runs up and down of N exchangeable values.
+        t.E = (2.0 * N - 1) / 3;
+        t.V = (16.0 * N - 29) / 90;
+    } else {
+        const double twoN1N2 = 2.0 * t.N1 * t.N2;
+        t.E = (n + twoN1N2) / n;
+        t.V = twoN1N2 * (twoN1N2 - n) / (double(n) * n * (n - 1));
+    }
     if (t.V > 0) {
         t.Z = (t.R - t.E) / std::sqrt(t.V);
         t.p = twotailednormal(t.Z);
     }
     const double q = double(t.N1) / n, observed = std::fabs(t.R - t.E);
     std::vector<double> u(static_cast<size_t>(n));
+    TarrayD series(vec.begin(), vec.begin() + N + 1);
     int reached = 0;
-    for (int round = 0; round < MonteCarloRounds; ++round) {
-        randomuniforms(u.data(), u.size());
-        const int runs = countruns(n, [&](int i) { return u[size_t(i)] <= q; });
+    for (int round = 0; round < rounds; ++round) {
+        int runs = 0;
+        if (how == RunsPreprocessing::differences) { // the series in random order
+            shufflevec(N, series);
+            runs = runsupanddown(series, N);
+        } else {
+            randomuniforms(u.data(), u.size());
+            runs = countruns(n, [&](int i) { return u[size_t(i)] <= q; });
+        }
         reached += reachesobserved(std::fabs(runs - t.E), observed);
     }
-    t.montecarlo = (reached + 1) / 10000.0;
+    t.montecarlo = (reached + 1.0) / (rounds + 1.0);
     return t;
 }
 
@@ -142,11 +143,27 @@ QString runsmarkup(const RunsTest &t)
 
 double mannkendallexactp(int n, double S)
 {
-    const std::vector<double> &tail = kendallexacttail(n);
-    const int k = int(std::trunc(std::fabs(S)));
-    const bool evenmax = (n * (n - 1) / 2) % 2 == 0;
-    const size_t at = size_t(evenmax ? (k + 1) / 2 : k / 2);
-    return tail[std::min(at, tail.size() - 1)];
+    const double s = std::fabs(S);
+    if (s == 0)
+        return 1;
+    // The orders of n untied values by their count of inversions k (the
+    // Mahonian numbers), one value inserted after the other; S = top - 2k.
+    std::vector<double> orders{1};
+    for (int m = 2; m <= n; ++m) {
+        std::vector<double> next(orders.size() + size_t(m) - 1, 0.0);
+        for (size_t k = 0; k < orders.size(); ++k)
+            for (int j = 0; j < m; ++j)
+                next[k + size_t(j)] += orders[k];
+        orders = std::move(next);
+    }
+    const double top = n * (n - 1) / 2.0;
+    double upper = 0, all = 0;
+    for (size_t k = 0; k < orders.size(); ++k) {
+        all += orders[k];
+        if (top - 2.0 * double(k) >= s)
+            upper += orders[k];
+    }
+    return std::min(1.0, 2 * upper / all); // the tails |S| >= s are disjoint
 }
 
 MannKendall mannkendall(const TarrayD &vec, int nall)

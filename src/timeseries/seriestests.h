@@ -13,20 +13,25 @@ enum class RunsPreprocessing { none, mean, differences };
 
 // Counts of the two classes (x <= 0, x > 0) of the working series, its runs,
 // their expectation, Z and the two-tailed p (NaN when the variance is not
-// positive), and the Monte Carlo p of 9999 series drawn from randomuniform.
+// positive), and the Monte Carlo p of rounds series drawn from randomuniform.
+// Runs up and down (differences) take the moments of the runs of N
+// exchangeable values, E = (2N - 1)/3 and V = (16N - 29)/90, and the Monte
+// Carlo p of the series in random orders; the two-class runs take the
+// Wald-Wolfowitz moments and series of independent draws with the observed
+// share of the first class.
 struct RunsTest {
     int n = 0, N1 = 0, N2 = 0, R = 0;
     double E = 0, V = 0, Z = NaN, p = NaN, montecarlo = NaN;
 };
 // vec[1 .. N] holds the present values in row order.
-RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how);
+RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how, int rounds = 9999);
 QString runsmarkup(const RunsTest &test);
 
 // ---- Mann-Kendall trend test ----
 
-// S over the pairs of present values; for n <= 10 the one-tailed exact p
-// P(S >= |S|) of an untied series (no Z), above the two-tailed normal p of
-// the continuity-corrected Z with the tie correction.
+// S over the pairs of present values and its two-sided p: for n <= 10 the
+// exact P(|S'| >= |S|) over the n! orders of an untied series (no Z), above
+// the normal p of the continuity-corrected Z with the tie correction.
 struct MannKendall {
     int n = 0;
     double S = 0, var = 0, Z = NaN, p = NaN;
@@ -34,7 +39,7 @@ struct MannKendall {
 };
 // vec[1 .. nall] the column with its missing cells.
 MannKendall mannkendall(const TarrayD &vec, int nall);
-// The exact table's p for n = 4 .. 10 at index trunc(|S|).
+// The exact two-sided p of S among n untied values.
 double mannkendallexactp(int n, double S);
 QString mannkendallmarkup(const MannKendall &test);
 

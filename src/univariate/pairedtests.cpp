@@ -145,6 +145,12 @@ SignedRanks signedranks(const TarrayD &d)
     for (int k = 1; k <= s.n; ++k)
         s.ranks[k] = std::fabs(d[k]);
     sortvec2(s.n, s.ranks, s.signs);
+    // Differences of decimal data miss each other by rounding (0.4 comes out
+    // as 0.40000000000000036 and 0.39999999999999947): within 1e-12 of their
+    // size they are ties.
+    for (int k = 2; k <= s.n; ++k)
+        if (s.ranks[k] - s.ranks[k - 1] <= 1e-12 * s.ranks[k])
+            s.ranks[k] = s.ranks[k - 1];
     rankties(s.n, s.ranks, s.ties);
     double plus = 0, minus = 0;
     for (int k = 1; k <= s.n; ++k)

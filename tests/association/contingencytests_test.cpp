@@ -115,6 +115,20 @@ TEST(ContingencyMonteCarlo, IndependenceNearTheExactP)
     EXPECT_EQ(montecarl(t, cntab1(t).chisq, 0).p, 1);
 }
 
+// Millions of counts are drawn from the margins without a table per
+// individual; at N = 3.5 million the chi-squared approximation is exact for
+// practical purposes: erfc(sqrt(chi2 / 2)) = 0.354539 for this 2 x 2 table
+// (chi2 0.857143 by hand).
+TEST(ContingencyMonteCarlo, MillionsOfCounts)
+{
+    runtimegenerator().seed(89);
+    const TarrayII t = tableof({{1001000, 999000}, {750000, 750000}});
+    EXPECT_NEAR(cntab1(t).chisq, 0.8571431370263305, 1e-6);
+    const MonteCarloP mc = montecarl(t, cntab1(t).chisq, 9999);
+    EXPECT_TRUE(mc.message.isEmpty()) << mc.message.toStdString();
+    EXPECT_NEAR(mc.p, 0.35453940120753746, 0.02); // four standard errors
+}
+
 TEST(ContingencyMonteCarlo, IndependenceRefusals)
 {
     const struct {
@@ -123,7 +137,7 @@ TEST(ContingencyMonteCarlo, IndependenceRefusals)
     } cases[] = {
         {{{3, 2}, {0, 0}, {1, 4}}, "Error in Monte Carlo: zero row total"},
         {{{3, 0, 2}, {1, 0, 4}}, "Error in Monte Carlo: zero column total"},
-        {{{100000, 50000}, {50000, 1}}, "Error in Monte Carlo: total count > 200,000"},
+        {{{1500000000, 1}, {1000000000, 1}}, "Error in Monte Carlo: total count > 2,147,483,647"},
         {{{3, 1, 4, 2}}, ""},
     };
     for (const auto &c : cases) {

@@ -88,15 +88,28 @@ TEST(DivCompare, IdenticalSamplesGiveOneThroughout)
         EXPECT_EQ(cells.text(3, row), "1") << row;
 }
 
-// A single taxon in both samples (rcont2 error 1) and a total above
-// rcont2's limit: the message, and every probability NA.
+// Pollen counts run to millions: the test works from the counts. Two
+// identical samples of 2.6 million individuals each give p 1 on every row
+// (no random table can differ less than not at all).
+TEST(DivCompare, MillionsOfIndividuals)
+{
+    const std::vector<double> big{1200000, 800000, 450000, 150000, 2};
+    const DivcompareResult r = divcompare(twocolumns(big, big), false, 199);
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const CellStore cells = divcomparecells(r, {"A", "B"});
+    for (int row = 1; row <= CompareRows; ++row)
+        EXPECT_EQ(cells.text(3, row), "1") << row;
+}
+
+// A single taxon in both samples (rcont2 error 1) and a total above what a
+// table can count: the message, and every probability NA.
 TEST(DivCompare, TableErrors)
 {
     const struct {
         std::vector<double> a, b;
         const char *message;
     } cases[] = {{{5, 0, 0}, {3, 0, 0}, "Error 1 in permutation"},
-                 {{150000, 1}, {50000, 1}, "Error in permutation, N>30000"}};
+                 {{1.5e9, 1}, {1e9, 1}, "Error in permutation: more than 2,147,483,647 individuals"}};
     for (const auto &c : cases) {
         const DivcompareResult r = divcompare(twocolumns(c.a, c.b), false, 99);
         EXPECT_EQ(r.error, c.message);

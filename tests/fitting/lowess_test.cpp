@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace lowess_test {
 
 namespace {
@@ -101,6 +103,29 @@ TEST(Loess, BootstrapRepeatsFromTheSeed)
     const LoessResult plain = loesssmooth(d, 0.5, false);
     EXPECT_EQ(plain.ys, a.ys);
     EXPECT_FALSE(plain.bootstrapped);
+}
+
+// The residual bootstrap draws around the fit: y* = fit + a resampled
+// centred residual. R: f <- lowess(x, y, f = 0.6, iter = 2, delta = 0)$y,
+// 20000 replicates of lowess(x, f + sample(r - mean(r), replace = TRUE)),
+// band 2 f - quantile(type = 1) at 97.5 % and 2.5 %. With 999 replicates
+// R's limits vary with a standard deviation of 0.05 (100 repeats); within
+// 0.2 here. Adding the residuals to y instead moves them by 0.6 to 1.2.
+TEST(Loess, BootstrapBandAgreesWithR)
+{
+    TarrayD x(1, 0.0), y(1, 0.0);
+    const double wiggle[] = {0.3, -0.2, 0.1, -0.3, 0.15};
+    for (int i = 1; i <= 30; ++i) {
+        x.push_back(i);
+        y.push_back(5 * std::sin(i / 3.0) + wiggle[(i - 1) % 5]);
+    }
+    setrandomseed(-2);
+    const LoessResult r = loesssmooth(loessdata(x, y), 0.6, true);
+    ASSERT_TRUE(r.bootstrapped);
+    EXPECT_NEAR(r.bootlo[15], -4.802973574, 0.2);
+    EXPECT_NEAR(r.boothi[15], -2.325817648, 0.2);
+    EXPECT_NEAR(r.bootlo[24], 1.484659026, 0.2);
+    EXPECT_NEAR(r.boothi[24], 3.860938817, 0.2);
 }
 
 } // namespace lowess_test

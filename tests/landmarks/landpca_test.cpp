@@ -230,6 +230,9 @@ TEST(Landpca, BootstrapLimits)
     runtimegenerator().seed(11);
     const Landpcaresult b = run(shapetable(), Pcagroups::Disregard, Pcamissing::Mean, 200);
     ASSERT_TRUE(a.complete);
+    // Seven shapes of more coordinates: the axes beyond the rank have no
+    // variance in any replicate, which is no error.
+    EXPECT_TRUE(a.messages.isEmpty()) << a.messages.join("; ").toStdString();
     ASSERT_EQ(a.boot.bootn, 200);
     EXPECT_TRUE(a.boot.loadlo.empty()); // no coefficient limits for shapes
     for (int c = 1; c <= a.numcomp; ++c) {

@@ -89,6 +89,30 @@ TEST(Mantel, AgreesWithVeganWhetherStackedOrInterleaved)
         }
 }
 
+// Three points at 0, 1, 3 against 0, 3, 1: the distances (1, 3, 2) and
+// (3, 1, 2) correlate at R = -1 (by hand), the least any relabelling gives,
+// so every permutation reaches it and p is 1.
+TEST(Mantel, NegativeRIsReachedByItsTies)
+{
+    MantelInput in;
+    in.permutations = 99;
+    const double points[2][3] = {{0, 1, 3}, {0, 3, 1}};
+    for (const auto &x : points) {
+        DistanceData d;
+        d.n = 3;
+        d.ncols = 1;
+        d.data = TarrayDD(4, 2);
+        for (int i = 1; i <= 3; ++i)
+            d.data[i][1] = x[i - 1];
+        in.blocks.push_back(d);
+    }
+    setrandomseed(-2);
+    const MantelResult r = manteltest(in);
+    ASSERT_EQ(r.outcome, MantelOutcome::done);
+    EXPECT_NEAR(r.R, -1, 1e-12);
+    EXPECT_EQ(r.p, 1.0);
+}
+
 // Identical blocks correlate perfectly; blocks 2 and 3 identical make the
 // partial R 0 and every permuted R' 0, so p = 1; a block of equal rows has
 // no variance.

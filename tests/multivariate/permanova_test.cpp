@@ -109,6 +109,46 @@ TEST(Permanova, RepeatedMeasuresAgreeWithAov)
     EXPECT_LT(first, 1.0);
 }
 
+// Repeated measures read subject k from row k of each group's block: any
+// other layout is refused. The subject-ordered rows of repeatedinput (which
+// R's aov(x ~ g + Error(s/g)) reads by its subject column) are among them.
+TEST(Permanova, RepeatedMeasuresNeedGroupBlocks)
+{
+    struct Case {
+        std::vector<int> groups;
+        int ng;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}, 3, true},
+        {{2, 2, 3, 3, 1, 1}, 3, true},
+        {{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}, 3, false}, // subject order
+        {{1, 1, 2, 2, 1, 1, 2, 2}, 2, false},             // a group in two blocks
+        {{1, 1, 1, 2, 2, 3, 3, 3}, 3, false},             // unequal N
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(subjectblocks(c.groups, c.ng), c.blocks) << ::testing::PrintToString(c.groups);
+}
+
+// Six rows under Bray-Curtis whose pseudo-F is negative (-0.0675259) and the
+// smallest of every relabelling (exact enumeration of the ten splits into
+// 3 + 3 rows in Python), so every permutation reaches it and p is 1. R:
+// adonis2(vegdist(x, "bray") ~ g) gives F -0.0675 and, over all 720
+// orders, Pr(>F) 1.
+TEST(Permanova, NegativeFIsReachedByItsTies)
+{
+    PermanovaInput in;
+    in.d = distancerows({{7, 2, 9}, {8, 1, 5}, {0, 6, 1}, {6, 2, 2}, {5, 1, 9}, {9, 6, 1}}, simindex::braycurtis);
+    in.groups = {1, 1, 1, 2, 2, 2};
+    in.ng = 2;
+    in.permutations = 999;
+    setrandomseed(-2);
+    const OnewayPermanova r = onewaypermanova(in);
+    ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+    EXPECT_NEAR(r.F, -0.0675258984483799, 1e-12);
+    EXPECT_EQ(r.p, 1.0);
+}
+
 // The shuffles with repeated measures move labels only within a subject:
 // every subject keeps one row of each group, and a pair's coin flips only
 // exchange positions k and k + n.

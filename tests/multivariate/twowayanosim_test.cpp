@@ -71,6 +71,49 @@ TEST(TwowayAnosim, StatisticsAgreeWithR)
     EXPECT_NEAR(twowayanosimnorep(in).A.R, 1.0, 1e-12);
 }
 
+// Crossed 2 x 2 with two rows per cell, one variable at 0, 1, 2, 3 in each
+// level of B (10 more in the second): A splits each level {0, 2} | {1, 3},
+// R = -0.5 there, the smallest R of the three splits of four rows (0.75,
+// -0.5, -0.25 by hand from rank(dist(x))), so every relabelling reaches
+// the observed R and p is 1. R: anosim(dist(0:3), c(1, 2, 1, 2)) gives
+// R -0.5 and, over all 24 orders, significance 1.
+TEST(TwowayAnosim, NegativeRIsReachedByItsTies)
+{
+    TwowayAnosimInput in;
+    in.d.n = 8;
+    in.d.ncols = 1;
+    in.d.data = TarrayDD(9, 2);
+    const double x[8] = {0, 1, 2, 3, 10, 11, 12, 13};
+    for (int i = 1; i <= 8; ++i)
+        in.d.data[i][1] = x[i - 1];
+    in.a = {1, 2, 1, 2, 1, 2, 1, 2};
+    in.b = {1, 1, 1, 1, 2, 2, 2, 2};
+    in.nA = in.nB = 2;
+    in.permutations = 999;
+    setrandomseed(-2);
+    const TwowayAnosim r = twowayanosim(in);
+    ASSERT_TRUE(r.complete);
+    EXPECT_NEAR(r.A.R, -0.5, 1e-12);
+    EXPECT_EQ(r.A.p, 1.0);
+}
+
+// Without replication every block gets its own uniform permutation in every
+// round: p converges to the exact enumeration over all (3!)^4 and (4!)^3
+// combinations of block permutations (Python, itertools): 846 / 1296 for A
+// and 12360 / 13824 for B, counting mean rho >= the observed one.
+TEST(TwowayAnosim, NorepPAgreesWithExactEnumeration)
+{
+    TwowayAnosimInput in =
+        twelverows(norep, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, 3, 4);
+    in.permutations = 99999;
+    setrandomseed(-2);
+    const TwowayAnosim r = twowayanosimnorep(in);
+    ASSERT_TRUE(r.complete);
+    // Four standard errors of a proportion near 0.65 from 10^5 rounds.
+    EXPECT_NEAR(r.A.p, 846.0 / 1296, 0.006);
+    EXPECT_NEAR(r.B.p, 12360.0 / 13824, 0.004);
+}
+
 // A permutation moves the rows of a ranked block: the moved ranks equal
 // the ranks of the block rebuilt with its rows in the permuted places.
 TEST(TwowayAnosim, ReorderedBlockEqualsRebuild)

@@ -297,13 +297,15 @@ TEST(RandomTables, MarginsAreChecked)
         {2, 1, {0, 1, 2}, {0, 3}, 2},
         {2, 2, {0, 0, 3}, {0, 1, 2}, 3},
         {2, 2, {0, 1, 2}, {0, 3, 0}, 4},
-        {2, 2, {0, 100000, 100001}, {0, 100001, 100000}, 5},
-        {2, 2, {0, 100000, 100000}, {0, 100000, 100000}, 0},
+        // Only a total beyond an int is refused: millions of counts are
+        // drawn (the log factorials beyond the table from lgamma).
+        {2, 2, {0, 2000000000, 1000000000}, {0, 1500000000, 1500000000}, 5},
+        {2, 2, {0, 2000000, 1000000}, {0, 1500000, 1500000}, 0},
     };
     for (const Case &c : cases) {
         TarrayI jwork(size_t(c.ncol + 1));
         TarrayII table(c.nrow + 1, c.ncol + 1);
-        TarrayD fact(200002);
+        TarrayD fact;
         bool key = false;
         int ifault = -1, ntotal = 0, nrowm = 0, ncolm = 0;
         rcont2(c.nrow, c.ncol, c.rows, c.cols, jwork, table, key, ifault, ntotal, nrowm, ncolm, fact);

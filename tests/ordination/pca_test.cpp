@@ -313,4 +313,44 @@ TEST(PcaBootstrap, LimitsAreOrderedAndRepeatableFromASeed)
     }
 }
 
+// A replicate without variance in a column is drawn again: with the
+// correlation matrix, a column whose only differing value sits in row 8 is
+// constant in a replicate that misses row 8, (7/8)^8 = 0.3436 of the draws,
+// so 999 replicates take about 999 x 0.3436 / 0.6564 = 523 redraws (standard
+// deviation 28; the limits show 380 .. 665). No message: only a constant
+// column of the data itself is one.
+TEST(PcaBootstrap, DegenerateReplicatesAreDrawnAgain)
+{
+    std::vector<std::vector<double>> rows = eight;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].push_back(i == 7 ? 2.0 : 1.0);
+    Pcaoptions o;
+    o.matrix = Pcamatrix::Correlation;
+    o.bootn = 999;
+    runtimegenerator().seed(11);
+    const Pcaresult r = run(table(rows), o);
+    ASSERT_TRUE(r.complete);
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join("; ").toStdString();
+    ASSERT_EQ(r.boot.bootn, 999);
+    EXPECT_GE(r.boot.redrawn, 380);
+    EXPECT_LE(r.boot.redrawn, 665);
+    for (int k = 1; k <= r.numcomp; ++k)
+        EXPECT_LE(r.boot.eiglo[k], r.boot.eighi[k]);
+}
+
+// A table with no more rows than columns has axes without variance beyond
+// its rank; their limits are still given, without a message.
+TEST(PcaBootstrap, WideTablesGetLimitsWithoutMessage)
+{
+    Pcaoptions o;
+    o.bootn = 99;
+    runtimegenerator().seed(11);
+    const Pcaresult r = run(table({{2.1, 3.4, 1.2, 7.7}, {3.5, 2.9, 2.8, 6.1}, {1.7, 4.4, 0.9, 8.3}}), o);
+    ASSERT_TRUE(r.complete);
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join("; ").toStdString();
+    ASSERT_EQ(r.boot.bootn, 99);
+    EXPECT_LE(r.boot.eiglo[1], 100 * r.d[1] / r.total);
+    EXPECT_GE(r.boot.eighi[1], 100 * r.d[1] / r.total);
+}
+
 } // namespace pca_test

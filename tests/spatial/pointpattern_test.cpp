@@ -1,6 +1,6 @@
 // Nearest neighbours and quadrat counts. Clark and Evans' statistics were
-// computed in numpy from scipy.spatial.cKDTree distances (the torus with its
-// boxsize) and scipy.spatial.ConvexHull areas, Donnelly's correction by
+// computed in numpy from scipy.spatial.cKDTree distances and
+// scipy.spatial.ConvexHull areas (the torus by brute force in Python), Donnelly's correction by
 // hand; the quadrat tests from scipy.stats.f (two-sided) and
 // scipy.stats.chi2.ppf.
 #include "../numlib/numlibtesthelpers.h"
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 
 namespace pointpattern_test {
 
@@ -55,6 +56,55 @@ TEST(NearestNeighbours, UnitSquareCorners)
     EXPECT_TRUE(neighbourtext(r).contains("There is statistically significant overdispersion<br>"));
 }
 
+// With the default wrap-around a regular pattern is regular everywhere: a
+// 5 x 5 lattice of spacing 1 lies on a 5 x 5 torus, every point 1 from its
+// neighbours (A = 25, expected 0.5, R = 2); the four corners of a unit
+// square likewise (A = 4, expected 0.5, SE = sqrt(4 (4 - pi) / (16 4 pi)),
+// Z = 3.8260): both significant overdispersion, by hand.
+TEST(NearestNeighbours, WrapAroundKeepsARegularPatternRegular)
+{
+    TarrayD x(1), y(1);
+    for (int k = 0; k < 25; ++k) {
+        x.push_back(k % 5);
+        y.push_back(k / 5);
+    }
+    const NeighbourResult lattice = analyse(x, y, NeighbourArea::ConvexHull, NeighbourEdge::WrapAround);
+    EXPECT_DOUBLE_EQ(lattice.A, 25);
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_DOUBLE_EQ(lattice.nearest.distance[i], 1) << i;
+    EXPECT_DOUBLE_EQ(lattice.R, 2);
+    EXPECT_TRUE(neighbourtext(lattice).contains("significant overdispersion"));
+
+    const NeighbourResult corners = analyse(numtest::vec({0, 1, 0, 1}), numtest::vec({0, 0, 1, 1}),
+                                            NeighbourArea::ConvexHull, NeighbourEdge::WrapAround);
+    EXPECT_DOUBLE_EQ(corners.A, 4);
+    EXPECT_DOUBLE_EQ(corners.dmean, 1);
+    EXPECT_DOUBLE_EQ(corners.R, 2);
+    EXPECT_NEAR(corners.Z, 0.5 / std::sqrt(4 * (4 - std::numbers::pi) / (16 * 4 * std::numbers::pi)), 1e-12);
+    EXPECT_TRUE(neighbourtext(corners).contains("significant overdispersion"));
+}
+
+// Null simulation: 2000 patterns of 50 uniform points in the unit square
+// under the defaults (convex hull, wrap-around): complete spatial randomness
+// is rejected at p < 0.05 in 3.5 % .. 6.5 % of them (1500 patterns in
+// Python with the same torus: 5.1 %).
+TEST(NearestNeighbours, DefaultsHoldTheirErrorRate)
+{
+    setrandomseed(-2);
+    constexpr int patterns = 2000, n = 50;
+    int rejected = 0;
+    TarrayD x(n + 1), y(n + 1);
+    for (int k = 0; k < patterns; ++k) {
+        for (int i = 1; i <= n; ++i) {
+            x[i] = randomuniform();
+            y[i] = randomuniform();
+        }
+        rejected += analyse(x, y, NeighbourArea::ConvexHull, NeighbourEdge::WrapAround).p < 0.05;
+    }
+    EXPECT_GE(rejected, 0.035 * patterns);
+    EXPECT_LE(rejected, 0.065 * patterns);
+}
+
 TEST(NearestNeighbours, AreasOfAGridAndALine)
 {
     TarrayD x(1), y(1);
@@ -89,7 +139,13 @@ TEST(NearestNeighbours, ClarkEvansMatchesScipy)
         // Donnelly's perimeter is the rectangle's also with the hull's area.
         {NeighbourArea::ConvexHull, NeighbourEdge::Donnelly, 6924.7, 7.231851256927998, 1.0155976230908936,
          0.17202224330206867},
-        {NeighbourArea::Rectangle, NeighbourEdge::WrapAround, 8760.8, 7.087154916158797, NaN, NaN},
+        // The torus of the study area: each side the range plus the spacing
+        // range / (distinct values - 1), 40 and 39 distinct values; its area
+        // whatever the estimate (brute force over the torus in Python).
+        {NeighbourArea::Rectangle, NeighbourEdge::WrapAround, 9221.894736842105, 7.175312708652389,
+         0.9451282487116056, -0.6639066832406172},
+        {NeighbourArea::ConvexHull, NeighbourEdge::WrapAround, 9221.894736842105, 7.175312708652389,
+         0.9451282487116056, -0.6639066832406172},
     };
     for (const Case &c : cases) {
         const NeighbourResult r = analyse(X40, Y40, c.area, c.edge);
@@ -106,7 +162,8 @@ TEST(NearestNeighbours, ClarkEvansMatchesScipy)
 }
 
 // Directions from the neighbour to the point, folded into 0 .. 180; on the
-// torus x = 0 and x = 10 meet; among equal distances the first row wins.
+// torus x = 0 and x = 10 (three distinct x, spacing 5) lie one spacing
+// apart; among equal distances the first row wins.
 TEST(NearestNeighbours, DirectionsWrapAndTies)
 {
     // Point 1 with its neighbour above (2), the neighbour of 3 to its left...
@@ -116,8 +173,8 @@ TEST(NearestNeighbours, DirectionsWrapAndTies)
     EXPECT_DOUBLE_EQ(nn.direction[3], 180); // neighbour 4 to the right
     EXPECT_DOUBLE_EQ(nn.direction[4], 0);   // neighbour 3 to the left
     nn = nearestneighbours(numtest::vec({0, 10, 5, 5}), numtest::vec({3, 3, 0, 10}), 4, true);
-    EXPECT_DOUBLE_EQ(nn.distance[1], 0);
-    EXPECT_DOUBLE_EQ(nn.distance[2], 0);
+    EXPECT_DOUBLE_EQ(nn.distance[1], 5);
+    EXPECT_DOUBLE_EQ(nn.distance[2], 5);
     EXPECT_DOUBLE_EQ(nn.direction[1], 180); // the raw difference, never wrapped
     // Point 5 lies 1 from points 2 and 4 (and 3 further): row 2 counts.
     nn = nearestneighbours(numtest::vec({9, 4, 7, 6, 5}), numtest::vec({9, 1, 9, 1, 1}), 5, false);
@@ -138,9 +195,13 @@ TEST(NearestNeighbours, BucketGridFindsWhatEveryPairFinds)
         x[i] = std::round((clump ? 10 + uniform(engine) : 100 * uniform(engine)) * 4) / 4;
         y[i] = std::round((clump ? 80 + 2 * uniform(engine) : 100 * uniform(engine)) * 4) / 4;
     }
-    const double W = 100, H = 100;
     x[1] = y[1] = 0;
     x[2] = y[2] = 100;
+    // The torus: the range and one spacing, range / (distinct values - 1).
+    const auto side = [&](const TarrayD &v) {
+        return 100 + 100 / double(std::set<double>(v.begin() + 1, v.end()).size() - 1);
+    };
+    const double W = side(x), H = side(y);
     for (bool wrap : {false, true}) {
         const NearestNeighbours nn = nearestneighbours(x, y, n, wrap);
         for (int i = 1; i <= n; ++i) {

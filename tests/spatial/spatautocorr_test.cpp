@@ -1,7 +1,9 @@
 // Spatial autocorrelation: Moran's I per distance class and its critical
-// level. Expected values by hand in numpy: I = n / S0 z'Wz / z'z with the
-// binary weights of each distance band, and the critical level from the
-// variance formula with S0 = 2W, S1 = 4W, S2 = 8W.
+// level. Expected values by hand in Python: I = n / S0 z'Wz / z'z with the
+// binary weights of each distance band, and the critical level from Cliff
+// and Ord's randomisation variance with S0, S1 and S2 summed over the full
+// weight matrix of the class.
+#include "numlib/random.h"
 #include "spatial/spatautocorr.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +59,10 @@ TEST(Spatautocorr, MoranPerClass)
     struct Expected {
         double pairs, distance, I, critical;
     };
-    const Expected expected[] = {{15, 1.0, 0.38508460413620205, 0.3433361259196219},
-                                 {22, 1.6745430540832755, 0.27527204360293966, 0.3098422762574093},
-                                 {21, 2.4880032625082924, -0.25548360142051374, 0.31641225022165276},
-                                 {7, 3.4244769458237942, -1.3180041182965767, 0.5116942357701202}};
+    const Expected expected[] = {{15, 1.0, 0.38508460413620205, 0.2676460476063358},
+                                 {22, 1.6745430540832755, 0.27527204360293966, 0.2157282701429054},
+                                 {21, 2.4880032625082924, -0.25548360142051374, 0.22502136239600734},
+                                 {7, 3.4244769458237942, -1.3180041182965767, 0.43598506806836923}};
     for (int t = 2; t <= 5; t++) {
         const Expected &e = expected[t - 2];
         EXPECT_EQ(c.binNvec[t], e.pairs) << t;
@@ -70,7 +72,7 @@ TEST(Spatautocorr, MoranPerClass)
     }
 }
 
-TEST(Spatautocorr, ClassBoundsCappedAndNegativeVariance)
+TEST(Spatautocorr, ClassBoundsCapAndAClassOfNearlyAllPairs)
 {
     // Distances 1, 2, 3 ... with w = 1 (4 classes of a largest distance 4):
     // class t holds [t - 1.5, t - 0.5), so 0.5 opens class 2 and 3.5 is in none.
@@ -83,17 +85,58 @@ TEST(Spatautocorr, ClassBoundsCappedAndNegativeVariance)
     EXPECT_EQ(c.binNvec[4], 1);
     EXPECT_EQ(moranclasses(line, 0).numbins, 1);
 
-    EXPECT_EQ(morancritical(4, 1, 1.0), 1.0); // 1.218 before the cap
-    EXPECT_NEAR(morancritical(4, 1, 2.5), 0.6926291221200813, 1e-12);
+    // One pair: S2 = 2^2 + 2^2 = 8.
+    EXPECT_EQ(morancritical(4, 1, 8, 1.0), 1.0); // 1.218 before the cap
+    EXPECT_NEAR(morancritical(4, 1, 8, 2.5), 0.6926291221200813, 1e-12);
 
     // Seven points in a cluster and one far off: one class of nearly every
-    // pair has a negative variance.
+    // pair, each of the seven with six partners (S2 = 4 x 7 x 36 = 1008).
+    // With S2 = 8W its variance came out negative; the true S2 gives the
+    // variance of I over the rearrangements of z, never negative (Python).
     const MoranPoints clustered = moranpoints({{0, 0, 1}, {0.1, 0.1, 2}, {0.2, 0, 3}, {0.05, 0.2, 1.5},
                                               {0.15, 0.05, 2.5}, {0.3, 0.1, 0.5}, {0.25, 0.3, 2.2}, {10, 0, 9}});
     const MoranClasses one = moranclasses(clustered, 1);
     EXPECT_EQ(one.binNvec[1], 21);
     EXPECT_NEAR(one.binsvec[1], 0.11236792935005736, 1e-12);
-    EXPECT_TRUE(std::isnan(one.bincrit[1]));
+    EXPECT_NEAR(one.bincrit[1], 0.01710785083582686, 1e-12);
+}
+
+// Null simulation: 40 fixed random points, their z values permuted 2000
+// times; I exceeds the one-sided 5 % critical level of its class in 3.5 %
+// .. 6.5 % of the permutations over the ten classes together (Python, the
+// same formulas on 40 other points: 3.7 % .. 5.4 % per class, 4.5 % in all;
+// with S2 = 8W, 2.9 % in all and down to 1.2 %).
+TEST(Spatautocorr, CriticalLevelHoldsItsErrorRate)
+{
+    setrandomseed(-2);
+    constexpr int n = 40, rounds = 2000, classes = 10;
+    std::vector<std::array<double, 3>> rows(n);
+    for (auto &row : rows)
+        row = {randomuniform(), randomuniform(), randomnormal()};
+    TarrayD z(n + 1);
+    for (int i = 1; i <= n; i++)
+        z[size_t(i)] = rows[size_t(i - 1)][2];
+    MoranPoints p = moranpoints(rows);
+    const double mean = [&] {
+        double sum = 0;
+        for (const auto &row : rows)
+            sum += row[2];
+        return sum / n;
+    }();
+    int exceeded = 0, tested = 0;
+    for (int r = 0; r < rounds; r++) {
+        shufflevec(n, z);
+        for (int i = 1; i <= n; i++)
+            p.z[size_t(i)] = z[size_t(i)] - mean;
+        const MoranClasses c = moranclasses(p, classes);
+        for (int t = 1; t <= classes; t++)
+            if (c.binNvec[t] > 0 && !std::isnan(c.bincrit[t])) {
+                ++tested;
+                exceeded += c.binsvec[t] > c.bincrit[t];
+            }
+    }
+    EXPECT_GE(exceeded, 0.035 * tested);
+    EXPECT_LE(exceeded, 0.065 * tested);
 }
 
 TEST(Spatautocorr, RefusedSelections)

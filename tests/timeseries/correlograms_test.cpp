@@ -3,6 +3,7 @@
 // with itertools.permutations, and the formulas worked by hand in numpy.
 #include "../numlib/numlibtesthelpers.h"
 #include "numlib/distances.h"
+#include "numlib/random.h"
 #include "timeseries/autoassoc.h"
 #include "timeseries/correlogram.h"
 #include "timeseries/mantelcorrelogram.h"
@@ -53,8 +54,9 @@ TEST(Autocorrelation, AgainstLaggedPearson)
         EXPECT_NEAR(rm[size_t(k) + 1], withgap[k], Tol) << "lag " << k;
 }
 
-// Lags nall div 2 (missing cells count), the band 1.76 / sqrt(h - k + 2),
-// columns of different length, and the refusal of a column without variance.
+// Lags nall div 2 (missing cells count), the band 1.96 / sqrt(n - k) of the
+// n - k pairs at lag k, columns of different length, and the refusal of a
+// column without variance.
 TEST(Autocorrelation, ColumnsLagsBandAndRefusal)
 {
     Tcolumns cols;
@@ -69,13 +71,40 @@ TEST(Autocorrelation, ColumnsLagsBandAndRefusal)
     EXPECT_EQ(a.lengths[3], 5);
     EXPECT_EQ(a.cmax, 6);
     EXPECT_NEAR(a.r[2][1], 1.0, Tol);
-    EXPECT_NEAR(a.band[2][1], 1.76 / std::sqrt(7.0), Tol);
-    EXPECT_NEAR(a.band[2][5], 1.76 / std::sqrt(3.0), Tol);
+    EXPECT_NEAR(a.band[2][1], 1.96 / std::sqrt(10.0), Tol);
+    EXPECT_NEAR(a.band[2][5], 1.96 / std::sqrt(6.0), Tol);
 
     for (const TarrayD &flat : {vec({2, 2, 2, 2, 2}), vec({Missing, 4, Missing, Missing})}) {
         cols.columnlist = {column(Twelve), column(flat)};
         EXPECT_FALSE(autocorrcolumns(cols, a, message));
         EXPECT_EQ(message, "Zero variance in column");
+    }
+}
+
+// Null simulation: 2000 series of 100 independent normal values; the share
+// outside the 95 % band at lags 1, 10 and 30 lies within 3.5 % .. 6.5 %
+// (4000 series in Python: 4.8 %, 5.6 %, 4.5 %).
+TEST(Autocorrelation, BandHoldsNinetyFivePercentOfWhiteNoise)
+{
+    setrandomseed(-2);
+    constexpr int series = 2000, n = 100;
+    const int lags[] = {1, 10, 30};
+    int outside[3] = {0, 0, 0};
+    Tcolumns cols;
+    TarrayD y(n + 1, 0.0);
+    for (int s = 0; s < series; ++s) {
+        for (int i = 1; i <= n; ++i)
+            y[size_t(i)] = randomnormal();
+        cols.columnlist = {column(y)};
+        Autocorrelograms a;
+        QString message;
+        ASSERT_TRUE(autocorrcolumns(cols, a, message));
+        for (int l = 0; l < 3; ++l)
+            outside[l] += std::fabs(a.r[1][size_t(lags[l]) + 1]) > a.band[1][size_t(lags[l]) + 1];
+    }
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_GE(outside[l], 0.035 * series) << "lag " << lags[l];
+        EXPECT_LE(outside[l], 0.065 * series) << "lag " << lags[l];
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace seriestests_test {
 
@@ -46,9 +47,9 @@ TEST(RunsTest, AgainstStatsmodels)
     const Case cases[] = {
         {binary, RunsPreprocessing::none, 10, 5, 5, 10, 6.0, 2.6832815729997477, 0.007290358091535638},
         {values, RunsPreprocessing::mean, 14, 6, 8, 8, 7.857142857142857, 0.08127540253305796, 0.935222935196745},
-        // 4.4, 4.4: a difference of 0 counts as a step down.
-        {values, RunsPreprocessing::differences, 13, 7, 6, 9, 7.461538461538462, 0.8971226080325132,
-         0.369653496130398},
+        // 4.4, 4.4: a difference of 0 counts as a step down. Runs up and
+        // down of N = 14 values: E = (2N - 1)/3 = 9, V = (16N - 29)/90.
+        {values, RunsPreprocessing::differences, 13, 7, 6, 9, 9.0, 0.0, 1.0},
     };
     for (const Case &c : cases) {
         setrandomseed(-2);
@@ -63,6 +64,32 @@ TEST(RunsTest, AgainstStatsmodels)
         EXPECT_GE(t.montecarlo, 1e-4);
         EXPECT_LE(t.montecarlo, 1.0);
     }
+}
+
+// Null simulation: 2000 series of 30 independent uniform values (from
+// std::mt19937, apart from the generator the test shuffles with). Runs up
+// and down at p < 0.05 reject about 4.6 % of them (20000 series in Python
+// with the same moments); the Monte Carlo p, which permutes each series,
+// holds 5 % as well. Both within 3.5 % .. 6.5 %.
+TEST(RunsTest, UpAndDownHoldTheirErrorRate)
+{
+    setrandomseed(-2);
+    constexpr int series = 2000, N = 30;
+    int normal = 0, montecarlo = 0;
+    TarrayD x(N + 1, 0.0);
+    std::mt19937 engine(89);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    for (int s = 0; s < series; ++s) {
+        for (int i = 1; i <= N; ++i)
+            x[size_t(i)] = uniform(engine);
+        const RunsTest t = runstest(x, N, RunsPreprocessing::differences, 499);
+        normal += t.p < 0.05;
+        montecarlo += t.montecarlo <= 0.05;
+    }
+    EXPECT_GE(normal, 0.035 * series);
+    EXPECT_LE(normal, 0.065 * series);
+    EXPECT_GE(montecarlo, 0.035 * series);
+    EXPECT_LE(montecarlo, 0.065 * series);
 }
 
 // The Monte Carlo p repeats after the seed is set again; one class only
@@ -100,11 +127,9 @@ TEST(RunsTest, IntakeDropsMissingCells)
 }
 
 // R: cor.test(x, seq_along(x), method = "kendall", alternative = "greater",
-// exact = TRUE)$p.value of untied series with S = s0, s0 + 2, ... The table
-// keeps three decimals, or two significant digits below 0.01, and lies
-// within one unit of the last digit kept (n = 8, S = 25 .. 26 holds 0.00019
-// for 0.000198).
-TEST(MannKendall, ExactTableAgainstR)
+// exact = TRUE)$p.value of untied series with S = s0, s0 + 2, ... (six
+// digits); the two-sided p is twice that, and 1 at S = 0.
+TEST(MannKendall, ExactTwoSidedPAgainstR)
 {
     const std::vector<std::vector<double>> r = {
         {0.625, 0.375, 0.166667, 0.0416667},
@@ -121,23 +146,21 @@ TEST(MannKendall, ExactTableAgainstR)
          0.0233113, 0.0143047, 0.00833306, 0.00457424, 0.00234347, 0.00110643, 0.000473159, 0.000178847,
          5.75948e-05, 1.4881e-05, 2.75573e-06, 2.75573e-07},
     };
-    auto unit = [](double p) { return p >= 0.01 ? 1e-3 : std::pow(10.0, std::floor(std::log10(p)) - 1); };
     for (int n = 4; n <= 10; ++n) {
         const int top = n * (n - 1) / 2;
         for (size_t i = 0; i < r[size_t(n - 4)].size(); ++i) {
             const int S = top % 2 + 2 * int(i);
-            const double expected = r[size_t(n - 4)][i];
-            EXPECT_NEAR(mannkendallexactp(n, S), expected, unit(expected)) << n << " S " << S;
-            EXPECT_EQ(mannkendallexactp(n, -S), mannkendallexactp(n, S)) << "read at |S|";
-            if (S > 0) { // the index of the other parity holds the next index's value
-                EXPECT_EQ(mannkendallexactp(n, S - 1), mannkendallexactp(n, S)) << n << " S " << S;
-            }
+            const double expected = S == 0 ? 1 : 2 * r[size_t(n - 4)][i];
+            EXPECT_NEAR(mannkendallexactp(n, S), expected, 1e-5 * expected) << n << " S " << S;
+            EXPECT_EQ(mannkendallexactp(n, -S), mannkendallexactp(n, S)) << "symmetric";
         }
     }
 }
 
-// Short series read the table (no Z line); from 11 values Z and the
-// two-tailed normal p (scipy.stats.norm.sf), with the tie correction.
+// Short series take the exact two-sided p (no Z line; exact enumeration of
+// |S| over all n! orders in Python, as R's cor.test(x, seq_along(x),
+// method = "kendall", exact = TRUE)); from 11 values Z and the two-tailed
+// normal p (scipy.stats.norm.sf), with the tie correction.
 TEST(MannKendall, ShortAndLongSeries)
 {
     struct Case {
@@ -146,16 +169,17 @@ TEST(MannKendall, ShortAndLongSeries)
         const char *verdict;
     };
     const Case exact[] = {
-        {vec({1, 2, 3, 4}), 6, 0.042, "increasing"},
-        {vec({4, 3, 2, 1}), -6, 0.042, "decreasing"},
-        {vec({1, 3, 2, 4, 5}), 8, 0.042, "increasing"},
-        {vec({1, 2, 3, 4, 4, 4}), 12, 0.0083, "increasing"},
-        {vec({2, 1, 3, 4, 2}), 3, 0.242, "no statistically significant"},
+        {vec({1, 2, 3, 4}), 6, 1 / 12.0, "no statistically significant"},
+        {vec({4, 3, 2, 1}), -6, 1 / 12.0, "no statistically significant"},
+        {vec({1, 3, 2, 4, 5}), 8, 1 / 12.0, "no statistically significant"},
+        {vec({1, 2, 3, 4, 4, 4}), 12, 1 / 60.0, "increasing"},
+        {vec({2, 1, 3, 4, 2}), 3, 29 / 60.0, "no statistically significant"},
+        {vec({5, 4, 3, 2, 1}), -10, 1 / 60.0, "decreasing"},
     };
     for (const Case &c : exact) {
         const MannKendall t = mannkendall(c.x, int(c.x.size()) - 1);
         EXPECT_EQ(t.S, c.S);
-        EXPECT_EQ(t.p, c.p);
+        EXPECT_NEAR(t.p, c.p, 1e-12);
         const QString text = mannkendallmarkup(t);
         EXPECT_FALSE(text.contains("<i>Z</i>"));
         EXPECT_TRUE(text.contains(c.verdict)) << text.toStdString();

@@ -99,6 +99,28 @@ TEST(Wilcoxon, AgainstScipy)
     EXPECT_DOUBLE_EQ(wilcoxonexactp(ranks, 58), 0.1513671875);
 }
 
+// Differences of decimal data that are equal in the data's decimals are
+// ties, whatever the rounding of the subtraction: x - y below gives 0.4 as
+// 0.40000000000000013, 0.3999999999999999, 0.40000000000000036, -0.4 and
+// 0.3999999999999999. On the exact differences 0.4, 0.4, 0.4, -0.4, 0.4, 1,
+// -0.5, 1.2 (Python fractions, as R's wilcox.test(d, exact = FALSE,
+// correct = FALSE)): the five 0.4 share rank 3, tie sum 120, W 27,
+// z 1.2923246855119286, p 0.19624472660451114.
+TEST(Wilcoxon, DecimalDifferencesAreTies)
+{
+    const double x[] = {1.1, 2.3, 5.7, 0.9, 3.3, 7.1, 4.4, 6.2}, y[] = {0.7, 1.9, 5.3, 1.3, 2.9, 6.1, 4.9, 5.0};
+    TarrayD d(1, 0.0);
+    for (int i = 0; i < 8; ++i)
+        d.push_back(x[i] - y[i]);
+    const SignedRanks s = signedranks(d);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(s.ranks[k], 3) << k;
+    EXPECT_EQ(s.ties, 120);
+    EXPECT_EQ(s.W, 27);
+    EXPECT_NEAR(s.z, 1.2923246855119286, 1e-12);
+    EXPECT_NEAR(s.p, 0.19624472660451114, 1e-6);
+}
+
 TEST(PairedTests, ExactUpTo22Pairs)
 {
     runtimegenerator().seed(1);

@@ -56,7 +56,10 @@ TEST(PermanovaDialog, OneWaySummaryAndBonferroniPairs)
                                     "repmeasCheck=1", "--click", "recomputeButton", "--click", "recomputeButton",
                                     "--set", "pairwiseCombo=2", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_EQ(run.out.count("Repeated measures requires equal N in each group"), 1) << run.out.toStdString();
+    EXPECT_EQ(run.out.count("Repeated measures requires each group's rows in one consecutive block, all blocks of "
+                            "equal N with the subjects in the same order"),
+              1)
+        << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Permutation N:\t99\r\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Total sum of squares:\t28.49\r\n"));
     EXPECT_TRUE(run.out.contains("Within-group sum of squares:\t15.93\r\n"));

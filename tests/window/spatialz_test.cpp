@@ -78,9 +78,11 @@ TEST(SpatialZ, SpatialAutocorrelationTable)
     const std::vector<QStringList> grid = dumpedgrid(run.out, "TMSFMXGrid1");
     ASSERT_EQ(grid.size(), 6u) << run.out.toStdString();
     EXPECT_EQ(grid[0], QStringList({"Lag class", "Average dist.", "Moran I", "p<0.05 critical"}));
-    EXPECT_EQ(grid[1], QStringList({"1", "0", "0", "0"}));
-    EXPECT_EQ(grid[2], QStringList({"2", "1", "0.38508", "0.34334"}));
-    EXPECT_EQ(grid[5], QStringList({"5", "3.4245", "-1.318", "0.51169"}));
+    // An empty class has no I; critical levels from Cliff and Ord's
+    // randomisation variance with the classes' true S2 (Python by hand).
+    EXPECT_EQ(grid[1], QStringList({"1", "NA", "NA", "NA"}));
+    EXPECT_EQ(grid[2], QStringList({"2", "1", "0.38508", "0.26765"}));
+    EXPECT_EQ(grid[5], QStringList({"5", "3.4245", "-1.318", "0.43599"}));
 }
 
 } // namespace spatialz_test
