@@ -2,7 +2,6 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
-#include "numlib/minimise.h"
 #include "numlib/random.h"
 #include "platform/numberformat.h"
 
@@ -35,11 +34,15 @@ int mostExtreme(const TarrayD &x, int m, double mean)
     return best;
 }
 
-// Bisection for the p in (x1, x2) at which the critical value is g; 0 when
-// the critical values at the two ends do not enclose g.
-double grubbsBisection(double x1, double x2, double xacc, double g, int n)
+// Grubbs' p: the p at which the critical value is g, 2 n P(T > t) for the t
+// that critical value inverts (at most 1).
+double grubbsP(double g, int n)
 {
-    return bisectroot([g, n](double p) { return grubbscritical(p, n) - g; }, x1, x2, xacc, true);
+    const double dn = n, excess = (dn - 1) * (dn - 1) - dn * g * g;
+    if (excess <= 0)
+        return 0;
+    const double t = std::sqrt(dn * (dn - 2) * g * g / excess);
+    return std::min(1.0, 2 * dn * tupper(t, dn - 2));
 }
 
 struct Ratio {
@@ -144,7 +147,7 @@ GrubbsResult grubbstest(const TarrayD &v)
     GrubbsResult r;
     r.suspect = {static_cast<int>(x.positions[i]), x.values[i]};
     r.g = std::fabs(x.values[i] - mean) / s;
-    r.p = r.g < grubbscritical(0.999999, n) ? 1 : grubbsBisection(1e-4, 0.999999, 1e-6, r.g, n);
+    r.p = grubbsP(r.g, n);
     return r;
 }
 

@@ -124,43 +124,37 @@ void brokenstick(const TarrayD &abundance, int S, AbundanceFit &fit)
     fit.test = classtest(abundance, fit.expected, S, 1);
 }
 
-// The abundance n at which alpha E1(n L) = i, by the stepping search; false
-// when expint failed, with failedat its argument.
+// The abundance n at which alpha E1(n L) = i. alpha E1(n L) falls from
+// infinity to 0 as n grows, so the root is bracketed by doubling and then
+// bisected to full precision; false when expint failed, with failedat its
+// argument.
 bool logseriesrank(double alpha, double L, double N, int i, double &expected, double &failedat)
 {
-    double n = std::trunc(N / (i + 1));
-    bool up = false, down = false;
-    double step = 10;
-    int tries = 0;
-    while (!(up && down)) {
-        if (n < 300)
-            step = 0.1;
-        else if (n < 500)
-            step = 1;
-        else if (n < 1000)
-            step = 2;
-        else if (n < 2000)
-            step = 5;
-        else if (n > 2000)
-            step = 10;
+    const auto excess = [&](double n, double &d) {
         const double e = expint(n * L);
         if (e == expintfailure) {
             failedat = n * L;
             return false;
         }
-        const double d = alpha * e - i;
-        if (++tries > 3000)
+        d = alpha * e - i;
+        return true;
+    };
+    double lo = 0, hi = std::max(1.0, N / (i + 1)), d = 0;
+    for (int doubling = 0;; ++doubling) {
+        if (!excess(hi, d))
+            return false;
+        if (d <= 0 || doubling == 1000)
             break;
-        if (d > 0.001) {
-            n += step;
-            up = true;
-        } else if (d < -0.001 && n - step > 0) {
-            n -= step;
-            down = true;
-        } else
-            break;
+        lo = hi;
+        hi *= 2;
     }
-    expected = n - step;
+    for (int halving = 0; halving < 200 && hi - lo > 1e-14 * hi; ++halving) {
+        const double mid = (lo + hi) / 2;
+        if (!excess(mid, d))
+            return false;
+        (d > 0 ? lo : hi) = mid;
+    }
+    expected = (lo + hi) / 2;
     return true;
 }
 
@@ -284,7 +278,7 @@ double PROB(double X)
 double expint(double x)
 {
     constexpr int maxit = 100;
-    constexpr double eps = 1e-7, fpmin = 1e-30, euler = 0.5772156649;
+    constexpr double eps = 1e-15, fpmin = 1e-30, euler = 0.5772156649015329;
     if (x <= 0)
         return 0;
     if (x > 1) { // modified Lentz

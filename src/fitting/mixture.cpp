@@ -133,8 +133,23 @@ MixtureSample mixturesample(const TarrayD &values)
     return s;
 }
 
-MixtureRun mixtureem(const MixtureSample &s, MixtureKind kind, int groups, MixtureParameters &p, double tol,
-                     int maxiterations)
+namespace mixturefitting {
+
+// What the kernels of the EM leave out of the log likelihood: 1/sqrt(2 pi)
+// per normal value, 1/x! per Poisson count.
+double likelihoodconstant(const MixtureSample &s, MixtureKind kind)
+{
+    if (kind == MixtureKind::Normal)
+        return -0.5 * s.N * std::log(2 * M_PI);
+    double c = 0;
+    if (kind == MixtureKind::Poisson)
+        for (int i = 1; i <= s.m; ++i)
+            c -= s.n[i] * std::lgamma(s.x[i] + 1);
+    return c;
+}
+
+MixtureRun emrunof(const MixtureSample &s, MixtureKind kind, int groups, MixtureParameters &p, double tol,
+                   int maxiterations)
 {
     switch (kind) {
     case MixtureKind::Normal:
@@ -144,6 +159,16 @@ MixtureRun mixtureem(const MixtureSample &s, MixtureKind kind, int groups, Mixtu
     default:
         return emrun<MixtureKind::Poisson>(s, groups, p, tol, maxiterations);
     }
+}
+
+} // namespace mixturefitting
+
+MixtureRun mixtureem(const MixtureSample &s, MixtureKind kind, int groups, MixtureParameters &p, double tol,
+                     int maxiterations)
+{
+    MixtureRun run = emrunof(s, kind, groups, p, tol, maxiterations);
+    run.logl += likelihoodconstant(s, kind);
+    return run;
 }
 
 MixtureFit mixturefit(const TarrayD &values, MixtureKind kind, int groups, const MixtureFit &held)

@@ -35,8 +35,8 @@ struct MixtureRun {
 inline constexpr int mixturemaxiterations = 10000;
 
 // EM from p (updated in place) until the log likelihood changes by no more
-// than tol. The likelihood leaves out the constants of the data: the normal
-// kernel has no 1/sqrt(2 pi), the Poisson kernel mu^x e^-mu no factorial.
+// than tol. logl is the full log likelihood (with the normal's 1/sqrt(2 pi)
+// and the Poisson's factorials), so the AICc compares with other programs'.
 MixtureRun mixtureem(const MixtureSample &s, MixtureKind kind, int groups, MixtureParameters &p, double tol,
                      int maxiterations = mixturemaxiterations);
 

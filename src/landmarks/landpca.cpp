@@ -18,11 +18,11 @@ bool rowswithoutcommon(const TarrayDD &a, int M, int N)
     return false;
 }
 
-// The reported components, the named ones and their total; false (message
-// given) when no component has variance.
+// The reported components - those with variance -, the named ones and
+// their total; false (message given) when no component has variance.
 bool reportcomponents(Landpcaresult &res, int rows)
 {
-    res.numcomp = std::min(res.N, rows - 1);
+    res.numcomp = pcanonzerocount(res.d, std::min(res.N, rows - 1));
     while (res.namedcomp < res.numcomp && res.d[res.namedcomp + 1] >= 1e-30)
         ++res.namedcomp;
     for (int c = 1; c <= res.numcomp; ++c)

@@ -41,7 +41,7 @@ void fitcurvebatch(CurveBatch &batch, const TarrayD &x, const TarrayD &y, int n,
     batch.curve = TarrayDD(count, curvepoints + 1);
     const int threads = std::max(1, std::min<int>(count, std::thread::hardware_concurrency()));
     parallelpieces(threads, count * model.cost, [&](int piece) {
-        TarrayD rx(n + 1), ry(n + 1), coef(model.parameters + 1);
+        TarrayD rx(n + 1), ry(n + 1), coef(model.parameters + model.extra + 1);
         const CurveReplicateFit fit = model.makefit();
         for (int r = piece; r < count; r += threads) {
             const int32_t *rows = batch.rows.data() + size_t(r) * n;

@@ -24,10 +24,12 @@ inline std::pair<double, double> reflectedinterval(double a, double lo, double h
 // The model refitted to each resample. A fit fits the n pairs into
 // coef[1..parameters] and returns false when the resample is to be drawn
 // again; makefit gives each thread its own fit, which may keep work arrays
-// from one resample to the next. value is the fitted curve at x.
+// from one resample to the next. value is the fitted curve at x; it may also
+// read the extra values a fit writes after the parameters (no interval).
 using CurveReplicateFit = std::function<bool(const TarrayD &x, const TarrayD &y, int n, TarrayD &coef)>;
 struct CurveBootstrapModel {
     int parameters = 0;
+    int extra = 0;
     double cost = 0; // elementary operations of one refit
     std::function<CurveReplicateFit()> makefit;
     std::function<double(const TarrayD &coef, double x)> value;

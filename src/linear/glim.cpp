@@ -5,6 +5,7 @@
 #include "platform/numberformat.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -163,6 +164,34 @@ double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
     return D;
 }
 
+double glmloglikelihood(GlmFamily family, const TarrayD &y, const TarrayD &mu, int n, double phi)
+{
+    double ll = 0;
+    if (family == GlmFamily::Normal) {
+        double rss = 0;
+        for (int i = 1; i <= n; ++i)
+            rss += (y[i] - mu[i]) * (y[i] - mu[i]);
+        return -0.5 * n * (std::log(2 * std::numbers::pi * rss / n) + 1);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const double m = family == GlmFamily::Binomial ? binomialmu(mu[i]) : mu[i];
+        switch (family) {
+        case GlmFamily::Gamma: {
+            const double r = y[i] / (m * phi);
+            ll += std::log(r) / phi - r - std::lgamma(1 / phi) - std::log(y[i]);
+            break;
+        }
+        case GlmFamily::Binomial:
+            ll += -std::lgamma(y[i] + 1) - std::lgamma(2 - y[i]) + y[i] * std::log(m) + (1 - y[i]) * std::log(1 - m);
+            break;
+        default:
+            ll += (y[i] == 0 ? 0 : y[i] * std::log(m)) - m - std::lgamma(y[i] + 1);
+            break;
+        }
+    }
+    return ll;
+}
+
 GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLink link)
 {
     GlmFit f;
@@ -225,7 +254,7 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     f.slope = c[2][1];
     f.seSlope = std::sqrt(A[2][2] * f.phi);
     f.seIntercept = std::sqrt(A[1][1] * f.phi);
-    f.logLikelihood = -0.5 * f.deviance / f.phi;
+    f.logLikelihood = glmloglikelihood(family, y, mu, n, f.phi);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
     f.G = std::max(0.0, -(f.deviance - f.nullDeviance) / f.phi);
     f.p = GAMMQ(0.5, f.G / 2);

@@ -26,13 +26,20 @@ struct GlmFit {
     bool ok = false;
     GlmLink link = GlmLink::Identity; // the link fitted (logit for the binomial family)
     double intercept = 0, slope = 0, seIntercept = 0, seSlope = 0;
-    double phi = 0, deviance = 0, nullDeviance = 0, logLikelihood = 0, G = 0, p = 1;
+    double phi = 0, deviance = 0, nullDeviance = 0, G = 0, p = 1;
+    double logLikelihood = 0; // the family's, not -D / 2
     int iterations = 0;
 };
 
 // Fits the n pairs x[1..n], y[1..n]. The binomial family always takes the
 // logit link.
 GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLink link);
+
+// The family's log likelihood of the fitted means mu[1..n]: the normal at
+// its maximum-likelihood variance RSS / n, the gamma at the dispersion phi,
+// the binomial with one trial per case (y may be a proportion), the Poisson
+// with its log factorials.
+double glmloglikelihood(GlmFamily family, const TarrayD &y, const TarrayD &mu, int n, double phi);
 
 // The deviance of the intercept-only model.
 double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link);

@@ -706,13 +706,10 @@ void linband(const LinPair &pair, bool zero, bool forecast, TarrayD &xs, TarrayD
         const double x = pair.minx + j * (pair.maxx - pair.minx) / (points - 1);
         const double fit = zero ? pair.slope * x : pair.meany + pair.slope * (x - pair.meanx);
         const double dx = x - pair.meanx;
-        double half;
-        if (forecast)
-            half = t * pair.diag.see *
-                   std::sqrt(zero ? 1 + x * x / pair.sxx : 1 + 1.0 / n + dx * dx / ((n - 1) * pair.sx * pair.sx));
-        else
-            half = t * std::sqrt(pair.s2 * (zero ? x * x / pair.sxx
-                                                 : 1.0 / n + dx * dx / ((n - 1) * pair.sx * pair.sx)));
+        // s2 has the divisor of t's degrees of freedom (n - 1 through the
+        // origin); a forecast adds one point's variance.
+        const double mean = zero ? x * x / pair.sxx : 1.0 / n + dx * dx / ((n - 1) * pair.sx * pair.sx);
+        const double half = t * std::sqrt(pair.s2 * ((forecast ? 1 : 0) + mean));
         xs[j + 1] = x;
         lo[j + 1] = fit - half;
         hi[j + 1] = fit + half;
@@ -903,15 +900,23 @@ QString slopeFtext(const std::vector<const LinPair *> &pairs)
 
 } // namespace linmod
 
-QString compareslopes(const std::vector<LinPair> &pairs, const LinOptions &options)
+QString compareslopes(const std::vector<LinPair> &pairs, const QStringList &names, const LinOptions &options)
 {
     using namespace linmod;
     std::vector<const LinPair *> fitted;
     for (const LinPair &p : pairs)
         if (p.fitted)
             fitted.push_back(&p);
-    if (fitted.size() < 2)
+    if (pairs.size() < 2)
         return QStringLiteral("Only one x-y pair given");
+    if (fitted.size() < 2) {
+        QString text = QStringLiteral("Slopes not compared: fewer than two x-y pairs could be fitted");
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (!pairs[i].fitted)
+                text += QStringLiteral("<br>") + names.value(int(i)).toHtmlEscaped() + QStringLiteral(": ") +
+                        pairs[i].messages.join(QStringLiteral("; ")).toHtmlEscaped();
+        return text;
+    }
     switch (options.method) {
     case LinMethod::RMA:
     case LinMethod::MA:

@@ -108,5 +108,6 @@ void linband(const LinPair &pair, bool zero, bool forecast, TarrayD &xs, TarrayD
 QString linstatstext(const LinPair &pair, const LinOptions &options, const QString &name);
 // The residual statistics markup of a pair.
 QString linresidualtext(const LinPair &pair);
-// The "Compare regressions" markup over the fitted pairs.
-QString compareslopes(const std::vector<LinPair> &pairs, const LinOptions &options);
+// The "Compare regressions" markup over the fitted pairs; with fewer than
+// two fitted, which pairs (names in the pairs' order) failed and why.
+QString compareslopes(const std::vector<LinPair> &pairs, const QStringList &names, const LinOptions &options);

@@ -165,18 +165,18 @@ void TlinmodForm::buildresidualtabs()
     connect(pairCombo3, &QComboBox::currentIndexChanged, this, &TlinmodForm::columnsplot2);
 }
 
-// A refused selection leaves the window without a data copy but with its
-// former results.
+// A refused selection leaves the window with its former data copy and
+// results, so its texts and plots keep describing one fit.
 void TlinmodForm::execute()
 {
-    if (task.busy() || !takedatacolumns())
+    TcolumnsP taken;
+    if (task.busy() || !getcolumns(taken))
         return;
-    const Tcolumns &cols = *columns;
+    const Tcolumns &cols = *taken;
     const int K = cols.numcolumns;
-    const auto refuse = [this](const char *message) {
-        platform::showError(QString::fromLatin1(message));
-        freecolumns(columns);
-    };
+    const auto refuse = [](const char *message) { platform::showError(QString::fromLatin1(message)); };
+    if (K == 0)
+        return refuse("No data selected");
     if (K > 1 && K % 2 == 1)
         return refuse("Need either one or an even number of columns");
     std::vector<PairPoints> pts;
@@ -201,6 +201,7 @@ void TlinmodForm::execute()
         pts.push_back(std::move(pp));
         names << (cx ? cx->name + QStringLiteral("-") + cy.name : cy.name);
     }
+    columns = std::move(taken);
     points = std::move(pts);
     pairnames = names;
     results.clear();
@@ -294,7 +295,7 @@ void TlinmodForm::showresults()
     fillgrid();
     columnsplot();
     columnsplot2();
-    compare_HTMLText->setmarkup(compareslopes(results, shown));
+    compare_HTMLText->setmarkup(compareslopes(results, pairnames, shown));
 }
 
 void TlinmodForm::fillstats()
@@ -368,11 +369,11 @@ void TlinmodForm::spanvalues(int p, TarrayD &x, TarrayD &y) const
         }
 }
 
-QString TlinmodForm::xtitle(int p) const
+QString TlinmodForm::xtitle(int p, bool residualplot) const
 {
     const QString log = shown.loglog ? QStringLiteral("log10 ") : QString();
     if (columns->numcolumns == 1)
-        return log + QStringLiteral("i");
+        return log + (residualplot ? columns->columnlist[0].name : QStringLiteral("i"));
     return log + (columns->numcolumns == 2 ? columns->columnlist[0].name : columns->columnlist[2 * p].name);
 }
 
@@ -449,7 +450,7 @@ void TlinmodForm::columnsplot2()
     kernelCheck->setEnabled(!scatter);
     labelsCheck2->setEnabled(scatter);
     const int p = pairCombo3->currentIndex();
-    g->xlabeltext = scatter && p >= 0 ? xtitle(p) : QStringLiteral("Residual");
+    g->xlabeltext = scatter && p >= 0 ? xtitle(p, true) : QStringLiteral("Residual");
     g->ylabeltext = scatter ? QStringLiteral("Residual") : QStringLiteral("Frequency");
     grsetscale(g);
     if (p >= 0 && results[p].fitted) {

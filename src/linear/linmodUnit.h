@@ -64,7 +64,9 @@ private:
     // The plotted x and y of pair p over its whole span (logarithms with
     // "Log-log" where positive).
     void spanvalues(int p, TarrayD &x, TarrayD &y) const;
-    QString xtitle(int p) const;
+    // Pair p's x title; with one column "i", or the column's name on the
+    // residual plot.
+    QString xtitle(int p, bool residualplot = false) const;
 
     platform::BackgroundTask task;
     std::vector<PairPoints> points;

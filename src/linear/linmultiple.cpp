@@ -40,7 +40,10 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
     r.adjustedR2 = 1 - (1 - r.R2) * (n - 1) / r.df2;
     if (r.R2 >= 0)
         r.multipleR = std::sqrt(r.R2);
-    if (p > 0) {
+    // Residuals at the level of rounding: an exact fit has no error
+    // variance, so neither F nor t exists.
+    const bool exactfit = sse <= 1e-20 * sst;
+    if (p > 0 && !exactfit) {
         r.F = (r.R2 / r.df1) / ((1 - r.R2) / r.df2);
         r.pF = fprob(r.F, r.df1, r.df2);
     }
@@ -53,6 +56,10 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
         r.coef[j] = fit.coef[j][1];
         if (fit.inverse[j][j] < 0)
             continue;
+        if (exactfit) {
+            r.se[j] = 0;
+            continue;
+        }
         r.se[j] = std::sqrt(fit.inverse[j][j] * sse / r.df2);
         r.t[j] = r.coef[j] / r.se[j];
         r.pt[j] = tprob(r.t[j], r.df2);

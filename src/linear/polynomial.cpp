@@ -64,7 +64,7 @@ bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWor
 }
 
 bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order, PolynomialWorkspace &ws, TarrayE &a,
-                            double &chisq, double &r2, double &F, bool quiet)
+                            StandardPolynomial &basis, double &chisq, double &r2, double &F, bool quiet)
 {
     ws.size(n, order + 1);
     double mx = 0, my = 0;
@@ -87,6 +87,11 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
     }
     if (!svdfit(ws.xs, ws.ys, n, order + 1, ws, chisq, r2, F, quiet))
         return false;
+    basis.order = order;
+    basis.mx = mx;
+    basis.sx = sx;
+    basis.my = my;
+    basis.c.assign(ws.a.begin(), ws.a.begin() + order + 2);
 
     // Expand sum c_k ((x - mx) / sx)^k + my by the binomial theorem.
     a.assign(order + 2, 0.0);
@@ -103,12 +108,23 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
     return true;
 }
 
-double polynomialvalue(const TarrayE &a, int order, double x)
+namespace {
+
+// my + sum c[k+1] u^k for u = (x - mx) / sx, c from index 1.
+double standardvalue(const double *c, int order, double mx, double sx, double my, double x)
 {
+    const double u = (x - mx) / sx;
     double f = 0;
     for (int k = order; k >= 0; --k)
-        f = f * x + a[k + 1];
-    return f;
+        f = f * u + c[k + 1];
+    return f + my;
+}
+
+} // namespace
+
+double polynomialvalue(const StandardPolynomial &p, double x)
+{
+    return standardvalue(p.c.data(), p.order, p.mx, p.sx, p.my, x);
 }
 
 PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order)
@@ -117,7 +133,7 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     fit.order = order;
     PolynomialWorkspace ws;
     double F = 0;
-    if (!polynomialcoefficients(x, y, n, order, ws, fit.a, fit.chisq, fit.R2, F, false))
+    if (!polynomialcoefficients(x, y, n, order, ws, fit.a, fit.basis, fit.chisq, fit.R2, F, false))
         return fit;
     fit.ok = true;
     const int k = order + 1, d = n - k - 1;
@@ -149,20 +165,31 @@ PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int 
                                         double maxx, RuntimeRandom &generator, const std::function<void(int)> &progress,
                                         const std::function<bool()> &cancelled)
 {
+    // Each replicate keeps its raw coefficients (the parameters) and, after
+    // them, its basis: mx, sx, my and the standardised coefficients.
+    const int terms = order + 1;
     CurveBootstrapModel model;
-    model.parameters = order + 1;
-    model.cost = double(n) * (order + 1) * (order + 1) * 20;
-    model.makefit = [order]() -> CurveReplicateFit {
+    model.parameters = terms;
+    model.extra = 3 + terms;
+    model.cost = double(n) * terms * terms * 20;
+    model.makefit = [order, terms]() -> CurveReplicateFit {
         auto ws = std::make_shared<PolynomialWorkspace>();
-        return [order, ws](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
+        return [order, terms, ws](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
             TarrayE a;
+            StandardPolynomial basis;
             double chisq, r2, F;
-            if (!polynomialcoefficients(rx, ry, rn, order, *ws, a, chisq, r2, F, true))
+            if (!polynomialcoefficients(rx, ry, rn, order, *ws, a, basis, chisq, r2, F, true))
                 return false;
-            std::copy_n(a.begin() + 1, order + 1, coef.begin() + 1);
+            std::copy_n(a.begin() + 1, terms, coef.begin() + 1);
+            coef[terms + 1] = basis.mx;
+            coef[terms + 2] = basis.sx;
+            coef[terms + 3] = basis.my;
+            std::copy_n(basis.c.begin() + 1, terms, coef.begin() + terms + 4);
             return true;
         };
     };
-    model.value = [order](const TarrayD &coef, double x) { return polynomialvalue(coef, order, x); };
+    model.value = [order, terms](const TarrayD &coef, double x) {
+        return standardvalue(coef.data() + terms + 3, order, coef[terms + 1], coef[terms + 2], coef[terms + 3], x);
+    };
     return curvebootstrap(x, y, n, minx, maxx, model, generator, progress, cancelled);
 }

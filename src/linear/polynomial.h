@@ -26,19 +26,30 @@ struct PolynomialWorkspace {
 bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWorkspace &ws, double &chisq,
             double &r2, double &F, bool quiet);
 
-// Fits the polynomial of the order to the n pairs on standardised x and
-// centred y and turns the coefficients back to raw units: a[k+1] multiplies
-// x^k. False when x has no spread or the decomposition failed.
-bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order, PolynomialWorkspace &ws, TarrayE &a,
-                            double &chisq, double &r2, double &F, bool quiet);
+// A fitted polynomial in the basis it was fitted in: my + sum over k of
+// c[k+1] ((x - mx) / sx)^k. Far from x = 0 the raw coefficients are huge and
+// cancel, so values are always taken in this basis.
+struct StandardPolynomial {
+    int order = 0;
+    double mx = 0, sx = 1, my = 0;
+    TarrayE c; // c[1..order+1]
+};
 
-// The value of the polynomial a[1] + a[2] x + ... at x.
-double polynomialvalue(const TarrayE &a, int order, double x);
+// Fits the polynomial of the order to the n pairs on standardised x and
+// centred y (into basis) and turns the coefficients back to raw units:
+// a[k+1] multiplies x^k. False when x has no spread or the decomposition
+// failed.
+bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order, PolynomialWorkspace &ws, TarrayE &a,
+                            StandardPolynomial &basis, double &chisq, double &r2, double &F, bool quiet);
+
+// The value of the fitted polynomial at x.
+double polynomialvalue(const StandardPolynomial &p, double x);
 
 struct PolynomialFit {
     bool ok = false;       // false: the decomposition did not converge (message shown)
     int order = 0;
-    TarrayE a;             // a[1..order+1]
+    TarrayE a;             // a[1..order+1], the raw coefficients as printed
+    StandardPolynomial basis; // the fit itself, for its values
     double chisq = 0, R2 = 0;
     double F = notavailable, p = notavailable;     // NaN when N - 1 - order <= 0
     double aic = notavailable, aicc = notavailable; // NaN when N - order - 2 <= 0

@@ -147,7 +147,7 @@ void TpolynomialForm::columnsplot()
     TarrayD xs(curvepoints + 1), ys(curvepoints + 1);
     for (int k = 1; k <= curvepoints; ++k) {
         xs[k] = curveabscissa(k, pairs.minx, pairs.maxx);
-        ys[k] = polynomialvalue(fit.a, fit.order, xs[k]);
+        ys[k] = polynomialvalue(fit.basis, xs[k]);
     }
     plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, flip);
     plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), flip);
@@ -169,7 +169,7 @@ void TpolynomialForm::fillgrid()
     TMSFMXGrid1->setcell(2, 0, QStringLiteral("f(x)"));
     TMSFMXGrid1->setcell(3, 0, QStringLiteral("Residual"));
     for (int i = 1; i <= pairs.n; ++i) {
-        const double f = polynomialvalue(fit.a, fit.order, pairs.x[i]);
+        const double f = polynomialvalue(fit.basis, pairs.x[i]);
         TMSFMXGrid1->setcell(0, i, numfmt::floattostr(pairs.x[i]));
         TMSFMXGrid1->setcell(1, i, numfmt::floattostr(pairs.y[i]));
         TMSFMXGrid1->setcell(2, i, numfmt::result(f, 6));

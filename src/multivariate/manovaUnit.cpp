@@ -84,5 +84,5 @@ void TmanovaForm::fillstringgrid()
 {
     if (pairs.k == 0)
         return;
-    fillpairgrid(*pairGrid, pairs, PairDisplay(pairwiseCombo->currentIndex()), 5, QStringLiteral("fail"));
+    fillpairgrid(*pairGrid, pairs, PairDisplay(pairwiseCombo->currentIndex()), 5, QStringLiteral("fail"), 5);
 }

@@ -409,84 +409,69 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
 
 // ---- The studentized range ----
 
-double studrangeprob(double q, double v, double r, int &ifault)
+namespace {
+
+// Ten-point Gauss-Legendre rule on [-1, 1] (half of the symmetric nodes).
+constexpr double LegendreNode[5] = {0.14887433898163122, 0.4333953941292472, 0.6794095682990244,
+                                    0.8650633666889845, 0.9739065285171717};
+constexpr double LegendreWeight[5] = {0.295524224714753, 0.2692667193099965, 0.219086362515982,
+                                      0.14945134915058036, 0.06667134430868807};
+
+// The integral of f over [from, to] in equal panels of at most the given
+// width, each by the ten-point rule.
+template <class F> double panelintegral(F f, double from, double to, double width)
 {
-    constexpr double pcutj = 3e-5, pcutk = 1e-4, step = 0.45, vmax = 120;
-    constexpr int jmin = 3, jmax = 15, kmin = 7, kmax = 15;
-    double result = 0;
-    ifault = 0;
-    if (v < 1 || r < 2)
-        ifault = 1;
-    if (q <= 0 || ifault == 1)
-        return 0;
-
-    const double g = step * std::pow(r, -0.2);
-    const double gmid = 0.5 * std::log(r);
-    const double r1 = r - 1;
-    double c = std::log(r * g * 0.39894228);
-    double h = 0;
-    if (v <= vmax) {
-        h = step * std::pow(v, -0.5);
-        const double hv = v / 2;
-        if (v == 1)
-            c = 0.193064705;
-        else if (v == 2)
-            c = 0.293525326;
-        else
-            c = std::sqrt(hv) * 0.318309886 / (1 + ((-0.00268132716 / hv + 0.00347222222) / hv + 0.0833333333) / hv);
-        c = std::log(c * r * g * h);
+    const int panels = std::max(1, static_cast<int>(std::ceil((to - from) / width)));
+    const double half = (to - from) / panels / 2;
+    double sum = 0;
+    for (int i = 0; i < panels; ++i) {
+        const double mid = from + (2 * i + 1) * half;
+        for (int j = 0; j < 5; ++j)
+            sum += LegendreWeight[j] * (f(mid - half * LegendreNode[j]) + f(mid + half * LegendreNode[j]));
     }
+    return sum * half;
+}
 
-    double qw[2 * jmax + 1] = {}, vw[2 * jmax + 1] = {};
-    double gstep = g;
-    qw[1] = -1;
-    qw[jmax + 1] = -1;
-    double pk1 = 1, pk2 = 1;
-    for (int k = 1; k <= kmax; ++k) {
-        gstep -= g;
-        do {
-            gstep = -gstep;
-            const double gk = gmid + gstep;
-            double pk = 0;
-            if (!(pk2 <= pcutk && k > kmin)) {
-                const double w0 = c - gk * gk / 2;
-                const double pz = normaltail(gk, true);
-                double x = normaltail(gk - q, true) - pz;
-                if (x > 0)
-                    pk = std::exp(w0 + r1 * std::log(x));
-                if (v <= vmax) {
-                    // The two halves of the integral over the chi variable.
-                    for (int jump = 0; jump <= jmax; jump += jmax) {
-                        for (int j = 1; j <= jmax; ++j) {
-                            const int jj = j + jump;
-                            if (qw[jj] <= 0) {
-                                const double hj = h * j;
-                                if (j < jmax)
-                                    qw[jj + 1] = -1;
-                                const double eh = std::exp(hj);
-                                qw[jj] = q * eh;
-                                vw[jj] = v * (hj + 0.5 - eh * eh / 2);
-                            }
-                            double pj = 0;
-                            x = normaltail(gk - qw[jj], true) - pz;
-                            if (x > 0)
-                                pj = std::exp(w0 + vw[jj] + r1 * std::log(x));
-                            pk += pj;
-                            if (pj <= pcutj && (jj > jmin || k > kmin))
-                                break;
-                        }
-                        h = -h;
-                    }
-                }
-            }
-            result += pk;
-            if (k > kmin && pk <= pcutk && pk1 <= pcutk)
-                return result;
-            pk2 = pk1;
-            pk1 = pk;
-        } while (gstep > 0);
-    }
-    return result;
+double normalcdf(double x) { return 0.5 * std::erfc(-x / 1.4142135623730951); }
+
+// P(range of r standard normals > w): r times the integral of
+// phi(z) (Phi(z)^(r-1) - (Phi(z) - Phi(z - w))^(r-1)), the difference taken
+// without cancellation.
+double normalrangetail(double w, double r)
+{
+    const double m = r - 1;
+    const auto integrand = [w, m](double z) {
+        const double a = normalcdf(z), b = normalcdf(z - w);
+        if (!(a > 0))
+            return 0.0;
+        return std::exp(-z * z / 2 + m * std::log(a)) * -std::expm1(m * std::log1p(-b / a));
+    };
+    return r / std::sqrt(2 * 3.141592653589793) *
+           panelintegral(integrand, std::min(-10.0, w / 2 - 12), std::max(10.0, w / 2 + 12), 1);
+}
+
+} // namespace
+
+double studrangetail(double q, double v, double r, int &ifault)
+{
+    ifault = v < 1 || r < 2 ? 1 : 0;
+    if (ifault == 1)
+        return NaN;
+    if (!(q > 0))
+        return 1;
+    if (v > 25000)
+        return normalrangetail(q, r);
+    // Over u = ln s, s the pooled standard deviation in units of sigma
+    // (chi over sqrt(v)); the integrand peaks near u0 with spread sd, and
+    // falls off like exp(v u) below it.
+    const double logscale = v / 2 * std::log(v / 2) - std::lgamma(v / 2) + std::log(2.0);
+    const auto integrand = [q, v, r, logscale](double u) {
+        const double s = std::exp(u);
+        return std::exp(logscale + v * u - v * s * s / 2) * normalrangetail(q * s, r);
+    };
+    const double sd = 1 / std::sqrt(2 * v);
+    const double u0 = 0.5 * std::log(v / (v + q * q / 2));
+    return panelintegral(integrand, u0 - 40 / v - 10 * sd, u0 + 10 * sd, std::min(sd, 0.5));
 }
 
 namespace {

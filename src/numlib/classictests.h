@@ -44,9 +44,11 @@ void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p);
 // when there is no untied pair.
 void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p);
 
-// P(range <= q) for r means and v degrees of freedom (Lund and Lund, AS 190);
-// ifault := 1 and 0 for v < 1 or r < 2.
-double studrangeprob(double q, double v, double r, int &ifault);
+// P(studentized range > q) for r means and v degrees of freedom: Lund and
+// Lund's double integral over the normal range and the chi variable, taken as
+// the upper tail directly and to about ten significant digits; ifault := 1
+// and NaN for v < 1 or r < 2.
+double studrangetail(double q, double v, double r, int &ifault);
 // Probability that the range of cc normal means in rr groups is at most w
 // (infinite degrees of freedom).
 double wprob(double w, double rr, double cc);

@@ -243,8 +243,8 @@ double geomeanvec(const TarrayD &v)
         return NaN;
     double sum = 0;
     for (int i = 1; i <= n; ++i) {
-        if (v[i] <= 0)
-            return 0;
+        if (!(v[i] > 0))
+            return NaN;
         sum += std::log(v[i]);
     }
     return std::exp(sum / n);

@@ -31,7 +31,7 @@ double stdevvec(const TarrayD &v);    // square root of variancevec
 double medianvec(const TarrayD &v);   // median of all elements; v is unchanged
 double skewvec(const TarrayD &v);     // sample skewness (0 when constant or n <= 2)
 double kurtvec(const TarrayD &v);     // sample excess kurtosis (0 when constant)
-double geomeanvec(const TarrayD &v);  // geometric mean, 0 if any element <= 0
+double geomeanvec(const TarrayD &v);  // geometric mean, NaN if any element <= 0
 // Interpolated percentile of the ascending v at the fraction p (0 <= p < 1).
 double percentilevec(const TarrayD &v, double p);
 // Sample covariance over the indexes 1..n where both x and y are present.

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double Sqrt2 = 1.414213562;
-constexpr double PiShort = 3.14159265358979;
+constexpr double Pi = 3.141592653589793;
 
 } // namespace
 
@@ -168,40 +168,39 @@ double GETCHI2(double df, double p, int &err)
     return NaN;
 }
 
+double tupper(double t, double df)
+{
+    if (std::isinf(t))
+        return 0;
+    return 0.5 * incbetareg(df / 2, 0.5, df / (df + t * t));
+}
+
 namespace {
 
-// Student t quantile for 3 to 6 degrees of freedom: Newton steps on the
-// angle theta of the closed-form distribution function, t = sqrt(df) tan theta.
-double tinvNewton(double p, int df, double start)
+double tdensity(double t, double df)
 {
-    const double h = PiShort * (p - 0.5);
-    const double k = 2 * (p - 0.5);
-    double theta = std::atan(start / std::sqrt(double(df)));
-    for (int step = 0; step < 4; ++step) {
-        const double s = std::sin(theta), c = std::cos(theta);
-        const double c2 = c * c;
-        double f, derivative;
-        switch (df) {
-        case 3:
-            f = theta + s * c - h;
-            derivative = 2 * c2;
+    return std::exp(std::lgamma((df + 1) / 2) - std::lgamma(df / 2) - 0.5 * std::log(df * Pi) -
+                    (df + 1) / 2 * std::log1p(t * t / df));
+}
+
+// t > 0 with upper tail q <= 0.5, from the start value: Newton steps on the
+// log of the tail, which is close to linear far out, so the quantile is as
+// accurate as the distribution function.
+double tupperinv(double q, double df, double start)
+{
+    double t = start > 0 ? start : 1;
+    for (int step = 0; step < 60; ++step) {
+        const double tail = tupper(t, df);
+        const double density = tdensity(t, df);
+        if (!(tail > 0) || !(density > 0))
             break;
-        case 4:
-            f = (1 + 0.5 * c2) * s - k;
-            derivative = 1.5 * c2 * c;
-            break;
-        case 5:
-            f = theta + (c + 0.6666666666666666 * c2 * c) * s - h;
-            derivative = 2.6666666666666665 * c2 * c2;
-            break;
-        default:
-            f = (1 + 0.5 * c2 + 0.375 * c2 * c2) * s - k;
-            derivative = 1.875 * c2 * c2 * c;
-            break;
-        }
-        theta -= f / derivative;
+        const double change = (std::log(tail) - std::log(q)) * tail / density;
+        const double next = t + change > 0 ? t + change : t / 2;
+        if (std::fabs(next - t) <= 1e-14 * t)
+            return next;
+        t = next;
     }
-    return std::sqrt(double(df)) * std::sin(theta) / std::cos(theta);
+    return t;
 }
 
 } // namespace
@@ -211,11 +210,15 @@ void tinv(double p, int df, double &t)
     if (!(p > 0 && p < 1))
         return;
     if (df == 1) {
-        t = -std::cos(PiShort * p) / std::sin(PiShort * p);
+        t = -std::cos(Pi * p) / std::sin(Pi * p);
         return;
     }
-    if (df < 3) {
-        t = 0.707106781 * (2 * p - 1) / std::sqrt(p * (1 - p));
+    if (df < 3) { // closed form for 2 degrees of freedom
+        t = (2 * p - 1) / std::sqrt(2 * p * (1 - p));
+        return;
+    }
+    if (p == 0.5) {
+        t = 0;
         return;
     }
     double z = 0;
@@ -225,7 +228,8 @@ void tinv(double p, int df, double &t)
     const double g = z + 0.25 * (z3 + z) / v + 0.01041666666667 * (5 * z5 + 16 * z3 + 3 * z) / (v * v) +
                      0.00260416666667 * (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / (v * v * v) +
                      1.085069444e-5 * (79 * z9 + 776 * z7 + 1482 * z5 - 1920 * z3 - 945 * z) / (v * v * v * v);
-    t = df > 6 ? g : tinvNewton(p, df, g);
+    const double magnitude = tupperinv(p < 0.5 ? p : 1 - p, v, std::fabs(g));
+    t = p < 0.5 ? -magnitude : magnitude;
 }
 
 double probks(double lambda)

@@ -24,6 +24,9 @@ double GETCHI2(double df, double p, int &err);
 // t := the Student t value with lower-tail probability p and df degrees of
 // freedom; t untouched unless 0 < p < 1.
 void tinv(double p, int df, double &t);
+// P(T > t) for Student's t with df degrees of freedom, t >= 0, to the
+// accuracy of the incomplete beta function.
+double tupper(double t, double df);
 // The Kolmogorov tail probability Q_KS(lambda).
 double probks(double lambda);
 double lnbesseli0(double x); // ln I0(x)

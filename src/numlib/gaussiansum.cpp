@@ -6,7 +6,7 @@
 
 GaussianKernelSum::GaussianKernelSum(const TarrayD &px, const TarrayD &py, int K, const TarrayD &gridx, int N,
                                      double h)
-    : py_(py), K_(K), N_(N), spread_(1 / (2 * h * h)), norm_(1 / (std::numbers::pi * h * h)), alongx_(K + 1, N + 1)
+    : py_(py), K_(K), N_(N), spread_(1 / (2 * h * h)), norm_(1 / (2 * std::numbers::pi * h * h)), alongx_(K + 1, N + 1)
 {
     for (int i = 1; i <= K; ++i)
         for (int q = 1; q <= N; ++q)

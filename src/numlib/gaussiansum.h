@@ -1,5 +1,5 @@
 #pragma once
-// The sum over points of the Gaussian kernel exp(-d^2 / (2 h^2)) / (pi h^2)
+// The sum over points of the Gaussian density exp(-d^2 / (2 h^2)) / (2 pi h^2)
 // at the nodes of a rectangular grid. The kernel is a product of one factor
 // along x and one along y, so each point costs one exponential per grid
 // column (kept in a table) and one per grid row, and a row of the grid is a

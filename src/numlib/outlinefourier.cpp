@@ -63,7 +63,7 @@ void efacoeffs(int, int n, const TarrayD &dx, const TarrayD &dy, int nharm, doub
         C0 = y0 + C0 / T;
     }
     for (int h = 1; h <= nharm; ++h) {
-        const double omega = h * 6.283185 / T;
+        const double omega = h * 2 * std::numbers::pi / T;
         double phi0 = 0, Sa = 0, Sb = 0, Sc = 0, Sd = 0;
         for (int p = 1; p <= n; ++p) {
             const double phi1 = phi0 + dt[p] * omega;

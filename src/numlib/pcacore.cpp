@@ -6,6 +6,7 @@
 #include "numlib/geometry.h"
 #include "numlib/svd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -321,6 +322,19 @@ bool pcadecompose(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool
         d[j] = d[j] * d[j] / (r - 1);
     eigsort(d, V, p);
     return true;
+}
+
+int pcanonzerocount(TarrayD &d, int count)
+{
+    const double floor = 1e-12 * std::fabs(d[1]);
+    int nonzero = 0;
+    for (int c = 1; c <= count; ++c) {
+        if (std::fabs(d[c]) < floor)
+            d[c] = 0;
+        if (d[c] != 0)
+            nonzero = c;
+    }
+    return std::max(1, nonzero);
 }
 
 void pcasignrule(TarrayDD &V)

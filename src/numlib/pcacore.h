@@ -105,6 +105,11 @@ bool pcadecompose(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool
 // Changes the sign of each column of V whose coefficients sum below zero.
 void pcasignrule(TarrayDD &V);
 
+// Eigenvalues d[1..count] (descending) below 1e-12 of the largest are the
+// rounding of true zeros - Procrustes-fitted shapes, for one, lose whole
+// dimensions - and become 0. Returns how many are left above 0 (at least 1).
+int pcanonzerocount(TarrayD &d, int count);
+
 // Positions (1-based, ascending) of the 2.5 % and 97.5 % limits among n
 // sorted values: trunc(0.025 n) + 1 and trunc(0.975 n), both within 1..n.
 void pcabootpositions(int n, int &lo, int &hi);

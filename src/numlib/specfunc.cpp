@@ -18,13 +18,11 @@ constexpr double BigInverse = 2.220446049250313e-16;
 constexpr int IterationLimit = 1000;
 constexpr double GammaEps = 3e-7;
 
-// Gamma(a + b) / (Gamma(a) Gamma(b)) as the accurate incomplete beta forms it.
-double gammaRatio(double a, double b)
-{
-    return std::exp(lngamma6(a + b)) / (std::exp(lngamma6(a)) * std::exp(lngamma6(b)));
-}
+// Gamma(a + b) / (Gamma(a) Gamma(b)) and its logarithm, to full precision
+// (the six-term series would limit the incomplete beta to about 1e-10).
+double lnGammaRatio(double a, double b) { return std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b); }
 
-double lnGammaRatio(double a, double b) { return lngamma6(a + b) - lngamma6(a) - lngamma6(b); }
+double gammaRatio(double a, double b) { return std::exp(lnGammaRatio(a, b)); }
 
 } // namespace
 

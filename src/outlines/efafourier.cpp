@@ -4,6 +4,8 @@
 #include "numlib/outlinefourier.h"
 #include "platform/modal.h"
 
+#include <cmath>
+
 namespace efafourier {
 
 void sizeharmonics(Efaharmonics &h, int nharm)
@@ -14,6 +16,17 @@ void sizeharmonics(Efaharmonics &h, int nharm)
 }
 
 constexpr int efaoutlinepoints = 100;
+
+// The normalised coefficients are in units of the first ellipse's
+// semi-major axis: anything below 1e-12 of it is the rounding of an exact 0
+// and is printed and analysed as 0.
+void zerorounding(Efaharmonics &h)
+{
+    for (TarrayD *v : {&h.a, &h.b, &h.c, &h.d})
+        for (double &coefficient : *v)
+            if (std::fabs(coefficient) < 1e-12)
+                coefficient = 0;
+}
 
 } // namespace efafourier
 
@@ -39,6 +52,7 @@ bool computefourier(const double *row, int npic, int nharm, bool rotinv, Efaharm
     double psi = 0, theta = 0;
     efanormalize(nharm, out.a, out.b, out.c, out.d, sizeflag, rotflag, startflag, out.size, psi, theta, out.a0,
                  out.c0);
+    zerorounding(out);
     return true;
 }
 

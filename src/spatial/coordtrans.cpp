@@ -87,18 +87,36 @@ std::pair<double, double> splitdegrees(double v)
 
 QString integertext(double v) { return numfmt::gen(v, 15); }
 
+// The value as it prints with precision significant digits.
+double asprinted(double v, int precision) { return std::stod(numfmt::general(v, precision, 0, '.')) + 0.0; }
+
+// A part that prints as 60 becomes 0 and carries one unit, with the value's
+// sign, into the next larger part: 18.4 degrees is 18 24 0, not 18 23 60.
+void carrysixty(double &part, double &larger, double sign)
+{
+    if (std::fabs(part) >= 60) {
+        part = 0;
+        larger += sign;
+    }
+}
+
 void writedegmin(QStringList &out, double v)
 {
-    const auto [deg, rest] = splitdegrees(v);
-    out << integertext(deg) << numfmt::gen(rest * 60 + 0.0, 6);
+    auto [deg, rest] = splitdegrees(v);
+    double minutes = asprinted(rest * 60, 6);
+    carrysixty(minutes, deg, v < 0 ? -1 : 1);
+    out << integertext(deg) << numfmt::gen(minutes, 6);
 }
 
 void writedegminsec(QStringList &out, double v)
 {
-    const auto [deg, rest] = splitdegrees(v);
-    const double minutes = rest * 60;
-    const double wholeminutes = std::trunc(minutes) + 0.0;
-    out << integertext(deg) << integertext(wholeminutes) << numfmt::gen((minutes - wholeminutes) * 60 + 0.0, 4);
+    auto [deg, rest] = splitdegrees(v);
+    const double sign = v < 0 ? -1 : 1, minutes = rest * 60;
+    double wholeminutes = std::trunc(minutes) + 0.0;
+    double seconds = asprinted((minutes - wholeminutes) * 60, 4);
+    carrysixty(seconds, wholeminutes, sign);
+    carrysixty(wholeminutes, deg, sign);
+    out << integertext(deg) << integertext(wholeminutes) << numfmt::gen(seconds, 4);
 }
 
 QStringList writeposition(Latlon p, int format)

@@ -209,7 +209,7 @@ void TgriddingForm::showresult(GriddingResult computed_, int algorithm)
     fillcrossval();
 }
 
-TarrayDD TgriddingForm::shownmatrix(double outside) const
+TarrayDD TgriddingForm::shownmatrix() const
 {
     const bool errors = resultalgorithm == ordinarykriging && stdRadio->isChecked();
     TarrayDD m = errors ? result.varians : result.grd;
@@ -219,7 +219,7 @@ TarrayDD TgriddingForm::shownmatrix(double outside) const
     for (int i = 1; i <= M; i++)
         for (int j = 1; j <= N; j++)
             if (!insideconvex(result.window.cellx(j, N), result.window.celly(i, M), convexx, convexy))
-                m[i][j] = outside;
+                m[i][j] = missingcode;
     return m;
 }
 
@@ -238,7 +238,7 @@ void TgriddingForm::columnsplot()
     grsetscale(grc);
     grc->xlabels = false;
     const GridWindow &w = result.window;
-    const TarrayDD source = shownmatrix(missingcode);
+    const TarrayDD source = shownmatrix();
     const TarrayDD &whole = kriged && stdRadio->isChecked() ? result.varians : result.grd;
     const int M = whole.rows() - 1, N = whole.cols() - 1;
     double lo = whole[1][1], hi = whole[1][1];
@@ -272,7 +272,7 @@ void TgriddingForm::fillnumbers()
 {
     if (!computed)
         return;
-    const TarrayDD m = shownmatrix(0);
+    const TarrayDD m = shownmatrix();
     const int M = m.rows() - 1, N = m.cols() - 1;
     numbersGrid->beginupdate();
     numbersGrid->setsize(N + 1, M + 1);
@@ -280,8 +280,12 @@ void TgriddingForm::fillnumbers()
         numbersGrid->setcell(j, 0, numfmt::floattostr(result.window.cellx(j, N)));
     for (int i = 1; i <= M; i++) {
         numbersGrid->setcell(0, i, numfmt::floattostr(result.window.celly(i, M)));
-        for (int j = 1; j <= N; j++)
-            numbersGrid->setcell(j, i, numfmt::floattostr(m[i][j]));
+        for (int j = 1; j <= N; j++) {
+            // A cropped cell has no value: blank, "NA" when copied.
+            const bool cropped = ismissing(m[i][j]);
+            numbersGrid->setcell(j, i, cropped ? QStringLiteral("NA") : numfmt::floattostr(m[i][j]));
+            numbersGrid->setswatch(j, i, cropped ? colors::White : 0);
+        }
     }
     numbersGrid->endupdate();
 }

@@ -49,8 +49,8 @@ private:
     bool readsettings(GriddingSettings &settings) const;
     void showresult(GriddingResult computed, int algorithm);
     // The matrix shown: values or standard errors, cells outside the hull
-    // replaced by outside when cropping.
-    TarrayDD shownmatrix(double outside) const;
+    // missing when cropping.
+    TarrayDD shownmatrix() const;
     void columnsplot();
     void fillnumbers();
     void fillcrossval();

@@ -63,12 +63,12 @@ double densitykernel(DensityKernel kernel, double R, double r)
 {
     const double r2 = r * r;
     if (kernel == DensityKernel::Gaussian)
-        return std::exp(-R / (2 * r2));
+        return std::exp(-R / (2 * r2)) / 2;
     if (!(R < r2))
         return 0;
     switch (kernel) {
-    case DensityKernel::Paraboloid: return 1.5 * (1 - R / r2);
-    case DensityKernel::Triangular: return 2 * (1 - std::sqrt(R / r2));
+    case DensityKernel::Paraboloid: return 2 * (1 - R / r2);
+    case DensityKernel::Triangular: return 3 * (1 - std::sqrt(R / r2));
     default: return 1;
     }
 }

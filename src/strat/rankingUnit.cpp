@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QLabel>
+#include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -32,7 +33,9 @@ namespace {
 constexpr TAlphaColor rankingRed = 0xFFFF0000u, rankingBlue = 0xFF0000FFu, rankingBlack = 0xFF000000u;
 constexpr int rankingCurvePoints = 50;
 
-QString rankingnumber(double v) { return numfmt::gen(v, 4, 2); }
+// The scaled distances rest on normal approximations good to about 1e-7:
+// anything smaller than 1e-6 is zero within the computation's precision.
+QString rankingnumber(double v) { return numfmt::gen(std::fabs(v) < 1e-6 ? 0.0 : v, 4, 2); }
 
 QCheckBox *rankingcheck(TgraphPanel *panel, const char *name, const QString &caption)
 {

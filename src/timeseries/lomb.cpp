@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "numlib/parallel.h"
+#include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,3 +131,5 @@ Lombperiodogram period(const TarrayD &x, const TarrayD &y, int n, double ofac, d
     r.sig005 = -std::log(1.0 - std::exp(std::log(0.95) / M));
     return r;
 }
+
+QString lombptext(double prob) { return prob < 1e-300 ? QStringLiteral("< 1E-300") : numfmt::gen(prob, 4, 2); }

@@ -14,6 +14,10 @@ struct Lombperiodogram {
     double sig001 = 0, sig005 = 0;  // power levels of probability 0.01 and 0.05
 };
 
+// The probability as printed: 4 significant digits, or "< 1E-300" when it
+// is too small for a double (a peak of power beyond about 700), never 0.
+QString lombptext(double prob);
+
 // The series as the periodogram takes it: values centred, pairs in
 // ascending time, the least-squares line on time removed. False with the
 // refusal in message when all times are equal or no variance remains.

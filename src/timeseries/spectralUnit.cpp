@@ -87,7 +87,7 @@ void TspectralForm::showresult(Lombperiodogram computed)
     hasresult = true;
     fLabel->setText(spectralnum(result.px[result.jmax]));
     powLabel->setText(spectralnum(result.py[result.jmax]));
-    pLabel->setText(spectralnum(result.prob));
+    pLabel->setText(lombptext(result.prob));
     Label001->setText(spectralnum(result.sig001));
     Label005->setText(spectralnum(result.sig005));
     columnsplot();

@@ -64,7 +64,7 @@ double tukeyplund(double q, int k, double df)
     if (std::isnan(q))
         return NaN;
     int fault = 0;
-    return 1 - studrangeprob(q, df, k, fault);
+    return studrangetail(q, df, k, fault);
 }
 
 QStringList pairdisplayitems(const QString &statistic)
@@ -104,7 +104,7 @@ void setpairgrid(platform::ResultGrid &grid, const QStringList &names)
 }
 
 void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &t, PairDisplay display, int statPrecision,
-                  const std::optional<QString> &untested)
+                  const std::optional<QString> &untested, int pPrecision)
 {
     grid.beginupdate();
     for (int c = 1; c <= t.k; ++c)
@@ -118,14 +118,14 @@ void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &t, PairDispla
             }
             switch (display) {
             case PairDisplay::RawP:
-                grid.setp(c, r, t.p[r][c], 4);
+                grid.setp(c, r, t.p[r][c], pPrecision);
                 break;
             case PairDisplay::HolmP:
-                grid.setcell(c, r, numfmt::gen(t.p[r][c], 4, 2));
+                grid.setcell(c, r, numfmt::gen(t.p[r][c], pPrecision, 2));
                 grid.setbackground(c, r, t.holm[r][c] ? colors::AttributeBackground : colors::White);
                 break;
             case PairDisplay::BonferroniP:
-                grid.setp(c, r, t.bonfp[r][c], 4);
+                grid.setp(c, r, t.bonfp[r][c], pPrecision);
                 break;
             case PairDisplay::Statistic:
                 grid.setcell(c, r, numfmt::gen(t.stat[r][c], statPrecision, 2));

@@ -36,7 +36,7 @@ void correctpairs(PairwiseTests &tests);
 // standard error sqrt(mse / h); NaN when mse is not above 0.
 double tukeyq(double mean1, double mean2, double mse, double h);
 // Its p for k means and df error degrees of freedom, by Copenhaver and
-// Holland (1 - ptukey) or by Lund and Lund (1 - studrangeprob).
+// Holland (1 - ptukey) or by Lund and Lund (studrangetail).
 double tukeyp(double q, int k, double df);
 double tukeyplund(double q, int k, double df);
 
@@ -51,12 +51,13 @@ QWidget *pairgridpage(const char *gridName, QWidget *top, platform::ResultGrid *
 
 // k + 1 rows and columns, the names in row 0 and column 0, the rest empty.
 void setpairgrid(platform::ResultGrid &grid, const QStringList &names);
-// Every off-diagonal cell by the display choice: a p value (4 digits)
-// tinted when below 0.05 or, for HolmP, when flagged; the statistic with
-// statPrecision significant digits on white. A pair without a p shows
-// untested in every view when given, else its values as they are ("NA").
+// Every off-diagonal cell by the display choice: a p value (pPrecision
+// significant digits) tinted when below 0.05 or, for HolmP, when flagged;
+// the statistic with statPrecision significant digits on white. A pair
+// without a p shows untested in every view when given, else its values as
+// they are ("NA").
 void fillpairgrid(platform::ResultGrid &grid, const PairwiseTests &tests, PairDisplay display, int statPrecision,
-                  const std::optional<QString> &untested = std::nullopt);
+                  const std::optional<QString> &untested = std::nullopt, int pPrecision = 4);
 // Tukey's grid: Q below the diagonal (cell column i, row j for i < j) and p
 // above it, tinted below 0.05.
 void filltukeygrid(platform::ResultGrid &grid, const TarrayDD &q, const TarrayDD &p);

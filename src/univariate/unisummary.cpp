@@ -57,7 +57,7 @@ template <class At> Stats tenstats(const Moments &m, At at)
                           : dn * (dn + 1) / ((dn - 1) * (dn - 2) * (dn - 3)) * z4 -
                                 3 * (dn - 1) * (dn - 1) / ((dn - 2) * (dn - 3));
     }
-    s[bGeomean] = m.nonpositive ? 0 : std::exp(m.logsum / dn);
+    s[bGeomean] = m.nonpositive ? NaN : std::exp(m.logsum / dn);
     s[bCv] = m.mean == 0 ? NaN : 100 * sd / m.mean;
     return s;
 }
@@ -236,7 +236,7 @@ bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array
         double &lower = col.lower[row], &upper = col.upper[row];
         if (bca && n < 2) {
             lower = upper = theta;
-        } else if (undefined[s]) {
+        } else if (undefined[s] || std::isnan(theta)) {
             lower = upper = NaN;
         } else if (options.type == BootType::Simple) {
             if (row == 6) {

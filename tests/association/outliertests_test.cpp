@@ -58,10 +58,7 @@ TEST(Grubbs, PAgainstScipy)
     for (const Case &c : cases) {
         const GrubbsResult r = grubbstest(c.v);
         EXPECT_NEAR(r.g, c.g, 1e-12);
-        // The bisection stops within 1e-6; the t quantile of more than six
-        // degrees of freedom is an expansion good to a few parts in 1000 so
-        // far out in the tail.
-        EXPECT_NEAR(r.p, c.p, 2e-6 + 3e-3 * c.p) << c.g;
+        EXPECT_NEAR(r.p, c.p, 1e-9 * c.p) << c.g;
         EXPECT_EQ(r.suspect.position, c.position);
         EXPECT_EQ(r.suspect.value, c.value);
     }
@@ -157,7 +154,7 @@ TEST(GeneralizedEsd, AgainstRosnersCriticalValues)
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].suspect.position, expected[i].position) << i;
         EXPECT_NEAR(steps[i].r, expected[i].r, 1e-12) << i;
-        EXPECT_NEAR(steps[i].rcrit, expected[i].rcrit, 1e-3) << i; // t quantile approximated
+        EXPECT_NEAR(steps[i].rcrit, expected[i].rcrit, 1e-9) << i;
         EXPECT_EQ(steps[i].exceeds, expected[i].exceeds) << i;
         EXPECT_EQ(steps[i].outlier, expected[i].outlier) << i;
     }

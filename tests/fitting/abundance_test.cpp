@@ -91,6 +91,30 @@ TEST(AbundanceTest, LogSeriesAgreesWithFishersAlpha)
     EXPECT_GT(fit.expected[1], fit.expected[12]);
 }
 
+// The expected abundances: scipy 1.10, x from brentq on S/N = -(1 - x)
+// ln(1 - x) / x, alpha = N (1 - x) / x, each n from brentq on
+// alpha exp1(n ln(1 + alpha/N)) = i, scaled to sum to N. Our x moves in
+// steps of 1e-6, which moves alpha by about 1e-4 of itself.
+TEST(AbundanceTest, LogSeriesExpectedAbundancesSolvedExactly)
+{
+    struct Case {
+        TarrayD abundance;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {{0, 50, 30, 15, 5}, {73.52362492, 19.2257404, 5.58463681, 1.66599786}},
+        {sample,
+         {120.50066539, 63.20390358, 37.58888981, 23.56131557, 15.18168361, 9.94045557, 6.57315892, 4.37382426,
+          2.92220881, 1.95757653, 1.31369004, 0.8826279}},
+    };
+    for (const Case &c : cases) {
+        const AbundanceFit fit = fitabundance(AbundanceModel::LogSeries, c.abundance);
+        ASSERT_TRUE(fit.error.isEmpty()) << fit.error.toStdString();
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            expectrelative(fit.expected[i + 1], c.expected[i], 1e-3);
+    }
+}
+
 // Roots of S/N = -(1 - x) ln(1 - x) / x by scipy's brentq.
 TEST(AbundanceTest, LogSeriesXFromItsStartTable)
 {
@@ -147,18 +171,20 @@ TEST(AbundanceTest, ThetaFollowsCohensRule)
     EXPECT_EQ(THETA(0.86), 0);
 }
 
-// R: pnorm and integrate(function(t) exp(-t)/t, x, Inf). The polynomial's
-// constants are given to seven digits, which leaves up to 1.5e-7 (at 0).
+// R: pnorm; scipy 1.10: exp1. The polynomial's constants are given to seven
+// digits, which leaves up to 1.5e-7 (at 0).
 TEST(AbundanceTest, NormalDistributionAndExponentialIntegral)
 {
     const std::pair<double, double> normal[] = {{-3, 0.00134989803163}, {-1.2, 0.115069670222}, {0, 0.5},
                                                 {0.7, 0.758036347777},  {2.5, 0.993790334674}};
     for (auto [x, p] : normal)
         EXPECT_NEAR(PROB(x), p, 2e-7) << x;
-    const std::pair<double, double> e1[] = {
-        {0.3, 0.905676651676}, {1, 0.219383934396}, {1.5, 0.100019582407}, {4, 0.00377935240985}};
+    const std::pair<double, double> e1[] = {{0.3, 0.9056766516758469},
+                                            {1, 0.21938393439552062},
+                                            {1.5, 0.10001958240663265},
+                                            {4, 0.0037793524098489063}};
     for (auto [x, e] : e1)
-        expectrelative(expint(x), e, 1e-6);
+        expectrelative(expint(x), e, 1e-13);
     EXPECT_EQ(expint(0), 0);
 }
 

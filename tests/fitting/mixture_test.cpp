@@ -1,7 +1,8 @@
 // Mixture analysis against textbook EM scripts in R run from the same starts
-// to convergence (the normal likelihood without its 1/sqrt(2 pi), the
-// Poisson kernel mu^x e^-mu at every distinct value), and its faults, the
-// information criterion and the parallel starts.
+// to convergence, and its faults, the information criterion and the
+// parallel starts. The log likelihoods are the full ones, by scipy 1.10 at
+// the converged parameters: sum(log(sum_j a_j norm.pdf(x, m_j, s_j))) and
+// the same with poisson.pmf.
 #include "fitting/mixture.h"
 #include "numlib/random.h"
 
@@ -55,7 +56,7 @@ TEST(MixtureTest, TwoNormalGroupsAsTheTextbookEM)
     EXPECT_NEAR(p.mu[2], 8.59499711641, 1e-8);
     EXPECT_NEAR(p.sigma[1], 0.655578385289, 1e-8);
     EXPECT_NEAR(p.sigma[2], 1.010440354977, 1e-8);
-    EXPECT_NEAR(run.logl, -18.4764167546, 1e-8);
+    EXPECT_NEAR(run.logl, -36.85518741866217, 1e-8);
 }
 
 // R: the corrected Poisson EM on 0 0 1 3 3 4 7 8 9 12 12 13 (gaps between
@@ -69,7 +70,7 @@ TEST(MixtureTest, PoissonKernelAtEveryDistinctValue)
     EXPECT_NEAR(p.alpha[1], 0.467753575012, 1e-8);
     EXPECT_NEAR(p.mu[1], 1.71768287253, 1e-8);
     EXPECT_NEAR(p.mu[2], 9.76342433067, 1e-8);
-    EXPECT_NEAR(run.logl, 68.1907041019, 1e-8);
+    EXPECT_NEAR(run.logl, -33.029053255243554, 1e-8);
 }
 
 TEST(MixtureTest, FaultsEndTheRun)

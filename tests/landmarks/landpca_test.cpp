@@ -105,7 +105,9 @@ TEST(Landpca, GroupStructures)
                              5.05831613638577e-04, 1.68502756189859e-05};
     for (int c = 1; c <= 5; ++c)
         EXPECT_NEAR(w.d[c], within[c - 1], 1e-15);
-    EXPECT_EQ(w.numcomp, 6);
+    // Centring on two group means leaves M - 2 = 5 dimensions: the sixth
+    // eigenvalue is zero and no component.
+    EXPECT_EQ(w.numcomp, 5);
 
     const Landpcaresult b = run(shapetable(), Pcagroups::Between);
     ASSERT_TRUE(b.complete);
@@ -167,16 +169,27 @@ TEST(Landpca, Refusals)
     EXPECT_EQ(g.messages.value(0), QStringLiteral("No values for variable c2 in group A"));
 }
 
-TEST(Landpca, ComponentsBelowTinyVarianceAreNotNamed)
+TEST(Landpca, ComponentsWithoutVarianceAreNotReported)
 {
-    // Column 2 is twice column 1: the second eigenvalue is zero within
-    // rounding, reported in the summary but given no component item.
+    // Column 2 is twice column 1: one component (by hand), the second
+    // eigenvalue exactly 0 and no row, item or axis of its own.
     const Landpcaresult r = run(landmarktest::selection({{1, 2}, {2, 4}, {4, 8}}));
     ASSERT_TRUE(r.complete);
-    EXPECT_EQ(r.numcomp, 2);
+    EXPECT_EQ(r.numcomp, 1);
     EXPECT_EQ(r.namedcomp, 1);
-    EXPECT_LT(r.d[2], 1e-30);
+    EXPECT_EQ(r.d[2], 0);
     EXPECT_NEAR(r.d[1], 5 * 7.0 / 3, 1e-12); // var(1, 2, 4) (1 + 4)
+
+    // Column 3 is column 1 plus column 2 in decimals that do not add up
+    // exactly: rank 2 by construction, the third eigenvalue rounding noise
+    // far below 1e-12 of the first, so it is 0 and not a component.
+    const Landpcaresult s = run(landmarktest::selection(
+        {{0.1, 0.7, 0.8}, {0.2, 0.3, 0.5}, {0.7, 0.1, 0.8}, {0.3, 0.6, 0.9}, {0.9, 0.4, 1.3}}));
+    ASSERT_TRUE(s.complete);
+    EXPECT_EQ(s.numcomp, 2);
+    EXPECT_EQ(s.namedcomp, 2);
+    EXPECT_EQ(s.d[3], 0);
+    EXPECT_NEAR(s.total, s.d[1] + s.d[2], 1e-15);
 }
 
 TEST(Landpca, PairwiseDeletionCountsMissingAsZeroAfterCentring)

@@ -7,6 +7,7 @@
 #include "linear/linmultimultiUnit.h"
 #include "linear/linmultipleUnit.h"
 #include "linear/linmultivarUnit.h"
+#include "linear/modelcolors.h"
 #include "linear/polynomialUnit.h"
 #include "numlib/random.h"
 #include "platform/resultgrid.h"
@@ -296,7 +297,9 @@ TEST_F(LinearFitDialog, PairsMethodsAndAFailedPair)
     TlinmodForm &f = run(1, 1, 4, 6);
     ASSERT_TRUE(waitWhileBusy(f));
     EXPECT_EQ(messages(), QStringList{"Zero variance on X"});
-    EXPECT_EQ(f.compare_HTMLText->markup(), "Only one x-y pair given");
+    const QString notcompared = "Slopes not compared: fewer than two x-y pairs could be fitted<br>" +
+                                f.pairCombo->itemText(1) + ": Zero variance on X";
+    EXPECT_EQ(f.compare_HTMLText->markup(), notcompared);
     EXPECT_TRUE(f.stat_HTMLText->markup().contains("<b>Slope <i>a</i>:</b><ind x=\"100\">2.0029"));
     EXPECT_FALSE(f.pairCombo->isHidden());
     EXPECT_TRUE(f.slopeLabel->isHidden());
@@ -319,7 +322,7 @@ TEST_F(LinearFitDialog, PairsMethodsAndAFailedPair)
     ASSERT_TRUE(waitWhileBusy(f));
     EXPECT_FALSE(f.bootconfCheck->isEnabled());
     EXPECT_TRUE(f.stat_HTMLText->markup().contains("<b><i>rho</i>:</b>"));
-    EXPECT_EQ(f.compare_HTMLText->markup(), "Only one x-y pair given");
+    EXPECT_EQ(f.compare_HTMLText->markup(), notcompared);
 
     f.RobustButton->setChecked(true);
     ASSERT_TRUE(waitWhileBusy(f));
@@ -345,9 +348,27 @@ TEST_F(LinearFitDialog, OneColumnAndRefusals)
     EXPECT_EQ(f.compare_HTMLText->markup(), "Only one x-y pair given");
     const QString before = f.stat_HTMLText->markup();
 
+    // One column: the residual plot's x title is the column's name.
+    EXPECT_EQ(f.PaintBox2->grc->xlabeltext, f.PaintBox1->grc->ylabeltext);
+
     run(1, 1, 3, 5);
     EXPECT_EQ(messages(), QStringList{"Need either one or an even number of columns"});
     EXPECT_EQ(f.stat_HTMLText->markup(), before);
+
+    // After the refusal the window keeps its data: a change of method
+    // refits texts and plots alike. RMA's slope is sd(y) / sd(x) (closed
+    // form): y 2, 6.1, 7.9, 10.2 at rows 1, 3, 4, 5.
+    f.RMAButton->setChecked(true);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_TRUE(f.stat_HTMLText->markup().startsWith("<b>RMA Regression"));
+    const double rma = std::sqrt(12.016666666666666 / 2.9166666666666665); // R: var(y) / var(x)
+    int lines = 0;
+    for (const grobject &o : f.PaintBox1->grc->grobjects)
+        if (o.otyp == otype::Line && o.Color == modelcolors::Fit) {
+            ++lines;
+            EXPECT_NEAR((o.y2 - o.y1) / (o.x2 - o.x1), rma, 1e-9);
+        }
+    EXPECT_EQ(lines, 1);
 }
 
 } // namespace dialogs_test

@@ -17,32 +17,35 @@ struct GlmCase {
     GlmFamily family;
     GlmLink link;
     const TarrayD *y;
-    double intercept, slope, seIntercept, seSlope, phi, deviance, nullDeviance;
+    double intercept, slope, seIntercept, seSlope, phi, deviance, nullDeviance, logLikelihood;
 };
 
 } // namespace
 
 // Reference: R, glm(y ~ x, family = f(link)): coef, the standard errors and
-// dispersion of summary(), deviance and null.deviance.
+// dispersion of summary(), deviance and null.deviance. The log likelihood:
+// statsmodels 0.13 GLM(...).fit().llf, except the normal with log link,
+// whose is R's logLik (the variance at RSS / n, as for the identity link;
+// statsmodels takes the Pearson dispersion there).
 TEST(Glm, AgreesWithRGlm)
 {
     const GlmCase cases[] = {
         {GlmFamily::Normal, GlmLink::Identity, &counts, -1.142857143, 1.55952381, 1.041819717, 0.2063110465,
-         1.787698413, 10.72619048, 112.875},
+         1.787698413, 10.72619048, 112.875, -12.524495933978134},
         {GlmFamily::Normal, GlmLink::Log, &counts, 0.3770770863, 0.2704244132, 0.2735918357, 0.03968137367,
-         1.477350737, 8.864368525, 112.875},
+         1.477350737, 8.864368525, 112.875, -11.761900917567251},
         {GlmFamily::Gamma, GlmLink::Reciprocal, &counts, 0.4657558992, -0.0501463078, 0.08813357879, 0.01225711327,
-         0.1573723539, 1.1521251, 4.262152306},
+         0.1573723539, 1.1521251, 4.262152306, -15.754853656773797},
         {GlmFamily::Gamma, GlmLink::Log, &counts, 0.112821332, 0.3174010513, 0.23937947, 0.04740419882, 0.09438063875,
-         0.5888723477, 4.262152306},
+         0.5888723477, 4.262152306, -13.126970097861062},
         {GlmFamily::Gamma, GlmLink::Identity, &counts, -0.3446403714, 1.35250364, 0.3538339897, 0.1768403588,
-         0.06483437663, 0.4710640677, 4.262152306},
+         0.06483437663, 0.4710640677, 4.262152306, -12.118444515625335},
         {GlmFamily::Binomial, GlmLink::Identity, &proportions, -3.70337698, 0.7669203452, 2.60282641, 0.5143992325, 1,
-         0.7611710652, 4.439490666},
+         0.7611710652, 4.439490666, -2.6039721976194397},
         {GlmFamily::Poisson, GlmLink::Log, &counts, 0.2626718277, 0.2885664895, 0.4498044886, 0.07219620619, 1,
-         1.912558593, 20.02317592},
+         1.912558593, 20.02317592, -14.531750356006322},
         {GlmFamily::Poisson, GlmLink::Identity, &counts, -0.5321569478, 1.423812655, 1.029966755, 0.3085815024, 1,
-         1.976931862, 20.02317592},
+         1.976931862, 20.02317592, -14.563936990380558},
     };
     for (const GlmCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << int(c.family) << " link " << int(c.link));
@@ -58,7 +61,7 @@ TEST(Glm, AgreesWithRGlm)
         near(f.phi, c.phi);
         near(f.deviance, c.deviance);
         near(f.nullDeviance, c.nullDeviance);
-        near(f.logLikelihood, -0.5 * c.deviance / c.phi);
+        near(f.logLikelihood, c.logLikelihood);
         near(f.G, (c.nullDeviance - c.deviance) / c.phi);
     }
 }

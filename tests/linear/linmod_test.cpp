@@ -202,29 +202,35 @@ TEST(ResidualDiagnostics, PansProcedure)
 }
 
 // R: predict(lm(y ~ x), interval = "confidence" / "prediction") at the
-// first, fourth and last of the 11 band points.
+// first, fourth and last of the 11 band points; through the origin
+// predict(lm(y ~ x - 1), ...), whose residual variance and t both have
+// n - 1 degrees of freedom.
 TEST(Bivariate, BandsAgainstPredict)
 {
     setrandomseed(-2);
-    const LinPair p = oneregress(X, Y, N, options(LinMethod::OLS));
+    const LinPair free = oneregress(X, Y, N, options(LinMethod::OLS));
+    const LinPair origin = oneregress(X, Y, N, options(LinMethod::OLS, true));
     struct Case {
-        bool forecast;
+        bool zero, forecast;
         double lo[3], hi[3];
     };
     const Case cases[] = {
-        {false, {0.54476263643302181, 9.43395407551983922, 28.21726723030840134},
+        {false, false, {0.54476263643302181, 9.43395407551983922, 28.21726723030840134},
          {3.6323253097187655, 11.3758608213006305, 31.4022438847389864}},
-        {true, {-1.1757555847176140, 7.3692623374047876, 26.5221409420371081},
+        {false, true, {-1.1757555847176140, 7.3692623374047876, 26.5221409420371081},
          {5.3528435308694018, 13.4405525594156821, 33.0973701730102761}},
+        {true, false, {2.2539887132649601, 10.0865994918606976, 28.3626913085840826},
+         {2.4617787295315225, 11.0164598146535635, 30.9773823466049905}},
+        {true, true, {-0.37349367028446023, 7.78281364433593836, 26.64368909655682671},
+         {5.0892611130809424, 13.3202456621783227, 32.6963845586322464}},
     };
     for (const Case &c : cases) {
         TarrayD xs, lo, hi;
-        linband(p, false, c.forecast, xs, lo, hi);
+        linband(c.zero ? origin : free, c.zero, c.forecast, xs, lo, hi);
         const int at[3] = {1, 4, 11};
         for (int k = 0; k < 3; ++k) {
-            // tinv's quantile is good to about 4e-6 relative.
-            EXPECT_NEAR(lo[at[k]], c.lo[k], 2e-5) << c.forecast << k;
-            EXPECT_NEAR(hi[at[k]], c.hi[k], 2e-5) << c.forecast << k;
+            EXPECT_NEAR(lo[at[k]], c.lo[k], 1e-10) << c.zero << c.forecast << k;
+            EXPECT_NEAR(hi[at[k]], c.hi[k], 1e-10) << c.zero << c.forecast << k;
         }
     }
 }
@@ -291,27 +297,31 @@ TEST(CompareSlopes, TestsOfEqualSlopes)
     const TarrayD y2 = vec({2.1, 3.0, 4.4, 5.1, 6.6, 6.9, 8.8, 9.1});
     const LinOptions ols = options(LinMethod::OLS);
     const std::vector<LinPair> pairs{oneregress(X, Y, N, ols), oneregress(x2, y2, 8, ols)};
-    EXPECT_EQ(compareslopes(pairs, ols), QStringLiteral("<b><i>F</i></sup>:</b> 23.261<br><b>p(same slope):</b> "
+    EXPECT_EQ(compareslopes(pairs, {"a", "b"}, ols), QStringLiteral("<b><i>F</i></sup>:</b> 23.261<br><b>p(same slope):</b> "
                                                         "0.00018737<br>"));
 
     // Identical pairs share their slope: chi^2 0, p 1; F 0, p 1.
     for (LinMethod m : {LinMethod::RMA, LinMethod::MA, LinMethod::OLS}) {
         const LinOptions o = options(m);
         const LinPair one = oneregress(X, Y, N, o);
-        const QString text = compareslopes({one, one}, o);
+        const QString text = compareslopes({one, one}, {"a", "b"}, o);
         EXPECT_TRUE(text.contains(QStringLiteral("p(same slope):</b> 1<br>"))) << text.toStdString();
     }
 
-    // A failed pair takes no part: one fitted pair is not compared.
+    // A failed pair takes no part: one fitted pair is not compared, and the
+    // text says which pair failed and why.
     const LinPair failed = oneregress(vec({2, 2, 2}), vec({1, 2, 3}), 3, ols);
-    EXPECT_EQ(compareslopes({pairs[0], failed}, ols), QStringLiteral("Only one x-y pair given"));
-    EXPECT_EQ(compareslopes(pairs, options(LinMethod::OLS, true)),
+    EXPECT_EQ(compareslopes({pairs[0], failed}, {"x1-y1", "x<2-y2"}, ols),
+              QStringLiteral("Slopes not compared: fewer than two x-y pairs could be fitted<br>x&lt;2-y2: Zero "
+                             "variance on X"));
+    EXPECT_EQ(compareslopes({pairs[0]}, {"x1-y1"}, ols), QStringLiteral("Only one x-y pair given"));
+    EXPECT_EQ(compareslopes(pairs, {"a", "b"}, options(LinMethod::OLS, true)),
               QStringLiteral("Comparison of slopes not implemented for OLS with zero intercept"));
     // Pairs of two points leave no degrees of freedom: "NA", no failure.
     const std::vector<LinPair> tiny{oneregress(vec({1, 2}), vec({1, 3}), 2, ols),
                                     oneregress(vec({1, 2}), vec({2, 5}), 2, ols)};
-    EXPECT_TRUE(compareslopes(tiny, ols).contains(QStringLiteral("NA")));
-    EXPECT_TRUE(compareslopes(tiny, options(LinMethod::RMA)).contains(QStringLiteral("NA")));
+    EXPECT_TRUE(compareslopes(tiny, {"a", "b"}, ols).contains(QStringLiteral("NA")));
+    EXPECT_TRUE(compareslopes(tiny, {"a", "b"}, options(LinMethod::RMA)).contains(QStringLiteral("NA")));
 }
 
 } // namespace linmod_test

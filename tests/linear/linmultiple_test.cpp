@@ -73,11 +73,23 @@ TEST(MultipleRegression, UndefinedStatisticsAreNotAvailable)
     EXPECT_TRUE(std::isnan(constantOnly.F));
     EXPECT_TRUE(std::isnan(constantOnly.pF));
 
-    TarrayDD exact = numtest::mat({{3, 1}, {5, 2}, {7, 3}, {9, 4}});
-    const MultipleRegression perfect = multipleregression(exact, 4, 1);
+    // y = 1 + 2 x1 - 0.3 x2 exactly (by hand), in numbers whose products
+    // round: no error variance, so F, its p and every t and p are missing.
+    const TarrayDD exact = numtest::mat({{1.17, 0.1, 0.1}, {1.92, 0.7, 1.6}, {4.88, 2.3, 2.4}, {7.33, 3.3, 0.9},
+                                         {9.18, 4.9, 5.4}, {4.31, 1.7, 0.3}});
+    const MultipleRegression perfect = multipleregression(exact, 6, 2);
     ASSERT_TRUE(perfect.error.isEmpty());
+    EXPECT_NEAR(perfect.coef[1], 1, 1e-12);
     EXPECT_NEAR(perfect.coef[2], 2, 1e-12);
-    EXPECT_FALSE(std::isfinite(perfect.F));
+    EXPECT_NEAR(perfect.coef[3], -0.3, 1e-12);
+    EXPECT_NEAR(perfect.R2, 1, 1e-15);
+    EXPECT_TRUE(std::isnan(perfect.F));
+    EXPECT_TRUE(std::isnan(perfect.pF));
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(perfect.se[j], 0) << j;
+        EXPECT_TRUE(std::isnan(perfect.t[j])) << j;
+        EXPECT_TRUE(std::isnan(perfect.pt[j])) << j;
+    }
 }
 
 // A row without its dependent is left out; a missing independent takes the

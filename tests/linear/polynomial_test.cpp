@@ -60,29 +60,43 @@ TEST(PolynomialFit, SmallSamples)
     EXPECT_TRUE(std::isnan(quadratic.aic) && std::isnan(quadratic.aicc));
     EXPECT_TRUE(std::isnan(quadratic.F) && std::isnan(quadratic.p));
     for (int i = 1; i <= 3; ++i)
-        EXPECT_NEAR(polynomialvalue(quadratic.a, 2, x3[i]), y3[i], 1e-10);
+        EXPECT_NEAR(polynomialvalue(quadratic.basis, x3[i]), y3[i], 1e-10);
 
     // Order 5 on four points still gives a solution through them.
     const TarrayE x4 = numtest::vec({1, 2, 3, 5}), y4 = numtest::vec({2, 1, 4, 3});
     const PolynomialFit quintic = polynomialfit(x4, y4, 4, 5);
     ASSERT_TRUE(quintic.ok);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_NEAR(polynomialvalue(quintic.a, 5, x4[i]), y4[i], 1e-8);
+        EXPECT_NEAR(polynomialvalue(quintic.basis, x4[i]), y4[i], 1e-8);
     EXPECT_TRUE(std::isnan(quintic.F));
 }
 
-// x around 10^6 fits as well as x near 0: the same curve, moved.
+// x around 10^5 and 10^6 fits as well as x near 0: the same curve, moved
+// (R's lm above, shifted), and its values - the residuals of the grid, the
+// plotted curve - are those of the unshifted fit, so their squares sum to
+// the residual sum of squares.
 TEST(PolynomialFit, LargeOffset)
 {
-    TarrayE shifted = x;
-    for (int i = 1; i <= 10; ++i)
-        shifted[i] += 1e6;
-    const PolynomialFit f = polynomialfit(shifted, y, 10, 2);
-    ASSERT_TRUE(f.ok);
-    EXPECT_NEAR(f.a[3], 0.585984848485, 1e-8);
-    EXPECT_NEAR(f.a[2] / (0.203863636364 - 2e6 * 0.585984848485), 1, 1e-9);
-    EXPECT_NEAR(f.chisq, 0.81653030303, 1e-4);
-    EXPECT_NEAR(polynomialvalue(f.a, 2, 1e6 + 1), 1.65833333333 + 0.203863636364 + 0.585984848485, 1e-3);
+    for (const double offset : {1e5, 1e6}) {
+        SCOPED_TRACE(offset);
+        TarrayE shifted = x;
+        for (int i = 1; i <= 10; ++i)
+            shifted[i] += offset;
+        const PolynomialFit f = polynomialfit(shifted, y, 10, 2);
+        ASSERT_TRUE(f.ok);
+        EXPECT_NEAR(f.a[3], 0.585984848485, 1e-8);
+        EXPECT_NEAR(f.a[2] / (0.203863636364 - 2 * offset * 0.585984848485), 1, 1e-9);
+        EXPECT_NEAR(f.chisq, 0.81653030303, 1e-9);
+        EXPECT_NEAR(polynomialvalue(f.basis, offset + 1), 1.65833333333 + 0.203863636364 + 0.585984848485, 1e-9);
+
+        const PolynomialFit cubic = polynomialfit(shifted, y, 10, 3);
+        ASSERT_TRUE(cubic.ok);
+        double squares = 0;
+        for (int i = 1; i <= 10; ++i)
+            squares += std::pow(y[i] - polynomialvalue(cubic.basis, shifted[i]), 2);
+        EXPECT_NEAR(squares, 0.294897435897, 1e-9);
+        EXPECT_NEAR(cubic.chisq, 0.294897435897, 1e-9);
+    }
 }
 
 TEST(PolynomialFit, Equation)
@@ -103,6 +117,7 @@ PolynomialBootstrap sequentialbootstrap(const TarrayE &xs, const TarrayE &ys, in
     std::vector<TarrayD> curve(curvepoints, TarrayD(bootstrapReplicates + 1));
     PolynomialWorkspace ws;
     TarrayE rx(n + 1), ry(n + 1), a;
+    StandardPolynomial basis;
     int made = 0;
     while (made < bootstrapReplicates) {
         for (int i = 1; i <= n; ++i) {
@@ -111,13 +126,13 @@ PolynomialBootstrap sequentialbootstrap(const TarrayE &xs, const TarrayE &ys, in
             ry[i] = ys[row];
         }
         double chisq, r2, F;
-        if (!polynomialcoefficients(rx, ry, n, order, ws, a, chisq, r2, F, true))
+        if (!polynomialcoefficients(rx, ry, n, order, ws, a, basis, chisq, r2, F, true))
             continue;
         ++made;
         for (int k = 0; k <= order; ++k)
             coef[k][made] = a[k + 1];
         for (int k = 1; k <= curvepoints; ++k)
-            curve[k - 1][made] = polynomialvalue(a, order, curveabscissa(k, minx, maxx));
+            curve[k - 1][made] = polynomialvalue(basis, curveabscissa(k, minx, maxx));
     }
     PolynomialBootstrap b;
     b.lo.assign(order + 2, 0.0);
@@ -183,13 +198,33 @@ TEST(PolynomialBootstrap, IntervalsAndCancel)
         EXPECT_GT(hi, f.a[k]);
     }
     for (int k = 1; k <= curvepoints; ++k) {
-        const double fx = polynomialvalue(f.a, 2, curveabscissa(k, 1, 10));
+        const double fx = polynomialvalue(f.basis, curveabscissa(k, 1, 10));
         EXPECT_LT(b.conflo[k], fx + 1e-9);
         EXPECT_GT(b.confhi[k], fx - 1e-9);
     }
     const PolynomialBootstrap stopped = polynomialbootstrap(x, y, 10, 2, 1, 10, g, {}, [] { return true; });
     EXPECT_FALSE(stopped.ok);
     EXPECT_TRUE(stopped.cancelled);
+}
+
+// The band of x moved by 10^6 is the band of the unmoved x: the same
+// resamples, the same curves (the raw coefficients of the moved fit are of
+// order 10^17 and would leave nothing of it).
+TEST(PolynomialBootstrap, BandFarFromZero)
+{
+    TarrayE shifted = x;
+    for (int i = 1; i <= 10; ++i)
+        shifted[i] += 1e6;
+    RuntimeRandom near, far;
+    near.seed(7);
+    far.seed(7);
+    const PolynomialBootstrap b = polynomialbootstrap(x, y, 10, 3, 1, 10, near);
+    const PolynomialBootstrap m = polynomialbootstrap(shifted, y, 10, 3, 1e6 + 1, 1e6 + 10, far);
+    ASSERT_TRUE(b.ok && m.ok);
+    for (int k = 1; k <= curvepoints; ++k) {
+        EXPECT_NEAR(m.conflo[k], b.conflo[k], 1e-6) << k;
+        EXPECT_NEAR(m.confhi[k], b.confhi[k], 1e-6) << k;
+    }
 }
 
 } // namespace polynomial_test

@@ -264,19 +264,28 @@ TEST(StudentizedRange, AgainstR)
     const Case cases[] = {{3.5, 3, 10, 0.9228966891613396}, {4.2, 5, 20, 0.94764642332179416},
                           {3.0, 10, 60, 0.47958151698853346}, {1.0, 3, 3, 0.22331620365304108},
                           {5.0, 4, 200, 0.99717550263129695}};
-    for (const Case &c : cases) {
-        // Copenhaver-Holland: R's algorithm, with the normal tail from erfcc.
+    for (const Case &c : cases) // Copenhaver-Holland: R's algorithm, with the normal tail from erfcc.
         EXPECT_NEAR(ptukey(c.q, 1, c.r, c.df), c.p, 1e-6) << c.q << " " << c.r << " " << c.df;
-        // Lund-Lund's stepwise integration is good to about 1e-4; above 120
-        // degrees of freedom it takes them as infinite.
-        if (c.df <= 120) {
-            int ifault = -1;
-            EXPECT_NEAR(studrangeprob(c.q, c.df, c.r, ifault), c.p, 2e-4) << c.q << " " << c.r << " " << c.df;
-            EXPECT_EQ(ifault, 0);
-        }
+}
+
+// The upper tail by Lund and Lund's integral to six significant digits and
+// more, also far out (scipy 1.10: studentized_range.sf(q, r, df)).
+TEST(StudentizedRange, UpperTailAgainstScipy)
+{
+    struct Case { double q, r, df, tail; };
+    const Case cases[] = {
+        {3.5, 3, 10, 0.07710331083841038},     {4.2, 5, 20, 0.05235357667356133},
+        {3.0, 10, 60, 0.5204184842745483},     {1.0, 3, 3, 0.7766837571045795},
+        {5.0, 4, 200, 0.0028244973687268082},  {3.3, 3, 500, 0.05220448881810569},
+        {9, 3, 1, 0.14838306535248968},        {6, 4, 2, 0.12448921884187125},
+        {6.5, 4, 12, 0.0029749321670281548},   {8, 10, 30, 0.00013979917551343313},
+        {2.0, 2, 5, 0.21643722926968534},
+    };
+    for (const Case &c : cases) {
+        int ifault = -1;
+        EXPECT_NEAR(studrangetail(c.q, c.df, c.r, ifault), c.tail, 1e-7 * c.tail) << c.q << " " << c.r << " " << c.df;
+        EXPECT_EQ(ifault, 0);
     }
-    int ifault = -1;
-    EXPECT_NEAR(studrangeprob(5.0, 200, 4, ifault), 0.99769949706180161, 2e-4); // R: ptukey(5, 4, Inf)
 }
 
 TEST(StudentizedRange, InfiniteDegreesOfFreedomAndEdges)
@@ -286,21 +295,16 @@ TEST(StudentizedRange, InfiniteDegreesOfFreedomAndEdges)
     EXPECT_NEAR(wprob(4.0, 1, 6), 0.94692388430202401, 1e-6);
     EXPECT_EQ(ptukey(3.3, 1, 3, 30000), wprob(3.3, 1, 3));
     int ifault = -1;
-    EXPECT_NEAR(studrangeprob(3.3, 500, 3, ifault), 0.94868909358101372, 2e-4); // v above 120: no inner integral
+    EXPECT_NEAR(studrangetail(3.3, 30000, 3, ifault), 1 - 0.94868909358101372, 1e-9);
     EXPECT_EQ(ptukey(0, 1, 3, 10), 0);
     EXPECT_TRUE(std::isnan(ptukey(3, 1, 3, 1)));
     EXPECT_TRUE(std::isnan(ptukey(3, 1, 1, 10)));
-    EXPECT_EQ(studrangeprob(0, 10, 3, ifault), 0);
+    EXPECT_EQ(studrangetail(0, 10, 3, ifault), 1);
     EXPECT_EQ(ifault, 0);
-    EXPECT_EQ(studrangeprob(3, 0.5, 3, ifault), 0);
+    EXPECT_TRUE(std::isnan(studrangetail(3, 0.5, 3, ifault)));
     EXPECT_EQ(ifault, 1);
-    EXPECT_EQ(studrangeprob(3, 10, 1, ifault), 0);
+    EXPECT_TRUE(std::isnan(studrangetail(3, 10, 1, ifault)));
     EXPECT_EQ(ifault, 1);
-    // One and two degrees of freedom have their own constants (R's ptukey
-    // refuses df < 2; scipy.stats.studentized_range.cdf(9, 3, 1) and R's
-    // ptukey(6, 4, 2)).
-    EXPECT_NEAR(studrangeprob(9, 1, 3, ifault), 0.8516169346475103, 2e-4);
-    EXPECT_NEAR(studrangeprob(6, 2, 4, ifault), 0.875508808464181, 2e-4);
 }
 
 } // namespace classictests_test

@@ -107,8 +107,8 @@ TEST(Summaries, MissingValuesAndSmallSamples)
     EXPECT_EQ(skewvec({0, 1, 2}), 0);
     EXPECT_NEAR(kurtvec({0, 1, 2, 7}), -2.333333333333333, 1e-14); // short formula: sum z^4 / n - 3
     EXPECT_EQ(geomeanvec({0, 2, 8}), 4);
-    EXPECT_EQ(geomeanvec({0, 2, 0, 8}), 0);
-    EXPECT_EQ(geomeanvec({0, 2, -1}), 0);
+    EXPECT_TRUE(std::isnan(geomeanvec({0, 2, 0, 8}))); // no geometric mean with a value <= 0
+    EXPECT_TRUE(std::isnan(geomeanvec({0, 2, -1})));
 }
 
 TEST(Summaries, PlottingPositions)

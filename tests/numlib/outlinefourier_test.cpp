@@ -50,7 +50,7 @@ TEST(EllipticFourier, CentroidAndSegmentsOfASquare)
 }
 
 // Expected values: the Fourier integrals of the outline traced by arc length,
-// integrated numerically with scipy (the method writes 2 pi as 6.283185).
+// integrated numerically with scipy; the square's are the closed form 8/(pi^2 n^2).
 TEST(EllipticFourier, CoefficientsOfASquareAndAQuadrilateral)
 {
     Coefficients r = coefficientsOf(vec({1, 0, -1, 0}), vec({0, 1, 0, -1}), 3);
@@ -58,14 +58,13 @@ TEST(EllipticFourier, CoefficientsOfASquareAndAQuadrilateral)
     EXPECT_NEAR(r.T, 4 * std::sqrt(2.0), 1e-14);
     EXPECT_NEAR(r.A0, 0, 1e-12);
     EXPECT_NEAR(r.C0, 0, 1e-12);
-    const double square[3][4] = {{0.8105694691387024, 0, 0, 0.810569469138702},
-                                 {0, 0, 0, 0},
-                                 {0.09006327434874478, 0, 0, -0.0900632743487444}};
+    const double a1 = 8 / (std::numbers::pi * std::numbers::pi);
+    const double square[3][4] = {{a1, 0, 0, a1}, {0, 0, 0, 0}, {a1 / 9, 0, 0, -a1 / 9}};
     for (int h = 1; h <= 3; ++h) {
-        EXPECT_NEAR(r.a[h], square[h - 1][0], 1e-6) << h;
-        EXPECT_NEAR(r.b[h], square[h - 1][1], 1e-6) << h;
-        EXPECT_NEAR(r.c[h], square[h - 1][2], 1e-6) << h;
-        EXPECT_NEAR(r.d[h], square[h - 1][3], 1e-6) << h;
+        EXPECT_NEAR(r.a[h], square[h - 1][0], 1e-9) << h;
+        EXPECT_NEAR(r.b[h], square[h - 1][1], 1e-9) << h;
+        EXPECT_NEAR(r.c[h], square[h - 1][2], 1e-9) << h;
+        EXPECT_NEAR(r.d[h], square[h - 1][3], 1e-9) << h;
     }
 
     r = coefficientsOf(vec({2, 5, 4, 1}), vec({1, 2, 6, 4}), 2);
@@ -75,10 +74,10 @@ TEST(EllipticFourier, CoefficientsOfASquareAndAQuadrilateral)
     const double quad[2][4] = {{-0.8623901012997538, 1.5966694255799057, -2.0078149278757493, -0.8621987692760761},
                                {-0.017708932663641406, 0.15262945668859937, 0.08303421888561179, 0.004655955478046099}};
     for (int h = 1; h <= 2; ++h) {
-        EXPECT_NEAR(r.a[h], quad[h - 1][0], 1e-6) << h;
-        EXPECT_NEAR(r.b[h], quad[h - 1][1], 1e-6) << h;
-        EXPECT_NEAR(r.c[h], quad[h - 1][2], 1e-6) << h;
-        EXPECT_NEAR(r.d[h], quad[h - 1][3], 1e-6) << h;
+        EXPECT_NEAR(r.a[h], quad[h - 1][0], 1e-9) << h;
+        EXPECT_NEAR(r.b[h], quad[h - 1][1], 1e-9) << h;
+        EXPECT_NEAR(r.c[h], quad[h - 1][2], 1e-9) << h;
+        EXPECT_NEAR(r.d[h], quad[h - 1][3], 1e-9) << h;
     }
 }
 
@@ -108,12 +107,12 @@ TEST(EllipticFourier, NormalisationOnTheFirstHarmonic)
     int on = 1;
     double size = 0, psi = 0, theta = 0;
     efanormalize(5, r.a, r.b, r.c, r.d, on, on, on, size, psi, theta, r.A0, r.C0);
-    EXPECT_NEAR(psi, 0.5, 1e-6);
-    EXPECT_NEAR(size, 2.623875310687536, 1e-6);
+    EXPECT_NEAR(psi, 0.5, 1e-9);
+    EXPECT_NEAR(size, 2.623875310687536, 1e-9);
     EXPECT_NEAR(r.a[1], 1, 1e-12);
     EXPECT_NEAR(r.b[1], 0, 1e-12);
     EXPECT_NEAR(r.c[1], 0, 1e-12);
-    EXPECT_NEAR(r.d[1], 0.418778837472121, 1e-6);
+    EXPECT_NEAR(r.d[1], 0.418778837472121, 1e-9);
 
     // Everything switched off: nothing changes.
     Coefficients s = raw;

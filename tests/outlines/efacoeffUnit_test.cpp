@@ -60,7 +60,8 @@ TEST_F(EfacoeffDialog, SizesAndCoefficients)
     EXPECT_EQ(g.cell(5, 1), "1");
     EXPECT_NEAR(g.cell(10, 1).toDouble(), 1.0 / 9, 1e-6);
     EXPECT_NEAR(g.cell(13, 1).toDouble(), -1.0 / 9, 1e-6);
-    EXPECT_NEAR(g.cell(6, 1).toDouble(), 0, 1e-9);
+    EXPECT_EQ(g.cell(6, 1), "0"); // cosx 2 of the series is 0, printed as 0
+    EXPECT_EQ(g.cell(3, 1), "0");
 
     // Turned by 45 degrees: the same row only with the invariance on.
     load(data, {{"2.12132", "2.12132", "0.707107", "2.12132", "-0.707107", "2.12132", "-2.12132", "2.12132",

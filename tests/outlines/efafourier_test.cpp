@@ -42,7 +42,7 @@ std::vector<double> harmonic(const Efaharmonics &h, int n) { return {h.a[n], h.b
 void expectrelative(const std::vector<double> &got, const std::vector<double> &want, const char *what)
 {
     for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-6 * std::max(1.0, std::fabs(want[i]))) << what << " term " << i;
+        EXPECT_NEAR(got[i], want[i], 1e-9 * std::max(1.0, std::fabs(want[i]))) << what << " term " << i;
 }
 
 Points regularpolygon(int n, double radius, double cx, double cy, double turn = 1)
@@ -63,14 +63,14 @@ const Points pentagon = {{0, 0}, {4, 0.5}, {5, 3}, {2, 5}, {-1, 2.5}};
 TEST(Efafourier, SizeNormalisedSumsMatchTheIndependentTranscription)
 {
     const Efaharmonics tri = coefficients({{1, 1}, {7, 2}, {3, 6}}, 2, false);
-    EXPECT_NEAR(tri.size, 2.428850686222618, 1e-6);
+    EXPECT_NEAR(tri.size, 2.428850686222618, 1e-9);
     expectrelative(harmonic(tri, 1), {-0.8090795128199634, 0.58769885936795, -0.5015719276455631, -0.6899529123921138},
                    "triangle 1");
     expectrelative(harmonic(tri, 2),
                    {-0.13781300256484239, -0.16828295887715616, -0.186348727961258, 0.15276407829136698}, "triangle 2");
 
     const Efaharmonics pent = coefficients(pentagon, 3, false);
-    EXPECT_NEAR(pent.size, 2.7341795844251284, 1e-6);
+    EXPECT_NEAR(pent.size, 2.7341795844251284, 1e-9);
     expectrelative(harmonic(pent, 1), {-0.6595429525668867, 0.734785337983194, -0.6820176515112134, -0.4963935771898775},
                    "pentagon 1");
     expectrelative(harmonic(pent, 3),
@@ -81,7 +81,7 @@ TEST(Efafourier, SizeNormalisedSumsMatchTheIndependentTranscription)
     EXPECT_NEAR(pent.c0, 0.01971892841056868, 1e-7);
 
     const Efaharmonics rot = coefficients(pentagon, 3, true);
-    EXPECT_NEAR(rot.size, 2.7341795844251284, 1e-6);
+    EXPECT_NEAR(rot.size, 2.7341795844251284, 1e-9);
     expectrelative(harmonic(rot, 1), {1, 0, 0, 0.82852945611122175}, "rotation+start 1");
     expectrelative(harmonic(rot, 2),
                    {0.015094792872936323, 0.031046803234404688, 0.030136155627681897, -0.017977055219213299},
@@ -96,18 +96,21 @@ TEST(Efafourier, SizeNormalisedSumsMatchTheIndependentTranscription)
 TEST(Efafourier, DiamondFollowsItsClosedFormSeries)
 {
     const Efaharmonics h = coefficients({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 4, false);
-    EXPECT_NEAR(h.size, 8 / (std::numbers::pi * std::numbers::pi), 1e-6);
+    EXPECT_NEAR(h.size, 8 / (std::numbers::pi * std::numbers::pi), 1e-9);
     expectrelative(harmonic(h, 1), {1, 0, 0, 1}, "1");
-    expectrelative(harmonic(h, 2), {0, 0, 0, 0}, "2");
     expectrelative(harmonic(h, 3), {1.0 / 9, 0, 0, -1.0 / 9}, "3");
-    expectrelative(harmonic(h, 4), {0, 0, 0, 0}, "4");
+    // The terms that are 0 in the series are exactly 0, not rounding.
+    EXPECT_EQ(harmonic(h, 2), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(harmonic(h, 4), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(h.b[1], 0);
+    EXPECT_EQ(h.c[3], 0);
 }
 
 TEST(Efafourier, RegularFortyGonIsItsCircle)
 {
     for (const auto &[turn, siny1] : {std::pair(1.0, 1.0), std::pair(-1.0, -1.0)}) {
         const Efaharmonics h = coefficients(regularpolygon(40, 3, 10, -2, turn), 30, true);
-        EXPECT_NEAR(h.size, 2.9938365684047166, 1e-6) << turn;
+        EXPECT_NEAR(h.size, 2.9938365684047166, 1e-9) << turn;
         expectrelative(harmonic(h, 1), {1, 0, 0, siny1}, "40-gon");
         for (int n = 2; n <= 30; ++n)
             EXPECT_LT(std::fabs(h.a[n]) + std::fabs(h.b[n]) + std::fabs(h.c[n]) + std::fabs(h.d[n]), 2e-3) << n;
@@ -134,9 +137,7 @@ TEST(Efafourier, NormalisationInvariances)
     const Efaharmonics d = coefficients(doubled, H, true), dplain = coefficients(doubled, H, false),
                        plain = coefficients(pentagon, H, false);
     EXPECT_NEAR(r.size, base.size, 1e-9);
-    // 2 pi is taken as 6.283185, so a series started elsewhere differs from
-    // the first one at about 1e-7.
-    EXPECT_NEAR(t.size, base.size, 1e-6);
+    EXPECT_NEAR(t.size, base.size, 1e-9);
     EXPECT_NEAR(d.size, 2 * base.size, 1e-9);
     // The two ends of the major axis: the shifted copy flips the even
     // harmonics or none.
@@ -145,7 +146,7 @@ TEST(Efafourier, NormalisationInvariances)
         const double sign = n % 2 == 0 ? evensign : 1;
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(harmonic(r, n)[i], harmonic(base, n)[i], 1e-9) << "rotated " << n;
-            EXPECT_NEAR(harmonic(t, n)[i], sign * harmonic(base, n)[i], 1e-6) << "shifted " << n;
+            EXPECT_NEAR(harmonic(t, n)[i], sign * harmonic(base, n)[i], 1e-9) << "shifted " << n;
             EXPECT_NEAR(harmonic(d, n)[i], harmonic(base, n)[i], 1e-9) << "doubled " << n;
             EXPECT_NEAR(harmonic(dplain, n)[i], harmonic(plain, n)[i], 1e-9) << "doubled, plain " << n;
         }

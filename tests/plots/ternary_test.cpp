@@ -160,20 +160,21 @@ TEST(TernaryMaps, PointsOnOneLineMakeTheSystemSingular)
     EXPECT_EQ(grid.rows(), 0) << "nothing filled";
 }
 
-// Values from numpy, summing the kernel over the points directly.
+// Values from numpy, summing exp(-d^2 / (2 h^2)) / (pi h^2) over the points
+// directly, halved: the two-dimensional normal density has 2 pi h^2.
 TEST(TernaryMaps, DensityOfThePoints)
 {
     const TernaryMap map =
         ternarydensitymap(rows4({{60, 20, 20, M}, {20, 60, 20, 1}, {20, 20, 60, 2}, {1, 1, 1, 3}, {1, M, 1, 1}}), 5);
-    const GridValue expected[] = {{35, 40, 37.356073869954656},
-                                  {50, 30, 34.769192485765124},
-                                  {60, 55, 37.57804458113047},
-                                  {69, 80, 0.0042185131824249095}};
+    const GridValue expected[] = {{35, 40, 37.356073869954656 / 2},
+                                  {50, 30, 34.769192485765124 / 2},
+                                  {60, 55, 37.57804458113047 / 2},
+                                  {69, 80, 0.0042185131824249095 / 2}};
     for (const GridValue &g : expected)
         EXPECT_NEAR(map.grid[g.p][g.q], g.value, 1e-12 * g.value) << g.p << "," << g.q;
-    EXPECT_NEAR(map.grid[1][1], 1.3894578668530445e-11, 1e-22);
-    EXPECT_NEAR(map.zmin, 1.3894578668530445e-11, 1e-22) << "the range includes the cells outside";
-    EXPECT_NEAR(map.zmax, 51.85535770731206, 1e-11);
+    EXPECT_NEAR(map.grid[1][1], 1.3894578668530445e-11 / 2, 1e-22);
+    EXPECT_NEAR(map.zmin, 1.3894578668530445e-11 / 2, 1e-22) << "the range includes the cells outside";
+    EXPECT_NEAR(map.zmax, 51.85535770731206 / 2, 1e-11);
 
     const TernaryMap none = ternarydensitymap(rows4({{M, 1, 1, 1}}), 1);
     EXPECT_EQ(none.zmin, 0);

@@ -1,6 +1,9 @@
 // The kernel density grid against a numpy sum of every kernel at every node
 // (the nodes on the window's edges, row 1 on top), and the bounded kernels'
-// support.
+// support. numpy summed exp(-R/(2r^2)), 1.5(1 - R/r^2), 2(1 - sqrt(R/r^2))
+// and 1 over pi r^2; those kernels integrate to 2, 3/4, 2/3 and 1 times
+// pi r^2 (closed form), so the figures below are numpy's times 1/2, 4/3, 3/2
+// and 1, the kernels scaled to integrate to 1.
 #include "../numlib/numlibtesthelpers.h"
 #include "spatial/kerneldens2d.h"
 
@@ -29,9 +32,11 @@ TEST(KernelDensity, GridMatchesNumpyForEveryKernel)
         int zeros;
     };
     const Case cases[] = {
-        {DensityKernel::Gaussian, 31.070135517497583, 0.6743873285096054, 0.3793056794651519, 0},
-        {DensityKernel::Paraboloid, 12.198613710167585, 0.6929039363346575, 0.23371851589919163, 130},
-        {DensityKernel::Triangular, 10.832164710093975, 0.6707041427117388, 0.19381934475349724, 130},
+        {DensityKernel::Gaussian, 31.070135517497583 / 2, 0.6743873285096054 / 2, 0.3793056794651519 / 2, 0},
+        {DensityKernel::Paraboloid, 12.198613710167585 * 4 / 3, 0.6929039363346575 * 4 / 3,
+         0.23371851589919163 * 4 / 3, 130},
+        {DensityKernel::Triangular, 10.832164710093975 * 1.5, 0.6707041427117388 * 1.5, 0.19381934475349724 * 1.5,
+         130},
         {DensityKernel::Uniform, 15.44462169649162, 0.5650471352374983, 0.37669809015833217, 130},
     };
     for (const Case &c : cases) {
@@ -73,6 +78,26 @@ TEST(KernelDensity, BoundedKernelsSupport)
     kerneldensity(numtest::vec({0, 9}), numtest::vec({5, 9}), 2, w, 11, 11, r, DensityKernel::Uniform, grid);
     EXPECT_DOUBLE_EQ(grid[6][2], 1 / (std::numbers::pi * r * r)); // (1, 5), 1 from the first point
     EXPECT_EQ(grid[6][3], 0);                                      // (2, 5), exactly r from it
+}
+
+// Points per unit area: on a fine grid well beyond the points' reach, the
+// surface of every kernel integrates to the number of points (3).
+TEST(KernelDensity, EveryKernelIntegratesToTheNumberOfPoints)
+{
+    const GridWindow w{-10, 10, -10, 10};
+    const int nodes = 401;
+    const double cell = 20.0 / (nodes - 1);
+    for (DensityKernel k : {DensityKernel::Gaussian, DensityKernel::Paraboloid, DensityKernel::Triangular,
+                            DensityKernel::Uniform}) {
+        TarrayDD grid;
+        ASSERT_TRUE(kerneldensity(numtest::vec({0, 1.3, -2}), numtest::vec({0, 0.4, 1.1}), 3, w, nodes, nodes, 1.5, k,
+                                  grid));
+        double integral = 0;
+        for (int i = 1; i <= nodes; ++i)
+            for (int j = 1; j <= nodes; ++j)
+                integral += grid[i][j] * cell * cell;
+        EXPECT_NEAR(integral, 3, 0.03) << int(k); // a disc counted in cells of 0.05
+    }
 }
 
 TEST(KernelDensity, StoppedRunReturnsFalse)

@@ -90,6 +90,13 @@ TEST_F(RankingFormTest, WorkedCycleFillsGridsLabelsAndGraphs)
     EXPECT_EQ(scaling[0], QStringLiteral("Position|Event|Distance|Cum. Dist.|Sample size|Weight|Stdev"));
     EXPECT_TRUE(scaling[1].startsWith(QStringLiteral("3|"))) << "the last position holds no distance";
     EXPECT_TRUE(scaling[1].endsWith(QStringLiteral("|||||")));
+    // Each pair in each order equally often: every z value is 0, so every
+    // distance and cumulative distance is exactly 0 (by hand).
+    for (int row : {2, 3}) {
+        const QStringList cells = scaling[row].split(u'|');
+        EXPECT_EQ(cells[2], "0") << scaling[row].toStdString();
+        EXPECT_EQ(cells[3], "0") << scaling[row].toStdString();
+    }
 
     grcontextP variance = f.variancePanel->graph();
     ASSERT_NE(variance, nullptr);

@@ -124,6 +124,16 @@ TEST(Lomb, TrendRemovedBeforeThePeak)
     EXPECT_LT(r.prob, 0.01);
 }
 
+// M e^-z of a peak of power 800 is below the smallest double: printed as
+// the bound, never as 0; small p values in the general format.
+TEST(Lomb, ProbabilityTextNeverZero)
+{
+    EXPECT_EQ(lombptext(100 * std::exp(-800.0)), "< 1E-300");
+    EXPECT_EQ(lombptext(0), "< 1E-300");
+    EXPECT_EQ(lombptext(2.5e-12), "2.5E-12");
+    EXPECT_EQ(lombptext(0.63087), "0.6309");
+}
+
 // Gaps keep row positions as times; a row with one missing cell of two
 // columns goes; descending times give the result of ascending ones.
 TEST(Lomb, IntakeGapsPairsAndOrder)

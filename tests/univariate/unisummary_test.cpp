@@ -68,8 +68,9 @@ TEST(Unisummary, SmallAndDegenerateSamples)
         {{4, 2, 1, 3}, 10, 1.25}, {{4, 2, 1, 3}, 11, 3.75}, {{3, 1, 2}, 10, 1},    {{3, 1, 2}, 11, 3},
         {{1, 2, 7}, 13, -2.33333333333333}, // R: sum(z^4)/3 - 3
         {{-2}, 2, -2},  {{-2}, 3, -2},  {{-2}, 9, -2},   {{-2}, 10, -2},  {{-2}, 11, -2},  {{-2}, 7, 0},
-        {{-2}, 8, 0},   {{-2}, 6, 0},   {{-2}, 12, 0},   {{-2}, 13, 0},   {{-2}, 14, 0},   {{5}, 14, 5},
-        {{0, 4, 9}, 14, 0},             {{-1, 1}, 15, NA}, // a mean of 0 has no coefficient of variation
+        {{-2}, 8, 0},   {{-2}, 6, 0},   {{-2}, 12, 0},   {{-2}, 13, 0},   {{-2}, 14, NA},  {{5}, 14, 5},
+        {{0, 4, 9}, 14, NA},            // log(0): no geometric mean
+        {{-1, 1}, 15, NA},              // a mean of 0 has no coefficient of variation
         {{2, 2, 2}, 12, 0},             {{2, 2, 2}, 13, 0},
     };
     for (const Case &k : cases) {
@@ -182,6 +183,10 @@ TEST(Unisummary, BcaLimitsAndUndefinedReplicates)
     EXPECT_TRUE(std::isnan(r.columns[1].lower[15]));
     EXPECT_TRUE(std::isnan(r.columns[1].upper[15]));
     EXPECT_FALSE(std::isnan(r.columns[1].lower[5]));
+    // A value <= 0: no geometric mean and no limits, whatever the replicates.
+    EXPECT_TRUE(std::isnan(r.columns[1].values[14]));
+    EXPECT_TRUE(std::isnan(r.columns[1].lower[14]));
+    EXPECT_TRUE(std::isnan(r.columns[1].upper[14]));
     EXPECT_EQ(r.columns[2].n, 0);
     const SummaryColumn &a = r.columns[3];
     for (int row = 4; row <= SummaryRows; ++row) {

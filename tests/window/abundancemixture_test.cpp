@@ -34,7 +34,9 @@ TEST(AbundanceMixture, BrokenStickWithItsChiSquare)
 
 // The textbook two-group normal EM in R: proportions 0.6 and 0.4, means
 // 2.17 and 8.595, sds 0.655578 and 1.01044. The groups come in the order the
-// random starts found them; the row left empty gets no assignment row.
+// random starts found them; the row left empty gets no assignment row. The
+// full log likelihood by scipy 1.10: sum(log(0.6 norm.pdf(x, 2.17, 0.655578)
+// + 0.4 norm.pdf(x, 8.595, 1.01044))) = -36.855.
 TEST(AbundanceMixture, MixtureNumbersAndAssignments)
 {
     QStringList args = valuecolumn({"3.14", "1.4", "1.65", "1.79", "1.51", "1.53", "2.37", "1.94", "2.08", "3.09", "",
@@ -43,7 +45,7 @@ TEST(AbundanceMixture, MixtureNumbersAndAssignments)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     expectparts(run, {"Prob\tMean\tStdev\n", "\n0.6\t2.17\t0.65558\n", "\n0.4\t8.595\t1.0104\n",
-                      "\tGroup 1\tGroup 2\tMax group\n", "lhoodLabel: -18.48\n"});
+                      "\tGroup 1\tGroup 2\tMax group\n", "lhoodLabel: -36.86\n"});
     const QString out = QString(run.out).replace("\r\n", "\n");
     for (const char *row : {"10\t(0.1364\t5.664E-08\t1|5.664E-08\t0.1364\t2)", "12\t(0.3651\t2.793E-10\t1|2.793E-10\t0.3651\t2)",
                             "21\t(1.154E-24\t0.1463\t2|0.1463\t1.154E-24\t1)"})

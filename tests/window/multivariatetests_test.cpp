@@ -64,7 +64,11 @@ TEST(MultivariateTestsDialogs, ManovaWithConstraint)
     ASSERT_GE(grid0.size(), 4) << run.out.toStdString();
     ASSERT_GE(grid1.size(), 4) << run.out.toStdString();
     EXPECT_EQ(grid0[0], "\ta\tb\tc");
-    EXPECT_EQ(grid0[2], "b\t0.006801\t\t0.00877");
+    // Pairwise Hotelling p to 5 significant digits: scipy 1.10 f.sf of
+    // F = ma mb (N - p - 1) d2 / (N (N - 2) p), d2 on the pooled within-group
+    // covariance W / (15 - 3): 0.0068014337, 0.0087700612; with one
+    // constraint 0.0012729759, 0.0017239933.
+    EXPECT_EQ(grid0[2], "b\t0.0068014\t\t0.0087701");
     EXPECT_EQ(grid1[2], "b\t0.001273\t\t0.001724");
 }
 

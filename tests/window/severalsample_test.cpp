@@ -40,16 +40,16 @@ TEST(SeveralSampleTests, TableTukeyMethodsAndTheResidualHistogram)
     EXPECT_TRUE(dumps[1].contains("Welch F test in the case of unequal variances: F=18.24, df=9.402, p=0.0005799"));
     EXPECT_TRUE(dumps[1].contains("Hc (tie corrected):\t11.85\r\n")) << dumps[1].toStdString();
 
-    // The Lund-Lund p values: ptukey's within 2e-4 (the approximation's own
-    // error); the Q cells stay.
+    // The Lund-Lund p values: scipy 1.10 studentized_range.sf(Q, 3, 15) to
+    // the printed digits; the Q cells stay.
     const QStringList copenhaver = gridRows(dumps[1], "TMSFMXGrid1"), lund = gridRows(dumps[2], "TMSFMXGrid1");
     ASSERT_GE(lund.size(), 4);
     EXPECT_EQ(copenhaver[1], "a\t\t0.01616\t0.03443");
     EXPECT_EQ(lund[3], copenhaver[3]) << "Q below the diagonal";
     const QStringList row1 = lund[1].split('\t'), row2 = lund[2].split('\t');
-    EXPECT_NEAR(row1.value(2).toDouble(), 0.0161606259776731, 2e-4);
-    EXPECT_NEAR(row1.value(3).toDouble(), 0.0344316916088908, 2e-4);
-    EXPECT_NEAR(row2.value(3).toDouble(), 7.59764616231617e-05, 2e-4);
+    EXPECT_EQ(row1.value(2), "0.01616");
+    EXPECT_EQ(row1.value(3), "0.03443");
+    EXPECT_EQ(row2.value(3), "7.598E-05");
 
     QFile file(png);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the residual histogram";

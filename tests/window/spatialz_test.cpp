@@ -63,6 +63,19 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     }
     // The first row's cell centres: the window runs from 0.025 to 9.475.
     EXPECT_NEAR(grid[0][1].toDouble(), 0.025 + 0.945, 1e-12);
+
+    // Cropped to the points: the top left cell's centre (0.97, 8.53) lies
+    // left of the hull's edge from (0.5, 0) to (3, 9) (by hand), so it has no
+    // value ("NA" in the copy, never 0); the middle cell keeps its value.
+    args << "--set" << "convexCheck=1" << "--dump";
+    const DriveRun cropped = runDriver(args);
+    ASSERT_EQ(cropped.status, 0) << cropped.out.toStdString();
+    const QString text = QString(cropped.out).replace("\r\n", "\n");
+    const std::vector<QStringList> after =
+        dumpedgrid(text.mid(text.lastIndexOf(QStringLiteral("== grid numbersGrid =="))), "numbersGrid");
+    ASSERT_EQ(after.size(), 6u) << cropped.out.toStdString();
+    EXPECT_EQ(after[1][1], "NA");
+    EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 1e-9);
 }
 
 TEST(SpatialZ, SpatialAutocorrelationTable)
