@@ -2,7 +2,9 @@
 // 2,000 levels of 40 sections: the run and then every grid and graph of its
 // result pages. The target for the fills alone is under 3 s; the run's own
 // share is what BM_UnitaryWithoutMarkerBeds and BM_UnitaryCliquesToUATable
-// measure.
+// measure. Then a study with 0.2 % stray occurrences, 500 taxa in 20
+// sections of 100 levels, whose hundreds of thousands of contradictions
+// must stay under 30 s and 2 GB peak memory (peak_MB).
 #include "../graph/benchapp.h"
 #include "platform/resultgrid.h"
 #include "platform/scriptedmodal.h"
@@ -10,7 +12,10 @@
 #include "table/maindata.h"
 #include "unitarystudy.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -35,21 +40,50 @@ void unitarytable(TmainData &d, const unitarystudy::Study &s)
                             TmainData::FirstDataRow + a.numrows - 1});
 }
 
-void BM_UnitaryFormCompute(benchmark::State &state)
+// Z4 cycles beyond 10,000 are truncated when the run asks; no other
+// question or message is expected.
+void computeStudy(benchmark::State &state, const unitarystudy::Study &study)
 {
     QApplication &application = app();
     (void)application;
     platform::ScopedScriptedModal answers;
+    const auto truncate = [&answers] {
+        answers.modal.clear();
+        answers.modal.push(platform::Button::Yes);
+    };
     TmainData d;
-    unitarytable(d, unitarystudy::study(500, 40, 50, 0));
+    unitarytable(d, study);
     TunitaryForm form;
     form.execute();
-    for (auto _ : state)
+    for (auto _ : state) {
+        truncate();
         form.goButtonClick();
-    if (!answers.modal.prompts().empty())
-        state.SkipWithError("the run asked a question or gave a message");
+        while (form.running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(); // the hand-back's views
+    }
+    const auto &prompts = answers.modal.prompts();
+    const auto other = std::find_if(prompts.begin(), prompts.end(), [](const platform::Prompt &p) {
+        return !p.text.startsWith(QLatin1String("Truncate list"));
+    });
+    if (other != prompts.end()) {
+        static std::string error;
+        error = ("the run asked or said: " + other->text).toStdString();
+        state.SkipWithError(error.c_str());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
     state.counters["uas"] = double(form.corrGrid->rowCount());
+    state.counters["contradictions"] = double(form.contrasGrid->rowCount() - 1);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
+void BM_UnitaryFormCompute(benchmark::State &state) { computeStudy(state, unitarystudy::study(500, 40, 50, 0)); }
+void BM_UnitaryFormComputeWithStrays(benchmark::State &state)
+{
+    computeStudy(state, unitarystudy::study(500, 20, 100, 0, 0.002));
 }
 BENCHMARK(BM_UnitaryFormCompute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnitaryFormComputeWithStrays)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -16,7 +16,8 @@ namespace unitarystudy {
 // Sections sample random times of one history in which every taxon lives
 // over an interval; a taxon is missed in a sample now and then. Marker bed b
 // lies at time 100 b / (beds + 1), named in every section by the sample
-// just below it.
+// just below it. A share `strays` of the other samples holds a taxon out of
+// its range (reworked or misidentified), which makes contradictions.
 struct Study {
     std::unique_ptr<Tmyarray> arr = std::make_unique<Tmyarray>();
     ConstraintRows markers;
@@ -33,7 +34,7 @@ struct Study {
     }
 };
 
-inline Study study(int taxa, int sections, int levelsPerSection, int beds)
+inline Study study(int taxa, int sections, int levelsPerSection, int beds, double strays = 0)
 {
     std::mt19937 random(2026);
     std::uniform_real_distribution<double> uniform(0, 1);
@@ -71,7 +72,8 @@ inline Study study(int taxa, int sections, int levelsPerSection, int beds)
             a.group1nums[r] = k;
             a.rownames << QStringLiteral("s%1l%2").arg(k).arg(l);
             for (int t = 1; t <= taxa; ++t)
-                a.arr[r][t] = times[l - 1] >= first[t] && times[l - 1] <= last[t] && uniform(random) < 0.8;
+                a.arr[r][t] = (times[l - 1] >= first[t] && times[l - 1] <= last[t] && uniform(random) < 0.8) ||
+                              (strays > 0 && uniform(random) < strays);
         }
     }
     return s;

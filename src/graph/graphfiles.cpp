@@ -2,6 +2,7 @@
 
 #include "graph/graphdraw.h"
 #include "graph/graphviewport.h"
+#include "graph/gifimage.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
@@ -64,14 +65,19 @@ QString grwriteimage(const QImage &bitmap, const QString &fileName)
     const QByteArray format = rasterformat(suffix);
     if (format.isEmpty())
         return QStringLiteral("Unknown file type \"%1\": use .svg, .pdf, .jpg, .tif, .gif, .png or .bmp").arg(suffix);
-    if (!QImageWriter::supportedImageFormats().contains(format))
-        return QStringLiteral("%1 images cannot be written on this system").arg(suffix.toUpper());
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(bitmap))
-        return writer.errorString();
+    if (format == "gif") {
+        if (const QString problem = encodegif(bitmap, bytes); !problem.isEmpty())
+            return problem;
+    } else {
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            return QStringLiteral("%1 images cannot be written on this system").arg(suffix.toUpper());
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(bitmap))
+            return writer.errorString();
+    }
     QString error;
     if (!platform::writeFileBytes(fileName, bytes, &error))
         return error.isEmpty() ? QStringLiteral("%1 could not be written").arg(fileName) : error;

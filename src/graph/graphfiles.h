@@ -31,7 +31,8 @@ bool grsaveimage(const QImage &bitmap, const QString &fileName);
 QString grwriteimage(const QImage &bitmap, const QString &fileName);
 
 // Writes the graph by the extension of fileName: .svg, .pdf, or a raster
-// format (.png, .jpg, .jpeg, .tif, .tiff, .bmp, .gif where Qt has a writer),
+// format (.png, .jpg, .jpeg, .tif, .tiff, .bmp where Qt has a writer; .gif
+// by giflib),
 // the raster image being the graph's bitmap as it is. False after a message.
 bool grexport(grcontextP grc, const QString &fileName);
 

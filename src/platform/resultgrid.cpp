@@ -59,8 +59,13 @@ public:
             sourcerows_ = std::max(rows, 0);
         });
     }
+    // A source's cells are plain but for the links it gives (linktext).
     Format format(int c, int r) const
     {
+        if (source_) {
+            const QString t = source_(c, r);
+            return Format{.link = t.startsWith(QLatin1String("<a href=\"")) && t.endsWith(QLatin1String("</a>"))};
+        }
         const auto f = formats_.find({c, r});
         return f == formats_.end() ? Format{} : f->second;
     }
@@ -311,7 +316,7 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
 
 void ResultGrid::setlink(int c, int r, const QString &target, const QString &caption)
 {
-    setcell(c, r, QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + caption + QStringLiteral("</a>"));
+    setcell(c, r, linktext(target, caption));
     auto f = model_->format(c, r);
     f.link = true;
     model_->setformat(c, r, f);
@@ -450,6 +455,11 @@ void ResultGrid::endupdate()
 {
     model_->end();
     applyspans();
+}
+
+QString linktext(const QString &target, const QString &caption)
+{
+    return QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + caption + QStringLiteral("</a>");
 }
 
 void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text)

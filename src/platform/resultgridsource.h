@@ -11,6 +11,10 @@ namespace platform {
 
 class ResultGrid;
 
+// The text of a link cell, <a href="target">caption</a>, as setlink writes
+// it; a source that gives such a text makes the cell a link.
+QString linktext(const QString &target, const QString &caption);
+
 void setcellsource(ResultGrid &grid, int cols, int rows, std::function<QString(int c, int r)> text);
 
 // gridtotext of every cell of the grid (TAB between cells, CR LF after

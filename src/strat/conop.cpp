@@ -748,12 +748,33 @@ void Run::acceptmove()
 
 void Run::START(int JSTART, TarrayI &INIPRM, RuntimeRandom &random) const
 {
-    std::fill(INIPRM.begin(), INIPRM.end(), 0);
     TarrayD levels(TWOSPC + 1, 0.0);
-    int nF = 0, nL = 0;
     for (int t = 1; t <= NSPC; ++t) {
         levels[t] = A[t][JSTART];
         levels[NSPC + t] = B[t][JSTART];
+    }
+    startfrom(levels, INIPRM, random);
+}
+
+// Each observed event at a random level, a taxon's FAD below its LAD; the
+// events never observed stay at level 0, as in a section without them.
+void Run::RANDOMSTART(TarrayI &INIPRM, RuntimeRandom &random) const
+{
+    TarrayD levels(TWOSPC + 1, 0.0);
+    for (int t = 1; t <= NSPC; ++t) {
+        // Above 0, which marks an event absent from the section.
+        const double u = 1 + random.uniform(), v = 1 + random.uniform();
+        levels[t] = EXIST[t][1] == 1 ? std::min(u, v) : 0;
+        levels[NSPC + t] = EXIST[t][2] == 1 ? std::max(u, v) : 0;
+    }
+    startfrom(levels, INIPRM, random);
+}
+
+void Run::startfrom(const TarrayD &levels, TarrayI &INIPRM, RuntimeRandom &random) const
+{
+    std::fill(INIPRM.begin(), INIPRM.end(), 0);
+    int nF = 0, nL = 0;
+    for (int t = 1; t <= NSPC; ++t) {
         nF += levels[t] == 0 && EXIST[t][1] == 1;
         nL += levels[NSPC + t] == 0 && EXIST[t][2] == 1;
     }
@@ -892,7 +913,10 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
 void Run::simana(const Options &options, RuntimeRandom &random)
 {
     TarrayI INIPRM(TWOSPC + 1, 0);
-    START(1, INIPRM, random);
+    if (options.randomstart)
+        RANDOMSTART(INIPRM, random);
+    else
+        START(1, INIPRM, random);
     double T = options.T;
     ANNEAL(INIPRM, options.NBIG, options.NSMALL, options.R, T, random);
     FNABR(BSTPRM);

@@ -39,6 +39,7 @@ struct Options {
     int NSMALL = 20;   // trials per step
     double T = 400;    // initial temperature
     double R = 0.95;   // cooling ratio
+    bool randomstart = false; // start from a random sequence, not the first section
 };
 
 // Reads the four entries as typed: whole numbers for the counts, decimals
@@ -83,8 +84,8 @@ public:
     // coexistence matrix (BBSCT, FTGTS, BROREF, weights, BCOXST).
     explicit Run(const Table &table, const Hooks &hooks = {});
 
-    // The start from the first section and the annealing, then the best
-    // sequence evaluated once more for the views.
+    // The start (from the first section, or random) and the annealing, then
+    // the best sequence evaluated once more for the views.
     void simana(const Options &options, RuntimeRandom &random);
 
     void BBSCT();
@@ -104,6 +105,8 @@ public:
     double SCTPEN(int JOPT);
     double EPEN(int INOW, double ZPOS, int JOPT) const;
     void START(int JSTART, TarrayI &INIPRM, RuntimeRandom &random) const;
+    // A starting sequence in a random order of the events, drawn from random.
+    void RANDOMSTART(TarrayI &INIPRM, RuntimeRandom &random) const;
     // A neighbour of HPERM in NXTPRM; false after MoveDrawCap draws found none.
     bool NABR(const TarrayI &HPERM, TarrayI &NXTPRM, RuntimeRandom &random);
     // false when stopped (no admissible move, or cancelled) before NBIG steps.
@@ -134,6 +137,9 @@ public:
     int movecap = MoveDrawCap;  // draws of NABR before it gives up
 
 private:
+    // The start from the events' levels (0 for an event absent there).
+    void startfrom(const TarrayD &levels, TarrayI &INIPRM, RuntimeRandom &random) const;
+
     // One event in one section: its target row and level, its weight, its
     // kind and the first row of a higher level, where its cost changes side.
     struct Slot {

@@ -92,7 +92,6 @@ QWidget *TconopForm::buildControlPage()
     firstRadio = named(new QRadioButton(QStringLiteral("First section")), "firstRadio");
     randomRadio = named(new QRadioButton(QStringLiteral("Random")), "randomRadio");
     firstRadio->setChecked(true);
-    randomRadio->setEnabled(false); // every run starts from the first section
     radios->addWidget(firstRadio);
     radios->addWidget(randomRadio);
     grid->addWidget(start, 4, 0, 1, 2);
@@ -146,8 +145,9 @@ void TconopForm::goButtonClick()
     if (task.busy() || table_.NSPC == 0)
         return;
     QStringList messages;
-    const conop::Options options =
+    conop::Options options =
         conop::readoptions(coolstepsEdit->text(), trialsEdit->text(), tempEdit->text(), coolEdit->text(), messages);
+    options.randomstart = randomRadio->isChecked();
     for (const QString &text : messages)
         platform::showError(text);
     // The figures come in queued calls to this window, ahead of the

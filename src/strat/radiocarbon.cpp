@@ -153,6 +153,15 @@ int mostprobable(const Calibration &c, int chosen)
     return best;
 }
 
+// The grid runs from the young end, so in calendar years (CE) every bound
+// found first is the later date: turn them to read earlier to later.
+void readforwards(Calibration &c)
+{
+    std::swap(c.low, c.high);
+    for (Interval &iv : c.intervals)
+        std::swap(iv.start, iv.end);
+}
+
 } // namespace
 
 Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format)
@@ -192,6 +201,8 @@ Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format
     for (int k = 0; k < 3; ++k)
         c.best[static_cast<std::size_t>(k)] = mostprobable(c, k);
     c.absolute = format != Output::CE;
+    if (format == Output::CE)
+        readforwards(c);
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "strat/stratchartzones.h"
 
+#include "graph/graphdocs.h"
+#include "graph/graphsymbols.h"
 #include "numlib/random.h"
 
 #include <QHash>
@@ -310,6 +312,32 @@ LithoPattern lithopattern(const QString &code, int left, double y1, double y2, d
     return p;
 }
 
+namespace {
+
+// A black grain of a lithology pattern, filled or outlined, on the bitmap
+// and in the document.
+void lithograin(ChartOutput &out, const QRectF &grain, bool filled)
+{
+    TCanvas &c = out.canvas;
+    if (filled)
+        c.fillEllipse(grain);
+    else
+        c.drawEllipse(grain);
+    const QPointF centre = grain.center();
+    const double rx = grain.width() / 2, ry = grain.height() / 2;
+    if (out.svgwrite()) {
+        DocText t(DocText::Svg);
+        t << R"(<ellipse cx=")" << centre.x() << R"(" cy=")" << centre.y() << R"(" rx=")" << rx << R"(" ry=")" << ry
+          << (filled ? R"(" fill="black" stroke="none"/>)" : R"(" fill="none" stroke="black" stroke-width="1"/>)");
+        out.svgline(t.str());
+    } else if (out.pdfwrite()) {
+        out.pdfstream(pdfellipse(centre.x(), out.height() - centre.y(), rx, ry, !filled, filled, false,
+                                 filled ? "" : "0 0 0", filled ? "0 0 0" : "", 1, "", ""));
+    }
+}
+
+} // namespace
+
 void drawlitho(ChartOutput &out, const CurvePanel &p, const Tcolumns &columns, const TarrayD &depths,
                const TarrayD &order)
 {
@@ -331,19 +359,16 @@ void drawlitho(ChartOutput &out, const CurvePanel &p, const Tcolumns &columns, c
         y2 = std::clamp(y2, top, bottom);
         const double width = ismissing(widths[row]) || std::isnan(widths[row]) ? 100 : std::clamp(widths[row], 0.0, 100.0);
         const double BW = width * W / 100;
+        if (BW <= 0)
+            continue; // a box of no width
         const QRectF box(p.startx, y1, BW, y2 - y1);
-        c.fillColor = lithofill;
-        c.fillRect(box);
         c.strokeColor = colors::Black;
-        outlinerect(c, box);
+        chartbox(out, box, lithofill);
         const LithoPattern pattern = lithopattern(codes[row].toUpper(), p.startx, y1, y2, BW);
         c.fillColor = colors::Black;
         for (const QRectF &grain : pattern.grains)
-            if (pattern.filledgrains)
-                c.fillEllipse(grain);
-            else
-                c.drawEllipse(grain);
+            lithograin(out, grain, pattern.filledgrains);
         for (const QLineF &l : pattern.lines)
-            c.drawLine(l.x1(), l.y1(), l.x2(), l.y2());
+            out.line(l.x1(), l.y1(), l.x2(), l.y2());
     }
 }

@@ -39,7 +39,7 @@ LithoPattern lithopattern(const QString &code, int left, double y1, double y2, d
 // Lithology: the "Data start" column holds the rock codes; with more than
 // one column in the panel the next one holds each row's width as a
 // percentage of the plot width (missing: 100; held to 0..100). Each box is
-// light gray under its pattern and is cut at the plot area. Drawn on the
-// bitmap only, never into SVG or PDF.
+// light gray under its pattern and is cut at the plot area; SVG and PDF get
+// the same boxes, grains and lines.
 void drawlitho(ChartOutput &out, const CurvePanel &p, const Tcolumns &columns, const TarrayD &depths,
                const TarrayD &order);

@@ -1,7 +1,6 @@
 #include "strat/unitaryUnit.h"
 
 #include "graph/graphfiles.h"
-#include "platform/events.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -12,13 +11,13 @@
 #include "table/selection.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -123,11 +122,12 @@ TunitaryForm::TunitaryForm(QWidget *owner) : TtestForm(owner, QStringLiteral("un
     connect(sortCheck, &QCheckBox::toggled, this, &TunitaryForm::sortCheckChange);
     connect(transposeCheck, &QCheckBox::toggled, this, &TunitaryForm::transposeCheckChange);
     connect(uasaveButton, &QPushButton::clicked, this, &TunitaryForm::uasaveButtonClick);
+    task.lock({goButton});
     hardsuperposfillgrid();
     markerfillgrid();
 }
 
-TunitaryForm::~TunitaryForm() { qApp->removeEventFilter(this); }
+TunitaryForm::~TunitaryForm() = default;
 
 QWidget *TunitaryForm::buildRunPage()
 {
@@ -221,7 +221,7 @@ void TunitaryForm::buildUAtablePage(QWidget *page)
 
 void TunitaryForm::execute()
 {
-    if (running_)
+    if (running())
         return;
     // The new selection is checked before the one held is let go, so that a
     // refused one leaves an open window as it was.
@@ -290,101 +290,91 @@ UnitaryInput TunitaryForm::runInput() const
     return in;
 }
 
+// The run's figures come in queued calls to this window, ahead of the
+// hand-back; a window that is gone receives none. Closing the window or
+// quitting the program stops the run at its next processing point.
 UnitaryHooks TunitaryForm::runHooks()
 {
-    UnitaryHooks hooks;
-    hooks.message = [](const QString &text) { platform::showError(text); };
-    hooks.status = [this](const QString &text) { statusLabel->setText(text); };
-    hooks.residualHorizons = [this](int n) { reshorLabel->setText(count(n)); };
-    hooks.maximalCliques = [this](int n) { maxcliqLabel->setText(count(n)); };
-    hooks.processMessages = [this] {
-        platform::processPendingMessages();
-        return !quitting_;
+    const QPointer<TunitaryForm> window(this);
+    const auto toWindow = [window](auto show) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, show] {
+                if (window && window->running())
+                    show(*window);
+            },
+            Qt::QueuedConnection);
     };
+    UnitaryHooks hooks;
+    hooks.message = [](const QString &text) { platform::BackgroundTask::message(text); };
+    hooks.status = [toWindow](const QString &text) {
+        toWindow([text](TunitaryForm &f) { f.statusLabel->setText(text); });
+    };
+    hooks.residualHorizons = [toWindow](int n) {
+        toWindow([n](TunitaryForm &f) { f.reshorLabel->setText(count(n)); });
+    };
+    hooks.maximalCliques = [toWindow](int n) {
+        toWindow([n](TunitaryForm &f) { f.maxcliqLabel->setText(count(n)); });
+    };
+    hooks.processMessages = [] { return !platform::BackgroundTask::cancelled(); };
     return hooks;
 }
 
-// The run interleaves its messages with the window's; only the views
-// repaint meanwhile, and the results are shown once it has ended.
+// The run goes on the window's task, on copies of the data and options; the
+// views show its results once it has ended.
 void TunitaryForm::compute()
 {
-    if (running_ || !arr)
+    if (running() || !arr)
         return;
-    const UnitaryInput in = runInput();
-    running_ = true;
-    goButton->setEnabled(false);
+    // The task runs on its own copy of the data, which outlives the window.
+    auto data = std::make_shared<const Tmyarray>(*arr);
+    UnitaryInput in = runInput();
+    in.arr = data.get();
     clearOutputLabels();
-    qApp->installEventFilter(this);
-    run_ = UnitaryRun(runHooks());
-    const UnitaryRunEnd end = run_.run(in);
-    if (end == UnitaryRunEnd::Done) {
-        statusLabel->setText(QStringLiteral("Z4 cycles ..."));
-        platform::processPendingMessages();
-        computeZ4();
-        statusLabel->setText(QStringLiteral("Postprocessing ..."));
-        platform::processPendingMessages();
-    }
-    qApp->removeEventFilter(this);
+    task.start(
+        [in, data, hooks = runHooks()] {
+            auto finished = std::make_shared<FinishedRun>(FinishedRun{UnitaryRun(hooks), UnitaryRunEnd::Stopped});
+            finished->end = finished->run.run(in);
+            return finished;
+        },
+        [this](std::shared_ptr<FinishedRun> finished) { showrun(std::move(*finished)); });
+}
+
+void TunitaryForm::showrun(FinishedRun finished)
+{
+    run_ = std::move(finished.run);
     showRunCounts();
-    if (end == UnitaryRunEnd::Done) {
-        numspecies = arr->numcolumns;
-        computed = true;
-        prepareUA(numspecies);
-        drawUAtable();
-        fillcorrtable();
-        maxcliqfillgrid(numspecies);
-        uareprofillgrid();
-        longestfillgrid();
-        cooccurfillgrid();
-        fillcherrygrid();
-        filltaxfreqgrid();
-        filldiachrongrid();
-        fillunmergedgrid();
-        fillstatsgrid();
-        fillcontrasgrid();
-        fillrealarcsgrid();
-        fillvirtualedges();
-        setupdistribution();
-        filldistributiongrid();
-        fillshowcombos(numspecies, static_cast<int>(run_.BGE.size()));
-        reproBp_ = run_.Bp;
-        graphcliqplot();
-        graphreproplot();
-        graphbioplot();
-        cumulplot();
-    }
-    running_ = false;
-    goButton->setEnabled(true);
     statusLabel->clear();
-    if (quitting_) {
-        // The quit waited for the run to unwind; now it may go ahead.
-        quitting_ = false;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (finished.end != UnitaryRunEnd::Done)
         return;
-    }
-    platform::processPendingMessages();
-}
-
-bool TunitaryForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::Quit)
-        quitting_ = true;
-    return TtestForm::eventFilter(watched, event);
-}
-
-void TunitaryForm::closeEvent(QCloseEvent *event)
-{
-    if (running_) {
-        event->ignore();
-        return;
-    }
-    TtestForm::closeEvent(event);
-}
-
-void TunitaryForm::reject()
-{
-    if (!running_)
-        TtestForm::reject();
+    statusLabel->setText(QStringLiteral("Z4 cycles ..."));
+    computeZ4();
+    statusLabel->clear();
+    numspecies = arr->numcolumns;
+    computed = true;
+    prepareUA(numspecies);
+    drawUAtable();
+    fillcorrtable();
+    maxcliqfillgrid(numspecies);
+    uareprofillgrid();
+    longestfillgrid();
+    cooccurfillgrid();
+    fillcherrygrid();
+    filltaxfreqgrid();
+    filldiachrongrid();
+    fillunmergedgrid();
+    fillstatsgrid();
+    fillcontrasgrid();
+    fillrealarcsgrid();
+    fillvirtualedges();
+    setupdistribution();
+    filldistributiongrid();
+    fillshowcombos(numspecies, static_cast<int>(run_.BGE.size()));
+    reproBp_ = run_.Bp;
+    graphcliqplot();
+    graphreproplot();
+    graphbioplot();
+    cumulplot();
 }
 
 // ---- Hard constraints ----
@@ -479,7 +469,7 @@ void TunitaryForm::maxcliqfillgrid(int N)
 
 void TunitaryForm::maxcliq_dictCheckChange()
 {
-    if (computed && !running_)
+    if (computed && !running())
         maxcliqfillgrid(numspecies);
 }
 
@@ -501,18 +491,37 @@ void TunitaryForm::prepareUA(int N)
 
 // Youngest UA at the top; "N" taxa of the UA, "D" its dissimilarity to the
 // UA below; a swatch per taxon cell over its text.
+// The youngest UA in the first row, a column per taxon; transposed, the
+// youngest UA in the first column and a row per taxon.
 void TunitaryForm::drawUAtable()
 {
+    const bool transposed = transposeCheck->isChecked();
+    // Cell (c, r) of the table as it stands, placed in the grid.
+    const auto at = [transposed](int c, int r) { return transposed ? std::pair{r, c} : std::pair{c, r}; };
+    const auto put = [&](int c, int r, const QString &text) {
+        const auto [x, y] = at(c, r);
+        uaGrid->setcell(x, y, text);
+    };
+    const auto [cols, rows] = at(uaN + 3, uaM + 1);
     uaGrid->beginupdate();
-    uaGrid->setsize(uaN + 3, 1);
-    uaGrid->setsize(uaN + 3, uaM + 1);
-    const int widths[] = {32, 32, 40};
+    uaGrid->setsize(cols, 1);
+    uaGrid->setsize(cols, rows);
+    const int namewidth = dictCheck->isChecked() ? 128 : 80;
+    uaGrid->setturnedheader(transposed ? 0 : namewidth);
     const char *heads[] = {"UA", "N", "D"};
-    for (int c = 0; c < 3; ++c) {
-        uaGrid->setcolwidth(c, widths[c]);
-        uaGrid->setcell(c, 0, QLatin1String(heads[c]));
+    for (int c = 0; c < 3; ++c)
+        put(c, 0, QLatin1String(heads[c]));
+    if (transposed) {
+        uaGrid->setcolwidth(0, namewidth);
+        for (int u = 1; u <= uaM; ++u)
+            uaGrid->setcolwidth(u, 40);
+    } else {
+        const int widths[] = {32, 32, 40};
+        for (int c = 0; c < 3; ++c)
+            uaGrid->setcolwidth(c, widths[c]);
+        for (int t = 1; t <= uaN; ++t)
+            uaGrid->setcolwidth(t + 2, 20);
     }
-    uaGrid->setturnedheader(dictCheck->isChecked() ? 128 : 80);
     uaarray = uar2;
     uaheaders.clear();
     for (int t = 1; t <= uaN; ++t) {
@@ -523,23 +532,22 @@ void TunitaryForm::drawUAtable()
     }
     if (sortCheck->isChecked())
         uasort(uaarray, uaheaders, uaM, uaN);
-    for (int t = 1; t <= uaN; ++t) {
-        uaGrid->setcolwidth(t + 2, 20);
-        uaGrid->setcell(t + 2, 0, uaheaders[t - 1]);
-    }
+    for (int t = 1; t <= uaN; ++t)
+        put(t + 2, 0, uaheaders[t - 1]);
     const bool discontinuities = observedCheck->isChecked();
     for (int u = 1; u <= uaM; ++u) {
         const int r = uaM - u + 1;
-        uaGrid->setcell(0, r, count(size_t(u)));
-        uaGrid->setcell(1, r, count(size_t(uataxa(uaarray, u, uaN))));
-        uaGrid->setcell(2, r, u > 1 ? numfmt::gen(uadissimilarity(uaarray, u, uaN), 4) : QString());
+        put(0, r, count(size_t(u)));
+        put(1, r, count(size_t(uataxa(uaarray, u, uaN))));
+        put(2, r, u > 1 ? numfmt::gen(uadissimilarity(uaarray, u, uaN), 4) : QString());
         for (int t = 1; t <= uaN; ++t) {
             const int code = uaarray[u][t];
-            uaGrid->setcell(t + 2, r, code >= uaObserved ? QStringLiteral("1") : QStringLiteral("0"));
+            put(t + 2, r, code >= uaObserved ? QStringLiteral("1") : QStringLiteral("0"));
+            const auto [x, y] = at(t + 2, r);
             if (code == uaUnobserved && discontinuities)
-                uaGrid->setcrossed(t + 2, r);
+                uaGrid->setcrossed(x, y);
             else
-                uaGrid->setswatch(t + 2, r,
+                uaGrid->setswatch(x, y,
                                   code >= uaObserved   ? 0xFF000000u
                                   : code == uaUnmerged ? 0xFF808080u
                                                        : 0xFFFFFFFFu);
@@ -550,14 +558,13 @@ void TunitaryForm::drawUAtable()
 
 void TunitaryForm::redrawUAtable()
 {
-    if (uaM > 0 && !running_)
+    if (uaM > 0 && !running())
         drawUAtable();
 }
 
 void TunitaryForm::observedCheckChange() { redrawUAtable(); }
 void TunitaryForm::dictCheckChange() { redrawUAtable(); }
 void TunitaryForm::sortCheckChange() { redrawUAtable(); }
-// A transposed layout is not drawn; the table is only drawn again.
 void TunitaryForm::transposeCheckChange() { redrawUAtable(); }
 
 void TunitaryForm::uasaveButtonClick()
@@ -568,6 +575,7 @@ void TunitaryForm::uasaveButtonClick()
     if (path.isEmpty())
         return;
     QString error;
-    if (!platform::writeFileBytes(path, uatablesvg(uaarray, uaheaders, uaM, observedCheck->isChecked()), &error))
+    const QByteArray svg = uatablesvg(uaarray, uaheaders, uaM, observedCheck->isChecked(), transposeCheck->isChecked());
+    if (!platform::writeFileBytes(path, svg, &error))
         platform::showError(error.isEmpty() ? path + QStringLiteral(" could not be written") : error);
 }

@@ -5,9 +5,9 @@
 // hold the hard superpositions of taxa and the hard marker beds, loaded from
 // and saved to text files; the Cliques page shows the maximal cliques and
 // the UA table the unitary associations, which it also saves as SVG. The
-// run itself (unitaryrun.h) stays on this thread, between the window's
-// messages: while it runs, Compute is disabled, the window does not close, a
-// new execute is ignored, and a quit of the program stops it.
+// run itself (unitaryrun.h) goes on the window's task: while it runs,
+// Compute is disabled, the views are not redrawn and a new execute is
+// ignored; closing the window or quitting the program stops it.
 
 #include "analysis/testframe.h"
 #include "numlib/records.h"
@@ -15,6 +15,7 @@
 #include "strat/unitaryz4.h"
 
 #include <initializer_list>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -38,7 +39,7 @@ public:
 
     void execute();
     void compute();
-    bool running() const { return running_; }
+    bool running() const { return task.busy(); }
 
     void goButtonClick();
     void hardsuperpos_loadButtonClick();
@@ -124,9 +125,6 @@ public:
     QCheckBox *reprosuperCheck, *repromergeCheck;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildRunPage();
@@ -153,6 +151,11 @@ private:
     void redrawUAtable();
     UnitaryInput runInput() const;
     UnitaryHooks runHooks();
+    struct FinishedRun {
+        UnitaryRun run;
+        UnitaryRunEnd end;
+    };
+    void showrun(FinishedRun finished);
     void clearOutputLabels();
     void loadConstraints(platform::ResultGrid *grid, int columns);
     void saveConstraints(platform::ResultGrid *grid, int columns, bool confirmOverwrite);
@@ -161,15 +164,20 @@ private:
     UnitaryRun run_;
     bool computed = false;
     int numspecies = 0;
-    bool running_ = false;
-    bool quitting_ = false;
     // The UA table of the last run that produced one (uaM 0 before).
     int uaM = 0, uaN = 0;
     TarrayII uar2, uaarray;
     QStringList uaheaders; // the header texts of the taxon columns as shown
     Z4Cycles z4_;          // of the last completed run
     TarrayII reproBp_;     // the reproducibility graph's Bp of the last completed run
-    // The contradictions as the grid lists them: its links stay right when a
-    // later run stops before its views are filled.
-    std::vector<contraT> contrasShown;
+    // The contradictions as the grid lists them, with the superpositions and
+    // cliques their details are read from: the grid and its links stay right
+    // when a later run stops before its views are filled.
+    struct ShownContradictions {
+        std::vector<contraT> list;
+        TarrayII BGD;
+        std::vector<levelT> cliques;
+        int N = 0;
+    };
+    std::shared_ptr<const ShownContradictions> contrasShown;
 };

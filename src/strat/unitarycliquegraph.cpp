@@ -21,57 +21,76 @@ struct PairWeights {
     bool hard() const { return hardUp || hardDown; }
 };
 
-// Sums one direction's count of sections, plus one, up to the cap.
-void addweight(int64_t &sum, int count)
-{
-    sum = std::min(weightCap, sum + count + 1);
-}
+// One direction's evidence summed over the taxon pairs behind it: the
+// pairs found that way (d), the other way only (c), their weights (each pair
+// its count of sections plus one) and their hard superpositions.
+struct Evidence {
+    int d = 0, c = 0, hardUp = 0, hardDown = 0;
+    int64_t f = 0, e = 0;
 
-// The weights of the ordered pairs (i, j) and (j, i) in one pass over the
-// taxon pairs: for (i, j) a taxon pair counts first for i below j, for
-// (j, i) first for j below i.
-std::pair<PairWeights, PairWeights> weigh(const TarrayII &BGD, const levelT &i, const levelT &j)
-{
-    PairWeights ij, ji;
-    int64_t fij = 0, eij = 0, fji = 0, eji = 0;
-    for (int a : i.taxlist)
-        for (int b : j.taxlist) {
-            const int up = BGD[a][b], down = BGD[b][a]; // a below b, b below a
-            if (up > 0) {
-                ++ij.d;
-                if (up == hardSuperposition)
-                    ij.hardUp = true;
-                else
-                    addweight(fij, up);
-            } else if (down > 0) {
-                ++ij.c;
-                if (down == hardSuperposition)
-                    ij.hardDown = true;
-                else
-                    addweight(eij, down);
-            }
-            if (down > 0) {
-                ++ji.d;
-                if (down == hardSuperposition)
-                    ji.hardUp = true;
-                else
-                    addweight(fji, down);
-            } else if (up > 0) {
-                ++ji.c;
-                if (up == hardSuperposition)
-                    ji.hardDown = true;
-                else
-                    addweight(eji, up);
-            }
+    // A taxon pair with up sections of the first below the second and down
+    // of the second below the first.
+    void add(int up, int down)
+    {
+        if (up > 0) {
+            ++d;
+            if (up == hardSuperposition)
+                ++hardUp;
+            else
+                f += int64_t(up) + 1;
+        } else if (down > 0) {
+            ++c;
+            if (down == hardSuperposition)
+                ++hardDown;
+            else
+                e += int64_t(down) + 1;
         }
-    const auto settle = [](PairWeights &w, int64_t f, int64_t e) {
-        w.f = w.hardUp ? hardSuperposition : static_cast<int>(f);
-        w.e = w.hardDown ? hardSuperposition : static_cast<int>(e);
-    };
-    settle(ij, fij, eij);
-    settle(ji, fji, eji);
-    return {ij, ji};
-}
+    }
+    void add(const Evidence &o)
+    {
+        d += o.d;
+        c += o.c;
+        hardUp += o.hardUp;
+        hardDown += o.hardDown;
+        f += o.f;
+        e += o.e;
+    }
+    // The weights stop at the cap; a hard flag turns one into the hard code.
+    PairWeights weights() const
+    {
+        PairWeights w{0, 0, d, c, hardUp > 0, hardDown > 0};
+        w.f = w.hardUp ? hardSuperposition : static_cast<int>(std::min(weightCap, f));
+        w.e = w.hardDown ? hardSuperposition : static_cast<int>(std::min(weightCap, e));
+        return w;
+    }
+};
+
+// Clique i's evidence against each taxon b, summed over its taxa a once, so
+// that weighing i against every other clique costs a sum over that clique's
+// taxa: below[b] for i below b's clique, above[b] for the reverse.
+struct CliqueEvidence {
+    std::vector<Evidence> below, above;
+
+    CliqueEvidence(const TarrayII &BGD, const levelT &i, int N) : below(size_t(N) + 1), above(size_t(N) + 1)
+    {
+        for (int a : i.taxlist)
+            for (int b = 1; b <= N; ++b) {
+                const int up = BGD[a][b], down = BGD[b][a]; // a below b, b below a
+                below[size_t(b)].add(up, down);
+                above[size_t(b)].add(down, up);
+            }
+    }
+    // The weights of (i, j) and (j, i).
+    std::pair<PairWeights, PairWeights> weigh(const levelT &j) const
+    {
+        Evidence ij, ji;
+        for (int b : j.taxlist) {
+            ij.add(below[size_t(b)]);
+            ji.add(above[size_t(b)]);
+        }
+        return {ij.weights(), ji.weights()};
+    }
+};
 
 int relation(const PairWeights &w)
 {
@@ -97,7 +116,7 @@ double arcweight(const PairWeights &w)
     return double(std::min(w.f, w.e)) / double(std::max(w.f, w.e));
 }
 
-contraT contradiction(const TarrayII &BGD, const levelT &ci, const levelT &cj, int i, int j, const PairWeights &w)
+contraT contradiction(const levelT &ci, const levelT &cj, int i, int j, const PairWeights &w)
 {
     contraT c;
     c.levelabel1 = ci.levelabel;
@@ -106,12 +125,6 @@ contraT contradiction(const TarrayII &BGD, const levelT &ci, const levelT &cj, i
     c.jbelowi = w.c;
     c.cliq1 = i;
     c.cliq2 = j;
-    for (int a : ci.taxlist)
-        for (int b : cj.taxlist)
-            if (BGD[a][b] > 0)
-                c.arcs.push_back({a, b, BGD[a][b]});
-            else if (BGD[b][a] > 0)
-                c.arcs.push_back({a, b, -BGD[b][a]});
     return c;
 }
 
@@ -159,6 +172,22 @@ struct ArcRows {
 
 using namespace unitarycliquegraph;
 
+std::vector<contraarcT> contradictionarcs(const TarrayII &BGD, const levelT &ci, const levelT &cj, int N)
+{
+    std::vector<contraarcT> arcs;
+    eachelement(ci.taxa, [&](int a) {
+        eachelement(cj.taxa, [&](int b) {
+            if (a < 1 || b < 1 || a > N || b > N)
+                return;
+            if (BGD[a][b] > 0)
+                arcs.push_back({a, b, BGD[a][b]});
+            else if (BGD[b][a] > 0)
+                arcs.push_back({a, b, -BGD[b][a]});
+        });
+    });
+    return arcs;
+}
+
 int UnitaryRun::makematrix_h()
 {
     const int M = static_cast<int>(BGE.size());
@@ -176,20 +205,24 @@ int UnitaryRun::makematrix_h()
         if (w.f > 0 && w.e > 0) {
             ++counted;
             if (j < i)
-                contralist.push_back(contradiction(BGD, BGE[i - 1], BGE[j - 1], i, j, w));
+                contralist.push_back(contradiction(BGE[i - 1], BGE[j - 1], i, j, w));
         }
         BGF[i][j] = relation(w);
         arcweights_[i][j] = arcweight(w);
     };
     // Both ordered pairs of two cliques at once; the records of
     // contradictions come in the order of i, then j < i.
-    for (int i = 1; i <= M; ++i)
+    for (int i = 1; i <= M; ++i) {
+        if (i % 64 == 0 && !pump())
+            return counted / 2;
+        const CliqueEvidence evidence(BGD, BGE[i - 1], N);
         for (int j = 1; j <= i; ++j) {
-            const auto [ij, ji] = weigh(BGD, BGE[i - 1], BGE[j - 1]);
+            const auto [ij, ji] = evidence.weigh(BGE[j - 1]);
             enter(ij, i, j);
             if (j != i)
                 enter(ji, j, i);
         }
+    }
     return counted / 2;
 }
 

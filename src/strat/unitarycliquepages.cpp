@@ -6,6 +6,7 @@
 #include "platform/formparts.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "strat/uacontdetailUnit.h"
 #include "strat/unitaryUnit.h"
 #include "strat/unitarypages.h"
@@ -113,40 +114,55 @@ void TunitaryForm::fillunmergedgrid()
 }
 
 // The most balanced contradictions first; the "Details" link of row r
-// opens the r-th of that order.
+// opens the r-th of that order. The rows are made as the grid reads them,
+// from the run's list, which the grid keeps.
 void TunitaryForm::fillcontrasgrid()
 {
     sortcontradictions(run_.contralist);
-    contrasShown = run_.contralist;
-    const int n = static_cast<int>(contrasShown.size());
-    contrasGrid->beginupdate();
-    contrasGrid->setsize(6, 1);
-    contrasGrid->setsize(6, n + 1);
+    auto shown = std::make_shared<ShownContradictions>();
+    shown->list = std::move(run_.contralist);
+    run_.contralist.clear();
+    shown->BGD = run_.BGD;
+    shown->cliques = run_.BGE;
+    shown->N = run_.N;
+    contrasShown = shown;
     const QStringList headers = {QStringLiteral("Clique i"), QStringLiteral("Clique j"), QStringLiteral("i below j"),
                                  QStringLiteral("j below i"), QStringLiteral("Ratio"),    QStringLiteral("Details")};
-    for (int c = 0; c < headers.size(); ++c)
-        contrasGrid->setcell(c, 0, headers[c]);
+    platform::setcellsource(*contrasGrid, 6, static_cast<int>(shown->list.size()) + 1,
+                            [shown, headers](int c, int r) -> QString {
+                                if (r == 0)
+                                    return headers.value(c);
+                                const contraT &k = shown->list[size_t(r) - 1];
+                                switch (c) {
+                                case 0:
+                                    return cliquecaption(k.cliq1, k.levelabel1);
+                                case 1:
+                                    return cliquecaption(k.cliq2, k.levelabel2);
+                                case 2:
+                                    return inttext(k.ibelowj);
+                                case 3:
+                                    return inttext(k.jbelowi);
+                                case 4:
+                                    return numfmt::gen(k.ratio, 4, 2);
+                                default:
+                                    return platform::linktext(inttext(r), QStringLiteral("Click"));
+                                }
+                            });
     contrasGrid->setcolwidth(0, 96);
     contrasGrid->setcolwidth(1, 96);
-    for (int r = 1; r <= n; ++r) {
-        const contraT &c = contrasShown[size_t(r) - 1];
-        contrasGrid->setcell(0, r, cliquecaption(c.cliq1, c.levelabel1));
-        contrasGrid->setcell(1, r, cliquecaption(c.cliq2, c.levelabel2));
-        contrasGrid->setcell(2, r, inttext(c.ibelowj));
-        contrasGrid->setcell(3, r, inttext(c.jbelowi));
-        contrasGrid->setcell(4, r, numfmt::gen(c.ratio, 4, 2));
-        contrasGrid->setlink(5, r, inttext(r), QStringLiteral("Click"));
-    }
-    contrasGrid->endupdate();
 }
 
 void TunitaryForm::contrasGridCellAnchorClick(int, int, const QString &AAnchor)
 {
     bool ok = false;
     const int r = AAnchor.toInt(&ok);
-    if (running_ || !ok || r < 1 || r > static_cast<int>(contrasShown.size()))
+    if (running() || !ok || !contrasShown || r < 1 || r > static_cast<int>(contrasShown->list.size()))
         return;
-    findorcreateform<TuacontdetailForm>(this)->execute(contrasShown[size_t(r) - 1], arr->colnames);
+    const ShownContradictions &shown = *contrasShown;
+    contraT c = shown.list[size_t(r) - 1];
+    c.arcs = contradictionarcs(shown.BGD, shown.cliques[size_t(c.cliq1) - 1], shown.cliques[size_t(c.cliq2) - 1],
+                               shown.N);
+    findorcreateform<TuacontdetailForm>(this)->execute(c, arr->colnames);
 }
 
 // The header and the rows of this run only; one empty row when there is

@@ -5,10 +5,12 @@ namespace {
 bool isSeparator(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
+// An item beginning with "." is a placeholder for an empty cell (".", and
+// forms such as ".-" in files of other programs).
 void addItem(QStringList &row, const QString &item, int columns)
 {
     if (row.size() < columns)
-        row << (item == QLatin1String(".") ? QString() : item);
+        row << (item.startsWith(u'.') ? QString() : item);
 }
 
 bool blank(const QStringList &row)

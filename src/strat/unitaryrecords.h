@@ -56,7 +56,8 @@ struct contraarcT {
 };
 
 // Two cliques whose taxa lie below each other in some pairs and above in
-// others; cliq1 is the higher clique number.
+// others; cliq1 is the higher clique number. A run lists them without their
+// arcs, which contradictionarcs reads for the one shown in detail.
 struct contraT {
     QString levelabel1, levelabel2;
     int ibelowj = 0, jbelowi = 0; // taxon pairs counted each way

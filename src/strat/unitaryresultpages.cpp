@@ -234,11 +234,15 @@ void TunitaryForm::filldiachrongrid()
         const Diachronism &d = rows[size_t(t)];
         diachronGrid->setcell(0, t, inttext(t));
         diachronGrid->setcell(1, t, arr->colnames.value(t - 1));
-        const int values[] = {d.fadmin.lo, d.fadmin.hi, d.fadmin.section, d.fadmax.lo, d.fadmax.hi,
-                              d.fadmax.section, d.Da, d.ladmin.lo, d.ladmin.hi, d.ladmin.section,
-                              d.ladmax.lo, d.ladmax.hi, d.ladmax.section, d.Dd, d.Dt};
-        for (int c = 2; c < 17; ++c)
-            diachronGrid->setcell(c, t, d.found ? inttext(values[c - 2]) : QString());
+        const int fad[] = {d.fadmin.lo, d.fadmin.hi, d.fadmin.section, d.fadmax.lo, d.fadmax.hi, d.fadmax.section,
+                           d.Da};
+        const int lad[] = {d.ladmin.lo, d.ladmin.hi, d.ladmin.section, d.ladmax.lo, d.ladmax.hi, d.ladmax.section,
+                           d.Dd};
+        for (int c = 0; c < 7; ++c) {
+            diachronGrid->setcell(2 + c, t, d.fadfound ? inttext(fad[c]) : QString());
+            diachronGrid->setcell(9 + c, t, d.ladfound ? inttext(lad[c]) : QString());
+        }
+        diachronGrid->setcell(16, t, d.fadfound && d.ladfound ? inttext(d.Dt) : QString());
     }
     diachronGrid->endupdate();
 }

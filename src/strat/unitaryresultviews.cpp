@@ -98,8 +98,29 @@ std::vector<UnitarySectionRange> unitarysectionranges(const std::vector<levelT> 
 
 } // namespace
 
+namespace {
+
+// A level that lies in no UA has the range (2147483647, 0).
+bool unitarycorrelated(const UaRange &r) { return r.lo >= 1 && r.lo <= r.hi; }
+
+// One side's extremes over the sections, from the ranges that lie in UAs.
+void unitaryextremes(const UaRange &r, bool &found, UaRange &lowest, UaRange &highest)
+{
+    if (!unitarycorrelated(r))
+        return;
+    found = true;
+    if (unitarylower(r, lowest))
+        lowest = r;
+    if (unitaryhigher(r, highest))
+        highest = r;
+}
+
+} // namespace
+
 // Every section is compared with the same tie rules, the last one included,
-// so that the extremes do not depend on the order of the sections.
+// so that the extremes do not depend on the order of the sections. A
+// section's first or last appearance in a level that lies in no UA says
+// nothing about the UAs and is left out.
 std::vector<Diachronism> diachronism(const std::vector<levelT> &BGA, int N)
 {
     constexpr int none = 99999;
@@ -109,18 +130,13 @@ std::vector<Diachronism> diachronism(const std::vector<levelT> &BGA, int N)
         d.fadmin = {none, none, 0};
         d.ladmin = {none, 0, 0};
         for (const UnitarySectionRange &r : unitarysectionranges(BGA, t)) {
-            if (unitarylower(r.fad, d.fadmin))
-                d.fadmin = r.fad;
-            if (unitaryhigher(r.fad, d.fadmax))
-                d.fadmax = r.fad;
-            if (unitarylower(r.lad, d.ladmin))
-                d.ladmin = r.lad;
-            if (unitaryhigher(r.lad, d.ladmax))
-                d.ladmax = r.lad;
+            unitaryextremes(r.fad, d.fadfound, d.fadmin, d.fadmax);
+            unitaryextremes(r.lad, d.ladfound, d.ladmin, d.ladmax);
         }
-        d.found = d.fadmin.lo != none;
-        d.Da = std::max(0, d.fadmax.lo - d.fadmin.hi);
-        d.Dd = std::max(0, d.ladmax.lo - d.ladmin.hi);
+        if (d.fadfound)
+            d.Da = std::max(0, d.fadmax.lo - d.fadmin.hi);
+        if (d.ladfound)
+            d.Dd = std::max(0, d.ladmax.lo - d.ladmin.hi);
         d.Dt = d.Da + d.Dd;
     }
     return rows;

@@ -29,10 +29,11 @@ struct UaRange {
 };
 // One taxon's extremes over the sections: the first appearance's range of
 // UAs lowest (fadmin) and highest (fadmax), the last appearance's likewise,
-// and their spreads Da, Dd and Dt = Da + Dd. found is false when no level of
-// the taxon's first appearances lies in a UA.
+// and their spreads Da, Dd and Dt = Da + Dd. fadfound (ladfound) is false
+// when no section's first (last) appearance of the taxon lies in a UA; the
+// side's extremes and spread then mean nothing and Dt is not given.
 struct Diachronism {
-    bool found = false;
+    bool fadfound = false, ladfound = false;
     UaRange fadmin, fadmax, ladmin, ladmax;
     int Da = 0, Dd = 0, Dt = 0;
 };

@@ -147,3 +147,8 @@ private:
 void markContained(std::vector<levelT> &list, size_t begin, size_t end);
 // Removes the contained levels of the list.
 void compactlist2(std::vector<levelT> &list);
+
+// The taxon superpositions behind the contradiction of cliques ci and cj,
+// read from the superposition matrix when they are asked for: every pair (a
+// of ci, b of cj), ascending, found in superposition either way.
+std::vector<contraarcT> contradictionarcs(const TarrayII &BGD, const levelT &ci, const levelT &cj, int N);

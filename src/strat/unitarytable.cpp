@@ -137,38 +137,55 @@ double uadissimilarity(const TarrayII &uaarray, int u, int uaN)
     return double(a) / uataxa(uaarray, u, uaN) + double(b) / uataxa(uaarray, u - 1, uaN);
 }
 
-QByteArray uatablesvg(const TarrayII &uaarray, const QStringList &headers, int uaM, bool discontinuities)
+// Drawn in the layout of the table as it stands; transposed, every point
+// (x, y) goes to (y, x) and the texts are written across the other way.
+QByteArray uatablesvg(const TarrayII &uaarray, const QStringList &headers, int uaM, bool discontinuities,
+                      bool transposed)
 {
     using unitarytable::line;
     using unitarytable::number;
     const int T = static_cast<int>(headers.size()), R = uaM + 1;
-    const int W = 20 * T + 110, H = 20 * R + 80;
+    const auto xy = [transposed](int x, int y) { return transposed ? std::pair{y, x} : std::pair{x, y}; };
+    const auto [W, H] = xy(20 * T + 110, 20 * R + 80);
     std::string doc;
+    const auto stroke = [&](int x1, int y1, int x2, int y2, const char *width) {
+        const auto [a1, b1] = xy(x1, y1);
+        const auto [a2, b2] = xy(x2, y2);
+        line(doc, R"(<line x1=")" + number(a1) + R"(" y1=")" + number(b1) + R"(" x2=")" + number(a2) + R"(" y2=")" +
+                      number(b2) + R"(" stroke-width=")" + width + R"(" stroke="black" />)");
+    };
     line(doc, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     line(doc, R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 )" +
                   number(W) + " " + number(H) + R"(" width="100%" height="100%">)");
-    for (int i = 1; i <= T; ++i) {
-        const std::string X = number(20 * i + 100);
-        line(doc, R"(<line x1=")" + X + R"(" y1="100" x2=")" + X + R"(" y2=")" + number(H) +
-                      R"(" stroke-width="0.5" stroke="black" />)");
-    }
+    const int length = transposed ? W : H;
     for (int i = 1; i <= T; ++i)
-        line(doc, "<text transform=\"translate(" + number(20 * i + 97) +
-                      R"svg(,96),rotate(90)" font-size="12" fill="black" font-family="Arial" text-anchor="end">)svg" +
-                      xmlescape(headers[i - 1]) + "</text>");
-    const auto diagonal = [&](int x1, int y1, int x2, int y2) {
-        line(doc, R"(<line x1=")" + number(x1) + R"(" y1=")" + number(y1) + R"(" x2=")" + number(x2) + R"(" y2=")" +
-                      number(y2) + R"(" stroke-width="1" stroke="black" />)");
-    };
+        stroke(20 * i + 100, 100, 20 * i + 100, length, "0.5");
+    for (int i = 1; i <= T; ++i) {
+        const std::string name = xmlescape(headers[i - 1]);
+        if (transposed)
+            line(doc, R"(<text x="96" y=")" + number(20 * i + 104) +
+                          R"(" font-size="12" fill="black" font-family="Arial" text-anchor="end">)" + name + "</text>");
+        else
+            line(doc, "<text transform=\"translate(" + number(20 * i + 97) +
+                          R"svg(,96),rotate(90)" font-size="12" fill="black" font-family="Arial" text-anchor="end">)svg" +
+                          name + "</text>");
+    }
+    const int breadth = transposed ? H : W;
     for (int i = 1; i <= R - 1; ++i) {
-        line(doc, R"(<line x1="110" y1=")" + number(20 * i + 90) + R"(" x2=")" + number(W) + R"(" y2=")" +
-                      number(20 * i + 90) + R"(" stroke-width="0.5" stroke="black" />)");
-        line(doc, R"(<text x="85" y=")" + number(20 * i + 95) + R"(" font-size="16" fill="black" font-family="Arial">)" +
-                      number(uaM - i + 1) + "</text>");
+        stroke(110, 20 * i + 90, breadth, 20 * i + 90, "0.5");
+        const std::string ua = number(uaM - i + 1);
+        if (transposed)
+            line(doc, R"(<text x=")" + number(20 * i + 90) +
+                          R"(" y="95" font-size="16" fill="black" font-family="Arial" text-anchor="middle">)" + ua +
+                          "</text>");
+        else
+            line(doc, R"(<text x="85" y=")" + number(20 * i + 95) +
+                          R"(" font-size="16" fill="black" font-family="Arial">)" + ua + "</text>");
         for (int j = 1; j <= T; ++j) {
             const int code = uaarray[uaM - i + 1][j], x = 20 * j + 92, y = 20 * i + 82;
             const auto square = [&](const char *fill) {
-                line(doc, R"(<rect x=")" + number(x) + R"(" y=")" + number(y) + R"(" width="16" height="16" fill=")" +
+                const auto [a, b] = xy(x, y);
+                line(doc, R"(<rect x=")" + number(a) + R"(" y=")" + number(b) + R"(" width="16" height="16" fill=")" +
                               fill + R"(" stroke="none" />)");
             };
             if (code == uaObserved || (code == uaUnobserved && !discontinuities))
@@ -176,8 +193,8 @@ QByteArray uatablesvg(const TarrayII &uaarray, const QStringList &headers, int u
             else if (code == uaUnmerged)
                 square("gray");
             else if (code == uaUnobserved) {
-                diagonal(x, y, x + 16, y + 16);
-                diagonal(x + 16, y, x, y + 16);
+                stroke(x, y, x + 16, y + 16, "1");
+                stroke(x + 16, y, x, y + 16, "1");
             }
         }
     }

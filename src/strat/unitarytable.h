@@ -33,8 +33,10 @@ int uataxa(const TarrayII &uaarray, int u, int uaN);
 double uadissimilarity(const TarrayII &uaarray, int u, int uaN);
 
 // The table as an SVG document (UTF-8, CR LF lines), the youngest UA at the
-// top, a crossed cell for each discontinuity when they are marked.
-QByteArray uatablesvg(const TarrayII &uaarray, const QStringList &headers, int uaM, bool discontinuities);
+// top, a crossed cell for each discontinuity when they are marked;
+// transposed, the youngest UA at the left and a row per taxon.
+QByteArray uatablesvg(const TarrayII &uaarray, const QStringList &headers, int uaM, bool discontinuities,
+                      bool transposed = false);
 
 // The name of a taxon code in the code dictionary (codes[k] named
 // names[k]); the code itself when the dictionary does not hold it.

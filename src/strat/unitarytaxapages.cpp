@@ -106,7 +106,7 @@ TgraphPanel *TunitaryForm::circlegraphpage(QWidget *page, int number, std::initi
 
 void TunitaryForm::refreshview(void (TunitaryForm::*view)())
 {
-    if (computed && !running_)
+    if (computed && !running())
         (this->*view)();
 }
 

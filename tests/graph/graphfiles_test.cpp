@@ -80,6 +80,37 @@ TEST(GraphExport, WritesValidFilesOfEachKind)
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
+// GIF is written by giflib and read back by Qt's own reader: a chart of
+// flat colours comes back pixel for pixel; a picture of more than 256
+// colours is reduced to 256 and stays close.
+TEST(GraphExport, GifImagesReadBackByQt)
+{
+    TestGraph g;
+    g.draw();
+    QTemporaryDir dir;
+    ASSERT_TRUE(grexport(g.grc, dir.filePath("g.gif")));
+    QImageReader reader(dir.filePath("g.gif"));
+    EXPECT_EQ(reader.format(), "gif");
+    const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
+    const QImage drawn = g.bitmap.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.size(), drawn.size());
+    if (drawn.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither).colorCount() < 256) {
+        EXPECT_EQ(back, drawn);
+    }
+    EXPECT_TRUE(near(back.pixelColor(60 + 200, 70 + 80), g.pixel(60 + 200, 70 + 80), 24));
+
+    QImage ramp(300, 40, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < 40; ++y)
+            ramp.setPixel(x, y, qRgb(x % 256, (x * 7) % 256, y * 6));
+    ASSERT_TRUE(grsaveimage(ramp, dir.filePath("ramp.gif")));
+    const QImage rampback = QImage(dir.filePath("ramp.gif")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(rampback.size(), ramp.size());
+    EXPECT_TRUE(near(rampback.pixelColor(150, 20), ramp.pixelColor(150, 20), 64));
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+}
+
 TEST(GraphExport, FailuresAreReportedWithTheirReason)
 {
     TestGraph g;
@@ -89,12 +120,6 @@ TEST(GraphExport, FailuresAreReportedWithTheirReason)
 
     EXPECT_FALSE(grexport(g.grc, dir.filePath("g.xyz")));
     EXPECT_TRUE(modal.messages().last().startsWith("Unknown file type \"xyz\""));
-
-    if (!QImageWriter::supportedImageFormats().contains("gif")) {
-        EXPECT_FALSE(grexport(g.grc, dir.filePath("g.gif")));
-        EXPECT_EQ(modal.messages().last(), "GIF images cannot be written on this system");
-        EXPECT_FALSE(QFile::exists(dir.filePath("g.gif")));
-    }
 
     EXPECT_FALSE(grexport(g.grc, dir.filePath("missing/folder/g.svg")));
     EXPECT_FALSE(modal.messages().last().isEmpty());

@@ -194,21 +194,34 @@ TEST(ResultGrid, LinkCellsReportTheirTargetWhenClicked)
         clicks << QStringLiteral("%1,%2:%3").arg(c).arg(r).arg(target);
     });
     grid.resize(300, 300);
-    for (int c : {0, 1}) {
-        const QPointF at = grid.visualRect(grid.model()->index(7, c)).center();
-        const QPointF global = grid.viewport()->mapToGlobal(at);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, at, global, Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(grid.viewport(), &click);
+    const auto clickrow7 = [&grid] {
+        for (int c : {0, 1}) {
+            const QPointF at = grid.visualRect(grid.model()->index(7, c)).center();
+            const QPointF global = grid.viewport()->mapToGlobal(at);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, global, Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid.viewport(), &click);
+            }
         }
-    }
+    };
+    clickrow7();
     EXPECT_EQ(clicks, QStringList{"1,7:7"});
 
     // A cell dropped and added again is no link.
     grid.setsize(2, 1);
     grid.setsize(2, 8);
     EXPECT_FALSE(grid.islink(1, 7));
+
+    // The link texts of a cell source are links as well.
+    platform::setcellsource(grid, 2, 8, [](int c, int r) {
+        return c == 1 ? platform::linktext(QString::number(r), "Click") : QStringLiteral("plain");
+    });
+    EXPECT_TRUE(grid.islink(1, 7));
+    EXPECT_FALSE(grid.islink(0, 7));
+    clicks.clear();
+    clickrow7();
+    EXPECT_EQ(clicks, QStringList{"1,7:7"});
 }
 
 } // namespace resultgrid_test

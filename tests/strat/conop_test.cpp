@@ -11,7 +11,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace conop_test {
@@ -193,6 +195,36 @@ TEST(ConopStart, AbsentTaxaAtTheEndsAndCoexistenceRepaired)
     EXPECT_EQ(two, sequence({1, 2, 3, 4}));
 }
 
+// A random start orders every observed event, each taxon's FAD below its
+// LAD and coexisting taxa overlapping; the same seed gives the same order,
+// and eight seeds more than one order.
+TEST(ConopStart, RandomStartIsAnAdmissibleOrderRepeatedBySeed)
+{
+    const conop::Run run(threeSections());
+    const auto start = [&](uint32_t seed) {
+        RuntimeRandom random;
+        random.seed(seed);
+        TarrayI s(run.TWOSPC + 1, 0);
+        run.RANDOMSTART(s, random);
+        return s;
+    };
+    std::set<std::vector<int>> seen;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        const TarrayI s = start(seed);
+        EXPECT_EQ(s, start(seed)) << seed;
+        std::vector<int> positions(s.begin() + 1, s.end());
+        seen.insert(positions);
+        std::sort(positions.begin(), positions.end());
+        std::vector<int> all(size_t(run.TWOSPC));
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(positions, all) << seed; // every event observed: a permutation
+        for (int t = 1; t <= run.NSPC; ++t)
+            EXPECT_LT(s[t], s[run.NSPC + t]) << seed << " taxon " << t;
+        EXPECT_FALSE(run.breakscoexistence(s)) << seed;
+    }
+    EXPECT_GT(seen.size(), 1u);
+}
+
 // Every move of one event from an admissible sequence: the moved taxon's
 // pairs decide as all pairs do.
 TEST(ConopMoves, CheckingTheMovedTaxonAgreesWithTheFullCheck)
@@ -278,19 +310,23 @@ TEST(ConopAnneal, EqualPenaltiesAcceptedBestOnlyOnALowerOne)
     EXPECT_EQ(run.BSTPRM, start);
 }
 
+// From the first section and from a random start alike.
 TEST(ConopAnneal, SameSeedSameRun)
 {
-    conop::Run first(threeSections()), second(threeSections());
-    RuntimeRandom a, b;
-    a.seed(77);
-    b.seed(77);
-    conop::Options o;
-    o.NBIG = 40;
-    first.simana(o, a);
-    second.simana(o, b);
-    EXPECT_EQ(first.BSTPRM, second.BSTPRM);
-    EXPECT_EQ(first.Phistory, second.Phistory);
-    EXPECT_EQ(a.state(), b.state());
+    for (const bool randomstart : {false, true}) {
+        conop::Run first(threeSections()), second(threeSections());
+        RuntimeRandom a, b;
+        a.seed(77);
+        b.seed(77);
+        conop::Options o;
+        o.NBIG = 40;
+        o.randomstart = randomstart;
+        first.simana(o, a);
+        second.simana(o, b);
+        EXPECT_EQ(first.BSTPRM, second.BSTPRM) << randomstart;
+        EXPECT_EQ(first.Phistory, second.Phistory) << randomstart;
+        EXPECT_EQ(a.state(), b.state()) << randomstart;
+    }
 }
 
 TEST(ConopAnneal, ProgressEveryTenthStepAndCancel)

@@ -52,7 +52,7 @@ TEST_F(ConopFormTest, SeededRunOnTheTaskRepeatsTheDirectCall)
     TconopForm &f = open(6, 3);
     ASSERT_TRUE(f.isVisible());
     EXPECT_TRUE(f.firstRadio->isChecked());
-    EXPECT_FALSE(f.randomRadio->isEnabled());
+    EXPECT_TRUE(f.randomRadio->isEnabled());
     EXPECT_EQ(f.coolEdit->text(), "95");
     EXPECT_EQ(f.sectionCombo->count(), 3);
 

@@ -190,8 +190,20 @@ TEST(RadiocarbonCalibration, OutputFormats)
     const Calibration ce = calibrate(intcal20(), {3000, 30}, Output::CE);
     EXPECT_EQ(b2k.shown(b2k.mode), bp.shown(bp.mode) + 50);
     EXPECT_EQ(ce.shown(ce.mode), 1950 - 3205);
-    EXPECT_EQ(ce.shown(ce.high), 1950 - 3321);
-    EXPECT_EQ(ce.bestvalue(0, false), 1950 - 3103);
+    // CE = 1950 - BP: every range reads from its earlier to its later date,
+    // the BP formats' from the younger to the older age.
+    EXPECT_EQ(ce.shown(ce.low), 1950 - 3321);
+    EXPECT_EQ(ce.shown(ce.high), 1950 - 3078);
+    EXPECT_EQ(ce.bestvalue(0, false), 1950 - 3254);
+    EXPECT_EQ(ce.bestvalue(0, true), 1950 - 3103);
+    ASSERT_EQ(ce.intervals.size(), bp.intervals.size());
+    for (size_t i = 0; i < ce.intervals.size(); ++i) {
+        EXPECT_LT(ce.intervals[i].start, ce.intervals[i].end);
+        EXPECT_EQ(ce.intervals[i].start, 1950 + bp.intervals[i].end);
+        EXPECT_LT(bp.shown(bp.intervals[i].start), bp.shown(bp.intervals[i].end));
+    }
+    for (const Calibration *c : {&bp, &b2k})
+        EXPECT_LT(c->shown(c->low), c->shown(c->high));
 }
 
 using RadiocarbonDialog = DialogOnTable<TradiocarbonForm>;

@@ -3,6 +3,7 @@
 #include "../table/tabletest.h"
 #include "files/filedata.h"
 #include "platform/numberformat.h"
+#include "numlib/random.h"
 #include "strat/stratchartUnit.h"
 
 #include <QCheckBox>
@@ -120,6 +121,7 @@ TEST_F(StratChartFile, EveryKindTravelsWithTheFile)
     EXPECT_EQ(expected[1], R"(<stratpanel 100 "Core A" 0 1 2 0 -1 -1 0.5  >)");
     EXPECT_EQ(expected[2], R"(<stratpanel 110 "" 0 1 2 1 0 0 1  >)");
     EXPECT_TRUE(expected[3].startsWith(R"(<stratpanel 120 "say 'hi'" 2 )")) << expected[3].toStdString();
+    runtimegenerator().seed(7); // the lithology grains' jitter, the same in both exports
     ASSERT_TRUE(form.exportGraph(path("before.svg")));
     ASSERT_EQ(data.writeVurn(path("chart.dat")), 0);
 
@@ -132,6 +134,7 @@ TEST_F(StratChartFile, EveryKindTravelsWithTheFile)
     EXPECT_EQ(form.chart.chartwidth(), 60 + 9 * 100 + 10 * 36);
     EXPECT_EQ(form.graphs[1]->titleEdit->text(), "");
     EXPECT_EQ(form.graphs[2]->titleEdit->text(), "say 'hi'");
+    runtimegenerator().seed(7);
     ASSERT_TRUE(form.exportGraph(path("after.svg")));
     // The same chart, but for the title whose double quotes became single ones.
     EXPECT_EQ(readAll(path("after.svg")), readAll(path("before.svg")).replace("&#34;", "&#39;"));

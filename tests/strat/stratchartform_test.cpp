@@ -249,7 +249,8 @@ TEST_F(StratChartForm, SaveAsTakesTheFormatsExtension)
     } saves[] = {{"PDF", "chart.png", "chart.pdf", "%PDF-1.4"},
                  {"SVG", "chart", "chart.svg", "<?xml"},
                  {"PNG", "chart.svg", "chart.png", "\x89PNG"},
-                 {"TIF", "other.png", "other.tif", "II*"}};
+                 {"TIF", "other.png", "other.tif", "II*"},
+                 {"GIF", "chart", "chart.gif", "GIF8"}};
     for (const auto &s : saves) {
         SCOPED_TRACE(s.format);
         if (QLatin1String(s.format) == QLatin1String("TIF") && !QImageWriter::supportedImageFormats().contains("tiff"))
@@ -270,12 +271,6 @@ TEST_F(StratChartForm, SaveAsTakesTheFormatsExtension)
     EXPECT_EQ(QFile(dir.filePath(QStringLiteral("chart.svg"))).size(), 0);
     EXPECT_TRUE(testsupport::modal().messages().last().startsWith("chart.svg already exists"));
 
-    if (!QImageWriter::supportedImageFormats().contains("gif")) {
-        form.ComboBox1->setCurrentText(QStringLiteral("GIF"));
-        testsupport::modal().push(dir.filePath(QStringLiteral("chart")));
-        form.expImageButton->click();
-        EXPECT_EQ(testsupport::modal().messages().last(), "GIF images cannot be written on this system");
-    }
 }
 
 } // namespace stratchartform_test

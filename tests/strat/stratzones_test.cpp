@@ -135,12 +135,46 @@ TEST(StratLitho, WidthsFromTheSecondColumn)
     EXPECT_EQ(b.pixel(125, 225), lightgray);
     EXPECT_EQ(b.pixel(155, 225), white) << "no wider than the plot";
     EXPECT_EQ(b.pixel(75, 185), white) << "a negative width draws no box";
-    EXPECT_EQ(countOf(svg, "<rect"), 0) << "lithology is drawn on the bitmap only";
+    EXPECT_EQ(countOf(svg, "<rect"), 3) << "the boxes with a width, in the document too";
 
     // One column: every box is the full width.
     c.panel().data2col = 1;
     c.draw(ChartOutput::Screen);
     EXPECT_EQ(b.pixel(125, 305), lightgray);
+}
+
+// Every pattern goes into SVG and PDF as onto the bitmap: the box from y =
+// 285 to 325 (levels 10 and 50), each grain (filled or outlined) and each
+// line of the pattern; both documents validate.
+TEST(StratLitho, PatternsInTheDocuments)
+{
+    const auto chart = [](const char *code) {
+        return Chart(selection({numbers("level", {10, 50}), texts("rock", {code, ""})}), PanelKind::Lithology);
+    };
+    Chart plain = chart("XYZ"); // a box without a pattern
+    const std::string plainsvg = plain.svg(true), plainpdf = plain.pdf();
+    EXPECT_EQ(linesStarting(plainsvg, "<rect"),
+              (std::vector<std::string>{
+                  R"x(<rect width="100" height="40" x="50" y="285" fill="rgb(240,240,240)" stroke="black" stroke-width="1" fill-opacity="1.0"/>)x"}));
+    EXPECT_EQ(countOf(plainpdf, "0.941 0.941 0.941 rg 1 w 50 50 100 40 re b Q"), 1);
+    for (const char *code : {"SST", "CST", "CGL", "SLT", "SLS", "SHA", "LST", "IGN", "MIS"}) {
+        SCOPED_TRACE(code);
+        Chart c = chart(code);
+        const LithoPattern p = lithopattern(QString::fromLatin1(code), 50, 285, 325, 100);
+        const std::string svg = c.svg(true);
+        EXPECT_EQ(countOf(svg, "<rect"), 1);
+        EXPECT_EQ(size_t(countOf(svg, p.filledgrains ? R"(" fill="black" stroke="none"/>)"
+                                                     : R"(" fill="none" stroke="black" stroke-width="1"/>)")),
+                  p.grains.size());
+        EXPECT_EQ(size_t(countOf(svg, "<ellipse")), p.grains.size());
+        EXPECT_EQ(size_t(countOf(svg, "<line") - countOf(plainsvg, "<line")), p.lines.size());
+        expectValidSvg(svg);
+        const std::string pdf = c.pdf();
+        // Four curves per grain, a path per line.
+        EXPECT_EQ(size_t(countOf(pdf, " c ") - countOf(plainpdf, " c ")), 4 * p.grains.size());
+        EXPECT_EQ(size_t(countOf(pdf, " l S") - countOf(plainpdf, " l S")), p.lines.size());
+        expectValidPdf(pdf);
+    }
 }
 
 TEST(StratLitho, CodesInAnyCaseAndBoxesBeyondTheChart)

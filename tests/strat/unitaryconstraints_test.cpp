@@ -27,7 +27,9 @@ TEST(UnitaryConstraintFiles, LineEndsItemsAndColumns)
         {"x y\r\nu v", two},                          // no final line end
         {"x y extra\nu   v\n\n\n", two},              // items beyond the columns; empty lines at the end
         {"x y\n\nu v\n", {{"x", "y"}, {"", ""}, {"u", "v"}}}, // an empty line inside is an empty row
-        {". .5\n", {{"", ".5"}}},                     // only "." is empty
+        {".5 x\n", {{"", "x"}}},                      // an item beginning with "." is empty
+        {".-\tb2\tM\n", {{"", "b2"}}},               // placeholders of other programs' files
+        {"a.b x.\n", {{"a.b", "x."}}},                 // a "." further in is kept
         {"x\n", {{"x", ""}}},
         {"", {}},
     };
@@ -101,6 +103,12 @@ TEST(UnitaryMarkers, LinksTieTheLevelsAroundBedsOfTheSameName)
         ASSERT_TRUE(r.run.markerlinklist.has_value());
         EXPECT_EQ(*r.run.markerlinklist, c.links);
     }
+    // Other programs write ".-" for an empty sample: read from such a file
+    // the entries link as the first case above does.
+    UaRun placeholders = markerRun(readConstraintText(QStringLiteral("a2\t.-\tM\r\n.-\tb2\tM\r\n"), 3));
+    EXPECT_TRUE(placeholders.messages().isEmpty()) << placeholders.messages().join(u',').toStdString();
+    ASSERT_TRUE(placeholders.run.markerlinklist.has_value());
+    EXPECT_EQ(*placeholders.run.markerlinklist, (Links{{0, 5}, {4, 1}}));
     UaRun none = markerRun({{"", "", "M"}}); // no sample in any row: no marker beds at all
     EXPECT_FALSE(none.run.markerlinklist.has_value());
 }

@@ -1,6 +1,7 @@
 // The Unitary Associations window: its refusals, a run on a table, the
 // constraint files and the rules while a run is under way.
 #include "unitaryformtest.h"
+#include "../support/poollatch.h"
 #include "platform/events.h"
 #include "platform/resultgrid.h"
 #include "platform/textfile.h"
@@ -31,7 +32,7 @@ TEST_F(UnitaryFormTest, RunShowsHorizonsAndCliquesFirstAtTheBottom)
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.sectionListBox->count(), 2);
     EXPECT_EQ(f.sectionListBox->selectedItems().size(), 2);
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_EQ(f.reshorLabel->text(), "3");
     EXPECT_EQ(f.maxcliqLabel->text(), "3");
@@ -49,7 +50,7 @@ TEST_F(UnitaryFormTest, RunShowsHorizonsAndCliquesFirstAtTheBottom)
 
     // With no section selected no horizon remains.
     f.sectionListBox->clearSelection();
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_EQ(messages(), QStringList{"Only one residual horizon - no stratigraphic information"});
     EXPECT_EQ(f.reshorLabel->text(), "0");
     EXPECT_EQ(f.maxcliqGrid->rowCount(), 4); // the last completed run stays shown
@@ -62,7 +63,7 @@ TEST_F(UnitaryFormTest, UATableShowsTheAssociationsAndSavesThem)
     loadExample();
     TunitaryForm &f = open();
     f.uasaveButton->click(); // nothing to save yet: no question asked
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_EQ(f.uaLabel->text(), "3");
     EXPECT_EQ(f.contraLabel->text(), "0");
@@ -82,7 +83,7 @@ TEST_F(UnitaryFormTest, UATableShowsTheAssociationsAndSavesThem)
     data.dictionarynum = 2;
     data.dictionarycode = QStringList{"A", "C"};
     data.dictionaryname = QStringList{"Alpha", "Gamma"};
-    f.goButton->click();
+    unitaryformtest::compute(f);
     ASSERT_TRUE(f.dictCheck->isEnabled());
     f.dictCheck->setChecked(true);
     EXPECT_EQ(gridRow(g, 0), (QStringList{"UA", "N", "D", "D", "Gamma", "B", "Alpha"}));
@@ -90,7 +91,16 @@ TEST_F(UnitaryFormTest, UATableShowsTheAssociationsAndSavesThem)
     f.sortCheck->setChecked(false);
     EXPECT_EQ(gridRow(g, 0), (QStringList{"UA", "N", "D", "Alpha", "B", "Gamma", "D"}));
     EXPECT_EQ(gridRow(g, 1), (QStringList{"3", "2", "1", "1", "1", "0", "0"}));
-    f.transposeCheck->setChecked(true); // drawn again, the same
+    // Transposed: a row per taxon, the youngest UA in the first column.
+    f.transposeCheck->setChecked(true);
+    ASSERT_EQ(g.colCount(), 4);
+    ASSERT_EQ(g.rowCount(), 7);
+    EXPECT_EQ(gridRow(g, 0), (QStringList{"UA", "3", "2", "1"}));
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"N", "2", "2", "2"}));
+    EXPECT_EQ(gridRow(g, 3), (QStringList{"Alpha", "1", "0", "0"}));
+    EXPECT_EQ(g.swatch(1, 3), 0xFF000000u);
+    EXPECT_EQ(g.swatch(2, 3), 0xFFFFFFFFu);
+    f.transposeCheck->setChecked(false);
     EXPECT_EQ(gridRow(g, 1), (QStringList{"3", "2", "1", "1", "1", "0", "0"}));
 
     QTemporaryDir dir;
@@ -100,6 +110,15 @@ TEST_F(UnitaryFormTest, UATableShowsTheAssociationsAndSavesThem)
     ASSERT_TRUE(platform::readTextFile(dir.filePath(QStringLiteral("table.svg")), svg));
     EXPECT_TRUE(svg.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")));
     EXPECT_TRUE(svg.contains(QStringLiteral(">Gamma</text>")));
+    EXPECT_EQ(svg.count(QStringLiteral("<rect ")), 6);
+
+    // The transposed table saves transposed: the names across at the left.
+    f.transposeCheck->setChecked(true);
+    testsupport::modal().pushText(dir.filePath(QStringLiteral("turned")));
+    f.uasaveButton->click();
+    ASSERT_TRUE(platform::readTextFile(dir.filePath(QStringLiteral("turned.svg")), svg));
+    EXPECT_TRUE(svg.contains(QStringLiteral("text-anchor=\"end\">Gamma</text>")));
+    EXPECT_FALSE(svg.contains(QStringLiteral("rotate(90)")));
     EXPECT_EQ(svg.count(QStringLiteral("<rect ")), 6);
 }
 
@@ -143,14 +162,14 @@ TEST_F(UnitaryFormTest, RefusedSelectionsLeaveTheWindowAsItWas)
     TmainData example;
     loadExample(example);
     TunitaryForm &f = open();
-    f.goButton->click();
+    unitaryformtest::compute(f);
     selectCells(example, 2, 1, 2, 6); // one taxon
     testsupport::modal().clear();
     f.execute();
     EXPECT_EQ(messages(), QStringList{"Too few taxa (min 2)"});
     EXPECT_EQ(f.sectionListBox->count(), 2);
     EXPECT_EQ(f.maxcliqGrid->rowCount(), 4);
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_EQ(f.maxcliqLabel->text(), "3");
 }
 
@@ -189,37 +208,49 @@ TEST_F(UnitaryFormTest, ConstraintFilesSaveAndLoadBack)
     // The marker bed below S3 and above... nothing: one entry links nothing,
     // and the run still gives its cliques.
     testsupport::modal().clear();
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(f.maxcliqLabel->text(), "3");
 }
 
-TEST_F(UnitaryFormTest, DuringARunTheWindowStaysAndAQuitStopsIt)
+TEST_F(UnitaryFormTest, DuringARunComputeAndExecuteWaitAndTheWindowStays)
 {
     loadExample();
     TunitaryForm &f = open();
-    int calls = 0;
-    bool buttonEnabled = true, visibleAfterClose = false;
-    platform::setPendingMessageHandler([&] {
-        if (++calls == 1) {
-            buttonEnabled = f.goButton->isEnabled();
-            f.close();
-            visibleAfterClose = f.isVisible();
-            selectCells(data, 2, 1, 2, 6);
-            f.execute(); // ignored, with no message
-            QEvent quit(QEvent::Quit);
-            QCoreApplication::sendEvent(qApp, &quit);
-        }
-    });
-    f.goButton->click();
-    platform::setPendingMessageHandler({});
-    EXPECT_FALSE(buttonEnabled);
-    EXPECT_TRUE(visibleAfterClose);
+    {
+        testsupport::PoolLatch latch; // the run waits, started but not run
+        f.goButton->click();
+        EXPECT_FALSE(f.goButton->isEnabled());
+        f.close();
+        EXPECT_TRUE(f.isVisible()); // while the kit refuses to close a busy window
+        selectCells(data, 2, 1, 2, 6);
+        f.execute(); // ignored, with no message
+        f.goButton->click(); // a second run is refused
+    }
+    ASSERT_TRUE(waitfortask(&f));
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(calls, 1); // the run stopped at its next processing point
-    EXPECT_TRUE(f.maxcliqLabel->text().isEmpty());
+    EXPECT_EQ(f.maxcliqLabel->text(), "3");
     EXPECT_TRUE(f.goButton->isEnabled());
     EXPECT_EQ(f.sectionListBox->count(), 2);
+}
+
+// A window that goes while its run is under way stops the run at its next
+// processing point; the run's figures queued for the window are dropped
+// (the sanitizer build sees any use of the window after it went).
+TEST_F(UnitaryFormTest, AWindowThatGoesStopsItsRun)
+{
+    loadExample();
+    TunitaryForm &f = open();
+    {
+        testsupport::PoolLatch latch;
+        f.goButton->click();
+        ASSERT_TRUE(f.running());
+        latch.release();
+        delete form; // cancels the task and waits for it
+    }
+    EXPECT_FALSE(form);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 } // namespace unitaryform_test

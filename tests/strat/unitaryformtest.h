@@ -2,6 +2,7 @@
 // The Unitary Associations window on a table of the test's own: the table
 // loaded and selected, the window opened and a grid row read back.
 
+#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "platform/events.h"
 #include "platform/resultgrid.h"
@@ -12,6 +13,13 @@
 #include <initializer_list>
 
 namespace unitaryformtest {
+
+// Compute, then the events until the run's task has handed its results back.
+inline void compute(TunitaryForm &f)
+{
+    f.goButton->click();
+    EXPECT_TRUE(waitfortask(&f));
+}
 
 class UnitaryFormFixture : public testing::Test {
 protected:

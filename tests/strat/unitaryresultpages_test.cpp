@@ -6,6 +6,7 @@
 #include "graph/graphrecord.h"
 #include "platform/resultgridsource.h"
 #include "unitaryformtest.h"
+#include "../support/poollatch.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,7 +27,7 @@ protected:
     TunitaryForm &run(const QStringList &expectedMessages = {})
     {
         TunitaryForm &f = open();
-        f.goButton->click();
+        unitaryformtest::compute(f);
         EXPECT_EQ(messages(), expectedMessages);
         return f;
     }
@@ -100,7 +101,7 @@ TEST_F(UnitaryPagesTest, ReproducibilityColumnsCarryTheDataSectionNumbers)
          {"A", "B", "C", "D"}, {"X1", "N1", "N2", "N3", "S1", "S2", "S3"});
     TunitaryForm &f = open();
     f.sectionListBox->item(0)->setSelected(false);
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(gridRow(*f.reproGrid, 0), (QStringList{"", "2", "3"}));
     EXPECT_EQ(gridRow(*f.reproGrid, 3), splitRow("1 2 2"));
@@ -174,7 +175,7 @@ TEST_F(UnitaryPagesTest, CopyTakesTheVisiblePage)
     f.copyButtonClick();
     EXPECT_EQ(clipboard->text(), platform::gridtotext(*f.statsGrid));
 
-    f.goButton->click();
+    unitaryformtest::compute(f);
     f.copyButtonClick();
     EXPECT_TRUE(clipboard->text().startsWith("Clique\tZ\tZfrac\t"));
     f.TabControl1->setCurrentIndex(4);
@@ -200,15 +201,14 @@ TEST_F(UnitaryPagesTest, OptionsWaitForTheRun)
     TunitaryForm &f = run();
     grcontextP g = f.reproPanel->graph();
     f.reprosuperCheck->setChecked(false);
-    int calls = 0, during = -1;
-    platform::setPendingMessageHandler([&] {
-        if (++calls == 1) {
-            f.reprosuperCheck->setChecked(true);
-            during = count(g, otype::Line);
-        }
-    });
-    f.goButton->click();
-    platform::setPendingMessageHandler({});
+    int during = -1;
+    {
+        testsupport::PoolLatch latch; // the run waits, started but not run
+        f.goButton->click();
+        f.reprosuperCheck->setChecked(true);
+        during = count(g, otype::Line);
+    }
+    ASSERT_TRUE(waitfortask(&f));
     EXPECT_EQ(during, 0);
     EXPECT_EQ(count(g, otype::Line), 6); // drawn at the run's end
 }

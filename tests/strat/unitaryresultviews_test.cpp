@@ -174,7 +174,7 @@ TEST(UnitaryResultViews, Diachronism)
     };
     const std::vector<Diachronism> d = diachronism(BGA, 5);
     const Diachronism &t1 = d[1];
-    ASSERT_TRUE(t1.found);
+    ASSERT_TRUE(t1.fadfound && t1.ladfound);
     EXPECT_EQ((std::array<int, 3>{t1.fadmin.lo, t1.fadmin.hi, t1.fadmin.section}), (std::array<int, 3>{2, 3, 1}));
     EXPECT_EQ((std::array<int, 3>{t1.fadmax.lo, t1.fadmax.hi, t1.fadmax.section}), (std::array<int, 3>{5, 6, 2}));
     EXPECT_EQ(t1.Da, 2);
@@ -188,16 +188,33 @@ TEST(UnitaryResultViews, Diachronism)
     EXPECT_EQ((std::array<int, 3>{d[4].fadmin.lo, d[4].fadmin.hi, d[4].fadmin.section}),
               (std::array<int, 3>{3, 4, 2}));
     EXPECT_EQ(d[4].Da, 0);
-    EXPECT_FALSE(d[5].found); // never present
+    EXPECT_FALSE(d[5].fadfound || d[5].ladfound); // never present
 }
 
-TEST(UnitaryResultViews, DiachronismOfUncorrelatedFirstAppearancesIsEmpty)
+// A side whose every section's appearance lies in no UA is empty, and no
+// spread is taken from the levels' (2147483647, 0) ranges (by hand).
+TEST(UnitaryResultViews, DiachronismLeavesOutAppearancesInNoUa)
 {
-    const std::vector<levelT> BGA = {level(1, 1, {1, 2}, 1, 1), level(1, 2, {2}, 2147483647, 0),
-                                     level(2, 1, {2}, 2147483647, 0)};
-    const std::vector<Diachronism> d = diachronism(BGA, 2);
-    EXPECT_TRUE(d[1].found);
-    EXPECT_FALSE(d[2].found);
+    const std::vector<levelT> BGA = {level(1, 1, {1, 2, 3}, 1, 1), level(1, 2, {2}, 2147483647, 0),
+                                     level(2, 1, {2, 3}, 2147483647, 0), level(2, 2, {3}, 2, 2),
+                                     level(3, 1, {4}, 2147483647, 0)};
+    const std::vector<Diachronism> d = diachronism(BGA, 4);
+    EXPECT_TRUE(d[1].fadfound && d[1].ladfound);
+    // Taxon 2: first appearance in section 1 uncorrelated; last in section 1
+    // at UA 1 (section 2's top is uncorrelated and left out).
+    EXPECT_FALSE(d[2].fadfound);
+    ASSERT_TRUE(d[2].ladfound);
+    EXPECT_EQ((std::array<int, 3>{d[2].ladmax.lo, d[2].ladmax.hi, d[2].ladmax.section}), (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(d[2].Dd, 0);
+    // Taxon 3: first appearances at UAs 1 and 2; last appearance only in
+    // section 1, at UA 1, since section 2's top lies in no UA.
+    ASSERT_TRUE(d[3].fadfound && d[3].ladfound);
+    EXPECT_EQ(d[3].Da, 1);
+    EXPECT_EQ((std::array<int, 3>{d[3].ladmax.lo, d[3].ladmax.hi, d[3].ladmax.section}), (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(d[3].Dd, 0);
+    // Taxon 4: every level in no UA.
+    EXPECT_FALSE(d[4].fadfound || d[4].ladfound);
+    EXPECT_EQ(d[4].Dt, 0);
 }
 
 // Four UAs on the circle; 1 below 2 observed, 3 and 4 suggested for a merge

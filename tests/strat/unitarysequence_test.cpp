@@ -62,9 +62,11 @@ TEST(UnitaryCliqueGraph, AContradictionIsRecordedAndDecidedByTheLargerWeight)
     EXPECT_EQ(k.levelabel1, "b");
     EXPECT_EQ(k.ibelowj, 1);
     EXPECT_EQ(k.jbelowi, 1);
-    ASSERT_EQ(k.arcs.size(), 2u);
-    EXPECT_EQ((std::vector<int>{k.arcs[0].taxon1, k.arcs[0].taxon2, k.arcs[0].repro}), (std::vector<int>{3, 1, -2}));
-    EXPECT_EQ((std::vector<int>{k.arcs[1].taxon1, k.arcs[1].taxon2, k.arcs[1].repro}), (std::vector<int>{4, 2, 1}));
+    EXPECT_TRUE(k.arcs.empty()); // read on demand
+    const std::vector<contraarcT> arcs = contradictionarcs(c.run.BGD, c.run.BGE[1], c.run.BGE[0], 4);
+    ASSERT_EQ(arcs.size(), 2u);
+    EXPECT_EQ((std::vector<int>{arcs[0].taxon1, arcs[0].taxon2, arcs[0].repro}), (std::vector<int>{3, 1, -2}));
+    EXPECT_EQ((std::vector<int>{arcs[1].taxon1, arcs[1].taxon2, arcs[1].repro}), (std::vector<int>{4, 2, 1}));
     EXPECT_EQ(c.run.connexe(), 0);
     EXPECT_EQ(c.run.BGG[1][2], 3);
 }

@@ -1,5 +1,6 @@
 // The UA table: codes of the taxa, the order of the columns, the counts and
 // dissimilarities of the rows, and the SVG document.
+#include "documenttest.h"
 #include "platform/numberformat.h"
 #include "strat/unitarytable.h"
 
@@ -105,15 +106,23 @@ TEST(UnitaryTable, SortByFirstAndLastUA)
     EXPECT_EQ(column(ties, 5), (std::vector<int>{1, 0}));
 }
 
-// Two UAs and three taxa; the document element by element, checked by hand
-// against the layout and with xmllint --noout.
-TEST(UnitaryTable, SvgDocument)
+// Two UAs and three taxa: UA 2 holds the first (observed), the second
+// (a discontinuity) and the third (unmerged); UA 1 the last two.
+TarrayII twoUas()
 {
     TarrayII codes(3, 4, 0);
     codes[2][1] = 2;
     codes[2][2] = 3;
     codes[2][3] = 1;
     codes[1][2] = codes[1][3] = 2;
+    return codes;
+}
+
+// The document element by element, checked by hand against the layout and
+// with xmllint --noout.
+TEST(UnitaryTable, SvgDocument)
+{
+    const TarrayII codes = twoUas();
     const QStringList names{"A&B<1>", "b", "c"};
     const QByteArray crossed = uatablesvg(codes, names, 2, true);
     const char *expected =
@@ -150,6 +159,37 @@ TEST(UnitaryTable, SvgDocument)
     const QByteArray plain = uatablesvg(codes, names, 2, false);
     EXPECT_TRUE(plain.contains("<rect x=\"132\" y=\"102\" width=\"16\" height=\"16\" fill=\"black\" stroke=\"none\" />"));
     EXPECT_FALSE(plain.contains("stroke-width=\"1\""));
+}
+
+// The same table transposed, worked by hand: each point (x, y) at (y, x),
+// the names across at the left, the UA numbers centred at the top.
+TEST(UnitaryTable, TransposedSvgDocument)
+{
+    const QByteArray svg = uatablesvg(twoUas(), {"A&B<1>", "b", "c"}, 2, true, true);
+    const char *expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "viewBox=\"0 0 140 170\" width=\"100%\" height=\"100%\">\r\n"
+        "<line x1=\"100\" y1=\"120\" x2=\"140\" y2=\"120\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
+        "<line x1=\"100\" y1=\"140\" x2=\"140\" y2=\"140\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
+        "<line x1=\"100\" y1=\"160\" x2=\"140\" y2=\"160\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
+        "<text x=\"96\" y=\"124\" font-size=\"12\" fill=\"black\" font-family=\"Arial\" "
+        "text-anchor=\"end\">A&#38;B&#60;1&#62;</text>\r\n"
+        "<text x=\"96\" y=\"144\" font-size=\"12\" fill=\"black\" font-family=\"Arial\" text-anchor=\"end\">b</text>\r\n"
+        "<text x=\"96\" y=\"164\" font-size=\"12\" fill=\"black\" font-family=\"Arial\" text-anchor=\"end\">c</text>\r\n"
+        "<line x1=\"110\" y1=\"110\" x2=\"110\" y2=\"170\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
+        "<text x=\"110\" y=\"95\" font-size=\"16\" fill=\"black\" font-family=\"Arial\" text-anchor=\"middle\">2</text>\r\n"
+        "<rect x=\"102\" y=\"112\" width=\"16\" height=\"16\" fill=\"black\" stroke=\"none\" />\r\n"
+        "<line x1=\"102\" y1=\"132\" x2=\"118\" y2=\"148\" stroke-width=\"1\" stroke=\"black\" />\r\n"
+        "<line x1=\"102\" y1=\"148\" x2=\"118\" y2=\"132\" stroke-width=\"1\" stroke=\"black\" />\r\n"
+        "<rect x=\"102\" y=\"152\" width=\"16\" height=\"16\" fill=\"gray\" stroke=\"none\" />\r\n"
+        "<line x1=\"130\" y1=\"110\" x2=\"130\" y2=\"170\" stroke-width=\"0.5\" stroke=\"black\" />\r\n"
+        "<text x=\"130\" y=\"95\" font-size=\"16\" fill=\"black\" font-family=\"Arial\" text-anchor=\"middle\">1</text>\r\n"
+        "<rect x=\"122\" y=\"132\" width=\"16\" height=\"16\" fill=\"black\" stroke=\"none\" />\r\n"
+        "<rect x=\"122\" y=\"152\" width=\"16\" height=\"16\" fill=\"black\" stroke=\"none\" />\r\n"
+        "</svg>\r\n";
+    EXPECT_EQ(svg.toStdString(), expected);
+    testsupport::expectValidSvg(svg.toStdString());
 }
 
 TEST(UnitaryTable, DictionaryNames)

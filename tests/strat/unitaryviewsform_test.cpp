@@ -1,7 +1,8 @@
 // The taxa and clique views of the Unitary Associations window after a
 // run, the contradiction details window opened from its link, and the
 // views' rules while a run is under way.
-#include "../table/tabletest.h"
+#include "unitaryformtest.h"
+#include "../support/poollatch.h"
 #include "analysis/graphpanel.h"
 #include "platform/events.h"
 #include "platform/resultgrid.h"
@@ -75,7 +76,7 @@ protected:
 
     TunitaryForm &run()
     {
-        form->goButton->click();
+        unitaryformtest::compute(*form);
         EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
         return *form;
     }
@@ -115,7 +116,7 @@ TEST_F(UnitaryViewsFormTest, TaxaGridsAfterARun)
     data.dictionarycode = QStringList{"A"};
     data.dictionaryname = QStringList{"Alpha"};
     const int width = f.width();
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_EQ(gridRow(freq, 0), (QStringList{"Taxon", "", "Localities"}));
     EXPECT_EQ(gridRow(freq, 1), (QStringList{"A", "Alpha", "3"}));
     EXPECT_EQ(f.width(), width);
@@ -224,7 +225,7 @@ TEST_F(UnitaryViewsFormTest, CliqueGridsAndTheContradictionDetails)
 
     // A new run frees the old contradictions; the open window keeps its
     // own copy and is reused by the next link.
-    f.goButton->click();
+    unitaryformtest::compute(f);
     d->codeCheck->setChecked(false);
     EXPECT_EQ(d->contGrid->rowCount(), 3);
     emit f.contrasGrid->anchorclicked(5, 1, "1");
@@ -237,7 +238,7 @@ TEST_F(UnitaryViewsFormTest, CliqueGridsAndTheContradictionDetails)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(closed);
     f.sectionListBox->clearSelection();
-    f.goButton->click();
+    unitaryformtest::compute(f);
     EXPECT_EQ(messages(), QStringList{"Only one residual horizon - no stratigraphic information"});
     emit f.contrasGrid->anchorclicked(5, 1, "1");
     ASSERT_TRUE(details());
@@ -249,18 +250,17 @@ TEST_F(UnitaryViewsFormTest, CliqueGridsAndTheContradictionDetails)
 TEST_F(UnitaryViewsFormTest, ViewsWaitForARunToEnd)
 {
     TunitaryForm &f = run();
-    int calls = 0;
-    platform::setPendingMessageHandler([&] {
-        if (++calls == 1) {
-            f.biostratarcCheck->setChecked(true);
-            f.maxcliqCombo->setCurrentIndex(1);
-            f.taxdistribSpin->setValue(3);
-            emit f.contrasGrid->anchorclicked(5, 1, "1");
-        }
-    });
-    f.goButton->click();
-    platform::setPendingMessageHandler({});
-    EXPECT_GT(calls, 0);
+    {
+        testsupport::PoolLatch latch; // the run waits, started but not run
+        f.goButton->click();
+        ASSERT_TRUE(f.running());
+        f.biostratarcCheck->setChecked(true);
+        f.maxcliqCombo->setCurrentIndex(1);
+        f.taxdistribSpin->setValue(3);
+        emit f.contrasGrid->anchorclicked(5, 1, "1");
+    }
+    ASSERT_TRUE(waitfortask(&f));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_FALSE(details());
     EXPECT_EQ(objectsOf(f.biostratPanel, 0xFFFF0000u), 4) << "drawn by the run's end with the new option";
     EXPECT_EQ(f.maxcliqCombo->currentIndex(), 0);
