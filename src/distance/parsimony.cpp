@@ -914,8 +914,6 @@ QString nexusfile(const TarrayDD &cells, int M, int Norg, const QStringList &row
             const int state = ismissing(v) ? -1 : int(std::trunc(v));
             above9 = above9 || state > 9;
             row += state < 0 || state > 31 ? '?' : symbols[state];
-            if (i % 5 == 0)
-                row += ' ';
         }
         lines << QString::fromStdString(row);
     }

@@ -410,7 +410,7 @@ TEST(ParsimonyNexus, FileText)
     EXPECT_EQ(nexusfile(m, 4, 7, names, false, {}),
               QStringLiteral("#NEXUS\r\nbegin data;\r\n  dimensions ntax=4 nchar=7;\r\n"
                              "  format symbols=\"0123456789ABCDEFGHIJKLMNOPQRSTUV\" missing=?;\r\n  matrix\r\n"
-                             "'out group'\t01101 0?\r\nB\tC0000 01\r\nC\t11001 10\r\nD\t00011 01\r\n;\r\nend;\r\n"));
+                             "'out group'\t011010?\r\nB\tC000001\r\nC\t1100110\r\nD\t0001101\r\n;\r\nend;\r\n"));
     const Coding c = code({{0, 0}, {1, 1}, {1, 1}, {0, 0}});
     const std::vector<Ptree> forest = run(c, Algorithm::exhaustive).forest;
     ASSERT_EQ(forest.size(), 1u);
@@ -420,6 +420,21 @@ TEST(ParsimonyNexus, FileText)
                              "  matrix\r\n'out group'\t00\r\nB\t11\r\nC\t11\r\nD\t00\r\n;\r\nendblock;\r\n"
                              "begin trees;\r\n  translate\r\n    1 'out group',\r\n    2 B,\r\n    3 C,\r\n"
                              "    4 D\r\n    ;\r\ntree VURN_1 = [&U] (1,(4,(2,3)));\r\n\r\nend;\r\n"));
+}
+
+// The file of a search R's ape read back: read.nexus.data gives the states
+// of every taxon ("out group" as out_group, "C" as "c", "?" missing) and
+// read.nexus the kept trees with the taxa's names (R 4.2.2, ape 5.7-1).
+TEST(ParsimonyNexus, FileThatApeReads)
+{
+    const std::vector<std::vector<double>> rows{{0, 1, 1, 0, 1, 0, X}, {12, 0, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 1, 1, 0},
+                                                {0, 0, 0, 1, 1, 0, 1}, {1, 1, 0, 1, 1, 0, 1}};
+    const QStringList names{QStringLiteral("out group"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                            QStringLiteral("E")};
+    const Searchresult r = run(code(rows), Algorithm::exhaustive);
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/parsimony.nex", std::ios::binary);
+    const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(nexusfile(cells(rows), 5, 7, names, true, r.forest).toStdString(), fixture);
 }
 
 } // namespace parsimony_test
