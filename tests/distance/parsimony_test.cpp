@@ -227,6 +227,10 @@ TEST(ParsimonySearch, TbrReachesPhangornsLength)
             const int spr = run(c, Algorithm::spr, ordered, 0, 0).shortest;
             EXPECT_LE(run(c, Algorithm::tbr, ordered, 0, 0).shortest, spr) << seed;
         }
+    // Without an informative character every tree has the length of the singletons.
+    const Coding flat = code({{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    EXPECT_EQ(flat.Nred, 0);
+    EXPECT_EQ(run(flat, Algorithm::tbr).shortest, 1);
     const Coding c = code(fixture24());
     const Searchresult tbr = run(c, Algorithm::tbr);
     EXPECT_LE(tbr.shortest, 315);
