@@ -3,8 +3,11 @@
 // centred matrix and the eigenvectors; NMDS of 500 rows under 10 s and of
 // 2,000 rows under 2 minutes; UMAP of 1,000 rows and 100 iterations under
 // 15 s; the viewer's matrix of 5,000 rows under 3 s). Peak memory is the process's peak resident
-// size: run one benchmark per process (--benchmark_filter) to read it.
+// size: run one benchmark per process (--benchmark_filter) to read it. NMDS of
+// 100, 200 and 500 rows of 10 independent normal values reports the stress
+// and the fit of each axis it reaches (counters "stress", "R2axis1", "R2axis2").
 #include "distance/nmds.h"
+#include "distance/nmdsanalysis.h"
 #include "distance/pco.h"
 #include "distance/similarityview.h"
 #include "distance/umap.h"
@@ -66,6 +69,31 @@ void BM_Nmds(benchmark::State &state)
     ordinationpeak(state);
 }
 BENCHMARK(BM_Nmds)->Arg(500)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_NmdsRandom10(benchmark::State &state)
+{
+    const int M = int(state.range(0));
+    std::mt19937 gen(5);
+    std::normal_distribution<double> z(0, 1);
+    Distanceinput in;
+    in.n = M;
+    in.m = 10;
+    in.data = TarrayDD(M + 1, in.m + 1);
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= in.m; ++j)
+            in.data[i][j] = z(gen);
+    TarrayDD carr;
+    builddistancematrix(in, carr);
+    std::uniform_real_distribution<double> u(0, 1);
+    const std::vector<Nmdsconfig> starts = nmdsrandomstarts(M, 2, 10, [&] { return u(gen); });
+    for (auto _ : state) {
+        Nmdsresult r = nmdsruns(carr, M, 2, starts, {});
+        state.counters["stress"] = r.beststress;
+        state.counters["R2axis1"] = nmdsaxisfit(carr, r.vec1, M);
+        state.counters["R2axis2"] = nmdsaxisfit(carr, r.vec2, M);
+    }
+}
+BENCHMARK(BM_NmdsRandom10)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Umap(benchmark::State &state)
 {

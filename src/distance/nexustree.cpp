@@ -44,8 +44,7 @@ QString nexustreefile(const Newicktree &tree)
     const QStringList lines{QStringLiteral("#NEXUS"),
                             QStringLiteral("begin trees;"),
                             QString(),
-                            QStringLiteral("utree VURN_cluster="),
-                            QString::fromStdString(newickstring(tree)),
+                            QStringLiteral("tree VURN_cluster = [&R] ") + QString::fromStdString(newickstring(tree)),
                             QString(),
                             QStringLiteral("end;")};
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");

@@ -1,6 +1,6 @@
 #pragma once
 // The Nexus tree file of the clustering and neighbour joining windows: one
-// trees block holding one tree, written as a Newick string with branch
+// trees block holding one rooted tree ("[&R]"), written on one line as a Newick string with branch
 // lengths (4 significant digits, "." whatever the locale) and, where the
 // window ran a bootstrap, the percentages of the internal nodes.
 

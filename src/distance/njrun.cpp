@@ -5,6 +5,8 @@
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
+#include <cmath>
+
 namespace njrun {
 
 int njleafrow(const Njnode &node) { return node.index; }
@@ -18,9 +20,23 @@ bool njdistances(const Njrequest &r, const TarrayDD &data, TarrayDD &dist)
     return err == 0;
 }
 
-Njtree njtree(const Njrequest &r, TarrayDD dist)
+// False when a branch length is not a number: the distances or their sums
+// overflowed.
+bool finitelengths(const Njnode &node)
 {
-    return neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup);
+    return node.isleaf() || (std::isfinite(node.lbranchlength) && std::isfinite(node.rbranchlength) &&
+                             finitelengths(*node.left) && finitelengths(*node.right));
+}
+
+// The tree, or none when the distances failed or overflowed (the builder
+// has reported a failure of its own).
+Njtree njtree(const Njrequest &r, const TarrayDD &data)
+{
+    TarrayDD dist;
+    if (!njdistances(r, data, dist))
+        return nullptr;
+    Njtree root = neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup);
+    return finitelengths(*root) ? std::move(root) : nullptr;
 }
 
 // False when a replicate failed (reported once).
@@ -37,12 +53,12 @@ bool njbootstrap(const Njrequest &r, Njnode &root, const std::function<bool()> &
             for (int i = 1; i <= n; ++i)
                 rep[i][v] = r.in.data[i][c];
         }
-        TarrayDD dist;
-        if (!njdistances(r, rep, dist)) {
+        const Njtree tree = njtree(r, rep);
+        if (!tree) {
             platform::BackgroundTask::message(QStringLiteral("Ill conditioned replicate, cannot cluster"));
             return false;
         }
-        clades.count(*njtree(r, std::move(dist)), njleafrow);
+        clades.count(*tree, njleafrow);
     }
     return true;
 }
@@ -68,12 +84,11 @@ Njresult njcompute(const Njrequest &r, const std::function<bool()> &cancelled)
 {
     Njresult result;
     result.bootn = r.bootn;
-    TarrayDD dist;
-    if (!njdistances(r, r.in.data, dist)) {
+    Njtree root = njtree(r, r.in.data);
+    if (!root) {
         platform::BackgroundTask::message(QStringLiteral("Ill conditioned data, cannot cluster"));
         return result;
     }
-    Njtree root = njtree(r, std::move(dist));
     const bool ok = r.bootn <= 0 || njbootstrap(r, *root, cancelled);
     result.root = std::move(root);
     result.failed = !ok;

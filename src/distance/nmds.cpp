@@ -350,12 +350,13 @@ void pairdistances(const Nmdsconfig &X, int M, int D, TarrayD &dist)
     }
 }
 
-// The step of every point: each pair whose rank lies outside its interval
-// moves its points along their difference, the pairs taken in row order.
+// The forces on every point: each pair whose rank lies outside its interval
+// pulls or pushes its points along their difference by the rank difference,
+// the pairs taken in row order. The step of a run is these forces times h.
 void rankforces(const Nmdsranks &ranks, const TarrayI &rank, const TarrayD &dist, const Nmdsconfig &X, int M, int D,
-                double h, Nmdsconfig &delta)
+                Nmdsconfig &force)
 {
-    std::fill(delta.begin(), delta.end(), 0.0);
+    std::fill(force.begin(), force.end(), 0.0);
     int p = 0;
     for (int a = 0; a < M; ++a)
         for (int b = a + 1; b < M; ++b) {
@@ -364,11 +365,11 @@ void rankforces(const Nmdsranks &ranks, const TarrayI &rank, const TarrayD &dist
             const int rf = r < ranks.lo[p] ? ranks.lo[p] - r : r > ranks.hi[p] ? ranks.hi[p] - r : 0;
             if (dist[p] == 0 || rf == 0)
                 continue;
-            const double w = rf * h / dist[p];
+            const double w = rf / dist[p];
             for (int k = 0; k < D; ++k) {
                 const double e = X[size_t(k) * M + b] - X[size_t(k) * M + a];
-                delta[size_t(k) * M + a] -= w * e;
-                delta[size_t(k) * M + b] += w * e;
+                force[size_t(k) * M + a] -= w * e;
+                force[size_t(k) * M + b] += w * e;
             }
         }
 }
@@ -384,39 +385,74 @@ double rankstress(const Nmdsranks &ranks, const TarrayI &iperm, int P)
     return den > 0 ? std::sqrt(num / den) : 0.0;
 }
 
+// A normalised configuration with its pair distances, their order and its
+// rank stress.
+struct Rankedconfig {
+    Nmdsconfig x;
+    TarrayD dist;
+    TarrayI iperm;
+    double stress = 0;
+    bool coincided = false;
+};
+
+void rankconfig(const Nmdsranks &ranks, int M, int D, Nmdsdistanceorder &order, Rankedconfig &c)
+{
+    const int P = int(c.dist.size()) - 1;
+    c.coincided = !renorm(c.x, M, D);
+    pairdistances(c.x, M, D, c.dist);
+    order.sort(c.dist, c.iperm);
+    c.stress = rankstress(ranks, c.iperm, P);
+}
+
 } // namespace nmdsengine
 
+// Every step is tried before it is taken: a trial whose rank stress is above
+// the current one is refused and the step halved, an accepted step lets the
+// next one grow by half. So the stress never rises, the run ends on the best
+// configuration it met, and a step too large for the configuration's scale
+// (h = 1/M^3 at the start) shrinks until it helps or falls below the
+// tolerance.
 Nmdsrun nmdsrun(const Nmdsranks &ranks, int M, int D, Nmdsconfig start, const std::function<bool()> &stopped)
 {
     using namespace nmdsengine;
     const int P = M * (M - 1) / 2;
-    const double h = 1.0 / (double(M) * M * M);
-    Nmdsrun run;
-    run.x = std::move(start);
-    Nmdsconfig X(run.x.size()), delta(run.x.size());
-    TarrayD dist(P + 1, 0.0);
-    TarrayI iperm(P + 1, 0), rank(P + 1, 0);
+    double h = 1.0 / (double(M) * M * M);
     Nmdsdistanceorder order(P);
+    Rankedconfig current{std::move(start), TarrayD(P + 1, 0.0), TarrayI(P + 1, 0)};
+    rankconfig(ranks, M, D, order, current);
+    Rankedconfig trial = current;
+    Nmdsconfig force(current.x.size());
+    TarrayI rank(P + 1, 0);
+    Nmdsrun run;
+    run.coincided = current.coincided;
+    bool moved = true;
     for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
         run.iterations = iteration;
-        if (!renorm(run.x, M, D))
-            run.coincided = true;
-        X = run.x;
-        pairdistances(X, M, D, dist);
-        order.sort(dist, iperm);
-        for (int r = 1; r <= P; ++r)
-            rank[iperm[r]] = r;
-        rankforces(ranks, rank, dist, X, M, D, h, delta);
-        double S = 0;
-        for (size_t c = 0; c < X.size(); ++c) {
-            run.x[c] = X[c] + delta[c];
-            S += delta[c] * delta[c];
+        if (moved) {
+            for (int r = 1; r <= P; ++r)
+                rank[current.iperm[r]] = r;
+            rankforces(ranks, rank, current.dist, current.x, M, D, force);
         }
-        if (std::sqrt(S) / M < Tolerance || stopped())
+        double S = 0;
+        for (size_t c = 0; c < force.size(); ++c) {
+            trial.x[c] = current.x[c] + h * force[c];
+            S += force[c] * force[c];
+        }
+        if (h * std::sqrt(S) / M < Tolerance || stopped())
             break;
+        rankconfig(ranks, M, D, order, trial);
+        run.coincided = run.coincided || trial.coincided;
+        moved = trial.stress <= current.stress;
+        if (moved) {
+            std::swap(current, trial);
+            h *= 1.5;
+        } else {
+            h /= 2;
+        }
     }
-    run.stress = rankstress(ranks, iperm, P);
-    run.iperm = std::move(iperm);
+    run.x = std::move(current.x);
+    run.stress = current.stress;
+    run.iperm = std::move(current.iperm);
     return run;
 }
 

@@ -1,5 +1,6 @@
 #include "distance/parsimony.h"
 
+#include "distance/parsimonyswap.h"
 #include "files/exchangefile.h"
 #include "numlib/descriptive.h"
 
@@ -145,8 +146,6 @@ public:
         return k;
     }
     void release(int k) { free_.push_back(k); }
-    bool isleaf(int k) const { return node[k].left < 0; }
-    bool isleftchild(int k) const { return node[node[k].parent].left == k; }
 
     void invalidate(int k)
     {
@@ -298,36 +297,26 @@ private:
     std::vector<int> free_;
 };
 
-// Nodes of the subtree of k, children before parents.
-void postorder(const Worktree &w, int k, std::vector<int> &out)
-{
-    if (k < 0)
-        return;
-    postorder(w, w.node[k].left, out);
-    postorder(w, w.node[k].right, out);
-    out.push_back(k);
-}
-
 // The topology rooted on the outgroup as a string: children ordered by
 // their smallest taxon, so two trees of one topology give one key.
-int canonicalmin(const Worktree &w, int k, std::vector<int> &mintaxon)
+int canonicalmin(const Ptree &t, int k, std::vector<int> &mintaxon)
 {
-    const auto &p = w.node[k];
-    if (p.left < 0)
+    const Pnode &p = t.node[k];
+    if (p.isleaf())
         return mintaxon[k] = p.taxon;
-    return mintaxon[k] = std::min(canonicalmin(w, p.left, mintaxon), canonicalmin(w, p.right, mintaxon));
+    return mintaxon[k] = std::min(canonicalmin(t, p.left, mintaxon), canonicalmin(t, p.right, mintaxon));
 }
-void canonicalemit(const Worktree &w, int k, const std::vector<int> &mintaxon, std::string &out)
+void canonicalemit(const Ptree &t, int k, const std::vector<int> &mintaxon, std::string &out)
 {
-    const auto &p = w.node[k];
-    if (p.left < 0) {
+    const Pnode &p = t.node[k];
+    if (p.isleaf()) {
         out += char(p.taxon);
         return;
     }
     const bool leftfirst = mintaxon[p.left] < mintaxon[p.right];
     out += char(251);
-    canonicalemit(w, leftfirst ? p.left : p.right, mintaxon, out);
-    canonicalemit(w, leftfirst ? p.right : p.left, mintaxon, out);
+    canonicalemit(t, leftfirst ? p.left : p.right, mintaxon, out);
+    canonicalemit(t, leftfirst ? p.right : p.left, mintaxon, out);
     out += char(252);
 }
 
@@ -402,11 +391,9 @@ public:
             exhaustive(true);
             break;
         case Algorithm::nni:
-            heuristic(1);
-            break;
         case Algorithm::spr:
         case Algorithm::tbr:
-            heuristic(2);
+            heuristic();
             break;
         }
         result_.cancelled = stop_;
@@ -414,7 +401,9 @@ public:
     }
 
 private:
-    int evaluate()
+    // Counts an evaluation, reporting every 10000th and asking whether to
+    // stop; false once stopped.
+    bool counted()
     {
         const int64_t before = result_.numtrees++;
         if (before % 10000 == 0) {
@@ -423,6 +412,11 @@ private:
             if (hooks_.cancelled && hooks_.cancelled())
                 stop_ = true;
         }
+        return !stop_;
+    }
+    int evaluate()
+    {
+        counted();
         return w_.evaluate();
     }
 
@@ -484,9 +478,8 @@ private:
         w_.remove(leaf);
     }
 
-    void heuristic(int swapmethod)
+    void heuristic()
     {
-        swap_ = swapmethod;
         heurist_ = true;
         for (int rep = 0; rep <= s_.reorderings && !stop_; ++rep) {
             w_.start(order_[2], order_[3]);
@@ -516,106 +509,17 @@ private:
         if (stop_)
             return;
         finishtree(length_);
-        if (swap_ == 1)
-            nni();
-        else
-            spr();
+        Swaphooks swapping;
+        swapping.evaluated = [this] { return counted(); };
+        swapping.longestwanted = [this] { return longestwanted(); };
+        swapping.offer = [this](const Ptree &t) { keep(t.length, [&t] { return t; }); };
+        climb(c_, s_.ordered, s_.algorithm, storedtree(w_, length_), swapping);
     }
     void permutate()
     {
         const int M = c_.M;
         for (int i = 2; i <= M; ++i)
             std::swap(order_[i], order_[rng_.integer(M - 1) + 2]);
-    }
-
-    void offer()
-    {
-        finishtree(evaluate());
-    }
-    // Exchanges child (of p) with p's sibling.
-    void exchange(int p, int child)
-    {
-        const int q = w_.node[p].parent;
-        const int sib = w_.node[q].left == p ? w_.node[q].right : w_.node[q].left;
-        (w_.node[q].left == sib ? w_.node[q].left : w_.node[q].right) = child;
-        w_.node[child].parent = q;
-        (w_.node[p].left == child ? w_.node[p].left : w_.node[p].right) = sib;
-        w_.node[sib].parent = p;
-        w_.invalidate(p);
-    }
-    void nni()
-    {
-        std::vector<int> order;
-        postorder(w_, w_.root, order);
-        for (const int p : order) {
-            if (stop_)
-                return;
-            if (p == w_.root || w_.isleaf(p))
-                continue;
-            for (const bool left : {true, false}) {
-                const int child = left ? w_.node[p].left : w_.node[p].right;
-                const int sib = w_.node[w_.node[p].parent].left == p ? w_.node[w_.node[p].parent].right
-                                                                    : w_.node[w_.node[p].parent].left;
-                exchange(p, child);
-                offer();
-                exchange(p, sib);
-            }
-        }
-    }
-    void spr()
-    {
-        std::vector<int> order, targets;
-        postorder(w_, w_.root, order);
-        const int root = w_.root;
-        for (const int p : order) {
-            if (stop_)
-                return;
-            if (p == root)
-                continue;
-            const int q = w_.node[p].parent;
-            const bool pleft = w_.node[q].left == p;
-            const int sib = pleft ? w_.node[q].right : w_.node[q].left;
-            const int sl = w_.node[sib].left, sr = w_.node[sib].right;
-            if (q != root) {
-                w_.replacechild(q, sib);
-                w_.invalidate(w_.node[sib].parent);
-            } else {
-                w_.setchildren(root, sl, sr);
-                w_.node[root].evaluated = false;
-            }
-            targets.clear();
-            if (w_.node[root].left >= 0)
-                postorder(w_, root, targets);
-            for (const int x : targets) {
-                if (stop_)
-                    break;
-                if (x == root || w_.isleaf(x))
-                    continue;
-                regraft(p, x);
-            }
-            if (q != root) {
-                w_.replacechild(sib, q);
-                w_.node[sib].parent = q;
-                w_.node[p].parent = q;
-                w_.invalidate(q);
-            } else {
-                w_.setchildren(sib, sl, sr);
-                w_.setchildren(root, pleft ? p : sib, pleft ? sib : p);
-                w_.node[root].evaluated = false;
-            }
-        }
-    }
-    void regraft(int p, int x)
-    {
-        const int y = w_.newnode(0);
-        const bool xleft = w_.isleftchild(x);
-        w_.replacechild(x, y);
-        w_.setchildren(y, xleft ? x : p, xleft ? p : x);
-        w_.invalidate(y);
-        offer();
-        w_.replacechild(y, x);
-        w_.invalidate(w_.node[x].parent);
-        w_.release(y);
     }
 
     void finishtree(int len)
@@ -625,6 +529,13 @@ private:
             if (len <= maxhistogram)
                 result_.lengthcounts[len] += 1;
         }
+        keep(len, [this, len] { return storedtree(w_, len); });
+    }
+    // Offers a complete tree of length len to the store; make builds its
+    // stored shape when it is taken.
+    template <class Make>
+    void keep(int len, const Make &make)
+    {
         if (len > shortest_ && len > s_.bremer)
             return;
         if (len < shortest_) {
@@ -637,21 +548,31 @@ private:
             if (hooks_.shortest)
                 hooks_.shortest(len);
         }
-        if ((s_.bremer == 0 || len <= s_.bremer) && int(result_.forest.size()) < maxkept && !alreadykept()) {
-            result_.forest.push_back(storedtree(w_, len));
+        if ((s_.bremer == 0 || len <= s_.bremer) && int(result_.forest.size()) < maxkept) {
+            Ptree tree = make();
+            if (alreadykept(tree))
+                return;
+            result_.forest.push_back(std::move(tree));
             if (hooks_.stored)
                 hooks_.stored(int(result_.forest.size()));
         }
     }
+    // The longest tree keep would still take or that would lower the shortest length.
+    int longestwanted() const
+    {
+        if (int(result_.forest.size()) >= maxkept)
+            return shortest_ - 1;
+        return std::max(shortest_, s_.bremer);
+    }
     // Only heuristic searches can meet a tree twice.
-    bool alreadykept()
+    bool alreadykept(const Ptree &tree)
     {
         if (!heurist_)
             return false;
-        mintaxon_.assign(w_.node.size(), 0);
-        canonicalmin(w_, w_.root, mintaxon_);
+        mintaxon_.assign(tree.node.size(), 0);
+        canonicalmin(tree, 0, mintaxon_);
         std::string key;
-        canonicalemit(w_, w_.root, mintaxon_, key);
+        canonicalemit(tree, 0, mintaxon_, key);
         return !keys_.insert(std::move(key)).second;
     }
 
@@ -664,7 +585,7 @@ private:
     Searchresult result_;
     std::vector<int> stack_, mintaxon_;
     std::unordered_set<std::string> keys_;
-    int shortest_ = nostate, length_ = 0, swap_ = 0;
+    int shortest_ = nostate, length_ = 0;
     bool bb_ = false, heurist_ = false, stop_ = false;
 };
 
@@ -993,8 +914,6 @@ QString nexusfile(const TarrayDD &cells, int M, int Norg, const QStringList &row
             const int state = ismissing(v) ? -1 : int(std::trunc(v));
             above9 = above9 || state > 9;
             row += state < 0 || state > 31 ? '?' : symbols[state];
-            if (i % 5 == 0)
-                row += ' ';
         }
         lines << QString::fromStdString(row);
     }
@@ -1013,8 +932,7 @@ QString nexusfile(const TarrayDD &cells, int M, int Norg, const QStringList &row
                      .arg(j < M ? QStringLiteral(",") : QString());
     lines << QStringLiteral("    ;");
     for (size_t k = 0; k < forest.size(); ++k)
-        lines << QStringLiteral("utree VURN_%1=").arg(k + 1)
-              << QString::fromStdString(newicknumbers(forest[k])) + QLatin1Char(';');
+        lines << QStringLiteral("tree VURN_%1 = [&U] %2;").arg(k + 1).arg(QString::fromStdString(newicknumbers(forest[k])));
     lines << QString() << QStringLiteral("end;");
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

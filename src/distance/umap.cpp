@@ -63,6 +63,16 @@ void normalisedlaplacian(TarrayDD &A, int n)
         }
 }
 
+// True when no two rows are apart: the memberships have no scale then.
+bool alldistanceszero(const TarrayDD &dist, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            if (dist[i][j] != 0)
+                return false;
+    return true;
+}
+
 } // namespace umapcore
 
 double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k)
@@ -195,6 +205,10 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             r.dist[i][j] *= r.dist[i][j];
+    if (umapcore::alldistanceszero(r.dist, n)) {
+        r.outcome = Outcome::coincident;
+        return r;
+    }
     TarrayD rho(n + 1, umapcore::Infinity);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j)
@@ -227,5 +241,23 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
             for (int l = 1; l <= 2; ++l)
                 r.y[i][l] -= G[i][l];
     }
+    for (int i = 1; i <= n; ++i)
+        if (!std::isfinite(r.y[i][1]) || !std::isfinite(r.y[i][2]))
+            r.outcome = Outcome::notfinite;
     return r;
+}
+
+QString umapfailure(Umapresult::Outcome outcome)
+{
+    using Outcome = Umapresult::Outcome;
+    switch (outcome) {
+    case Outcome::nofinitedistance:
+        return QStringLiteral("A row has no finite distance to another row");
+    case Outcome::coincident:
+        return QStringLiteral("All rows coincide: at least two distinct rows are needed");
+    case Outcome::notfinite:
+        return QStringLiteral("Ill conditioned data: the embedding is not finite");
+    default:
+        return {};
+    }
 }

@@ -62,7 +62,14 @@ private:
 };
 
 struct Umapresult {
-    enum class Outcome { done, distancefailed, nofinitedistance, cancelled } outcome = Outcome::done;
+    enum class Outcome {
+        done,
+        distancefailed,
+        nofinitedistance,
+        coincident, // fewer than two distinct points
+        notfinite,  // a coordinate overflowed
+        cancelled
+    } outcome = Outcome::done;
     int n = 0;
     TarrayDD dist; // squared distances of the index
     TarrayDD y;    // y[i][1..2]
@@ -70,3 +77,7 @@ struct Umapresult {
 };
 
 Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::function<bool()> &cancelled);
+
+// The message of a refused computation; empty when there is none to show
+// (done, cancelled, or the distance builder has spoken).
+QString umapfailure(Umapresult::Outcome outcome);

@@ -116,8 +116,8 @@ void TumapForm::recompute()
     std::shared_ptr<const Tmyarray> data = arr;
     task.start([in = std::move(in), o] { return umapcompute(in, o, &platform::BackgroundTask::cancelled); },
                [this, data](Umapresult r) {
-                   if (r.outcome == Umapresult::Outcome::nofinitedistance)
-                       platform::showError(QStringLiteral("A row has no finite distance to another row"));
+                   if (const QString why = umapfailure(r.outcome); !why.isEmpty())
+                       platform::showError(why);
                    if (r.outcome != Umapresult::Outcome::done)
                        return;
                    result_ = std::make_shared<const Umapresult>(std::move(r));

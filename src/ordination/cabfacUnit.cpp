@@ -167,6 +167,18 @@ QString TcabfacForm::zerorow(const Tmyarray &a, int first, int N)
     return {};
 }
 
+QString TcabfacForm::emptycolumn(const Tmyarray &a)
+{
+    for (int c = 1; c <= a.numcolumns; ++c) {
+        bool present = false;
+        for (int s = 1; s <= a.numrows && !present; ++s)
+            present = !ismissing(a.arr[s][c]);
+        if (!present)
+            return a.colnames.value(c - 1, QString(""));
+    }
+    return {};
+}
+
 // A repeated execute whose checks fail keeps the previous selection and results.
 void TcabfacForm::execute()
 {
@@ -180,6 +192,10 @@ void TcabfacForm::execute()
     if (answer == platform::Button::Cancel)
         return;
     const bool withenv = answer == platform::Button::Yes;
+    if (const QString name = emptycolumn(*taken); !name.isNull()) {
+        platform::showError(QStringLiteral("No values for variable ") + name);
+        return;
+    }
     fillcolmeans(taken->arr);
     const int first = withenv ? 2 : 1, variables = taken->numcolumns - (withenv ? 1 : 0);
     if (variables >= 1) {

@@ -60,6 +60,8 @@ private:
     void buildreconplottab();
     // The selection's rows with every value zero refused; the name of the first.
     static QString zerorow(const Tmyarray &a, int first, int N);
+    // The name of the first column without a present value, or a null string.
+    static QString emptycolumn(const Tmyarray &a);
     void setfactorlimits();
     void fillsummary();
     void fillfactorlists();

@@ -151,7 +151,7 @@ TEST(NexusTree, ClusteringTreesWithAndWithoutBootstrap)
     root->numrep = root->right->numrep = 10;
     EXPECT_EQ(newickstring(clusternewick(*root, 10)), "(C:3,(B:1,A:1)100:2)100:0;");
     EXPECT_EQ(nexustreefile(clusternewick(*root, 0)),
-              QStringLiteral("#NEXUS\r\nbegin trees;\r\n\r\nutree VURN_cluster=\r\n(C:3,(B:1,A:1):2):0;\r\n\r\nend;\r\n"));
+              QStringLiteral("#NEXUS\r\nbegin trees;\r\n\r\ntree VURN_cluster = [&R] (C:3,(B:1,A:1):2):0;\r\n\r\nend;\r\n"));
 }
 
 TEST(NexusTree, LengthsAndNames)

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "numlib/principalaxes.h"
+
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <numeric>
 #include <random>
 
 namespace nmds_test {
@@ -149,6 +155,88 @@ std::vector<Nmdsconfig> fixedStarts(int M, int D)
     std::uniform_real_distribution<double> u(0, 1);
     return nmdsrandomstarts(M, D, 10, [&] { return u(gen); });
 }
+
+// The 1-based Euclidean distances of the rows.
+TarrayDD euclidean(const std::vector<std::vector<double>> &rows)
+{
+    const int M = int(rows.size());
+    TarrayDD d(M + 1, M + 1, 0.0);
+    for (int i = 0; i < M; ++i)
+        for (int j = 0; j < M; ++j) {
+            double ss = 0;
+            for (size_t k = 0; k < rows[i].size(); ++k)
+                ss += (rows[i][k] - rows[j][k]) * (rows[i][k] - rows[j][k]);
+            d[i + 1][j + 1] = std::sqrt(ss);
+        }
+    return d;
+}
+
+std::vector<std::vector<double>> normalRows(int M, int P, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> z(0, 1);
+    std::vector<std::vector<double>> rows(M, std::vector<double>(P));
+    for (auto &row : rows)
+        for (double &v : row)
+            v = z(gen);
+    return rows;
+}
+
+// The first M rows of the fixture of 200 rows of 10 independent normal
+// values (R 4.2.2: set.seed(91); matrix(rnorm(200 * 10), 200, 10)).
+std::vector<std::vector<double>> fixtureRows(int M)
+{
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/random10.txt");
+    std::vector<std::vector<double>> rows(M, std::vector<double>(10));
+    for (auto &row : rows)
+        for (double &v : row)
+            in >> v;
+    EXPECT_TRUE(in.good());
+    return rows;
+}
+
+// The ranks 1..P of the pair values, pairs (a < b) in row order; no ties.
+std::vector<int> pairRanks(const std::function<double(int, int)> &value, int M)
+{
+    std::vector<double> v;
+    for (int a = 0; a < M; ++a)
+        for (int b = a + 1; b < M; ++b)
+            v.push_back(value(a, b));
+    std::vector<int> order(v.size()), rank(v.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return v[x] < v[y]; });
+    for (size_t r = 0; r < order.size(); ++r)
+        rank[order[r]] = int(r) + 1;
+    return rank;
+}
+
+// The rank stress from its definition, for dissimilarities without ties:
+// sqrt(sum (dissimilarity rank - distance rank)^2 / sum rank^2).
+double rankStressByDefinition(const TarrayDD &d, const Nmdsconfig &x, int M)
+{
+    const std::vector<int> target = pairRanks([&](int a, int b) { return d[a + 1][b + 1]; }, M);
+    const std::vector<int> got = pairRanks(
+        [&](int a, int b) { return std::hypot(x[size_t(a)] - x[size_t(b)], x[size_t(M + a)] - x[size_t(M + b)]); },
+        M);
+    double num = 0, den = 0;
+    for (size_t p = 0; p < got.size(); ++p) {
+        num += double(target[p] - got[p]) * (target[p] - got[p]);
+        den += double(got[p]) * got[p];
+    }
+    return std::sqrt(num / den);
+}
+
+// The axis fits of a 2D configuration turned onto its principal axes.
+std::pair<double, double> axisFits(const TarrayDD &d, const Nmdsconfig &x, int M)
+{
+    TarrayD a(M + 1, 0.0), b(M + 1, 0.0);
+    for (int i = 0; i < M; ++i)
+        a[i + 1] = x[size_t(i)], b[i + 1] = x[size_t(M + i)];
+    principalaxes2d(a, b, M);
+    return {nmdsaxisfit(d, a, M), nmdsaxisfit(d, b, M)};
+}
+
+bool never() { return false; }
 
 } // namespace
 
@@ -314,6 +402,56 @@ TEST(NmdsRuns, ParallelRunsGiveTheSequentialResult)
     EXPECT_EQ(sequential.shepvec1, parallel.shepvec1);
     EXPECT_GT(sequential.beststress, 0);
     EXPECT_LT(sequential.beststress, 0.2);
+}
+
+// A run never ends above the rank stress of its start, and the stress it
+// reports is that of the configuration it returns. At 500 rows of 10
+// independent normal values the run from principal coordinates ends well
+// below its start, and its axes fit the dissimilarities at least as well as
+// the start's: a step too large for the scale of the configuration no
+// longer drives it into a near-random one.
+TEST(NmdsRuns, RunsEndBelowTheirStartOnTheirBestConfiguration)
+{
+    for (const int M : {40, 500}) {
+        const TarrayDD d = euclidean(normalRows(M, 10, 19));
+        const Nmdsranks ranks = nmdsranks(d, M);
+        std::vector<Nmdsconfig> starts{nmdspcostart(d, M, 2)};
+        if (M == 40)
+            for (const Nmdsconfig &s : fixedStarts(M, 2))
+                starts.push_back(s);
+        for (const Nmdsconfig &start : starts) {
+            const double before = rankStressByDefinition(d, start, M);
+            const Nmdsrun run = nmdsrun(ranks, M, 2, start, never);
+            EXPECT_NEAR(run.stress, rankStressByDefinition(d, run.x, M), 1e-12);
+            EXPECT_LE(run.stress, before);
+            if (M == 500 && &start == &starts[0]) {
+                EXPECT_LT(run.stress, before - 0.05);
+                const auto [start1, start2] = axisFits(d, start, M);
+                const auto [end1, end2] = axisFits(d, run.x, M);
+                EXPECT_GE(end1, start1);
+                EXPECT_GE(end2, start2);
+            }
+        }
+    }
+}
+
+// The axis fits of the best of the eleven runs against vegan's metaMDS on
+// the same data (R 4.2.2, vegan 2.6-4: metaMDS(x, distance = "euclidean",
+// k = 2, autotransform = FALSE, trymax = 50) after set.seed(1), then
+// cor(dist(x), dist(scores(m)[, k]))^2): 0.2915 and 0.1645 at 100 rows,
+// 0.2639 and 0.1780 at 200.
+TEST(NmdsRuns, AxisFitsAgreeWithMetaMDS)
+{
+    struct Case {
+        int M;
+        double vegan1, vegan2;
+    };
+    for (const Case &c : {Case{100, 0.2915, 0.1645}, Case{200, 0.2639, 0.1780}}) {
+        const TarrayDD d = euclidean(fixtureRows(c.M));
+        const Nmdsresult r = nmdsruns(d, c.M, 2, fixedStarts(c.M, 2), {});
+        EXPECT_NEAR(nmdsaxisfit(d, r.vec1, c.M), c.vegan1, 0.05) << c.M;
+        EXPECT_NEAR(nmdsaxisfit(d, r.vec2, c.M), c.vegan2, 0.05) << c.M;
+    }
 }
 
 TEST(NmdsFits, AxisFitCorrelationsAndColumnScoresByHand)

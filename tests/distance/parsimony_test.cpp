@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>
@@ -92,6 +93,19 @@ std::vector<std::vector<double>> randommatrix(int M, int N, int states, uint32_t
     return rows;
 }
 
+// The fixture of 24 taxa by 50 random binary characters (R 4.2.2:
+// set.seed(91); matrix(sample(0:1, 24 * 50, replace = TRUE), 24, 50)).
+std::vector<std::vector<double>> fixture24()
+{
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/parsimony24x50.txt");
+    std::vector<std::vector<double>> rows(24, std::vector<double>(50));
+    for (auto &row : rows)
+        for (double &v : row)
+            in >> v;
+    EXPECT_TRUE(in.good());
+    return rows;
+}
+
 // Five taxa with missing states, states above 9, a constant and a singleton
 // column (taxon 5, state 4 against 0).
 const std::vector<std::vector<double>> five = {
@@ -169,7 +183,8 @@ TEST(ParsimonySearch, ExhaustiveMeetsEveryTreeOnce)
 
 // Branch and bound keeps the exhaustive search's shortest trees; the
 // heuristic searches keep distinct trees of their shortest length, whose
-// lengths a fresh evaluation confirms.
+// lengths a fresh evaluation confirms, and SPR and TBR, climbing from every
+// shorter tree they meet, reach the exhaustive search's length.
 TEST(ParsimonySearch, EnginesAgreeOnSmallData)
 {
     for (uint32_t seed = 1; seed <= 6; ++seed)
@@ -179,9 +194,13 @@ TEST(ParsimonySearch, EnginesAgreeOnSmallData)
             const Searchresult bb = run(c, Algorithm::branchbound, ordered);
             EXPECT_EQ(bb.shortest, ex.shortest);
             EXPECT_EQ(topologies(bb.forest), topologies(ex.forest));
-            for (const Algorithm a : {Algorithm::nni, Algorithm::spr}) {
+            for (const Algorithm a : {Algorithm::nni, Algorithm::spr, Algorithm::tbr}) {
                 const Searchresult h = run(c, a, ordered, 0, 9, seed);
-                EXPECT_GE(h.shortest, ex.shortest);
+                if (a == Algorithm::nni) {
+                    EXPECT_GE(h.shortest, ex.shortest);
+                } else {
+                    EXPECT_EQ(h.shortest, ex.shortest);
+                }
                 EXPECT_EQ(topologies(h.forest).size(), h.forest.size());
                 for (const Ptree &t : h.forest) {
                     EXPECT_EQ(t.length, h.shortest);
@@ -194,6 +213,31 @@ TEST(ParsimonySearch, EnginesAgreeOnSmallData)
         }
 }
 
+// From the same addition sequence TBR never ends longer than SPR, whose
+// rearrangements it includes; on the fixture the heuristic TBR search
+// reaches phangorn's length or a shorter one (R 4.2.2, phangorn 2.11.1:
+// optim.parsimony(NJ(dist.hamming(d)), d, rearrangements = "TBR") gives 315,
+// "SPR" 312, pratchet 311; phangorn's parsimony() of the tree Vurn finds
+// gives its length, 310).
+TEST(ParsimonySearch, TbrReachesPhangornsLength)
+{
+    for (uint32_t seed = 1; seed <= 4; ++seed)
+        for (const bool ordered : {false, true}) {
+            const Coding c = code(randommatrix(20, 30, 3, seed));
+            const int spr = run(c, Algorithm::spr, ordered, 0, 0).shortest;
+            EXPECT_LE(run(c, Algorithm::tbr, ordered, 0, 0).shortest, spr) << seed;
+        }
+    // Without an informative character every tree has the length of the singletons.
+    const Coding flat = code({{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    EXPECT_EQ(flat.Nred, 0);
+    EXPECT_EQ(run(flat, Algorithm::tbr).shortest, 1);
+    const Coding c = code(fixture24());
+    const Searchresult tbr = run(c, Algorithm::tbr);
+    EXPECT_LE(tbr.shortest, 315);
+    for (const Ptree &t : tbr.forest)
+        EXPECT_EQ(measuretree(c, t, false).length, tbr.shortest);
+}
+
 TEST(ParsimonySearch, LongestTreeKept)
 {
     const Coding c = code(five);
@@ -201,6 +245,9 @@ TEST(ParsimonySearch, LongestTreeKept)
     EXPECT_EQ(run(c, Algorithm::exhaustive, false, 12).forest.size(), 5u);
     EXPECT_EQ(run(c, Algorithm::exhaustive, false, 13).forest.size(), 9u);
     EXPECT_EQ(run(c, Algorithm::branchbound, false, 13).forest.size(), 9u);
+    // The heuristic keeps what it meets up to that length: here every such tree.
+    const Searchresult tbr = run(c, Algorithm::tbr, false, 13);
+    EXPECT_EQ(topologies(tbr.forest), topologies(run(c, Algorithm::exhaustive, false, 13).forest));
     EXPECT_EQ(run(c, Algorithm::exhaustive, false, 0).forest.size(), 5u);
     EXPECT_EQ(run(c, Algorithm::exhaustive, false, 0).shortest, 12);
 }
@@ -367,7 +414,7 @@ TEST(ParsimonyNexus, FileText)
     EXPECT_EQ(nexusfile(m, 4, 7, names, false, {}),
               QStringLiteral("#NEXUS\r\nbegin data;\r\n  dimensions ntax=4 nchar=7;\r\n"
                              "  format symbols=\"0123456789ABCDEFGHIJKLMNOPQRSTUV\" missing=?;\r\n  matrix\r\n"
-                             "'out group'\t01101 0?\r\nB\tC0000 01\r\nC\t11001 10\r\nD\t00011 01\r\n;\r\nend;\r\n"));
+                             "'out group'\t011010?\r\nB\tC000001\r\nC\t1100110\r\nD\t0001101\r\n;\r\nend;\r\n"));
     const Coding c = code({{0, 0}, {1, 1}, {1, 1}, {0, 0}});
     const std::vector<Ptree> forest = run(c, Algorithm::exhaustive).forest;
     ASSERT_EQ(forest.size(), 1u);
@@ -376,7 +423,22 @@ TEST(ParsimonyNexus, FileText)
               QStringLiteral("#NEXUS\r\nbegin data;\r\n  dimensions ntax=4 nchar=2;\r\n  format missing=?;\r\n"
                              "  matrix\r\n'out group'\t00\r\nB\t11\r\nC\t11\r\nD\t00\r\n;\r\nendblock;\r\n"
                              "begin trees;\r\n  translate\r\n    1 'out group',\r\n    2 B,\r\n    3 C,\r\n"
-                             "    4 D\r\n    ;\r\nutree VURN_1=\r\n(1,(4,(2,3)));\r\n\r\nend;\r\n"));
+                             "    4 D\r\n    ;\r\ntree VURN_1 = [&U] (1,(4,(2,3)));\r\n\r\nend;\r\n"));
+}
+
+// The file of a search R's ape read back: read.nexus.data gives the states
+// of every taxon ("out group" as out_group, "C" as "c", "?" missing) and
+// read.nexus the kept trees with the taxa's names (R 4.2.2, ape 5.7-1).
+TEST(ParsimonyNexus, FileThatApeReads)
+{
+    const std::vector<std::vector<double>> rows{{0, 1, 1, 0, 1, 0, X}, {12, 0, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 1, 1, 0},
+                                                {0, 0, 0, 1, 1, 0, 1}, {1, 1, 0, 1, 1, 0, 1}};
+    const QStringList names{QStringLiteral("out group"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                            QStringLiteral("E")};
+    const Searchresult r = run(code(rows), Algorithm::exhaustive);
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/parsimony.nex", std::ios::binary);
+    const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(nexusfile(cells(rows), 5, 7, names, true, r.forest).toStdString(), fixture);
 }
 
 } // namespace parsimony_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace umap_test {
 
@@ -93,6 +94,36 @@ TEST(Umap, RepeatableAndRefusingRowsWithoutFiniteDistances)
     user.data[1][2] = user.data[1][3] = user.data[2][1] = user.data[3][1] = inf;
     user.data[2][3] = user.data[3][2] = 1;
     EXPECT_EQ(umapcompute(user, o, never).outcome, Umapresult::Outcome::nofinitedistance);
+}
+
+// Rows that all coincide have no scale for the memberships, and an infinite
+// distance gives the kernel no scale: both are refused with a message
+// rather than shown as coordinates that are not numbers.
+TEST(Umap, RefusesCoincidentRowsAndOverflowingDistances)
+{
+    Umapoptions o;
+    o.umap = true;
+    o.embedneighbors = 2;
+    o.umapneighbors = 2;
+    o.iterations = 5;
+    Distanceinput same;
+    same.n = 4;
+    same.m = 2;
+    same.data = TarrayDD(5, 3, 2.5);
+    const Umapresult r = umapcompute(same, o, never);
+    EXPECT_EQ(r.outcome, Umapresult::Outcome::coincident);
+    EXPECT_EQ(umapfailure(r.outcome), QStringLiteral("All rows coincide: at least two distinct rows are needed"));
+    // One infinite user distance: the kernel's scale is infinite too.
+    Distanceinput user;
+    user.n = user.m = 3;
+    user.index = simindex::userdistance;
+    user.data = TarrayDD(4, 4, 0.0);
+    user.data[1][2] = user.data[2][1] = std::numeric_limits<double>::infinity();
+    user.data[1][3] = user.data[3][1] = user.data[2][3] = user.data[3][2] = 1;
+    o.kernel = true;
+    const Umapresult h = umapcompute(user, o, never);
+    EXPECT_EQ(h.outcome, Umapresult::Outcome::notfinite);
+    EXPECT_FALSE(umapfailure(h.outcome).isEmpty());
 }
 
 } // namespace umap_test

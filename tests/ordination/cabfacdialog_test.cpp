@@ -172,12 +172,16 @@ TEST_F(CabfacDialog, RefusalsAndFailures)
     for (int c = 2; c <= 6; ++c)
         put(data, c, 11, "0");
     put(data, 1, 11, "3");
+    put(data, 7, 0, "b"); // a column of missing values, named as the principal components name it
+    for (int r = 1; r <= 10; ++r)
+        put(data, 7, r, "?");
     struct Case {
         int c1, r1, c2, r2;
         const char *answer, *message;
     };
     for (const Case &c : {Case{1, 1, 6, 11, "Yes", "Row has only zeros: "},
                           Case{1, 1, 2, 9, "Yes", "Too few non-zero eigenvalues for factor analysis"},
+                          Case{1, 1, 7, 10, "No", "No values for variable b"},
                           Case{1, 1, 6, 10, "Cancel", nullptr}}) {
         testsupport::modal().clear();
         run(c.c1, c.r1, c.c2, c.r2, c.answer);

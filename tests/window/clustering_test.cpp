@@ -26,7 +26,7 @@ TEST(Clustering, BootstrappedTreeExportedAndSaved)
     const QString picture = readFile(svg);
     for (const char *name : {"Alpha", "Beta", "Gamma", "100"})
         EXPECT_TRUE(picture.contains(QLatin1String(name))) << name;
-    EXPECT_EQ(readFile(nexus), QStringLiteral("#NEXUS\r\nbegin trees;\r\n\r\nutree VURN_cluster=\r\n"
+    EXPECT_EQ(readFile(nexus), QStringLiteral("#NEXUS\r\nbegin trees;\r\n\r\ntree VURN_cluster = [&R] "
                                               "(Gamma:2.5,(Beta:1,Alpha:1)100:1.5)100:0;\r\n\r\nend;\r\n"));
 }
 

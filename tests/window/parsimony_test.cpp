@@ -35,7 +35,7 @@ TEST(Parsimony, SearchDumpedExportedAndSaved)
         << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("Epsilon\t11C\r\n;\r\nendblock;\r\n")));
     EXPECT_TRUE(saved.contains(QStringLiteral("    1 'Out group',\r\n")));
-    EXPECT_TRUE(saved.contains(QStringLiteral("utree VURN_1=\r\n(1,")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("tree VURN_1 = [&U] (1,")));
     EXPECT_TRUE(saved.endsWith(QStringLiteral(";\r\n\r\nend;\r\n")));
 }
 
