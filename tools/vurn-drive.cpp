@@ -20,12 +20,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 const char *usage =
     "usage: vurn-drive [--timeout SECONDS] STEP...\n"
+    "  (after each step the driver waits until no computation runs, except after\n"
+    "  a step preceded by --no-wait)\n"
+    "  --no-wait                   do not wait for the computations the next step starts\n"
+    "  --pause MS                  let the program run for MS milliseconds\n"
+    "  --close                     close the front dialog as the window manager does and print\n"
+    "                              \"== closed in N ms ==\" (N: how long the close took)\n"
     "  --open FILE                 open a data file\n"
     "  --cell C R TEXT             type TEXT into data cell C, R (the first data cell is 1 1)\n"
     "  --select C1 R1 C2 R2        select data cells\n"
@@ -67,9 +77,14 @@ public:
     int run(QStringList args)
     {
         int timeoutSeconds = 600;
+        bool nowait = false;
         while (!args.isEmpty()) {
             const QString step = args.takeFirst();
             int status = 0;
+            if (step == QLatin1String("--no-wait")) {
+                nowait = true;
+                continue;
+            }
             if (step == QLatin1String("--timeout")) {
                 bool ok = false;
                 timeoutSeconds = take(args).toInt(&ok);
@@ -79,6 +94,8 @@ public:
             }
             if (status != 0 || quit_)
                 return status;
+            if (std::exchange(nowait, false))
+                continue;
             if (!drive::waitForBackgroundTasks(timeoutSeconds * 1000)) {
                 print(QStringLiteral("vurn-drive: a computation did not end within %1 s\n").arg(timeoutSeconds));
                 return 3;
@@ -160,12 +177,37 @@ private:
                 return status;
             quit_ = !main_.isVisible();
             print(quit_ ? QStringLiteral("vurn-drive: the program quit\n") : QStringLiteral("vurn-drive: the program stays open\n"));
+        } else if (step == QLatin1String("--pause")) {
+            int ms = 0;
+            if (!toInt(take(args), ms) || ms < 0)
+                return fail(QStringLiteral("--pause needs a number of milliseconds"));
+            const QDeadlineTimer deadline(ms);
+            while (!deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        } else if (step == QLatin1String("--close")) {
+            return closeFront();
         } else if (step == QLatin1String("--help")) {
             print(QString::fromLatin1(usage));
         } else {
             print(QString::fromLatin1(usage));
             return fail(QStringLiteral("unknown step %1").arg(step));
         }
+        return 0;
+    }
+
+    // The window manager's close of the front dialog, timed.
+    int closeFront()
+    {
+        Tform *front = Tform::front();
+        if (!front)
+            return fail(QStringLiteral("no dialog to close"));
+        QElapsedTimer clock;
+        clock.start();
+        if (QWindow *window = front->windowHandle())
+            window->close(); // the path of the window manager's close
+        else
+            front->close();
+        print(QStringLiteral("== closed in %1 ms ==\n").arg(clock.elapsed()));
         return 0;
     }
 

@@ -22,7 +22,6 @@ TtestForm::TtestForm(QWidget *owner, const QString &helpPage, int panelWidth)
     AniIndicator1->setFixedWidth(80);
     static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(0, AniIndicator1);
     task.setindicator(AniIndicator1);
-    task.lock({closeButton});
 }
 
 // The graphs go first: their re-plot callbacks and settings windows belong

@@ -4,7 +4,7 @@
 // panel (Panel2), above the button row Close, Copy, Print and Help, all in
 // Layout1, the part that Print prints. While the dialog's background task
 // runs, the busy indicator AniIndicator1 turns at the left of the button
-// row and the window refuses to close.
+// row; closing the window stops the task (see BackgroundTask).
 //
 // Copy puts the showing result on the clipboard: a result grid as
 // gridtotext, a result text as htmltotext of its markup, a graph as its
@@ -45,7 +45,7 @@ protected:
     // For a window made once at start-up: closing hides it, it is not freed.
     void keepwhenclosed();
 
-    // The dialog's one background computation; Close is locked while it runs.
+    // The dialog's one background computation; closing the window stops it.
     platform::BackgroundTask task;
     // The selection's columns or groups for a new run; false (and nothing
     // taken) while the task runs or when the selection is refused.

@@ -9,6 +9,7 @@
 #include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,8 @@ template <class Judge> RoundCounts permutationcount(TarrayD &v, int n, double co
     std::vector<double> u(block * draws), orders(block * width);
     std::vector<unsigned char> flags(block);
     RoundCounts counts;
-    for (int start = 0; start < correlationrounds; start += block) {
+    // A closed window's run stops within a block; what it counted is never shown.
+    for (int start = 0; start < correlationrounds && !platform::BackgroundTask::cancelled(); start += block) {
         const int rounds = std::min(block, correlationrounds - start);
         randomuniforms(u.data(), size_t(rounds) * draws);
         for (int b = 0; b < rounds; ++b) {
@@ -69,8 +71,9 @@ template <class Judge> RoundCounts permutationcount(TarrayD &v, int n, double co
                 std::swap(v[int(ub[n - j] * j) + 1], v[j]);
             std::copy(v.begin(), v.begin() + n + 1, orders.begin() + ptrdiff_t(size_t(b) * width));
         }
-        parallelpieces(rounds, costPerRound * rounds,
-                       [&](int b) { flags[size_t(b)] = judge(orders.data() + size_t(b) * width); });
+        parallelpieces(rounds, costPerRound * rounds, [&](int b) {
+            flags[size_t(b)] = platform::BackgroundTask::cancelled() ? 0 : judge(orders.data() + size_t(b) * width);
+        });
         for (int b = 0; b < rounds; ++b) {
             counts.first += flags[size_t(b)] & 1;
             counts.second += (flags[size_t(b)] >> 1) & 1;

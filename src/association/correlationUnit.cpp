@@ -96,10 +96,15 @@ QWidget *TcorrelationForm::makeTablePage()
     connect(permutRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
-        if (!mats.haveperm)
-            compute();
-        filltable();
+        if (mats.haveperm)
+            filltable();
+        else
+            compute([this](bool) { filltable(); });
     });
+    // The permutation p values run on the task: no other statistic or format meanwhile.
+    for (QRadioButton **radio : statistics)
+        task.lock({*radio});
+    task.lock({stat_and_pRadio, statisticRadio, pRadio, permutRadio});
     connect(bonfCheck, &QCheckBox::toggled, this, [this] {
         filltable();
         columnsplot();
@@ -141,7 +146,7 @@ void TcorrelationForm::makePlotOptions()
 void TcorrelationForm::execute()
 {
     TmyarrayP taken;
-    if (!getarray(taken, false))
+    if (!takearray(taken))
         return;
     if (taken->numrows <= 2 || taken->numcolumns <= 1) {
         platform::showError(QStringLiteral("At least 3 rows and 2 columns required"));
@@ -184,25 +189,55 @@ CorrStatistic TcorrelationForm::statistic() const
     return CorrStatistic::Pearson;
 }
 
-bool TcorrelationForm::compute()
+namespace {
+
+// One computation of the matrices with its outcome.
+struct CorrelationRun {
+    CorrelationMatrices mats;
+    QString message;
+    bool ok = false;
+};
+
+CorrelationRun runcorrelation(const TarrayDD &data, int M, int N, CorrStatistic statistic, bool permutation)
+{
+    CorrelationRun run;
+    run.ok = computecorrelation(data, M, N, statistic, permutation, run.mats, run.message);
+    return run;
+}
+
+} // namespace
+
+void TcorrelationForm::compute(std::function<void(bool ok)> then)
 {
     if (!arr)
-        return false;
-    QString message;
-    if (computecorrelation(arr->arr, M, N, statistic(), permutRadio->isChecked(), mats, message)) {
-        computed = true;
-        return true;
+        return;
+    auto finish = [this, then = std::move(then)](CorrelationRun run) {
+        mats = std::move(run.mats);
+        if (run.ok)
+            computed = true;
+        else
+            platform::showError(run.message);
+        then(run.ok);
+    };
+    const CorrStatistic chosen = statistic();
+    if (!permutRadio->isChecked()) {
+        finish(runcorrelation(arr->arr, M, N, chosen, false));
+        return;
     }
-    platform::showError(message);
-    return false;
+    // Permutation p values take minutes on large tables: the window's task
+    // computes them on a copy of the data.
+    task.start([data = arr->arr, M = M, N = N, chosen] { return runcorrelation(data, M, N, chosen, true); },
+               std::move(finish));
 }
 
 void TcorrelationForm::recalc()
 {
-    if (!compute())
-        return;
-    filltable();
-    columnsplot();
+    compute([this](bool ok) {
+        if (!ok)
+            return;
+        filltable();
+        columnsplot();
+    });
 }
 
 void TcorrelationForm::writepair(int i, int j, const QString &below, const QString &above)

@@ -11,6 +11,8 @@
 #include "association/correlationplot.h"
 #include "numlib/records.h"
 
+#include <functional>
+
 class QCheckBox;
 class QRadioButton;
 class TgraphPanel;
@@ -24,8 +26,10 @@ public:
     explicit TcorrelationForm(QWidget *owner = nullptr);
 
     void execute();
-    // Fills the matrices for the checked statistic; false after a message.
-    bool compute();
+    // Fills the matrices for the checked statistic, then calls then(ok) (ok
+    // false after a message). Permutation p values are computed on the
+    // window's task, everything else at once.
+    void compute(std::function<void(bool ok)> then);
     void recalc();
     void filltable();
     void columnsplot();

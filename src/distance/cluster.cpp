@@ -1,5 +1,6 @@
 #include "distance/cluster.h"
 
+#include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
@@ -208,6 +209,9 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
     std::vector<double> partnerlink(n + 1, -1e20);
     std::vector<char> known(n + 1, 0);
     while (int(c.size()) - 1 >= 2) {
+        // A pass is at most m^2 links: a closed window's tree (or bootstrap replicate) stops here.
+        if (platform::BackgroundTask::cancelled())
+            return nullptr;
         const int m = int(c.size()) - 1;
         for (int k = 1; k <= m; ++k)
             position[slot[k]] = k;
@@ -338,6 +342,8 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
     for (const int a : openslots)
         state.measure(a, openslots);
     while (open.size() >= 2) {
+        if (platform::BackgroundTask::cancelled())
+            return nullptr;
         const int K = int(open.size());
         std::vector<char> joined(K, 0);
         std::vector<std::pair<int, int>> pairs;

@@ -56,13 +56,15 @@ Clusterleaves clusterleaves(int n, const QStringList &names, const TarrayCol &co
                             double leaflevel);
 
 // Paired group or single linkage of the leaves on the similarity matrix
-// sim[1..n][1..n]; nullptr when a pass joins nothing.
+// sim[1..n][1..n]; nullptr when a pass joins nothing or the background task
+// running it is cancelled.
 Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterleaves leaves,
                            Clusterconstraint constraint);
 
 // Ward's method on data[1..n][1..m], a missing cell counting as the mean of
 // the known values of its column (0 for a column without one); nullptr when a
-// pass joins nothing (values that are not numbers).
+// pass joins nothing (values that are not numbers) or the background task
+// running it is cancelled.
 Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves);
 
 // The mean of the known values of each column v = 1..m of data (0 where a

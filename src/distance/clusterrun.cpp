@@ -33,9 +33,9 @@ bool clusterbootstrap(const Clusterrequest &r, Clusternode &root, const std::fun
                       const std::function<bool()> &cancelled)
 {
     Cladetable<Clusternode> clades(root, leafrow);
+    // A replicate of a large table takes a while: the bar moves with each.
     for (int rep = 1; rep <= r.bootn; ++rep) {
-        if (rep % 100 == 0)
-            progress((rep - 1) * 100 / r.bootn);
+        progress((rep - 1) * 100 / r.bootn);
         if (cancelled())
             return false;
         const TarrayDD data = resampledcolumns(r.in.data, r.in.n, r.in.m);

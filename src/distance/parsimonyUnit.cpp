@@ -11,9 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -259,17 +261,27 @@ bool TparsimonyForm::readsettings(Searchsettings &s, uint32_t &seed)
     return true;
 }
 
-// Label updates from the running search, queued to the window.
+// Label updates from the running search, queued to the GUI thread. Each
+// hook holds its label by a guarded pointer, never the window, so a search
+// that outlives its window writes nowhere.
 Searchhooks TparsimonyForm::hooks()
 {
-    const auto post = [this](QLabel *label, QString text) {
-        QMetaObject::invokeMethod(this, [label, text] { label->setText(text); }, Qt::QueuedConnection);
+    const auto poster = [](QLabel *label, const char *trail) {
+        return [label = QPointer<QLabel>(label), trail](int64_t n) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [label, text = QString::number(n) + QLatin1String(trail)] {
+                    if (label)
+                        label->setText(text);
+                },
+                Qt::QueuedConnection);
+        };
     };
     Searchhooks h;
-    h.evaluated = [post, this](int64_t n) { post(evaLabel, QString::number(n) + QStringLiteral("  ")); };
-    h.shortest = [post, this](int n) { post(sLabel, QString::number(n) + QStringLiteral("  ")); };
-    h.stored = [post, this](int n) { post(nsLabel, QString::number(n) + QStringLiteral("   ")); };
-    h.replicate = [post, this](int n) { post(bootLabel, QString::number(n) + QStringLiteral("  ")); };
+    h.evaluated = poster(evaLabel, "  ");
+    h.shortest = poster(sLabel, "  ");
+    h.stored = poster(nsLabel, "   ");
+    h.replicate = poster(bootLabel, "  ");
     h.cancelled = &platform::BackgroundTask::cancelled;
     return h;
 }
@@ -283,7 +295,9 @@ void TparsimonyForm::computeButtonClick()
     searched = false;
     if (!readsettings(s, seed))
         return;
-    random.seed(seed);
+    // The search's own generator belongs to the run, not to the window.
+    auto random = std::make_shared<RuntimeRandom>();
+    random->seed(seed);
     runtimegenerator().seed(seed);
     searched = true;
     TarrayI order(coding.M + 1);
@@ -292,11 +306,11 @@ void TparsimonyForm::computeButtonClick()
     auto shared = std::make_shared<Coding>(coding);
     const Searchhooks h = hooks();
     task.start(
-        [shared, s, order, h, rng = &random]() mutable {
+        [shared, s, order, h, random]() mutable {
             Outcome o;
             if (s.bootreps > 0)
-                o.boot = bootstrap(*shared, s, order, *rng, h);
-            o.result = search(*shared, s, order, *rng, h);
+                o.boot = bootstrap(*shared, s, order, *random, h);
+            o.result = search(*shared, s, order, *random, h);
             o.order = order;
             return o;
         },

@@ -76,5 +76,4 @@ private:
     int numbootrep = 0;
     bool ordered = false, searched = false, havehisto = false;
     int clevel = 1;
-    RuntimeRandom random; // the searches' own generator, seeded by "Random seed:"
 };

@@ -63,7 +63,7 @@ TdiversityForm::TdiversityForm(QWidget *owner)
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, computeButton});
+    task.lock({computeButton});
     connect(computeButton, &QPushButton::clicked, this, &TdiversityForm::compute);
 }
 

@@ -22,7 +22,6 @@ TdivfamilyForm::TdivfamilyForm(QWidget *owner)
     TabItem2->setObjectName(QStringLiteral("TabItemNumbers"));
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton});
     resize(541, 409);
 }
 

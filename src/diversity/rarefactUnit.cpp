@@ -56,7 +56,7 @@ TrarefactForm::TrarefactForm(QWidget *owner)
 
     AniIndicator1 = addbusybar(Panel1, "AniIndicator1", 100);
     task.setindicator(AniIndicator1);
-    task.lock({CheckBox1, closeButton});
+    task.lock({CheckBox1});
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TrarefactForm::compute);
     connect(confCombo, &QComboBox::currentIndexChanged, this, [this] {

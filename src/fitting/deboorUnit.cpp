@@ -51,7 +51,7 @@ TdeboorForm::TdeboorForm(QWidget *owner)
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, bootstrapButton, crossvalButton});
+    task.lock({bootstrapButton, crossvalButton});
 
     connect(computeButton, &QPushButton::clicked, this, [this] {
         if (!columns)

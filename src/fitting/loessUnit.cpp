@@ -38,7 +38,7 @@ TloessForm::TloessForm(QWidget *owner)
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({computeButton, closeButton, bootCheck});
+    task.lock({computeButton, bootCheck});
 
     connect(computeButton, &QPushButton::clicked, this, [this] {
         if (table)

@@ -201,6 +201,8 @@ LoessResult loesssmooth(const LoessData &data, double f, bool bootstrap, const s
         const int count = std::min(loessBlock, loessReplicates - first + 1);
         randomuniforms(draws.data(), static_cast<size_t>(count) * n);
         parallelpieces(count, count * costPerReplicate, [&](int piece) {
+            if (cancelled && cancelled()) // on every thread, replicate by replicate
+                return;
             Work &w = work[piece];
             const double *u = draws.data() + static_cast<size_t>(piece) * n;
             for (int j = 1; j <= n; ++j) {
@@ -212,6 +214,10 @@ LoessResult loesssmooth(const LoessData &data, double f, bool bootstrap, const s
             for (int j = 1; j <= n; ++j)
                 replicates[static_cast<size_t>(j - 1) * loessReplicates + b] = w.ys[j];
         });
+    }
+    if (cancelled && cancelled()) {
+        r.cancelled = true;
+        return r;
     }
     r.bootlo.assign(n + 1, 0.0);
     r.boothi.assign(n + 1, 0.0);

@@ -62,7 +62,7 @@ TnonlinearForm::TnonlinearForm(QWidget *owner)
     task.setprogressbar(TMSFMXProgressBar1);
     // "Zero constant" is locked too: a change while the bootstrap runs
     // would leave the shown fit behind the option.
-    task.lock({TMSFMXTableView1, closeButton, confCheck, zeroCheck});
+    task.lock({TMSFMXTableView1, confCheck, zeroCheck});
 
     connect(TMSFMXTableView1, &QListWidget::currentRowChanged, this, &TnonlinearForm::optionChange);
     connect(zeroCheck, &QCheckBox::toggled, this, &TnonlinearForm::optionChange);

@@ -70,7 +70,7 @@ TsinusoidalForm::TsinusoidalForm(QWidget *owner)
 
     AniIndicator1 = addbusybar(Panel1, "AniIndicator1", 80);
     task.setindicator(AniIndicator1);
-    task.lock({Button1, closeButton});
+    task.lock({Button1});
 
     pers.assign(maxSinusoids + 1, 0.0);
     enablepartials();

@@ -4,6 +4,7 @@
 #include "numlib/parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace smoothsplineunit {
@@ -283,7 +284,7 @@ SplineBootstrap splinebootstrap(const SplineData &d, bool onlymonotone, GaussSta
                 a.y[k] = d.y[k] + (d.ncols >= 7 ? d.dy2[k] : d.dy[k]) * gasdev(gauss, next);
             }
         }
-        auto evaluate = [&](int piece) {
+        auto evaluateattempt = [&](int piece) {
             Attempt &a = attempts[piece];
             TarrayD perm;
             const int m = mergeequalx(a.x, a.y, a.dy, n, perm);
@@ -308,11 +309,23 @@ SplineBootstrap splinebootstrap(const SplineData &d, bool onlymonotone, GaussSta
                 a.out[width - curvePoints + c - 1] = ppvalu(a.x, coef, m - 1, 4, b.confx[c], 0, ilo);
             a.ok = true;
         };
+        // Every attempt looks at the flag, on whichever thread it runs, and
+        // moves the bar as it ends: the first batch is the whole bootstrap.
+        std::atomic<int> ended{0};
+        auto evaluate = [&](int piece) {
+            if (cancelled && cancelled())
+                return;
+            evaluateattempt(piece);
+            if (progress)
+                progress(std::min(replicateCount, b.replicates + ++ended) * 100 / replicateCount);
+        };
         if (spread)
             parallelpieces(batch, 50.0 * batch * factorCount * n * n, evaluate);
         else
             for (int piece = 0; piece < batch; ++piece)
                 evaluate(piece);
+        if (cancelled && cancelled())
+            continue; // the loop's head ends the run
         for (const Attempt &a : attempts) {
             ++b.attempts;
             if (a.ok)

@@ -80,6 +80,8 @@ struct SplineBootstrap {
 // the 2.5% and 97.5% points of the replicate curves, of their values at the
 // interpolation abscissae and of the differences. Attempts are drawn in
 // order from next() and cross-validated in parallel unless spread is false.
+// progress and cancelled are called from the threads that cross-validate,
+// after and before each attempt.
 SplineBootstrap splinebootstrap(const SplineData &data, bool onlymonotone, GaussState gauss,
                                 const std::function<double()> &next, bool spread = true,
                                 const std::function<void(int)> &progress = {},

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSpinBox>
 
 namespace landdeformpanel {
@@ -20,7 +21,8 @@ QCheckBox *deformcheck(const char *name, const QString &caption, bool on)
 } // namespace landdeformpanel
 
 Tdeformpanel::Tdeformpanel(QWidget *dialog, const char *name, Tprocedure redraw, int width, int height)
-    : TgraphPanel(dialog, width, height), redraw_(std::move(redraw))
+    : TgraphPanel(dialog, width, height), redraw_(std::move(redraw)),
+      splinetask_(dialog, dialog->findChild<QProgressBar *>(QStringLiteral("AniIndicator1")))
 {
     using landdeformpanel::deformcheck;
     setObjectName(QLatin1String(name));
@@ -57,6 +59,7 @@ Deformoptions2d Tdeformpanel::options() const
 
 void Tdeformpanel::newresult()
 {
+    splinetask_.stop(); // the factor of the former reference
     factor = TpsFactor();
     factored = false;
     first = true;
@@ -71,12 +74,33 @@ void Tdeformpanel::draw(const Landshape2d &shape, const Deformoptions2d &o)
     }
     grcontextP grc = graph();
     grsetscale(grc);
-    if (o.grid && !factored) {
-        factorspline(shape.mx, shape.my, shape.n, factor);
-        factored = true;
-    }
+    if (o.grid && !factored)
+        factorreference(shape);
     plotdeformation2d(grc, shape, factor, o, mainForm->landmarkpolygons, first, rect);
     grautoscale(grc, true, true);
     endplot();
     first = false;
+}
+
+// Up to a few hundred landmarks the factor takes milliseconds and is made at
+// once; beyond, on the task, whose end draws again with the grid.
+void Tdeformpanel::factorreference(const Landshape2d &shape)
+{
+    constexpr int AtOnce = 300;
+    if (shape.n <= AtOnce) {
+        factorspline(shape.mx, shape.my, shape.n, factor);
+        factored = true;
+        return;
+    }
+    splinetask_.start(
+        [mx = shape.mx, my = shape.my, n = shape.n] {
+            TpsFactor f;
+            factorspline(mx, my, n, f);
+            return f;
+        },
+        [this](TpsFactor f) {
+            factor = std::move(f);
+            factored = true;
+            redraw_();
+        });
 }

@@ -5,10 +5,13 @@
 // dialog appends its own controls (component, score) below them. The panel
 // keeps what belongs to one result: the spline factor of its reference
 // shape, made at the first grid drawing, and the grid's rectangle, captured
-// at the first drawing after newresult.
+// at the first drawing after newresult. A large reference (its system takes
+// seconds) is factorised on a background task of the dialog's window: the
+// plot shows without the grid until the factor is there, then redraws.
 
 #include "analysis/graphpanel.h"
 #include "landmarks/landdeform.h"
+#include "platform/backgroundtask.h"
 
 class QCheckBox;
 class QSpinBox;
@@ -34,7 +37,10 @@ public:
     QSpinBox *gridlinesSpin = nullptr;
 
 private:
+    void factorreference(const Landshape2d &shape);
+
     Tprocedure redraw_;
+    platform::BackgroundTask splinetask_;
     TpsFactor factor;
     bool factored = false;
     bool first = false;

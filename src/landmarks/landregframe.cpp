@@ -15,7 +15,6 @@ TlandregForm::TlandregForm(QWidget *owner, const QString &helpPage)
     setWindowTitle(QStringLiteral("Landmarks linear regression"));
     AniIndicator1 = addbusybar(Panel1, "AniIndicator1", 100);
     task.setindicator(AniIndicator1);
-    task.lock({closeButton});
 }
 
 void TlandregForm::setscorecontrols(QLabel *label, QDoubleSpinBox *spin)

@@ -5,6 +5,7 @@
 #include "landmarks/orthogonalfit.h"
 #include "numlib/densekernels.h"
 #include "numlib/principalaxes.h"
+#include "platform/backgroundtask.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
@@ -311,7 +312,7 @@ int superimpose2d(TarrayDD &x, int n, int k)
     do {
         g = consensuspass(x, n, k, y, next, a, fit);
         ++passes;
-    } while (std::fabs(g0 - g) > residualTolerance && passes < passLimit);
+    } while (std::fabs(g0 - g) > residualTolerance && passes < passLimit && !platform::BackgroundTask::cancelled());
     return passes;
 }
 
@@ -324,8 +325,8 @@ QString superimpose3d(TarrayDD &x, int n, int k)
     for (int pass = 1; pass <= passLimit; ++pass) {
         double inner = startReference;
         for (int sweep = 1;; ++sweep) {
-            if (sweep > passLimit)
-                return noConvergence();
+            if (sweep > passLimit || platform::BackgroundTask::cancelled())
+                return noConvergence(); // a cancelled fit is never shown
             rotationsweep(x, n, k, total, others, fit);
             const double d = pairwisesum(x, n, m, total);
             if (!std::isfinite(d))
@@ -385,9 +386,8 @@ ProcrustesFit procrustesfit(const Tmyarray &arr, const ProcrustesOptions &option
     return fit;
 }
 
-bool procrustestransform(TmainData &data, const Tmyarray &arr, const ProcrustesOptions &options, bool addsize)
+bool writeprocrustes(TmainData &data, const Tmyarray &arr, const ProcrustesFit &fit, bool addsize)
 {
-    const ProcrustesFit fit = procrustesfit(arr, options);
     if (!fit.refusal.isEmpty()) {
         platform::showError(fit.refusal);
         return false;

@@ -30,11 +30,11 @@ struct ProcrustesFit {
 // variance or a fit that does not settle.
 ProcrustesFit procrustesfit(const Tmyarray &arr, const ProcrustesOptions &options);
 
-// Fits the selection and writes the coordinates with 7 significant digits
-// into the cells they came from, after inserting a "Size" column of the
-// centroid sizes before the first data column when `addsize` is set; one
-// undo step. Returns false after a message when nothing was written.
-bool procrustestransform(TmainData &data, const Tmyarray &arr, const ProcrustesOptions &options, bool addsize);
+// Writes the fit of the selection arr with 7 significant digits into the
+// cells they came from, after inserting a "Size" column of the centroid
+// sizes before the first data column when `addsize` is set; one undo step.
+// Returns false after a message (the fit's refusal) when nothing was written.
+bool writeprocrustes(TmainData &data, const Tmyarray &arr, const ProcrustesFit &fit, bool addsize);
 
 // The steps of the fit, for the tests and the benchmarks. Configurations are
 // rows 1..n of x, coordinates 1..k·dims as above.

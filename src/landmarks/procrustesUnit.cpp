@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,7 +24,7 @@ QCheckBox *checkBox(const char *name, const QString &caption, bool checked)
 
 } // namespace
 
-TprocrustesForm::TprocrustesForm(QWidget *owner) : Tform(owner)
+TprocrustesForm::TprocrustesForm(QWidget *owner) : Tform(owner), task(this)
 {
     setObjectName(QStringLiteral("procrustesForm"));
     setWindowTitle(QStringLiteral("Procrustes fit"));
@@ -42,26 +43,42 @@ TprocrustesForm::TprocrustesForm(QWidget *owner) : Tform(owner)
     layout->addWidget(rescaleCheck);
     layout->addWidget(addsizeCheck);
     layout->addStretch();
-    layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
-                                         {"helpButton", QStringLiteral("Help")},
-                                         {"computeButton", QStringLiteral("OK")}},
-                                  QStringLiteral("procrustes.html")));
-    connect(findChild<QPushButton *>(QStringLiteral("computeButton")), &QPushButton::clicked, this,
-            &TprocrustesForm::computeButtonClick);
+    QHBoxLayout *buttons = buttonPanel(this, {{"closeButton", QStringLiteral("Close")},
+                                              {"helpButton", QStringLiteral("Help")},
+                                              {"computeButton", QStringLiteral("OK")}},
+                                       QStringLiteral("procrustes.html"));
+    layout->addLayout(buttons);
+    auto *indicator = new QProgressBar;
+    indicator->setObjectName(QStringLiteral("AniIndicator1"));
+    indicator->setFixedWidth(80);
+    buttons->insertWidget(0, indicator);
+    task.setindicator(indicator);
+    computeButton = findChild<QPushButton *>(QStringLiteral("computeButton"));
+    task.lock({computeButton});
+    connect(computeButton, &QPushButton::clicked, this, &TprocrustesForm::computeButtonClick);
 }
 
 void TprocrustesForm::execute()
 {
-    if (getarray(arr, false))
+    if (task.busy())
+        return;
+    TmyarrayP taken;
+    if (getarray(taken, false)) {
+        arr = std::move(taken);
         show();
-    else
+    } else {
         close(); // a window already open keeps no selection to work on
+    }
 }
 
-// OK closes the window also after a refused fit.
+// The fit runs on the task (seconds for a thousand specimens); its end
+// writes the table and closes the window, also after a refused fit.
 void TprocrustesForm::computeButtonClick()
 {
     const ProcrustesOptions options{Radio3D->isChecked() ? 3 : 2, majorCheck->isChecked(), rescaleCheck->isChecked()};
-    procrustestransform(*mainForm, *arr, options, addsizeCheck->isChecked());
-    close();
+    task.start([data = arr, options] { return procrustesfit(*data, options); },
+               [this, addsize = addsizeCheck->isChecked()](const ProcrustesFit &fit) {
+                   writeprocrustes(*mainForm, *arr, fit, addsize);
+                   close();
+               });
 }

@@ -1,11 +1,17 @@
 #pragma once
 // The "Procrustes fit" window: the dimensionality and three options; OK
-// fits the selected landmark configurations and writes them into the table.
+// fits the selected landmark configurations on the window's task and writes
+// them into the table. Closing the window meanwhile stops the fit and
+// writes nothing.
 
 #include "numlib/records.h"
+#include "platform/backgroundtask.h"
 #include "platform/forms.h"
 
+#include <memory>
+
 class QCheckBox;
+class QPushButton;
 class QRadioButton;
 
 class TprocrustesForm : public Tform {
@@ -19,7 +25,9 @@ public:
 private:
     void computeButtonClick();
 
-    TmyarrayP arr;
+    std::shared_ptr<const Tmyarray> arr;
+    QPushButton *computeButton;
+    platform::BackgroundTask task;
     QRadioButton *Radio3D;
     QCheckBox *majorCheck, *rescaleCheck, *addsizeCheck;
 };

@@ -302,8 +302,10 @@ void ltsreplicates(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
         }
         reps.tries += count;
         std::vector<LtsFit> fits(count);
+        // Each plan asks first, on whichever thread evaluates it: a closed
+        // window's run ends within one plan's time.
         const auto evaluate = [&](int r) {
-            if (plans[r].ok)
+            if (plans[r].ok && !hooks.stop())
                 fits[r] = evaluateltsplan(plans[r]);
         };
         if (parallel)
@@ -311,6 +313,10 @@ void ltsreplicates(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
         else
             for (int r = 0; r < count; ++r)
                 evaluate(r);
+        if (hooks.stop()) {
+            cancelled = true;
+            return;
+        }
         for (const LtsFit &fit : fits)
             if (fit.ok) {
                 reps.add(fit.intercept, fit.slope);

@@ -66,7 +66,7 @@ TlinmodForm::TlinmodForm(QWidget *owner)
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     task.lock({OLSButton, RMAButton, MAButton, RobustButton, praisButton, zeroCheck, loglogCheck, confidenceCheck,
-               bootconfCheck, forecastCheck, labelsCheck, closeButton});
+               bootconfCheck, forecastCheck, labelsCheck});
 }
 
 void TlinmodForm::buildplottab()

@@ -43,7 +43,7 @@ TpolynomialForm::TpolynomialForm(QWidget *owner)
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({orderSpin, closeButton, confCheck});
+    task.lock({orderSpin, confCheck});
 
     connect(orderSpin, &QSpinBox::valueChanged, this, &TpolynomialForm::optionChange);
     connect(confCheck, &QCheckBox::toggled, this, &TpolynomialForm::optionChange);

@@ -51,7 +51,7 @@ void TdistancetestForm::finishcontrols()
 {
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
-    task.lock({closeButton, recomputeButton});
+    task.lock({recomputeButton});
     connect(recomputeButton, &QToolButton::clicked, this, [this] { compute(); });
 }
 

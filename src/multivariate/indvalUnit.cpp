@@ -64,7 +64,6 @@ TindvalForm::TindvalForm(QWidget *owner) : TtestForm(owner, QStringLiteral("indv
     addtab(plotPanel, QStringLiteral("Plot"));
 
     task.setprogressbar(addbusybar(Panel1, "TMSFMXProgressBar1", 100));
-    task.lock({closeButton});
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TindvalForm::fillgrid);
     connect(bonfCheck, &QCheckBox::toggled, this, &TindvalForm::columnsplot);
     for (QRadioButton *radio : {pnoneRadio, pcrossRadio, pblankRadio, ppinkRadio})

@@ -67,7 +67,7 @@ TmantelForm::TmantelForm(QWidget *owner) : TtestForm(owner, QStringLiteral("mant
     NEdit->setAlignment(Qt::AlignRight);
     recomputeButton = addoption(named(new QToolButton, "recomputeButton"));
     recomputeButton->setText(QStringLiteral("Compute"));
-    task.lock({closeButton, recomputeButton});
+    task.lock({recomputeButton});
     connect(recomputeButton, &QToolButton::clicked, this, &TmantelForm::compute);
     resize(541, 409);
 }

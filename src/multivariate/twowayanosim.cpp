@@ -113,12 +113,12 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
                          in.d.index == simindex::userdistance;
     std::atomic<int64_t> count{0};
     if (rebuild) {
+        // A round rebuilds c distance matrices (tens of milliseconds with
+        // Raup-Crick): every round reports and looks at the flag.
         for (int j = 1; j <= P; ++j) {
-            if (j % 1000 == 0) {
-                BackgroundTask::progress(int(double(j) / P * 100));
-                if (BackgroundTask::cancelled())
-                    return false;
-            }
+            BackgroundTask::progress(int(double(j - 1) / P * 100));
+            if (BackgroundTask::cancelled())
+                return false;
             for (int b = 1; b <= c; ++b) {
                 shuffleints(pi.data(), t);
                 RankedTriangle r;

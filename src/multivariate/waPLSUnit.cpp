@@ -69,7 +69,7 @@ TwaPLSForm::TwaPLSForm(QWidget *owner) : TtestForm(owner, QStringLiteral("wapls.
     for (platform::ResultGrid *g : {TMSFMXGridOptima, TMSFMXGrid1, TMSFMXGrid2})
         for (int c = 0; c < 4; ++c)
             g->setcolwidth(c, 120);
-    task.lock({ncompSpin, closeButton});
+    task.lock({ncompSpin});
     connect(ncompSpin, &QSpinBox::valueChanged, this, [this] {
         if (input)
             compute();

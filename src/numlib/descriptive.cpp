@@ -1,6 +1,8 @@
 #include "numlib/descriptive.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -80,6 +82,25 @@ void sortvec(int n, TarrayD &a)
 {
     assert(n < int(a.size()));
     heapsort<false>(n, a.data(), nullptr);
+}
+
+bool sortvecstoppable(int n, TarrayD &a, const std::function<bool()> &stop)
+{
+    assert(n < int(a.size()));
+    constexpr int Piece = 1 << 16;
+    double *const v = a.data() + 1;
+    for (int from = 0; from < n; from += Piece) {
+        std::sort(v + from, v + std::min(n, from + Piece));
+        if (stop())
+            return false;
+    }
+    for (int64_t width = Piece; width < n; width *= 2)
+        for (int64_t from = 0; from + width < n; from += 2 * width) {
+            std::inplace_merge(v + from, v + from + width, v + std::min<int64_t>(n, from + 2 * width));
+            if (stop())
+                return false;
+        }
+    return true;
 }
 
 void sortvec2(int n, TarrayD &a, TarrayD &b)

@@ -9,12 +9,19 @@
 
 #include "numlib/arrays.h"
 
+#include <functional>
+
 // The present values of v[1..] in their order, indexed from 1: the working
 // vector of a column. rows, when given, receives the index in v of each.
 TarrayD presentvalues(const TarrayD &v, TarrayD *rows = nullptr);
 
 // Heapsort of a[1..n] into ascending order (does nothing for n < 2).
 void sortvec(int n, TarrayD &a);
+// The same order as sortvec (equal values are alike), sorted in pieces of a
+// few milliseconds each and merged, with stop() asked after each piece and
+// each merge: false, a[1..n] partly sorted, when it answered true. For
+// the long sorts of a background task.
+bool sortvecstoppable(int n, TarrayD &a, const std::function<bool()> &stop);
 // Sorts a[1..n] ascending and moves b[1..n] along with it. Equal keys end in
 // the order of this heapsort, which callers rely on.
 void sortvec2(int n, TarrayD &a, TarrayD &b);

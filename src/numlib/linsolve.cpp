@@ -3,6 +3,7 @@
 #include "numlib/densekernels.h"
 #include "numlib/numericmessage.h"
 #include "numlib/parallel.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -156,6 +157,9 @@ bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
             a[j][j] = 1e-20;
         if (j == n)
             break;
+        // A large system takes seconds: a cancelled task's run ends here.
+        if (platform::BackgroundTask::cancelled())
+            return false;
         const double pivot = a[j][j];
         const double *aj = A[j];
         for (int i = j + 1; i <= n; ++i) {
@@ -240,7 +244,7 @@ bool lusolve(TarrayDD &a, int n, TarrayD &b)
     const double tiny = n * DBL_EPSILON * largest;
     for (int k0 = 1; k0 <= n; k0 += luBlock) {
         const int k1 = std::min(n, k0 + luBlock - 1);
-        if (!factorblock(A, n, k0, k1, b, tiny))
+        if (!factorblock(A, n, k0, k1, b, tiny) || platform::BackgroundTask::cancelled())
             return false;
         updaterest(A, n, k0, k1);
     }

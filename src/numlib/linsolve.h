@@ -25,7 +25,8 @@ bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n);
 // implied), U on and above it, of the row-permuted matrix. indx[j] is the row
 // exchanged with row j at step j, d = +1 or -1 the parity of the exchanges,
 // so the determinant is d times the product of the diagonal. A zero pivot is
-// replaced by 1e-20. False, with a not decomposed, when a row is all zero.
+// replaced by 1e-20. False, with a not decomposed, when a row is all zero,
+// or when the background task running it is cancelled.
 bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d);
 // Solves a x = b in place in b[1..n] from the factors and row exchanges
 // that ludecomp left in a and indx (forward substitution skipping the
@@ -38,7 +39,8 @@ void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b);
 // thousands of unknowns take seconds: a receives the factors and b the
 // solution. False, with b not solved, when a pivot is no larger than
 // n * 2^-52 times the largest |entry| of a: the matrix is singular to
-// working precision (an all-zero matrix included). Shows no message.
+// working precision (an all-zero matrix included), or when the background
+// task running it is cancelled. Shows no message.
 bool lusolve(TarrayDD &a, int n, TarrayD &b);
 
 // Kaiser-normalised varimax rotation of the n x k loadings a[1..n][1..k]:

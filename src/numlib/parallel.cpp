@@ -1,5 +1,6 @@
 #include "numlib/parallel.h"
 
+#include "platform/backgroundtask.h"
 #include "platform/threadexit.h"
 
 #include <QThreadPool>
@@ -65,8 +66,13 @@ void parallelpieces(int pieces, double cost, const std::function<void(int piece)
     const auto shared = std::make_shared<PieceRun>();
     shared->work = &work;
     shared->pieces = pieces;
+    // The helpers work for the caller's background task: they see its cancel flag.
+    platform::BackgroundTask::State *task = platform::BackgroundTask::here();
     for (int t = 1; t < threads; ++t)
-        platform::helperpool().start([shared] { shared->run(); });
+        platform::helperpool().start([shared, task] {
+            const platform::BackgroundTask::Joined joined(task);
+            shared->run();
+        });
     shared->run();
     std::unique_lock<std::mutex> guard(shared->lock);
     shared->finished.wait(guard, [&] { return shared->done == pieces; });

@@ -9,5 +9,7 @@
 // threads as the machine has cores; pieces are handed out in ascending order
 // as threads become free. Runs on the calling thread alone when the whole
 // job is small (cost = the caller's estimate of elementary operations), so
-// short calls inside permutation loops pay no thread start-up.
+// short calls inside permutation loops pay no thread start-up. The helper
+// threads join the caller's background task, so work polls its cancel flag
+// (platform::BackgroundTask::cancelled) on every thread.
 void parallelpieces(int pieces, double cost, const std::function<void(int piece)> &work);

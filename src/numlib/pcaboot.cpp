@@ -227,10 +227,14 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
         rows.resize(size_t(count) * M);
         for (int &row : rows)
             row = 1 + runtimegenerator().integer(M);
+        // A replicate not begun when the run is cancelled is never begun.
         parallelpieces(count, double(count) * M * p * p * 10, [&](int piece) {
-            runreplicate(from, &rows[size_t(piece) * M], M, p, V, numcomp, options.matrix, kind.matchsigns,
-                         reps[piece]);
+            if (!(cancelled && cancelled()))
+                runreplicate(from, &rows[size_t(piece) * M], M, p, V, numcomp, options.matrix, kind.matchsigns,
+                             reps[piece]);
         });
+        if (cancelled && cancelled())
+            return false;
         for (int n = 0; n < count; ++n) {
             const Replicate &rep = reps[n];
             if (!rep.failure.isEmpty()) {

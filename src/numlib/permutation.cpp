@@ -1,6 +1,7 @@
 #include "numlib/permutation.h"
 
 #include "numlib/parallel.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ template <class T, class Fill, class Evaluate, class Between>
 bool runblocks(int64_t rounds, size_t width, int blocksize, double cost, Fill fill, Evaluate evaluate,
                const Between &between)
 {
+    using platform::BackgroundTask;
     blocksize = std::max(1, blocksize);
     std::vector<T> block(std::max<size_t>(width, 1) * size_t(blocksize));
     for (int64_t first = 0; first < rounds; first += blocksize) {
@@ -19,14 +21,16 @@ bool runblocks(int64_t rounds, size_t width, int blocksize, double cost, Fill fi
         for (int r = 0; r < count; ++r)
             fill(block.data() + size_t(r) * width);
         // A few rounds per piece, so a thread's start costs little beside them.
+        // Every round looks at the cancel flag: a closed window's run ends
+        // within a round or two, however large the block.
         const int perpiece = std::max(1, count / 64);
         const int pieces = (count + perpiece - 1) / perpiece;
         parallelpieces(pieces, cost * count, [&](int piece) {
             const int end = std::min(count, (piece + 1) * perpiece);
-            for (int r = piece * perpiece; r < end; ++r)
+            for (int r = piece * perpiece; r < end && !BackgroundTask::cancelled(); ++r)
                 evaluate(first + r, block.data() + size_t(r) * width);
         });
-        if (between && !between(first + count))
+        if (BackgroundTask::cancelled() || (between && !between(first + count)))
             return false;
     }
     return true;

@@ -5,7 +5,8 @@
 // exactly the serial order. The engine runs the rounds in blocks: one
 // thread advances the vector through the block and keeps each round's copy,
 // then the rounds' statistics of the block are evaluated in parallel.
-// Between blocks it reports the rounds done and asks whether to go on.
+// Between blocks it reports the rounds done and asks whether to go on; it
+// stops by itself, returning false, once its background task is cancelled.
 // Whatever evaluate writes per round, the result equals a serial run's as
 // long as it does not depend on the order of evaluation (a count, or a
 // value stored at the round's index).

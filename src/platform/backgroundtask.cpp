@@ -35,6 +35,13 @@ namespace {
 
 thread_local BackgroundTask::State *current = nullptr;
 
+// Every task of the program, for stopall (GUI thread only).
+std::vector<BackgroundTask *> &alltasks()
+{
+    static std::vector<BackgroundTask *> tasks;
+    return tasks;
+}
+
 // A message box of the kind, OK only.
 void showtaskmessage(const QString &text, MsgKind kind)
 {
@@ -58,19 +65,39 @@ BackgroundTask::BackgroundTask(QWidget *window, QProgressBar *indicator) : windo
 {
     setindicator(indicator);
     window->installEventFilter(this);
+    alltasks().push_back(this);
     if (QCoreApplication *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            if (state_)
-                state_->cancelled = true;
-        });
+        connect(app, &QCoreApplication::aboutToQuit, this, &BackgroundTask::stop);
 }
 
 BackgroundTask::~BackgroundTask()
 {
+    std::erase(alltasks(), this);
     if (!state_)
         return;
     state_->cancelled = true;
     state_->future.waitForFinished();
+}
+
+void BackgroundTask::stop()
+{
+    if (!state_)
+        return;
+    // With state_ gone the queued hand-back finds itself outdated and does nothing.
+    const std::shared_ptr<State> state = std::move(state_);
+    state->cancelled = true;
+    state->future.waitForFinished();
+    setbusy(false);
+}
+
+void BackgroundTask::stopall()
+{
+    // All flags first, so the tasks wind down side by side.
+    for (BackgroundTask *task : alltasks())
+        if (task->state_)
+            task->state_->cancelled = true;
+    for (BackgroundTask *task : alltasks())
+        task->stop();
 }
 
 void BackgroundTask::setindicator(QProgressBar *indicator)
@@ -110,16 +137,21 @@ bool BackgroundTask::run(std::function<Finish()> job)
     state_ = state;
     setbusy(true);
     state->future = QtConcurrent::run(QThreadPool::globalInstance(), [this, state, job = std::move(job)] {
-        current = state.get();
+        // A task stopped before its thread came (whose wait may run it on
+        // the GUI thread) does nothing.
+        if (state->cancelled)
+            return;
         Finish finish;
-        try {
-            finish = job();
-        } catch (const std::exception &e) {
-            state->add(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            state->add(QStringLiteral("The computation stopped with an error"));
+        {
+            const Joined joined(state.get());
+            try {
+                finish = job();
+            } catch (const std::exception &e) {
+                state->add(QString::fromLocal8Bit(e.what()));
+            } catch (...) {
+                state->add(QStringLiteral("The computation stopped with an error"));
+            }
         }
-        current = nullptr;
         QMetaObject::invokeMethod(this, [this, state, finish = std::move(finish)] { handback(state, finish); },
                                   Qt::QueuedConnection);
     });
@@ -178,15 +210,20 @@ void BackgroundTask::progress(int percent)
 
 bool BackgroundTask::cancelled() { return current && current->cancelled; }
 
+BackgroundTask::State *BackgroundTask::here() { return current; }
+
+BackgroundTask::Joined::Joined(State *task) : previous_(current) { current = task; }
+
+BackgroundTask::Joined::~Joined() { current = previous_; }
+
 bool BackgroundTask::eventFilter(QObject *watched, QEvent *event)
 {
-    // A dialog closes on Escape without a close event: that key waits too.
+    // A dialog closes on Escape without a close event: that key stops too.
+    // The close itself goes on once the work has returned.
     const bool escape =
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-    if (watched == window_ && busy() && (event->type() == QEvent::Close || escape)) {
-        event->ignore();
-        return true;
-    }
+    if (watched == window_ && busy() && (event->type() == QEvent::Close || escape))
+        stop();
     return QObject::eventFilter(watched, event);
 }
 

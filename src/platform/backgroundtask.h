@@ -13,8 +13,8 @@
 // texts in order (error or warning boxes), then calls done. An exception that leaves work adds
 // its message, and done is not called; the busy state ends all the same.
 // progress moves the progress bar; cancelled turns true once the window is
-// destroyed or the program quits, and long loops poll it. The destructor
-// waits for a running task and drops its hand-back.
+// closed or destroyed or the program quits. The destructor stops a running
+// task as a close does.
 
 #include "platform/modal.h"
 
@@ -71,12 +71,32 @@ public:
         }
     }
 
+    // Cancels a running task, waits for its work to return and drops its
+    // hand-back; the window is idle afterwards.
+    void stop();
+    // Stops the task of every window (the program quits).
+    static void stopall();
+
     // Called from inside the task (elsewhere they act at once or do nothing).
     static void message(const QString &text, MsgKind kind = MsgKind::Error);
     static void progress(int percent);
     static bool cancelled();
 
     struct State;
+    // The task running on the calling thread, or none.
+    static State *here();
+    // Binds a helper thread to a task for its lifetime, so that cancelled,
+    // message and progress act on that task there too.
+    class Joined {
+    public:
+        explicit Joined(State *task);
+        ~Joined();
+        Joined(const Joined &) = delete;
+        Joined &operator=(const Joined &) = delete;
+
+    private:
+        State *previous_;
+    };
 
 private:
     using Finish = std::function<void()>;

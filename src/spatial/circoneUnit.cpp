@@ -76,7 +76,7 @@ TcirconeForm::TcirconeForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ci
     for (QCheckBox *box : {orientCheck, geoCheck})
         connect(box, &QCheckBox::toggled, this, &TcirconeForm::recompute);
     connect(plotbinsEdit, &QLineEdit::textEdited, this, &TcirconeForm::columnsplot);
-    task.lock({geoCheck, orientCheck, closeButton});
+    task.lock({geoCheck, orientCheck});
     TabItemRose->PaintBox1->installEventFilter(this);
     resize(600, 520);
 }

@@ -82,7 +82,7 @@ TcsrcurveForm::TcsrcurveForm(QWidget *owner, const CsrCurveDialog &dialog)
 
     addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
-    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, closeButton, computeButton);
+    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, computeButton);
     connect(computeButton, &QToolButton::clicked, this, &TcsrcurveForm::compute);
     resize(600, 480);
 }

@@ -69,7 +69,7 @@ Tkerneldens2dForm::Tkerneldens2dForm(QWidget *owner) : TtestForm(owner, QStringL
 
     addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
-    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, closeButton, computeButton);
+    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, computeButton);
     connect(computeButton, &QToolButton::clicked, this, &Tkerneldens2dForm::computeButtonClick);
     resize(620, 520);
 }

@@ -43,12 +43,11 @@ bool takepatternrectangle(ColumnPairs &points, PatternRectangle &rectangle)
     return true;
 }
 
-QProgressBar *patternprogressbar(QWidget *buttonRow, platform::BackgroundTask &task, QWidget *closeButton,
-                                 QWidget *computeButton)
+QProgressBar *patternprogressbar(QWidget *buttonRow, platform::BackgroundTask &task, QWidget *computeButton)
 {
     QProgressBar *bar = addbusybar(buttonRow, "TMSFMXProgressBar1", 100);
     task.setprogressbar(bar);
-    task.lock({closeButton, computeButton});
+    task.lock({computeButton});
     return bar;
 }
 

@@ -33,9 +33,8 @@ bool takepatternrectangle(ColumnPairs &points, PatternRectangle &rectangle);
 std::function<bool(int done)> patternprogress(int total);
 
 // The progress bar of a window's random patterns at the front of its button
-// row; Close and Compute wait while the task runs.
-QProgressBar *patternprogressbar(QWidget *buttonRow, platform::BackgroundTask &task, QWidget *closeButton,
-                                 QWidget *computeButton);
+// row; Compute waits while the task runs.
+QProgressBar *patternprogressbar(QWidget *buttonRow, platform::BackgroundTask &task, QWidget *computeButton);
 // Begins a plot against "Distance" (axes on, no x labels) and returns its graph.
 grcontextP begindistanceplot(TgraphPanel *panel, Tprocedure replot);
 

@@ -60,7 +60,7 @@ TripleyForm::TripleyForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ripl
 
     addtab(patterngridpage("TabItemNumbers", TMSFMXGrid1), QStringLiteral("Numbers"));
 
-    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, closeButton, computeButton);
+    TMSFMXProgressBar1 = patternprogressbar(Panel1, task, computeButton);
     for (QComboBox *combo : {plotCombo, curveCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TripleyForm::columnsplot);
     connect(confCheck, &QCheckBox::toggled, this, &TripleyForm::columnsplot);

@@ -147,10 +147,21 @@ void TANOVAForm::execute()
         names << column.name;
         samples.push_back(presentvalues(column.vec));
     }
-    anova = onewayanova(samples);
+    // The permutation p takes long on large samples: the window shows and
+    // stays responsive (and closable) while it runs.
+    show();
+    task.start([samples = std::move(samples)] { return std::pair(onewayanova(samples), kruskalwallis(samples)); },
+               [this, names](std::pair<OnewayAnova, KruskalWallis> results) {
+                   anova = std::move(results.first);
+                   kruskal = std::move(results.second);
+                   showresults(names);
+               });
+}
+
+void TANOVAForm::showresults(const QStringList &names)
+{
     if (!anova.ok)
         platform::showError(anova.error);
-    kruskal = kruskalwallis(samples);
     kruskal_HTMLText->setmarkup(kruskal.markup);
     for (platform::ResultGrid *grid : {TMSFMXGrid2, TMSFMXGrid3})
         setpairgrid(*grid, names);
@@ -169,7 +180,6 @@ void TANOVAForm::execute()
     }
     prepareresiduals();
     columnsplot();
-    show();
 }
 
 void TANOVAForm::filleffects()

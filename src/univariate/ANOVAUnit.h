@@ -4,11 +4,13 @@
 // the one-way ANOVA with its permutation p, Levene's and Welch's tests; the
 // multiple-t intervals; Tukey's pairwise test; a residual plot; the
 // Kruskal-Wallis test; pairwise Mann-Whitney tests and Dunn's post hoc test.
-// Everything is computed by execute before the window shows; the display
-// choices and plot options only redraw.
+// Everything is computed once, on the window's task that execute starts as
+// the window shows; the display choices and plot options only redraw.
 
 #include "analysis/testframe.h"
 #include "univariate/oneway.h"
+
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +57,7 @@ public:
     QLabel *pLabel = nullptr;
 
 private:
+    void showresults(const QStringList &names);
     void filleffects();
     void prepareresiduals();
     void edgechange(QLineEdit *edit, double &edge);

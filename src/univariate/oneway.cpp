@@ -5,6 +5,7 @@
 #include "numlib/classictests.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 #include "univariate/mannwhitney.h"
 #include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
@@ -212,7 +213,8 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     const int block = std::max(1, int((1u << 18) / draws));
     std::vector<double> u(draws * size_t(block));
     int count = 0;
-    for (int done = 0; done < rounds; done += block) {
+    // A block is a few milliseconds of work: between blocks a closed window's run stops.
+    for (int done = 0; done < rounds && !platform::BackgroundTask::cancelled(); done += block) {
         const int now = std::min(block, rounds - done);
         randomuniforms(u.data(), draws * size_t(now));
         const double *next = u.data();

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <memory>
 
 namespace repmeasform {
 
@@ -46,7 +47,7 @@ TonewayrepmeasForm::TonewayrepmeasForm(QWidget *owner) : TtestForm(owner, QStrin
 void TonewayrepmeasForm::execute()
 {
     TmyarrayP arr;
-    if (!getarray(arr, false))
+    if (!takearray(arr))
         return;
     const int N = arr->numrows, k = arr->numcolumns;
     if (k < 2 || N < 3) {
@@ -62,7 +63,23 @@ void TonewayrepmeasForm::execute()
     QStringList names;
     for (int j = 1; j <= k; ++j)
         names << arr->colnames.value(j - 1);
-    const RepmeasAnova anova = repmeasanova(arr->arr, N, k);
+    // The permutation p takes long on many subjects: the window shows and
+    // stays responsive (and closable) while the task computes.
+    show();
+    task.start(
+        [data = std::shared_ptr<const Tmyarray>(std::move(arr)), N, k] {
+            RepmeasResults r;
+            r.anova = repmeasanova(data->arr, N, k);
+            r.friedman = friedmantest(data->arr, N, k).markup;
+            r.wilcox = pairwisewilcoxon(data->arr, N, k);
+            return r;
+        },
+        [this, names](const RepmeasResults &r) { showresults(r, names); });
+}
+
+void TonewayrepmeasForm::showresults(const RepmeasResults &r, const QStringList &names)
+{
+    const RepmeasAnova &anova = r.anova;
     if (anova.ok) {
         anova_HTMLText->setmarkup(anova.markup);
         setpairgrid(*TMSFMXGrid1, names);
@@ -72,11 +89,10 @@ void TonewayrepmeasForm::execute()
         anova_HTMLText->setmarkup(QString());
         TMSFMXGrid1->setsize(0, 0);
     }
-    friedman_HTMLText->setmarkup(friedmantest(arr->arr, N, k).markup);
-    wilcox = pairwisewilcoxon(arr->arr, N, k);
+    friedman_HTMLText->setmarkup(r.friedman);
+    wilcox = r.wilcox;
     setpairgrid(*TMSFMXGrid2, names);
     fillwilcox();
-    show();
 }
 
 void TonewayrepmeasForm::fillwilcox()

@@ -3,10 +3,13 @@
 // measures tests: the selected columns are treatments and the rows
 // subjects. Four tabs: the repeated-measures ANOVA with its sphericity
 // corrections, Tukey's pairwise test, Friedman's test and pairwise Wilcoxon
-// signed-rank tests, all computed by execute before the window shows.
+// signed-rank tests, all computed once on the window's task that execute
+// starts as the window shows.
 
 #include "analysis/testframe.h"
 #include "univariate/repmeas.h"
+
+#include <QStringList>
 
 class QComboBox;
 namespace platform {
@@ -29,5 +32,13 @@ public:
     QComboBox *mannwhitCombo = nullptr;
 
 private:
+    // What the task computes for the four tabs.
+    struct RepmeasResults {
+        RepmeasAnova anova;
+        QString friedman;
+        PairwiseTests wilcox;
+    };
+    void showresults(const RepmeasResults &r, const QStringList &names);
+
     PairwiseTests wilcox;
 };

@@ -5,6 +5,7 @@
 #include "numlib/distributions.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 #include "univariate/oneway.h"
 #include "univariate/pairedtests.h"
 #include "univariate/testmarkup.h"
@@ -147,7 +148,7 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
     const double observed = treatments();
     std::vector<double> u(size_t(N) * size_t(k - 1));
     int count = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < rounds && !platform::BackgroundTask::cancelled(); ++round) {
         randomuniforms(u.data(), u.size());
         const double *next = u.data();
         for (int r = 1; r <= N; ++r)

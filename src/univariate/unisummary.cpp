@@ -195,9 +195,38 @@ bool hasnan(const TarrayD &v)
     return std::any_of(v.begin() + 1, v.end(), [](double x) { return std::isnan(x); });
 }
 
+// The share of a summary's bootstrap done, on the task's progress bar. A
+// replicate of a column of n values costs n units to draw and log2(B) + 1
+// units in each sort of the replicates, so the bar ends with the work.
+class BootProgress {
+public:
+    BootProgress(const Tcolumns &columns, int B) : B_(B)
+    {
+        for (const Tcolumn &column : columns.columnlist)
+            total_ += double(B) * (double(presentvalues(column.vec).size() - 1) + int(BootStats) * sortunits());
+    }
+    double sortunits() const { return std::log2(B_ + 1.0) + 1; }
+    // Counts the units done; true when the run is cancelled.
+    bool add(double units)
+    {
+        done_ += units;
+        const int percent = total_ > 0 ? static_cast<int>(100 * done_ / total_) : 100;
+        if (percent != shown_) {
+            shown_ = percent;
+            platform::BackgroundTask::progress(percent);
+        }
+        return platform::BackgroundTask::cancelled();
+    }
+
+private:
+    int B_;
+    double total_ = 0, done_ = 0;
+    int shown_ = -1;
+};
+
 // Fills the interval columns of col from its bootstrap; false when cancelled.
 bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array<TarrayD, BootStats> &reps,
-                     SummaryColumn &col)
+                     SummaryColumn &col, BootProgress &progress)
 {
     const int n = col.n, B = options.B;
     const bool bca = options.type == BootType::BCa;
@@ -212,19 +241,19 @@ bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array
     }
     Resampler resampler(x);
     for (int b = 1; b <= B; ++b) {
-        if (b % 1000 == 0) {
-            platform::BackgroundTask::progress(static_cast<int>(100.0 * (b - 1) / B));
-            if (platform::BackgroundTask::cancelled())
-                return false;
-        }
         const Stats s = resampler.draw();
         for (int k = 0; k < BootStats; ++k)
             reps[k][b] = s[k];
+        if (progress.add(n))
+            return false;
     }
+    const auto cancelled = [] { return platform::BackgroundTask::cancelled(); };
     for (int s = 0; s < BootStats; ++s) {
         undefined[s] = undefined[s] || hasnan(reps[s]);
-        if (!undefined[s])
-            sortvec(B, reps[s]);
+        if (!undefined[s] && !sortvecstoppable(B, reps[s], cancelled))
+            return false;
+        if (progress.add(B * progress.sortunits()))
+            return false;
     }
 
     int lo = 1, hi = B;
@@ -364,12 +393,13 @@ SummaryResult unisummary(const Tcolumns &columns, const SummaryOptions &options)
     if (result.bootstrap)
         for (TarrayD &v : reps)
             v.assign(options.B + 1, 0);
+    BootProgress progress(columns, result.bootstrap ? options.B : 0);
     for (const Tcolumn &column : columns.columnlist) {
         TarrayD x = presentvalues(column.vec);
         const int n = static_cast<int>(x.size()) - 1;
         sortvec(n, x);
         SummaryColumn col = summarystats(column.name, x);
-        if (result.bootstrap && n > 0 && !bootstrapcolumn(x, options, reps, col))
+        if (result.bootstrap && n > 0 && !bootstrapcolumn(x, options, reps, col, progress))
             break;
         result.columns.push_back(std::move(col));
     }

@@ -9,7 +9,9 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QTabWidget>
@@ -154,24 +156,44 @@ TEST(TestFrame, HelpWindowsBelongToTheDialog)
     EXPECT_TRUE(first.isNull());
 }
 
-TEST(TestFrame, BusyDialogLocksCloseAndShowsItsIndicator)
+// A busy dialog shows its indicator; its Close button stops the run that
+// loops until cancelled: the click returns within 200 ms, the window goes
+// away (freed on close) and the result callback, which would write into the
+// window, never runs.
+TEST(TestFrame, ClosingABusyDialogStopsItsRunAndFreesIt)
 {
-    TabbedDialog dialog;
-    dialog.show();
-    EXPECT_TRUE(dialog.AniIndicator1->isHidden());
-    std::latch release(1);
+    QPointer<TabbedDialog> dialog = new TabbedDialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    EXPECT_TRUE(dialog->AniIndicator1->isHidden());
+    std::latch started(1);
     bool done = false;
-    ASSERT_TRUE(dialog.task.start([&release] { release.wait(); }, [&] { done = true; }));
-    EXPECT_FALSE(dialog.closeButton->isEnabled());
-    EXPECT_FALSE(dialog.AniIndicator1->isHidden());
-    EXPECT_FALSE(dialog.close());
-    release.count_down();
+    ASSERT_TRUE(dialog->task.start(
+        [&started] {
+            started.count_down();
+            while (!platform::BackgroundTask::cancelled())
+                QThread::usleep(200);
+            return 7;
+        },
+        [&done, window = dialog.data()](int r) {
+            done = true;
+            window->grid->setcell(0, 0, QString::number(r));
+        }));
+    started.wait();
+    EXPECT_FALSE(dialog->AniIndicator1->isHidden());
+    EXPECT_TRUE(dialog->closeButton->isEnabled()) << "Close stays available while busy";
+    QElapsedTimer clock;
+    clock.start();
+    dialog->closeButton->click();
+    EXPECT_LT(clock.elapsed(), 200);
     const QDeadlineTimer deadline(5000);
-    while (!done && !deadline.hasExpired())
+    while (dialog && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done);
-    EXPECT_TRUE(dialog.closeButton->isEnabled());
-    EXPECT_TRUE(dialog.AniIndicator1->isHidden());
+    }
+    EXPECT_TRUE(dialog.isNull()) << "the closed window is freed";
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
 } // namespace testframe_test

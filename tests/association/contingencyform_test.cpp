@@ -42,7 +42,7 @@ protected:
     void settle()
     {
         const QDeadlineTimer deadline(60000);
-        while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->closeButton->isEnabled()) &&
+        while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->computeButton->isEnabled()) &&
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -74,10 +74,9 @@ TEST_F(ContingencyDialog, ExactTestInTheBackgroundThenEveryResult)
     // Until the hand-back the window is busy and shows no result.
     EXPECT_EQ(form->windowTitle(), "Contingency table");
     EXPECT_EQ(text(), "Processing ...");
-    for (QWidget *locked : std::initializer_list<QWidget *>{form->computeButton, form->closeButton,
-                                                            form->expectedCheck, form->residCombo})
+    for (QWidget *locked :
+         std::initializer_list<QWidget *>{form->computeButton, form->expectedCheck, form->residCombo})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
-    EXPECT_FALSE(form->close());
     selectCells(data, 1, 1, 2, 2);
     form->execute(); // ignored while busy
     settle();

@@ -1,4 +1,5 @@
 // The "Correlation" window on a table, and the cells of its matrix plot.
+#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "association/correlationUnit.h"
@@ -185,6 +186,7 @@ TEST_F(CorrelationDialog, TableFormatsAndBonferroni)
     // Partial statistics have no permutation p, Bonferroni or not.
     form->partialRadio->setChecked(true);
     form->permutRadio->setChecked(true);
+    waitfortask(form);
     for (const auto &[c, r] : {std::pair(1, 2), std::pair(2, 1), std::pair(3, 2)})
         EXPECT_EQ(cell(c, r), "NA");
 }

@@ -95,13 +95,11 @@ TEST_F(NormalityDialog, BusyWhileTheMonteCarloRuns)
     form->execute();
     // The hand-back comes through the event loop, so the run is still on.
     EXPECT_FALSE(form->Button1->isEnabled());
-    EXPECT_FALSE(form->closeButton->isEnabled());
-    EXPECT_FALSE(form->close());
     selectCells(data, 1, 1, 1, 10);
     form->execute(); // ignored while busy
     settle();
     EXPECT_EQ(form->normGrid->cell(1, 1), "60");
-    EXPECT_TRUE(form->closeButton->isEnabled());
+    EXPECT_TRUE(form->Button1->isEnabled());
 
     // A refused entry keeps the grid.
     const QStringList before = column(1);

@@ -175,18 +175,19 @@ TEST_F(ClusterDialog, RowLimitOfTheBootstrap)
 }
 
 // While a bootstrap runs, Compute and Close are locked and the window stays open.
-TEST_F(ClusterDialog, RunningBootstrapRefusesClose)
+// Closing stops a running bootstrap: its counts never reach the tree, and
+// the window is idle again.
+TEST_F(ClusterDialog, ClosingStopsARunningBootstrap)
 {
     run(1, 1, 4, 8);
     form->bootEdit->setText(QStringLiteral("200"));
     form->recomputeButton->click();
     EXPECT_FALSE(form->recomputeButton->isEnabled());
-    EXPECT_FALSE(form->closeButton->isEnabled());
-    EXPECT_FALSE(form->close());
-    EXPECT_TRUE(form->isVisible());
-    wait();
     EXPECT_TRUE(form->closeButton->isEnabled());
-    EXPECT_EQ(form->result()->root->numrep, 200);
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->recomputeButton->isEnabled());
+    EXPECT_EQ(form->result()->root->numrep, 0);
 }
 
 TEST_F(NeighjoinDialog, RootChoiceAndBootstrapChecks)

@@ -85,7 +85,6 @@ TEST_F(LoessDialog, SmoothsAndBootstrapsInTheBackground)
     f.bootCheck->setChecked(true);
     EXPECT_TRUE(f.processing());
     EXPECT_FALSE(f.computeButton->isEnabled());
-    EXPECT_FALSE(f.close()) << "no closing while the bootstrap runs";
     ASSERT_TRUE(waitWhileBusy());
     EXPECT_EQ(f.TMSFMXGrid1->colCount(), 7);
     EXPECT_EQ(f.TMSFMXGrid1->cell(6, 0), "97.5 percentile");
@@ -257,7 +256,7 @@ TEST_F(SplineDialog, FitsOptimizesAndBootstraps)
     EXPECT_EQ(f.smoothEdit->text(), numfmt::floattostr(f.smoothingfactor()));
 
     f.bootstrapButton->click();
-    EXPECT_FALSE(f.closeButton->isEnabled());
+    EXPECT_FALSE(f.bootstrapButton->isEnabled());
     ASSERT_TRUE(waitWhileBusy());
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_TRUE(f.confCheck->isEnabled());

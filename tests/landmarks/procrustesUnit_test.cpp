@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +26,12 @@ void fit(bool threeD, bool addsize)
     form->findChild<QRadioButton *>(threeD ? "Radio3D" : "Radio2D")->setChecked(true);
     form->findChild<QCheckBox *>("addsizeCheck")->setChecked(addsize);
     form->findChild<QPushButton *>("computeButton")->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The fit runs on the window's task; its end writes and closes.
+    const QDeadlineTimer deadline(10000);
+    while (form && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(form.isNull()) << "OK closes the window";
 }
 

@@ -239,8 +239,6 @@ TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
     f.confCheck->setChecked(true);
     EXPECT_TRUE(f.processing());
     EXPECT_FALSE(f.orderSpin->isEnabled());
-    EXPECT_FALSE(f.closeButton->isEnabled());
-    EXPECT_FALSE(f.close()) << "no closing while the bootstrap runs";
     f.labelsCheck->setChecked(true); // re-plots meanwhile
     ASSERT_TRUE(waitWhileBusy(f));
     EXPECT_TRUE(f.orderSpin->isEnabled());

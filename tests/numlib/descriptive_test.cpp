@@ -40,6 +40,29 @@ TEST(Sorting, HeapsortAndCompanion)
     EXPECT_EQ(c, (TarrayD{0, 1.5, 2.2, 3.3, 3.3, 4.2, 5.1, 6.0, 7.7, 8.9}));
 }
 
+// The sort in pieces gives std::sort's order at sizes around its piece of
+// 65,536 values and their merges (many ties among them), and stops when asked.
+TEST(Sorting, StoppableSortInPieces)
+{
+    for (const int n : {0, 1, 65535, 65536, 65537, 200000, 300001}) {
+        SCOPED_TRACE(n);
+        TarrayD v(size_t(n) + 1);
+        uint32_t state = 12345;
+        for (int i = 1; i <= n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            v[i] = double(state % 5000) - 2500; // many equal values
+        }
+        TarrayD expected = v;
+        std::sort(expected.begin() + 1, expected.end());
+        EXPECT_TRUE(sortvecstoppable(n, v, [] { return false; }));
+        EXPECT_EQ(v, expected);
+    }
+    TarrayD w(200001, 1.0);
+    int asked = 0;
+    EXPECT_FALSE(sortvecstoppable(200000, w, [&asked] { return ++asked == 2; }));
+    EXPECT_EQ(asked, 2) << "it stops at the first yes";
+}
+
 TEST(Sorting, SelectionOfTheKthSmallest)
 {
     for (int k = 1; k <= 9; ++k) {

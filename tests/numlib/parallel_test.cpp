@@ -1,14 +1,23 @@
 // The pieces of parallelpieces: each runs once, a failure comes back to the
-// caller, and calls from inside a piece finish.
+// caller, calls from inside a piece finish, and the helpers see the cancel
+// flag of the caller's background task.
 #include "numlib/parallel.h"
+#include "numlib/permutation.h"
+#include "platform/backgroundtask.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <vector>
 
 namespace parallel_test {
+
+using platform::BackgroundTask;
 
 constexpr double Large = 1e9; // a cost that asks for every core
 
@@ -43,6 +52,42 @@ TEST(ParallelPieces, CallsFromInsidePiecesFinish)
     });
     for (const auto &s : sums)
         EXPECT_EQ(s, 4950);
+}
+
+// The helper threads of a task's parallel loop see its cancel flag, so a
+// closed window's run ends on every thread; the permutation engine stops by
+// itself and reports it.
+TEST(BackgroundTask, HelperThreadsOfATaskSeeItsCancelFlag)
+{
+    QDialog window;
+    window.show();
+    BackgroundTask task(&window);
+    std::atomic<int> helpersstopped{0};
+    std::latch started(1);
+    bool engineran = true;
+    ASSERT_TRUE(task.start(
+        [&] {
+            parallelpieces(4, 1e12, [&](int piece) {
+                if (piece == 0)
+                    started.count_down();
+                while (!BackgroundTask::cancelled())
+                    QThread::usleep(200);
+                ++helpersstopped;
+            });
+            DrawnRounds rounds;
+            rounds.width = 1;
+            rounds.draw = [](double *v) { *v = 0; };
+            rounds.evaluate = [](int64_t, const double *) {};
+            engineran = rundrawnrounds(10, rounds);
+        },
+        [] { ADD_FAILURE() << "done of a stopped run"; }));
+    started.wait();
+    QElapsedTimer clock;
+    clock.start();
+    window.close();
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_EQ(helpersstopped, 4);
+    EXPECT_FALSE(engineran) << "the engine reports a cancelled run as stopped";
 }
 
 } // namespace parallel_test

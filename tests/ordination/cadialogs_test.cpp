@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -129,25 +128,24 @@ TEST_F(CaDialogs, CorrespondenceWithoutInertiaStaysOpenAndCloses)
     EXPECT_TRUE(f.close());
 }
 
-TEST_F(CaDialogs, CloseIsRefusedWhileComputing)
+// Closing a computing window stops its run and leaves it idle.
+TEST_F(CaDialogs, CloseStopsTheComputation)
 {
     putRows(data, 1, {{"10", "4", "1", "0"}, {"6", "8", "3", "1"}, {"2", "7", "9", "3"}, {"1", "2", "6", "11"}});
     selectCells(data, 1, 1, 4, 4);
     ca = new TcorrespondForm;
     ca->execute();
-    EXPECT_FALSE(ca->closeButton->isEnabled());
-    EXPECT_FALSE(ca->close());
+    EXPECT_FALSE(ca->AniIndicator1->isHidden());
+    EXPECT_TRUE(ca->closeButton->isEnabled());
+    EXPECT_TRUE(ca->close());
+    EXPECT_TRUE(ca->AniIndicator1->isHidden());
     dca = new TdetrendForm;
     dca->execute();
     EXPECT_FALSE(dca->detrendCheck->isEnabled());
     EXPECT_FALSE(dca->MKSpin->isEnabled());
-    EXPECT_FALSE(dca->close());
-    const QDeadlineTimer deadline(60000);
-    while ((!ca->AniIndicator1->isHidden() || !dca->AniIndicator1->isHidden()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(dca->MKSpin->isEnabled());
-    EXPECT_TRUE(ca->close());
     EXPECT_TRUE(dca->close());
+    EXPECT_TRUE(dca->MKSpin->isEnabled());
+    EXPECT_TRUE(dca->AniIndicator1->isHidden());
 }
 
 // vegan: decorana(x)$evals.decorana and decorana(x, ira = 1)$evals.

@@ -104,7 +104,6 @@ TEST_F(ConstrainedDialogs, CcaGridsScalingAndPermutationTest)
     f.permEdit->setText("99999");
     f.permButton->click();
     EXPECT_FALSE(f.permButton->isEnabled());
-    EXPECT_FALSE(f.close()) << "no closing while the test runs";
     ASSERT_TRUE(wait(&f));
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_TRUE(f.permButton->isEnabled());

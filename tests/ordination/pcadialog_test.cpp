@@ -112,13 +112,11 @@ TEST_F(PcaDialog, BootstrapRunsInTheBackground)
     runtimegenerator().seed(5);
     f.bootEdit->setText("3000");
     f.recomputeButton->click();
-    EXPECT_FALSE(f.closeButton->isEnabled());
     EXPECT_FALSE(f.recomputeButton->isEnabled());
-    EXPECT_FALSE(f.close()) << "no closing while the bootstrap runs";
     f.labelsCheck->setChecked(true); // redraws the previous results meanwhile
     ASSERT_TRUE(wait());
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
-    EXPECT_TRUE(f.closeButton->isEnabled());
+    EXPECT_TRUE(f.recomputeButton->isEnabled());
     EXPECT_EQ(f.summaryGrid->colCount(), 5);
     EXPECT_EQ(f.summaryGrid->cell(3, 0), "Eig 2.5%");
     EXPECT_LE(f.summaryGrid->cell(3, 1).toDouble(), f.summaryGrid->cell(4, 1).toDouble());

@@ -124,10 +124,8 @@ TEST_F(HangleDialog, BusyGuard)
     {
         testsupport::PoolLatch latch;
         f.startCombo->setCurrentIndex(int(Hanglestart::Matchtree));
-        EXPECT_FALSE(f.closeButton->isEnabled());
         EXPECT_FALSE(f.startCombo->isEnabled());
         EXPECT_FALSE(f.smoothCombo->isEnabled());
-        EXPECT_FALSE(f.close()) << "closing is refused while busy";
         // The Shapes tab draws from these (drawing here would wait for the
         // held pool, which the rasteriser uses).
         EXPECT_EQ(f.coefficients(), committed);
@@ -137,7 +135,7 @@ TEST_F(HangleDialog, BusyGuard)
         latch.release();
         EXPECT_TRUE(waitfortask(form));
     }
-    EXPECT_TRUE(f.closeButton->isEnabled());
+    EXPECT_TRUE(f.startCombo->isEnabled());
     EXPECT_NE(f.coeffGrid->cell(1, 1), kept) << "normalised on frequency 5";
 }
 

@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QThreadPool>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <latch>
 #include <stdexcept>
@@ -79,10 +82,6 @@ TEST(BackgroundTask, HeldTaskKeepsTheWindowBusyUntilItsHandBack)
     EXPECT_FALSE(w.recompute->isEnabled());
     EXPECT_FALSE(w.indicator->isHidden());
     EXPECT_FALSE(w.task.start([] { return 0; }, [](int) { ADD_FAILURE() << "a second task ran"; }));
-    EXPECT_FALSE(w.window.close()) << "closing is refused while busy";
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w.window, &escape);
-    EXPECT_TRUE(w.window.isVisible());
     progressed.wait();
     EXPECT_TRUE(waitfor([&] { return w.bar->value() == 40; }));
     EXPECT_TRUE(testsupport::modal().messages().isEmpty()) << "messages wait for the hand-back";
@@ -140,6 +139,72 @@ TEST(BackgroundTask, DestroyingTheWindowCancelsAndDropsTheHandBack)
     QCoreApplication::processEvents();
     EXPECT_FALSE(done);
     EXPECT_FALSE(BackgroundTask::cancelled()) << "outside a task nothing is cancelled";
+}
+
+// Each way of closing a busy window: the close stops the task at once (its
+// loop polls the flag), returns within 200 ms, shows none of the run's
+// messages and never calls done; the window is idle and closed afterwards.
+TEST(BackgroundTask, ClosingABusyWindowStopsItsTaskAtOnce)
+{
+    const std::vector<std::pair<const char *, std::function<void(QDialog &)>>> closings = {
+        {"close", [](QDialog &window) { window.close(); }},
+        {"Escape",
+         [](QDialog &window) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&window, &escape);
+         }},
+        {"window manager", [](QDialog &window) { window.windowHandle()->close(); }},
+    };
+    for (const auto &[how, closewindow] : closings) {
+        SCOPED_TRACE(how);
+        TaskWindow w;
+        bool done = false;
+        std::latch started(1);
+        ASSERT_TRUE(w.task.start(
+            [&started] {
+                BackgroundTask::message("from a stopped run");
+                started.count_down();
+                while (!BackgroundTask::cancelled())
+                    QThread::usleep(200);
+                return 1;
+            },
+            [&](int) { done = true; }));
+        started.wait();
+        QElapsedTimer clock;
+        clock.start();
+        closewindow(w.window);
+        EXPECT_LT(clock.elapsed(), 200);
+        EXPECT_FALSE(w.window.isVisible());
+        EXPECT_FALSE(w.task.busy());
+        EXPECT_TRUE(w.recompute->isEnabled());
+        EXPECT_TRUE(w.indicator->isHidden());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(done) << "the hand-back of a stopped run is dropped";
+        EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    }
+}
+
+// Quitting stops every window's task, each within a moment.
+TEST(BackgroundTask, StopAllStopsEveryWindowsTask)
+{
+    TaskWindow first, second;
+    std::latch started(2);
+    for (TaskWindow *w : {&first, &second})
+        ASSERT_TRUE(w->task.start(
+            [&started] {
+                started.count_down();
+                while (!BackgroundTask::cancelled())
+                    QThread::usleep(200);
+            },
+            [] { ADD_FAILURE() << "done after quitting"; }));
+    started.wait();
+    QElapsedTimer clock;
+    clock.start();
+    BackgroundTask::stopall();
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_FALSE(first.task.busy());
+    EXPECT_FALSE(second.task.busy());
+    QCoreApplication::processEvents();
 }
 
 TEST(Entries, WholeNumbersOnly)

@@ -59,8 +59,6 @@ TEST_F(ConopFormTest, SeededRunOnTheTaskRepeatsTheDirectCall)
     runtimegenerator().seed(4242);
     f.goButton->click();
     EXPECT_FALSE(f.goButton->isEnabled());
-    f.close();
-    EXPECT_TRUE(f.isVisible()); // closing is refused during the run
     ASSERT_TRUE(wait());
     EXPECT_TRUE(f.goButton->isEnabled());
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();

@@ -1,6 +1,7 @@
 // The several-sample and repeated-measures windows on a table: what each
 // tab shows, the display choices, the residual plot and its graph panel,
 // and the refusals.
+#include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "graph/graphprefUnit.h"
@@ -54,6 +55,7 @@ protected:
         if (!form)
             form = new TANOVAForm;
         form->execute();
+        waitfortask(form);
         return *form;
     }
     grcontextP graph() const { return form->Panel2->graph(); }
@@ -198,6 +200,7 @@ protected:
         if (!form)
             form = new TonewayrepmeasForm;
         form->execute();
+        waitfortask(form);
         return *form;
     }
 

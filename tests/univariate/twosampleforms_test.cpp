@@ -115,15 +115,13 @@ TEST_F(TwosampleDialog, BusyWhileTheTaskRuns)
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(markup(form->mood_HTMLText).startsWith("<b>Mood test for equal medians</b>"));
         EXPECT_EQ(markup(form->F_HTMLText), "Computing ...");
-        EXPECT_FALSE(form->closeButton->isEnabled());
         EXPECT_FALSE(form->computeButton->isEnabled());
-        EXPECT_FALSE(form->close()) << "the title bar is refused too";
         run(1, 1, 2, 7); // the menu again: ignored
         EXPECT_TRUE(markup(form->mood_HTMLText).contains("<i><b>B</b></i>"));
         latch.release();
         settle();
     }
-    EXPECT_TRUE(form->closeButton->isEnabled());
+    EXPECT_TRUE(form->computeButton->isEnabled());
     EXPECT_TRUE(markup(form->F_HTMLText).startsWith("<b>F test for equal variances</b>"));
 
     // A bad count starts nothing.

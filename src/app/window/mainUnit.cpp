@@ -3,6 +3,7 @@
 #include "table/gridclipboard.h"
 #include "app/window/maingrid.h"
 #include "app/window/menucommands.h"
+#include "platform/backgroundtask.h"
 #include "platform/formparts.h"
 #include "platform/helpUnit.h"
 #include "platform/modal.h"
@@ -267,6 +268,7 @@ void TmainForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    platform::BackgroundTask::stopall(); // no window's computation outlives the quit
     emit closed();
 }
 

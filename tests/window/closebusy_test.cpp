@@ -1,0 +1,98 @@
+// Closing a window while its computation runs, driven end to end by
+// vurn-drive: each run is sized to take seconds, the window is closed half
+// a second after the start, and the close must return at once, the
+// computation end, and no message or result appear. The sanitizer build also checks that nothing the stopped run does
+// touches the closed window.
+#include "drivetest.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace closebusy_test {
+
+namespace {
+
+// How long the close took, from the driver's "== closed in N ms ==".
+int closems(const QString &out)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("== closed in (\\d+) ms ==")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Starts the last step of `start` without waiting, lets it run for half a
+// second, closes the front dialog and dumps what is left: the close is
+// prompt (a bound far above the fraction of a second it takes, far below
+// the run's length, for a loaded machine), the driver then finds no
+// computation running, and there is no message and no window.
+void expectpromptclose(QStringList start)
+{
+    start.insert(start.size() - 2, QStringLiteral("--no-wait"));
+    start << "--pause" << "500" << "--close" << "--dump";
+    const DriveRun run = runDriver(start);
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    const int ms = closems(run.out);
+    EXPECT_GE(ms, 0) << run.out.toStdString();
+    EXPECT_LT(ms, 3000) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("== messages ==\n"))) << "no message, no dialog left:\n"
+                                                                      << run.out.right(2000).toStdString();
+}
+
+// rows x columns of uniform numbers with two decimals.
+QList<QStringList> randomrows(int rows, int columns)
+{
+    QRandomGenerator random(7);
+    QList<QStringList> out;
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << QString::number(random.bounded(10000) / 100.0);
+        out << row;
+    }
+    return out;
+}
+
+QStringList names(const char *stem, int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(i);
+    return out;
+}
+
+} // namespace
+
+// The permutation p of 3,000 values: 99,999 shuffles.
+TEST(CloseBusyWindow, OneWayAnovaPermutation)
+{
+    QTemporaryDir dir;
+    QStringList values, groups;
+    for (const QStringList &row : randomrows(3000, 1)) {
+        values << row[0];
+        groups << (values.size() % 2 ? "a" : "b");
+    }
+    const QString table = writeGroupedTable(dir.path(), values, groups);
+    expectpromptclose({"--open", table, "--select", "1", "1", "2", "3000", "--menu",
+                       "Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)"});
+}
+
+// Permutation p of linear r for 45 pairs of 300 rows.
+TEST(CloseBusyWindow, CorrelationTablePermutation)
+{
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), names("c", 10), randomrows(300, 11));
+    expectpromptclose({"--open", table, "--select", "1", "1", "10", "300", "--menu", "Univariate > Correlation",
+                       "--set", "permutRadio=1"});
+}
+
+// A bootstrap of 2,000,000 replicates of 500 values.
+TEST(CloseBusyWindow, SummaryStatisticsBootstrap)
+{
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), {"x"}, randomrows(500, 2));
+    expectpromptclose({"--open", table, "--select", "1", "1", "1", "500", "--menu", "Univariate > Summary statistics",
+                       "--set", "bootnEdit=2000000", "--set", "bootCheck=1"});
+}
+
+} // namespace closebusy_test
