@@ -111,13 +111,14 @@ Tables tablesof(const Tmyarray &arr)
 void permute(DivcompareResult &r, const Tmyarray &arr, bool unbiased, int rounds,
              const std::function<void(int)> &progress, const std::function<bool()> &cancelled)
 {
-    Tables t = tablesof(arr);
-    const auto K = int(t.first.size());
-    const double N1 = t.coltotals[1], N2 = t.coltotals[2];
-    if (N1 + N2 > CompareTableLimit) {
+    // Checked before the counts become integers: larger ones would not fit.
+    if (integertotal(arr, 1) + integertotal(arr, 2) > CompareTableLimit) {
         r.error = rcont2message(5);
         return;
     }
+    Tables t = tablesof(arr);
+    const auto K = int(t.first.size());
+    const double N1 = t.coltotals[1], N2 = t.coltotals[2];
     TarrayD fact(size_t(N1 + N2) + 2, 0);
     TarrayI jwork(3, 0);
     TarrayII table(K + 1, 3, 0);
@@ -189,6 +190,9 @@ QString divcomparerefusal(const Tmyarray &arr)
                 return QStringLiteral("Negative counts are not allowed");
     if (divcomparetest::integertotal(arr, 1) < 1 || divcomparetest::integertotal(arr, 2) < 1)
         return QStringLiteral("A column contains all zero or negative values");
+    for (int j = 1; j <= 2; ++j)
+        if (!(divcomparetest::integertotal(arr, j) <= MaxIndividuals))
+            return countstoolarge();
     return {};
 }
 

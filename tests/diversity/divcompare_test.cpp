@@ -96,7 +96,9 @@ TEST(DivCompare, TableErrors)
         std::vector<double> a, b;
         const char *message;
     } cases[] = {{{5, 0, 0}, {3, 0, 0}, "Error 1 in permutation"},
-                 {{150000, 1}, {50000, 1}, "Error in permutation, N>30000"}};
+                 {{150000, 1}, {50000, 1}, "Error in permutation, N>30000"},
+                 // Counts beyond an int are refused before they are converted.
+                 {{3e9, 1}, {2, 1}, "Error in permutation, N>30000"}};
     for (const auto &c : cases) {
         const DivcompareResult r = divcompare(twocolumns(c.a, c.b), false, 99);
         EXPECT_EQ(r.error, c.message);
@@ -108,6 +110,15 @@ TEST(DivCompare, TableErrors)
             EXPECT_TRUE(cells.isEmpty(1, CmpEquitability) && cells.isEmpty(3, CmpEquitability));
         }
     }
+}
+
+// Sums past 2^53 individuals (or infinite) are refused before any index.
+TEST(DivCompare, CountsBeyondExactIntegersAreRefused)
+{
+    const char *const refusal = "Counts too large: a sample may hold at most 9007199254740992 individuals";
+    EXPECT_EQ(divcomparerefusal(twocolumns({1e308, 1e308}, {1, 2})), refusal);
+    EXPECT_EQ(divcomparerefusal(twocolumns({1, 2}, {1e16, 1})), refusal);
+    EXPECT_EQ(divcomparerefusal(twocolumns({9007199254740991.0, 1}, {1, 2})), "");
 }
 
 TEST(DivCompare, FisherAlphaIsZeroWhenEveryIndividualIsATaxon)
