@@ -31,13 +31,16 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TY
 cmake --build build-fuzz --parallel --target vurn_fuzz
 mkdir -p build-fuzz/artifacts build-fuzz/logs
 fuzz_target() {
-  local target=$1 stem work log
+  local target=$1 stem work log len
   stem=$(basename "$target"); stem=${stem#fuzz_}
+  # Inputs up to 4 KB, or the longest seed (a workbook is larger).
+  len=$(find tests/fuzz/corpus/"$stem" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
+  len=$((${len:-0} > 4096 ? len : 4096))
   work=build-fuzz/corpus/$stem
   log=build-fuzz/logs/$stem.log
   mkdir -p "$work"
   echo "Fuzzing $stem for 10 s"
-  if ! "$target" -max_total_time=10 -max_len=4096 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  if ! "$target" -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem" >"$log" 2>&1; then
     cat "$log"
     echo "Fuzz target $stem found a fault"

@@ -167,6 +167,19 @@ SampleIndices sampleindices(const AbundanceSums &s, double lnfactorialn, const D
     return e;
 }
 
+bool countsfit(const TarrayD &x)
+{
+    double N = 0;
+    for (size_t i = 1; i < x.size(); ++i)
+        N += x[i];
+    return N <= MaxIndividuals;
+}
+
+QString countstoolarge()
+{
+    return QStringLiteral("Counts too large: a sample may hold at most %1 individuals").arg(int64_t(MaxIndividuals));
+}
+
 DiversityResult computeone(const TarrayD &x, const DiversityOptions &options)
 {
     AbundanceSums s;

@@ -15,6 +15,7 @@
 
 #include "numlib/arrays.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -66,7 +67,7 @@ struct AbundanceSums {
     double lnfactorials = 0;         // sum of ln Gamma(x + 1)
 };
 
-// One taxon with count x > 0 into the sums; the caller gives p ln p and
+// One taxon with count x > 0 (the sample's counts fit, countsfit) into the sums; the caller gives p ln p and
 // ln Gamma(x + 1) of that count.
 void addtaxon(AbundanceSums &s, double x, double plnp, double lnfactorial);
 
@@ -81,6 +82,14 @@ struct SampleIndices {
 };
 // lnfactorialn is ln Gamma(n + 1).
 SampleIndices sampleindices(const AbundanceSums &s, double lnfactorialn, const DiversityOptions &options);
+
+// The largest sum of counts a sample may have (2^53): up to it every whole
+// count and the total are exact in a double and fit the integer counters.
+constexpr double MaxIndividuals = 9007199254740992.0;
+// True when the counts x[1..S] sum to at most MaxIndividuals.
+bool countsfit(const TarrayD &x);
+// The refusal of a sample with more individuals.
+QString countstoolarge();
 
 // One sample's indices and limits.
 struct DiversityResult {

@@ -230,6 +230,11 @@ DiversityRun computesamples(const std::vector<TarrayD> &samples, const Diversity
     for (int c = 0; c < ncols; ++c) {
         if (progress)
             progress(c * 100 / ncols);
+        if (!countsfit(samples[size_t(c)])) {
+            run.results.clear();
+            run.error = countstoolarge();
+            return run;
+        }
         DiversityResult r = computeone(samples[size_t(c)], options);
         if (bootstrap && r.n > INT_MAX) {
             run.results.clear();

@@ -1,5 +1,6 @@
 #include "diversity/divfamilyUnit.h"
 
+#include "diversity/alphadiversity.h"
 #include "graph/graphUnit.h"
 #include "numlib/geometry.h"
 #include "platform/modal.h"
@@ -7,6 +8,8 @@
 #include "table/selection.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 TdivfamilyForm::TdivfamilyForm(QWidget *owner)
@@ -62,6 +65,13 @@ void TdivfamilyForm::execute()
 
 void TdivfamilyForm::bootdivfamily()
 {
+    // The bootstrap draws every individual: a sum beyond exact integers is refused once.
+    if (!std::all_of(samples.begin(), samples.end(), countsfit)) {
+        QSignalBlocker quiet(bootCheck);
+        bootCheck->setChecked(false);
+        platform::showError(countstoolarge());
+        return;
+    }
     task.start(
         [samples = samples] {
             return profilebootstrap(samples, &platform::BackgroundTask::progress,

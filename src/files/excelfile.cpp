@@ -77,6 +77,18 @@ TimportsettingsForm &importSettings(QWidget *owner)
 
 int TfileData::readexcel(const QString &fname)
 {
+    return readexcelsheet(fname, [this] {
+        TimportsettingsForm &settings = importSettings(formOwner());
+        if (platform::ui().execDialog(settings) != QDialog::Accepted)
+            return false;
+        excelstartcol = settings.layout.firstcol();
+        excelstartrow = settings.layout.firstrow();
+        return true;
+    });
+}
+
+int TfileData::readexcelsheet(const QString &fname, const std::function<bool()> &chooseStart)
+{
     const Workbook book(fname);
     unsigned rows = 0;
     unsigned short cols = 0;
@@ -86,11 +98,8 @@ int TfileData::readexcel(const QString &fname)
         filetext::reportOpenError(fname, QStringLiteral("It is not a spreadsheet Vurn reads, or it is damaged."));
         return ReaderRefused;
     }
-    TimportsettingsForm &settings = importSettings(formOwner());
-    if (platform::ui().execDialog(settings) != QDialog::Accepted)
+    if (!chooseStart())
         return ReaderNotMine;
-    excelstartcol = settings.layout.firstcol();
-    excelstartrow = settings.layout.firstrow();
     const qint64 needRows = static_cast<qint64>(excelstartrow) + rows;
     const qint64 needCols = static_cast<qint64>(excelstartcol) + cols;
     if (!fitsTable(needRows, needCols))

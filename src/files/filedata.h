@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QWidget;
 
@@ -68,6 +69,9 @@ public:
     // columns of numbers (a column with words keeps its NA texts).
     static int countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep);
     int readexcel(const QString &fname);
+    // The first worksheet from the cell that chooseStart leaves in
+    // excelstartcol and excelstartrow (false: not read, ReaderNotMine).
+    int readexcelsheet(const QString &fname, const std::function<bool()> &chooseStart);
     int writeText(const QString &filename);
     int writeExcel(const QString &filename);
     int writeRTF(const QString &filename);

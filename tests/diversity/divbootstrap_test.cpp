@@ -25,6 +25,22 @@ DiversityResult bootstrapped(const TarrayD &x, DivCI type, int B, DiversityOptio
 
 } // namespace
 
+// Counts are summed into 64-bit integers: a sample whose total passes 2^53 is
+// refused with a message rather than overflowing; 2^53 itself is counted
+// exactly (by hand: 2^53 - 1 + 1 individuals).
+TEST(DiversityBootstrap, SamplesBeyondExactCountsAreRefused)
+{
+    const TarrayD huge[] = {{0, 1e308, 1e308}, {0, 1e16, 1}, {0, 1.7e308}};
+    for (const TarrayD &x : huge) {
+        const DiversityRun run = computesamples({fixture, x}, {}, DivCI::None, 0);
+        EXPECT_TRUE(run.results.empty());
+        EXPECT_EQ(run.error, "Counts too large: a sample may hold at most 9007199254740992 individuals");
+    }
+    const DiversityRun run = computesamples({TarrayD{0, 9007199254740991.0, 1}}, {}, DivCI::None, 0);
+    ASSERT_EQ(run.results.size(), 1u);
+    EXPECT_EQ(run.results[0].n, int64_t(9007199254740992));
+}
+
 TEST(DiversityBootstrap, RanksWithinTheReplicates)
 {
     const struct {

@@ -131,4 +131,17 @@ TEST_F(ProfileDialog, CurvesGridBandAndRefusals)
     expectfinite();
 }
 
+// The bootstrap draws every individual: a column past 2^53 of them is
+// refused once, and the box unticks.
+TEST_F(ProfileDialog, BootstrapRefusesCountsBeyondExactIntegers)
+{
+    putColumn(data, 1, 1, {"1e16", "1e16", "5"});
+    TdivfamilyForm &f = run(1, 1, 1, 3);
+    ASSERT_TRUE(f.isVisible());
+    f.bootCheck->setChecked(true);
+    EXPECT_FALSE(f.processing());
+    EXPECT_FALSE(f.bootCheck->isChecked());
+    EXPECT_EQ(messages(), QStringList{"Counts too large: a sample may hold at most 9007199254740992 individuals"});
+}
+
 } // namespace divprofile_test

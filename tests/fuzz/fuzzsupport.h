@@ -1,14 +1,23 @@
 #pragma once
-// What every fuzz target shares: a fresh table for each input, with a
-// chart-line keeper of its own, so that nothing outlives the input (an
-// input that leaves memory behind would look like a leak), and a modal
-// interface that answers every message without blocking.
+// What every fuzz target shares: one table for all inputs, emptied before
+// each as File > Open empties it before a reader, with a chart-line keeper
+// of each input's own, so that nothing of an input outlives it but the
+// table's cells; an application object made once; and a modal interface that
+// answers every message without blocking.
 
 #include "files/chartlines.h"
 #include "files/filedata.h"
 #include "platform/scriptedmodal.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <sys/mman.h>
+#include <unistd.h>
+
+// Each target is one source file, so this is defined once per program. The
+// allocator's own work dominated small inputs: no filling of new blocks and
+// a short quarantine of freed ones halve the time of an input.
+extern "C" const char *__asan_default_options() { return "max_malloc_fill_size=0:quarantine_size_mb=8"; }
 
 namespace fuzz {
 
@@ -26,23 +35,48 @@ inline bool setUpOnce()
 
 class Table {
 public:
-    Table() : previous_(setChartFileLines(&chart_)) {}
+    Table() : previous_(setChartFileLines(&chart_)) { data.initializeGrid(); }
     ~Table() { setChartFileLines(previous_); }
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;
 
 private:
-    bool ready_ = setUpOnce();
+    static TfileData &shared()
+    {
+        setUpOnce();
+        static TfileData table;
+        table.doundo = false; // as while File > Open reads
+        return table;
+    }
+
     KeptChartLines chart_;
     ChartFileLines *previous_;
 
 public:
-    TfileData data;
+    TfileData &data = shared();
 };
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+// For readers that take only a file name: the bytes in an anonymous
+// in-memory file, rewritten for each input, and the name that reaches it
+// (/proc/self/fd/N), so that no input touches the disk. Empty when the
+// bytes could not be held.
+inline QString memoryFileName(const uint8_t *data, size_t size)
+{
+    static const int fd = memfd_create("fuzzinput", 0);
+    if (fd < 0 || ftruncate(fd, 0) != 0)
+        return {};
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
+        if (n <= 0)
+            return {};
+        done += size_t(n);
+    }
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 } // namespace fuzz

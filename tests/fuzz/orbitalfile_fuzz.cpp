@@ -1,0 +1,22 @@
+// The insolation window's orbital file on any bytes: read for the last
+// 1 to 16 kyr (the first byte picks how many), then the insolation of every
+// 500 years in that range.
+#include "fuzzsupport.h"
+#include "timeseries/insolation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QString name = fuzz::memoryFileName(data + 1, size - 1);
+    if (name.isEmpty())
+        return 0;
+    insolation::Settings settings;
+    settings.start = -0.001 * (1 + data[0] % 16);
+    settings.end = 0;
+    settings.step = 500;
+    settings.kind = insolation::Output::Annual;
+    insolation::OrbitalRecords records;
+    (void)insolation::compute(settings, name, records);
+    return 0;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Walking the main menu in-process: a modal interface that answers every
+// question with its default, the windows a command has shown, the compute
+// buttons in them, and closing them again. Header-only, for any test program
+// that links the main window.
+
+#include "platform/modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWidget>
+#include <vector>
+
+namespace menuwalk {
+
+// Answers as a user who accepts every default: the default button of a
+// message box, the offered value of an input query, OK on an options
+// dialog; file, printer and colour dialogs are cancelled (they offer no
+// default). Every message box is kept.
+class DefaultAnswers : public platform::Modal {
+public:
+    platform::Button ask(const QString &text, platform::MsgKind, platform::Buttons buttons,
+                         platform::Button defaultButton) override
+    {
+        messages << text;
+        if (buttons & static_cast<int>(defaultButton))
+            return defaultButton;
+        return buttons & static_cast<int>(platform::Button::OK) ? platform::Button::OK : platform::Button::Cancel;
+    }
+    bool inputQuery(const QString &, const QString &prompt, QString &) override
+    {
+        messages << prompt;
+        return true;
+    }
+    QString openFileName(platform::FileRequest &) override { return {}; }
+    QString saveFileName(platform::FileRequest &) override { return {}; }
+    bool printerDialog(QPrinter &) override { return false; }
+    int execDialog(QDialog &) override { return QDialog::Accepted; }
+    bool chooseColor(const QString &, QColor &) override { return false; }
+
+    QStringList messages;
+};
+
+// The visible top-level windows other than `main`.
+inline std::vector<QPointer<QWidget>> shownWindows(const QWidget *main)
+{
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && !w->inherits("QMenu"))
+            shown.emplace_back(w);
+    return shown;
+}
+
+// Clicks each enabled button of the window that computes: named or captioned
+// "...compute..." (Compute, Recompute, computeButton). Returns how many.
+inline int clickComputeButtons(QWidget *window)
+{
+    static const QRegularExpression computes(QStringLiteral("compute"), QRegularExpression::CaseInsensitiveOption);
+    std::vector<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->objectName().contains(computes) || b->text().contains(computes))
+            buttons.emplace_back(b);
+    int clicked = 0;
+    for (const QPointer<QAbstractButton> &b : buttons)
+        if (b && b->isEnabled() && b->isVisibleTo(window)) {
+            b->click();
+            ++clicked;
+        }
+    return clicked;
+}
+
+// Closes every shown window but `main`; the windows that would not close (a
+// window refuses while it computes) are returned.
+inline std::vector<QPointer<QWidget>> closeWindows(const QWidget *main)
+{
+    std::vector<QPointer<QWidget>> stayed;
+    for (const QPointer<QWidget> &w : shownWindows(main))
+        if (w && !w->close() && w && w->isVisible())
+            stayed.push_back(w);
+    return stayed;
+}
+
+} // namespace menuwalk
