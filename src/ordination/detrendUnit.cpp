@@ -90,7 +90,7 @@ void TdetrendForm::execute()
     if (!takearray(taken))
         return;
     if (taken->numcolumns < 2 || taken->numrows < 4) {
-        platform::showError(QStringLiteral("At least 4 rows and 2 coumns required"));
+        platform::showError(QStringLiteral("At least 4 rows and 2 columns required"));
         return;
     }
     taken->arr = catable(*taken);
