@@ -40,9 +40,9 @@ TdetrendForm::TdetrendForm(QWidget *owner) : TtestForm(owner, QStringLiteral("dc
     setWindowTitle(QStringLiteral("Detrended correspondence analysis"));
     buildscattertab();
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    addtab(TMSFMXGrid1, QStringLiteral("Row scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Row scores"), "TabItemRowScores");
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-    addtab(TMSFMXGrid2, QStringLiteral("Column scores"));
+    addtab(TMSFMXGrid2, QStringLiteral("Column scores"), "TabItemColScores");
     task.lock({detrendCheck, MKSpin});
     resize(640, 520);
 }

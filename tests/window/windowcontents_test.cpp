@@ -79,7 +79,7 @@ const WindowNames windowNames[] = {
 };
 
 // Runs a menu command and returns the window it made (null when it made
-// none or several), after its background work has handed back.
+// none), after its background work has handed back.
 Tform *commandwindow(TmainForm &main, const char *menu)
 {
     QAction *command = main.menuAction(QString::fromUtf8(menu));
@@ -91,12 +91,16 @@ Tform *commandwindow(TmainForm &main, const char *menu)
     do
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     while (QThreadPool::globalInstance()->activeThreadCount() > 0 && !deadline.hasExpired());
-    QApplication::processEvents();
+    // A result handed back asks for room through layout requests that pass
+    // up the window one level per round of the event loop.
+    for (int round = 0; round < 20; ++round)
+        QApplication::processEvents();
     std::vector<Tform *> made;
     for (Tform *form : Tform::screenForms())
         if (std::find(before.begin(), before.end(), form) == before.end())
             made.push_back(form);
-    return made.size() == 1 ? made[0] : nullptr;
+    // The command's window is made first; a graph's settings window may follow.
+    return made.empty() ? nullptr : made.front();
 }
 
 } // namespace
@@ -150,7 +154,9 @@ TEST(WindowContents, ResultsFitTheirWindowAtItsFirstSize)
         for (const auto *text : form->findChildren<platform::ResultText *>())
             if (text->isVisible() && !text->lines().empty()) {
                 ++views;
-                EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << text->objectName().toStdString();
+                EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0)
+                    << text->objectName().toStdString() << " " << text->width() << " " << text->sizeHint().width()
+                    << " " << form->width() << " " << form->sizeHint().width();
             }
         EXPECT_GE(views, 1);
         delete form;
