@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using platform::ButtonImage;
 
@@ -32,27 +33,53 @@ TtestForm::~TtestForm()
         view->freegraph();
 }
 
-QWidget *TtestForm::addtab(QWidget *page, const QString &caption)
+namespace {
+
+// A named tab page that holds one content widget, filling it.
+class NamedTabPage : public QWidget {
+public:
+    NamedTabPage(QWidget *content, const char *name) : content_(content)
+    {
+        setObjectName(QLatin1String(name));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+    QWidget *content() const { return content_; }
+
+private:
+    QWidget *content_;
+};
+
+} // namespace
+
+QWidget *TtestForm::addtab(QWidget *content, const QString &caption, const char *tabName)
 {
     if (!TabControl1) {
         TabControl1 = new QTabWidget(Layout1);
         TabControl1->setObjectName(QStringLiteral("TabControl1"));
         setview(TabControl1);
     }
+    QWidget *page = tabName ? new NamedTabPage(content, tabName) : content;
     TabControl1->addTab(page, caption);
     return page;
 }
 
 // A tab that is itself a tab widget shows its current page, down to the
-// page that is visible.
+// page that is visible; a named tab page shows its content.
 QWidget *TtestForm::showingpage() const
 {
     if (!TabControl1)
         return Layout1;
     QWidget *page = TabControl1->currentWidget();
-    while (auto *tabs = qobject_cast<QTabWidget *>(page))
-        page = tabs->currentWidget();
-    return page;
+    for (;;) {
+        if (const auto *named = dynamic_cast<NamedTabPage *>(page))
+            page = named->content();
+        else if (auto *tabs = qobject_cast<QTabWidget *>(page))
+            page = tabs->currentWidget();
+        else
+            return page;
+    }
 }
 
 void TtestForm::keepwhenclosed() { setAttribute(Qt::WA_DeleteOnClose, false); }

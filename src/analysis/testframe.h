@@ -38,7 +38,11 @@ public:
 protected:
     // The result area is one widget (setview) or a tab control of pages.
     using TviewForm::setview;
-    QWidget *addtab(QWidget *page, const QString &caption);
+    // Adds content as a tab under caption and returns the tab page. With a
+    // tabName the tab page is a widget of that name of its own, holding the
+    // content, so that the content keeps its own name; without one the
+    // content is the tab page.
+    QWidget *addtab(QWidget *content, const QString &caption, const char *tabName = nullptr);
     // The page that Copy copies: the showing tab (the showing page of nested
     // tab widgets), else the view.
     QWidget *showingpage() const;

@@ -28,7 +28,7 @@ TcorrelationForm::TcorrelationForm(QWidget *owner) : TtestForm(owner, QStringLit
 {
     setObjectName(QStringLiteral("correlationForm"));
     setWindowTitle(QStringLiteral("Correlation"));
-    addtab(makeTablePage(), QStringLiteral("Table"))->setObjectName(QStringLiteral("TabItemTable"));
+    addtab(makeTablePage(), QStringLiteral("Table"), "TabItemTable");
     plotPanel = new TgraphPanel(this, 388, 408, 160);
     plotPanel->setObjectName(QStringLiteral("TabItemPlot"));
     makePlotOptions();

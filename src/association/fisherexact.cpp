@@ -440,20 +440,20 @@ FisherResult fexact(const TarrayII &table, const FisherLimits &limits)
     for (int i = 1; i <= nrow; ++i)
         for (int j = 1; j <= ncol; ++j) {
             if (table[i][j] < 0)
-                return refused(QStringLiteral("Exact: All elements of table must be positive"));
+                return refused(QStringLiteral("The exact test needs counts of zero or more in every cell"));
             rowtotals[size_t(i - 1)] += table[i][j];
             coltotals[size_t(j - 1)] += table[i][j];
             total += table[i][j];
         }
     if (total == 0)
-        return refused(QStringLiteral("Exact: All elements of table are zero"));
+        return refused(QStringLiteral("The exact test needs at least one count above zero"));
     const int cells = nrow * ncol;
     if (cells > MaxCells || (cells > MaxCellsAnyTotal && total > MaxTotal))
         return refused(QStringLiteral("Table too large for Fisher\u00b4s exact test"));
     if (ncol <= 1)
-        return refused(QStringLiteral("Exact: NCOL must be greater than 1"));
+        return refused(QStringLiteral("The exact test needs at least 2 columns: select 2 or more columns"));
     if (nrow <= 1)
-        return refused(QStringLiteral("Exact: NROW must be greater than 1"));
+        return refused(QStringLiteral("The exact test needs at least 2 rows: select 2 or more rows"));
 
     // The path value of the observed table: zero cells add nothing, so empty
     // rows and columns can go.

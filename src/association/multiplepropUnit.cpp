@@ -32,7 +32,7 @@ TmultiplepropForm::TmultiplepropForm(QWidget *owner) : TtestForm(owner, QStringL
     TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(103);
     TMSFMXGrid1->verticalHeader()->setDefaultSectionSize(20);
-    addtab(TMSFMXGrid1, QStringLiteral("Numbers"));
+    addtab(TMSFMXGrid1, QStringLiteral("Numbers"), "TabItemScores");
     resize(560, 440);
 }
 

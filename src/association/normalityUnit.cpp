@@ -83,10 +83,26 @@ void TnormalityForm::compute()
                [this](const std::vector<NormalityResult> &results) { showresults(results); });
 }
 
-// A sample without a test (no values, or all equal) shows its name alone.
+namespace {
+
+// Why a sample has no tests: the tests need two values or more, not all equal.
+QString untestedreason(const QString &name, int n)
+{
+    const QString why = n == 0   ? QStringLiteral("it has no values")
+                        : n == 1 ? QStringLiteral("it has a single value")
+                                 : QStringLiteral("its values are all equal");
+    return QStringLiteral("No tests for \"%1\": %2. The tests need at least two values that are not all equal.")
+        .arg(name, why);
+}
+
+} // namespace
+
+// A sample without a test (no values, one value, or all equal) shows its
+// name and N alone, and a message says why.
 void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
 {
     platform::ResultGrid &grid = *normGrid;
+    QStringList untested;
     grid.beginupdate();
     for (size_t s = 0; s < results.size(); ++s) {
         const NormalityResult &r = results[s];
@@ -95,8 +111,11 @@ void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
             grid.setcell(c, row, QString());
             grid.setbackground(c, row, colors::White);
         }
-        if (!r.tested)
+        if (!r.tested) {
+            grid.setcell(c, 1, QString::number(r.n));
+            untested << untestedreason(grid.cell(c, 0), r.n);
             continue;
+        }
         const auto number = [&](int row, double v) { grid.setcell(c, row, numfmt::gen(v, 4, 2)); };
         const auto p = [&](int row, double v) { grid.setp(c, row, v, 4); };
         grid.setcell(c, 1, QString::number(r.n));
@@ -113,4 +132,6 @@ void TnormalityForm::showresults(const std::vector<NormalityResult> &results)
         p(12, r.pjbmc);
     }
     grid.endupdate();
+    if (!untested.isEmpty())
+        platform::showInformation(untested.join(QLatin1Char('\n')));
 }

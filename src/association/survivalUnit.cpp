@@ -22,14 +22,14 @@ TsurvivalForm::TsurvivalForm(QWidget *owner) : TtestForm(owner, QStringLiteral("
     censorCheck = plotPanel->addoption(new QCheckBox(QStringLiteral("Censoring marks")));
     censorCheck->setObjectName(QStringLiteral("censorCheck"));
     connect(censorCheck, &QCheckBox::toggled, this, &TsurvivalForm::columnsplot);
-    addtab(plotPanel, QStringLiteral("Kaplan-Meier plot"))->setObjectName(QStringLiteral("TabItemPlot"));
+    addtab(plotPanel, QStringLiteral("Kaplan-Meier plot"), "TabItemPlot");
     TMSFMXGrid1 = new platform::ResultGrid;
     TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
-    addtab(TMSFMXGrid1, QStringLiteral("Kaplan-Meier table"));
+    addtab(TMSFMXGrid1, QStringLiteral("Kaplan-Meier table"), "TabItemTable");
     survival_HTMLText = new platform::ResultText;
     survival_HTMLText->setObjectName(QStringLiteral("survival_HTMLText"));
     survival_HTMLText->setContentsMargins(10, 10, 10, 10);
-    addtab(survival_HTMLText, QStringLiteral("Tests"));
+    addtab(survival_HTMLText, QStringLiteral("Tests"), "TabItemTests");
     resize(600, 440);
 }
 

@@ -23,6 +23,7 @@ TdivfamilyForm::TdivfamilyForm(QWidget *owner)
     addoption(graphsetButton);
     addnumberstab();
     TabItem2->setObjectName(QStringLiteral("TabItemNumbers"));
+    TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid1"));
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     resize(541, 409);

@@ -24,6 +24,7 @@ TsheForm::TsheForm(QWidget *owner)
     addoption(graphsetButton);
     addnumberstab();
     TabItem2->setObjectName(QStringLiteral("TabItemNumbers"));
+    TMSFMXGrid->setObjectName(QStringLiteral("TMSFMXGrid1"));
     resize(541, 409);
 }
 

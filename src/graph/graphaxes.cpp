@@ -234,39 +234,39 @@ void axislines(grcontextP grc, TCanvas &canvas)
         double x0 = 0, y0 = 0;
         topixel(*grc, x0, y0);
         canvas.drawLine(x0, 70, x0, H - 70);
-        canvas.drawLine(60, y0, W - 60, y0);
+        canvas.drawLine(grc->left, y0, W - 60, y0);
         if (grc->svg) {
             svgline(grc, x0, 70, x0, H - 70, 1, "black");
-            svgline(grc, 60, y0, W - 60, y0, 1, "black");
+            svgline(grc, grc->left, y0, W - 60, y0, 1, "black");
         }
         if (grc->pdf) {
             DocText t(DocText::Pdf);
-            t << "0 0 0 RG 1 w " << x0 << " " << double(H - 70) << " m " << x0 << " " << 70.0 << " l " << 60.0 << " "
-              << H - y0 << " m " << double(W - 60) << " " << H - y0 << " l S ";
+            t << "0 0 0 RG 1 w " << x0 << " " << double(H - 70) << " m " << x0 << " " << 70.0 << " l " << grc->left
+              << " " << H - y0 << " m " << double(W - 60) << " " << H - y0 << " l S ";
             pdfstream(grc, t.str());
         }
     } else if (!grc->frame) {
         if (!grc->novertaxis)
-            axisline(grc, canvas, 60, 70, 60, H - 70);
+            axisline(grc, canvas, grc->left, 70, grc->left, H - 70);
         if (!grc->nohorizaxis)
-            axisline(grc, canvas, 60, H - 70, W - 60, H - 70);
+            axisline(grc, canvas, grc->left, H - 70, W - 60, H - 70);
     }
 }
 
 // Label string i of a list, cut to 20 characters.
 QString labelstring(const QStringList &list, int i) { return i - 1 < list.size() ? list[i - 1].left(20) : QString(); }
 
-// A label right-aligned at x 57 with its top at py - 7; svgdy and pdfdy place
-// the document baselines.
+// A label right-aligned 3 pixels left of the plot area with its top at
+// py - 7; svgdy and pdfdy place the document baselines.
 void leftlabel(grcontextP grc, TCanvas &canvas, double py, const QString &text, double svgdy, double pdfdy)
 {
     const int H = canvas.height();
-    const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-    boxtext(canvas, 57 - w, py - 7, text);
+    const double w = canvas.textWidth(text), h = canvas.textHeight(text), right = grc->left - 3;
+    boxtext(canvas, right - w, py - 7, text);
     if (grc->svg)
-        svgtext(grc, 57, py + svgdy, colors::Black, "end", text);
+        svgtext(grc, right, py + svgdy, colors::Black, "end", text);
     if (grc->pdf)
-        pdftext(grc, text, 57 - w, H - py - h + pdfdy, colors::Black, grc->fontsize);
+        pdftext(grc, text, right - w, H - py - h + pdfdy, colors::Black, grc->fontsize);
 }
 
 void xlabelstrings(grcontextP grc, TCanvas &canvas)
@@ -280,7 +280,7 @@ void xlabelstrings(grcontextP grc, TCanvas &canvas)
             const double py = H - 70 - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
             leftlabel(grc, canvas, py, text, -7, 7);
         } else {
-            const double u = 60 + (a - grc->xscalestart + grc->xlabeloffset) * grc->scalex;
+            const double u = grc->left + (a - grc->xscalestart + grc->xlabeloffset) * grc->scalex;
             const double w = canvas.textWidth(text);
             const double rad = r * std::numbers::pi / 180;
             rotatedtext(grc, canvas, u - std::cos(rad) * w / 2 - 8, H - 67 + std::sin(rad) * w, -r, text);
@@ -306,7 +306,7 @@ void xticks(grcontextP grc, TCanvas &canvas)
                                     grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx,
                                     {canvas, true, grc->scalex, 1e-10, grc->logx, false});
     ticks.each(1e-10, [&](double v, double value) {
-        const double px = 60 + (v - grc->xscalestart) * grc->scalex;
+        const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
         const double tick = grc->centerAx ? y0 : H - 70;
         const double top = grc->centerAx ? y0 + 7 : H - 65;
         const double svgy = grc->centerAx ? y0 + 16 : H - 54;
@@ -328,32 +328,88 @@ void xticks(grcontextP grc, TCanvas &canvas)
         pdftext(grc, title, W / 2.0 - w / 2, 35, colors::Black, grc->fontsize);
 }
 
+Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
+{
+    return fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey, grc->absolutey,
+                       grc->centerAx, {canvas, false, grc->scaley, 1e-20, grc->logy, grc->linearizey});
+}
+
+// The vertical axis's title stands turned at this x, left of its tick labels
+// by at least ytitlegap pixels.
+constexpr double ytitleleft = 10;
+constexpr double ytitlegap = 6;
+
 void yticks(grcontextP grc, TCanvas &canvas)
 {
     const int H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const Ticks ticks = fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey,
-                                    grc->absolutey, grc->centerAx,
-                                    {canvas, false, grc->scaley, 1e-20, grc->logy, grc->linearizey});
+    const Ticks ticks = verticalticks(grc, canvas);
     ticks.each(1e-20, [&](double v, double value) {
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
-        const double right = grc->centerAx ? x0 : 60;
+        const double right = grc->centerAx ? x0 : grc->left;
         axisline(grc, canvas, right - 5, py, right, py);
         const QString text = ticks.label(value, grc->logy, grc->linearizey);
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        const double labelright = grc->centerAx ? x0 - 7 : 53;
+        const double labelright = right - 7;
         boxtext(canvas, labelright - w, py - h / 2, text);
         if (grc->svg)
-            svgtextanchored(grc, grc->centerAx ? x0 - 8 : 52, py + 4, "end", text);
+            svgtextanchored(grc, right - 8, py + 4, "end", text);
         if (grc->pdf)
             pdftext(grc, text, labelright - w, H - py - 4, colors::Black, grc->fontsize);
     });
     const QString &title = grc->flipaxes ? grc->xlabeltext : grc->ylabeltext;
-    rotatedtext(grc, canvas, 10, (H + canvas.textWidth(title)) / 2, -90, title);
+    rotatedtext(grc, canvas, ytitleleft, (H + canvas.textWidth(title)) / 2, -90, title);
+}
+
+// The widest of the first n labels of a list.
+double widestlabel(const TCanvas &canvas, const QStringList &list, int n)
+{
+    double widest = 0;
+    for (int i = 1; i <= n; ++i)
+        widest = std::max(widest, canvas.textWidth(labelstring(list, i)));
+    return widest;
+}
+
+// Pixels left of the plot area that the labels there (row labels or tick
+// labels) and the vertical axis's title take, as drawaxes places them.
+double leftmarginneeded(grcontextP grc, const TCanvas &canvas)
+{
+    if (!grc->axes || grc->ternary)
+        return 0;
+    constexpr double edge = 4;
+    if (grc->ylabels)
+        return edge + widestlabel(canvas, grc->ylabelstringlist, grc->N) + 3;
+    if (grc->xlabels && grc->flipaxes)
+        return edge + widestlabel(canvas, grc->xlabelstringlist, grc->M) + 3;
+    if (grc->novertaxis || grc->centerAx)
+        return 0;
+    const Ticks ticks = verticalticks(grc, canvas);
+    double widest = 0;
+    ticks.each(1e-20, [&](double, double value) {
+        widest = std::max(widest, canvas.textWidth(ticks.label(value, grc->logy, grc->linearizey)));
+    });
+    const QString &title = grc->flipaxes ? grc->xlabeltext : grc->ylabeltext;
+    const double titlewidth = title.isEmpty() ? edge : ytitleleft + canvas.textHeight(title) + ytitlegap;
+    return titlewidth + widest + 7;
 }
 
 } // namespace
+
+void fitleftmargin(grcontextP grc, const TCanvas &canvas)
+{
+    // A third of the width at most, so that the plot area never vanishes.
+    const double most = std::max(plotmargin, std::floor(canvas.width() / 3.0));
+    // With one scale for x and y the y range follows the plot area's width,
+    // and its tick labels with it: a second round settles that.
+    for (int round = 0; round < 2; ++round) {
+        const double left = std::clamp(std::ceil(leftmarginneeded(grc, canvas)), plotmargin, most);
+        if (left == grc->left)
+            return;
+        grc->left = left;
+        grsetscale(grc);
+    }
+}
 
 void drawaxes(grcontextP grc, TCanvas &canvas)
 {
@@ -433,13 +489,13 @@ void drawgrid(grcontextP grc, TCanvas &canvas)
     int k1, k2, e;
     if (gridsteps(grc->xscalestart, grc->xscaleend, false, k1, k2, e))
         for (int k = k1; k <= k2; ++k) {
-            const double px = 60 + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
+            const double px = grc->left + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
             gridline(grc, canvas, px, 70, px, H - 70);
         }
     if (gridsteps(grc->yscalestart, grc->yscaleend, true, k1, k2, e))
         for (int k = k1; k <= k2; ++k) {
             const double py = H - 70 - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
-            gridline(grc, canvas, 60, py, W - 60, py);
+            gridline(grc, canvas, grc->left, py, W - 60, py);
         }
     if (grc->pdf)
         pdfstream(grc, "Q ");

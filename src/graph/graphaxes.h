@@ -19,5 +19,9 @@ void ticksteps(double min, double max, int ticks, double &first, double &step, d
 // The text of a tick value in the format ticksteps chose, "." as separator.
 QString ticklabel(double v, int decimals, bool useexp, bool intlabels);
 
+// Widens the left margin (grc->left, at least 60 pixels) so that the labels
+// left of the plot area and the vertical axis's title, which stands outside
+// the widest of them, keep within the bitmap; rescales when it changes.
+void fitleftmargin(grcontextP grc, const TCanvas &canvas);
 void drawaxes(grcontextP grc, TCanvas &canvas);
 void drawgrid(grcontextP grc, TCanvas &canvas);

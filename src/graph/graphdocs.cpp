@@ -185,16 +185,18 @@ void svghead(grcontextP grc, int W, int H)
     svgwrite(grc, "<defs>");
     svgwrite(grc, R"(  <clipPath id="cliprect">)");
     DocText r(DocText::Svg);
-    r << R"(    <rect x="60" y="70" width=")" << W - 120 << R"(" height=")" << H - 140 << R"(" />)";
+    r << R"(    <rect x=")" << grc->left << R"(" y="70" width=")" << grc->width << R"(" height=")" << H - 140
+      << R"(" />)";
     svgwrite(grc, r.str());
     svgwrite(grc, "  </clipPath>");
     svgwrite(grc, "</defs>");
 }
 
-void svgframe(grcontextP grc, int W, int H)
+void svgframe(grcontextP grc, int H)
 {
     DocText t(DocText::Svg);
-    t << R"(<rect width=")" << W - 120 << R"(" height=")" << H - 140 << R"(" x="60" y="70" stroke="black" fill=")"
+    t << R"(<rect width=")" << grc->width << R"(" height=")" << H - 140 << R"(" x=")" << grc->left
+      << R"(" y="70" stroke="black" fill=")"
       << (grc->blue ? svgcolor(grc->framecol) : std::string("none")) << R"("/>)";
     svgwrite(grc, t.str());
 }
@@ -226,9 +228,10 @@ bool hasmatrixobject(const grcontext &grc)
                        [](const grobject &o) { return o.otyp == otype::Matrix; });
 }
 
-std::string pdfplotrect(int W, int H)
+std::string pdfplotrect(const grcontext &grc, int H)
 {
-    return "60 70 " + std::to_string(W - 120) + " " + std::to_string(H - 140);
+    const int left = static_cast<int>(grc.left), width = static_cast<int>(grc.width);
+    return std::to_string(left) + " 70 " + std::to_string(width) + " " + std::to_string(H - 140);
 }
 
 namespace {
@@ -375,12 +378,12 @@ void pdfhead(grcontextP grc, int W, int H)
     grc->pdfcontent.clear();
 }
 
-void pdfframe(grcontextP grc, int W, int H)
+void pdfframe(grcontextP grc, int H)
 {
     if (grc->blue)
-        pdfstream(grc, "1 w " + pdfcolor(grc->framecol) + " rg 0 0 0 RG " + pdfplotrect(W, H) + " re B ");
+        pdfstream(grc, "1 w " + pdfcolor(grc->framecol) + " rg 0 0 0 RG " + pdfplotrect(*grc, H) + " re B ");
     else
-        pdfstream(grc, "1 w 0 0 0 RG " + pdfplotrect(W, H) + " re S ");
+        pdfstream(grc, "1 w 0 0 0 RG " + pdfplotrect(*grc, H) + " re S ");
 }
 
 void pdfend(grcontextP grc)

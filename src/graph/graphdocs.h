@@ -80,16 +80,16 @@ void pdfline(grcontextP grc, std::string_view front, double x1, double y1, doubl
 
 // The document frame written by the drawing pass.
 void svghead(grcontextP grc, int W, int H);
-void svgframe(grcontextP grc, int W, int H);
+void svgframe(grcontextP grc, int H);
 void svgend(grcontextP grc);
 // Objects 1 to 5 (and the image of the first Matrix object when there is
 // one) and the start of the content object; the content stream starts empty.
 // The graph's pdfforms are named in the resources; pdfend writes them as the
 // objects after the content.
 void pdfhead(grcontextP grc, int W, int H);
-void pdfframe(grcontextP grc, int W, int H);
+void pdfframe(grcontextP grc, int H);
 // "60 70 W-120 H-140": the plot area as the operands of "re".
-std::string pdfplotrect(int W, int H);
+std::string pdfplotrect(const grcontext &grc, int H);
 // The content stream, the cross-reference table and the trailer.
 void pdfend(grcontextP grc);
 

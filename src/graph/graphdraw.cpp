@@ -53,21 +53,22 @@ bool drawable(const grcontext &grc, int W, int H)
     const bool finite = std::isfinite(grc.xscaleend - grc.xscalestart) &&
                         std::isfinite(grc.yscaleend - grc.yscalestart) && std::isfinite(grc.scalex) &&
                         std::isfinite(grc.scaley);
-    return W >= 120 && H >= 140 && finite && grc.xscalestart < grc.xscaleend && grc.yscalestart < grc.yscaleend;
+    return W >= grc.left + plotmargin && H >= 140 && finite && grc.xscalestart < grc.xscaleend &&
+           grc.yscalestart < grc.yscaleend;
 }
 
-void drawframe(grcontextP grc, TCanvas &canvas, int W, int H)
+void drawframe(grcontextP grc, TCanvas &canvas, int H)
 {
-    const QRectF plot(60, 70, W - 120, H - 140);
+    const QRectF plot(grc->left, 70, grc->width, H - 140);
     canvas.strokeColor = colors::Black;
     canvas.fillColor = grc->framecol;
     if (grc->blue)
         canvas.fillRect(plot);
     canvas.drawRect(plot);
     if (grc->svg)
-        svgframe(grc, W, H);
+        svgframe(grc, H);
     if (grc->pdf)
-        pdfframe(grc, W, H);
+        pdfframe(grc, H);
 }
 
 // Point symbols, bubbles and texts are drawn whole when their anchor is in
@@ -89,7 +90,7 @@ bool drawnwhole(otype kind)
 // and off between the objects of the layers as their kinds need it.
 class PlotAreaClip {
 public:
-    PlotAreaClip(grcontextP grc, TCanvas &canvas, int W, int H) : grc_(grc), canvas_(canvas), W_(W), H_(H) {}
+    PlotAreaClip(grcontextP grc, TCanvas &canvas, int H) : grc_(grc), canvas_(canvas), H_(H) {}
     ~PlotAreaClip() { set(false); }
 
     void set(bool on)
@@ -99,25 +100,25 @@ public:
         on_ = on;
         if (on) {
             canvas_.save();
-            canvas_.clipTo(QRectF(60, 70, W_ - 120, H_ - 140));
+            canvas_.clipTo(QRectF(grc_->left, 70, grc_->width, H_ - 140));
         } else
             canvas_.restore();
         if (grc_->svg)
             svgwrite(grc_, on ? R"svg(<g clip-path="url(#cliprect)">)svg" : "</g>");
         if (grc_->pdf)
-            pdfstream(grc_, on ? "q " + pdfplotrect(W_, H_) + " re W n " : std::string("Q "));
+            pdfstream(grc_, on ? "q " + pdfplotrect(*grc_, H_) + " re W n " : std::string("Q "));
     }
 
 private:
     grcontextP grc_;
     TCanvas &canvas_;
-    int W_, H_;
+    int H_;
     bool on_ = false;
 };
 
-void drawlayers(grcontextP grc, TCanvas &canvas, int W, int H)
+void drawlayers(grcontextP grc, TCanvas &canvas, int H)
 {
-    PlotAreaClip clip(grc, canvas, W, H);
+    PlotAreaClip clip(grc, canvas, H);
     clip.set(true);
     const int n = static_cast<int>(grc->grobjects.size());
     for (int layer = 0; layer <= 3; ++layer) {
@@ -183,6 +184,7 @@ void grdraw(grcontextP grc)
         TCanvas canvas(bitmap);
         canvas.setFont(grc->font, grc->fontsize);
         canvas.clear(colors::White);
+        fitleftmargin(grc, canvas);
         if (!drawable(*grc, W, H))
             return;
         if (grc->svg)
@@ -192,10 +194,10 @@ void grdraw(grcontextP grc)
             pdfhead(grc, W, H);
         }
         if (grc->frame)
-            drawframe(grc, canvas, W, H);
+            drawframe(grc, canvas, H);
         if (!grc->fixedlabels)
             deoverlaplabels(grc, canvas);
-        drawlayers(grc, canvas, W, H);
+        drawlayers(grc, canvas, H);
         if (grc->colorscale)
             drawcolorscale(grc, canvas);
         if (grc->axes)

@@ -102,7 +102,7 @@ std::string pdfrotellipse(const grcontext &grc, double rx, double ry, double ang
                           std::string_view strokecolour, std::string_view fillcolour, double linewidth,
                           std::string_view opacity)
 {
-    const double X0 = ((xleft + xright) / 2 - grc.xscalestart) * grc.scalex + plotleft;
+    const double X0 = ((xleft + xright) / 2 - grc.xscalestart) * grc.scalex + grc.left;
     const double Y0 = ((ytop + ybottom) / 2 - grc.yscalestart) * grc.scaley + plottop;
     DocText t(DocText::Pdf);
     pdfpathstyle(t, stroke, fill, strokecolour, fillcolour, linewidth, opacity, "");
@@ -127,8 +127,9 @@ void svgworldellipse(grcontextP grc, double cx, double cy, double rx, double ry,
 {
     const double sx = grc->scalex;
     DocText e(DocText::Svg);
-    e << R"(<ellipse cx="0" cy="0" rx=")" << rx << R"(" ry=")" << ry << R"(" transform="translate(60,)"
-      << grc->height + plottop << "),scale(" << sx << "," << -grc->scaley << "),translate(" << cx - grc->xscalestart
+    e << R"(<ellipse cx="0" cy="0" rx=")" << rx << R"(" ry=")" << ry << R"(" transform="translate()" << grc->left
+      << "," << grc->height + plottop << "),scale(" << sx << "," << -grc->scaley << "),translate("
+      << cx - grc->xscalestart
       << "," << cy - grc->yscalestart << "),rotate(" << angle << R"x(,0,0)" stroke-width=")x" << grc->penwidth / sx
       << R"(" stroke=")" << svgcolor(stroke) << R"(" )";
     svgwrite(grc, e.str());
@@ -205,7 +206,7 @@ void drawcolcircle(grcontextP grc, int index, TCanvas &canvas)
         svgworldellipse(grc, cx, cy, r, r, 0, stroke, o.transparent, fill.svg, false);
     if (grc->pdf) {
         DocText t(DocText::Pdf);
-        t << "1 0 -0 1 " << (cx - grc->xscalestart) * grc->scalex + plotleft << " "
+        t << "1 0 -0 1 " << (cx - grc->xscalestart) * grc->scalex + grc->left << " "
           << (cy - grc->yscalestart) * grc->scaley + plottop << " cm";
         pdfstream(grc, pdfellipse(0, 0, r * grc->scalex, r * grc->scaley, true, grc->filledpoly, false,
                                   pdfcolor(stroke), fill.pdf, grc->penwidth, o.transparent ? "0.25" : "", t.str()));

@@ -17,13 +17,6 @@ const QStringList &grexportformats()
     return formats;
 }
 
-QString replaceextension(const QString &fileName, const QString &ext)
-{
-    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash ? fileName.left(dot) : fileName) + ext;
-}
-
 namespace {
 
 bool writefile(const QString &fileName, const QByteArray &bytes)
@@ -58,6 +51,15 @@ QByteArray rasterformat(const QString &suffix)
 }
 
 } // namespace
+
+bool grcanwrite(const QString &suffix)
+{
+    if (suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray format = rasterformat(suffix);
+    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format);
+}
 
 QString grwriteimage(const QImage &bitmap, const QString &fileName)
 {
@@ -102,8 +104,11 @@ QString grasksavename(const QString &caption, const QString &format)
     QString name = platform::ui().saveFileName(request);
     if (name.isEmpty())
         return name;
+    // A typed extension of a format the program writes decides the format
+    // ("pca.png" while the box says BMP); any other name gets the box's.
     // The file asked about is the file that is written.
-    name = replaceextension(name, extension);
+    if (!grcanwrite(QFileInfo(name).suffix()))
+        name += extension;
     if (QFileInfo::exists(name) &&
         !platform::confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName())))
         return {};

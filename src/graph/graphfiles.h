@@ -15,13 +15,14 @@
 // "GIF", "PNG", "BMP".
 const QStringList &grexportformats();
 
-// fileName with its extension (after the last dot of the file's own name)
-// replaced by ext, which starts with a dot.
-QString replaceextension(const QString &fileName, const QString &ext);
+// The program writes files of this extension (svg, pdf, or a raster format
+// Qt has a writer for; any case).
+bool grcanwrite(const QString &suffix);
 
-// Asks for the name of a file in one of the export formats: the chosen name
-// takes the format's extension before the question whether to replace an
-// existing file. Empty when cancelled.
+// Asks for the name of a file in one of the export formats: a name typed with
+// an extension the program writes keeps it and is written in that format;
+// any other name has format's extension added. This happens before the
+// question whether to replace an existing file. Empty when cancelled.
 QString grasksavename(const QString &caption, const QString &format);
 
 // Writes a bitmap as a raster image in the format of fileName's extension

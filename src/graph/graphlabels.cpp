@@ -232,8 +232,8 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
         } else if (o.otyp == otype::Txt) {
             table.lx[k] = table.ax[k] + 4;
             table.ly[k] = table.ay[k] - 4;
-            if (table.lx[k] > frame.W - plotleft)
-                table.lx[k] = static_cast<int>(frame.W - plotleft - textwidth - 4);
+            if (table.lx[k] > frame.W - plotmargin)
+                table.lx[k] = static_cast<int>(frame.W - plotmargin - textwidth - 4);
             if (table.ly[k] < plottop)
                 table.ly[k] = static_cast<int>(plottop);
         } else {
@@ -258,7 +258,7 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
             fromframe(frame, table.lx[k] - 2, table.ly[k] + 2, px, py);
         else
             fromframe(frame, table.lx[k] - starts[k], table.ly[k], px, py);
-        const double x = (px - plotleft) / grc->scalex + grc->xscalestart;
+        const double x = (px - grc->left) / grc->scalex + grc->xscalestart;
         const double y = (grc->height - py + plottop) / grc->scaley + grc->yscalestart;
         const bool logs = o.otyp == otype::Txt;
         o.x1 = logs && grc->logx ? std::pow(10.0, x) : x;

@@ -142,6 +142,9 @@ struct grcontext {
     QWidget *paintbox = nullptr;  // owned by the dialog
     std::vector<grobject> grobjects;
     double height = 0, width = 0;
+    // The plot area's left edge in pixels: plotmargin, or more where the
+    // labels left of the vertical axis and its title need more room.
+    double left = 60;
     double xscalestart = 0, yscalestart = 0;
     double ellipselevel = 95;
     double symbolsize = 1.5;

@@ -211,7 +211,8 @@ void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas)
     const double i = o.x1, n = o.x2, v = grc->vertfontrotation;
     const int W = canvas.width(), H = canvas.height();
     if (o.otyp == otype::Toplabel)
-        rotatedtext(grc, canvas, i * (W - 120) / (n + 1) - h / 2 * sindeg(v) + 58, 64 - h * cosdeg(v) / 2, -v, shown);
+        rotatedtext(grc, canvas, i * grc->width / (n + 1) - h / 2 * sindeg(v) + grc->left - 2, 64 - h * cosdeg(v) / 2,
+                    -v, shown);
     else
         rotatedtext(grc, canvas, W - 60 + h / 2 * cosdeg(v), i * (H - 140) / (n + 1) + h / 2 * sindeg(v) + 62, -v,
                     shown);

@@ -80,10 +80,12 @@ void TgraphView::showsettings()
     if (!settings)
         return;
     settings->init();
-    // A window opened anew goes beside the graph it changes, not over it.
+    // A window opened anew goes beside the graph it changes, not over it; a
+    // window not yet shown is measured by what its controls ask for.
     if (!settings->isVisible())
         if (const QScreen *screen = window()->screen())
-            settings->move(besideWindow(window()->frameGeometry(), settings->frameGeometry().size(),
+            settings->move(besideWindow(window()->frameGeometry(),
+                                        settings->frameGeometry().size().expandedTo(settings->sizeHint()),
                                         screen->availableGeometry()));
     settings->show();
     settings->raise();

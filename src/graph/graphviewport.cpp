@@ -9,7 +9,7 @@ void grsetscale(grcontextP grc)
 {
     const int W = grc->bitmap ? grc->bitmap->width() : 0;
     const int H = grc->bitmap ? grc->bitmap->height() : 0;
-    grc->width = W - 120 > 0 ? W - 120 : 1;
+    grc->width = W - grc->left - plotmargin > 0 ? W - grc->left - plotmargin : 1;
     grc->height = H - 140 > 0 ? H - 140 : 1;
     if (grc->fitregion.on) {
         const grcontext::Region &r = grc->fitregion;
@@ -247,7 +247,7 @@ void widenflatrange(double &min, double &max)
 
 void topixel(const grcontext &grc, double &x, double &y)
 {
-    x = (x - grc.xscalestart) * grc.scalex + plotleft;
+    x = (x - grc.xscalestart) * grc.scalex + grc.left;
     y = grc.height - (y - grc.yscalestart) * grc.scaley + plottop;
 }
 

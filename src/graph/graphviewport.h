@@ -1,12 +1,13 @@
 #pragma once
 // World coordinates to bitmap pixels. A bitmap of W x H pixels keeps margins
-// of 60 pixels left and right and 70 at the top and bottom; the plot area in
+// of 60 pixels right, grc->left (at least 60) left and 70 at the top and
+// bottom; the plot area in
 // between shows the viewport xscalestart..xscaleend by yscalestart..yscaleend
 // (log10 units on a log axis). Pixel y grows downwards, world y upwards.
 
 #include "graph/graphrecord.h"
 
-constexpr double plotleft = 60;
+constexpr double plotmargin = 60;
 constexpr double plottop = 70;
 
 // Plot-area size and pixel scales from the bitmap size and the viewport.

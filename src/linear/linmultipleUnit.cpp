@@ -15,13 +15,11 @@ TlinmultipleForm::TlinmultipleForm(QWidget *owner) : TtestForm(owner, QStringLit
     setWindowTitle(QStringLiteral("Multiple linear regression (1 dependent, n independent)"));
     stat_HTMLText = new platform::ResultText;
     stat_HTMLText->setObjectName(QStringLiteral("stat_HTMLText"));
-    TabItemStats = addtab(stat_HTMLText, QStringLiteral("Statistics"));
-    TabItemStats->setObjectName(QStringLiteral("TabItemStats"));
+    TabItemStats = addtab(stat_HTMLText, QStringLiteral("Statistics"), "TabItemStats");
     TMSFMXGrid1 = new platform::ResultGrid;
     TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(85);
-    TabItemNumbers = addtab(TMSFMXGrid1, QStringLiteral("Numbers"));
-    TabItemNumbers->setObjectName(QStringLiteral("TabItemNumbers"));
+    TabItemNumbers = addtab(TMSFMXGrid1, QStringLiteral("Numbers"), "TabItemNumbers");
     resize(541, 409);
 }
 

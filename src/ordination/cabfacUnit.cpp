@@ -71,13 +71,13 @@ TcabfacForm::TcabfacForm(QWidget *owner) : TtestForm(owner, QString())
     buildsummarytab();
     buildscattertab();
     factorsGrid = named(new platform::ResultGrid, "factorsGrid");
-    named(addtab(factorsGrid, QStringLiteral("Factors")), "factorsTab");
+    addtab(factorsGrid, QStringLiteral("Factors"), "factorsTab");
     buildscoreplottab();
     scoresGrid = named(new platform::ResultGrid, "scoresGrid");
-    named(addtab(scoresGrid, QStringLiteral("Scores")), "scoresTab");
+    addtab(scoresGrid, QStringLiteral("Scores"), "scoresTab");
     buildreconplottab();
     reconGrid = named(new platform::ResultGrid, "reconGrid");
-    reconTab = named(addtab(reconGrid, QStringLiteral("Reconstruction")), "reconTab");
+    reconTab = addtab(reconGrid, QStringLiteral("Reconstruction"), "reconTab");
     resize(700, 480);
 }
 

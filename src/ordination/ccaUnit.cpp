@@ -59,9 +59,9 @@ TccaForm::TccaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("cca.html")
     addtab(scatter.panel, QStringLiteral("Scatter plot"));
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(80);
-    addtab(TMSFMXGrid1, QStringLiteral("Scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Scores"), "TabItemScores");
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-    addtab(TMSFMXGrid2, QStringLiteral("Eigenvalues"));
+    addtab(TMSFMXGrid2, QStringLiteral("Eigenvalues"), "TabItemEigenvals");
     buildpermutationtab();
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);

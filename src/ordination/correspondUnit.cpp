@@ -26,12 +26,12 @@ TcorrespondForm::TcorrespondForm(QWidget *owner) : TtestForm(owner, QStringLiter
     setObjectName(QStringLiteral("correspondForm"));
     setWindowTitle(QStringLiteral("Correspondence analysis"));
     summaryGrid = named(new platform::ResultGrid, "summaryGrid");
-    addtab(summaryGrid, QStringLiteral("Summary"));
+    addtab(summaryGrid, QStringLiteral("Summary"), "TabItemSummary");
     buildscattertab();
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    addtab(TMSFMXGrid1, QStringLiteral("Row scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Row scores"), "TabItemRowscores");
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-    addtab(TMSFMXGrid2, QStringLiteral("Column scores"));
+    addtab(TMSFMXGrid2, QStringLiteral("Column scores"), "TabItemColscores");
     TabControl1->setCurrentWidget(scatterPanel);
     resize(640, 460);
 }

@@ -40,9 +40,9 @@ TdetrendForm::TdetrendForm(QWidget *owner) : TtestForm(owner, QStringLiteral("dc
     setWindowTitle(QStringLiteral("Detrended correspondence analysis"));
     buildscattertab();
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    addtab(TMSFMXGrid1, QStringLiteral("Row scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Row scores"), "TabItemRowScores");
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-    addtab(TMSFMXGrid2, QStringLiteral("Column scores"));
+    addtab(TMSFMXGrid2, QStringLiteral("Column scores"), "TabItemColScores");
     task.lock({detrendCheck, MKSpin});
     resize(640, 520);
 }
@@ -90,7 +90,7 @@ void TdetrendForm::execute()
     if (!takearray(taken))
         return;
     if (taken->numcolumns < 2 || taken->numrows < 4) {
-        platform::showError(QStringLiteral("At least 4 rows and 2 coumns required"));
+        platform::showError(QStringLiteral("At least 4 rows and 2 columns required"));
         return;
     }
     taken->arr = catable(*taken);

@@ -57,10 +57,10 @@ TdiscrimForm::TdiscrimForm(QWidget *owner) : TtestForm(owner, QStringLiteral("di
     setWindowTitle(QStringLiteral("Discriminant analysis"));
     buildplottab();
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    named(addtab(TMSFMXGrid1, QStringLiteral("Scores")), "TabItemScores");
+    addtab(TMSFMXGrid1, QStringLiteral("Scores"), "TabItemScores");
     buildloadingstab();
     TMSFMXGrid3 = named(new platform::ResultGrid, "TMSFMXGrid3");
-    addtab(TMSFMXGrid3, QStringLiteral("Classifier"));
+    addtab(TMSFMXGrid3, QStringLiteral("Classifier"), "TabItemClassifier");
     buildconfusiontab();
     resize(541 + 150, 409 + 60);
 }

@@ -80,7 +80,7 @@ QString sphericitytests(double determinant, double KMO, int M, int numcomp, Pcam
 {
     const bool correlation = matrix == Pcamatrix::Correlation;
     const QString tab = QStringLiteral("<ind x=\"150\">");
-    QString s = QStringLiteral("<b>Bartletts\u00b4s sphericity test</b><br><br>");
+    QString s = QStringLiteral("<b>Bartlett\u00b4s sphericity test</b><br><br>");
     if (!correlation)
         s += QStringLiteral(
             "Warning: Bartlett\u00b4s test on the var-covar matrix is unconventional, see the Vurn manual<br>");

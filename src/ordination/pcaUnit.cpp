@@ -55,11 +55,11 @@ TpcaForm::TpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pca.html")
     buildsummarytab();
     buildscattertab();
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    addtab(TMSFMXGrid1, QStringLiteral("Scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Scores"), "TabItemScores");
     buildloadingstabs();
     buildscreetab();
     sphericityHTMLText = named(new platform::ResultText, "sphericityHTMLText");
-    addtab(sphericityHTMLText, QStringLiteral("Sphericity"));
+    addtab(sphericityHTMLText, QStringLiteral("Sphericity"), "TabItemSphericity");
     scatter3d = new Tscatter3dtab;
     addtab(scatter3d, QStringLiteral("3D scatter"));
 
@@ -124,7 +124,7 @@ void TpcaForm::buildloadingstabs()
     connect(compoCombo, &QComboBox::currentIndexChanged, this, [this] { columnsplot2(false); });
     addtab(loadingsPanel, QStringLiteral("Loadings plot"));
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-    addtab(TMSFMXGrid2, QStringLiteral("Loadings"));
+    addtab(TMSFMXGrid2, QStringLiteral("Loadings"), "TabItemLoadings");
 }
 
 void TpcaForm::buildscreetab()

@@ -43,7 +43,7 @@ TplsForm::TplsForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pls.html")
     buildsummarytab();
     buildscattertab();
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    addtab(TMSFMXGrid1, QStringLiteral("Scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Scores"), "TabItemScores");
     buildloadingstabs();
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
@@ -117,7 +117,7 @@ void TplsForm::buildloadingstabs()
     connect(axisCombo, &QComboBox::currentIndexChanged, this, &TplsForm::columnsplot2);
     addtab(loadingsPanel, QStringLiteral("Loadings plot"));
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
-    addtab(TMSFMXGrid2, QStringLiteral("Loadings"));
+    addtab(TMSFMXGrid2, QStringLiteral("Loadings"), "TabItemLoadings");
 }
 
 // A repeated execute whose checks fail keeps the previous selection and results.

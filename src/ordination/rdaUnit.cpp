@@ -43,12 +43,12 @@ TrdaForm::TrdaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("rda.html")
     addtab(scatter.panel, QStringLiteral("Scatter plot"));
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
     TMSFMXGrid1->horizontalHeader()->setDefaultSectionSize(80);
-    addtab(TMSFMXGrid1, QStringLiteral("Scores"));
+    addtab(TMSFMXGrid1, QStringLiteral("Scores"), "TabItemScores");
     TMSFMXGrid2 = named(new platform::ResultGrid, "TMSFMXGrid2");
     TMSFMXGrid2->horizontalHeader()->setDefaultSectionSize(100);
-    addtab(TMSFMXGrid2, QStringLiteral("Eigenvalues"));
+    addtab(TMSFMXGrid2, QStringLiteral("Eigenvalues"), "TabItemEigenvals");
     TMSFMXHTMLText1 = named(new platform::ResultText, "TMSFMXHTMLText1");
-    addtab(TMSFMXHTMLText1, QStringLiteral("Statistics"));
+    addtab(TMSFMXHTMLText1, QStringLiteral("Statistics"), "TabItemStats");
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);
     resize(630, 498);

@@ -1,6 +1,8 @@
 #include "platform/forms.h"
 
 #include <QCloseEvent>
+#include <QLayout>
+#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -9,12 +11,51 @@ std::vector<Tform *> &registry()
     static std::vector<Tform *> forms;
     return forms;
 }
+
+// Grows a window to what its contents ask for, within the screen's available
+// area; placed (always, or when it grew) so that it lies inside that area.
+void growtocontents(QWidget *window, bool place)
+{
+    const QScreen *display = window->screen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    // The window's frame is not known before it is first shown: keep some
+    // room for a title bar and borders.
+    const QSize decoration(16, 40);
+    const QSize room = (area.size() - decoration).expandedTo(QSize(1, 1));
+    const QSize before = window->size();
+    window->resize(before.expandedTo(window->sizeHint()).boundedTo(room).expandedTo(window->minimumSize()));
+    if (!place && window->size() == before)
+        return;
+    const int right = std::max(area.left(), area.right() + 1 - window->width() - decoration.width());
+    const int bottom = std::max(area.top(), area.bottom() + 1 - window->height() - decoration.height());
+    window->move(std::clamp(window->pos().x(), area.left(), right), std::clamp(window->pos().y(), area.top(), bottom));
+}
+
+// A result that arrives after the window is shown (a background task's)
+// asks for more room through a layout request: the window grows to show it.
+class GrowToResults : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::LayoutRequest && window->isVisible())
+            growtocontents(window, false);
+        return false;
+    }
+};
+
 } // namespace
 
 Tform::Tform(QWidget *owner) : QDialog(owner)
 {
     setModal(false);
     registry().push_back(this);
+    installEventFilter(new GrowToResults(this));
 }
 
 Tform::~Tform() { leaveList(); }
@@ -52,8 +93,29 @@ void Tform::markFront()
 void Tform::showEvent(QShowEvent *event)
 {
     markFront();
+    if (!shownbefore_ && !event->spontaneous()) {
+        shownbefore_ = true;
+        widencutpanels();
+        fitscreen();
+    }
     QDialog::showEvent(event);
 }
+
+// A panel of a fixed width narrower than its controls need cuts their
+// captions ("Statistic \ p(uncon"): it takes the width they need.
+void Tform::widencutpanels()
+{
+    // Inner panels first: an outer one's need includes theirs.
+    const QList<QWidget *> panels = findChildren<QWidget *>();
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+        QWidget *panel = *it;
+        const int fixed = panel->maximumWidth();
+        if (panel->layout() && fixed > 0 && panel->minimumWidth() == fixed && panel->sizeHint().width() > fixed)
+            panel->setFixedWidth(panel->sizeHint().width());
+    }
+}
+
+void Tform::fitscreen() { growtocontents(this, true); }
 
 Tform *Tform::front()
 {

@@ -33,6 +33,13 @@ protected:
 
 private:
     void leaveList();
+    // At the first showing, when the contents are known: panels of a fixed
+    // width widen to what their controls need, and the window grows to what
+    // its contents ask for, within and inside the screen's available area.
+    void widencutpanels();
+    void fitscreen();
+
+    bool shownbefore_ = false;
 
     unsigned long long frontStamp_ = 0;
 };

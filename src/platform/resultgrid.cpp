@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 // The cells of a result grid, read by the view as it scrolls, so that a long
@@ -314,6 +315,16 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
     connect(this, &QTableView::clicked, this, &ResultGrid::cellclicked);
 }
 
+QSize ResultGrid::sizeHint() const
+{
+    constexpr int MostRowsShown = 20;
+    const int frame = 2 * frameWidth();
+    const int rows = verticalHeader()->length();
+    const int shown = std::min(rows, MostRowsShown * verticalHeader()->defaultSectionSize());
+    const int scrollbar = shown < rows ? verticalScrollBar()->sizeHint().width() : 0;
+    return {frame + horizontalHeader()->length() + scrollbar, frame + std::max(shown, 1)};
+}
+
 void ResultGrid::setlink(int c, int r, const QString &target, const QString &caption)
 {
     setcell(c, r, linktext(target, caption));
@@ -359,6 +370,7 @@ void ResultGrid::applysizes()
             setColumnWidth(static_cast<int>(c), colwidths_[c]);
     if (turnedheight_ > 0)
         setRowHeight(0, turnedheight_);
+    updateGeometry(); // the window may grow to show the new columns
 }
 
 void ResultGrid::setswatch(int c, int r, TAlphaColor colour) { model_->setswatch(c, r, colour); }

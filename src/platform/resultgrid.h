@@ -82,6 +82,10 @@ public:
     void beginupdate();
     void endupdate();
 
+    // Room for every column and for the first rows (at most 20): the window
+    // opens wide enough to show the whole table without a scroll bar.
+    QSize sizeHint() const override;
+
 signals:
     void anchorclicked(int c, int r, const QString &target);
 

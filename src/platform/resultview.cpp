@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace platform {
 
@@ -178,6 +179,20 @@ ResultText::ResultText(QWidget *parent) : QScrollArea(parent)
     setProperty("markup", QString());
 }
 
+QSize ResultText::sizeHint() const
+{
+    constexpr int MostLinesShown = 30;
+    const auto *canvas = static_cast<const ResultCanvas *>(widget());
+    int w = 0;
+    for (const ResultLine &line : lines_)
+        w = std::max(w, line.width());
+    const int lines = int(lines_.size());
+    const int shown = std::min(lines, MostLinesShown);
+    const int scrollbar = shown < lines ? verticalScrollBar()->sizeHint().width() : 0;
+    const int frame = 2 * frameWidth();
+    return {frame + w + 2 * Margin + scrollbar, frame + std::max(shown, 1) * canvas->lineheight() + 2 * Margin};
+}
+
 QFont ResultText::runfont(const ResultRun &run) const
 {
     QFont f = font();
@@ -197,6 +212,7 @@ void ResultText::setmarkup(const QString &markup)
     setProperty("markup", markup);
     lines_ = Layouter(*this).run(markup);
     static_cast<ResultCanvas *>(widget())->fit();
+    updateGeometry(); // the window may grow to show the new lines
 }
 
 QString ResultText::markup() const { return property("markup").toString(); }

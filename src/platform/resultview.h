@@ -48,6 +48,10 @@ public:
     // The font of a run of this format.
     QFont runfont(const ResultRun &run) const;
 
+    // Room for the widest line and the first lines (at most 30): the window
+    // opens wide enough to show every line whole.
+    QSize sizeHint() const override;
+
 private:
     friend class ResultCanvas;
     std::vector<ResultLine> lines_;

@@ -461,10 +461,10 @@ void TstratchartForm::closeButtonClick() { close(); }
 
 void TstratchartForm::expImageButtonClick()
 {
-    const int format = ComboBox1->currentIndex();
+    // The name's extension decides the format (grasksavename).
     const QString name = grasksavename(QStringLiteral("Save chart as"), ComboBox1->currentText());
     if (!name.isEmpty())
-        exportchart(name, format);
+        exportGraph(name);
 }
 
 bool TstratchartForm::exportchart(const QString &fileName, int format)

@@ -20,7 +20,7 @@ TancovaForm::TancovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anco
     setWindowTitle(QStringLiteral("One-way ANCOVA"));
     ancova_HTMLText = new platform::ResultText;
     ancova_HTMLText->setObjectName(QStringLiteral("ancova_HTMLText"));
-    addtab(ancova_HTMLText, QStringLiteral("One-way ANCOVA"))->setObjectName(QStringLiteral("TabItemANCOVA"));
+    addtab(ancova_HTMLText, QStringLiteral("One-way ANCOVA"), "TabItemANCOVA");
     plotPanel = new TgraphPanel(this, 381, 346, 160);
     plotPanel->setObjectName(QStringLiteral("TabItemPlot"));
     labelsCheck = plotPanel->addoption(new QCheckBox(QStringLiteral("Row labels")));
@@ -29,7 +29,7 @@ TancovaForm::TancovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anco
     addtab(plotPanel, QStringLiteral("Plot"));
     TMSFMXGrid1 = new platform::ResultGrid;
     TMSFMXGrid1->setObjectName(QStringLiteral("TMSFMXGrid1"));
-    addtab(TMSFMXGrid1, QStringLiteral("Groups"))->setObjectName(QStringLiteral("TabItemGroups"));
+    addtab(TMSFMXGrid1, QStringLiteral("Groups"), "TabItemGroups");
     resize(541, 409);
 }
 

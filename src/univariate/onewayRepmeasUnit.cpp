@@ -27,19 +27,18 @@ TonewayrepmeasForm::TonewayrepmeasForm(QWidget *owner) : TtestForm(owner, QStrin
     setObjectName(QStringLiteral("onewayrepmeasForm"));
     setWindowTitle(QStringLiteral("Several-sample repeated measures tests"));
     anova_HTMLText = textview("anova_HTMLText");
-    addtab(anova_HTMLText, QStringLiteral("Repeated-measures ANOVA"))->setObjectName(QStringLiteral("TabItemANOVA"));
+    addtab(anova_HTMLText, QStringLiteral("Repeated-measures ANOVA"), "TabItemANOVA");
     auto *label = new QLabel(
         QStringLiteral("Tukey's Q below the diagonal, p(same) above the diagonal. Significant comparisons are pink."));
     label->setObjectName(QStringLiteral("Label8"));
-    addtab(pairgridpage("TMSFMXGrid1", label, TMSFMXGrid1), QStringLiteral("Tukey's pairwise"))
-        ->setObjectName(QStringLiteral("TabItemTukey"));
+    addtab(pairgridpage("TMSFMXGrid1", label, TMSFMXGrid1), QStringLiteral("Tukey's pairwise"), "TabItemTukey");
     friedman_HTMLText = textview("friedman_HTMLText");
-    addtab(friedman_HTMLText, QStringLiteral("Friedman test"))->setObjectName(QStringLiteral("TabItemFriedman"));
+    addtab(friedman_HTMLText, QStringLiteral("Friedman test"), "TabItemFriedman");
     mannwhitCombo = new QComboBox;
     mannwhitCombo->setObjectName(QStringLiteral("mannwhitCombo"));
     mannwhitCombo->addItems(pairdisplayitems(QStringLiteral("Wilcoxon W")));
-    addtab(pairgridpage("TMSFMXGrid2", mannwhitCombo, TMSFMXGrid2), QStringLiteral("Wilcoxon pairwise"))
-        ->setObjectName(QStringLiteral("TabItemWilcoxon"));
+    addtab(pairgridpage("TMSFMXGrid2", mannwhitCombo, TMSFMXGrid2), QStringLiteral("Wilcoxon pairwise"),
+           "TabItemWilcoxon");
     connect(mannwhitCombo, &QComboBox::currentIndexChanged, this, &TonewayrepmeasForm::fillwilcox);
     resize(600, 409);
 }

@@ -25,7 +25,7 @@ TtwowayANOVAForm::TtwowayANOVAForm(QWidget *owner) : TtestForm(owner, QStringLit
 
     anova_HTMLText = new platform::ResultText;
     anova_HTMLText->setObjectName(QStringLiteral("anova_HTMLText"));
-    addtab(anova_HTMLText, QStringLiteral("Two-way ANOVA"))->setObjectName(QStringLiteral("TabItemANOVA"));
+    addtab(anova_HTMLText, QStringLiteral("Two-way ANOVA"), "TabItemANOVA");
 
     graph = cellmeanspanel(this, [this] { columnsplot(); });
     addtab(graph.panel, QStringLiteral("Graph of means"));
@@ -36,7 +36,7 @@ TtwowayANOVAForm::TtwowayANOVAForm(QWidget *owner) : TtestForm(owner, QStringLit
                             QStringLiteral("Factor B, p values"), QStringLiteral("Factor B, Q values"),
                             QStringLiteral("Interactions")});
     posthocPage = pairgridpage("TMSFMXGrid2", posthocCombo, TMSFMXGrid2);
-    addtab(posthocPage, QStringLiteral("Tukey's post-hoc"))->setObjectName(QStringLiteral("TabItemPosthoc"));
+    addtab(posthocPage, QStringLiteral("Tukey's post-hoc"), "TabItemPosthoc");
 
     connect(anovaCombo, &QComboBox::currentIndexChanged, this, [this] { twoanova(); });
     connect(posthocCombo, &QComboBox::currentIndexChanged, this, [this] { twoanova(); });

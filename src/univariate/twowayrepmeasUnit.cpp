@@ -12,7 +12,7 @@ TtwowayrepmeasForm::TtwowayrepmeasForm(QWidget *owner) : TtestForm(owner, QStrin
     setWindowTitle(QStringLiteral("Two-way repeated measures ANOVA"));
     anova_HTMLText = new platform::ResultText;
     anova_HTMLText->setObjectName(QStringLiteral("anova_HTMLText"));
-    addtab(anova_HTMLText, QStringLiteral("Two-way ANOVA"))->setObjectName(QStringLiteral("TabItemANOVA"));
+    addtab(anova_HTMLText, QStringLiteral("Two-way ANOVA"), "TabItemANOVA");
     graph = cellmeanspanel(this, [this] { columnsplot(); });
     addtab(graph.panel, QStringLiteral("Graph of means"));
     resize(541, 409);

@@ -209,7 +209,7 @@ TEST_F(ContingencyDialog, RefusedEntriesKeepTheResults)
     form->permEdit->setText("99");
     testsupport::modal().clear();
     run(1, 1, 1, 2);
-    EXPECT_EQ(messages(), QStringList({"Exact: NCOL must be greater than 1"}));
+    EXPECT_EQ(messages(), QStringList({"The exact test needs at least 2 columns: select 2 or more columns"}));
     EXPECT_TRUE(text().contains("Rows, columns:\t2, 1\tDegrees freedom:\t0\r\n")) << text().toStdString();
 }
 

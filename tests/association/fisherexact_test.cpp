@@ -76,11 +76,13 @@ TEST(FisherExact, SizeLimitAndEntryChecks)
         {"40 cells of total 40", filled(4, 10, 1), {}},
         {"41 cells", filled(1, 41, 1), tooLarge},
         {"7 cells of total 121", {{17, 17, 17, 17, 17, 18, 18}}, tooLarge},
-        {"7 cells of total 120", {{17, 17, 17, 17, 17, 17, 18}}, QStringLiteral("Exact: NROW must be greater than 1")},
-        {"negative cell", negative, QStringLiteral("Exact: All elements of table must be positive")},
-        {"all zero", filled(2, 2, 0), QStringLiteral("Exact: All elements of table are zero")},
-        {"single column", filled(3, 1, 2), QStringLiteral("Exact: NCOL must be greater than 1")},
-        {"single row", filled(1, 3, 2), QStringLiteral("Exact: NROW must be greater than 1")},
+        {"7 cells of total 120", {{17, 17, 17, 17, 17, 17, 18}},
+         QStringLiteral("The exact test needs at least 2 rows: select 2 or more rows")},
+        {"negative cell", negative, QStringLiteral("The exact test needs counts of zero or more in every cell")},
+        {"all zero", filled(2, 2, 0), QStringLiteral("The exact test needs at least one count above zero")},
+        {"single column", filled(3, 1, 2),
+         QStringLiteral("The exact test needs at least 2 columns: select 2 or more columns")},
+        {"single row", filled(1, 3, 2), QStringLiteral("The exact test needs at least 2 rows: select 2 or more rows")},
     };
     for (const Case &c : cases) {
         const FisherResult r = fexact(tableof(c.table));

@@ -72,17 +72,25 @@ TEST_F(NormalityDialog, ColumnsWithoutATestShowTheirNameAlone)
     EXPECT_EQ(grid.background(3, 3), colors::White);
 
     // The same window on one column split by its groups: a group without
-    // spread (A) and one without values (B) get empty cells, not the
-    // previous run's.
+    // spread (A) and one without values (B) get their N and empty cells, not
+    // the previous run's, and a message says why.
     putColumn(data, 4, 1, {"2", "?", "2", "?", "5", "2", "?", "2", "6", "7"});
     putColumn(data, 5, 1, {"A", "B", "A", "B", "C", "A", "B", "A", "C", "C"});
     data.MainGrid.setCell(col(5), 1, QStringLiteral("Group"));
     run(4, 1, 5, 10);
     ASSERT_EQ(form->normGrid->colCount(), 4);
-    const QStringList empty(12);
-    EXPECT_EQ(column(1), QStringList{"A"} + empty);
-    EXPECT_EQ(column(2), QStringList{"B"} + empty);
+    const QStringList empty(11);
+    EXPECT_EQ(column(1), QStringList({"A", "4"}) + empty);
+    EXPECT_EQ(column(2), QStringList({"B", "0"}) + empty);
     EXPECT_EQ(column(3).mid(0, 2), QStringList({"C", "3"}));
+    EXPECT_EQ(messages().last(),
+              "No tests for \"A\": its values are all equal. The tests need at least two values that are not all equal.\n"
+              "No tests for \"B\": it has no values. The tests need at least two values that are not all equal.");
+
+    // A single row: the reason is given, not just empty cells.
+    run(1, 2, 3, 2);
+    EXPECT_EQ(column(1).mid(0, 3), QStringList({"A", "1", ""}));
+    EXPECT_TRUE(messages().last().startsWith("No tests for \"A\": it has a single value.")) << messages().last().toStdString();
 }
 
 TEST_F(NormalityDialog, BusyWhileTheMonteCarloRuns)

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -241,10 +242,17 @@ TEST(GraphAxes, CategoryLabelStrings)
     g.grc->flipaxes = true;
     g.grc->xlabelpos = {0, 0.5, -1.5, 0};
     // Flipped: the x strings go down the left side at their positions, the x
-    // axis gets ticks and the y title.
+    // axis gets ticks and the y title. The left margin widens to hold the
+    // longest string 4 pixels from the picture's edge, the strings ending 3
+    // pixels left of the plot area.
     g.grc->ylabeltext = "flipped title";
     const std::string fsvg = g.svg();
-    EXPECT_TRUE(hasLine(fsvg, R"s(<text x="57" y="99.6666666666667" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="end">short</text>)s"));
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont("Segoe UI", 11);
+    const int right = static_cast<int>(std::ceil(4 + canvas.textWidth("a label of more than") + 3)) - 3;
+    EXPECT_TRUE(hasLine(fsvg, R"s(<text x=")s" + std::to_string(right) + R"s(" y="99.6666666666667" font-size="11" fill="rgb(0,0,0)" font-family="Arial" text-anchor="end">short</text>)s"))
+        << right;
     EXPECT_NE(fsvg.find(">flipped title</text>"), std::string::npos);
     EXPECT_NE(fsvg.find(R"s(text-anchor="middle")s"), std::string::npos);
 }
@@ -360,6 +368,73 @@ TEST(GraphAxes, TickLabelsNeverRunIntoEachOther)
                 EXPECT_GE(extents[i].first - extents[i - 1].second, 3.99) << what << ", label " << i;
         }
     }
+}
+
+namespace {
+
+// An upper bound of a text's advance at font size fs, from the advance widths
+// of DejaVu Sans (the canvas's stand-in font) and Arial (the documents' font),
+// the larger of the two rounded up: digits 0.636 / 0.556 em, "." 0.318 /
+// 0.278, "-" 0.361 / 0.333, "E" 0.632 / 0.667, "+" 0.838 / 0.584; any other
+// character counts a full em.
+double widthbound(const QString &text, double fs)
+{
+    double em = 0;
+    for (const QChar c : text)
+        em += c.isDigit() ? 0.64 : c == '.' ? 0.32 : c == '-' ? 0.37 : c == 'E' ? 0.67 : c == '+' ? 0.84 : 1.0;
+    return em * fs;
+}
+
+} // namespace
+
+// The vertical axis's title stands left of its widest tick label in the SVG
+// (a turned text reaches from its baseline 0.93 em up to the left and 0.24 em
+// down to the right, the ascent and descent of both fonts), and every label
+// stays inside the picture, also where long negative labels need more room
+// than the usual margin.
+TEST(GraphAxes, VerticalTitleKeepsClearOfTheTickLabels)
+{
+    const struct {
+        double ys, ye;
+        QString title;
+    } cases[] = {{-0.1, 0.05, "NMDS 2"}, {-0.075, 0.075, "Similarity"}, {-1234.5, -1000, "Depth"},
+                 {-2e-5, 1e-5, "Residual"}, {0, 1, "Count"}};
+    const QRegularExpression ticklabel(R"re(<text x="([-0-9.e]+)" y="[-0-9.e]+" font-size="11" text-anchor="end" fill="black" font-family="Arial">([^<]*)</text>)re");
+    const QRegularExpression title(R"re(<text transform="translate\(([-0-9.e]+),[-0-9.e]+\),rotate\(-90\)" font-size="11" fill="rgb\(0,0,0\)" font-family="Arial">([^<]*)</text>)re");
+    for (const auto &c : cases) {
+        TestGraph g(400, 360, 0, 1, c.ys, c.ye);
+        g.grc->ylabeltext = c.title;
+        const QString svg = QString::fromStdString(g.svg());
+        const auto t = title.match(svg);
+        ASSERT_TRUE(t.hasMatch()) << c.title.toStdString();
+        const double titleleft = t.captured(1).toDouble() - 0.93 * 11, titleright = t.captured(1).toDouble() + 0.24 * 11;
+        EXPECT_GE(titleleft, 0) << c.title.toStdString();
+        int labels = 0;
+        for (auto m = ticklabel.globalMatch(svg); m.hasNext(); ++labels) {
+            const auto found = m.next();
+            const double labelleft = found.captured(1).toDouble() - widthbound(found.captured(2), 11);
+            EXPECT_GT(labelleft, titleright) << c.title.toStdString() << ": " << found.captured(2).toStdString();
+        }
+        EXPECT_GE(labels, 2) << c.title.toStdString();
+    }
+}
+
+// Row labels left of the plot area stay inside the picture: the margin grows
+// for the widest of them.
+TEST(GraphAxes, LeftMarginHoldsTheWidestRowLabel)
+{
+    TestGraph g(400, 360, 0, 4, -2, 1);
+    g.grc->ylabels = true;
+    g.grc->N = 2;
+    g.grc->ylabelstringlist = {"a row label of twenty", "b"};
+    const QString svg = QString::fromStdString(g.svg());
+    const QRegularExpression label(R"re(<text x="([-0-9.e]+)" y="[-0-9.e]+" font-size="11" fill="rgb\(0,0,0\)" font-family="Arial" text-anchor="end">a row label of twent</text>)re");
+    const auto m = label.match(svg);
+    ASSERT_TRUE(m.hasMatch());
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont("Segoe UI", 11);
+    EXPECT_GE(m.captured(1).toDouble() - canvas.textWidth("a row label of twent"), 0);
 }
 
 } // namespace axes_test

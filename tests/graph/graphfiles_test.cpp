@@ -36,19 +36,6 @@ void addconfidenceellipse(grcontextP grc, double x, double y, double n, double v
 
 } // namespace
 
-TEST(GraphExport, ReplaceExtension)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"/tmp/graph.svg", "/tmp/graph.png"},
-        {"/tmp/graph", "/tmp/graph.png"},
-        {"/tmp/my.dir/graph", "/tmp/my.dir/graph.png"},
-        {"/tmp/a.b.svg", "/tmp/a.b.png"},
-        {"C:\\data.d\\graph", "C:\\data.d\\graph.png"},
-    };
-    for (const auto &[name, expected] : cases)
-        EXPECT_EQ(replaceextension(QString::fromLatin1(name), ".png"), QString::fromLatin1(expected));
-}
-
 TEST(GraphExport, WritesValidFilesOfEachKind)
 {
     TestGraph g(400, 300, 0, 10, 0, 10);

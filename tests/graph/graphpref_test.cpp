@@ -241,33 +241,46 @@ TEST_F(GraphSettings, EqualAxesGiveOneScaleForBothAxes)
     }
 }
 
-TEST_F(GraphSettings, SaveAsAppliesTheFormatsExtensionBeforeAsking)
+// A typed extension the program writes decides the format; any other name
+// gets the box's format with its extension added.
+TEST_F(GraphSettings, SaveAsTakesATypedExtensionElseTheBoxsFormat)
 {
     QTemporaryDir dir;
     auto &modal = testsupport::modal();
-    pref->ComboBox1->setCurrentText("PNG");
-    modal.push(dir.filePath("graph.svg"));
+    auto starts = [&](const char *name, const QByteArray &magic) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) && file.read(magic.size()) == magic;
+    };
+    pref->ComboBox1->setCurrentText("BMP");
+    modal.push(dir.filePath("pca-iris.png"));
     pref->expImageButton->click();
-    EXPECT_TRUE(QFile::exists(dir.filePath("graph.png")));
-    EXPECT_FALSE(QFile::exists(dir.filePath("graph.svg")));
+    EXPECT_TRUE(starts("pca-iris.png", "\x89PNG"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("pca-iris.bmp")));
+    modal.push(dir.filePath("graph.SVG"));
+    pref->expImageButton->click();
+    EXPECT_TRUE(starts("graph.SVG", "<?xml"));
+    modal.push(dir.filePath("graph.v2"));
+    pref->expImageButton->click();
+    EXPECT_TRUE(starts("graph.v2.bmp", "BM")) << "an unknown extension is kept and the box's added";
 
     // The file asked about is the one that would be replaced.
-    QFile::resize(dir.filePath("graph.png"), 0);
-    modal.push(dir.filePath("graph.svg"));
+    pref->ComboBox1->setCurrentText("PNG");
+    QFile::resize(dir.filePath("pca-iris.png"), 0);
+    modal.push(dir.filePath("pca-iris"));
     modal.push(platform::Button::No);
     pref->expImageButton->click();
-    EXPECT_TRUE(modal.messages().last().startsWith("graph.png already exists"));
-    EXPECT_EQ(QFileInfo(dir.filePath("graph.png")).size(), 0);
-    modal.push(dir.filePath("graph"));
+    EXPECT_TRUE(modal.messages().last().startsWith("pca-iris.png already exists"));
+    EXPECT_EQ(QFileInfo(dir.filePath("pca-iris.png")).size(), 0);
+    modal.push(dir.filePath("pca-iris"));
     modal.push(platform::Button::Yes);
     pref->expImageButton->click();
-    EXPECT_GT(QFileInfo(dir.filePath("graph.png")).size(), 0);
+    EXPECT_GT(QFileInfo(dir.filePath("pca-iris.png")).size(), 0);
 
     pref->ComboBox1->setCurrentText("SVG");
     modal.push(platform::Button::Cancel);
     pref->expImageButton->click();
     EXPECT_FALSE(QFile::exists(dir.filePath("graph.svg")));
-    modal.push(dir.filePath("graph.png"));
+    modal.push(dir.filePath("graph"));
     pref->expImageButton->click();
     EXPECT_TRUE(QFile::exists(dir.filePath("graph.svg")));
 

@@ -183,7 +183,7 @@ TEST_F(CaDialogs, DetrendedRefusesASmallTable)
     for (auto [c2, r2] : {std::pair{2, 3}, std::pair{1, 4}}) {
         testsupport::modal().clear();
         run(dca, 1, 1, c2, r2);
-        EXPECT_EQ(messages(), QStringList{"At least 4 rows and 2 coumns required"});
+        EXPECT_EQ(messages(), QStringList{"At least 4 rows and 2 columns required"});
         EXPECT_FALSE(dca->isVisible());
     }
 }

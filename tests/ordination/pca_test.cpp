@@ -167,7 +167,7 @@ TEST(Pca, SphericityAsPsych)
     EXPECT_NEAR(r.determinant, 0.000196990518715481, 1e-13);
     EXPECT_NEAR(r.KMO, 0.818882746453202, 1e-12);
     const QString &s = r.sphericity;
-    EXPECT_TRUE(s.startsWith("<b>Bartletts\u00b4s sphericity test</b><br><br><b>Determinant:</b>"));
+    EXPECT_TRUE(s.startsWith("<b>Bartlett\u00b4s sphericity test</b><br><br><b>Determinant:</b>"));
     EXPECT_NEAR(field(s, "<i>chi2</i>:"), 41.24, 1e-9);
     EXPECT_EQ(field(s, "<i>df</i>:"), 6);
     EXPECT_NEAR(field(s, "<i>p</i> (spherical):"), 2.5972e-07, 1e-11);

@@ -240,16 +240,16 @@ TEST_F(StratChartForm, PanelsBeyondANewSelectionAreReported)
     EXPECT_EQ(p->dataCombo->count(), 3) << "the panel keeps its lists";
 }
 
-TEST_F(StratChartForm, SaveAsTakesTheFormatsExtension)
+TEST_F(StratChartForm, SaveAsTakesATypedExtensionElseTheFormats)
 {
     add();
     QTemporaryDir dir;
     const struct {
         const char *format, *answer, *written, *magic;
-    } saves[] = {{"PDF", "chart.png", "chart.pdf", "%PDF-1.4"},
+    } saves[] = {{"PDF", "chart", "chart.pdf", "%PDF-1.4"},
                  {"SVG", "chart", "chart.svg", "<?xml"},
-                 {"PNG", "chart.svg", "chart.png", "\x89PNG"},
-                 {"TIF", "other.png", "other.tif", "II*"},
+                 {"PNG", "picture.svg", "picture.svg", "<?xml"}, // a typed extension decides
+                 {"TIF", "other", "other.tif", "II*"},
                  {"GIF", "chart", "chart.gif", "GIF8"}};
     for (const auto &s : saves) {
         SCOPED_TRACE(s.format);

@@ -71,7 +71,7 @@ TEST(DiversityDialogs, ProfilesWithTheirBand)
          << "bootCheck=1" << "--dump" << "--export-graph" << svg;
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    const QStringList rows = gridrows(run.out, "TMSFMXGrid");
+    const QStringList rows = gridrows(run.out, "TMSFMXGrid1");
     ASSERT_GE(rows.size(), 101) << run.out.toStdString();
     EXPECT_EQ(rows[0], "alpha\tA\tBoot lo\tBoot hi\tB\tBoot lo\tBoot hi");
     EXPECT_TRUE(rows[1].startsWith("0\t5\t")) << rows[1].toStdString();

@@ -97,7 +97,7 @@ TEST(GraphWindows, SettingsAndBasketFromTheDriver)
     const DriveRun run = runDriver({"--cell", "1", "1", "2", "--cell", "1", "2", "4", "--select", "1", "1", "1", "2",
                                     "--menu", "Plot > Graph", "--set", "typeComboBox=Barchart", "--click",
                                     "graphsetButton", "--set", "gridCheck=1", "--set", "ComboBox1=PNG", "--answer",
-                                    dir.filePath("graph.svg"), "--click", "expImageButton", "--answer", "Bars",
+                                    dir.filePath("graph"), "--click", "expImageButton", "--answer", "Bars",
                                     "--click", "basketButton", "--menu", "Plot > Graphics basket", "--answer", basket,
                                     "--click", "saveButton", "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();

@@ -477,7 +477,7 @@ TEST_F(MainWindow, MenuTreeFollowsTheCommandTable)
     }
     EXPECT_EQ(shortcuts, 8);
     EXPECT_EQ(form().menuAction("Edit > Select all")->shortcut(), QKeySequence("Ctrl+A"));
-    EXPECT_NE(form().menuAction("Multivariate > Clustering > Neighbour  joining"), nullptr);
+    EXPECT_NE(form().menuAction("Multivariate > Clustering > Neighbour joining"), nullptr);
     EXPECT_FALSE(form().menuAction("Geometry > Elliptic Fourier (2D outlines) > EFA linear regression, 1 indep.")
                      ->isEnabled());
     EXPECT_EQ(form().menuAction("Edit > Rearrange > Transpose")->objectName(), "MenuItemTranspose");

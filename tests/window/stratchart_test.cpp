@@ -21,7 +21,7 @@ TEST(StratChartWindow, APanelOfTypedColumnsIsSavedAsSvgAndPdf)
     args << "--select" << "1" << "1" << "2" << "4" << "--menu" << "Stratigraphy > Stratigraphic chart"
          << "--click" << "addgraphButton" << "--set" << "Tspanel1/dataCombo=1" << "--set" << "ComboBox1=SVG"
          << "--answer" << dir.filePath("chart") << "--click" << "expImageButton" << "--set" << "ComboBox1=PDF"
-         << "--answer" << dir.filePath("chart.svg") << "--click" << "expImageButton" << "--dump";
+         << "--answer" << dir.filePath("chart") << "--click" << "expImageButton" << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains("Error:")) << run.out.toStdString();

@@ -308,7 +308,7 @@ const std::vector<MenuCommand> &menuCommands()
     {"Multivariate > Ordination > Redundancy Analysis (RDA)", "MenuItemRDA", "", "", launch<TrdaForm>},
     {"Multivariate > Ordination > Nonlinear (UMAP)", "MenuItemUMAP", "", "", launch<TumapForm>},
     {"Multivariate > Clustering > Classical", "MenuItemClassicCluster", "", "", launch<TclusterForm>}, // TclusterForm
-    {"Multivariate > Clustering > Neighbour  joining", "MenuItemNeighbourJoin", "", "", launch<TneighjoinForm>}, // TneighjoinForm
+    {"Multivariate > Clustering > Neighbour joining", "MenuItemNeighbourJoin", "", "", launch<TneighjoinForm>}, // TneighjoinForm
     {"Multivariate > Clustering > K-means", "MenuItemKmeans", "", "", launch<TkmeansForm>}, // TkmeansForm
     {"Multivariate > Clustering > Parsimony (cladistic)", "MenuItemParsimony", "", "", launch<TparsimonyForm>}, // TparsimonyForm
     {"Multivariate > Tests > Multivariate normality", "MenuItemMultinorm", "", "", launch<TmultinormForm>}, // TmultinormForm
