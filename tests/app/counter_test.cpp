@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 namespace counter_test {
 
@@ -200,7 +201,9 @@ TEST(Counter, TwelveCountersInTwoLines)
     form->execute();
     auto p = panels(form);
     ASSERT_EQ(p.size(), 12u);
-    EXPECT_EQ(form->width(), 8 * 122 + 140);
+    // The design width, within the screen's available width less room for the frame.
+    const int room = form->screen()->availableGeometry().width() - 16;
+    EXPECT_EQ(form->width(), std::min(8 * 122 + 140, room));
     EXPECT_EQ(p[7]->geometry(), QRect(7 * 122 + 4, 4, 115, 127));
     EXPECT_EQ(p[8]->geometry(), QRect(4, 149, 115, 127));
     EXPECT_EQ(p[9]->plusbutton->text(), "+ 0");

@@ -213,7 +213,7 @@ TEST_F(UnitaryFormTest, ConstraintFilesSaveAndLoadBack)
     EXPECT_EQ(f.maxcliqLabel->text(), "3");
 }
 
-TEST_F(UnitaryFormTest, DuringARunComputeAndExecuteWaitAndTheWindowStays)
+TEST_F(UnitaryFormTest, DuringARunComputeAndExecuteWait)
 {
     loadExample();
     TunitaryForm &f = open();
@@ -221,8 +221,6 @@ TEST_F(UnitaryFormTest, DuringARunComputeAndExecuteWaitAndTheWindowStays)
         testsupport::PoolLatch latch; // the run waits, started but not run
         f.goButton->click();
         EXPECT_FALSE(f.goButton->isEnabled());
-        f.close();
-        EXPECT_TRUE(f.isVisible()); // while the kit refuses to close a busy window
         selectCells(data, 2, 1, 2, 6);
         f.execute(); // ignored, with no message
         f.goButton->click(); // a second run is refused
@@ -237,6 +235,23 @@ TEST_F(UnitaryFormTest, DuringARunComputeAndExecuteWaitAndTheWindowStays)
 // A window that goes while its run is under way stops the run at its next
 // processing point; the run's figures queued for the window are dropped
 // (the sanitizer build sees any use of the window after it went).
+TEST_F(UnitaryFormTest, ClosingABusyWindowStopsItsRunAndTheWindowGoes)
+{
+    loadExample();
+    TunitaryForm &f = open();
+    {
+        testsupport::PoolLatch latch;
+        f.goButton->click();
+        ASSERT_TRUE(f.running());
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(UnitaryFormTest, AWindowThatGoesStopsItsRun)
 {
     loadExample();
