@@ -29,7 +29,7 @@ int closems(const QString &out)
 void expectpromptclose(QStringList start)
 {
     start.insert(start.size() - 2, QStringLiteral("--no-wait"));
-    start << "--pause" << "500" << "--close" << "--dump";
+    start << "--no-wait" << "--pause" << "500" << "--close" << "--dump";
     const DriveRun run = runDriver(start);
     EXPECT_EQ(run.status, 0) << run.out.toStdString();
     const int ms = closems(run.out);
@@ -93,6 +93,23 @@ TEST(CloseBusyWindow, SummaryStatisticsBootstrap)
     const QString table = writeColumnsTable(dir.path(), {"x"}, randomrows(500, 2));
     expectpromptclose({"--open", table, "--select", "1", "1", "1", "500", "--menu", "Univariate > Summary statistics",
                        "--set", "bootnEdit=2000000", "--set", "bootCheck=1"});
+}
+
+// An exhaustive search of 12 taxa: 654,729,075 trees.
+TEST(CloseBusyWindow, ParsimonyExhaustiveSearch)
+{
+    QTemporaryDir dir;
+    QList<QStringList> rows;
+    for (int r = 1; r <= 12; ++r) {
+        QStringList row;
+        for (int c = 1; c <= 10; ++c)
+            row << QString::number((r * c * 7 + r + c) % 3);
+        rows << row;
+    }
+    const QString table = writeColumnsTable(dir.path(), names("c", 10), rows);
+    expectpromptclose({"--open", table, "--select", "1", "1", "10", "12", "--menu",
+                       "Multivariate > Clustering > Parsimony (cladistic)", "--set", "exhaustiveRadio=1", "--click",
+                       "computeButton"});
 }
 
 } // namespace closebusy_test
