@@ -172,6 +172,7 @@ const std::vector<BuiltinConstant> &builtinConstants()
         {"mtCustom", Kind::Integer, mtCustom},
         {"mbOK", Kind::Button, mbOK},
         {"mbCancel", Kind::Button, mbCancel},
+        {"nil", Kind::Object, 0},
     };
     return table;
 }

@@ -20,6 +20,7 @@ enum class Kind : std::uint8_t {
     Boolean,
     String,
     Variant,
+    Object,  // an object of a class the program defines, or nil
     Array,   // a static array, of a Shape
     Button,  // mbOK, mbCancel
     Buttons, // a set of them
@@ -62,6 +63,7 @@ enum class Op : std::uint8_t {
     ToInt, ToDbl, ToBool, ToStr, // the top converted   0
     IntToDbl,   //                                      0
     ToShape,    // a: shape: the top made an array of that shape   0
+    ToObj,      // the top checked to be an object (or nil)         0
     AddI, SubI, MulI, DivI, ModI, AndI, OrI, XorI,   // Integers   -1
     AddD, SubD, MulD, DivD,                           // Doubles    -1
     AddS,                                             // Strings    -1
@@ -90,6 +92,12 @@ enum class Op : std::uint8_t {
     IncRef,     // a: +1 or -1: a reference and an amount: the variable changed by it   -2
     ForUp,      // a: slot code of the counter (the limit follows it); b: the body:
     ForDown,    //    unless the counter is at the limit, step it and jump to b
+    New,        // a: class; b: argument count: Class.Create(args)             +1 - b
+    GetMember,  // a: member name: the object on top replaced by the property's value
+                //    (or a method's without arguments)                        0
+    SetMember,  // a: member name: the object, then the value                   -2
+    CallMember, // a: member name; b: argument count, +0x10000 to drop the result:
+                //    the object, then the arguments                            -1 - count (+1)
 };
 
 struct Instr {
@@ -118,6 +126,7 @@ struct Program {
     std::vector<SlotInit> globals;
     std::vector<Value> constants;
     std::vector<QString> names;     // variable names, for messages
+    std::vector<QString> members;   // names of the object members the script uses
     std::vector<Shape> shapes;
 };
 

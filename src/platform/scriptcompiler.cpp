@@ -12,7 +12,7 @@ namespace script {
 namespace {
 
 struct Symbol {
-    enum class What { Variable, Constant, Routine, Host, Builtin };
+    enum class What { Variable, Constant, Routine, Host, Builtin, Class };
     What what = What::Variable;
     StaticType type;      // a variable's or constant's type
     bool global = false;  // variables: a slot of the script, not of the routine
@@ -21,7 +21,7 @@ struct Symbol {
     bool byRef = false;   // a var parameter: the slot holds a reference
     bool loopActive = false;
     Value value;          // constants
-    int index = 0;        // routines, registered routines, built-ins
+    int index = 0;        // routines, registered routines, built-ins, classes
 };
 
 struct KeyHash {
@@ -130,7 +130,9 @@ private:
             Symbol s;
             s.what = Symbol::What::Constant;
             s.type = {c.kind};
-            s.value = c.kind == Kind::Boolean ? Value::boolean(c.value) : Value::integer(c.value);
+            s.value = c.kind == Kind::Boolean  ? Value::boolean(c.value)
+                      : c.kind == Kind::Object ? Value::object(c.value)
+                                               : Value::integer(c.value);
             outer_[QString::fromLatin1(c.name).toLower()] = s;
         }
         for (const auto &[name, value] : env_.constants) {
@@ -145,6 +147,12 @@ private:
             s.what = Symbol::What::Host;
             s.index = int(i);
             outer_[env_.methods[i].name.toLower()] = s;
+        }
+        for (size_t i = 0; i < env_.classes.size(); ++i) {
+            Symbol s;
+            s.what = Symbol::What::Class;
+            s.index = int(i);
+            outer_[env_.classes[i].name.toLower()] = s;
         }
     }
 
@@ -253,9 +261,12 @@ private:
             {QStringLiteral("variant"), Kind::Variant},
         };
         const auto it = kinds.find(name.toLower());
-        if (it == kinds.end())
-            fail(QStringLiteral("Unknown type '%1'").arg(name), pos);
-        return *it;
+        if (it != kinds.end())
+            return *it;
+        const Symbol *c = find(name);
+        if ((c && c->what == Symbol::What::Class) || name.compare(QLatin1String("TObject"), Qt::CaseInsensitive) == 0)
+            return Kind::Object;
+        fail(QStringLiteral("Unknown type '%1'").arg(name), pos);
     }
 
     StaticType typeOf(const TypeSpec &t)
@@ -394,6 +405,7 @@ private:
         case Op::LoadRef: case Op::MakeRef:
             return 1;
         case Op::ToInt: case Op::ToDbl: case Op::ToBool: case Op::ToStr: case Op::IntToDbl: case Op::ToShape:
+        case Op::ToObj: case Op::GetMember:
         case Op::NegI: case Op::NegD: case Op::NotI: case Op::NotB: case Op::UnV: case Op::Jump: case Op::AndV:
         case Op::OrV: case Op::Stmt: case Op::Return: case Op::ForUp: case Op::ForDown:
             return 0;
@@ -407,7 +419,9 @@ private:
         case Op::LoadIdx: case Op::MakeRefIdx: return 1 - b;
         case Op::StoreIdx: return -1 - b;
         case Op::Index: return -b;
-        case Op::IncRef: return -2;
+        case Op::IncRef: case Op::SetMember: return -2;
+        case Op::New: return 1 - b;
+        case Op::CallMember: return -(b & 0xFFFF) - 1 + !(b & dropResult);
         default: return -1; // stores, pops, conditional jumps, binary operators
         }
     }
@@ -491,6 +505,7 @@ private:
             case Kind::Boolean: put(pos, Op::ToBool); return;
             case Kind::String: put(pos, Op::ToStr); return;
             case Kind::Array: put(pos, Op::ToShape, to.shape); return;
+            case Kind::Object: put(pos, Op::ToObj); return;
             default: break;
             }
         }
@@ -515,6 +530,7 @@ private:
         case Expr::Kind::Unary: return unaryExpr(e);
         case Expr::Kind::Binary: return binaryExpr(e);
         case Expr::Kind::Set: return setLiteral(e);
+        case Expr::Kind::Member: return member(e, true);
         }
         return {};
     }
@@ -525,6 +541,7 @@ private:
         switch (s.what) {
         case Symbol::What::Variable: load(s, e.pos); return s.type;
         case Symbol::What::Constant: pushValue(e.pos, s.value); return s.type;
+        case Symbol::What::Class: isClass(e.text, e.pos);
         default: return invoke(s, e, {}, true);
         }
     }
@@ -532,6 +549,8 @@ private:
     StaticType call(const Expr &e, bool wantValue)
     {
         const Symbol &s = lookup(e.text, e.pos);
+        if (s.what == Symbol::What::Class)
+            isClass(e.text, e.pos);
         if (s.what == Symbol::What::Variable || s.what == Symbol::What::Constant)
             fail(QStringLiteral("'%1' is not a routine").arg(e.text), e.pos);
         return invoke(s, e, e.args, wantValue);
@@ -700,6 +719,70 @@ private:
         return elementType(base, n, e.pos);
     }
 
+    // ---- Objects ----
+
+    [[noreturn]] void isClass(const QString &name, Pos pos)
+    {
+        fail(QStringLiteral("'%1' is a class: make an object with %1.Create(...)").arg(name), pos);
+    }
+
+    int memberName(const QString &name)
+    {
+        const auto [it, added] = members_.try_emplace(name.toLower(), int(p_.members.size()));
+        if (added)
+            p_.members.push_back(name);
+        return it->second;
+    }
+
+    // The object whose member is used, on the stack; its members are
+    // looked up when the script runs.
+    void object(const Expr &member)
+    {
+        const Expr &base = *member.base;
+        if (base.kind == Expr::Kind::Name)
+            if (const Symbol *s = find(base.text); s && s->what == Symbol::What::Class)
+                fail(QStringLiteral("'%1' is a class: only %1.Create(...) is used of it").arg(base.text), member.pos);
+        const StaticType t = expr(base);
+        if (t.kind != Kind::Object && t.kind != Kind::Variant)
+            fail(QStringLiteral("%1 is not an object: it has no member '%2'").arg(typeName(t, p_), member.text),
+                 member.pos);
+    }
+
+    void arguments(const std::vector<ExprPtr> &args)
+    {
+        for (const ExprPtr &a : args)
+            convert(expr(*a), {Kind::Variant}, a->pos);
+    }
+
+    // Class.Create(args), a property read, or a method call.
+    StaticType member(const Expr &e, bool wantValue)
+    {
+        if (e.base->kind == Expr::Kind::Name)
+            if (const Symbol *c = find(e.base->text); c && c->what == Symbol::What::Class)
+                return construct(*c, e, wantValue);
+        object(e);
+        arguments(e.args);
+        if (wantValue && !e.called) {
+            put(e.pos, Op::GetMember, memberName(e.text));
+            return {Kind::Variant};
+        }
+        put(e.pos, Op::CallMember, memberName(e.text), int(e.args.size()) | (wantValue ? 0 : dropResult));
+        return result(e, {Kind::Variant}, wantValue);
+    }
+
+    StaticType construct(const Symbol &c, const Expr &e, bool wantValue)
+    {
+        const Environment::Class &cls = env_.classes[c.index];
+        if (e.text.compare(QLatin1String("Create"), Qt::CaseInsensitive) != 0)
+            fail(QStringLiteral("'%1' is a class: only %1.Create(...) is used of it").arg(e.base->text), e.pos);
+        checkCount(e, cls.createArgs, cls.createArgs, e.args.size());
+        arguments(e.args);
+        put(e.pos, Op::New, c.index, int(e.args.size()));
+        if (!wantValue)
+            put(e.pos, Op::Pop);
+        return result(e, {Kind::Object}, wantValue);
+    }
+
     // A variable that may be written: not a constant, not a running loop's.
     Symbol &writable(const Expr &e)
     {
@@ -804,9 +887,10 @@ private:
         const Kind x = a.kind, y = b.kind;
         const auto plain = [](Kind k) {
             return k == Kind::Integer || k == Kind::Double || k == Kind::Boolean || k == Kind::String ||
-                   k == Kind::Variant;
+                   k == Kind::Variant || k == Kind::Object;
         };
-        if ((x == Kind::Variant || y == Kind::Variant) && plain(x) && plain(y)) {
+        const auto dynamic = [](Kind k) { return k == Kind::Variant || k == Kind::Object; };
+        if ((dynamic(x) || dynamic(y)) && plain(x) && plain(y)) {
             put(e.pos, Op::BinV, int(op));
             return {isRelation(op) ? Kind::Boolean : Kind::Variant};
         }
@@ -983,7 +1067,13 @@ private:
             call(e, false);
             return;
         }
+        if (e.kind == Expr::Kind::Member) {
+            member(e, false);
+            return;
+        }
         const Symbol &s = lookup(e.text, e.pos);
+        if (s.what == Symbol::What::Class)
+            isClass(e.text, e.pos);
         if (s.what == Symbol::What::Variable || s.what == Symbol::What::Constant)
             fail(QStringLiteral("A statement is an assignment or a call"), e.pos);
         invoke(s, e, {}, false);
@@ -992,6 +1082,12 @@ private:
     void assign(const Stmt &s)
     {
         const Expr &target = *s.target;
+        if (target.kind == Expr::Kind::Member) {
+            object(target);
+            convert(expr(*s.value), {Kind::Variant}, s.value->pos);
+            put(target.pos, Op::SetMember, memberName(target.text));
+            return;
+        }
         if (target.kind == Expr::Kind::Name) {
             const Symbol *own = find(target.text);
             if (own && own->what == Symbol::What::Routine && own->index == routine_ && r_->function) {
@@ -1102,6 +1198,7 @@ private:
     int routine_ = 0; // index of the routine being compiled; 0 for the script's statements
     int depth_ = 0, maxDepth_ = 0;
     std::vector<Loop> loops_;
+    std::unordered_map<QString, int, KeyHash> members_; // lower-case member name -> Program::members
 };
 
 } // namespace
@@ -1115,6 +1212,7 @@ QString typeName(const StaticType &t, const Program &p)
     case Kind::Boolean: return QStringLiteral("Boolean");
     case Kind::String: return QStringLiteral("String");
     case Kind::Variant: return QStringLiteral("Variant");
+    case Kind::Object: return QStringLiteral("object");
     case Kind::Button: return QStringLiteral("button");
     case Kind::Buttons: return QStringLiteral("set of buttons");
     case Kind::Array: break;

@@ -14,6 +14,11 @@ struct Environment {
         Kind result; // None, Integer, Double, String or Variant
     };
     std::vector<Method> methods; // in order; a call refers to its position
+    struct Class {
+        QString name;
+        int createArgs;
+    };
+    std::vector<Class> classes; // likewise
     std::vector<std::pair<QString, Value>> constants;
     bool explicitVariables = false;
 };

@@ -44,12 +44,57 @@ bool TatVirtualMachine::GetInputArgAsBoolean(int index) const
     return converted(index, [](const script::Value &v) { return v.toBoolean(); });
 }
 
+script::Object *TatVirtualMachine::GetInputArgAsObject(int index) const
+{
+    const script::Value &v = GetInputArg(index);
+    try {
+        return machine_.objectOf(v);
+    } catch (const script::Error &e) {
+        RaiseError(QStringLiteral("%1: %2").arg(name_, e.message()));
+    }
+}
+
 void TatVirtualMachine::RaiseError(const QString &message) const { throw script::Error(message); }
 
 void TatVirtualMachine::CheckStop() const
 {
     if (stop_)
         RaiseError(QStringLiteral("Script stopped"));
+}
+
+// ---- Objects and classes ----
+
+bool script::Object::fire(int event) { return !machine_ || machine_->fire(*this, event); }
+
+void TatClass::add(Member m)
+{
+    if (find(m.name))
+        throw std::logic_error("member defined twice");
+    members_.push_back(std::move(m));
+}
+
+void TatClass::DefineProp(const QString &name, TatMethod get, TatMethod set)
+{
+    add({name, Member::What::Property, 0, tkVariant, std::move(get), std::move(set), -1});
+}
+
+void TatClass::DefineMethod(const QString &name, int argCount, TTypeKind resultKind, TatMethod proc)
+{
+    add({name, Member::What::Method, argCount, resultKind, std::move(proc), {}, -1});
+}
+
+int TatClass::DefineEvent(const QString &name)
+{
+    add({name, Member::What::Event, 0, tkString, {}, {}, events_});
+    return events_++;
+}
+
+const TatClass::Member *TatClass::find(const QString &name) const
+{
+    for (const Member &m : members_)
+        if (m.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
 }
 
 // ---- TatScripter ----
@@ -67,6 +112,16 @@ void TatScripter::DefineMethod(const QString &name, int argCount, TTypeKind resu
         }
     methods_.push_back({name, argCount, resultKind, std::move(proc)});
     program_.reset();
+}
+
+TatClass &TatScripter::DefineClass(const QString &name, int createArgs, TatClass::Creator create)
+{
+    auto c = std::make_shared<TatClass>(name, createArgs, std::move(create));
+    program_.reset();
+    for (std::shared_ptr<TatClass> &old : classes_)
+        if (old->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return *(old = std::move(c));
+    return *classes_.emplace_back(std::move(c));
 }
 
 void TatScripter::AddConstant(const QString &name, const script::Value &value)
@@ -95,6 +150,8 @@ bool TatScripter::Compile()
                                              script::Kind::String, script::Kind::Variant};
         env.methods.push_back({m.name, m.args, kinds[m.kind]});
     }
+    for (const std::shared_ptr<TatClass> &c : classes_)
+        env.classes.push_back({c->Name(), c->CreateArgCount()});
     env.constants = constants_;
     env.explicitVariables = OptionExplicit;
     try {
@@ -122,8 +179,9 @@ bool TatScripter::Execute()
         // Kept for the run, whatever the script's routines define meanwhile.
         const std::shared_ptr<const script::Program> program = program_;
         const std::vector<Method> methods = methods_;
+        const std::vector<std::shared_ptr<TatClass>> classes = classes_;
         try {
-            script::Machine(*program, methods, {&stop_, &poll_, std::chrono::milliseconds(pollMs_)}).run();
+            script::Machine(*program, methods, classes, {&stop_, &poll_, std::chrono::milliseconds(pollMs_)}).run();
         } catch (const script::RunError &e) {
             report(OnRuntimeError, e.message, e.pos.line, e.pos.col);
             ok = false;

@@ -29,7 +29,7 @@ const Keyword keywords[] = {
 // hears so, instead of a puzzling syntax error.
 const char *const unsupported[] = {"with", "goto", "label", "try", "except", "finally", "raise", "record", "class",
                                    "object", "type", "uses", "unit", "interface", "implementation", "inherited",
-                                   "packed", "nil", "asm", "shl", "shr", "in", "set", "file", "forward"};
+                                   "packed", "asm", "shl", "shr", "in", "set", "file", "forward"};
 
 struct Symbol {
     const char *text;

@@ -57,6 +57,9 @@ int compareValues(Tok op, const Value &a, const Value &b)
         return a.stringValue().compare(b.stringValue());
     if (a.type() == Type::Boolean && b.type() == Type::Boolean)
         return int(a.boolValue()) - int(b.boolValue());
+    // Objects are equal or not; they have no order.
+    if (a.isObject() && b.isObject() && (op == Tok::Eq || op == Tok::Ne))
+        return a.objectHandle() != b.objectHandle();
     notDefined(op, a, &b);
 }
 
@@ -242,6 +245,7 @@ Value zeroOf(const StaticType &t, const Program &p)
     case Kind::Double: return Value::real(0);
     case Kind::Boolean: return Value::boolean(false);
     case Kind::String: return Value::string(QString());
+    case Kind::Object: return Value::object(0);
     case Kind::Array: {
         const Shape &s = p.shapes[t.shape];
         Value v = Array::create(s.bounds, s.storage);
@@ -264,6 +268,11 @@ Value convertTo(const Value &v, const StaticType &t, const Program &p)
     case Kind::Double: return v.type() == Type::Double ? v : Value::real(v.toDouble());
     case Kind::Boolean: return v.type() == Type::Boolean ? v : Value::boolean(v.toBoolean());
     case Kind::String: return v.isString() ? v : Value::string(v.toString());
+    case Kind::Object:
+        if (!v.isObject())
+            throw Error(v.isEmpty() ? QStringLiteral("The value is unassigned")
+                                    : QStringLiteral("%1 cannot be converted to an object").arg(v.typeName()));
+        return v;
     case Kind::Array: {
         const Shape &s = p.shapes[t.shape];
         if (!v.isArray() || !sameBounds(boundsOf(v.arrayValue()), s.bounds))

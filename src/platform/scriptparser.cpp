@@ -307,13 +307,14 @@ private:
         if (at(Tok::Assign)) {
             s.kind = Stmt::Kind::Assign;
             take();
-            if (e->kind != Expr::Kind::Name && e->kind != Expr::Kind::Index)
+            const bool property = e->kind == Expr::Kind::Member && !e->called;
+            if (e->kind != Expr::Kind::Name && e->kind != Expr::Kind::Index && !property)
                 throw CompileError(QStringLiteral("Cannot assign to this expression"), e->pos);
             s.target = std::move(e);
             s.value = expression();
             return;
         }
-        if (e->kind != Expr::Kind::Name && e->kind != Expr::Kind::Call)
+        if (e->kind != Expr::Kind::Name && e->kind != Expr::Kind::Call && e->kind != Expr::Kind::Member)
             throw CompileError(QStringLiteral("A statement is an assignment or a call"), e->pos);
         s.kind = Stmt::Kind::Call;
         s.value = std::move(e);
@@ -457,7 +458,7 @@ private:
             take();
             e = expression();
             expect(Tok::RParen);
-            return indexes(std::move(e));
+            return postfix(std::move(e));
         case Tok::LBracket: return setLiteral();
         case Tok::Name: break;
         case Tok::Array: // the program's routine array(m, n); a type keyword elsewhere
@@ -479,7 +480,44 @@ private:
             e = node(Expr::Kind::Name, name.pos);
             e->text = name.text;
         }
-        return indexes(std::move(e));
+        return postfix(std::move(e));
+    }
+
+    // Indexes and members after an operand: a[i], f.Caption, TButton.Create(f).Left ...
+    ExprPtr postfix(ExprPtr e)
+    {
+        for (;;) {
+            if (at(Tok::LBracket))
+                e = indexes(std::move(e));
+            else if (at(Tok::Dot) && isWord(next()))
+                e = member(std::move(e));
+            else
+                return e;
+        }
+    }
+
+    // A member may be named by a reserved word too (o.Label, o.Type).
+    static bool isWord(const Token &t) { return t.kind == Tok::Name || t.kind >= Tok::And; }
+
+    ExprPtr member(ExprPtr base)
+    {
+        take();
+        const Token &name = take();
+        ExprPtr e = node(Expr::Kind::Member, name.pos);
+        e->text = name.text;
+        e->height = base->height + 1;
+        if (e->height > maxNesting)
+            throw CompileError(QStringLiteral("The expression is too complex"), e->pos);
+        e->base = std::move(base);
+        if (accept(Tok::LParen)) {
+            e->called = true;
+            if (!at(Tok::RParen))
+                do
+                    adopt(*e, expression());
+                while (accept(Tok::Comma));
+            expect(Tok::RParen);
+        }
+        return e;
     }
 
     // base[i][j, k] ...: one Index node with all the indexes.

@@ -33,6 +33,7 @@ struct Expr {
         Unary,   // op args[0]
         Binary,  // args[0] op args[1]
         Set,     // [args]
+        Member,  // base.text, or base.text(args) when called
     };
     Kind kind = Kind::Integer;
     Pos pos;
@@ -43,6 +44,7 @@ struct Expr {
     QString text;
     ExprPtr base;
     std::vector<ExprPtr> args;
+    bool called = false; // Member: written with parentheses
 };
 
 // A type as written: a scalar type by name, or a static array.

@@ -237,6 +237,7 @@ QString Value::typeName(Type type)
     case Type::Integer: return QStringLiteral("Integer");
     case Type::Double: return QStringLiteral("Double");
     case Type::Boolean: return QStringLiteral("Boolean");
+    case Type::Object: return QStringLiteral("object");
     case Type::String: return QStringLiteral("String");
     case Type::Array: return QStringLiteral("array");
     case Type::Ref: return QStringLiteral("reference");

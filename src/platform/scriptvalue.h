@@ -10,6 +10,10 @@
 // Registered procedures build and read them through Array; the script sees
 // them as variant arrays indexed V[i], V[i, j] or V[i][j].
 //
+// An Object value is the handle of an object of a class the program defines
+// (a form, a control): a number that names it in the run's object table,
+// 0 for nil. Handles are never reused, so one of a freed object stays freed.
+//
 // Everything here runs on one thread: the reference counts are not atomic.
 
 #include <QString>
@@ -31,7 +35,8 @@ private:
     QString message_;
 };
 
-enum class Type : std::uint8_t { Empty, Integer, Double, Boolean, String, Array, Ref };
+// The shared kinds come last (String on): see Value::isShared.
+enum class Type : std::uint8_t { Empty, Integer, Double, Boolean, Object, String, Array, Ref };
 enum class ElementType : std::uint8_t { Double, Integer, Variant };
 
 class Array;
@@ -55,6 +60,7 @@ public:
         return r;
     }
     static Value boolean(bool v) { return Value(Type::Boolean, v ? 1 : 0); }
+    static Value object(std::int64_t handle) { return Value(Type::Object, handle); } // 0: nil
     static Value string(const QString &s);
     static Value array(Array *owned); // takes over the array's one reference
 
@@ -69,12 +75,14 @@ public:
     bool isNumber() const { return type_ == Type::Integer || type_ == Type::Double; }
     bool isArray() const { return type_ == Type::Array; }
     bool isString() const { return type_ == Type::String; }
+    bool isObject() const { return type_ == Type::Object; }
     void clear() noexcept;
 
     // The payload, for a value known to be of that type.
     std::int64_t intValue() const { return i_; }
     double doubleValue() const { return d_; }
     bool boolValue() const { return i_ != 0; }
+    std::int64_t objectHandle() const { return i_; }
     const QString &stringValue() const;
     const Array &arrayValue() const;
     // The array for writing: copied first when another holder shares it.

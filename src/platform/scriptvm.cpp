@@ -2,6 +2,7 @@
 
 #include "platform/scriptbuiltins.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace script {
@@ -14,9 +15,21 @@ int compareDoubles(double a, double b) { return a < b ? -1 : a > b; }
 
 } // namespace
 
-Machine::Machine(const Program &program, const std::vector<TatScripter::Method> &methods, Control control)
-    : program_(program), methods_(methods), control_(control), prototypes_(program.routines.size())
+Machine::Machine(const Program &program, const std::vector<TatScripter::Method> &methods,
+                 const std::vector<std::shared_ptr<TatClass>> &classes, Control control)
+    : program_(program), methods_(methods), control_(control), classes_(classes),
+      prototypes_(program.routines.size())
 {
+}
+
+Machine::~Machine()
+{
+    ending_ = true;
+    busy_ = 0;
+    for (auto &[handle, o] : objects_)
+        freed_.push_back(std::move(o));
+    objects_.clear();
+    collect();
 }
 
 void Machine::run()
@@ -30,7 +43,9 @@ void Machine::run()
             throw RunError{e.message(), s.pos};
         }
     }
-    execute();
+    const Routine &main = program_.routines[0];
+    mainStack_.resize(std::max<std::size_t>(main.maxStack + 16, 256));
+    execute(main, 0);
 }
 
 void Machine::checkStop()
@@ -50,7 +65,16 @@ void Machine::poll()
     lastPoll_ = now;
     if (*control_.poll)
         (*control_.poll)();
+    rethrowPending();
     checkStop();
+}
+
+// Back in the script after a routine that may have let events in.
+void Machine::rethrowPending()
+{
+    if (pending_)
+        throw *pending_;
+    collect();
 }
 
 const std::vector<Value> &Machine::prototypes(const Routine &r)
@@ -62,7 +86,7 @@ const std::vector<Value> &Machine::prototypes(const Routine &r)
     return p;
 }
 
-Value &Machine::target(const RefTarget &ref) { return ref.global ? globals_[ref.slot] : stack_[ref.slot]; }
+Value &Machine::target(const RefTarget &ref) { return ref.global ? globals_[ref.slot] : (*stack_)[ref.slot]; }
 
 Value &Machine::slot(Value *bp, int code, const std::vector<Value> **path)
 {
@@ -111,7 +135,7 @@ Value Machine::makeRef(Value *bp, int code, const Value *indexes, int count)
         t->path = outer.path;
     } else {
         t->global = code < 0;
-        t->slot = code < 0 ? -code - 1 : &s - stack_.data();
+        t->slot = code < 0 ? -code - 1 : &s - stack_->data();
     }
     t->path.insert(t->path.end(), indexes, indexes + count);
     return ref;
@@ -124,33 +148,41 @@ void Machine::unassigned(int name) const
 
 void Machine::callHost(const TatScripter::Method &m, Value *&sp, int argc, bool drop)
 {
-    TatVirtualMachine vm(sp - argc, argc, m.name, *control_.stop);
+    TatVirtualMachine vm(sp - argc, argc, m.name, *control_.stop, *this);
     m.proc(vm);
     for (int k = 0; k < argc; ++k)
         (--sp)->clear();
     if (m.kind == tkNone || drop)
         return;
+    *sp++ = result(m.kind, m.name, vm);
+}
+
+Value Machine::result(TTypeKind kind, const QString &name, TatVirtualMachine &vm) const
+{
     Value r = std::move(vm.result_);
-    if (r.isEmpty() && m.kind != tkVariant)
-        throw Error(QStringLiteral("'%1' gave no result").arg(m.name));
-    switch (m.kind) {
+    if (kind == tkNone)
+        return {};
+    if (r.isEmpty() && kind != tkVariant)
+        throw Error(QStringLiteral("'%1' gave no result").arg(name));
+    switch (kind) {
     case tkInteger: r = convertTo(r, {Kind::Integer}, program_); break;
     case tkFloat: r = convertTo(r, {Kind::Double}, program_); break;
     case tkString: r = convertTo(r, {Kind::String}, program_); break;
     default: break;
     }
     if (r.type() == Type::Double && !std::isfinite(r.doubleValue()))
-        throw Error(QStringLiteral("'%1' gave no finite number").arg(m.name));
-    *sp++ = std::move(r);
+        throw Error(QStringLiteral("'%1' gave no finite number").arg(name));
+    return r;
 }
 
-void Machine::execute()
+void Machine::execute(const Routine &start, std::size_t top)
 {
-    const Routine *routine = &program_.routines[0];
-    stack_.resize(std::max<std::size_t>(routine->maxStack + 16, 256));
-    Value *stk = stack_.data();
+    const Routine *routine = &start;
+    const std::size_t entry = frames_.size();
+    std::vector<Value> &stack = *stack_;
+    Value *stk = stack.data();
     Value *bp = stk;
-    Value *sp = stk;
+    Value *sp = stk + top;
     const Instr *code = routine->code.data();
     const Instr *ip = code;
     try {
@@ -285,12 +317,12 @@ void Machine::execute()
                     throw Error(QStringLiteral("Stack overflow"));
                 const std::vector<Value> &proto = prototypes(r);
                 const std::size_t need = std::size_t(sp - stk) + proto.size() + r.maxStack;
-                if (need > stack_.size()) {
+                if (need > stack.size()) {
                     const std::ptrdiff_t spAt = sp - stk, bpAt = bp - stk;
-                    const std::size_t size = std::max(need, stack_.size() * 2);
+                    const std::size_t size = std::max(need, stack.size() * 2);
                     checkMemory(size * sizeof(Value));
-                    stack_.resize(size);
-                    stk = stack_.data();
+                    stack.resize(size);
+                    stk = stack.data();
                     sp = stk + spAt;
                     bp = stk + bpAt;
                 }
@@ -309,8 +341,8 @@ void Machine::execute()
                     result = std::move(bp[routine->params]);
                 while (sp > bp)
                     (--sp)->clear();
-                if (frames_.empty())
-                    return; // the end of the script
+                if (frames_.size() == entry)
+                    return; // the end of the script or of the handler
                 const Frame f = frames_.back();
                 frames_.pop_back();
                 routine = f.routine;
@@ -321,13 +353,47 @@ void Machine::execute()
                     *sp++ = std::move(result);
                 break;
             }
-            case Op::CallHost: callHost(methods_[in.a], sp, in.b & 0xFFFF, in.b & dropResult); break;
+            case Op::CallHost:
+                callHost(methods_[in.a], sp, in.b & 0xFFFF, in.b & dropResult);
+                rethrowPending();
+                break;
             case Op::CallBuiltin: {
                 Value r = callBuiltin(Builtin(in.a), sp - in.b);
                 for (int k = 0; k < in.b; ++k)
                     (--sp)->clear();
                 if (returnsValue(Builtin(in.a)))
                     *sp++ = std::move(r);
+                rethrowPending();
+                break;
+            }
+            case Op::ToObj: sp[-1] = convertTo(sp[-1], {Kind::Object}, program_); break;
+            case Op::New: {
+                Value v = create(*classes_[in.a], sp - in.b, in.b);
+                for (int k = 0; k < in.b; ++k)
+                    (--sp)->clear();
+                *sp++ = std::move(v);
+                rethrowPending();
+                break;
+            }
+            case Op::GetMember:
+                sp[-1] = getMember(sp[-1], program_.members[in.a]);
+                rethrowPending();
+                break;
+            case Op::SetMember:
+                setMember(sp[-2], program_.members[in.a], sp[-1]);
+                (--sp)->clear();
+                (--sp)->clear();
+                rethrowPending();
+                break;
+            case Op::CallMember: {
+                const int argc = in.b & 0xFFFF;
+                const bool want = !(in.b & dropResult);
+                Value r = callMember(sp[-1 - argc], program_.members[in.a], sp - argc, argc, want);
+                for (int k = 0; k <= argc; ++k)
+                    (--sp)->clear();
+                if (want)
+                    *sp++ = std::move(r);
+                rethrowPending();
                 break;
             }
             case Op::LoadIdx: {
@@ -384,6 +450,243 @@ void Machine::execute()
     } catch (const std::bad_alloc &) {
         throw RunError{QStringLiteral("Out of memory"), routine->pos[ip - 1 - code]};
     }
+}
+
+// ---- Objects ----
+
+Object *Machine::objectOf(const Value &v) const
+{
+    if (!v.isObject())
+        throw Error(v.isEmpty() ? QStringLiteral("The value is unassigned")
+                                : QStringLiteral("%1 is not an object").arg(v.typeName()));
+    if (v.objectHandle() == 0)
+        return nullptr;
+    const auto it = objects_.find(v.objectHandle());
+    if (it == objects_.end())
+        throw Error(QStringLiteral("The object has been freed"));
+    return it->second.get();
+}
+
+Object &Machine::objectFor(const Value &v, const QString &member) const
+{
+    Object *o = nullptr;
+    try {
+        o = objectOf(v);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("%1: '%2' cannot be used").arg(e.message(), member));
+    }
+    if (!o)
+        throw Error(QStringLiteral("The object is nil: '%1' cannot be used").arg(member));
+    return *o;
+}
+
+const TatClass::Member &Machine::memberOf(const Object &o, const QString &name) const
+{
+    const TatClass::Member *m = o.class_->find(name);
+    if (!m)
+        throw Error(QStringLiteral("%1 has no member '%2'").arg(o.class_->Name(), name));
+    return *m;
+}
+
+Value Machine::create(const TatClass &cls, const Value *args, int argc)
+{
+    TatVirtualMachine vm(args, argc, cls.Name(), *control_.stop, *this);
+    std::unique_ptr<Object> o = cls.creator()(vm);
+    o->machine_ = this;
+    o->class_ = &cls;
+    o->handle_ = nextHandle_++;
+    o->handlers_.assign(cls.eventCount(), -1);
+    const Value v = Value::object(o->handle_);
+    objects_.emplace(o->handle_, std::move(o));
+    return v;
+}
+
+namespace {
+
+bool isFree(const QString &name) { return name.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0; }
+
+[[noreturn]] void noValue(const QString &name)
+{
+    throw Error(QStringLiteral("'%1' is a procedure and has no value").arg(name));
+}
+
+[[noreturn]] void wrongCount(const QString &name, int expected, int given)
+{
+    throw Error(QStringLiteral("'%1' expects %2 argument%3, %4 given")
+                    .arg(name)
+                    .arg(expected)
+                    .arg(expected == 1 ? "" : "s")
+                    .arg(given));
+}
+
+} // namespace
+
+Value Machine::runMember(Object &o, const TatClass::Member &m, const TatMethod &proc, const Value *args, int argc)
+{
+    TatVirtualMachine vm(args, argc, m.name, *control_.stop, *this, &o);
+    struct Busy {
+        int &count;
+        explicit Busy(int &c) : count(++c) {}
+        ~Busy() { --count; }
+    } busy(busy_);
+    proc(vm);
+    return result(argc == 1 && m.what == TatClass::Member::What::Property ? tkNone : m.kind, m.name, vm);
+}
+
+Value Machine::getMember(const Value &object, const QString &name)
+{
+    if (isFree(name))
+        noValue(name);
+    Object &o = objectFor(object, name);
+    const TatClass::Member &m = memberOf(o, name);
+    switch (m.what) {
+    case TatClass::Member::What::Event: {
+        const int r = o.handlers_[m.event];
+        return Value::string(r < 0 ? QString() : program_.routines[r].name);
+    }
+    case TatClass::Member::What::Method:
+        if (m.args != 0)
+            wrongCount(m.name, m.args, 0);
+        if (m.kind == tkNone)
+            noValue(m.name);
+        break;
+    case TatClass::Member::What::Property: break;
+    }
+    return runMember(o, m, m.get, nullptr, 0);
+}
+
+void Machine::setMember(const Value &object, const QString &name, const Value &v)
+{
+    Object &o = objectFor(object, name);
+    const TatClass::Member &m = memberOf(o, name);
+    switch (m.what) {
+    case TatClass::Member::What::Event: o.handlers_[m.event] = handlerFor(v, m.name); return;
+    case TatClass::Member::What::Method: throw Error(QStringLiteral("'%1' is a method and cannot be assigned").arg(m.name));
+    case TatClass::Member::What::Property:
+        if (!m.set)
+            throw Error(QStringLiteral("'%1' is read-only").arg(m.name));
+        runMember(o, m, m.set, &v, 1);
+        return;
+    }
+}
+
+Value Machine::callMember(const Value &object, const QString &name, const Value *args, int argc, bool want)
+{
+    if (isFree(name)) { // every object has it; freeing nil does nothing
+        if (argc != 0)
+            wrongCount(name, 0, argc);
+        if (want)
+            noValue(name);
+        Object *o = nullptr;
+        try {
+            o = objectOf(object);
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("%1: it cannot be freed").arg(e.message()));
+        }
+        if (o)
+            freeObject(*o);
+        return {};
+    }
+    Object &o = objectFor(object, name);
+    const TatClass::Member &m = memberOf(o, name);
+    if (m.what != TatClass::Member::What::Method)
+        throw Error(QStringLiteral("'%1' is a property, not a method").arg(m.name));
+    if (argc != m.args)
+        wrongCount(m.name, m.args, argc);
+    if (want && m.kind == tkNone)
+        noValue(m.name);
+    return runMember(o, m, m.get, args, argc);
+}
+
+// The script routine an event property is given, by name; -1 for none.
+int Machine::handlerFor(const Value &v, const QString &event)
+{
+    if (v.isObject() && v.objectHandle() == 0)
+        return -1;
+    const QString name = v.toString();
+    if (name.isEmpty())
+        return -1;
+    for (std::size_t k = 1; k < program_.routines.size(); ++k) {
+        const Routine &r = program_.routines[k];
+        if (r.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool sender = r.params == 1 && !r.byRef[0] &&
+                            (r.paramTypes[0].kind == Kind::Variant || r.paramTypes[0].kind == Kind::Object);
+        if (r.function || (r.params != 0 && !sender))
+            throw Error(QStringLiteral("'%1' cannot handle %2: a handler is a procedure with no parameter or "
+                                       "one (Sender: TObject)")
+                            .arg(r.name, event));
+        return int(k);
+    }
+    throw Error(QStringLiteral("Unknown procedure '%1' for %2").arg(name, event));
+}
+
+bool Machine::fire(Object &o, int event)
+{
+    const int handler = o.handlers_[event];
+    if (handler < 0 || ending_)
+        return true;
+    if (pending_)
+        return false;
+    const Routine &r = program_.routines[handler];
+    if (nestedEvents_ >= maxNestedEvents) {
+        pending_ = RunError{QStringLiteral("Event handlers are nested too deeply"), r.pos.front()};
+        return false;
+    }
+    ++busy_;
+    ++nestedEvents_;
+    std::vector<Value> stack;
+    std::vector<Value> *outer = std::exchange(stack_, &stack);
+    try {
+        const std::vector<Value> &proto = prototypes(r);
+        stack.resize(r.params + proto.size() + r.maxStack + 16);
+        if (r.params == 1)
+            stack[0] = o.self();
+        std::copy(proto.begin(), proto.end(), stack.begin() + r.params);
+        execute(r, r.params + proto.size());
+    } catch (const RunError &e) {
+        if (!pending_)
+            pending_ = e;
+    } catch (const std::bad_alloc &) {
+        if (!pending_)
+            pending_ = RunError{QStringLiteral("Out of memory"), r.pos.front()};
+    }
+    stack_ = outer;
+    --nestedEvents_;
+    --busy_;
+    return !pending_;
+}
+
+void Machine::freeObject(Object &first)
+{
+    // What the freed objects own or hold as parent goes with them.
+    std::vector<std::int64_t> doomed{first.handle_};
+    for (std::size_t k = 0; k < doomed.size(); ++k)
+        for (const auto &[handle, o] : objects_)
+            if ((o->owner_ == doomed[k] || o->parent_ == doomed[k]) &&
+                std::find(doomed.begin(), doomed.end(), handle) == doomed.end())
+                doomed.push_back(handle);
+    const std::size_t from = freed_.size();
+    for (const std::int64_t handle : doomed) {
+        const auto it = objects_.find(handle);
+        it->second->handlers_.assign(it->second->handlers_.size(), -1);
+        freed_.push_back(std::move(it->second));
+        objects_.erase(it);
+    }
+    for (std::size_t k = from; k < from + doomed.size(); ++k)
+        freed_[k]->freed();
+}
+
+void Machine::collect()
+{
+    if (busy_ > 0 || freed_.empty())
+        return;
+    std::vector<std::unique_ptr<Object>> doomed = std::move(freed_);
+    freed_.clear();
+    // The later first: a control before the form it was made for.
+    std::sort(doomed.begin(), doomed.end(), [](const auto &a, const auto &b) { return a->handle_ > b->handle_; });
+    for (std::unique_ptr<Object> &o : doomed)
+        o.reset();
 }
 
 } // namespace script

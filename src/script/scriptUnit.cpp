@@ -6,6 +6,7 @@
 #include "platform/speedbutton.h"
 #include "platform/textfile.h"
 #include "script/scriptdata.h"
+#include "script/scriptforms.h"
 #include "script/scriptnumeric.h"
 #include "table/maindata.h"
 
@@ -147,6 +148,7 @@ TscriptForm::TscriptForm(QWidget *owner) : Tform(owner)
 
 void TscriptForm::FormCreate()
 {
+    defineformclasses(Scripter);
     Scripter.AddConstant(QStringLiteral("mrOk"), script::Value::integer(1));
     Scripter.AddConstant(QStringLiteral("mrCancel"), script::Value::integer(2));
     Scripter.OnCompileError = [this](QString &msg, int row, int col, bool &show) { compileError(msg, row, col, show); };
