@@ -490,6 +490,8 @@ const TatClass::Member &Machine::memberOf(const Object &o, const QString &name) 
 
 Value Machine::create(const TatClass &cls, const Value *args, int argc)
 {
+    if (objects_.size() + freed_.size() >= maxObjects)
+        throw Error(QStringLiteral("Too many objects: a run holds at most %1").arg(maxObjects));
     TatVirtualMachine vm(args, argc, cls.Name(), *control_.stop, *this);
     std::unique_ptr<Object> o = cls.creator()(vm);
     o->machine_ = this;

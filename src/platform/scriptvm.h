@@ -30,6 +30,8 @@ constexpr int maxCallDepth = 10000;
 // Event handlers running one inside another (each under a method of an
 // object that lets events in) beyond this end the run.
 constexpr int maxNestedEvents = 64;
+// Objects a run may hold at once (each may be a window's widget).
+constexpr std::size_t maxObjects = 100000;
 
 class Machine {
 public:

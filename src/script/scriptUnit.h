@@ -7,7 +7,8 @@
 // it, and stops a running script.
 //
 // The script output window ("Script output", scriptoutputUnit.h) shows
-// what scripts write.
+// what scripts write; scripts build input forms of their own with the
+// classes of scriptforms.h.
 
 #include "table/selection.h"
 #include "platform/forms.h"

@@ -121,6 +121,7 @@ TEST(ScriptObjects, MisuseIsARunTimeErrorOnItsLine)
         {"function F: Integer; begin Result := 1 end;\nc := TCounter.Create(nil);\nc.OnTick := 'F'",
          "'F' cannot handle OnTick: a handler is a procedure with no parameter or one (Sender: TObject)", 3},
         {"c := TCounter.Create(5)", "TCounter: Integer is not an object", 1},
+        {"for i := 0 to 100000 do c := TCounter.Create(nil)", "Too many objects: a run holds at most 100000", 1},
         {"c := TCounter.Create(nil);\nprint(c)", "print: object cannot be converted to String", 2},
         // A handler's error ends the run on the handler's line; the method that fired it does not go on.
         {"procedure Bad; begin x := 1 div 0 end;\nc := TCounter.Create(nil); c.OnTick := 'Bad';\nc.Trigger; "
