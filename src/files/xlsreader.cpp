@@ -18,11 +18,13 @@
 namespace xlsread {
 namespace {
 
+// Callers check the bounds.
 std::uint32_t le(QByteArrayView b, qsizetype at, int bytes)
 {
+    const auto *p = reinterpret_cast<const unsigned char *>(b.data()) + at;
     std::uint32_t v = 0;
     for (int k = bytes - 1; k >= 0; --k)
-        v = (v << 8) | static_cast<unsigned char>(b[at + k]);
+        v = (v << 8) | p[k];
     return v;
 }
 std::uint16_t le16(QByteArrayView b, qsizetype at) { return static_cast<std::uint16_t>(le(b, at, 2)); }
@@ -242,7 +244,7 @@ public:
             failed_ = true;
             return 0;
         }
-        return static_cast<unsigned char>(parts_[part_][pos_++]);
+        return static_cast<unsigned char>(parts_[part_].data()[pos_++]);
     }
     unsigned u16() { return u8() | (u8() << 8); }
     std::uint32_t u32() { return u16() | (std::uint32_t(u16()) << 16); }

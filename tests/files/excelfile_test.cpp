@@ -198,10 +198,12 @@ TEST(ExcelWriter, LargeSheetNeedsMoreFatSectors)
     ASSERT_GT(file.size(), 109 * 128 * 512);
     const std::optional<xls::Sheet> back = xls::readFirstSheet(file);
     ASSERT_TRUE(back);
-    const Cells cells = cellsOf(*back);
-    EXPECT_EQ(cells.size(), 480000u);
-    for (const auto &[r, c] : {std::pair{0, 0}, std::pair{59999, 7}, std::pair{31234, 5}})
-        EXPECT_EQ(cells.at({r, c}), numfmt::floattostr(r * 8.0 + c).toStdString());
+    ASSERT_EQ(back->cells.size(), 480000u); // in row order, as written
+    for (const auto &[r, c] : {std::pair{0, 0}, std::pair{59999, 7}, std::pair{31234, 5}}) {
+        const xls::SheetCell &cell = back->cells[static_cast<size_t>(r * 8 + c)];
+        EXPECT_EQ(std::tie(cell.row, cell.col), std::tie(r, c));
+        EXPECT_EQ(cell.text, numfmt::floattostr(r * 8.0 + c));
+    }
 }
 
 // Records the writer does not make, each case worked by hand from the

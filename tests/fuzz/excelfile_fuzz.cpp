@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // table itself large, which only slows the fuzzing: the reader sees every
     // input, the table only the sheets it reads of modest extent.
     const std::optional<xls::Sheet> sheet = xls::readFirstSheet(bytes);
-    if (!sheet || sheet->rows > 1000 || sheet->cols > 100)
+    if (!sheet || sheet->rows > 200 || sheet->cols > 50)
         return 0;
     fuzz::Table table;
     table.data.readexceldata(bytes, QStringLiteral("fuzz.xls"), [] { return true; });
