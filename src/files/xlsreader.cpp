@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QStringDecoder>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <unordered_map>
 
