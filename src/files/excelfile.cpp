@@ -1,69 +1,22 @@
-// Spreadsheet files: binary .xls workbooks are read with libfreexl (first
-// worksheet only) and written by our own writer of one worksheet.
+// Spreadsheet files: the first worksheet of a binary .xls workbook is read
+// and one worksheet written, by our own reader and writer.
 
 #include "files/importsettingsUnit.h"
 #include "files/filetext.h"
 #include "files/filedata.h"
+#include "files/xlsreader.h"
 #include "files/xlswriter.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
 
-#include <QFile>
-#include <freexl.h>
-
 namespace {
-
-// Closes a workbook however the reading ends.
-class Workbook {
-public:
-    explicit Workbook(const QString &fname) { opened_ = freexl_open(QFile::encodeName(fname).constData(), &handle_); }
-    ~Workbook() { freexl_close(handle_); }
-    Workbook(const Workbook &) = delete;
-    Workbook &operator=(const Workbook &) = delete;
-
-    // Selects the first worksheet and gives its size; false when the file
-    // is not a workbook that can be read.
-    bool firstSheet(unsigned &rows, unsigned short &cols) const
-    {
-        unsigned sheets = 0, password = 0;
-        return opened_ == FREEXL_OK && freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK &&
-               sheets > 0 && freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
-               password != FREEXL_BIFF_OBFUSCATED && freexl_select_active_worksheet(handle_, 0) == FREEXL_OK &&
-               freexl_worksheet_dimensions(handle_, &rows, &cols) == FREEXL_OK;
-    }
-    // The cell's text as the table holds it; empty for an empty cell.
-    QString cellText(unsigned row, unsigned short col) const
-    {
-        FreeXL_CellValue value;
-        if (freexl_get_cell_value(handle_, row, col, &value) != FREEXL_OK)
-            return {};
-        switch (value.type) {
-        case FREEXL_CELL_INT: return QString::number(value.value.int_value);
-        case FREEXL_CELL_DOUBLE: return numfmt::floattostr(value.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME: return QString::fromUtf8(value.value.text_value);
-        default: return {};
-        }
-    }
-
-private:
-    const void *handle_ = nullptr;
-    int opened_ = FREEXL_INVALID_HANDLE;
-};
 
 // A broken workbook rather than a text file that only carries the
 // extension: a compound file, or binary bytes near the start.
-bool looksBinary(const QString &fname)
+bool looksBinary(const QByteArray &bytes)
 {
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4096);
-    return head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || head.contains('\0');
+    return bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || bytes.left(4096).contains('\0');
 }
 
 TimportsettingsForm &importSettings(QWidget *owner)
@@ -89,19 +42,25 @@ int TfileData::readexcel(const QString &fname)
 
 int TfileData::readexcelsheet(const QString &fname, const std::function<bool()> &chooseStart)
 {
-    const Workbook book(fname);
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    if (!book.firstSheet(rows, cols)) {
-        if (!looksBinary(fname))
+    QByteArray bytes;
+    if (!platform::readFileBytes(fname, bytes))
+        return ReaderNotMine; // the text import reports why
+    return readexceldata(bytes, fname, chooseStart);
+}
+
+int TfileData::readexceldata(const QByteArray &bytes, const QString &fname, const std::function<bool()> &chooseStart)
+{
+    const std::optional<xls::Sheet> sheet = xls::readFirstSheet(bytes);
+    if (!sheet) {
+        if (!looksBinary(bytes))
             return ReaderNotMine;
         filetext::reportOpenError(fname, QStringLiteral("It is not a spreadsheet Vurn reads, or it is damaged."));
         return ReaderRefused;
     }
     if (!chooseStart())
         return ReaderNotMine;
-    const qint64 needRows = static_cast<qint64>(excelstartrow) + rows;
-    const qint64 needCols = static_cast<qint64>(excelstartcol) + cols;
+    const qint64 needRows = static_cast<qint64>(excelstartrow) + sheet->rows;
+    const qint64 needCols = static_cast<qint64>(excelstartcol) + sheet->cols;
     if (!fitsTable(needRows, needCols))
         return ReaderRefused;
 
@@ -109,12 +68,8 @@ int TfileData::readexcelsheet(const QString &fname, const std::function<bool()> 
     g.beginUpdate();
     g.setRowCount(std::max<int>(g.rowCount(), static_cast<int>(needRows)));
     g.setColCount(std::max<int>(g.colCount(), static_cast<int>(needCols)));
-    for (unsigned r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-            const QString text = book.cellText(r, c);
-            if (!text.isEmpty())
-                g.setCell(excelstartcol + c, excelstartrow + static_cast<int>(r), text);
-        }
+    for (const xls::SheetCell &c : sheet->cells)
+        g.setCell(excelstartcol + c.col, excelstartrow + c.row, c.text);
     g.endUpdate();
     return 0;
 }

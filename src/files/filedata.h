@@ -72,6 +72,9 @@ public:
     // The first worksheet from the cell that chooseStart leaves in
     // excelstartcol and excelstartrow (false: not read, ReaderNotMine).
     int readexcelsheet(const QString &fname, const std::function<bool()> &chooseStart);
+    // The same on a file's bytes already read (the fuzz target calls it);
+    // fname names the file in the message.
+    int readexceldata(const QByteArray &bytes, const QString &fname, const std::function<bool()> &chooseStart);
     int writeText(const QString &filename);
     int writeExcel(const QString &filename);
     int writeRTF(const QString &filename);

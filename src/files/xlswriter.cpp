@@ -199,8 +199,6 @@ private:
 
 constexpr std::uint32_t FreeSect = 0xFFFFFFFF, EndOfChain = 0xFFFFFFFE, FatSect = 0xFFFFFFFD,
                         DifSect = 0xFFFFFFFC, NoStream = 0xFFFFFFFF;
-constexpr int SectorSize = 512;
-constexpr int EntriesPerSector = SectorSize / 4;
 constexpr int HeaderDifat = 109;
 constexpr qsizetype MiniStreamCutoff = 4096;
 
@@ -223,24 +221,27 @@ void directoryEntry(Bytes &out, const QString &name, unsigned type, std::uint32_
     out.u32(0);
 }
 
-// The stream as the only stream of a compound file (version 3, sectors of
-// 512 bytes). Streams below the mini stream cutoff must live in the mini
-// stream, so the stream is padded beyond it instead.
-QByteArray compoundFile(QByteArray stream)
+} // namespace
+
+// Streams below the mini stream cutoff must live in the mini stream, so the
+// stream is padded beyond it instead.
+QByteArray compoundFile(QByteArray stream, int sectorSize)
 {
+    const bool large = sectorSize == 4096;
+    const int entriesPerSector = sectorSize / 4;
     if (stream.size() < MiniStreamCutoff)
         stream.append(MiniStreamCutoff - stream.size(), '\0');
     const qsizetype streamSize = stream.size();
-    stream.append((SectorSize - streamSize % SectorSize) % SectorSize, '\0');
-    const auto streamSectors = static_cast<std::uint32_t>(stream.size() / SectorSize);
+    stream.append((sectorSize - streamSize % sectorSize) % sectorSize, '\0');
+    const auto streamSectors = static_cast<std::uint32_t>(stream.size() / sectorSize);
     const std::uint32_t dirSector = streamSectors;
 
     // FAT and DIFAT sectors must be counted in the FAT as well.
     std::uint32_t fatSectors = 1, difatSectors = 0;
     for (;;) {
-        const std::uint32_t needed = (streamSectors + 1 + fatSectors + difatSectors + EntriesPerSector - 1) / EntriesPerSector;
+        const std::uint32_t needed = (streamSectors + 1 + fatSectors + difatSectors + entriesPerSector - 1) / entriesPerSector;
         const std::uint32_t difat =
-            needed > HeaderDifat ? (needed - HeaderDifat + EntriesPerSector - 2) / (EntriesPerSector - 1) : 0;
+            needed > HeaderDifat ? (needed - HeaderDifat + entriesPerSector - 2) / (entriesPerSector - 1) : 0;
         if (needed == fatSectors && difat == difatSectors)
             break;
         fatSectors = std::max(needed, fatSectors);
@@ -248,7 +249,7 @@ QByteArray compoundFile(QByteArray stream)
     }
     const std::uint32_t firstFat = dirSector + 1, firstDifat = firstFat + fatSectors;
 
-    std::vector<std::uint32_t> fat(static_cast<size_t>(fatSectors) * EntriesPerSector, FreeSect);
+    std::vector<std::uint32_t> fat(static_cast<size_t>(fatSectors) * entriesPerSector, FreeSect);
     for (std::uint32_t s = 0; s < streamSectors; ++s)
         fat[s] = s + 1 < streamSectors ? s + 1 : EndOfChain;
     fat[dirSector] = EndOfChain;
@@ -258,13 +259,13 @@ QByteArray compoundFile(QByteArray stream)
         fat[firstDifat + k] = DifSect;
 
     Bytes out;
-    out.data.reserve((streamSectors + 2 + fatSectors + difatSectors) * SectorSize);
+    out.data.reserve((streamSectors + 2 + fatSectors + difatSectors) * sectorSize);
     out.data += QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     out.zeros(16);
     out.u16(0x003E);
-    out.u16(0x0003);
+    out.u16(large ? 0x0004 : 0x0003);
     out.u16(0xFFFE);
-    out.u16(9); // sectors of 512 bytes
+    out.u16(large ? 12 : 9); // the power of two of the sector size
     out.u16(6); // mini sectors of 64 bytes
     out.zeros(6);
     out.u32(0);
@@ -278,6 +279,7 @@ QByteArray compoundFile(QByteArray stream)
     out.u32(difatSectors);
     for (std::uint32_t k = 0; k < HeaderDifat; ++k)
         out.u32(k < fatSectors ? firstFat + k : FreeSect);
+    out.zeros(sectorSize - out.size()); // the header fills the first sector
 
     out.data += stream;
     const qsizetype dirStart = out.size();
@@ -285,12 +287,12 @@ QByteArray compoundFile(QByteArray stream)
     directoryEntry(out, QStringLiteral("Workbook"), 2, NoStream, 0, static_cast<std::uint32_t>(streamSize));
     directoryEntry(out, {}, 0, NoStream, 0, 0);
     directoryEntry(out, {}, 0, NoStream, 0, 0);
-    out.zeros(SectorSize - (out.size() - dirStart));
+    out.zeros(sectorSize - (out.size() - dirStart));
     for (const std::uint32_t entry : fat)
         out.u32(entry);
     for (std::uint32_t d = 0; d < difatSectors; ++d) {
-        for (std::uint32_t k = 0; k < EntriesPerSector - 1; ++k) {
-            const std::uint32_t fatIndex = HeaderDifat + d * (EntriesPerSector - 1) + k;
+        for (std::uint32_t k = 0; k < entriesPerSector - 1; ++k) {
+            const std::uint32_t fatIndex = HeaderDifat + d * (entriesPerSector - 1) + k;
             out.u32(fatIndex < fatSectors ? firstFat + fatIndex : FreeSect);
         }
         out.u32(d + 1 < difatSectors ? firstDifat + d + 1 : EndOfChain);
@@ -298,14 +300,12 @@ QByteArray compoundFile(QByteArray stream)
     return out.data;
 }
 
-} // namespace
-
 void SheetWriter::addNumber(int row, int col, double value) { cells_.push_back({row, col, value, -1}); }
 
 void SheetWriter::addText(int row, int col, const QString &text)
 {
     if (text.isEmpty())
-        return; // libfreexl refuses empty strings in the string table
+        return; // some readers refuse empty strings in the string table
     cut_ += text.size() > MaxTextLength;
     texts_.push_back(text.left(MaxTextLength));
     cells_.push_back({row, col, 0, static_cast<int>(texts_.size()) - 1});

@@ -11,7 +11,7 @@ namespace xls {
 
 constexpr int MaxRows = 65536;
 constexpr int MaxCols = 256;
-// Excel takes 32767 characters in a cell, but libfreexl misreads a string
+// Excel takes 32767 characters in a cell, but some readers misread a string
 // spread over more than two records of the string table; this many
 // characters always fit into two.
 constexpr int MaxTextLength = 8000;
@@ -39,5 +39,9 @@ private:
     std::vector<QString> texts_;
     int cut_ = 0;
 };
+
+// A workbook stream as the only stream, "Workbook", of a compound file
+// with sectors of 512 bytes (version 3) or 4096 (version 4).
+QByteArray compoundFile(QByteArray stream, int sectorSize = 512);
 
 } // namespace xls

@@ -1,13 +1,15 @@
 #include "filetestutil.h"
 
 #include "files/importsettingsUnit.h"
+#include "files/xlsreader.h"
 #include "files/xlswriter.h"
+#include "platform/numberformat.h"
 #include "testsupport.h"
 
 #include <QRadioButton>
-#include <freexl.h>
+#include <QtEndian>
+#include <cstring>
 #include <map>
-#include <variant>
 
 namespace excelfile_test {
 
@@ -16,33 +18,123 @@ using platform::ScriptedModal;
 
 namespace {
 
-// A cell as libfreexl reads it back: a number or a text.
-using Value = std::variant<double, std::string>;
-using Sheet = std::map<std::pair<unsigned, unsigned>, Value>;
+// Every non-empty cell of a first worksheet, the last of a repeated place
+// winning.
+using Cells = std::map<std::pair<int, int>, std::string>;
 
-// Every non-empty cell of the first worksheet, read with the library.
-Sheet readWithLibrary(const QString &path, unsigned &rows, unsigned short &cols)
+Cells cellsOf(const xls::Sheet &sheet)
 {
-    Sheet sheet;
-    const void *handle = nullptr;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
-    EXPECT_EQ(opened, FREEXL_OK);
-    if (opened == FREEXL_OK && freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
-        freexl_worksheet_dimensions(handle, &rows, &cols) == FREEXL_OK) {
-        for (unsigned r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                EXPECT_EQ(freexl_get_cell_value(handle, r, c, &v), FREEXL_OK);
-                if (v.type == FREEXL_CELL_INT)
-                    sheet[{r, c}] = static_cast<double>(v.value.int_value);
-                else if (v.type == FREEXL_CELL_DOUBLE)
-                    sheet[{r, c}] = v.value.double_value;
-                else if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)
-                    sheet[{r, c}] = std::string(v.value.text_value);
-            }
+    Cells cells;
+    for (const xls::SheetCell &c : sheet.cells)
+        cells[{c.row, c.col}] = c.text.toStdString();
+    return cells;
+}
+
+// Little-endian bytes of hand-built records, laid out after the published
+// BIFF8/compound-file format description.
+class Bytes {
+public:
+    QByteArray data;
+    Bytes &u8(unsigned v)
+    {
+        data += static_cast<char>(v & 0xFF);
+        return *this;
     }
-    freexl_close(handle);
-    return sheet;
+    Bytes &u16(unsigned v) { return u8(v).u8(v >> 8); }
+    Bytes &u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Bytes &f64(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
+    }
+    Bytes &raw(const QByteArray &bytes)
+    {
+        data += bytes;
+        return *this;
+    }
+    // A cell record's row, column and XF index (BIFF3 and later).
+    Bytes &at(int row, int col, int xf = 15) { return u16(row).u16(col).u16(xf); }
+};
+
+QByteArray record(unsigned type, const Bytes &body)
+{
+    return Bytes().u16(type).u16(static_cast<unsigned>(body.data.size())).raw(body.data).data;
+}
+
+QByteArray bof(unsigned version, unsigned kind)
+{
+    return record(0x0809, Bytes().u16(version).u16(kind).u32(0).u32(0));
+}
+
+// A workbook stream of version 0x0600 (BIFF8) or 0x0500 (BIFF5): the
+// globals, one BOUNDSHEET of the given sheet type, then the worksheet.
+QByteArray workbook(const QByteArray &globals, const QByteArray &cells, unsigned version = 0x0600,
+                    unsigned sheetType = 0)
+{
+    const bool biff8 = version == 0x0600;
+    const auto sheetRecord = [&](std::uint32_t at) {
+        Bytes b;
+        b.u32(at).u8(0).u8(sheetType).u8(6);
+        if (biff8)
+            b.u8(0);
+        return record(0x0085, b.raw("Sheet1"));
+    };
+    const QByteArray eof = record(0x000A, {});
+    const QByteArray head = bof(version, 0x0005) + globals;
+    const auto sheetAt = static_cast<std::uint32_t>(head.size() + sheetRecord(0).size() + eof.size());
+    return head + sheetRecord(sheetAt) + eof + bof(version, 0x0010) + cells + eof;
+}
+
+// Expected cells as (row, col, text).
+using Expected = std::vector<std::tuple<int, int, const char *>>;
+
+Cells cellsOf(const Expected &expected)
+{
+    Cells cells;
+    for (const auto &[r, c, text] : expected)
+        cells[{r, c}] = text;
+    return cells;
+}
+
+QByteArray xf(unsigned format) { return record(0x00E0, Bytes().u16(0).u16(format).raw(QByteArray(16, '\0'))); }
+
+QByteArray format8(unsigned id, const QByteArray &text)
+{
+    return record(0x041E, Bytes().u16(id).u16(static_cast<unsigned>(text.size())).u8(0).raw(text));
+}
+
+// A FORMULA record with its 8-byte cached result.
+QByteArray formula(int row, int col, const QByteArray &result)
+{
+    return record(0x0006, Bytes().at(row, col).raw(result).u16(0).u32(0).u16(0));
+}
+
+QByteArray number(int row, int col, double v, int xf = 15) { return record(0x0203, Bytes().at(row, col, xf).f64(v)); }
+
+// The writer's file with its stream (below the cutoff of 4096 bytes) moved
+// into the mini stream: the root entry's stream becomes the sectors that held
+// it, a mini FAT in a sector added at the end chains its 64-byte pieces, and
+// the Workbook entry gets the stream's true size.
+QByteArray inMiniStream(const QByteArray &stream)
+{
+    QByteArray file = xls::compoundFile(stream);
+    const auto field = [&](qsizetype at) { return qFromLittleEndian<std::uint32_t>(file.constData() + at); };
+    const auto set = [&](qsizetype at, std::uint32_t v) { qToLittleEndian(v, file.data() + at); };
+    const qsizetype dir = (field(0x30) + 1) * 512, fat = (field(0x4C) + 1) * 512;
+    const auto miniFatSector = static_cast<std::uint32_t>(file.size() / 512 - 1);
+    set(fat + 4 * miniFatSector, 0xFFFFFFFE);
+    Bytes miniFat;
+    for (std::uint32_t k = 0; k < 128; ++k)
+        miniFat.u32(k < 63 ? k + 1 : k == 63 ? 0xFFFFFFFE : 0xFFFFFFFF);
+    file += miniFat.data;
+    set(0x3C, miniFatSector);
+    set(0x40, 1);
+    set(dir + 0x74, 0);
+    set(dir + 0x78, 4096);
+    set(dir + 128 + 0x74, 0);
+    set(dir + 128 + 0x78, static_cast<std::uint32_t>(stream.size()));
+    return file;
 }
 
 // Answers the import settings window with the given choices and OK.
@@ -57,21 +149,19 @@ ScriptedModal::DialogAction settingsAnswer(const char *rowRadio, const char *col
 
 } // namespace
 
-// The writer's file read back by the library: numbers, texts beyond one
-// byte per character, texts longer than one record of either width, enough
-// distinct texts to spill the string table over several records, and a
-// repeated cell.
-TEST(ExcelWriter, LibraryReadsBackWhatWasWritten)
+// The writer's file read back: numbers, texts beyond one byte per
+// character, texts longer than one record of either width, enough distinct
+// texts to spill the string table over several records, and a repeated cell.
+TEST(ExcelWriter, ReaderReadsBackWhatWasWritten)
 {
-    filetest::Folder folder;
     xls::SheetWriter writer;
-    Sheet expected;
-    const auto number = [&](unsigned r, unsigned c, double v) {
-        writer.addNumber(static_cast<int>(r), static_cast<int>(c), v);
-        expected[{r, c}] = v;
+    Cells expected;
+    const auto number = [&](int r, int c, double v) {
+        writer.addNumber(r, c, v);
+        expected[{r, c}] = numfmt::floattostr(v).toStdString();
     };
-    const auto text = [&](unsigned r, unsigned c, const QString &t) {
-        writer.addText(static_cast<int>(r), static_cast<int>(c), t);
+    const auto text = [&](int r, int c, const QString &t) {
+        writer.addText(r, c, t);
         expected[{r, c}] = t.toStdString();
     };
     text(0, 1, QStringLiteral("length"));
@@ -83,48 +173,196 @@ TEST(ExcelWriter, LibraryReadsBackWhatWasWritten)
     text(3, 0, QString(xls::MaxTextLength - 3, QLatin1Char('x')) + QStringLiteral("end"));
     text(4, 0, QString(5000, QLatin1Char('y')));
     text(4, 1, QString(4500, QChar(0x3B1)));
-    for (unsigned k = 0; k < 3000; ++k)
+    for (int k = 0; k < 3000; ++k)
         text(10 + k, 3, QStringLiteral("label %1").arg(k % 2500));
     number(5, 5, 1);
     number(5, 5, 2); // the later value wins
     writer.addText(6, 6, QString()); // stays empty
-    const QString path = folder.write(QStringLiteral("w.xls"), writer.workbook());
 
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    const Sheet back = readWithLibrary(path, rows, cols);
-    EXPECT_EQ(rows, 3010u);
-    EXPECT_EQ(cols, 6);
+    const std::optional<xls::Sheet> back = xls::readFirstSheet(writer.workbook());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rows, 3010);
+    EXPECT_EQ(back->cols, 6);
     EXPECT_EQ(writer.cutTexts(), 0);
-    EXPECT_EQ(back.size(), expected.size());
-    for (const auto &[at, value] : expected) {
-        const auto it = back.find(at);
-        ASSERT_NE(it, back.end()) << at.first << "," << at.second;
-        EXPECT_EQ(it->second, value) << at.first << "," << at.second;
-    }
+    EXPECT_EQ(cellsOf(*back), expected);
 }
 
 // A stream larger than 109 FAT sectors can list needs DIFAT sectors.
 TEST(ExcelWriter, LargeSheetNeedsMoreFatSectors)
 {
-    filetest::Folder folder;
     xls::SheetWriter writer;
     for (int r = 0; r < 60000; ++r)
         for (int c = 0; c < 8; ++c)
             writer.addNumber(r, c, r * 8 + c);
     const QByteArray file = writer.workbook();
     ASSERT_GT(file.size(), 109 * 128 * 512);
-    const QString path = folder.write(QStringLiteral("big.xls"), file);
-    const void *handle = nullptr;
-    ASSERT_EQ(freexl_open(QFile::encodeName(path).constData(), &handle), FREEXL_OK);
-    ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
-    for (const auto &[r, c] : {std::pair{0u, 0}, std::pair{59999u, 7}, std::pair{31234u, 5}}) {
-        FreeXL_CellValue v;
-        ASSERT_EQ(freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &v), FREEXL_OK);
-        const double value = v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value;
-        EXPECT_EQ(value, r * 8.0 + c);
+    const std::optional<xls::Sheet> back = xls::readFirstSheet(file);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->cells.size(), 480000u); // in row order, as written
+    for (const auto &[r, c] : {std::pair{0, 0}, std::pair{59999, 7}, std::pair{31234, 5}}) {
+        const xls::SheetCell &cell = back->cells[static_cast<size_t>(r * 8 + c)];
+        EXPECT_EQ(std::tie(cell.row, cell.col), std::tie(r, c));
+        EXPECT_EQ(cell.text, numfmt::floattostr(r * 8.0 + c));
     }
-    freexl_close(handle);
+}
+
+// Records the writer does not make, each case worked by hand from the
+// published BIFF8/compound-file format description; dates cross-checked
+// with xlrd 1.2.0 (Debian 12: xlrd.xldate_as_tuple(45000, 0) is
+// (2023, 3, 15, 0, 0, 0), (45000.75, 0) 18:00, (61, 0) 1900-03-01,
+// (45000, 1) 2027-03-16, (45000.999999999, 0) 2023-03-16 00:00).
+TEST(ExcelReader, HandBuiltRecords)
+{
+    // The string table: "abc"; "héllo∑" begun in one-byte characters and
+    // continued in two-byte ones behind a width byte; "Ωx" opening a
+    // CONTINUE at a string's start (no width byte); "ok" with a rich-text
+    // run; "z" with three bytes of extended data.
+    Bytes sst, more, rest;
+    sst.u32(6).u32(5).u16(3).u8(0).raw("abc").u16(6).u8(0).raw("h\xe9l");
+    more.u8(1).u16('l').u16('o').u16(0x2211);
+    rest.u16(2).u8(1).u16(0x3A9).u16('x').u16(2).u8(0x08).u16(1).raw("ok").u32(0);
+    rest.u16(1).u8(0x04).u32(3).raw("z").raw("\1\2\3");
+    const QByteArray strings = record(0x00FC, sst) + record(0x003C, more) + record(0x003C, rest);
+    QByteArray labels;
+    for (int k = 0; k < 6; ++k) // the last index is past the table: an empty cell
+        labels += record(0x00FD, Bytes().at(k / 2, k % 2).u32(k < 5 ? k : 9));
+
+    QByteArray rk = record(0x027E, Bytes().at(0, 0).u32(123 << 2 | 2)) +    // integer
+                    record(0x027E, Bytes().at(0, 1).u32(12345u << 2 | 3)) + // integer in hundredths
+                    record(0x027E, Bytes().at(0, 2).u32(0x3FF80000)) +      // high bits of 1.5
+                    record(0x027E, Bytes().at(0, 3).u32(0x3FF80001)) +      // the same in hundredths
+                    record(0x027E, Bytes().at(0, 4).u32(static_cast<std::uint32_t>(-7 * 4 + 2)));
+    rk += record(0x00BD, Bytes().u16(1).u16(2).u16(15).u32(1 << 2 | 2).u16(15).u32(0x40040000).u16(15).u32(0xFFFFFFFF).u16(4));
+
+    const QByteArray formulas =
+        formula(0, 0, Bytes().f64(2.25).data) + formula(0, 1, QByteArray::fromHex("000000000000ffff")) +
+        record(0x0207, Bytes().u16(5).u8(0).raw("hello")) + formula(0, 2, QByteArray::fromHex("010001000000ffff")) +
+        formula(0, 3, QByteArray::fromHex("020007000000ffff")) + record(0x0205, Bytes().at(1, 0).u8(1).u8(0)) +
+        record(0x0205, Bytes().at(1, 1).u8(0).u8(0)) + record(0x0205, Bytes().at(1, 2).u8(7).u8(1)) +
+        record(0x0201, Bytes().at(1, 3)) + record(0x00BE, Bytes().u16(1).u16(4).u16(15).u16(15).u16(5)) +
+        record(0x0204, Bytes().at(2, 0).u16(3).u8(1).u16(0x3A3).u16('x').u16(0xB2)) + number(2, 1, 0.1);
+
+    // XF 1 shows a built-in date, 2 a date and time, 3 a built-in time; 4 a
+    // number with a quoted "d".
+    const QByteArray dateFormats = format8(164, "yyyy\\-mm\\-dd hh:mm") + format8(165, "0.00\" days\"") + xf(0) +
+                                   xf(14) + xf(164) + xf(20) + xf(165);
+    const QByteArray dates = number(0, 0, 45000, 1) + number(0, 1, 45000.75, 2) + number(0, 2, 0.5, 3) +
+                             number(0, 3, 3, 4) + record(0x027E, Bytes().at(0, 4, 1).u32(61 << 2 | 2)) +
+                             number(0, 5, 45000.999999999, 2) + number(0, 6, -1, 1);
+
+    const auto label5 = [](const QByteArray &bytes) {
+        return record(0x0204, Bytes().at(0, 0).u16(static_cast<unsigned>(bytes.size())).raw(bytes));
+    };
+    const QByteArray codepage1252 = record(0x0042, Bytes().u16(1252)) +
+                                    record(0x041E, Bytes().u16(164).u8(8).raw("dd.mm.yy")) + xf(164);
+
+    const auto biff2Cell = [](unsigned type, int row, int col, unsigned format, const Bytes &value) {
+        return record(type, Bytes().u16(row).u16(col).u8(0).u8(format).u8(0).raw(value.data));
+    };
+    const QByteArray biff2 = record(0x0009, Bytes().u16(2).u16(0x0010)) + record(0x001E, Bytes().u8(7).raw("General")) +
+                             record(0x001E, Bytes().u8(6).raw("d/m/yy")) + biff2Cell(0x0002, 0, 0, 0, Bytes().u16(42)) +
+                             biff2Cell(0x0003, 0, 1, 0, Bytes().f64(2.5)) +
+                             biff2Cell(0x0004, 1, 0, 0, Bytes().u8(2).raw("ok")) +
+                             biff2Cell(0x0003, 1, 1, 1, Bytes().f64(45000)) + record(0x000A, {});
+
+    const struct {
+        const char *name;
+        QByteArray file;
+        Expected cells;
+    } cases[] = {
+        {"string table over CONTINUE records", xls::compoundFile(workbook(strings, labels)),
+         {{0, 0, "abc"}, {0, 1, "héllo∑"}, {1, 0, "Ωx"}, {1, 1, "ok"}, {2, 0, "z"}}},
+        {"RK and MULRK", xls::compoundFile(workbook({}, rk)),
+         {{0, 0, "123"}, {0, 1, "123.45"}, {0, 2, "1.5"}, {0, 3, "0.015"}, {0, 4, "-7"},
+          {1, 2, "1"}, {1, 3, "2.5"}, {1, 4, "-0.01"}}},
+        {"formula results, booleans, errors, blanks", xls::compoundFile(workbook({}, formulas)),
+         {{0, 0, "2.25"}, {0, 1, "hello"}, {0, 2, "1"}, {1, 0, "1"}, {1, 1, "0"}, {2, 0, "Σx²"}, {2, 1, "0.1"}}},
+        {"dates and times", xls::compoundFile(workbook(dateFormats, dates)),
+         {{0, 0, "2023-03-15"}, {0, 1, "2023-03-15 18:00:00"}, {0, 2, "12:00:00"}, {0, 3, "3"},
+          {0, 4, "1900-03-01"}, {0, 5, "2023-03-16 00:00:00"}, {0, 6, "-1"}}},
+        {"1904 dates", xls::compoundFile(workbook(record(0x0022, Bytes().u16(1)) + dateFormats, number(0, 0, 45000, 1))),
+         {{0, 0, "2027-03-16"}}},
+        {"BIFF5 in Windows-1252", xls::compoundFile(workbook(codepage1252, label5("Z\xfcrich \x80") + number(0, 1, 45000, 0), 0x0500)),
+         {{0, 0, "Zürich €"}, {0, 1, "2023-03-15"}}},
+        {"BIFF5 in Windows-1251", workbook(record(0x0042, Bytes().u16(1251)), label5("\xcf\xf0\xe8"), 0x0500),
+         {{0, 0, "При"}}},
+        {"bare BIFF2 worksheet", biff2, {{0, 0, "42"}, {0, 1, "2.5"}, {1, 0, "ok"}, {1, 1, "2023-03-15"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<xls::Sheet> sheet = xls::readFirstSheet(c.file);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(cellsOf(*sheet), cellsOf(c.cells));
+    }
+}
+
+// The same worksheet in the container's other layouts: sectors of 4096
+// bytes, and a small stream in the mini stream (olefile 0.46 finds the
+// Workbook stream in both files, 4096 and 90 bytes long).
+TEST(ExcelReader, ContainerLayouts)
+{
+    const QByteArray stream = workbook({}, number(0, 0, 1.5) + record(0x0204, Bytes().at(0, 1).u16(1).u8(0).raw("x")));
+    ASSERT_LT(stream.size(), 4096);
+    for (const QByteArray &file : {xls::compoundFile(stream, 4096), inMiniStream(stream)}) {
+        const std::optional<xls::Sheet> sheet = xls::readFirstSheet(file);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(cellsOf(*sheet), cellsOf(Expected{{0, 0, "1.5"}, {0, 1, "x"}}));
+    }
+}
+
+// Damaged and foreign files give no sheet: the reader neither reads past
+// the bytes nor loops.
+TEST(ExcelReader, DamagedFilesAreRefused)
+{
+    const QByteArray cell = number(0, 0, 1);
+    const QByteArray good = xls::compoundFile(workbook({}, cell));
+    ASSERT_TRUE(xls::readFirstSheet(good));
+    // Sector n begins at (n + 1) * 512; the header gives the first FAT and
+    // directory sectors, and the Workbook stream is directory entry 1.
+    const auto sectorAt = [&](qsizetype headerField) {
+        return (qFromLittleEndian<std::uint32_t>(good.constData() + headerField) + 1) * 512;
+    };
+    const auto patched = [&](qsizetype at, std::uint32_t value) {
+        QByteArray bytes = good;
+        qToLittleEndian(value, bytes.data() + at);
+        return bytes;
+    };
+    const QByteArray stream = workbook({}, cell);
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {
+        {"a FAT chain that loops", patched(sectorAt(0x4C) + 4 * 3, 1)},
+        {"a directory entry past the end", patched(sectorAt(0x30) + 128 + 0x74, 100)},
+        {"a sector size of 1024", patched(0x1E, 10)},
+        {"a compound file cut short", good.left(3000)},
+        {"an encrypted workbook", xls::compoundFile(workbook(record(0x002F, Bytes().u16(0)), cell))},
+        {"a record cut short", stream.chopped(6)},
+        {"a cell record too short", workbook({}, record(0x0203, Bytes().at(0, 0).u32(0)))},
+        {"a column past the last", workbook({}, number(0, 256, 1))},
+        {"a string longer than its record", workbook(record(0x00FC, Bytes().u32(1).u32(1).u16(50).u8(0).raw("abc")), {})},
+        {"only a chart sheet", workbook({}, {}, 0x0600, 2)},
+        {"text", "hello, world"},
+        {"nothing", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(xls::readFirstSheet(c.file)) << c.name;
+}
+
+// Inputs that made libfreexl 1.0.6 read past its buffer and leak: refused
+// cleanly with the message, or read.
+TEST(ExcelFile, FormerLibraryFaultsAreHandled)
+{
+    for (const char *name : {"libfreexl-iconv-overread.xls", "libfreexl-close-leak.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = QStringLiteral(VURN_SOURCE_DIR "/tests/fuzz/corpus/excelfile/") + QLatin1String(name);
+        const QByteArray bytes = filetest::readBytes(path);
+        ASSERT_FALSE(bytes.isEmpty());
+        TfileData d;
+        const int read = d.readexceldata(bytes, path, [] { return true; });
+        EXPECT_TRUE(read == 0 || read == TfileData::ReaderRefused) << read;
+        testsupport::modal().clear();
+    }
 }
 
 // The table written to a spreadsheet and opened again through the settings
@@ -145,17 +383,17 @@ TEST(ExcelFile, TableRoundTrip)
     const QString path = folder.path(QStringLiteral("t.xls"));
     ASSERT_EQ(d.writeExcel(path), 0);
 
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    const Sheet sheet = readWithLibrary(path, rows, cols);
-    EXPECT_EQ(rows, 4u); // name row and three data rows
-    EXPECT_EQ(cols, 3);  // row names and two columns
-    EXPECT_EQ(sheet.at({0, 1}), Value(std::string("length")));
-    EXPECT_EQ(sheet.at({1, 0}), Value(std::string("first")));
-    EXPECT_EQ(sheet.at({1, 1}), Value(12.5));
-    EXPECT_EQ(sheet.at({2, 1}), Value(std::string("?")));
-    EXPECT_EQ(sheet.at({3, 1}), Value(-3.0));
-    EXPECT_EQ(sheet.at({1, 2}), Value(std::string("007"))) << "a String column keeps its texts";
+    const std::optional<xls::Sheet> sheet = xls::readFirstSheet(filetest::readBytes(path));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rows, 4); // name row and three data rows
+    EXPECT_EQ(sheet->cols, 3); // row names and two columns
+    const Cells cells = cellsOf(*sheet);
+    EXPECT_EQ(cells.at({0, 1}), "length");
+    EXPECT_EQ(cells.at({1, 0}), "first");
+    EXPECT_EQ(cells.at({1, 1}), "12.5");
+    EXPECT_EQ(cells.at({2, 1}), "?");
+    EXPECT_EQ(cells.at({3, 1}), "-3");
+    EXPECT_EQ(cells.at({1, 2}), "007") << "a String column keeps its texts";
 
     TfileData e;
     testsupport::modal().push(settingsAnswer("rownameRadio", "columnnameRadio"));
@@ -224,9 +462,9 @@ TEST(ExcelFile, OverlongTextIsCutWithAWarning)
     const QString path = folder.path(QStringLiteral("long.xls"));
     ASSERT_EQ(d.writeExcel(path), 0);
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"1 texts longer than 8000 characters were cut to that length"});
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    EXPECT_EQ(readWithLibrary(path, rows, cols).at({1, 1}), Value(std::string(xls::MaxTextLength, 'z')));
+    const std::optional<xls::Sheet> sheet = xls::readFirstSheet(filetest::readBytes(path));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(cellsOf(*sheet).at({1, 1}), std::string(xls::MaxTextLength, 'z'));
 }
 
 TEST(ExcelFile, TooLargeForTheFormat)
