@@ -311,29 +311,36 @@ void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p)
 
 namespace {
 
+// Merges the sorted v[lo..mid) and v[mid..hi) into work and returns the pairs
+// of a left value above a right one (equal values are no inversion); without
+// branches on the values, whose order is random in a permutation round.
+template <class T> int64_t mergecount(const T *v, T *work, int lo, int mid, int hi)
+{
+    int64_t count = 0;
+    int i = lo, j = mid, k = lo;
+    while (i < mid && j < hi) {
+        const T a = v[i], b = v[j];
+        const bool right = b < a;
+        work[k++] = right ? b : a;
+        count += right ? mid - i : 0;
+        j += right;
+        i += !right;
+    }
+    while (i < mid)
+        work[k++] = v[i++];
+    while (j < hi)
+        work[k++] = v[j++];
+    return count;
+}
+
 // Sorts v[0..n-1] ascending by bottom-up merging through work (same size)
-// and returns the number of pairs i < j with v[i] > v[j]. Equal values are
-// no inversion.
+// and returns the number of pairs i < j with v[i] > v[j].
 int64_t mergecountinversions(std::vector<double> &v, std::vector<double> &work, int n)
 {
     int64_t swaps = 0;
     for (int width = 1; width < n; width *= 2) {
-        for (int lo = 0; lo < n; lo += 2 * width) {
-            const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            int i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                if (v[j] < v[i]) {
-                    swaps += mid - i;
-                    work[k++] = v[j++];
-                } else {
-                    work[k++] = v[i++];
-                }
-            }
-            while (i < mid)
-                work[k++] = v[i++];
-            while (j < hi)
-                work[k++] = v[j++];
-        }
+        for (int lo = 0; lo < n; lo += 2 * width)
+            swaps += mergecount(v.data(), work.data(), lo, std::min(lo + width, n), std::min(lo + 2 * width, n));
         v.swap(work);
     }
     return swaps;
@@ -405,6 +412,73 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
     const double var = (4 * dn + 10) / (9 * dn * (dn - 1));
     z = tau / std::sqrt(var);
     p = erfcc(std::fabs(z) / 1.4142136);
+}
+
+KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)
+    : n_(std::max(n, 0))
+{
+    xorder_.resize(size_t(n_));
+    for (int k = 0; k < n_; ++k)
+        xorder_[size_t(k)] = k + 1;
+    std::stable_sort(xorder_.begin(), xorder_.end(), [&](int a, int b) { return x[a] < x[b]; });
+    tiedx_ = 0;
+    for (int t = 0; t < n_; ++t)
+        if (t == 0 || x[xorder_[size_t(t)]] != x[xorder_[size_t(t - 1)]])
+            runstart_.push_back(t);
+    runstart_.push_back(n_);
+    for (size_t r = 0; r + 1 < runstart_.size(); ++r) {
+        const int64_t t = runstart_[r + 1] - runstart_[r];
+        tiedx_ += t * (t - 1) / 2;
+    }
+    std::vector<double> values(y.begin() + 1, y.begin() + 1 + n_);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    ycode_.assign(size_t(n_ + 1), 0);
+    for (int k = 1; k <= n_; ++k)
+        ycode_[size_t(k)] = int(std::lower_bound(values.begin(), values.end(), y[k]) - values.begin());
+    std::vector<int> codes(ycode_.begin() + 1, ycode_.end());
+    std::sort(codes.begin(), codes.end());
+    tiedy_ = tiedpairs(codes.begin(), codes.end(), std::equal_to<int>());
+    all_ = int64_t(n_) * (n_ - 1) / 2;
+    cx_ = double(all_ - tiedx_);
+    cy_ = double(all_ - tiedy_);
+}
+
+// Knight's count with the runs of tied x as the first sorted pieces: pairs
+// within a run are never compared, every other pair once.
+double KendallRounds::tau(const int *order) const
+{
+    if (!defined())
+        return missingcode;
+    thread_local std::vector<int> v, work, bounds, next;
+    v.resize(size_t(n_));
+    work.resize(size_t(n_));
+    for (int t = 0; t < n_; ++t)
+        v[size_t(t)] = ycode_[size_t(order[xorder_[size_t(t)] - 1])];
+    bounds = runstart_;
+    int64_t tiedboth = 0;
+    for (size_t r = 0; r + 1 < bounds.size(); ++r) {
+        int *first = v.data() + bounds[r], *last = v.data() + bounds[r + 1];
+        std::sort(first, last);
+        tiedboth += tiedpairs(first, last, std::equal_to<int>());
+    }
+    int64_t discordant = 0;
+    for (int pieces = int(bounds.size()) - 1; pieces > 1; pieces = int(bounds.size()) - 1) {
+        next.clear();
+        for (int p = 0; p < pieces; p += 2) {
+            const int lo = bounds[size_t(p)], mid = bounds[size_t(p + 1)];
+            next.push_back(lo);
+            if (p + 1 == pieces)
+                std::copy(v.begin() + lo, v.begin() + mid, work.begin() + lo);
+            else
+                discordant += mergecount(v.data(), work.data(), lo, mid, bounds[size_t(p + 2)]);
+        }
+        next.push_back(n_);
+        v.swap(work);
+        bounds.swap(next);
+    }
+    const double s = double(all_ - tiedx_ - tiedy_ + tiedboth - 2 * discordant);
+    return s / (std::sqrt(cx_) * std::sqrt(cy_));
 }
 
 // ---- The studentized range ----
