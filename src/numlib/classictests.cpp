@@ -314,12 +314,12 @@ namespace {
 // Merges the sorted v[lo..mid) and v[mid..hi) into work and returns the pairs
 // of a left value above a right one (equal values are no inversion); without
 // branches on the values, whose order is random in a permutation round.
-template <class T> int64_t mergecount(const T *v, T *work, int lo, int mid, int hi)
+int64_t mergecount(const double *v, double *work, int lo, int mid, int hi)
 {
     int64_t count = 0;
     int i = lo, j = mid, k = lo;
     while (i < mid && j < hi) {
-        const T a = v[i], b = v[j];
+        const double a = v[i], b = v[j];
         const bool right = b < a;
         work[k++] = right ? b : a;
         count += right ? mid - i : 0;
@@ -436,6 +436,7 @@ KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)
     ycode_.assign(size_t(n_ + 1), 0);
     for (int k = 1; k <= n_; ++k)
         ycode_[size_t(k)] = int(std::lower_bound(values.begin(), values.end(), y[k]) - values.begin());
+    codes_ = int(values.size());
     std::vector<int> codes(ycode_.begin() + 1, ycode_.end());
     std::sort(codes.begin(), codes.end());
     tiedy_ = tiedpairs(codes.begin(), codes.end(), std::equal_to<int>());
@@ -444,38 +445,36 @@ KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)
     cy_ = double(all_ - tiedy_);
 }
 
-// Knight's count with the runs of tied x as the first sorted pieces: pairs
-// within a run are never compared, every other pair once.
+// The runs of tied x in ascending order: each value is compared with the
+// values of the runs before it through a Fenwick tree of counts by code
+// (O(n log m) for m distinct values of y), and with the earlier values of its
+// own run by a count per code. The pair counts are those of Knight's sort.
 double KendallRounds::tau(const int *order) const
 {
     if (!defined())
         return missingcode;
-    thread_local std::vector<int> v, work, bounds, next;
-    v.resize(size_t(n_));
-    work.resize(size_t(n_));
-    for (int t = 0; t < n_; ++t)
-        v[size_t(t)] = ycode_[size_t(order[xorder_[size_t(t)] - 1])];
-    bounds = runstart_;
-    int64_t tiedboth = 0;
-    for (size_t r = 0; r + 1 < bounds.size(); ++r) {
-        int *first = v.data() + bounds[r], *last = v.data() + bounds[r + 1];
-        std::sort(first, last);
-        tiedboth += tiedpairs(first, last, std::equal_to<int>());
-    }
-    int64_t discordant = 0;
-    for (int pieces = int(bounds.size()) - 1; pieces > 1; pieces = int(bounds.size()) - 1) {
-        next.clear();
-        for (int p = 0; p < pieces; p += 2) {
-            const int lo = bounds[size_t(p)], mid = bounds[size_t(p + 1)];
-            next.push_back(lo);
-            if (p + 1 == pieces)
-                std::copy(v.begin() + lo, v.begin() + mid, work.begin() + lo);
-            else
-                discordant += mergecount(v.data(), work.data(), lo, mid, bounds[size_t(p + 2)]);
+    const int m = codes_;
+    thread_local std::vector<int> tree, inrun, run;
+    tree.assign(size_t(m + 1), 0);
+    inrun.assign(size_t(m), 0);
+    int64_t discordant = 0, tiedboth = 0, before = 0;
+    for (size_t r = 0; r + 1 < runstart_.size(); ++r) {
+        run.clear();
+        for (int t = runstart_[r]; t < runstart_[r + 1]; ++t) {
+            const int c = ycode_[size_t(order[xorder_[size_t(t)] - 1])];
+            run.push_back(c);
+            int atmost = 0; // values of earlier runs with a code up to c
+            for (int i = c + 1; i > 0; i -= i & -i)
+                atmost += tree[size_t(i)];
+            discordant += before - atmost;
+            tiedboth += inrun[size_t(c)]++;
         }
-        next.push_back(n_);
-        v.swap(work);
-        bounds.swap(next);
+        for (const int c : run) {
+            for (int i = c + 1; i <= m; i += i & -i)
+                ++tree[size_t(i)];
+            inrun[size_t(c)] = 0;
+        }
+        before += int64_t(run.size());
     }
     const double s = double(all_ - tiedx_ - tiedy_ + tiedboth - 2 * discordant);
     return s / (std::sqrt(cx_) * std::sqrt(cy_));

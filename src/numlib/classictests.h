@@ -51,7 +51,7 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
 // permutation test: tau(order) pairs x[k] with y[order[k - 1]] and equals
 // kendalltau's tau of those pairs to the last bit. What no reordering
 // changes (the order and ties of x, the ties of y) is found once, so a round
-// costs a sort of the runs of tied x and a merge count on integer codes.
+// costs O(n log m) steps on integer codes, m the distinct values of y.
 class KendallRounds {
 public:
     KendallRounds(const TarrayD &x, const TarrayD &y, int n);
@@ -64,7 +64,8 @@ private:
     int n_;
     std::vector<int> xorder_;   // the rows by ascending x
     std::vector<int> runstart_; // x-runs: positions [runstart_[r], runstart_[r + 1]) of xorder_
-    std::vector<int> ycode_;    // [row]: the rank of y[row] among y's distinct values
+    std::vector<int> ycode_;    // [row]: the rank of y[row] among y's distinct values, from 0
+    int codes_ = 0;             // y's distinct values
     int64_t all_, tiedx_, tiedy_;
     double cx_, cy_;
 };

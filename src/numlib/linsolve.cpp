@@ -156,7 +156,7 @@ int pivotrow(const dense::Rows &A, int n, int j, const PivotRule &rule, double &
 // Factors columns k0..k1 of rows k0..n, which the blocks before have brought
 // up to date: each pivot row is exchanged whole into place (indx[j] names
 // the row it came from) and the rows below are eliminated within the block's
-// columns, spread over the cores when the matrix is large. A zero pivot is
+// columns. A zero pivot is
 // replaced by 1e-20. False at a pivot no larger than the rule's tiny, or when
 // the background task is cancelled.
 bool factorblock(const dense::Rows &A, int n, int k0, int k1, PivotRule &rule, TarrayI &indx)
@@ -174,16 +174,12 @@ bool factorblock(const dense::Rows &A, int n, int k0, int k1, PivotRule &rule, T
         if (A[j][j] == 0)
             A[j][j] = 1e-20;
         const double *aj = A[j];
-        const int below = n - j, pieces = (below + luUpdateRows - 1) / luUpdateRows;
-        parallelpieces(pieces, 2.0 * below * (k1 - j + 1), [&](int piece) {
-            const int last = std::min(n, j + (piece + 1) * luUpdateRows);
-            for (int i = j + 1 + piece * luUpdateRows; i <= last; ++i) {
-                double *ai = A[i];
-                const double f = ai[j] /= aj[j];
-                for (int c = j + 1; c <= k1; ++c)
-                    ai[c] -= f * aj[c];
-            }
-        });
+        for (int i = j + 1; i <= n; ++i) {
+            double *ai = A[i];
+            const double f = ai[j] /= aj[j];
+            for (int c = j + 1; c <= k1; ++c)
+                ai[c] -= f * aj[c];
+        }
     }
     return true;
 }

@@ -83,8 +83,9 @@ RoundCounts countpermutations(int64_t rounds, std::vector<int> &start,
 RoundCounts countshuffles(int64_t rounds, std::vector<int> &start, const std::function<int(const int *v)> &judge,
                           double cost)
 {
-    // Each block keeps its rounds' vectors: about 4 MB of them.
-    constexpr size_t blockInts = size_t(1) << 20;
+    // Each block keeps its rounds' vectors, up to 16 MB of them: enough
+    // rounds of a long vector to be worth the threads.
+    constexpr size_t blockInts = size_t(1) << 22;
     const int blocksize = int(std::clamp<size_t>(blockInts / std::max<size_t>(start.size(), 1), 1, 1000));
     return countpermutations(
         rounds, start, [](std::vector<int> &v) { shuffleints(v.data(), int(v.size())); }, judge, cost, blocksize);

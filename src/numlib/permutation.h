@@ -44,8 +44,8 @@ RoundCounts countpermutations(int64_t rounds, std::vector<int> &start,
                               const std::function<int(const int *v)> &judge, double cost, int blocksize = 1000);
 
 // The rounds that advance v[0..size-1] by one Fisher-Yates pass each
-// (shuffleints), the shuffles building on one another; blocks hold about a
-// few megabytes of rounds.
+// (shuffleints), the shuffles building on one another; a block holds up to
+// 16 MB of rounds.
 RoundCounts countshuffles(int64_t rounds, std::vector<int> &start, const std::function<int(const int *v)> &judge,
                           double cost);
 

@@ -26,6 +26,24 @@ void expectNear(const TarrayDD &x, const TarrayDD &expected, double tol)
             EXPECT_NEAR(x[i][j], expected[i][j], tol) << "[" << i << "][" << j << "]";
 }
 
+// x[i] = sin(i), i = 1..n, and b = A x: a system whose solution is known.
+TarrayD knownsolution(int n)
+{
+    TarrayD x(n + 1);
+    for (int i = 1; i <= n; ++i)
+        x[i] = std::sin(i);
+    return x;
+}
+
+TarrayD righthandside(const TarrayDD &a, const TarrayD &x, int n)
+{
+    TarrayD b(n + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            b[i] += a[i][j] * x[j];
+    return b;
+}
+
 } // namespace
 
 TEST(GaussJordan, InverseAndSolutions)
@@ -144,12 +162,8 @@ TEST(LuDecomp, LargeSystemInBlocksWithScaledRows)
             a[n + 1 - i][j] = scale * s;
         }
     }
-    TarrayD x(n + 1), b(n + 1, 0);
-    for (int i = 1; i <= n; ++i)
-        x[i] = std::sin(i);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            b[i] += a[i][j] * x[j];
+    const TarrayD x = knownsolution(n);
+    TarrayD b = righthandside(a, x, n);
     TarrayI indx;
     double d = 0;
     ASSERT_TRUE(ludecomp(a, n, indx, d));
@@ -207,12 +221,8 @@ TEST(LuSolve, LargeSystemAcrossBlocks)
     TarrayDD a = numtest::patternMatrix(n, n);
     for (int i = 1; i <= n; ++i)
         a[i][i] += 5;
-    TarrayD x(n + 1), b(n + 1, 0);
-    for (int i = 1; i <= n; ++i)
-        x[i] = std::sin(i);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            b[i] += a[i][j] * x[j];
+    const TarrayD x = knownsolution(n);
+    TarrayD b = righthandside(a, x, n);
     ASSERT_TRUE(lusolve(a, n, b));
     for (int i = 1; i <= n; ++i)
         EXPECT_NEAR(b[i], x[i], 1e-12) << i;
