@@ -437,6 +437,8 @@ KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)
     for (int k = 1; k <= n_; ++k)
         ycode_[size_t(k)] = int(std::lower_bound(values.begin(), values.end(), y[k]) - values.begin());
     codes_ = int(values.size());
+    const int runs = int(runstart_.size()) - 1;
+    wholecounts_ = double(runs) * codes_ <= 4.0 * n_ * std::log2(codes_ + 1.0);
     std::vector<int> codes(ycode_.begin() + 1, ycode_.end());
     std::sort(codes.begin(), codes.end());
     tiedy_ = tiedpairs(codes.begin(), codes.end(), std::equal_to<int>());
@@ -446,35 +448,51 @@ KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)
 }
 
 // The runs of tied x in ascending order: each value is compared with the
-// values of the runs before it through a Fenwick tree of counts by code
-// (O(n log m) for m distinct values of y), and with the earlier values of its
-// own run by a count per code. The pair counts are those of Knight's sort.
+// values of the runs before it by their counts per code, and with the
+// earlier values of its own run by a count per code. The counts above a code
+// are kept whole after each run when that is cheap (few distinct values of x
+// and y: O(n + runs m)), otherwise in a Fenwick tree (O(n log m)). The pair
+// counts are those of Knight's sort.
 double KendallRounds::tau(const int *order) const
 {
     if (!defined())
         return missingcode;
     const int m = codes_;
-    thread_local std::vector<int> tree, inrun, run;
-    tree.assign(size_t(m + 1), 0);
+    thread_local std::vector<int64_t> above; // earlier values above each code, or the Fenwick tree
+    thread_local std::vector<int> inrun, run;
+    above.assign(size_t(m + 1), 0);
     inrun.assign(size_t(m), 0);
     int64_t discordant = 0, tiedboth = 0, before = 0;
     for (size_t r = 0; r + 1 < runstart_.size(); ++r) {
         run.clear();
         for (int t = runstart_[r]; t < runstart_[r + 1]; ++t) {
             const int c = ycode_[size_t(order[xorder_[size_t(t)] - 1])];
-            run.push_back(c);
-            int atmost = 0; // values of earlier runs with a code up to c
-            for (int i = c + 1; i > 0; i -= i & -i)
-                atmost += tree[size_t(i)];
-            discordant += before - atmost;
+            if (wholecounts_) {
+                discordant += above[size_t(c)];
+            } else {
+                run.push_back(c);
+                int64_t atmost = 0; // earlier values with a code up to c
+                for (int i = c + 1; i > 0; i -= i & -i)
+                    atmost += above[size_t(i)];
+                discordant += before - atmost;
+            }
             tiedboth += inrun[size_t(c)]++;
         }
-        for (const int c : run) {
-            for (int i = c + 1; i <= m; i += i & -i)
-                ++tree[size_t(i)];
-            inrun[size_t(c)] = 0;
+        if (wholecounts_) {
+            int64_t higher = 0; // this run's values above code c
+            for (int c = m - 1; c >= 0; --c) {
+                above[size_t(c)] += higher;
+                higher += inrun[size_t(c)];
+                inrun[size_t(c)] = 0;
+            }
+        } else {
+            for (const int c : run) {
+                inrun[size_t(c)] = 0;
+                for (int i = c + 1; i <= m; i += i & -i)
+                    ++above[size_t(i)];
+            }
         }
-        before += int64_t(run.size());
+        before += runstart_[r + 1] - runstart_[r];
     }
     const double s = double(all_ - tiedx_ - tiedy_ + tiedboth - 2 * discordant);
     return s / (std::sqrt(cx_) * std::sqrt(cy_));

@@ -51,7 +51,8 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
 // permutation test: tau(order) pairs x[k] with y[order[k - 1]] and equals
 // kendalltau's tau of those pairs to the last bit. What no reordering
 // changes (the order and ties of x, the ties of y) is found once, so a round
-// costs O(n log m) steps on integer codes, m the distinct values of y.
+// costs at most O(n log m) steps on integer codes, m the distinct values of
+// y, and O(n) when x and y take few distinct values.
 class KendallRounds {
 public:
     KendallRounds(const TarrayD &x, const TarrayD &y, int n);
@@ -66,6 +67,7 @@ private:
     std::vector<int> runstart_; // x-runs: positions [runstart_[r], runstart_[r + 1]) of xorder_
     std::vector<int> ycode_;    // [row]: the rank of y[row] among y's distinct values, from 0
     int codes_ = 0;             // y's distinct values
+    bool wholecounts_ = false;  // few runs and codes: counts kept whole, not in a Fenwick tree
     int64_t all_, tiedx_, tiedy_;
     double cx_, cy_;
 };
