@@ -139,11 +139,13 @@ struct PivotRule {
     double tiny;
 };
 
+// The first-of-equal search starts from the diagonal, so that a NaN there
+// refuses the column; the last-of-equal one from 0.
 int pivotrow(const dense::Rows &A, int n, int j, const PivotRule &rule, double &big)
 {
     int p = j;
-    big = -1;
-    for (int i = j; i <= n; ++i) {
+    big = rule.lastOfEqual ? 0 : rule.scale[j] * std::fabs(A[j][j]);
+    for (int i = rule.lastOfEqual ? j : j + 1; i <= n; ++i) {
         const double x = rule.scale[i] * std::fabs(A[i][j]);
         if (rule.lastOfEqual ? x >= big : x > big) {
             big = x;

@@ -237,6 +237,10 @@ TEST(LuSolve, SingularMatricesAreRefused)
     a = mat({{0, 0}, {0, 0}});
     b = vec({1, 1});
     EXPECT_FALSE(lusolve(a, 2, b));
+    // Not a number on the diagonal is no pivot, whatever lies below it.
+    a = mat({{std::numeric_limits<double>::quiet_NaN(), 1}, {1, 1}});
+    b = vec({1, 1});
+    EXPECT_FALSE(lusolve(a, 2, b));
     // A multiple of a row after rounding: 0.1 + 0.2 against 0.3.
     a = mat({{0.1, 0.2, 0.3}, {1, 2, 3}, {0.3, 0.3, 1}});
     a[1][3] = a[1][1] + a[1][2];
