@@ -1,6 +1,6 @@
 // Speed of the correlation table's permutation p values, 1000 rows by 10
 // columns, 45 pairs of 9999 rounds (targets: linear r and Spearman under 6 s,
-// Kendall under 20 s), and of survival analysis of two groups of 100000
+// Kendall under 20 s), Kendall's of 20 columns of 2,000 rows, and of survival analysis of two groups of 100000
 // subjects (target: under 0.5 s).
 #include "association/correlation.h"
 #include "association/survival.h"
@@ -11,13 +11,13 @@
 
 namespace {
 
-TarrayDD correlatedColumns()
+TarrayDD correlatedColumns(int rows, int columns)
 {
     setrandomseed(-2);
-    TarrayDD m(1001, 11);
-    for (int i = 1; i <= 1000; ++i) {
+    TarrayDD m(rows + 1, columns + 1);
+    for (int i = 1; i <= rows; ++i) {
         const double common = randomnormal();
-        for (int j = 1; j <= 10; ++j)
+        for (int j = 1; j <= columns; ++j)
             m[i][j] = std::round((common + randomnormal()) * 10) / 10; // with ties
     }
     return m;
@@ -25,7 +25,7 @@ TarrayDD correlatedColumns()
 
 void BM_CorrelationPermutation(benchmark::State &state)
 {
-    const TarrayDD data = correlatedColumns();
+    const TarrayDD data = correlatedColumns(1000, 10);
     const auto statistic = static_cast<CorrStatistic>(state.range(0));
     for (auto _ : state) {
         CorrelationMatrices m;
@@ -34,6 +34,21 @@ void BM_CorrelationPermutation(benchmark::State &state)
         benchmark::DoNotOptimize(m.ppvals[2][1]);
     }
 }
+
+// Kendall's permutation p of 20 columns of 2,000 rows: 190 pairs of 9999
+// rounds (target: under 10 s on 8 cores).
+void BM_KendallPermutation20x2000(benchmark::State &state)
+{
+    const TarrayDD data = correlatedColumns(2000, 20);
+    for (auto _ : state) {
+        CorrelationMatrices m;
+        QString message;
+        computecorrelation(data, 2000, 20, CorrStatistic::Kendall, true, m, message);
+        benchmark::DoNotOptimize(m.ppvals[2][1]);
+    }
+    state.counters["target_s"] = 10;
+}
+BENCHMARK(BM_KendallPermutation20x2000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CorrelationPermutation)
     ->Arg(int(CorrStatistic::Pearson))
     ->Arg(int(CorrStatistic::SpearmanRs))

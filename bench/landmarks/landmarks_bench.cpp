@@ -59,6 +59,18 @@ void BM_Procrustes2D1000x100(benchmark::State &state)
 }
 BENCHMARK(BM_Procrustes2D1000x100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The whole 2D fit of 1,000 specimens of 20 landmarks, as the window runs it
+// (target under 1 s; 11 s while every 2 x 2 SVD asked the system for its
+// core count).
+void BM_Procrustes2D1000x20(benchmark::State &state)
+{
+    const Tmyarray a = specimens(1000, 20, 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(procrustesfit(a, {2, true, false}));
+    state.counters["target_s"] = 1;
+}
+BENCHMARK(BM_Procrustes2D1000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // The whole 3D fit of 1,000 specimens of 50 landmarks: target under 0.5 s.
 void BM_Procrustes3D1000x50(benchmark::State &state)
 {

@@ -42,6 +42,7 @@ void BM_LinearFitPair(benchmark::State &state, LinMethod method)
 }
 BENCHMARK_CAPTURE(BM_LinearFitPair, OLS, LinMethod::OLS)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LinearFitPair, Robust, LinMethod::Robust)
+    ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

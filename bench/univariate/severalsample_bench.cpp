@@ -38,6 +38,17 @@ BENCHMARK(BM_OnewayAnova5x200)->Unit(benchmark::kMillisecond);
 void BM_OnewayAnova5x2000(benchmark::State &state) { oneway(state, 2000); }
 BENCHMARK(BM_OnewayAnova5x2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The permutation p alone, 99,999 label shuffles of 5 groups of 12,000
+// (target: under 5 s on 8 cores; one round at a time took 34 s).
+void BM_OnewayPermutation60000(benchmark::State &state)
+{
+    const std::vector<TarrayD> samples = normalSamples(5, 12000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(onewaypermp(samples, 99999));
+    state.counters["target_s"] = 5;
+}
+BENCHMARK(BM_OnewayPermutation60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 TarrayDD subjects(int N, int k)
 {
     setrandomseed(-2);

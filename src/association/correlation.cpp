@@ -6,13 +6,12 @@
 #include "numlib/geometry.h"
 #include "numlib/linsolve.h"
 #include "numlib/minimise.h"
-#include "numlib/parallel.h"
-#include "numlib/random.h"
+#include "numlib/permutation.h"
 #include "numlib/specfunc.h"
-#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace corrcalc {
@@ -43,46 +42,36 @@ int completepairs(const TarrayDD &data, int M, int i, int j, TarrayD &x, TarrayD
     return n;
 }
 
-// The permutation rounds of one pair. Each round shuffles v[1..n] once more
-// (Fisher-Yates, as shufflevec does, the order carried over from the round
-// before). The deviates of a block of rounds are drawn under one lock and
-// the block's orders kept, so that judging them, the costly part, runs on
-// all cores while the draws stay in their order. judge(order) looks at one
-// round's order (order[1..n]) and returns flag bits; the result counts the
-// rounds that raised bit 0 and bit 1.
-struct RoundCounts {
-    int first = 0, second = 0;
-};
-
-template <class Judge> RoundCounts permutationcount(TarrayD &v, int n, double costPerRound, Judge judge)
+// The rows 1..n, which the rounds of a pair shuffle.
+std::vector<int> shuffledrows(int n)
 {
-    constexpr int block = 512;
-    const size_t draws = size_t(std::max(n - 1, 0)), width = size_t(n + 1);
-    std::vector<double> u(block * draws), orders(block * width);
-    std::vector<unsigned char> flags(block);
-    RoundCounts counts;
-    // A closed window's run stops within a block; what it counted is never shown.
-    for (int start = 0; start < correlationrounds && !platform::BackgroundTask::cancelled(); start += block) {
-        const int rounds = std::min(block, correlationrounds - start);
-        randomuniforms(u.data(), size_t(rounds) * draws);
-        for (int b = 0; b < rounds; ++b) {
-            const double *ub = u.data() + size_t(b) * draws;
-            for (int j = n; j >= 2; --j)
-                std::swap(v[int(ub[n - j] * j) + 1], v[j]);
-            std::copy(v.begin(), v.begin() + n + 1, orders.begin() + ptrdiff_t(size_t(b) * width));
-        }
-        parallelpieces(rounds, costPerRound * rounds, [&](int b) {
-            flags[size_t(b)] = platform::BackgroundTask::cancelled() ? 0 : judge(orders.data() + size_t(b) * width);
-        });
-        for (int b = 0; b < rounds; ++b) {
-            counts.first += flags[size_t(b)] & 1;
-            counts.second += (flags[size_t(b)] >> 1) & 1;
-        }
-    }
-    return counts;
+    std::vector<int> rows(size_t(std::max(n, 0)));
+    std::iota(rows.begin(), rows.end(), 1);
+    return rows;
 }
 
-double permutationp(int hits) { return (hits + 1.0) / (correlationrounds + 1.0); }
+// The permutation rounds of one pair, on the permutation engine: each round
+// shuffles the rows once more (Fisher-Yates, as shufflevec does, the order
+// carried over from the round before), and judge(values) looks at v in that
+// round's order (values[1..n]) and returns flag bits; the result counts the
+// rounds that raised bit 0 and bit 1.
+
+template <class Judge> RoundCounts permutationcount(const TarrayD &v, int n, double costPerRound, Judge judge)
+{
+    std::vector<int> rows = shuffledrows(n);
+    return countshuffles(
+        correlationrounds, rows,
+        [&](const int *order) {
+            thread_local TarrayD values;
+            values.resize(size_t(n + 1));
+            for (int k = 1; k <= n; ++k)
+                values[k] = v[order[k - 1]];
+            return judge(values.data());
+        },
+        costPerRound + n);
+}
+
+double permutationp(int64_t hits) { return (hits + 1.0) / (correlationrounds + 1.0); }
 
 // ---- Linear r ----
 
@@ -142,26 +131,17 @@ double sumsquareddiff(const TarrayD &a, const double *b, int n)
     return d;
 }
 
-// Kendall's tau of the rounds: the rows ordered by x once (rank ties broken
-// by row), so that kendalltau finds x ascending and only sorts y within the
-// runs of tied x.
-double kendallpermutationp(const TarrayD &rx, TarrayD &ry, int n, double tau0)
+// Kendall's tau of the rounds against the fixed ranks of x.
+double kendallpermutationp(const TarrayD &rx, const TarrayD &ry, int n, double tau0)
 {
-    TarrayD rowsbyx(size_t(n + 1)), sortedx(rx.begin(), rx.begin() + n + 1);
-    for (int k = 1; k <= n; ++k)
-        rowsbyx[k] = k;
-    sortvec2(n, sortedx, rowsbyx);
+    const KendallRounds kendall(rx, ry, n);
     const double observed = std::fabs(tau0);
-    const double cost = 20.0 * n * std::log2(n + 1.0);
-    return permutationp(permutationcount(ry, n, cost, [&](const double *order) {
-                            thread_local TarrayD gathered;
-                            gathered.resize(size_t(n + 1));
-                            for (int k = 1; k <= n; ++k)
-                                gathered[k] = order[int(rowsbyx[k])];
-                            double tau, z, p;
-                            kendalltau(sortedx, gathered, n, tau, z, p);
-                            return reachesobserved(std::fabs(tau), observed);
-                        }).first);
+    std::vector<int> rows = shuffledrows(n);
+    return permutationp(countshuffles(
+                            correlationrounds, rows,
+                            [&](const int *order) { return int(reachesobserved(std::fabs(kendall.tau(order)), observed)); },
+                            10.0 * n * std::log2(n + 1.0))
+                            .first);
 }
 
 // The permutation p of D, rs or tau, recomputed each round on the ranks of x

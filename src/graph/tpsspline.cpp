@@ -1,6 +1,7 @@
 #include "graph/tpsspline.h"
 
 #include "numlib/linsolve.h"
+#include "numlib/parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,20 +52,36 @@ double TpsSpline::expansion(double px, double py) const
 
 namespace {
 
-// The bordered system of the reference landmarks 1..n, order n + 3.
+// The bordered system of the reference landmarks 1..n, order n + 3. Its
+// rows are written on the cores, which also spreads the first touch of a
+// large system's pages.
 TarrayDD tpssystem(const TarrayD &rx, const TarrayD &ry, int n)
 {
     const int size = n + 3;
-    TarrayDD L(size + 1, size + 1);
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            const double dx = rx[i] - rx[j], dy = ry[i] - ry[j];
-            L[i][j] = kernelU(dx * dx + dy * dy);
+    TarrayDD L(size + 1, size + 1, Uninitialized{});
+    constexpr int rowsPerPiece = 64;
+    parallelpieces(size / rowsPerPiece + 1, 30.0 * size * size, [&](int piece) {
+        const int last = std::min(size, (piece + 1) * rowsPerPiece - 1);
+        for (int i = piece * rowsPerPiece; i <= last; ++i) {
+            double *row = L.data() + size_t(i) * size_t(size + 1);
+            std::fill_n(row, size + 1, 0.0);
+            if (i == 0)
+                continue;
+            if (i > n) {
+                const TarrayD *border = i == n + 2 ? &rx : &ry;
+                for (int j = 1; j <= n; ++j)
+                    row[j] = i == n + 1 ? 1 : (*border)[j];
+                continue;
+            }
+            for (int j = 1; j <= n; ++j) {
+                const double dx = rx[i] - rx[j], dy = ry[i] - ry[j];
+                row[j] = kernelU(dx * dx + dy * dy);
+            }
+            row[n + 1] = 1;
+            row[n + 2] = rx[i];
+            row[n + 3] = ry[i];
         }
-        L[n + 1][i] = L[i][n + 1] = 1;
-        L[n + 2][i] = L[i][n + 2] = rx[i];
-        L[n + 3][i] = L[i][n + 3] = ry[i];
-    }
+    });
     return L;
 }
 

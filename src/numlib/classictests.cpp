@@ -311,29 +311,36 @@ void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p)
 
 namespace {
 
+// Merges the sorted v[lo..mid) and v[mid..hi) into work and returns the pairs
+// of a left value above a right one (equal values are no inversion); without
+// branches on the values, whose order is random in a permutation round.
+int64_t mergecount(const double *v, double *work, int lo, int mid, int hi)
+{
+    int64_t count = 0;
+    int i = lo, j = mid, k = lo;
+    while (i < mid && j < hi) {
+        const double a = v[i], b = v[j];
+        const bool right = b < a;
+        work[k++] = right ? b : a;
+        count += right ? mid - i : 0;
+        j += right;
+        i += !right;
+    }
+    while (i < mid)
+        work[k++] = v[i++];
+    while (j < hi)
+        work[k++] = v[j++];
+    return count;
+}
+
 // Sorts v[0..n-1] ascending by bottom-up merging through work (same size)
-// and returns the number of pairs i < j with v[i] > v[j]. Equal values are
-// no inversion.
+// and returns the number of pairs i < j with v[i] > v[j].
 int64_t mergecountinversions(std::vector<double> &v, std::vector<double> &work, int n)
 {
     int64_t swaps = 0;
     for (int width = 1; width < n; width *= 2) {
-        for (int lo = 0; lo < n; lo += 2 * width) {
-            const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            int i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                if (v[j] < v[i]) {
-                    swaps += mid - i;
-                    work[k++] = v[j++];
-                } else {
-                    work[k++] = v[i++];
-                }
-            }
-            while (i < mid)
-                work[k++] = v[i++];
-            while (j < hi)
-                work[k++] = v[j++];
-        }
+        for (int lo = 0; lo < n; lo += 2 * width)
+            swaps += mergecount(v.data(), work.data(), lo, std::min(lo + width, n), std::min(lo + 2 * width, n));
         v.swap(work);
     }
     return swaps;
@@ -405,6 +412,90 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
     const double var = (4 * dn + 10) / (9 * dn * (dn - 1));
     z = tau / std::sqrt(var);
     p = erfcc(std::fabs(z) / 1.4142136);
+}
+
+KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)
+    : n_(std::max(n, 0))
+{
+    xorder_.resize(size_t(n_));
+    for (int k = 0; k < n_; ++k)
+        xorder_[size_t(k)] = k + 1;
+    std::stable_sort(xorder_.begin(), xorder_.end(), [&](int a, int b) { return x[a] < x[b]; });
+    tiedx_ = 0;
+    for (int t = 0; t < n_; ++t)
+        if (t == 0 || x[xorder_[size_t(t)]] != x[xorder_[size_t(t - 1)]])
+            runstart_.push_back(t);
+    runstart_.push_back(n_);
+    for (size_t r = 0; r + 1 < runstart_.size(); ++r) {
+        const int64_t t = runstart_[r + 1] - runstart_[r];
+        tiedx_ += t * (t - 1) / 2;
+    }
+    std::vector<double> values(y.begin() + 1, y.begin() + 1 + n_);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    ycode_.assign(size_t(n_ + 1), 0);
+    for (int k = 1; k <= n_; ++k)
+        ycode_[size_t(k)] = int(std::lower_bound(values.begin(), values.end(), y[k]) - values.begin());
+    codes_ = int(values.size());
+    const int runs = int(runstart_.size()) - 1;
+    wholecounts_ = double(runs) * codes_ <= 4.0 * n_ * std::log2(codes_ + 1.0);
+    std::vector<int> codes(ycode_.begin() + 1, ycode_.end());
+    std::sort(codes.begin(), codes.end());
+    tiedy_ = tiedpairs(codes.begin(), codes.end(), std::equal_to<int>());
+    all_ = int64_t(n_) * (n_ - 1) / 2;
+    cx_ = double(all_ - tiedx_);
+    cy_ = double(all_ - tiedy_);
+}
+
+// The runs of tied x in ascending order: each value is compared with the
+// values of the runs before it by their counts per code, and with the
+// earlier values of its own run by a count per code. The counts above a code
+// are kept whole after each run when that is cheap (few distinct values of x
+// and y: O(n + runs m)), otherwise in a Fenwick tree (O(n log m)). The pair
+// counts are those of Knight's sort.
+double KendallRounds::tau(const int *order) const
+{
+    if (!defined())
+        return missingcode;
+    const int m = codes_;
+    thread_local std::vector<int64_t> above; // earlier values above each code, or the Fenwick tree
+    thread_local std::vector<int> inrun, run;
+    above.assign(size_t(m + 1), 0);
+    inrun.assign(size_t(m), 0);
+    int64_t discordant = 0, tiedboth = 0, before = 0;
+    for (size_t r = 0; r + 1 < runstart_.size(); ++r) {
+        run.clear();
+        for (int t = runstart_[r]; t < runstart_[r + 1]; ++t) {
+            const int c = ycode_[size_t(order[xorder_[size_t(t)] - 1])];
+            if (wholecounts_) {
+                discordant += above[size_t(c)];
+            } else {
+                run.push_back(c);
+                int64_t atmost = 0; // earlier values with a code up to c
+                for (int i = c + 1; i > 0; i -= i & -i)
+                    atmost += above[size_t(i)];
+                discordant += before - atmost;
+            }
+            tiedboth += inrun[size_t(c)]++;
+        }
+        if (wholecounts_) {
+            int64_t higher = 0; // this run's values above code c
+            for (int c = m - 1; c >= 0; --c) {
+                above[size_t(c)] += higher;
+                higher += inrun[size_t(c)];
+                inrun[size_t(c)] = 0;
+            }
+        } else {
+            for (const int c : run) {
+                inrun[size_t(c)] = 0;
+                for (int i = c + 1; i <= m; i += i & -i)
+                    ++above[size_t(i)];
+            }
+        }
+        before += runstart_[r + 1] - runstart_[r];
+    }
+    const double s = double(all_ - tiedx_ - tiedy_ + tiedboth - 2 * discordant);
+    return s / (std::sqrt(cx_) * std::sqrt(cy_));
 }
 
 // ---- The studentized range ----

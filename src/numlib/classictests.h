@@ -9,6 +9,9 @@
 
 #include "numlib/arrays.h"
 
+#include <cstdint>
+#include <vector>
+
 // Two-sample t with pooled variance; two-sided p.
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p);
 // F = larger variance over smaller with its degrees of freedom; two-sided p.
@@ -43,6 +46,31 @@ void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p);
 // Kendall's tau-b, its normal deviate and two-sided p; all three missing
 // when there is no untied pair.
 void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p);
+
+// Kendall's tau-b of x[1..n] against y reordered, round after round of a
+// permutation test: tau(order) pairs x[k] with y[order[k - 1]] and equals
+// kendalltau's tau of those pairs to the last bit. What no reordering
+// changes (the order and ties of x, the ties of y) is found once, so a round
+// costs at most O(n log m) steps on integer codes, m the distinct values of
+// y, and O(n) when x and y take few distinct values.
+class KendallRounds {
+public:
+    KendallRounds(const TarrayD &x, const TarrayD &y, int n);
+    // False when every pair is tied in x or in y: tau is then missing.
+    bool defined() const { return cx_ * cy_ > 0; }
+    // Callable from several threads at once.
+    double tau(const int *order) const;
+
+private:
+    int n_;
+    std::vector<int> xorder_;   // the rows by ascending x
+    std::vector<int> runstart_; // x-runs: positions [runstart_[r], runstart_[r + 1]) of xorder_
+    std::vector<int> ycode_;    // [row]: the rank of y[row] among y's distinct values, from 0
+    int codes_ = 0;             // y's distinct values
+    bool wholecounts_ = false;  // few runs and codes: counts kept whole, not in a Fenwick tree
+    int64_t all_, tiedx_, tiedy_;
+    double cx_, cy_;
+};
 
 // P(studentized range > q) for r means and v degrees of freedom: Lund and
 // Lund's double integral over the normal range and the chi variable, taken as

@@ -81,6 +81,16 @@ struct WideRow {
         lo += f0 * x0.lo;
         hi += f0 * x0.hi;
     }
+    void subtract(double f0, const WideRow &x0, double f1, const WideRow &x1)
+    {
+        lo -= f0 * x0.lo + f1 * x1.lo;
+        hi -= f0 * x0.hi + f1 * x1.hi;
+    }
+    void subtract(double f0, const WideRow &x0)
+    {
+        lo -= f0 * x0.lo;
+        hi -= f0 * x0.hi;
+    }
 };
 
 // addTransposedProductTile on 4 rows and 16 columns of c, kept in registers
@@ -167,6 +177,39 @@ void subtractProductTile(double *c, size_t ldc, const double *w, size_t ldw, con
     }
 }
 
+// subtractProductTile on 4 rows and 16 columns of c, kept in registers
+// through the whole count: every element goes through the same operations.
+VURN_WIDE_VECTORS
+void subtractProductBlock(double *c, size_t ldc, const double *w, size_t ldw, const double *x, size_t ldx, int count)
+{
+    WideRow c0, c1, c2, c3, x0, x1;
+    c0.load(c);
+    c1.load(c + ldc);
+    c2.load(c + 2 * ldc);
+    c3.load(c + 3 * ldc);
+    const double *w0 = w, *w1 = w + ldw, *w2 = w + 2 * ldw, *w3 = w + 3 * ldw;
+    int r = 0;
+    for (; r + 2 <= count; r += 2) {
+        x0.load(x + r * ldx);
+        x1.load(x + (r + 1) * ldx);
+        c0.subtract(w0[r], x0, w0[r + 1], x1);
+        c1.subtract(w1[r], x0, w1[r + 1], x1);
+        c2.subtract(w2[r], x0, w2[r + 1], x1);
+        c3.subtract(w3[r], x0, w3[r + 1], x1);
+    }
+    for (; r < count; ++r) {
+        x0.load(x + r * ldx);
+        c0.subtract(w0[r], x0);
+        c1.subtract(w1[r], x0);
+        c2.subtract(w2[r], x0);
+        c3.subtract(w3[r], x0);
+    }
+    c0.store(c);
+    c1.store(c + ldc);
+    c2.store(c + 2 * ldc);
+    c3.store(c + 3 * ldc);
+}
+
 } // namespace
 
 void addTransposedProduct(double *c, size_t ldc, const double *a, size_t lda, const double *b, size_t ldb, int depth,
@@ -191,8 +234,19 @@ void addTransposedProduct(double *c, size_t ldc, const double *a, size_t lda, co
 void subtractProduct(double *c, size_t ldc, const double *w, size_t ldw, const double *x, size_t ldx, int rows, int count,
                      int len)
 {
+    // Blocks of 4 x 16 first, a column strip of x at a time; the edges by the tiles.
+    const int rows4 = rows / 4 * 4, cols16 = len / 16 * 16;
+    for (int j = 0; j < cols16; j += 16)
+        for (int k = 0; k < rows4; k += 4)
+            subtractProductBlock(c + k * ldc + j, ldc, w + k * ldw, ldw, x + j, ldx, count);
+    if (cols16 < len)
+        subtractProductTile(c + cols16, ldc, w, ldw, x + cols16, ldx, rows4, count, len - cols16);
+    c += rows4 * ldc;
+    w += rows4 * ldw;
+    if (rows4 == rows)
+        return;
     for (int j0 = 0; j0 < len; j0 += productTile)
-        subtractProductTile(c + j0, ldc, w, ldw, x + j0, ldx, rows, count, std::min(productTile, len - j0));
+        subtractProductTile(c + j0, ldc, w, ldw, x + j0, ldx, rows - rows4, count, std::min(productTile, len - j0));
 }
 
 double dot(const double *x, const double *y, int n)

@@ -120,86 +120,61 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
                 std::swap(a[k][indxr[l]], a[k][indxc[l]]);
 }
 
-// Crout's column-by-column order carried out row-wise: every element
-// receives the same subtractions in the same order, with whole rows
-// exchanged, so the factors are those of the column order.
-bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
-{
-    dense::requireSize(a, n, n, "ludecomp");
-    d = 1;
-    const dense::Rows A(a);
-    TarrayD vv(n + 1);
-    for (int i = 1; i <= n; ++i) {
-        double big = 0;
-        for (int j = 1; j <= n; ++j)
-            big = std::max(big, std::fabs(a[i][j]));
-        if (big == 0)
-            return false;
-        vv[i] = 1 / big;
-    }
-    for (int j = 1; j <= n; ++j) {
-        double big = 0;
-        int imax = j;
-        for (int i = j; i <= n; ++i) {
-            const double x = vv[i] * std::fabs(a[i][j]);
-            if (x >= big) {
-                big = x;
-                imax = i;
-            }
-        }
-        if (imax != j) {
-            std::swap_ranges(A[imax] + 1, A[imax] + n + 1, A[j] + 1);
-            d = -d;
-            vv[imax] = vv[j];
-        }
-        indx[j] = imax;
-        if (a[j][j] == 0)
-            a[j][j] = 1e-20;
-        if (j == n)
-            break;
-        // A large system takes seconds: a cancelled task's run ends here.
-        if (platform::BackgroundTask::cancelled())
-            return false;
-        const double pivot = a[j][j];
-        const double *aj = A[j];
-        for (int i = j + 1; i <= n; ++i) {
-            double *ai = A[i];
-            ai[j] /= pivot;
-            const double f = ai[j];
-            for (int k = j + 1; k <= n; ++k)
-                ai[k] -= f * aj[k];
-        }
-    }
-    return true;
-}
-
 namespace {
 
 // Columns per block of the LU decomposition, and rows per piece of a block's
 // update of the rest of the matrix.
 constexpr int luBlock = 64;
 constexpr int luUpdateRows = 32;
+// ludecomp factors systems up to this order in one block: the plain
+// elimination, which is as fast there and keeps the rounding it always had.
+constexpr int luOneBlockOrder = 256;
+
+// How the pivot of a column is chosen: the row of the largest
+// scale[i] |a[i][j]|, the first of equal ones or the last. A pivot no
+// larger than tiny stops the decomposition.
+struct PivotRule {
+    TarrayD scale;
+    bool lastOfEqual;
+    double tiny;
+};
+
+// The first-of-equal search starts from the diagonal, so that a NaN there
+// refuses the column; the last-of-equal one from 0.
+int pivotrow(const dense::Rows &A, int n, int j, const PivotRule &rule, double &big)
+{
+    int p = j;
+    big = rule.lastOfEqual ? 0 : rule.scale[j] * std::fabs(A[j][j]);
+    for (int i = rule.lastOfEqual ? j : j + 1; i <= n; ++i) {
+        const double x = rule.scale[i] * std::fabs(A[i][j]);
+        if (rule.lastOfEqual ? x >= big : x > big) {
+            big = x;
+            p = i;
+        }
+    }
+    return p;
+}
 
 // Factors columns k0..k1 of rows k0..n, which the blocks before have brought
-// up to date: each pivot is the largest entry of its column, its whole row
-// (and its entry of b) is exchanged into place, and the rows below are
-// eliminated within the block's columns. False at a pivot no larger than tiny.
-bool factorblock(const dense::Rows &A, int n, int k0, int k1, TarrayD &b, double tiny)
+// up to date: each pivot row is exchanged whole into place (indx[j] names
+// the row it came from) and the rows below are eliminated within the block's
+// columns. A zero pivot is
+// replaced by 1e-20. False at a pivot no larger than the rule's tiny, or when
+// the background task is cancelled.
+bool factorblock(const dense::Rows &A, int n, int k0, int k1, PivotRule &rule, TarrayI &indx)
 {
     for (int j = k0; j <= k1; ++j) {
-        int p = j;
-        double big = std::fabs(A[j][j]);
-        for (int i = j + 1; i <= n; ++i)
-            if (std::fabs(A[i][j]) > big) {
-                big = std::fabs(A[i][j]);
-                p = i;
-            }
-        if (!(big > tiny))
+        double big;
+        const int p = pivotrow(A, n, j, rule, big);
+        if (!(big > rule.tiny) || platform::BackgroundTask::cancelled())
             return false;
         if (p != j) {
             std::swap_ranges(A[p] + 1, A[p] + n + 1, A[j] + 1);
-            std::swap(b[p], b[j]);
+            rule.scale[p] = rule.scale[j];
         }
+        indx[j] = p;
+        if (A[j][j] == 0)
+            A[j][j] = 1e-20;
         const double *aj = A[j];
         for (int i = j + 1; i <= n; ++i) {
             double *ai = A[i];
@@ -212,16 +187,22 @@ bool factorblock(const dense::Rows &A, int n, int k0, int k1, TarrayD &b, double
 }
 
 // After the block k0..k1 is factored: its rows right of the block become
-// rows of U, and every later row is updated by the block's multipliers.
+// rows of U (a triangular solve, in strips of columns on the cores), and
+// every later row is updated by the block's multipliers.
 void updaterest(const dense::Rows &A, int n, int k0, int k1)
 {
     const int len = n - k1;
     if (len <= 0)
         return;
     const size_t ld = A.stride;
-    for (int j = k0 + 1; j <= k1; ++j)
-        dense::subtractProduct(A[j] + k1 + 1, ld, A[j] + k0, ld, A[k0] + k1 + 1, ld, 1, j - k0, len);
-    const int rows = n - k1, width = k1 - k0 + 1;
+    const int width = k1 - k0 + 1;
+    constexpr int stripColumns = 256;
+    parallelpieces((len + stripColumns - 1) / stripColumns, double(width) * width * len, [&](int strip) {
+        const int c0 = k1 + 1 + strip * stripColumns, count = std::min(stripColumns, n - c0 + 1);
+        for (int j = k0 + 1; j <= k1; ++j)
+            dense::subtractProduct(A[j] + c0, ld, A[j] + k0, ld, A[k0] + c0, ld, 1, j - k0, count);
+    });
+    const int rows = n - k1;
     const int pieces = (rows + luUpdateRows - 1) / luUpdateRows;
     parallelpieces(pieces, 2.0 * rows * len * width, [&](int piece) {
         const int i0 = k1 + 1 + piece * luUpdateRows;
@@ -230,7 +211,46 @@ void updaterest(const dense::Rows &A, int n, int k0, int k1)
     });
 }
 
+// The right-looking LU decomposition in blocks of columns: L (unit diagonal)
+// below the diagonal of a, U on and above it, of the rows exchanged as indx
+// says. Blocks of one column are the plain elimination.
+bool lublocked(TarrayDD &a, int n, int block, PivotRule &rule, TarrayI &indx)
+{
+    const dense::Rows A(a);
+    indx.assign(size_t(n + 1), 0);
+    for (int k0 = 1; k0 <= n; k0 += block) {
+        const int k1 = std::min(n, k0 + block - 1);
+        if (!factorblock(A, n, k0, k1, rule, indx))
+            return false;
+        updaterest(A, n, k0, k1);
+    }
+    return true;
+}
+
 } // namespace
+
+// Implicit scaled partial pivoting (each row judged against its largest
+// entry, the last of equal candidates taken) on the blocked decomposition.
+bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
+{
+    dense::requireSize(a, n, n, "ludecomp");
+    d = 1;
+    PivotRule rule{TarrayD(size_t(n + 1)), true, -HUGE_VAL};
+    for (int i = 1; i <= n; ++i) {
+        double big = 0;
+        for (int j = 1; j <= n; ++j)
+            big = std::max(big, std::fabs(a[i][j]));
+        if (big == 0)
+            return false;
+        rule.scale[i] = 1 / big;
+    }
+    if (!lublocked(a, n, n <= luOneBlockOrder ? n : luBlock, rule, indx))
+        return false;
+    for (int j = 1; j <= n; ++j)
+        if (indx[j] != j)
+            d = -d;
+    return true;
+}
 
 bool lusolve(TarrayDD &a, int n, TarrayD &b)
 {
@@ -241,13 +261,12 @@ bool lusolve(TarrayDD &a, int n, TarrayD &b)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             largest = std::max(largest, std::fabs(A[i][j]));
-    const double tiny = n * DBL_EPSILON * largest;
-    for (int k0 = 1; k0 <= n; k0 += luBlock) {
-        const int k1 = std::min(n, k0 + luBlock - 1);
-        if (!factorblock(A, n, k0, k1, b, tiny) || platform::BackgroundTask::cancelled())
-            return false;
-        updaterest(A, n, k0, k1);
-    }
+    PivotRule rule{TarrayD(size_t(n + 1), 1.0), false, n * DBL_EPSILON * largest};
+    TarrayI indx;
+    if (!lublocked(a, n, luBlock, rule, indx))
+        return false;
+    for (int j = 1; j <= n; ++j)
+        std::swap(b[j], b[indx[j]]);
     for (int i = 2; i <= n; ++i)
         b[i] -= dense::dot(A[i] + 1, b.data() + 1, i - 1);
     for (int i = n; i >= 1; --i)

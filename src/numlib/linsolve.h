@@ -20,13 +20,16 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // singular matrices through; this tells whether its inverse can be used.
 bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n);
 
-// LU decomposition of the n x n matrix a in place (Crout's method with
-// implicit scaled partial pivoting): L below the diagonal (unit diagonal
-// implied), U on and above it, of the row-permuted matrix. indx[j] is the row
-// exchanged with row j at step j, d = +1 or -1 the parity of the exchanges,
-// so the determinant is d times the product of the diagonal. A zero pivot is
-// replaced by 1e-20. False, with a not decomposed, when a row is all zero,
-// or when the background task running it is cancelled.
+// LU decomposition of the n x n matrix a in place, with implicit scaled
+// partial pivoting (each row judged against its largest entry, the last of
+// equal candidates taken): L below the diagonal (unit diagonal implied), U
+// on and above it, of the row-permuted matrix. indx[j] (resized to n + 1) is
+// the row exchanged with row j at step j, d = +1 or -1 the parity of the
+// exchanges, so the determinant is d times the product of the diagonal. A
+// zero pivot is replaced by 1e-20. Systems of more than a few hundred
+// unknowns are worked in blocks of columns as lusolve is, on the cores. False,
+// with a not decomposed, when a row is all zero, or when the background task
+// running it is cancelled.
 bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d);
 // Solves a x = b in place in b[1..n] from the factors and row exchanges
 // that ludecomp left in a and indx (forward substitution skipping the

@@ -1,9 +1,11 @@
 #include "numlib/permutation.h"
 
 #include "numlib/parallel.h"
+#include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace permutationengine {
 
@@ -53,4 +55,38 @@ bool rundrawnrounds(int64_t rounds, const DrawnRounds &how)
 {
     return permutationengine::runblocks<double>(rounds, size_t(std::max(how.width, 0)), how.blocksize, how.cost,
                                                 how.draw, how.evaluate, how.between);
+}
+
+RoundCounts countpermutations(int64_t rounds, std::vector<int> &start,
+                              const std::function<void(std::vector<int> &)> &advance,
+                              const std::function<int(const int *v)> &judge, double cost, int blocksize)
+{
+    std::atomic<int64_t> first{0}, second{0};
+    PermutationRounds how;
+    how.advance = advance;
+    how.evaluate = [&](int64_t, const int *v) {
+        const int flags = judge(v);
+        if (flags & 1)
+            first.fetch_add(1, std::memory_order_relaxed);
+        if (flags & 2)
+            second.fetch_add(1, std::memory_order_relaxed);
+    };
+    how.cost = cost;
+    how.blocksize = blocksize;
+    RoundCounts counts;
+    counts.complete = runpermutations(rounds, start, how);
+    counts.first = first;
+    counts.second = second;
+    return counts;
+}
+
+RoundCounts countshuffles(int64_t rounds, std::vector<int> &start, const std::function<int(const int *v)> &judge,
+                          double cost)
+{
+    // Each block keeps its rounds' vectors, up to 16 MB of them: enough
+    // rounds of a long vector to be worth the threads.
+    constexpr size_t blockInts = size_t(1) << 22;
+    const int blocksize = int(std::clamp<size_t>(blockInts / std::max<size_t>(start.size(), 1), 1, 1000));
+    return countpermutations(
+        rounds, start, [](std::vector<int> &v) { shuffleints(v.data(), int(v.size())); }, judge, cost, blocksize);
 }

@@ -32,6 +32,23 @@ struct PermutationRounds {
 // when between stopped the run.
 bool runpermutations(int64_t rounds, std::vector<int> &start, const PermutationRounds &how);
 
+// The rounds of a test that only counts: judge(v) looks at one round's
+// vector and returns flag bits; the counts are of the rounds that raised bit
+// 0 and bit 1. complete is false when the background task was cancelled.
+struct RoundCounts {
+    int64_t first = 0, second = 0;
+    bool complete = true;
+};
+RoundCounts countpermutations(int64_t rounds, std::vector<int> &start,
+                              const std::function<void(std::vector<int> &)> &advance,
+                              const std::function<int(const int *v)> &judge, double cost, int blocksize = 1000);
+
+// The rounds that advance v[0..size-1] by one Fisher-Yates pass each
+// (shuffleints), the shuffles building on one another; a block holds up to
+// 16 MB of rounds.
+RoundCounts countshuffles(int64_t rounds, std::vector<int> &start, const std::function<int(const int *v)> &judge,
+                          double cost);
+
 // Rounds that draw fresh values instead of shuffling: draw fills one round's
 // width values from the shared generator (serial, draws in order), then the
 // block's rounds are evaluated in parallel as above.

@@ -3,9 +3,8 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/classictests.h"
-#include "numlib/random.h"
+#include "numlib/permutation.h"
 #include "numlib/specfunc.h"
-#include "platform/backgroundtask.h"
 #include "univariate/mannwhitney.h"
 #include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
@@ -180,7 +179,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     // Values centred on the grand mean, so that the sum over a label's values
     // squared and divided by its size sums to the between-groups sum of squares.
     TarrayD value(1);
-    std::vector<int> label(1), size(size_t(k + 1));
+    std::vector<int> label, size(size_t(k + 1));
     for (int i = 1; i <= k; ++i) {
         const TarrayD &x = samples[size_t(i - 1)];
         for (size_t j = 1; j < x.size(); ++j) {
@@ -198,40 +197,30 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     mean /= N;
     for (int j = 1; j <= N; ++j)
         value[j] -= mean;
-    std::vector<double> sum(size_t(k + 1));
-    auto between = [&] {
+    auto between = [&](const std::vector<double> &sum) {
         double ssb = 0;
         for (int i = 1; i <= k; ++i)
             ssb += sum[size_t(i)] * sum[size_t(i)] / size[size_t(i)];
         return ssb;
     };
+    std::vector<double> observedsums(size_t(k + 1));
     for (int j = 1; j <= N; ++j)
-        sum[size_t(label[size_t(j)])] += value[j];
+        observedsums[size_t(label[size_t(j - 1)])] += value[j];
     // With the total sum of squares fixed, F grows with the between-groups sum.
-    const double observed = between();
-    const size_t draws = size_t(N - 1);
-    const int block = std::max(1, int((1u << 18) / draws));
-    std::vector<double> u(draws * size_t(block));
-    int count = 0;
-    // A block is a few milliseconds of work: between blocks a closed window's run stops.
-    for (int done = 0; done < rounds && !platform::BackgroundTask::cancelled(); done += block) {
-        const int now = std::min(block, rounds - done);
-        randomuniforms(u.data(), draws * size_t(now));
-        const double *next = u.data();
-        for (int round = 0; round < now; ++round) {
-            // Position j holds its final label once the pass has swapped it,
-            // so the sums are taken along the pass.
-            std::fill(sum.begin(), sum.end(), 0.0);
-            for (int j = N; j >= 2; --j) {
-                const int r = int(*next++ * j) + 1;
-                std::swap(label[size_t(r)], label[size_t(j)]);
-                sum[size_t(label[size_t(j)])] += value[j];
-            }
-            sum[size_t(label[1])] += value[1];
-            count += reachesobserved(between(), observed);
-        }
-    }
-    return (count + 1.0) / (rounds + 1.0);
+    const double observed = between(observedsums);
+    // A round's sums are taken from the last position to the first, the
+    // order in which a Fisher-Yates pass settles them.
+    const RoundCounts counts = countshuffles(
+        rounds, label,
+        [&](const int *labels) {
+            thread_local std::vector<double> sum;
+            sum.assign(size_t(k + 1), 0.0);
+            for (int j = N; j >= 1; --j)
+                sum[size_t(labels[j - 1])] += value[j];
+            return int(reachesobserved(between(sum), observed));
+        },
+        3.0 * N);
+    return (counts.first + 1.0) / (rounds + 1.0);
 }
 
 double levenep(const std::vector<TarrayD> &groups, bool frommedians)

@@ -1,6 +1,7 @@
 // The correlation table's computations against R, scipy and by hand.
 #include "../numlib/numlibtesthelpers.h"
 #include "association/correlation.h"
+#include "numlib/classictests.h"
 #include "numlib/random.h"
 
 #include <cmath>
@@ -257,6 +258,50 @@ TEST(Correlation, PermutationPRepeatsAndStaysInRange)
         EXPECT_FALSE(m.haveperm);
         EXPECT_EQ(m.ppvals[2][1], missingcode);
     }
+}
+
+// Mid-ranks by counting: the values below plus half the ties, plus one half.
+TarrayD countedranks(const TarrayD &v, int n)
+{
+    TarrayD r(n + 1);
+    for (int k = 1; k <= n; ++k) {
+        int below = 0, equal = 0;
+        for (int l = 1; l <= n; ++l) {
+            below += v[l] < v[k];
+            equal += v[l] == v[k];
+        }
+        r[k] = below + (equal + 1) / 2.0;
+    }
+    return r;
+}
+
+// Kendall's permutation p of a tied pair as a serial loop makes it: the ranks
+// of the first column shuffled by one Fisher-Yates pass per round
+// (shufflevec, from the seed), tau recomputed by kendalltau each round.
+TEST(Correlation, KendallPermutationPAsASerialLoop)
+{
+    const TarrayD first = vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8}), second = vec({2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5});
+    const int n = 12;
+    TarrayDD data(n + 1, 3);
+    for (int k = 1; k <= n; ++k) {
+        data[k][1] = first[k];
+        data[k][2] = second[k];
+    }
+    setrandomseed(-2);
+    const double engine = run(data, CorrStatistic::Kendall, true).ppvals[2][1];
+
+    const TarrayD rx = countedranks(second, n);
+    TarrayD ry = countedranks(first, n);
+    double tau0, tau, z, p;
+    kendalltau(rx, ry, n, tau0, z, p);
+    setrandomseed(-2);
+    int count = 0;
+    for (int round = 0; round < correlationrounds; ++round) {
+        shufflevec(n, ry);
+        kendalltau(rx, ry, n, tau, z, p);
+        count += reachesobserved(std::fabs(tau), std::fabs(tau0));
+    }
+    EXPECT_EQ(engine, (count + 1.0) / (correlationrounds + 1.0));
 }
 
 TEST(Correlation, BonferroniCapsAtOne)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace classictests_test {
 
@@ -256,6 +257,51 @@ TEST(RankCorrelation, Kendall)
     kendalltau(constant, tiedY, 4, tau, z, p);
     EXPECT_EQ(tau, missingcode);
     EXPECT_EQ(p, missingcode);
+}
+
+// The rounds of a permutation test give kendalltau's tau to the last bit,
+// whatever the reordering, with x in no order: data with many ties in both
+// (few distinct values: the counts kept whole) and without ties (the Fenwick
+// tree). The identity order of the tied data: R's tau-b.
+void expectRoundsEqualKendallTau(const TarrayD &x, const TarrayD &y, int n)
+{
+    const KendallRounds rounds(x, y, n);
+    ASSERT_TRUE(rounds.defined());
+    std::vector<int> order(n);
+    for (int k = 0; k < n; ++k)
+        order[size_t(k)] = k + 1;
+    setrandomseed(-2);
+    for (int round = 0; round < 200; ++round) {
+        TarrayD reordered(n + 1);
+        for (int k = 1; k <= n; ++k)
+            reordered[k] = y[order[size_t(k - 1)]];
+        double tau, z, p;
+        kendalltau(x, reordered, n, tau, z, p);
+        ASSERT_EQ(rounds.tau(order.data()), tau) << round;
+        shuffleints(order.data(), n);
+    }
+}
+
+TEST(RankCorrelation, KendallRoundsEqualKendallTau)
+{
+    const TarrayD xm = numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3, 3, 8, 3, 2, 7});
+    const TarrayD ym = numtest::vec({2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5, 2, 3, 5, 3, 6, 0, 2, 8, 7, 4, 7, 1, 3, 5});
+    const int n = 30;
+    std::vector<int> order(n);
+    for (int k = 0; k < n; ++k)
+        order[size_t(k)] = k + 1;
+    EXPECT_NEAR(KendallRounds(xm, ym, n).tau(order.data()), 0.19822509334285493, 1e-14);
+    expectRoundsEqualKendallTau(xm, ym, n);
+    TarrayD xs(n + 1), ys(n + 1);
+    for (int k = 1; k <= n; ++k) {
+        xs[k] = std::sin(k);
+        ys[k] = std::cos(3 * k) + 0.2 * xs[k];
+    }
+    expectRoundsEqualKendallTau(xs, ys, n);
+    const TarrayD constant{0, 2, 2, 2, 2};
+    const KendallRounds none(constant, tiedY, 4);
+    EXPECT_FALSE(none.defined());
+    EXPECT_EQ(none.tau(order.data()), missingcode);
 }
 
 TEST(StudentizedRange, AgainstR)

@@ -1,4 +1,5 @@
 #include "numlib/linsolve.h"
+#include "numlib/densekernels.h"
 #include "numlibtesthelpers.h"
 #include "testsupport.h"
 
@@ -23,6 +24,24 @@ void expectNear(const TarrayDD &x, const TarrayDD &expected, double tol)
     for (int i = 1; i < x.rows(); ++i)
         for (int j = 1; j < x.cols(); ++j)
             EXPECT_NEAR(x[i][j], expected[i][j], tol) << "[" << i << "][" << j << "]";
+}
+
+// x[i] = sin(i), i = 1..n, and b = A x: a system whose solution is known.
+TarrayD knownsolution(int n)
+{
+    TarrayD x(n + 1);
+    for (int i = 1; i <= n; ++i)
+        x[i] = std::sin(i);
+    return x;
+}
+
+TarrayD righthandside(const TarrayDD &a, const TarrayD &x, int n)
+{
+    TarrayD b(n + 1, 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            b[i] += a[i][j] * x[j];
+    return b;
 }
 
 } // namespace
@@ -116,6 +135,72 @@ TEST(LuDecomp, ExchangesAndDeterminants)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// Past a few hundred unknowns the decomposition runs in blocks on the
+// cores. A = L0 U0 with rows of very different scales and then reversed:
+// det = (-1)^(n(n-1)/2 exchanges of the reversal) prod(scales) prod(diag U0)
+// by hand, and the known solution comes back through lubksb.
+TEST(LuDecomp, LargeSystemInBlocksWithScaledRows)
+{
+    const int n = 301;
+    TarrayDD lower = numtest::patternMatrix(n, n), upper = numtest::patternMatrix(n, n);
+    double logdet = 0;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = i + 1; j <= n; ++j)
+            lower[i][j] = upper[j][i] = 0;
+        lower[i][i] = 1;
+        upper[i][i] = 2 + i % 3;
+        logdet += std::log(upper[i][i]);
+    }
+    TarrayDD a(n + 1, n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const double scale = std::pow(10.0, i % 7 - 3);
+        logdet += std::log(scale);
+        for (int j = 1; j <= n; ++j) {
+            double s = 0;
+            for (int k = 1; k <= std::min(i, j); ++k)
+                s += lower[i][k] * upper[k][j];
+            a[n + 1 - i][j] = scale * s;
+        }
+    }
+    const TarrayD x = knownsolution(n);
+    TarrayD b = righthandside(a, x, n);
+    TarrayI indx;
+    double d = 0;
+    ASSERT_TRUE(ludecomp(a, n, indx, d));
+    double logfactors = 0, sign = d;
+    for (int i = 1; i <= n; ++i) {
+        logfactors += std::log(std::fabs(a[i][i]));
+        sign *= a[i][i] < 0 ? -1 : 1;
+    }
+    EXPECT_NEAR(logfactors, logdet, 1e-9);
+    EXPECT_EQ(sign, (n * (n - 1) / 2) % 2 == 0 ? 1 : -1);
+    lubksb(a, n, indx, b);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_NEAR(b[i], x[i], 1e-9) << i;
+}
+
+// The blocks of 4 x 16 held in registers round every element as the plain
+// loops do: c -= (w[r] x[r] + w[r + 1] x[r + 1]) pair after pair, an odd last
+// term alone, so the results of the dense routines do not depend on the
+// shape of the call.
+TEST(DenseKernels, SubtractProductRoundsAsThePlainLoops)
+{
+    const int rows = 10, count = 7, len = 37;
+    const TarrayDD w = numtest::patternMatrix(rows, count), x = numtest::patternMatrix(count, len);
+    TarrayDD c = numtest::patternMatrix(rows, len), expected = c;
+    dense::subtractProduct(&c[1][1], c.cols(), &w[1][1], w.cols(), &x[1][1], x.cols(), rows, count, len);
+    for (int k = 1; k <= rows; ++k)
+        for (int j = 1; j <= len; ++j) {
+            double e = expected[k][j];
+            int r = 1;
+            for (; r + 1 <= count; r += 2)
+                e -= w[k][r] * x[r][j] + w[k][r + 1] * x[r + 1][j];
+            if (r == count)
+                e -= w[k][r] * x[r][j];
+            EXPECT_EQ(c[k][j], e) << k << " " << j;
+        }
+}
+
 TEST(LuSolve, SolvesWithRowExchanges)
 {
     // R: solve(A, b); the zero in the corner needs an exchange.
@@ -136,12 +221,8 @@ TEST(LuSolve, LargeSystemAcrossBlocks)
     TarrayDD a = numtest::patternMatrix(n, n);
     for (int i = 1; i <= n; ++i)
         a[i][i] += 5;
-    TarrayD x(n + 1), b(n + 1, 0);
-    for (int i = 1; i <= n; ++i)
-        x[i] = std::sin(i);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            b[i] += a[i][j] * x[j];
+    const TarrayD x = knownsolution(n);
+    TarrayD b = righthandside(a, x, n);
     ASSERT_TRUE(lusolve(a, n, b));
     for (int i = 1; i <= n; ++i)
         EXPECT_NEAR(b[i], x[i], 1e-12) << i;
@@ -154,6 +235,10 @@ TEST(LuSolve, SingularMatricesAreRefused)
     TarrayD b = vec({1, 2, 3, 4});
     EXPECT_FALSE(lusolve(a, 4, b));
     a = mat({{0, 0}, {0, 0}});
+    b = vec({1, 1});
+    EXPECT_FALSE(lusolve(a, 2, b));
+    // Not a number on the diagonal is no pivot, whatever lies below it.
+    a = mat({{std::numeric_limits<double>::quiet_NaN(), 1}, {1, 1}});
     b = vec({1, 1});
     EXPECT_FALSE(lusolve(a, 2, b));
     // A multiple of a row after rounding: 0.1 + 0.2 against 0.3.
