@@ -231,6 +231,22 @@ std::vector<double> talltriangle(const TarrayDD &a, int r, int p, double &scale)
     return triangles;
 }
 
+// The eigenvalues (squared singular values, times scale, over r - 1) and
+// vectors of the rows x p matrix work (overwritten), in descending order.
+bool eigenbysvd(TarrayDD &work, int rows, int p, double scale, int r, TarrayD &d, TarrayDD &V, bool silent)
+{
+    d.assign(p + 1, 0);
+    V = TarrayDD(p + 1, p + 1);
+    int err = 0;
+    svd(work, rows, p, d, V, err, false, silent);
+    if (err)
+        return false;
+    for (int j = 1; j <= p; ++j)
+        d[j] = (d[j] * scale) * (d[j] * scale) / (r - 1);
+    eigsort(d, V, p);
+    return true;
+}
+
 // A tall matrix (many more rows than columns) is reduced to its triangle
 // first: the triangle has the matrix's singular values and right vectors,
 // and its decomposition costs nothing beside the reduction.
@@ -241,16 +257,7 @@ bool decomposetall(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, boo
     TarrayDD work(p + 1, p + 1);
     for (int i = 1; i <= p; ++i)
         std::copy_n(R.data() + size_t(i - 1) * p, p, &work[i][1]);
-    d.assign(p + 1, 0);
-    V = TarrayDD(p + 1, p + 1);
-    int err = 0;
-    svd(work, p, p, d, V, err, false, silent);
-    if (err)
-        return false;
-    for (int j = 1; j <= p; ++j)
-        d[j] = (d[j] * scale) * (d[j] * scale) / (r - 1);
-    eigsort(d, V, p);
-    return true;
+    return eigenbysvd(work, p, p, scale, r, d, V, silent);
 }
 
 } // namespace pcacore
@@ -440,16 +447,7 @@ bool pcadecompose(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool
     if (r >= pcatallrows && r >= 8 * p)
         return decomposetall(a, r, p, d, V, silent);
     TarrayDD work = a;
-    d.assign(p + 1, 0);
-    V = TarrayDD(p + 1, p + 1);
-    int err = 0;
-    svd(work, r, p, d, V, err, false, silent);
-    if (err)
-        return false;
-    for (int j = 1; j <= p; ++j)
-        d[j] = d[j] * d[j] / (r - 1);
-    eigsort(d, V, p);
-    return true;
+    return eigenbysvd(work, r, p, 1, r, d, V, silent);
 }
 
 int pcanonzerocount(TarrayD &d, int count)
