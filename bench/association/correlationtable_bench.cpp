@@ -26,7 +26,7 @@ void BM_CorrelationTable1000x100(benchmark::State &state)
         computecorrelation(data, 1000, 100, CorrStatistic::Pearson, false, m, message);
         benchmark::DoNotOptimize(m.pvals[2][1]);
     }
-    state.counters["R_s"] = 0.046;
+    state.counters["R_s"] = 0.0355;
 }
 BENCHMARK(BM_CorrelationTable1000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

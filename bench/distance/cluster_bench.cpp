@@ -82,7 +82,7 @@ double clusterpeer(int rows, int columns, int method)
         double upgma, single;
     };
     static const Peer peers[] = {
-        {1000, 6, 0.341, 0.346}, {2000, 6, 1.680, 1.329}, {4000, 6, 7.339, 5.851}, {3000, 20, 3.777, 3.941}};
+        {1000, 6, 0.341, 0.346}, {2000, 6, 1.586, 1.329}, {4000, 6, 7.339, 5.851}, {3000, 20, 4.179, 3.941}};
     for (const Peer &p : peers)
         if (p.rows == rows && p.columns == columns)
             return method == 0 ? p.upgma : p.single;

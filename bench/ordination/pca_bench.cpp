@@ -50,9 +50,9 @@ void reportpeak(benchmark::State &state)
 double pcapeer(int rows, int cols)
 {
     if (rows == 100000 && cols == 20)
-        return 3.481;
+        return 2.428;
     if (rows == 20000 && cols == 100)
-        return 3.941;
+        return 3.547;
     return 0;
 }
 
