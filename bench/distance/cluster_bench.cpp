@@ -2,11 +2,25 @@
 // each method under 2 s; a bootstrap of 500 rows by 20 columns with 1,000
 // replicates under 30 s; neighbour joining of 1,000 rows under 2 s and 100
 // bootstrap replicates of it under 3 minutes).
+//
+// Beside R: n rows x m columns that R makes the same way (clusterformula),
+// UPGMA and single linkage against R's dist + hclust (counter R_s, R 4.2.2,
+// median of 5 runs of system.time(hclust(dist(x), "average")) on this
+// machine), with the tree's cophenetic correlation for comparing the trees
+// (R: cor(cophenetic(h), dist(x))) and the time per pair (ns_per_pair: a
+// growth no worse than n^2 keeps it level from 1,000 to 4,000 rows). The
+// whole window on 3,000 x 20 runs from Compute to the drawn dendrogram. R's
+// figures were taken on this shared 8-core machine at a load average near
+// 38, minutes before ours: compare runs made under the same load.
+#include "../analysis/dialogbench.h"
+#include "distance/clusterUnit.h"
 #include "distance/clusterrun.h"
 #include "distance/njrun.h"
 #include "numlib/random.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -27,6 +41,26 @@ Distanceinput clusterrows(int rows, int columns)
     return in;
 }
 
+// In R: fr <- function(v) v - floor(v);
+// x[i, j] <- fr(sin(i * 12.9898 + j * 78.233) * 43758.5453) + (j %% 3) * fr(sin(i * 3.1) * 1000)
+double clusterformula(int i, int j)
+{
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    return fraction(std::sin(i * 12.9898 + j * 78.233) * 43758.5453) + (j % 3) * fraction(std::sin(i * 3.1) * 1000);
+}
+
+Distanceinput formularows(int rows, int columns)
+{
+    Distanceinput in;
+    in.n = rows;
+    in.m = columns;
+    in.data = TarrayDD(rows + 1, columns + 1);
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= columns; ++j)
+            in.data[i][j] = clusterformula(i, j);
+    return in;
+}
+
 void clusterprogress(int) {}
 bool clusternever() { return false; }
 
@@ -39,6 +73,59 @@ void BM_Cluster2000(benchmark::State &state)
         benchmark::DoNotOptimize(clustercompute(r, clusterprogress, clusternever).root);
 }
 BENCHMARK(BM_Cluster2000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// R's seconds for rows x columns by method (0 UPGMA, 1 single linkage).
+double clusterpeer(int rows, int columns, int method)
+{
+    struct Peer {
+        int rows, columns;
+        double upgma, single;
+    };
+    static const Peer peers[] = {
+        {1000, 6, 0.341, 0.346}, {2000, 6, 1.586, 1.329}, {4000, 6, 7.339, 5.851}, {3000, 20, 4.179, 3.941}};
+    for (const Peer &p : peers)
+        if (p.rows == rows && p.columns == columns)
+            return method == 0 ? p.upgma : p.single;
+    return 0;
+}
+
+void BM_ClusterBesideR(benchmark::State &state)
+{
+    const int rows = int(state.range(0)), columns = int(state.range(1));
+    Clusterrequest r;
+    r.in = formularows(rows, columns);
+    r.method = Clustermethod(state.range(2));
+    r.leaflevel = clusterlevelissimilarity(r.in.index, r.method) ? 1 : 0;
+    double cophenetic = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        cophenetic = clustercompute(r, clusterprogress, clusternever).cophenetic;
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    state.counters["cophenetic"] = cophenetic;
+    state.counters["ns_per_pair"] = spent.count() / double(state.iterations()) / (double(rows) * rows);
+    state.counters["R_s"] = clusterpeer(rows, columns, int(state.range(2)));
+}
+BENCHMARK(BM_ClusterBesideR)
+    ->ArgsProduct({{1000, 2000, 4000}, {6}, {0, 1}})
+    ->Args({3000, 20, 0})
+    ->Args({3000, 20, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// The whole window: Compute on 3,000 rows x 20 columns (UPGMA, Euclidean)
+// until the dendrogram is drawn.
+void BM_ClusterWindow3000x20(benchmark::State &state)
+{
+    TmainData d;
+    dialogbench::filltable(d, 20, 3000, [](int c, int r) { return clusterformula(r + 1, c + 1); });
+    TclusterForm form;
+    dialogbench::runandwait(form, [&] { form.execute(); });
+    for (auto _ : state)
+        dialogbench::runandwait(form, [&] { form.recomputeButton->click(); });
+    state.counters["R_s"] = clusterpeer(3000, 20, 0);
+}
+BENCHMARK(BM_ClusterWindow3000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ClusterBootstrap500x20(benchmark::State &state)
 {

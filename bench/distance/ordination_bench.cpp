@@ -13,6 +13,7 @@
 #include "distance/umap.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <random>
 #include <sys/resource.h>
 
@@ -94,6 +95,46 @@ void BM_NmdsRandom10(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NmdsRandom10)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
+
+// NMDS of 200 sites x 30 taxa by Bray-Curtis beside vegan's metaMDS
+// (counter R_s: R 4.2.2, vegan 2.6-4, median of 5 runs of
+// system.time(metaMDS(x, distance = "bray", autotransform = FALSE, trace = 0))
+// on this machine at a load average near 38 on 8 cores, one core). cpu_s is the processor time of all threads, so
+// R_s / cpu_s is the ratio per core. In R:
+// fr <- function(v) v - floor(v); i <- rep(1:200, 30); j <- rep(1:30, each = 200)
+// x <- matrix(floor(20 * exp(-(i / 200 * 12 - j * 0.4)^2 / 4) * (0.5 + fr(sin(i * 12.9898 + j * 78.233) * 43758.5453))), 200)
+void BM_NmdsBrayCurtis200(benchmark::State &state)
+{
+    constexpr int M = 200, taxa = 30;
+    Distanceinput in;
+    in.n = M;
+    in.m = taxa;
+    in.index = simindex::braycurtis;
+    in.data = TarrayDD(M + 1, taxa + 1);
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= taxa; ++j)
+            in.data[i][j] = std::floor(20 * std::exp(-std::pow(i / 200.0 * 12 - j * 0.4, 2) / 4) *
+                                       (0.5 + fraction(std::sin(i * 12.9898 + j * 78.233) * 43758.5453)));
+    TarrayDD carr;
+    builddistancematrix(in, carr);
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    const std::vector<Nmdsconfig> starts = nmdsrandomstarts(M, 2, 10, [&] { return u(gen); });
+    const auto cpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    };
+    const double before = cpu();
+    double stress = 0;
+    for (auto _ : state)
+        stress = nmdsruns(carr, M, 2, starts, {}).beststress;
+    state.counters["cpu_s"] = (cpu() - before) / double(state.iterations());
+    state.counters["stress"] = stress;
+    state.counters["R_s"] = 14.322;
+}
+BENCHMARK(BM_NmdsBrayCurtis200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_Umap(benchmark::State &state)
 {

@@ -3,8 +3,16 @@
 // with 1,000 bootstrap replicates under 10 s and 200 MB). Peak memory is the
 // process's peak resident size: run one benchmark per process
 // (--benchmark_filter) to read it.
+//
+// Beside R (counter R_s: R 4.2.2, median of 5 runs of
+// system.time(prcomp(x, scale. = TRUE)) on a matrix of the same size on
+// this machine at a load average near 38 on 8 cores, minutes before ours):
+// 100,000 x 20 and 20,000 x 100, and the whole window on 20,000 x 100 from
+// Recompute until every grid and graph is filled.
+#include "../analysis/dialogbench.h"
 #include "numlib/random.h"
 #include "ordination/pca.h"
+#include "ordination/pcaUnit.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -38,6 +46,16 @@ void reportpeak(benchmark::State &state)
     state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
 }
 
+// R's seconds for prcomp on rows x cols (0 where not measured).
+double pcapeer(int rows, int cols)
+{
+    if (rows == 100000 && cols == 20)
+        return 2.428;
+    if (rows == 20000 && cols == 100)
+        return 3.547;
+    return 0;
+}
+
 void runpca(benchmark::State &state, int rows, int cols, int bootn)
 {
     const Tmyarray a = randomtable(rows, cols);
@@ -50,14 +68,34 @@ void runpca(benchmark::State &state, int rows, int cols, int bootn)
         benchmark::DoNotOptimize(r.d.data());
     }
     reportpeak(state);
+    if (const double peer = pcapeer(rows, cols); peer > 0)
+        state.counters["R_s"] = peer;
 }
 
 void BM_PcaTall(benchmark::State &state) { runpca(state, 100000, 20, 0); }
 void BM_PcaWide(benchmark::State &state) { runpca(state, 1000, 10000, 0); }
 void BM_PcaBootstrap(benchmark::State &state) { runpca(state, 500, 100, 1000); }
+void BM_Pca20000x100(benchmark::State &state) { runpca(state, 20000, 100, 0); }
 
-BENCHMARK(BM_PcaTall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// The whole window on 20,000 x 100 with the correlation matrix: the
+// computation and every tab filled as the user sees them.
+void BM_PcaWindow20000x100(benchmark::State &state)
+{
+    const Tmyarray a = randomtable(20000, 100);
+    TmainData d;
+    dialogbench::filltable(d, 100, 20000, [&a](int c, int r) { return a.arr[r + 1][c + 1]; });
+    TpcaForm form;
+    form.matrixCombo->setCurrentIndex(int(Pcamatrix::Correlation));
+    dialogbench::runandwait(form, [&] { form.execute(); });
+    for (auto _ : state)
+        dialogbench::runandwait(form, [&] { form.recompute(); });
+    state.counters["R_s"] = pcapeer(20000, 100);
+}
+
+BENCHMARK(BM_PcaTall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PcaWide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PcaBootstrap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Pca20000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PcaWindow20000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/formparts.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace ordplot {
 
@@ -127,18 +129,21 @@ QString gridnumber(double v, int digits)
 void fillscoregrid(platform::ResultGrid &g, const QStringList &rownames, int M, int numcomp,
                    const std::function<TarrayD(int k)> &scores, const std::function<QString(int k)> &heading)
 {
-    g.beginupdate();
-    g.setsize(numcomp + 1, M + 1);
-    g.setcell(0, 0, QString());
-    for (int i = 1; i <= M; ++i)
-        g.setcell(0, i, rownames.value(i - 1));
+    // The scores are taken now; their texts are made as the grid shows them.
+    QStringList headings{QString()};
+    auto columns = std::make_shared<std::vector<TarrayD>>(size_t(numcomp + 1));
     for (int k = 1; k <= numcomp; ++k) {
-        g.setcell(k, 0, heading ? heading(k) : QStringLiteral("PC %1").arg(k));
-        const TarrayD s = scores(k);
-        for (int i = 1; i <= M; ++i)
-            g.setcell(k, i, gridnumber(s[i], 5));
+        headings << (heading ? heading(k) : QStringLiteral("PC %1").arg(k));
+        (*columns)[size_t(k)] = scores(k);
     }
-    g.endupdate();
+    platform::setcellsource(g, numcomp + 1, M + 1,
+                            [rownames, headings, columns](int c, int r) -> QString {
+                                if (r == 0)
+                                    return headings.value(c);
+                                if (c == 0)
+                                    return rownames.value(r - 1);
+                                return gridnumber((*columns)[size_t(c)][size_t(r)], 5);
+                            });
 }
 
 void fillsummarygrid(platform::ResultGrid &g, const TarrayD &d, int numcomp, double total, bool bootcolumns,

@@ -1,11 +1,14 @@
 #include "association/correlation.h"
 
 #include "numlib/classictests.h"
+#include "numlib/densekernels.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/geometry.h"
 #include "numlib/linsolve.h"
 #include "numlib/minimise.h"
+#include "numlib/parallel.h"
+#include "numlib/pcacore.h"
 #include "numlib/permutation.h"
 #include "numlib/specfunc.h"
 
@@ -105,6 +108,43 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
                  s += dx[k] * order[k];
              return reachesobserved(std::fabs(s), observed);
          }).first);
+}
+
+// The r and p of linear r for every pair of columns without a missing cell,
+// computed together: each column is centred once and held contiguously, and
+// the pairs are spread over the cores. Each pair's sums run over the rows in
+// order, as linearpair's do, so the figures are the same. The entries of
+// pairs with a missing cell stay missingcode.
+struct Lineartable {
+    TarrayDD r, p;
+};
+
+Lineartable completelinear(const TarrayDD &data, int M, int N)
+{
+    Lineartable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
+    std::vector<char> complete(size_t(N + 1), 1);
+    for (int k = 1; k <= M; ++k)
+        for (int j = 1; j <= N; ++j)
+            if (ismissing(data[k][j]))
+                complete[size_t(j)] = 0;
+    TarrayD mean(size_t(N + 1), 0.0);
+    for (int j = 1; j <= N; ++j) {
+        int n;
+        mean[size_t(j)] = pcacolumnmean(data, M, j, n);
+    }
+    const TarrayDD s = dense::orderedcrossproducts(dense::centredtranspose(data, M, N, mean), N, M);
+    // The t probabilities cost more than the sums: they are spread too.
+    parallelpieces(N, 500.0 * N * N, [&](int piece) {
+        const int i = piece + 1;
+        for (int j = 1; j < i; ++j)
+            if (complete[size_t(i)] && complete[size_t(j)]) {
+                const double r = s[i][j] / (std::sqrt(s[i][i] * s[j][j]) + 1e-20);
+                const double tt = r * std::sqrt(std::max(0.0, (M - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
+                t.r[i][j] = r;
+                t.p[i][j] = tprob(tt, M - 2);
+            }
+    });
+    return t;
 }
 
 // ---- Rank correlations ----
@@ -388,9 +428,19 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
         message = QStringLiteral("All values must be positive (not 0)");
         return false;
     }
+    // Without permutations the pairs of complete columns are done at once;
+    // the loop below takes the rest in order.
+    const bool together = statistic == CorrStatistic::Pearson && !permutation && M >= 3;
+    const Lineartable linear = together ? completelinear(data, M, N) : Lineartable{};
     TarrayD x, y;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j < i; ++j) {
+            if (together && !ismissing(linear.r[i][j])) {
+                setpair(out.rvals, i, j, linear.r[i][j]);
+                setpair(out.pvals, i, j, linear.p[i][j]);
+                setpair(out.ppvals, i, j, missingcode);
+                continue;
+            }
             const int n = completepairs(data, M, i, j, x, y);
             if (n < 3) {
                 message = rank ? QStringLiteral("Some pair of columns contains too many missing values")

@@ -1,5 +1,6 @@
 #include "distance/cluster.h"
 
+#include "numlib/parallel.h"
 #include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 
@@ -10,25 +11,33 @@
 namespace clusterengine {
 
 // The linkage matrix of the open clusters of a linkage method, indexed by
-// slot: a cluster keeps the slot of the cluster that started it.
+// slot: a cluster keeps the slot of the cluster that started it. The
+// linkage of a to b is the entry [a][b]; a symmetric matrix (every index but
+// a user-supplied one) is read along rows also where a search runs down a
+// column, which is the same entry.
 class Linkage {
 public:
-    Linkage(Clustermethod method, const TarrayDD &sim, int n) : method_(method), values_(n + 1, n + 1), size_(n + 1, 1)
+    Linkage(Clustermethod method, const TarrayDD &sim, int n)
+        : method_(method), values_(n + 1, n + 1, Uninitialized{}), size_(n + 1, 1), symmetric_(issymmetric(sim, n))
     {
-        for (int i = 1; i <= n; ++i)
-            std::copy_n(sim[i] + 1, n, values_[i] + 1);
+        // Rows copied on every core: the fresh pages are cleared where they are first written.
+        constexpr int rowsperpiece = 64;
+        parallelpieces(n / rowsperpiece + 1, double(n) * n, [&](int piece) {
+            for (int i = piece * rowsperpiece; i <= std::min(n, piece * rowsperpiece + rowsperpiece - 1); ++i)
+                std::copy_n(&sim[i][0], n + 1, &values_[i][0]);
+        });
     }
-    double link(int sa, int sb) const
-    {
-        const double v = values_[sa][sb];
-        return method_ == Clustermethod::pairedgroup ? v / (double(size_[sa]) * double(size_[sb])) : v;
-    }
+    double link(int sa, int sb) const { return scaled(values_[sa][sb], sa, sb); }
+    // The same as link(sa, sb), read from row sb when it may be.
+    double linkdown(int sa, int sb) const { return scaled(symmetric_ ? values_[sb][sa] : values_[sa][sb], sa, sb); }
     // Slot from joins slot into: sums, or maxima, over the open slots.
     void merge(int into, int from, const std::vector<int> &open)
     {
+        double *rowinto = values_[into];
+        const double *rowfrom = values_[from];
         for (const int x : open) {
-            double &v = values_[into][x];
-            const double w = values_[from][x];
+            double &v = rowinto[x];
+            const double w = rowfrom[x];
             v = method_ == Clustermethod::pairedgroup ? v + w : (w > v || std::isnan(v) ? w : v);
             values_[x][into] = v;
         }
@@ -36,17 +45,38 @@ public:
     }
 
 private:
+    double scaled(double v, int sa, int sb) const
+    {
+        return method_ == Clustermethod::pairedgroup ? v / (double(size_[sa]) * double(size_[sb])) : v;
+    }
+    // Equal mirrored entries (both not numbers counting as equal), compared
+    // in tiles so that the columns are read from cache.
+    static bool issymmetric(const TarrayDD &sim, int n)
+    {
+        constexpr int tile = 32;
+        for (int i0 = 1; i0 <= n; i0 += tile)
+            for (int j0 = 1; j0 <= i0; j0 += tile)
+                for (int i = i0; i <= std::min(n, i0 + tile - 1); ++i)
+                    for (int j = j0; j <= std::min(i - 1, j0 + tile - 1); ++j) {
+                        const double a = sim[i][j], b = sim[j][i];
+                        if (a != b && !(std::isnan(a) && std::isnan(b)))
+                            return false;
+                    }
+        return true;
+    }
+
     Clustermethod method_;
     TarrayDD values_;
     std::vector<int> size_;
+    bool symmetric_;
 };
 
 // A linkage beats the best so far when it is larger beyond rounding: sums
 // of the same similarities taken in another order may differ in their last
 // bits, and equally similar clusters must keep the first one found.
-bool beats(double v, double best) { return v > best + 1e-12 * std::max(1.0, std::abs(best)); }
+inline bool beats(double v, double best) { return v > best + 1e-12 * std::max(1.0, std::abs(best)); }
 
-bool admitted(Clusterconstraint constraint, const Clusterleaves &c, int k, int x)
+inline bool admitted(Clusterconstraint constraint, const Clusterleaves &c, int k, int x)
 {
     switch (constraint) {
     case Clusterconstraint::stratigraphic: return std::abs(k - x) == 1;
@@ -127,18 +157,51 @@ void collectleaves(const Clusternode &node, std::vector<const Clusternode *> &ou
     collectleaves(*node.right, out);
 }
 
-// Cophenetic values into coph: the level of each node for the pairs of
-// leaves it joins.
-void fillcophenetic(const Clusternode &node, TarrayDD &coph)
+// The nodes between neighbouring leaves of the drawing order: gap g lies
+// between the leaves at positions g and g + 1, and the node that joins them
+// is the one that parts them. Its depth below the root and its level are
+// kept per gap; leaf positions by row number.
+struct Leafgaps {
+    std::vector<int> position; // by leaf indx
+    std::vector<int> depth;    // by gap
+    std::vector<double> level; // by gap
+};
+
+int fillgaps(const Clusternode &node, int depth, int next, Leafgaps &g)
 {
-    if (node.isleaf())
-        return;
-    const std::vector<const Clusternode *> a = leavesinorder(*node.left), b = leavesinorder(*node.right);
-    for (const Clusternode *p : a)
-        for (const Clusternode *q : b)
-            coph[p->indx][q->indx] = coph[q->indx][p->indx] = node.level;
-    fillcophenetic(*node.left, coph);
-    fillcophenetic(*node.right, coph);
+    if (node.isleaf()) {
+        g.position[size_t(node.indx)] = next;
+        return next + 1;
+    }
+    const int gap = fillgaps(*node.left, depth + 1, next, g) - 1;
+    g.depth[size_t(gap)] = depth;
+    g.level[size_t(gap)] = node.level;
+    return fillgaps(*node.right, depth + 1, gap + 1, g);
+}
+
+// The cophenetic value of leaf i with every leaf, by position: the level of
+// the shallowest node parting them, the running minimum of the gap depths
+// outward from i's position.
+void copheneticrow(const Leafgaps &g, int i, int n, std::vector<double> &row)
+{
+    const int at = g.position[size_t(i)];
+    int shallowest = n;
+    double level = 0;
+    for (int q = at - 1; q >= 0; --q) {
+        if (g.depth[size_t(q)] < shallowest) {
+            shallowest = g.depth[size_t(q)];
+            level = g.level[size_t(q)];
+        }
+        row[size_t(q)] = level;
+    }
+    shallowest = n;
+    for (int q = at + 1; q < n; ++q) {
+        if (g.depth[size_t(q - 1)] < shallowest) {
+            shallowest = g.depth[size_t(q - 1)];
+            level = g.level[size_t(q - 1)];
+        }
+        row[size_t(q)] = level;
+    }
 }
 
 void setordpos(Clusternode &node)
@@ -224,8 +287,8 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
             double best = -1e20;
             int b = 0;
             for (int k = first(j); k <= last(j); ++k)
-                if (k != j && admitted(constraint, c, k, j)) {
-                    const double v = link(k, j);
+                if (k != j && (keep || admitted(constraint, c, k, j))) {
+                    const double v = linkage.linkdown(slot[k], slot[j]);
                     if (beats(v, best)) {
                         best = v;
                         b = k;
@@ -247,7 +310,8 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
             const int sb = slot[b];
             bool mutual = !(partnerslot[sb] != 0 && partnerslot[sb] != slot[j] && partnerlink[sb] > best + 1e-10);
             for (int k = first(b); k <= last(b) && mutual; ++k)
-                if (k != b && k != j && admitted(constraint, c, k, b) && link(k, b) > best + 1e-10)
+                if (k != b && k != j && (keep || admitted(constraint, c, k, b)) &&
+                    linkage.linkdown(slot[k], sb) > best + 1e-10)
                     mutual = false;
             if (mutual && partner[b] == 0) {
                 partner[j] = b;
@@ -420,25 +484,49 @@ void stratigraphicpostpass(Clusternode &root)
 
 double copheneticcorrelation(const Clusternode &root, const TarrayDD &sim, int n)
 {
-    TarrayDD coph(n + 1, n + 1);
-    fillcophenetic(root, coph);
+    // Row by row instead of an n x n matrix, the rows on every core; each
+    // row's sums over its pairs i > j are added in row order.
+    Leafgaps g{std::vector<int>(size_t(n + 1), 0), std::vector<int>(size_t(std::max(n - 1, 0)), 0),
+               std::vector<double>(size_t(std::max(n - 1, 0)), 0.0)};
+    fillgaps(root, 0, 0, g);
+    const auto rowsums = [&](int terms, const std::function<void(int i, const std::vector<double> &row, double *)> &add) {
+        std::vector<double> sums(size_t(n + 1) * terms, 0.0);
+        constexpr int rowsperpiece = 32;
+        parallelpieces(n / rowsperpiece + 1, 2.0 * n * n, [&](int piece) {
+            std::vector<double> row(size_t(n), 0.0);
+            for (int i = std::max(2, piece * rowsperpiece); i <= std::min(n, piece * rowsperpiece + rowsperpiece - 1); ++i) {
+                copheneticrow(g, i, n, row);
+                add(i, row, &sums[size_t(i) * terms]);
+            }
+        });
+        std::vector<double> total(size_t(terms), 0.0);
+        for (int i = 2; i <= n; ++i)
+            for (int t = 0; t < terms; ++t)
+                total[size_t(t)] += sums[size_t(i) * terms + t];
+        return total;
+    };
+    const auto coph = [&](const std::vector<double> &row, int j) { return row[size_t(g.position[size_t(j)])]; };
     const double pairs = double(n) * (n - 1) / 2;
-    double mx = 0, my = 0;
-    for (int i = 2; i <= n; ++i)
+    const std::vector<double> means = rowsums(2, [&](int i, const std::vector<double> &row, double *s) {
+        double x = 0, y = 0;
         for (int j = 1; j < i; ++j) {
-            mx += sim[i][j];
-            my += coph[i][j];
+            x += sim[i][j];
+            y += coph(row, j);
         }
-    mx /= pairs;
-    my /= pairs;
-    double sxx = 0, syy = 0, sxy = 0;
-    for (int i = 2; i <= n; ++i)
+        s[0] = x, s[1] = y;
+    });
+    const double mx = means[0] / pairs, my = means[1] / pairs;
+    const std::vector<double> squares = rowsums(3, [&](int i, const std::vector<double> &row, double *s) {
+        double xx = 0, yy = 0, xy = 0;
         for (int j = 1; j < i; ++j) {
-            const double x = sim[i][j] - mx, y = coph[i][j] - my;
-            sxx += x * x;
-            syy += y * y;
-            sxy += x * y;
+            const double x = sim[i][j] - mx, y = coph(row, j) - my;
+            xx += x * x;
+            yy += y * y;
+            xy += x * y;
         }
+        s[0] = xx, s[1] = yy, s[2] = xy;
+    });
+    const double sxx = squares[0], syy = squares[1], sxy = squares[2];
     return sxx * syy == 0 ? NaN : sxy / std::sqrt(sxx * syy);
 }
 

@@ -51,7 +51,9 @@ void TgraphView::freegraph()
 void TgraphView::layoutgraph()
 {
     const QSize size = picture_.isValid() ? picture_ : this->size();
-    if (!grc || size.width() == 0 || size.height() == 0)
+    // The last endplot drew the graph at this size already: a large picture
+    // (a dendrogram of thousands of rows) is not cleared and drawn again.
+    if (!grc || size.width() == 0 || size.height() == 0 || size == bitmap.size())
         return;
     bitmap = newbitmap(size.width(), size.height());
     grsetscale(grc);

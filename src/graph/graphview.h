@@ -35,7 +35,8 @@ public:
     // Frees the graph and its settings window; the next plot starts anew.
     void freegraph();
     // The bitmap takes the view's size and the graph is drawn again; nothing
-    // happens without a graph or at a zero width or height.
+    // happens without a graph, at a zero width or height, or when the bitmap
+    // has that size already (the last endplot drew it so).
     void layoutgraph();
     // A picture of its own size, independent of the view's (in a scroll
     // box): the bitmap takes size and the view shows it scaled by zoom.

@@ -264,6 +264,50 @@ double dot(const double *x, const double *y, int n)
     return (s0 + s1) + (s2 + s3);
 }
 
+TarrayDD centredtranspose(const TarrayDD &a, int r, int p, const TarrayD &mean)
+{
+    TarrayDD c(p + 1, r + 1, Uninitialized{});
+    for (int i0 = 1; i0 <= r; i0 += tile)
+        for (int j0 = 1; j0 <= p; j0 += tile)
+            for (int i = i0; i <= std::min(r, i0 + tile - 1); ++i)
+                for (int j = j0; j <= std::min(p, j0 + tile - 1); ++j)
+                    c[j][i] = a[i][j] - mean[j];
+    return c;
+}
+
+TarrayDD orderedcrossproducts(const TarrayDD &c, int p, int n)
+{
+    TarrayDD s(p + 1, p + 1);
+    // Four sums at once, each still one running total, keep the adder busy.
+    parallelpieces(p, 0.5 * double(p) * p * n, [&](int piece) {
+        const int i = p - piece; // the longest rows first
+        const double *x = &c[i][0];
+        int j = 1;
+        for (; j + 3 <= i; j += 4) {
+            const double *y0 = &c[j][0], *y1 = &c[j + 1][0], *y2 = &c[j + 2][0], *y3 = &c[j + 3][0];
+            double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+            for (int k = 1; k <= n; ++k) {
+                s0 += x[k] * y0[k];
+                s1 += x[k] * y1[k];
+                s2 += x[k] * y2[k];
+                s3 += x[k] * y3[k];
+            }
+            s[i][j] = s0, s[i][j + 1] = s1, s[i][j + 2] = s2, s[i][j + 3] = s3;
+        }
+        for (; j <= i; ++j) {
+            const double *y = &c[j][0];
+            double t = 0;
+            for (int k = 1; k <= n; ++k)
+                t += x[k] * y[k];
+            s[i][j] = t;
+        }
+    });
+    for (int i = 1; i <= p; ++i)
+        for (int j = 1; j < i; ++j)
+            s[j][i] = s[i][j];
+    return s;
+}
+
 void requireSize(const TarrayDD &a, int rows, int cols, const char *routine)
 {
     if (rows < 0 || cols < 0 || a.rows() < rows + 1 || a.cols() < cols + 1)

@@ -30,6 +30,15 @@ void addTransposedProduct(double *c, size_t ldc, const double *a, size_t lda, co
 void subtractProduct(double *c, size_t ldc, const double *w, size_t ldw, const double *x, size_t ldx, int rows, int count,
                      int len);
 
+// The columns 1..p of a[1..r] as rows 1..p of a p x r matrix from 1, each
+// cell less its column's mean[j] (a missing code too), so that every column
+// is contiguous.
+TarrayDD centredtranspose(const TarrayDD &a, int r, int p, const TarrayD &mean);
+// s[i][j] = s[j][i] = the sum over k = 1..n of c[i][k] c[j][k] for the rows
+// i, j = 1..p of c, each sum one running total taken in order of k (the
+// figures of a plain loop), the rows spread over the cores.
+TarrayDD orderedcrossproducts(const TarrayDD &c, int p, int n);
+
 // Aborts with a message when a is smaller than rows x cols (both from 1).
 void requireSize(const TarrayDD &a, int rows, int cols, const char *routine);
 void requireSize(const TarrayD &v, int n, const char *routine);

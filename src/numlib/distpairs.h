@@ -64,7 +64,15 @@ template <class Kernel>
 distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPerPair, Kernel kernel)
 {
     try {
-        dist.setlength(nrows + 1, nrows + 1);
+        // Every pair is written below, on the cores that compute it (so a
+        // new matrix's pages are cleared in parallel): only row and column 0
+        // need their zeros.
+        if (dist.rows() != nrows + 1 || dist.cols() != nrows + 1) {
+            dist = TarrayDD(nrows + 1, nrows + 1, Uninitialized{});
+            std::fill_n(dist.data(), nrows + 1, 0.0);
+            for (int i = 1; i <= nrows; ++i)
+                dist[i][0] = 0;
+        }
     } catch (const std::bad_alloc &) {
         return distfailure::nomemory;
     }

@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/eigen.h"
 #include "numlib/geometry.h"
+#include "numlib/parallel.h"
 #include "numlib/svd.h"
 
 #include <algorithm>
@@ -150,6 +151,115 @@ bool decomposewide(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, boo
     return true;
 }
 
+// The upper triangle of the QR factorisation (Householder reflections) of
+// the m x p matrix w, held column after column; w is overwritten and the
+// p x p triangle written row after row into R (rows below m stay 0).
+void householdertriangle(std::vector<double> &w, int m, int p, double *R)
+{
+    std::fill(R, R + size_t(p) * p, 0.0);
+    for (int k = 0; k < std::min(m, p); ++k) {
+        double *v = w.data() + size_t(k) * m;
+        double norm2 = 0;
+        for (int i = k; i < m; ++i)
+            norm2 += v[i] * v[i];
+        const double alpha = v[k] > 0 ? -std::sqrt(norm2) : std::sqrt(norm2);
+        // v'v of the reflection's vector v - alpha e_k, halved.
+        const double halfvv = norm2 - v[k] * alpha;
+        if (norm2 > 0) {
+            v[k] -= alpha;
+            for (int j = k + 1; j < p; ++j) {
+                double *c = w.data() + size_t(j) * m;
+                double dotvc = 0;
+                for (int i = k; i < m; ++i)
+                    dotvc += v[i] * c[i];
+                const double f = dotvc / halfvv;
+                for (int i = k; i < m; ++i)
+                    c[i] -= f * v[i];
+            }
+        }
+        R[size_t(k) * p + k] = norm2 > 0 ? alpha : 0.0;
+        for (int j = k + 1; j < p; ++j)
+            R[size_t(k) * p + j] = w[size_t(j) * m + k];
+    }
+}
+
+// The triangle of a QR factorisation of a tall r x p matrix, found in
+// parallel: each block of rows is reduced to its triangle, then the stacked
+// triangles of a few blocks at a time, until one is left. The matrix is
+// scaled by a power of two (exactly) so that no square overflows; scale
+// receives the factor to take back.
+std::vector<double> talltriangle(const TarrayDD &a, int r, int p, double &scale)
+{
+    double largest = 0;
+    for (int i = 1; i <= r; ++i)
+        for (int j = 1; j <= p; ++j)
+            largest = std::max(largest, std::fabs(a[i][j]));
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    scale = largest > 0 && std::isfinite(largest) ? std::ldexp(1.0, exponent) : 1.0;
+    const double down = 1 / scale;
+    const int rowsperblock = std::max(2 * p, 512);
+    const int blocks = (r + rowsperblock - 1) / rowsperblock;
+    const size_t square = size_t(p) * p;
+    std::vector<double> triangles(blocks * square);
+    parallelpieces(blocks, 2.0 * r * p * p, [&](int b) {
+        const int first = 1 + b * rowsperblock, m = std::min(r, first + rowsperblock - 1) - first + 1;
+        std::vector<double> w(size_t(m) * p);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < p; ++j)
+                w[size_t(j) * m + i] = a[first + i][j + 1] * down;
+        householdertriangle(w, m, p, triangles.data() + b * square);
+    });
+    // Stacks of a few triangles, reduced level by level.
+    constexpr int group = 8;
+    for (int count = blocks; count > 1;) {
+        const int next = (count + group - 1) / group;
+        std::vector<double> reduced(next * square);
+        parallelpieces(next, 2.0 * count * p * double(p) * p, [&](int g) {
+            const int first = g * group, n = std::min(count, first + group) - first, m = n * p;
+            std::vector<double> w(size_t(m) * p);
+            for (int t = 0; t < n; ++t)
+                for (int i = 0; i < p; ++i)
+                    for (int j = 0; j < p; ++j)
+                        w[size_t(j) * m + t * p + i] = triangles[(first + t) * square + size_t(i) * p + j];
+            householdertriangle(w, m, p, reduced.data() + g * square);
+        });
+        triangles.swap(reduced);
+        count = next;
+    }
+    triangles.resize(square);
+    return triangles;
+}
+
+// The eigenvalues (squared singular values, times scale, over r - 1) and
+// vectors of the rows x p matrix work (overwritten), in descending order.
+bool eigenbysvd(TarrayDD &work, int rows, int p, double scale, int r, TarrayD &d, TarrayDD &V, bool silent)
+{
+    d.assign(p + 1, 0);
+    V = TarrayDD(p + 1, p + 1);
+    int err = 0;
+    svd(work, rows, p, d, V, err, false, silent);
+    if (err)
+        return false;
+    for (int j = 1; j <= p; ++j)
+        d[j] = (d[j] * scale) * (d[j] * scale) / (r - 1);
+    eigsort(d, V, p);
+    return true;
+}
+
+// A tall matrix (many more rows than columns) is reduced to its triangle
+// first: the triangle has the matrix's singular values and right vectors,
+// and its decomposition costs nothing beside the reduction.
+bool decomposetall(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool silent)
+{
+    double scale = 1;
+    const std::vector<double> R = talltriangle(a, r, p, scale);
+    TarrayDD work(p + 1, p + 1);
+    for (int i = 1; i <= p; ++i)
+        std::copy_n(R.data() + size_t(i - 1) * p, p, &work[i][1]);
+    return eigenbysvd(work, p, p, scale, r, d, V, silent);
+}
+
 } // namespace pcacore
 
 using namespace pcacore;
@@ -161,6 +271,29 @@ double pcascore(const TarrayDD &arr, const TarrayDD &V, int p, int i, int k)
         if (!ismissing(arr[i][j]))
             s += arr[i][j] * V[j][k];
     return s;
+}
+
+TarrayDD pcascorematrix(const TarrayDD &arr, const TarrayDD &V, int M, int p, int count)
+{
+    TarrayDD S(M + 1, count + 1);
+    constexpr int rowsperpiece = 64;
+    const int pieces = (M + rowsperpiece - 1) / rowsperpiece;
+    parallelpieces(pieces, double(M) * p * count, [&](int piece) {
+        const int first = 1 + piece * rowsperpiece, last = std::min(M, first + rowsperpiece - 1);
+        for (int i = first; i <= last; ++i) {
+            double *s = &S[i][0];
+            // Each score sums over the variables in order, as pcascore does.
+            for (int j = 1; j <= p; ++j) {
+                if (ismissing(arr[i][j]))
+                    continue;
+                const double x = arr[i][j];
+                const double *v = &V[j][0];
+                for (int k = 1; k <= count; ++k)
+                    s[k] += x * v[k];
+            }
+        }
+    });
+    return S;
 }
 
 double pcascalefactor(const TarrayD &d, int k, bool eigenscale)
@@ -311,17 +444,10 @@ bool pcadecompose(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool
 {
     if (p > r)
         return decomposewide(a, r, p, d, V, silent);
+    if (r >= pcatallrows && r >= 8 * p)
+        return decomposetall(a, r, p, d, V, silent);
     TarrayDD work = a;
-    d.assign(p + 1, 0);
-    V = TarrayDD(p + 1, p + 1);
-    int err = 0;
-    svd(work, r, p, d, V, err, false, silent);
-    if (err)
-        return false;
-    for (int j = 1; j <= p; ++j)
-        d[j] = d[j] * d[j] / (r - 1);
-    eigsort(d, V, p);
-    return true;
+    return eigenbysvd(work, r, p, 1, r, d, V, silent);
 }
 
 int pcanonzerocount(TarrayD &d, int count)

@@ -76,6 +76,10 @@ double pcacolumnmean(const TarrayDD &a, int r, int j, int &n);
 // arr[i][j] V[j][k].
 double pcascore(const TarrayDD &arr, const TarrayDD &V, int p, int i, int k);
 
+// The scores of rows 1..M on components 1..count, S[i][k] = pcascore(arr,
+// V, p, i, k), the rows spread over the cores.
+TarrayDD pcascorematrix(const TarrayDD &arr, const TarrayDD &V, int M, int p, int count);
+
 // 1/sqrt(d[k]) (0 when d[k] is not positive) with the eigenvalue scale, else 1.
 double pcascalefactor(const TarrayD &d, int k, bool eigenscale);
 // factor times the scores of rows 1..M on component k (index 0 left 0).
@@ -100,7 +104,11 @@ int iterate_missing(TarrayDD &arr, int M, int p, Pcamatrix matrix, QStringList &
 // coefficient vectors V of the centred r x p matrix a, not sign-fixed. With p > r the r x r cross-product matrix is decomposed and V
 // holds only min(p, r - 1) columns. False (message shown unless silent) when
 // it did not converge.
+// An analysed matrix of at least pcatallrows rows and eight rows per
+// variable is first reduced, in parallel, to the triangle of its QR
+// factorisation, which has the same singular values and right vectors.
 bool pcadecompose(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool silent);
+constexpr int pcatallrows = 2048;
 
 // Changes the sign of each column of V whose coefficients sum below zero.
 void pcasignrule(TarrayDD &V);

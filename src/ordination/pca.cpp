@@ -24,26 +24,17 @@ double kmomeasure(const TarrayDD &a, int r, int p)
 {
     if (r < p + 1)
         return 0;
-    TarrayD ss(p + 1, 0);
+    TarrayD mean(p + 1, 0);
     for (int j = 1; j <= p; ++j) {
         int n;
-        const double mean = pcacolumnmean(a, r, j, n);
-        for (int i = 1; i <= r; ++i)
-            ss[j] += (a[i][j] - mean) * (a[i][j] - mean);
+        mean[j] = pcacolumnmean(a, r, j, n);
     }
-    TarrayDD R(p + 1, p + 1);
-    for (int i = 1; i <= p; ++i) {
+    TarrayDD R = dense::orderedcrossproducts(dense::centredtranspose(a, r, p, mean), p, r);
+    for (int i = 1; i <= p; ++i)
+        for (int j = 1; j < i; ++j)
+            R[i][j] = R[j][i] = R[i][j] / (std::sqrt(R[i][i] * R[j][j]) + 1e-20);
+    for (int i = 1; i <= p; ++i)
         R[i][i] = 1;
-        int n;
-        const double mi = pcacolumnmean(a, r, i, n);
-        for (int j = 1; j < i; ++j) {
-            const double mj = pcacolumnmean(a, r, j, n);
-            double s = 0;
-            for (int row = 1; row <= r; ++row)
-                s += (a[row][i] - mi) * (a[row][j] - mj);
-            R[i][j] = R[j][i] = s / (std::sqrt(ss[i] * ss[j]) + 1e-20);
-        }
-    }
     TarrayDD Rinv = R, none;
     int err = 0;
     gaussjordan(Rinv, p, none, 0, err, true);
@@ -64,7 +55,11 @@ double Pcaresult::scalefactor(int k, bool eigenscale) const { return pcascalefac
 
 TarrayD Pcaresult::scores(int k, bool eigenscale) const
 {
-    return pcascores(arr, V, M, p, k, scalefactor(k, eigenscale));
+    const double factor = scalefactor(k, eigenscale);
+    TarrayD s(M + 1, 0);
+    for (int i = 1; i <= M; ++i)
+        s[i] = factor * S[i][k];
+    return s;
 }
 
 double Pcaresult::loading(int j, int k, bool correlation) const
@@ -116,10 +111,7 @@ namespace pcacalc {
 void supplementary(const Tmyarray &data, Pcaresult &res)
 {
     const int k = res.numcomp;
-    TarrayDD S(res.M + 1, k + 1);
-    for (int i = 1; i <= res.M; ++i)
-        for (int c = 1; c <= k; ++c)
-            S[i][c] = pcascore(res.arr, res.V, res.p, i, c);
+    const TarrayDD &S = res.S;
     res.envcorr = TarrayDD(res.envn + 1, k + 1);
     bool zerovariance = false;
     for (int e = 1; e <= res.envn; ++e)
@@ -166,13 +158,15 @@ Pcaresult pcacompute(const Tmyarray &data, int nmiss, const Pcaoptions &options,
     for (int j = 1; j <= p && res.numcomp == p; ++j)
         res.determinant *= options.matrix == Pcamatrix::Correlation ? res.d[j] : res.d[j] / res.total;
     pcasignrule(res.V);
+    // Row by row, each column's sum still in row order.
+    TarrayD ss(p + 1, 0);
+    for (int i = 1; i <= res.M; ++i)
+        for (int j = 1; j <= p; ++j)
+            ss[j] += res.arr[i][j] * res.arr[i][j];
     res.colvar.assign(p + 1, 0);
-    for (int j = 1; j <= p; ++j) {
-        double ss = 0;
-        for (int i = 1; i <= res.M; ++i)
-            ss += res.arr[i][j] * res.arr[i][j];
-        res.colvar[j] = res.M > 1 ? ss / (res.M - 1) : 0;
-    }
+    for (int j = 1; j <= p; ++j)
+        res.colvar[j] = res.M > 1 ? ss[j] / (res.M - 1) : 0;
+    res.S = pcascorematrix(res.arr, res.V, res.M, p, res.numcomp);
     if (res.envn > 0)
         supplementary(data, res);
     if (options.bootn > 0 && data.numgroups1 >= 2 && options.groups != Pcagroups::Disregard) {

@@ -35,6 +35,7 @@ struct Pcaresult {
     TarrayDD V;        // p x (p, or numcomp for a wide matrix): coefficients, sign fixed
     TarrayDD envcorr;  // envn x numcomp
     TarrayD colvar;    // p: variance of each column of arr (divisor M - 1)
+    TarrayDD S;        // M x numcomp: the scores without scaling
     double total = 0;  // sum of |d[1..numcomp]|
     double determinant = 0, KMO = 0;
     Pcabootstrap boot;

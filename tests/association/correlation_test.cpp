@@ -304,6 +304,39 @@ TEST(Correlation, KendallPermutationPAsASerialLoop)
     EXPECT_EQ(engine, (count + 1.0) / (correlationrounds + 1.0));
 }
 
+TEST(Correlation, LinearTableMixesCompleteColumnsWithPairwiseOnes)
+{
+    // Complete columns are taken together, a column with a missing cell pair
+    // by pair. R 4.2.2, 40 rows: fr <- function(v) v - floor(v); k <- 1:40
+    // y <- cbind(fr(sin(k * 12.9898) * 43758.5453), fr(sin(k * 78.233) * 43758.5453), fr(sin(k * 3.1) * 1000),
+    //            fr(sin(k * 0.37) * 977)); y[, 2] <- y[, 2] + y[, 1]; y[7, 3] <- NA
+    // cor.test(y[, a], y[, b])$estimate and $p.value
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    TarrayDD y(41, 5);
+    for (int k = 1; k <= 40; ++k) {
+        y[k][1] = fraction(std::sin(k * 12.9898) * 43758.5453);
+        y[k][2] = fraction(std::sin(k * 78.233) * 43758.5453) + y[k][1];
+        y[k][3] = fraction(std::sin(k * 3.1) * 1000);
+        y[k][4] = fraction(std::sin(k * 0.37) * 977);
+    }
+    y[7][3] = missingcode;
+    const struct {
+        int a, b;
+        double r, p;
+    } pairs[] = {{2, 1, 0.724169447153075, 1.27999594700502e-07}, {3, 1, 0.325368390325375, 0.0432607601184005},
+                 {3, 2, 0.138877292927372, 0.399134684328641},    {4, 1, 0.0356551489401659, 0.827100634849812},
+                 {4, 2, 0.0217699486163846, 0.893928510175286},   {4, 3, 0.126524088707142, 0.442768098193807}};
+    CorrelationMatrices m;
+    QString message;
+    ASSERT_TRUE(computecorrelation(y, 40, 4, CorrStatistic::Pearson, false, m, message));
+    for (const auto &c : pairs) {
+        EXPECT_NEAR(m.rvals[c.a][c.b], c.r, 1e-12) << c.a << c.b;
+        EXPECT_NEAR(m.rvals[c.b][c.a], c.r, 1e-12) << c.a << c.b;
+        EXPECT_NEAR(m.pvals[c.a][c.b], c.p, 1e-6 * c.p) << c.a << c.b;
+        EXPECT_EQ(m.ppvals[c.a][c.b], missingcode);
+    }
+}
+
 TEST(Correlation, BonferroniCapsAtOne)
 {
     EXPECT_DOUBLE_EQ(bonferronip(0.01, 3), 0.03);

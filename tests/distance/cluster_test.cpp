@@ -179,6 +179,19 @@ TEST(Cluster, PassRulesOfTheLinkageMethods)
         EXPECT_EQ(root->level, 0.7);
         EXPECT_EQ(root->right->level, 0.7);
     }
+    // A user-supplied matrix need not be symmetric: a cluster's partner is
+    // the one whose entry [k][j] down its column is largest. By hand: 1's
+    // column prefers 2 (0.9), 2's prefers 3 (0.5), 3's prefers 2 (0.6), so
+    // 2 and 3 join first at entry [2][3]; read along rows, 2 would take 1.
+    TarrayDD skew(4, 4, 0.0);
+    skew[2][1] = 0.9, skew[3][1] = 0.1, skew[1][2] = 0.2, skew[3][2] = 0.5, skew[1][3] = 0.3, skew[2][3] = 0.6;
+    for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage}) {
+        const Clustertree root = linkagecluster(method, skew, leaves(3), Clusterconstraint::none);
+        ASSERT_TRUE(root);
+        const Clades clades = cladesof(*root);
+        ASSERT_TRUE(clades.count({2, 3}));
+        EXPECT_EQ(clades.at({2, 3}), 0.6);
+    }
     // Similarities that are not numbers join nothing.
     TarrayDD nan(3, 3, NaN);
     EXPECT_FALSE(linkagecluster(Clustermethod::pairedgroup, nan, leaves(2), Clusterconstraint::none));

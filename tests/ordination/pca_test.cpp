@@ -146,6 +146,43 @@ TEST(Pca, FewerRowsThanVariablesUsesTheCrossProduct)
     EXPECT_TRUE(r.sphericity.contains("Non-positive determinant, could not compute Bartlett\u00b4s test"));
 }
 
+TEST(Pca, TallTablesAreReducedToTheirTriangleFirst)
+{
+    // 2,500 rows x 5, the fifth column the sum of the first two (rank 4):
+    // fr <- function(v) v - floor(v); i <- 1:2500
+    // x <- cbind(fr(sin(i * 12.9898) * 43758.5453), fr(sin(i * 78.233) * 43758.5453) + 0.5 * fr(sin(i * 12.9898) * 43758.5453),
+    //            fr(sin(i * 3.1) * 1000) * 2, fr(sin(i * 0.37) * 977)); x <- cbind(x, x[, 1] + x[, 2])
+    const int n = 2500;
+    ASSERT_GE(n, pcatallrows);
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    std::vector<std::vector<double>> rows;
+    for (int i = 1; i <= n; ++i) {
+        const double a = fraction(std::sin(i * 12.9898) * 43758.5453);
+        const double b = fraction(std::sin(i * 78.233) * 43758.5453) + 0.5 * a;
+        rows.push_back({a, b, fraction(std::sin(i * 3.1) * 1000) * 2, fraction(std::sin(i * 0.37) * 977), a + b});
+    }
+    const Tmyarray a = table(rows);
+    // R 4.2.2: prcomp(x)$sdev^2 and prcomp(x, scale. = TRUE)$sdev^2, $rotation[, 1]
+    const double varcovar[] = {0.391785773379929, 0.335119019361837, 0.0860229117075996, 0.0521502727874629};
+    const double correlation[] = {2.42188684829415, 1.00211580276536, 0.996592462971197, 0.579404885969286};
+    const double pc1[] = {0.5344152552320095, 0.5483622207337796, 0.0315022825319083, -0.0106935374976084,
+                          0.6423336082584278};
+    for (const Pcamatrix matrix : {Pcamatrix::VarCovar, Pcamatrix::Correlation}) {
+        Pcaoptions o;
+        o.matrix = matrix;
+        const Pcaresult r = run(a, o);
+        ASSERT_TRUE(r.complete);
+        const double *expected = matrix == Pcamatrix::VarCovar ? varcovar : correlation;
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_NEAR(r.d[k], expected[k - 1], 1e-12 * expected[0]) << k;
+        // The lost dimension stays at rounding size, as the decomposition of the whole table leaves it.
+        EXPECT_LT(std::fabs(r.d[5]), 1e-25 * r.d[1]);
+        if (matrix == Pcamatrix::Correlation)
+            for (int j = 1; j <= 5; ++j) // the sign rule turns R's first axis
+                EXPECT_NEAR(r.V[j][1], pc1[j - 1], 1e-10);
+    }
+}
+
 namespace {
 
 double field(const QString &markup, const QString &label)
