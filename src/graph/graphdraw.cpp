@@ -143,9 +143,10 @@ void drawmarginlabels(grcontextP grc, TCanvas &canvas)
     const int n = static_cast<int>(grc->grobjects.size());
     for (int i = 0; i < n; ++i) {
         const grobject &o = grc->grobjects[i];
+        if (o.tag != 10 || (o.otyp != otype::Toplabel && o.otyp != otype::Rightlabel))
+            continue;
         const int step = o.otyp == otype::Toplabel ? topstep : rightstep;
-        const bool shown = (std::lround(o.x1) - 1) % step == 0;
-        if (o.tag == 10 && (o.otyp == otype::Toplabel || o.otyp == otype::Rightlabel) && shown)
+        if (std::fmod(std::round(o.x1) - 1, step) == 0)
             drawmarginlabel(grc, i, canvas);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -222,10 +223,11 @@ int marginlabelstep(grcontextP grc, TCanvas &canvas, otype kind)
     const double v = grc->vertfontrotation;
     const double across = std::fabs(kind == otype::Toplabel ? sindeg(v) : cosdeg(v));
     const double along = std::fabs(kind == otype::Toplabel ? cosdeg(v) : sindeg(v));
-    int step = 1;
-    while (step < count && step * spacing * across < h + gap && step * spacing * along < widest + gap)
-        ++step;
-    return step;
+    auto needed = [spacing](double share, double extent) {
+        return share > 1e-9 ? std::ceil(extent / (spacing * share)) : HUGE_VAL;
+    };
+    const double step = std::min({needed(across, h + gap), needed(along, widest + gap), count});
+    return static_cast<int>(std::clamp(step, 1.0, double(std::numeric_limits<int>::max())));
 }
 
 void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas)
