@@ -51,13 +51,13 @@ QString chisquaredmarkup(int rows, int columns, double df, double chisq, double 
 
 QString fishermarkup(const FisherResult &fisher, double cramerv, double c)
 {
-    QString text = QStringLiteral("<p align=\"center\"><b>Fisher\u00b4s exact</b></p><br>");
+    QString text = QStringLiteral("<p align=\"center\"><b>Fisher's exact</b></p><br>");
     if (fisher.ok)
         text += QStringLiteral("<p align=\"left\"><b><i>p</i> (no assoc.):</b><ind x=\"110\">") + pvalue(fisher.pre);
     else
         text += QStringLiteral("<p align=\"left\">Not available");
     return text + QStringLiteral("</p><hr><br><p align=\"center\"><b>Other statistics</b></p><br>"
-                                 "<p align=\"left\"><b>Cramer\u00b4s <i>V</i> :</b><ind x=\"110\">%1"
+                                 "<p align=\"left\"><b>Cramer's <i>V</i> :</b><ind x=\"110\">%1"
                                  "<ind x=\"200\"><b>Contingency <i>C</i> :</b><ind x=\"310\">%2</p>")
                       .arg(number(cramerv), number(c));
 }
@@ -177,7 +177,7 @@ void TcontingencyForm::execute()
             try {
                 result = fexact(table, limits);
             } catch (const std::bad_alloc &) {
-                result.message = QStringLiteral("Not enough memory for Fisher\u00b4s exact test");
+                result.message = QStringLiteral("Not enough memory for Fisher's exact test");
             }
             if (!result.ok)
                 platform::BackgroundTask::message(result.message);

@@ -449,7 +449,7 @@ FisherResult fexact(const TarrayII &table, const FisherLimits &limits)
         return refused(QStringLiteral("The exact test needs at least one count above zero"));
     const int cells = nrow * ncol;
     if (cells > MaxCells || (cells > MaxCellsAnyTotal && total > MaxTotal))
-        return refused(QStringLiteral("Table too large for Fisher\u00b4s exact test"));
+        return refused(QStringLiteral("Table too large for Fisher's exact test"));
     if (ncol <= 1)
         return refused(QStringLiteral("The exact test needs at least 2 columns: select 2 or more columns"));
     if (nrow <= 1)

@@ -18,7 +18,6 @@ TdivfamilyForm::TdivfamilyForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("divfamilyForm"));
     setWindowTitle(QStringLiteral("Diversity profiles"));
-    TabItem1->setObjectName(QStringLiteral("TabItemPlot"));
     bootCheck = addcheck("bootCheck", QStringLiteral("95% confidence"));
     addoption(graphsetButton);
     addnumberstab();

@@ -18,7 +18,6 @@ TsheForm::TsheForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("sheForm"));
     setWindowTitle(QStringLiteral("SHE analysis"));
-    TabItem1->setObjectName(QStringLiteral("TabItemPlot"));
     lognCheck = addcheck("lognCheck", QStringLiteral("Log n"));
     flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
     addoption(graphsetButton);

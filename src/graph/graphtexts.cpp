@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -200,6 +201,33 @@ void drawtextobject(grcontextP grc, int index, TCanvas &canvas)
         drawtxtrot(grc, o, canvas);
     else
         drawhorizontal(grc, o, canvas);
+}
+
+int marginlabelstep(grcontextP grc, TCanvas &canvas, otype kind)
+{
+    constexpr double gap = 2; // pixels between neighbouring labels
+    double count = 0, widest = 0, h = 0;
+    for (const grobject &o : grc->grobjects)
+        if (o.tag == 10 && o.otyp == kind) {
+            count = std::max(count, o.x2);
+            widest = std::max(widest, canvas.textWidth(o.text.left(18)));
+            h = std::max(h, canvas.textHeight(o.text));
+        }
+    const int H = canvas.height();
+    const double spacing = (kind == otype::Toplabel ? grc->width : H - 140) / (count + 1);
+    if (count < 2 || spacing <= 0)
+        return 1;
+    // Labels of one turn lie side by side: apart when their distance along
+    // the margin, measured across their lines or along them, exceeds their
+    // height or their width.
+    const double v = grc->vertfontrotation;
+    const double across = std::fabs(kind == otype::Toplabel ? sindeg(v) : cosdeg(v));
+    const double along = std::fabs(kind == otype::Toplabel ? cosdeg(v) : sindeg(v));
+    auto needed = [spacing](double share, double extent) {
+        return share > 1e-9 ? std::ceil(extent / (spacing * share)) : HUGE_VAL;
+    };
+    const double step = std::min({needed(across, h + gap), needed(along, widest + gap), count});
+    return static_cast<int>(std::clamp(step, 1.0, double(std::numeric_limits<int>::max())));
 }
 
 void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas)

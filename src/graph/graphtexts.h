@@ -31,3 +31,7 @@ void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double ang
 // Draw routine of the text kinds on layers 0 to 3, and of the margin labels.
 void drawtextobject(grcontextP grc, int index, TCanvas &canvas);
 void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas);
+// The margin labels of a kind (Toplabel or Rightlabel) are drawn for every
+// step-th index from 1: where neighbours would meet at the graph's font and
+// turn, the step grows until they keep apart, as tick labels do.
+int marginlabelstep(grcontextP grc, TCanvas &canvas, otype kind);

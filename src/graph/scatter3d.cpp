@@ -148,8 +148,13 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
     // At the default view the near texts' letters are as tall as the 2D
     // graphs' (11 pixels).
     const double k = 0.33 * def_size;
-    auto label = [&](const QString &s, Vec3 at, Rotation turn, TextAlign align) {
-        scene.addText(s, at, {100 * k, 10 * k, 0}, align, text).rotation = turn;
+    // Each title and each axis's tick labels are a label group, thinned
+    // where the view crowds them: the titles first, so a tick label gives
+    // way to a title it would meet.
+    auto label = [&](const QString &s, Vec3 at, Rotation turn, TextAlign align, int group) {
+        Object &o = scene.addText(s, at, {100 * k, 10 * k, 0}, align, text);
+        o.rotation = turn;
+        o.labelgroup = group;
     };
     auto tick = [&](Vec3 at, Rotation turn) {
         scene.addCylinder(at, {thin, def_size, thin}, frame).rotation = turn;
@@ -157,24 +162,24 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
     auto within = [](double lo, double hi) { return [lo, hi](double t, double) { return lo < t && t < hi; }; };
     for (double t : axisticks(box.minx2, box.maxx2, r, within(box.minx2, box.maxx2))) {
         const double x = (t - box.cx) / r;
-        label(ticktext(t), {x, floor, f - 13 * def_size}, {0, 90, 90}, TextAlign::Leading);
+        label(ticktext(t), {x, floor, f - 13 * def_size}, {0, 90, 90}, TextAlign::Leading, 4);
         tick({x, floor, f - 0.5 * def_size}, {90, 0, 0});
     }
     for (double t : axisticks(box.miny2, box.maxy2, r, within(box.miny2, box.maxy2))) {
         const double z = (t - box.cy) / r;
-        label(ticktext(t), {e + 13 * def_size, floor, z}, {-90, 0, 0}, TextAlign::Leading);
+        label(ticktext(t), {e + 13 * def_size, floor, z}, {-90, 0, 0}, TextAlign::Leading, 5);
         tick({e + 0.5 * def_size, floor, z}, {0, 0, 90});
     }
     // The lowest z label keeps clear of the floor's labels.
     const auto abovefloor = [&box](double t, double step) { return box.minz2 + step <= t && t < box.maxz2; };
     for (double t : axisticks(box.minz2, box.maxz2, r, abovefloor)) {
         const double y = (box.cz - t) / r;
-        label(ticktext(t), {e + 13 * def_size, y, b}, {}, TextAlign::Leading);
+        label(ticktext(t), {e + 13 * def_size, y, b}, {}, TextAlign::Leading, 6);
         tick({e + 0.5 * def_size, y, b}, {0, 0, 90});
     }
-    label(xtitle, {0, floor, f - 10 * def_size}, {-90, 0, 0}, TextAlign::Center);
-    label(ytitle, {e + 9 * def_size, floor, 0}, {0, 90, 90}, TextAlign::Center);
-    label(ztitle, {e + 9 * def_size, 0, b}, {0, 0, 90}, TextAlign::Center);
+    label(xtitle, {0, floor, f - 10 * def_size}, {-90, 0, 0}, TextAlign::Center, 1);
+    label(ytitle, {e + 9 * def_size, floor, 0}, {0, 90, 90}, TextAlign::Center, 2);
+    label(ztitle, {e + 9 * def_size, 0, b}, {0, 0, 90}, TextAlign::Center, 3);
 }
 
 void setspheresize(Scene &scene, const std::function<double(int)> &pointsize)

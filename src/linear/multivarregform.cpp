@@ -78,7 +78,7 @@ QString TmultivarregForm::resulttext() const
     s += QStringLiteral("<b>MSE:</b>") + ind + numfmt::result(r.MSE, 4) + QStringLiteral("<br><br>");
     s += QStringLiteral("<b>MANOVA</b><br>");
     if (!std::isnan(r.manova.lambda))
-        s += QStringLiteral("<b>Wilks\u00b4 lambda:</b>") + ind + numfmt::result(r.manova.lambda, 4) + QStringLiteral("<br>");
+        s += QStringLiteral("<b>Wilks' lambda:</b>") + ind + numfmt::result(r.manova.lambda, 4) + QStringLiteral("<br>");
     if (!r.manovaFailed) {
         s += QStringLiteral("<b><i>F</i>:</b>") + ind + numfmt::result(r.manova.F, 4) + QStringLiteral("<br>");
         s += QStringLiteral("<b>df1:</b>") + ind + QString::number(int(r.manova.df1)) + QStringLiteral("<br>");

@@ -180,7 +180,7 @@ BoxmResult boxm(const BoxmInput &in)
     t.F = t.M * (1 - c1 - t.df1 / t.df2) / t.df1;
     t.p = cumf(t.F, t.df1, t.df2);
 
-    const QString box = QStringLiteral("Box\u00b4s <i>M</i>");
+    const QString box = QStringLiteral("Box's <i>M</i>");
     t.markup = QStringLiteral("<b>") + box + QStringLiteral(" test</b><br><br>");
     t.markup += boxmline(box, boxmnum(t.M));
     t.markup += boxmline(QStringLiteral("<i>F</i>"), boxmnum(t.F));

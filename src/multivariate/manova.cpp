@@ -57,7 +57,7 @@ QString manovamarkup(const ManovaTests &t)
 {
     const bool wilks = t.F > 0;
     const QString error = QStringLiteral("error");
-    QString s = manovarow(QStringLiteral("Wilks\u00b4 lambda"), manovanum(t.lambda), QStringLiteral("Pillai trace"),
+    QString s = manovarow(QStringLiteral("Wilks' lambda"), manovanum(t.lambda), QStringLiteral("Pillai trace"),
                           manovanum(t.V)) + "<br>";
     s += manovarow(QStringLiteral("df1"), manovanum(t.df1), QStringLiteral("df1"), manovanum(t.df1p)) + "<br>";
     s += manovarow(QStringLiteral("df2"), manovanum(t.df2), QStringLiteral("df2"), manovanum(t.df2p)) + "<br>";

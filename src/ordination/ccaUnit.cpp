@@ -82,10 +82,10 @@ void TccaForm::buildpermutationtab()
     column->addWidget(permEdit);
     permButton = named(new QPushButton(QStringLiteral("Compute")), "permButton");
     column->addWidget(permButton);
-    column->addWidget(new QLabel(QStringLiteral("Trace:")));
+    column->addWidget(named(new QLabel(QStringLiteral("Trace:")), "Label4"));
     traceLabel = named(new QLabel(QStringLiteral("-")), "traceLabel");
     column->addWidget(traceLabel);
-    column->addWidget(new QLabel(QStringLiteral("Trace p:")));
+    column->addWidget(named(new QLabel(QStringLiteral("Trace p:")), "Label5"));
     tracepLabel = named(new QLabel(QStringLiteral("-")), "tracepLabel");
     column->addWidget(tracepLabel);
     column->addStretch(1);

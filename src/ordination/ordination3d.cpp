@@ -67,6 +67,7 @@ Tscatter3dtab::Tscatter3dtab(QWidget *parent) : QWidget(parent), Viewport3D1(new
     controls = new ViewControls(Viewport3D1, [column](QWidget *w) { column->addWidget(w); }, this);
     controls->addCamera(-90, 0, -20, 89, 20, 4);
     controls->addZoom(1, 10, 7, 11);
+    Viewport3D1->setFitDistance(11 - 7); // at the default zoom the scene fills the view
     controls->addLight(0, 180, 120, 90);
     sizeTrack = controls->addTrack("sizeTrack", QStringLiteral("Bubble/bar size (%):"), "sizeLabel", 10, 500, 100, 1,
                                    ViewControls::ValueText::Rounded);

@@ -75,13 +75,13 @@ QString sphericitytests(double determinant, double KMO, int M, int numcomp, Pcam
 {
     const bool correlation = matrix == Pcamatrix::Correlation;
     const QString tab = QStringLiteral("<ind x=\"150\">");
-    QString s = QStringLiteral("<b>Bartlett\u00b4s sphericity test</b><br><br>");
+    QString s = QStringLiteral("<b>Bartlett's sphericity test</b><br><br>");
     if (!correlation)
         s += QStringLiteral(
-            "Warning: Bartlett\u00b4s test on the var-covar matrix is unconventional, see the Vurn manual<br>");
+            "Warning: Bartlett's test on the var-covar matrix is unconventional, see the Vurn manual<br>");
     s += QStringLiteral("<b>Determinant:</b>") + tab + num5(determinant) + QStringLiteral("<br>");
     if (determinant <= 0) {
-        s += QStringLiteral("<i>Non-positive determinant, could not compute Bartlett\u00b4s test</i><br><br>");
+        s += QStringLiteral("<i>Non-positive determinant, could not compute Bartlett's test</i><br><br>");
     } else {
         const double q = numcomp;
         double chi2, df;

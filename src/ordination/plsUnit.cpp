@@ -63,7 +63,7 @@ void TplsForm::buildsummarytab()
     column->addWidget(permutEdit);
     recomputeButton = named(new QPushButton(QStringLiteral("Recompute")), "recomputeButton");
     column->addWidget(recomputeButton);
-    column->addWidget(new QLabel(QStringLiteral("Squared covar %:")));
+    column->addWidget(named(new QLabel(QStringLiteral("Squared covar %:")), "Label18"));
     sqcovarLabel = named(new QLabel, "sqcovarLabel");
     column->addWidget(sqcovarLabel);
     column->addStretch(1);
@@ -74,10 +74,10 @@ void TplsForm::buildscattertab()
 {
     scatterPanel = ordplot::graphtab(this, "TabItemScatter", "PaintBox1", "graphsetButton");
     const QStringList blocks{QStringLiteral("Block 1"), QStringLiteral("Block 2")};
-    scatterPanel->addoption(new QLabel(QStringLiteral("X axis:")));
+    scatterPanel->addoption(named(new QLabel(QStringLiteral("X axis:")), "Label2"));
     xaxisCombo = scatterPanel->addoption(named(new QComboBox, "xaxisCombo"));
     xblockCombo = scatterPanel->addoption(plsform::combo("xblockCombo", blocks));
-    scatterPanel->addoption(new QLabel(QStringLiteral("Y axis:")));
+    scatterPanel->addoption(named(new QLabel(QStringLiteral("Y axis:")), "Label3"));
     yaxisCombo = scatterPanel->addoption(named(new QComboBox, "yaxisCombo"));
     yblockCombo = scatterPanel->addoption(plsform::combo("yblockCombo", blocks));
     yblockCombo->setCurrentIndex(1);
@@ -107,7 +107,7 @@ void TplsForm::buildloadingstabs()
     block1Radio->setChecked(true);
     radios->addWidget(block1Radio);
     radios->addWidget(block2Radio);
-    loadingsPanel->addoption(new QLabel(QStringLiteral("Axis:")));
+    loadingsPanel->addoption(named(new QLabel(QStringLiteral("Axis:")), "Label1"));
     axisCombo = loadingsPanel->addoption(named(new QComboBox, "axisCombo"));
     for (QRadioButton *radio : {block1Radio, block2Radio})
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {

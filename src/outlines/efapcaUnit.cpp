@@ -26,10 +26,10 @@ TefapcaForm::TefapcaForm(QWidget *owner) : TtestForm(owner, QString())
     views = new Tshapepcaviews(this);
     buildsummarytab();
     addtab(views->scatterPanel, QStringLiteral("Scatter plot"));
-    addtab(views->TMSFMXGrid1, QStringLiteral("Scores"));
+    addtab(views->TMSFMXGrid1, QStringLiteral("Scores"), "TabItemScores");
     adddeformationtab(this, "graphsetbutton2", [this] { columnsplot2(); });
     addtab(deformPanel, QStringLiteral("Deformations"));
-    addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"));
+    addtab(views->TMSFMXGrid2, QStringLiteral("Loadings"), "TabItemLoadings");
     addtab(views->screePanel, QStringLiteral("Scree plot"));
     task.lock({recomputeButton});
     helpButton->hide();

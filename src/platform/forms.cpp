@@ -12,6 +12,10 @@ std::vector<Tform *> &registry()
     return forms;
 }
 
+// The window's frame is not known before it is first shown: keep some room
+// for a title bar and borders.
+const QSize windowdecoration(16, 40);
+
 // Grows a window to what its contents ask for, within the screen's available
 // area; placed (always, or when it grew) so that it lies inside that area.
 void growtocontents(QWidget *window, bool place)
@@ -19,18 +23,11 @@ void growtocontents(QWidget *window, bool place)
     const QScreen *display = window->screen();
     if (!display)
         return;
-    const QRect area = display->availableGeometry();
-    // The window's frame is not known before it is first shown: keep some
-    // room for a title bar and borders.
-    const QSize decoration(16, 40);
-    const QSize room = (area.size() - decoration).expandedTo(QSize(1, 1));
+    const QSize room = (display->availableGeometry().size() - windowdecoration).expandedTo(QSize(1, 1));
     const QSize before = window->size();
     window->resize(before.expandedTo(window->sizeHint()).boundedTo(room).expandedTo(window->minimumSize()));
-    if (!place && window->size() == before)
-        return;
-    const int right = std::max(area.left(), area.right() + 1 - window->width() - decoration.width());
-    const int bottom = std::max(area.top(), area.bottom() + 1 - window->height() - decoration.height());
-    window->move(std::clamp(window->pos().x(), area.left(), right), std::clamp(window->pos().y(), area.top(), bottom));
+    if (place || window->size() != before)
+        keepwithinscreen(window);
 }
 
 // A result that arrives after the window is shown (a background task's)
@@ -116,6 +113,19 @@ void Tform::widencutpanels()
 }
 
 void Tform::fitscreen() { growtocontents(this, true); }
+
+void keepwithinscreen(QWidget *window)
+{
+    const QScreen *display = window->screen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    const QSize room = (area.size() - windowdecoration).expandedTo(QSize(1, 1));
+    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+    const int right = std::max(area.left(), area.right() + 1 - window->width() - windowdecoration.width());
+    const int bottom = std::max(area.top(), area.bottom() + 1 - window->height() - windowdecoration.height());
+    window->move(std::clamp(window->pos().x(), area.left(), right), std::clamp(window->pos().y(), area.top(), bottom));
+}
 
 Tform *Tform::front()
 {

@@ -145,6 +145,11 @@ struct Object {
     TextAlign align = TextAlign::Leading;
     QFont font;
     double fontscale = 0.8;
+    // Texts of one label group (an axis's tick labels, in order along the
+    // axis) are thinned on the screen as a 2D axis's labels are: where two
+    // would meet, only every second (third, ...) one is drawn, and one that
+    // would meet a text drawn before it is left out. 0: always drawn.
+    int labelgroup = 0;
 
     // The map from the object's unit shape to the scene.
     Transform transform() const;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <unordered_set>
 
 namespace scene3d {
 
@@ -353,6 +355,8 @@ struct Renderer::Impl {
     };
     std::vector<Queued> opaque, blended;
     TextMasks masks;
+    std::vector<DrawnText> drawntexts;
+    std::unordered_set<const Object *> thinned;
 
     // The view: the scene in camera axes (X right, Y down, Z ahead).
     Transform view;
@@ -365,6 +369,8 @@ struct Renderer::Impl {
     void drawSolid(const Object &o, const Transform &mv, bool blend);
     void drawMesh(const Object &o, const Transform &mv, bool blend);
     void drawText(const Object &o, const Transform &mv);
+    bool textExtent(const Object &o, QRectF &extent) const;
+    void thinLabels();
     void drawLines(const Object &o, const Transform &mv, bool blend);
     void drawThinCylinder(const Object &o, const Transform &mv, double pixelradius, bool blend);
     void drawBand(Vec3 p, Vec3 q, float half, const float (&colour)[3], ColourShader &s, bool blend);
@@ -652,9 +658,99 @@ void Renderer::Impl::drawMesh(const Object &o, const Transform &mv, bool blend)
     }
 }
 
+namespace {
+
+bool drawable(const Object &o)
+{
+    if (!o.visible || o.opacity <= 0)
+        return false;
+    if (o.shape == Shape::Mesh)
+        return o.mesh && o.mesh->preparedvertices == o.mesh->positions.size() &&
+               o.mesh->normals.size() == o.mesh->positions.size() &&
+               (o.mesh->colours.empty() || o.mesh->colours.size() == o.mesh->positions.size()) &&
+               (o.mesh->rampcoords.empty() || o.mesh->rampcoords.size() == o.mesh->positions.size());
+    return true;
+}
+
+// Whether two extents meet or come within a pixel of each other.
+bool meet(const QRectF &a, const QRectF &b) { return a.adjusted(-1, -1, 1, 1).intersects(b); }
+
+} // namespace
+
+// The extent of a text's letters on the screen; false when the text is not
+// drawn (empty, hidden, seen from behind, or not wholly in front of the camera).
+bool Renderer::Impl::textExtent(const Object &o, QRectF &extent) const
+{
+    if (o.shape != Shape::Text || o.text.isEmpty() || !drawable(o))
+        return false;
+    const Transform mv = view * o.transform();
+    const QRectF box = letterBox(o);
+    QPointF corner[4];
+    const QPointF unit[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 p = mv.apply({unit[k].x(), unit[k].y(), 0});
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.z < nearz)
+            return false;
+        corner[k] = {cx + p.x * focal / p.z, cy + p.y * focal / p.z};
+    }
+    // The face turns as drawText's front face does (screen y runs down).
+    const double area = (corner[1].x() - corner[0].x()) * (corner[2].y() - corner[0].y()) -
+                        (corner[1].y() - corner[0].y()) * (corner[2].x() - corner[0].x());
+    if (!o.twosided && (o.size.x * o.size.y < 0 ? area >= 0 : area <= 0))
+        return false;
+    double left = corner[0].x(), right = left, top = corner[0].y(), bottom = top;
+    for (const QPointF &c : corner) {
+        left = std::min(left, c.x()), right = std::max(right, c.x());
+        top = std::min(top, c.y()), bottom = std::max(bottom, c.y());
+    }
+    extent = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return true;
+}
+
+// Decides which texts this frame draws: every text outside a label group,
+// then each group thinned to every k-th label for the smallest k at which
+// its labels keep apart, less those that would meet a text already kept.
+void Renderer::Impl::thinLabels()
+{
+    thinned.clear();
+    drawntexts.clear();
+    std::map<int, std::vector<DrawnText>> groups;
+    for (const auto &item : scene->objects()) {
+        QRectF extent;
+        if (!textExtent(*item, extent))
+            continue;
+        if (item->labelgroup == 0)
+            drawntexts.push_back({item.get(), extent});
+        else
+            groups[item->labelgroup].push_back({item.get(), extent});
+    }
+    auto apart = [](const std::vector<DrawnText> &labels, std::size_t step) {
+        for (std::size_t i = 0; i < labels.size(); i += step)
+            for (std::size_t j = i + step; j < labels.size(); j += step)
+                if (meet(labels[i].extent, labels[j].extent))
+                    return false;
+        return true;
+    };
+    for (const auto &[group, labels] : groups) {
+        std::size_t step = 1;
+        while (step < labels.size() && !apart(labels, step))
+            ++step;
+        const std::size_t before = drawntexts.size();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const bool clear = i % step == 0 &&
+                               std::none_of(drawntexts.begin(), drawntexts.begin() + std::ptrdiff_t(before),
+                                            [&](const DrawnText &t) { return meet(t.extent, labels[i].extent); });
+            if (clear)
+                drawntexts.push_back(labels[i]);
+            else
+                thinned.insert(labels[i].object);
+        }
+    }
+}
+
 void Renderer::Impl::drawText(const Object &o, const Transform &mv)
 {
-    if (o.text.isEmpty())
+    if (o.text.isEmpty() || thinned.count(&o))
         return;
     static const Vec3f corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     static const Vec3f facing[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
@@ -761,18 +857,6 @@ Renderer::~Renderer() = default;
 
 namespace {
 
-bool drawable(const Object &o)
-{
-    if (!o.visible || o.opacity <= 0)
-        return false;
-    if (o.shape == Shape::Mesh)
-        return o.mesh && o.mesh->preparedvertices == o.mesh->positions.size() &&
-               o.mesh->normals.size() == o.mesh->positions.size() &&
-               (o.mesh->colours.empty() || o.mesh->colours.size() == o.mesh->positions.size()) &&
-               (o.mesh->rampcoords.empty() || o.mesh->rampcoords.size() == o.mesh->positions.size());
-    return true;
-}
-
 bool blended(const Object &o) { return o.opacity < 1 || o.shape == Shape::Text; }
 
 } // namespace
@@ -803,6 +887,7 @@ void Renderer::render(const Scene &scene, QImage &image)
             return a.depth != b.depth ? nearer(a.depth, b.depth) : a.order < b.order;
         };
     };
+    d->thinLabels();
     std::sort(d->opaque.begin(), d->opaque.end(), order(std::less<double>()));
     std::sort(d->blended.begin(), d->blended.end(), order(std::greater<double>()));
     for (const Impl::Queued &q : d->opaque)
@@ -810,6 +895,8 @@ void Renderer::render(const Scene &scene, QImage &image)
     for (const Impl::Queued &q : d->blended)
         d->draw(*q.object, true);
 }
+
+const std::vector<DrawnText> &Renderer::drawnTexts() const { return d->drawntexts; }
 
 QImage Renderer::render(const Scene &scene, QSize size)
 {

@@ -9,11 +9,19 @@
 #include "platform/scene3d.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace scene3d {
+
+// A text as the last frame drew it: the extent of its letters on the image.
+struct DrawnText {
+    const Object *object;
+    QRectF extent;
+};
 
 class Renderer {
 public:
@@ -26,6 +34,8 @@ public:
     // in another format than 32-bit RGB is converted first.
     void render(const Scene &scene, QImage &image);
     QImage render(const Scene &scene, QSize size);
+    // The texts the last render drew, after the thinning of label groups.
+    const std::vector<DrawnText> &drawnTexts() const;
 
 private:
     struct Impl;

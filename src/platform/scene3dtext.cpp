@@ -1,5 +1,6 @@
 #include "platform/scene3dtext.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -53,6 +54,20 @@ TextMask draw(const Object &o, int width, int height)
 }
 
 } // namespace
+
+QRectF letterBox(const Object &o)
+{
+    constexpr double pixels = 100; // the letters' height in the measuring font
+    QFont font = o.font;
+    font.setPixelSize(int(pixels));
+    const QFontMetricsF metrics(font);
+    const double boxheight = pixels / std::max(o.fontscale, 1e-6);
+    const double aspect = o.size.y != 0 ? std::fabs(o.size.x / o.size.y) : 1;
+    const double w = std::min(1.0, metrics.horizontalAdvance(o.text) / (boxheight * aspect));
+    const double h = std::min(1.0, metrics.height() / boxheight);
+    const double left = o.align == TextAlign::Center ? -w / 2 : o.align == TextAlign::Trailing ? 0.5 - w : -0.5;
+    return {left, -h / 2, w, h};
+}
 
 const TextMask &TextMasks::mask(const Object &o, double pixelheight)
 {

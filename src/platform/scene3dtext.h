@@ -7,12 +7,17 @@
 #include "platform/scene3d.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 namespace scene3d {
+
+// The part of a text object's box its letters take, in the box's own units
+// (-0.5 to 0.5 across and down), by the font's measure.
+QRectF letterBox(const Object &o);
 
 struct TextMask {
     int width = 0, height = 0;

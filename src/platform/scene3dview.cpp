@@ -1,6 +1,7 @@
 #include "platform/scene3dview.h"
 
 #include "platform/modal.h"
+#include "platform/scene3dtext.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,57 @@ double wrappedAzimuth(double a)
     else if (a <= -180)
         a += 360;
     return a;
+}
+
+// The points that bound what an object draws: its box's corners, a line's
+// segment ends, a text's letters.
+std::vector<Vec3> outline(const Object &o)
+{
+    const Transform t = o.transform();
+    std::vector<Vec3> points;
+    if (o.shape == Shape::Lines) {
+        for (const Vec3 &p : o.segments)
+            points.push_back(t.apply(p));
+        return points;
+    }
+    Vec3 lo{-0.5, -0.5, -0.5}, hi{0.5, 0.5, 0.5};
+    if (o.shape == Shape::Mesh && o.mesh)
+        lo = {o.mesh->boundsmin.x, o.mesh->boundsmin.y, o.mesh->boundsmin.z},
+        hi = {o.mesh->boundsmax.x, o.mesh->boundsmax.y, o.mesh->boundsmax.z};
+    if (o.shape == Shape::Text) {
+        const QRectF box = letterBox(o);
+        lo = {box.left(), box.top(), 0}, hi = {box.right(), box.bottom(), 0};
+    }
+    for (int k = 0; k < 8; ++k)
+        points.push_back(t.apply({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}));
+    return points;
+}
+
+// The field of view (degrees) at which the scene's visible objects, seen
+// from orbit, fill 92 % of a view of the given size; fallback when there is
+// nothing in front of the camera.
+double fittedFieldOfView(const Scene &scene, const Orbit &orbit, QSize size, double fallback)
+{
+    const Vec3 eye = orbitPosition(orbit), ahead = normalized(orbit.target - eye);
+    const Vec3 right = normalized(cross(orbitUp(orbit) * -1, ahead)), down = cross(ahead, right);
+    double tx = 0, ty = 0;
+    for (const auto &item : scene.objects()) {
+        if (!item->visible || (item->shape == Shape::Text && item->text.isEmpty()))
+            continue;
+        for (const Vec3 &p : outline(*item)) {
+            const Vec3 d = p - eye;
+            const double z = dot(d, ahead);
+            if (z <= 1e-6 || !std::isfinite(z))
+                continue;
+            tx = std::max(tx, std::fabs(dot(d, right)) / z);
+            ty = std::max(ty, std::fabs(dot(d, down)) / z);
+        }
+    }
+    if (tx <= 0 && ty <= 0)
+        return fallback;
+    const double w = size.width() / 2.0, h = size.height() / 2.0;
+    const double focal = 0.92 * std::min(tx > 0 ? w / tx : HUGE_VAL, ty > 0 ? h / ty : HUGE_VAL);
+    return std::clamp(2 * std::atan(h / focal) * 180 / std::acos(-1.0), 5.0, 120.0);
 }
 
 } // namespace
@@ -65,6 +117,12 @@ void SceneView::setOrbit(const Orbit &orbit)
     refresh();
 }
 
+void SceneView::setFitDistance(double distance)
+{
+    fitdistance = distance;
+    refresh();
+}
+
 void SceneView::changeOrbit(const Orbit &orbit)
 {
     setOrbit(orbit);
@@ -79,6 +137,11 @@ const QImage &SceneView::frame()
         stale = true;
     }
     if (stale) {
+        if (fitdistance > 0) {
+            Orbit fitted = current;
+            fitted.distance = fitdistance;
+            content.camera.fieldofview = fittedFieldOfView(content, fitted, size, content.camera.fieldofview);
+        }
         renderer.render(content, picture);
         stale = false;
     }
@@ -90,6 +153,12 @@ QImage SceneView::snapshot()
     QImage copy = frame().copy();
     copy.setDevicePixelRatio(1);
     return copy;
+}
+
+const std::vector<DrawnText> &SceneView::drawnTexts()
+{
+    frame();
+    return renderer.drawnTexts();
 }
 
 bool SceneView::saveSnapshot(const QString &fileName, QString *error)

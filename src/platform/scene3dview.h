@@ -30,9 +30,16 @@ public:
     void setOrbit(const Orbit &orbit);
     const Orbit &orbit() const { return current; }
     void setOrbitLimits(double lowestelevation, double highestelevation, double nearest, double farthest);
+    // With a fitting distance, each frame's field of view is the one at
+    // which the scene, seen from the orbit's direction at that distance,
+    // fills the view: the camera's own distance (the zoom) then enlarges or
+    // shrinks it from there. 0 keeps the camera's field of view.
+    void setFitDistance(double distance);
 
     // The view as shown, at the window's size in device pixels.
     QImage snapshot();
+    // The texts of the view as shown, with the extents of their letters.
+    const std::vector<DrawnText> &drawnTexts();
     // Saves the snapshot by the file's extension (JPG by default); false,
     // with the reason in error, when it could not be written.
     bool saveSnapshot(const QString &fileName, QString *error = nullptr);
@@ -60,6 +67,7 @@ private:
     bool stale = true;
     Orbit current;
     double lowest = -90, highest = 90, nearest = 0.01, farthest = 1e6;
+    double fitdistance = 0;
     QPoint dragfrom;
     bool dragging = false;
 };

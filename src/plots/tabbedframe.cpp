@@ -17,8 +17,11 @@ TtabbedplotForm::TtabbedplotForm(QWidget *owner, int bitmapWidth, int bitmapHeig
     auto *frame = static_cast<QGridLayout *>(Layout1->layout());
     frame->removeWidget(PaintBox1);
     frame->removeWidget(Panel2);
+    // The model and fitting dialogs call their graph's tab "Plot" and name it
+    // TabItemPlot; the plots keep the name TabItem1 under their own caption.
     TabItem1 = new QWidget;
-    TabItem1->setObjectName(QStringLiteral("TabItem1"));
+    TabItem1->setObjectName(graphTab == QLatin1String("Plot") ? QStringLiteral("TabItemPlot")
+                                                               : QStringLiteral("TabItem1"));
     auto *page = new QHBoxLayout(TabItem1);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);

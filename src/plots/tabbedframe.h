@@ -1,7 +1,7 @@
 #pragma once
 // A plot dialog whose graph shares its window with result tabs: the tab
 // control TabControl1 holds the graph with its options panel on the first
-// tab (TabItem1) and after it any number of result tabs, each a result grid,
+// tab (TabItem1; TabItemPlot when captioned "Plot") and after it any number of result tabs, each a result grid,
 // a result text or a page holding them. The plot dialogs with a table of the
 // plotted numbers add the tab "Numbers" (TabItem2, the grid TMSFMXGrid).
 // Copy puts on the clipboard what the showing tab shows (copyresultpage).

@@ -93,13 +93,12 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
     uniformscores(r, v1, v2, axial);
 
     const auto na = [](bool defined, double v) { return defined ? circcomparenumber(v) : QStringLiteral("NA"); };
-    const QString acute = QString(QChar(0x00B4));
     r.markup = circcompareheader(name1, name2) + "<b><i>N</i>:</b><ind x=\"100\">" + QString::number(n1) +
                "<ind x=\"200\"><b><i>N</i> :</b><ind x=\"310\">" + QString::number(n2) + "<br>" +
                "<b>Mean:</b><ind x=\"100\">" + circcomparenumber(r.mean1) +
-               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + circcomparenumber(r.mean2) + "<br>" + "<b>Rayleigh" +
-               acute + "s <i>R</i>:</b><ind x=\"100\">" + circcomparenumber(r.r1) + "<ind x=\"200\"><b>Rayleigh" +
-               acute + "s <i>R</i> :</b><ind x=\"310\">" + circcomparenumber(r.r2) + "<br><br>" +
+               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + circcomparenumber(r.mean2) + "<br>" +
+               "<b>Rayleigh's <i>R</i>:</b><ind x=\"100\">" + circcomparenumber(r.r1) +
+               "<ind x=\"200\"><b>Rayleigh's <i>R</i> :</b><ind x=\"310\">" + circcomparenumber(r.r2) + "<br><br>" +
                "<b>Watson-Williams test for equal means</b><br>" + "<b>Overall <i>kappa</i> :</b><ind x=\"100\">" +
                circcomparenumber(r.kappa) + "<br>" + "<b>Overall <i>R</i> :</b><ind x=\"100\">" +
                circcomparenumber(r.r) + "<br>" + "<b><i>U</i> :</b><ind x=\"100\">" + na(r.ftested, r.f) +

@@ -135,17 +135,16 @@ double circonekappa(double rbar, int n)
 QString circonemarkup(const CirconeResult &r)
 {
     using numfmt::result;
-    const QString acute = QString(QChar(0x00B4));
     return QStringLiteral("<b>Circular mean:</b><ind x=\"130\">") + result(r.theta, 5) + "<br>" +
            "<b>95% confidence:</b><ind x=\"130\">(" + result(r.conflow, 4) + ", " + result(r.confhigh, 4) + ")<br>" +
            "<b>Bootstrapped 95%:</b><ind x=\"130\">(" + result(r.bconflow, 4) + ", " + result(r.bconfhigh, 4) +
-           ")<br>" + "<b>kappa:</b><ind x=\"130\">" + result(r.kappa, 5) + "<br><br>" + "<b>Watson" + acute +
-           "s <i>U</i><sup>2</sup> test for von Mises distribution</b><br>" +
+           ")<br>" + "<b>kappa:</b><ind x=\"130\">" + result(r.kappa, 5) + "<br><br>" +
+           "<b>Watson's <i>U</i><sup>2</sup> test for von Mises distribution</b><br>" +
            "<b><i>U</i><sup>2</sup>:</b><ind x=\"90\">" + result(r.u2, 4) +
            "<ind x=\"160\"><b><i>p</i> (von Mises):</b><ind x=\"250\">" + r.watsonp + "<br><br>" +
-           "<b>Tests for preferred direction</b><br>" + "<b>Rayleigh" + acute + "s <i>R</i>:</b><ind x=\"90\">" +
+           "<b>Tests for preferred direction</b><br>" + "<b>Rayleigh's <i>R</i>:</b><ind x=\"90\">" +
            result(r.rbar, 4) + "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.rayleighp, 5) +
-           "<br>" + "<b>Rao" + acute + "s <i>U</i>:</b><ind x=\"90\">" + result(r.raou, 4) +
+           "<br>" + "<b>Rao's <i>U</i>:</b><ind x=\"90\">" + result(r.raou, 4) +
            "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.raop, 5) + "<br>" +
            "<b><i>chi</i><sup>2</sup> (df=" + QString::number(r.df) + "):</b><ind x=\"90\">" + result(r.chi2, 4) +
            "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.chip, 5) + "<br>";

@@ -64,7 +64,7 @@ TcirconeForm::TcirconeForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ci
     plotbinsEdit = TabItemRose->addoption(named(new QLineEdit(QStringLiteral("10")), "plotbinsEdit"));
     addtab(TabItemRose, QStringLiteral("Plot"));
     TMSFMXHTMLText1 = named(new platform::ResultText, "TMSFMXHTMLText1");
-    addtab(TMSFMXHTMLText1, QStringLiteral("Statistics"));
+    addtab(TMSFMXHTMLText1, QStringLiteral("Statistics"), "TabItemStats");
 
     for (QRadioButton *radio : {roseRadio, arrowRadio, noneRadio, coarseRadio, fineRadio})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {

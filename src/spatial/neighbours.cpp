@@ -202,7 +202,7 @@ QString neighbourtext(const NeighbourResult &r)
     const QString ind = QStringLiteral("<ind x=\"130\">");
     const QString correction = r.edge == NeighbourEdge::None         ? QStringLiteral("no")
                                : r.edge == NeighbourEdge::WrapAround ? QStringLiteral("wrap-around")
-                                                                     : QStringLiteral("Donnelly\u00B4s");
+                                                                     : QStringLiteral("Donnelly's");
     QString t;
     t += QStringLiteral("<b>Number of points:</b>") + ind + QString::number(r.n) + QStringLiteral("<br>");
     t += QStringLiteral("<b>Area:</b>") + ind + neighbournum(r.A) + QStringLiteral("<br>");

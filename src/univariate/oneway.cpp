@@ -90,9 +90,9 @@ QString anovamarkup(const OnewayAnova &a)
            ind(100) + num(a.vargroup, 6) + ind(200) + QStringLiteral("<b>Var(error):</b>") + ind(300) +
            num(a.varerror, 6) + ind(400) + QStringLiteral("<b>ICC:</b>") + ind(450) + num(a.icc, 6) +
            QStringLiteral("<br><br><b><i>omega</i><sup>2</sup>:</b>") + ind(100) + num(a.omega2, 4) +
-           QStringLiteral("<br><br><b>Levene\u00b4s test for homogeneity of variance, from means") + ind(350) +
+           QStringLiteral("<br><br><b>Levene's test for homogeneity of variance, from means") + ind(350) +
            QStringLiteral("<i>p</i> (same):</b>") + ind(450) + leveneText(a.levenemeanp) +
-           QStringLiteral("<br><b>Levene\u00b4s test, from medians") + ind(350) +
+           QStringLiteral("<br><b>Levene's test, from medians") + ind(350) +
            QStringLiteral("<i>p</i> (same):</b>") + ind(450) + leveneText(a.levenemedianp) +
            QStringLiteral("<br><br><b>Welch <i>F</i> test in the case of unequal variances:</b> <i>F</i>=") +
            num(a.welchF, 4) + QStringLiteral(", df=") + num(a.welchdf, 4) + QStringLiteral(", <i>p</i>=") +

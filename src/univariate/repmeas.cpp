@@ -50,9 +50,9 @@ QString repmeasmarkup(const RepmeasAnova &a)
            row("Error", t.sserror, t.dferror, t.mserror()) + ind(500) + num(a.permp, 4) + QStringLiteral("<br>") +
            row("Between subjects", t.ssrows, t.dfrows, t.msrows()) + QStringLiteral("<br><b>Total:</b>") +
            ind(150) + num(t.sstotal(), 6) + ind(250) + QString::number(t.dfcols + t.dfwithin) +
-           QStringLiteral("<br><br><b>Levene\u00b4s test, homogeneity of variance, from means") + ind(350) +
+           QStringLiteral("<br><br><b>Levene's test, homogeneity of variance, from means") + ind(350) +
            QStringLiteral("<i>p</i> (same):</b>") + ind(450) + leveneText(a.levenemeanp) +
-           QStringLiteral("<br><b>Levene\u00b4s test, from medians") + ind(350) +
+           QStringLiteral("<br><b>Levene's test, from medians") + ind(350) +
            QStringLiteral("<i>p</i> (same):</b>") + ind(450) + leveneText(a.levenemedianp) +
            QStringLiteral("<br><br><b><i>Sphericity</i></b><br>") +
            corrected("Greenhouse-Geisser epsilon", a.gg, a.ggdf1, a.ggdf2, a.ggp) + QStringLiteral("<br>") +

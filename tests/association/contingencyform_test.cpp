@@ -83,8 +83,8 @@ TEST_F(ContingencyDialog, ExactTestInTheBackgroundThenEveryResult)
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     const QString t = text();
     for (const char *piece : {"Rows, columns:\t3, 3\tDegrees freedom:\t4\r\n",
-                              "Chi2:\t17.568\tp (no assoc.):\t0.0014985\r\n", "Fisher\u00b4s exact",
-                              "p (no assoc.):\t0.0024681", "Cramer\u00b4s V :\t0.27056\tContingency C :\t0.35736"})
+                              "Chi2:\t17.568\tp (no assoc.):\t0.0014985\r\n", "Fisher's exact",
+                              "p (no assoc.):\t0.0024681", "Cramer's V :\t0.27056\tContingency C :\t0.35736"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(piece))) << piece << "\n" << t.toStdString();
     EXPECT_EQ(gridrow(1).mid(1), QStringList({"8.3333", "-3.3333", "-5"}));
     form->residCombo->setCurrentIndex(2);
@@ -97,11 +97,11 @@ TEST_F(ContingencyDialog, RefusedExactTestShowsItsMessageBeforeTheResults)
     // 9 cells totalling 121, with an empty row that the Monte Carlo refuses.
     load(data, {{"21", "10", "10"}, {"0", "0", "0"}, {"25", "30", "25"}});
     run(1, 1, 3, 3);
-    EXPECT_EQ(messages(), QStringList({"Table too large for Fisher\u00b4s exact test",
+    EXPECT_EQ(messages(), QStringList({"Table too large for Fisher's exact test",
                                        "Error in Monte Carlo: zero row total"}));
     const QString t = text();
     EXPECT_TRUE(t.contains("Monte Carlo p :\tNA\r\n")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Fisher\u00b4s exact\r\nNot available\r\n")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Fisher's exact\r\nNot available\r\n")) << t.toStdString();
     EXPECT_TRUE(t.contains("Degrees freedom:\t2\r\n")) << t.toStdString();
 }
 

@@ -61,7 +61,7 @@ TEST(FisherExact, ProbabilityOfTheObservedTable)
 
 TEST(FisherExact, SizeLimitAndEntryChecks)
 {
-    const QString tooLarge = QStringLiteral("Table too large for Fisher\u00b4s exact test");
+    const QString tooLarge = QStringLiteral("Table too large for Fisher's exact test");
     struct Case {
         const char *name;
         Rows table;

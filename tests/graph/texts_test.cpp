@@ -4,7 +4,9 @@
 
 #include "graph/graphcanvas.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace texts_test {
 
@@ -139,6 +141,40 @@ TEST(GraphTexts, MarginLabels)
     g.draw();
     EXPECT_GT(darkPixels(g.bitmap, 108, 0, 128, 64), 20);
     EXPECT_EQ(darkPixels(g.bitmap, 108, 71, 128, 280), 0);
+}
+
+// A dendrogram's leaf names in the margins: with more leaves than the margin
+// holds, only every k-th name is drawn, and no two drawn names meet (in the
+// SVG a name reaches 0.93 em from its baseline to the ascent side and 0.24
+// em to the other, the ascent and descent of Arial and DejaVu Sans).
+TEST(GraphTexts, CrowdedMarginLabelsAreThinnedApart)
+{
+    const QRegularExpression label(
+        R"re(<text transform="translate\(([-0-9.e]+),([-0-9.e]+)\),rotate\(-?[0-9]+\)" font-size="11"[^>]*>leaf ([0-9]+)</text>)re");
+    for (const bool top : {false, true}) {
+        TestGraph g(360, 360, 0, 4, 0, 4);
+        g.grc->axes = false;
+        g.grc->vertfontrotation = top ? 90 : 0; // names read upwards on top, across on the right
+        constexpr int leaves = 150;
+        for (int k = 1; k <= leaves; ++k)
+            (top ? addtoplabel : addrightlabel)(g.grc, k, leaves, 10, colors::Black, QStringLiteral("leaf %1").arg(k));
+        std::vector<std::pair<double, double>> extents;
+        std::vector<int> drawn;
+        const QString svg = QString::fromStdString(g.svg());
+        for (auto m = label.globalMatch(svg); m.hasNext();) {
+            const auto found = m.next();
+            const double at = found.captured(top ? 1 : 2).toDouble();
+            extents.push_back({at - 0.93 * 11, at + 0.24 * 11});
+            drawn.push_back(found.captured(3).toInt());
+        }
+        SCOPED_TRACE(top ? "top labels" : "right labels");
+        ASSERT_GE(drawn.size(), 5u);
+        EXPECT_LT(drawn.size(), std::size_t(leaves));
+        EXPECT_EQ(drawn.front(), 1);
+        std::sort(extents.begin(), extents.end());
+        for (std::size_t i = 1; i < extents.size(); ++i)
+            EXPECT_GE(extents[i].first, extents[i - 1].second) << "names " << i << " and " << i + 1 << " meet";
+    }
 }
 
 TEST(GraphTexts, TextsReachIntoTheMarginButStayInsideTheBitmap)

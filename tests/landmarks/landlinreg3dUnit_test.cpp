@@ -53,7 +53,7 @@ TEST_F(Landlinreg3dDialog, ShowsRsNumbers)
                              "<b><i>F</i>:</b><ind x=\"100\">4.546<br>", "<b>df1:</b><ind x=\"100\">6<br>",
                              "<b>df2:</b><ind x=\"100\">2<br>", "<b><i>p</i>(regr):</b><ind x=\"100\">0.1913<br>"})
         EXPECT_TRUE(stats.contains(QLatin1String(line))) << line << "\n" << stats.toStdString();
-    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks\u00b4 lambda:</b><ind x=\"100\">0.06831<br>")));
+    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks' lambda:</b><ind x=\"100\">0.06831<br>")));
 
     const platform::ResultGrid &g = *f.TMSFMXGrid1;
     EXPECT_EQ(g.rowCount(), 7);

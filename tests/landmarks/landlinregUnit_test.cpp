@@ -71,7 +71,7 @@ TEST_F(LandlinregDialog, ShowsRsNumbers)
                              "<b><i>F</i>:</b><ind x=\"100\">5.47<br>", "<b>df1:</b><ind x=\"100\">6<br>",
                              "<b>df2:</b><ind x=\"100\">2<br>", "<b><i>p</i>(regr):</b><ind x=\"100\">0.1626<br>"})
         EXPECT_TRUE(stats.contains(QLatin1String(line))) << line;
-    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks\u00b4 lambda:</b><ind x=\"100\">0.05744<br>")));
+    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks' lambda:</b><ind x=\"100\">0.05744<br>")));
 
     const platform::ResultGrid &g = *f.TMSFMXGrid1;
     EXPECT_EQ(g.rowCount(), 7);

@@ -171,7 +171,7 @@ TEST_F(MultivarDialog, PlotsOneVariateAndRecomputesNothing)
     EXPECT_EQ(f.slopeLabel->text(), "1.0323");
     EXPECT_EQ(f.rLabel->text(), "0.98302");
     const QString stats = f.stat_HTMLText->markup();
-    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks\u00b4 lambda:</b><ind x=\"100\">0.02539<br>")));
+    EXPECT_TRUE(stats.contains(QStringLiteral("<b>Wilks' lambda:</b><ind x=\"100\">0.02539<br>")));
     EXPECT_TRUE(stats.contains("<b><i>p</i>(regr):</b><ind x=\"100\">0.0006447<br>"));
 
     f.varCombo->setCurrentIndex(1);

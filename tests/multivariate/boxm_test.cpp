@@ -44,7 +44,7 @@ TEST(BoxM, AgreesWithHandComputation)
         EXPECT_DOUBLE_EQ(r.df1, 6);
         EXPECT_NEAR(r.df2, 3202.4710424710556, 1e-7);
         EXPECT_NEAR(r.p, 0.008023140724644303, 1e-10);
-        EXPECT_TRUE(r.markup.startsWith(QStringLiteral("<b>Box\u00b4s <i>M</i> test</b><br><br><b>Box\u00b4s <i>M</i>:</b>"
+        EXPECT_TRUE(r.markup.startsWith(QStringLiteral("<b>Box's <i>M</i> test</b><br><br><b>Box's <i>M</i>:</b>"
                                                        "<ind x=\"150\">21.768<br><b><i>F</i>:</b><ind x=\"150\">2.9006<br>"
                                                        "<b><i>df1; df2</i>:</b><ind x=\"150\">6; 3202.5<br>")));
     }

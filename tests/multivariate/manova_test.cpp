@@ -53,7 +53,7 @@ TEST(Manova, WilksAndPillaiAgreeWithR)
         EXPECT_TRUE(t.notes.isEmpty());
     }
     EXPECT_TRUE(manovatests(fit, 0).markup.startsWith(
-        QStringLiteral("<b>Wilks\u00b4 lambda:</b><ind x=\"100\">0.04583<ind x=\"200\"><b>Pillai trace:</b><ind x=\"300\">1.571<br>")));
+        QStringLiteral("<b>Wilks' lambda:</b><ind x=\"100\">0.04583<ind x=\"200\"><b>Pillai trace:</b><ind x=\"300\">1.571<br>")));
 }
 
 // D^2 = d' C^-1 d with C = W / (m - g); F = ma mb (N - p - 1) D^2 / (N (N - 2) p).

@@ -143,7 +143,7 @@ TEST(Pca, FewerRowsThanVariablesUsesTheCrossProduct)
     // A singular correlation matrix: no determinant, no KMO.
     EXPECT_EQ(r.determinant, 0);
     EXPECT_EQ(r.KMO, 0);
-    EXPECT_TRUE(r.sphericity.contains("Non-positive determinant, could not compute Bartlett\u00b4s test"));
+    EXPECT_TRUE(r.sphericity.contains("Non-positive determinant, could not compute Bartlett's test"));
 }
 
 TEST(Pca, TallTablesAreReducedToTheirTriangleFirst)
@@ -204,7 +204,7 @@ TEST(Pca, SphericityAsPsych)
     EXPECT_NEAR(r.determinant, 0.000196990518715481, 1e-13);
     EXPECT_NEAR(r.KMO, 0.818882746453202, 1e-12);
     const QString &s = r.sphericity;
-    EXPECT_TRUE(s.startsWith("<b>Bartlett\u00b4s sphericity test</b><br><br><b>Determinant:</b>"));
+    EXPECT_TRUE(s.startsWith("<b>Bartlett's sphericity test</b><br><br><b>Determinant:</b>"));
     EXPECT_NEAR(field(s, "<i>chi2</i>:"), 41.24, 1e-9);
     EXPECT_EQ(field(s, "<i>df</i>:"), 6);
     EXPECT_NEAR(field(s, "<i>p</i> (spherical):"), 2.5972e-07, 1e-11);
@@ -214,7 +214,7 @@ TEST(Pca, SphericityAsPsych)
     const Pcaresult v = run(table(eight));
     EXPECT_NEAR(v.determinant, 5.82262907820068e-07, 1e-17);
     EXPECT_TRUE(v.sphericity.contains(
-        "Warning: Bartlett\u00b4s test on the var-covar matrix is unconventional, see the Vurn manual<br>"));
+        "Warning: Bartlett's test on the var-covar matrix is unconventional, see the Vurn manual<br>"));
     EXPECT_NEAR(field(v.sphericity, "<i>chi2</i>:"), 92.12, 1e-9);
     EXPECT_EQ(field(v.sphericity, "<i>df</i>:"), 9);
     EXPECT_NEAR(field(v.sphericity, "<i>p</i> (spherical):"), 6.1085e-16, 1e-20);

@@ -53,7 +53,7 @@ TEST(CircularOne, ConcentratedSampleMatchesNumpy)
     EXPECT_EQ(r.watsonp, QStringLiteral(">0.5"));
     EXPECT_LT(r.bconflow, r.theta);
     EXPECT_GT(r.bconfhigh, r.theta);
-    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b>Rayleigh\u00B4s <i>R</i>:</b>")));
+    EXPECT_TRUE(r.markup.contains(QStringLiteral("<b>Rayleigh's <i>R</i>:</b>")));
     EXPECT_TRUE(r.markup.contains(QStringLiteral("<b><i>chi</i><sup>2</sup> (df=3):</b>")));
 }
 

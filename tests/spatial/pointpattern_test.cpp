@@ -158,7 +158,7 @@ TEST(NearestNeighbours, ClarkEvansMatchesScipy)
         }
     }
     EXPECT_TRUE(neighbourtext(analyse(X40, Y40, NeighbourArea::Rectangle, NeighbourEdge::Donnelly))
-                    .contains(QString::fromUtf8("with Donnelly\u00B4s edge correction")));
+                    .contains(QString::fromUtf8("with Donnelly's edge correction")));
 }
 
 // Directions from the neighbour to the point, folded into 0 .. 180; on the

@@ -68,7 +68,7 @@ TEST(AssociationDialogs, ContingencyTableWaitsForTheExactTest)
     ASSERT_EQ(dumps.size(), 3) << run.out.toStdString();
     // R: chisq.test(x, correct = FALSE), fisher.test(x) and $stdres.
     for (const char *piece : {"Chi2:\t17.568\tp (no assoc.):\t0.0014985\r\n", "p (no assoc.):\t0.0024681",
-                              "Cramer\u00b4s V :\t0.27056\tContingency C :\t0.35736",
+                              "Cramer's V :\t0.27056\tContingency C :\t0.35736",
                               "== grid TMSFMXGrid1 ==\n\tPoor\tFair\tGood\r\nA\t8.3333\t-3.3333\t-5\r\n"})
         EXPECT_TRUE(dumps[1].contains(QString::fromUtf8(piece))) << piece << "\n" << dumps[1].toStdString();
     EXPECT_TRUE(dumps[2].contains(QStringLiteral("== grid TMSFMXGrid1 ==\n\tPoor\tFair\tGood\r\nA\t3.5504\t-1.3693\t-2\r\n")))

@@ -40,8 +40,8 @@ TEST(Directional, CircularOneSampleStatistics)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     expectparts(run, {"Circular mean:\t27.491\n", "95% confidence:\t(21.51, 33.48)\n", "kappa:\t26.282\n",
-                      QString::fromUtf8("Rayleigh\u00B4s R:\t0.986\tp (uniform):\t1.033E-06\n"),
-                      QString::fromUtf8("Rao\u00B4s U:\t292\t"), "chi2 (df=3):\t30\tp (uniform):\t1.3801E-06\n",
+                      QString::fromUtf8("Rayleigh's R:\t0.986\tp (uniform):\t1.033E-06\n"),
+                      QString::fromUtf8("Rao's U:\t292\t"), "chi2 (df=3):\t30\tp (uniform):\t1.3801E-06\n",
                       "p (von Mises):\t>0.5\n"});
 }
 

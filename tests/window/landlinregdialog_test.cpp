@@ -23,7 +23,7 @@ TEST(LandlinregDialog, StatisticsAndSlopesAsRGivesThem)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     for (const QString part :
-         {QStringLiteral("R2:\t0.01445\r\nMSE:\t0.003204\r\n"), QStringLiteral("Wilks\u00b4 lambda:\t0.8361\r\n"),
+         {QStringLiteral("R2:\t0.01445\r\nMSE:\t0.003204\r\n"), QStringLiteral("Wilks' lambda:\t0.8361\r\n"),
           QStringLiteral("F:\t0.09799\r\ndf1:\t4\r\ndf2:\t2\r\np(regr):\t0.9731"),
           QStringLiteral("Variable\tSlope\tError\tIntercept\tError\tr\tp\r\n"),
           QStringLiteral("\t0.0019811\t0.013504\t0.059103\t0.096737\t0.065466\t0.8891\r\n"),

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
@@ -116,6 +117,34 @@ TEST_F(MainWindow, StartsWithAnEmptyUntitledTableAndQuitsWithoutAsking)
 
     EXPECT_TRUE(form().close());
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// A size and position from a larger screen (a remembered placement, a
+// script's move) are brought inside the screen's available area when the
+// window opens: as far as its least size allows on a screen smaller than
+// that (the test's screen is).
+TEST(MainWindowPlacement, OpensInsideTheAvailableArea)
+{
+    VurnWindows windows;
+    TmainForm &main = windows.main();
+    const QRect area = main.screen()->availableGeometry();
+    const QSize least = main.minimumSizeHint();
+    auto inside = [&] {
+        const QRect g = main.geometry();
+        return g.left() >= area.left() && g.top() >= area.top() &&
+               (g.right() <= area.right() || g.width() <= least.width()) &&
+               (g.bottom() <= area.bottom() || g.height() <= least.height());
+    };
+    main.resize(area.width() * 3, area.height() * 3);
+    main.move(area.right() + 500, area.bottom() + 400);
+    main.show();
+    EXPECT_TRUE(inside()) << main.geometry().x() << "," << main.geometry().y() << " " << main.width() << "x"
+                          << main.height();
+    EXPECT_LT(main.width(), area.width() * 3);
+    main.hide();
+    main.move(area.left() - 2000, area.top() - 1000);
+    main.show();
+    EXPECT_TRUE(inside());
 }
 
 TEST_F(MainWindow, NewAndQuitAskAboutUnsavedChanges)

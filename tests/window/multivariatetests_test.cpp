@@ -52,11 +52,11 @@ TEST(MultivariateTestsDialogs, ManovaWithConstraint)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const QString text0 = dumpSection(run.out, "== text TMSFMXHTMLText1 ==", 0);
     const QString text1 = dumpSection(run.out, "== text TMSFMXHTMLText1 ==", 1);
-    EXPECT_TRUE(text0.contains(QStringLiteral("Wilks\u00b4 lambda:\t0.04583\tPillai trace:\t1.571"))) << run.out.toStdString();
+    EXPECT_TRUE(text0.contains(QStringLiteral("Wilks' lambda:\t0.04583\tPillai trace:\t1.571"))) << run.out.toStdString();
     EXPECT_TRUE(text0.contains("df1:\t6\tdf1:\t6")) << text0.toStdString();
     EXPECT_TRUE(text0.contains("df2:\t20\tdf2:\t22")) << text0.toStdString();
     EXPECT_TRUE(text0.contains("F:\t12.24\tF:\t13.44")) << text0.toStdString();
-    EXPECT_TRUE(text1.contains(QStringLiteral("Wilks\u00b4 lambda:\t0.04583\tPillai trace:\t1.571"))) << text1.toStdString();
+    EXPECT_TRUE(text1.contains(QStringLiteral("Wilks' lambda:\t0.04583\tPillai trace:\t1.571"))) << text1.toStdString();
     EXPECT_TRUE(text1.contains("df1:\t4\tdf1:\t4")) << text1.toStdString();
     EXPECT_TRUE(text1.contains("df2:\t22\tdf2:\t24")) << text1.toStdString();
     const QStringList grid0 = dumpSection(run.out, "== grid pairGrid ==\n", 0).split("\r\n");
@@ -81,7 +81,7 @@ TEST(MultivariateTestsDialogs, BoxMAndPairedHotelling)
     const DriveRun boxm = runDriver({"--open", table, "--select", "1", "1", "4", "15", "--menu",
                                      "Multivariate > Tests > Box's M for equal var-covar", "--dump"});
     ASSERT_EQ(boxm.status, 0) << boxm.out.toStdString();
-    EXPECT_TRUE(boxm.out.contains(QStringLiteral("Box\u00b4s M:\t"))) << boxm.out.toStdString();
+    EXPECT_TRUE(boxm.out.contains(QStringLiteral("Box's M:\t"))) << boxm.out.toStdString();
     EXPECT_TRUE(boxm.out.contains("Monte Carlo p:\t")) << boxm.out.toStdString();
 
     QStringList lonely = threeGroups;
@@ -90,7 +90,7 @@ TEST(MultivariateTestsDialogs, BoxMAndPairedHotelling)
     const DriveRun stopped = runDriver({"--open", single, "--select", "1", "1", "4", "15", "--menu",
                                         "Multivariate > Tests > Box's M for equal var-covar", "--dump"});
     EXPECT_TRUE(stopped.out.contains("Singular covariance matrix")) << stopped.out.toStdString();
-    EXPECT_FALSE(stopped.out.contains(QStringLiteral("Box\u00b4s M:"))) << stopped.out.toStdString();
+    EXPECT_FALSE(stopped.out.contains(QStringLiteral("Box's M:"))) << stopped.out.toStdString();
 
     const DriveRun refused = runDriver({"--open", table, "--select", "1", "1", "4", "15", "--menu",
                                         "Multivariate > Tests > Paired Hotelling", "--dump"});

@@ -5,6 +5,7 @@
 #include "app/window/menucommands.h"
 #include "platform/backgroundtask.h"
 #include "platform/formparts.h"
+#include "platform/forms.h"
 #include "platform/helpUnit.h"
 #include "platform/modal.h"
 #include "script/scriptUnit.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -270,6 +272,13 @@ void TmainForm::closeEvent(QCloseEvent *event)
     event->accept();
     platform::BackgroundTask::stopall(); // no window's computation outlives the quit
     emit closed();
+}
+
+void TmainForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        keepwithinscreen(this);
+    QMainWindow::showEvent(event);
 }
 
 void TmainForm::MenuNewClick()

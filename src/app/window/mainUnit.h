@@ -82,6 +82,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The window opens inside the screen's available area, whatever size
+    // and position it was given.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildToolbar();
