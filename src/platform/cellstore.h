@@ -25,6 +25,9 @@ public:
     }
     void set(int c, int r, std::string_view utf8) { column(c)[r].assign(utf8); }
     void set(int c, int r, const QString &text);
+    // Makes column c this table's own (a copy while it is shared), so that
+    // threads may then set cells of different rows in it side by side.
+    void detach(int c) { column(c); }
 
     void insertRows(int at, int count);
     void removeRows(int at, int count);

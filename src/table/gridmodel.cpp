@@ -37,6 +37,14 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
+CellStore &GridModel::cellsForParallelFill(int from, int to)
+{
+    for (int c = from; c < to; ++c)
+        cells_.detach(c);
+    pendingReset_ = true;
+    return cells_;
+}
+
 void GridModel::restoreCells(const CellStore &cells)
 {
     cells_ = cells;

@@ -36,6 +36,11 @@ public:
     void setCell(int c, int r, const QString &text);
     void setCell(int c, int r, std::string_view utf8);
     const CellStore &cells() const { return cells_; }
+    // The cells, for a writer inside an update bracket that fills the
+    // columns from..to-1 on several threads, each thread its own rows (the
+    // text import): the columns are made the table's own first, and the
+    // change is reported as a reset when the bracket closes.
+    CellStore &cellsForParallelFill(int from, int to);
 
     void insertRows(int at, int count);
     void removeRows(int at, int count);
