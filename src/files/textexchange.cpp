@@ -468,8 +468,10 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
     doundo = false;
     GridModel &g = MainGrid;
     g.beginUpdate();
-    g.setRowCount(rows);
-    g.setColCount(std::max(g.colCount(), firstcol + fields));
+    const int cols = std::max(g.colCount(), firstcol + fields);
+    CellStore &cells = g.resizeForParallelFill(cols, rows, [&](int count, const std::function<void(int)> &work) {
+        parallelpieces(count, 16.0 * cols * rows, work);
+    });
     char number[16];
     auto numbertext = [&number](int k) {
         return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, k).ptr - number));
@@ -484,7 +486,6 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         g.setCell(c, 2, numbertext(c - 3));
     }
     // Each block writes its own rows.
-    CellStore &cells = g.cellsForParallelFill(firstcol, firstcol + fields);
     blocks.forEach([&](int b) {
         ImportRecords records = blocks.records(b);
         for (int row = firstrow + shape.firstRecord[b]; records.next(); ++row) {

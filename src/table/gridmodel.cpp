@@ -37,11 +37,12 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
-CellStore &GridModel::cellsForParallelFill(int from, int to)
+CellStore &GridModel::resizeForParallelFill(int cols, int rows, const CellStore::Spread &spread)
 {
-    for (int c = from; c < to; ++c)
-        cells_.detach(c);
-    pendingReset_ = true;
+    cells_.resize(cols, rows, spread);
+    spread(cols, [this](int c) { cells_.detach(c); });
+    resizeLayout();
+    structureChanged();
     return cells_;
 }
 
