@@ -5,12 +5,14 @@
 #include "files/filetext.h"
 #include "files/importfileUnit.h"
 #include "files/filedata.h"
+#include "numlib/parallel.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 
 namespace {
@@ -36,7 +38,9 @@ bool isSeparator(char ch, TfileData::Separator sep)
 // breaks inside belong to the field.
 class ImportRecords {
 public:
-    ImportRecords(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(text.rfind('"'))
+    // lastQuote: the position of the text's last double quote (npos when it has none).
+    ImportRecords(std::string_view text, TfileData::Separator sep, size_t lastQuote)
+        : text_(text), sep_(sep), lastQuote_(lastQuote)
     {
     }
     // Reads the next record; false at the end of the text.
@@ -56,6 +60,7 @@ private:
     TfileData::Separator sep_;
     size_t lastQuote_; // quotes are honoured only before this position
     size_t pos_ = 0;
+    size_t end_ = 0; // the end of the line pos_ is on, looked for once a line
     std::vector<std::string_view> fields_;
     std::deque<std::string> merged_; // fields rebuilt from pieces (doubled quotes)
 };
@@ -73,6 +78,7 @@ bool ImportRecords::next()
         return false;
     fields_.clear();
     merged_.clear();
+    end_ = lineEnd(pos_);
     while (readField()) {
     }
     if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n')
@@ -83,7 +89,9 @@ bool ImportRecords::next()
 
 bool ImportRecords::readField()
 {
-    const size_t end = lineEnd(pos_);
+    if (pos_ > end_) // a quoted field went on over line breaks
+        end_ = lineEnd(pos_);
+    const size_t end = end_;
     if (sep_ == TfileData::Separator::Whitespace)
         while (pos_ < end && isSeparator(text_[pos_], sep_))
             ++pos_;
@@ -173,92 +181,150 @@ bool isMissing(std::string_view field)
 // A field that holds a number or marks a missing one; a word is neither.
 bool numberOrMissing(std::string_view field) { return isMissing(field) || isNumber(field); }
 
-// The shape of an imported text: its records, the most fields of one, and
-// whether the first record (a line of names) has one field fewer than the
-// longest record after it, as R writes a table with row names: its names
-// then belong over the fields after the first.
+// An imported text in blocks of whole lines, parsed on the cores. A text
+// without double quotes has one record a line, so its blocks can be read
+// apart; a text with quotes (a quoted field may span lines) is one block.
+// Every block is read twice, once to learn the shape and tally the data
+// columns, once to write its cells, and never copied.
+class ImportBlocks {
+public:
+    ImportBlocks(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(text.rfind('"'))
+    {
+        constexpr size_t BlockBytes = 1 << 18;
+        if (lastQuote_ != std::string_view::npos || text.size() < 2 * BlockBytes) {
+            bounds_ = {0, text.size()};
+            return;
+        }
+        // The first block holds the first two lines whole, so that the rows
+        // above the data always lie in it.
+        bounds_.push_back(0);
+        size_t at = std::max(BlockBytes, lineAfter(lineAfter(0)));
+        while (at < text.size()) {
+            at = lineAfter(at);
+            bounds_.push_back(at);
+            at += BlockBytes;
+        }
+        if (bounds_.back() != text.size())
+            bounds_.push_back(text.size());
+    }
+    int count() const { return static_cast<int>(bounds_.size()) - 1; }
+    // The records of block b, read from its own text.
+    ImportRecords records(int b) const
+    {
+        const std::string_view block = text_.substr(bounds_[b], bounds_[b + 1] - bounds_[b]);
+        return ImportRecords(block, sep_, lastQuote_); // a text with quotes is one block
+    }
+    // Calls work(b) for every block, on the cores.
+    void forEach(const std::function<void(int)> &work) const
+    {
+        parallelpieces(count(), 20.0 * static_cast<double>(text_.size()), work);
+    }
+
+private:
+    // The position after the line break at or after from (the text's end when none).
+    size_t lineAfter(size_t from) const
+    {
+        const size_t k = text_.find('\n', from);
+        return k == std::string_view::npos ? text_.size() : k + 1;
+    }
+    std::string_view text_;
+    TfileData::Separator sep_;
+    size_t lastQuote_;
+    std::vector<size_t> bounds_;
+};
+
+// A field's kind for the missing-value rules of the data columns.
+struct ColumnTally {
+    int numbers = 0, na = 0;
+    bool words = false;
+    void add(std::string_view field)
+    {
+        if (isNA(field))
+            ++na;
+        else if (isNumber(field))
+            ++numbers;
+        else if (!isMissing(field))
+            words = true;
+    }
+};
+
+// What the first reading of an import finds: its records, the most fields
+// of one, whether the first record (a line of names) has one field fewer
+// than the longest record after it, as R writes a table with row names (its
+// names then belong over the fields after the first), whether any record
+// puts a non-empty field in a data cell, and the data columns (by grid
+// column) that hold numbers and cells reading NA and nothing else but
+// missing values: their NA cells are read as missing. A column with words in
+// it keeps its NA texts.
 struct ImportShape {
     int records = 0, fields = 0;
     bool namesShort = false;
+    bool dataCell = false;
+    std::vector<bool> naColumns;
+    int naCells = 0;
+    std::vector<int> firstRecord; // of each block, counted from 0
+    bool missingAt(int col, int row, std::string_view field) const
+    {
+        return row >= TmainData::FirstDataRow && size_t(col) < naColumns.size() && naColumns[col] && isNA(field);
+    }
 };
 
-ImportShape importShape(std::string_view text, TfileData::Separator sep)
+// The rows of the first block above the data rows are not tallied: they are
+// names, and the record's grid row is known in that block alone.
+ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
 {
-    ImportShape shape;
-    ImportRecords records(text, sep);
-    int first = 0, widestAfter = 0;
-    while (records.next()) {
-        const int count = static_cast<int>(records.fields().size());
-        if (shape.records == 0)
-            first = count;
-        else
-            widestAfter = std::max(widestAfter, count);
-        shape.fields = std::max(shape.fields, count);
-        ++shape.records;
-    }
-    shape.namesShort = first > 0 && first + 1 == widestAfter;
-    return shape;
-}
-
-// Calls fn(col, row, field) for every field of an imported text at the grid
-// cell it goes to.
-template <class F>
-void forEachImportCell(std::string_view text, TfileData::Separator sep, int firstcol, int firstrow, const ImportShape &shape,
-                       F &&fn)
-{
-    ImportRecords records(text, sep);
-    for (int row = firstrow; records.next(); ++row) {
-        int col = firstcol + (row == firstrow && firstrow == 2 && shape.namesShort);
-        for (const std::string_view field : records.fields())
-            fn(col++, row, field);
-    }
-}
-
-// Whether some record puts a non-empty field in a data cell.
-bool leavesDataCell(std::string_view text, int firstcol, int firstrow, TfileData::Separator sep, const ImportShape &shape)
-{
-    bool found = false;
-    forEachImportCell(text, sep, firstcol, firstrow, shape, [&](int col, int row, std::string_view field) {
-        found = found || (col >= TmainData::FirstDataCol && row >= TmainData::FirstDataRow && !field.empty());
-    });
-    return found;
-}
-
-// The data columns of an import that hold numbers and cells reading NA, and
-// nothing else but missing values: their NA cells are read as missing. A
-// column with words in it keeps its NA texts.
-struct MissingNA {
-    std::vector<bool> columns; // by grid column
-    int cells = 0;
-};
-
-MissingNA missingNA(std::string_view text, TfileData::Separator sep, int firstcol, int firstrow, const ImportShape &shape)
-{
-    struct Tally {
-        int numbers = 0, na = 0;
-        bool words = false;
+    struct BlockShape {
+        int records = 0, first = 0, widestAfter = 0;
+        bool dataCell = false;
+        std::vector<ColumnTally> tally; // by grid column
     };
-    std::vector<Tally> tally;
-    forEachImportCell(text, sep, firstcol, firstrow, shape, [&](int col, int row, std::string_view field) {
-        if (col < TmainData::FirstDataCol || row < TmainData::FirstDataRow)
-            return;
-        if (tally.size() <= size_t(col))
-            tally.resize(col + 1);
-        if (isNA(field))
-            ++tally[col].na;
-        else if (isNumber(field))
-            ++tally[col].numbers;
-        else if (!isMissing(field))
-            tally[col].words = true;
+    std::vector<BlockShape> found(blocks.count());
+    blocks.forEach([&](int b) {
+        BlockShape &bs = found[b];
+        ImportRecords records = blocks.records(b);
+        for (; records.next(); ++bs.records) {
+            const std::vector<std::string_view> &fields = records.fields();
+            const int count = static_cast<int>(fields.size());
+            if (b == 0 && bs.records == 0)
+                bs.first = count;
+            else
+                bs.widestAfter = std::max(bs.widestAfter, count);
+            if (b == 0 && firstrow + bs.records < TmainData::FirstDataRow)
+                continue;
+            if (bs.tally.size() < size_t(firstcol + count))
+                bs.tally.resize(firstcol + count);
+            for (int i = std::max(0, TmainData::FirstDataCol - firstcol); i < count; ++i) {
+                bs.dataCell = bs.dataCell || !fields[i].empty();
+                bs.tally[firstcol + i].add(fields[i]);
+            }
+        }
     });
-    MissingNA found;
-    found.columns.resize(tally.size());
+    ImportShape shape;
+    std::vector<ColumnTally> tally;
+    int widestAfter = 0;
+    for (const BlockShape &bs : found) {
+        shape.firstRecord.push_back(shape.records);
+        shape.records += bs.records;
+        widestAfter = std::max(widestAfter, bs.widestAfter);
+        shape.dataCell = shape.dataCell || bs.dataCell;
+        if (tally.size() < bs.tally.size())
+            tally.resize(bs.tally.size());
+        for (size_t c = 0; c < bs.tally.size(); ++c) {
+            tally[c].numbers += bs.tally[c].numbers;
+            tally[c].na += bs.tally[c].na;
+            tally[c].words = tally[c].words || bs.tally[c].words;
+        }
+    }
+    const int first = found.front().first;
+    shape.fields = std::max(first, widestAfter);
+    shape.namesShort = first > 0 && first + 1 == widestAfter;
+    shape.naColumns.resize(tally.size());
     for (size_t c = 0; c < tally.size(); ++c)
         if (tally[c].numbers > 0 && tally[c].na > 0 && !tally[c].words) {
-            found.columns[c] = true;
-            found.cells += tally[c].na;
+            shape.naColumns[c] = true;
+            shape.naCells += tally[c].na;
         }
-    return found;
+    return shape;
 }
 
 // Texts of a block of cells as lines of columns padded to a common width.
@@ -308,9 +374,10 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
     using Record = std::vector<std::string>;
     // The first records with something in them, split by sep.
-    const auto sample = [text](Separator sep) {
+    const size_t lastQuote = text.rfind('"');
+    const auto sample = [text, lastQuote](Separator sep) {
         std::vector<Record> records;
-        ImportRecords reader(text, sep);
+        ImportRecords reader(text, sep, lastQuote);
         while (records.size() < SampleRecords && reader.next()) {
             const std::vector<std::string_view> &fields = reader.fields();
             if (std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return !f.empty(); }))
@@ -371,7 +438,7 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
 int TfileData::countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep)
 {
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
-    return missingNA(text, sep, firstcol, firstrow, importShape(text, sep)).cells;
+    return importShape(ImportBlocks(text, sep), firstcol, firstrow).naCells;
 }
 
 void TfileData::readtextfile(const QString &fname)
@@ -382,9 +449,10 @@ void TfileData::readtextfile(const QString &fname)
 bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname)
 {
     const std::string_view all(utf8.constData(), static_cast<size_t>(utf8.size()));
-    const ImportShape shape = importShape(all, sep);
+    const ImportBlocks blocks(all, sep);
+    const ImportShape shape = importShape(blocks, firstcol, firstrow);
     const int fields = shape.fields;
-    if (!leavesDataCell(all, firstcol, firstrow, sep, shape)) {
+    if (!shape.dataCell) {
         platform::showError(QStringLiteral("Nothing was imported: with these choices the file gives no data cells, "
                                            "only names. Choose another separator or other contents for the rows "
                                            "and columns."));
@@ -400,21 +468,33 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
     doundo = false;
     GridModel &g = MainGrid;
     g.beginUpdate();
-    g.setRowCount(rows);
-    g.setColCount(std::max(g.colCount(), firstcol + fields));
+    const int cols = std::max(g.colCount(), firstcol + fields);
+    CellStore &cells = g.resizeForParallelFill(cols, rows, [&](int count, const std::function<void(int)> &work) {
+        parallelpieces(count, 16.0 * cols * rows, work);
+    });
+    char number[16];
+    auto numbertext = [&number](int k) {
+        return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, k).ptr - number));
+    };
     for (int r = FirstDataRow; r < g.rowCount(); ++r) {
-        g.setCell(1, r, QStringLiteral("Black"));
-        g.setCell(2, r, QStringLiteral("Dot"));
-        g.setCell(3, r, QString::number(r - 2));
+        g.setCell(1, r, std::string_view("Black"));
+        g.setCell(2, r, std::string_view("Dot"));
+        g.setCell(3, r, numbertext(r - 2));
     }
     for (int c = FirstDataCol; c < g.colCount(); ++c) {
-        g.setCell(c, 1, QStringLiteral("-"));
-        g.setCell(c, 2, QString::number(c - 3));
+        g.setCell(c, 1, std::string_view("-"));
+        g.setCell(c, 2, numbertext(c - 3));
     }
-    const MissingNA na = missingNA(all, sep, firstcol, firstrow, shape);
-    forEachImportCell(all, sep, firstcol, firstrow, shape, [&](int col, int row, std::string_view field) {
-        const bool missing = row >= FirstDataRow && size_t(col) < na.columns.size() && na.columns[col] && isNA(field);
-        g.setCell(col, row, missing ? std::string_view("?") : field);
+    // Each block writes its own rows.
+    blocks.forEach([&](int b) {
+        ImportRecords records = blocks.records(b);
+        for (int row = firstrow + shape.firstRecord[b]; records.next(); ++row) {
+            int col = firstcol + (row == firstrow && firstrow == 2 && shape.namesShort);
+            for (const std::string_view field : records.fields()) {
+                cells.set(col, row, shape.missingAt(col, row, field) ? std::string_view("?") : field);
+                ++col;
+            }
+        }
     });
     g.setCell(0, 0, std::string_view());
     g.endUpdate();

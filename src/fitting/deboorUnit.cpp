@@ -9,6 +9,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultgridsource.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 TdeboorForm::TdeboorForm(QWidget *owner)
     : TtabbedplotForm(owner, 381, 345, QStringLiteral("Plot"), QStringLiteral("smoothspline.html"), 160), task(this)
@@ -215,23 +217,25 @@ void TdeboorForm::errorbars(bool flip)
 
 void TdeboorForm::fillgrid()
 {
-    auto num = [](double v) { return numfmt::gen(v, 5); };
-    TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(9, data.npoints + 1);
+    // The given points' texts are made as they are shown: a large data set
+    // opens at once and stores no text per cell.
+    struct Given {
+        TarrayD x, y, dy, expy;
+        QStringList names;
+    };
+    auto given = std::make_shared<const Given>(Given{data.x, data.y, data.dy, fit.expy, data.names});
+    platform::setcellsource(*TMSFMXGrid1, 9, data.npoints + 1, [given](int c, int j) -> QString {
+        static const char *const heads[] = {"x", "y", "ys", "s(y)", "y-ys", "chi^2", "prob", "s(y)@p=.5"};
+        if (j == 0)
+            return c == 0 ? QString() : QLatin1String(heads[c - 1]);
+        if (c == 0)
+            return given->names.value(j - 1);
+        const double x = given->x[j], y = given->y[j], dy = given->dy[j], ys = given->expy[j];
+        const double res = y - ys, chi2 = res * res / (dy * dy);
+        const double cells[] = {x, y, ys, dy, res, chi2, GAMMQ(0.5, chi2 / 2), dy * std::sqrt(chi2) / 0.674};
+        return numfmt::gen(cells[c - 1], 5);
+    });
     TMSFMXGrid1->setcolwidth(0, 100);
-    const char *heads[] = {"x", "y", "ys", "s(y)", "y-ys", "chi^2", "prob", "s(y)@p=.5"};
-    for (int c = 1; c <= 8; ++c)
-        TMSFMXGrid1->setcell(c, 0, QLatin1String(heads[c - 1]));
-    for (int j = 1; j <= data.npoints; ++j) {
-        const double res = data.y[j] - fit.expy[j];
-        const double chi2 = res * res / (data.dy[j] * data.dy[j]);
-        const double cells[] = {data.x[j],    data.y[j], fit.expy[j],           data.dy[j],
-                                res,          chi2,      GAMMQ(0.5, chi2 / 2), data.dy[j] * std::sqrt(chi2) / 0.674};
-        TMSFMXGrid1->setcell(0, j, data.names.value(j - 1));
-        for (int c = 1; c <= 8; ++c)
-            TMSFMXGrid1->setcell(c, j, num(cells[c - 1]));
-    }
-    TMSFMXGrid1->endupdate();
     if (data.ncols < 4)
         return;
 

@@ -61,10 +61,18 @@ bool lowest(const TarrayD &x, const TarrayD &y, int n, double xs, double &ys, in
 
 namespace {
 
-// One pass of local fits over every point (tied x share the fit, points
-// within delta of a fitted one are interpolated).
-void lowesspass(const TarrayD &x, const TarrayD &y, int n, int ns, double delta, bool userw, TarrayD &ys,
-                const TarrayD &rw, TarrayD &w)
+// A point that gets its own local fit, with its neighbourhood.
+struct LocalFit {
+    int i, nleft, nright;
+};
+
+// Walks the points in the order of one pass: each point that gets a fit is
+// handed to fitted(i, nleft, nright); with fill, the points between two
+// fits are interpolated from ys and tied x share the fit. Which points are
+// fitted depends on x alone, so the fits can be made before the walk that
+// fills in the rest.
+template <class Fitted>
+void walkpass(const TarrayD &x, int n, int ns, double delta, bool fill, TarrayD &ys, const Fitted &fitted)
 {
     int nleft = 1, nright = ns, last = 0, i = 1;
     for (;;) {
@@ -72,9 +80,8 @@ void lowesspass(const TarrayD &x, const TarrayD &y, int n, int ns, double delta,
             ++nleft;
             ++nright;
         }
-        if (!lowest(x, y, n, x[i], ys[i], nleft, nright, w, userw, rw))
-            ys[i] = y[i];
-        if (last < i - 1)
+        fitted(i, nleft, nright);
+        if (fill && last < i - 1)
             for (int j = last + 1; j < i; ++j) {
                 const double alpha = (x[j] - x[last]) / (x[i] - x[last]);
                 ys[j] = alpha * ys[i] + (1 - alpha) * ys[last];
@@ -85,7 +92,8 @@ void lowesspass(const TarrayD &x, const TarrayD &y, int n, int ns, double delta,
             if (x[i] > cut)
                 break;
             if (x[i] == x[last]) {
-                ys[i] = ys[last];
+                if (fill)
+                    ys[i] = ys[last];
                 last = i;
             }
         }
@@ -93,6 +101,34 @@ void lowesspass(const TarrayD &x, const TarrayD &y, int n, int ns, double delta,
         if (last >= n)
             return;
     }
+}
+
+std::vector<LocalFit> localfits(const TarrayD &x, int n, int ns, double delta)
+{
+    std::vector<LocalFit> fits;
+    TarrayD unused;
+    walkpass(x, n, ns, delta, false, unused,
+             [&](int i, int nleft, int nright) { fits.push_back({i, nleft, nright}); });
+    return fits;
+}
+
+// One pass of local fits over every point: the fits are independent, so
+// they run in slices over the cores, each slice with its own weights;
+// then the points between them are filled in.
+void lowesspass(const TarrayD &x, const TarrayD &y, int n, int ns, double delta, bool userw, TarrayD &ys,
+                const TarrayD &rw, const std::vector<LocalFit> &fits, bool spread)
+{
+    const int count = static_cast<int>(fits.size());
+    const int slices = std::min(count, 64);
+    parallelpieces(slices, spread ? 3.0 * count * ns : 0.0, [&](int slice) {
+        TarrayD w(n + 1);
+        for (int k = slice * count / slices; k < (slice + 1) * count / slices; ++k) {
+            const LocalFit &f = fits[k];
+            if (!lowest(x, y, n, x[f.i], ys[f.i], f.nleft, f.nright, w, userw, rw))
+                ys[f.i] = y[f.i];
+        }
+    });
+    walkpass(x, n, ns, delta, true, ys, [](int, int, int) {});
 }
 
 // Bisquare robustness weights from the residuals: six times the median
@@ -119,7 +155,7 @@ void robustnessweights(const TarrayD &res, int n, TarrayD &rw)
 } // namespace
 
 void lowess(const TarrayD &x, const TarrayD &y, int n, double f, int nsteps, double delta, TarrayD &ys, TarrayD &rw,
-            TarrayD &res)
+            TarrayD &res, bool spread)
 {
     if (n < 2) {
         ys[1] = y[1];
@@ -128,8 +164,9 @@ void lowess(const TarrayD &x, const TarrayD &y, int n, double f, int nsteps, dou
     }
     // In floating point first, so that no factor overflows the integer.
     const int ns = static_cast<int>(std::clamp(f * n, 2.0, static_cast<double>(n)));
+    const std::vector<LocalFit> fits = localfits(x, n, ns, delta);
     for (int iter = 1; iter <= nsteps + 1; ++iter) {
-        lowesspass(x, y, n, ns, delta, iter > 1, ys, rw, res);
+        lowesspass(x, y, n, ns, delta, iter > 1, ys, rw, fits, spread);
         for (int i = 1; i <= n; ++i)
             res[i] = y[i] - ys[i];
         if (iter > nsteps)
@@ -209,7 +246,7 @@ LoessResult loesssmooth(const LoessData &data, double f, bool bootstrap, const s
                 const int k = std::min(static_cast<int>(u[j - 1] * n) + 1, n);
                 w.ystar[j] = r.ys[j] + r.res[k] - m; // the fit plus a resampled residual
             }
-            lowess(data.x, w.ystar, n, f, 2, 0, w.ys, w.rw, w.res);
+            lowess(data.x, w.ystar, n, f, 2, 0, w.ys, w.rw, w.res, false);
             const int b = first + piece - 1;
             for (int j = 1; j <= n; ++j)
                 replicates[static_cast<size_t>(j - 1) * loessReplicates + b] = w.ys[j];

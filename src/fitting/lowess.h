@@ -18,9 +18,11 @@ bool lowest(const TarrayD &x, const TarrayD &y, int n, double xs, double &ys, in
 // nearest f·n points (at least 2, at most n), nsteps robust refits follow
 // the first fit, and points within delta of a fitted one are interpolated.
 // ys receives the smoothed values, res the residuals y - ys, rw the last
-// robustness weights; each holds at least n + 1 elements.
+// robustness weights; each holds at least n + 1 elements. The local fits of
+// a pass are spread over the cores unless spread is false (a caller that
+// already runs one smoothing per core).
 void lowess(const TarrayD &x, const TarrayD &y, int n, double f, int nsteps, double delta, TarrayD &ys, TarrayD &rw,
-            TarrayD &res);
+            TarrayD &res, bool spread = true);
 
 // The pairs of the dialog's two columns: the rows with both values present,
 // sorted by x, with the row (1..N) each came from.

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
-void CellStore::resize(int cols, int rows)
+void CellStore::resize(int cols, int rows, const Spread &spread)
 {
     cols = std::max(cols, 0);
     rows = std::max(rows, 0);
-    if (rows != rows_)
-        for (int c = 0; c < colCount(); ++c)
-            column(c).resize(rows);
-    rows_ = rows;
-    const int old = colCount();
+    const int kept = std::min(cols, colCount());
     cols_.resize(cols);
-    for (int c = old; c < cols; ++c)
-        cols_[c] = std::make_shared<Column>(rows_);
+    auto grow = [&](int c) {
+        if (c >= kept)
+            cols_[c] = std::make_shared<Column>(rows);
+        else if (rows != rows_)
+            column(c).resize(rows);
+    };
+    if (spread)
+        spread(cols, grow);
+    else
+        for (int c = 0; c < cols; ++c)
+            grow(c);
+    rows_ = rows;
 }
 
 void CellStore::set(int c, int r, const QString &text)

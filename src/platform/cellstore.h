@@ -6,6 +6,7 @@
 #include "platform/celltext.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,11 @@ class CellStore {
 public:
     int rowCount() const { return rows_; }
     int colCount() const { return static_cast<int>(cols_.size()); }
-    void resize(int cols, int rows);
+    // Runs work(0..count-1), the pieces side by side when it can.
+    using Spread = std::function<void(int count, const std::function<void(int)> &work)>;
+    // With spread, the columns are grown on its threads, so that a large
+    // table's fresh memory is cleared on several cores at once.
+    void resize(int cols, int rows, const Spread &spread = {});
 
     std::string_view view(int c, int r) const { return (*cols_[c])[r].view(); }
     bool isEmpty(int c, int r) const { return (*cols_[c])[r].empty(); }
@@ -25,6 +30,9 @@ public:
     }
     void set(int c, int r, std::string_view utf8) { column(c)[r].assign(utf8); }
     void set(int c, int r, const QString &text);
+    // Makes column c this table's own (a copy while it is shared), so that
+    // threads may then set cells of different rows in it side by side.
+    void detach(int c) { column(c); }
 
     void insertRows(int at, int count);
     void removeRows(int at, int count);

@@ -253,15 +253,18 @@ bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResu
     return true;
 }
 
-// Row i of the kriged matrix: the estimates from the dual weights c, the
-// variances g' A^-1 g of all the row's nodes at once, A^-1 read in blocks of
-// columns so that each block serves every node while it is in the cache.
+// Row i of the kriged matrix: the estimates from the dual weights c and the
+// variances g' A^-1 g of all the row's nodes at once. A^-1 is symmetric, so
+// only its upper triangle is read: u_l = sum over q <= l of g_q A^-1_ql,
+// and g' A^-1 g = 2 g'u - sum of A^-1_ll g_l^2; its rows are read in
+// blocks of columns so that each block serves every node while it is in
+// the cache.
 void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const TarrayDD &inverse, const TarrayD &c, int i,
                 GriddingResult &r)
 {
     const int n = p.n, size = n + 1, N = s.columns;
     const GridWindow &w = r.window;
-    std::vector<double> g(size_t(N) * size), h(size_t(N) * size, 0.0);
+    std::vector<double> g(size_t(N) * size), u(size_t(N) * size, 0.0);
     for (int j = 1; j <= N; j++) {
         double *gj = &g[size_t(j - 1) * size];
         const double px = w.nodex(j, N), py = w.nodey(i, s.rows);
@@ -272,23 +275,26 @@ void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const Tarray
     constexpr int block = 256;
     for (int c0 = 0; c0 < size; c0 += block) {
         const int c1 = std::min(size, c0 + block);
-        for (int q = 0; q < size; q++) {
+        for (int q = 0; q < c1; q++) {
             const double *row = &inverse[q + 1][1];
+            const int from = std::max(q, c0);
             for (int j = 0; j < N; j++) {
                 const double f = g[size_t(j) * size + size_t(q)];
-                double *hj = &h[size_t(j) * size];
-                for (int l = c0; l < c1; l++)
-                    hj[l] += f * row[l];
+                double *uj = &u[size_t(j) * size];
+                for (int l = from; l < c1; l++)
+                    uj[l] += f * row[l];
             }
         }
     }
     for (int j = 1; j <= N; j++) {
-        const double *gj = &g[size_t(j - 1) * size], *hj = &h[size_t(j - 1) * size];
-        double estimate = 0, variance = 0;
+        const double *gj = &g[size_t(j - 1) * size], *uj = &u[size_t(j - 1) * size];
+        double estimate = 0, twice = 0, diagonal = 0;
         for (int q = 0; q < size; q++) {
             estimate += gj[q] * c[size_t(q) + 1];
-            variance += gj[q] * hj[q];
+            twice += gj[q] * uj[q];
+            diagonal += inverse[q + 1][q + 1] * gj[q] * gj[q];
         }
+        const double variance = 2 * twice - diagonal;
         r.grd[i][j] = estimate;
         r.varians[i][j] = variance < 0 ? 0 : std::sqrt(variance);
     }

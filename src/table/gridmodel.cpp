@@ -37,6 +37,15 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
+CellStore &GridModel::resizeForParallelFill(int cols, int rows, const CellStore::Spread &spread)
+{
+    cells_.resize(cols, rows, spread);
+    spread(cols, [this](int c) { cells_.detach(c); });
+    resizeLayout();
+    structureChanged();
+    return cells_;
+}
+
 void GridModel::restoreCells(const CellStore &cells)
 {
     cells_ = cells;

@@ -36,6 +36,12 @@ public:
     void setCell(int c, int r, const QString &text);
     void setCell(int c, int r, std::string_view utf8);
     const CellStore &cells() const { return cells_; }
+    // Sizes the table to cols x rows and hands its cells to a writer inside
+    // an update bracket that fills them on several threads, each thread its
+    // own rows (the text import): the columns are grown on the threads of
+    // spread and made the table's own, and the change is reported as a reset
+    // when the bracket closes.
+    CellStore &resizeForParallelFill(int cols, int rows, const CellStore::Spread &spread);
 
     void insertRows(int at, int count);
     void removeRows(int at, int count);

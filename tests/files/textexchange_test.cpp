@@ -207,6 +207,41 @@ TEST(TextImport, OnlyDataNamesRowsAndColumnsByNumber)
     EXPECT_FALSE(d.nativeformat);
 }
 
+// A text of several hundred kilobytes is read in blocks on the cores: every
+// cell lands where one reading from the top puts it, across the blocks'
+// seams. Names over a table with row names (one name fewer), CRLF line
+// ends, blank-separated fields, an empty line, NA in a column of numbers
+// (read as missing) and in a column of words (kept).
+TEST(TextImport, LargeTextReadInBlocksAsAWhole)
+{
+    constexpr int records = 40000;
+    QByteArray text = "value word\r\n";
+    std::vector<Fields> expected;
+    int naNumbers = 0;
+    for (int k = 1; k <= records; ++k) {
+        Fields f{"r" + std::to_string(k), k % 7 == 0 ? "NA" : std::to_string(k) + ".5",
+                 k == 33333 ? "NA" : "w" + std::to_string(k % 13)};
+        naNumbers += k % 7 == 0;
+        if (k == 20000) { // its row keeps the row number the import writes first
+            text += "\r\n";
+            expected.push_back({std::to_string(k)});
+            continue;
+        }
+        text += QByteArray::fromStdString(f[0] + "  " + f[1] + " " + f[2] + "\r\n");
+        if (f[1] == "NA")
+            f[1] = "?";
+        expected.push_back(f);
+    }
+    ASSERT_GT(text.size(), 600000);
+    EXPECT_EQ(TfileData::countMissingNA(text, 3, 2, Sep::Whitespace), naNumbers);
+    TfileData d;
+    ASSERT_TRUE(d.importtext(text, 3, 2, Sep::Whitespace, QStringLiteral("large.txt")));
+    EXPECT_EQ(d.MainGrid.rowCount(), records + 3);
+    EXPECT_EQ(firstFields(rowFields(d, 2, 4), 3), (Fields{"value", "word", "3"}));
+    for (int k = 1; k <= records; ++k)
+        ASSERT_EQ(rowFields(d, k + 2), expected[k - 1]) << "record " << k;
+}
+
 TEST(TextImport, LongLineWidensTheTable)
 {
     QByteArray line = "name";

@@ -62,6 +62,41 @@ TEST(Lowess, AgreesWithRAndStatsmodels)
     }
 }
 
+// Enough points for the local fits of each pass to be spread over the
+// cores, with every x tied once and, at delta 0.025, most points
+// interpolated. R: x <- floor((0:5999)/2)/100;
+// y <- sin(x) + (((1:6000)*7919) %% 1000)/1000 - 0.5;
+// lowess(x, y, f = 0.3, iter = 2, delta = d)$y[c(1, 2, 1001, 3000, 4567, 6000)].
+// The fits on one thread give the same figures to the last bit.
+TEST(Lowess, SpreadOverTheCoresAgreesWithR)
+{
+    const int n = 6000;
+    TarrayD x(n + 1), y(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        x[i] = std::floor((i - 1) / 2) / 100;
+        y[i] = std::sin(x[i]) + ((i * 7919) % 1000) / 1000.0 - 0.5;
+    }
+    const int at[] = {1, 2, 1001, 3000, 4567, 6000};
+    const struct {
+        double delta;
+        double expected[6];
+    } cases[] = {
+        {0, {0.812444122622962, 0.812444122622962, -0.108758973072091, 0.0782966950087425, -0.0917291295328439,
+             -0.2313826306058}},
+        {0.025, {0.812444011952165, 0.812444011952165, -0.108758015390945, 0.0782932527228275, -0.0917250557768228,
+                 -0.231383029629788}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.delta);
+        TarrayD ys(n + 1), rw(n + 1), res(n + 1), ys1(n + 1), rw1(n + 1), res1(n + 1);
+        lowess(x, y, n, 0.3, 2, c.delta, ys, rw, res);
+        lowess(x, y, n, 0.3, 2, c.delta, ys1, rw1, res1, false);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(ys[at[k]], c.expected[k], 1e-12) << at[k];
+        EXPECT_EQ(ys, ys1);
+    }
+}
+
 TEST(Lowess, DegenerateInputs)
 {
     // One point is its own fit; with all x equal each fit is the weighted mean.

@@ -27,4 +27,35 @@ TEST(CellStore, WritesBackAPartOfTheCellsOwnText)
         }
 }
 
+// Growing on threads (here the pieces in reverse order, as threads may take
+// them) gives the table a serial resize gives: kept texts, empty new cells,
+// fewer columns when asked, and a copy taken before keeps its own cells.
+TEST(CellStore, ResizeSpreadOverPiecesAsOne)
+{
+    CellStore cells;
+    cells.resize(3, 2);
+    cells.set(0, 1, std::string_view("kept"));
+    cells.set(2, 0, std::string_view("a text longer than fifteen bytes"));
+    const CellStore before = cells;
+    const CellStore::Spread backwards = [](int count, const std::function<void(int)> &work) {
+        for (int c = count - 1; c >= 0; --c)
+            work(c);
+    };
+    cells.resize(5, 4, backwards);
+    ASSERT_EQ(cells.colCount(), 5);
+    ASSERT_EQ(cells.rowCount(), 4);
+    EXPECT_EQ(cells.view(0, 1), "kept");
+    EXPECT_EQ(cells.view(2, 0), "a text longer than fifteen bytes");
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!(c == 0 && r == 1) && !(c == 2 && r == 0))
+                EXPECT_TRUE(cells.isEmpty(c, r)) << c << "," << r;
+    cells.set(0, 1, std::string_view("changed"));
+    EXPECT_EQ(before.view(0, 1), "kept");
+    EXPECT_EQ(before.rowCount(), 2);
+    cells.resize(2, 4, backwards);
+    EXPECT_EQ(cells.colCount(), 2);
+    EXPECT_EQ(cells.view(0, 1), "changed");
+}
+
 } // namespace cellstore_test
