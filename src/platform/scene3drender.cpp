@@ -731,7 +731,8 @@ void Renderer::Impl::thinLabels()
                     return false;
         return true;
     };
-    for (const auto &[group, labels] : groups) {
+    for (const auto &group : groups) {
+        const std::vector<DrawnText> &labels = group.second;
         std::size_t step = 1;
         while (step < labels.size() && !apart(labels, step))
             ++step;
