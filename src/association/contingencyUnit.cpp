@@ -190,32 +190,45 @@ void TcontingencyForm::execute()
         });
 }
 
+// The chi-squared test with its Monte Carlo p, which takes long on a large
+// table: it runs in the background and stops when the window closes.
 void TcontingencyForm::columnsplot()
 {
     int n = 0;
-    if (!arr || !readpermutations(n))
+    if (!arr || task.busy() || !readpermutations(n))
         return;
     const Tmyarray &a = *arr;
+    const int rows = a.numrows, columns = a.numcolumns;
     if (expectedCheck->isChecked()) {
-        if (a.numcolumns != 2) {
+        if (columns != 2) {
             platform::showError(QStringLiteral("Two columns required (sample and expected values)"));
             return;
         }
         const TarrayD observed = contingencyform::selectioncolumn(a, 1);
         const TarrayD expected = contingencyform::selectioncolumn(a, 2);
         const GoodnessOfFit g = goodnessoffit(observed, expected);
-        const double montecarlop = montecarl_exp(observed, expected, n);
-        contingency_HTMLText->setmarkup(
-            contingencyform::chisquaredmarkup(a.numrows, a.numcolumns, g.df, g.chisq, g.prob, montecarlop));
+        contingency_HTMLText->setmarkup(QStringLiteral("Processing ..."));
+        task.start([observed, expected, n] {
+            return montecarl_exp(observed, expected, n, &platform::BackgroundTask::cancelled);
+        },
+                   [this, rows, columns, g](double montecarlop) {
+                       contingency_HTMLText->setmarkup(
+                           contingencyform::chisquaredmarkup(rows, columns, g.df, g.chisq, g.prob, montecarlop));
+                   });
         return;
     }
     const IndependenceTest t = cntab1(arrI);
-    const MonteCarloP mc = montecarl(arrI, t.chisq, n);
-    if (!mc.message.isEmpty())
-        platform::showError(mc.message);
-    contingency_HTMLText->setmarkup(
-        contingencyform::chisquaredmarkup(a.numrows, a.numcolumns, t.df, t.chisq, t.prob, mc.p) +
-        contingencyform::fishermarkup(fisher, t.cramrv, t.ccc));
+    contingency_HTMLText->setmarkup(QStringLiteral("Processing ..."));
+    task.start([table = arrI, chisq = t.chisq, n] {
+        return montecarl(table, chisq, n, &platform::BackgroundTask::cancelled);
+    },
+               [this, rows, columns, t](const MonteCarloP &mc) {
+                   if (!mc.message.isEmpty())
+                       platform::showError(mc.message);
+                   contingency_HTMLText->setmarkup(
+                       contingencyform::chisquaredmarkup(rows, columns, t.df, t.chisq, t.prob, mc.p) +
+                       contingencyform::fishermarkup(fisher, t.cramrv, t.ccc));
+               });
 }
 
 void TcontingencyForm::filltable()

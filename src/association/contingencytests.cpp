@@ -85,7 +85,7 @@ GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected)
     return g;
 }
 
-MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
+MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n, const std::function<bool()> &cancelled)
 {
     const int r = nn.rows() - 1, c = nn.cols() - 1;
     const contingencytests::Margins m = contingencytests::marginsof(nn);
@@ -106,6 +106,8 @@ MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
     int count = 0;
     MonteCarloP result;
     for (int round = 0; round < n; ++round) {
+        if (cancelled && cancelled())
+            return result;
         rcont2(r, c, nrowt, ncolt, jwork, random, key, ifault, ntotal, nrowm, ncolm, fact);
         if (ifault > 0) {
             static const char *const faults[] = {"Error in Monte Carlo: zero row total",
@@ -122,7 +124,7 @@ MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n)
     return result;
 }
 
-double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n)
+double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n, const std::function<bool()> &cancelled)
 {
     const size_t rows = expected.size() - 1;
     const double observedstatistic = contingencytests::goodnessstatistic(observed, expected);
@@ -137,6 +139,8 @@ double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n)
     TarrayD counts(rows + 1);
     int count = 0;
     for (int round = 0; round < n; ++round) {
+        if (cancelled && cancelled())
+            return -1;
         multinomialcounts(items, expected, sumexpected, counts);
         if (reachesobserved(contingencytests::goodnessstatistic(counts, expected), observedstatistic))
             ++count;

@@ -10,6 +10,7 @@
 #include "numlib/arrays.h"
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 
 // Chi-squared test of independence of nn[1..r][1..c]. Empty rows and columns
@@ -39,13 +40,15 @@ struct MonteCarloP {
 
 // The independence test: the share of n random tables with the margins of
 // nn (rcont2) whose chi-squared reaches chisqorg, as (count + 1) / (n + 1).
-MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n);
+// A large table takes long: the loop stops, with p -1, once cancelled says so.
+MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n, const std::function<bool()> &cancelled = {});
 
 // The goodness-of-fit test: n multinomial samples of sum(trunc(observed))
 // items in the proportions of expected (each drawn as a chain of binomial
 // counts), against the observed statistic. -1 when the expected counts sum
-// to 0. The expected counts must not be negative.
-double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n);
+// to 0 or the loop was cancelled. The expected counts must not be negative.
+double montecarl_exp(const TarrayD &observed, const TarrayD &expected, int n,
+                     const std::function<bool()> &cancelled = {});
 
 // One multinomial sample of items over the rows of expected[1..n], in the
 // shares expected / sumexpected, into counts[1..n]: each row takes a binomial

@@ -12,7 +12,7 @@ void CellStore::resize(int cols, int rows, const Spread &spread)
         if (c >= kept)
             cols_[c] = std::make_shared<Column>(rows);
         else if (rows != rows_)
-            column(c).resize(rows);
+            resizeColumn(c, rows);
     };
     if (spread)
         spread(cols, grow);
@@ -48,6 +48,19 @@ CellStore::Column &CellStore::column(int c)
     if (col.use_count() > 1)
         col = std::make_shared<Column>(*col);
     return *col;
+}
+
+// A shared column is copied only as far as it is kept.
+void CellStore::resizeColumn(int c, int rows)
+{
+    auto &col = cols_[c];
+    if (col.use_count() == 1) {
+        col->resize(rows);
+        return;
+    }
+    auto fresh = std::make_shared<Column>(rows);
+    std::copy_n(col->begin(), std::min<size_t>(size_t(rows), col->size()), fresh->begin());
+    col = std::move(fresh);
 }
 
 void CellStore::insertRows(int at, int count)

@@ -28,7 +28,12 @@ public:
         const std::string_view v = view(c, r);
         return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
     }
-    void set(int c, int r, std::string_view utf8) { column(c)[r].assign(utf8); }
+    // Writing a cell's own text again leaves a shared column shared.
+    void set(int c, int r, std::string_view utf8)
+    {
+        if (view(c, r) != utf8)
+            column(c)[r].assign(utf8);
+    }
     void set(int c, int r, const QString &text);
     // Makes column c this table's own (a copy while it is shared), so that
     // threads may then set cells of different rows in it side by side.
@@ -48,6 +53,7 @@ public:
 private:
     using Column = std::vector<CellText>;
     Column &column(int c); // detaches a shared column before writing
+    void resizeColumn(int c, int rows);
 
     int rows_ = 0;
     std::vector<std::shared_ptr<Column>> cols_;

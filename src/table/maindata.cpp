@@ -96,32 +96,43 @@ TmainData::~TmainData()
 
 // ---- Layout and cell reading ----
 
+// The cells of a new table, made once: a new table (and every file read,
+// which starts from one) shares its columns until it writes them.
+const CellStore &TmainData::newTableCells()
+{
+    static const CellStore cells = [] {
+        CellStore s;
+        s.resize(30, 102);
+        for (int r = FirstDataRow; r < s.rowCount(); ++r) {
+            const QString number = QString::number(r - 2);
+            s.set(0, r, number);
+            s.set(1, r, std::string_view("Black"));
+            s.set(2, r, std::string_view("Dot"));
+            s.set(3, r, number);
+        }
+        for (int c = FirstDataCol; c < s.colCount(); ++c) {
+            const QString letter = columnLetter(c);
+            s.set(c, 0, letter);
+            s.set(c, 1, std::string_view("-"));
+            s.set(c, 2, letter);
+        }
+        s.set(1, 0, std::string_view("Color"));
+        s.set(2, 0, std::string_view("Symbol"));
+        s.set(3, 0, std::string_view("Name"));
+        s.set(0, 1, std::string_view("Type"));
+        s.set(0, 2, std::string_view("Name"));
+        return s;
+    }();
+    return cells;
+}
+
 void TmainData::initializeGrid()
 {
     GridModel &g = MainGrid;
     g.beginUpdate();
-    g.setRowCount(0);
     g.setColCount(0);
-    g.setColCount(30);
-    g.setRowCount(102);
-    for (int r = FirstDataRow; r < g.rowCount(); ++r) {
-        const QString number = QString::number(r - 2);
-        g.setCell(0, r, number);
-        g.setCell(1, r, QStringLiteral("Black"));
-        g.setCell(2, r, QStringLiteral("Dot"));
-        g.setCell(3, r, number);
-    }
-    for (int c = FirstDataCol; c < g.colCount(); ++c) {
-        const QString letter = columnLetter(c);
-        g.setCell(c, 0, letter);
-        g.setCell(c, 1, QStringLiteral("-"));
-        g.setCell(c, 2, letter);
-    }
-    g.setCell(1, 0, QStringLiteral("Color"));
-    g.setCell(2, 0, QStringLiteral("Symbol"));
-    g.setCell(3, 0, QStringLiteral("Name"));
-    g.setCell(0, 1, QStringLiteral("Type"));
-    g.setCell(0, 2, QStringLiteral("Name"));
+    g.setRowCount(0);
+    g.restoreCells(newTableCells());
     rowAttrib_ = colAttrib_ = true; // so that hiding them below takes effect
     setRowAttributesShown(false);
     setColAttributesShown(false);

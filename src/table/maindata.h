@@ -162,6 +162,7 @@ protected:
     TAlphaColor rowColor(int row) const;
 
 private:
+    static const CellStore &newTableCells();
     static bool fillmissingmeans(Tmyarray &arr);
     undostateP newUndoState(bool wholegrid) const;
     // Stores the table as a whole state when it is small enough; a larger

@@ -93,7 +93,12 @@ private:
 
 } // namespace
 
-bool OrbitalRecords::read(double start, double end, const QString &path, QString &message)
+OrbitalSource orbitalFile(const QString &path)
+{
+    return [path](QByteArray &bytes) { return !path.isEmpty() && platform::readFileBytes(path, bytes); };
+}
+
+bool OrbitalRecords::read(double start, double end, const OrbitalSource &file, QString &message)
 {
     const int ls = int(std::trunc(start * 1000)) - 100;
     const int le = int(std::trunc(end)) * 1000 + 100;
@@ -103,7 +108,7 @@ bool OrbitalRecords::read(double start, double end, const QString &path, QString
     const int K = (le > 0 ? rc : rb) - ra + 2;
     if (numbinfile_ - 1 == K && trailerstart_ >= start && trailerend_ <= end)
         return true;
-    if (!readfile(path, ra, rb, le, message))
+    if (!readfile(file, ra, rb, le, message))
         return false;
     if (rc >= 0) { // the built-in record 0 after the file's records
         binfile_.resize(rc - ra + 2);
@@ -121,10 +126,10 @@ bool OrbitalRecords::read(double start, double end, const QString &path, QString
     return true;
 }
 
-bool OrbitalRecords::readfile(const QString &path, int ra, int rb, int le, QString &message)
+bool OrbitalRecords::readfile(const OrbitalSource &file, int ra, int rb, int le, QString &message)
 {
     QByteArray bytes;
-    if (path.isEmpty() || !platform::readFileBytes(path, bytes)) {
+    if (!file(bytes)) {
         message = QStringLiteral("La04 orbital file not found");
         return false;
     }
@@ -306,11 +311,11 @@ QString refusal(const Settings &s)
     return {};
 }
 
-Result compute(const Settings &s, const QString &path, OrbitalRecords &records)
+Result compute(const Settings &s, const OrbitalSource &file, OrbitalRecords &records)
 {
     Result result;
     result.message = refusal(s);
-    if (!result.message.isEmpty() || !records.read(s.start, s.end, path, result.message))
+    if (!result.message.isEmpty() || !records.read(s.start, s.end, file, result.message))
         return result;
     const double t0 = s.start * 1e6;
     const int n = int(std::trunc(std::fabs(s.end * 1e6 - t0) / std::fabs(s.step) + 1));

@@ -16,6 +16,7 @@
 
 #include "numlib/arrays.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <functional>
@@ -28,20 +29,30 @@ constexpr double SolarConstant = 1368; // W/m2
 // A record: rows 1..5 of entries 1..100.
 using Record = std::array<std::array<double, 101>, 6>;
 
+// Where the orbital file's bytes come from: it fills them, or returns false
+// when they cannot be had. Asked only when the stored records do not serve.
+using OrbitalSource = std::function<bool(QByteArray &bytes)>;
+// The file at path (none when the path is empty).
+OrbitalSource orbitalFile(const QString &path);
+
 // The records of the last read and the range they were read for.
 class OrbitalRecords {
 public:
-    // Fills the records for [start, end] (myr) from the file at path unless
-    // the stored ones serve; false with the message when the file cannot be
+    // Fills the records for [start, end] (myr) from the file unless the
+    // stored ones serve; false with the message when the file cannot be
     // read, holds an unreadable number or ends before the oldest line needed.
-    bool read(double start, double end, const QString &path, QString &message);
+    bool read(double start, double end, const OrbitalSource &file, QString &message);
+    bool read(double start, double end, const QString &path, QString &message)
+    {
+        return read(start, end, orbitalFile(path), message);
+    }
 
     const std::vector<Record> &records() const { return binfile_; } // from index 1
     double step() const { return pasbin_; }  // file step in years
     int filereads() const { return reads_; } // times the file was read
 
 private:
-    bool readfile(const QString &path, int ra, int rb, int le, QString &message);
+    bool readfile(const OrbitalSource &file, int ra, int rb, int le, QString &message);
 
     std::vector<Record> binfile_; // index 0 empty
     double trailerstart_ = 0, trailerend_ = 0, pasbin_ = 1000;
@@ -108,6 +119,10 @@ struct Result {
     bool toomanysteps = false; // a month mean did not converge
 };
 
-Result compute(const Settings &s, const QString &path, OrbitalRecords &records);
+Result compute(const Settings &s, const OrbitalSource &file, OrbitalRecords &records);
+inline Result compute(const Settings &s, const QString &path, OrbitalRecords &records)
+{
+    return compute(s, orbitalFile(path), records);
+}
 
 } // namespace insolation

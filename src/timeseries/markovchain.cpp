@@ -4,6 +4,7 @@
 #include "numlib/specfunc.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace markovchain {
 
@@ -72,27 +73,35 @@ bool markovobserved(const Tcolumns &columns, MarkovChain &c, QString &message)
         if (i == 1 || pooled[size_t(i)] != pooled[size_t(i) - 1])
             c.states.push_back(pooled[size_t(i)]);
     const int k = c.nsyms = int(c.states.size()) - 1;
-    c.obsfreq = c.obsprob = c.expfreq = c.expprob = TarrayDD(k + 1, k + 1, 0.0);
+    // Each column's states in row order, the missing cells left out.
+    std::vector<std::vector<int>> sequences;
     for (const Tcolumn &col : columns.columnlist) {
-        int previous = 0;
-        for (int i = 1; i <= col.nall; ++i) {
-            if (ismissing(col.vec[i]))
-                continue;
-            const int state = statenumber(c.states, k, col.vec[i]);
-            if (previous > 0)
-                c.obsfreq[previous][state] += 1;
-            previous = state;
-        }
+        std::vector<int> &sequence = sequences.emplace_back();
+        for (int i = 1; i <= col.nall; ++i)
+            if (!ismissing(col.vec[i]))
+                sequence.push_back(statenumber(c.states, k, col.vec[i]));
     }
+    // The row totals first: a state without successors, or more states than
+    // the k x k matrices can hold, ends the run before they are made.
     c.obsrowtots.assign(size_t(k) + 1, 0.0);
-    for (int i = 1; i <= k; ++i) {
-        for (int j = 1; j <= k; ++j)
-            c.obsrowtots[size_t(i)] += c.obsfreq[i][j];
-        c.obsgrandtot += c.obsrowtots[size_t(i)];
+    for (const std::vector<int> &sequence : sequences)
+        for (size_t i = 1; i < sequence.size(); ++i)
+            c.obsrowtots[size_t(sequence[i - 1])] += 1;
+    for (int i = 1; i <= k; ++i)
         if (c.obsrowtots[size_t(i)] == 0) {
             message = QStringLiteral("Found states without successors - exiting");
             return false;
         }
+    if (k > MaxMarkovStates) {
+        message = QStringLiteral("Too many states (max %1)").arg(MaxMarkovStates);
+        return false;
+    }
+    c.obsfreq = c.obsprob = c.expfreq = c.expprob = TarrayDD(k + 1, k + 1, 0.0);
+    for (const std::vector<int> &sequence : sequences)
+        for (size_t i = 1; i < sequence.size(); ++i)
+            c.obsfreq[sequence[i - 1]][sequence[i]] += 1;
+    for (int i = 1; i <= k; ++i) {
+        c.obsgrandtot += c.obsrowtots[size_t(i)];
         for (int j = 1; j <= k; ++j)
             c.obsprob[i][j] = c.obsfreq[i][j] / c.obsrowtots[size_t(i)];
     }

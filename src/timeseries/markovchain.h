@@ -18,8 +18,13 @@ struct MarkovChain {
     double chi2 = 0, df = 0, p = NaN; // p NaN when df <= 0
 };
 
+// The most states a chain may have: its four k x k matrices and the grid
+// that shows one stay within memory.
+constexpr int MaxMarkovStates = 1000;
+
 // The states and observed matrices of the columns; false with the message
-// when no column is selected or a state is never followed by another value.
+// when no column is selected, a state is never followed by another value or
+// there are more than MaxMarkovStates states.
 bool markovobserved(const Tcolumns &columns, MarkovChain &chain, QString &message);
 // The expected matrices, chi-squared, its degrees of freedom and p; the
 // embedded chain has no repeats (its diagonal is structurally zero).

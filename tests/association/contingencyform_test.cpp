@@ -1,5 +1,6 @@
-// The "Contingency table" window on a table: the exact test in the
-// background, the results filled in at its hand-back, the refusals.
+// The "Contingency table" window on a table: the exact test and the Monte
+// Carlo tests in the background, the results filled in at their hand-back,
+// the refusals.
 #include "../table/tabletest.h"
 #include "association/contingencyUnit.h"
 #include "platform/colors.h"
@@ -45,6 +46,12 @@ protected:
         while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->computeButton->isEnabled()) &&
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // The goodness of fit on or off: its Monte Carlo test runs in the background.
+    void checkExpected(bool on)
+    {
+        form->expectedCheck->setChecked(on);
+        settle();
     }
     QString text() const { return htmltotext(form->contingency_HTMLText->markup()); }
     QStringList gridrow(int r) const
@@ -134,7 +141,7 @@ TEST_F(ContingencyDialog, CountsAreTruncatedButTheGoodnessOfFitTakesTheValues)
 
     // Observed 2.7 and 3.2 against expected 5 and 1.
     form->residCombo->setCurrentIndex(0);
-    form->expectedCheck->setChecked(true);
+    checkExpected(true);
     EXPECT_TRUE(text().contains("Chi2:\t5.898\tp (no assoc.):\t0.015158")) << text().toStdString();
     EXPECT_FALSE(text().contains("Fisher"));
     EXPECT_EQ(gridrow(1).mid(1), QStringList({"-2.3", "0"}));
@@ -160,27 +167,27 @@ TEST_F(ContingencyDialog, GoodnessOfFitNeedsTwoColumns)
 {
     load(data, {{"18", "20", "1"}, {"25", "20", "1"}, {"31", "30", "1"}, {"26", "30", "1"}});
     run(1, 1, 2, 4);
-    form->expectedCheck->setChecked(true);
+    checkExpected(true);
     // R: chisq.test(o, p = e / sum(e)).
     EXPECT_TRUE(text().contains("Chi2:\t2.0167\tp (no assoc.):\t0.56895")) << text().toStdString();
     form->residCombo->setCurrentIndex(1);
     EXPECT_EQ(gridrow(1).mid(1), QStringList({"-0.44721", "0"}));
 
     // Three columns: refused at every recomputation, the grid keeps its headers only.
-    form->expectedCheck->setChecked(false);
+    checkExpected(false);
     run(1, 1, 3, 4);
     const QString before = text();
     testsupport::modal().clear();
-    form->expectedCheck->setChecked(true);
+    checkExpected(true);
     form->computeButton->click();
     EXPECT_EQ(messages(), QStringList(2, "Two columns required (sample and expected values)"));
     EXPECT_EQ(text(), before);
     EXPECT_EQ(gridrow(1), QStringList({gridrow(1)[0], "", "", ""}));
 
     // One row: no chi-squared p.
-    form->expectedCheck->setChecked(false);
+    checkExpected(false);
     run(1, 1, 2, 1);
-    form->expectedCheck->setChecked(true);
+    checkExpected(true);
     EXPECT_TRUE(text().contains("Degrees freedom:\t0\r\nChi2:\t0.2\tp (no assoc.):\tNA\r\n")) << text().toStdString();
 }
 

@@ -129,6 +129,20 @@ TEST(ContingencyMonteCarlo, MillionsOfCounts)
     EXPECT_NEAR(mc.p, 0.35453940120753746, 0.02); // four standard errors
 }
 
+// Both loops stop once cancelled (the window closed): no p, and no wait for
+// a billion rounds.
+TEST(ContingencyMonteCarlo, CancelledLoopsStop)
+{
+    const TarrayII t = tableof({{5, 2, 8}, {1, 6, 3}});
+    int polls = 0;
+    const auto cancelledAfterTen = [&polls] { return ++polls > 10; };
+    EXPECT_EQ(montecarl(t, cntab1(t).chisq, 1000000000, cancelledAfterTen).p, -1);
+    EXPECT_EQ(polls, 11);
+    polls = 0;
+    EXPECT_EQ(montecarl_exp(vectorof({3, 1, 4}), vectorof({2, 3, 3}), 1000000000, cancelledAfterTen), -1);
+    EXPECT_EQ(polls, 11);
+}
+
 TEST(ContingencyMonteCarlo, IndependenceRefusals)
 {
     const struct {

@@ -1,9 +1,9 @@
 #pragma once
-// What every fuzz target shares: one table for all inputs, emptied before
-// each as File > Open empties it before a reader, with a chart-line keeper
-// of each input's own, so that nothing of an input outlives it but the
-// table's cells; an application object made once; and a modal interface that
-// answers every message without blocking.
+// What every fuzz target shares: one table for all inputs, a new table
+// before each as File > Open makes one before a reader, with a chart-line
+// keeper of each input's own, so that nothing of an input outlives it; an
+// application object made once; and a modal interface that answers every
+// message without blocking.
 
 #include "files/chartlines.h"
 #include "files/filedata.h"
@@ -11,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <sys/mman.h>
-#include <unistd.h>
 
 // Each target is one source file, so this is defined once per program. The
 // allocator's own work dominated small inputs: no filling of new blocks and
@@ -21,7 +19,7 @@ extern "C" const char *__asan_default_options() { return "max_malloc_fill_size=0
 
 namespace fuzz {
 
-inline bool setUpOnce()
+inline platform::ScriptedModal &modal()
 {
     static int argc = 1;
     static char name[] = "fuzz";
@@ -29,14 +27,31 @@ inline bool setUpOnce()
     static QCoreApplication app(argc, argv);
     static platform::ScriptedModal modal;
     platform::setUi(&modal);
-    modal.clear();
+    return modal;
+}
+
+// The application object and the modal interface, made once, without the
+// messages of the inputs before.
+inline bool setUpOnce()
+{
+    modal().clear();
     return true;
 }
 
 class Table {
 public:
-    Table() : previous_(setChartFileLines(&chart_)) { data.initializeGrid(); }
-    ~Table() { setChartFileLines(previous_); }
+    Table() : previous_(setChartFileLines(&chart_)) {}
+    // Emptied as the input ends, so that what the input made is freed within
+    // it: libFuzzer runs an input again to look for a leak whenever it ends
+    // with more blocks than it began with.
+    ~Table()
+    {
+        data.initializeGrid();
+        data.dictionarycode.clear();
+        data.dictionaryname.clear();
+        modal().clear();
+        setChartFileLines(previous_);
+    }
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;
 
@@ -59,24 +74,6 @@ public:
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-}
-
-// For readers that take only a file name: the bytes in an anonymous
-// in-memory file, rewritten for each input, and the name that reaches it
-// (/proc/self/fd/N), so that no input touches the disk. Empty when the
-// bytes could not be held.
-inline QString memoryFileName(const uint8_t *data, size_t size)
-{
-    static const int fd = memfd_create("fuzzinput", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0)
-        return {};
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
-        if (n <= 0)
-            return {};
-        done += size_t(n);
-    }
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 } // namespace fuzz

@@ -8,15 +8,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const QString name = fuzz::memoryFileName(data + 1, size - 1);
-    if (name.isEmpty())
-        return 0;
     insolation::Settings settings;
     settings.start = -0.001 * (1 + data[0] % 16);
     settings.end = 0;
     settings.step = 500;
     settings.kind = insolation::Output::Annual;
     insolation::OrbitalRecords records;
-    (void)insolation::compute(settings, name, records);
+    const auto file = [&](QByteArray &bytes) {
+        bytes = fuzz::bytes(data + 1, size - 1);
+        return true;
+    };
+    (void)insolation::compute(settings, file, records);
     return 0;
 }

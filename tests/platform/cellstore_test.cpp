@@ -58,4 +58,27 @@ TEST(CellStore, ResizeSpreadOverPiecesAsOne)
     EXPECT_EQ(cells.view(0, 1), "changed");
 }
 
+// A copy shares the columns until one side changes them: shrinking,
+// growing and writing (the same text or another) leave the copy as it was.
+TEST(CellStore, ACopyKeepsItsCellsWhileTheOtherChanges)
+{
+    CellStore cells;
+    cells.resize(2, 3);
+    for (int r = 0; r < 3; ++r)
+        cells.set(1, r, "cell " + std::to_string(r) + " with a text on the heap");
+    const CellStore copy = cells;
+    cells.set(1, 0, copy.view(1, 0)); // its own text again
+    cells.resize(2, 2);
+    EXPECT_EQ(cells.view(1, 1), copy.view(1, 1));
+    cells.resize(3, 4);
+    cells.set(1, 1, std::string_view("changed"));
+    EXPECT_EQ(cells.view(1, 0), "cell 0 with a text on the heap");
+    EXPECT_EQ(cells.view(1, 1), "changed");
+    EXPECT_TRUE(cells.isEmpty(1, 2));
+    EXPECT_TRUE(cells.isEmpty(2, 3));
+    EXPECT_EQ(copy.rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(copy.view(1, r), "cell " + std::to_string(r) + " with a text on the heap");
+}
+
 } // namespace cellstore_test

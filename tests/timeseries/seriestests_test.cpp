@@ -338,7 +338,8 @@ TEST(MarkovChain, TwoStates)
 }
 
 // Columns are separate sequences; 1 and 1.0 are one state; a state that
-// only ends a column has no successor; an empty selection is refused.
+// only ends a column has no successor; an empty selection and too many
+// states are refused.
 TEST(MarkovChain, ColumnsStatesAndRefusals)
 {
     MarkovChain c;
@@ -353,6 +354,18 @@ TEST(MarkovChain, ColumnsStatesAndRefusals)
     EXPECT_EQ(message, "Found states without successors - exiting");
     EXPECT_FALSE(markovobserved(Tcolumns{}, c, message));
     EXPECT_EQ(message, "No data selected");
+
+    // 1 .. k twice: every state has a successor. One state more than the
+    // matrices may hold is refused before they are made.
+    for (const int k : {MaxMarkovStates, MaxMarkovStates + 1}) {
+        TarrayD cycle{0.0};
+        for (int round = 0; round < 2; ++round)
+            for (int state = 1; state <= k; ++state)
+                cycle.push_back(state);
+        EXPECT_EQ(markovobserved(markovcolumns({cycle}), c, message), k == MaxMarkovStates) << k;
+        if (k > MaxMarkovStates)
+            EXPECT_EQ(message, "Too many states (max 1000)");
+    }
 }
 
 } // namespace seriestests_test
