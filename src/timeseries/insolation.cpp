@@ -150,27 +150,40 @@ bool OrbitalRecords::readfile(const OrbitalSource &file, int ra, int rb, int le,
     return true;
 }
 
-Telor::Telor(const OrbitalRecords &records)
-    : records_(records), step_(records.step()),
-      itdebut_(int(std::trunc(records.records()[1][1][1] * 1000 / records.step())))
+// Time indices this far from 0 lie outside any orbital file.
+constexpr double FarIndex = 1e12;
+
+Telor::Telor(const OrbitalRecords &records) : records_(records), step_(records.step())
 {
+    const double first = records.records().size() > 1 ? records.records()[1][1][1] * 1000 / step_ : NAN;
+    fits_ = std::fabs(first) < FarIndex;
+    if (fits_)
+        itdebut_ = static_cast<long long>(std::trunc(first));
 }
 
 const std::array<double, 5> &Telor::at(double tps)
 {
     const double v = tps / step_;
-    if (v == ttprev_)
+    if (!fits_ || v == ttprev_)
         return y_;
     ttprev_ = v;
-    const int itt = int(std::floor(v));
+    if (!(std::fabs(v) < FarIndex)) {
+        fits_ = false;
+        return y_;
+    }
+    const long long itt = static_cast<long long>(std::floor(v));
     if (itt != ittprev_) {
         ittprev_ = itt;
         const auto &binfile = records_.records();
         // The window of the entries at time indices itt - 3 .. itt + 4.
         for (int k = 0; k < 8; ++k) {
-            const int index = itt - 3 + k - itdebut_;
+            const long long index = itt - 3 + k - itdebut_;
+            if (index < 0 || index / 100 + 1 >= static_cast<long long>(binfile.size())) {
+                fits_ = false;
+                return y_;
+            }
             const Record &r = binfile[size_t(index / 100 + 1)];
-            const int j = index % 100 + 1;
+            const int j = int(index % 100) + 1;
             ta_[k + 1] = r[1][j] * 1000;
             for (int s = 1; s <= 4; ++s)
                 ya_[s][k + 1] = r[s + 1][j];
@@ -326,6 +339,11 @@ Result compute(const Settings &s, const OrbitalSource &file, OrbitalRecords &rec
     double t = t0;
     for (int i = 1; i <= n; ++i, t += s.step) {
         const std::array<double, 5> &el = telor.at(t);
+        if (!telor.fits()) {
+            Result refused;
+            refused.message = QStringLiteral("Orbital file does not cover the requested time range");
+            return refused;
+        }
         const double e = el[1], eps = el[2], pibarh = std::atan2(el[4], el[3]);
         double w = 0;
         bool converged = true;

@@ -67,12 +67,16 @@ public:
     // Eccentricity, obliquity, cosine and sine of the perihelion longitude at
     // tps (years, negative before the present).
     const std::array<double, 5> &at(double tps);
+    // False once a time fell outside the records, as a file whose time
+    // column is not the even steps it claims makes it happen.
+    bool fits() const { return fits_; }
 
 private:
     const OrbitalRecords &records_;
     double step_;
-    int itdebut_;
-    int ittprev_ = -2000000;
+    long long itdebut_ = 0;
+    bool fits_ = true;
+    long long ittprev_ = -2000000;
     double ttprev_ = -2e9;
     std::array<double, 9> ta_{};
     std::array<std::array<double, 9>, 5> ya_{};

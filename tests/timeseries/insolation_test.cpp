@@ -8,6 +8,7 @@
 #include "timeseries/insolationUnit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,18 @@ TEST_F(Insolation, OlderStartsAndSmallSteps)
 TEST_F(Insolation, Refusals)
 {
     const QString shortfile = orbitalfile(dir, 1000), badfile = orbitalfile(dir, 2200, 5);
+    // Lines that claim times 3,000 kyr later than their place in the file:
+    // the requested times fall outside the records read (a fuzzed file with
+    // such a time column read outside them).
+    const QString shiftedfile = dir.filePath(QStringLiteral("shifted.txt"));
+    {
+        QFile file(shiftedfile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray text = "time ecc obl peri\n";
+        for (int k = 0; k < 2700; ++k)
+            text += orbitalline(k).replace(QRegularExpression(QStringLiteral("^-?\\d+")), QString::number(3000 - k)).toLatin1() + '\n';
+        file.write(text);
+    }
     struct Case {
         Settings s;
         QString file;
@@ -152,6 +165,7 @@ TEST_F(Insolation, Refusals)
         {Settings{}, QString(), "La04 orbital file not found"},
         {Settings{}, dir.filePath("none.txt"), "La04 orbital file not found"},
         {Settings{}, shortfile, "Orbital file does not cover the requested time range"},
+        {Settings{}, shiftedfile, "Orbital file does not cover the requested time range"},
         {Settings{}, badfile, "Invalid number \"0,4\" in line 5 of the orbital file"},
     };
     for (const Case &c : cases) {
