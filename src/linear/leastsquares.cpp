@@ -56,23 +56,6 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
     return true;
 }
 
-TarrayDD crossproducts(const TarrayDD &R, int n, int d)
-{
-    // Row by row over the upper triangle, so that the rows are read in
-    // order; each sum still runs over i = 1..n in turn.
-    TarrayDD C(d + 1, d + 1);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= d; ++j) {
-            const double rj = R[i][j];
-            for (int l = j; l <= d; ++l)
-                C[j][l] += rj * R[i][l];
-        }
-    for (int j = 1; j <= d; ++j)
-        for (int l = j + 1; l <= d; ++l)
-            C[l][j] = C[j][l];
-    return C;
-}
-
 bool ludeterminant(TarrayDD a, int d, double &det)
 {
     TarrayI indx(d + 1);

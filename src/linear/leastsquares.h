@@ -24,9 +24,6 @@ struct LeastSquaresFit {
 // False when X'X is singular or has a pivot below 1e-30 (no message shown).
 bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, LeastSquaresFit &fit);
 
-// The residual cross-products R'R (d x d) of a fit.
-TarrayDD crossproducts(const TarrayDD &R, int n, int d);
-
 // The determinant of the d x d matrix a by LU decomposition; false when a
 // row of a is all zero.
 bool ludeterminant(TarrayDD a, int d, double &det);

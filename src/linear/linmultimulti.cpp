@@ -1,5 +1,7 @@
 #include "linear/linmultimulti.h"
 
+#include "numlib/densekernels.h"
+
 #include <cmath>
 
 namespace {
@@ -62,7 +64,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         for (int i = 1; i <= n; ++i)
             centred[i][j] = fit.fitted[i][j] - mean;
     }
-    const TarrayDD E = crossproducts(fit.resid, n, d), H = crossproducts(centred, n, d);
+    const TarrayDD E = dense::crossproducts(fit.resid, n, d), H = dense::crossproducts(centred, n, d);
     TarrayDD T(d + 1, d + 1);
     for (int j = 1; j <= d; ++j)
         for (int k = 1; k <= d; ++k)
@@ -88,7 +90,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         t.partial.test.lambda = notavailable;
         if (!leastsquares(design(data, n, d, q, j), n, q, Y, d, reduced)) {
             t.reducedSingular = true;
-        } else if (double detR = 0; possible && ludeterminant(crossproducts(reduced.resid, n, d), d, detR) && detR != 0) {
+        } else if (double detR = 0; possible && ludeterminant(dense::crossproducts(reduced.resid, n, d), d, detR) && detR != 0) {
             t.partial = {true, raotest(detE / detR, d, 1, r.nu)};
         }
         r.independents.push_back(t);

@@ -1,5 +1,6 @@
 #include "linear/linmultivar.h"
 
+#include "numlib/densekernels.h"
 #include "numlib/descriptive.h"
 #include "numlib/eigen.h"
 #include "numlib/geometry.h"
@@ -69,8 +70,8 @@ void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, Multi
     const bool testable = r.manovaMessage.isEmpty();
     TarrayDD H, E;
     if (testable) {
-        H = crossproducts(fitted, m, p);
-        E = crossproducts(resid, m, p);
+        H = dense::crossproducts(fitted, m, p);
+        E = dense::crossproducts(resid, m, p);
     } else {
         H = TarrayDD(p + 1, p + 1);
         E = TarrayDD(p + 1, p + 1);

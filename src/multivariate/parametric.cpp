@@ -1,5 +1,6 @@
 #include "multivariate/parametric.h"
 
+#include "numlib/densekernels.h"
 #include "numlib/linsolve.h"
 
 QString missingvaluesrefusal(const Tmyarray &a)
@@ -45,24 +46,8 @@ TarrayD rowsmean(const TarrayDD &x, const std::vector<int> &rows, int p)
 
 TarrayDD centredcrossproducts(const TarrayDD &x, const std::vector<int> &rows, int p)
 {
-    const TarrayD m = rowsmean(x, rows, p);
-    TarrayDD s(p + 1, p + 1);
-    TarrayD v(p + 1);
-    for (int r : rows) {
-        const double *row = &x[r][0];
-        for (int j = 1; j <= p; ++j)
-            v[j] = row[j] - m[j];
-        for (int i = 1; i <= p; ++i) {
-            double *si = &s[i][0];
-            const double vi = v[i];
-            for (int j = i; j <= p; ++j)
-                si[j] += vi * v[j];
-        }
-    }
-    for (int i = 1; i <= p; ++i)
-        for (int j = 1; j < i; ++j)
-            s[i][j] = s[j][i];
-    return s;
+    const TarrayDD centred = dense::centredtranspose(x, rows, p, rowsmean(x, rows, p));
+    return dense::orderedcrossproducts(centred, p, int(rows.size()));
 }
 
 bool invertcovariance(const TarrayDD &c, int p, TarrayDD &inverse)

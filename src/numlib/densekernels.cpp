@@ -1,6 +1,7 @@
 #include "numlib/densekernels.h"
 
 #include "numlib/parallel.h"
+#include "numlib/widevectors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,12 +26,6 @@ constexpr int productTile = 128;
     std::fprintf(stderr, "%s: array smaller than its stated size\n", routine);
     std::abort();
 }
-
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define VURN_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define VURN_WIDE_VECTORS
-#endif
 
 // The operations on the columns c0..c0+width-1 of every row they name.
 VURN_WIDE_VECTORS
@@ -264,15 +259,30 @@ double dot(const double *x, const double *y, int n)
     return (s0 + s1) + (s2 + s3);
 }
 
-TarrayDD centredtranspose(const TarrayDD &a, int r, int p, const TarrayD &mean)
+namespace {
+
+// c[j][i] := a[row(i)][j] - mean[j] for i = 1..r, j = 1..p, tile by tile.
+template <class RowOf> TarrayDD centredcolumns(const TarrayDD &a, int r, int p, const TarrayD &mean, RowOf row)
 {
     TarrayDD c(p + 1, r + 1, Uninitialized{});
     for (int i0 = 1; i0 <= r; i0 += tile)
         for (int j0 = 1; j0 <= p; j0 += tile)
             for (int i = i0; i <= std::min(r, i0 + tile - 1); ++i)
                 for (int j = j0; j <= std::min(p, j0 + tile - 1); ++j)
-                    c[j][i] = a[i][j] - mean[j];
+                    c[j][i] = a[row(i)][j] - mean[j];
     return c;
+}
+
+} // namespace
+
+TarrayDD centredtranspose(const TarrayDD &a, int r, int p, const TarrayD &mean)
+{
+    return centredcolumns(a, r, p, mean, [](int i) { return i; });
+}
+
+TarrayDD centredtranspose(const TarrayDD &a, const std::vector<int> &rows, int p, const TarrayD &mean)
+{
+    return centredcolumns(a, int(rows.size()), p, mean, [&](int i) { return rows[size_t(i - 1)]; });
 }
 
 TarrayDD orderedcrossproducts(const TarrayDD &c, int p, int n)
@@ -306,6 +316,13 @@ TarrayDD orderedcrossproducts(const TarrayDD &c, int p, int n)
         for (int j = 1; j < i; ++j)
             s[j][i] = s[i][j];
     return s;
+}
+
+TarrayDD crossproducts(const TarrayDD &a, int n, int p)
+{
+    TarrayDD columns(p + 1, n + 1, Uninitialized{});
+    transposeInto(a, n, p, columns);
+    return orderedcrossproducts(columns, p, n);
 }
 
 void requireSize(const TarrayDD &a, int rows, int cols, const char *routine)

@@ -34,10 +34,15 @@ void subtractProduct(double *c, size_t ldc, const double *w, size_t ldw, const d
 // cell less its column's mean[j] (a missing code too), so that every column
 // is contiguous.
 TarrayDD centredtranspose(const TarrayDD &a, int r, int p, const TarrayD &mean);
+// The same of the given rows of a (numbers from 1, in their order).
+TarrayDD centredtranspose(const TarrayDD &a, const std::vector<int> &rows, int p, const TarrayD &mean);
 // s[i][j] = s[j][i] = the sum over k = 1..n of c[i][k] c[j][k] for the rows
 // i, j = 1..p of c, each sum one running total taken in order of k (the
 // figures of a plain loop), the rows spread over the cores.
 TarrayDD orderedcrossproducts(const TarrayDD &c, int p, int n);
+// a'a of the rows 1..n and columns 1..p of a, each sum taken in order of the
+// rows as orderedcrossproducts does.
+TarrayDD crossproducts(const TarrayDD &a, int n, int p);
 
 // Aborts with a message when a is smaller than rows x cols (both from 1).
 void requireSize(const TarrayDD &a, int rows, int cols, const char *routine);
