@@ -52,6 +52,21 @@ TEST(RipleyK, RectangleDistancesAndWeights)
     EXPECT_NEAR(ripleyweight(r.minx + 1, r.miny + 2, 3, r), 2.37966912973308, 1e-12);
 }
 
+// Circles of a narrow rectangle that pass both its left and right sides:
+// each side cuts 2 arccos(s / d) from the circle (closed form).
+TEST(RipleyK, CirclesPastBothOppositeSides)
+{
+    const PatternRectangle narrow{0, 2, 0, 100, 2, 100, 200};
+    const double bothsides = 2 * std::numbers::pi / (2 * std::numbers::pi - 4 * std::acos(1 / 1.5));
+    EXPECT_NEAR(ripleyweight(1, 50, 1.5, narrow), bothsides, 1e-12);
+    // Two points 1.5 apart on the middle line, the last distance 2 beyond half the width.
+    const double pair[] = {1, 50, 1, 51.5};
+    TarrayD kd(3);
+    ripleyk(pair, 2, 4, narrow, numtest::vec({1, 2}), kd.data());
+    EXPECT_EQ(kd[1], 0);
+    EXPECT_NEAR(kd[2], 2 * bothsides, 1e-12); // scale 2 * 2 / 4 = 1
+}
+
 // Coincident points count at every distance; a pair exactly at a distance
 // counts from the next one on.
 TEST(RipleyK, CoincidentPointsAndTheStrictRule)
