@@ -613,11 +613,26 @@ Tform *commandwindow(TmainForm &main, const char *menu)
     return command ? commandwindow(command, made) : nullptr;
 }
 
+// The captions of option controls and labels that the window shows shorter
+// than their text needs ("Statistic \ p(uncon").
+std::vector<std::string> cutcaptions(const QWidget *form)
+{
+    std::vector<std::string> cut;
+    for (const QAbstractButton *b : form->findChildren<QAbstractButton *>())
+        if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+            cut.push_back(b->text().toStdString());
+    for (const QLabel *l : form->findChildren<QLabel *>())
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() && l->width() < l->minimumSizeHint().width())
+            cut.push_back(l->text().toStdString());
+    return cut;
+}
+
 } // namespace
 
 // Every menu command runs on an empty selection: the window it shows (which
-// refuses the selection with a message) carries each listed name once, and
-// every command that shows a window has its row in the table.
+// refuses the selection with a message) carries each listed name once and
+// cuts no caption, and every command that shows a window has its row in the
+// table.
 TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
 {
     menuwalk::DefaultAnswers answers;
@@ -645,6 +660,11 @@ TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
                 for (const char *name : row->second)
                     EXPECT_EQ(form->findChildren<QObject *>(QLatin1String(name)).size(), 1) << name;
             }
+            // Shown at its first size (also when it refused the selection),
+            // it cuts none of its option captions.
+            form->show();
+            QApplication::processEvents();
+            EXPECT_EQ(cutcaptions(form), std::vector<std::string>{});
             for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows.main()))
                 delete w.data();
             for (Tform *f : made)
@@ -722,20 +742,6 @@ TEST(WindowContents, WindowsOpenedOnASelectionCarryTheirNames)
         form->close();
         testsupport::modal().clear();
     }
-}
-
-// The captions of option controls and labels that the window shows shorter
-// than their text needs ("Statistic \ p(uncon").
-std::vector<std::string> cutcaptions(const QWidget *form)
-{
-    std::vector<std::string> cut;
-    for (const QAbstractButton *b : form->findChildren<QAbstractButton *>())
-        if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width())
-            cut.push_back(b->text().toStdString());
-    for (const QLabel *l : form->findChildren<QLabel *>())
-        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() && l->width() < l->minimumSizeHint().width())
-            cut.push_back(l->text().toStdString());
-    return cut;
 }
 
 // At the size a window opens with, its result grids show every column and
