@@ -121,6 +121,10 @@ void keepwithinscreen(QWidget *window)
         return;
     const QRect area = display->availableGeometry();
     const QSize room = (area.size() - windowdecoration).expandedTo(QSize(1, 1));
+    // A least size beyond the screen (a small laptop's) is cut to it: the
+    // window must fit, and its contents scroll or shrink inside it.
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
     window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
     const int right = std::max(area.left(), area.right() + 1 - window->width() - windowdecoration.width());
     const int bottom = std::max(area.top(), area.bottom() + 1 - window->height() - windowdecoration.height());

@@ -44,9 +44,9 @@ private:
     unsigned long long frontStamp_ = 0;
 };
 
-// Shrinks a top-level window to the available area of its screen and moves
-// it inside: a window must not open partly off-screen, whatever position or
-// size it was given.
+// Shrinks a top-level window to the available area of its screen (its least
+// size too, where that is larger) and moves it inside: a window must not
+// open partly off-screen, whatever position or size it was given.
 void keepwithinscreen(QWidget *window);
 
 template <class T> T *findorcreateform(QWidget *owner)

@@ -86,8 +86,10 @@ SceneView::SceneView(QWidget *parent) : QWidget(parent)
     setOrbit(current);
 }
 
+// The caller may change the scene's objects: the fit is made again.
 Scene &SceneView::scene()
 {
+    fitstale = true;
     refresh();
     return content;
 }
@@ -120,6 +122,9 @@ void SceneView::setOrbit(const Orbit &orbit)
 void SceneView::setFitDistance(double distance)
 {
     fitdistance = distance;
+    fitorbit = current;
+    fitorbit.distance = distance;
+    fitstale = true;
     refresh();
 }
 
@@ -134,14 +139,12 @@ const QImage &SceneView::frame()
     const QSize size = (QSizeF(this->size()) * devicePixelRatioF()).toSize().expandedTo({1, 1});
     if (picture.size() != size) {
         picture = QImage(size, QImage::Format_RGB32);
-        stale = true;
+        stale = fitstale = true;
     }
     if (stale) {
-        if (fitdistance > 0) {
-            Orbit fitted = current;
-            fitted.distance = fitdistance;
-            content.camera.fieldofview = fittedFieldOfView(content, fitted, size, content.camera.fieldofview);
-        }
+        if (fitdistance > 0 && fitstale)
+            content.camera.fieldofview = fittedFieldOfView(content, fitorbit, size, content.camera.fieldofview);
+        fitstale = false;
         renderer.render(content, picture);
         stale = false;
     }

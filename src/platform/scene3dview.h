@@ -30,10 +30,13 @@ public:
     void setOrbit(const Orbit &orbit);
     const Orbit &orbit() const { return current; }
     void setOrbitLimits(double lowestelevation, double highestelevation, double nearest, double farthest);
-    // With a fitting distance, each frame's field of view is the one at
-    // which the scene, seen from the orbit's direction at that distance,
-    // fills the view: the camera's own distance (the zoom) then enlarges or
-    // shrinks it from there. 0 keeps the camera's field of view.
+    // With a fitting distance, the field of view is the one at which the
+    // scene, seen at that distance from the orbit's direction at this call
+    // (the view's home direction), fills the view: the camera's own distance
+    // (the zoom) then enlarges or shrinks it from there. The fit is made
+    // again when the scene or the view's size changes, not when the camera
+    // turns, so a turning view keeps its scale. 0 keeps the camera's field
+    // of view.
     void setFitDistance(double distance);
 
     // The view as shown, at the window's size in device pixels.
@@ -68,6 +71,8 @@ private:
     Orbit current;
     double lowest = -90, highest = 90, nearest = 0.01, farthest = 1e6;
     double fitdistance = 0;
+    Orbit fitorbit;        // the home direction the fit is made from
+    bool fitstale = true;  // the scene or the size changed since the fit
     QPoint dragfrom;
     bool dragging = false;
 };

@@ -494,6 +494,44 @@ TEST(Scene3d, ViewFromStraightAboveTurnsWithTheAzimuth)
     }
 }
 
+// A fitted view keeps the scale of its scene while it turns: the field of
+// view is made again only when the scene or the view's size changes. The
+// rod is long along x, so seen end-on (azimuth 0) a fit made from that
+// direction would be a much narrower one.
+TEST(Scene3d, FittedViewKeepsItsScaleWhileItTurns)
+{
+    SceneView view;
+    view.resize(200, 150);
+    view.setOrbit({-90, 20, 4, {}});
+    view.setFitDistance(4);
+    view.scene().addCube({0, 0, 0}, {3, 0.4, 0.4}, colourMaterial(red));
+    const SceneView &shown = view;
+    const QImage home = view.snapshot();
+    const double fitted = shown.scene().camera.fieldofview;
+
+    for (const Orbit &turned : {Orbit{0, 20, 4, {}}, Orbit{-30, 60, 4, {}}, Orbit{-90, -20, 4, {}}}) {
+        view.setOrbit(turned);
+        view.snapshot();
+        EXPECT_EQ(shown.scene().camera.fieldofview, fitted) << turned.azimuth << " " << turned.elevation;
+    }
+    view.setOrbit({-90, 20, 4, {}});
+    EXPECT_EQ(view.snapshot(), home); // the same projection as before the turns
+
+    view.resize(100, 150); // a narrower view: the rod needs a wider field
+    view.snapshot();
+    EXPECT_GT(shown.scene().camera.fieldofview, fitted);
+    view.resize(200, 150);
+    view.snapshot();
+    EXPECT_EQ(shown.scene().camera.fieldofview, fitted);
+
+    // A longer rod is a new scene, fitted again from the home direction even
+    // when the view has turned meanwhile.
+    view.setOrbit({0, 20, 4, {}});
+    view.scene().addCube({0, 0, 0}, {6, 0.4, 0.4}, colourMaterial(red));
+    view.snapshot();
+    EXPECT_GT(shown.scene().camera.fieldofview, fitted * 1.5);
+}
+
 // A text shows its front side only, unless it is two-sided.
 TEST(Scene3d, TextsAreSeenFromTheFrontOnly)
 {

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -121,20 +122,22 @@ TEST_F(MainWindow, StartsWithAnEmptyUntitledTableAndQuitsWithoutAsking)
 
 // A size and position from a larger screen (a remembered placement, a
 // script's move) are brought inside the screen's available area when the
-// window opens: as far as its least size allows on a screen smaller than
-// that (the test's screen is).
+// window opens, also on a screen smaller than the toolbar asks for (the
+// test's screen of 800 x 600 is): its least size is cut to the screen too.
+// Where the screen has room, the window is not narrower than the usual 768.
 TEST(MainWindowPlacement, OpensInsideTheAvailableArea)
 {
     VurnWindows windows;
     TmainForm &main = windows.main();
     const QRect area = main.screen()->availableGeometry();
-    const QSize least = main.minimumSizeHint();
-    auto inside = [&] {
-        const QRect g = main.geometry();
-        return g.left() >= area.left() && g.top() >= area.top() &&
-               (g.right() <= area.right() || g.width() <= least.width()) &&
-               (g.bottom() <= area.bottom() || g.height() <= least.height());
-    };
+    auto inside = [&] { return area.contains(main.geometry()); };
+    main.show();
+    EXPECT_TRUE(inside()) << main.geometry().x() << "," << main.geometry().y() << " " << main.width() << "x"
+                          << main.height();
+    EXPECT_TRUE(area.contains(QRect(area.topLeft(), main.minimumSize())))
+        << main.minimumWidth() << "x" << main.minimumHeight();
+    EXPECT_GE(main.width(), std::min(768, area.width() - 32));
+    main.hide();
     main.resize(area.width() * 3, area.height() * 3);
     main.move(area.right() + 500, area.bottom() + 400);
     main.show();

@@ -13,9 +13,11 @@
 #include "menuwalk.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QThreadPool>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -610,11 +613,26 @@ Tform *commandwindow(TmainForm &main, const char *menu)
     return command ? commandwindow(command, made) : nullptr;
 }
 
+// The captions of option controls and labels that the window shows shorter
+// than their text needs ("Statistic \ p(uncon").
+std::vector<std::string> cutcaptions(const QWidget *form)
+{
+    std::vector<std::string> cut;
+    for (const QAbstractButton *b : form->findChildren<QAbstractButton *>())
+        if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+            cut.push_back(b->text().toStdString());
+    for (const QLabel *l : form->findChildren<QLabel *>())
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() && l->width() < l->minimumSizeHint().width())
+            cut.push_back(l->text().toStdString());
+    return cut;
+}
+
 } // namespace
 
 // Every menu command runs on an empty selection: the window it shows (which
-// refuses the selection with a message) carries each listed name once, and
-// every command that shows a window has its row in the table.
+// refuses the selection with a message) carries each listed name once and
+// cuts no caption, and every command that shows a window has its row in the
+// table.
 TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
 {
     menuwalk::DefaultAnswers answers;
@@ -642,6 +660,11 @@ TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
                 for (const char *name : row->second)
                     EXPECT_EQ(form->findChildren<QObject *>(QLatin1String(name)).size(), 1) << name;
             }
+            // Shown at its first size (also when it refused the selection),
+            // it cuts none of its option captions.
+            form->show();
+            QApplication::processEvents();
+            EXPECT_EQ(cutcaptions(form), std::vector<std::string>{});
             for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows.main()))
                 delete w.data();
             for (Tform *f : made)
@@ -653,8 +676,77 @@ TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
     platform::setUi(previous);
 }
 
+// The windows that an empty selection never opens, with the names their
+// descriptions list; the stratigraphic chart's panel controls are checked on
+// a panel it adds first.
+struct SelectionWindow {
+    const char *path;
+    std::vector<const char *> names;
+    const char *pressfirst = nullptr;
+};
+
+const std::vector<SelectionWindow> &selectionWindows()
+{
+    static const std::vector<SelectionWindow> windows = {
+        {"Transform > Landmarks > Procrustes (2D+3D)",
+         {"Radio2D", "Radio3D", "majorCheck", "rescaleCheck", "addsizeCheck", "computeButton", "closeButton"}},
+        {"Transform > Landmarks > Transform (2D)",
+         {"rot0Radio", "rotm90Radio", "rot90Radio", "rot180Radio", "rotarbRadio", "rotEdit", "flipnoneRadio",
+          "fliptopRadio", "flipleftRadio", "computeButton", "closeButton"}},
+        {"Transform > Regular interpolation",
+         {"nLabel", "dtLabel", "nEdit", "nButton", "dtEdit", "dtButton", "nearestRadio", "linearRadio", "quadRadio",
+          "sincRadio", "closeButton"}},
+        {"Transform > Remove size from distances",
+         {"RadioIsoBurnaby", "RadioAlloBurnaby", "RadioAlloStandard", "closeButton", "computeButton"}},
+        {"Stratigraphy > Stratigraphic chart",
+         {"addgraphButton", "heightEdit", "bottomlevelEdit", "toplevelEdit", "depthCheck", "leveltickSpinBox",
+          "FontNamePicker1", "FontSizePicker1", "expImageButton", "ComboBox1", "copyButton", "closeButton",
+          "zoominButton", "zoomoutButton", "PaintBox1", "ScrollBox2", "deletebutton", "leftbutton", "rightbutton",
+          "widthLabel", "widthEdit", "titleLabel", "titleEdit", "depthLabel", "depthCombo", "dataLabel", "dataCombo",
+          "data2Label", "data2combo", "typeLabel", "typecombo", "xstartlabel", "xstartEdit", "xendlabel", "xendEdit",
+          "levelsCheck", "levelsrCheck"},
+         "addgraphButton"},
+    };
+    return windows;
+}
+
+// Windows that refuse an empty selection open on a small table that suits
+// them all (a level or position column and three positive measures), and
+// carry their names as the walk above checks them.
+TEST(WindowContents, WindowsOpenedOnASelectionCarryTheirNames)
+{
+    VurnWindows windows;
+    TmainForm &main = windows.main();
+    main.show();
+    const double rows[5][4] = {
+        {1, 4.2, 2.1, 7.3}, {2.5, 5.1, 2.6, 8.0}, {3, 3.9, 1.8, 6.6}, {4.5, 4.8, 2.4, 7.9}, {6, 5.5, 2.9, 8.4}};
+    constexpr int A = TmainData::FirstDataCol, R1 = TmainData::FirstDataRow;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            main.MainGrid.setCell(A + c, R1 + r, QString::number(rows[r][c]));
+    for (const SelectionWindow &w : selectionWindows()) {
+        SCOPED_TRACE(w.path);
+        main.MainGrid.selectRange({A, R1, A + 3, R1 + 4});
+        Tform *form = commandwindow(main, w.path);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(testsupport::modal().messages().isEmpty())
+            << testsupport::modal().messages().join('|').toStdString();
+        if (w.pressfirst) {
+            auto *button = form->findChild<QAbstractButton *>(QLatin1String(w.pressfirst));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        }
+        for (const char *name : w.names)
+            EXPECT_EQ(form->findChildren<QObject *>(QLatin1String(name)).size(), 1) << name;
+        form->close();
+        testsupport::modal().clear();
+    }
+}
+
 // At the size a window opens with, its result grids show every column and
-// its result texts every line whole: no horizontal scroll bar is needed.
+// its result texts every line whole: no horizontal scroll bar is needed, and
+// no option caption is cut.
 TEST(WindowContents, ResultsFitTheirWindowAtItsFirstSize)
 {
     VurnWindows windows;
@@ -669,10 +761,20 @@ TEST(WindowContents, ResultsFitTheirWindowAtItsFirstSize)
         for (int r = 0; r < 6; ++r)
             main.MainGrid.setCell(A + c, R1 + r, QString::number(counts[c][r]));
     }
-    for (const char *menu : {"Univariate > Contingency table (chi^2 etc.)", "Univariate > Summary statistics",
-                             "Univariate > Correlation"}) {
+    // The columns each window takes, and whether it opens on a result page
+    // (the others open on their graph).
+    const struct {
+        const char *menu;
+        int columns;
+        bool resultfirst;
+    } cases[] = {{"Univariate > Contingency table (chi^2 etc.)", 3, true},
+                 {"Univariate > Summary statistics", 3, true},
+                 {"Univariate > Correlation", 3, true},
+                 {"Multivariate > Ordination > Non-metric MDS", 3, false},
+                 {"Timeseries > Spectral analysis > Simple periodogram", 1, false}};
+    for (const auto &[menu, columns, resultfirst] : cases) {
         SCOPED_TRACE(menu);
-        main.MainGrid.selectRange({A, R1, A + 2, R1 + 5});
+        main.MainGrid.selectRange({A, R1, A + columns - 1, R1 + 5});
         Tform *form = commandwindow(main, menu);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->isVisible());
@@ -690,7 +792,8 @@ TEST(WindowContents, ResultsFitTheirWindowAtItsFirstSize)
                     << text->objectName().toStdString() << " " << text->width() << " " << text->sizeHint().width()
                     << " " << form->width() << " " << form->sizeHint().width();
             }
-        EXPECT_GE(views, 1);
+        EXPECT_GE(views, resultfirst ? 1 : 0);
+        EXPECT_EQ(cutcaptions(form), std::vector<std::string>{});
         delete form;
     }
     testsupport::modal().clear();
