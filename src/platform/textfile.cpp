@@ -1,11 +1,19 @@
 #include "platform/textfile.h"
 
+#include "platform/threadexit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace platform {
 
@@ -18,12 +26,9 @@ const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-} // namespace
-
-bool isValidUtf8(const QByteArray &bytes)
+// Whether the bytes from p to end are well-formed UTF-8.
+bool validUtf8Range(const unsigned char *p, const unsigned char *end)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
     while (p < end) {
         // Runs of ASCII, eight bytes at a time.
         while (end - p >= 8) {
@@ -63,6 +68,37 @@ bool isValidUtf8(const QByteArray &bytes)
         p += extra + 1;
     }
     return true;
+}
+
+} // namespace
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = begin + bytes.size();
+    // A large text is checked in pieces on the helper threads, each piece
+    // starting at the first byte of a character (a run of more than three
+    // continuation bytes, which no character has, fails where it is cut).
+    constexpr qsizetype PieceBytes = qsizetype(1) << 22;
+    const int pieces = int(std::min<qsizetype>(QThread::idealThreadCount(), bytes.size() / PieceBytes));
+    if (pieces <= 1)
+        return validUtf8Range(begin, end);
+    std::vector<const unsigned char *> bounds{begin};
+    for (int k = 1; k < pieces; ++k) {
+        const unsigned char *at = begin + bytes.size() / pieces * k;
+        for (int step = 0; step < 3 && (*at & 0xC0) == 0x80; ++step)
+            ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(end);
+    std::vector<int> order(pieces);
+    std::iota(order.begin(), order.end(), 0);
+    std::atomic<bool> valid{true};
+    QtConcurrent::blockingMap(&helperpool(), order, [&](int k) {
+        if (valid && !validUtf8Range(bounds[k], bounds[k + 1]))
+            valid = false;
+    });
+    return valid;
 }
 
 QString decodeWindows1252(const QByteArray &bytes)
