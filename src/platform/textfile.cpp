@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -70,6 +71,34 @@ bool validUtf8Range(const unsigned char *p, const unsigned char *end)
     return true;
 }
 
+// Large jobs are cut into pieces of this many bytes or more, one a core at the most.
+constexpr qsizetype PieceBytes = qsizetype(1) << 22;
+
+int piecesfor(qsizetype bytes) { return int(std::min<qsizetype>(QThread::idealThreadCount(), bytes / PieceBytes)); }
+
+// Calls work(k) for k = 0..pieces-1 on the helper threads and this one.
+void onhelpers(int pieces, const std::function<void(int)> &work)
+{
+    std::vector<int> order(pieces);
+    std::iota(order.begin(), order.end(), 0);
+    QtConcurrent::blockingMap(&helperpool(), order, work);
+}
+
+// Reads the first size bytes of the file at path into data in pieces side
+// by side, each through a handle of its own, so that the fresh pages are
+// filled on several cores; false when a piece comes short (the file shrank).
+bool readinpieces(const QString &path, char *data, qint64 size, int pieces)
+{
+    std::atomic<bool> whole{true};
+    onhelpers(pieces, [&](int k) {
+        const qint64 from = size / pieces * k, to = k + 1 == pieces ? size : size / pieces * (k + 1);
+        QFile piece(path);
+        if (!piece.open(QIODevice::ReadOnly) || !piece.seek(from) || piece.read(data + from, to - from) != to - from)
+            whole = false;
+    });
+    return whole;
+}
+
 } // namespace
 
 bool isValidUtf8(const QByteArray &bytes)
@@ -79,8 +108,7 @@ bool isValidUtf8(const QByteArray &bytes)
     // A large text is checked in pieces on the helper threads, each piece
     // starting at the first byte of a character (a run of more than three
     // continuation bytes, which no character has, fails where it is cut).
-    constexpr qsizetype PieceBytes = qsizetype(1) << 22;
-    const int pieces = int(std::min<qsizetype>(QThread::idealThreadCount(), bytes.size() / PieceBytes));
+    const int pieces = piecesfor(bytes.size());
     if (pieces <= 1)
         return validUtf8Range(begin, end);
     std::vector<const unsigned char *> bounds{begin};
@@ -91,10 +119,8 @@ bool isValidUtf8(const QByteArray &bytes)
         bounds.push_back(at);
     }
     bounds.push_back(end);
-    std::vector<int> order(pieces);
-    std::iota(order.begin(), order.end(), 0);
     std::atomic<bool> valid{true};
-    QtConcurrent::blockingMap(&helperpool(), order, [&](int k) {
+    onhelpers(pieces, [&](int k) {
         if (valid && !validUtf8Range(bounds[k], bounds[k + 1]))
             valid = false;
     });
@@ -176,12 +202,15 @@ bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
             *error = file.errorString();
         return false;
     }
-    // A file of known size is read into a buffer of exactly that size:
-    // readAll grows its buffer in steps and can hold half as much again.
+    // A file of known size is read into a buffer of exactly that size
+    // (readAll grows its buffer in steps and can hold half as much again),
+    // a large one in pieces side by side.
     const qint64 size = file.isSequential() ? 0 : file.size();
     if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
         bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-        const qint64 got = file.read(bytes.data(), size);
+        const int pieces = piecesfor(bytes.size());
+        const bool inpieces = pieces > 1 && readinpieces(path, bytes.data(), size, pieces) && file.seek(size);
+        const qint64 got = inpieces ? size : file.read(bytes.data(), size);
         bytes.truncate(got < 0 ? 0 : static_cast<qsizetype>(got));
         bytes += file.readAll(); // whatever was appended meanwhile
     } else {

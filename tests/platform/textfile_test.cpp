@@ -50,6 +50,21 @@ TEST(TextFile, LargeTextCheckedAcrossPieces)
     }
 }
 
+// A file of many megabytes is read in pieces side by side: every byte lands
+// where it stands in the file, with nothing lost or doubled at the cuts.
+TEST(TextFile, LargeFileReadWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.bin"));
+    QByteArray written(qsizetype(20) * 1000 * 1000 + 7, Qt::Uninitialized);
+    for (qsizetype k = 0; k < written.size(); ++k)
+        written[k] = char((k * 131 + k / 4093) % 251);
+    ASSERT_TRUE(platform::writeFileBytes(path, written));
+    QByteArray read;
+    ASSERT_TRUE(platform::readFileBytes(path, read));
+    EXPECT_TRUE(read == written);
+}
+
 TEST(TextFile, ForEachLine)
 {
     const struct {
