@@ -27,12 +27,13 @@ inline void filltable(TmainData &d, int cols, int rows, const std::function<doub
 }
 
 // start() and the wait for form's task (its busy indicator shows while it
-// runs) and its hand-back.
+// runs) and its hand-back. The wait sleeps until an event comes, as the
+// program's event loop does: a loop that polls takes a core from the work.
 inline void runandwait(const TtestForm &form, const std::function<void()> &start)
 {
     start();
     while (!form.AniIndicator1->isHidden())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 

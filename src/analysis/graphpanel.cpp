@@ -64,6 +64,12 @@ void TgraphPanel::applypicture()
         PaintBox1->setpicture(picturerule_(ScrollBox1->viewport()->size()), zoom_);
 }
 
+void TgraphPanel::sizepicture()
+{
+    if (ScrollBox1 && picturerule_)
+        PaintBox1->sizepicture(picturerule_(ScrollBox1->viewport()->size()), zoom_);
+}
+
 void TgraphPanel::setzoom(double zoom)
 {
     zoom_ = zoom;

@@ -40,6 +40,9 @@ public:
     // scroll box is resized and by applypicture, shown at the zoom factor.
     void scrollable(std::function<QSize(QSize visible)> rule);
     void applypicture();
+    // The picture's size by the rule, for a graph that endplot then draws
+    // anew (see TgraphView::sizepicture); nothing without a scroll box.
+    void sizepicture();
     void setzoom(double zoom);
 
     // true when the graph is new (see the header comment).

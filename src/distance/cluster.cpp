@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 namespace clusterengine {
 
@@ -17,9 +18,12 @@ namespace clusterengine {
 // column, which is the same entry.
 class Linkage {
 public:
-    Linkage(Clustermethod method, const TarrayDD &sim, int n)
-        : method_(method), values_(n + 1, n + 1, Uninitialized{}), size_(n + 1, 1), symmetric_(issymmetric(sim, n))
+    // values: the matrix to work in, sized here unless it has the size already.
+    Linkage(Clustermethod method, const TarrayDD &sim, int n, TarrayDD &values)
+        : method_(method), values_(values), size_(n + 1, 1), symmetric_(issymmetric(sim, n))
     {
+        if (values_.rows() != n + 1 || values_.cols() != n + 1)
+            values_ = TarrayDD(n + 1, n + 1, Uninitialized{});
         // Rows copied on every core: the fresh pages are cleared where they are first written.
         constexpr int rowsperpiece = 64;
         parallelpieces(n / rowsperpiece + 1, double(n) * n, [&](int piece) {
@@ -66,7 +70,7 @@ private:
     }
 
     Clustermethod method_;
-    TarrayDD values_;
+    TarrayDD &values_;
     std::vector<int> size_;
     bool symmetric_;
 };
@@ -231,6 +235,10 @@ using namespace clusterengine;
 Clusterleaves clusterleaves(int n, const QStringList &names, const TarrayCol &colors, const TarrayI &groups,
                             double leaflevel)
 {
+    const auto groupof = [&](int i) { return i < int(groups.size()) ? groups[i] : 1; };
+    std::unordered_map<int, int> members; // rows by group number
+    for (int i = 1; i <= n; ++i)
+        ++members[groupof(i)];
     Clusterleaves leaves;
     leaves.reserve(n);
     for (int i = 1; i <= n; ++i) {
@@ -241,10 +249,8 @@ Clusterleaves clusterleaves(int n, const QStringList &names, const TarrayCol &co
         leaf->indx = i;
         leaf->ordpos = i;
         leaf->level = leaflevel;
-        leaf->group = i < int(groups.size()) ? groups[i] : 1;
-        leaf->groupn = 0;
-        for (int j = 1; j <= n; ++j)
-            leaf->groupn += (j < int(groups.size()) ? groups[j] : 1) == leaf->group;
+        leaf->group = groupof(i);
+        leaf->groupn = members[leaf->group];
         if (leaf->groupn == 1)
             leaf->group = 0;
         leaves.push_back(std::move(leaf));
@@ -253,10 +259,11 @@ Clusterleaves clusterleaves(int n, const QStringList &names, const TarrayCol &co
 }
 
 Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterleaves leaves,
-                           Clusterconstraint constraint)
+                           Clusterconstraint constraint, TarrayDD *workspace)
 {
     const int n = int(leaves.size());
-    Linkage linkage(method, sim, n);
+    TarrayDD own;
+    Linkage linkage(method, sim, n, workspace ? *workspace : own);
     // Position 0 is unused so that positions count from 1, as the passes do.
     Clusterleaves c(1);
     std::vector<int> slot(1, 0);

@@ -57,9 +57,11 @@ Clusterleaves clusterleaves(int n, const QStringList &names, const TarrayCol &co
 
 // Paired group or single linkage of the leaves on the similarity matrix
 // sim[1..n][1..n]; nullptr when a pass joins nothing or the background task
-// running it is cancelled.
+// running it is cancelled. The linkages are worked out in workspace when one
+// is given (its contents are overwritten; one of the right size is used
+// again, so that repeated runs need no fresh n x n matrix).
 Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterleaves leaves,
-                           Clusterconstraint constraint);
+                           Clusterconstraint constraint, TarrayDD *workspace = nullptr);
 
 // Ward's method on data[1..n][1..m], a missing cell counting as the mean of
 // the known values of its column (0 for a column without one); nullptr when a

@@ -172,6 +172,7 @@ bool TclusterForm::readrequest(Clusterrequest &r)
     r.colnames = arr->colnames;
     r.rowcolors = arr->rowcolors;
     r.groups = arr->group1nums;
+    r.workspace = workspace_;
     return true;
 }
 
@@ -206,11 +207,12 @@ void TclusterForm::showresult(Clusterresult r, std::shared_ptr<const Tmyarray> d
     if (twoway)
         flipCheck->setChecked(false);
     flipCheck->setEnabled(!twoway);
+    // Shown first, so that the picture is drawn once at the size the window gives it.
+    if (!result_.failed)
+        show();
     redraw();
     if (twoway) // the picture's layout follows its new size
         redraw();
-    if (!result_.failed)
-        show();
 }
 
 void TclusterForm::redraw()
@@ -237,6 +239,7 @@ grcontextP TclusterForm::begingraph()
 void TclusterForm::plotpage()
 {
     grcontextP grc = begingraph();
+    graphPanel->sizepicture();
     grsetscale(grc);
     if (result_.root && !result_.root2) {
         Dendrogramstyle style;

@@ -58,6 +58,9 @@ private:
     std::shared_ptr<const Tmyarray> arr;   // the selection Compute works on
     std::shared_ptr<const Tmyarray> data_; // the selection of the shown tree
     Clusterresult result_;
+    // The run's n x n matrices, kept while the window is open so that Compute
+    // again on a large table clears no fresh pages.
+    std::shared_ptr<Clusterworkspace> workspace_ = std::make_shared<Clusterworkspace>();
     bool shown_ = false;
     bool collapse_ = false;                // collapsed groups in the shown tree
     double maxqlabelwidth = 0, maxrlabelwidth = 0;

@@ -33,14 +33,14 @@ bool clusterbootstrap(const Clusterrequest &r, Clusternode &root, const std::fun
                       const std::function<bool()> &cancelled)
 {
     Cladetable<Clusternode> clades(root, leafrow);
+    Clusterworkspace work;
     // A replicate of a large table takes a while: the bar moves with each.
     for (int rep = 1; rep <= r.bootn; ++rep) {
         progress((rep - 1) * 100 / r.bootn);
         if (cancelled())
             return false;
         const TarrayDD data = resampledcolumns(r.in.data, r.in.n, r.in.m);
-        TarrayDD sim;
-        const Clustertree tree = buildclustertree(r, data, r.in.n, r.in.m, rowleaves(r), sim);
+        const Clustertree tree = buildclustertree(r, data, r.in.n, r.in.m, rowleaves(r), work);
         if (!tree) {
             platform::BackgroundTask::message(illconditioned);
             return false;
@@ -62,17 +62,17 @@ bool clusterlevelissimilarity(simindex index, Clustermethod method)
 }
 
 Clustertree buildclustertree(const Clusterrequest &r, const TarrayDD &data, int n, int m, Clusterleaves leaves,
-                             TarrayDD &sim)
+                             Clusterworkspace &work)
 {
     int err = 0;
     const simindex index = r.method == Clustermethod::ward ? simindex::euclidean : r.in.index;
     Tmixeddistrequest mixed = r.in.mixed;
-    similaritymatrix(index, data, sim, n, m, err, false, &mixed);
+    similaritymatrix(index, data, work.sim, n, m, err, false, &mixed);
     if (err != 0)
         return nullptr;
     if (r.method == Clustermethod::ward)
         return wardcluster(data, n, m, std::move(leaves));
-    return linkagecluster(r.method, sim, std::move(leaves), r.constraint);
+    return linkagecluster(r.method, work.sim, std::move(leaves), r.constraint, &work.linkage);
 }
 
 Clusterresult clustercompute(const Clusterrequest &r, const std::function<void(int)> &progress,
@@ -82,8 +82,9 @@ Clusterresult clustercompute(const Clusterrequest &r, const std::function<void(i
     result.bootn = r.bootn;
     result.leaflevel = r.leaflevel;
     result.similarity = clusterlevelissimilarity(r.in.index, r.method);
-    TarrayDD sim;
-    Clustertree root = buildclustertree(r, r.in.data, r.in.n, r.in.m, rowleaves(r), sim);
+    Clusterworkspace own;
+    Clusterworkspace &work = r.workspace ? *r.workspace : own;
+    Clustertree root = buildclustertree(r, r.in.data, r.in.n, r.in.m, rowleaves(r), work);
     if (!root) {
         platform::BackgroundTask::message(illconditioned);
         return result;
@@ -94,12 +95,12 @@ Clusterresult clustercompute(const Clusterrequest &r, const std::function<void(i
     if (!r.twoway) {
         if (r.bootn > 0)
             ok = clusterbootstrap(r, *root, progress, cancelled);
-        result.cophenetic = copheneticcorrelation(*root, sim, r.in.n);
+        result.cophenetic = copheneticcorrelation(*root, work.sim, r.in.n);
     } else {
         const TarrayDD columns = transposed(r.in.data, r.in.n, r.in.m);
-        TarrayDD colsim;
+        Clusterworkspace columnwork;
         Clustertree root2 = buildclustertree(r, columns, r.in.m, r.in.n,
-                                             clusterleaves(r.in.m, r.colnames, {}, {}, r.leaflevel), colsim);
+                                             clusterleaves(r.in.m, r.colnames, {}, {}, r.leaflevel), columnwork);
         if (!root2) {
             platform::BackgroundTask::message(illconditioned);
             ok = false;

@@ -8,6 +8,14 @@
 #include "distance/distanceinput.h"
 
 #include <functional>
+#include <memory>
+
+// The n x n matrices of a run: the similarities and the linkages worked out
+// from them. A window keeps them from one run to the next, as clearing the
+// fresh pages of two such matrices takes longer than the tree's joins.
+struct Clusterworkspace {
+    TarrayDD sim, linkage;
+};
 
 struct Clusterrequest {
     Distanceinput in;           // the rows over every selected column
@@ -19,6 +27,7 @@ struct Clusterrequest {
     QStringList rownames, colnames;
     TarrayCol rowcolors;
     TarrayI groups;             // first group column's numbers per row
+    std::shared_ptr<Clusterworkspace> workspace; // kept between runs (empty: the run's own)
 };
 
 struct Clusterresult {
@@ -36,10 +45,11 @@ struct Clusterresult {
 bool clusterlevelissimilarity(simindex index, Clustermethod method);
 
 // The tree of data[1..n][1..m] by the method, with fresh leaves; nullptr
-// when the matrix builder (which reports why) or the method fails. sim
-// receives the similarity matrix (of "Euclidean" for Ward's method).
+// when the matrix builder (which reports why) or the method fails.
+// work.sim receives the similarity matrix (of "Euclidean" for Ward's
+// method); matrices of the right size in work are used again.
 Clustertree buildclustertree(const Clusterrequest &r, const TarrayDD &data, int n, int m, Clusterleaves leaves,
-                             TarrayDD &sim);
+                             Clusterworkspace &work);
 
 // The computation; progress(percent) is told every 100th replicate.
 Clusterresult clustercompute(const Clusterrequest &r, const std::function<void(int)> &progress,

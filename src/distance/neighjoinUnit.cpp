@@ -102,9 +102,10 @@ void TneighjoinForm::rerun()
                        return; // the previous tree and picture stay
                    result_ = std::move(result);
                    data_ = data;
-                   replot();
+                   // Shown first, so that the picture is drawn once at the size the window gives it.
                    if (!result_.failed)
                        show();
+                   replot();
                });
 }
 
@@ -119,6 +120,7 @@ void TneighjoinForm::replot()
         grc->axes = false;
         grc->fixedlabels = true;
     }
+    graphPanel->sizepicture();
     grcontextP grc = graphPanel->graph();
     grc->vertfontrotation = rotate ? 0 : 90;
     grsetscale(grc);

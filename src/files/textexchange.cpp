@@ -184,8 +184,8 @@ bool numberOrMissing(std::string_view field) { return isMissing(field) || isNumb
 // An imported text in blocks of whole lines, parsed on the cores. A text
 // without double quotes has one record a line, so its blocks can be read
 // apart; a text with quotes (a quoted field may span lines) is one block.
-// Every block is read twice, once to learn the shape and tally the data
-// columns, once to write its cells, and never copied.
+// Every block is read once to learn the shape (again for the columns with NA
+// cells, should there be any) and once to write its cells, and never copied.
 class ImportBlocks {
 public:
     ImportBlocks(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(text.rfind('"'))
@@ -233,21 +233,6 @@ private:
     std::vector<size_t> bounds_;
 };
 
-// A field's kind for the missing-value rules of the data columns.
-struct ColumnTally {
-    int numbers = 0, na = 0;
-    bool words = false;
-    void add(std::string_view field)
-    {
-        if (isNA(field))
-            ++na;
-        else if (isNumber(field))
-            ++numbers;
-        else if (!isMissing(field))
-            words = true;
-    }
-};
-
 // What the first reading of an import finds: its records, the most fields
 // of one, whether the first record (a line of names) has one field fewer
 // than the longest record after it, as R writes a table with row names (its
@@ -269,61 +254,104 @@ struct ImportShape {
     }
 };
 
-// The rows of the first block above the data rows are not tallied: they are
-// names, and the record's grid row is known in that block alone.
+// Calls take(b, index, fields) for every record of every block b (index
+// counted from 0 in the block), the blocks on the cores.
+template <typename Take>
+void eachRecord(const ImportBlocks &blocks, const Take &take)
+{
+    blocks.forEach([&](int b) {
+        ImportRecords records = blocks.records(b);
+        for (int index = 0; records.next(); ++index)
+            take(b, index, records.fields());
+    });
+}
+
+// The rows of the first block above the data rows are names, not data: the
+// record's grid row is known in that block alone.
+bool isDataRecord(int b, int index, int firstrow) { return b > 0 || firstrow + index >= TmainData::FirstDataRow; }
+
+// The first field of a record that lands in a data column.
+int firstDataField(int firstcol) { return std::max(0, TmainData::FirstDataCol - firstcol); }
+
+// Whether the columns that hold NA cells (na, by grid column) hold numbers
+// and no words besides. Read only when a column has NA cells, as telling a
+// number from a word is most of a reading's cost.
+std::vector<bool> numbersWithoutWords(const ImportBlocks &blocks, int firstcol, int firstrow, const std::vector<int> &na)
+{
+    struct Kinds {
+        bool numbers = false, words = false;
+    };
+    std::vector<std::vector<Kinds>> found(blocks.count(), std::vector<Kinds>(na.size()));
+    eachRecord(blocks, [&](int b, int index, const std::vector<std::string_view> &fields) {
+        if (!isDataRecord(b, index, firstrow))
+            return;
+        for (int i = firstDataField(firstcol); i < static_cast<int>(fields.size()); ++i) {
+            Kinds &kinds = found[b][firstcol + i];
+            if (na[firstcol + i] == 0 || isNA(fields[i]) || (kinds.numbers && kinds.words))
+                continue;
+            if (isNumber(fields[i]))
+                kinds.numbers = true;
+            else if (!isMissing(fields[i]))
+                kinds.words = true;
+        }
+    });
+    std::vector<bool> numbers(na.size(), false), words(na.size(), false), result(na.size(), false);
+    for (const std::vector<Kinds> &block : found)
+        for (size_t c = 0; c < na.size(); ++c) {
+            numbers[c] = numbers[c] || block[c].numbers;
+            words[c] = words[c] || block[c].words;
+        }
+    for (size_t c = 0; c < na.size(); ++c)
+        result[c] = numbers[c] && !words[c];
+    return result;
+}
+
 ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
 {
     struct BlockShape {
         int records = 0, first = 0, widestAfter = 0;
         bool dataCell = false;
-        std::vector<ColumnTally> tally; // by grid column
+        std::vector<int> na; // NA cells by grid column
     };
     std::vector<BlockShape> found(blocks.count());
-    blocks.forEach([&](int b) {
+    eachRecord(blocks, [&](int b, int index, const std::vector<std::string_view> &fields) {
         BlockShape &bs = found[b];
-        ImportRecords records = blocks.records(b);
-        for (; records.next(); ++bs.records) {
-            const std::vector<std::string_view> &fields = records.fields();
-            const int count = static_cast<int>(fields.size());
-            if (b == 0 && bs.records == 0)
-                bs.first = count;
-            else
-                bs.widestAfter = std::max(bs.widestAfter, count);
-            if (b == 0 && firstrow + bs.records < TmainData::FirstDataRow)
-                continue;
-            if (bs.tally.size() < size_t(firstcol + count))
-                bs.tally.resize(firstcol + count);
-            for (int i = std::max(0, TmainData::FirstDataCol - firstcol); i < count; ++i) {
-                bs.dataCell = bs.dataCell || !fields[i].empty();
-                bs.tally[firstcol + i].add(fields[i]);
-            }
+        ++bs.records;
+        const int count = static_cast<int>(fields.size());
+        if (b == 0 && index == 0)
+            bs.first = count;
+        else
+            bs.widestAfter = std::max(bs.widestAfter, count);
+        if (!isDataRecord(b, index, firstrow))
+            return;
+        if (bs.na.size() < size_t(firstcol + count))
+            bs.na.resize(firstcol + count);
+        for (int i = firstDataField(firstcol); i < count; ++i) {
+            bs.dataCell = bs.dataCell || !fields[i].empty();
+            bs.na[firstcol + i] += isNA(fields[i]);
         }
     });
     ImportShape shape;
-    std::vector<ColumnTally> tally;
+    std::vector<int> na;
     int widestAfter = 0;
     for (const BlockShape &bs : found) {
         shape.firstRecord.push_back(shape.records);
         shape.records += bs.records;
         widestAfter = std::max(widestAfter, bs.widestAfter);
         shape.dataCell = shape.dataCell || bs.dataCell;
-        if (tally.size() < bs.tally.size())
-            tally.resize(bs.tally.size());
-        for (size_t c = 0; c < bs.tally.size(); ++c) {
-            tally[c].numbers += bs.tally[c].numbers;
-            tally[c].na += bs.tally[c].na;
-            tally[c].words = tally[c].words || bs.tally[c].words;
-        }
+        if (na.size() < bs.na.size())
+            na.resize(bs.na.size());
+        for (size_t c = 0; c < bs.na.size(); ++c)
+            na[c] += bs.na[c];
     }
     const int first = found.front().first;
     shape.fields = std::max(first, widestAfter);
     shape.namesShort = first > 0 && first + 1 == widestAfter;
-    shape.naColumns.resize(tally.size());
-    for (size_t c = 0; c < tally.size(); ++c)
-        if (tally[c].numbers > 0 && tally[c].na > 0 && !tally[c].words) {
-            shape.naColumns[c] = true;
-            shape.naCells += tally[c].na;
-        }
+    shape.naColumns.assign(na.size(), false);
+    if (std::any_of(na.begin(), na.end(), [](int cells) { return cells > 0; }))
+        shape.naColumns = numbersWithoutWords(blocks, firstcol, firstrow, na);
+    for (size_t c = 0; c < na.size(); ++c)
+        shape.naCells += shape.naColumns[c] ? na[c] : 0;
     return shape;
 }
 

@@ -70,6 +70,14 @@ void TgraphView::setpicture(QSize size, double zoom)
     layoutgraph();
 }
 
+void TgraphView::sizepicture(QSize size, double zoom)
+{
+    // The bitmap first: the resize that follows then finds it at its size and draws nothing.
+    if (const QSize picture = size.expandedTo(QSize(1, 1)); picture != bitmap.size())
+        bitmap = newbitmap(picture.width(), picture.height());
+    setpicture(size, zoom);
+}
+
 void TgraphView::copygraph() const
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())

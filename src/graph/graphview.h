@@ -41,6 +41,10 @@ public:
     // A picture of its own size, independent of the view's (in a scroll
     // box): the bitmap takes size and the view shows it scaled by zoom.
     void setpicture(QSize size, double zoom);
+    // The same for a graph about to be drawn anew (by endplot): the bitmap
+    // takes size and is left for that drawing, so a large picture is drawn
+    // once, not first at its old size and then at its new one.
+    void sizepicture(QSize size, double zoom);
     double zoom() const { return zoom_; }
 
     // Puts the bitmap on the clipboard.

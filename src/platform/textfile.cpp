@@ -1,11 +1,20 @@
 #include "platform/textfile.h"
 
+#include "platform/threadexit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace platform {
 
@@ -18,12 +27,9 @@ const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-} // namespace
-
-bool isValidUtf8(const QByteArray &bytes)
+// Whether the bytes from p to end are well-formed UTF-8.
+bool validUtf8Range(const unsigned char *p, const unsigned char *end)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
     while (p < end) {
         // Runs of ASCII, eight bytes at a time.
         while (end - p >= 8) {
@@ -63,6 +69,62 @@ bool isValidUtf8(const QByteArray &bytes)
         p += extra + 1;
     }
     return true;
+}
+
+// Large jobs are cut into pieces of this many bytes or more, one a core at the most.
+constexpr qsizetype PieceBytes = qsizetype(1) << 22;
+
+int piecesfor(qsizetype bytes) { return int(std::min<qsizetype>(QThread::idealThreadCount(), bytes / PieceBytes)); }
+
+// Calls work(k) for k = 0..pieces-1 on the helper threads and this one.
+void onhelpers(int pieces, const std::function<void(int)> &work)
+{
+    std::vector<int> order(pieces);
+    std::iota(order.begin(), order.end(), 0);
+    QtConcurrent::blockingMap(&helperpool(), order, work);
+}
+
+// Reads the first size bytes of the file at path into data in pieces side
+// by side, each through a handle of its own, so that the fresh pages are
+// filled on several cores; false when a piece comes short (the file shrank).
+bool readinpieces(const QString &path, char *data, qint64 size, int pieces)
+{
+    std::atomic<bool> whole{true};
+    onhelpers(pieces, [&](int k) {
+        const qint64 from = size / pieces * k, to = k + 1 == pieces ? size : size / pieces * (k + 1);
+        QFile piece(path);
+        if (!piece.open(QIODevice::ReadOnly) || !piece.seek(from) || piece.read(data + from, to - from) != to - from)
+            whole = false;
+    });
+    return whole;
+}
+
+} // namespace
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = begin + bytes.size();
+    // A large text is checked in pieces on the helper threads, each piece
+    // starting at the first byte of a character (a run of more than three
+    // continuation bytes, which no character has, fails where it is cut).
+    const int pieces = piecesfor(bytes.size());
+    if (pieces <= 1)
+        return validUtf8Range(begin, end);
+    std::vector<const unsigned char *> bounds{begin};
+    for (int k = 1; k < pieces; ++k) {
+        const unsigned char *at = begin + bytes.size() / pieces * k;
+        for (int step = 0; step < 3 && (*at & 0xC0) == 0x80; ++step)
+            ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(end);
+    std::atomic<bool> valid{true};
+    onhelpers(pieces, [&](int k) {
+        if (valid && !validUtf8Range(bounds[k], bounds[k + 1]))
+            valid = false;
+    });
+    return valid;
 }
 
 QString decodeWindows1252(const QByteArray &bytes)
@@ -140,12 +202,15 @@ bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
             *error = file.errorString();
         return false;
     }
-    // A file of known size is read into a buffer of exactly that size:
-    // readAll grows its buffer in steps and can hold half as much again.
+    // A file of known size is read into a buffer of exactly that size
+    // (readAll grows its buffer in steps and can hold half as much again),
+    // a large one in pieces side by side.
     const qint64 size = file.isSequential() ? 0 : file.size();
     if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
         bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-        const qint64 got = file.read(bytes.data(), size);
+        const int pieces = piecesfor(bytes.size());
+        const bool inpieces = pieces > 1 && readinpieces(path, bytes.data(), size, pieces) && file.seek(size);
+        const qint64 got = inpieces ? size : file.read(bytes.data(), size);
         bytes.truncate(got < 0 ? 0 : static_cast<qsizetype>(got));
         bytes += file.readAll(); // whatever was appended meanwhile
     } else {

@@ -1,6 +1,7 @@
 // The clade bootstrap of both trees: counts of one replicate, identical rows
 // and a single column, the largest row number, a failing replicate that ends
-// the bootstrap with one message, and replicates that repeat from the seed.
+// the bootstrap with one message, replicates that repeat from the seed, and
+// the matrices a window keeps from one run to the next.
 #include "distance/cladeboot.h"
 #include "distance/clusterrun.h"
 #include "distance/njrun.h"
@@ -90,6 +91,26 @@ TEST(CladeBootstrap, RepeatsFromTheSeed)
     setrandomseed(-2);
     const std::vector<int> b = percentages(*clustercompute(request(rows, Clustermethod::pairedgroup, 40), noprogress, never).root, 40);
     EXPECT_EQ(a, b);
+}
+
+// A run in matrices kept from an earlier run (another index, so other
+// similarities in them) gives the cophenetic correlation and bootstrap
+// counts of a run in fresh ones.
+TEST(CladeBootstrap, KeptWorkspaceGivesTheResultOfAFreshOne)
+{
+    Clusterrequest earlier = request(rows6, Clustermethod::pairedgroup, 0);
+    earlier.in = distancetest::rowsInput(rows6, simindex::manhattan);
+    earlier.workspace = std::make_shared<Clusterworkspace>();
+    ASSERT_FALSE(clustercompute(earlier, noprogress, never).failed);
+    Clusterrequest kept = request(rows6, Clustermethod::singlelinkage, 20);
+    kept.workspace = earlier.workspace;
+    setrandomseed(-2);
+    const Clusterresult reused = clustercompute(kept, noprogress, never);
+    setrandomseed(-2);
+    const Clusterresult fresh = clustercompute(request(rows6, Clustermethod::singlelinkage, 20), noprogress, never);
+    ASSERT_TRUE(reused.root && fresh.root);
+    EXPECT_EQ(reused.cophenetic, fresh.cophenetic);
+    EXPECT_EQ(percentages(*reused.root, 20), percentages(*fresh.root, 20));
 }
 
 TEST(CladeBootstrap, NeighbourJoiningCountsAndRooting)

@@ -353,4 +353,26 @@ TEST(Cluster, UpdatedLinkageEqualsDirectComputationOnTies)
     }
 }
 
+// A working matrix kept from run to run (another size before, another
+// method's linkages in it) gives the trees of a fresh one, to the last bit.
+TEST(Cluster, KeptWorkspaceGivesTheTreesOfAFreshOne)
+{
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> value(0, 10);
+    TarrayDD workspace;
+    for (const int n : {30, 45, 45}) {
+        Rows rows(n, std::vector<double>(4));
+        for (auto &r : rows)
+            for (double &x : r)
+                x = value(gen);
+        const TarrayDD sim = similarity(rows, simindex::euclidean);
+        for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage}) {
+            const Clustertree fresh = linkagecluster(method, sim, leaves(n), Clusterconstraint::none);
+            const Clustertree kept = linkagecluster(method, sim, leaves(n), Clusterconstraint::none, &workspace);
+            ASSERT_TRUE(fresh && kept);
+            EXPECT_EQ(cladesof(*kept), cladesof(*fresh));
+        }
+    }
+}
+
 } // namespace cluster_test

@@ -161,6 +161,34 @@ TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
         }
 }
 
+// A dendrogram wider than its scroll box is drawn in one go at the size its
+// rows ask for (10 pixels a row and 100 besides), on the first Compute and
+// again when more rows widen it: the bitmap has the picture's size, its
+// background is painted white to the right edge and the tree reaches the
+// right end. A bitmap sized but never drawn holds no white.
+TEST_F(ClusterDialog, WidePictureDrawnAtItsNewSize)
+{
+    data.MainGrid.setRowCount(TmainData::FirstDataRow + 150);
+    for (int r = 9; r <= 150; ++r)
+        tabletest::putRows(data, r, {{std::to_string(r % 7 + 0.5 * r).c_str(), std::to_string(r % 5).c_str()}});
+    const auto drawnwhole = [this](int rows) {
+        const QImage &bitmap = form->graphPanel->PaintBox1->bitmap;
+        ASSERT_EQ(bitmap.width(), 10 * rows + 100);
+        EXPECT_EQ(form->graphPanel->PaintBox1->size(), bitmap.size());
+        EXPECT_EQ(bitmap.pixel(bitmap.width() - 1, 0), qRgb(255, 255, 255));
+        bool treeatright = false;
+        for (int x = bitmap.width() * 9 / 10; x < bitmap.width(); ++x)
+            for (int y = 0; y < bitmap.height(); ++y)
+                treeatright = treeatright || qGray(bitmap.pixel(x, y)) < 128;
+        EXPECT_TRUE(treeatright);
+    };
+    run(1, 1, 2, 70);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    drawnwhole(70);
+    run(1, 1, 2, 150);
+    drawnwhole(150);
+}
+
 TEST_F(ClusterDialog, RowLimitOfTheBootstrap)
 {
     data.MainGrid.setRowCount(TmainData::FirstDataRow + 4100);
