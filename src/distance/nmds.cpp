@@ -221,7 +221,9 @@ Nmdsconfig nmdspcostart(const TarrayDD &carr, int M, int D)
     transform(A, M);
     TarrayD d;
     TarrayDD v;
-    pcoeigen(A, M, d, v, [&](TarrayDD &) {});
+    // Only the first D axes are used: on a large table the other vectors
+    // cost most of the time before the runs start.
+    pcoeigen(A, M, d, v, [&](TarrayDD &) {}, D);
     Nmdsconfig x(size_t(M) * D, 0.0);
     for (int k = 1; k <= std::min(D, M); ++k) {
         const double s = std::sqrt(std::max(d[k], 0.0));

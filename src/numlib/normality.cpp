@@ -324,11 +324,18 @@ template <class Statistic> double monteCarloP(int n, int nmc, double observed, d
 
 // Sorts the finite values x[1..n] ascending by their bits, eleven at a time
 // (least significant first): linear time, several times faster than a
-// comparison sort for the samples of a simulation. The scratch space is the
-// calling thread's own, kept from round to round.
+// comparison sort for the large samples of a simulation. Each pass walks all
+// its buckets, which costs far more than a comparison sort of a small
+// sample: those are sorted by comparison. The scratch space is the calling
+// thread's own, kept from round to round.
 void radixsort(TarrayD &x, int n)
 {
     constexpr int Bits = 11, Buckets = 1 << Bits, Passes = (64 + Bits - 1) / Bits;
+    constexpr int SmallSample = Buckets / 4;
+    if (n < SmallSample) {
+        std::sort(x.begin() + 1, x.begin() + 1 + n);
+        return;
+    }
     thread_local std::vector<uint64_t> keys, sorted;
     keys.resize(size_t(n));
     sorted.resize(size_t(n));

@@ -404,6 +404,25 @@ TEST(NmdsRuns, ParallelRunsGiveTheSequentialResult)
     EXPECT_LT(sequential.beststress, 0.2);
 }
 
+// Classical scaling of the distances between points of a plane gives the
+// points back up to a rotation or reflection (Gower 1966), so the start's
+// pair distances are the given ones: by Jacobi rotations at 40 rows, and
+// from the two largest eigenvectors alone above 500.
+TEST(NmdsRuns, PrincipalCoordinatesStartKeepsPlanarDistances)
+{
+    for (const int M : {40, 600}) {
+        const TarrayDD d = euclidean(normalRows(M, 2, 7));
+        const Nmdsconfig x = nmdspcostart(d, M, 2);
+        double worst = 0;
+        for (int i = 0; i < M; ++i)
+            for (int j = i + 1; j < M; ++j)
+                worst = std::max(worst, std::abs(std::hypot(x[size_t(i)] - x[size_t(j)],
+                                                            x[size_t(M + i)] - x[size_t(M + j)]) -
+                                                 d[i + 1][j + 1]));
+        EXPECT_LT(worst, 1e-8) << M << " rows";
+    }
+}
+
 // A run never ends above the rank stress of its start, and the stress it
 // reports is that of the configuration it returns. At 500 rows of 10
 // independent normal values the run from principal coordinates ends well

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 namespace menuwalk {
@@ -44,13 +45,20 @@ public:
     QStringList messages;
 };
 
-// The visible top-level windows other than `main`.
+// The visible top-level windows other than `main`. They are found through
+// the shown native windows: the top-level widgets are found by walking every
+// widget of the program, which costs more than most commands once a walk has
+// made each dialog.
 inline std::vector<QPointer<QWidget>> shownWindows(const QWidget *main)
 {
     std::vector<QPointer<QWidget>> shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != main && w->isVisible() && !w->inherits("QMenu"))
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        QWidget *w = QWidget::find(window->winId());
+        if (w && w != main && w->isWindow() && w->isVisible() && !w->inherits("QMenu"))
             shown.emplace_back(w);
+    }
     return shown;
 }
 

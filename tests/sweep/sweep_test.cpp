@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <optional>
 
 namespace sweep_test {
 
@@ -144,6 +145,30 @@ void loadTable(TmainForm &main, const QByteArray &table)
     selectAllCells(main);
 }
 
+// The fixture's table in the main window, read again only after a command
+// changed it: reading and comparing the large table as text took longer
+// than most commands on it. The cells are compared with a snapshot, which
+// reads only the columns a command wrote.
+class LoadedTable {
+public:
+    explicit LoadedTable(const QByteArray &table) : table_(table) {}
+
+    void restore(TmainForm &main)
+    {
+        if (loaded_ && !changed(main) && !main.rowAttributesShown() && !main.colAttributesShown()) {
+            selectAllCells(main);
+            return;
+        }
+        loadTable(main, table_);
+        loaded_ = main.MainGrid.snapshot();
+    }
+    bool changed(const TmainForm &main) const { return main.dirtyflag || !main.MainGrid.snapshot().sameCells(*loaded_); }
+
+private:
+    QByteArray table_;
+    std::optional<CellStore> loaded_;
+};
+
 // Processes events until every background computation has ended and
 // deferred deletions are done; false when that takes longer than limitMs.
 bool settle(int limitMs)
@@ -155,10 +180,22 @@ bool settle(int limitMs)
 
 class Sweep : public testing::TestWithParam<Fixture> {
 protected:
-    Sweep() : previous_(platform::setUi(&answers))
+    // One set of windows for every table, as in one session of the program:
+    // a command's window, made on the first table, shows each later one.
+    static void SetUpTestSuite()
+    {
+        windows = new VurnWindows;
+        windows->main().show();
+    }
+    static void TearDownTestSuite()
+    {
+        delete windows;
+        windows = nullptr;
+    }
+
+    Sweep() : table(GetParam().table), previous_(platform::setUi(&answers))
     {
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
-        windows.main().show();
     }
     ~Sweep() override
     {
@@ -169,9 +206,8 @@ protected:
     // Runs one command on the fixture; failures name the command.
     void run(const MenuCommand &command)
     {
-        TmainForm &main = windows.main();
-        loadTable(main, GetParam().table);
-        const QString before = drive::tableText(main);
+        TmainForm &main = windows->main();
+        table.restore(main);
         const qsizetype messagesBefore = answers.messages.size();
         const int openedBefore = opened;
         const int limit = GetParam().large ? LargeTableCutMs : TimeLimitMs;
@@ -194,7 +230,7 @@ protected:
             cut.push_back(command.path);
         const bool windowShown = !menuwalk::shownWindows(&main).empty();
         const bool answered = windowShown || answers.messages.size() > messagesBefore || opened > openedBefore ||
-                              main.dirtyflag || drive::tableText(main) != before;
+                              table.changed(main);
         // Rearranging or transforming an empty table may rightly leave it empty.
         const bool tableCommand = QByteArray(command.path).startsWith("Edit >") ||
                                   QByteArray(command.path).startsWith("Transform >");
@@ -210,9 +246,10 @@ protected:
         times.emplace(clock.elapsed(), command.path);
     }
 
+    static inline VurnWindows *windows = nullptr;
+    LoadedTable table;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
-    VurnWindows windows;
     std::multimap<qint64, const char *> times;
     std::vector<const char *> cut; // cancelled at the large table's limit
 
