@@ -214,16 +214,21 @@ Nmdsranks nmdsranks(const TarrayDD &carr, int M)
 
 Nmdsconfig nmdspcostart(const TarrayDD &carr, int M, int D)
 {
+    // Built again when the eigen routine falls back to Jacobi, as its first
+    // attempt leaves the matrix destroyed.
+    const auto centred = [&](TarrayDD &A) {
+        for (int i = 1; i <= M; ++i)
+            for (int j = 1; j <= M; ++j)
+                A[i][j] = -0.5 * carr[i][j] * carr[i][j];
+        transform(A, M);
+    };
     TarrayDD A(M + 1, M + 1, 0.0);
-    for (int i = 1; i <= M; ++i)
-        for (int j = 1; j <= M; ++j)
-            A[i][j] = -0.5 * carr[i][j] * carr[i][j];
-    transform(A, M);
+    centred(A);
     TarrayD d;
     TarrayDD v;
     // Only the first D axes are used: on a large table the other vectors
     // cost most of the time before the runs start.
-    pcoeigen(A, M, d, v, [&](TarrayDD &) {}, D);
+    pcoeigen(A, M, d, v, centred, D);
     Nmdsconfig x(size_t(M) * D, 0.0);
     for (int k = 1; k <= std::min(D, M); ++k) {
         const double s = std::sqrt(std::max(d[k], 0.0));

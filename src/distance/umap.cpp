@@ -124,7 +124,10 @@ void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, b
     umapcore::normalisedlaplacian(A, n);
     TarrayD d;
     TarrayDD v;
-    pcoeigen(A, n, d, v, [&](TarrayDD &) {});
+    // The eigen routine destroys A before it may fall back to Jacobi on a
+    // large table: keep the Laplacian to give it back.
+    const TarrayDD laplacian = n > 500 ? A : TarrayDD();
+    pcoeigen(A, n, d, v, [&](TarrayDD &m) { m = laplacian; });
     y = TarrayDD(n + 1, 3, 0.0);
     for (int i = 1; i <= n; ++i)
         for (int k = 1; k <= 2; ++k)
