@@ -96,15 +96,21 @@ void TneighjoinForm::rerun()
     if (!readrequest(r))
         return;
     std::shared_ptr<const Tmyarray> data = arr;
+    // The window shows while the tree is made, with its busy indicator, so
+    // that it can be closed; a run that fails leaves it as it was.
+    const bool wasvisible = isVisible();
+    show();
     task.start([r] { return njcompute(r, &platform::BackgroundTask::cancelled); },
-               [this, data](Njresult result) {
-                   if (!result.root)
+               [this, data, wasvisible](Njresult result) {
+                   if (!result.root) {
+                       setVisible(wasvisible);
                        return; // the previous tree and picture stay
+                   }
                    result_ = std::move(result);
                    data_ = data;
                    replot();
-                   if (!result_.failed)
-                       show();
+                   if (result_.failed)
+                       setVisible(wasvisible);
                });
 }
 
