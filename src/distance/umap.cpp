@@ -203,13 +203,16 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
     using Outcome = Umapresult::Outcome;
     Umapresult r;
     const int n = r.n = in.n;
+    // True, with the outcome said, once the task is cancelled.
     const auto stopped = [&] {
-        if (cancelled())
+        const bool stop = cancelled();
+        if (stop)
             r.outcome = Outcome::cancelled;
-        return cancelled();
+        return stop;
     };
     if (!builddistancematrix(in, r.dist)) {
-        r.outcome = stopped() ? Outcome::cancelled : Outcome::distancefailed;
+        if (!stopped())
+            r.outcome = Outcome::distancefailed;
         return r;
     }
     for (int i = 1; i <= n; ++i)
