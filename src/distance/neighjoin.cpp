@@ -1,5 +1,7 @@
 #include "distance/neighjoin.h"
 
+#include "platform/backgroundtask.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -121,6 +123,9 @@ Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup)
         slot[k] = int(k) + 1;
     std::vector<double> r;
     while (list.size() > 2) {
+        // One join reads the whole matrix: a few milliseconds at a thousand rows.
+        if (platform::BackgroundTask::cancelled())
+            return nullptr;
         const int n = int(list.size());
         r.assign(n, 0.0);
         for (int i = 0; i < n; ++i) {

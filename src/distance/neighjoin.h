@@ -33,5 +33,5 @@ std::vector<Njtree> njleaves(int n, const QStringList &names, const TarrayCol &c
 
 // The tree of the leaves on the distance matrix d[1..n][1..n] (changed while
 // joining), rooted on the final branch (outgroup 0) or on the branch of row
-// outgroup.
+// outgroup. None once the background task running it is cancelled.
 Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup);

@@ -96,16 +96,21 @@ void TneighjoinForm::rerun()
     if (!readrequest(r))
         return;
     std::shared_ptr<const Tmyarray> data = arr;
+    // The window shows while the tree is made, with its busy indicator, so
+    // that it can be closed; a run that fails leaves it as it was.
+    const bool wasvisible = isVisible();
+    show();
     task.start([r] { return njcompute(r, &platform::BackgroundTask::cancelled); },
-               [this, data](Njresult result) {
-                   if (!result.root)
+               [this, data, wasvisible](Njresult result) {
+                   if (!result.root) {
+                       setVisible(wasvisible);
                        return; // the previous tree and picture stay
+                   }
                    result_ = std::move(result);
                    data_ = data;
-                   // Shown first, so that the picture is drawn once at the size the window gives it.
-                   if (!result_.failed)
-                       show();
                    replot();
+                   if (result_.failed)
+                       setVisible(wasvisible);
                });
 }
 

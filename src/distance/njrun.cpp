@@ -29,14 +29,14 @@ bool finitelengths(const Njnode &node)
 }
 
 // The tree, or none when the distances failed or overflowed (the builder
-// has reported a failure of its own).
+// has reported a failure of its own) or the task was cancelled.
 Njtree njtree(const Njrequest &r, const TarrayDD &data)
 {
     TarrayDD dist;
     if (!njdistances(r, data, dist))
         return nullptr;
     Njtree root = neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup);
-    return finitelengths(*root) ? std::move(root) : nullptr;
+    return root && finitelengths(*root) ? std::move(root) : nullptr;
 }
 
 // False when a replicate failed (reported once).
@@ -54,6 +54,8 @@ bool njbootstrap(const Njrequest &r, Njnode &root, const std::function<bool()> &
                 rep[i][v] = r.in.data[i][c];
         }
         const Njtree tree = njtree(r, rep);
+        if (!tree && cancelled())
+            return false;
         if (!tree) {
             platform::BackgroundTask::message(QStringLiteral("Ill conditioned replicate, cannot cluster"));
             return false;
@@ -85,6 +87,8 @@ Njresult njcompute(const Njrequest &r, const std::function<bool()> &cancelled)
     Njresult result;
     result.bootn = r.bootn;
     Njtree root = njtree(r, r.in.data);
+    if (!root && cancelled())
+        return result;
     if (!root) {
         platform::BackgroundTask::message(QStringLiteral("Ill conditioned data, cannot cluster"));
         return result;

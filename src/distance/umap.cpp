@@ -4,6 +4,7 @@
 #include "numlib/curvemodels.h"
 #include "numlib/densekernels.h"
 #include "numlib/parallel.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,8 @@ void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, b
     TarrayDD A(n + 1, n + 1, 0.0);
     std::vector<char> used(n + 1);
     for (int i = 1; i <= n; ++i) {
+        if (platform::BackgroundTask::cancelled())
+            return;
         std::fill(used.begin(), used.end(), 0);
         for (int t = 0; t < n_neighb; ++t) {
             int best = 0;
@@ -187,6 +190,8 @@ const TarrayDD &Umapgradient::CE_gradient(const TarrayDD &Y)
     const size_t ld = size_t(n) + 1;
     const int block = 32, blocks = (n + block - 1) / block;
     parallelpieces(blocks, double(n) * n * n, [&](int piece) {
+        if (platform::BackgroundTask::cancelled())
+            return;
         const int r0 = 1 + piece * block, count = std::min(block, n + 1 - r0);
         // C is symmetric: its column r is its row r, as the transposed product reads it.
         dense::addTransposedProduct(&Q_[r0][1], ld, &C_[1][r0], ld, &T_[1][1], ld, n, count, n);
@@ -201,8 +206,16 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
     using Outcome = Umapresult::Outcome;
     Umapresult r;
     const int n = r.n = in.n;
+    // True, with the outcome said, once the task is cancelled.
+    const auto stopped = [&] {
+        const bool stop = cancelled();
+        if (stop)
+            r.outcome = Outcome::cancelled;
+        return stop;
+    };
     if (!builddistancematrix(in, r.dist)) {
-        r.outcome = Outcome::distancefailed;
+        if (!stopped())
+            r.outcome = Outcome::distancefailed;
         return r;
     }
     for (int i = 1; i <= n; ++i)
@@ -224,6 +237,8 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
     }
     TarrayDD P(n + 1, n + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
+        if (stopped())
+            return r;
         const double sigma = sigma_binary_search(r.dist, rho, n, i, o.umapneighbors);
         for (int j = 1; j <= n; ++j)
             P[i][j] = std::exp(-std::max(0.0, r.dist[i][j] - rho[i]) / sigma);
@@ -233,13 +248,13 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
             P[i][j] = P[j][i] = (P[i][j] + P[j][i]) / 2;
     find_ab(r.a, r.b, o.mindist);
     SpectralEmbedding(r.dist, r.y, n, std::min(o.embedneighbors, n - 1), o.kernel);
+    if (stopped())
+        return r;
     Umapgradient gradient(P, n, r.a, r.b);
     for (int iteration = 0; o.umap && iteration < o.iterations; ++iteration) {
-        if (cancelled()) {
-            r.outcome = Outcome::cancelled;
-            return r;
-        }
         const TarrayDD &G = gradient.CE_gradient(r.y);
+        if (stopped())
+            return r;
         for (int i = 1; i <= n; ++i)
             for (int l = 1; l <= 2; ++l)
                 r.y[i][l] -= G[i][l];

@@ -33,6 +33,7 @@ double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int 
 // y[i][1..2] from the eigenvectors of the second and third smallest
 // eigenvalues of the normalised Laplacian of the graph joining each row to
 // its n_neighb nearest rows (the lowest index first on equal distances).
+// A cancelled background task leaves y meaningless (or unset).
 void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel);
 
 // The gradient of the cross entropy of the symmetric memberships P (n x n)
@@ -41,7 +42,8 @@ void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, b
 class Umapgradient {
 public:
     Umapgradient(const TarrayDD &P, int n, double a, double b);
-    // G[i][l], i = 1..n, l = 1, 2; valid until the next call.
+    // G[i][l], i = 1..n, l = 1, 2; valid until the next call, and
+    // meaningless once the background task is cancelled.
     const TarrayDD &CE_gradient(const TarrayDD &Y);
 
 private:

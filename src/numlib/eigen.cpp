@@ -2,6 +2,7 @@
 
 #include "numlib/densekernels.h"
 #include "numlib/numericmessage.h"
+#include "platform/backgroundtask.h"
 #include "platform/events.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void accumulateTransforms(TarrayDD &a, int n, TarrayD &d)
     constexpr int bs = 32;
     const dense::Rows row(a);
     TarrayD W((n + 1) * size_t(bs)), Y((n + 1) * size_t(bs)), X(size_t(bs) * (n + 1)), t(bs);
-    for (int i0 = 1; i0 <= n; i0 += bs) {
+    for (int i0 = 1; i0 <= n && !platform::BackgroundTask::cancelled(); i0 += bs) {
         const int i1 = std::min(n, i0 + bs - 1);
         std::fill(W.begin(), W.begin() + (i1 + 1) * bs, 0.0);
         std::fill(Y.begin(), Y.begin() + (i1 + 1) * bs, 0.0);
@@ -123,7 +124,7 @@ void tridiagonalize(TarrayDD &a, int n, TarrayD &d, TarrayD &e)
 
     TarrayD q(n + 1), p(n + 1);
     const double *pendingU = nullptr; // u of the step whose update (with q) is pending
-    for (int i = n; i >= 2; --i) {
+    for (int i = n; i >= 2 && !platform::BackgroundTask::cancelled(); --i) {
         const int l = i - 1;
         double *ai = row[i];
         if (pendingU)
@@ -205,7 +206,8 @@ template <class Rotate> bool qlIterate(TarrayD &d, TarrayD &e, int n, Rotate rot
             iter = qlIterationLimit;
             return false;
         }
-    for (int l = 1; l <= n; ++l) {
+    // A cancelled task's run ends here without a failure: its result is dropped.
+    for (int l = 1; l <= n && !platform::BackgroundTask::cancelled(); ++l) {
         iter = 0;
         for (;;) {
             int m = l;
@@ -504,7 +506,9 @@ void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pu
         if (sm == 0)
             return;
         const double tresh = sweep < 4 ? 0.2 * sm / (double(n) * n) : 0.0;
-        for (int p = 1; p <= n - 1; ++p)
+        for (int p = 1; p <= n - 1; ++p) {
+            if (platform::BackgroundTask::cancelled())
+                return;
             for (int q = p + 1; q <= n; ++q) {
                 const double g = 100 * std::fabs(a[p][q]);
                 if (sweep > 4 && 6e-08 * std::fabs(d[p]) >= g && std::fabs(d[q]) >= g) {
@@ -545,6 +549,7 @@ void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pu
                     rotate(v[j][p], v[j][q]);
                 ++nrot;
             }
+        }
     }
     for (int i = 1; i <= n; ++i) {
         b[i] += z[i];

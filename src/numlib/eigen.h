@@ -7,7 +7,9 @@
 // Matrices and vectors are addressed from 1. Eigenvalue j is d[j] and its
 // eigenvector is column j of v (v[1..n][j]), of unit length, with the sign
 // the method leaves it. No routine copies its input: the caller's matrices
-// are changed as described.
+// are changed as described. Inside a background task every routine polls the
+// task's cancel flag between its steps; once it is set the routine returns
+// at once, its results meaningless and no failure reported.
 
 #include "numlib/arrays.h"
 

@@ -5,6 +5,7 @@
 #include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <array>
@@ -287,30 +288,37 @@ constexpr int BlockValues = 1 << 20;
 // deviates it would get drawn one by one. While the rounds of one block are
 // evaluated in parallel, each in its own buffer (statistic may reorder it),
 // the next block is drawn into a second set of buffers. cost is the caller's
-// estimate of operations per value of one round.
+// estimate of operations per value of one round. Every round polls the
+// background task's cancel flag, on every thread; a cancelled run returns NaN.
 template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
 {
+    using platform::BackgroundTask;
     const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
     const int buffers = nmc > perBlock ? 2 : 1;
     std::vector<TarrayD> samples(static_cast<size_t>(buffers * perBlock), TarrayD(static_cast<size_t>(n + 1)));
     const auto sample = [&](int block, int r) -> TarrayD & { return samples[size_t(block % buffers * perBlock + r)]; };
     const auto draw = [&](int block) {
         const int rounds = std::min(perBlock, nmc - block * perBlock);
-        for (int r = 0; r < rounds; ++r)
+        for (int r = 0; r < rounds && !BackgroundTask::cancelled(); ++r)
             randomnormals(&sample(block, r)[1], size_t(n));
     };
+    BackgroundTask::State *task = BackgroundTask::here();
     const auto count = [&](int block) {
+        // The counting thread works for the caller's task: it sees its cancel flag.
+        const BackgroundTask::Joined joined(task);
         const int rounds = std::min(perBlock, nmc - block * perBlock);
         std::vector<char> reaches(static_cast<size_t>(rounds));
-        parallelpieces(rounds, cost * n * rounds,
-                       [&](int r) { reaches[size_t(r)] = statistic(sample(block, r)) >= observed; });
+        parallelpieces(rounds, cost * n * rounds, [&](int r) {
+            if (!BackgroundTask::cancelled())
+                reaches[size_t(r)] = statistic(sample(block, r)) >= observed;
+        });
         return int(std::count(reaches.begin(), reaches.end(), 1));
     };
     const int blocks = (nmc + perBlock - 1) / perBlock;
     int reached = 0;
     if (blocks > 0)
         draw(0);
-    for (int block = 0; block < blocks; ++block) {
+    for (int block = 0; block < blocks && !BackgroundTask::cancelled(); ++block) {
         if (block + 1 == blocks) {
             reached += count(block);
             break;
@@ -319,7 +327,7 @@ template <class Statistic> double monteCarloP(int n, int nmc, double observed, d
         draw(block + 1);
         reached += counting.get();
     }
-    return (reached + 1.0) / (nmc + 1.0);
+    return BackgroundTask::cancelled() ? NaN : (reached + 1.0) / (nmc + 1.0);
 }
 
 // Sorts the finite values x[1..n] ascending by their bits, eleven at a time

@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ int aniteration(TarrayDD &data, int M, int N, bool unconstrained, TarrayI *rowor
 {
     int level = 0;
     bool changed = true;
-    while (changed && level < 50) {
+    while (changed && level < 50 && !platform::BackgroundTask::cancelled()) {
         changed = orderstep(data, M, N, true, roworder);
         if (unconstrained)
             changed = orderstep(data, M, N, false, colorder) || changed;
@@ -132,7 +133,7 @@ Seriationresult seriate(const TarrayDD &table, int M, int N, const QStringList &
         return r;
     // Each random table starts from the one the previous ordering left.
     TarrayD c(31, 0);
-    for (int k = 1; k <= 30; ++k) {
+    for (int k = 1; k <= 30 && !platform::BackgroundTask::cancelled(); ++k) {
         randomdata(data, M, N, gen);
         aniteration(data, M, N, false, nullptr, nullptr);
         c[k] = criterion(data, M, N);

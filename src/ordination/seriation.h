@@ -5,6 +5,8 @@
 // rows' runs of presences are, the Monte Carlo comparison with random
 // tables of the same rows, and the SVG picture of the ordered table.
 // A cell is a presence when its value is above 0. Arrays are indexed from 1.
+// In a background task the passes and the random tables stop once the task
+// is cancelled, leaving a meaningless result.
 
 #include "numlib/arrays.h"
 

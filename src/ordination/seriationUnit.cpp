@@ -6,7 +6,6 @@
 #include "platform/resultgrid.h"
 #include "platform/resultnumber.h"
 #include "platform/textfile.h"
-#include "table/selection.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -62,6 +61,7 @@ TseriationForm::TseriationForm(QWidget *owner) : TtestForm(owner, QStringLiteral
 
     saveButton = addoption(named(new QPushButton(QStringLiteral("Save as SVG")), "saveButton"));
     connect(saveButton, &QPushButton::clicked, this, &TseriationForm::saveButtonClick);
+    task.lock({constrainedRadio, unconstrainedRadio, saveButton});
     resize(560, 420);
 }
 
@@ -69,7 +69,7 @@ TseriationForm::TseriationForm(QWidget *owner) : TtestForm(owner, QStringLiteral
 void TseriationForm::execute()
 {
     TmyarrayP taken;
-    if (!getarray(taken, false))
+    if (!takearray(taken))
         return;
     if (taken->numrows < 2 || taken->numcolumns < 2) {
         platform::showError(QStringLiteral("At least 2 rows and 2 columns required"));
@@ -80,16 +80,27 @@ void TseriationForm::execute()
             if (ismissing(taken->arr[i][j]))
                 taken->arr[i][j] = 0;
     data_ = std::shared_ptr<const Tmyarray>(std::move(taken));
-    compute();
     show();
+    compute();
 }
 
+// A thousand rows take seconds: the ordering and its random tables run on
+// the window's task, which draws from the run-time generator.
 void TseriationForm::compute()
 {
-    if (!data_)
+    if (!data_ || task.busy())
         return;
-    result_ = seriate(data_->arr, data_->numrows, data_->numcolumns, data_->rownames, data_->colnames,
-                      constrainedRadio->isChecked(), runtimegenerator());
+    task.start(
+        [data = data_, constrained = constrainedRadio->isChecked()] {
+            return seriate(data->arr, data->numrows, data->numcolumns, data->rownames, data->colnames, constrained,
+                           runtimegenerator());
+        },
+        [this](Seriationresult r) { showresult(std::move(r)); });
+}
+
+void TseriationForm::showresult(Seriationresult r)
+{
+    result_ = std::move(r);
     fillgrid();
     critLabel->setText(numfmt::result(result_.crit, 6));
     showmontecarlo();

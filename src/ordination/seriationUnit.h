@@ -3,7 +3,7 @@
 // that the presences of every row gather into a compact run, shown as black
 // and white squares with the criterion; constrained (rows only) it is
 // compared with 30 random tables. "Save as SVG" writes the ordered table as
-// a picture. The computation is short and runs at once.
+// a picture. The ordering runs on the window's task.
 
 #include "analysis/testframe.h"
 #include "ordination/seriation.h"
@@ -34,6 +34,7 @@ public:
     QPushButton *saveButton = nullptr;
 
 private:
+    void showresult(Seriationresult r);
     void fillgrid();
     void showmontecarlo();
 

@@ -109,6 +109,10 @@ void ThangleForm::startcompute(std::shared_ptr<const Hanglerows> rows, bool from
 {
     const auto start = Hanglestart(startCombo->currentIndex());
     const int smoothing = smoothingpasses[std::clamp(smoothCombo->currentIndex(), 0, 5)];
+    // The window shows while the outlines are computed, with its busy
+    // indicator, so that it can be closed.
+    if (fromexecute)
+        show();
     task.start(
         [rows, start, smoothing] {
             auto r = std::make_shared<Hangleresult>(
@@ -128,8 +132,6 @@ void ThangleForm::startcompute(std::shared_ptr<const Hanglerows> rows, bool from
             }
             fillgrid();
             drawshape();
-            if (fromexecute)
-                show();
         });
 }
 

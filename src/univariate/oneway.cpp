@@ -5,6 +5,7 @@
 #include "numlib/classictests.h"
 #include "numlib/permutation.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 #include "univariate/mannwhitney.h"
 #include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
@@ -60,7 +61,7 @@ void pairs(OnewayAnova &a)
     tinv(1 - 0.05 / (2.0 * m), a.N - k, t);
     a.effectlo = a.effecthi = TarrayDD(k + 1, k + 1, NaN);
     a.tukeyQ = a.lundP = a.copenhaverP = TarrayDD(k + 1, k + 1, NaN);
-    for (int i = 1; i <= k; ++i)
+    for (int i = 1; i <= k && !platform::BackgroundTask::cancelled(); ++i)
         for (int j = 1; j <= k; ++j) {
             if (i == j)
                 continue;
@@ -129,7 +130,7 @@ void dunn(const std::vector<TarrayD> &samples, const PooledRanks &r, PairwiseTes
 {
     const double N = r.N;
     const double spread = N * (N + 1) / 12 - r.ties / (12 * (N - 1));
-    for (int i = 1; i <= t.k; ++i)
+    for (int i = 1; i <= t.k && !platform::BackgroundTask::cancelled(); ++i)
         for (int j = 1; j < i; ++j) {
             const double ni = double(samples[size_t(i - 1)].size() - 1), nj = double(samples[size_t(j - 1)].size() - 1);
             if (ni == 0 || nj == 0)
@@ -144,7 +145,7 @@ void dunn(const std::vector<TarrayD> &samples, const PooledRanks &r, PairwiseTes
 
 void mannwhitneypairs(const std::vector<TarrayD> &samples, PairwiseTests &t)
 {
-    for (int i = 1; i <= t.k; ++i)
+    for (int i = 1; i <= t.k && !platform::BackgroundTask::cancelled(); ++i)
         for (int j = 1; j < i; ++j) {
             const TarrayD &xi = samples[size_t(i - 1)], &xj = samples[size_t(j - 1)];
             if (xi.size() < 2 || xj.size() < 2)
@@ -292,6 +293,8 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     a.F = a.msb / a.msw;
     a.p = fupper(a.F, k - 1, a.N - k);
     a.permp = onewaypermp(samples, permrounds);
+    if (platform::BackgroundTask::cancelled())
+        return a; // not ok: a stopped run shows nothing
     const double n0 = (a.N - nsquares / a.N) / (k - 1);
     a.varerror = a.msw;
     a.vargroup = (a.msb - a.msw) / n0;

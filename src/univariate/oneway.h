@@ -3,7 +3,8 @@
 // variance components, omega squared, Levene's and Welch's tests, the
 // multiple-t intervals and Tukey's pairwise Q; and the rank tests:
 // Kruskal-Wallis with Dunn's and pairwise Mann-Whitney tests. Each sample
-// holds its present values from 1, in row order.
+// holds its present values from 1, in row order. In a background task that
+// is cancelled the pairwise tests stop early and the ANOVA is not ok.
 
 #include "univariate/pairwise.h"
 

@@ -9,6 +9,7 @@
 #include "graph/graphview.h"
 #include "analysis/graphpanel.h"
 #include "platform/resultgrid.h"
+#include "poollatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,6 +243,29 @@ TEST_F(NeighjoinDialog, RootChoiceAndBootstrapChecks)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(form->result()->root->numrep, 10);
     EXPECT_EQ(count(otype::Txt), 7); // a percentage at each internal node
+}
+
+// The window shows with its busy indicator while its first tree is made, so
+// that it can be closed; a first run without a tree hides it again.
+TEST_F(NeighjoinDialog, ShownWhileTheFirstTreeIsMade)
+{
+    selectCells(data, 1, 1, 4, 8);
+    form = new TneighjoinForm;
+    {
+        testsupport::PoolLatch latch;
+        form->execute();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->recomputeButton->isEnabled());
+    }
+    ASSERT_TRUE(wait());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->result()->root);
+
+    delete form;
+    putRows(data, 1, {{"1e200", "0"}, {"-1e200", "1"}, {"3e200", "2"}, {"0", "-2e200"}});
+    run(1, 1, 2, 4);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Ill conditioned data, cannot cluster")});
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST(KmeansDialog, QuestionAndRefusals)

@@ -9,6 +9,7 @@
 #include "ordination/seriationUnit.h"
 #include "platform/resultgrid.h"
 #include "platform/textfile.h"
+#include "poollatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,6 +195,14 @@ TEST_F(CaDialogs, SeriationGridMonteCarloAndSvgFile)
     run(seri, 1, 1, 2, 1);
     EXPECT_EQ(messages(), QStringList{"At least 2 rows and 2 columns required"});
     testsupport::modal().clear();
+    {
+        // The window shows with its busy indicator while it orders the table.
+        testsupport::PoolLatch latch;
+        selectCells(data, 1, 1, 4, 3);
+        seri->execute();
+        EXPECT_TRUE(seri->isVisible());
+        EXPECT_FALSE(seri->saveButton->isEnabled());
+    }
     TseriationForm &f = run(seri, 1, 1, 4, 3);
     ASSERT_TRUE(f.isVisible());
     platform::ResultGrid &g = *f.seriGrid;
@@ -207,6 +216,7 @@ TEST_F(CaDialogs, SeriationGridMonteCarloAndSvgFile)
     EXPECT_EQ(f.critLabel->text(), "1");
     EXPECT_TRUE(f.meanLabel->isVisibleTo(&f));
     f.unconstrainedRadio->setChecked(true);
+    ASSERT_TRUE(waitfortask(&f));
     EXPECT_FALSE(f.meanLabel->isVisibleTo(&f));
 
     QTemporaryDir dir;

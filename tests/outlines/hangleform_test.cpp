@@ -115,6 +115,23 @@ TEST_F(HangleDialog, RefusedSelectionKeepsTheEarlierOne)
     EXPECT_EQ(f.shapeCombo->count(), 2);
 }
 
+// The window shows with its busy indicator while the first run computes, so
+// that it can be closed.
+TEST_F(HangleDialog, ShownWhileTheFirstRunComputes)
+{
+    ThangleForm &f = runrows({ovalrow(10, 2, 1)}, 20);
+    delete &f;
+    form = new ThangleForm;
+    {
+        testsupport::PoolLatch latch;
+        form->execute();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->startCombo->isEnabled());
+    }
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(form->coefficients().size(), 1u);
+}
+
 TEST_F(HangleDialog, BusyGuard)
 {
     ThangleForm &f = runrows({ovalrow(10, 2, 1), ovalrow(10, 3, 1)}, 20);

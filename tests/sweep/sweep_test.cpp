@@ -48,22 +48,6 @@ const std::map<QString, const char *> &leftOut()
     return commands;
 }
 
-// Commands the sweep leaves out on the large table only, with the reason:
-// each takes ten seconds or more there in the sanitizer build, which would
-// stretch the sweep beyond its two minutes.
-const std::map<QString, const char *> &leftOutOnLargeTable()
-{
-    static const std::map<QString, const char *> commands = {
-        {"Multivariate > Ordination > Seriation", "computes 1,000 rows for 17 s before its window shows"},
-        {"Multivariate > Clustering > Neighbour joining", "stops only about 10 s after its window closes"},
-        {"Multivariate > Ordination > Nonlinear (UMAP)", "stops only about 9 s after its window closes"},
-        {"Geometry > Hangle Fourier (2D outlines) > Hangle coefficients",
-         "stops only about 10 s after its window closes"},
-        {"Univariate > Normality tests", "stops only about 9 s after its window closes"},
-    };
-    return commands;
-}
-
 // How long a command and then its compute buttons may take on a small table,
 // each; how long one may run on the large table before its window is closed;
 // how long a window's computation may take to stop once the window is gone.
@@ -263,7 +247,7 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
     for (const MenuCommand &command : menuCommands()) {
         const QString path = QString::fromUtf8(command.path);
-        if (!command.launch || leftOut().count(path) || (GetParam().large && leftOutOnLargeTable().count(path)))
+        if (!command.launch || leftOut().count(path))
             continue;
         SCOPED_TRACE(command.path);
         run(command);

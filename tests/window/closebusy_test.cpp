@@ -112,4 +112,43 @@ TEST(CloseBusyWindow, ParsimonyExhaustiveSearch)
                        "computeButton"});
 }
 
+// Windows whose inner loops poll the cancel flag, each with a run whose
+// single step (a tree, an eigenanalysis, a column's simulations, the
+// outlines' matching, an ordering) takes seconds.
+struct LargeRun {
+    const char *name;
+    const char *menu;
+    int rows, columns;
+    QStringList after; // the steps that start the run, when the menu command does not
+};
+
+class CloseBusyLarge : public testing::TestWithParam<LargeRun> {};
+
+TEST_P(CloseBusyLarge, StopsAtOnce)
+{
+    const LargeRun &r = GetParam();
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), names("c", r.columns), randomrows(r.rows, r.columns + 1));
+    expectpromptclose(QStringList{"--open", table, "--select", "1", "1", QString::number(r.columns),
+                                  QString::number(r.rows), "--menu", r.menu} +
+                      r.after);
+}
+
+const LargeRun largeRuns[] = {
+    // The joins of 1,500 rows.
+    {"NeighbourJoining", "Multivariate > Clustering > Neighbour joining", 1500, 5, {}},
+    // The spectral start of 1,000 rows (an eigenanalysis of 1,000 x 1,000), then the descent.
+    {"Umap", "Multivariate > Ordination > Nonlinear (UMAP)", 1000, 5,
+     {"--set", "umapRadio=1", "--click", "recomputeButton"}},
+    // One column of 5,000 values, 9,999 simulated samples for each of three tests.
+    {"NormalityTests", "Univariate > Normality tests", 5000, 1, {}},
+    // 1,000 outlines of 25 points matched to each other.
+    {"HangleCoefficients", "Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", 1000, 50, {}},
+    // 1,000 rows ordered, then 30 random tables.
+    {"Seriation", "Multivariate > Ordination > Seriation", 1000, 50, {}},
+};
+
+const auto largeRunName = [](const testing::TestParamInfo<LargeRun> &info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(CloseBusyWindow, CloseBusyLarge, testing::ValuesIn(largeRuns), largeRunName);
+
 } // namespace closebusy_test
