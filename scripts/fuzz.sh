@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh MINUTES: fuzzes every file reader's target for MINUTES
-# minutes, as many targets at once as there are cores (FUZZ_JOBS=N to use
-# fewer), then merges what each run found into its seed corpus
+# scripts/fuzz.sh MINUTES [STEM...]: fuzzes every file reader's target (or
+# only the targets fuzz_STEM named, e.g. `scripts/fuzz.sh 20 fastafile
+# tpsfile`) for MINUTES minutes, as many targets at once as there are cores
+# (FUZZ_JOBS=N to use fewer), then merges what each run found into its seed corpus
 # tests/fuzz/corpus/<stem>/, keeping only the inputs that reach new code
 # (libFuzzer -merge=1). Prints each target's executions, rate and crashes;
 # crashing inputs are kept in build-fuzz/artifacts/. A target that crashes is
@@ -9,7 +10,8 @@
 # when any target crashed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-minutes=${1:?usage: scripts/fuzz.sh MINUTES}
+minutes=${1:?usage: scripts/fuzz.sh MINUTES [STEM...]}
+shift
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 generator=()
@@ -66,7 +68,19 @@ export -f executions max_len fuzz_for
 
 seconds=$((minutes * 60))
 touch build-fuzz/logs/started
-results=$(find build-fuzz/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z |
+for stem; do
+  [[ -x build-fuzz/tests/fuzz/fuzz_$stem ]] || { echo "no fuzz target fuzz_$stem" >&2; exit 2; }
+done
+# The targets named, or every target built.
+targets() {
+  if (($# == 0)); then
+    find build-fuzz/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z
+  else
+    printf 'build-fuzz/tests/fuzz/fuzz_%s\0' "$@"
+  fi
+}
+
+results=$(targets "$@" |
   xargs -0 -r -I{} -P "$jobs" bash -c 'fuzz_for "$1" "$2"' fuzz_for {} "$seconds")
 echo "$results"
 if grep -q ' [1-9][0-9]* crashes$' <<<"$results"; then

@@ -10,6 +10,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
+#include "table/tablecommand.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -119,9 +120,7 @@ void readTaggedLine(TmainData &d, const QString &line, TagState &state)
 // The default attribute cells of a data row, its data cells emptied.
 void setDefaultRow(GridModel &g, int r)
 {
-    g.setCell(1, r, QStringLiteral("Black"));
-    g.setCell(2, r, QStringLiteral("Dot"));
-    g.setCell(3, r, QString::number(r - 2));
+    setRowDefaults(g, r);
     for (int c = TmainData::FirstDataCol; c < g.colCount(); ++c)
         g.setCell(c, r, std::string_view());
 }

@@ -2,24 +2,29 @@
 
 #include <algorithm>
 
+// New columns share one empty column, and more rows need no memory: a
+// column grows only when a cell below its end is written.
 void CellStore::resize(int cols, int rows, const Spread &spread)
 {
     cols = std::max(cols, 0);
     rows = std::max(rows, 0);
     const int kept = std::min(cols, colCount());
-    cols_.resize(cols);
-    auto grow = [&](int c) {
-        if (c >= kept)
-            cols_[c] = std::make_shared<Column>(rows);
-        else if (rows != rows_)
-            resizeColumn(c, rows);
-    };
-    if (spread)
-        spread(cols, grow);
-    else
-        for (int c = 0; c < cols; ++c)
-            grow(c);
+    cols_.resize(cols, blankColumn());
+    if (rows < rows_) {
+        auto cut = [&](int c) { cutColumn(c, rows); };
+        if (spread)
+            spread(kept, cut);
+        else
+            for (int c = 0; c < kept; ++c)
+                cut(c);
+    }
     rows_ = rows;
+}
+
+const std::shared_ptr<CellStore::Column> &CellStore::blankColumn()
+{
+    static const std::shared_ptr<Column> blank = std::make_shared<Column>();
+    return blank;
 }
 
 void CellStore::set(int c, int r, const QString &text)
@@ -50,44 +55,54 @@ CellStore::Column &CellStore::column(int c)
     return *col;
 }
 
+CellText &CellStore::cell(int c, int r)
+{
+    Column &col = column(c);
+    if (col.size() <= static_cast<size_t>(r))
+        col.resize(static_cast<size_t>(r) + 1);
+    return col[r];
+}
+
+void CellStore::detach(int c)
+{
+    Column &col = column(c);
+    col.resize(static_cast<size_t>(rows_));
+}
+
 // A shared column is copied only as far as it is kept.
-void CellStore::resizeColumn(int c, int rows)
+void CellStore::cutColumn(int c, int rows)
 {
     auto &col = cols_[c];
+    if (col->size() <= static_cast<size_t>(rows))
+        return;
     if (col.use_count() == 1) {
         col->resize(rows);
         return;
     }
-    auto fresh = std::make_shared<Column>(rows);
-    std::copy_n(col->begin(), std::min<size_t>(size_t(rows), col->size()), fresh->begin());
-    col = std::move(fresh);
+    col = std::make_shared<Column>(col->begin(), col->begin() + rows);
 }
 
 void CellStore::insertRows(int at, int count)
 {
-    for (int c = 0; c < colCount(); ++c) {
-        Column &col = column(c);
-        col.insert(col.begin() + at, count, CellText());
-    }
+    for (int c = 0; c < colCount(); ++c)
+        if (cols_[c]->size() > static_cast<size_t>(at)) {
+            Column &col = column(c);
+            col.insert(col.begin() + at, count, CellText());
+        }
     rows_ += count;
 }
 
 void CellStore::removeRows(int at, int count)
 {
-    for (int c = 0; c < colCount(); ++c) {
-        Column &col = column(c);
-        col.erase(col.begin() + at, col.begin() + at + count);
-    }
+    for (int c = 0; c < colCount(); ++c)
+        if (cols_[c]->size() > static_cast<size_t>(at)) {
+            Column &col = column(c);
+            col.erase(col.begin() + at, col.begin() + std::min<size_t>(col.size(), size_t(at) + count));
+        }
     rows_ -= count;
 }
 
-void CellStore::insertCols(int at, int count)
-{
-    std::vector<std::shared_ptr<Column>> fresh(count);
-    for (auto &col : fresh)
-        col = std::make_shared<Column>(rows_);
-    cols_.insert(cols_.begin() + at, fresh.begin(), fresh.end());
-}
+void CellStore::insertCols(int at, int count) { cols_.insert(cols_.begin() + at, count, blankColumn()); }
 
 void CellStore::removeCols(int at, int count) { cols_.erase(cols_.begin() + at, cols_.begin() + at + count); }
 
@@ -95,7 +110,10 @@ void CellStore::permuteRows(int first, const std::vector<int> &order)
 {
     std::vector<CellText> moved(order.size());
     for (int c = 0; c < colCount(); ++c) {
+        if (cols_[c]->size() <= static_cast<size_t>(first))
+            continue; // nothing but empty cells to move
         Column &col = column(c);
+        col.resize(static_cast<size_t>(rows_));
         for (size_t k = 0; k < order.size(); ++k)
             moved[k] = std::move(col[order[k]]);
         for (size_t k = 0; k < order.size(); ++k)

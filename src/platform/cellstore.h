@@ -1,7 +1,9 @@
 #pragma once
 // A table of cell texts stored column by column. Columns are shared between
 // copies until one is written (copy-on-write), so a copy of a whole table
-// costs a pointer per column.
+// costs a pointer per column. A column holds its cells only as far as its
+// last written one (the cells below are empty), so a wide table of few
+// written rows, such as an alignment read from a file, costs what it holds.
 
 #include "platform/celltext.h"
 
@@ -17,27 +19,34 @@ public:
     int colCount() const { return static_cast<int>(cols_.size()); }
     // Runs work(0..count-1), the pieces side by side when it can.
     using Spread = std::function<void(int count, const std::function<void(int)> &work)>;
-    // With spread, the columns are grown on its threads, so that a large
-    // table's fresh memory is cleared on several cores at once.
+    // With spread, the columns are cut to fewer rows on its threads.
     void resize(int cols, int rows, const Spread &spread = {});
 
-    std::string_view view(int c, int r) const { return (*cols_[c])[r].view(); }
-    bool isEmpty(int c, int r) const { return (*cols_[c])[r].empty(); }
+    std::string_view view(int c, int r) const
+    {
+        const Column &col = *cols_[c];
+        return static_cast<size_t>(r) < col.size() ? col[r].view() : std::string_view();
+    }
+    bool isEmpty(int c, int r) const { return view(c, r).empty(); }
     QString text(int c, int r) const
     {
         const std::string_view v = view(c, r);
         return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
     }
-    // Writing a cell's own text again leaves a shared column shared.
+    // Writing a cell's own text again leaves a shared column shared. The
+    // text is copied before the column may grow, as it may lie in the column.
     void set(int c, int r, std::string_view utf8)
     {
-        if (view(c, r) != utf8)
-            column(c)[r].assign(utf8);
+        if (view(c, r) != utf8) {
+            CellText text(utf8);
+            cell(c, r) = std::move(text);
+        }
     }
     void set(int c, int r, const QString &text);
-    // Makes column c this table's own (a copy while it is shared), so that
-    // threads may then set cells of different rows in it side by side.
-    void detach(int c) { column(c); }
+    // Makes column c this table's own (a copy while it is shared) with all
+    // its rows, so that threads may then set cells of different rows in it
+    // side by side.
+    void detach(int c);
 
     void insertRows(int at, int count);
     void removeRows(int at, int count);
@@ -53,7 +62,9 @@ public:
 private:
     using Column = std::vector<CellText>;
     Column &column(int c); // detaches a shared column before writing
-    void resizeColumn(int c, int rows);
+    CellText &cell(int c, int r); // the column made long enough to hold row r
+    void cutColumn(int c, int rows);
+    static const std::shared_ptr<Column> &blankColumn();
 
     int rows_ = 0;
     std::vector<std::shared_ptr<Column>> cols_;

@@ -5,6 +5,7 @@
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <string>
 
 void finishTableChange(TmainData &d)
 {
@@ -14,17 +15,19 @@ void finishTableChange(TmainData &d)
 
 void scrollHome(TmainData &d) { d.MainGrid.setTopLeft(d.MainGrid.fixedCols(), d.MainGrid.fixedRows()); }
 
+// Written as UTF-8 directly: a file of many rows or columns sets these for
+// each of them.
 void setRowDefaults(GridModel &g, int r)
 {
-    g.setCell(1, r, QStringLiteral("Black"));
-    g.setCell(2, r, QStringLiteral("Dot"));
-    g.setCell(3, r, QString::number(r - 2));
+    g.setCell(1, r, std::string_view("Black"));
+    g.setCell(2, r, std::string_view("Dot"));
+    g.setCell(3, r, std::string_view(std::to_string(r - 2)));
 }
 
 void setColumnDefaults(GridModel &g, int c)
 {
-    g.setCell(c, 1, QStringLiteral("-"));
-    g.setCell(c, 2, QString::number(c));
+    g.setCell(c, 1, std::string_view("-"));
+    g.setCell(c, 2, std::string_view(std::to_string(c)));
 }
 
 void widenTo(GridModel &g, int cols)

@@ -81,4 +81,53 @@ TEST(CellStore, ACopyKeepsItsCellsWhileTheOtherChanges)
         EXPECT_EQ(copy.view(1, r), "cell " + std::to_string(r) + " with a text on the heap");
 }
 
+// Columns of different lengths (one written to its last row, one to its
+// first, one never) under every change of rows: inserted and removed rows
+// (some past the end of a short column), a new order, fewer rows and then
+// more again (the cut cells come back empty). Each cell ends where a table
+// of full columns would have it.
+TEST(CellStore, ShortColumnsMoveWithTheRowsAsFullOnes)
+{
+    CellStore cells;
+    cells.resize(3, 6);
+    for (int r = 0; r < 6; ++r)
+        cells.set(0, r, std::to_string(r));
+    cells.set(1, 0, std::string_view("top"));
+    cells.insertRows(1, 2); // rows 0, -, -, 1..5
+    cells.removeRows(4, 3); // rows 0, -, -, 1, 5
+    EXPECT_EQ(cells.rowCount(), 5);
+    const char *afterEdits[] = {"0", "", "", "1", "5"};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(cells.view(0, r), afterEdits[r]) << r;
+        EXPECT_EQ(cells.view(1, r), r == 0 ? "top" : "") << r;
+        EXPECT_TRUE(cells.isEmpty(2, r)) << r;
+    }
+    cells.permuteRows(0, {4, 3, 2, 1, 0});
+    EXPECT_EQ(cells.view(0, 0), "5");
+    EXPECT_EQ(cells.view(1, 4), "top");
+    EXPECT_TRUE(cells.isEmpty(1, 0));
+    cells.resize(3, 2);
+    cells.resize(3, 6);
+    const char *afterCut[] = {"5", "1", "", "", "", ""};
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(cells.view(0, r), afterCut[r]) << r;
+        EXPECT_TRUE(cells.isEmpty(1, r)) << r;
+    }
+}
+
+// A cell written with the text of another cell of its column lower down than
+// the column yet reaches (as Fill down does): the text is read before the
+// column grows.
+TEST(CellStore, WritesTheTextOfACellOfTheSameColumnBelowItsEnd)
+{
+    for (const std::string text : {"short", "a text longer than fifteen bytes"}) {
+        CellStore cells;
+        cells.resize(1, 100);
+        cells.set(0, 0, text);
+        for (int r = 1; r < 100; ++r)
+            cells.set(0, r, cells.view(0, r - 1));
+        EXPECT_EQ(cells.view(0, 99), text);
+    }
+}
+
 } // namespace cellstore_test
