@@ -248,6 +248,10 @@ struct ImportShape {
     std::vector<bool> naColumns;
     int naCells = 0;
     std::vector<int> firstRecord; // of each block, counted from 0
+    // By field: the grid rows down to the last record with text there (the
+    // names shifted by one counted), as far as the import writes; an empty
+    // field writes nothing beyond a column's end.
+    std::vector<int> fieldRows;
     bool missingAt(int col, int row, std::string_view field) const
     {
         return row >= TmainData::FirstDataRow && size_t(col) < naColumns.size() && naColumns[col] && isNA(field);
@@ -306,22 +310,53 @@ std::vector<bool> numbersWithoutWords(const ImportBlocks &blocks, int firstcol, 
     return result;
 }
 
+// How far down the import writes each field (see ImportShape::fieldRows):
+// the last record of any block with text in it.
+template <typename BlockShapes>
+std::vector<int> fieldRows(const BlockShapes &blocks, const ImportShape &shape, int firstrow)
+{
+    std::vector<int> rows(shape.fields, 0);
+    const auto reach = [&](size_t field, int row) {
+        if (field < rows.size())
+            rows[field] = std::max(rows[field], row + 1);
+    };
+    for (size_t b = 0; b < blocks.size(); ++b)
+        for (size_t i = 0; i < blocks[b].lastText.size(); ++i)
+            if (blocks[b].lastText[i] >= 0)
+                reach(i, firstrow + shape.firstRecord[b] + blocks[b].lastText[i]);
+    const int shift = firstrow == 2 && shape.namesShort; // the names lie one column on
+    for (size_t i = 0; i < blocks.front().firstText.size(); ++i)
+        if (blocks.front().firstText[i])
+            reach(i + shift, firstrow);
+    return rows;
+}
+
 ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
 {
     struct BlockShape {
         int records = 0, first = 0, widestAfter = 0;
         bool dataCell = false;
         std::vector<int> na; // NA cells by grid column
+        std::vector<int> lastText; // by field: the last record after the text's first with text there, or -1
+        std::vector<bool> firstText; // the text's first record: its fields with text
     };
     std::vector<BlockShape> found(blocks.count());
     eachRecord(blocks, [&](int b, int index, const std::vector<std::string_view> &fields) {
         BlockShape &bs = found[b];
         ++bs.records;
         const int count = static_cast<int>(fields.size());
-        if (b == 0 && index == 0)
+        if (b == 0 && index == 0) {
             bs.first = count;
-        else
+            for (const std::string_view field : fields)
+                bs.firstText.push_back(!field.empty());
+        } else {
             bs.widestAfter = std::max(bs.widestAfter, count);
+            if (bs.lastText.size() < size_t(count))
+                bs.lastText.resize(count, -1);
+            for (int i = 0; i < count; ++i)
+                if (!fields[i].empty())
+                    bs.lastText[i] = index;
+        }
         if (!isDataRecord(b, index, firstrow))
             return;
         if (bs.na.size() < size_t(firstcol + count))
@@ -352,6 +387,7 @@ ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
         shape.naColumns = numbersWithoutWords(blocks, firstcol, firstrow, na);
     for (size_t c = 0; c < na.size(); ++c)
         shape.naCells += shape.naColumns[c] ? na[c] : 0;
+    shape.fieldRows = fieldRows(found, shape, firstrow);
     return shape;
 }
 
@@ -497,9 +533,10 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
     GridModel &g = MainGrid;
     g.beginUpdate();
     const int cols = std::max(g.colCount(), firstcol + fields);
-    CellStore &cells = g.resizeForParallelFill(cols, rows, [&](int count, const std::function<void(int)> &work) {
-        parallelpieces(count, 16.0 * cols * rows, work);
-    });
+    CellStore &cells = g.resizeForParallelFill(cols, rows, firstcol, shape.fieldRows,
+                                               [&](int count, const std::function<void(int)> &work) {
+                                                   parallelpieces(count, 16.0 * count * rows, work);
+                                               });
     char number[16];
     auto numbertext = [&number](int k) {
         return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, k).ptr - number));

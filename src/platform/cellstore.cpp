@@ -63,10 +63,12 @@ CellText &CellStore::cell(int c, int r)
     return col[r];
 }
 
-void CellStore::detach(int c)
+void CellStore::detach(int c, int cells)
 {
     Column &col = column(c);
-    col.resize(static_cast<size_t>(rows_));
+    const size_t wanted = static_cast<size_t>(std::clamp(cells, 0, rows_));
+    if (col.size() < wanted)
+        col.resize(wanted);
 }
 
 // A shared column is copied only as far as it is kept.

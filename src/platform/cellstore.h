@@ -43,10 +43,10 @@ public:
         }
     }
     void set(int c, int r, const QString &text);
-    // Makes column c this table's own (a copy while it is shared) with all
-    // its rows, so that threads may then set cells of different rows in it
-    // side by side.
-    void detach(int c);
+    // Makes column c this table's own (a copy while it is shared) holding at
+    // least its first `cells` cells, so that threads may then set cells of
+    // different rows above that in it side by side.
+    void detach(int c, int cells);
 
     void insertRows(int at, int count);
     void removeRows(int at, int count);

@@ -37,10 +37,13 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
-CellStore &GridModel::resizeForParallelFill(int cols, int rows, const CellStore::Spread &spread)
+CellStore &GridModel::resizeForParallelFill(int cols, int rows, int firstFilled, const std::vector<int> &filledCells,
+                                            const CellStore::Spread &spread)
 {
     cells_.resize(cols, rows, spread);
-    spread(cols, [this](int c) { cells_.detach(c); });
+    const int first = std::clamp(firstFilled, 0, cols);
+    const int count = std::min(static_cast<int>(filledCells.size()), cols - first);
+    spread(count, [&](int k) { cells_.detach(first + k, filledCells[k]); });
     resizeLayout();
     structureChanged();
     return cells_;

@@ -242,6 +242,36 @@ TEST(TextImport, LargeTextReadInBlocksAsAWhole)
         ASSERT_EQ(rowFields(d, k + 2), expected[k - 1]) << "record " << k;
 }
 
+// A ragged text of many blocks: each record's fields land in its own row
+// however wide the records around it are, the widest one last, and the name
+// row one field short over them (R's way).
+TEST(TextImport, RaggedRecordsFilledAcrossBlocks)
+{
+    constexpr int records = 60000, widest = 30;
+    const auto width = [](int k) { return k == records ? widest : k % 997 == 0 ? 20 : k % 5 == 0 ? 1 : 3; };
+    QByteArray text;
+    for (int f = 1; f < widest; ++f)
+        text += (f > 1 ? "\t" : "") + QByteArray("n") + QByteArray::number(f);
+    text += "\n";
+    for (int k = 1; k <= records; ++k) {
+        for (int f = 0; f < width(k); ++f)
+            text += (f ? "\t" : "") + QByteArray::number(k * 100 + f);
+        text += "\n";
+    }
+    ASSERT_GT(text.size(), 600000);
+    TfileData d;
+    ASSERT_TRUE(d.importtext(text, 3, 2, Sep::Tab, QStringLiteral("ragged.txt")));
+    EXPECT_EQ(d.MainGrid.colCount(), 3 + widest);
+    EXPECT_EQ(cell(d, 4, 2), "n1");
+    EXPECT_EQ(cell(d, 3 + widest - 1, 2), "n29");
+    for (int k = 1; k <= records; ++k) {
+        Fields expected;
+        for (int f = 0; f < width(k); ++f)
+            expected.push_back(std::to_string(k * 100 + f));
+        ASSERT_EQ(rowFields(d, k + 2), expected) << "record " << k;
+    }
+}
+
 TEST(TextImport, LongLineWidensTheTable)
 {
     QByteArray line = "name";
