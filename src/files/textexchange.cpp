@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -154,6 +155,14 @@ size_t ImportRecords::readQuoted(size_t open)
     }
 }
 
+// Where the text's last double quote is (npos when it has none), found by
+// the C library's vector search: a text without quotes is read through.
+size_t lastQuoteOf(std::string_view text)
+{
+    const void *at = text.empty() ? nullptr : memrchr(text.data(), '"', text.size());
+    return at ? static_cast<size_t>(static_cast<const char *>(at) - text.data()) : std::string_view::npos;
+}
+
 // A cell that R and most programs write for a missing value.
 bool isNA(std::string_view field) { return field == "NA"; }
 
@@ -188,7 +197,7 @@ bool numberOrMissing(std::string_view field) { return isMissing(field) || isNumb
 // cells, should there be any) and once to write its cells, and never copied.
 class ImportBlocks {
 public:
-    ImportBlocks(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(text.rfind('"'))
+    ImportBlocks(std::string_view text, TfileData::Separator sep) : text_(text), sep_(sep), lastQuote_(lastQuoteOf(text))
     {
         constexpr size_t BlockBytes = 1 << 18;
         if (lastQuote_ != std::string_view::npos || text.size() < 2 * BlockBytes) {
@@ -438,7 +447,7 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
     using Record = std::vector<std::string>;
     // The first records with something in them, split by sep.
-    const size_t lastQuote = text.rfind('"');
+    const size_t lastQuote = lastQuoteOf(text);
     const auto sample = [text, lastQuote](Separator sep) {
         std::vector<Record> records;
         ImportRecords reader(text, sep, lastQuote);
@@ -533,22 +542,32 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
     GridModel &g = MainGrid;
     g.beginUpdate();
     const int cols = std::max(g.colCount(), firstcol + fields);
-    CellStore &cells = g.resizeForParallelFill(cols, rows, firstcol, shape.fieldRows,
-                                               [&](int count, const std::function<void(int)> &work) {
-                                                   parallelpieces(count, 16.0 * count * rows, work);
-                                               });
-    char number[16];
-    auto numbertext = [&number](int k) {
+    // The row attributes are written in every row, the fields down to the
+    // last record with text in each.
+    std::vector<int> filled(cols, 0);
+    std::fill(filled.begin() + 1, filled.begin() + std::min(FirstDataCol, cols), rows);
+    for (size_t k = 0; k < shape.fieldRows.size(); ++k)
+        filled[firstcol + k] = std::max(filled[firstcol + k], shape.fieldRows[k]);
+    CellStore &cells = g.resizeForParallelFill(cols, rows, filled, [&](int count, const std::function<void(int)> &work) {
+        parallelpieces(count, 16.0 * count * rows, work);
+    });
+    const auto numbertext = [](char (&number)[16], int k) {
         return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, k).ptr - number));
     };
-    for (int r = FirstDataRow; r < g.rowCount(); ++r) {
-        g.setCell(1, r, std::string_view("Black"));
-        g.setCell(2, r, std::string_view("Dot"));
-        g.setCell(3, r, numbertext(r - 2));
-    }
+    constexpr int AttributeRows = 4096; // rows a piece
+    parallelpieces((rows - FirstDataRow + AttributeRows - 1) / AttributeRows, 3.0 * rows, [&](int piece) {
+        char number[16];
+        const int last = std::min(rows, FirstDataRow + (piece + 1) * AttributeRows);
+        for (int r = FirstDataRow + piece * AttributeRows; r < last; ++r) {
+            cells.set(1, r, std::string_view("Black"));
+            cells.set(2, r, std::string_view("Dot"));
+            cells.set(3, r, numbertext(number, r - 2));
+        }
+    });
+    char number[16];
     for (int c = FirstDataCol; c < g.colCount(); ++c) {
         g.setCell(c, 1, std::string_view("-"));
-        g.setCell(c, 2, numbertext(c - 3));
+        g.setCell(c, 2, numbertext(number, c - 3));
     }
     // Each block writes its own rows.
     blocks.forEach([&](int b) {

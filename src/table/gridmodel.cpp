@@ -37,13 +37,11 @@ void GridModel::setCell(int c, int r, std::string_view utf8)
         listener_->cellChanged(c, r);
 }
 
-CellStore &GridModel::resizeForParallelFill(int cols, int rows, int firstFilled, const std::vector<int> &filledCells,
+CellStore &GridModel::resizeForParallelFill(int cols, int rows, const std::vector<int> &filledCells,
                                             const CellStore::Spread &spread)
 {
     cells_.resize(cols, rows, spread);
-    const int first = std::clamp(firstFilled, 0, cols);
-    const int count = std::min(static_cast<int>(filledCells.size()), cols - first);
-    spread(count, [&](int k) { cells_.detach(first + k, filledCells[k]); });
+    spread(std::min(static_cast<int>(filledCells.size()), cols), [&](int c) { cells_.detach(c, filledCells[c]); });
     resizeLayout();
     structureChanged();
     return cells_;

@@ -38,12 +38,12 @@ public:
     const CellStore &cells() const { return cells_; }
     // Sizes the table to cols x rows and hands its cells to a writer inside
     // an update bracket that fills them on several threads, each thread its
-    // own rows (the text import). Column firstFilled + k is filled in its
-    // first filledCells[k] rows: those columns are grown that far on the
-    // threads of spread and made the table's own (a ragged text costs what
-    // it holds), and the change is reported as a reset when the bracket
+    // own rows (the text import). Column c is filled in its first
+    // filledCells[c] rows: the columns filledCells covers are grown that far
+    // on the threads of spread and made the table's own (a ragged text costs
+    // what it holds), and the change is reported as a reset when the bracket
     // closes.
-    CellStore &resizeForParallelFill(int cols, int rows, int firstFilled, const std::vector<int> &filledCells,
+    CellStore &resizeForParallelFill(int cols, int rows, const std::vector<int> &filledCells,
                                      const CellStore::Spread &spread);
 
     void insertRows(int at, int count);

@@ -269,6 +269,7 @@ TEST(TextImport, RaggedRecordsFilledAcrossBlocks)
         for (int f = 0; f < width(k); ++f)
             expected.push_back(std::to_string(k * 100 + f));
         ASSERT_EQ(rowFields(d, k + 2), expected) << "record " << k;
+        ASSERT_EQ(cell(d, 1, k + 2) + cell(d, 2, k + 2), "BlackDot") << "record " << k;
     }
 }
 
