@@ -74,7 +74,13 @@ bool validUtf8Range(const unsigned char *p, const unsigned char *end)
 // Large jobs are cut into pieces of this many bytes or more, one a core at the most.
 constexpr qsizetype PieceBytes = qsizetype(1) << 22;
 
-int piecesfor(qsizetype bytes) { return int(std::min<qsizetype>(QThread::idealThreadCount(), bytes / PieceBytes)); }
+// The core count is asked once: asking is a system call, and every text
+// that is read or decoded asks.
+int piecesfor(qsizetype bytes)
+{
+    static const int cores = QThread::idealThreadCount();
+    return int(std::min<qsizetype>(cores, bytes / PieceBytes));
+}
 
 // Calls work(k) for k = 0..pieces-1 on the helper threads and this one.
 void onhelpers(int pieces, const std::function<void(int)> &work)
