@@ -14,8 +14,15 @@
 
 // Each target is one source file, so this is defined once per program. The
 // allocator's own work dominated small inputs: no filling of new blocks and
-// a short quarantine of freed ones halve the time of an input.
-extern "C" const char *__asan_default_options() { return "max_malloc_fill_size=0:quarantine_size_mb=8"; }
+// a short quarantine of freed ones halve the time of an input. Each block
+// keeps the 8 innermost calls that made and freed it: the store of whole
+// call chains grew with every new one a long run met, until its lookups took
+// a fifth of the time and its memory more than a gigabyte. A crash is run
+// again with ASAN_OPTIONS=malloc_context_size=30 for the whole chains.
+extern "C" const char *__asan_default_options()
+{
+    return "max_malloc_fill_size=0:quarantine_size_mb=8:malloc_context_size=8";
+}
 
 namespace fuzz {
 
