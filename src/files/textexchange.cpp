@@ -51,6 +51,8 @@ public:
 private:
     bool isBreak(size_t k) const { return text_[k] == '\n' || text_[k] == '\r'; }
     size_t lineEnd(size_t from) const;
+    // The first separator from `from` on before `to`; `to` when none.
+    size_t separatorBefore(size_t from, size_t to) const;
     // At an opening quote: stores the field and returns the position after
     // its closing quote; npos when none closes it.
     size_t readQuoted(size_t open);
@@ -66,11 +68,31 @@ private:
     std::deque<std::string> merged_; // fields rebuilt from pieces (doubled quotes)
 };
 
+// Line ends and separators are looked for with memchr, which reads many
+// bytes a step: the search is most of the time of opening a large text.
 size_t ImportRecords::lineEnd(size_t from) const
 {
-    while (from < text_.size() && !isBreak(from))
-        ++from;
-    return from;
+    if (from >= text_.size())
+        return text_.size();
+    const char *begin = text_.data() + from, *stop = text_.data() + text_.size();
+    const auto *newline = static_cast<const char *>(std::memchr(begin, '\n', static_cast<size_t>(stop - begin)));
+    const char *end = newline ? newline : stop;
+    const auto *ret = static_cast<const char *>(std::memchr(begin, '\r', static_cast<size_t>(end - begin)));
+    return static_cast<size_t>((ret ? ret : end) - text_.data());
+}
+
+size_t ImportRecords::separatorBefore(size_t from, size_t to) const
+{
+    if (sep_ == TfileData::Separator::Whitespace) {
+        while (from < to && !isSeparator(text_[from], sep_))
+            ++from;
+        return from;
+    }
+    if (from >= to)
+        return to;
+    const char ch = sep_ == TfileData::Separator::Tab ? '\t' : ',';
+    const auto *at = static_cast<const char *>(std::memchr(text_.data() + from, ch, to - from));
+    return at ? static_cast<size_t>(at - text_.data()) : to;
 }
 
 bool ImportRecords::next()
@@ -117,9 +139,8 @@ bool ImportRecords::readField()
         }
         lastQuote_ = std::string_view::npos; // an unclosed quote: the rest of the text is read as it stands
     }
-    size_t j = pos_;
-    while (j + 1 < end && !isSeparator(text_[j], sep_))
-        ++j;
+    // The line's last character belongs to the field even when it separates.
+    const size_t j = separatorBefore(pos_, end - 1);
     if (j + 1 >= end) {
         fields_.push_back(filetext::trimmedRight(text_.substr(pos_, end - pos_)));
         pos_ = end;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace landdeformpanel {
 

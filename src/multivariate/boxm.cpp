@@ -96,7 +96,7 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
 {
     const int R = in.replicates;
     std::vector<double> Mstar(size_t(R), 0.0);
-    std::vector<char> outcome(size_t(R), char(Outcome::done));
+    std::vector<char> outcome(size_t(R), static_cast<char>(Outcome::done));
     std::atomic<bool> failed = false;
     PermutationRounds how;
     how.advance = boxmshuffle;

@@ -10,6 +10,7 @@
 #include "platform/resultview.h"
 
 #include <QComboBox>
+#include <QToolButton>
 
 namespace permdispform {
 

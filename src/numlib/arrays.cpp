@@ -1,24 +1,16 @@
 #include "numlib/arrays.h"
 
+#include "platform/largepages.h"
+
 #include <cstdlib>
 #include <new>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 void *allocateMatrixBlock(std::size_t bytes)
 {
     constexpr std::size_t HugePage = std::size_t(2) << 20;
-    void *p = nullptr;
-    if (bytes >= 2 * HugePage) {
-        p = std::aligned_alloc(HugePage, (bytes + HugePage - 1) / HugePage * HugePage);
-#ifdef __linux__
-        if (p)
-            madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    } else {
-        p = std::malloc(bytes ? bytes : 1);
-    }
+    if (bytes >= 2 * HugePage)
+        return platform::allocateInLargePages(bytes);
+    void *p = std::malloc(bytes ? bytes : 1);
     if (!p)
         throw std::bad_alloc();
     return p;

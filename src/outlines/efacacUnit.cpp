@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TefacacForm::TefacacForm(QWidget *owner) : TtestForm(owner, QString())

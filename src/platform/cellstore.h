@@ -6,6 +6,7 @@
 // written rows, such as an alignment read from a file, costs what it holds.
 
 #include "platform/celltext.h"
+#include "platform/largepages.h"
 
 #include <QString>
 #include <functional>
@@ -60,7 +61,7 @@ public:
     bool sameCells(const CellStore &other) const;
 
 private:
-    using Column = std::vector<CellText>;
+    using Column = std::vector<CellText, platform::LargePageAllocator<CellText>>;
     Column &column(int c); // detaches a shared column before writing
     CellText &cell(int c, int r); // the column made long enough to hold row r
     void cutColumn(int c, int rows);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180;
 
-Vec3 toVec3(Vec3f v) { return {v.x, v.y, v.z}; }
-
 } // namespace
 
 double length(Vec3 a) { return std::sqrt(dot(a, a)); }

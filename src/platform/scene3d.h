@@ -38,6 +38,7 @@ Vec3 normalized(Vec3 a);
 struct Vec3f {
     float x = 0, y = 0, z = 0;
 };
+inline Vec3 toVec3(Vec3f v) { return {v.x, v.y, v.z}; }
 
 // Turns in degrees about the scene's X, Y and Z axes, applied in this order.
 // Positive angles turn Y towards Z (about X), Z towards X (about Y) and X

@@ -339,8 +339,6 @@ const TAlphaColor *usableRamp(const Object &o)
     return ramp && !ramp->empty() && o.mesh && !o.mesh->rampcoords.empty() ? ramp->data() : nullptr;
 }
 
-Vec3 toVec3(Vec3f v) { return {v.x, v.y, v.z}; }
-
 } // namespace
 
 struct Renderer::Impl {

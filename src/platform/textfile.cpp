@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include "platform/largepages.h"
 #include "platform/threadexit.h"
 
 #include <QFile>
@@ -210,10 +211,11 @@ bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
     }
     // A file of known size is read into a buffer of exactly that size
     // (readAll grows its buffer in steps and can hold half as much again),
-    // a large one in pieces side by side.
+    // in large pages, a large one in pieces side by side.
     const qint64 size = file.isSequential() ? 0 : file.size();
     if (size > 0 && size < std::numeric_limits<qsizetype>::max()) {
         bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        adviseLargePages(bytes.data(), static_cast<size_t>(size));
         const int pieces = piecesfor(bytes.size());
         const bool inpieces = pieces > 1 && readinpieces(path, bytes.data(), size, pieces) && file.seek(size);
         const qint64 got = inpieces ? size : file.read(bytes.data(), size);

@@ -1,14 +1,12 @@
 #include "strat/stratchartoutput.h"
 
 #include "graph/graphdocs.h"
+#include "platform/largepages.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -18,13 +16,7 @@ namespace {
 void reservelarge(std::string &buffer, size_t bytes)
 {
     buffer.reserve(bytes);
-#ifdef __linux__
-    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t first = (begin + large - 1) / large * large, end = (begin + buffer.capacity()) / large * large;
-    if (end > first)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
-#endif
+    platform::adviseLargePages(buffer.data(), buffer.capacity());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/resultgrid.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using platform::ResultGrid;

@@ -63,6 +63,8 @@ TEST(TextImport, Separators)
         {Sep::Whitespace, "  a \t b  ", {"a", "b"}},
         {Sep::Whitespace, "a\t\t  b", {"a", "b"}},
         {Sep::Whitespace, "x", {"x"}},
+        {Sep::Tab, "a\tb\rc\td", {"a", "b"}}, // a carriage return alone ends the record
+        {Sep::Comma, "a,b\r", {"a", "b"}},       // and with the line feed after it, one end
     };
     for (const auto &c : cases) {
         TfileData d;

@@ -130,4 +130,31 @@ TEST(CellStore, WritesTheTextOfACellOfTheSameColumnBelowItsEnd)
     }
 }
 
+// Columns of many cells live in 2 MB pages, short ones on the heap. A column
+// that grows from one kind to the other, is copied, cut and moved keeps
+// every cell, and each block goes back the way it came (the sanitizer build
+// reports a mismatch).
+TEST(CellStore, ColumnsInLargePagesKeepTheirCells)
+{
+    constexpr int Rows = 120000; // 1.9 MB of cells: two megabyte pages
+    const auto textOf = [](int r) { return std::to_string(r) + (r % 3 ? "" : " and a text of the heap"); };
+    CellStore cells;
+    cells.resize(2, 10);
+    cells.set(0, 0, std::string_view("top"));
+    cells.resize(2, Rows);
+    for (int r = 1; r < Rows; ++r)
+        cells.set(0, r, textOf(r));
+    const CellStore copy = cells;
+    cells.insertRows(0, 3);
+    cells.removeRows(3 + Rows - 100000, 100000); // the rows from 20,000 on
+    cells.set(1, 5, std::string_view("other column"));
+    EXPECT_EQ(cells.rowCount(), 3 + Rows - 100000);
+    EXPECT_EQ(cells.view(0, 3), "top");
+    for (int r = 1; r < Rows - 100000; ++r)
+        ASSERT_EQ(cells.view(0, r + 3), textOf(r)) << r;
+    EXPECT_EQ(copy.view(0, 0), "top");
+    for (int r = 1; r < Rows; ++r)
+        ASSERT_EQ(copy.view(0, r), textOf(r)) << r;
+}
+
 } // namespace cellstore_test

@@ -1,0 +1,47 @@
+#pragma once
+// Memory the system hands out in 2 MB pages where it can. Touching fresh
+// memory costs a page fault per 4 KB page; for a block of tens of megabytes
+// written at once the faults can cost more than the writing.
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace platform {
+
+// Marks the whole 2 MB pages inside begin..begin+bytes for large pages. Only
+// pages not yet touched are affected, so call it before the block is written.
+void adviseLargePages(void *begin, std::size_t bytes) noexcept;
+
+// A block aligned to 2 MB, rounded up to whole 2 MB pages and marked for
+// large pages; free it with std::free. Throws std::bad_alloc.
+void *allocateInLargePages(std::size_t bytes);
+
+// Whether rounding bytes up to whole 2 MB pages wastes at most a third.
+bool wholeLargePagesPay(std::size_t bytes) noexcept;
+
+// Gives blocks that fill whole 2 MB pages well in large pages, the others
+// from the usual heap: a table column of 100,000 cells fills its 2 MB page
+// with one fault, a column of 50 cells costs what it did.
+template <class T> struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() = default;
+    template <class U> LargePageAllocator(const LargePageAllocator<U> &) noexcept {}
+    T *allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (wholeLargePagesPay(bytes))
+            return static_cast<T *>(allocateInLargePages(bytes));
+        return static_cast<T *>(::operator new(bytes));
+    }
+    void deallocate(T *p, std::size_t n) noexcept
+    {
+        if (wholeLargePagesPay(n * sizeof(T)))
+            std::free(p);
+        else
+            ::operator delete(p);
+    }
+    template <class U> bool operator==(const LargePageAllocator<U> &) const noexcept { return true; }
+};
+
+} // namespace platform
