@@ -228,7 +228,7 @@ void directoryEntry(Bytes &out, const QString &name, unsigned type, std::uint32_
 QByteArray compoundFile(QByteArray stream, int sectorSize)
 {
     const bool large = sectorSize == 4096;
-    const int entriesPerSector = sectorSize / 4;
+    const std::uint32_t entriesPerSector = static_cast<std::uint32_t>(sectorSize / 4);
     if (stream.size() < MiniStreamCutoff)
         stream.append(MiniStreamCutoff - stream.size(), '\0');
     const qsizetype streamSize = stream.size();

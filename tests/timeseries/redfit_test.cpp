@@ -83,14 +83,6 @@ Settings settings(int iwin, double ofac, int n50, bool montecarlo = false)
     return s;
 }
 
-TarrayDD onecolumn(const TarrayD &x)
-{
-    TarrayDD m(int(x.size()), 2, 0.0);
-    for (size_t j = 1; j < x.size(); ++j)
-        m[int(j)][1] = x[j];
-    return m;
-}
-
 } // namespace
 
 TEST(Redfit, GeometryAndWindowConstants)

@@ -22,7 +22,7 @@ TEST(LandlinregDialog, StatisticsAndSlopesAsRGivesThem)
          << "Geometry > Landmarks (2D) > Linear regression, 1 indep." << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    for (const QString part :
+    for (const QString &part :
          {QStringLiteral("R2:\t0.01445\r\nMSE:\t0.003204\r\n"), QStringLiteral("Wilks' lambda:\t0.8361\r\n"),
           QStringLiteral("F:\t0.09799\r\ndf1:\t4\r\ndf2:\t2\r\np(regr):\t0.9731"),
           QStringLiteral("Variable\tSlope\tError\tIntercept\tError\tr\tp\r\n"),
