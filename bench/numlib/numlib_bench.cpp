@@ -7,6 +7,7 @@
 #include "numlib/random.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,36 @@ void BM_RandomUniformContended(benchmark::State &state)
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_RandomUniformContended)->Threads(1)->Threads(2)->Threads(4);
+
+// Fisher-Yates passes over n labels (60,000: one round of the one-way
+// permutation test; 2,000: of the correlation table's) and the draws alone:
+// the serial part of a permutation test, in nanoseconds a draw.
+void BM_ShuffleInts(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    setrandomseed(-2);
+    std::vector<int> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[size_t(i)] = i % 5;
+    for (auto _ : state)
+        shuffleints(v.data(), n);
+    benchmark::DoNotOptimize(v.data());
+    state.counters["ns_per_draw"] = benchmark::Counter(double(state.iterations()) * (n - 1),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ShuffleInts)->Arg(2000)->Arg(60000);
+
+void BM_RandomUniforms60000(benchmark::State &state)
+{
+    setrandomseed(-2);
+    std::vector<double> u(59999);
+    for (auto _ : state)
+        randomuniforms(u.data(), u.size());
+    benchmark::DoNotOptimize(u.data());
+    state.counters["ns_per_draw"] = benchmark::Counter(double(state.iterations()) * 59999,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RandomUniforms60000);
 
 void BM_RandomNormal(benchmark::State &state)
 {

@@ -40,6 +40,10 @@ struct UniformState {
     int32_t uniformseed = 0;
     int32_t uniformlast = 0;
     int32_t shuffletable[32] = {};
+    // The slot each table value picks once it is drawn (its top five bits),
+    // kept beside the table: the walk from slot to slot, the one step of a
+    // draw that must wait for the one before, is then one load.
+    uint8_t nextslot[32] = {};
     int32_t gausscached = 0;
     double gaussvalue = 0;
 };
@@ -47,22 +51,37 @@ struct UniformState {
 SpinLock sharedLock;
 UniformState shared;
 
-// One step of the minimal-standard generator, seed := 16807 seed mod
-// (2^31 - 1) for 0 < seed < 2^31 - 1: the product fits in 64 bits, and as
-// 2^31 is 1 modulo the modulus, its high part adds to its low 31 bits.
-inline void advance(int32_t &seed)
+constexpr uint32_t Multiplier = 16807;
+
+// x c modulo 2^31 - 1 for x and c below the modulus: the product fits in 62
+// bits, and as 2^31 is 1 modulo the modulus, folding the high bits onto the
+// low 31 twice leaves at most one modulus too many.
+constexpr uint32_t mulmod(uint32_t x, uint32_t c)
 {
-    const uint64_t product = uint64_t(16807) * uint64_t(seed);
+    const uint64_t product = uint64_t(x) * c;
     uint64_t r = (product & uint64_t(Modulus)) + (product >> 31);
-    if (r >= uint64_t(Modulus))
-        r -= uint64_t(Modulus);
-    seed = int32_t(r);
+    r = (r & uint64_t(Modulus)) + (r >> 31);
+    return uint32_t(r >= uint64_t(Modulus) ? r - uint64_t(Modulus) : r);
 }
+
+// One step of the minimal-standard generator, seed := 16807 seed mod
+// (2^31 - 1), for 0 < seed < 2^31 - 1.
+inline void advance(int32_t &seed) { seed = int32_t(mulmod(uint32_t(seed), Multiplier)); }
 
 // A state of 0 (or the modulus, which is 0 modulo it) would stay 0 for ever
 // and fill the table with zeros: such a seed starts afresh from 1, as an
 // unseeded generator does.
 inline bool zeroState(int32_t seed) { return seed == 0 || seed == Modulus; }
+
+// The table slot a value picks when it is drawn: one of 32 by its top five
+// bits (the values are positive, below 2^31).
+inline uint32_t slotOf(uint32_t value) { return value >> 26; }
+
+inline void setSlot(UniformState &s, uint32_t j, uint32_t value)
+{
+    s.shuffletable[j] = int32_t(value);
+    s.nextslot[j] = uint8_t(slotOf(value));
+}
 
 void rebuildShuffleTable(UniformState &s)
 {
@@ -73,22 +92,79 @@ void rebuildShuffleTable(UniformState &s)
     for (int j = 39; j >= 0; --j) {
         advance(s.uniformseed);
         if (j < 32)
-            s.shuffletable[j] = s.uniformseed;
+            setSlot(s, j, uint32_t(s.uniformseed));
     }
     s.uniformlast = s.shuffletable[0];
+}
+
+inline void readyToDraw(UniformState &s)
+{
+    if (s.uniformseed < 0 || zeroState(s.uniformseed) || s.uniformlast == 0)
+        rebuildShuffleTable(s);
+}
+
+// The deviate of a value taken from the shuffle table.
+inline double deviate(uint32_t picked)
+{
+    const double r = picked / 2147483647.0;
+    return r > Cap ? Cap : r;
 }
 
 // A draw with the lock already held.
 inline double drawUniform(UniformState &s)
 {
-    if (s.uniformseed < 0 || zeroState(s.uniformseed) || s.uniformlast == 0)
-        rebuildShuffleTable(s);
+    readyToDraw(s);
     advance(s.uniformseed);
-    const int j = s.uniformlast / 67108864;
+    const uint32_t j = slotOf(uint32_t(s.uniformlast));
     s.uniformlast = s.shuffletable[j];
-    s.shuffletable[j] = s.uniformseed;
-    const double r = s.uniformlast / 2147483647.0;
-    return r > Cap ? Cap : r;
+    setSlot(s, j, uint32_t(s.uniformseed));
+    return deviate(uint32_t(s.uniformlast));
+}
+
+// The seeds of many draws are made in eight interleaved chains, each seed
+// 16807^8 times the one eight draws before, which the processor runs side
+// by side.
+constexpr int Lanes = 8;
+constexpr uint32_t multiplierAhead()
+{
+    uint32_t m = 1;
+    for (int k = 0; k < Lanes; ++k)
+        m = mulmod(m, Multiplier);
+    return m;
+}
+
+// count draws exactly as drawUniform makes them one by one, each handed to
+// use(k, deviate) in order, with the lock already held. With the seeds made
+// in interleaved chains, the only dependence from one draw to the next is
+// the walk through the shuffle table, and the processor overlaps the rest.
+template <class Use> void drawUniforms(UniformState &s, size_t count, Use use)
+{
+    if (count == 0)
+        return;
+    readyToDraw(s);
+    uint32_t lane[Lanes];
+    uint32_t seed = uint32_t(s.uniformseed);
+    for (uint32_t &next : lane)
+        next = seed = mulmod(seed, Multiplier);
+    uint32_t last = uint32_t(s.uniformlast);
+    uint32_t j = slotOf(last);
+    const auto step = [&](size_t k, uint32_t &next) {
+        seed = next;
+        next = mulmod(seed, multiplierAhead());
+        last = uint32_t(s.shuffletable[j]);
+        const uint32_t following = s.nextslot[j];
+        setSlot(s, j, seed);
+        j = following;
+        use(k, deviate(last));
+    };
+    size_t k = 0;
+    for (; count - k >= Lanes; k += Lanes)
+        for (int i = 0; i < Lanes; ++i)
+            step(k + size_t(i), lane[i]);
+    for (int i = 0; k < count; ++i, ++k)
+        step(k, lane[i]);
+    s.uniformseed = int32_t(seed);
+    s.uniformlast = int32_t(last);
 }
 
 // The high-resolution clock's count when the program loads.
@@ -121,8 +197,7 @@ double randomuniform()
 void randomuniforms(double *out, size_t count)
 {
     std::lock_guard guard(sharedLock);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = drawUniform(shared);
+    drawUniforms(shared, count, [out](size_t k, double u) { out[k] = u; });
 }
 
 UniformBatch::UniformBatch() { sharedLock.lock(); }
@@ -205,12 +280,13 @@ template <class Swap> void fisheryatespass(int n, Swap swap)
 {
     if (n < 2)
         return;
-    // The pass's n - 1 uniforms in one draw: the same sequence, one lock.
-    thread_local std::vector<double> uniforms;
-    uniforms.resize(size_t(n - 1));
-    randomuniforms(uniforms.data(), uniforms.size());
-    for (int j = n; j >= 2; --j)
-        swap(int(uniforms[size_t(n - j)] * j) + 1, j);
+    // The pass's n - 1 uniforms under one lock, each swap made as its
+    // uniform is drawn: the same sequence, and no array of uniforms.
+    std::lock_guard guard(sharedLock);
+    drawUniforms(shared, size_t(n - 1), [&](size_t k, double u) {
+        const int j = n - int(k);
+        swap(int(u * j) + 1, j);
+    });
 }
 
 } // namespace

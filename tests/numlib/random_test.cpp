@@ -224,6 +224,37 @@ TEST(SharedGenerator, BinomialMoments)
     }
 }
 
+// Many draws at once (randomuniforms, and the draws of a Fisher-Yates pass,
+// whose seeds are made ahead in groups and chunks) give the single draws'
+// sequence, within a group, across groups and across chunks, and leave the
+// generator where the single draws leave it.
+TEST(SharedGenerator, DrawsAtOnceGiveTheSingleSequence)
+{
+    for (const int count : {1, 15, 16, 17, 255, 256, 257, 1000, 4099}) {
+        restart();
+        const std::vector<double> single = uniforms(count + 1);
+        restart();
+        std::vector<double> many(static_cast<size_t>(count));
+        randomuniforms(many.data(), many.size());
+        many.push_back(randomuniform());
+        EXPECT_EQ(many, single) << count;
+    }
+    const int n = 3000;
+    restart();
+    const std::vector<double> u = uniforms(n - 1);
+    const double after = randomuniform();
+    std::vector<int> expected(static_cast<size_t>(n));
+    std::iota(expected.begin(), expected.end(), 0);
+    for (int j = n; j >= 2; --j)
+        std::swap(expected[size_t(int(u[size_t(n - j)] * j))], expected[size_t(j - 1)]);
+    restart();
+    std::vector<int> v(static_cast<size_t>(n));
+    std::iota(v.begin(), v.end(), 0);
+    shuffleints(v.data(), n);
+    EXPECT_EQ(v, expected);
+    EXPECT_EQ(randomuniform(), after);
+}
+
 TEST(SharedGenerator, ShuffleIsOneFisherYatesPass)
 {
     restart();
