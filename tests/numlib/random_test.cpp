@@ -225,12 +225,12 @@ TEST(SharedGenerator, BinomialMoments)
 }
 
 // Many draws at once (randomuniforms, and the draws of a Fisher-Yates pass,
-// whose seeds are made ahead in groups and chunks) give the single draws'
-// sequence, within a group, across groups and across chunks, and leave the
-// generator where the single draws leave it.
+// whose seeds are made in eight interleaved chains) give the single draws'
+// sequence, for fewer draws than chains, whole rounds of them and rounds
+// with a rest, and leave the generator where the single draws leave it.
 TEST(SharedGenerator, DrawsAtOnceGiveTheSingleSequence)
 {
-    for (const int count : {1, 15, 16, 17, 255, 256, 257, 1000, 4099}) {
+    for (const int count : {1, 7, 8, 9, 1000, 4099}) {
         restart();
         const std::vector<double> single = uniforms(count + 1);
         restart();
