@@ -9,7 +9,6 @@
 
 namespace closebusy {
 
-
 // How long the close took, from the driver's "== closed in N ms ==".
 inline int closems(const QString &out)
 {
