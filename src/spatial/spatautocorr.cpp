@@ -5,6 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// I is a ratio of products of z values, so dividing z exactly by the power of
+// two at or above its largest magnitude keeps it and keeps z^4 finite.
+void scaletounit(TarrayD &z, int n)
+{
+    double largest = 0;
+    for (int k = 1; k <= n; k++)
+        largest = std::max(largest, std::fabs(z[k]));
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    for (int k = 1; k <= n; k++)
+        z[k] = std::ldexp(z[k], -exponent);
+}
+
+} // namespace
+
 bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &message)
 {
     if (selection.numcolumns != 3) {
@@ -21,6 +38,7 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
         message = QStringLiteral("At least 4 rows must be selected");
         return false;
     }
+    scaletounit(p.z, p.n);
     double mean = 0;
     for (int k = 1; k <= p.n; k++)
         mean += p.z[k];
@@ -42,6 +60,11 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
             p.maxx = std::max(p.maxx, std::hypot(p.x[i] - p.x[k], p.y[i] - p.y[k]));
     if (!(p.maxx > 0)) {
         message = QStringLiteral("All points coincide");
+        return false;
+    }
+    // Distance classes are counted out in steps of maxx / numbins.
+    if (!std::isfinite(p.maxx)) {
+        message = QStringLiteral("Distances between the points too large to compute");
         return false;
     }
     points = std::move(p);
