@@ -1,9 +1,9 @@
 #include "distance/kmeans.h"
 
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace kmeansengine {
@@ -50,20 +50,15 @@ TarrayDD initialcentres(const TarrayDD &x, int n, int d, int nc, RuntimeRandom &
     return centres;
 }
 
-// The rows divided by the power of two at or above their largest magnitude:
-// exact, the same clusters, and squared distances that cannot overflow.
+// The rows divided exactly by a power of two to magnitudes at most 1: the
+// same clusters, and squared distances that cannot overflow.
 TarrayDD scaledtounit(const TarrayDD &x, int n, int d)
 {
-    double largest = 0;
-    for (int i = 1; i <= n; ++i)
-        for (int v = 1; v <= d; ++v)
-            largest = std::max(largest, std::fabs(x[i][v]));
-    int exponent = 0;
-    std::frexp(largest, &exponent);
+    const double scale = powerscale(x, n, d);
     TarrayDD scaled(n + 1, d + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         for (int v = 1; v <= d; ++v)
-            scaled[i][v] = std::ldexp(x[i][v], -exponent);
+            scaled[i][v] = x[i][v] / scale;
     return scaled;
 }
 

@@ -1,26 +1,10 @@
 #include "spatial/spatautocorr.h"
 
+#include "numlib/powerscale.h"
 #include "spatial/xyzintake.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// I is a ratio of products of z values, so dividing z exactly by the power of
-// two at or above its largest magnitude keeps it and keeps z^4 finite.
-void scaletounit(TarrayD &z, int n)
-{
-    double largest = 0;
-    for (int k = 1; k <= n; k++)
-        largest = std::max(largest, std::fabs(z[k]));
-    int exponent = 0;
-    std::frexp(largest, &exponent);
-    for (int k = 1; k <= n; k++)
-        z[k] = std::ldexp(z[k], -exponent);
-}
-
-} // namespace
 
 bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &message)
 {
@@ -38,7 +22,11 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
         message = QStringLiteral("At least 4 rows must be selected");
         return false;
     }
-    scaletounit(p.z, p.n);
+    // I is a ratio of products of z values: dividing z exactly by a power of
+    // two keeps it and keeps z^4 finite.
+    const double scale = powerscale(p.z, p.n);
+    for (int k = 1; k <= p.n; k++)
+        p.z[k] /= scale;
     double mean = 0;
     for (int k = 1; k <= p.n; k++)
         mean += p.z[k];
