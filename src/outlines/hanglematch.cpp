@@ -9,7 +9,6 @@
 namespace hanglematching {
 
 constexpr double matchpi = std::numbers::pi;
-constexpr int walkcap = hanglesamples; // a full turn
 
 int harmonic(int p) { return p + hanglefirstharmonic; }
 
@@ -169,6 +168,10 @@ void matchincremental(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const s
                 Hanglecoeffs mean;
                 for (int p = 0; p < hangleharmonics; ++p)
                     mean[p] = (sum[p] - own[p] * at(shift[l])[p]) / double(taken - 1);
+                // The best of every whole step: a walk from the current shift
+                // stops in the nearest dip, which for outlines led by their even
+                // harmonics is often the one half a turn away, with the odd
+                // harmonics flipped.
                 auto distance = [&](int s) {
                     const Hanglecoeffs &e = at(s);
                     double d = 0;
@@ -177,20 +180,23 @@ void matchincremental(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const s
                     return d;
                 };
                 const int from = shift[l];
-                double d0 = distance(from);
-                for (int direction : {-1, 1}) {
-                    for (int step = 0;; ++step) {
-                        const double d = distance(shift[l] + direction);
-                        if (!(d < d0))
-                            break;
-                        if (step == walkcap) {
-                            log.capreached(log.walkcapped, walkcap);
-                            break;
-                        }
-                        shift[l] += direction;
-                        d0 = d;
+                const double d0 = distance(from);
+                double best = d0;
+                int bestmove = 0;
+                for (int move = -hanglesamples / 2 + 1; move <= hanglesamples / 2; ++move) {
+                    const double d = distance(from + move);
+                    if (d < best) {
+                        best = d;
+                        bestmove = move;
                     }
                 }
+                // A move must gain more than rounding, or two equal dips could
+                // trade places for ever.
+                double size = 0;
+                for (int p = 0; p < hangleharmonics; ++p)
+                    size += std::norm(own[p]) + std::norm(mean[p]);
+                if (best < d0 - 1e-12 * size)
+                    shift[l] = from + bestmove;
                 if (shift[l] != from) {
                     moved = true;
                     for (int p = 0; p < hangleharmonics; ++p)
