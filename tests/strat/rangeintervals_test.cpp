@@ -117,6 +117,18 @@ using RangeFreeDialog = DialogOnTable<TrangefreeForm>;
 
 // Column A: the six levels of the five gaps above; column B: 21 levels
 // 0, 1, 3, 6, ... whose gaps are 1..20.
+// Gaps are differences of levels: shown without the rounding noise of the
+// subtraction (1001.9 - 1000.7 is 1.1999999999999318). The bounds are the
+// 2nd and 4th smallest gaps, 1.2 and 2.7 by hand.
+TEST_F(RangeFreeDialog, GapsShowNoRoundingNoise)
+{
+    tabletest::putColumn(data, 1, 1, {"1000.3", "1000.7", "1001.9", "1003.8", "1006.5", "1010.6"});
+    TrangefreeForm &f = run(1, 1, 1, 6);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(f.stringgrid1->cell(2, 7), "1.2");
+    EXPECT_EQ(f.stringgrid1->cell(2, 11), "2.7");
+}
+
 TEST_F(RangeFreeDialog, GridAndPlot)
 {
     tabletest::putColumn(data, 1, 1, {"10", "1", "?", "0", "3", "6", "15"});
