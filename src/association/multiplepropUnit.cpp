@@ -6,7 +6,6 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "platform/resultnumber.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -69,7 +68,7 @@ void TmultiplepropForm::filltable()
         const ProportionRow &row = rows[size_t(i)];
         const bool limits = row.lower != missingcode;
         TMSFMXGrid1->setcell(0, i, names.value(i - 1));
-        TMSFMXGrid1->setcell(1, i, row.percent == missingcode ? missing : numfmt::figure(row.percent));
+        TMSFMXGrid1->setcell(1, i, row.percent == missingcode ? missing : numfmt::gen(row.percent, 15));
         TMSFMXGrid1->setcell(2, i, limits ? numfmt::gen(row.lower, 6, 2) : missing);
         TMSFMXGrid1->setcell(3, i, limits ? numfmt::gen(row.upper, 6, 2) : missing);
         TMSFMXGrid1->setcell(4, i, row.n == missingint ? missing : QString::number(row.n));

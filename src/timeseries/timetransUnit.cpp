@@ -4,7 +4,6 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "platform/resultnumber.h"
 #include "table/maindata.h"
 
 #include <QLabel>
@@ -85,6 +84,6 @@ void TtimetransForm::goButtonClick()
     }
     timeGrid->beginupdate();
     for (size_t i = 0; i < result.values.size(); ++i)
-        timeGrid->setcell(0, int(i), numfmt::figure(result.values[i]));
+        timeGrid->setcell(0, int(i), numfmt::floattostr(result.values[i]));
     timeGrid->endupdate();
 }
