@@ -4,8 +4,8 @@
 #include "numlib/numericmessage.h"
 #include "numlib/parallel.h"
 #include "numlib/radialspline.h"
-#include "platform/numberformat.h"
 #include "platform/backgroundtask.h"
+#include "platform/numberformat.h"
 #include "spatial/xyzintake.h"
 
 #include <algorithm>

@@ -306,8 +306,9 @@ void TgriddingForm::fillcrossval()
         sum += difference * difference;
         const double values[] = {points.x[k], points.y[k], points.zorg[k], result.zjack[size_t(k)], difference};
         crossvalGrid->setcell(0, k, points.names.value(k - 1));
+        // The point as read, then the estimate and the difference computed from it.
         for (int c = 0; c < 5; c++)
-            crossvalGrid->setcell(c + 1, k, numfmt::figure(values[c]));
+            crossvalGrid->setcell(c + 1, k, c < 3 ? numfmt::floattostr(values[c]) : numfmt::figure(values[c]));
     }
     crossvalGrid->endupdate();
     mseLabel->setText(numfmt::gen(sum / n, 5));
