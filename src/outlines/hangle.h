@@ -36,9 +36,9 @@ struct Hanglelog {
     };
     std::vector<Message> messages;
     bool duplicatewarned = false, anglewarned = false;
-    // One per capped iteration: the curvature fit, the distance search and
-    // the passes of the incremental matching.
-    bool curvecapped = false, searchcapped = false, passcapped = false;
+    // One per capped iteration: the curvature fit, the distance search, the
+    // walk and the passes of the incremental matching.
+    bool curvecapped = false, searchcapped = false, walkcapped = false, passcapped = false;
 
     void add(const QString &text, platform::MsgKind kind) { messages.push_back({text, kind}); }
     // Adds the text unless the flag is set, then sets it.

@@ -125,15 +125,18 @@ TEST(HangleMatch, IncrementalMakesCopiesStartedHalfARoundApartEqual)
     // only flips the odd ones). By hand: a whole step leaves at most half a
     // step of shift, changing harmonic n by at most n pi / hanglesamples of
     // its size.
-    const std::vector<Hanglecoeffs> in = {coeffsof(ovalrow(400, 2, 1, 0.3)), coeffsof(ovalrow(400, 2, 1, 0.3, 200))};
+    // A third copy starts a third of the way round.
+    const std::vector<Hanglecoeffs> in = {coeffsof(ovalrow(400, 2, 1, 0.3)), coeffsof(ovalrow(400, 2, 1, 0.3, 200)),
+                                          coeffsof(ovalrow(400, 2, 1, 0.3, 133))};
     std::vector<Hanglecoeffs> c = in;
     Hanglelog log;
     matchincremental(c, log, {});
-    for (int p = 0; p < hangleharmonics; ++p) {
-        const double n = p + hanglefirstharmonic;
-        EXPECT_LE(std::abs(c[0][p] - c[1][p]), n * std::numbers::pi / hanglesamples * std::abs(c[0][p]) + 1e-4)
-            << "harmonic " << n << ": " << c[0][p] << " against " << c[1][p];
-    }
+    for (int r : {1, 2})
+        for (int p = 0; p < hangleharmonics; ++p) {
+            const double n = p + hanglefirstharmonic;
+            EXPECT_LE(std::abs(c[0][p] - c[r][p]), n * std::numbers::pi / hanglesamples * std::abs(c[0][p]) + 1e-4)
+                << "copy " << r << ", harmonic " << n << ": " << c[0][p] << " against " << c[r][p];
+        }
 }
 
 TEST(HangleShape, AllZeroCoefficientsDrawTheUnitCircle)
