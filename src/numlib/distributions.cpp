@@ -155,6 +155,9 @@ double chisquaretailinverse(double df, double lntarget, bool upper, double start
         return upper ? lntail - lntarget : lntarget - lntail;
     };
     double lo = 0, hi = std::max(start, 1.0), lntail = 0;
+    // A point below the least double (a tiny df and a lower tail not far below 1).
+    if (excess(std::numeric_limits<double>::min(), lntail) < 0)
+        return 0;
     while (excess(hi, lntail) > 0 && hi < 1e300)
         hi *= 2;
     double x = start > lo && start < hi ? start : (lo + hi) / 2;
@@ -163,13 +166,14 @@ double chisquaretailinverse(double df, double lntarget, bool upper, double start
         if (e == 0)
             return x;
         (e > 0 ? lo : hi) = x;
-        // d(ln tail)/dx is the density over the tail, with the sign of the excess's slope.
-        const double slope =
-            -std::exp((a - 1) * std::log(x / 2) - x / 2 - std::lgamma(a) - std::numbers::ln2 - lntail);
-        double next = x - e / slope;
+        // The step is taken in ln x, so that a point near 0 is reached as
+        // quickly as a large one: d(ln tail)/d(ln x) is x times the density
+        // over the tail, with the sign of the excess's slope.
+        const double slope = -std::exp(a * std::log(x / 2) - x / 2 - std::lgamma(a) - lntail);
+        double next = x * std::exp(-e / slope);
         if (!(next > lo && next < hi))
-            next = lo + (hi - lo) / 2;
-        if (std::fabs(next - x) <= 4 * std::numeric_limits<double>::epsilon() * x || hi - lo <= 1e-300)
+            next = lo > 0 ? std::sqrt(lo) * std::sqrt(hi) : hi / 2;
+        if (std::fabs(next - x) <= 4 * std::numeric_limits<double>::epsilon() * x)
             return next;
         x = next;
     }
