@@ -520,10 +520,11 @@ double polyserialfunc(double rho, const TarrayD &z, const TarrayD &tau, const Ta
         return 1e100;
     const double a = std::sqrt(1 - rho * rho);
     const auto below = [&](int j, int k) { return normaltail((tau[j] - rho * z[k]) / a, false); };
+    const auto above = [&](int j, int k) { return normaltail((tau[j] - rho * z[k]) / a, true); };
     double sum = 0;
     for (int k = 1; k <= n; ++k) {
         const int j = c[k];
-        const double P = j == 1 ? below(1, k) : j == r ? 1 - below(r - 1, k) : below(j, k) - below(j - 1, k);
+        const double P = j == 1 ? below(1, k) : j == r ? above(r - 1, k) : below(j, k) - below(j - 1, k);
         sum += std::log(std::max(P, 1e-200));
     }
     return -sum;

@@ -99,11 +99,11 @@ void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, do
         return;
     }
     F = aLarger ? vara / varb : varb / vara;
-    const double l = betai(df2 / 2, df1 / 2, df2 / (df2 + df1 * F));
-    const double m = betai(df1 / 2, df2 / 2, df1 / (df1 + df2 / F));
-    p = l - m + 1;
-    if (p > 1)
-        p = 2 - p;
+    // Both tails of F taken directly, so a far tail keeps its digits
+    // (1 minus the other tail would round it to 0).
+    const double upper = betai(df2 / 2, df1 / 2, df2 / (df2 + df1 * F));
+    const double lower = betai(df1 / 2, df2 / 2, df1 * F / (df1 * F + df2));
+    p = 2 * std::min(upper, lower);
 }
 
 namespace {

@@ -255,10 +255,9 @@ TEST(QuadratCounts, IndicesAndTestsMatchScipy)
         EXPECT_NEAR(q.Id, c.Id, 1e-12);
         EXPECT_NEAR(q.F, c.F, 1e-12);
         EXPECT_NEAR(q.p, c.p, 1e-6 * c.p + 1e-12);
-        // GETCHI2 finds the chi-square value to about four digits.
-        EXPECT_NEAR(q.Mu, c.Mu, 2e-3);
-        EXPECT_NEAR(q.Mc, c.Mc, 2e-3);
-        EXPECT_NEAR(q.Ip, c.Ip, 2e-3);
+        EXPECT_NEAR(q.Mu, c.Mu, 1e-9);
+        EXPECT_NEAR(q.Mc, c.Mc, 1e-9);
+        EXPECT_NEAR(q.Ip, c.Ip, 1e-9);
         EXPECT_GE(q.ppermut, 1e-4);
         EXPECT_LE(q.ppermut, 1);
         generator.seed(57);
