@@ -160,22 +160,26 @@ ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a,
 {
     ResidualStats rs;
     TarrayD e(n + 1), u(n + 1);
-    double rss = 0;
+    double rss = 0, squares = 0;
     for (int i = 1; i <= n; ++i) {
         e[i] = y[i] - (a * x[i] + b);
         u[i] = e[i] * e[i];
         rss += u[i];
+        squares += y[i] * y[i];
     }
     rs.see = n > 2 ? std::sqrt(rss / (n - 2)) : notavailable;
+    // Points on the line leave residuals of rounding only, measured against
+    // the values of y: neither test has residuals to look at.
+    const bool exactfit = negligible(rss, squares, 1e-20);
     const double su = stdevvec(u);
-    if (su == 0) {
+    if (exactfit || su == 0) {
         rs.breusch = rs.breuschp = notavailable;
     } else {
         const double r = std::clamp(covariancevec(x, u, n) / (stdevvec(x) * su), -1.0, 1.0);
         rs.breusch = n * r * r;
         rs.breuschp = GAMMQ(0.5, rs.breusch / 2);
     }
-    if (rss == 0) {
+    if (exactfit) {
         rs.durbin = rs.durbinp = notavailable;
         return rs;
     }
@@ -205,6 +209,10 @@ bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, do
         linefit(x, y, n, {}, 0, alpha, beta, sa, sb, chi2, q, o.zero, err);
         return !err;
     }
+    // A resample of equal values (with decimals, their sums of squares about
+    // the mean are rounding errors) has no line.
+    if (!o.zero && (allequal(&x[1], &x[n] + 1) || allequal(&y[1], &y[n] + 1)))
+        return false;
     const double mx = o.zero ? 0 : meanvec(x), my = o.zero ? 0 : meanvec(y);
     double sxx = 0, syy = 0, sxy = 0;
     for (int i = 1; i <= n; ++i) {
