@@ -230,7 +230,7 @@ bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, do
         if (covariancevec(x, y, n) < 0)
             beta = -beta;
     } else {
-        if (sxx == 0 || syy == 0 || sxy == 0)
+        if (sxx == 0 || syy == 0 || negligible(sxy, std::sqrt(sxx * syy), 1e-10))
             return false;
         beta = (syy - sxx + std::sqrt((syy - sxx) * (syy - sxx) + 4 * sxy * sxy)) / (2 * sxy);
     }
@@ -501,7 +501,9 @@ void rma(LinPair &p, bool zero)
 bool ma(LinPair &p, bool zero)
 {
     const int n = p.n;
-    if (p.sxy == 0)
+    // Without covariance the major axis has no direction; a covariance of
+    // rounding errors (decimals) is none either.
+    if (negligible(p.sxy, std::sqrt(p.s2x * p.s2y), 1e-10))
         return false;
     const double d = p.s2y - p.s2x;
     p.slope = (d + std::sqrt(d * d + 4 * p.sxy * p.sxy)) / (2 * p.sxy);

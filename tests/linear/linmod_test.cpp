@@ -140,6 +140,8 @@ TEST(Bivariate, PairsThatStop)
         {"flat decimal y", vec({1, 2, 3}), vec({0.3, 0.3, 0.3}), options(LinMethod::RMA), {"Zero variance on Y"}},
         {"MA without covariance", vec({1, 2, 3, 4}), vec({1, 3, 3, 1}), options(LinMethod::MA),
          {"Error in regression"}},
+        {"MA without covariance, decimals", vec({0.1, 0.2, 0.3, 0.4}), vec({0.1, 0.3, 0.3, 0.1}),
+         options(LinMethod::MA), {"Error in regression"}},
         {"robust, four rows", vec({1, 2, 3, 4}), vec({1, 3, 2, 5}), options(LinMethod::Robust),
          {"The number of rows must be at least 5", "Error in regression"}},
         {"robust through 0, two rows", vec({1, 2}), vec({1, 3}), options(LinMethod::Robust, true),
