@@ -229,9 +229,9 @@ ScaledMoments scaledmoments(const TarrayD &v)
     return m;
 }
 
-// Standardised deviations of every element of v (the summary routines that
-// treat no value as missing): the power sums of skewvec and kurtvec, false
-// when the values do not vary.
+// The sums of the third and fourth powers of the standardised elements of v,
+// every element taken (as skewvec and kurtvec take them); false when the
+// values do not vary.
 bool standardisedpowersums(const TarrayD &v, double &sum3, double &sum4)
 {
     const ScaledMoments m = scaledmoments(v);
