@@ -175,15 +175,6 @@ void rankties(int n, TarrayD &w, double &s)
         w[n] = n;
 }
 
-double sumvec(const TarrayD &v)
-{
-    double sum = 0;
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i]))
-            sum += v[i];
-    return sum;
-}
-
 namespace {
 
 // The moments of the present values of v, formed on the values divided by a
@@ -192,6 +183,7 @@ namespace {
 struct ScaledMoments {
     int count = 0;
     double scale = 1;   // a power of two
+    double sum = 0;     // of the scaled values
     double mean = 0;    // of the scaled values
     double ss = 0;      // sum of squared deviations of the scaled values
     bool equal = true;  // every present value equal to the first
@@ -213,12 +205,11 @@ ScaledMoments scaledmoments(const TarrayD &v)
         return m;
     if (largest > 0 && std::isfinite(largest))
         m.scale = std::ldexp(1.0, std::ilogb(largest));
-    double sum = 0;
     for (size_t i = 1; i < v.size(); ++i)
         if (!ismissing(v[i]))
-            sum += v[i] / m.scale;
+            m.sum += v[i] / m.scale;
     // Equal values have themselves as mean, so that they centre to exactly 0.
-    m.mean = m.equal ? first / m.scale : sum / m.count;
+    m.mean = m.equal ? first / m.scale : m.sum / m.count;
     if (m.equal)
         return m;
     for (size_t i = 1; i < v.size(); ++i)
@@ -270,6 +261,12 @@ bool allequal(const double *first, const double *last)
 bool negligible(double value, double scale, double tolerance)
 {
     return std::fabs(value) <= tolerance * std::fabs(scale);
+}
+
+double sumvec(const TarrayD &v)
+{
+    const ScaledMoments m = scaledmoments(v);
+    return m.sum * m.scale;
 }
 
 double meanvec(const TarrayD &v)

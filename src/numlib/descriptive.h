@@ -42,9 +42,9 @@ bool allequal(const double *first, const double *last);
 // |scale|. NaN is not negligible.
 bool negligible(double value, double scale, double tolerance = 1e-12);
 
-// The moments below are formed on the values divided by a power of two near
-// the largest of them: the same figures, but values near the largest double
-// do not overflow. The mean of equal values is that value, and their
+// The sum and the moments below are formed on the values divided by a power
+// of two near the largest of them: the same figures, but values near the
+// largest double do not overflow on the way. The mean of equal values is that value, and their
 // variance, standard deviation, skewness and kurtosis are exactly 0.
 double sumvec(const TarrayD &v);      // sum of the present values (0 if none)
 double meanvec(const TarrayD &v);     // mean of the present values (0 if none)

@@ -168,6 +168,8 @@ TEST(Summaries, EqualValuesHaveNoSpread)
 TEST(Summaries, HugeValuesDoNotOverflowTheMoments)
 {
     const TarrayD v{0, 1e308, -1e308, 1e308, -1e308, 0.5e308, -0.3e308};
+    EXPECT_NEAR(sumvec(v) / 1e308, 0.2, 1e-14); // by hand
+    EXPECT_TRUE(std::isinf(sumvec({0, 1e308, 1e308})));
     EXPECT_NEAR(meanvec(v) / 1e308, 0.03333333333333333, 1e-14);
     EXPECT_NEAR(stdevvec(v) / 1e308, 0.9309493362512629, 1e-14);
     EXPECT_TRUE(std::isinf(variancevec(v)));

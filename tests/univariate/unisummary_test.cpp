@@ -85,11 +85,12 @@ TEST(Unisummary, SmallAndDegenerateSamples)
             EXPECT_NEAR(c.values[k.row], k.value, 1e-12) << summarylabels()[k.row - 1].toStdString() << " of "
                                                          << k.x.size() << " values";
     }
-    // Values near the largest double: the sum and the variance overflow, the
-    // other moments do not. scipy 1.10 (numpy mean and std with ddof=1,
+    // Values near the largest double: the variance overflows, the sum (by
+    // hand 0.2E308, though running sums pass beyond the largest double) and
+    // the other moments do not. scipy 1.10 (numpy mean and std with ddof=1,
     // stats.skew and stats.kurtosis with bias=False) on the values / 1e308.
     const SummaryColumn huge = summarystats("x", sorted({1e308, -1e308, 1e308, -1e308, 0.5e308, -0.3e308}));
-    EXPECT_FALSE(std::isfinite(huge.values[4]));
+    EXPECT_NEAR(huge.values[4] / 1e308, 0.2, 1e-14);
     EXPECT_FALSE(std::isfinite(huge.values[7]));
     EXPECT_NEAR(huge.values[5] / 1e308, 0.03333333333333333, 1e-14);
     EXPECT_NEAR(huge.values[8] / 1e308, 0.9309493362512629, 1e-14);
