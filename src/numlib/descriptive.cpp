@@ -1,5 +1,7 @@
 #include "numlib/descriptive.h"
 
+#include "numlib/powerscale.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -203,8 +205,7 @@ ScaledMoments scaledmoments(const TarrayD &v)
         }
     if (m.count == 0)
         return m;
-    if (largest > 0 && std::isfinite(largest))
-        m.scale = std::ldexp(1.0, std::ilogb(largest));
+    m.scale = powerabove(largest);
     for (size_t i = 1; i < v.size(); ++i)
         if (!ismissing(v[i]))
             m.sum += v[i] / m.scale;

@@ -2,6 +2,7 @@
 // mean, median, quantile type 6, cov) and scipy 1.10 (stats.skew and
 // stats.kurtosis with bias=False).
 #include "numlib/descriptive.h"
+#include "numlib/powerscale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,18 @@ TEST(Summaries, HugeValuesDoNotOverflowTheMoments)
     EXPECT_TRUE(std::isinf(variancevec(v)));
     EXPECT_NEAR(skewvec(v), -0.12476924536148594, 1e-13);
     EXPECT_NEAR(kurtvec(v), -2.4416272189349115, 1e-13);
+}
+
+// The scale of the moments above: the power of two at or above a magnitude
+// (by hand), which for values beyond 2^1023 cannot be 2^1024.
+TEST(Summaries, PowerOfTwoScale)
+{
+    EXPECT_EQ(powerabove(3), 4);
+    EXPECT_EQ(powerabove(0.3), 0.5);
+    EXPECT_EQ(powerabove(1e308), std::ldexp(1.0, 1023));
+    EXPECT_EQ(powerscale(TarrayD{0, -1.7e308, 2}, 2), std::ldexp(1.0, 1023));
+    EXPECT_EQ(powerabove(0), 1);
+    EXPECT_EQ(powerabove(INFINITY), 1);
 }
 
 TEST(Summaries, GuardsAreRelativeToScale)
