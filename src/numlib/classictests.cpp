@@ -46,7 +46,7 @@ double rangeMean(const TarrayD &v, int from, int to)
 // values (0.1, 0.1, 0.1) would otherwise miss.
 double rangeVariance(const TarrayD &v, int from, int to)
 {
-    if (std::all_of(v.begin() + from, v.begin() + to + 1, [&](double x) { return x == v[from]; }))
+    if (allequal(&v[from], &v[to] + 1))
         return 0;
     const double m = rangeMean(v, from, to);
     double sum = 0;

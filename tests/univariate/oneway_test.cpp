@@ -154,6 +154,10 @@ TEST(OnewayAnova, Refusals)
         {{sample({1, 2, 3}), sample({4})}, "More than one value must be given in each sample"},
         {{sample({1, 2, 3}), sample({})}, "More than one value must be given in each sample"},
         {{sample({1, 2, 3}), sample({4, 4, 4}), sample({5})}, "Sample contains all equal values (no variance)"},
+        // Equal decimals: their rounded mean leaves a variance of 1e-34.
+        {{sample({0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}), sample({1.2, 3.4, 2.2, 5.1}),
+          sample({0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3})},
+         "Sample contains all equal values (no variance)"},
     };
     for (const auto &c : cases) {
         const OnewayAnova a = onewayanova(c.samples, 9);
