@@ -194,6 +194,12 @@ double randomuniform()
     return drawUniform(shared);
 }
 
+UniformStretch::UniformStretch() { sharedLock.lock(); }
+
+UniformStretch::~UniformStretch() { sharedLock.unlock(); }
+
+double UniformStretch::next() { return drawUniform(shared); }
+
 void randomuniforms(double *out, size_t count)
 {
     std::lock_guard guard(sharedLock);
@@ -468,16 +474,25 @@ uint32_t RuntimeRandom::next()
     uint32_t current = state_.load(std::memory_order_relaxed);
     uint32_t advanced;
     do
-        advanced = current * 134775813u + 1u;
+        advanced = RuntimeSequence(current).next();
     while (!state_.compare_exchange_weak(current, advanced, std::memory_order_relaxed));
     return advanced;
 }
 
-int32_t RuntimeRandom::integer(int32_t range)
+int32_t RuntimeRandom::integer(int32_t range) { return range < 1 ? 0 : RuntimeSequence::inrange(next(), range); }
+
+// A step is the affine map s -> a s + c modulo 2^32; the map of 2k steps is
+// that of k steps applied twice, so steps are composed by their binary digits.
+uint32_t RuntimeSequence::advanced(uint32_t state, uint64_t steps)
 {
-    if (range < 1)
-        return 0;
-    return int32_t((uint64_t(next()) * uint64_t(range)) >> 32);
+    uint32_t a = Multiplier, c = 1u; // the map of 2^bit steps
+    for (; steps > 0; steps >>= 1) {
+        if (steps & 1)
+            state = a * state + c;
+        c = a * c + c;
+        a = a * a;
+    }
+    return state;
 }
 
 RuntimeRandom &runtimegenerator()

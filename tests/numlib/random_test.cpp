@@ -320,6 +320,26 @@ TEST(RuntimeGenerator, LinearCongruentialSteps)
     EXPECT_EQ(g.integer(0), 0);
 }
 
+// A local sequence draws what the shared generator draws, and its jump
+// ahead lands where that many single steps land (stepped one by one).
+TEST(RuntimeGenerator, SequenceAndJumpAhead)
+{
+    RuntimeRandom &g = runtimegenerator();
+    g.seed(99);
+    RuntimeSequence local(99);
+    for (int k = 0; k < 1000; ++k)
+        ASSERT_EQ(local.integer(37), g.integer(37)) << k;
+    EXPECT_EQ(local.state(), g.state());
+    for (uint64_t steps : {0ull, 1ull, 2ull, 3ull, 1000ull, 65537ull, 1234567ull}) {
+        RuntimeSequence stepped(7);
+        for (uint64_t k = 0; k < steps; ++k)
+            stepped.next();
+        EXPECT_EQ(RuntimeSequence::advanced(7, steps), stepped.state()) << steps;
+    }
+    // The period is 2^32: a full cycle returns to the start.
+    EXPECT_EQ(RuntimeSequence::advanced(12345, uint64_t(1) << 32), 12345u);
+}
+
 TEST(RandomTables, MarginsAreChecked)
 {
     struct Case { int nrow, ncol; TarrayI rows, cols; int ifault; };

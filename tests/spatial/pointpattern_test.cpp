@@ -305,6 +305,20 @@ TEST(QuadratCounts, PermutationPFollowsTheDispersion)
               0.05);
 }
 
+// Regression check against the program's own earlier output (not an
+// independent figure): the permutation rounds draw the run-time generator's
+// values in the same order however they are computed, so a fixed seed gives
+// the same p and leaves the generator in the same state.
+TEST(QuadratCounts, RoundsDrawTheGeneratorInOrder)
+{
+    const TarrayD counts = numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4});
+    RuntimeRandom generator;
+    generator.seed(2024);
+    const QuadratCounts q = quadratcounts(counts, 20, generator);
+    EXPECT_EQ(q.ppermut, 987.0 / 10000) << q.ppermut;
+    EXPECT_EQ(generator.state(), 60149003u) << generator.state();
+}
+
 TEST(QuadratCounts, RefusalsAndMissingCells)
 {
     EXPECT_EQ(quadratcounttext(onecolumn({1, 2})).error, "At least 3 values required");
