@@ -194,11 +194,39 @@ double randomuniform()
     return drawUniform(shared);
 }
 
-UniformStretch::UniformStretch() { sharedLock.lock(); }
+// The state before each block drawn ahead, with the number of deviates
+// drawn before it.
+struct UniformLookahead::Marks {
+    UniformState ahead;
+    std::vector<std::pair<size_t, UniformState>> before;
+    size_t drawn = 0;
+};
 
-UniformStretch::~UniformStretch() { sharedLock.unlock(); }
+UniformLookahead::UniformLookahead() : marks_(std::make_unique<Marks>())
+{
+    sharedLock.lock();
+    marks_->ahead = shared;
+}
 
-double UniformStretch::next() { return drawUniform(shared); }
+UniformLookahead::~UniformLookahead()
+{
+    // From the last block that starts at or before the first unused deviate.
+    auto mark = std::find_if(marks_->before.rbegin(), marks_->before.rend(),
+                             [this](const auto &m) { return m.first <= used_; });
+    if (mark != marks_->before.rend()) {
+        UniformState &s = mark->second;
+        drawUniforms(s, used_ - mark->first, [](size_t, double) {});
+        shared = s;
+    }
+    sharedLock.unlock();
+}
+
+void UniformLookahead::drawahead(double *out, size_t count)
+{
+    marks_->before.emplace_back(marks_->drawn, marks_->ahead);
+    drawUniforms(marks_->ahead, count, [out](size_t k, double u) { out[k] = u; });
+    marks_->drawn += count;
+}
 
 void randomuniforms(double *out, size_t count)
 {
