@@ -82,10 +82,13 @@ bool dropindividuals(uint32_t start, int64_t individuals, int n, std::vector<int
 // of rounds whose index is further from 1 than the observed one. Round r
 // takes the generator's draws r S1 .. (r + 1) S1 - 1, in order, so the rounds
 // run on all cores and give the p of one sequential loop; the generator is
-// left after the last draw.
+// left after the last draw (draws that other code takes from it meanwhile
+// are not seen by the rounds).
 double permutationp(int n, double S1, double Id, RuntimeRandom &generator)
 {
-    const int64_t individuals = std::max<int64_t>(int64_t(S1), 0);
+    // A sum beyond 64-bit integers is cut: its rounds could not end anyway,
+    // and the task stops them when cancelled.
+    const int64_t individuals = S1 > 0 ? int64_t(std::min(S1, 9.0e18)) : 0;
     const uint32_t start = generator.state();
     std::atomic<int> further{0}, finished{0};
     parallelpieces(QuadratRounds, double(QuadratRounds) * double(individuals + n), [&](int round) {
