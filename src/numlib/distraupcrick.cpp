@@ -2,6 +2,7 @@
 #include "numlib/distances.h"
 #include "numlib/distpairs.h"
 #include "numlib/random.h"
+#include "numlib/uniformbatch.h"
 
 #include <algorithm>
 #include <new>

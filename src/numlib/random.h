@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 // ---- The shared generator ----
 
@@ -33,29 +32,6 @@ double randomuniform();
 // out[0..count-1] := the next count deviates of randomuniform, drawn under
 // one lock, so no other thread's draw comes between them.
 void randomuniforms(double *out, size_t count);
-// The deviates of randomuniform in order for a loop that cannot tell how
-// many it needs: it draws them ahead in blocks (drawn fast, side by side)
-// and says at the end how many it used; the generator then continues after
-// the last one used, as if they had been drawn one by one. The generator's
-// lock is held from construction to destruction, so other threads that draw
-// wait: a lookahead lasts no more than a millisecond or so.
-class UniformLookahead {
-public:
-    UniformLookahead();
-    ~UniformLookahead();
-    UniformLookahead(const UniformLookahead &) = delete;
-    UniformLookahead &operator=(const UniformLookahead &) = delete;
-    // The next count deviates after those drawn ahead so far, into out.
-    void drawahead(double *out, size_t count);
-    // How many of the deviates drawn ahead the loop used, from the first.
-    void setused(size_t used) { used_ = used; }
-
-private:
-    struct Marks;
-    std::unique_ptr<Marks> marks_;
-    size_t used_ = 0;
-};
-
 // Standard normal deviate (polar method, the second deviate of a pair cached).
 double randomnormal();
 // out[0..count-1] := the next count deviates of randomnormal, drawn under one
