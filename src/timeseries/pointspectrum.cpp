@@ -92,7 +92,7 @@ TarrayD trialperiods(const std::vector<double> &s, double d, double T, bool wrap
         double best = R[size_t(i)];
         for (int k = 0; k <= scan; ++k) {
             const double f = centre - step / 2 + k * step / scan;
-            if (f <= 0)
+            if (f < slowest || f > fastest) // the span's ends bound the scan
                 continue;
             const double here = Rat(s, 1 / f, T, wrapping);
             if (here > best) {
