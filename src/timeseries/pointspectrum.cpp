@@ -90,7 +90,7 @@ TarrayD trialperiods(const std::vector<double> &s, double d, double T, bool wrap
             return;
         const double centre = 1 / periods[i];
         double best = R[size_t(i)];
-        for (int k = 0; k <= scan; ++k) {
+        for (int k = 0; k <= scan && !platform::BackgroundTask::cancelled(); ++k) {
             const double f = centre - step / 2 + k * step / scan;
             if (f < slowest || f > fastest) // the span's ends bound the scan
                 continue;

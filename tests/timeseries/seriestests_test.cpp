@@ -33,6 +33,13 @@ Tcolumn column(const TarrayD &values)
     return c;
 }
 
+// The rejections of a null simulation lie within [low, high] of its series.
+void expectrejections(int rejected, int series, double low, double high, const char *which)
+{
+    EXPECT_GE(rejected, low * series) << which;
+    EXPECT_LE(rejected, high * series) << which;
+}
+
 // statsmodels.sandbox.stats.runs.Runs(x > 0).runs_test(correction=False).
 TEST(RunsTest, AgainstStatsmodels)
 {
@@ -87,10 +94,8 @@ TEST(RunsTest, UpAndDownHoldTheirErrorRate)
         normal += t.p < 0.05;
         montecarlo += t.montecarlo <= 0.05;
     }
-    EXPECT_GE(normal, 0.035 * series);
-    EXPECT_LE(normal, 0.065 * series);
-    EXPECT_GE(montecarlo, 0.035 * series);
-    EXPECT_LE(montecarlo, 0.065 * series);
+    expectrejections(normal, series, 0.035, 0.065, "normal p");
+    expectrejections(montecarlo, series, 0.035, 0.065, "Monte Carlo p");
 }
 
 // Null simulation with ties: 500 series of 50 Poisson(1) counts (from
@@ -117,10 +122,8 @@ TEST(RunsTest, UpAndDownWithTiesHoldTheirErrorRate)
         EXPECT_EQ(t.N1 + t.N2, N - 1);
     }
     EXPECT_EQ(broken, series) << "every such series has equal neighbours";
-    EXPECT_GE(normal, 0.026 * series);
-    EXPECT_LE(normal, 0.076 * series);
-    EXPECT_GE(montecarlo, 0.026 * series);
-    EXPECT_LE(montecarlo, 0.076 * series);
+    expectrejections(normal, series, 0.026, 0.076, "normal p");
+    expectrejections(montecarlo, series, 0.026, 0.076, "Monte Carlo p");
     EXPECT_TRUE(runsmarkup(runstest(x, N, RunsPreprocessing::differences, 9)).contains("random order"));
 }
 
@@ -331,10 +334,8 @@ TEST(PointEvents, LaplaceTestHoldsItsErrorRate)
         normal += r.pTrend < 0.05;
         montecarlo += r.mcTrend <= 0.05;
     }
-    EXPECT_GE(normal, 0.025 * series);
-    EXPECT_LE(normal, 0.08 * series);
-    EXPECT_GE(montecarlo, 0.025 * series);
-    EXPECT_LE(montecarlo, 0.08 * series);
+    expectrejections(normal, series, 0.025, 0.08, "normal p");
+    expectrejections(montecarlo, series, 0.025, 0.08, "Monte Carlo p");
 }
 
 // Evenly spaced events give M = 0, a negative Z and U = 0; two events M = 0
