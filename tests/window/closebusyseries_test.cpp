@@ -39,6 +39,22 @@ const SeriesRun seriesRuns[] = {
 const auto seriesRunName = [](const testing::TestParamInfo<SeriesRun> &info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(CloseBusyWindow, CloseBusySeries, testing::ValuesIn(seriesRuns), seriesRunName);
 
+// Quitting while a closed window's work and an open window's work both run:
+// the program waits for them (they stop at the flag) and ends cleanly (the
+// driver's status, and the sanitizer build sees no touch of a gone window
+// and no leak).
+TEST(CloseBusyWindow, QuitWhileWorksRun)
+{
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), {"x"}, randomrows(200000, 2));
+    const DriveRun run = runDriver({"--timeout", "60", "--open", table, "--select", "1", "1", "1", "200000",
+                                    "--no-wait", "--menu", "Timeseries > Runs test", "--no-wait", "--pause", "300",
+                                    "--no-wait", "--close", "--no-wait", "--menu", "Timeseries > Point events",
+                                    "--no-wait", "--pause", "300", "--quit"});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("vurn-drive: the program quit\n")) << run.out.toStdString();
+}
+
 // 2,000 points gridded with the jackknife: the dense system of 2,000
 // unknowns is inverted (its pivot steps poll the flag), then 200 x 200 nodes.
 class CloseBusyGridding : public testing::TestWithParam<const char *> {};
