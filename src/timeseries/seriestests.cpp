@@ -106,9 +106,40 @@ bool successivetie(const TarrayD &vec, int N)
 // Reports the rounds done now and then; true when the task is cancelled.
 bool stopround(int round, int rounds)
 {
+    if (platform::BackgroundTask::cancelled())
+        return true;
     if (round % 64 == 0)
         platform::BackgroundTask::progress(int(int64_t(round) * 100 / rounds));
-    return platform::BackgroundTask::cancelled();
+    return false;
+}
+
+// Sorts x ascending by merges and returns the pairs i < j with x[i] > x[j]
+// (the descending pairs; equal values are no such pair); work is scratch of
+// x's size.
+int64_t sortcountingdescents(std::vector<double> &x, std::vector<double> &work)
+{
+    const size_t n = x.size();
+    int64_t descents = 0;
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+            size_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) {
+                if (x[b] < x[a]) { // x[b] is below every value left in the first half
+                    descents += int64_t(mid - a);
+                    work[out++] = x[b++];
+                } else {
+                    work[out++] = x[a++];
+                }
+            }
+            while (a < mid)
+                work[out++] = x[a++];
+            while (b < hi)
+                work[out++] = x[b++];
+        }
+        x.swap(work);
+    }
+    return descents;
 }
 
 QString markupline(const QString &label, const QString &value) { return label + QStringLiteral("<ind x=\"100\">") + value + QStringLiteral("<br>"); }
@@ -210,39 +241,6 @@ double mannkendallexactp(int n, double S)
     }
     return std::min(1.0, 2 * upper / all); // the tails |S| >= s are disjoint
 }
-
-namespace seriestests {
-
-// Sorts x ascending by merges and returns the pairs i < j with x[i] > x[j]
-// (the descending pairs; equal values are no such pair); work is scratch of
-// x's size.
-int64_t sortcountingdescents(std::vector<double> &x, std::vector<double> &work)
-{
-    const size_t n = x.size();
-    int64_t descents = 0;
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-            size_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi) {
-                if (x[b] < x[a]) { // x[b] is below every value left in the first half
-                    descents += int64_t(mid - a);
-                    work[out++] = x[b++];
-                } else {
-                    work[out++] = x[a++];
-                }
-            }
-            while (a < mid)
-                work[out++] = x[a++];
-            while (b < hi)
-                work[out++] = x[b++];
-        }
-        x.swap(work);
-    }
-    return descents;
-}
-
-} // namespace seriestests
 
 // S = rising pairs - falling pairs = all pairs - tied pairs - 2 falling
 // pairs, the falling ones counted by a merge sort, the tied ones from the
