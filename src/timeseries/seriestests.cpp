@@ -103,14 +103,13 @@ bool successivetie(const TarrayD &vec, int N)
     return false;
 }
 
-// Reports the rounds done now and then; true when the task is cancelled.
+// Reports the rounds done now and then; true when the task is cancelled (a
+// round after the cancel would thus report, which the closing tests see).
 bool stopround(int round, int rounds)
 {
-    if (platform::BackgroundTask::cancelled())
-        return true;
     if (round % 64 == 0)
         platform::BackgroundTask::progress(int(int64_t(round) * 100 / rounds));
-    return false;
+    return platform::BackgroundTask::cancelled();
 }
 
 // Sorts x ascending by merges and returns the pairs i < j with x[i] > x[j]
