@@ -106,10 +106,18 @@ BackgroundTask::BackgroundTask(QWidget *window, QProgressBar *indicator) : windo
 BackgroundTask::~BackgroundTask()
 {
     std::erase(alltasks(), this);
-    stop();
+    release();
 }
 
 void BackgroundTask::stop()
+{
+    if (!state_)
+        return;
+    release();
+    setbusy(false);
+}
+
+void BackgroundTask::release()
 {
     if (!state_)
         return;
@@ -118,7 +126,6 @@ void BackgroundTask::stop()
     const std::shared_ptr<State> state = std::move(state_);
     state->release();
     letgo().push_back(state->future);
-    setbusy(false);
 }
 
 void BackgroundTask::stopall()

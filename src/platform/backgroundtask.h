@@ -110,6 +110,8 @@ public:
 private:
     using Finish = std::function<void()>;
     bool run(std::function<Finish()> job);
+    // Cancels the running task and lets its work go, the hand-back dropped.
+    void release();
     void handback(const std::shared_ptr<State> &state, Finish finish);
     void setbusy(bool busy);
     void showprogress(int percent);
