@@ -22,6 +22,16 @@ using platform::BackgroundTask;
 
 constexpr double Large = 1e9; // a cost that asks for every core
 
+// Waits for the works of closed windows, which a close does not wait for, to
+// end: at most a minute (a bound for a run that ignores the flag, never
+// reached by one that sees it).
+void awaitstoppedworks()
+{
+    const QDeadlineTimer deadline(60000);
+    while (BackgroundTask::running() > 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+}
+
 TEST(ParallelPieces, EveryPieceOnceAndTheFirstFailureRethrown)
 {
     for (int round = 0; round < 20; ++round) {
@@ -84,11 +94,7 @@ TEST(BackgroundTask, HelperThreadsOfATaskSeeItsCancelFlag)
         [] { ADD_FAILURE() << "done of a stopped run"; }));
     started.wait();
     window.close();
-    // The close does not wait for the work; it ends within a minute (a
-    // bound for a run that ignores the flag, never reached by one that sees it).
-    const QDeadlineTimer deadline(60000);
-    while (BackgroundTask::running() > 0 && !deadline.hasExpired())
-        QThread::msleep(1);
+    awaitstoppedworks();
     EXPECT_EQ(helpersstopped, 4);
     EXPECT_FALSE(engineran) << "the engine reports a cancelled run as stopped";
 }
@@ -121,9 +127,7 @@ TEST(BackgroundTask, DenseSolversOfAClosedWindowStop)
     started.wait();
     window.close();
     closed.count_down();
-    const QDeadlineTimer deadline(60000);
-    while (BackgroundTask::running() > 0 && !deadline.hasExpired())
-        QThread::msleep(1);
+    awaitstoppedworks();
     EXPECT_EQ(gausserr, 1);
     EXPECT_EQ(solved, 0);
 }
