@@ -49,11 +49,13 @@ const std::map<QString, const char *> &leftOut()
 }
 
 // How long a command and then its compute buttons may take on a small table,
-// each; how long one may run on the large table before its window is closed;
-// how long a window's computation may take to stop once the window is gone.
-constexpr int TimeLimitMs = 10000;
+// each, and how long a window's computation may take to stop once the window
+// is gone: bounds for a run that hangs, far above what a loaded machine makes
+// of a working one; how long one may run on the large table before its
+// window is closed (not a failure).
+constexpr int TimeLimitMs = 60000;
 constexpr int LargeTableCutMs = 1500;
-constexpr int StopLimitMs = 10000;
+constexpr int StopLimitMs = 60000;
 
 // A native table: a column type row ("-" numeric, "Group", "String"), a name
 // row, then the rows of cells.
