@@ -98,6 +98,9 @@ struct grobject {
     bool transparent = false;
     bool nostroke = false;
     bool force_nofill = false;
+    // A row label left out of this drawing pass because it would meet a label
+    // already drawn (set by the label de-overlap on every pass).
+    bool thinned = false;
     TpointList pointlistx, pointlisty;
     SharedData<TarrayDD> matrix;
     // Matrix: the coloured cells of the last drawing, kept until the cells or

@@ -94,8 +94,10 @@ TEST(GraphLabels, LabelsNearTheRightAndTopEdges)
     const double tw = textsize(*g.grc, "right").width();
     // Its text ends 4 pixels left of the plot area's right edge (pixel 300).
     EXPECT_EQ(g.grc->grobjects[0].x1, static_cast<int>(300 - tw - 4) - 60);
-    // Its centre row is the top of the plot area, pixel 70.
-    EXPECT_EQ(g.grc->grobjects[1].y1, 220);
+    // Its text keeps below the top of the plot area, pixel 70 (world y 220).
+    const double th = textsize(*g.grc, "top").height();
+    EXPECT_LE(g.grc->grobjects[1].y1, 220 - th / 2);
+    EXPECT_GE(g.grc->grobjects[1].y1, 220 - 2 * th);
 }
 
 TEST(GraphLabels, TwoLabelsOfOnePoint)
@@ -184,6 +186,51 @@ TEST(GraphLabels, TextsOfEveryKindThatMeetAreMovedApart)
         EXPECT_EQ(std::make_pair(o[i].x1, o[i].y1), std::make_pair(first[i].x1, first[i].y1)) << i;
 }
 
+// Labels at the corners of the viewport and a pile of 150 at one point: the
+// drawn labels lie inside the plot area, none meets another, and outside the
+// plot area (tick labels, axis titles) the picture is that of the graph
+// without labels.
+TEST(GraphLabels, RowLabelsStayInsideThePlotAreaAndApart)
+{
+    auto graph = [](TestGraph &g, bool labels) {
+        g.grc->axes = true;
+        g.grc->xlabeltext = "Axis 1";
+        g.grc->ylabeltext = "Axis 2";
+        if (!labels)
+            return;
+        for (const auto &[x, y] : {std::pair{0.0, 0.0}, {240.0, 0.0}, {0.0, 220.0}, {240.0, 220.0}})
+            addtext(g.grc, x, y, 2, colors::Black, "Corner label", true);
+        for (int i = 0; i < 150; ++i)
+            addtext(g.grc, 120, 110, 2, colors::Black, QStringLiteral("Species %1").arg(i + 1), true);
+    };
+    TestGraph plain, labelled;
+    graph(plain, false);
+    graph(labelled, true);
+    plain.draw();
+    labelled.draw();
+    const QRectF plotarea(60, 70, 240, 220);
+    std::vector<QRectF> drawn;
+    for (const grobject &o : labelled.grc->grobjects)
+        if (!o.thinned)
+            drawn.push_back(drawnbox(*labelled.grc, o));
+    EXPECT_GE(drawn.size(), 6u) << "the corners and a few around the pile";
+    EXPECT_LT(drawn.size(), 40u) << "not the whole pile";
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_TRUE(plotarea.contains(drawn[i])) << i;
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(drawn[i].adjusted(1, 1, -1, -1).intersects(drawn[j])) << i << " meets " << j;
+    }
+    int differ = 0;
+    for (int y = 0; y < plain.bitmap.height(); ++y)
+        for (int x = 0; x < plain.bitmap.width(); ++x)
+            if (!plotarea.adjusted(1, 1, -1, -1).contains(QPointF(x, y)))
+                differ += plain.bitmap.pixel(x, y) != labelled.bitmap.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels outside the plot area changed by the labels";
+    // The documents leave the thinned labels out as the screen does.
+    const std::string svg = labelled.svg();
+    EXPECT_EQ(countOf(svg, "Species "), static_cast<int>(drawn.size()) - 4);
+}
+
 TEST(GraphLabels, AtMost200LabelsAreMoved)
 {
     for (const int n : {200, 201}) {
@@ -223,13 +270,14 @@ TEST(GraphLabels, PlacementTable)
         t.lx[l] = 104;
         t.ly[l] = 96;
     }
+    const LabelBoundsList canvas(3, {1, 1, 400, 400});
     int result = -1;
-    testlabelposition(104, 96, 1, result, widths, t, 400, 400, 10);
+    testlabelposition(104, 96, 1, result, widths, t, canvas, 10);
     EXPECT_EQ(result, 2);
     result = -1;
-    testlabelposition(0, 96, 1, result, widths, t, 400, 400, 10); // off the canvas
+    testlabelposition(0, 96, 1, result, widths, t, canvas, 10); // off the canvas
     EXPECT_EQ(result, -1);
-    placelabels(widths, t, 400, 400, 10);
+    placelabels(widths, t, canvas, 10);
     EXPECT_EQ(t.lx[1], 76); // candidate b: 100 - 20 - 4
     EXPECT_EQ(t.ly[1], 95);
     EXPECT_EQ(t.lx[2], 104);
