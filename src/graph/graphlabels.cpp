@@ -1,5 +1,6 @@
 #include "graph/graphlabels.h"
 
+#include "graph/graphaxes.h"
 #include "graph/graphcanvas.h"
 #include "graph/graphgroups.h"
 #include "graph/graphrows.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace graphrows;
 
@@ -115,7 +117,7 @@ void placelabel(int l, const std::vector<int> &widths, LabelTable &table, const 
     for (int pushes = 0; pushes <= table.count(); ++pushes) {
         if (placeatcandidate(l, result, widths, table, bounds, h))
             return;
-        if (result <= 0 || table.ly[result] == -l)
+        if (result <= 0 || result > table.movable || table.ly[result] == -l)
             break;
         table.ly[result] = -l;
     }
@@ -126,7 +128,7 @@ void placelabel(int l, const std::vector<int> &widths, LabelTable &table, const 
 
 void placelabels(const std::vector<int> &widths, LabelTable &table, const LabelBoundsList &bounds, int h)
 {
-    const int n = table.count();
+    const int n = table.movable;
     for (int pass = 1; pass <= placementPasses; ++pass) {
         bool moved = false;
         for (int l = 1; l <= n; ++l) {
@@ -221,10 +223,22 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
     if (movable.empty())
         return;
     const int n = static_cast<int>(movable.size());
-    LabelTable table(n);
-    std::vector<int> widths(n + 1);
-    std::vector<double> starts(n + 1);
-    LabelBoundsList bounds(n + 1);
+    // Tick labels inside the plot area (centred axes) stand in the way of
+    // row labels as fixed texts after them.
+    const std::vector<QRectF> ticks = frame.upright ? std::vector<QRectF>() : ticklabelboxes(grc, canvas);
+    const int total = n + static_cast<int>(ticks.size());
+    LabelTable table(total);
+    table.movable = n;
+    std::vector<int> widths(total + 1);
+    std::vector<double> starts(total + 1);
+    LabelBoundsList bounds(total + 1);
+    for (int k = n + 1; k <= total; ++k) {
+        const QRectF &box = ticks[size_t(k - n - 1)];
+        table.ax[k] = table.ay[k] = std::numeric_limits<int>::min() / 2; // no point to keep clear of
+        table.lx[k] = static_cast<int>(box.left());
+        table.ly[k] = static_cast<int>(box.center().y());
+        widths[k] = static_cast<int>(std::ceil(box.width()));
+    }
     int h = 0;
     for (int k = 1; k <= n; ++k) {
         const grobject &o = grc->grobjects[movable[k - 1]];
@@ -294,10 +308,11 @@ namespace {
 // Whether two text boxes meet or come within a pixel of each other.
 bool meet(const QRectF &a, const QRectF &b) { return a.adjusted(-1, -1, 1, 1).intersects(b); }
 
-// Leaves out the row labels that would meet one drawn before them, as the 3D
-// views thin their label groups: the labels the de-overlap moved come first,
-// then those left at their points, each in display-list order. So a pile of
-// labels at one point shows the few that found a place around it.
+// Leaves out the row labels that would meet a tick label or one drawn before
+// them, as the 3D views thin their label groups: the labels the de-overlap
+// moved come first, then those left at their points, each in display-list
+// order. So a pile of labels at one point shows the few that found a place
+// around it.
 void thinrowlabels(grcontextP grc, TCanvas &canvas)
 {
     struct Drawn {
@@ -319,7 +334,12 @@ void thinrowlabels(grcontextP grc, TCanvas &canvas)
         const bool atanchor = o.x1 == o.x1r && o.y1 == o.y1r;
         (atanchor ? atpoint : moved).push_back({&o, QRectF(x, y - h / 2, w, h)});
     }
+    // Tick labels inside the plot area (centred axes) are drawn in any case.
+    const QRectF plotarea(grc->left, plottop, grc->width, grc->height);
     std::vector<QRectF> kept;
+    for (const QRectF &tick : ticklabelboxes(grc, canvas))
+        if (tick.intersects(plotarea))
+            kept.push_back(tick);
     for (const std::vector<Drawn> *part : {&moved, &atpoint})
         for (const Drawn &d : *part) {
             d.label->thinned = std::any_of(kept.begin(), kept.end(), [&](const QRectF &k) { return meet(k, d.box); });

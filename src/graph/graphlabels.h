@@ -24,10 +24,15 @@ void plotgrouplabels(grcontextP grc, const TarrayD &x, const TarrayD &y, const T
 
 // The label table of the de-overlap, labels numbered from 1 (entry 0 unused):
 // anchor and label position in canvas pixels. A label y of 0 marks a label
-// without a place, -l one pushed away by label l.
+// without a place, -l one pushed away by label l. Labels 1 to movable are
+// placed; those after them are fixed texts (tick labels) they keep clear of.
 struct LabelTable {
     std::vector<int> ax, ay, lx, ly;
-    explicit LabelTable(int count = 0) : ax(count + 1), ay(count + 1), lx(count + 1), ly(count + 1) {}
+    int movable;
+    explicit LabelTable(int count = 0)
+        : ax(count + 1), ay(count + 1), lx(count + 1), ly(count + 1), movable(count)
+    {
+    }
     int count() const { return static_cast<int>(ax.size()) - 1; }
 };
 

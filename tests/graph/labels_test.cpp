@@ -1,6 +1,7 @@
 // Row and group labels and the label de-overlap.
 #include "graphtest.h"
 
+#include "graph/graphaxes.h"
 #include "graph/graphcanvas.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,31 @@ TEST(GraphLabels, RowLabelsStayInsideThePlotAreaAndApart)
     // The documents leave the thinned labels out as the screen does.
     const std::string svg = labelled.svg();
     EXPECT_EQ(countOf(svg, "Species "), static_cast<int>(drawn.size()) - 4);
+}
+
+// With the axes through the origin the tick labels stand inside the plot
+// area: labels at and around the origin keep clear of them.
+TEST(GraphLabels, RowLabelsKeepClearOfCentredTickLabels)
+{
+    TestGraph g(360, 360, -120, 120, -110, 110);
+    g.grc->axes = true;
+    g.grc->centerAx = true;
+    for (int i = 0; i < 40; ++i)
+        addtext(g.grc, -56 + 16 * (i % 8), -24 + 12 * (i / 8), 2, colors::Black, QStringLiteral("Taxon%1").arg(i), true);
+    g.draw();
+    TCanvas canvas(g.bitmap);
+    canvas.setFont(g.grc->font, g.grc->fontsize);
+    const std::vector<QRectF> ticks = ticklabelboxes(g.grc, canvas);
+    ASSERT_GE(ticks.size(), 4u);
+    int shown = 0;
+    for (const grobject &o : g.grc->grobjects) {
+        if (o.thinned)
+            continue;
+        ++shown;
+        for (const QRectF &tick : ticks)
+            EXPECT_FALSE(drawnbox(*g.grc, o).adjusted(1, 1, -1, -1).intersects(tick)) << o.text.toStdString();
+    }
+    EXPECT_GE(shown, 5);
 }
 
 TEST(GraphLabels, AtMost200LabelsAreMoved)
