@@ -71,17 +71,17 @@ void drawframe(grcontextP grc, TCanvas &canvas, int H)
         pdfframe(grc, H);
 }
 
-// Texts placed beside the plot (turned, right-aligned and centred texts,
-// frame labels) are drawn whole when their anchor is in view. Everything else
-// is cut at the plot area: points, bubbles and row labels (which the label
-// de-overlap keeps inside it) never cover the tick labels or axis titles.
+// Texts other than row labels (spoke names, sector labels, frame labels) are
+// drawn whole when their anchor is in view. Everything else is cut at the
+// plot area: points, bubbles and row labels (which the label de-overlap keeps
+// inside it) never cover the tick labels or axis titles.
 bool drawnwhole(const grobject &o)
 {
     switch (o.otyp) {
     case otype::TxtRot:
     case otype::TxtRight:
     case otype::TxtCenter: return true;
-    case otype::Txt: return o.pin != 0;
+    case otype::Txt: return !o.rowlabel;
     default: return false;
     }
 }

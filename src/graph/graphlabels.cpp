@@ -24,8 +24,11 @@ constexpr int placementPasses = 10;
 void plotlabelsoffset(grcontextP grc, const TarrayD &x, const TarrayD &y, TAlphaColor colour,
                       const QStringList &names, int offset, bool visible, bool swap)
 {
+    if (!visible)
+        return; // hidden labels are not kept
     eachpoint(x, y, swap, [&](int i, double u, double v) {
-        addtext(grc, u, v, 2, colour, name(names, i - 1 + offset), visible);
+        addtext(grc, u, v, 2, colour, name(names, i - 1 + offset), true);
+        grc->grobjects.back().rowlabel = true;
     });
 }
 
@@ -103,8 +106,9 @@ bool placeatcandidate(int l, int &result, const std::vector<int> &widths, LabelT
     // A point at the edge of the label's room: beside it as near as the room allows.
     const LabelBounds &b = bounds[l];
     auto inside = [&](int x, int y) {
-        return take(std::clamp(x, b.left, std::max(b.left, b.right - w + 1)),
-                    std::clamp(y, b.top, std::max(b.top, b.bottom)));
+        const int cx = std::clamp(x, b.left, std::max(b.left, b.right - w + 1));
+        const int cy = std::clamp(y, b.top, std::max(b.top, b.bottom));
+        return (cx != x || cy != y) && take(cx, cy);
     };
     return inside(ax + 4, ay - h / 2) || inside(ax - w - 4, ay - h / 2);
 }
@@ -156,14 +160,16 @@ struct LabelFrame {
     int W, H; // the frame's extent
 };
 
-bool isrowlabel(const grobject &o) { return o.visible && o.otyp == otype::Txt && o.pin == 0; }
+bool isrowlabel(const grobject &o) { return o.rowlabel && o.visible && o.otyp == otype::Txt && o.pin == 0; }
+
+bool isplaintext(const grobject &o) { return o.visible && o.otyp == otype::Txt && o.pin == 0; }
 
 // Whether o takes part in the frame's de-overlap. Frame labels stay put.
 bool takespart(const grcontext &grc, const grobject &o, const LabelFrame &frame)
 {
     if (frame.upright)
         return o.otyp == otype::TxtRot && grc.vertfontrotation == 90;
-    return isrowlabel(o) || (o.visible && (o.otyp == otype::TxtRight || o.otyp == otype::TxtCenter));
+    return isplaintext(o) || (o.visible && (o.otyp == otype::TxtRight || o.otyp == otype::TxtCenter));
 }
 
 // A text's anchor as it is drawn: on the axes' scales for row labels (log10

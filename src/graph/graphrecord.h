@@ -98,8 +98,10 @@ struct grobject {
     bool transparent = false;
     bool nostroke = false;
     bool force_nofill = false;
-    // A row label left out of this drawing pass because it would meet a label
-    // already drawn (set by the label de-overlap on every pass).
+    // A Txt naming a data point (plotrowlabels): kept within the plot area
+    // and thinned, left out of a drawing pass (set by the label de-overlap on
+    // every pass) where it would meet a label already drawn.
+    bool rowlabel = false;
     bool thinned = false;
     TpointList pointlistx, pointlisty;
     SharedData<TarrayDD> matrix;

@@ -95,10 +95,8 @@ TEST(GraphLabels, LabelsNearTheRightAndTopEdges)
     const double tw = textsize(*g.grc, "right").width();
     // Its text ends 4 pixels left of the plot area's right edge (pixel 300).
     EXPECT_EQ(g.grc->grobjects[0].x1, static_cast<int>(300 - tw - 4) - 60);
-    // Its text keeps below the top of the plot area, pixel 70 (world y 220).
-    const double th = textsize(*g.grc, "top").height();
-    EXPECT_LE(g.grc->grobjects[1].y1, 220 - th / 2);
-    EXPECT_GE(g.grc->grobjects[1].y1, 220 - 2 * th);
+    // Its centre row is the top of the plot area, pixel 70.
+    EXPECT_EQ(g.grc->grobjects[1].y1, 220);
 }
 
 TEST(GraphLabels, TwoLabelsOfOnePoint)
@@ -199,10 +197,14 @@ TEST(GraphLabels, RowLabelsStayInsideThePlotAreaAndApart)
         g.grc->ylabeltext = "Axis 2";
         if (!labels)
             return;
-        for (const auto &[x, y] : {std::pair{0.0, 0.0}, {240.0, 0.0}, {0.0, 220.0}, {240.0, 220.0}})
-            addtext(g.grc, x, y, 2, colors::Black, "Corner label", true);
-        for (int i = 0; i < 150; ++i)
-            addtext(g.grc, 120, 110, 2, colors::Black, QStringLiteral("Species %1").arg(i + 1), true);
+        TarrayD x{0, 0, 240, 0, 240}, y{0, 0, 0, 220, 220};
+        QStringList names(4, QStringLiteral("Corner label"));
+        for (int i = 0; i < 150; ++i) {
+            x.push_back(120);
+            y.push_back(110);
+            names << QStringLiteral("Species %1").arg(i + 1);
+        }
+        plotrowlabels(g.grc, x, y, colors::Black, names, true, false);
     };
     TestGraph plain, labelled;
     graph(plain, false);
@@ -239,8 +241,14 @@ TEST(GraphLabels, RowLabelsKeepClearOfCentredTickLabels)
     TestGraph g(360, 360, -120, 120, -110, 110);
     g.grc->axes = true;
     g.grc->centerAx = true;
-    for (int i = 0; i < 40; ++i)
-        addtext(g.grc, -56 + 16 * (i % 8), -24 + 12 * (i / 8), 2, colors::Black, QStringLiteral("Taxon%1").arg(i), true);
+    TarrayD x{0}, y{0};
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        x.push_back(-56 + 16 * (i % 8));
+        y.push_back(-24 + 12 * (i / 8));
+        names << QStringLiteral("Taxon%1").arg(i);
+    }
+    plotrowlabels(g.grc, x, y, colors::Black, names, true, false);
     g.draw();
     TCanvas canvas(g.bitmap);
     canvas.setFont(g.grc->font, g.grc->fontsize);

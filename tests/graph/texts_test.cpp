@@ -182,13 +182,12 @@ TEST(GraphTexts, TextsReachIntoTheMarginButStayInsideTheBitmap)
     TestGraph g;
     g.bare();
     g.grc->fixedlabels = true;
-    addtext(g.grc, 235, 110, 2, colors::Black, "MMMMMMMMMM", true);     // a row label: cut at the plot area
+    addtext(g.grc, 235, 110, 2, colors::Black, "MMMMMMMMMM", true);     // starts 5 pixels left of the edge
     addtextright(g.grc, 5, 60, 2, colors::Black, "MMMMMMMMMM", true);   // would end 5 pixels right of x 60
     addtextcenter(g.grc, 120, 220, 2, colors::Black, "top", true);      // centred on the top edge
     addtextrot(g.grc, 120, 0, 2, 0, colors::Black, QString(36, QLatin1Char('M'))); // reads up beyond the top
     g.draw();
-    EXPECT_GT(darkPixels(g.bitmap, 295, 170, 299, 190), 0);
-    EXPECT_EQ(darkPixels(g.bitmap, 302, 170, 359, 190), 0) << "a row label is cut at the plot area's edge";
+    EXPECT_GT(darkPixels(g.bitmap, 301, 170, 359, 190), 0) << "not cut at the plot area's edge";
     const auto [w, h] = measure(*g.grc, "MMMMMMMMMM");
     ASSERT_GT(w, 65) << "the text is wider than the room left of its end";
     EXPECT_GT(darkPixels(g.bitmap, 0, 220, 3, 240), 0) << "moved right to start at the bitmap's edge";
