@@ -11,10 +11,12 @@
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace corrcalc {
@@ -218,25 +220,59 @@ double rankpermutationp(const TarrayD &x, const TarrayD &y, int n, CorrStatistic
                         }).first);
 }
 
-void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation, double &v,
-              double &p, double &pp)
+// The mid-ranks of every column without a missing cell, each ranked once
+// for all its pairs (empty for the others).
+struct Rankedcolumns {
+    std::vector<TarrayD> ranks;
+    std::vector<double> ties;
+
+    Rankedcolumns(const TarrayDD &data, int M, int N) : ranks(size_t(N + 1)), ties(size_t(N + 1), 0.0)
+    {
+        parallelpieces(N, 20.0 * N * M * std::log2(M + 1.0), [&](int piece) {
+            const int j = piece + 1;
+            TarrayD column(size_t(M + 1), 0.0);
+            for (int k = 1; k <= M; ++k) {
+                if (ismissing(data[k][j]))
+                    return;
+                column[k] = data[k][j];
+            }
+            ranks[size_t(j)] = midranks(column, M, ties[size_t(j)]);
+        });
+    }
+    bool has(int j) const { return !ranks[size_t(j)].empty(); }
+};
+
+// D or rs of Spearman with its p; ranked holds the columns' ranks when both
+// are complete (the pair then holds all M rows, n == M).
+void spearmanpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, const Rankedcolumns *ranked,
+                  int i, int j, double &v, double &p)
+{
+    double D, zd, probd, rs, probrs;
+    if (ranked)
+        spearmanranked(ranked->ranks[size_t(i)], ranked->ranks[size_t(j)], n, ranked->ties[size_t(i)],
+                       ranked->ties[size_t(j)], D, zd, probd, rs, probrs);
+    else
+        spearman(x, y, n, D, zd, probd, rs, probrs);
+    if (statistic == CorrStatistic::SpearmanD) {
+        v = D;
+        p = probd;
+        return;
+    }
+    // A constant column has no rs (spearman gives 0 with a missing p).
+    v = ismissing(probrs) ? missingcode : rs;
+    p = probrs;
+    if (n <= 9 && !ismissing(p))
+        spearmanexact(x, y, n, p);
+}
+
+void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation,
+              const Rankedcolumns *ranked, int i, int j, double &v, double &p, double &pp)
 {
     if (statistic == CorrStatistic::Kendall) {
         double z;
         kendalltau(x, y, n, v, z, p);
     } else {
-        double D, zd, probd, rs, probrs;
-        spearman(x, y, n, D, zd, probd, rs, probrs);
-        if (statistic == CorrStatistic::SpearmanD) {
-            v = D;
-            p = probd;
-        } else {
-            // A constant column has no rs (spearman gives 0 with a missing p).
-            v = ismissing(probrs) ? missingcode : rs;
-            p = probrs;
-            if (n <= 9 && !ismissing(p))
-                spearmanexact(x, y, n, p);
-        }
+        spearmanpair(x, y, n, statistic, ranked, i, j, v, p);
     }
     if (permutation)
         pp = rankpermutationp(x, y, n, statistic);
@@ -432,9 +468,15 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
     // the loop below takes the rest in order.
     const bool together = statistic == CorrStatistic::Pearson && !permutation && M >= 3;
     const Lineartable linear = together ? completelinear(data, M, N) : Lineartable{};
+    const bool spearmanrank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs;
+    const std::optional<Rankedcolumns> ranked =
+        spearmanrank ? std::optional<Rankedcolumns>(std::in_place, data, M, N) : std::nullopt;
     TarrayD x, y;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j < i; ++j) {
+            // A closed window's run ends at the next pair.
+            if (platform::BackgroundTask::cancelled())
+                return false;
             if (together && !ismissing(linear.r[i][j])) {
                 setpair(out.rvals, i, j, linear.r[i][j]);
                 setpair(out.pvals, i, j, linear.p[i][j]);
@@ -451,7 +493,8 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
             if (statistic == CorrStatistic::Pearson)
                 linearpair(x, y, n, permutation, v, p, pp);
             else if (rank)
-                rankpair(x, y, n, statistic, permutation, v, p, pp);
+                rankpair(x, y, n, statistic, permutation,
+                         ranked && ranked->has(i) && ranked->has(j) ? &*ranked : nullptr, i, j, v, p, pp);
             else
                 phipair(x, y, n, v, p);
             setpair(out.rvals, i, j, v);
