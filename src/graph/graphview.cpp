@@ -38,12 +38,33 @@ bool TgraphView::beginplot(QWidget *owner, Tprocedure replot)
 
 void TgraphView::endplot()
 {
+    stale_ = drawwhenshown_ && !isVisible();
+    if (!stale_)
+        draw();
+}
+
+void TgraphView::draw()
+{
+    stale_ = false;
     grdraw(grc);
     update();
 }
 
+void TgraphView::drawifstale()
+{
+    if (stale_ && grc)
+        draw();
+}
+
+void TgraphView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    drawifstale();
+}
+
 void TgraphView::freegraph()
 {
+    stale_ = false;
     if (grc)
         grfree(grc);
 }
@@ -78,8 +99,9 @@ void TgraphView::sizepicture(QSize size, double zoom)
     setpicture(size, zoom);
 }
 
-void TgraphView::copygraph() const
+void TgraphView::copygraph()
 {
+    drawifstale();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setImage(bitmap);
 }
@@ -101,7 +123,11 @@ void TgraphView::showsettings()
     settings->raise();
 }
 
-bool TgraphView::exportGraph(const QString &fileName) { return grc && grexport(grc, fileName); }
+bool TgraphView::exportGraph(const QString &fileName)
+{
+    drawifstale();
+    return grc && grexport(grc, fileName);
+}
 
 void TgraphView::paintEvent(QPaintEvent *)
 {
