@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 namespace corrcalc {
@@ -117,13 +116,13 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
 // the pairs are spread over the cores. Each pair's sums run over the rows in
 // order, as linearpair's do, so the figures are the same. The entries of
 // pairs with a missing cell stay missingcode.
-struct Lineartable {
+struct Pairtable {
     TarrayDD r, p;
 };
 
-Lineartable completelinear(const TarrayDD &data, int M, int N)
+Pairtable completelinear(const TarrayDD &data, int M, int N)
 {
-    Lineartable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
+    Pairtable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
     std::vector<char> complete(size_t(N + 1), 1);
     for (int k = 1; k <= M; ++k)
         for (int j = 1; j <= N; ++j)
@@ -220,59 +219,63 @@ double rankpermutationp(const TarrayD &x, const TarrayD &y, int n, CorrStatistic
                         }).first);
 }
 
-// The mid-ranks of every column without a missing cell, each ranked once
-// for all its pairs (empty for the others).
-struct Rankedcolumns {
-    std::vector<TarrayD> ranks;
-    std::vector<double> ties;
-
-    Rankedcolumns(const TarrayDD &data, int M, int N) : ranks(size_t(N + 1)), ties(size_t(N + 1), 0.0)
-    {
-        parallelpieces(N, 20.0 * N * M * std::log2(M + 1.0), [&](int piece) {
-            const int j = piece + 1;
-            TarrayD column(size_t(M + 1), 0.0);
-            for (int k = 1; k <= M; ++k) {
-                if (ismissing(data[k][j]))
-                    return;
-                column[k] = data[k][j];
-            }
-            ranks[size_t(j)] = midranks(column, M, ties[size_t(j)]);
-        });
-    }
-    bool has(int j) const { return !ranks[size_t(j)].empty(); }
-};
-
-// D or rs of Spearman with its p; ranked holds the columns' ranks when both
-// are complete (the pair then holds all M rows, n == M).
-void spearmanpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, const Rankedcolumns *ranked,
-                  int i, int j, double &v, double &p)
+// The chosen one of Spearman's D and rs with its p.
+void spearmanchoice(CorrStatistic statistic, double D, double probd, double rs, double probrs, double &v, double &p)
 {
-    double D, zd, probd, rs, probrs;
-    if (ranked)
-        spearmanranked(ranked->ranks[size_t(i)], ranked->ranks[size_t(j)], n, ranked->ties[size_t(i)],
-                       ranked->ties[size_t(j)], D, zd, probd, rs, probrs);
-    else
-        spearman(x, y, n, D, zd, probd, rs, probrs);
     if (statistic == CorrStatistic::SpearmanD) {
         v = D;
         p = probd;
-        return;
+    } else {
+        // A constant column has no rs (spearman gives 0 with a missing p).
+        v = ismissing(probrs) ? missingcode : rs;
+        p = probrs;
     }
-    // A constant column has no rs (spearman gives 0 with a missing p).
-    v = ismissing(probrs) ? missingcode : rs;
-    p = probrs;
-    if (n <= 9 && !ismissing(p))
-        spearmanexact(x, y, n, p);
 }
 
-void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation,
-              const Rankedcolumns *ranked, int i, int j, double &v, double &p, double &pp)
+// D or rs of Spearman and its p for every pair of columns without a missing
+// cell, each column ranked once for all its pairs and the pairs spread over
+// the cores; the figures are those of the pair by pair route. The entries
+// of the other pairs stay missingcode.
+Pairtable completeranked(const TarrayDD &data, int M, int N, CorrStatistic statistic)
+{
+    Pairtable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
+    std::vector<TarrayD> ranks(size_t(N + 1));
+    std::vector<double> ties(size_t(N + 1), 0.0);
+    parallelpieces(N, 20.0 * N * M * std::log2(M + 1.0), [&](int piece) {
+        const int j = piece + 1;
+        TarrayD column(size_t(M + 1), 0.0);
+        for (int k = 1; k <= M; ++k) {
+            if (ismissing(data[k][j]))
+                return;
+            column[k] = data[k][j];
+        }
+        ranks[size_t(j)] = midranks(column, M, ties[size_t(j)]);
+    });
+    parallelpieces(N, 500.0 * N * N + 2.0 * N * N * M, [&](int piece) {
+        const int i = piece + 1;
+        for (int j = 1; j < i && !ranks[size_t(i)].empty(); ++j)
+            if (!ranks[size_t(j)].empty()) {
+                double D, zd, probd, rs, probrs;
+                spearmanranked(ranks[size_t(i)], ranks[size_t(j)], M, ties[size_t(i)], ties[size_t(j)], D, zd, probd,
+                               rs, probrs);
+                spearmanchoice(statistic, D, probd, rs, probrs, t.r[i][j], t.p[i][j]);
+            }
+    });
+    return t;
+}
+
+void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation, double &v,
+              double &p, double &pp)
 {
     if (statistic == CorrStatistic::Kendall) {
         double z;
         kendalltau(x, y, n, v, z, p);
     } else {
-        spearmanpair(x, y, n, statistic, ranked, i, j, v, p);
+        double D, zd, probd, rs, probrs;
+        spearman(x, y, n, D, zd, probd, rs, probrs);
+        spearmanchoice(statistic, D, probd, rs, probrs, v, p);
+        if (statistic == CorrStatistic::SpearmanRs && n <= 9 && !ismissing(p))
+            spearmanexact(x, y, n, p);
     }
     if (permutation)
         pp = rankpermutationp(x, y, n, statistic);
@@ -464,22 +467,24 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
         message = QStringLiteral("All values must be positive (not 0)");
         return false;
     }
-    // Without permutations the pairs of complete columns are done at once;
-    // the loop below takes the rest in order.
-    const bool together = statistic == CorrStatistic::Pearson && !permutation && M >= 3;
-    const Lineartable linear = together ? completelinear(data, M, N) : Lineartable{};
+    // Without permutations the pairs of complete columns are done at once
+    // (beyond nine rows for Spearman, whose exact p needs the values); the
+    // loop below takes the rest in order.
+    const bool linear = statistic == CorrStatistic::Pearson && M >= 3;
     const bool spearmanrank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs;
-    const std::optional<Rankedcolumns> ranked =
-        spearmanrank ? std::optional<Rankedcolumns>(std::in_place, data, M, N) : std::nullopt;
+    const bool together = !permutation && (linear || (spearmanrank && M > 9));
+    const Pairtable table = !together ? Pairtable{}
+                            : linear  ? completelinear(data, M, N)
+                                      : completeranked(data, M, N, statistic);
     TarrayD x, y;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j < i; ++j) {
             // A closed window's run ends at the next pair.
             if (platform::BackgroundTask::cancelled())
                 return false;
-            if (together && !ismissing(linear.r[i][j])) {
-                setpair(out.rvals, i, j, linear.r[i][j]);
-                setpair(out.pvals, i, j, linear.p[i][j]);
+            if (together && !ismissing(table.r[i][j])) {
+                setpair(out.rvals, i, j, table.r[i][j]);
+                setpair(out.pvals, i, j, table.p[i][j]);
                 setpair(out.ppvals, i, j, missingcode);
                 continue;
             }
@@ -493,8 +498,7 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
             if (statistic == CorrStatistic::Pearson)
                 linearpair(x, y, n, permutation, v, p, pp);
             else if (rank)
-                rankpair(x, y, n, statistic, permutation,
-                         ranked && ranked->has(i) && ranked->has(j) ? &*ranked : nullptr, i, j, v, p, pp);
+                rankpair(x, y, n, statistic, permutation, v, p, pp);
             else
                 phipair(x, y, n, v, p);
             setpair(out.rvals, i, j, v);
