@@ -2,12 +2,14 @@
 // window is closed half a second after the start, as the window manager
 // closes it, and the time to the close's return is reported (the closing
 // tests check that the work stopped; this measures how promptly).
+#include "../analysis/dialogbench.h"
 #include "app/window/mainUnit.h"
 #include "platform/forms.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLocale>
 #include <QPointer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -16,21 +18,11 @@
 
 namespace {
 
-void fill(TmainData &d, int cols, int rows)
+// Uniform numbers with two decimals from a fixed formula.
+double uniform(int c, int r)
 {
-    GridModel &g = d.MainGrid;
-    g.beginUpdate();
-    g.setColCount(cols + TmainData::FirstDataCol);
-    g.setRowCount(rows + TmainData::FirstDataRow);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r) {
-            const double v = std::sin(r * 78.233 + c * 39.425) * 24634.6345;
-            g.setCell(c + TmainData::FirstDataCol, r + TmainData::FirstDataRow,
-                      QString::number(std::round((v - std::floor(v)) * 10000) / 100));
-        }
-    g.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + cols - 1,
-                   TmainData::FirstDataRow + rows - 1});
-    g.endUpdate();
+    const double v = std::sin(r * 78.233 + c * 39.425) * 24634.6345;
+    return std::round((v - std::floor(v)) * 10000) / 100;
 }
 
 void events(int ms)
@@ -45,7 +37,7 @@ void events(int ms)
 void closebusy(benchmark::State &state, int cols, int rows, const QString &command, std::vector<const char *> buttons)
 {
     TmainForm main;
-    fill(main, cols, rows);
+    dialogbench::filltable(main, cols, rows, uniform, QLocale::FloatingPointShortest);
     main.show();
     for (auto _ : state) {
         state.PauseTiming();

@@ -4,18 +4,18 @@
 // no computation runs and every tab has been shown once. Each prints R's
 // time for the same work on the same numbers, measured in the same run
 // (peer.h), as a counter named after R's call.
+#include "../analysis/dialogbench.h"
 #include "../peer.h"
 #include "app/window/mainUnit.h"
 #include "platform/forms.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QThread>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <functional>
@@ -38,22 +38,19 @@ void settle()
     }
 }
 
-// Measured values have a few digits: four decimals.
+// Measured values have a few digits: four decimals, in the table as the
+// shortest text that gives them exactly.
 double measured(double v) { return std::round(v * 10000) / 10000; }
 
-void fill(TmainData &d, int cols, int rows, double (*value)(int, int))
+std::unique_ptr<TmainForm> mainwith(int cols, int rows, double (*value)(int, int))
 {
-    GridModel &g = d.MainGrid;
-    g.beginUpdate();
-    g.setColCount(cols + TmainData::FirstDataCol);
-    g.setRowCount(rows + TmainData::FirstDataRow);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r)
-            g.setCell(c + TmainData::FirstDataCol, r + TmainData::FirstDataRow,
-                      QString::number(value(c, r), 'g', QLocale::FloatingPointShortest));
-    g.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + cols - 1,
-                   TmainData::FirstDataRow + rows - 1});
-    g.endUpdate();
+    auto main = std::make_unique<TmainForm>();
+    if (cols > 0)
+        dialogbench::filltable(*main, cols, rows, value, QLocale::FloatingPointShortest);
+    main->resize(1280, 900);
+    main->show();
+    settle();
+    return main;
 }
 
 // The front dialog's radio button or check box of that name checked.
@@ -66,22 +63,29 @@ void check(const char *name)
 // Every tab of the front dialog shown once, the first left in front.
 void showtabs()
 {
-    for (QTabWidget *tabs : Tform::front()->findChildren<QTabWidget *>()) {
+    for (QTabWidget *tabs : Tform::front()->findChildren<QTabWidget *>())
         for (int k = tabs->count() - 1; k >= 0; --k) {
             tabs->setCurrentIndex(k);
             settle();
         }
-    }
 }
 
-// Runs path (the menu command, then then()) on a shown main window holding
-// the table, timing from the command to the settled window; the window is
-// closed and freed outside the timing.
-void runcommand(benchmark::State &state, TmainForm &main, const QString &path, const std::function<void()> &then)
+// The menu command on a shown main window holding cols x rows values,
+// then then(), timed from the command to the settled window (the window is
+// freed outside the timing); beside it R's timed call on the same numbers
+// read from a text file into d (a data table) and x (its matrix).
+void commandbesideR(benchmark::State &state, int cols, int rows, double (*value)(int, int), const char *rcall,
+                    const char *counter, const char *command, const std::function<void()> &then)
 {
-    QAction *command = main.menuAction(path);
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("table.txt"));
+    peer::writetable(text, cols, rows, value);
+    const auto r = peer::rseconds(
+        QStringLiteral("library(data.table); d <- fread('%1'); x <- as.matrix(d)").arg(text), QLatin1String(rcall));
+    const auto main = mainwith(cols, rows, value);
+    QAction *action = main->menuAction(QLatin1String(command));
     for (auto _ : state) {
-        command->trigger();
+        action->trigger();
         settle();
         if (then)
             then();
@@ -91,15 +95,7 @@ void runcommand(benchmark::State &state, TmainForm &main, const QString &path, c
         settle();
         state.ResumeTiming();
     }
-}
-
-std::unique_ptr<TmainForm> shownmain()
-{
-    auto main = std::make_unique<TmainForm>();
-    main->resize(1280, 900);
-    main->show();
-    settle();
-    return main;
+    peer::report(state, counter, r);
 }
 
 // ---- Opening a native file of 100,000 rows x 50 columns ----
@@ -113,7 +109,7 @@ void BM_WholePathOpenNative100kBy50(benchmark::State &state)
     const QString native = dir.filePath(QStringLiteral("large.dat")), text = dir.filePath(QStringLiteral("large.txt"));
     {
         TfileData d;
-        fill(d, Cols, Rows, opened);
+        dialogbench::filltable(d, Cols, Rows, opened, QLocale::FloatingPointShortest);
         d.fixgrid();
         d.writeVurn(native);
     }
@@ -122,7 +118,7 @@ void BM_WholePathOpenNative100kBy50(benchmark::State &state)
                                       QStringLiteral("x <- fread('%1', nThread = 1)").arg(text));
     for (auto _ : state) {
         state.PauseTiming();
-        auto main = shownmain();
+        auto main = mainwith(0, 0, nullptr);
         state.ResumeTiming();
         main->openfile(native);
         settle();
@@ -146,17 +142,10 @@ double correlated(int c, int r)
 
 void BM_WholePathCorrelationSpearman1000x100(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("corr.txt"));
-    peer::writetable(text, 100, 1000, correlated);
-    const auto r = peer::rseconds(
-        QStringLiteral("library(data.table); x <- as.matrix(fread('%1'))").arg(text),
-        QStringLiteral("r <- cor(x, method = 'spearman'); t <- r * sqrt(998 / (1 - r^2)); "
-                       "p <- 2 * pt(-abs(t), 998); print(r); print(p)"));
-    auto main = shownmain();
-    fill(*main, 100, 1000, correlated);
-    runcommand(state, *main, QStringLiteral("Univariate > Correlation"), [] { check("spearmanRSRadio"); });
-    peer::report(state, "R_cor_spearman_p_print_s", r);
+    commandbesideR(state, 100, 1000, correlated,
+                   "r <- cor(x, method = 'spearman'); t <- r * sqrt(998 / (1 - r^2)); "
+                   "p <- 2 * pt(-abs(t), 998); print(r); print(p)",
+                   "R_cor_spearman_p_print_s", "Univariate > Correlation", [] { check("spearmanRSRadio"); });
 }
 BENCHMARK(BM_WholePathCorrelationSpearman1000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -171,15 +160,8 @@ double components(int c, int r)
 
 void BM_WholePathPca20000x100(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("pca.txt"));
-    peer::writetable(text, 100, 20000, components);
-    const auto r = peer::rseconds(QStringLiteral("library(data.table); x <- as.matrix(fread('%1'))").arg(text),
-                                  QStringLiteral("p <- prcomp(x); print(summary(p)); print(p$rotation)"));
-    auto main = shownmain();
-    fill(*main, 100, 20000, components);
-    runcommand(state, *main, QStringLiteral("Multivariate > Ordination > Principal components (PCA)"), showtabs);
-    peer::report(state, "R_prcomp_s", r);
+    commandbesideR(state, 100, 20000, components, "p <- prcomp(x); print(summary(p)); print(p$rotation)",
+                   "R_prcomp_s", "Multivariate > Ordination > Principal components (PCA)", showtabs);
 }
 BENCHMARK(BM_WholePathPca20000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -194,15 +176,8 @@ double curve(int c, int r)
 
 void BM_WholePathSmoothingSpline100000(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("spline.txt"));
-    peer::writetable(text, 2, 100000, curve);
-    const auto r = peer::rseconds(QStringLiteral("library(data.table); d <- fread('%1')").arg(text),
-                                  QStringLiteral("s <- smooth.spline(d$c1, d$c2); print(s)"));
-    auto main = shownmain();
-    fill(*main, 2, 100000, curve);
-    runcommand(state, *main, QStringLiteral("Model > Smoothing spline"), showtabs);
-    peer::report(state, "R_smooth_spline_s", r);
+    commandbesideR(state, 2, 100000, curve, "s <- smooth.spline(d$c1, d$c2); print(s)", "R_smooth_spline_s",
+                   "Model > Smoothing spline", showtabs);
 }
 BENCHMARK(BM_WholePathSmoothingSpline100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

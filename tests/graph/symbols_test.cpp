@@ -2,6 +2,7 @@
 // path, the graph's symbol options and what lands on the bitmap.
 #include "graphtest.h"
 
+#include "graph/graphcanvas.h"
 #include "platform/symbolimages.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,32 @@ TEST(GraphSymbols, PixelsOfFilledAndOutlineShapes)
     EXPECT_EQ(g.pixel(100, 250), QColor(0, 0xA0, 0));
     EXPECT_TRUE(near(g.pixel(205, 250), Qt::black, 90));
     EXPECT_EQ(g.pixel(205, 245), QColor(Qt::white));
+}
+
+// Stamped marks are laid over the pixels directly unless the canvas clips;
+// the painter's own drawing (forced by a clip around the whole image) is
+// the reference, to the bit: translucent and opaque marks of every size and
+// kind, overlapping each other, a translucent background and the edges.
+TEST(GraphSymbols, StampedMarksMatchThePaintersPixels)
+{
+    QImage background(90, 70, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qPremultiply(qRgba(x * 3, y * 4, (x * y) % 256, 40 + (x + y) % 200)));
+    const auto stamped = [&](bool clipped) {
+        QImage image = background.copy();
+        {
+            TCanvas canvas(image);
+            if (clipped)
+                canvas.clipTo(QRectF(-10, -10, 200, 200));
+            const otype kinds[] = {otype::Dot, otype::Circle, otype::Filledsq, otype::Cross, otype::Filldiamond};
+            for (int k = 0; k < 40; ++k)
+                stamppointsymbol(canvas, kinds[k % 5], -3 + k * 2.37, 2 + (k * 17) % 66 + 0.25 * (k % 4),
+                                 1 + k % 4, k % 3 ? 0x80C02040u : 0xFF2040C0u);
+        }
+        return image;
+    };
+    EXPECT_EQ(stamped(false), stamped(true));
 }
 
 TEST(GraphSymbols, ImagesAreDrawnScaledButNotExported)
