@@ -245,25 +245,34 @@ void TCanvas::stampMark(const QImage &picture, int left, int top)
         painter_.setOpacity(1);
         opacity_ = 1;
     }
-    // A large scatter stamps its mark thousands of times: without clipping,
-    // on the canvas's own premultiplied image, the pixels are laid over
-    // directly, as the painter would lay them.
+    // A large scatter stamps its mark thousands of times: on the canvas's
+    // own premultiplied image, a mark that lies wholly inside the clip (a
+    // pixel clear of its edge, whichever way the edge's pixels go) has its
+    // pixels laid over directly, as the painter would lay them.
     auto *target = dynamic_cast<QImage *>(painter_.device());
-    if (target && !painter_.hasClipping() && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+    if (target && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
         target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1 &&
         picture.format() == QImage::Format_ARGB32_Premultiplied &&
         painter_.worldTransform() == QTransform::fromTranslate(0.5, 0.5)) {
-        const int x0 = std::max(left, 0), x1 = std::min(left + picture.width(), target->width());
-        const int y0 = std::max(top, 0), y1 = std::min(top + picture.height(), target->height());
-        for (int y = y0; y < y1; ++y) {
-            // The painter holds the image detached: its pixels are written in place.
-            auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
-            const auto *from = reinterpret_cast<const quint32 *>(picture.constScanLine(y - top));
-            for (int x = x0; x < x1; ++x)
-                if (const quint32 s = from[x - left]; s != 0)
-                    row[x] = sourceover(s, row[x]);
+        QRect open = target->rect();
+        if (painter_.hasClipping()) { // a rectangle: clipTo is the canvas's only clip
+            const QRectF clip = painter_.clipBoundingRect().translated(0.5, 0.5);
+            open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
+                          QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
         }
-        return;
+        const QRect mark(left, top, picture.width(), picture.height());
+        if (!painter_.hasClipping() || open.contains(mark)) {
+            const QRect laid = mark & open;
+            for (int y = laid.top(); y <= laid.bottom(); ++y) {
+                // The painter holds the image detached: its pixels are written in place.
+                auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
+                const auto *from = reinterpret_cast<const quint32 *>(picture.constScanLine(y - top));
+                for (int x = laid.left(); x <= laid.right(); ++x)
+                    if (const quint32 s = from[x - left]; s != 0)
+                        row[x] = sourceover(s, row[x]);
+            }
+            return;
+        }
     }
     // Whole device pixels (the painter is shifted by half a pixel), so the
     // picture is copied without resampling.

@@ -38,16 +38,19 @@ bool TgraphView::beginplot(QWidget *owner, Tprocedure replot)
 
 void TgraphView::endplot()
 {
-    stale_ = drawwhenshown_ && !isVisible();
-    if (!stale_)
+    // With drawwhenshown, drawn at the next paint: the plots and resizes
+    // before it draw once.
+    if (drawwhenshown_)
+        stale_ = true;
+    else
         draw();
+    update();
 }
 
 void TgraphView::draw()
 {
     stale_ = false;
     grdraw(grc);
-    update();
 }
 
 void TgraphView::drawifstale()
@@ -56,11 +59,6 @@ void TgraphView::drawifstale()
         draw();
 }
 
-void TgraphView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    drawifstale();
-}
 
 void TgraphView::freegraph()
 {
@@ -131,6 +129,7 @@ bool TgraphView::exportGraph(const QString &fileName)
 
 void TgraphView::paintEvent(QPaintEvent *)
 {
+    drawifstale();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (picture_.isValid())

@@ -30,13 +30,14 @@ public:
     // re-plot callback, and the result is true; otherwise the graph is
     // cleared (its settings stay) and the result is false.
     bool beginplot(QWidget *owner, Tprocedure replot);
-    // Draws the graph into the bitmap and repaints; with drawwhenshown, a
-    // view not shown (its window not yet open, or on a tab out of sight)
-    // draws it when it is shown, exported or copied instead.
+    // Draws the graph into the bitmap and repaints; with drawwhenshown, the
+    // view draws it when it is next painted, exported or copied instead.
     void endplot();
     // A window opens, and recomputes, without waiting for the drawing of
-    // graphs nobody sees, and draws a graph once at the size it is shown
-    // at. The bitmap of a view not shown is then out of date until it is.
+    // graphs nobody sees (its window not yet open, or on a tab out of
+    // sight), and draws a graph once at the size it is shown at, however
+    // often it is plotted and resized before. The bitmap is out of date
+    // until then.
     void setdrawwhenshown(bool on) { drawwhenshown_ = on; }
     // Frees the graph and its settings window; the next plot starts anew.
     void freegraph();
@@ -67,7 +68,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void draw();

@@ -5,6 +5,7 @@
 #include "graph/graphcanvas.h"
 #include "platform/symbolimages.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace symbols_test {
@@ -201,30 +202,34 @@ TEST(GraphSymbols, PixelsOfFilledAndOutlineShapes)
     EXPECT_EQ(g.pixel(205, 245), QColor(Qt::white));
 }
 
-// Stamped marks are laid over the pixels directly unless the canvas clips;
-// the painter's own drawing (forced by a clip around the whole image) is
-// the reference, to the bit: translucent and opaque marks of every size and
-// kind, overlapping each other, a translucent background and the edges.
+// Stamped marks are laid over the pixels of a premultiplied ARGB image
+// directly; on an image of another byte order the painter draws them, and
+// its pixels are the reference, to the bit: translucent and opaque marks of
+// every size and kind, overlapping each other, a translucent background,
+// the image's edges and a clip with fractional edges.
 TEST(GraphSymbols, StampedMarksMatchThePaintersPixels)
 {
     QImage background(90, 70, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < background.height(); ++y)
         for (int x = 0; x < background.width(); ++x)
             background.setPixel(x, y, qPremultiply(qRgba(x * 3, y * 4, (x * y) % 256, 40 + (x + y) % 200)));
-    const auto stamped = [&](bool clipped) {
-        QImage image = background.copy();
+    const auto stamped = [&](QImage::Format format, const QRectF &clip) {
+        QImage image = background.convertToFormat(format);
         {
             TCanvas canvas(image);
-            if (clipped)
-                canvas.clipTo(QRectF(-10, -10, 200, 200));
+            if (!clip.isEmpty())
+                canvas.clipTo(clip);
             const otype kinds[] = {otype::Dot, otype::Circle, otype::Filledsq, otype::Cross, otype::Filldiamond};
-            for (int k = 0; k < 40; ++k)
-                stamppointsymbol(canvas, kinds[k % 5], -3 + k * 2.37, 2 + (k * 17) % 66 + 0.25 * (k % 4),
+            for (int k = 0; k < 200; ++k)
+                stamppointsymbol(canvas, kinds[k % 5], std::fmod(k * 7.37, 96) - 3, std::fmod(k * 5.93, 76) - 3,
                                  1 + k % 4, k % 3 ? 0x80C02040u : 0xFF2040C0u);
         }
-        return image;
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
-    EXPECT_EQ(stamped(false), stamped(true));
+    for (const QRectF &clip : {QRectF(), QRectF(10.3, 12.5, 60.25, 41.7)})
+        EXPECT_EQ(stamped(QImage::Format_ARGB32_Premultiplied, clip),
+                  stamped(QImage::Format_RGBA8888_Premultiplied, clip))
+            << clip.x();
 }
 
 TEST(GraphSymbols, ImagesAreDrawnScaledButNotExported)
