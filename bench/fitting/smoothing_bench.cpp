@@ -5,7 +5,7 @@
 // design of 255 taps with its response (under 50 ms). Beside R 4.2.2 on the
 // same data: the smoothing spline of 100,000 points as the dialog fits it on
 // opening (smooth.spline(x, y) 0.26 s) and LOESS of 10,000 points at factor
-// 0.2 (loess(y ~ x) 0.106 s), each at least as fast as R.
+// 0.2 (loess(y ~ x, span = 0.2) 0.106 s), each at least as fast as R.
 #include "fitting/firdesign.h"
 #include "fitting/lowess.h"
 #include "fitting/smoothers.h"
