@@ -92,23 +92,23 @@ TEST(Manova, TwoGroupsPairEqualsWilks)
     EXPECT_NEAR(manovapairs(fit, 0).p[2][1], 0.00152605231659283, 1e-12);
 }
 
-// Equal group means (2, 4 in every group by hand): B is zero, every
-// eigenvalue 0, "MANOVA failed", and F and p read "error"; Pillai's F is 0
-// and its p 1. The same table in tenths has B of rounding, not zero, and
-// gets the same.
+// Equal group means (by hand: 2, 4 in every group of the first table, 0.3, 2
+// in the second): B is zero, every eigenvalue 0, "MANOVA failed", and F and
+// p read "error"; Pillai's F is 0 and its p 1. In the decimals of the second
+// table T - W comes out as rounding (2e-16), not 0, and gets the same.
 TEST(Manova, IdenticalMeansFail)
 {
-    for (const double unit : {1.0, 0.1}) {
-        std::vector<std::vector<double>> rows = {{1, 2}, {3, 6}, {2, 4}, {0, 5}, {4, 3}, {2, 4}, {2, 4}, {2, 4}};
-        for (auto &r : rows)
-            for (double &v : r)
-                v *= unit;
-        const ManovaFit fit = manovafit(grouptable(rows, {1, 1, 1, 2, 2, 2, 3, 3}));
-        EXPECT_EQ(fit.notes, QStringList{QStringLiteral("MANOVA failed")}) << unit;
+    const Tmyarray tables[] = {
+        grouptable({{1, 2}, {3, 6}, {2, 4}, {0, 5}, {4, 3}, {2, 4}, {2, 4}, {2, 4}}, {1, 1, 1, 2, 2, 2, 3, 3}),
+        grouptable({{0.2, 1}, {0.3, 2}, {0.4, 3}, {0.2, 3}, {0.3, 2}, {0.4, 1}, {-0.6, 0}, {1.2, 4}},
+                   {1, 1, 1, 2, 2, 2, 3, 3})};
+    for (const Tmyarray &table : tables) {
+        const ManovaFit fit = manovafit(table);
+        EXPECT_EQ(fit.notes, QStringList{QStringLiteral("MANOVA failed")});
         const ManovaTests t = manovatests(fit, 0);
         EXPECT_DOUBLE_EQ(t.lambda, 1);
-        EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">error<"))) << unit;
-        EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>p</i> (same):</b><ind x=\"100\">error<"))) << unit;
+        EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">error<")));
+        EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>p</i> (same):</b><ind x=\"100\">error<")));
         EXPECT_DOUBLE_EQ(t.pP, 1);
     }
 }
