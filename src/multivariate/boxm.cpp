@@ -9,7 +9,6 @@
 #include "platform/numberformat.h"
 #include "univariate/rowscolumns.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -38,12 +37,11 @@ struct Statistic {
 };
 
 // Whether some variable takes one value throughout the rows of a group:
-// its covariance matrix is then singular, though with decimals (all 0.1)
-// the rounding of the centred values would give it a determinant of noise.
+// its covariance matrix is then singular, whatever rounding says.
 bool constantwithin(const TarrayDD &x, const std::vector<int> &rows, int r)
 {
     for (int j = 1; j <= r; ++j)
-        if (std::all_of(rows.begin(), rows.end(), [&](int i) { return x[i][j] == x[rows.front()][j]; }))
+        if (constantover(x, rows, j))
             return true;
     return false;
 }

@@ -94,6 +94,11 @@ TEST(Multinorm, Stops)
     EXPECT_EQ(multinorm(onegroup(dependent), false).error,
               QStringLiteral("Data do not have full rank. Suggest run test on PCA scores, first 3 axes"));
     EXPECT_EQ(multinorm(onegroup(constant), false).error, QStringLiteral("Data contains column with zero variance"));
+    // The same at 1234.567: twelve of them summed in order and divided by 12
+    // miss it by 2.3E-13 (by hand), so the centred column is rounding, not 0.
+    for (auto &r : constant)
+        r[1] = 1234.567;
+    EXPECT_EQ(multinorm(onegroup(constant), false).error, QStringLiteral("Data contains column with zero variance"));
     EXPECT_EQ(multinorm(grouptable(twelverows, unknown), true).error,
               QStringLiteral("Group column can not contain unknown values"));
     EXPECT_TRUE(multinorm(grouptable(twelverows, unknown), false).error.isEmpty());
