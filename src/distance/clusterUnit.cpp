@@ -38,7 +38,12 @@ TclusterForm::TclusterForm(QWidget *owner) : TtestForm(owner, QStringLiteral("cl
     setObjectName(QStringLiteral("clusterForm"));
     setWindowTitle(QStringLiteral("Hierarchical clustering"));
     graphPanel = new TgraphPanel(this, 391, 380, 160);
-    graphPanel->scrollable([this](QSize visible) { return picturesize(visible); });
+    // The two-way picture's labels take room in pixels: laid out anew at each size.
+    graphPanel->scrollable([this](QSize visible) { return picturesize(visible); },
+                           [this] {
+                               if (result_.root2)
+                                   redraw();
+                           });
     buildoptions();
     setview(graphPanel);
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);

@@ -197,6 +197,15 @@ TEST_F(ClusterDialog, TwoWayPictureWhollyInView)
     ASSERT_TRUE(shown.rect().contains(bar));
     const QColor c = shown.pixelColor(bar);
     EXPECT_GT(std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}), 40) << c.name().toStdString();
+
+    // Made smaller, the window still shows the whole picture, laid out anew
+    // for its size: drawing it once more changes no pixel.
+    form->resize(form->width() - 150, form->height() - 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picture->size(), view->size());
+    const QImage shrunk = picture->bitmap;
+    form->plotpagetwoway();
+    EXPECT_TRUE(picture->bitmap == shrunk);
 }
 
 // A dendrogram wider than its scroll box is drawn in one go at the size its
