@@ -208,7 +208,7 @@ void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF 
     painter_.drawImage(target, image, source);
 }
 
-QImage *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
+TCanvas::Mark *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
 {
     // Marks larger than this are drawn one by one.
     constexpr double largestStamped = 64;
@@ -237,10 +237,25 @@ quint32 sourceover(quint32 s, quint32 d)
     return out;
 }
 
+// The smallest rectangle of the picture outside which every pixel is fully
+// transparent (premultiplied 0): laying those pixels changes nothing.
+QRect inkedpart(const QImage &picture)
+{
+    QRect inked;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (row[x] != 0)
+                inked |= QRect(x, y, 1, 1);
+    }
+    return inked;
+}
+
 } // namespace
 
-void TCanvas::stampMark(const QImage &picture, int left, int top)
+void TCanvas::stampMark(Mark &mark, int left, int top)
 {
+    const QImage &picture = mark.picture;
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
@@ -260,9 +275,13 @@ void TCanvas::stampMark(const QImage &picture, int left, int top)
             open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
                           QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
         }
-        const QRect mark(left, top, picture.width(), picture.height());
-        if (!painter_.hasClipping() || open.contains(mark)) {
-            const QRect laid = mark & open;
+        const QRect place(left, top, picture.width(), picture.height());
+        if (!painter_.hasClipping() || open.contains(place)) {
+            if (!mark.measured) {
+                mark.inked = inkedpart(picture);
+                mark.measured = true;
+            }
+            const QRect laid = mark.inked.translated(left, top) & open;
             for (int y = laid.top(); y <= laid.bottom(); ++y) {
                 // The painter holds the image detached: its pixels are written in place.
                 auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
