@@ -109,6 +109,8 @@ private:
     double opacity_ = 1;
     // The pictures of the marks drawn so far, 16 offsets per key.
     std::map<MarkKey, std::array<Mark, 16>> marks_;
+    MarkKey lastKey_{};
+    std::array<Mark, 16> *lastMarks_ = nullptr;
 };
 
 template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)
