@@ -326,7 +326,8 @@ SplineBootstrap splinebootstrap(const SplineData &d, bool onlymonotone, GaussSta
             if (cancelled && cancelled())
                 return;
             evaluateattempt(piece);
-            if (progress)
+            // An attempt the cancel cut short reports nothing to a closed window.
+            if (progress && !(cancelled && cancelled()))
                 progress(std::min(replicateCount, b.replicates + ++ended) * 100 / replicateCount);
         };
         if (spread)
