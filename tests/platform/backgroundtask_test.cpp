@@ -221,6 +221,10 @@ TEST(BackgroundTask, ReportsAfterTheCancelAreCounted)
 // windows stopped before included, so that none outlives the program.
 TEST(BackgroundTask, StopAllWaitsForEveryWork)
 {
+    // The three works run at once, also where the pool has two threads.
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(std::max(threads, 3));
     TaskWindow first, second, closed;
     std::latch started(3);
     std::atomic<int> ended{0};
@@ -242,6 +246,7 @@ TEST(BackgroundTask, StopAllWaitsForEveryWork)
     EXPECT_FALSE(first.task.busy());
     EXPECT_FALSE(second.task.busy());
     QCoreApplication::processEvents();
+    pool.setMaxThreadCount(threads);
 }
 
 TEST(Entries, WholeNumbersOnly)
