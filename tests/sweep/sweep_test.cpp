@@ -21,9 +21,12 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace sweep_test {
 
@@ -42,6 +45,9 @@ const std::map<QString, const char *> &leftOut()
         {"Edit > Copy", "neither opens a window nor changes the table"},
         {"Edit > Paste", "pastes the desktop's clipboard, which the sweep does not fill"},
         {"Edit > Select all", "neither opens a window nor changes the table (the sweep selects all before each command)"},
+        {"Edit > Counter ...", "counts the clicks on the cells of one selected row; the sweep selects whole tables"},
+        {"Transform > Evaluate expression", "computes the expression typed into its window, which the sweep leaves empty; the evaluator has tests of its own"},
+        {"Timeseries > Insolation", "reads the orbital solution file the user supplies; its reader is tested on synthetic files"},
         {"Multivariate > Calibration > Reconstruction from CABFAC",
          "asks first for a transfer function file, which the sweep cancels; the file's reader is fuzzed"},
     };
@@ -49,11 +55,13 @@ const std::map<QString, const char *> &leftOut()
 }
 
 // How long a command and then its compute buttons may take on a small table,
-// each; how long one may run on the large table before its window is closed;
-// how long a window's computation may take to stop once the window is gone.
-constexpr int TimeLimitMs = 10000;
+// each, and how long a window's computation may take to stop once the window
+// is gone: far above what a loaded machine makes of a few milliseconds, so
+// that only a command that does not end fails. How long one may run on the
+// large table before its window is closed (a cut, not a failure).
+constexpr int TimeLimitMs = 60000;
 constexpr int LargeTableCutMs = 1500;
-constexpr int StopLimitMs = 10000;
+constexpr int StopLimitMs = 60000;
 
 // A native table: a column type row ("-" numeric, "Group", "String"), a name
 // row, then the rows of cells.
@@ -69,6 +77,66 @@ QByteArray nativeTable(const QStringList &types, const QList<QStringList> &rows)
 }
 
 QList<QStringList> repeatedRows(int count, const QStringList &row) { return QList<QStringList>(count, row); }
+
+// rows x columns of cells, each made by cell(row, column) from 0.
+QList<QStringList> cells(int rows, int columns, const std::function<QString(int, int)> &cell)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << cell(r, c);
+        out << row;
+    }
+    return out;
+}
+
+// Numbers with some spread and no pattern a computation would refuse.
+double spread(int r, int c) { return (r * 37 + c * 11 + r * c) % 23 + ((r + 2 * c) % 4) * 0.25; }
+QString ordinary(int r, int c) { return QString::number(spread(r, c)); }
+// Small whole counts with many ties.
+QString smallcount(int r, int c) { return QString::number((r * 7 + c * 3 + r * c) % 5); }
+
+// A table of `columns` numeric columns.
+QByteArray numeric(int rows, int columns, const std::function<QString(int, int)> &cell)
+{
+    return nativeTable(QStringList(columns, QStringLiteral("-")), cells(rows, columns, cell));
+}
+
+
+// Rows of a table whose later rows repeat its first ones: duplicated
+// points, specimens or outlines.
+QString repeating(int r, int c, int period) { return ordinary(r % period, c); }
+
+// rows x columns numeric cells made by cell(row, column), then group columns
+// of the given types, the group of row r in group column g being group(r, g).
+QByteArray withGroups(int rows, int columns, const std::function<QString(int, int)> &cell, const QStringList &types,
+                      const std::function<QString(int, int)> &group)
+{
+    QList<QStringList> all = cells(rows, columns, cell);
+    for (int r = 0; r < rows; ++r)
+        for (int g = 0; g < types.size(); ++g)
+            all[r] << group(r, g);
+    return nativeTable(QStringList(columns, QStringLiteral("-")) + types, all);
+}
+
+QString presence(int r, int c) { return r == 3 ? QStringLiteral("0") : c == 5 ? QStringLiteral("1") : QString::number((r + c) % 3 == 0); }
+
+// A positive size, then landmarks; the last specimen repeats the first.
+QString sizeThenLandmarks(int r, int c) { return c == 0 ? QString::number(10 + r % 7) : repeating(r, c, 7); }
+
+// Two crossed factors of three levels.
+QString crossedGroups(int r, int g) { return QString(QChar('a' + (g == 0 ? r % 3 : r / 3 % 3))); }
+
+// A symmetric distance matrix of six objects, two of which coincide.
+QByteArray distanceMatrix()
+{
+    return numeric(6, 6, [](int r, int c) {
+        const int a = std::max(r, 1), b = std::max(c, 1); // objects 0 and 1 are one place
+        return r == c || a == b ? QStringLiteral("0") : QString::number(std::abs(spread(a, 0) - spread(b, 0)) + 1);
+    });
+}
+
 
 QByteArray randomTable(int rows, int cols)
 {
@@ -92,10 +160,84 @@ struct Fixture {
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
 
+// The awkward tables of each shape a command may ask for: one, two or three
+// columns (a series, points, points with a value), several columns, groups,
+// a distance matrix, landmarks and outlines, presence and absence. Each holds
+// one awkward feature amid ordinary numbers, so that a command that accepts
+// its shape meets the feature in its computation.
+std::vector<Fixture> shapedFixtures()
+{
+    const auto constantDecimal = [](int, int) { return QStringLiteral("0.1"); };
+    // Values near the largest double, whose differences and squares overflow.
+    const auto huge = [](int r, int c) { return QString::number((spread(r, c) - 11) * 1.5e307); };
+    const auto denormal = [](int r, int c) { return QString::number(spread(r, c) * 1e-320); };
+    const auto negativeCounts = [](int r, int c) { return (r + c) % 5 == 3 ? QStringLiteral("-2") : smallcount(r, c); };
+    return {
+        {"ConstantDecimalSeries", numeric(10, 1, constantDecimal)},
+        {"TiedCountSeries", numeric(40, 1, [](int r, int) { return QString::number(r * r % 3); })},
+        {"HugeSeries", numeric(10, 1, [](int r, int c) { return r % 4 == 1 ? QStringLiteral("1.7e308") : ordinary(r, c); })},
+        {"DuplicatedPoints", numeric(10, 2, [](int r, int c) { return repeating(r, c, 6); })},
+        {"ConstantDecimalX", numeric(10, 2, [](int r, int c) { return c == 0 ? QStringLiteral("0.1") : ordinary(r, c); })},
+        {"HugePoints", numeric(10, 2, huge)},
+        {"DenormalPoints", numeric(10, 2, denormal)},
+        {"NegativeCountPairs", numeric(10, 2, negativeCounts)},
+        {"DuplicatedLocations", numeric(16, 3, [](int r, int c) { return c == 2 ? ordinary(r, c) : repeating(r, c, 5); })},
+        {"HugeLocations", numeric(10, 3, [](int r, int c) { return c == 2 ? ordinary(r, c) : QString::number((spread(r, c) - 11) * 1.5e307); })},
+        {"ConstantDecimalZ", numeric(10, 3, [](int r, int c) { return c == 2 ? QStringLiteral("0.1") : ordinary(r, c); })},
+        {"ConstantDecimalColumns", numeric(10, 4, constantDecimal)},
+        {"OneConstantDecimalColumn", numeric(10, 4, [](int r, int c) { return c == 1 ? QStringLiteral("0.1") : ordinary(r, c); })},
+        {"NegativeCounts", numeric(10, 5, negativeCounts)},
+        {"GroupsOfConstantDecimals", withGroups(15, 3, [](int r, int c) {
+             return r < 5 ? QStringLiteral("0.1") : r >= 10 ? QStringLiteral("0.3") : ordinary(r, c);
+         }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
+        {"GroupsFewerRowsThanColumns", withGroups(10, 3, ordinary, {"Group"}, [](int r, int) { return QString(QChar('a' + std::min(r / 3, 2))); })},
+        {"DistanceMatrixWithTies", distanceMatrix()},
+        {"DuplicatedLandmarks2D", numeric(10, 6, [](int r, int c) { return repeating(r, c, 7); })},
+        {"DuplicatedLandmarks3D", numeric(10, 9, [](int r, int c) { return repeating(r, c, 7); })},
+        {"DuplicatedOutlines", numeric(8, 32, [](int r, int c) {
+             // Eight-cornered outlines, some repeated: x then y of each point.
+             const double angle = (c / 2) * 3.14159265358979 / 8, radius = 5 + (r % 5) * 0.5 + (c / 2) % 3;
+             return QString::number(c % 2 ? radius * std::sin(angle) : radius * std::cos(angle), 'g', 8);
+         })},
+        {"PresenceAbsence", numeric(8, 6, presence)},
+        {"SectionsOfPresenceAbsence", withGroups(8, 5, presence, {"Group"},
+                                                 [](int r, int) { return QStringLiteral("s%1").arg(r / 4 + 1); })},
+        {"SizeAndLandmarks2D", numeric(8, 7, sizeThenLandmarks)},
+        {"SizeAndLandmarks3D", numeric(8, 10, sizeThenLandmarks)},
+        // Two factors and a value, one cell of the design holding equal decimals.
+        {"TwoFactorsConstantCell", numeric(12, 3, [](int r, int c) {
+             return c == 0 ? QString::number(r / 6 + 1) : c == 1 ? QString::number(r / 2 % 3 + 1)
+                            : r < 2 ? QStringLiteral("0.1") : ordinary(r, c);
+         })},
+        // Subject, two factors and a value with ties.
+        {"RepeatedMeasuresTies", numeric(16, 4, [](int r, int c) {
+             return c == 0 ? QString::number(r % 4 + 1) : c == 1 ? QString::number(r / 8 + 1)
+                            : c == 2 ? QString::number(r / 4 % 2 + 1) : smallcount(r, c);
+         })},
+        {"TwoByTwoWithZero", numeric(2, 2, [](int r, int c) { return QString::number(r + c == 0 ? 0 : 3 * r + 5 * c); })},
+        {"TwoEqualGroupsDuplicatedRow", withGroups(8, 3, [](int r, int c) { return repeating(r, c, 7); },
+                                                   {"Group"}, [](int r, int) { return QString(QChar('a' + r / 4)); })},
+        {"TwoGroupColumns", withGroups(12, 3, [](int r, int c) { return repeating(r, c, 10); },
+                                       {"Group", "Group"}, crossedGroups)},
+        {"TwoGroupColumnsOneRowEach", withGroups(9, 3, [](int r, int c) { return repeating(r, c, 8); },
+                                                 {"Group", "Group"}, crossedGroups)},
+        // Modern samples (an environmental value, then taxa, one taxon absent
+        // everywhere) above downcore samples with no environmental value.
+        {"ModernAndDowncore", numeric(10, 5, [](int r, int c) {
+             return c == 0 ? (r >= 7 ? QStringLiteral("?") : ordinary(r, c)) : c == 4 ? QStringLiteral("0") : smallcount(r, c);
+         })},
+        {"TiedValuesUnevenTimes", numeric(40, 2, [](int r, int c) {
+             return c == 0 ? QString::number(r * 3 + spread(r, 0) / 23) : smallcount(r, c);
+         })},
+    };
+}
+
+bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
+
 std::vector<Fixture> fixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
-    return {
+    std::vector<Fixture> all = {
         {"NothingSelected", nativeTable({}, {}), false, true},
         {"OneCell", nativeTable({"-"}, {{"5"}})},
         {"OneRow", nativeTable(four, {{"1", "2", "3", "4"}})},
@@ -114,8 +256,11 @@ std::vector<Fixture> fixtures()
         {"OneGroup", nativeTable({"-", "-", "-", "Group"}, {{"1", "4", "2", "g"}, {"2", "3", "5", "g"},
                                                             {"3", "6", "1", "g"}, {"4", "2", "7", "g"},
                                                             {"5", "8", "3", "g"}})},
-        {"Random1000x50", randomTable(1000, 50), true},
     };
+    for (Fixture &f : shapedFixtures())
+        all.push_back(f);
+    all.push_back({"Random1000x50", randomTable(1000, 50), true});
+    return all;
 }
 
 void loadTable(TmainForm &main, const QByteArray &table)
@@ -162,6 +307,27 @@ bool settle(int limitMs)
     return done;
 }
 
+// What a command did with a table: computed on it (it showed a window,
+// changed the table or opened a page, with no error), refused it, or was
+// cut short on the large table.
+enum class Outcome { Ran, Refused, Cut };
+
+// Per command, the tables it ran on and those it refused, over the tables
+// of this run of the program.
+struct Report {
+    std::map<std::string, std::vector<std::string>> ran, refused;
+    std::set<std::string> tables;
+
+    void add(const char *command, const char *table, Outcome outcome)
+    {
+        tables.insert(table);
+        if (outcome == Outcome::Ran)
+            ran[command].push_back(table);
+        else if (outcome == Outcome::Refused)
+            refused[command].push_back(table);
+    }
+};
+
 class Sweep : public testing::TestWithParam<Fixture> {
 protected:
     // One set of windows for every table, as in one session of the program:
@@ -175,6 +341,25 @@ protected:
     {
         delete windows;
         windows = nullptr;
+        reportOutcomes();
+    }
+
+    // Once every small table has been swept: each command, the tables it ran
+    // on and refused; a command that refused them all never met awkward data
+    // it computes on, which is a gap in the sweep.
+    static void reportOutcomes()
+    {
+        const std::vector<Fixture> all = fixtures();
+        const auto small = std::count_if(all.begin(), all.end(), [](const Fixture &f) { return !f.large; });
+        if (static_cast<qsizetype>(report.tables.size()) != small)
+            return;
+        for (const MenuCommand &command : menuCommands()) {
+            if (!swept(command))
+                continue;
+            const std::vector<std::string> &ran = report.ran[command.path];
+            std::printf("  %s: ran on %zu, refused %zu\n", command.path, ran.size(), report.refused[command.path].size());
+            EXPECT_FALSE(ran.empty()) << command.path << " refused every table of the sweep";
+        }
     }
 
     Sweep() : table(GetParam().table), previous_(platform::setUi(&answers))
@@ -188,11 +373,12 @@ protected:
     }
 
     // Runs one command on the fixture; failures name the command.
-    void run(const MenuCommand &command)
+    Outcome run(const MenuCommand &command)
     {
         TmainForm &main = windows->main();
         table.restore(main);
         const qsizetype messagesBefore = answers.messages.size();
+        const int errorsBefore = answers.errors;
         const int openedBefore = opened;
         const int limit = GetParam().large ? LargeTableCutMs : TimeLimitMs;
         QElapsedTimer clock;
@@ -212,9 +398,9 @@ protected:
         EXPECT_TRUE(finished || GetParam().large) << "still computing after " << limit << " ms";
         if (!finished)
             cut.push_back(command.path);
-        const bool windowShown = !menuwalk::shownWindows(&main).empty();
-        const bool answered = windowShown || answers.messages.size() > messagesBefore || opened > openedBefore ||
-                              table.changed(main);
+        const bool computed =
+            !menuwalk::shownWindows(&main).empty() || opened > openedBefore || table.changed(main);
+        const bool answered = computed || answers.messages.size() > messagesBefore;
         // Rearranging or transforming an empty table may rightly leave it empty.
         const bool tableCommand = QByteArray(command.path).startsWith("Edit >") ||
                                   QByteArray(command.path).startsWith("Transform >");
@@ -228,9 +414,13 @@ protected:
         menuwalk::closeWindows(&main); // a result that came in meanwhile
         settle(StopLimitMs);
         times.emplace(clock.elapsed(), command.path);
+        if (!finished)
+            return Outcome::Cut;
+        return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
     }
 
     static inline VurnWindows *windows = nullptr;
+    static inline Report report;
     LoadedTable table;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
@@ -246,11 +436,10 @@ private:
 TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
     for (const MenuCommand &command : menuCommands()) {
-        const QString path = QString::fromUtf8(command.path);
-        if (!command.launch || leftOut().count(path))
+        if (!swept(command))
             continue;
         SCOPED_TRACE(command.path);
-        run(command);
+        report.add(command.path, GetParam().name, run(command));
     }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
