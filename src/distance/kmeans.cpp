@@ -1,5 +1,6 @@
 #include "distance/kmeans.h"
 
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 
 #include <algorithm>
@@ -49,13 +50,27 @@ TarrayDD initialcentres(const TarrayDD &x, int n, int d, int nc, RuntimeRandom &
     return centres;
 }
 
+// The rows divided exactly by a power of two to magnitudes at most 1: the
+// same clusters, and squared distances that cannot overflow.
+TarrayDD scaledtounit(const TarrayDD &x, int n, int d)
+{
+    const double scale = powerscale(x, n, d);
+    TarrayDD scaled(n + 1, d + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int v = 1; v <= d; ++v)
+            scaled[i][v] = x[i][v] / scale;
+    return scaled;
+}
+
 } // namespace kmeansengine
 
 using namespace kmeansengine;
 
-Kmeansresult kmeans(const TarrayDD &x, int n, int d, int nc, RuntimeRandom &random)
+Kmeansresult kmeans(const TarrayDD &data, int n, int d, int nc, RuntimeRandom &random)
 {
     Kmeansresult result;
+    // Rows that differ only below the largest value's precision coincide.
+    const TarrayDD x = scaledtounit(data, n, d);
     if (distinctnonzerorows(x, n, d) < nc) {
         result.failure = QStringLiteral("Fewer distinct non-zero rows than clusters");
         return result;
@@ -73,9 +88,9 @@ Kmeansresult kmeans(const TarrayDD &x, int n, int d, int nc, RuntimeRandom &rand
         previous = centres;
         int changed = 0;
         for (int i = 1; i <= n; ++i) {
-            double best = 1e40;
-            int c = 0;
-            for (int k = 1; k <= nc; ++k)
+            double best = dist[1][i];
+            int c = 1;
+            for (int k = 2; k <= nc; ++k)
                 if (dist[k][i] < best) {
                     best = dist[k][i];
                     c = k;

@@ -559,6 +559,10 @@ Nmdsresult nmdsruns(const TarrayDD &carr, int M, int D, const std::vector<Nmdsco
         result.beststress = runs[r].stress;
         result.bestrun = r + 1;
     }
+    // A configuration that collapsed to one point orders nothing: its rank
+    // stress is noise of the tie order, not a fit.
+    if (result.coincided)
+        result.beststress = NaN;
     const Nmdsrun &best = runs[result.bestrun - 1];
     TarrayD *axes[3] = {&result.vec1, &result.vec2, &result.vec3};
     for (int k = 0; k < D; ++k) {

@@ -89,7 +89,7 @@ struct Nmdsprogress {
 struct Nmdsresult {
     int M = 0, D = 2;
     TarrayD vec1, vec2, vec3;   // the best configuration, points 1..M, on its principal axes
-    double beststress = 0;
+    double beststress = 0;      // NaN when a run's points coincided
     int bestrun = 0;            // 1..11
     TarrayD shepvec1, shepvec2; // the Shepard data 1..P: target rank, obtained rank
     bool coincided = false;

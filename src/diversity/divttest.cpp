@@ -2,9 +2,10 @@
 
 #include "diversity/alphadiversity.h"
 #include "numlib/descriptive.h"
-#include "numlib/specfunc.h"
+#include "numlib/distributions.h"
 #include "platform/resultnumber.h"
 
+#include <algorithm>
 #include <cmath>
 
 DivTtestSample divttestsample(const TarrayD &x)
@@ -32,6 +33,20 @@ DivTtestSample divttestsample(const TarrayD &x)
     return s;
 }
 
+namespace {
+
+// Student's t tail loses about df * 2^-52 to the rounding of df / (df + t^2)
+// (p was off in its fourth digit at the df of 1e12 of large samples), while
+// it differs from the normal tail by less than 0.1 / df: from df = 1e8 on the
+// normal tail is the closer of the two.
+double twotailedt(double t, double df)
+{
+    constexpr double NormalFrom = 1e8;
+    return df < NormalFrom ? 2 * tupper(std::fabs(t), df) : std::erfc(std::fabs(t) / std::sqrt(2.0));
+}
+
+} // namespace
+
 DivTtestResult divttest(double I1, double V1, double N1, double I2, double V2, double N2)
 {
     DivTtestResult r;
@@ -41,7 +56,7 @@ DivTtestResult divttest(double I1, double V1, double N1, double I2, double V2, d
     r.failed = false;
     r.t = (I1 - I2) / std::sqrt(V);
     r.df = V * V / (V1 * V1 / N1 + V2 * V2 / N2);
-    r.p = betai(r.df / 2, 0.5, r.df / (r.df + r.t * r.t));
+    r.p = twotailedt(r.t, r.df);
     return r;
 }
 
@@ -76,9 +91,14 @@ TableText divttesttext(const Tcolumns &columns)
         const Tcolumn &c = columns.columnlist[size_t(k)];
         if (c.n < 3)
             return {QStringLiteral("At least three values must be given"), {}};
-        s[k] = divttestsample(presentvalues(c.vec));
+        const TarrayD counts = presentvalues(c.vec);
+        s[k] = divttestsample(counts);
         if (!(s[k].N > 0))
             return {QStringLiteral("A column contains all zero or negative values"), {}};
+        if (std::any_of(counts.begin() + 1, counts.end(), [](double x) { return x < 0; }))
+            return {QStringLiteral("Negative counts are not allowed"), {}};
+        if (!countsfit(counts))
+            return {countstoolarge(), {}};
     }
     const QString variance = QStringLiteral("<b>Variance:</b>");
     QString m = QStringLiteral("<b>Shannon index</b><br><br><b>") + columns.columnlist[0].name +

@@ -1,5 +1,7 @@
 #include "diversity/she.h"
 
+#include "diversity/alphadiversity.h"
+
 #include "numlib/arrays.h"
 #include "platform/resultnumber.h"
 
@@ -10,13 +12,18 @@ namespace she {
 QString refusal(const Tmyarray &arr)
 {
     bool negative = false;
+    double total = 0;
     for (int j = 1; j <= arr.numcolumns; ++j)
         for (int i = 1; i <= arr.numrows; ++i) {
             if (ismissing(arr.arr[i][j]))
                 return QStringLiteral("Missing values not supported in SHE analysis");
             negative = negative || arr.arr[i][j] < 0;
+            total += std::trunc(arr.arr[i][j]);
         }
-    return negative ? QStringLiteral("Negative counts are not allowed") : QString();
+    if (negative)
+        return QStringLiteral("Negative counts are not allowed");
+    // The pooled N is shown as a whole number.
+    return total <= MaxIndividuals ? QString() : countstoolarge();
 }
 
 } // namespace she

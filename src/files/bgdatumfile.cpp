@@ -185,10 +185,30 @@ private:
 
 } // namespace
 
+// A datum file begins with DATUM and holds a section with its levels
+// ("SECTION name levels 1 to 30"). A table whose first column is named
+// "Datum" (of dates, say) is not one.
 bool TfileData::isbgdatumFile(const QString &fname) const
 {
     const QByteArray head = fileHead(fname);
-    return upper(BgTokens(view(head)).BgToken()) == "DATUM";
+    BgTokens tok(view(head));
+    if (upper(tok.BgToken()) != "DATUM")
+        return false;
+    for (std::string_view token = tok.BgToken(); !tok.ended(token); token = tok.BgToken()) {
+        const std::string key = upper(token);
+        if (key == "TITLE") {
+            tok.skipTitle();
+        } else if (key == "SECTION") {
+            tok.BgToken(); // the name
+            tok.BgToken();
+            int lo = 0, hi = 0;
+            if (!toInt(tok.BgToken(), lo))
+                return false;
+            tok.BgToken();
+            return toInt(tok.BgToken(), hi);
+        }
+    }
+    return false;
 }
 
 int TfileData::ReadBgDatumFile(const QString &fname)

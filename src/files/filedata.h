@@ -65,6 +65,11 @@ public:
         int firstcol = FirstDataCol, firstrow = FirstDataRow;
     };
     static ImportLayout guessImportLayout(const QByteArray &utf8);
+    // Why a separator may not be the file's, or empty: the lines hold
+    // semicolons alike, which split them into more fields than it does (a
+    // file written with semicolons, which the import does not split at), or
+    // every line is one field under it while another separator splits them.
+    static QString separatorNotice(const QByteArray &utf8, Separator sep);
     // How many cells the import reads as missing: those reading NA in data
     // columns of numbers (a column with words keeps its NA texts).
     static int countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep);

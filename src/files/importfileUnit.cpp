@@ -29,12 +29,17 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
 
     missingLabel = new QLabel(this);
     missingLabel->setObjectName(QStringLiteral("missingLabel"));
-    if (auto *column = qobject_cast<QBoxLayout *>(this->QWidget::layout()))
+    separatorLabel = new QLabel(this);
+    separatorLabel->setObjectName(QStringLiteral("separatorLabel"));
+    separatorLabel->setWordWrap(true);
+    if (auto *column = qobject_cast<QBoxLayout *>(this->QWidget::layout())) {
         column->insertWidget(1, missingLabel);
+        column->insertWidget(2, separatorLabel);
+    }
     for (QRadioButton *radio : findChildren<QRadioButton *>())
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && isVisible()) // execute counts once for its first choices
-                showMissingCount();
+            if (on && isVisible()) // execute tells once for its first choices
+                showWhatTheChoicesRead();
         });
 }
 
@@ -54,7 +59,7 @@ void TimportfileForm::execute(const QString &fname)
     whitespaceRadio->setChecked(guess.sep == TfileData::Separator::Whitespace);
     commaRadio->setChecked(guess.sep == TfileData::Separator::Comma);
     layout.choose(guess.firstcol, guess.firstrow);
-    showMissingCount();
+    showWhatTheChoicesRead();
     show();
 }
 
@@ -65,10 +70,13 @@ TfileData::Separator TimportfileForm::separator() const
                                         : TfileData::Separator::Tab;
 }
 
-void TimportfileForm::showMissingCount()
+void TimportfileForm::showWhatTheChoicesRead()
 {
     const int cells = TfileData::countMissingNA(slist, layout.firstcol(), layout.firstrow(), separator());
     missingLabel->setText(QStringLiteral("Cells read as missing (NA among numbers): %1").arg(cells));
+    const QString notice = TfileData::separatorNotice(slist, separator());
+    separatorLabel->setText(notice);
+    separatorLabel->setVisible(!notice.isEmpty());
 }
 
 void TimportfileForm::okButtonClick()

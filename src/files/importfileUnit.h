@@ -2,7 +2,8 @@
 // "Import text file": opened on a file that no reader claims. The user says
 // where names and data are and how fields are separated; Import replaces
 // the table, Cancel leaves it as it is. It says how many cells the import
-// will read as missing values (cells reading NA among numbers).
+// will read as missing values (cells reading NA among numbers), and when
+// the separator chosen seems not to be the file's.
 
 #include "files/filedata.h"
 #include "files/importsettingsUnit.h"
@@ -25,13 +26,14 @@ public:
     QByteArray slist; // the file's text as UTF-8
     TableLayoutChoice layout;
     QRadioButton *tabRadio, *whitespaceRadio, *commaRadio;
-    QLabel *missingLabel;
+    QLabel *missingLabel, *separatorLabel;
 
     void okButtonClick();
     void cancelButtonClick();
 
 private:
     TfileData::Separator separator() const;
-    // The count of cells read as missing under the choices made.
-    void showMissingCount();
+    // The count of cells read as missing under the choices made, and a
+    // notice when the separator seems wrong.
+    void showWhatTheChoicesRead();
 };

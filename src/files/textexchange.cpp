@@ -460,25 +460,98 @@ QString rtfText(const QString &s)
     return out;
 }
 
-} // namespace
+using Record = std::vector<std::string>;
 
-TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
-{
-    constexpr size_t SampleRecords = 20;
-    const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
-    using Record = std::vector<std::string>;
-    // The first records with something in them, split by sep.
-    const size_t lastQuote = lastQuoteOf(text);
-    const auto sample = [text, lastQuote](Separator sep) {
+// The first records of a text with something in them, split by a separator:
+// what the import dialog's guesses look at.
+class SampleRecords {
+public:
+    explicit SampleRecords(const QByteArray &utf8)
+        : text_(utf8.constData(), static_cast<size_t>(utf8.size())), lastQuote_(lastQuoteOf(text_))
+    {
+    }
+    std::vector<Record> operator()(TfileData::Separator sep) const
+    {
+        constexpr size_t Count = 20;
         std::vector<Record> records;
-        ImportRecords reader(text, sep, lastQuote);
-        while (records.size() < SampleRecords && reader.next()) {
+        ImportRecords reader(text_, sep, lastQuote_);
+        while (records.size() < Count && reader.next()) {
             const std::vector<std::string_view> &fields = reader.fields();
             if (std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return !f.empty(); }))
                 records.emplace_back(fields.begin(), fields.end());
         }
         return records;
-    };
+    }
+
+private:
+    std::string_view text_;
+    size_t lastQuote_;
+};
+
+size_t mostFields(const std::vector<Record> &records)
+{
+    size_t most = 0;
+    for (const Record &r : records)
+        most = std::max(most, r.size());
+    return most;
+}
+
+// How many fields semicolons split every sampled line into (counted in the
+// whole line, quotes or not); 0 when the lines differ or hold none.
+size_t semicolonFields(const std::vector<Record> &lines)
+{
+    size_t fields = 0;
+    for (const Record &line : lines) {
+        size_t count = 1;
+        for (const std::string &field : line)
+            count += size_t(std::count(field.begin(), field.end(), ';'));
+        if (count == 1 || (fields != 0 && count != fields))
+            return 0;
+        fields = count;
+    }
+    return fields;
+}
+
+QString separatorName(TfileData::Separator sep)
+{
+    switch (sep) {
+    case TfileData::Separator::Tab: return QStringLiteral("Tab");
+    case TfileData::Separator::Whitespace: return QStringLiteral("Whitespace");
+    case TfileData::Separator::Comma: return QStringLiteral("Comma");
+    }
+    return {};
+}
+
+} // namespace
+
+QString TfileData::separatorNotice(const QByteArray &utf8, Separator sep)
+{
+    const SampleRecords sample(utf8);
+    const size_t fields = mostFields(sample(sep));
+    if (fields == 0)
+        return {};
+    // The lines whole: no record holds a TAB when the lines are split at TABs.
+    const size_t bySemicolons = semicolonFields(sample(Separator::Tab));
+    if (bySemicolons > fields)
+        return QStringLiteral("Every line holds %1 semicolons: the file seems to be separated by semicolons, which "
+                              "this dialog does not split at. Replace them by tabs, or save the file with tabs or "
+                              "commas, before importing it.")
+            .arg(bySemicolons - 1);
+    if (fields > 1)
+        return {};
+    QStringList splitting;
+    for (const Separator other : {Separator::Tab, Separator::Comma, Separator::Whitespace})
+        if (other != sep && mostFields(sample(other)) > 1)
+            splitting << separatorName(other);
+    if (splitting.isEmpty())
+        return {};
+    return QStringLiteral("With the separator %1 every line is one field; %2 would split the lines.")
+        .arg(separatorName(sep), splitting.join(QLatin1String(" or ")));
+}
+
+TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
+{
+    const SampleRecords sample(utf8);
     ImportLayout layout;
     std::vector<Record> lines = sample(layout.sep);
     if (lines.empty())
@@ -509,9 +582,14 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
         return std::all_of(r.begin(), r.end(), numberOrMissing);
     });
     // Names over a table with row names (R's way): one name fewer than
-    // fields below, or an empty first name.
-    const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() ||
-                                                     (first.size() > 1 && first.front().empty() && wordsFirst));
+    // fields below, or an empty first name over words or over lines that
+    // begin with a word (write.csv of a transposed table: its columns are
+    // named by site numbers).
+    const bool rowsBeginWithWords = std::all_of(lines.begin() + 1, lines.end(), [](const auto &r) {
+        return !r.empty() && !numberOrMissing(r.front());
+    });
+    const bool emptyFirstName = first.size() > 1 && first.front().empty() && (wordsFirst || rowsBeginWithWords);
+    const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() || emptyFirstName);
     if (rowNamesBelow) {
         layout.firstrow = 2;
         layout.firstcol = 3;

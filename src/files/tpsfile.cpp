@@ -21,14 +21,19 @@ public:
     // An empty token at the end of the file.
     std::string_view NextTpsToken()
     {
-        while (!cur_.atEnd() && isTpsSeparator(cur_.current()))
+        startsLine_ = cur_.position() == 0;
+        while (!cur_.atEnd() && isTpsSeparator(cur_.current())) {
+            startsLine_ |= cur_.current() == '\n' || cur_.current() == '\r';
             cur_.advance();
+        }
         const size_t start = cur_.position();
         while (!cur_.atEnd() && !isTpsSeparator(cur_.current()))
             cur_.advance();
         return cur_.between(start, cur_.position());
     }
     bool ended(std::string_view token) const { return token.empty() && cur_.atEnd(); }
+    // Whether the last token was the first of its line.
+    bool startedLine() const { return startsLine_; }
     void dropLine() { cur_.skipRestOfLine(); }
     // The rest of the line after the keyword and its "=": a value that may
     // hold blanks (an ID).
@@ -43,6 +48,7 @@ public:
 
 private:
     TextCursor cur_;
+    bool startsLine_ = true;
 };
 
 // The header of the first specimen: what comes before the first "LM".
@@ -227,11 +233,18 @@ private:
 
 } // namespace
 
+// A TPS file begins with IMAGE, ID or LM, and its first LM stands at the
+// start of a line that holds nothing but the landmark count. A table whose
+// first column is named "ID", "LM" or "IMAGE" is not one.
 bool TfileData::isTpsFile(const QString &fname) const
 {
     const QByteArray head = fileHead(fname);
-    const std::string first = upper(TpsTokens(view(head)).NextTpsToken());
-    return first == "IMAGE" || first == "ID" || first == "LM";
+    TpsTokens tok(view(head));
+    TpsStart start;
+    if (findFirstLM(tok, start) != StartResult::AtLM || !tok.startedLine())
+        return false;
+    int n = 0;
+    return toInt(tok.lineValue(), n) && n >= 0;
 }
 
 int TfileData::ReadTpsFile(const QString &fname)
@@ -276,6 +289,18 @@ int TfileData::writeTPS(const QString &filename)
     if (!getarray(a, false))
         return 1;
     const int m = a->numcolumns / 2;
+    // A TPS file has no mark for a missing coordinate: any number written
+    // in its place would be read as a position.
+    for (int i = 1; i <= a->numrows; ++i)
+        for (int k = 1; k <= 2 * m; ++k)
+            if (a->arr[i][k] == missingcode) {
+                platform::showError(QStringLiteral("Specimen \"%1\" has no %2 coordinate for landmark %3: a TPS file "
+                                                   "cannot hold a missing coordinate")
+                                        .arg(a->rownames[i - 1], k % 2 ? QStringLiteral("x") : QStringLiteral("y"))
+                                        .arg((k + 1) / 2));
+                freearray(a);
+                return 1;
+            }
     std::string out;
     for (int i = 1; i <= a->numrows; ++i) {
         out += "LM=" + std::to_string(m) + "\r\n";

@@ -7,6 +7,16 @@
 
 namespace speciespacking {
 
+// The number of different values in x[1..], counted up to limit.
+int distinctvalues(const TarrayD &x, int limit)
+{
+    std::vector<double> seen;
+    for (size_t i = 1; i < x.size() && int(seen.size()) < limit; ++i)
+        if (std::find(seen.begin(), seen.end(), x[i]) == seen.end())
+            seen.push_back(x[i]);
+    return int(seen.size());
+}
+
 TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
 {
     const int n = int(x.size()) - 1;
@@ -36,8 +46,12 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
     const double c0 = std::sqrt(ss / m);
     if (c0 == 0)
         return {true, amax, b0, range / 100};
+    // Three parameters need three gradient values: fewer leave the curve
+    // undetermined and the minimiser would hand back its start.
+    if (distinctvalues(x, 3) < 3)
+        return t;
     double par[3] = {amax, b0, c0};
-    if (lmmin(3, par, x, y, n, curvemodel::Gaussian, false) < 0)
+    if (lmmin(3, par, x, y, n, curvemodel::Gaussian, false) <= 0)
         return t;
     return {true, par[0], par[1], par[2]};
 }

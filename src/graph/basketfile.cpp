@@ -237,6 +237,15 @@ public:
         return matrix;
     }
 
+    // Whether a Boolean comes next (false at the end of the file).
+    bool booleannext() const
+    {
+        if (left() < 1)
+            return false;
+        const auto tag = static_cast<unsigned char>(data_[pos_]);
+        return tag == True || tag == False;
+    }
+
     [[noreturn]] static void fail(const QString &reason) { throw BasketFileError{reason}; }
 
 private:
@@ -414,6 +423,12 @@ std::unique_ptr<grcontext> readgraph(BasketReader &r)
     const int K = r.readcount(minObjectBytes, "object");
     for (int k = 0; k < K; ++k)
         g->grobjects.push_back(readobject(r));
+    // Files written before the log axes were kept go on with the settings,
+    // whose first is a number.
+    if (r.booleannext()) {
+        g->logx = r.readboolean();
+        g->logy = r.readboolean();
+    }
     eachsetting(*g, SettingsReader{r});
     // A graph read from a file is never being exported.
     g->svg = false;
@@ -432,6 +447,10 @@ QByteArray basketfilebytes(const TbasketList &graphs)
         writeinteger(out, static_cast<qint64>(g->grobjects.size()));
         for (const grobject &o : g->grobjects)
             writeobject(out, o);
+        // The log axes: the objects are in data units, the viewport in
+        // the axes' units.
+        writeboolean(out, g->logx);
+        writeboolean(out, g->logy);
         eachsetting(*g, SettingsWriter{out});
     }
     return out;

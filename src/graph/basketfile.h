@@ -1,7 +1,8 @@
 #pragma once
 // The graphics basket's file: a sequence of tagged values (integers, doubles,
 // singles, Booleans, strings and PNG pictures) holding the number of graphs
-// and, for each graph, its name, thumbnail, display list and settings. There
+// and, for each graph, its name, thumbnail, display list, log axes (two
+// Booleans, x then y; absent from files written before them) and settings. There
 // is no signature, version or end marker, so the reader trusts nothing: every
 // count and index is checked against the bytes left and the valid ranges
 // before anything is made from it.

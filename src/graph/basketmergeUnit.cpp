@@ -3,6 +3,8 @@
 #include "graph/basketUnit.h"
 #include "graph/graphviewport.h"
 
+#include <algorithm>
+
 TbasketmergeForm::TbasketmergeForm(QWidget *owner) : TgraphWindow(owner, 392, 360)
 {
     setObjectName(QStringLiteral("basketmergeForm"));
@@ -34,9 +36,18 @@ void TbasketmergeForm::columnsplot()
         grc->xscaleend = shown.xscaleend;
         grc->yscaleend = shown.yscaleend;
         grc->penwidth = shown.penwidth;
+        // The viewport is in the units of the graph's axes.
+        grc->logx = shown.logx;
+        grc->logy = shown.logy;
     } else if (indx < 0) {
         for (const auto &g : graphs)
             grappend(grc, g->grobjects);
+        // An axis is logarithmic when it is in every graph merged.
+        const auto every = [&](bool grcontext::*axis) {
+            return !graphs.empty() && std::all_of(graphs.begin(), graphs.end(), [axis](const auto &g) { return (*g).*axis; });
+        };
+        grc->logx = every(&grcontext::logx);
+        grc->logy = every(&grcontext::logy);
     }
     grsetscale(grc);
     if (indx == -1)

@@ -1,7 +1,8 @@
 #pragma once
 // GIF images, which Qt reads but does not write: an image of at most 256
-// colours keeps them exactly (charts are drawn in a few flat colours);
-// more are reduced to a palette of 256.
+// colours keeps them exactly (charts are drawn in a few flat colours); of
+// more, the most frequent are kept exactly and the others take the nearest
+// colour of the table.
 
 #include <QByteArray>
 #include <QImage>

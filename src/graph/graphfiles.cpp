@@ -52,13 +52,10 @@ QByteArray rasterformat(const QString &suffix)
 
 } // namespace
 
-bool grcanwrite(const QString &suffix)
+bool grexportextension(const QString &suffix)
 {
-    if (suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0 ||
-        suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QByteArray format = rasterformat(suffix);
-    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format);
+    return suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 || !rasterformat(suffix).isEmpty();
 }
 
 QString grwriteimage(const QImage &bitmap, const QString &fileName)
@@ -104,11 +101,12 @@ QString grasksavename(const QString &caption, const QString &format)
     QString name = platform::ui().saveFileName(request);
     if (name.isEmpty())
         return name;
-    // A typed extension of a format the program writes decides the format
-    // ("pca.png" while the box says BMP); any other name gets the box's.
-    // The file asked about is the file that is written.
-    if (!grcanwrite(QFileInfo(name).suffix()))
-        name += extension;
+    // The box decides the format: a typed extension of another is replaced,
+    // never doubled. The file asked about is the file that is written.
+    const QString typed = QFileInfo(name).suffix();
+    if (grexportextension(typed))
+        name.chop(typed.size() + 1);
+    name += extension;
     if (QFileInfo::exists(name) &&
         !platform::confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName())))
         return {};

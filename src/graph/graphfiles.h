@@ -15,12 +15,13 @@
 // "GIF", "PNG", "BMP".
 const QStringList &grexportformats();
 
-// The program writes files of this extension (svg, pdf, or a raster format
-// Qt has a writer for; any case).
-bool grcanwrite(const QString &suffix);
+// The extension names an export format (svg, pdf, jpg, jpeg, tif, tiff,
+// gif, png, bmp; any case).
+bool grexportextension(const QString &suffix);
 
-// Asks for the name of a file in one of the export formats: a name typed with
-// an extension the program writes keeps it and is written in that format;
+// Asks for the name of a file in one of the export formats: the format
+// chosen decides, so a typed extension of an export format is replaced by
+// format's ("pca.png" while the box says BMP is written as "pca.bmp"), and
 // any other name has format's extension added. This happens before the
 // question whether to replace an existing file. Empty when cancelled.
 QString grasksavename(const QString &caption, const QString &format);

@@ -177,15 +177,18 @@ void drawbubble(grcontextP grc, int index, TCanvas &canvas)
     canvas.strokeColor = outline;
     canvas.drawEllipse(rect);
     canvas.fillColor = colors::Black;
+    // The bitmap draws a bubble of radius 0 as a circle of one pixel; so do
+    // the documents, where a radius of 0 would draw nothing.
+    const double docr = std::max(rp, 1.0);
     if (grc->svg) {
         DocText e(DocText::Svg);
-        e << R"(<circle cx=")" << x << R"(" cy=")" << y << R"(" r=")" << rp << R"(" stroke=")" << svgcolor(outline)
+        e << R"(<circle cx=")" << x << R"(" cy=")" << y << R"(" r=")" << docr << R"(" stroke=")" << svgcolor(outline)
           << R"(" fill=")" << (filled ? svgcolor(fill) : std::string("none")) << R"(" stroke-width=")"
           << grc->penwidth << R"(" fill-opacity=")" << (translucent ? "0.25" : "1") << R"("/>)";
         svgwritepart(grc, e.str());
     }
     if (grc->pdf)
-        pdfstream(grc, pdfellipse(x, canvas.height() - y, rp, rp, true, filled, false, pdfcolor(outline),
+        pdfstream(grc, pdfellipse(x, canvas.height() - y, docr, docr, true, filled, false, pdfcolor(outline),
                                   filled ? pdfcolor(fill) : std::string(), grc->penwidth,
                                   translucent ? "0.25" : "", ""));
 }

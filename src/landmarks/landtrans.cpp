@@ -1,8 +1,10 @@
 #include "landmarks/landtrans.h"
 
-#include "table/cellwrites.h"
+#include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "table/cellwrites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -25,16 +27,14 @@ void turn(double &x, double &y, const LandmarkTransform &t, double c, double s)
 TarrayDD transformlandmarks(const TarrayDD &x, int n, int c, const LandmarkTransform &t)
 {
     const int p = c / 2;
+    // Each term divided first, so that coordinates near 1e308 do not overflow.
+    const double count = double(n) * p;
     double xbar = 0, ybar = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= p; ++j) {
-            xbar += x[i][2 * j - 1];
-            ybar += x[i][2 * j];
+            xbar += x[i][2 * j - 1] / count;
+            ybar += x[i][2 * j] / count;
         }
-    if (p > 0) {
-        xbar /= double(n) * p;
-        ybar /= double(n) * p;
-    }
     const double theta = t.angle * std::numbers::pi / 180;
     const double cs = std::cos(theta), sn = std::sin(theta);
     TarrayDD out(n + 1, 2 * p + 1);
@@ -55,6 +55,11 @@ TarrayDD transformlandmarks(const TarrayDD &x, int n, int c, const LandmarkTrans
 bool landmarktransform(TmainData &data, const Tmyarray &arr, const LandmarkTransform &t)
 {
     const TarrayDD out = transformlandmarks(arr.arr, arr.numrows, arr.numcolumns, t);
+    for (int i = 1; i <= arr.numrows; ++i)
+        if (!std::all_of(out[i] + 1, out[i] + out.cols(), [](double v) { return std::isfinite(v); })) {
+            platform::showError(QStringLiteral("Coordinates too large to transform"));
+            return false;
+        }
     CellWrites writes;
     for (int i = 1; i <= arr.numrows; ++i)
         for (int j = 1; j < out.cols(); ++j)

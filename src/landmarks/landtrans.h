@@ -23,5 +23,6 @@ TarrayDD transformlandmarks(const TarrayDD &x, int n, int c, const LandmarkTrans
 
 // Writes the transformed landmarks of the selection (missing cells already
 // filled) with 7 significant digits into the cells they came from; one undo
-// step. False after a message when nothing was written.
+// step. False after a message when nothing was written, among them when a
+// transformed coordinate overflows (coordinates near 1e308 of both signs).
 bool landmarktransform(TmainData &data, const Tmyarray &arr, const LandmarkTransform &t);

@@ -132,6 +132,22 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
     return true;
 }
 
+// A group of no more rows than variables has a singular covariance matrix
+// whose log-determinant is undefined; rounding would give it one anyway.
+bool groupsoutnumbervariables(const std::vector<int> &groups, int g, int r)
+{
+    std::vector<int> counts(size_t(g) + 1, 0);
+    for (int k : groups)
+        if (k >= 1 && k <= g)
+            ++counts[size_t(k)];
+    for (int k = 1; k <= g; ++k)
+        if (counts[size_t(k)] <= r)
+            return false;
+    return true;
+}
+
+const QString smallgroupmessage = QStringLiteral("Each group needs more rows than variables");
+
 } // namespace boxmtest
 
 using namespace boxmtest;
@@ -153,13 +169,21 @@ QString boxmrefusal(const Tmyarray &a)
         return QStringLiteral("At least 4 rows and 2 columns required");
     if (a.numgroups1 <= 1)
         return QStringLiteral("At least two groups required");
-    const QString unknown = unknowngrouprefusal(a);
-    return unknown.isEmpty() ? missingvaluesrefusal(a) : unknown;
+    QString refusal = unknowngrouprefusal(a);
+    if (refusal.isEmpty())
+        refusal = missingvaluesrefusal(a);
+    if (refusal.isEmpty() && !groupsoutnumbervariables(boxminput(a).groups, a.numgroups1, a.numcolumns))
+        refusal = smallgroupmessage;
+    return refusal;
 }
 
 BoxmResult boxm(const BoxmInput &in)
 {
     BoxmResult t;
+    if (!groupsoutnumbervariables(in.groups, in.g, in.r)) {
+        t.error = smallgroupmessage;
+        return t;
+    }
     const Statistic s = boxmstatistic(in, in.groups.data());
     if (s.outcome == Outcome::singular) {
         t.error = QStringLiteral("Singular covariance matrix");

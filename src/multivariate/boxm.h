@@ -31,7 +31,8 @@ BoxmInput boxminput(const Tmyarray &a);
 QString boxmrefusal(const Tmyarray &a);
 
 struct BoxmResult {
-    QString error;     // stopped before M: "Singular covariance matrix" or the pooled determinant's message
+    QString error;     // stopped before M: a group of no more rows than variables, "Singular
+                       // covariance matrix" or the pooled determinant's message
     QStringList notes; // messages of the Monte Carlo stage
     bool cancelled = false;
     double M = 0, F = 0, df1 = 0, df2 = 0, p = 1;

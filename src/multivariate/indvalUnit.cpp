@@ -24,7 +24,9 @@ QString indvalrefusal(const Tmyarray &a)
         return QStringLiteral("At least 6 rows required");
     if (a.numgroups1 < 2)
         return QStringLiteral("At least two groups required");
-    return unknownsrefusal(a);
+    // Negative values would give shares of the abundance above 100 %.
+    const QString unknowns = unknownsrefusal(a);
+    return unknowns.isEmpty() ? negativecountsrefusal(a) : unknowns;
 }
 
 } // namespace indvalform

@@ -67,14 +67,16 @@ void TsimperForm::execute()
     }
     groupCombo1->setCurrentIndex(0);
     groupCombo2->setCurrentIndex(1);
+    // Shown even when the default measure refuses the data: another measure
+    // may take them.
     compute();
     show();
 }
 
-void TsimperForm::compute()
+bool TsimperForm::compute()
 {
     if (!arr)
-        return;
+        return false;
     SimperInput in;
     in.data = arr->arr;
     in.m = arr->numrows;
@@ -86,8 +88,18 @@ void TsimperForm::compute()
     in.pooled = poolCheck->isChecked();
     in.g1 = groupCombo1->currentIndex() + 1;
     in.g2 = groupCombo2->currentIndex() + 1;
-    if (!in.pooled && in.g1 == in.g2)
-        return platform::showError(QStringLiteral("Please select two different groups"));
+    if (!in.pooled && in.g1 == in.g2) {
+        platform::showError(QStringLiteral("Please select two different groups"));
+        return false;
+    }
+    // A negative value takes a Bray-Curtis dissimilarity above 100 %.
+    if (const QString negative = negativecountsrefusal(*arr);
+        in.measure == simpermeasure::braycurtis && !negative.isEmpty()) {
+        platform::showError(negative);
+        simperGrid->setsize(0, 0);
+        deltaLabel->clear();
+        return false;
+    }
     std::vector<int> shown; // the groups of the mean columns
     if (in.pooled)
         for (int g = 1; g <= in.ng; ++g)
@@ -117,4 +129,5 @@ void TsimperForm::compute()
     }
     simperGrid->endupdate();
     deltaLabel->setText(numfmt::gen(r.overall, 4, 2));
+    return true;
 }

@@ -20,7 +20,7 @@ public:
     explicit TsimperForm(QWidget *owner = nullptr);
 
     void execute();
-    void compute();
+    bool compute(); // false after a message when nothing was computed
 
     QComboBox *groupCombo1 = nullptr, *groupCombo2 = nullptr, *distCombo = nullptr;
     QCheckBox *poolCheck = nullptr;

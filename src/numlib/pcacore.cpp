@@ -5,6 +5,7 @@
 #include "numlib/eigen.h"
 #include "numlib/geometry.h"
 #include "numlib/parallel.h"
+#include "numlib/powerscale.h"
 #include "numlib/svd.h"
 
 #include <algorithm>
@@ -190,13 +191,7 @@ void householdertriangle(std::vector<double> &w, int m, int p, double *R)
 // receives the factor to take back.
 std::vector<double> talltriangle(const TarrayDD &a, int r, int p, double &scale)
 {
-    double largest = 0;
-    for (int i = 1; i <= r; ++i)
-        for (int j = 1; j <= p; ++j)
-            largest = std::max(largest, std::fabs(a[i][j]));
-    int exponent = 0;
-    std::frexp(largest, &exponent);
-    scale = largest > 0 && std::isfinite(largest) ? std::ldexp(1.0, exponent) : 1.0;
+    scale = powerscale(a, r, p);
     const double down = 1 / scale;
     const int rowsperblock = std::max(2 * p, 512);
     const int blocks = (r + rowsperblock - 1) / rowsperblock;

@@ -126,12 +126,16 @@ void eigentexts(Discrimresult &r)
     }
 }
 
+// Elimination passes matrices that are singular but for rounding (pivots of
+// 1e-17 where the scatter has fewer rows than variables), so the inverse
+// must also reproduce the identity.
 bool invert(TarrayDD &a, int mk)
 {
+    const TarrayDD original = a;
     TarrayDD none;
     int err = 0;
     gaussjordan(a, mk, none, 0, err, true);
-    return err == 0;
+    return err == 0 && invertedwell(original, a, mk);
 }
 
 TarrayDD scaled(const TarrayDD &W, int mk, double divisor)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rdacompute_detail {
 
@@ -107,6 +108,17 @@ double rdapermutedfit(const TarrayDD &H, const TarrayDD &A, const TarrayD &xsum,
     return ss - total * total / (double(N) * P);
 }
 
+// The number of leading eigenvalues (squared singular values) that are not
+// rounding noise: singular values above size * 2^-52 times the largest.
+int numericalrank(const TarrayD &eigenvalues, double largest, int size)
+{
+    const double tolerance = size * std::numeric_limits<double>::epsilon();
+    int rank = 0;
+    while (rank + 1 < int(eigenvalues.size()) && eigenvalues[rank + 1] > tolerance * tolerance * largest)
+        ++rank;
+    return rank;
+}
+
 } // namespace rdacompute_detail
 
 using namespace rdacompute_detail;
@@ -119,7 +131,8 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
     r.Nmyst = Nmyst;
     const int N = r.N = data.numrows - Nmyst, P = r.P = data.numcolumns - M;
     r.numaxes = std::min({P, M, N - 1});
-    r.numnon = std::min(P, N - 1);
+    // The residuals of M centred predictors have rank at most N - 1 - M.
+    r.numnon = std::max(0, std::min(P, N - 1 - M));
     r.X = ordparts::filledblock(data, 1, N, 1, M);
     r.Y = ordparts::filledblock(data, 1, N, M + 1, P);
     r.Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
@@ -167,6 +180,7 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
         return r;
     for (int k = 1; k <= P; ++k)
         r.sumeig += r.d[k] + r.dnon[k];
+    r.numnon = std::min(r.numnon, numericalrank(r.dnon, std::max(r.d[1], r.dnon[1]), std::max(N, P)));
     r.F = rdaproduct(r.Y, r.U, N, P, P);
     r.Z = rdaproduct(Yhat, r.U, N, P, P);
     r.Fnon = rdaproduct(Res, r.Unon, N, P, P);

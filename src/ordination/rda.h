@@ -23,7 +23,8 @@ struct Rdaresult {
     QStringList messages;
 
     int M = 0, N = 0, Nmyst = 0, P = 0;
-    int numaxes = 0, numnon = 0; // min(P, M, N - 1) and min(P, N - 1)
+    int numaxes = 0;             // min(P, M, N - 1)
+    int numnon = 0;              // residual axes above rounding noise, at most min(P, N - 1 - M)
     TarrayDD X, Y, Ymyst;        // centred explanatory and response values
     TarrayD d, dnon;             // P eigenvalues of fitted values and residuals, descending
     TarrayDD U, Unon;            // P x P species scores

@@ -44,7 +44,7 @@ struct GriddingResult {
     TarrayDD grd;     // [1..rows][1..columns] at the nodes, trend included
     TarrayDD varians; // kriging standard errors, else 0
     bool crossvalidated = false;
-    TarrayD zjack; // [1..n] the estimate of each point from the others, trend included
+    TarrayD zjack; // [1..n] the estimate of each point from the others, trend included (when crossvalidated)
 };
 
 // The message of settings that cannot be computed, empty when they can.

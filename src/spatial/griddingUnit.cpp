@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace griddingform {
 
@@ -198,10 +199,12 @@ void TgriddingForm::showresult(GriddingResult computed_, int algorithm)
 {
     if (!computed_.ok)
         return;
-    const TarrayD previousjack = std::move(result.zjack);
+    TarrayD previousjack = std::move(result.zjack);
     result = std::move(computed_);
+    // Without a cross-validation the last one of these points stays shown;
+    // before any there is none (zjack empty).
     if (!result.crossvalidated)
-        result.zjack = previousjack.size() == size_t(points.n) + 1 ? previousjack : TarrayD(size_t(points.n) + 1, 0.0);
+        result.zjack = previousjack.size() == size_t(points.n) + 1 ? std::move(previousjack) : TarrayD();
     resultalgorithm = algorithm;
     computed = true;
     columnsplot();
@@ -299,15 +302,17 @@ void TgriddingForm::fillcrossval()
                              QStringLiteral("Difference")};
     for (int c = 0; c < 5; c++)
         crossvalGrid->setcell(c + 1, 0, heads[c]);
+    const bool jackknifed = result.zjack.size() == size_t(n) + 1;
     double sum = 0;
     for (int k = 1; k <= n; k++) {
-        const double difference = points.zorg[k] - result.zjack[size_t(k)];
+        const double estimate = jackknifed ? result.zjack[size_t(k)] : NaN;
+        const double difference = points.zorg[k] - estimate;
         sum += difference * difference;
-        const double values[] = {points.x[k], points.y[k], points.zorg[k], result.zjack[size_t(k)], difference};
+        const double values[] = {points.x[k], points.y[k], points.zorg[k], estimate, difference};
         crossvalGrid->setcell(0, k, points.names.value(k - 1));
         for (int c = 0; c < 5; c++)
-            crossvalGrid->setcell(c + 1, k, numfmt::floattostr(values[c]));
+            crossvalGrid->setcell(c + 1, k, std::isnan(values[c]) ? QString() : numfmt::floattostr(values[c]));
     }
     crossvalGrid->endupdate();
-    mseLabel->setText(numfmt::gen(sum / n, 5));
+    mseLabel->setText(jackknifed ? numfmt::gen(sum / n, 5) : QStringLiteral("N/A"));
 }

@@ -1,5 +1,6 @@
 #include "spatial/spatautocorr.h"
 
+#include "numlib/powerscale.h"
 #include "spatial/xyzintake.h"
 
 #include <algorithm>
@@ -21,6 +22,11 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
         message = QStringLiteral("At least 4 rows must be selected");
         return false;
     }
+    // I is a ratio of products of z values: dividing z exactly by a power of
+    // two keeps it and keeps z^4 finite.
+    const double scale = powerscale(p.z, p.n);
+    for (int k = 1; k <= p.n; k++)
+        p.z[k] /= scale;
     double mean = 0;
     for (int k = 1; k <= p.n; k++)
         mean += p.z[k];
@@ -42,6 +48,11 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
             p.maxx = std::max(p.maxx, std::hypot(p.x[i] - p.x[k], p.y[i] - p.y[k]));
     if (!(p.maxx > 0)) {
         message = QStringLiteral("All points coincide");
+        return false;
+    }
+    // Distance classes are counted out in steps of maxx / numbins.
+    if (!std::isfinite(p.maxx)) {
+        message = QStringLiteral("Distances between the points too large to compute");
         return false;
     }
     points = std::move(p);

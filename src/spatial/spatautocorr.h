@@ -11,14 +11,15 @@
 
 struct MoranPoints {
     int n = 0;
-    TarrayD x, y, z; // z centred on its mean
+    TarrayD x, y, z; // z scaled exactly to magnitudes below 1, then centred on its mean
     double denom = 0; // sum of z^2 / n
     double b2 = 0;    // the sample kurtosis n sum z^4 / (sum z^2)^2
     double maxx = 0;  // the largest distance between two points
 };
 
 // false with the message for a selection of other than three columns, fewer
-// than four complete rows, equal z values or all points at one place.
+// than four complete rows, equal z values, all points at one place or
+// distances between them that overflow.
 bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &message);
 
 struct MoranClasses {

@@ -461,7 +461,7 @@ void TstratchartForm::closeButtonClick() { close(); }
 
 void TstratchartForm::expImageButtonClick()
 {
-    // The name's extension decides the format (grasksavename).
+    // The format box decides the name's extension (grasksavename).
     const QString name = grasksavename(QStringLiteral("Save chart as"), ComboBox1->currentText());
     if (!name.isEmpty())
         exportGraph(name);

@@ -597,6 +597,12 @@ Analysis analyse(const TarrayD &x, int n, int first, int last, int p, int q, Int
     const int k = last - first + 1;
     TarrayD analysed(1, 0.0); // meanvec reads from index 1
     analysed.insert(analysed.end(), x.begin() + first, x.begin() + last + 1);
+    // A constant range has no innovation variance to fit: its likelihood is
+    // unbounded, and a fit would be a figure of rounding.
+    if (std::all_of(analysed.begin() + 1, analysed.end(), [&](double v) { return v == analysed[1]; })) {
+        a.message = QStringLiteral("All values in the analysed range are equal");
+        return a;
+    }
     const double mean = meanvec(analysed);
     TarrayD range(k + 1, 0.0), centred(n + 1, 0.0);
     for (int t = 1; t <= n; ++t)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -76,6 +77,19 @@ struct Timeparts {
 
 bool isdate(Timeformat f) { return f == timeYMD || f == timeDMY; }
 
+// The days of a month in the Gregorian calendar, which julianday applies to
+// every year.
+int daysinmonth(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Years whose day numbers stay well inside the 32-bit range of julianday.
+constexpr int LargestYear = 5000000;
+
+// An impossible day such as 31 February is refused, not carried into March.
 bool readdate(const QString &s, Timeformat f, Dateparts &d)
 {
     int err = 0;
@@ -83,7 +97,8 @@ bool readdate(const QString &s, Timeformat f, Dateparts &d)
         split_year_month_day(s, d.year, d.month, d.day, err);
     else
         split_day_month_year(s, d.year, d.month, d.day, err);
-    return err == 0 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31;
+    return err == 0 && std::abs(d.year) <= LargestYear && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+           d.day <= daysinmonth(d.year, d.month);
 }
 
 bool readtime(const QString &s, Timeformat f, Timeparts &t)

@@ -1,5 +1,6 @@
 #include "timeseries/walsh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -91,4 +92,13 @@ WalshSpectrum walshspectrum(const TarrayD &vec, int n)
     s.peakseq = double(peak) / N;
     s.peakpower = s.sequency[peak + 1];
     return s;
+}
+
+QString walshrefusal(const TarrayD &vec)
+{
+    if (int(vec.size()) - 1 < 4)
+        return QStringLiteral("At least four values must be given");
+    if (!std::all_of(vec.begin() + 1, vec.end(), [](double v) { return v == 0 || v == 1; }))
+        return QStringLiteral("Only the values 0 and 1 are allowed");
+    return {};
 }

@@ -6,6 +6,8 @@
 
 #include "numlib/arrays.h"
 
+#include <QString>
+
 #include <cstdint>
 
 // The sign of the Walsh function of sequency index w at position Q in
@@ -25,3 +27,8 @@ struct WalshSpectrum {
 // The spectrum of vec[1..n]: each value v enters as trunc(2v - 1), the
 // series is padded with zeros to N and the transform divided by N.
 WalshSpectrum walshspectrum(const TarrayD &vec, int n);
+
+// The refusal (empty to accept) of the present values vec[1..]: fewer than
+// four, or a value other than 0 and 1, which the transform's -1/+1 coding
+// would turn into a figure without meaning.
+QString walshrefusal(const TarrayD &vec);

@@ -32,8 +32,8 @@ void TwalshForm::execute()
     if (!columns)
         return;
     TarrayD present = presentvalues(columns->columnlist[0].vec);
-    if (int(present.size()) - 1 < 4) {
-        platform::showError(QStringLiteral("At least four values must be given"));
+    if (const QString refusal = walshrefusal(present); !refusal.isEmpty()) {
+        platform::showError(refusal);
         return;
     }
     vec = std::move(present);

@@ -91,4 +91,24 @@ TEST(Kmeans, TooFewDistinctNonZeroRows)
     EXPECT_NE(ok.cluster[1], ok.cluster[3]);
 }
 
+// Coordinates far apart in magnitude: squared distances near 1e600 would
+// overflow, yet the clusters are plain by eye (the two rows near -1e300 and
+// the two near 1e300), and rows below the largest value's precision count as
+// the zero row.
+TEST(Kmeans, HugeCoordinates)
+{
+    RuntimeRandom random;
+    random.seed(5);
+    const Kmeansresult r =
+        kmeans(rowsof({{-1e300, 1}, {1e300, 2}, {-0.9e300, 3}, {0.8e300, 4}}), 4, 2, 2, random);
+    ASSERT_TRUE(r.failure.isEmpty());
+    EXPECT_EQ(r.cluster[1], r.cluster[3]);
+    EXPECT_EQ(r.cluster[2], r.cluster[4]);
+    EXPECT_NE(r.cluster[1], r.cluster[2]);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(r.cluster[size_t(i)] == 1 || r.cluster[size_t(i)] == 2) << i;
+    const Kmeansresult tiny = kmeans(rowsof({{1e308, 0}, {1e-310, 0}, {0, 0}}), 3, 2, 2, random);
+    EXPECT_EQ(tiny.failure, QStringLiteral("Fewer distinct non-zero rows than clusters"));
+}
+
 } // namespace kmeans_test

@@ -370,12 +370,14 @@ TEST(NmdsRuns, TiedDissimilaritiesKeepTheStressOfTheirFirstRank)
     EXPECT_EQ(r.shepvec2, (TarrayD{0, 1, 2, 3, 4, 5, 6}));
 }
 
+// All dissimilarities 0: nothing to order, so no stress (by hand: every
+// order of one tie block fits it equally).
 TEST(NmdsRuns, CoincidingPointsAreReportedAndStopAtOnce)
 {
     const TarrayDD d(4, 4, 0.0);
     const Nmdsresult r = nmdsruns(d, 3, 2, fixedStarts(3, 2), {});
     EXPECT_TRUE(r.coincided);
-    EXPECT_NEAR(r.beststress, std::sqrt(5.0 / 14.0), 1e-12);
+    EXPECT_TRUE(std::isnan(r.beststress));
     const Nmdsranks ranks = nmdsranks(d, 3);
     EXPECT_EQ(nmdsrun(ranks, 3, 2, Nmdsconfig(6, 0.0), [] { return false; }).iterations, 1);
 }

@@ -98,14 +98,17 @@ TEST_F(ProfileDialog, CurvesGridBandAndRefusals)
     putColumn(data, 1, 1, {"10", "20", "5", "0", "3", "12"});
     putColumn(data, 2, 1, {"8", "8", "15", "2", "", "9"});
     putColumn(data, 3, 1, {"0", "0", "0", "0", "0", "0"});
+    putColumn(data, 4, 1, {"10", "-2", "5", "0", "3", "12"}); // proportions above 1
     TdivfamilyForm &f = run(1, 1, 2, 1);
     EXPECT_FALSE(f.isVisible());
     run(1, 1, 3, 6);
     EXPECT_FALSE(f.isVisible());
+    run(4, 1, 4, 6);
+    EXPECT_FALSE(f.isVisible());
     run(1, 1, 2, 6);
     ASSERT_TRUE(f.isVisible());
-    EXPECT_EQ(messages(),
-              (QStringList{"At least two rows must be selected", "A column contains all zero or negative values"}));
+    EXPECT_EQ(messages(), (QStringList{"At least two rows must be selected", "A column contains all zero or negative values",
+                                       "Negative counts are not allowed"}));
     ASSERT_EQ(numbers()->columnCount(), 3);
     ASSERT_EQ(numbers()->rowCount(), 101);
     EXPECT_EQ(numbers(0, 0), "alpha");

@@ -80,6 +80,21 @@ TEST(DivTtest, ZeroAndUndefinedVariances)
     EXPECT_TRUE(one.markup.endsWith("t test failed due to zero variance<br><br>"));
 }
 
+// Samples of 1e12 individuals: df near 2e12. t, df and p computed with
+// mpmath at 50 digits (p = betainc(df/2, 1/2, 0, df/(df + t^2), regularized)).
+TEST(DivTtest, LargeSamplesKeepTheirP)
+{
+    const DivTtestSample a = divttestsample(TarrayD{0, 400000000000, 350000000000, 250000000000});
+    const DivTtestSample b = divttestsample(TarrayD{0, 400000300000, 349999700000, 250000000000});
+    const DivTtestResult h = divttest(a.H, a.varH, a.N, b.H, b.varH, b.N);
+    EXPECT_NEAR(h.t, 0.15252029664286185, 1e-8);
+    EXPECT_NEAR(h.df, 1999999999996.7508, 1e3);
+    EXPECT_NEAR(h.p, 0.87877658330357373, 1e-8);
+    const DivTtestResult d = divttest(a.D, a.varD, a.N, b.D, b.varD, b.N);
+    EXPECT_NEAR(d.t, -0.17992895380961728, 1e-8);
+    EXPECT_NEAR(d.p, 0.85720834428777215, 1e-8);
+}
+
 TEST(DivTtest, Refusals)
 {
     Tcolumns three = twocolumns({0, 1, 2, 3}, {0, 1, 2, 3});
@@ -93,6 +108,9 @@ TEST(DivTtest, Refusals)
         {twocolumns({0, 1, missingcode, 2}, {0, 1, 2, 3, 4, 5, 6}), "At least three values must be given"},
         {twocolumns({0, 1, 2, 3}, {0, 0, 0, 0}), "A column contains all zero or negative values"},
         {twocolumns({0, 1, 2, 3}, {0, 2, -1, -3}), "A column contains all zero or negative values"},
+        {twocolumns({0, 1, 2, 3}, {0, 5, -1, 3}), "Negative counts are not allowed"},
+        {twocolumns({0, 1e308, 2, 3}, {0, 5, 1, 3}),
+         "Counts too large: a sample may hold at most 9007199254740992 individuals"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(divttesttext(c.columns).error, c.error);

@@ -71,6 +71,17 @@ TEST(BgDatumFile, ManyTaxa)
     EXPECT_EQ(column(d, 41, 1, 2), (QStringList{"0", "1"}));
 }
 
+// A datum file names a section with its levels; a table of dates whose
+// first column is "Datum" does not.
+TEST(BgDatumFile, Recogniser)
+{
+    for (const char *yes : {"DATUM SECTION A levels 1 to 3\n", "datum TITLE \"section 1\" SECTION B lv 2 to 9"})
+        EXPECT_TRUE(recognises(&TfileData::isbgdatumFile, yes)) << yes;
+    for (const char *no : {"Datum,Section,n\n2020-01-01,A,3\n", "Datum\tvalue\n2021-03-04\t5\n", "DATUM\n",
+                           "SECTION A levels 1 to 3\n"})
+        EXPECT_FALSE(recognises(&TfileData::isbgdatumFile, no)) << no;
+}
+
 TEST(BgDatumFile, MalformedFiles)
 {
     expectReadResults(

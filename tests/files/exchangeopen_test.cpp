@@ -57,11 +57,11 @@ TEST(ExchangeOpen, EachFormatReachesItsReader)
 TEST(ExchangeOpen, RefusedFileLeavesTheTable)
 {
     filetest::Folder folder;
-    const QString path = folder.write(QStringLiteral("bad.tps"), "IMAGE=a.jpg\n");
+    const QString path = folder.write(QStringLiteral("bad.tps"), "LM=2\n1 2\n");
     TfileData d;
     tabletest::load(d, {{"kept"}});
     d.openfile(path);
-    EXPECT_EQ(messages(), QStringList{"No LM tags found in TPS file"});
+    EXPECT_EQ(messages(), QStringList{"The TPS file ends inside the points of specimen 1"});
     EXPECT_EQ(at(d, 1, 1), QStringLiteral("kept"));
     EXPECT_EQ(filetest::importDialog(), nullptr);
     EXPECT_EQ(d.caption(), QStringLiteral("Untitled"));

@@ -83,6 +83,29 @@ TEST(OpenFile, DispatchByExtensionAndContent)
     }
 }
 
+// A table whose first column is named like a keyword of an exchange format
+// (TPS's ID, LM and IMAGE, the datum file's DATUM) is no such file: it opens
+// in the text import, without a message, whatever its separator.
+TEST(OpenFile, TablesNamedLikeExchangeKeywordsOpenInTheImport)
+{
+    for (const char *first : {"ID", "LM", "IMAGE", "Datum"})
+        for (const char *sep : {"\t", " ", ","}) {
+            const QByteArray text = QByteArray(first) + sep + "x" + sep + "y\n1" + sep + "2.5" + sep + "3\n";
+            SCOPED_TRACE(text.toStdString());
+            filetest::Folder folder;
+            const QString path = folder.write(QStringLiteral("table.txt"), text);
+            TfileData d;
+            d.openfile(path);
+            EXPECT_TRUE(messages().isEmpty());
+            ASSERT_NE(filetest::importDialog(), nullptr);
+            filetest::importDialog()->okButtonClick();
+            EXPECT_EQ(cell(d, 4, 2), first);
+            EXPECT_EQ(cell(d, 5, 3), "2.5");
+            filetest::closeImportDialog();
+            testsupport::modal().clear();
+        }
+}
+
 TEST(OpenFile, CompletedLoadResetsTheTableState)
 {
     filetest::Folder folder;

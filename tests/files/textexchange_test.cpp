@@ -112,6 +112,10 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         {"\"a\" \"b\"\n\"1\" 5 6\n\"2\" 7 NA\n", Sep::Whitespace, 3, 2},
         {"\"\",\"a\",\"b\"\n\"1\",5,6\n\"2\",NA,8\n", Sep::Comma, 3, 2},
         {"a,b\nNA,1\n2,3\n", Sep::Comma, 4, 2}, // NA is no word
+        // R 4.2.2: write.csv(t(BCI)[1:3, 1:4]), species as rows, the sites named by numbers.
+        {"\"\",\"1\",\"2\",\"3\",\"4\"\n\"Abarema.macradenia\",0,0,0,0\n\"Vachellia.melanoceras\",0,0,0,0\n",
+         Sep::Comma, 3, 2},
+        {",2,3\n4,5,6\n", Sep::Comma, 4, 3}, // a missing first value in a table of numbers
         {"", Sep::Tab, 4, 3},
     };
     for (const auto &c : cases) {
@@ -120,6 +124,43 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         EXPECT_EQ(guess.firstcol, c.firstcol) << c.text;
         EXPECT_EQ(guess.firstrow, c.firstrow) << c.text;
     }
+}
+
+// A separator under which the file falls apart wrongly is pointed out in
+// the dialog: lines alike in semicolons (R's write.csv2), or one field a
+// line where another separator splits them. A stray semicolon is no sign.
+TEST(TextImport, NoticeOfASeparatorThatSeemsWrong)
+{
+    const QString semicolons = QStringLiteral("Every line holds 2 semicolons: the file seems to be separated by "
+                                              "semicolons, which this dialog does not split at. Replace them by tabs, "
+                                              "or save the file with tabs or commas, before importing it.");
+    const struct {
+        QByteArray text;
+        Sep sep;
+        QString notice;
+    } cases[] = {
+        {"x;y;z\n1;2;3\n", Sep::Tab, semicolons},
+        {"x;y;z\n1,5;2;3\n", Sep::Comma, semicolons},
+        {"Homo sapiens\nPan troglodytes\n", Sep::Tab,
+         QStringLiteral("With the separator Tab every line is one field; Whitespace would split the lines.")},
+        {"name,note\na,x;y\nb,z\n", Sep::Comma, QString()},
+        {"1\n2\n3\n", Sep::Tab, QString()},
+        {"a\tb\n1\t2\n", Sep::Tab, QString()},
+        {"", Sep::Tab, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TfileData::separatorNotice(c.text, c.sep), c.notice) << c.text.toStdString();
+
+    // R 4.2.2: write.csv2(data.frame(depth = c(1.5, 2.25), taxon = c("a b", "c")))
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("r.csv"), filetest::fixture("rsemicolon.csv"));
+    TfileData d;
+    d.readtextfile(path);
+    TimportfileForm *dialog = filetest::importDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->separatorLabel->isHidden());
+    EXPECT_EQ(dialog->separatorLabel->text(), semicolons);
+    filetest::closeImportDialog();
 }
 
 // An import that leaves no data cell is refused with a message and the

@@ -12,9 +12,12 @@ int readTps(TfileData &d, const QByteArray &text) { return read(d, &TfileData::r
 
 TEST(TpsFile, Recogniser)
 {
-    for (const char *yes : {"LM=3\n", "lm 3", "IMAGE=x.jpg\nLM=1\n", "\n  ID=1\n"})
+    for (const char *yes : {"LM=3\n", "lm 3", "IMAGE=x.jpg\nLM=1\n", "\n  ID=1\nLM=0\r\n"})
         EXPECT_TRUE(recognises(&TfileData::isTpsFile, yes)) << yes;
-    for (const char *no : {"LM3=3\n", "COMMENT=x\nLM=1\n", "", "#NEXUS"})
+    // Tables whose first column is named like a TPS keyword: no LM line with
+    // a count alone.
+    for (const char *no : {"LM3=3\n", "COMMENT=x\nLM=1\n", "", "#NEXUS", "ID\tLM\tX\n1\t3\t2\n",
+                           "LM\tx\n3\t4\n", "LM 3 4\n1 2 3\n", "IMAGE x\nphoto.jpg 2\n", "ID=1\n"})
         EXPECT_FALSE(recognises(&TfileData::isTpsFile, no)) << no;
 }
 
@@ -108,19 +111,36 @@ TEST(TpsFile, MalformedFiles)
                       });
 }
 
-// Three selected columns give one point a row; a missing value is written
-// as its code.
+// Three selected columns give one point a row.
 TEST(TpsFile, WriterLayout)
 {
     filetest::Folder folder;
     TfileData d;
-    tabletest::putRows(d, 1, {{"1.5", "-2", "9"}, {"?", "1e-7", "8"}});
+    tabletest::putRows(d, 1, {{"1.5", "-2", "9"}, {"0", "1e-7", "?"}});
     d.MainGrid.setCell(3, 3, QStringLiteral("first"));
     tabletest::selectCells(d, 1, 1, 3, 2);
     const QString path = folder.path(QStringLiteral("out.tps"));
     ASSERT_EQ(d.writeTPS(path), 0);
-    EXPECT_EQ(filetest::readBytes(path),
-              QByteArray("LM=1\r\n1.5 -2\r\nID=first\r\nLM=1\r\n2147483647 1E-7\r\nID=2\r\n"));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("LM=1\r\n1.5 -2\r\nID=first\r\nLM=1\r\n0 1E-7\r\nID=2\r\n"));
+}
+
+// A missing coordinate has no place in a TPS file (other programs would
+// read any stand-in as a position): the export is refused, naming where.
+TEST(TpsFile, WriterRefusesAMissingCoordinate)
+{
+    filetest::Folder folder;
+    TfileData d;
+    tabletest::putRows(d, 1, {{"1", "2", "3", "4"}, {"5", "6", "7", "?"}});
+    d.MainGrid.setCell(3, 4, QStringLiteral("skull 2"));
+    d.dirtyflag = true;
+    tabletest::selectCells(d, 1, 1, 4, 2);
+    const QString path = folder.path(QStringLiteral("out.tps"));
+    testsupport::modal().clear();
+    EXPECT_EQ(d.writeTPS(path), 1);
+    EXPECT_EQ(messages(), QStringList{"Specimen \"skull 2\" has no y coordinate for landmark 2: a TPS file cannot "
+                                      "hold a missing coordinate"});
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(d.dirtyflag);
 }
 
 class TpsRoundTrip : public BothSeparators {};
@@ -129,7 +149,7 @@ TEST_P(TpsRoundTrip, KeepsCoordinatesAndNames)
 {
     filetest::Folder folder;
     TfileData d;
-    tabletest::putRows(d, 1, {{"0.5", "-1.25", "3", "4"}, {"1", "?", "123456.789", "1e-5"}});
+    tabletest::putRows(d, 1, {{"0.5", "-1.25", "3", "4"}, {"1", "-7", "123456.789", "1e-5"}});
     d.MainGrid.setCell(4, 3, local("0.75"));
     d.MainGrid.setCell(3, 4, QStringLiteral("specimen two"));
     tabletest::selectCells(d, 1, 1, 4, 2);
@@ -139,7 +159,7 @@ TEST_P(TpsRoundTrip, KeepsCoordinatesAndNames)
     TfileData back;
     reopen(back, path);
     EXPECT_EQ(dataRow(back, 1, 1, 4), (QStringList{local("0.75"), local("-1.25"), "3", "4"}));
-    EXPECT_EQ(dataRow(back, 2, 1, 4), (QStringList{"1", "?", local("123456.789"), "1E-5"}));
+    EXPECT_EQ(dataRow(back, 2, 1, 4), (QStringList{"1", "-7", local("123456.789"), "1E-5"}));
     EXPECT_EQ((QStringList{rowName(back, 1), rowName(back, 2)}), (QStringList{"1", "specimen two"}));
 }
 

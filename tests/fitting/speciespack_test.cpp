@@ -42,7 +42,7 @@ QString cell(const TspeciespackForm &f, int row, int col)
 
 TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
 {
-    TarrayDD arr(10, 7, missingcode);
+    TarrayDD arr(10, 8, missingcode);
     const double hump[] = {0, 1, 4, 9, 12, 8, 3, 1};
     for (int j = 1; j <= 8; ++j) {
         arr[j][1] = j;
@@ -51,8 +51,10 @@ TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
         arr[j][4] = j == 3 ? 5 : 0;
         arr[j][5] = -1;
     }
+    arr[2][7] = 3; // two gradient values for three parameters
+    arr[5][7] = 7;
     arr[9][2] = 50; // no gradient value: counts for no taxon
-    const SpeciesPacking s = speciespack(arr, 9, 5);
+    const SpeciesPacking s = speciespack(arr, 9, 6);
     EXPECT_EQ(s.minx, 1);
     EXPECT_EQ(s.maxx, 8);
     const TaxonResponse &t = s.taxa[1];
@@ -65,7 +67,7 @@ TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
         int taxon;
         bool fitted;
         double a, b, c;
-    } unfitted[] = {{2, true, 0, 1, 1}, {3, true, 5, 3, 0.07}, {4, false, 0, 0, 0}, {5, false, 0, 0, 0}};
+    } unfitted[] = {{2, true, 0, 1, 1}, {3, true, 5, 3, 0.07}, {4, false, 0, 0, 0}, {5, false, 0, 0, 0}, {6, false, 0, 0, 0}};
     for (const auto &u : unfitted) {
         const TaxonResponse &r = s.taxa[u.taxon];
         EXPECT_EQ(r.fitted, u.fitted) << u.taxon;

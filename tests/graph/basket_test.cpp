@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <cmath>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -90,6 +91,51 @@ TEST_F(Basket, ShowNeedsASelectionAndReproducesTheViewport)
     EXPECT_EQ(basket.findChildren<TbasketmergeForm *>().size(), 1) << "the open view is reused";
     EXPECT_EQ(mergedgraph()->grobjects[0].x1, -5);
     EXPECT_EQ(mergedgraph()->xscalestart, -7.5);
+}
+
+// A graph with Log y shows its points in its log viewport: points at y 1,
+// 10, 100 and 1000 lie at log10 0 to 3, inside the viewport, only when the
+// view's axis is logarithmic too. Merged, an axis is logarithmic when it is
+// so in every graph.
+TEST_F(Basket, ShowAndMergedKeepTheLogAxes)
+{
+    const auto putlog = [this](const QString &name, bool logy) {
+        PlotWindow w;
+        w.columnsplot();
+        grcontextP g = w.graph();
+        grclear(g);
+        g->logy = logy;
+        for (const double y : {1.0, 10.0, 100.0, 1000.0})
+            adddot(g, 2, y, 2, 0xFF000000u);
+        grautoscale(g, true, true);
+        g->name = name;
+        basket.add(g);
+    };
+    const auto showsevery = [](grcontextP g) {
+        for (const double y : {1.0, 10.0, 100.0, 1000.0}) {
+            const double at = g->logy ? std::log10(y) : y;
+            if (at < g->yscalestart || at > g->yscaleend)
+                return false;
+        }
+        return true;
+    };
+    putlog("log", true);
+    basket.TMSFMXBitmapSelector1->setCurrentRow(0);
+    basket.showButton->click();
+    ASSERT_NE(merged(), nullptr);
+    EXPECT_TRUE(mergedgraph()->logy);
+    EXPECT_FALSE(mergedgraph()->logx);
+    EXPECT_EQ(mergedgraph()->yscaleend, basket.basket[0]->yscaleend);
+    EXPECT_TRUE(showsevery(mergedgraph()));
+
+    putlog("log too", true);
+    basket.mergeButton->click();
+    EXPECT_TRUE(mergedgraph()->logy);
+    EXPECT_TRUE(showsevery(mergedgraph()));
+    putlog("linear", false);
+    basket.mergeButton->click();
+    EXPECT_FALSE(mergedgraph()->logy);
+    EXPECT_TRUE(showsevery(mergedgraph()));
 }
 
 TEST_F(Basket, ShowMergedCoversAllGraphs)

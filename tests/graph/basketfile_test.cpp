@@ -91,7 +91,7 @@ std::unique_ptr<grcontext> everykind()
     g->fontsize = 9.5f;
     for (bool *b : {&g->xlabels, &g->grid, &g->centerAx, &g->polargrid, &g->colorscale, &g->ternary, &g->legend,
                     &g->absolutey, &g->negativey, &g->pointsymbols, &g->filledpoly, &g->blue, &g->nohorizaxis,
-                    &g->doublescale, &g->flipaxes})
+                    &g->doublescale, &g->flipaxes, &g->logy})
         *b = !*b;
     g->axes = g->colors = g->frame = false;
     g->xlabeltext = QStringLiteral("Depth (m)");
@@ -219,6 +219,7 @@ TEST(BasketFile, ObjectRecordLayout)
     next(bytes({2, 0xFF, 2, 0xFF}));            // empty point lists: -1 and no doubles
     next(bytes({9, 2, 3, 2, 2}));               // a matrix of m = 3, n = 2 ...
     at += 12 * 9;                               // ... and 12 doubles
+    next(bytes({8, 8}));                        // linear x and y axes
     EXPECT_EQ(file.at(at), 21) << "the settings follow";
 
     TbasketList back;
@@ -262,7 +263,7 @@ TEST(BasketFile, RoundTripOfEveryObjectKindAndSetting)
                    &grcontext::polargrid, &grcontext::colorscale, &grcontext::ternary, &grcontext::legend,
                    &grcontext::absolutey, &grcontext::negativey, &grcontext::pointsymbols, &grcontext::filledpoly,
                    &grcontext::frame, &grcontext::blue, &grcontext::nohorizaxis, &grcontext::doublescale,
-                   &grcontext::flipaxes})
+                   &grcontext::flipaxes, &grcontext::logx, &grcontext::logy})
         EXPECT_EQ(b.*f, a.*f);
     for (auto f : {&grcontext::xlabeltext, &grcontext::ylabeltext, &grcontext::title, &grcontext::ternarylabel1,
                    &grcontext::ternarylabel2, &grcontext::ternarylabel3, &grcontext::font})
@@ -270,6 +271,38 @@ TEST(BasketFile, RoundTripOfEveryObjectKindAndSetting)
     // Writing what was read gives the same bytes.
     back.erase(back.begin());
     EXPECT_EQ(basketfilebytes(back), file);
+}
+
+// The log axes follow the objects; a file written before they were kept
+// (settings straight after the objects) reads with linear axes.
+TEST(BasketFile, LogAxesAndFilesWrittenWithoutThem)
+{
+    TbasketList graphs;
+    graphs.push_back(std::make_unique<grcontext>());
+    graphs[0]->logx = true;
+    graphs[0]->yscaleend = 3;
+    const QByteArray file = basketfilebytes(graphs);
+    QByteArray head;
+    writeinteger(head, 1);
+    writestring(head, QString());
+    writebitmap(head, QImage());
+    writeinteger(head, 0);
+    ASSERT_TRUE(file.startsWith(head));
+    EXPECT_EQ(file.mid(head.size(), 2), bytes({True, False}));
+
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "without log axes" : "with log axes");
+        QByteArray read = file;
+        if (old)
+            read.remove(head.size(), 2);
+        TbasketList back;
+        QString error;
+        ASSERT_TRUE(readbasketfile(read, back, error)) << error.toStdString();
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->logx, !old);
+        EXPECT_FALSE(back[0]->logy);
+        EXPECT_EQ(back[0]->yscaleend, 3);
+    }
 }
 
 TEST(BasketFile, ReaderAcceptsEveryIntegerAndStringForm)

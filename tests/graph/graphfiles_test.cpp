@@ -69,7 +69,7 @@ TEST(GraphExport, WritesValidFilesOfEachKind)
 
 // GIF is written by giflib and read back by Qt's own reader: a chart of
 // flat colours comes back pixel for pixel; a picture of more than 256
-// colours is reduced to 256 and stays close.
+// colours is reduced to 256, its frequent colours exact and the rest close.
 TEST(GraphExport, GifImagesReadBackByQt)
 {
     TestGraph g;
@@ -95,6 +95,21 @@ TEST(GraphExport, GifImagesReadBackByQt)
     const QImage rampback = QImage(dir.filePath("ramp.gif")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(rampback.size(), ramp.size());
     EXPECT_TRUE(near(rampback.pixelColor(150, 20), ramp.pixelColor(150, 20), 64));
+
+    // Zones in pairs of close colours beside more than 256 others (the
+    // antialiased edges of a chart) keep their colours exactly, as drawn.
+    const QRgb zones[] = {qRgb(200, 180, 160), qRgb(204, 184, 164), qRgb(120, 160, 90),
+                          qRgb(124, 164, 94),  qRgb(90, 90, 200),   qRgb(94, 94, 204)};
+    QImage chart(320, 60, QImage::Format_RGB32);
+    for (int x = 0; x < 320; ++x)
+        for (int y = 0; y < 60; ++y)
+            chart.setPixel(x, y, x < 240 ? zones[x / 40] : qRgb(x, y * 4, (x * y) % 256));
+    ASSERT_TRUE(grsaveimage(chart, dir.filePath("chart.gif")));
+    const QImage chartback = QImage(dir.filePath("chart.gif")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(chartback.size(), chart.size());
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(chartback.pixel(40 * k + 20, 30), zones[k]) << "zone " << k;
+    EXPECT_TRUE(near(chartback.pixelColor(300, 50), chart.pixelColor(300, 50), 64));
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 

@@ -241,9 +241,9 @@ TEST_F(GraphSettings, EqualAxesGiveOneScaleForBothAxes)
     }
 }
 
-// A typed extension the program writes decides the format; any other name
-// gets the box's format with its extension added.
-TEST_F(GraphSettings, SaveAsTakesATypedExtensionElseTheBoxsFormat)
+// The box decides the format: a typed extension of an export format is
+// replaced by the box's, never doubled; any other name gets the box's added.
+TEST_F(GraphSettings, SaveAsTakesTheBoxsFormat)
 {
     QTemporaryDir dir;
     auto &modal = testsupport::modal();
@@ -251,21 +251,29 @@ TEST_F(GraphSettings, SaveAsTakesATypedExtensionElseTheBoxsFormat)
         QFile file(dir.filePath(name));
         return file.open(QIODevice::ReadOnly) && file.read(magic.size()) == magic;
     };
-    pref->ComboBox1->setCurrentText("BMP");
-    modal.push(dir.filePath("pca-iris.png"));
-    pref->expImageButton->click();
-    EXPECT_TRUE(starts("pca-iris.png", "\x89PNG"));
-    EXPECT_FALSE(QFile::exists(dir.filePath("pca-iris.bmp")));
-    modal.push(dir.filePath("graph.SVG"));
-    pref->expImageButton->click();
-    EXPECT_TRUE(starts("graph.SVG", "<?xml"));
-    modal.push(dir.filePath("graph.v2"));
-    pref->expImageButton->click();
-    EXPECT_TRUE(starts("graph.v2.bmp", "BM")) << "an unknown extension is kept and the box's added";
+    const struct {
+        const char *format, *typed, *written, *magic;
+    } saves[] = {
+        {"BMP", "pca-iris.png", "pca-iris.bmp", "BM"},
+        {"BMP", "graph.SVG", "graph.bmp", "BM"},
+        {"BMP", "graph.v2", "graph.v2.bmp", "BM"}, // not an export extension: kept
+        {"GIF", "c.gif", "c.gif", "GIF8"},
+        {"PNG", "x.gif", "x.png", "\x89PNG"},
+        {"SVG", "x.pdf", "x.svg", "<?xml"},
+    };
+    for (const auto &c : saves) {
+        SCOPED_TRACE(c.typed);
+        pref->ComboBox1->setCurrentText(c.format);
+        modal.push(dir.filePath(c.typed));
+        pref->expImageButton->click();
+        EXPECT_TRUE(starts(c.written, c.magic));
+    }
+    for (const char *doubled : {"c.gif.gif", "x.gif.png", "pca-iris.png", "graph.SVG"})
+        EXPECT_FALSE(QFile::exists(dir.filePath(doubled))) << doubled;
 
     // The file asked about is the one that would be replaced.
     pref->ComboBox1->setCurrentText("PNG");
-    QFile::resize(dir.filePath("pca-iris.png"), 0);
+    QFile(dir.filePath("pca-iris.png")).open(QIODevice::WriteOnly);
     modal.push(dir.filePath("pca-iris"));
     modal.push(platform::Button::No);
     pref->expImageButton->click();

@@ -114,4 +114,29 @@ TEST(GraphLines, ColourMappedBubbles)
     EXPECT_NE(g.svg().find(R"s(<circle cx="100" cy="150" r="5" stroke="rgb(0,0,0)" fill="rgb(255,0,0)" stroke-width="1" fill-opacity="1"/>)s"), std::string::npos);
 }
 
+// A bubble of radius 0 (the bubble plot's colour map at size 0) is the
+// smallest circle the bitmap draws, one pixel: so in SVG and PDF, where a
+// radius of 0 would draw nothing.
+TEST(GraphLines, BubblesOfRadiusZeroAreSeenInTheDocuments)
+{
+    TestGraph g(360, 360, 0, 120, 0, 220);
+    g.grc->colorscalemin = 0;
+    g.grc->colorscalemax = 1;
+    addbubble(g.grc, 20, 140, 0, colors::Black, 0xFF123456u, true, 1);
+    addbubble(g.grc, 60, 140, 0, colors::Black, 0, false, 0);
+    const std::string svg = g.svg();
+    EXPECT_NE(svg.find(R"s(<circle cx="100" cy="150" r="1" )s"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"s(<circle cx="180" cy="150" r="1" )s"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find(R"s(r="0")s"), std::string::npos);
+    const std::vector<std::string> pdf = g.pdfObjects();
+    ASSERT_EQ(pdf.size(), 2u);
+    EXPECT_NE(pdf[0].find(" 99 210 m "), std::string::npos) << "the path starts one pixel left of the centre: " << pdf[0];
+    g.draw();
+    bool drawn = false;
+    for (int x = 99; x <= 101; ++x)
+        for (int y = 149; y <= 151; ++y)
+            drawn |= g.pixel(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(drawn) << "the bitmap draws it too";
+}
+
 } // namespace lines_test

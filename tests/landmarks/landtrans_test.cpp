@@ -120,6 +120,26 @@ TEST(LandmarkTransform, OddColumnAndMissingCell)
     EXPECT_EQ(dataRow(d, 2, 1, 5), (QStringList{"-1", "-0.5", "1", "1.5", "5"}));
 }
 
+// The centroid of values near 1e308 is found without overflow: by hand, the
+// centroid of x = 1e308, 1.2e308 is 1.1e308. Values of both signs whose
+// distance from the centroid overflows are refused and the table is kept.
+TEST(LandmarkTransform, HugeCoordinates)
+{
+    TmainData d;
+    load(d, {{"1e308", "0", "1.2e308", "2"}});
+    selectCells(d, 1, 1, 4, 1);
+    transform(unchanged);
+    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"-1E307", "-1", "1E307", "1"}));
+    EXPECT_TRUE(messages().isEmpty());
+
+    // x centroid 0.567e308: the first landmark lies 2.27e308 from it.
+    load(d, {{"-1.7e308", "0", "1.7e308", "2", "1.7e308", "1"}});
+    selectCells(d, 1, 1, 6, 1);
+    transform(unchanged);
+    EXPECT_EQ(messages(), QStringList{"Coordinates too large to transform"});
+    EXPECT_EQ(dataRow(d, 1, 1, 6), (QStringList{"-1.7e308", "0", "1.7e308", "2", "1.7e308", "1"}));
+}
+
 TEST(LandmarkTransform, ColumnWithoutValuesIsRefused)
 {
     TmainData d;

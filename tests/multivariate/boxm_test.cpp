@@ -66,13 +66,36 @@ TEST(BoxM, MonteCarloRepeatsAfterReseed)
                                       numfmt::gen(first.mcp, 5, 2) + "<br>"));
 }
 
-// A group of one row has a zero covariance matrix; a variable constant in
-// every reassignment of some group makes the Monte Carlo stage fail.
+// A group of no more rows than variables has a singular covariance matrix
+// (rank n_k - 1 < r, by hand), whose determinant is 0 or rounding noise
+// (8E-16 for the two rows 3.9 0.8 and 4.2 1.1): no M and no p. A variable
+// constant within a group makes its matrix singular too. A variable constant
+// in every reassignment of some group makes the Monte Carlo stage fail.
 TEST(BoxM, SingularMatrices)
 {
-    std::vector<int> single = boxmgroups;
+    struct Case {
+        const char *name;
+        std::vector<int> groups;
+        const char *error;
+    };
+    std::vector<int> single = boxmgroups, pair = boxmgroups;
     single[0] = 4;
-    EXPECT_EQ(runboxm(single).error, QStringLiteral("Singular covariance matrix"));
+    pair[0] = pair[2] = 4;
+    const Case cases[] = {
+        {"group of one row", single, "Each group needs more rows than variables"},
+        {"group of two rows in two variables", pair, "Each group needs more rows than variables"},
+    };
+    for (const Case &c : cases) {
+        const BoxmResult r = runboxm(c.groups);
+        EXPECT_EQ(r.error, QLatin1String(c.error)) << c.name;
+        EXPECT_TRUE(r.markup.isEmpty()) << c.name;
+        EXPECT_EQ(boxmrefusal(grouptable(boxmrows, c.groups)), QLatin1String(c.error)) << c.name;
+    }
+    std::vector<std::vector<double>> constant = boxmrows;
+    for (int i = 0; i < 6; ++i)
+        constant[size_t(i)][1] = 2;
+    BoxmInput flat = boxminput(grouptable(constant, boxmgroups));
+    EXPECT_EQ(boxm(flat).error, QStringLiteral("Singular covariance matrix"));
 
     // The second variable is 1 in one row of each group and 0 elsewhere: a
     // reassignment that leaves a group without such a row is singular.

@@ -198,6 +198,8 @@ TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
 }
 
 // R: vegan::rda(Y ~ ., data = X): $CCA$eig, $CA$eig, RsquareAdj, anova.cca's F.
+// Six sites leave residuals of rank 6 - 1 - 2 = 3: vegan lists 3 residual
+// axes, and the other two (about 1E-31) are no axes.
 TEST(Rda, EigenvaluesAndFitAgainstVegan)
 {
     const std::vector<std::vector<double>> rows{
@@ -234,6 +236,7 @@ TEST(Rda, EigenvaluesAndFitAgainstVegan)
         EXPECT_EQ(r.numaxes, 2) << c.name;
         expectrelative(r.d, c.eig, 1e-9, c.name);
         expectrelative(r.dnon, c.residual, 1e-8, c.name);
+        EXPECT_EQ(r.numnon, int(c.residual.size())) << c.name;
         EXPECT_NEAR(r.R2, c.R2, 1e-12) << c.name;
         EXPECT_NEAR(r.R2adj, c.R2adj, 1e-12) << c.name;
         EXPECT_NEAR(r.Fstat, c.F, 1e-9 * c.F) << c.name;

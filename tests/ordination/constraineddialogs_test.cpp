@@ -162,19 +162,20 @@ TEST_F(ConstrainedDialogs, RdaGridsWithMysteryRowsAndFittedScores)
     TrdaForm &f = *form;
     ASSERT_TRUE(f.isVisible());
     EXPECT_TRUE(f.TMSFMXHTMLText1->markup().startsWith("<b>Overall test</b>"));
-    // numaxes = min(5, 3, 7) = 3, numnon = min(5, 7) = 5.
+    // numaxes = min(5, 3, 7) = 3; the residuals of 8 sites on 3 predictors
+    // have rank 8 - 1 - 3 = 4, so numnon = min(5, 4) = 4.
     platform::ResultGrid &e = *f.TMSFMXGrid2;
-    ASSERT_EQ(e.rowCount(), 3 + 5 + 3);
+    ASSERT_EQ(e.rowCount(), 3 + 4 + 3);
     EXPECT_EQ(e.cell(0, 1), "Canonical");
     EXPECT_EQ(e.cell(0, 2), "1");
     EXPECT_EQ(e.cell(0, 5), "Residual");
     EXPECT_EQ(e.cell(0, 6), "4");
-    EXPECT_EQ(e.cell(3, 10), "100");
+    EXPECT_EQ(e.cell(3, 9), "100");
     EXPECT_FALSE(e.cell(4, 2).isEmpty());
     EXPECT_TRUE(e.cell(4, 6).isEmpty());
     platform::ResultGrid &s = *f.TMSFMXGrid1;
     ASSERT_EQ(s.rowCount(), 5 + 8 + 2 + 3 + 4);
-    ASSERT_EQ(s.colCount(), 3 + 5 + 1);
+    ASSERT_EQ(s.colCount(), 3 + 4 + 1);
     EXPECT_EQ(s.cell(0, 1), "Response");
     EXPECT_EQ(s.cell(0, 7), "Site");
     EXPECT_EQ(s.cell(0, 18), "Explanatory");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace discrim_test {
 
@@ -168,6 +169,44 @@ TEST(Discrim, FailedClassificationAndCrossValidation)
         EXPECT_EQ(r.messages, QStringList{"Cross-validation failed, singular within-groups covar matrix"});
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(r.classified[i], groups[i]) << i;
+    }
+}
+
+// Pooled scatters that are singular although elimination meets no zero pivot
+// (rounding leaves pivots near 1e-17): a variable constant in decimals within
+// every group, and 2 groups of 3 rows in 5 variables (4 rows beyond the
+// group count). R's MASS::lda warns "variables are collinear" on both; rank
+// by hand: the scatter of 6 rows about 2 means has rank at most 4 < 5.
+TEST(Discrim, SingularScatterWithRoundingIsRefused)
+{
+    struct Case {
+        const char *name;
+        int mk;
+        std::vector<std::vector<double>> rows;
+    };
+    const Case cases[] = {
+        {"constant 0.1 and 0.3 within groups",
+         2,
+         {{1.3, 0.1}, {2.7, 0.1}, {3.1, 0.1}, {4.9, 0.3}, {6.2, 0.3}, {5.3, 0.3}}},
+        {"fewer rows than variables",
+         5,
+         {{1.2, 3.4, 0.7, 2.2, 5.1},
+          {2.9, 1.1, 4.3, 0.6, 3.3},
+          {0.4, 2.8, 1.9, 3.7, 1.5},
+          {5.6, 4.2, 2.4, 1.3, 0.8},
+          {3.1, 6.3, 5.2, 4.4, 2.7},
+          {4.7, 2.5, 3.8, 5.9, 4.1}}},
+    };
+    for (const Case &c : cases) {
+        TarrayDD B(7, c.mk + 1, 0.0);
+        TarrayI groups{0, 1, 1, 1, 2, 2, 2};
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= c.mk; ++j)
+                B[i][j] = c.rows[i - 1][j - 1];
+        const Discrimresult r = cva(B, 6, c.mk, groups, 2);
+        EXPECT_EQ(r.errtype, 1) << c.name;
+        EXPECT_EQ(r.messages, QStringList{"Classification failed, singular within-groups covar matrix"}) << c.name;
+        EXPECT_TRUE(r.classified.empty()) << c.name;
     }
 }
 

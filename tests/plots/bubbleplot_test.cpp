@@ -130,6 +130,22 @@ TEST_F(BubbleDialog, ColourMapGivesEqualBubblesInGradientColours)
     EXPECT_TRUE(f.subtractCheck->isEnabled());
 }
 
+// At the default size 0 the colour-mapped bubbles are the smallest circle,
+// and the SVG export holds them so, not as circles of radius 0.
+TEST_F(BubbleDialog, ColourMapAtSizeZeroIsSeenInTheExport)
+{
+    putRows(data, 1, {{"1", "1", "2"}, {"2", "2", "6"}});
+    TbubbleplotForm &f = run(1, 1, 3, 2);
+    ASSERT_EQ(f.bubbleComboTrackBar->value(), 0);
+    f.colorCheck->setChecked(true);
+    const std::string svg = grsvgdocument(graph());
+    EXPECT_EQ(svg.find(R"(r="0")"), std::string::npos);
+    size_t circles = 0;
+    for (size_t at = svg.find(R"(" r="1" )"); at != std::string::npos; at = svg.find(R"(" r="1" )", at + 1))
+        ++circles;
+    EXPECT_EQ(circles, 2u) << svg;
+}
+
 TEST_F(BubbleDialog, TreeAndEllipsesUseTheCompleteRows)
 {
     putRows(data, 1,

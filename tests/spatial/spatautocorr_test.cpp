@@ -72,6 +72,18 @@ TEST(Spatautocorr, MoranPerClass)
     }
 }
 
+// I and the kurtosis are ratios of z products: z times 1e300 (whose fourth
+// powers overflow) gives the figures of the lattice above.
+TEST(Spatautocorr, HugeValuesGiveTheFiguresOfTheirScaledCopy)
+{
+    std::vector<std::array<double, 3>> rows = lattice();
+    for (auto &r : rows)
+        r[2] *= 1e300;
+    const MoranPoints p = moranpoints(rows);
+    EXPECT_NEAR(p.b2, 2.4523246821816405, 1e-12);
+    EXPECT_NEAR(moranclasses(p, 5).binsvec[2], 0.38508460413620205, 1e-12);
+}
+
 TEST(Spatautocorr, ClassBoundsCapAndAClassOfNearlyAllPairs)
 {
     // Distances 1, 2, 3 ... with w = 1 (4 classes of a largest distance 4):
@@ -113,21 +125,13 @@ TEST(Spatautocorr, CriticalLevelHoldsItsErrorRate)
     std::vector<std::array<double, 3>> rows(n);
     for (auto &row : rows)
         row = {randomuniform(), randomuniform(), randomnormal()};
-    TarrayD z(n + 1);
-    for (int i = 1; i <= n; i++)
-        z[size_t(i)] = rows[size_t(i - 1)][2];
     MoranPoints p = moranpoints(rows);
-    const double mean = [&] {
-        double sum = 0;
-        for (const auto &row : rows)
-            sum += row[2];
-        return sum / n;
-    }();
+    // The points' own centred z values, shuffled over the places.
+    TarrayD z = p.z;
     int exceeded = 0, tested = 0;
     for (int r = 0; r < rounds; r++) {
         shufflevec(n, z);
-        for (int i = 1; i <= n; i++)
-            p.z[size_t(i)] = z[size_t(i)] - mean;
+        p.z = z;
         const MoranClasses c = moranclasses(p, classes);
         for (int t = 1; t <= classes; t++)
             if (c.binNvec[t] > 0 && !std::isnan(c.bincrit[t])) {
@@ -150,6 +154,8 @@ TEST(Spatautocorr, RefusedSelections)
         {moranselection({{0, 0, 1}, {1, 0, 2}, {0, 1, missingcode}, {1, 1, 4}}), "At least 4 rows must be selected"},
         {moranselection({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}}), "Zero variance in column"},
         {moranselection({{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}}), "All points coincide"},
+        {moranselection({{-1e308, 0, 1}, {1e308, 0, 2}, {0, 1, 3}, {1, 1, 4}}),
+         "Distances between the points too large to compute"},
     };
     for (const Case &c : cases) {
         MoranPoints p;

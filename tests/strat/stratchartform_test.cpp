@@ -240,7 +240,7 @@ TEST_F(StratChartForm, PanelsBeyondANewSelectionAreReported)
     EXPECT_EQ(p->dataCombo->count(), 3) << "the panel keeps its lists";
 }
 
-TEST_F(StratChartForm, SaveAsTakesATypedExtensionElseTheFormats)
+TEST_F(StratChartForm, SaveAsTakesTheFormatsExtension)
 {
     add();
     QTemporaryDir dir;
@@ -248,7 +248,8 @@ TEST_F(StratChartForm, SaveAsTakesATypedExtensionElseTheFormats)
         const char *format, *answer, *written, *magic;
     } saves[] = {{"PDF", "chart", "chart.pdf", "%PDF-1.4"},
                  {"SVG", "chart", "chart.svg", "<?xml"},
-                 {"PNG", "picture.svg", "picture.svg", "<?xml"}, // a typed extension decides
+                 {"PNG", "picture.svg", "picture.png", "\x89PNG"}, // the format box decides
+                 {"GIF", "zones.gif", "zones.gif", "GIF8"},         // never doubled
                  {"TIF", "other", "other.tif", "II*"},
                  {"GIF", "chart", "chart.gif", "GIF8"}};
     for (const auto &s : saves) {

@@ -177,6 +177,22 @@ TEST(ArmaIntervention, StartOfTheIntervention)
               QStringLiteral("p and q can not both be zero"));
 }
 
+// A constant analysed range (decimals included, whose mean is not exactly the
+// value) has no variance to model: no fit, however the rest of the series runs.
+TEST(ArmaIntervention, ConstantRangeIsRefused)
+{
+    TarrayD flat(21, 0.1);
+    for (int t = 11; t <= 20; ++t)
+        flat[t] = t;
+    for (const int last : {20, 10}) {
+        const Analysis a = analyse(flat, 20, 1, last, 1, 0, Intervention::Step);
+        EXPECT_EQ(a.message, last == 10 ? QStringLiteral("All values in the analysed range are equal") : QString())
+            << last;
+        EXPECT_EQ(a.likelihood, last == 20) << last;
+        EXPECT_EQ(a.grid, last == 20) << last;
+    }
+}
+
 TEST(ArmaIntervention, StandardErrorOverTheInterventionSpan)
 {
     // A pulse at s under AR(1) a: z[s] = 1, z[s + k] = delta^(k-1) (delta + a),

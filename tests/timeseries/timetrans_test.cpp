@@ -81,7 +81,9 @@ TEST(Timetrans, ConversionsOfTheCases)
         {{"01:00", "23:00"}, timeHM, {"15/8/2014", "14/8/2014"}, timeDMY, unitHours, zeroSmallest, {2, 0}},
         {{"2014/8/14"}, timeYMD, {"16:45:32.76"}, timeHMS, unitYears, zeroFirstYear, {0.6179409456274485}},
         {{"2014/8/14"}, timeYMD, {"16:45:32.76"}, timeHMS, unitSeconds, zeroFirstDay, {60332.76}},
-        {{"2014/2/31", "2014/3/3"}, timeYMD, none, timeHM, unitDays, zeroSmallest, {0, 0}},
+        // leap days (Python: date(2016, 3, 1) - date(2016, 2, 29), and 2000 divisible by 400)
+        {{"2016/2/29", "2016/3/1"}, timeYMD, none, timeHM, unitDays, zeroSmallest, {0, 1}},
+        {{"29/2/2000", "1/3/2000"}, timeDMY, none, timeHM, unitDays, zeroSmallest, {0, 1}},
         {{"24:00", "0:00"}, timeHM, none, timeHM, unitHours, zeroSmallest, {24, 0}},
     };
     for (const Case &c : cases) {
@@ -109,6 +111,13 @@ TEST(Timetrans, RefusedCells)
         {{"1:00", "", "2:00"}, timeHM, {}, timeHM, "Illegal time"},
         {{"2014/13/1"}, timeYMD, {}, timeHM, "Illegal date"},
         {{"2014/1/32"}, timeYMD, {}, timeHM, "Illegal date"},
+        // days the month does not have (1900 is no leap year), and a year
+        // whose day number would overflow
+        {{"2014/2/31"}, timeYMD, {}, timeHM, "Illegal date"},
+        {{"2015/2/29"}, timeYMD, {}, timeHM, "Illegal date"},
+        {{"29/2/1900"}, timeDMY, {}, timeHM, "Illegal date"},
+        {{"2014/4/31"}, timeYMD, {}, timeHM, "Illegal date"},
+        {{"2000000000/1/1"}, timeYMD, {}, timeHM, "Illegal date"},
         {{"2014/8/14 "}, timeYMD, {}, timeHM, "Illegal date"},
         {{"2014/8/14"}, timeYMD, {"1/1/2000"}, timeDMY, "Can not have days in both columns or time in both columns"},
         {{"1:00"}, timeHM, {"2:00"}, timeHMS, "Can not have days in both columns or time in both columns"},

@@ -80,4 +80,20 @@ TEST(Walsh, PaddingPeakAndValueRules)
     }
 }
 
+// The transform codes 0 and 1 as -1 and +1: other values are refused.
+TEST(Walsh, Refusals)
+{
+    const struct {
+        TarrayD values;
+        const char *refusal;
+    } cases[] = {
+        {numtest::vec({0, 1, 1}), "At least four values must be given"},
+        {numtest::vec({0.5, 1, 2, 1}), "Only the values 0 and 1 are allowed"},
+        {numtest::vec({0, 1, -1, 1}), "Only the values 0 and 1 are allowed"},
+        {numtest::vec({0, 1, 1, 0}), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(walshrefusal(c.values), QLatin1String(c.refusal));
+}
+
 } // namespace walsh_test

@@ -49,14 +49,16 @@ TEST(IndvalDialog, NumbersViewsAndPlot)
 TEST(IndvalDialog, RefusesSelections)
 {
     QTemporaryDir dir;
-    QList<QStringList> onegroup = EightRows, unknown = EightRows;
+    QList<QStringList> onegroup = EightRows, unknown = EightRows, negative = EightRows;
     for (QStringList &row : onegroup)
         row[4] = "a";
     unknown[3][4] = "?";
+    negative[4][0] = "-9"; // would give t1 an indicator value of 200 in group a
     const std::pair<QList<QStringList>, const char *> cases[] = {
         {EightRows.mid(0, 5), "At least 6 rows required"},
         {onegroup, "At least two groups required"},
         {unknown, "Group column can not contain unknown values"},
+        {negative, "Negative counts are not allowed"},
     };
     for (const auto &[rows, message] : cases) {
         const QString table = writeColumnsTable(dir.path(), {"t1", "t2", "t3", "t4"}, rows);

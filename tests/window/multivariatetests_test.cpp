@@ -73,7 +73,7 @@ TEST(MultivariateTestsDialogs, ManovaWithConstraint)
 }
 
 // Box's M runs in the background and shows its result; a group of one row
-// stops it and no empty window stays. Paired Hotelling refuses three labels.
+// is refused and no empty window stays. Paired Hotelling refuses three labels.
 TEST(MultivariateTestsDialogs, BoxMAndPairedHotelling)
 {
     QTemporaryDir dir;
@@ -89,7 +89,7 @@ TEST(MultivariateTestsDialogs, BoxMAndPairedHotelling)
     const QString single = writeManovaTable(dir.path(), lonely);
     const DriveRun stopped = runDriver({"--open", single, "--select", "1", "1", "4", "15", "--menu",
                                         "Multivariate > Tests > Box's M for equal var-covar", "--dump"});
-    EXPECT_TRUE(stopped.out.contains("Singular covariance matrix")) << stopped.out.toStdString();
+    EXPECT_TRUE(stopped.out.contains("Each group needs more rows than variables")) << stopped.out.toStdString();
     EXPECT_FALSE(stopped.out.contains(QStringLiteral("Box's M:"))) << stopped.out.toStdString();
 
     const DriveRun refused = runDriver({"--open", table, "--select", "1", "1", "4", "15", "--menu",

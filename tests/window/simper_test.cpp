@@ -39,6 +39,24 @@ TEST(SimperDialog, ContributionsAndTheSameGroupTwice)
     EXPECT_EQ(rows[4], "t3\t7.979\t12.71\t100\t1\t2");
 }
 
+// A negative value would take Bray-Curtis above 100 %: refused for it, while
+// the squared Euclidean measure takes it (t1 between a and b by hand:
+// (5-0)^2 + (5-1)^2 + (5-2)^2 + (-3-0)^2 + (-3-1)^2 + (-3-2)^2 = 100 over 6
+// pairs, 16.67).
+TEST(SimperDialog, NegativeValuesOnlyWhereTheMeasureAllowsThem)
+{
+    QTemporaryDir dir;
+    QList<QStringList> negative = NineRows;
+    negative[1][0] = "-3";
+    const QString table = writeColumnsTable(dir.path(), {"t1", "t2", "t3", "t4"}, negative);
+    const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "5", "9", "--menu", SimperMenu, "--dump",
+                                    "--set", "distCombo=1", "--click", "recomputeButton", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Negative counts are not allowed")) << run.out.toStdString();
+    EXPECT_EQ(run.out.count("Av. dissim"), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("t1\t16.67\t")) << run.out.toStdString();
+}
+
 TEST(SimperDialog, RefusesSelections)
 {
     QTemporaryDir dir;

@@ -63,6 +63,23 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     }
     // The first row's cell centres: the window runs from 0.025 to 9.475.
     EXPECT_NEAR(grid[0][1].toDouble(), 0.025 + 0.945, 1e-12);
+    // No cross-validation has run: no estimates and no error.
+    const std::vector<QStringList> crossval = dumpedgrid(run.out, "crossvalGrid");
+    ASSERT_EQ(crossval.size(), 11u) << run.out.toStdString();
+    EXPECT_EQ(crossval[1].mid(3), (QStringList{"3.1", "", ""}));
+    EXPECT_TRUE(run.out.contains("mseLabel: N/A")) << run.out.toStdString();
+
+    // Jackknifed: the first point from the other nine and the mean squared
+    // error (scipy, the same interpolator on the other nine points).
+    QStringList jackknife = args;
+    jackknife << "--set" << "crossvalCheck=1" << "--click" << "computeButton" << "--dump";
+    const DriveRun jack = runDriver(jackknife);
+    const QString jacktext = QString(jack.out).replace("\r\n", "\n");
+    const std::vector<QStringList> estimates =
+        dumpedgrid(jacktext.mid(jacktext.lastIndexOf(QStringLiteral("== grid crossvalGrid =="))), "crossvalGrid");
+    ASSERT_EQ(estimates.size(), 11u) << jack.out.toStdString();
+    EXPECT_NEAR(estimates[1][4].toDouble(), 2.1644991492386967, 1e-9);
+    EXPECT_TRUE(jack.out.contains("mseLabel: 0.43971")) << jack.out.toStdString();
 
     // Cropped to the points: the top left cell's centre (0.97, 8.53) lies
     // left of the hull's edge from (0.5, 0) to (3, 9) (by hand), so it has no

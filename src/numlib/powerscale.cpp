@@ -1,0 +1,34 @@
+#include "numlib/powerscale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double powerabove(double largest)
+{
+    if (!(largest > 0) || !std::isfinite(largest))
+        return 1;
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return std::ldexp(1.0, exponent);
+}
+
+} // namespace
+
+double powerscale(const TarrayD &v, int n)
+{
+    double largest = 0;
+    for (int i = 1; i <= n; ++i)
+        largest = std::max(largest, std::fabs(v[i]));
+    return powerabove(largest);
+}
+
+double powerscale(const TarrayDD &a, int rows, int cols)
+{
+    double largest = 0;
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j)
+            largest = std::max(largest, std::fabs(a[i][j]));
+    return powerabove(largest);
+}
