@@ -14,6 +14,8 @@
 #include "numlib/random.h"
 #include "platform/desktop.h"
 #include "table/editcommands.h"
+#include "table/gridmodel.h"
+#include "table/tablecommand.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -120,6 +122,14 @@ QByteArray withGroups(int rows, int columns, const std::function<QString(int, in
     return nativeTable(QStringList(columns, QStringLiteral("-")) + types, all);
 }
 
+// Two sections of four levels, the taxa's ranges overlapping in steps; the
+// last taxon is found nowhere.
+QString taxonRanges(int r, int c)
+{
+    const int level = r % 4;
+    return QString::number(c < 4 && level >= c && level <= std::min(c + 1, 3));
+}
+
 QString presence(int r, int c) { return r == 3 ? QStringLiteral("0") : c == 5 ? QStringLiteral("1") : QString::number((r + c) % 3 == 0); }
 
 // A positive size, then landmarks; the last specimen repeats the first.
@@ -156,6 +166,7 @@ struct Fixture {
     QByteArray table;
     bool large = false; // commands may be cut at LargeTableCutMs
     bool empty = false; // the table commands may leave it as it is
+    bool dataOnly = false; // its data cells are selected, not the whole grid
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -174,7 +185,8 @@ std::vector<Fixture> shapedFixtures()
     const auto negativeCounts = [](int r, int c) { return (r + c) % 5 == 3 ? QStringLiteral("-2") : smallcount(r, c); };
     return {
         {"ConstantDecimalSeries", numeric(10, 1, constantDecimal)},
-        {"TiedCountSeries", numeric(40, 1, [](int r, int) { return QString::number(r * r % 3); })},
+        // Two clusters of whole numbers with many ties.
+        {"TiedCountSeries", numeric(40, 1, [](int r, int) { return QString::number(r % 4 + (r < 20 ? 0 : 10)); })},
         {"HugeSeries", numeric(10, 1, [](int r, int c) { return r % 4 == 1 ? QStringLiteral("1.7e308") : ordinary(r, c); })},
         {"DuplicatedPoints", numeric(10, 2, [](int r, int c) { return repeating(r, c, 6); })},
         {"ConstantDecimalX", numeric(10, 2, [](int r, int c) { return c == 0 ? QStringLiteral("0.1") : ordinary(r, c); })},
@@ -200,7 +212,7 @@ std::vector<Fixture> shapedFixtures()
              return QString::number(c % 2 ? radius * std::sin(angle) : radius * std::cos(angle), 'g', 8);
          })},
         {"PresenceAbsence", numeric(8, 6, presence)},
-        {"SectionsOfPresenceAbsence", withGroups(8, 5, presence, {"Group"},
+        {"SectionsOfPresenceAbsence", withGroups(8, 5, taxonRanges, {"Group"},
                                                  [](int r, int) { return QStringLiteral("s%1").arg(r / 4 + 1); })},
         {"SizeAndLandmarks2D", numeric(8, 7, sizeThenLandmarks)},
         {"SizeAndLandmarks3D", numeric(8, 10, sizeThenLandmarks)},
@@ -215,10 +227,11 @@ std::vector<Fixture> shapedFixtures()
                             : c == 2 ? QString::number(r / 4 % 2 + 1) : smallcount(r, c);
          })},
         {"TwoByTwoWithZero", numeric(2, 2, [](int r, int c) { return QString::number(r + c == 0 ? 0 : 3 * r + 5 * c); })},
-        {"TwoEqualGroupsDuplicatedRow", withGroups(8, 3, [](int r, int c) { return repeating(r, c, 7); },
-                                                   {"Group"}, [](int r, int) { return QString(QChar('a' + r / 4)); })},
-        {"TwoGroupColumns", withGroups(12, 3, [](int r, int c) { return repeating(r, c, 10); },
-                                       {"Group", "Group"}, crossedGroups)},
+        {"TwoEqualGroupsDuplicatedRow", withGroups(10, 3, [](int r, int c) { return repeating(r, c, 9); },
+                                                   {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
+        // Two crossed factors of two levels, two rows each.
+        {"TwoGroupColumns", withGroups(8, 3, [](int r, int c) { return repeating(r, c, 7); }, {"Group", "Group"},
+                                       [](int r, int g) { return QString(QChar('a' + (g == 0 ? r % 2 : r / 2 % 2))); })},
         {"TwoGroupColumnsOneRowEach", withGroups(9, 3, [](int r, int c) { return repeating(r, c, 8); },
                                                  {"Group", "Group"}, crossedGroups)},
         // Modern samples (an environmental value, then taxa, one taxon absent
@@ -226,8 +239,9 @@ std::vector<Fixture> shapedFixtures()
         {"ModernAndDowncore", numeric(10, 5, [](int r, int c) {
              return c == 0 ? (r >= 7 ? QStringLiteral("?") : ordinary(r, c)) : c == 4 ? QStringLiteral("0") : smallcount(r, c);
          })},
+        // A slowly varying series rounded to whole numbers at uneven times.
         {"TiedValuesUnevenTimes", numeric(40, 2, [](int r, int c) {
-             return c == 0 ? QString::number(r * 3 + spread(r, 0) / 23) : smallcount(r, c);
+             return QString::number(c == 0 ? r * 3 + spread(r, 0) / 23 : std::round(5 + 3 * std::sin(r / 5.0)));
          })},
     };
 }
@@ -257,10 +271,30 @@ std::vector<Fixture> fixtures()
                                                             {"3", "6", "1", "g"}, {"4", "2", "7", "g"},
                                                             {"5", "8", "3", "g"}})},
     };
-    for (Fixture &f : shapedFixtures())
+    for (Fixture &f : shapedFixtures()) {
+        f.dataOnly = true; // a command that asks for exactly so many columns counts the empty ones selected
         all.push_back(f);
+    }
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;
+}
+
+// Selects the whole grid, or only the cells of the native table's columns
+// and rows, as a user selects the data before a command.
+void select(TmainForm &main, const QByteArray &table, bool dataOnly)
+{
+    if (!dataOnly) {
+        selectAllCells(main);
+        return;
+    }
+    const QList<QByteArray> lines = table.trimmed().split('\n');
+    const int columns = int(lines[0].trimmed().split('\t').size()) - 3, rows = int(lines.size()) - 2;
+    GridModel &g = main.MainGrid;
+    GridUpdate update(g);
+    g.setFocusCell(TmainData::FirstDataCol, TmainData::FirstDataRow);
+    g.setSelectionMode(SelectionMode::CellRange);
+    g.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + columns - 1,
+                   TmainData::FirstDataRow + rows - 1});
 }
 
 void loadTable(TmainForm &main, const QByteArray &table)
@@ -271,7 +305,6 @@ void loadTable(TmainForm &main, const QByteArray &table)
     main.doundo = true;
     main.undosave();
     main.dirtyflag = false;
-    selectAllCells(main);
 }
 
 // The fixture's table in the main window, read again only after a command
@@ -280,21 +313,21 @@ void loadTable(TmainForm &main, const QByteArray &table)
 // reads only the columns a command wrote.
 class LoadedTable {
 public:
-    explicit LoadedTable(const QByteArray &table) : table_(table) {}
+    explicit LoadedTable(const Fixture &fixture) : table_(fixture.table), dataOnly_(fixture.dataOnly) {}
 
     void restore(TmainForm &main)
     {
-        if (loaded_ && !changed(main) && !main.rowAttributesShown() && !main.colAttributesShown()) {
-            selectAllCells(main);
-            return;
+        if (!loaded_ || changed(main) || main.rowAttributesShown() || main.colAttributesShown()) {
+            loadTable(main, table_);
+            loaded_ = main.MainGrid.snapshot();
         }
-        loadTable(main, table_);
-        loaded_ = main.MainGrid.snapshot();
+        select(main, table_, dataOnly_);
     }
     bool changed(const TmainForm &main) const { return main.dirtyflag || !main.MainGrid.snapshot().sameCells(*loaded_); }
 
 private:
     QByteArray table_;
+    bool dataOnly_;
     std::optional<CellStore> loaded_;
 };
 
@@ -316,15 +349,18 @@ enum class Outcome { Ran, Refused, Cut };
 // of this run of the program.
 struct Report {
     std::map<std::string, std::vector<std::string>> ran, refused;
+    std::map<std::string, QString> lastRefusal; // the table and the last message
     std::set<std::string> tables;
 
-    void add(const char *command, const char *table, Outcome outcome)
+    void add(const char *command, const char *table, Outcome outcome, const QString &message)
     {
         tables.insert(table);
         if (outcome == Outcome::Ran)
             ran[command].push_back(table);
-        else if (outcome == Outcome::Refused)
+        else if (outcome == Outcome::Refused) {
             refused[command].push_back(table);
+            lastRefusal[command] = QString::fromUtf8(table) + QStringLiteral(": ") + message;
+        }
     }
 };
 
@@ -358,11 +394,12 @@ protected:
                 continue;
             const std::vector<std::string> &ran = report.ran[command.path];
             std::printf("  %s: ran on %zu, refused %zu\n", command.path, ran.size(), report.refused[command.path].size());
-            EXPECT_FALSE(ran.empty()) << command.path << " refused every table of the sweep";
+            EXPECT_FALSE(ran.empty()) << command.path << " refused every table of the sweep, the last as "
+                                      << report.lastRefusal[command.path].toStdString();
         }
     }
 
-    Sweep() : table(GetParam().table), previous_(platform::setUi(&answers))
+    Sweep() : table(GetParam()), previous_(platform::setUi(&answers))
     {
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
     }
@@ -439,7 +476,8 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         if (!swept(command))
             continue;
         SCOPED_TRACE(command.path);
-        report.add(command.path, GetParam().name, run(command));
+        const Outcome outcome = run(command);
+        report.add(command.path, GetParam().name, outcome, answers.messages.value(answers.messages.size() - 1));
     }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
