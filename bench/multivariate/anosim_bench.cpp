@@ -1,7 +1,8 @@
 // Speed of the one-way ANOSIM, 9999 permutations: 500 rows x 50 columns in
 // 4 groups, the global test (target under 2 s) and with the six pairwise
 // tests (under 4 s); 2,000 rows in 5 groups, global and pairwise (under 20 s);
-// two-way without replication, 10 x 10 levels (under 2 s).
+// two-way without replication, 10 x 10 levels (under 2 s), and with
+// Raup-Crick on 20 rows x 30 taxa in 4 x 5 cells, 999 permutations.
 #include "multivariate/anosim.h"
 #include "multivariate/twowayanosim.h"
 #include "numlib/random.h"
@@ -76,5 +77,33 @@ void BM_AnosimWithoutReplication(benchmark::State &state)
         benchmark::DoNotOptimize(twowayanosimnorep(in).A.p);
 }
 BENCHMARK(BM_AnosimWithoutReplication)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Without replication with Raup-Crick, whose distances are drawn afresh for
+// every block of every round: 20 rows x 30 taxa in 4 x 5 cells, 999
+// permutations. Reported, not asserted.
+void BM_AnosimWithoutReplicationRaupCrick(benchmark::State &state)
+{
+    std::mt19937 gen(13);
+    std::poisson_distribution<int> abundance(1.2);
+    TwowayAnosimInput in;
+    in.d.n = 20;
+    in.d.ncols = 30;
+    in.d.index = simindex::raupcrick;
+    in.d.data = TarrayDD(21, 31);
+    for (int i = 1; i <= 20; ++i) {
+        in.a.push_back((i - 1) % 4 + 1);
+        in.b.push_back((i - 1) / 4 + 1);
+        for (int j = 1; j <= 30; ++j)
+            in.d.data[i][j] = abundance(gen);
+    }
+    in.nA = 4;
+    in.nB = 5;
+    in.permutations = 999;
+    for (auto _ : state) {
+        setrandomseed(-2);
+        benchmark::DoNotOptimize(twowayanosimnorep(in).A.p);
+    }
+}
+BENCHMARK(BM_AnosimWithoutReplicationRaupCrick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

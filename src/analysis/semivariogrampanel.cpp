@@ -120,7 +120,7 @@ void TsemivariogramPanel::optimize()
 {
     if (!haspairs_)
         return;
-    const SemivarOptimum best = optimizesemivariogram(calcbins(pairs_, numbins_));
+    const SemivarOptimum best = optimizesemivariogram(calcbins(pairs_, numbins_), current_);
     if (!best.converged)
         platform::showError(QStringLiteral("SVD did not converge"));
     current_ = best.model;

@@ -107,6 +107,10 @@ TcontingencyForm::TcontingencyForm(QWidget *owner) : TtestForm(owner, QStringLit
     task.lock({computeButton, expectedCheck, residCombo, permEdit});
     connect(computeButton, &QPushButton::clicked, this, &TcontingencyForm::columnsplot);
     connect(expectedCheck, &QCheckBox::toggled, this, [this] {
+        if (!expectedCheck->isChecked() && fisherpending) {
+            runfisher();
+            return;
+        }
         columnsplot();
         filltable();
     });
@@ -167,8 +171,22 @@ void TcontingencyForm::execute()
     arr = std::move(taken);
     arrI = std::move(counts);
     fisher = FisherResult();
-    contingency_HTMLText->setmarkup(QStringLiteral("Processing ..."));
+    fisherpending = true;
     show();
+    // Observed against expected is no contingency table: its exact test, and
+    // any refusal of it, waits until the independence mode is chosen.
+    if (expectedCheck->isChecked()) {
+        columnsplot();
+        filltable();
+        return;
+    }
+    runfisher();
+}
+
+void TcontingencyForm::runfisher()
+{
+    fisherpending = false;
+    contingency_HTMLText->setmarkup(QStringLiteral("Processing ..."));
     task.start(
         [table = arrI, limits = fisherlimits] {
             // A workspace that cannot be allocated ends the test as its

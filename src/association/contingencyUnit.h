@@ -7,9 +7,9 @@
 // expected counts, for a chi-squared goodness-of-fit test.
 //
 // Fisher's test runs in the background on its own copy of the table, once per
-// selection, for at most 60 seconds; the other results are filled in when it
-// hands back. While it runs Close, Recompute, the mode, the residual choice
-// and the Monte Carlo N are locked.
+// selection and only in the independence mode, for at most 60 seconds; the
+// other results are filled in when it hands back. While it runs Close,
+// Recompute, the mode, the residual choice and the Monte Carlo N are locked.
 
 #include "analysis/testframe.h"
 #include "association/fisherexact.h"
@@ -49,8 +49,11 @@ private:
     bool readtable(TmyarrayP &taken, TarrayII &counts) const;
     bool readpermutations(int &n) const;
     void fillgoodnessoffit(int choice);
+    // Fisher's exact test of arrI in the background, then every result.
+    void runfisher();
 
     TmyarrayP arr;
     TarrayII arrI;
     FisherResult fisher; // of the table shown, once the test has handed back
+    bool fisherpending = false; // the table shown has not had its exact test
 };

@@ -42,13 +42,18 @@ double positiveruntimerandom()
     return u;
 }
 
-// Sum of (o - e)^2 / e over the rows with an expected count above 0.
+// Sum of (o - e)^2 / e over the rows with an expected count above 0. A row
+// expected to stay empty that holds counts cannot arise under the expected
+// proportions: the statistic is then infinite.
 double goodnessstatistic(const TarrayD &counts, const TarrayD &expected)
 {
     double chisq = 0;
-    for (size_t i = 1; i < expected.size(); ++i)
+    for (size_t i = 1; i < expected.size(); ++i) {
         if (expected[i] > 0)
             chisq += (counts[i] - expected[i]) * (counts[i] - expected[i]) / expected[i];
+        else if (counts[i] > 0)
+            return std::numeric_limits<double>::infinity();
+    }
     return chisq;
 }
 
@@ -81,7 +86,7 @@ GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected)
     GoodnessOfFit g;
     g.chisq = contingencytests::goodnessstatistic(observed, expected);
     g.df = int(expected.size()) - 2;
-    g.prob = g.df > 0 ? GAMMQ(g.df / 2.0, g.chisq / 2) : NaN;
+    g.prob = g.df <= 0 ? NaN : std::isinf(g.chisq) ? 0 : GAMMQ(g.df / 2.0, g.chisq / 2);
     return g;
 }
 

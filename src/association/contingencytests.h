@@ -21,9 +21,10 @@ struct IndependenceTest {
 };
 IndependenceTest cntab1(const TarrayII &nn);
 
-// Chi-squared goodness of fit of observed[1..n] against expected[1..n]: rows
-// with an expected count at or below 0 add nothing but count in df = n - 1.
-// prob is NaN when df is 0.
+// Chi-squared goodness of fit of observed[1..n] against expected[1..n]: an
+// empty row expected 0 adds nothing but counts in df = n - 1; a row expected
+// 0 that holds counts makes chi-squared infinite and p 0. prob is NaN when
+// df is 0.
 struct GoodnessOfFit {
     double chisq = 0;
     int df = 0;

@@ -80,13 +80,8 @@ double permutationp(int64_t hits) { return (hits + 1.0) / (correlationrounds + 1
 
 void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp)
 {
-    double mx = 0, my = 0;
-    for (int k = 1; k <= n; ++k) {
-        mx += x[k];
-        my += y[k];
-    }
-    mx /= n;
-    my /= n;
+    // meanvec centres equal values to exactly 0.
+    const double mx = meanvec(x), my = meanvec(y);
     TarrayD dx(size_t(n + 1)), dy(size_t(n + 1));
     double sxx = 0, syy = 0, sxy = 0;
     for (int k = 1; k <= n; ++k) {
@@ -96,7 +91,7 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
         syy += dy[k] * dy[k];
         sxy += dx[k] * dy[k];
     }
-    r = sxy / (std::sqrt(sxx * syy) + 1e-20);
+    r = correlationofsums(sxy, sxx, syy);
     const double t = r * std::sqrt(std::max(0.0, (n - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
     p = tprob(t, n - 2);
     if (!permutation)
@@ -138,7 +133,7 @@ Lineartable completelinear(const TarrayDD &data, int M, int N)
         const int i = piece + 1;
         for (int j = 1; j < i; ++j)
             if (complete[size_t(i)] && complete[size_t(j)]) {
-                const double r = s[i][j] / (std::sqrt(s[i][i] * s[j][j]) + 1e-20);
+                const double r = correlationofsums(s[i][j], s[i][i], s[j][j]);
                 const double tt = r * std::sqrt(std::max(0.0, (M - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
                 t.r[i][j] = r;
                 t.p[i][j] = tprob(tt, M - 2);
@@ -520,10 +515,11 @@ double polyserialfunc(double rho, const TarrayD &z, const TarrayD &tau, const Ta
         return 1e100;
     const double a = std::sqrt(1 - rho * rho);
     const auto below = [&](int j, int k) { return normaltail((tau[j] - rho * z[k]) / a, false); };
+    const auto above = [&](int j, int k) { return normaltail((tau[j] - rho * z[k]) / a, true); };
     double sum = 0;
     for (int k = 1; k <= n; ++k) {
         const int j = c[k];
-        const double P = j == 1 ? below(1, k) : j == r ? 1 - below(r - 1, k) : below(j, k) - below(j - 1, k);
+        const double P = j == 1 ? below(1, k) : j == r ? above(r - 1, k) : below(j, k) - below(j - 1, k);
         sum += std::log(std::max(P, 1e-200));
     }
     return -sum;

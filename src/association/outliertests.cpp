@@ -177,18 +177,13 @@ std::vector<EsdStep> esdtest(const TarrayD &v)
     const int k = std::max(1, n / 5);
     std::vector<EsdStep> steps;
     for (int i = 1; i <= k; ++i) {
-        const int m = n - i + 1;
-        double mean = 0;
-        for (int j = 1; j <= m; ++j)
-            mean += left.values[j];
-        mean /= m;
-        double ss = 0;
-        for (int j = 1; j <= m; ++j)
-            ss += (left.values[j] - mean) * (left.values[j] - mean);
+        const int m = n - i + 1; // = left.size()
+        // The values left may be equal decimals: stdevvec gives them exactly 0.
+        const double mean = meanvec(left.values), sd = stdevvec(left.values);
         const int e = mostExtreme(left.values, m, mean);
         EsdStep step;
         step.suspect = {static_cast<int>(left.positions[e]), left.values[e]};
-        step.r = ss == 0 ? NaN : std::fabs(left.values[e] - mean) / std::sqrt(ss / (m - 1));
+        step.r = sd == 0 ? NaN : std::fabs(left.values[e] - mean) / sd;
         step.rcrit = grubbscritical(0.05, m);
         step.exceeds = step.r > step.rcrit;
         steps.push_back(step);

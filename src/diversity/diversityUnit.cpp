@@ -109,6 +109,10 @@ void TdiversityForm::execute()
     TcolumnsP taken;
     if (!takecountcolumns(taken))
         return;
+    if (hasnegativecounts(*taken)) {
+        platform::showError(QStringLiteral("Negative counts are not allowed"));
+        return;
+    }
     columns = std::move(taken);
     if (hasnonintegercounts(*columns))
         platform::showError(QStringLiteral("Noninteger species counts - bootstrapping invalidated"));

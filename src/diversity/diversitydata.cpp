@@ -28,12 +28,27 @@ TarrayD positivecounts(const Tcolumn &column)
     return counts;
 }
 
-bool hasnonintegercounts(const Tcolumns &columns)
+namespace {
+
+// True when a present value of a column satisfies the test.
+template <class Test> bool anypresentvalue(const Tcolumns &columns, Test test)
 {
-    return std::any_of(columns.columnlist.begin(), columns.columnlist.end(), [](const Tcolumn &c) {
+    return std::any_of(columns.columnlist.begin(), columns.columnlist.end(), [&](const Tcolumn &c) {
         for (int i = 1; i <= c.nall; ++i)
-            if (const double v = c.vec[size_t(i)]; !ismissing(v) && v != std::trunc(v))
+            if (const double v = c.vec[size_t(i)]; !ismissing(v) && test(v))
                 return true;
         return false;
     });
+}
+
+} // namespace
+
+bool hasnonintegercounts(const Tcolumns &columns)
+{
+    return anypresentvalue(columns, [](double v) { return v != std::trunc(v); });
+}
+
+bool hasnegativecounts(const Tcolumns &columns)
+{
+    return anypresentvalue(columns, [](double v) { return v < 0; });
 }

@@ -10,6 +10,7 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
+#include "platform/resultnumber.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -250,13 +251,13 @@ void TdeboorForm::fillgrid()
     for (int c = 0; c < heads2.size(); ++c)
         TMSFMXGrid2->setcell(c, 0, heads2[c]);
     for (int r = 1; r <= data.ninterp; ++r) {
-        QStringList row = {numfmt::floattostr(data.interpx[r]), numfmt::floattostr(fit.interpy[r])};
+        QStringList row = {numfmt::floattostr(data.interpx[r]), numfmt::figure(fit.interpy[r])};
         if (haveboot)
-            row << numfmt::floattostr(boot.interplo[r]) << numfmt::floattostr(boot.interphi[r]);
+            row << numfmt::figure(boot.interplo[r]) << numfmt::figure(boot.interphi[r]);
         if (r < data.ninterp) {
-            row << numfmt::floattostr(fit.diff[r]);
+            row << numfmt::figure(fit.diff[r]);
             if (haveboot)
-                row << numfmt::floattostr(boot.difflo[r]) << numfmt::floattostr(boot.diffhi[r]);
+                row << numfmt::figure(boot.difflo[r]) << numfmt::figure(boot.diffhi[r]);
         }
         for (int c = 0; c < row.size(); ++c)
             TMSFMXGrid2->setcell(c, r, row[c]);

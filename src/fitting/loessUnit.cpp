@@ -7,6 +7,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultnumber.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -145,11 +146,11 @@ void TloessForm::fillgrid()
         TMSFMXGrid1->setcell(0, i, t.rownames.value(static_cast<int>(d.orgpos[i]) - 1));
         TMSFMXGrid1->setcell(1, i, numfmt::floattostr(d.x[i]));
         TMSFMXGrid1->setcell(2, i, numfmt::floattostr(d.y[i]));
-        TMSFMXGrid1->setcell(3, i, numfmt::floattostr(r.ys[i]));
-        TMSFMXGrid1->setcell(4, i, numfmt::floattostr(r.res[i]));
+        TMSFMXGrid1->setcell(3, i, numfmt::figure(r.ys[i]));
+        TMSFMXGrid1->setcell(4, i, numfmt::figure(r.res[i]));
         if (r.bootstrapped) {
-            TMSFMXGrid1->setcell(5, i, numfmt::floattostr(r.bootlo[i]));
-            TMSFMXGrid1->setcell(6, i, numfmt::floattostr(r.boothi[i]));
+            TMSFMXGrid1->setcell(5, i, numfmt::figure(r.bootlo[i]));
+            TMSFMXGrid1->setcell(6, i, numfmt::figure(r.boothi[i]));
         }
     }
     TMSFMXGrid1->endupdate();

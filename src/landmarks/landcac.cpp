@@ -1,6 +1,7 @@
 #include "landmarks/landcac.h"
 
 #include "numlib/densekernels.h"
+#include "numlib/descriptive.h"
 #include "numlib/pcacore.h"
 
 #include <cmath>
@@ -94,7 +95,8 @@ double sizer2(const Landcacresult &r)
             ymean[j] += r.X[i][j] / r.M;
         }
     }
-    if (sxx == 0)
+    // Equal sizes with decimals leave a rounding error in sxx.
+    if (allequal(&r.sizevec[1], &r.sizevec[r.M] + 1))
         return NaN;
     double F = 0, E = 0;
     for (int i = 1; i <= r.M; ++i) {

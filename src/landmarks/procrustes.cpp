@@ -4,6 +4,7 @@
 #include "table/maindata.h"
 #include "landmarks/orthogonalfit.h"
 #include "numlib/densekernels.h"
+#include "numlib/descriptive.h"
 #include "numlib/principalaxes.h"
 #include "platform/backgroundtask.h"
 #include "platform/modal.h"
@@ -181,9 +182,10 @@ bool scalebycorrelation(TarrayDD &x, int n, int m)
         double *zi = &centred[i][1];
         for (int p = 0; p < m; ++p)
             zi[p] = xi[p] - mean;
-        sd[i] = std::sqrt(sumsq(zi, m) / (m - 1));
-        if (sd[i] == 0)
+        // Decided on the values: equal decimals centre to rounding errors.
+        if (allequal(xi, xi + m))
             return false;
+        sd[i] = std::sqrt(sumsq(zi, m) / (m - 1));
     }
     TarrayDD corr(n + 1, n + 1);
     for (int i = 1; i <= n; ++i)

@@ -160,22 +160,26 @@ ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a,
 {
     ResidualStats rs;
     TarrayD e(n + 1), u(n + 1);
-    double rss = 0;
+    double rss = 0, squares = 0;
     for (int i = 1; i <= n; ++i) {
         e[i] = y[i] - (a * x[i] + b);
         u[i] = e[i] * e[i];
         rss += u[i];
+        squares += y[i] * y[i];
     }
     rs.see = n > 2 ? std::sqrt(rss / (n - 2)) : notavailable;
+    // Points on the line leave residuals of rounding only, measured against
+    // the values of y: neither test has residuals to look at.
+    const bool exactfit = negligible(rss, squares, 1e-20);
     const double su = stdevvec(u);
-    if (su == 0) {
+    if (exactfit || su == 0) {
         rs.breusch = rs.breuschp = notavailable;
     } else {
         const double r = std::clamp(covariancevec(x, u, n) / (stdevvec(x) * su), -1.0, 1.0);
         rs.breusch = n * r * r;
         rs.breuschp = GAMMQ(0.5, rs.breusch / 2);
     }
-    if (rss == 0) {
+    if (exactfit) {
         rs.durbin = rs.durbinp = notavailable;
         return rs;
     }
@@ -205,6 +209,10 @@ bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, do
         linefit(x, y, n, {}, 0, alpha, beta, sa, sb, chi2, q, o.zero, err);
         return !err;
     }
+    // A resample of equal values (with decimals, their sums of squares about
+    // the mean are rounding errors) has no line.
+    if (!o.zero && (allequal(&x[1], &x[n] + 1) || allequal(&y[1], &y[n] + 1)))
+        return false;
     const double mx = o.zero ? 0 : meanvec(x), my = o.zero ? 0 : meanvec(y);
     double sxx = 0, syy = 0, sxy = 0;
     for (int i = 1; i <= n; ++i) {
@@ -222,7 +230,7 @@ bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, do
         if (covariancevec(x, y, n) < 0)
             beta = -beta;
     } else {
-        if (sxx == 0 || syy == 0 || sxy == 0)
+        if (sxx == 0 || syy == 0 || negligible(sxy, std::sqrt(sxx * syy), 1e-10))
             return false;
         beta = (syy - sxx + std::sqrt((syy - sxx) * (syy - sxx) + 4 * sxy * sxy)) / (2 * sxy);
     }
@@ -493,7 +501,9 @@ void rma(LinPair &p, bool zero)
 bool ma(LinPair &p, bool zero)
 {
     const int n = p.n;
-    if (p.sxy == 0)
+    // Without covariance the major axis has no direction; a covariance of
+    // rounding errors (decimals) is none either.
+    if (negligible(p.sxy, std::sqrt(p.s2x * p.s2y), 1e-10))
         return false;
     const double d = p.s2y - p.s2x;
     p.slope = (d + std::sqrt(d * d + 4 * p.sxy * p.sxy)) / (2 * p.sxy);

@@ -1,5 +1,6 @@
 #include "linear/linmultiple.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 
 #include <cmath>
@@ -22,17 +23,17 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
         r.error = QStringLiteral("Matrix not invertible - multiple regression failed");
         return r;
     }
-    double mean = 0;
-    for (int i = 1; i <= n; ++i)
-        mean += Y[i][1];
-    mean /= n;
-    double sst = 0;
-    for (int i = 1; i <= n; ++i)
-        sst += (Y[i][1] - mean) * (Y[i][1] - mean);
-    if (sst == 0) {
+    TarrayD y(n + 1);
+    double squares = 0;
+    for (int i = 1; i <= n; ++i) {
+        y[i] = Y[i][1];
+        squares += y[i] * y[i];
+    }
+    if (allequal(y)) {
         r.error = QStringLiteral("All dependent values equal - multiple regression failed");
         return r;
     }
+    const double sst = variancevec(y) * (n - 1);
     const double sse = fit.sse[1];
     r.R2 = 1 - sse / sst;
     r.df1 = p;
@@ -41,8 +42,10 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
     if (r.R2 >= 0)
         r.multipleR = std::sqrt(r.R2);
     // Residuals at the level of rounding: an exact fit has no error
-    // variance, so neither F nor t exists.
-    const bool exactfit = sse <= 1e-20 * sst;
+    // variance, so neither F nor t exists. Rounding is measured against the
+    // values themselves, not their spread: a large constant offset in y
+    // leaves residuals of its rounding, far above the spread's.
+    const bool exactfit = negligible(sse, squares, 1e-20);
     if (p > 0 && !exactfit) {
         r.F = (r.R2 / r.df1) / ((1 - r.R2) / r.df2);
         r.pF = fprob(r.F, r.df1, r.df2);
@@ -66,9 +69,7 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
     }
 
     r.r2.assign(k + 1, notavailable);
-    TarrayD y(n + 1), x(n + 1);
-    for (int i = 1; i <= n; ++i)
-        y[i] = Y[i][1];
+    TarrayD x(n + 1);
     for (int c = 2; c <= k; ++c) {
         for (int i = 1; i <= n; ++i)
             x[i] = data[i][c];

@@ -75,7 +75,7 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
     mx /= n;
     my /= n;
     // Equal x have no spread to standardise by (rounding could leave a tiny one).
-    if (std::all_of(x.begin() + 2, x.begin() + n + 1, [&](double v) { return v == x[1]; }))
+    if (allequal(&x[1], &x[n] + 1))
         return false;
     double ss = 0;
     for (int i = 1; i <= n; ++i)

@@ -114,6 +114,11 @@ using namespace matcompute;
 
 QString matproportions(Tmyarray &a)
 {
+    // A negative taxon value would make proportions of any sign and size.
+    for (int i = 1; i <= a.numrows; ++i)
+        for (int k = 2; k <= a.numcolumns; ++k)
+            if (a.arr[i][k] < 0)
+                return QStringLiteral("Negative counts are not allowed");
     TarrayD sums(a.numrows + 1, 0);
     for (int i = 1; i <= a.numrows; ++i) {
         for (int k = 2; k <= a.numcolumns; ++k)

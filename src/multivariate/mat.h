@@ -11,8 +11,9 @@
 #include <QStringList>
 
 // The rows' taxon cells (columns 2..) divided by their sum, the missing cells
-// skipped and kept missing. A row of zero sum gives "Row <name> has sum zero
-// - please remove" and leaves the rest unchanged.
+// skipped and kept missing. A negative cell gives "Negative counts are not
+// allowed" and a row of zero sum "Row <name> has sum zero - please remove";
+// either leaves the rest unchanged.
 QString matproportions(Tmyarray &a);
 
 // The measures in the order of the "Dissimilarity measure" list.

@@ -236,7 +236,7 @@ MultinormResult multinorm(const Tmyarray &a, bool withingroups)
     t.pA = GAMMQ(t.df / 2, t.A / 2);
     t.pAc = GAMMQ(t.df / 2, t.Ac / 2);
     t.zK = (t.b2p - dp * (dp + 2)) / std::sqrt(8 * dp * (dp + 2) / dn);
-    t.pK = 2 * (1 - erfcc(-std::fabs(t.zK) / std::sqrt(2.0)) / 2);
+    t.pK = erfcc(std::fabs(t.zK) / std::sqrt(2.0)); // both tails, taken directly
     t.omnibus = omni.available;
     if (t.omnibus) {
         t.Ep = omni.Ep;

@@ -46,7 +46,7 @@ double rangeMean(const TarrayD &v, int from, int to)
 // values (0.1, 0.1, 0.1) would otherwise miss.
 double rangeVariance(const TarrayD &v, int from, int to)
 {
-    if (std::all_of(v.begin() + from, v.begin() + to + 1, [&](double x) { return x == v[from]; }))
+    if (allequal(&v[from], &v[to] + 1))
         return 0;
     const double m = rangeMean(v, from, to);
     double sum = 0;
@@ -99,11 +99,11 @@ void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, do
         return;
     }
     F = aLarger ? vara / varb : varb / vara;
-    const double l = betai(df2 / 2, df1 / 2, df2 / (df2 + df1 * F));
-    const double m = betai(df1 / 2, df2 / 2, df1 / (df1 + df2 / F));
-    p = l - m + 1;
-    if (p > 1)
-        p = 2 - p;
+    // Both tails of F taken directly, so a far tail keeps its digits
+    // (1 minus the other tail would round it to 0).
+    const double upper = betai(df2 / 2, df1 / 2, df2 / (df2 + df1 * F));
+    const double lower = betai(df1 / 2, df2 / 2, df1 * F / (df1 * F + df2));
+    p = 2 * std::min(upper, lower);
 }
 
 namespace {
@@ -155,6 +155,58 @@ void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p
     });
 }
 
+namespace {
+
+// Whether the walk through the pooled sorted samples d1 and d2 may compare
+// the two distribution functions after its k-th value: not inside a run of
+// ties.
+std::vector<char> comparablesteps(int na, int nb, const TarrayD &d1, const TarrayD &d2)
+{
+    std::vector<double> pool(size_t(na + nb));
+    std::merge(d1.begin() + 1, d1.begin() + na + 1, d2.begin() + 1, d2.begin() + nb + 1, pool.begin());
+    std::vector<char> comparable(pool.size() + 1, 1);
+    for (size_t k = 1; k < pool.size(); ++k)
+        comparable[k] = pool[k - 1] != pool[k];
+    return comparable;
+}
+
+// The exact permutation p of the two-sample distance: the share of all
+// splits of the pooled values into na and nb whose distance reaches the
+// observed one, na nb times the distance being the whole number dscaled.
+// A walk that takes its values one by one from the pooled sorted values is
+// a random path; the probability of each count taken from the first sample
+// is carried forward step by step, and what reaches the distance at a
+// comparable step leaves the walk and is added to p. Given the ties, so that
+// the p holds its level on data with tied values too.
+double smirnovexactp(int na, int nb, const std::vector<char> &comparable, int64_t dscaled)
+{
+    const int n = na + nb;
+    std::vector<double> at(size_t(na) + 1, 0.0), next(at.size());
+    at[0] = 1;
+    double p = 0;
+    for (int k = 0; k < n; ++k) {
+        std::fill(next.begin(), next.end(), 0.0);
+        for (int i = std::max(0, k - nb); i <= std::min(k, na); ++i) {
+            const double fromfirst = double(na - i) / (n - k);
+            if (i < na)
+                next[size_t(i) + 1] += at[size_t(i)] * fromfirst;
+            if (k - i < nb)
+                next[size_t(i)] += at[size_t(i)] * (1 - fromfirst);
+        }
+        at.swap(next);
+        if (!comparable[size_t(k) + 1])
+            continue;
+        for (int i = std::max(0, k + 1 - nb); i <= std::min(k + 1, na); ++i)
+            if (std::abs(int64_t(i) * nb - int64_t(k + 1 - i) * na) >= dscaled) {
+                p += at[size_t(i)];
+                at[size_t(i)] = 0;
+            }
+    }
+    return std::min(1.0, p);
+}
+
+} // namespace
+
 void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
 {
     if (na < 1 || nb < 1) {
@@ -168,6 +220,7 @@ void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
     // run of ties they are not yet at their value there.
     int j1 = 1, j2 = 1;
     D = 0;
+    int64_t dscaled = 0;
     while (j1 <= na && j2 <= nb) {
         // Both samples are sorted, so "not above v" is "equal to v"; written
         // this way a value that is not a number cannot stop the walk.
@@ -177,6 +230,11 @@ void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
         while (j2 <= nb && !(d2[j2] > v))
             ++j2;
         D = std::max(D, std::fabs(double(j2 - 1) / nb - double(j1 - 1) / na));
+        dscaled = std::max(dscaled, std::abs(int64_t(j2 - 1) * na - int64_t(j1 - 1) * nb));
+    }
+    if (double(na) * nb < smirnovexactlimit) {
+        p = dscaled == 0 ? 1 : smirnovexactp(na, nb, comparablesteps(na, nb, d1, d2), dscaled);
+        return;
     }
     const double en = std::sqrt(double(na) * nb / (na + nb));
     p = probks((en + 0.12 + 0.11 / en) * D);
@@ -346,19 +404,24 @@ int64_t mergecountinversions(std::vector<double> &v, std::vector<double> &work, 
     return swaps;
 }
 
-// The number of pairs within runs of equal elements of a sorted range.
-template <class It, class Equal> int64_t tiedpairs(It first, It last, Equal equal)
+// The runs of equal elements of a sorted range.
+template <class It, class Equal> TieRuns tieruns(It first, It last, Equal equal)
 {
-    int64_t pairs = 0;
+    TieRuns ties;
     for (It run = first; run != last;) {
         It end = run + 1;
         while (end != last && equal(*run, *end))
             ++end;
-        const int64_t t = end - run;
-        pairs += t * (t - 1) / 2;
+        ties.add(end - run);
         run = end;
     }
-    return pairs;
+    return ties;
+}
+
+// The number of pairs within runs of equal elements of a sorted range.
+template <class It, class Equal> int64_t tiedpairs(It first, It last, Equal equal)
+{
+    return tieruns(first, last, equal).pairs;
 }
 
 } // namespace
@@ -392,26 +455,46 @@ void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &
     } else {
         std::sort(pairs.begin(), pairs.end());
     }
-    const int64_t tiedx =
-        tiedpairs(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first == b.first; });
+    const TieRuns xties =
+        tieruns(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first == b.first; });
     const int64_t tiedboth = tiedpairs(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a == b; });
     for (int k = 0; k < count; ++k)
         ys[size_t(k)] = pairs[size_t(k)].second;
     const int64_t discordant = mergecountinversions(ys, work, count);
-    const int64_t tiedy = tiedpairs(ys.begin(), ys.end(), std::equal_to<double>());
+    const TieRuns yties = tieruns(ys.begin(), ys.end(), std::equal_to<double>());
     const int64_t all = int64_t(count) * (count - 1) / 2;
-    const double cx = double(all - tiedx), cy = double(all - tiedy);
-    const double s = double(all - tiedx - tiedy + tiedboth - 2 * discordant);
+    const double cx = double(all - xties.pairs), cy = double(all - yties.pairs);
+    const double s = double(all - xties.pairs - yties.pairs + tiedboth - 2 * discordant);
     if (!(cx * cy > 0)) {
         // No untied pair: no statistic and no p.
         tau = z = p = missingcode;
         return;
     }
     tau = s / (std::sqrt(cx) * std::sqrt(cy));
-    const double dn = n;
-    const double var = (4 * dn + 10) / (9 * dn * (dn - 1));
-    z = tau / std::sqrt(var);
+    // S itself is referred to its variance given the ties: tau-b's own
+    // denominator shrinks with the ties, the spread of S shrinks less.
+    z = s / std::sqrt(kendallsvariance(count, xties, yties));
     p = erfcc(std::fabs(z) / 1.4142136);
+}
+
+void TieRuns::add(int64_t t)
+{
+    const double d = double(t);
+    pairs += t * (t - 1) / 2;
+    pairproducts += d * (d - 1);
+    tripleproducts += d * (d - 1) * (d - 2);
+    spreadterms += d * (d - 1) * (2 * d + 5);
+}
+
+double kendallsvariance(int n, const TieRuns &x, const TieRuns &y)
+{
+    const double dn = n;
+    double var = (dn * (dn - 1) * (2 * dn + 5) - x.spreadterms - y.spreadterms) / 18;
+    if (n > 2)
+        var += x.tripleproducts * y.tripleproducts / (9 * dn * (dn - 1) * (dn - 2));
+    if (n > 1)
+        var += x.pairproducts * y.pairproducts / (2 * dn * (dn - 1));
+    return var;
 }
 
 KendallRounds::KendallRounds(const TarrayD &x, const TarrayD &y, int n)

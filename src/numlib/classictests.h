@@ -33,7 +33,11 @@ void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &
 // which a variance is 0 do not count.
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
 
-// Two-sample Kolmogorov-Smirnov D and p; d1[1..na] and d2[1..nb] come back sorted.
+// Two-sample Kolmogorov-Smirnov D and p; d1[1..na] and d2[1..nb] come back
+// sorted. Below smirnovexactlimit for na nb the p is exact (the share of all
+// splits of the pooled values, ties as they are, that lie at least D apart),
+// above it the asymptotic Kolmogorov tail with Stephens' small-sample factor.
+constexpr double smirnovexactlimit = 10000;
 void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p);
 
 // Spearman's rank correlation of x[1..n] and y[1..n]: D, the sum of squared
@@ -44,8 +48,24 @@ void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, 
 // The exact two-sided permutation p of rs over all n! orders (n <= 12).
 void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p);
 // Kendall's tau-b, its normal deviate and two-sided p; all three missing
-// when there is no untied pair.
+// when there is no untied pair. z is Kendall's S over its standard deviation
+// given the ties of both variables.
 void kendalltau(const TarrayD &x, const TarrayD &y, int n, double &tau, double &z, double &p);
+
+// The runs of tied values of one variable, summed over the run lengths t
+// as the variance of Kendall's S needs them. A variable without ties has
+// all sums 0.
+struct TieRuns {
+    int64_t pairs = 0;         // t(t - 1)/2: the tied pairs
+    double pairproducts = 0;   // t(t - 1)
+    double tripleproducts = 0; // t(t - 1)(t - 2)
+    double spreadterms = 0;    // t(t - 1)(2t + 5)
+    void add(int64_t t);
+};
+// The variance of Kendall's S over n pairs under independence, given the
+// tie runs of both variables (Kendall 1970). The Mann-Kendall trend test is
+// the case of one variable (time) without ties.
+double kendallsvariance(int n, const TieRuns &x, const TieRuns &y);
 
 // Kendall's tau-b of x[1..n] against y reordered, round after round of a
 // permutation test: tau(order) pairs x[k] with y[order[k - 1]] and equals

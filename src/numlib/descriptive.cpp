@@ -1,5 +1,7 @@
 #include "numlib/descriptive.h"
 
+#include "numlib/powerscale.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -175,42 +177,116 @@ void rankties(int n, TarrayD &w, double &s)
         w[n] = n;
 }
 
-double sumvec(const TarrayD &v)
+namespace {
+
+// The moments of the present values of v, formed on the values divided by a
+// power of two near their largest magnitude: exact, so the figures are those
+// of the plain sums, yet values near the largest double give no overflow.
+struct ScaledMoments {
+    int count = 0;
+    double scale = 1;   // a power of two
+    double sum = 0;     // of the scaled values
+    double mean = 0;    // of the scaled values
+    double ss = 0;      // sum of squared deviations of the scaled values
+    bool equal = true;  // every present value equal to the first
+};
+
+ScaledMoments scaledmoments(const TarrayD &v)
 {
-    double sum = 0;
+    ScaledMoments m;
+    double largest = 0, first = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            if (m.count++ == 0)
+                first = v[i];
+            else if (v[i] != first)
+                m.equal = false;
+            largest = std::max(largest, std::fabs(v[i]));
+        }
+    if (m.count == 0)
+        return m;
+    m.scale = powerabove(largest);
     for (size_t i = 1; i < v.size(); ++i)
         if (!ismissing(v[i]))
-            sum += v[i];
-    return sum;
+            m.sum += v[i] / m.scale;
+    // Equal values have themselves as mean, so that they centre to exactly 0.
+    m.mean = m.equal ? first / m.scale : m.sum / m.count;
+    if (m.equal)
+        return m;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            const double d = v[i] / m.scale - m.mean;
+            m.ss += d * d;
+        }
+    return m;
+}
+
+// The sums of the third and fourth powers of the standardised elements of v,
+// every element taken (as skewvec and kurtvec take them); false when the
+// values do not vary.
+bool standardisedpowersums(const TarrayD &v, double &sum3, double &sum4)
+{
+    const ScaledMoments m = scaledmoments(v);
+    sum3 = sum4 = 0;
+    if (m.equal || m.count < 2)
+        return false;
+    const double s = std::sqrt(m.ss / (m.count - 1));
+    for (size_t i = 1; i < v.size(); ++i) {
+        const double z = (v[i] / m.scale - m.mean) / s;
+        sum3 += z * z * z;
+        sum4 += z * z * z * z;
+    }
+    return true;
+}
+
+} // namespace
+
+bool allequal(const TarrayD &v)
+{
+    const double *first = nullptr;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            if (!first)
+                first = &v[i];
+            else if (v[i] != *first)
+                return false;
+        }
+    return true;
+}
+
+bool allequal(const double *first, const double *last)
+{
+    return std::all_of(first, last, [first](double x) { return x == *first; });
+}
+
+bool negligible(double value, double scale, double tolerance)
+{
+    return std::fabs(value) <= tolerance * std::fabs(scale);
+}
+
+double sumvec(const TarrayD &v)
+{
+    const ScaledMoments m = scaledmoments(v);
+    return m.sum * m.scale;
 }
 
 double meanvec(const TarrayD &v)
 {
-    double sum = 0;
-    int count = 0;
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i])) {
-            sum += v[i];
-            ++count;
-        }
-    return count > 0 ? sum / count : 0;
+    const ScaledMoments m = scaledmoments(v);
+    return m.mean * m.scale;
 }
 
 double variancevec(const TarrayD &v)
 {
-    const double m = meanvec(v);
-    double sum = 0;
-    int count = 0;
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i])) {
-            const double d = v[i] - m;
-            sum += d * d;
-            ++count;
-        }
-    return count >= 2 ? sum / (count - 1) : sum;
+    const ScaledMoments m = scaledmoments(v);
+    return m.count >= 2 ? m.ss / (m.count - 1) * m.scale * m.scale : 0;
 }
 
-double stdevvec(const TarrayD &v) { return std::sqrt(variancevec(v)); }
+double stdevvec(const TarrayD &v)
+{
+    const ScaledMoments m = scaledmoments(v);
+    return m.count >= 2 ? std::sqrt(m.ss / (m.count - 1)) * m.scale : 0;
+}
 
 double medianvec(const TarrayD &v)
 {
@@ -227,34 +303,22 @@ double medianvec(const TarrayD &v)
 
 double skewvec(const TarrayD &v)
 {
-    const double m = meanvec(v);
-    const double s = stdevvec(v);
     const int n = lengthOf(v);
-    if (s == 0 || n <= 2)
+    double sum3, sum4;
+    if (n <= 2 || !standardisedpowersums(v, sum3, sum4))
         return 0;
-    double sum = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double z = (v[i] - m) / s;
-        sum += z * z * z;
-    }
-    return double(n) / ((n - 1.0) * (n - 2.0)) * sum;
+    return double(n) / ((n - 1.0) * (n - 2.0)) * sum3;
 }
 
 double kurtvec(const TarrayD &v)
 {
-    const double m = meanvec(v);
-    const double s = stdevvec(v);
-    if (s == 0)
-        return 0;
     const double n = lengthOf(v);
-    double sum = 0;
-    for (size_t i = 1; i < v.size(); ++i) {
-        const double z = (v[i] - m) / s;
-        sum += z * z * z * z;
-    }
+    double sum3, sum4;
+    if (!standardisedpowersums(v, sum3, sum4))
+        return 0;
     if (n <= 3)
-        return sum / n - 3;
-    return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * sum - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+        return sum4 / n - 3;
+    return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * sum4 - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
 }
 
 double geomeanvec(const TarrayD &v)
@@ -284,6 +348,11 @@ double percentilevec(const TarrayD &v, double p)
         return v[n];
     const int k = int(f);
     return v[k] + (pos - f) * (v[k + 1] - v[k]);
+}
+
+double correlationofsums(double sxy, double sxx, double syy)
+{
+    return sxx > 0 && syy > 0 ? sxy / (std::sqrt(sxx) * std::sqrt(syy)) : 0;
 }
 
 double covariancevec(const TarrayD &x, const TarrayD &y, int n)

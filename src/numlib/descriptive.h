@@ -31,6 +31,21 @@ double selectkth(int k, int n, TarrayD &a);
 // s to the sum of t^3 - t over the tie groups of size t.
 void rankties(int n, TarrayD &w, double &s);
 
+// Whether the present values of v[1..] are all equal (so also for fewer than
+// two). Decided on the values themselves: the variance of equal values with
+// decimals (ten of 0.1) comes out a rounding error above 0, never 0.
+bool allequal(const TarrayD &v);
+// Whether every value of [first, last) equals *first (true when empty).
+bool allequal(const double *first, const double *last);
+// Whether a computed value (a sum of squares, a pivot, a determinant) is
+// rounding noise beside the scale it was built from: |value| <= tolerance *
+// |scale|. NaN is not negligible.
+bool negligible(double value, double scale, double tolerance = 1e-12);
+
+// The sum and the moments below are formed on the values divided by a power
+// of two near the largest of them: the same figures, but values near the
+// largest double do not overflow on the way. The mean of equal values is that value, and their
+// variance, standard deviation, skewness and kurtosis are exactly 0.
 double sumvec(const TarrayD &v);      // sum of the present values (0 if none)
 double meanvec(const TarrayD &v);     // mean of the present values (0 if none)
 double variancevec(const TarrayD &v); // sample variance (divisor count - 1; 0 below two values)
@@ -41,6 +56,11 @@ double kurtvec(const TarrayD &v);     // sample excess kurtosis (0 when constant
 double geomeanvec(const TarrayD &v);  // geometric mean, NaN if any element <= 0
 // Interpolated percentile of the ascending v at the fraction p (0 <= p < 1).
 double percentilevec(const TarrayD &v, double p);
+// Pearson's r from the sums of squares and cross-products about the means,
+// free of the data's unit (no absolute guard in the denominator); 0 when
+// either sum of squares is 0, as it is exactly for equal values centred on
+// themselves (pcacolumnmean).
+double correlationofsums(double sxy, double sxx, double syy);
 // Sample covariance over the indexes 1..n where both x and y are present.
 double covariancevec(const TarrayD &x, const TarrayD &y, int n);
 // Filliben's plotting position: the median of the i-th of n uniform order statistics.

@@ -97,6 +97,11 @@ bool simindexissimilarity(simindex index)
     }
 }
 
+bool simindexneedscounts(simindex index)
+{
+    return index == simindex::braycurtis || index == simindex::morisita || index == simindex::horn;
+}
+
 namespace {
 
 // The user-supplied matrices, refused when the block has fewer columns

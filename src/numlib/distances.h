@@ -83,6 +83,10 @@ void fillsimindexcombo(QComboBox &combo, simindexlist list);
 // 1 - d, or the user-supplied similarity); the others measure distance.
 bool simindexissimilarity(simindex index);
 
+// True for the measures of counts or abundances (Bray-Curtis, Morisita,
+// Horn), which refuse negative values.
+bool simindexneedscounts(simindex index);
+
 // The per-type measures of the mixed index (positions in the four lists of
 // its options dialog) and what its options dialog needs.
 struct Tmixeddistchoices {

@@ -103,6 +103,10 @@ void distmixed(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, const
                 sub[i][c + 1] = data[i][columns[t][c]];
         const std::vector<simindex> &measures = mixedmeasures(mixedtype(t));
         const int choice = *choices[t] >= 0 && *choices[t] < int(measures.size()) ? *choices[t] : 0;
+        // A refused negative count fails the whole matrix: dropping its
+        // columns unseen would give a distance of the other types only.
+        if (simindexneedscounts(measures[choice]) && refusednegativecounts(sub, nrows, count, err, false))
+            return;
         int typeerr = 0;
         distancematrix(measures[choice], sub, partial[t], nrows, count, typeerr, true);
         weight[t] = typeerr == 0 ? count : 0;

@@ -25,6 +25,8 @@ const char *distfailuremessage(distfailure f)
         return "Matrix contains rows with missing latitude or longitude";
     case distfailure::nomemory:
         return "Not enough memory for the distance matrix";
+    case distfailure::negativecounts:
+        return "Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts or abundances)";
     case distfailure::none:
     case distfailure::quiet:
         break;
@@ -39,6 +41,17 @@ void reportdistfailure(distfailure f, int &err, bool silent)
     err = 1;
     if (!silent && f != distfailure::quiet)
         shownumericerror(QString::fromLatin1(distfailuremessage(f)));
+}
+
+bool refusednegativecounts(const TarrayDD &data, int nrows, int ncols, int &err, bool silent)
+{
+    for (int i = 1; i <= nrows; ++i)
+        for (int k = 1; k <= ncols; ++k)
+            if (data[i][k] < 0) {
+                reportdistfailure(distfailure::negativecounts, err, silent);
+                return true;
+            }
+    return false;
 }
 
 std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols)

@@ -28,6 +28,7 @@ enum class distfailure {
     nocoordinates,      // geographical distance: fewer than two columns
     missingcoordinate,  // geographical distance: a missing latitude or longitude
     nomemory,           // the matrix does not fit in memory
+    negativecounts,     // a measure of counts or abundances given a negative value
     quiet,              // the pair failed without a message; the others go on
 };
 
@@ -37,6 +38,12 @@ const char *distfailuremessage(distfailure f);
 // Sets err and, unless silent or quiet, shows the failure's message.
 // Nothing happens for none.
 void reportdistfailure(distfailure f, int &err, bool silent);
+
+// Fails with negativecounts (err set, the message unless silent) and returns
+// true when a cell of rows 1..nrows, columns 1..ncols is below 0: the
+// measures of counts or abundances (Bray-Curtis, Morisita, Horn) would give
+// a figure outside their range or drop the cell unseen.
+bool refusednegativecounts(const TarrayDD &data, int nrows, int ncols, int &err, bool silent);
 
 // The value of one pair, or why it has none.
 struct pairvalue {

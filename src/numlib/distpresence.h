@@ -33,7 +33,9 @@ public:
     int column(double u) const;
 
     std::vector<int> markA, markB; // per column: the trial that marked it
-    std::vector<int> placedB;      // the columns marked for row B in a trial
+    // A pair's deviates drawn ahead and their columns.
+    std::vector<double> deviates;
+    std::vector<int> drawncolumns;
 
 private:
     const TarrayD *cum_ = nullptr;

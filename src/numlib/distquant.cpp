@@ -92,6 +92,8 @@ void distgower(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
 
 void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
+    if (refusednegativecounts(data, nrows, ncols, err, silent))
+        return;
     const std::vector<char> complete = completerows(data, nrows, ncols);
     reportdistfailure(fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         int m = 0;
@@ -100,8 +102,7 @@ void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, 
                                        t[0] = absof(a - b);
                                        t[1] = a + b;
                                    });
-        const double d = s[1] != 0 ? s[0] / s[1] : 0.0;
-        return {std::min(d, 1.0)}; // above 1 only with negative values
+        return {s[1] != 0 ? s[0] / s[1] : 0.0};
     }), err, silent); // fails only when the matrix does not fit in memory
 }
 
@@ -194,6 +195,8 @@ double horndistance(const horntotals &ti, const horntotals &tj, double s)
 
 void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
+    if (refusednegativecounts(data, nrows, ncols, err, silent))
+        return;
     // Rows are counts. A missing cell leaves its column out of the pair, as
     // for the other measures; the totals of complete rows are found once.
     const std::vector<char> complete = completerows(data, nrows, ncols);
@@ -226,6 +229,8 @@ void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &e
 
 void distmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
+    if (refusednegativecounts(data, nrows, ncols, err, silent))
+        return;
     // The total and the Simpson concentration of each row over its known values.
     const std::vector<char> complete = completerows(data, nrows, ncols);
     std::vector<double> total(nrows + 1, 0.0), lambda(nrows + 1, 0.0);

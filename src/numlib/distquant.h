@@ -16,13 +16,17 @@ void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
 // Mean of |difference| / column range over the common known columns.
 void distgower(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
-// These fail only when the matrix does not fit in memory.
+// Measures of counts or abundances: they refuse a negative value
+// ("Negative counts are not allowed ...") and otherwise fail only when the
+// matrix does not fit in memory.
 void distbraycurtis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
-void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
-void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 void disthorn(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // The Morisita-Horn form.
 void distmorisita(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+
+// These fail only when the matrix does not fit in memory.
+void distcosine(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // 1 - Pearson's r between the rows.
 void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // 1 - Spearman's rs between the rows, a missing value replaced by its row's mean.

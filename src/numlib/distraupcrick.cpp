@@ -2,6 +2,7 @@
 #include "numlib/distances.h"
 #include "numlib/distpairs.h"
 #include "numlib/random.h"
+#include "numlib/uniformbatch.h"
 
 #include <algorithm>
 #include <new>
@@ -12,7 +13,9 @@ void Traupcrickwork::prepare(const TarrayD &cum, int ncols)
     ncols_ = ncols;
     // A power of two, so that u * slices and slice / slices are exact.
     int slices = 1;
-    while (slices < 4 * ncols && slices < (1 << 16))
+    // Fine enough that most slices lie within one column: a deviate's
+    // column is then its slice's first, found without a step.
+    while (slices < 32 * ncols && slices < (1 << 16))
         slices *= 2;
     slices_ = slices;
     first_.assign(slices, ncols);
@@ -38,20 +41,57 @@ int Traupcrickwork::column(double u) const
 
 namespace {
 
+// The columns of a pair's draws in the order of the shared generator: its
+// deviates are drawn ahead in blocks (growing, so that a small pair takes
+// few more than it needs) and turned into columns a block at a time; the
+// generator then continues after the last one used.
+class ColumnDraws {
+public:
+    explicit ColumnDraws(Traupcrickwork &work) : work_(work) {}
+    ~ColumnDraws() { ahead_.setused(used_); }
+    int next()
+    {
+        if (position_ == filled_)
+            refill();
+        ++used_;
+        return work_.drawncolumns[position_++];
+    }
+
+private:
+    void refill()
+    {
+        block_ = std::min(2 * block_, size_t(4096));
+        work_.deviates.resize(block_);
+        work_.drawncolumns.resize(block_);
+        ahead_.drawahead(work_.deviates.data(), block_);
+        for (size_t k = 0; k < block_; ++k)
+            work_.drawncolumns[k] = work_.column(work_.deviates[k]);
+        position_ = 0;
+        filled_ = block_;
+    }
+
+    Traupcrickwork &work_;
+    UniformLookahead ahead_;
+    size_t block_ = 32, position_ = 0, filled_ = 0, used_ = 0;
+};
+
 // Marks count distinct columns drawn with the occupancy weights, stamping
 // them with the trial number; a draw that hits a marked column is repeated.
-// The columns marked are appended to placed when it is given.
-void placepresences(int count, const Traupcrickwork &work, std::vector<int> &mark, int trial, std::vector<int> *placed)
+// Returns how many of the columns marked the trial had marked in other too
+// (0 without other). Written without a branch on whether a draw is new,
+// which is a coin toss once many columns are taken.
+int placepresences(int count, ColumnDraws &draws, std::vector<int> &mark, int trial, const std::vector<int> *other)
 {
+    int shared = 0;
     for (int done = 0; done < count;) {
-        const int c = work.column(randomuniform());
-        if (mark[c] == trial)
-            continue;
-        mark[c] = trial;
-        if (placed)
-            placed->push_back(c);
-        ++done;
+        const int c = draws.next();
+        const bool fresh = mark[size_t(c)] != trial;
+        mark[size_t(c)] = trial;
+        done += fresh;
+        if (other)
+            shared += fresh & ((*other)[size_t(c)] == trial);
     }
+    return shared;
 }
 
 } // namespace
@@ -65,16 +105,12 @@ double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int 
     }
     std::fill(work.markA.begin(), work.markA.end(), 0);
     std::fill(work.markB.begin(), work.markB.end(), 0);
-    work.placedB.reserve(sb);
     constexpr int Trials = 1000;
     int below = 0, equal = 0;
+    ColumnDraws draws(work);
     for (int trial = 1; trial <= Trials; ++trial) {
-        placepresences(sa, work, work.markA, trial, nullptr);
-        work.placedB.clear();
-        placepresences(sb, work, work.markB, trial, &work.placedB);
-        int shared = 0;
-        for (int c : work.placedB)
-            shared += work.markA[c] == trial;
+        placepresences(sa, draws, work.markA, trial, nullptr);
+        const int shared = placepresences(sb, draws, work.markB, trial, &work.markA);
         below += shared < observed;
         equal += shared == observed;
     }

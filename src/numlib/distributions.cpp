@@ -4,13 +4,14 @@
 #include "numlib/numericmessage.h"
 #include "numlib/specfunc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <numbers>
 
 namespace {
 
-constexpr double Sqrt2 = 1.414213562;
 constexpr double Pi = 3.141592653589793;
 
 } // namespace
@@ -121,51 +122,79 @@ void normalinv2(double p, double &z)
     z = p < 0.5 ? -b : b;
 }
 
+// The inversions below work on the smaller tail (1 - p is exact for p above
+// one half), so that a quantile far out is as accurate as its probability.
+
 double GETZ(double p)
 {
-    const bool lower = p < 0.5;
-    const double target = lower ? 2 * p : 2 * (p - 0.5);
-    double lo = -0.1, hi = 10;
-    for (int pass = 1; pass <= 100; ++pass) {
-        const double m = (lo + hi) / 2;
-        const double tail = erfcc(m / Sqrt2);
-        // Below 0.5 the two-sided tail falls as m grows; above it the central area rises.
-        const double e = lower ? tail : 1 - tail;
-        if ((e > target) == lower)
-            lo = m;
-        else
-            hi = m;
-        if (std::fabs(e - target) <= 1e-5)
-            return lower ? -m : m;
+    if (!(p > 0 && p < 1)) {
+        shownumericerror(QStringLiteral("Error in GETZ: Iter > ItMax"));
+        return NaN;
     }
-    shownumericerror(QStringLiteral("Error in GETZ: Iter > ItMax"));
-    return NaN;
+    const double q = std::min(p, 1 - p);
+    double x = -normalquantile(q);
+    // Newton steps on the upper tail polish the rational approximation.
+    for (int step = 0; step < 2; ++step)
+        x += (0.5 * std::erfc(x / std::numbers::sqrt2) - q) / (std::exp(-x * x / 2) / std::sqrt(2 * Pi));
+    return p < 0.5 ? -x : x;
 }
+
+namespace {
+
+// The chi-square value whose upper tail (upper) or lower tail is e^lntarget:
+// Newton steps on the log of the tail, kept inside a bracket that bisection
+// falls back on. The log of a tail is nearly linear far out, so few steps
+// are needed and none underflows.
+double chisquaretailinverse(double df, double lntarget, bool upper, double start)
+{
+    const double a = df / 2;
+    // Positive below the quantile, negative above it.
+    auto excess = [&](double x, double &lntail) {
+        const Gammatails t = gammatails(a, x / 2);
+        lntail = upper ? t.lnupper : t.lnlower;
+        return upper ? lntail - lntarget : lntarget - lntail;
+    };
+    double lo = 0, hi = std::max(start, 1.0), lntail = 0;
+    // A point below the least double (a tiny df and a lower tail not far below 1).
+    if (excess(std::numeric_limits<double>::min(), lntail) < 0)
+        return 0;
+    while (excess(hi, lntail) > 0 && hi < 1e300)
+        hi *= 2;
+    double x = start > lo && start < hi ? start : (lo + hi) / 2;
+    for (int step = 0; step < 400; ++step) {
+        const double e = excess(x, lntail);
+        if (e == 0)
+            return x;
+        (e > 0 ? lo : hi) = x;
+        // The step is taken in ln x, so that a point near 0 is reached as
+        // quickly as a large one: d(ln tail)/d(ln x) is x times the density
+        // over the tail, with the sign of the excess's slope.
+        const double slope = -std::exp(a * std::log(x / 2) - x / 2 - std::lgamma(a) - lntail);
+        double next = x * std::exp(-e / slope);
+        if (!(next > lo && next < hi))
+            next = lo > 0 ? std::sqrt(lo) * std::sqrt(hi) : hi / 2;
+        if (std::fabs(next - x) <= 4 * std::numeric_limits<double>::epsilon() * x)
+            return next;
+        x = next;
+    }
+    return x;
+}
+
+} // namespace
 
 double GETCHI2(double df, double p, int &err)
 {
-    if (df > 30) {
-        // Wilson-Hilferty.
-        const double z = GETZ(p);
-        const double f = 0.2222222222222222 / df;
-        const double cube = 1 - f - z * std::sqrt(f);
-        return df * cube * cube * cube;
+    if (!(df > 0) || !(p > 0 && p < 1)) {
+        shownumericerror(QStringLiteral("Error in GETCHI2: Iter > ItMax"));
+        err = 1;
+        return NaN;
     }
-    const double eps = 0.001 * (p > 0.5 ? 1 - p : p);
-    double lo = 0, hi = 1000;
-    for (int pass = 1; pass <= 100; ++pass) {
-        const double m = (lo + hi) / 2;
-        const double q = 1 - gammp(df / 2, m / 2);
-        if (std::fabs(q - p) <= eps)
-            return m;
-        if (q > p)
-            lo = m;
-        else
-            hi = m;
-    }
-    shownumericerror(QStringLiteral("Error in GETCHI2: Iter > ItMax"));
-    err = 1;
-    return NaN;
+    // The Wilson-Hilferty cube starts the search.
+    const double f = 0.2222222222222222 / df;
+    const double cube = 1 - f - GETZ(p) * std::sqrt(f);
+    const double start = cube > 0 ? df * cube * cube * cube : 0;
+    return p <= 0.5 ? chisquaretailinverse(df, std::log(p), true, start)
+                    : chisquaretailinverse(df, std::log(1 - p), false, start);
 }
 
 double tupper(double t, double df)

@@ -16,10 +16,12 @@ double normalinv(double p);
 double normaltail(double x, bool upper);
 // z := Phi^-1(p); -2147483647 for p = 0; z untouched for p < 0 or p >= 1.
 void normalinv2(double p, double &z);
-// Phi^-1(p) by bisection; NaN after its "Iter > ItMax" message.
+// Phi^-1(p) to full precision, far tails included; NaN after its
+// "Iter > ItMax" message for p outside (0, 1).
 double GETZ(double p);
-// The chi-square value with upper-tail probability p. On failure it shows
-// its message, sets err := 1 (never back to 0) and returns NaN.
+// The chi-square value with upper-tail probability p, to nearly full
+// precision in either tail. For p outside (0, 1) or df <= 0 it shows its
+// message, sets err := 1 (never back to 0) and returns NaN.
 double GETCHI2(double df, double p, int &err);
 // t := the Student t value with lower-tail probability p and df degrees of
 // freedom; t untouched unless 0 < p < 1.

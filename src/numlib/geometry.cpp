@@ -21,9 +21,16 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
 
     double sx = 0, sy = 0, ss = 0, sxx = 0, syy = 0, sxy = 0;
     int m = 0;
+    // Decided on the values: equal x with decimals leave a rounding error in
+    // their sum of squares about the mean.
+    bool equalx = true;
+    double firstx = 0;
     for (int i = 1; i <= ndata; ++i) {
         if (!complete(i))
             continue;
+        if (m == 0)
+            firstx = x[i];
+        equalx = equalx && x[i] == firstx;
         const double w = weight(i);
         sx += x[i] * w;
         sy += y[i] * w;
@@ -48,7 +55,7 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         st2 += t * t;
         b += t * y[i] / s;
     }
-    if (st2 == 0) {
+    if (equalx) {
         err = true;
         return;
     }

@@ -100,11 +100,12 @@ void shapiroWilkCoefficients(int n, int nh, TarrayD &a)
 }
 
 // 1 - W of the ascending x[1..nu]: one minus the squared correlation of the
-// data with the antisymmetric coefficients; NaN when the range is below 1e-19.
+// data with the antisymmetric coefficients; NaN when the values are all
+// equal (in any unit: a spread of 1e-20 is a spread).
 double shapiroWilkW1(const TarrayD &x, int n, int nu, const TarrayD &a)
 {
     const double range = x[nu] - x[1];
-    if (range < 1e-19)
+    if (!(range > 0))
         return NaN;
     const auto cf = [&](int i) {
         const int j = n + 1 - i;
@@ -183,6 +184,8 @@ double jarqueBeraStatistic(const TarrayD &s, int n)
     for (int i = 1; i <= n; ++i)
         mean += s[i];
     mean /= n;
+    if (allequal(&s[1], &s[n] + 1))
+        return NaN;
     double m2 = 0, m3 = 0, m4 = 0;
     for (int i = 1; i <= n; ++i) {
         const double d = s[i] - mean;
@@ -194,8 +197,6 @@ double jarqueBeraStatistic(const TarrayD &s, int n)
     m2 /= n;
     m3 /= n;
     m4 /= n;
-    if (m2 == 0)
-        return NaN;
     const double skew = m3 / std::pow(m2, 1.5);
     const double kurt = m4 / (m2 * m2) - 3;
     return n / 6.0 * (skew * skew + kurt * kurt / 4);
@@ -205,6 +206,8 @@ double jarqueBeraStatistic(const TarrayD &s, int n)
 // divisor n - 1), z may be x itself; false for a constant sample.
 bool standardise(const TarrayD &x, int n, TarrayD &z)
 {
+    if (allequal(&x[1], &x[n] + 1))
+        return false;
     double mean = 0;
     for (int i = 1; i <= n; ++i)
         mean += x[i];
@@ -212,8 +215,6 @@ bool standardise(const TarrayD &x, int n, TarrayD &z)
     double ss = 0;
     for (int i = 1; i <= n; ++i)
         ss += (x[i] - mean) * (x[i] - mean);
-    if (ss == 0)
-        return false;
     const double s = std::sqrt(ss / (n - 1));
     for (int i = 1; i <= n; ++i)
         z[i] = (x[i] - mean) / s;

@@ -111,34 +111,37 @@ bool replicatedecompose(Replicate &rep, int M, int p)
 }
 
 // Rows of from into X, each column centred on its present cells; a missing
-// cell becomes 0. False when a standardised column does not vary.
+// cell becomes 0. False when the replicate has nothing to decompose: a
+// column without variance in a standardised analysis, or every column
+// without variance (one row drawn over and over). Decided on the values, as
+// the centred values of a repeated row with decimals are rounding noise.
 bool replicatedata(const TarrayDD &from, const int *rows, int M, int p, Pcamatrix matrix, TarrayDD &X)
 {
     if (X.rows() != M + 1 || X.cols() != p + 1)
         X = TarrayDD(M + 1, p + 1);
     for (int i = 1; i <= M; ++i)
         std::copy_n(&from[rows[i - 1]][1], p, &X[i][1]);
+    bool anyvaries = false;
     for (int j = 1; j <= p; ++j) {
-        double sum = 0;
-        int n = 0;
-        for (int i = 1; i <= M; ++i)
-            if (!ismissing(X[i][j]))
-                sum += X[i][j], ++n;
-        const double mean = n > 0 ? sum / n : 0;
+        int n;
+        const double mean = pcacolumnmean(X, M, j, n);
         double ss = 0;
         for (int i = 1; i <= M; ++i) {
             X[i][j] = ismissing(X[i][j]) ? 0 : X[i][j] - mean;
             ss += X[i][j] * X[i][j];
         }
+        // pcacolumnmean centres equal values to exactly 0.
+        const bool varies = ss > 0;
+        anyvaries = anyvaries || varies;
         if (matrix == Pcamatrix::Correlation) {
-            const double s = std::sqrt(ss / (M - 1));
-            if (s == 0)
+            if (!varies)
                 return false;
+            const double s = std::sqrt(ss / (M - 1));
             for (int i = 1; i <= M; ++i)
                 X[i][j] /= s;
         }
     }
-    return true;
+    return anyvaries;
 }
 
 // Replicate axes 1..q matched in order to the analysis axes: for axis k the
@@ -182,10 +185,6 @@ void runreplicate(const TarrayDD &from, const int *rows, int M, int p, const Tar
     // Only the reported axes: the others have no variance and any direction.
     const int q = std::min(rep.Vb.cols() - 1, numcomp);
     matchaxes(rep, V, p, q, matchsigns);
-    double total = 0;
-    for (int k = 1; k <= numcomp; ++k)
-        total += std::fabs(rep.w[k]);
-    rep.degenerate = total == 0;
 }
 
 } // namespace pcaboot

@@ -14,14 +14,20 @@
 
 double pcacolumnmean(const TarrayDD &a, int r, int j, int &n)
 {
-    double sum = 0;
+    double sum = 0, first = 0;
+    bool equal = true;
     n = 0;
     for (int i = 1; i <= r; ++i)
         if (!ismissing(a[i][j])) {
+            if (n == 0)
+                first = a[i][j];
+            equal = equal && a[i][j] == first;
             sum += a[i][j];
             ++n;
         }
-    return n > 0 ? sum / n : 0;
+    if (n == 0)
+        return 0;
+    return equal ? first : sum / n;
 }
 
 namespace pcacore {
@@ -327,8 +333,15 @@ int countmissing(const Tmyarray &data)
 double corrvec(const TarrayDD &u, const TarrayDD &v, int M, int un, int vn, bool &zerovariance)
 {
     double n = 0, sx = 0, sy = 0, sxy = 0;
+    // Decided on the values: equal decimals leave rounding errors in Sxx.
+    bool equalx = true, equaly = true;
+    double firstx = 0, firsty = 0;
     for (int i = 1; i <= M; ++i)
         if (!ismissing(u[i][un]) && !ismissing(v[i][vn])) {
+            if (n == 0)
+                firstx = u[i][un], firsty = v[i][vn];
+            equalx = equalx && u[i][un] == firstx;
+            equaly = equaly && v[i][vn] == firsty;
             ++n;
             sx += u[i][un];
             sy += v[i][vn];
@@ -340,7 +353,7 @@ double corrvec(const TarrayDD &u, const TarrayDD &v, int M, int un, int vn, bool
             Sxx += (u[i][un] - sx / n) * (u[i][un] - sx / n);
             Syy += (v[i][vn] - sy / n) * (v[i][vn] - sy / n);
         }
-    if (n < 2 || Sxx == 0 || Syy == 0) {
+    if (n < 2 || equalx || equaly) {
         zerovariance = true;
         return NaN;
     }
@@ -414,10 +427,8 @@ int iterate_missing(TarrayDD &arr, int M, int p, Pcamatrix matrix, QStringList &
         if (std::sqrt(change) < 1e-4 || counter == 100)
             return counter + 1;
         for (int j = 1; j <= p; ++j) {
-            double sum = 0;
-            for (int i = 1; i <= M; ++i)
-                sum += arr[i][j];
-            mean[j] = sum / M;
+            int n;
+            mean[j] = pcacolumnmean(arr, M, j, n);
             if (correlation) {
                 double ss = 0;
                 for (int i = 1; i <= M; ++i)

@@ -70,6 +70,7 @@ struct Pcamatrices {
 bool pcaanalysedmatrix(const Tmyarray &data, int nmiss, const Pcaoptions &o, Pcamatrices &m, QStringList &messages);
 
 // Mean of the present values of column j over rows 1..r, and their count.
+// Equal values give the value itself, so that they centre to exactly 0.
 double pcacolumnmean(const TarrayDD &a, int r, int j, int &n);
 
 // The score of row i on component k: the sum over the present cells j of

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
+#include <limits>
 
 double powerabove(double largest)
 {
@@ -11,10 +10,9 @@ double powerabove(double largest)
         return 1;
     int exponent = 0;
     std::frexp(largest, &exponent);
-    return std::ldexp(1.0, exponent);
+    // 2^1024 is beyond the doubles: values above 2^1023 keep magnitudes below 2.
+    return std::ldexp(1.0, std::min(exponent, std::numeric_limits<double>::max_exponent - 1));
 }
-
-} // namespace
 
 double powerscale(const TarrayD &v, int n)
 {

@@ -194,6 +194,40 @@ double randomuniform()
     return drawUniform(shared);
 }
 
+// The state before each block drawn ahead, with the number of deviates
+// drawn before it.
+struct UniformLookahead::Marks {
+    UniformState ahead;
+    std::vector<std::pair<size_t, UniformState>> before;
+    size_t drawn = 0;
+};
+
+UniformLookahead::UniformLookahead() : marks_(std::make_unique<Marks>())
+{
+    sharedLock.lock();
+    marks_->ahead = shared;
+}
+
+UniformLookahead::~UniformLookahead()
+{
+    // From the last block that starts at or before the first unused deviate.
+    auto mark = std::find_if(marks_->before.rbegin(), marks_->before.rend(),
+                             [this](const auto &m) { return m.first <= used_; });
+    if (mark != marks_->before.rend()) {
+        UniformState &s = mark->second;
+        drawUniforms(s, used_ - mark->first, [](size_t, double) {});
+        shared = s;
+    }
+    sharedLock.unlock();
+}
+
+void UniformLookahead::drawahead(double *out, size_t count)
+{
+    marks_->before.emplace_back(marks_->drawn, marks_->ahead);
+    drawUniforms(marks_->ahead, count, [out](size_t k, double u) { out[k] = u; });
+    marks_->drawn += count;
+}
+
 void randomuniforms(double *out, size_t count)
 {
     std::lock_guard guard(sharedLock);
@@ -468,16 +502,25 @@ uint32_t RuntimeRandom::next()
     uint32_t current = state_.load(std::memory_order_relaxed);
     uint32_t advanced;
     do
-        advanced = current * 134775813u + 1u;
+        advanced = RuntimeSequence(current).next();
     while (!state_.compare_exchange_weak(current, advanced, std::memory_order_relaxed));
     return advanced;
 }
 
-int32_t RuntimeRandom::integer(int32_t range)
+int32_t RuntimeRandom::integer(int32_t range) { return range < 1 ? 0 : RuntimeSequence::inrange(next(), range); }
+
+// A step is the affine map s -> a s + c modulo 2^32; the map of 2k steps is
+// that of k steps applied twice, so steps are composed by their binary digits.
+uint32_t RuntimeSequence::advanced(uint32_t state, uint64_t steps)
 {
-    if (range < 1)
-        return 0;
-    return int32_t((uint64_t(next()) * uint64_t(range)) >> 32);
+    uint32_t a = Multiplier, c = 1u; // the map of 2^bit steps
+    for (; steps > 0; steps >>= 1) {
+        if (steps & 1)
+            state = a * state + c;
+        c = a * c + c;
+        a = a * a;
+    }
+    return state;
 }
 
 RuntimeRandom &runtimegenerator()

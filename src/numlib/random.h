@@ -53,6 +53,31 @@ void shuffleints(int *v, int n);
 
 // ---- The run-time generator ----
 
+// The run-time generator's sequence stepped in a local copy of its state:
+// a loop of millions of draws takes them without the shared state's atomic
+// update per draw, and a piece of work running in parallel starts where its
+// draws begin in the sequence (advanced), so the draws are the generator's
+// in order whichever thread takes them.
+class RuntimeSequence {
+public:
+    static constexpr uint32_t Multiplier = 134775813u;
+    explicit RuntimeSequence(uint32_t state) : state_(state) {}
+    uint32_t next() { return state_ = state_ * Multiplier + 1u; }
+    // As RuntimeRandom::integer.
+    int32_t integer(int32_t range) { return inrange(next(), range); }
+    // A drawn value as an integer in 0 .. range - 1 (0 when range < 1).
+    static int32_t inrange(uint32_t value, int32_t range)
+    {
+        return range < 1 ? 0 : int32_t((uint64_t(value) * uint64_t(range)) >> 32);
+    }
+    uint32_t state() const { return state_; }
+    // The state after steps further draws from state, in O(log steps).
+    static uint32_t advanced(uint32_t state, uint64_t steps);
+
+private:
+    uint32_t state_;
+};
+
 class RuntimeRandom {
 public:
     // Seeds from the high-resolution clock (done once when the program loads).

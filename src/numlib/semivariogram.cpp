@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 SemivarPairs SemivarPairs::frompoints(const TarrayD &x, const TarrayD &y, const TarrayD &z, int n)
 {
@@ -195,11 +196,13 @@ SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range)
     return fit;
 }
 
-SemivarOptimum optimizesemivariogram(const SemivarBins &bins)
+SemivarOptimum optimizesemivariogram(const SemivarBins &bins, const SemivarModel &start)
 {
     SemivarOptimum best;
-    best.model = {spherical, 0, 0, 0};
-    double bestchisq = 2147483647.0;
+    best.model = start;
+    // The search only ever improves on the model it starts from.
+    const bool startusable = start.model >= spherical && start.model <= cubic && start.range > 0;
+    double bestchisq = startusable ? semivarsserror(bins, start) : std::numeric_limits<double>::infinity();
     for (int m = spherical; m <= cubic; m++)
         for (int j = 0; j <= 1000; j++) {
             const double range = bins.maxxsemi / 2 + j * bins.maxxsemi / 1000;

@@ -77,10 +77,12 @@ SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range);
 
 // The grid search of every model over 1001 ranges from half to one and a half
 // times the largest distance, nugget and scale fitted for each; the first
-// smallest sum of squares wins (models 0 to 3, ranges ascending). converged
-// is false when some decomposition did not converge.
+// smallest sum of squares wins (models 0 to 3, ranges ascending), and only
+// when it is below that of the start model, which is kept otherwise (a
+// start with no model or no range has none to beat). converged is false
+// when some decomposition did not converge.
 struct SemivarOptimum {
     SemivarModel model;
     bool converged = true;
 };
-SemivarOptimum optimizesemivariogram(const SemivarBins &bins);
+SemivarOptimum optimizesemivariogram(const SemivarBins &bins, const SemivarModel &start = {});

@@ -1,5 +1,6 @@
 #include "numlib/specfunc.h"
 
+#include "numlib/arrays.h"
 #include "numlib/numericmessage.h"
 
 #include <cmath>
@@ -127,6 +128,61 @@ double gammp(double a, double x)
     }
     gcf(a, x, value, gln);
     return 1 - value;
+}
+
+namespace {
+
+// ln P(a, x) by its series, for x < a + 1.
+double lngammaseries(double a, double x)
+{
+    double term = 1, sum = 1;
+    for (int n = 1; n <= 100000 && term > sum * MACHEP; ++n) {
+        term *= x / (a + n);
+        sum += term;
+    }
+    return a * std::log(x) - x - std::lgamma(a + 1) + std::log(sum);
+}
+
+// ln Q(a, x) by its continued fraction (modified Lentz), for x >= a + 1.
+double lngammafraction(double a, double x)
+{
+    constexpr double tiny = 1e-300;
+    double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
+    for (int i = 1; i <= 100000; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = an * d + b;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = b + an / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1 / d;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1) <= MACHEP)
+            break;
+    }
+    return a * std::log(x) - x - std::lgamma(a) + std::log(h);
+}
+
+// ln(1 - e^l) for l <= 0.
+double lnonefewer(double l) { return l > -0.693 ? std::log(-std::expm1(l)) : std::log1p(-std::exp(l)); }
+
+} // namespace
+
+Gammatails gammatails(double a, double x)
+{
+    if (!(a > 0) || !(x >= 0))
+        return {NaN, NaN};
+    if (x == 0)
+        return {-std::numeric_limits<double>::infinity(), 0};
+    if (x < a + 1) {
+        const double lower = lngammaseries(a, x);
+        return {lower, lnonefewer(lower)};
+    }
+    const double upper = lngammafraction(a, x);
+    return {lnonefewer(upper), upper};
 }
 
 double betacf(double a, double b, double x)

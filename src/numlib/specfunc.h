@@ -20,6 +20,14 @@ double GAMMQ(double a, double x);
 // P(a, x) = 1 - Q(a, x).
 double gammp(double a, double x);
 
+// ln P(a, x) and ln Q(a, x) to nearly full double precision, far into either
+// tail (no underflow): the smaller of the two is summed directly and the
+// other follows from it. For quantiles; a = 0 or x < 0 give NaN.
+struct Gammatails {
+    double lnlower, lnupper;
+};
+Gammatails gammatails(double a, double x);
+
 // The continued fraction of the incomplete beta function.
 double betacf(double a, double b, double x);
 // I_x(a, b), the regularised incomplete beta function: 0 for x <= 0, 1 for x >= 1.

@@ -1,5 +1,6 @@
 #include "ordination/cabfac.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/eigen.h"
 #include "numlib/linsolve.h"
 #include "numlib/numericmessage.h"
@@ -164,6 +165,9 @@ QByteArray longform(double v)
 // Sum of squared deviations from the mean of v[1..M].
 double cabfacvariation(const TarrayD &v, int M)
 {
+    // Exactly 0 for equal values, whose rounded mean leaves a rounding error.
+    if (allequal(&v[1], &v[M] + 1))
+        return 0;
     double mean = 0, ss = 0;
     for (int s = 1; s <= M; ++s)
         mean += v[s];

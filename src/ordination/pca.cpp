@@ -32,7 +32,7 @@ double kmomeasure(const TarrayDD &a, int r, int p)
     TarrayDD R = dense::orderedcrossproducts(dense::centredtranspose(a, r, p, mean), p, r);
     for (int i = 1; i <= p; ++i)
         for (int j = 1; j < i; ++j)
-            R[i][j] = R[j][i] = R[i][j] / (std::sqrt(R[i][i] * R[j][j]) + 1e-20);
+            R[i][j] = R[j][i] = correlationofsums(R[i][j], R[i][i], R[j][j]);
     for (int i = 1; i <= p; ++i)
         R[i][i] = 1;
     TarrayDD Rinv = R, none;

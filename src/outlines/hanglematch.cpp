@@ -110,6 +110,47 @@ private:
     std::vector<Shiftdistance> d_;
 };
 
+
+// The move of -hanglesamples/2 + 1 .. hanglesamples/2 steps with the smallest
+// distance(move); 0 unless it gains more than rounding on distance(0).
+template <class Distance> int bestwholestep(Distance distance, const Hanglecoeffs &own, const Hanglecoeffs &mean)
+{
+    const double d0 = distance(0);
+    double best = d0;
+    int bestmove = 0;
+    for (int move = -hanglesamples / 2 + 1; move <= hanglesamples / 2; ++move) {
+        const double d = distance(move);
+        if (d < best) {
+            best = d;
+            bestmove = move;
+        }
+    }
+    double size = 0;
+    for (int p = 0; p < hangleharmonics; ++p)
+        size += std::norm(own[p]) + std::norm(mean[p]);
+    return best < d0 - 1e-12 * size ? bestmove : 0;
+}
+
+// Steps the shift down while that lowers distance(shift), then up; at most a
+// full turn each way.
+template <class Distance> void walk(Distance distance, int &shift, Hanglelog &log)
+{
+    double d0 = distance(shift);
+    for (int direction : {-1, 1}) {
+        for (int step = 0;; ++step) {
+            const double d = distance(shift + direction);
+            if (!(d < d0))
+                break;
+            if (step == walkcap) {
+                log.capreached(log.walkcapped, walkcap);
+                break;
+            }
+            shift += direction;
+            d0 = d;
+        }
+    }
+}
+
 } // namespace hanglematching
 
 using namespace hanglematching;
@@ -177,20 +218,14 @@ void matchincremental(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const s
                     return d;
                 };
                 const int from = shift[l];
-                double d0 = distance(from);
-                for (int direction : {-1, 1}) {
-                    for (int step = 0;; ++step) {
-                        const double d = distance(shift[l] + direction);
-                        if (!(d < d0))
-                            break;
-                        if (step == walkcap) {
-                            log.capreached(log.walkcapped, walkcap);
-                            break;
-                        }
-                        shift[l] += direction;
-                        d0 = d;
-                    }
-                }
+                // An outline just added takes the best of every whole step: a
+                // walk from its start would stop in the nearest dip, which for
+                // outlines led by their even harmonics is often the one half a
+                // turn away, with the odd harmonics flipped. Later passes walk.
+                if (pass == 0 && l == taken - 1)
+                    shift[l] = from + bestwholestep([&](int move) { return distance(from + move); }, own, mean);
+                else
+                    walk(distance, shift[l], log);
                 if (shift[l] != from) {
                     moved = true;
                     for (int p = 0; p < hangleharmonics; ++p)

@@ -19,9 +19,10 @@ struct Shiftdistance {
 };
 Shiftdistance bestshift(const Hanglecoeffs &a, const Hanglecoeffs &b);
 
-// Adds the outlines one at a time in row order and moves each in steps of
-// 2 pi / hanglesamples towards the mean of the others, until no step helps;
-// the shifts are then centred.
+// Adds the outlines one at a time in row order, each at the whole step of
+// 2 pi / hanglesamples (anywhere around) that brings it closest to the mean
+// of the others, then moves each in single steps towards the mean of the
+// others until no step helps; the shifts are then centred.
 void matchincremental(std::vector<Hanglecoeffs> &coeffs, Hanglelog &log, const std::function<bool()> &cancelled);
 
 // Joins the outlines into a tree, closest pair of clusters first, aligning

@@ -1,9 +1,11 @@
 #include "spatial/gridding.h"
 
 #include "numlib/linsolve.h"
+#include "numlib/numericmessage.h"
 #include "numlib/parallel.h"
 #include "numlib/radialspline.h"
 #include "platform/backgroundtask.h"
+#include "platform/numberformat.h"
 #include "spatial/xyzintake.h"
 
 #include <algorithm>
@@ -300,10 +302,42 @@ void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const Tarray
     }
 }
 
+// A point that shares its place with another, or 0.
+int coincidentpoint(const GriddingPoints &p)
+{
+    std::vector<int> order(size_t(p.n));
+    for (int k = 1; k <= p.n; k++)
+        order[size_t(k - 1)] = k;
+    const auto place = [&p](int k) { return std::make_pair(p.x[k], p.y[k]); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return place(a) < place(b); });
+    for (size_t i = 1; i < order.size(); i++)
+        if (place(order[i - 1]) == place(order[i]))
+            return order[i];
+    return 0;
+}
+
+// Two points at one place give the kriging system two equal rows unless the
+// nugget sets them apart: say so rather than leave the user with the
+// solver's "ill conditioned".
+bool krigingsolvable(const GriddingPoints &p, const SemivarModel &gamma)
+{
+    if (std::fabs(gamma.nugget) > 1e-12 * std::fabs(gamma.scale))
+        return true;
+    const int k = coincidentpoint(p);
+    if (k == 0)
+        return true;
+    shownumericerror(QStringLiteral("Kriging cannot be computed: two points lie at the same place (%1, %2) and the "
+                                    "nugget is 0. Give the nugget a value above 0, or merge the points.")
+                         .arg(numfmt::floattostr(p.x[k]), numfmt::floattostr(p.y[k])));
+    return false;
+}
+
 bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
 {
     const int n = p.n;
     const SemivarModel &gamma = s.model;
+    if (!krigingsolvable(p, gamma))
+        return false;
     TarrayDD a(n + 2, n + 2, 0.0);
     TarrayD rhs(size_t(n) + 2, 0.0), c;
     for (int i = 1; i <= n; i++) {

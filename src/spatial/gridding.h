@@ -51,7 +51,8 @@ struct GriddingResult {
 QString griddingsettingserror(const GriddingSettings &settings, int points);
 
 // The matrix (and the cross-validation when asked). ok is false when a spline
-// or kriging system cannot be solved (gaussjordan's message is shown) or the
+// or kriging system cannot be solved (gaussjordan's message is shown, or for
+// kriging with nugget 0 the message that two points share a place) or the
 // run was cancelled. Progress goes to the running background task.
 GriddingResult computegridding(const GriddingPoints &points, const GriddingSettings &settings);
 

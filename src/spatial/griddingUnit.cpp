@@ -13,6 +13,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultnumber.h"
 #include "plots/busybar.h"
 
 #include <QCheckBox>
@@ -280,13 +281,13 @@ void TgriddingForm::fillnumbers()
     numbersGrid->beginupdate();
     numbersGrid->setsize(N + 1, M + 1);
     for (int j = 1; j <= N; j++)
-        numbersGrid->setcell(j, 0, numfmt::floattostr(result.window.cellx(j, N)));
+        numbersGrid->setcell(j, 0, numfmt::figure(result.window.cellx(j, N)));
     for (int i = 1; i <= M; i++) {
-        numbersGrid->setcell(0, i, numfmt::floattostr(result.window.celly(i, M)));
+        numbersGrid->setcell(0, i, numfmt::figure(result.window.celly(i, M)));
         for (int j = 1; j <= N; j++) {
             // A cropped cell has no value: blank, "NA" when copied.
             const bool cropped = ismissing(m[i][j]);
-            numbersGrid->setcell(j, i, cropped ? QStringLiteral("NA") : numfmt::floattostr(m[i][j]));
+            numbersGrid->setcell(j, i, cropped ? QStringLiteral("NA") : numfmt::figure(m[i][j]));
             numbersGrid->setswatch(j, i, cropped ? colors::White : 0);
         }
     }
@@ -310,8 +311,12 @@ void TgriddingForm::fillcrossval()
         sum += difference * difference;
         const double values[] = {points.x[k], points.y[k], points.zorg[k], estimate, difference};
         crossvalGrid->setcell(0, k, points.names.value(k - 1));
+        // The point as read, then the estimate and the difference computed from it.
         for (int c = 0; c < 5; c++)
-            crossvalGrid->setcell(c + 1, k, std::isnan(values[c]) ? QString() : numfmt::floattostr(values[c]));
+            crossvalGrid->setcell(c + 1, k,
+                                  std::isnan(values[c]) ? QString()
+                                  : c < 3               ? numfmt::floattostr(values[c])
+                                                        : numfmt::figure(values[c]));
     }
     crossvalGrid->endupdate();
     mseLabel->setText(jackknifed ? numfmt::gen(sum / n, 5) : QStringLiteral("N/A"));

@@ -15,6 +15,7 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
+#include "platform/resultnumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,5 +188,5 @@ void Tkerneldens2dForm::columnsplot()
 void Tkerneldens2dForm::filltable()
 {
     platform::setcellsource(*TMSFMXGrid1, grid.cols() - 1, grid.rows() - 1,
-                            [values = grid](int c, int r) { return numfmt::floattostr(values[r + 1][c + 1]); });
+                            [values = grid](int c, int r) { return numfmt::figure(values[r + 1][c + 1]); });
 }

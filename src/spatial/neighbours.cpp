@@ -112,18 +112,18 @@ struct Extent {
     double lo = 0, width = 0;
 };
 
-// The range of v[1..n], and with wrap the study area's side: wider than the
-// range by the points' spacing along the axis (the range over the distinct
-// values less one), so that the points on opposite edges lie one spacing
-// apart on the torus, as the points of a lattice or of a random pattern
-// lie within.
-Extent extentof(const TarrayD &v, int n, bool wrap)
+// The range of v[1..n], and with studyarea the study area's side: wider
+// than the range by the points' spacing along the axis (the range over the
+// distinct values less one), so that the points on opposite edges lie one
+// spacing apart on the torus, as the points of a lattice or of a random
+// pattern lie within.
+Extent extentof(const TarrayD &v, int n, bool studyarea)
 {
     std::vector<double> sorted(v.begin() + 1, v.begin() + n + 1);
     std::sort(sorted.begin(), sorted.end());
     Extent e{sorted.front(), sorted.back() - sorted.front()};
     const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
-    if (wrap && distinct > 1)
+    if (studyarea && distinct > 1)
         e.width += e.width / double(distinct - 1);
     return e;
 }
@@ -172,9 +172,16 @@ bool neighbouranalysis(const TarrayD &x, const TarrayD &y, int n, NeighbourArea 
     r.W = extentof(x, n, false).width;
     r.H = extentof(y, n, false).width;
     r.A = area == NeighbourArea::ConvexHull ? convexarea(x, y) : r.W * r.H;
-    // On the torus the density is that of the study area the torus is.
-    if (edge == NeighbourEdge::WrapAround && r.A > 0)
-        r.A = extentof(x, n, true).width * extentof(y, n, true).width;
+    // The torus and Donnelly's rectangle are the study area the points were
+    // drawn in: their range widened by one spacing on each axis. The points'
+    // bare range or hull lies inside it, and the expected distance taken
+    // from that smaller area is too short (random patterns rejected far
+    // more often than the nominal level).
+    if (edge != NeighbourEdge::None && r.A > 0) {
+        r.W = extentof(x, n, true).width;
+        r.H = extentof(y, n, true).width;
+        r.A = r.W * r.H;
+    }
     if (!(r.A > 0))
         return false;
     const double N = n;

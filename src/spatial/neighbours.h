@@ -36,9 +36,11 @@ struct NeighbourResult {
     NearestNeighbours nearest;
 };
 
-// False (nothing computed) when the area is 0 or below. With wrap-around
-// the area is the torus's, whichever estimate is chosen: its density is the
-// one the neighbours on the torus see.
+// False (nothing computed) when the area is 0 or below. With an edge
+// correction the area is the study area's, whichever estimate is chosen:
+// the points' range widened by their spacing on each axis, the torus whose
+// density the neighbours on it see, and the rectangle of Donnelly's
+// expectation (W and H are then its sides).
 bool neighbouranalysis(const TarrayD &x, const TarrayD &y, int n, NeighbourArea area, NeighbourEdge edge,
                        NeighbourResult &result);
 // The result text (markup).

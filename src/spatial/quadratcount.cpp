@@ -1,10 +1,14 @@
 #include "spatial/quadratcount.h"
 
 #include "numlib/distributions.h"
+#include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -37,24 +41,76 @@ double standardized(double Id, double Mu, double Mc, int n)
     return 0;
 }
 
+// Draws between two looks at the cancel flag: a few milliseconds.
+constexpr int64_t DrawsPerPoll = int64_t(1) << 20;
+
+// Draws taken side by side: lane i takes the draws i, i + Lanes, ... of a
+// round from a sequence stepping Lanes draws at a time, into counts of its
+// own, so that neither the generator's step nor the counting waits for the
+// draw before.
+constexpr int Lanes = 4;
+
+// One round from the generator state at its start: the individuals dropped
+// one by one into the quadrats, counts[lane * n + quadrat]; false when the
+// task was cancelled.
+bool dropindividuals(uint32_t start, int64_t individuals, int n, std::vector<int64_t> &counts)
+{
+    std::fill(counts.begin(), counts.end(), 0);
+    uint32_t lane[Lanes];
+    for (int i = 0; i < Lanes; ++i)
+        lane[i] = RuntimeSequence::advanced(start, uint64_t(i) + 1);
+    // Lanes steps as one affine map: its factor and increment.
+    const uint32_t c = RuntimeSequence::advanced(0, Lanes), a = RuntimeSequence::advanced(1, Lanes) - c;
+    int64_t done = 0;
+    while (individuals - done >= Lanes) {
+        if (platform::BackgroundTask::cancelled())
+            return false;
+        const int64_t block = std::min((individuals - done) / Lanes, DrawsPerPoll / Lanes);
+        for (int64_t k = 0; k < block; ++k)
+            for (int i = 0; i < Lanes; ++i) {
+                ++counts[size_t(i * n + RuntimeSequence::inrange(lane[i], n))];
+                lane[i] = a * lane[i] + c;
+            }
+        done += block * Lanes;
+    }
+    for (int i = 0; done < individuals; ++i, ++done)
+        ++counts[size_t(RuntimeSequence::inrange(lane[i], n))];
+    return true;
+}
+
 // Individuals dropped one by one into quadrats chosen at random; the share
-// of rounds whose index is further from 1 than the observed one.
+// of rounds whose index is further from 1 than the observed one. Round r
+// takes the generator's draws r S1 .. (r + 1) S1 - 1, in order, so the rounds
+// run on all cores and give the p of one sequential loop; the generator is
+// left after the last draw (draws that other code takes from it meanwhile
+// are not seen by the rounds).
 double permutationp(int n, double S1, double Id, RuntimeRandom &generator)
 {
-    const long long individuals = (long long)S1;
-    std::vector<long long> counts(n);
-    int further = 0;
-    for (int round = 0; round < QuadratRounds; ++round) {
-        std::fill(counts.begin(), counts.end(), 0);
-        for (long long k = 0; k < individuals; ++k)
-            ++counts[generator.integer(n)];
+    // A sum beyond 64-bit integers is cut: its rounds could not end anyway,
+    // and the task stops them when cancelled.
+    const int64_t individuals = S1 > 0 ? int64_t(std::min(S1, 9.0e18)) : 0;
+    const uint32_t start = generator.state();
+    std::atomic<int> further{0}, finished{0};
+    parallelpieces(QuadratRounds, double(QuadratRounds) * double(individuals + n), [&](int round) {
+        std::vector<int64_t> counts(size_t(Lanes) * size_t(n));
+        const uint32_t from = RuntimeSequence::advanced(start, uint64_t(round) * uint64_t(individuals));
+        if (!dropindividuals(from, individuals, n, counts))
+            return;
         double s1 = 0, s2 = 0;
-        for (long long c : counts) {
+        for (int quadrat = 0; quadrat < n; ++quadrat) {
+            int64_t c = 0;
+            for (int i = 0; i < Lanes; ++i)
+                c += counts[size_t(i * n + quadrat)];
             s1 += double(c);
             s2 += double(c) * double(c);
         }
-        further += std::abs(morisitaindex(n, s1, s2) - 1) > std::abs(Id - 1) ? 1 : 0;
-    }
+        if (std::abs(morisitaindex(n, s1, s2) - 1) > std::abs(Id - 1))
+            ++further;
+        const int done = ++finished;
+        if (100 * done / QuadratRounds != 100 * (done - 1) / QuadratRounds)
+            platform::BackgroundTask::progress(100 * done / QuadratRounds);
+    });
+    generator.seed(RuntimeSequence::advanced(start, uint64_t(QuadratRounds) * uint64_t(individuals)));
     return (further + 1) / double(QuadratRounds + 1);
 }
 
@@ -88,23 +144,43 @@ QuadratCounts quadratcounts(const TarrayD &counts, int n, RuntimeRandom &generat
     return q;
 }
 
-TableText quadratcounttext(const Tmyarray &selection)
+namespace quadratcount {
+
+// The valid counts of the one selected column, [1..n].
+TarrayD validcounts(const Tmyarray &selection)
 {
-    if (selection.numcolumns != 1)
-        return {QStringLiteral("One column must be selected"), {}};
     TarrayD counts(1);
     for (int i = 1; i <= selection.numrows; ++i)
         if (!ismissing(selection.arr[i][1]))
             counts.push_back(selection.arr[i][1]);
+    return counts;
+}
+
+} // namespace quadratcount
+
+QString quadratcountrefusal(const Tmyarray &selection)
+{
+    if (selection.numcolumns != 1)
+        return QStringLiteral("One column must be selected");
+    const TarrayD counts = validcounts(selection);
     const int n = int(counts.size()) - 1;
     if (n < 3)
-        return {QStringLiteral("At least 3 values required"), {}};
+        return QStringLiteral("At least 3 values required");
     double total = 0;
     for (int i = 1; i <= n; ++i)
         total += counts[i];
     if (total < 2)
-        return {QStringLiteral("At least 2 individuals required"), {}};
-    const QuadratCounts q = quadratcounts(counts, n, runtimegenerator());
+        return QStringLiteral("At least 2 individuals required");
+    return {};
+}
+
+TableText quadratcounttext(const Tmyarray &selection)
+{
+    const QString refusal = quadratcountrefusal(selection);
+    if (!refusal.isEmpty())
+        return {refusal, {}};
+    const TarrayD counts = validcounts(selection);
+    const QuadratCounts q = quadratcounts(counts, int(counts.size()) - 1, runtimegenerator());
     return {{},
             quadratline("<b>Morisita index:</b>", q.Id) + quadratline("<b><i>F</i>:</b>", q.F) +
                 quadratline("<b><i>p</i> (random):</b>", q.p) +

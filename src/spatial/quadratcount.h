@@ -16,7 +16,12 @@ struct QuadratCounts {
 // Morisita's index of n counts with sum S1 and sum of squares S2.
 double morisitaindex(double n, double S1, double S2);
 // The index and its tests of counts[1..n] (n at least 3, the sum at least
-// 2); the permutation rounds draw their quadrats from generator.
+// 2); the permutation rounds draw their quadrats from generator, in the
+// order of one round after another, on all cores.
 QuadratCounts quadratcounts(const TarrayD &counts, int n, RuntimeRandom &generator);
-// The dialog's text of the one selected column, or its refusal.
+// Why the selection cannot be tested (empty when it can).
+QString quadratcountrefusal(const Tmyarray &selection);
+// The dialog's text of the one selected column, or its refusal. The
+// permutation rounds take long on large counts: run in a background task,
+// they stop when it is cancelled, the text then meaningless.
 TableText quadratcounttext(const Tmyarray &selection);

@@ -7,4 +7,5 @@ TquadratcountForm::TquadratcountForm(QWidget *owner)
                      "quadcount_HTMLText")
 {
     setObjectName(QStringLiteral("quadratcountForm"));
+    computeinbackground(quadratcountrefusal);
 }

@@ -68,10 +68,11 @@ double morancritical(double n, double W, double S2, double b2)
     const double V = E1 - E2 - 1 / ((n - 1) * (n - 1));
     if (V < 0)
         return NaN;
-    // Rook to queen adjacency on a square lattice.
-    const double rn = std::sqrt(n);
-    const double f = 4 * (n - rn) < S0 && S0 <= 4 * (2 * n - 3 * rn + 1) ? std::sqrt(0.5) : 1;
-    return std::min(1.6452 * std::sqrt(V) - f / (n - 1), 1.0);
+    // The expectation -1/(n - 1) plus the one-sided normal quantile: any
+    // smaller shift of the expectation (a lattice factor for the classes of
+    // rook to queen adjacency) raises the level and the test rejects less
+    // often than 5 %.
+    return std::min(1.6452 * std::sqrt(V) - 1 / (n - 1), 1.0);
 }
 
 MoranClasses moranclasses(const MoranPoints &p, int numbins)

@@ -31,8 +31,8 @@ struct MoranClasses {
 };
 MoranClasses moranclasses(const MoranPoints &points, int numbins);
 
-// The critical level of a class of W pairs among n points: 1.6452 sqrt(V)
-// minus f / (n - 1), at most 1; NaN when V < 0. V is Cliff and Ord's
+// The critical level of a class of W pairs among n points: the expectation
+// -1 / (n - 1) plus 1.6452 sqrt(V), at most 1; NaN when V < 0. V is Cliff and Ord's
 // variance under randomisation with the class's weight sums S0 = 2W,
 // S1 = 4W and S2 = sum over the points of (2 k_i)^2, k_i the pairs of point
 // i in the class.

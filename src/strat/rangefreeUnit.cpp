@@ -7,6 +7,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultnumber.h"
 #include "plots/radiogroup.h"
 #include "table/selection.h"
 
@@ -75,8 +76,8 @@ void TrangefreeForm::fillgrid()
             const bool nolower = b.xlow == -1, noupper = b.xup >= taxon.gaps;
             stringgrid1->setcell(c + 1, row, nolower ? undefined : QString::number(b.xlow + 1));
             stringgrid1->setcell(c + 1, row + 1, noupper ? undefined : QString::number(b.xup + 1));
-            stringgrid1->setcell(c + 1, row + 2, nolower ? QStringLiteral("0") : numfmt::floattostr(b.lower));
-            stringgrid1->setcell(c + 1, row + 3, noupper ? undefined : numfmt::floattostr(b.upper));
+            stringgrid1->setcell(c + 1, row + 2, nolower ? QStringLiteral("0") : numfmt::figure(b.lower));
+            stringgrid1->setcell(c + 1, row + 3, noupper ? undefined : numfmt::figure(b.upper));
         }
     }
     stringgrid1->endupdate();

@@ -8,6 +8,7 @@
 #include "platform/resultnumber.h"
 
 #include <cmath>
+#include <limits>
 
 namespace rangeconf {
 
@@ -26,7 +27,8 @@ double rtbis(double x1, double x2, double xacc, double H, double C)
 double betafactor(int H, double C)
 {
     const double upper = C < 0.9 ? 7 : C < 0.98 ? 29 : 150;
-    return rtbis(0, upper, 5e-5, H, C);
+    // Halved down to the precision of a double, so that every printed digit holds.
+    return rtbis(0, upper, upper * std::numeric_limits<double>::epsilon(), H, C);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "univariate/ancova.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
@@ -57,6 +58,17 @@ PairSums groupsums(const AncovaGroup &g)
     return s;
 }
 
+// Whether the x of the group's complete pairs are all equal (decided on the
+// values: the sum of squares of equal decimals is a rounding error above 0).
+bool equalxvalues(const AncovaGroup &g)
+{
+    TarrayD x{0};
+    for (int l = 1; l <= g.nall; ++l)
+        if (!ismissing(g.x[l]) && !ismissing(g.y[l]))
+            x.push_back(g.x[l]);
+    return allequal(x);
+}
+
 QString ancovamarkup(const Ancova &a)
 {
     const auto line = [](const char *label, double ss, int df) {
@@ -96,7 +108,7 @@ Ancova ancova(const Tcolumns &columns)
         const PairSums s = groupsums(g);
         within.xx += s.sxx(), within.yy += s.syy(), within.xy += s.sxy();
         total.add(s);
-        if (s.sxx() == 0) {
+        if (equalxvalues(g)) {
             a.error = QStringLiteral("Group contains all equal x values");
             return a;
         }

@@ -119,7 +119,7 @@ QString cvartests(const TwoSamples &s, int bootN)
     double spread = 0;
     for (int r = 1; r <= m; ++r)
         spread += (score[r] - mean) * (score[r] - mean);
-    const bool equalscores = std::all_of(score.begin() + 1, score.end(), [&](double a) { return a == score[1]; });
+    const bool equalscores = allequal(score);
     const double V = equalscores ? 0 : spread * (n1 - 1) * (n2 - 1) / ((n - 3.0) * (n - 2.0));
     text += QStringLiteral("<b><i>T </i>:</b>") + ind(100) + num(T) + QStringLiteral("<br>");
     text += QStringLiteral("<b>Expected <i>T </i>:</b>") + ind(100) + num(expected) + QStringLiteral("<br>");

@@ -32,7 +32,7 @@ MannWhitneyRanks mannwhitneyranks(const TarrayD &x1, int n1, const TarrayD &x2, 
         pool[n1 + i] = x2[i];
         group[n1 + i] = 1;
     }
-    r.nospread = std::all_of(pool.begin() + 1, pool.end(), [&](double v) { return v == pool[1]; });
+    r.nospread = allequal(pool);
     if (r.nospread) {
         r.rank.assign(size_t(n + 1), (n + 1) / 2.0);
         r.sum1 = n1 * (n + 1) / 2.0;

@@ -22,16 +22,9 @@ int count(const TarrayD &x) { return int(x.size()) - 1; }
 // The mean and the standard deviation (divisor N - 1); false without spread.
 bool meanandspread(const TarrayD &x, double &mean, double &s)
 {
-    const int N = count(x);
-    mean = 0;
-    for (int i = 1; i <= N; ++i)
-        mean += x[i];
-    mean /= N;
-    double ss = 0;
-    for (int i = 1; i <= N; ++i)
-        ss += (x[i] - mean) * (x[i] - mean);
-    s = std::sqrt(ss / (N - 1));
-    return s > 0;
+    mean = meanvec(x);
+    s = stdevvec(x);
+    return count(x) >= 2 && s > 0;
 }
 
 double twosidedt(double t, int df) { return betai(df / 2.0, 0.5, df / (df + t * t)); }

@@ -101,7 +101,7 @@ QString pairedttest(const PairedSamples &s)
 
     const TarrayD d = s.differences();
     // Equal differences have no variance, whatever their rounded mean says.
-    if (std::all_of(d.begin() + 1, d.end(), [&](double v) { return v == d[1]; }))
+    if (allequal(d))
         return text + QStringLiteral("Zero variance in difference - t test aborted<br><br>");
     const double mean = meanvec(d);
     double ss = 0;

@@ -57,7 +57,14 @@ double tukeyq(double mean1, double mean2, double mse, double h)
     return std::fabs(mean1 - mean2) / std::sqrt(mse / h);
 }
 
-double tukeyp(double q, int k, double df) { return std::isnan(q) ? NaN : 1 - ptukey(q, 1, k, df); }
+double tukeyp(double q, int k, double df)
+{
+    if (std::isnan(q))
+        return NaN;
+    // 1 - P keeps few digits of a small p: there the upper tail is taken directly.
+    const double p = 1 - ptukey(q, 1, k, df);
+    return p < 1e-4 ? tukeyplund(q, k, df) : p;
+}
 
 double tukeyplund(double q, int k, double df)
 {

@@ -36,7 +36,8 @@ void correctpairs(PairwiseTests &tests);
 // standard error sqrt(mse / h); NaN when mse is not above 0.
 double tukeyq(double mean1, double mean2, double mse, double h);
 // Its p for k means and df error degrees of freedom, by Copenhaver and
-// Holland (1 - ptukey) or by Lund and Lund (studrangetail).
+// Holland (1 - ptukey; below 1e-4, where that difference keeps few digits,
+// the upper tail of Lund and Lund) or by Lund and Lund (studrangetail).
 double tukeyp(double q, int k, double df);
 double tukeyplund(double q, int k, double df);
 

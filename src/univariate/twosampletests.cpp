@@ -79,7 +79,7 @@ double partvariance(const std::vector<double> &z, const std::vector<int> &chosen
     for (size_t i = 0; i < z.size(); ++i)
         if (member[i] == inside)
             part.push_back(z[i]);
-    return samplevariance(part);
+    return variancevec(part);
 }
 
 // The 95% half-width of the mean of v.
@@ -121,13 +121,6 @@ QString bootstrapinterval(const TwoSamples &s, double m1, double m2, double d, i
 }
 
 } // namespace
-
-bool hasspread(const TarrayD &v)
-{
-    return std::any_of(v.begin() + 1, v.end(), [&](double x) { return x != v[1]; });
-}
-
-double samplevariance(const TarrayD &v) { return hasspread(v) ? variancevec(v) : 0; }
 
 double exactmeansp(const TwoSamples &s, double d)
 {
@@ -184,7 +177,7 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
 {
     const int n1 = s.n1(), n2 = s.n2(), n = n1 + n2;
     const double m1 = meanvec(s.x1), m2 = meanvec(s.x2);
-    const double v1 = samplevariance(s.x1), v2 = samplevariance(s.x2);
+    const double v1 = variancevec(s.x1), v2 = variancevec(s.x2);
     const double h1 = meanhalfwidth(s.x1, v1), h2 = meanhalfwidth(s.x2, v2);
     QString text = testmarkup::headingblock(QStringLiteral("t tests for equal means"), s.name1, s.name2, n1, n2, {220, 320});
     text += QStringLiteral("<b>Mean:</b>") + ind(100) + num(m1) + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
@@ -231,7 +224,7 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
 QString Ftests(const TwoSamples &s, int permN)
 {
     const int n1 = s.n1(), n2 = s.n2();
-    const double v1 = samplevariance(s.x1), v2 = samplevariance(s.x2);
+    const double v1 = variancevec(s.x1), v2 = variancevec(s.x2);
     QString text = testmarkup::headingblock(QStringLiteral("F test for equal variances"), s.name1, s.name2, n1, n2, {200, 310});
     text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(200) + QStringLiteral("<b>Variance:</b>") +
             ind(310) + num(v2) + QStringLiteral("<br><br>");

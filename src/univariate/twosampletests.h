@@ -75,11 +75,5 @@ constexpr int adpermlimit = 4000;
 double exactmeansp(const TwoSamples &s, double d);
 double exactvariancesp(const TwoSamples &s, double F);
 
-// Whether v[1..] holds two different values. The variance of equal values
-// can come out a rounding error above 0, so the tests ask this instead.
-bool hasspread(const TarrayD &v);
-// The sample variance of v[1..]; exactly 0 without spread.
-double samplevariance(const TarrayD &v);
-
 // Pooled sizes up to which the exact tests run.
 constexpr int exactlimit = 26;

@@ -42,7 +42,10 @@ template <class At> Stats tenstats(const Moments &m, At at)
     const double dn = n;
     Stats s;
     s[bMean] = m.mean;
-    s[bVar] = n > 1 ? m.m2 / (dn - 1) : 0;
+    // Equal values (the lowest is the highest) have no spread, whatever
+    // rounding left in their central sums.
+    const bool equal = at(1) == at(n);
+    s[bVar] = n > 1 && !equal ? m.m2 / (dn - 1) : 0;
     s[bSd] = std::sqrt(s[bVar]);
     s[bMedian] = n % 2 ? at((n + 1) / 2) : (at(n / 2) + at(n / 2 + 1)) / 2;
     s[bP25] = percentileat(n, 0.25, at);
@@ -331,7 +334,8 @@ SummaryColumn summarystats(const QString &name, const TarrayD &x)
     col.values[1] = n;
     if (n == 0)
         return col;
-    const double sum = sumvec(x), mean = sum / n, sd = stdevvec(x);
+    // The mean on its own: a sum that overflows leaves it defined.
+    const double sum = sumvec(x), mean = meanvec(x), sd = stdevvec(x);
     col.values[2] = x[1];
     col.values[3] = x[n];
     col.values[4] = sum;

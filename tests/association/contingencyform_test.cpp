@@ -191,6 +191,26 @@ TEST_F(ContingencyDialog, GoodnessOfFitNeedsTwoColumns)
     EXPECT_TRUE(text().contains("Degrees freedom:\t0\r\nChi2:\t0.2\tp (no assoc.):\tNA\r\n")) << text().toStdString();
 }
 
+// Observed against expected is no contingency table: its exact test (here
+// too large, 4 x 2 totalling 200) waits until the mode is left, and a row
+// expected 0 that holds counts gives R's chisq.test figures, Inf and p 0 (the
+// number formatter writes every infinity as NA).
+TEST_F(ContingencyDialog, GoodnessOfFitRunsNoExactTest)
+{
+    load(data, {{"30", "0"}, {"10", "20"}, {"20", "30"}, {"40", "50"}});
+    selectCells(data, 1, 1, 2, 4);
+    form = new TcontingencyForm;
+    form->expectedCheck->setChecked(true);
+    form->execute();
+    settle();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_TRUE(text().contains("Degrees freedom:\t3\r\nChi2:\tNA\tp (no assoc.):\t<0.000001\r\n")) << text().toStdString();
+    EXPECT_TRUE(text().contains("Monte Carlo p :\t0.0001\r\n")) << text().toStdString();
+    checkExpected(false);
+    EXPECT_EQ(messages(), QStringList({"Table too large for Fisher's exact test"}));
+    EXPECT_TRUE(text().contains("Fisher's exact\r\nNot available\r\n")) << text().toStdString();
+}
+
 TEST_F(ContingencyDialog, RefusedEntriesKeepTheResults)
 {
     load(data, {{"4", "2", "-1", "0"}, {"1", "5", "3", "0"}, {"", "6", "2", "0"}});

@@ -97,11 +97,20 @@ TEST(ContingencyStatistics, GoodnessOfFitAgreesWithR)
     EXPECT_NEAR(g.chisq, 2.01666666666667, 1e-10);
     EXPECT_EQ(g.df, 3);
     EXPECT_NEAR(g.prob, 0.568954691927577, 1e-8);
-    // A row expected 0 adds nothing but counts in df; a single row has no p.
-    const GoodnessOfFit zero = goodnessoffit(vectorof({18, 25, 31, 26, 4}), vectorof({20, 20, 30, 30, 0}));
+    // An empty row expected 0 adds nothing but counts in df; a single row has
+    // no p.
+    const GoodnessOfFit zero = goodnessoffit(vectorof({18, 25, 31, 26, 0}), vectorof({20, 20, 30, 30, 0}));
     EXPECT_NEAR(zero.chisq, 2.01666666666667, 1e-10);
     EXPECT_EQ(zero.df, 4);
     EXPECT_TRUE(std::isnan(goodnessoffit(vectorof({5}), vectorof({4})).prob));
+    // A row expected 0 that holds 30 counts: R chisq.test gives X-squared Inf
+    // and p 0; no multinomial sample reaches it, so the Monte Carlo p is
+    // 1 / (N + 1).
+    const TarrayD observed = vectorof({30, 10, 20, 40}), expected = vectorof({0, 20, 30, 50});
+    const GoodnessOfFit impossible = goodnessoffit(observed, expected);
+    EXPECT_TRUE(std::isinf(impossible.chisq));
+    EXPECT_EQ(impossible.prob, 0);
+    EXPECT_EQ(montecarl_exp(observed, expected, 99), 0.01);
 }
 
 TEST(ContingencyMonteCarlo, IndependenceNearTheExactP)

@@ -210,6 +210,21 @@ TEST(Correlation, RefusalsAndUndefinedValues)
     EXPECT_EQ(run(constant, CorrStatistic::SpearmanD, true).ppvals[3][1], missingcode);
     EXPECT_EQ(run(constant, CorrStatistic::Kendall).rvals[3][1], missingcode);
 
+    // Equal decimals are as constant as equal integers, in the table of
+    // complete columns and pair by pair (a missing cell in column 1).
+    for (const bool withmissing : {false, true}) {
+        TarrayDD decimals = threeColumns();
+        for (int k = 1; k <= 8; ++k)
+            decimals[k][3] = 0.1;
+        if (withmissing)
+            decimals[8][1] = missingcode;
+        const CorrelationMatrices m = run(decimals, CorrStatistic::Pearson, true);
+        EXPECT_EQ(m.rvals[3][1], 0) << withmissing;
+        EXPECT_EQ(m.rvals[3][2], 0) << withmissing;
+        EXPECT_NEAR(m.pvals[3][1], 1, 1e-12) << withmissing;
+        EXPECT_NEAR(m.ppvals[3][1], 1, 1e-12) << withmissing;
+    }
+
     // r = 1 exactly keeps t finite and p near 0.
     TarrayDD line = mat({{1, 3}, {2, 5}, {3, 7}, {4, 9}});
     const CorrelationMatrices exact = run(line, CorrStatistic::Pearson);
@@ -302,6 +317,27 @@ TEST(Correlation, KendallPermutationPAsASerialLoop)
         count += reachesobserved(std::fabs(tau), std::fabs(tau0));
     }
     EXPECT_EQ(engine, (count + 1.0) / (correlationrounds + 1.0));
+}
+
+// r does not depend on the unit: columns a and b of threeColumns in their
+// own unit and multiplied by 1e-10, 1e-11 and 1e-150, complete and with the
+// last row of a missing. R 4.2.2: cor.test(a, b) and cor.test(a[-8], b[-8]).
+TEST(Correlation, LinearRIsFreeOfTheUnit)
+{
+    for (const double unit : {1.0, 1e-10, 1e-11, 1e-150})
+        for (const bool withmissing : {false, true}) {
+            TarrayDD data = threeColumns();
+            for (int k = 1; k <= 8; ++k)
+                for (int j = 1; j <= 3; ++j)
+                    data[k][j] *= unit;
+            if (withmissing)
+                data[8][1] = missingcode;
+            const CorrelationMatrices m = run(data, CorrStatistic::Pearson);
+            const double r = withmissing ? 0.93004216972600695 : 0.91736523692718530;
+            const double p = withmissing ? 0.00239370789397854 : 0.00132469608702908;
+            EXPECT_NEAR(m.rvals[2][1], r, 1e-12) << unit << " " << withmissing;
+            EXPECT_NEAR(m.pvals[2][1], p, 1e-6 * p) << unit << " " << withmissing;
+        }
 }
 
 TEST(Correlation, LinearTableMixesCompleteColumnsWithPairwiseOnes)

@@ -77,12 +77,17 @@ TEST(NormalityTests, SamplesWithoutATest)
         {"one value", {0, M, 3}, 1, false},
         {"all equal", {0, 2, 2, M, 2, 2}, 4, false},
         {"two values", {0, 1.5, M, 2.5}, 2, true},
+        // Equal decimals: their rounded mean leaves a variance of 1e-34.
+        {"all equal decimals", {0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 10, false},
+        {"tiny spread", {0, 1e-20, 3e-20, 2e-20, 7e-20, 4e-20}, 5, true},
     };
     for (const Case &c : cases) {
         const NormalityResult r = testnormality(c.values, 9);
         EXPECT_EQ(r.n, c.n) << c.what;
         EXPECT_EQ(r.tested, c.tested) << c.what;
     }
+    // W does not depend on the unit: scipy's shapiro of 1, 3, 2, 7, 4.
+    EXPECT_NEAR(testnormality(cases[5].values, 0).w, 0.9427295327186584, 1e-6);
     // Two values: W is not defined, the other tests are (scipy's JB 1/3).
     const NormalityResult two = testnormality(cases[3].values, 0);
     EXPECT_TRUE(std::isnan(two.w));

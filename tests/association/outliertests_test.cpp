@@ -161,12 +161,16 @@ TEST(GeneralizedEsd, AgainstRosnersCriticalValues)
     // Four values give one step, ten give two. Once the values left are all
     // equal R is not defined and the step is not significant.
     EXPECT_EQ(esdtest(column({1, 2, 3, 9})).size(), 1u);
-    const std::vector<EsdStep> flat = esdtest(column({4, 4, 4, 4, 4, 4, 4, 4, 4, 9}));
-    ASSERT_EQ(flat.size(), 2u);
-    EXPECT_TRUE(flat[0].exceeds);
-    EXPECT_TRUE(std::isnan(flat[1].r));
-    EXPECT_FALSE(flat[1].exceeds);
-    EXPECT_EQ(flat[1].suspect.position, 1);
+    // So too when the values left are equal decimals.
+    for (const double value : {4.0, 0.1}) {
+        const std::vector<EsdStep> flat = esdtest(
+            column({value, value, value, value, value, value, value, value, value, 9}));
+        ASSERT_EQ(flat.size(), 2u);
+        EXPECT_TRUE(flat[0].exceeds) << value;
+        EXPECT_TRUE(std::isnan(flat[1].r)) << value;
+        EXPECT_FALSE(flat[1].exceeds) << value;
+        EXPECT_EQ(flat[1].suspect.position, 1) << value;
+    }
 }
 
 TEST(OutlierSelection, Refusals)
@@ -180,6 +184,7 @@ TEST(OutlierSelection, Refusals)
         {selection({{"-", column({1, 2, 3})}, {"-", column({1, 2, 3})}}), "One column must be selected"},
         {selection({{"-", column({1, M, 3})}}), "At least 3 values must be given"},
         {selection({{"-", column({2, 2, M, 2})}}), "All values are equal"},
+        {selection({{"-", column({0.1, 0.1, M, 0.1, 0.1, 0.1})}}), "All values are equal"},
         {selection({{"String", column({})}, {"-", column({1, 2, 3})}}), ""},
     };
     for (const auto &c : cases) {

@@ -76,7 +76,8 @@ TEST_F(DiversityDialog, AnalyticLimitsAndTheirErrorBars)
 TEST_F(DiversityDialog, RefusalsLeaveTheGridAsItWas)
 {
     putsamples(data);
-    putColumn(data, 3, 1, {"0", "0", "-1"});
+    putColumn(data, 3, 1, {"0", "0", "0"});
+    putColumn(data, 4, 1, {"4", "2", "-1"}); // a negative count, not an absent taxon
     TdiversityForm &f = run(1, 1, 1, 6);
     const QString before = cell(f, 1, DominanceRow);
     f.bootCombo->setCurrentText("Analytic");
@@ -87,10 +88,13 @@ TEST_F(DiversityDialog, RefusalsLeaveTheGridAsItWas)
     EXPECT_EQ(f.divGrid->colCount(), 2);
     f.bootCombo->setCurrentText("None");
     run(1, 1, 3, 6);
+    run(4, 1, 4, 6);
+    EXPECT_EQ(f.divGrid->colCount(), 2);
     EXPECT_EQ(cell(f, 1, DominanceRow), before);
     EXPECT_EQ(messages(), (QStringList{"Illegal value for bootstrap N", "Illegal value for bootstrap N",
                                        "'ten' is not a valid integer value",
-                                       "A column contains all zero or negative values"}));
+                                       "A column contains all zero or negative values",
+                                       "Negative counts are not allowed"}));
 }
 
 // "String" columns are left out; non-integer counts are warned of once.

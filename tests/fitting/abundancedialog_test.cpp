@@ -23,7 +23,7 @@ QString cell(const TabundanceForm &f, int row, int col) { return f.abundGrid->mo
 
 TEST_F(AbundanceDialog, TakesThePositiveValuesDescendingWithTheirRowsSymbols)
 {
-    putColumn(data, 1, 1, {"3", "0", "-2", "5", ""});
+    putColumn(data, 1, 1, {"3", "0", "0", "5", ""});
     put(data, 1, 6, "1");
     data.MainGrid.setCell(2, row(1), QStringLiteral("Square"));
     TabundanceForm &f = run(1, 1, 1, 5);
@@ -47,13 +47,16 @@ TEST_F(AbundanceDialog, TakesThePositiveValuesDescendingWithTheirRowsSymbols)
     EXPECT_TRUE(f.Label5->text().startsWith("k: "));
 }
 
-TEST_F(AbundanceDialog, RefusesOtherThanOneColumnOfTwoPositiveValues)
+TEST_F(AbundanceDialog, RefusesOtherThanOneColumnOfTwoPositiveCounts)
 {
-    putColumn(data, 1, 1, {"3", "0", "-1"});
+    putColumn(data, 1, 1, {"3", "0", "0"});
     putColumn(data, 2, 1, {"4", "5", "6"});
+    putColumn(data, 3, 1, {"4", "5", "-1"});
     TabundanceForm &f = run(1, 1, 1, 3);
     run(1, 1, 2, 3);
-    EXPECT_EQ(messages(), (QStringList{"More than one positive value must be given", "One column must be selected"}));
+    run(3, 1, 3, 3);
+    EXPECT_EQ(messages(), (QStringList{"More than one positive value must be given", "One column must be selected",
+                                       "Negative counts are not allowed"}));
     EXPECT_FALSE(f.isVisible());
 }
 

@@ -247,7 +247,7 @@ TEST_F(SplineDialog, FitsOptimizesAndBootstraps)
     f.computeButton->click();
     EXPECT_EQ(f.TMSFMXGrid1->cell(3, 2), "2.2");
     EXPECT_EQ(f.TMSFMXGrid2->colCount(), 3);
-    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.86894502228826"); // scipy CubicSpline, natural
+    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.86894502229"); // scipy CubicSpline, natural: 1.86894502228826
     EXPECT_EQ(f.TMSFMXGrid2->cell(2, 3), "") << "the last row has no difference";
 
     f.crossvalButton->click();

@@ -134,8 +134,14 @@ TEST(Bivariate, PairsThatStop)
          {"Cannot logplot zero or negative values"}},
         {"flat x", vec({2, 2, 2}), vec({1, 2, 3}), options(LinMethod::OLS), {"Zero variance on X"}},
         {"flat y", vec({1, 2, 3}), vec({4, 4, 4}), options(LinMethod::RMA), {"Zero variance on Y"}},
+        // Equal decimals are as flat as equal integers.
+        {"flat decimal x", vec({0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}),
+         vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), options(LinMethod::OLS), {"Zero variance on X"}},
+        {"flat decimal y", vec({1, 2, 3}), vec({0.3, 0.3, 0.3}), options(LinMethod::RMA), {"Zero variance on Y"}},
         {"MA without covariance", vec({1, 2, 3, 4}), vec({1, 3, 3, 1}), options(LinMethod::MA),
          {"Error in regression"}},
+        {"MA without covariance, decimals", vec({0.1, 0.2, 0.3, 0.4}), vec({0.1, 0.3, 0.3, 0.1}),
+         options(LinMethod::MA), {"Error in regression"}},
         {"robust, four rows", vec({1, 2, 3, 4}), vec({1, 3, 2, 5}), options(LinMethod::Robust),
          {"The number of rows must be at least 5", "Error in regression"}},
         {"robust through 0, two rows", vec({1, 2}), vec({1, 3}), options(LinMethod::Robust, true),
@@ -165,6 +171,12 @@ TEST(ResidualDiagnostics, AgainstReferences)
     const ResidualStats exact = residualstats(vec({1, 2, 3, 4}), vec({3, 5, 7, 9}), 4, 2, 1);
     EXPECT_TRUE(std::isnan(exact.durbin) && std::isnan(exact.durbinp));
     EXPECT_TRUE(std::isnan(exact.breusch) && std::isnan(exact.breuschp));
+    // So too in decimals with an offset (y = 1000.1 + 0.3 x by hand), whose
+    // residuals are rounding errors.
+    const ResidualStats decimals = residualstats(vec({0.1, 0.7, 1.3, 2.9, 4.1}),
+                                                 vec({1000.13, 1000.31, 1000.49, 1000.97, 1001.33}), 5, 0.3, 1000.1);
+    EXPECT_TRUE(std::isnan(decimals.durbin) && std::isnan(decimals.durbinp));
+    EXPECT_TRUE(std::isnan(decimals.breusch) && std::isnan(decimals.breuschp));
     EXPECT_TRUE(std::isnan(residualstats(vec({1, 2}), vec({3, 6}), 2, 2, 1).see));
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace linmultiple_test {
@@ -75,21 +76,33 @@ TEST(MultipleRegression, UndefinedStatisticsAreNotAvailable)
 
     // y = 1 + 2 x1 - 0.3 x2 exactly (by hand), in numbers whose products
     // round: no error variance, so F, its p and every t and p are missing.
-    const TarrayDD exact = numtest::mat({{1.17, 0.1, 0.1}, {1.92, 0.7, 1.6}, {4.88, 2.3, 2.4}, {7.33, 3.3, 0.9},
-                                         {9.18, 4.9, 5.4}, {4.31, 1.7, 0.3}});
-    const MultipleRegression perfect = multipleregression(exact, 6, 2);
-    ASSERT_TRUE(perfect.error.isEmpty());
-    EXPECT_NEAR(perfect.coef[1], 1, 1e-12);
-    EXPECT_NEAR(perfect.coef[2], 2, 1e-12);
-    EXPECT_NEAR(perfect.coef[3], -0.3, 1e-12);
-    EXPECT_NEAR(perfect.R2, 1, 1e-15);
-    EXPECT_TRUE(std::isnan(perfect.F));
-    EXPECT_TRUE(std::isnan(perfect.pF));
-    for (int j = 1; j <= 3; ++j) {
-        EXPECT_EQ(perfect.se[j], 0) << j;
-        EXPECT_TRUE(std::isnan(perfect.t[j])) << j;
-        EXPECT_TRUE(std::isnan(perfect.pt[j])) << j;
+    // So too with a large constant added to y, whose rounding is far above
+    // the spread of y.
+    for (const double offset : {0.0, 1e6}) {
+        TarrayDD exact = numtest::mat({{1.17, 0.1, 0.1}, {1.92, 0.7, 1.6}, {4.88, 2.3, 2.4}, {7.33, 3.3, 0.9},
+                                       {9.18, 4.9, 5.4}, {4.31, 1.7, 0.3}});
+        for (int i = 1; i <= 6; ++i)
+            exact[i][1] += offset;
+        const MultipleRegression perfect = multipleregression(exact, 6, 2);
+        ASSERT_TRUE(perfect.error.isEmpty());
+        const double tolerance = 1e-12 * std::max(1.0, offset);
+        EXPECT_NEAR(perfect.coef[1], 1 + offset, tolerance);
+        EXPECT_NEAR(perfect.coef[2], 2, tolerance);
+        EXPECT_NEAR(perfect.coef[3], -0.3, tolerance);
+        EXPECT_NEAR(perfect.R2, 1, 1e-12);
+        EXPECT_TRUE(std::isnan(perfect.F)) << offset;
+        EXPECT_TRUE(std::isnan(perfect.pF)) << offset;
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_EQ(perfect.se[j], 0) << j << " " << offset;
+            EXPECT_TRUE(std::isnan(perfect.t[j])) << j << " " << offset;
+            EXPECT_TRUE(std::isnan(perfect.pt[j])) << j << " " << offset;
+        }
     }
+    // Equal decimals in y are as equal as equal integers.
+    TarrayDD flat = sample();
+    for (int i = 1; i <= 8; ++i)
+        flat[i][1] = 0.1;
+    EXPECT_EQ(multipleregression(flat, 8, 2).error, "All dependent values equal - multiple regression failed");
 }
 
 // A row without its dependent is left out; a missing independent takes the

@@ -133,6 +133,10 @@ TEST(MatTest, ProportionsSkipMissingCells)
     for (int k = 2; k <= 6; ++k)
         z.arr[10][k] = 0;
     EXPECT_EQ(matproportions(z), QStringLiteral("Row s10 has sum zero - please remove"));
+    // A negative count, even in a row whose sum stays positive.
+    Tmyarray n = calibrationfixture();
+    n.arr[3][4] = -1;
+    EXPECT_EQ(matproportions(n), QStringLiteral("Negative counts are not allowed"));
 }
 
 // One target against four modern samples listed out of order:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace multinorm_test {
 
 namespace {
@@ -49,6 +51,19 @@ TEST(Multinorm, AgreesWithHandComputation)
         EXPECT_NEAR(r.Ep, e.Ep, 1e-9);
         EXPECT_NEAR(r.pE, e.pE, 1e-7);
     }
+}
+
+// Heavy tails: the kurtosis p far below 1E-16 keeps its digits (numpy by
+// hand as above; p = 2 * scipy.stats.norm.sf(zK)).
+TEST(Multinorm, KurtosisPFarInTheTail)
+{
+    std::vector<std::vector<double>> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows.push_back({std::pow((i - 30.5) / 10, 7), std::pow(((i * 7) % 60 - 30.5) / 10, 7)});
+    const MultinormResult r = multinorm(onegroup(rows), false);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_NEAR(r.zK, 11.314675216100007, 1e-9);
+    EXPECT_NEAR(r.pK, 1.1101264700630748e-29, 1e-6 * 1.1101264700630748e-29); // erfcc's relative 1.2e-7
 }
 
 // Up to 7 rows the omnibus transform is undefined: its lines read N/A and

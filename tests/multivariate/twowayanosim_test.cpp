@@ -114,6 +114,37 @@ TEST(TwowayAnosim, NorepPAgreesWithExactEnumeration)
     EXPECT_NEAR(r.B.p, 12360.0 / 13824, 0.004);
 }
 
+// Regression check against the program's own earlier output (not an
+// independent figure): with Raup-Crick every block of every round draws its
+// distances from the shared generator, in the order of one block after
+// another, so a fixed seed gives the same R and p and leaves the generator
+// at the same point however the rounds are computed.
+TEST(TwowayAnosim, NorepRaupCrickDrawsInOrder)
+{
+    TwowayAnosimInput in;
+    in.d.n = 12;
+    in.d.ncols = 8;
+    in.d.index = simindex::raupcrick;
+    in.d.data = TarrayDD(13, 9);
+    for (int i = 1; i <= 12; ++i)
+        for (int j = 1; j <= 8; ++j)
+            in.d.data[i][j] = double((i * 5 + j * 3 + i * j) % 4);
+    in.a = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
+    in.b = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    in.nA = 3;
+    in.nB = 4;
+    in.permutations = 49;
+    setrandomseed(-2);
+    const TwowayAnosim r = twowayanosimnorep(in);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.A.R, 0.75) << r.A.R;
+    EXPECT_EQ(r.A.p, 16.0 / 50) << r.A.p;
+    EXPECT_EQ(r.B.R, 0.65714285714285714) << r.B.R;
+    EXPECT_EQ(r.B.p, 20.0 / 50) << r.B.p;
+    const double next = randomuniform();
+    EXPECT_EQ(next, 0.090099271894478833) << next;
+}
+
 // A permutation moves the rows of a ranked block: the moved ranks equal
 // the ranks of the block rebuilt with its rows in the permuted places.
 TEST(TwowayAnosim, ReorderedBlockEqualsRebuild)

@@ -143,9 +143,9 @@ TEST(KolmogorovSmirnov, DistanceAndP)
     double D, p;
     kstwosample(7, 8, a, b, D, p);
     EXPECT_DOUBLE_EQ(D, 0.75); // R ks.test
-    // The tail at (sqrt(ne) + 0.12 + 0.11 / sqrt(ne)) D, not R's exact p
-    // (scipy.special.kolmogorov of that argument).
-    EXPECT_NEAR(p, 0.01341663264079051, 1e-7);
+    // Exact given the tie of 6.0 in both samples: 84 of the 6435 splits
+    // (Python enumeration; R 4.2.2 ks.test 0.013053613053614).
+    EXPECT_NEAR(p, 84.0 / 6435, 1e-12);
     EXPECT_TRUE(std::is_sorted(a.begin() + 1, a.end()));
     EXPECT_TRUE(std::is_sorted(b.begin() + 1, b.end()));
 
@@ -155,14 +155,54 @@ TEST(KolmogorovSmirnov, DistanceAndP)
     EXPECT_EQ(p, 1);
 }
 
+// Below the limit the p is the share of splits at least D apart, ties kept
+// as they are; above it the asymptotic tail.
+TEST(KolmogorovSmirnov, ExactForSmallSamplesAsymptoticBeyond)
+{
+    struct Case {
+        TarrayD a, b;
+        double D, p;
+    };
+    const Case cases[] = {
+        // Tied 2 and 4: 72 of 252 splits (Python enumeration, R 4.2.2 ks.test
+        // 0.2857142857142882; scipy's exact p without ties says 0.357).
+        {numtest::vec({1, 2, 3, 4, 5}), numtest::vec({2, 4, 6, 8, 10}), 0.6, 72.0 / 252},
+        // No ties: R ks.test and scipy ks_2samp(method = "exact") 9/11.
+        {numtest::vec({1, 3, 5, 7, 9}), numtest::vec({2, 4, 6, 8, 10, 12}), 1.0 / 3, 9.0 / 11},
+        // Completely separated: 2 of C(8, 4) = 70 splits.
+        {numtest::vec({1, 2, 3, 4}), numtest::vec({5, 6, 7, 8}), 1, 2.0 / 70},
+    };
+    for (const Case &c : cases) {
+        TarrayD a = c.a, b = c.b;
+        double D, p;
+        kstwosample(int(a.size()) - 1, int(b.size()) - 1, a, b, D, p);
+        EXPECT_DOUBLE_EQ(D, c.D);
+        EXPECT_NEAR(p, c.p, 1e-12);
+    }
+    // 100 against 100 is the limit: 0..99 against 30..129, D = 0.3; the
+    // tail at (sqrt(50) + 0.12 + 0.11 / sqrt(50)) 0.3 from
+    // scipy.special.kolmogorov.
+    TarrayD a(101), b(101);
+    for (int i = 1; i <= 100; ++i) {
+        a[i] = i - 1;
+        b[i] = i + 29;
+    }
+    double D, p;
+    kstwosample(100, 100, a, b, D, p);
+    EXPECT_DOUBLE_EQ(D, 0.3);
+    EXPECT_NEAR(p, 0.00017421323105301935, 1e-7);
+}
+
 TEST(KolmogorovSmirnov, TiesCountedWholeOnBothSides)
 {
     // R ks.test: the distribution functions differ only where a run of
-    // tied values has been passed in both samples.
+    // tied values has been passed in both samples; 17 of the 35 splits lie
+    // at least 5/12 apart so (Python enumeration).
     TarrayD a{0, 1, 1, 2}, b{0, 1, 2, 2, 3};
     double D, p;
     kstwosample(3, 4, a, b, D, p);
     EXPECT_DOUBLE_EQ(D, 5.0 / 12);
+    EXPECT_NEAR(p, 17.0 / 35, 1e-12);
     TarrayD c{0, 1, 1}, d{0, 1};
     kstwosample(2, 1, c, d, D, p);
     EXPECT_EQ(D, 0);
@@ -241,22 +281,58 @@ TEST(RankCorrelation, SpearmanExactCountsTheMirroredOrders)
 TEST(RankCorrelation, Kendall)
 {
     double tau, z, p;
-    kendalltau(tiedX, tiedY, 10, tau, z, p);
-    EXPECT_NEAR(tau, 0.82404281635901944, 1e-14); // R: tau-b
-    // The variance without tie correction, as the routine defines it (Python).
-    EXPECT_NEAR(z, 3.316708356748458, 1e-12);
-    EXPECT_NEAR(p, 0.0009108467116388897, 1.2e-7 * 0.001); // erfc(|z| / 1.4142136), scipy
-
-    // Many ties in both (R: cor(method = "kendall"), tau-b).
-    const TarrayD xm = numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3, 3, 8, 3, 2, 7});
-    const TarrayD ym = numtest::vec({2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5, 2, 3, 5, 3, 6, 0, 2, 8, 7, 4, 7, 1, 3, 5});
-    kendalltau(xm, ym, 30, tau, z, p);
-    EXPECT_NEAR(tau, 0.19822509334285493, 1e-14);
+    // z is S over its standard deviation given the ties of both variables:
+    // R cor.test(method = "kendall", exact = FALSE), whose z and p scipy's
+    // kendalltau shares. The p is erfcc(|z| / 1.4142136): erfcc is good to
+    // 1.2e-7 relative, the rounded root of 2 adds about 2 z^2 1.7e-8.
+    struct Case {
+        TarrayD x, y;
+        double tau, z, p;
+    };
+    const Case cases[] = {
+        {tiedX, tiedY, 0.82404281635901944, 3.202767922743075, 0.0013611362258988753},
+        {numtest::vec({1, 2, 2, 3, 4, 4, 4, 5, 6, 7}), numtest::vec({3, 1, 2, 2, 5, 4, 4, 7, 6, 6}),
+         0.69884590443222583, 2.6742027866670259, 0.007490714099182688},
+        // Many ties in both.
+        {numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3, 3, 8, 3, 2, 7}),
+         numtest::vec({2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5, 2, 3, 5, 3, 6, 0, 2, 8, 7, 4, 7, 1, 3, 5}),
+         0.19822509334285493, 1.4205756164105496, 0.155440171326754},
+    };
+    for (const Case &c : cases) {
+        kendalltau(c.x, c.y, int(c.x.size()) - 1, tau, z, p);
+        EXPECT_NEAR(tau, c.tau, 1e-14);
+        EXPECT_NEAR(z, c.z, 1e-12);
+        EXPECT_NEAR(p, c.p, 1e-6 * c.p);
+    }
 
     const TarrayD constant{0, 2, 2, 2, 2};
     kendalltau(constant, tiedY, 4, tau, z, p);
     EXPECT_EQ(tau, missingcode);
     EXPECT_EQ(p, missingcode);
+}
+
+// Under independence the normal p of tau-b holds its level on heavily tied
+// scores: 1,000 seeded tables of 20 pairs scored 1 to 4 reject at 0.05 within
+// the binomial interval of 50 (4 standard deviations: 22 to 78). R on 1,000
+// tables of the same design (set.seed(1)): 54 rejections by cor.test, 102
+// with the variance for untied data.
+TEST(RankCorrelation, KendallHoldsItsLevelWithTies)
+{
+    setrandomseed(102);
+    const int n = 20, tables = 1000;
+    TarrayD x(n + 1), y(n + 1);
+    int rejected = 0;
+    for (int t = 0; t < tables; ++t) {
+        for (int i = 1; i <= n; ++i) {
+            x[i] = 1 + std::floor(4 * randomuniform());
+            y[i] = 1 + std::floor(4 * randomuniform());
+        }
+        double tau, z, p;
+        kendalltau(x, y, n, tau, z, p);
+        rejected += !ismissing(p) && p < 0.05;
+    }
+    EXPECT_GE(rejected, 22);
+    EXPECT_LE(rejected, 78);
 }
 
 // The rounds of a permutation test give kendalltau's tau to the last bit,

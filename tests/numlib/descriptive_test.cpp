@@ -2,6 +2,7 @@
 // mean, median, quantile type 6, cov) and scipy 1.10 (stats.skew and
 // stats.kurtosis with bias=False).
 #include "numlib/descriptive.h"
+#include "numlib/powerscale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,78 @@ TEST(Summaries, MissingValuesAndSmallSamples)
     EXPECT_EQ(geomeanvec({0, 2, 8}), 4);
     EXPECT_TRUE(std::isnan(geomeanvec({0, 2, 0, 8}))); // no geometric mean with a value <= 0
     EXPECT_TRUE(std::isnan(geomeanvec({0, 2, -1})));
+}
+
+// Equal values with decimals have a rounded mean (ten of 0.1 give
+// 0.09999999999999999), so a variance formed from it is a rounding error
+// above 0. They must not vary, as equal integers do not (by hand: 0).
+TEST(Summaries, EqualValuesHaveNoSpread)
+{
+    const std::vector<TarrayD> constant{
+        {0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+        {0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1},
+        {0, 0.3, missingcode, 0.3, 0.3, 0.3, 0.3, 0.3},
+        {0, 1e-300 / 3, 1e-300 / 3, 1e-300 / 3, 1e-300 / 3},
+        {0, 1.7e308, 1.7e308, 1.7e308, 1.7e308},
+    };
+    for (const TarrayD &v : constant) {
+        SCOPED_TRACE(v[1]);
+        EXPECT_TRUE(allequal(v));
+        EXPECT_EQ(meanvec(v), v[1]);
+        EXPECT_EQ(variancevec(v), 0);
+        EXPECT_EQ(stdevvec(v), 0);
+        EXPECT_EQ(skewvec(v), 0);
+        EXPECT_EQ(kurtvec(v), 0);
+    }
+    EXPECT_FALSE(allequal(TarrayD{0, 0.1, 0.1, std::nextafter(0.1, 1.0)}));
+    EXPECT_TRUE(allequal(TarrayD{0, missingcode}));
+    EXPECT_GT(variancevec({0, 0.1, 0.1, std::nextafter(0.1, 1.0)}), 0);
+}
+
+// Values near the largest double: the sum of squares would overflow, but
+// the standard deviation, skewness and kurtosis are finite. Expected from
+// scipy 1.10 (stats.skew, stats.kurtosis with bias=False, numpy std ddof=1)
+// on the same values divided by 1e308 (skewness and kurtosis do not depend
+// on the unit); the variance itself, 8.7e615, is beyond a double.
+TEST(Summaries, HugeValuesDoNotOverflowTheMoments)
+{
+    const TarrayD v{0, 1e308, -1e308, 1e308, -1e308, 0.5e308, -0.3e308};
+    EXPECT_NEAR(sumvec(v) / 1e308, 0.2, 1e-14); // by hand
+    EXPECT_TRUE(std::isinf(sumvec({0, 1e308, 1e308})));
+    EXPECT_NEAR(meanvec(v) / 1e308, 0.03333333333333333, 1e-14);
+    EXPECT_NEAR(stdevvec(v) / 1e308, 0.9309493362512629, 1e-14);
+    EXPECT_TRUE(std::isinf(variancevec(v)));
+    EXPECT_NEAR(skewvec(v), -0.12476924536148594, 1e-13);
+    EXPECT_NEAR(kurtvec(v), -2.4416272189349115, 1e-13);
+}
+
+// The scale of the moments above: the power of two at or above a magnitude
+// (by hand), which for values beyond 2^1023 cannot be 2^1024.
+TEST(Summaries, PowerOfTwoScale)
+{
+    EXPECT_EQ(powerabove(3), 4);
+    EXPECT_EQ(powerabove(0.3), 0.5);
+    EXPECT_EQ(powerabove(1e308), std::ldexp(1.0, 1023));
+    EXPECT_EQ(powerscale(TarrayD{0, -1.7e308, 2}, 2), std::ldexp(1.0, 1023));
+    EXPECT_EQ(powerabove(0), 1);
+    EXPECT_EQ(powerabove(INFINITY), 1);
+}
+
+TEST(Summaries, GuardsAreRelativeToScale)
+{
+    // r from sums: the same in any unit (x = 1, 2, 4 and y = 2, 1, 5 give the
+    // sums 16/3, 14/3 and 26/3; R: cor(x, y) = 0.838627869377535), 0
+    // without spread.
+    for (const double unit : {1.0, 1e-15, 1e-150}) {
+        const double u2 = unit * unit;
+        EXPECT_NEAR(correlationofsums(16.0 / 3 * u2, 14.0 / 3 * u2, 26.0 / 3 * u2), 0.838627869377535, 1e-14)
+            << unit;
+    }
+    EXPECT_EQ(correlationofsums(0, 0, 2), 0);
+    EXPECT_TRUE(negligible(1e-30, 1e-10));
+    EXPECT_FALSE(negligible(1e-30, 1e-20));
+    EXPECT_TRUE(negligible(0, 0));
+    EXPECT_FALSE(negligible(NaN, 1));
 }
 
 TEST(Summaries, PlottingPositions)

@@ -128,6 +128,41 @@ TEST(SimilarityForms, FailedBuilderLeavesItsMatrixUntransformed)
     EXPECT_EQ(s[1][1], 0);
 }
 
+// A negative value has no meaning as a count or an abundance: Bray-Curtis,
+// Morisita and Horn refuse it, in both forms, with one message (none when
+// silent). The other measures are defined for any real values (presence
+// needs a value above 0, so a negative one is an absence) and accept it.
+TEST(NegativeValues, RefusedByTheMeasuresOfCounts)
+{
+    using enum simindex;
+    const QString message = "Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts or "
+                            "abundances)";
+    const TarrayDD x = rowsof({{2.0, 3.0, 1.0}, {4.0, -1.0, 2.0}, {3.0, 0.0, NA}, {1.0, 1.0, 5.0}, {0.5, 2.0, 3.0}});
+    const simindex refusing[] = {braycurtis, morisita, horn};
+    const simindex accepting[] = {euclidean, gower,    chord,   manhattan,  cosine,  mahalanobis, correlation,
+                                  rho,       dice,     jaccard, ochiai,     kulczynski, simpson,  raupcrick};
+    for (simindex index : refusing) {
+        const std::string name = simindexname(index).toStdString();
+        TarrayDD d;
+        int derr = 0, serr = 0, quiet = 0;
+        distancematrix(index, x, d, 5, 3, derr, false);
+        similaritymatrix(index, x, d, 5, 3, serr, false);
+        distancematrix(index, x, d, 5, 3, quiet, true);
+        EXPECT_EQ(derr, 1) << name;
+        EXPECT_EQ(serr, 1) << name;
+        EXPECT_EQ(quiet, 1) << name;
+        EXPECT_EQ(messages(), QStringList({message, message})) << name;
+        testsupport::modal().clear();
+    }
+    for (simindex index : accepting) {
+        TarrayDD d;
+        int err = 0;
+        distancematrix(index, x, d, 5, 3, err, false);
+        EXPECT_EQ(err, 0) << simindexname(index).toStdString();
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(UserSuppliedMatrices, ReadTheBlockAsItStands)
 {
     const TarrayDD sim = rowsof({{1, 0.4}, {0.4, 1}});

@@ -155,6 +155,28 @@ TEST(MixedDistance, FailingTypesDropOut)
     EXPECT_EQ(messages(), QStringList{"Matrix contains too many unknowns"});
 }
 
+// Bray-Curtis chosen for the continuous columns refuses their negative
+// value with its own message and fails the whole matrix, rather than
+// leaving those columns out unseen; Gower takes the same data.
+TEST(MixedDistance, CountsMeasureRefusesNegativeValues)
+{
+    const TarrayDD x = rowsof({{1.0, 10, 1}, {2.0, -30, 0}, {4.0, 20, 1}, {3.0, 15, 1}});
+    TarrayDD d;
+    int err = 0;
+    choices c;
+    answerdialog(2, -1, -1, 0); // Bray-Curtis and Jaccard
+    distmixed(x, d, 4, 3, mixedtypes3, err, false, c.cont, c.ord, c.nom, c.bin, nullptr);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(messages(), QStringList{"Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts "
+                                      "or abundances)"});
+    testsupport::modal().clear();
+    err = 0;
+    answerdialog(0, -1, -1, 0); // Gower and Jaccard
+    distmixed(x, d, 4, 3, mixedtypes3, err, false, c.cont, c.ord, c.nom, c.bin, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 // Through the catalogue's entry point: the request carries the types and
 // the choices; a silent call or a reuse request does not ask.
 TEST(MixedDistance, ThroughTheCatalogue)

@@ -84,11 +84,15 @@ TEST(NormalDistribution, QuantileEdges)
     EXPECT_EQ(z, 7);
 }
 
-TEST(NormalDistribution, BisectionQuantile)
+TEST(NormalDistribution, QuantileToFullPrecisionInBothTails)
 {
-    // GETZ stops within 1e-5 of the two-sided probability.
-    EXPECT_NEAR(GETZ(0.975), 1.9599639845400536, 1e-4);
-    EXPECT_NEAR(GETZ(0.1), -1.2815515655446008, 1e-4);
+    // scipy.stats.norm.ppf(p)
+    struct Case { double p, z; };
+    const Case cases[] = {{0.975, 1.959963984540054}, {0.1, -1.2815515655446004}, {0.5, 0},
+                          {1e-10, -6.361340902404056}, {1e-300, -37.0470962993612},
+                          {1 - 1e-12, 7.0344869100478356}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(GETZ(c.p), c.z, 1e-13 * std::max(1.0, std::fabs(c.z))) << c.p;
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     EXPECT_TRUE(std::isnan(GETZ(1.5)));
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"Error in GETZ: Iter > ItMax"});
@@ -125,23 +129,28 @@ TEST(StudentT, QuantilesAgainstR)
     EXPECT_NEAR(t, 1.96, 1e-3);
 }
 
-TEST(ChiSquare, QuantileByBisectionAndWilsonHilferty)
+TEST(ChiSquare, QuantileToFullPrecisionInBothTails)
 {
+    // scipy.stats.chi2.isf(p, df): the upper-tail quantile.
     struct Case { double df, p, chi2; };
-    const Case bisected[] = {{1, 0.05, 3.8414588206941258}, {5, 0.05, 11.070497693516351},
-                             {12, 0.01, 26.216967305535857}, {3, 0.95, 0.35184631774927166}};
-    for (const Case &c : bisected) {
+    const Case cases[] = {
+        {1, 0.05, 3.8414588206941285}, {5, 0.05, 11.070497693516355}, {12, 0.01, 26.216967305535857},
+        {3, 0.95, 0.35184631774927166}, {40, 0.05, 55.75847927888704}, {10, 0.99, 2.5582121601872068},
+        {31, 1e-10, 109.71171872666964}, {2, 1e-12, 55.262042231857095}, {0.5, 1e-5, 17.079094474183744},
+        {200, 1e-8, 333.25970442653113}, {1, 1e-300, 1373.8726312223944},
+        {3, 1 - 1e-9, 2.417989054768305e-06}, {0.2, 0.999, 1.2146096724816135e-30},
+        {0.05, 0.9999, 1.1459648104467763e-160}, {0.02, 0.999, 1.132147629412429e-300},
+        {0.01, 0.999, 0}, {0.001, 0.5, 0}}; // below the least double
+    for (const Case &c : cases) {
         int err = 0;
-        const double x = GETCHI2(c.df, c.p, err);
+        EXPECT_NEAR(GETCHI2(c.df, c.p, err), c.chi2, 1e-11 * c.chi2) << c.df << " " << c.p;
         EXPECT_EQ(err, 0);
-        // Stops within 0.001 min(p, 1 - p) of the probability.
-        EXPECT_NEAR(GAMMQ(c.df / 2, x / 2), c.p, 0.001 * std::min(c.p, 1 - c.p) + 1e-6) << c.df;
-        EXPECT_NEAR(x, c.chi2, 0.02 * c.chi2) << c.df;
     }
-    // Above 30 degrees of freedom, the Wilson-Hilferty cube (qchisq: 55.75847927888703).
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     int err = 0;
-    EXPECT_NEAR(GETCHI2(40, 0.05, err), 55.75847927888703, 0.02);
-    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(std::isnan(GETCHI2(4, 0, err)));
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(testsupport::modal().messages(), QStringList{"Error in GETCHI2: Iter > ItMax"});
 }
 
 TEST(Kolmogorov, TailSeriesAgainstScipy)

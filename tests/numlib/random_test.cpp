@@ -320,6 +320,49 @@ TEST(RuntimeGenerator, LinearCongruentialSteps)
     EXPECT_EQ(g.integer(0), 0);
 }
 
+// Deviates drawn ahead are those of randomuniform one by one, and the
+// generator continues after the last one used, however many were drawn
+// ahead and in how many blocks.
+TEST(SharedGenerator, LookaheadContinuesAfterTheDeviatesUsed)
+{
+    setrandomseed(-2);
+    std::vector<double> onebyone(300);
+    for (double &u : onebyone)
+        u = randomuniform();
+    for (size_t used : {size_t(0), size_t(1), size_t(37), size_t(64), size_t(100), size_t(250)}) {
+        setrandomseed(-2);
+        {
+            UniformLookahead ahead;
+            std::vector<double> drawn(250);
+            ahead.drawahead(drawn.data(), 64);
+            ahead.drawahead(drawn.data() + 64, 186);
+            EXPECT_EQ(drawn, std::vector<double>(onebyone.begin(), onebyone.begin() + 250));
+            ahead.setused(used);
+        }
+        EXPECT_EQ(randomuniform(), onebyone[used]) << used;
+    }
+}
+
+// A local sequence draws what the shared generator draws, and its jump
+// ahead lands where that many single steps land (stepped one by one).
+TEST(RuntimeGenerator, SequenceAndJumpAhead)
+{
+    RuntimeRandom &g = runtimegenerator();
+    g.seed(99);
+    RuntimeSequence local(99);
+    for (int k = 0; k < 1000; ++k)
+        ASSERT_EQ(local.integer(37), g.integer(37)) << k;
+    EXPECT_EQ(local.state(), g.state());
+    for (uint64_t steps : {0ull, 1ull, 2ull, 3ull, 1000ull, 65537ull, 1234567ull}) {
+        RuntimeSequence stepped(7);
+        for (uint64_t k = 0; k < steps; ++k)
+            stepped.next();
+        EXPECT_EQ(RuntimeSequence::advanced(7, steps), stepped.state()) << steps;
+    }
+    // The period is 2^32: a full cycle returns to the start.
+    EXPECT_EQ(RuntimeSequence::advanced(12345, uint64_t(1) << 32), 12345u);
+}
+
 TEST(RandomTables, MarginsAreChecked)
 {
     struct Case { int nrow, ncol; TarrayI rows, cols; int ifault; };

@@ -113,6 +113,32 @@ TEST(Semivariogram, OptimizeSearchesHalfToOneAndAHalfTimesTheLargestDistance)
     }
 }
 
+TEST(Semivariogram, OptimizeNeverReturnsAWorseFitThanItsStart)
+{
+    // Values 1e5 times larger make semivariances 1e10 times larger: the least
+    // squares fit is linear in them, so the optimum of the first case above
+    // scales with them (by hand), whatever the size of its sum of squares.
+    const SemivarPairs pairs = SemivarPairs::frompoints(vec({0, 3, 1, 4, 6, 2, 5}), vec({0, 1, 5, 2, 4, 7, 0}),
+                                                        vec({1e5, 2.5e5, 0.3e5, 4.1e5, 2.2e5, 3.3e5, 1.7e5}), 7);
+    const SemivarBins bins = calcbins(pairs, 10);
+    const SemivarModel start = semivarstart(bins, spherical);
+    const SemivarOptimum best = optimizesemivariogram(bins, start);
+    EXPECT_EQ(best.model.model, cubic);
+    EXPECT_NEAR(best.model.range, 3.8078865529319543, 1e-12);
+    EXPECT_NEAR(best.model.nugget, 0.30250022367715934e10, 1e1);
+    EXPECT_NEAR(best.model.scale, 1.2392158987976052e10, 1e1);
+    EXPECT_LT(semivarsserror(bins, best.model), semivarsserror(bins, start));
+
+    // A start that fits exactly is kept, although every model of the grid
+    // fits exactly too.
+    const SemivarPairs flat = SemivarPairs::frompoints(vec({0, 1, 0, 1}), vec({0, 0, 1, 1}), vec({2, 2, 2, 2}), 4);
+    const SemivarBins flatbins = calcbins(flat, 10);
+    const SemivarModel exact{gaussianmodel, 0, 0, 5};
+    const SemivarOptimum kept = optimizesemivariogram(flatbins, exact);
+    EXPECT_EQ(kept.model.model, gaussianmodel);
+    EXPECT_EQ(kept.model.range, 5);
+}
+
 TEST(Semivariogram, OptimizeTiesAndSingleClass)
 {
     // Equal values: every fit is exact, so the first model and range win.

@@ -151,10 +151,12 @@ TEST(Cabfac, FailingFoldsReportOnce)
     EXPECT_TRUE(fit.error.isEmpty());
     testsupport::modal().clear();
 
-    // Constant observations or predictions.
-    TarrayD flat(11, 3.0);
-    EXPECT_EQ(cabfacfitmeasures(flat, cabenv(), 10).error, "Zero variance on X");
-    EXPECT_EQ(cabfacfitmeasures(cabenv(), flat, 10).error, "Zero variance on Y");
+    // Constant observations or predictions, in whole numbers or decimals.
+    for (const double value : {3.0, 0.1}) {
+        TarrayD flat(11, value);
+        EXPECT_EQ(cabfacfitmeasures(flat, cabenv(), 10).error, "Zero variance on X") << value;
+        EXPECT_EQ(cabfacfitmeasures(cabenv(), flat, 10).error, "Zero variance on Y") << value;
+    }
 }
 
 // The file of a model with N = 3, M = 5, r = 3 and k = 2: 19 lines.

@@ -375,6 +375,22 @@ TEST(PcaBootstrap, DegenerateReplicatesAreDrawnAgain)
         EXPECT_LE(r.boot.eiglo[k], r.boot.eighi[k]);
 }
 
+// A replicate of one row drawn three times has no variance, though its
+// centred decimals are rounding noise above 0: it is drawn again, 3 x (1/3)^3
+// = 1/9 of the draws, so 999 replicates take about 999 / 8 = 125 redraws
+// (standard deviation 12; the limits show 70 .. 180).
+TEST(PcaBootstrap, RepeatedDecimalRowsAreDrawnAgain)
+{
+    Pcaoptions o;
+    o.bootn = 999;
+    runtimegenerator().seed(5);
+    const Pcaresult r = run(table({{0.1, 0.7}, {0.3, 0.2}, {0.6, 0.9}}), o);
+    ASSERT_TRUE(r.complete);
+    ASSERT_EQ(r.boot.bootn, 999);
+    EXPECT_GE(r.boot.redrawn, 70);
+    EXPECT_LE(r.boot.redrawn, 180);
+}
+
 // A table with no more rows than columns has axes without variance beyond
 // its rank; their limits are still given, without a message.
 TEST(PcaBootstrap, WideTablesGetLimitsWithoutMessage)

@@ -117,6 +117,28 @@ TEST(HangleMatch, IncrementalMovesInCentredWholeSteps)
     EXPECT_TRUE(log.messages.empty());
 }
 
+TEST(HangleMatch, IncrementalMakesCopiesStartedHalfARoundApartEqual)
+{
+    // An egg-shaped outline (odd harmonics present) and a copy that starts
+    // at the opposite point: both are one shape, so matching must give them
+    // the same coefficients, odd harmonics included (a shift of half a turn
+    // only flips the odd ones). By hand: a whole step leaves at most half a
+    // step of shift, changing harmonic n by at most n pi / hanglesamples of
+    // its size.
+    // A third copy starts a third of the way round.
+    const std::vector<Hanglecoeffs> in = {coeffsof(ovalrow(400, 2, 1, 0.3)), coeffsof(ovalrow(400, 2, 1, 0.3, 200)),
+                                          coeffsof(ovalrow(400, 2, 1, 0.3, 133))};
+    std::vector<Hanglecoeffs> c = in;
+    Hanglelog log;
+    matchincremental(c, log, {});
+    for (int r : {1, 2})
+        for (int p = 0; p < hangleharmonics; ++p) {
+            const double n = p + hanglefirstharmonic;
+            EXPECT_LE(std::abs(c[0][p] - c[r][p]), n * std::numbers::pi / hanglesamples * std::abs(c[0][p]) + 1e-4)
+                << "copy " << r << ", harmonic " << n << ": " << c[0][p] << " against " << c[r][p];
+        }
+}
+
 TEST(HangleShape, AllZeroCoefficientsDrawTheUnitCircle)
 {
     Hanglecoeffs zero;

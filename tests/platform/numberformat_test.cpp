@@ -1,4 +1,5 @@
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -45,6 +46,23 @@ TEST(NumberFormat, GeneralFormatInBothLocales)
         EXPECT_EQ(numfmt::general(c.v, c.precision, c.expDigits, '.'), c.point) << c.v;
         EXPECT_EQ(numfmt::general(c.v, c.precision, c.expDigits, ','), c.comma) << c.v;
     }
+}
+
+TEST(NumberFormat, ComputedFiguresShowNoRoundingNoise)
+{
+    numfmt::SeparatorGuard point('.');
+    // Differences of data whose 15-digit form ends in noise, and figures
+    // with more true digits than shown; expected texts by hand.
+    struct Case { double v; const char *text; };
+    const Case cases[] = {{100.3 - 99.9, "0.4"},           // 15 digits: 0.399999999999991
+                          {1000.7 - 1000.3, "0.4"},        // 0.400000000000091
+                          {1010.6 - 1006.5, "4.1"},        // 4.10000000000002
+                          {1.0 / 3, "0.333333333333"},
+                          {-2.0 / 3 * 1e-7, "-6.66666666667E-8"},
+                          {123456789012.4, "123456789012"},
+                          {0, "0"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(numfmt::figure(c.v), QString::fromLatin1(c.text)) << c.text;
 }
 
 TEST(NumberFormat, UndefinedValuesAreNA)

@@ -173,17 +173,17 @@ TEST(ScriptNumeric, MatrixAlgebraAgreesWithNumpy)
 }
 
 // scipy.special.fresnel (the continued fraction above 1.5 stops at a
-// relative 6e-8), scipy.stats.norm.ppf and chi2.isf; the quantiles
-// within their approximations (the bisection stops at 0.001 min(p, 1 - p)
-// in probability; Wilson-Hilferty above 30 degrees of freedom).
+// relative 6e-8), scipy.stats.norm.ppf and chi2.isf; the normal quantile
+// within its rational approximation, the chi-squared one to full precision,
+// far tails included.
 TEST(ScriptNumeric, FresnelAndQuantiles)
 {
     const NumericRun run = runnumeric("keep(fresnel(0.5)); keep(fresnel(1.2)); keep(fresnel(2)); keep(fresnel(-1.7));"
                                       "keep(fresnel(0)); keep(invnorm(0.975)); keep(invnorm(0.1)); keep(invnorm(0.5));"
                                       "keep(invchi2(0.05, 3)); keep(invchi2(0.9, 2)); keep(invchi2(0.01, 40));"
-                                      "keep(tan(1)); keep(arctan2(1, -1))");
+                                      "keep(tan(1)); keep(arctan2(1, -1)); keep(invchi2(1e-300, 1))");
     ASSERT_EQ(run.error, "");
-    ASSERT_EQ(run.kept.size(), 13u);
+    ASSERT_EQ(run.kept.size(), 14u);
     expectvector(run.kept[0], {0.06473243285999929, 0.4923442258714464}, 1e-8);
     expectvector(run.kept[1], {0.6234009185462498, 0.7154377229230735}, 1e-8);
     expectvector(run.kept[2], {0.34341567836369824, 0.48825340607534073}, 1e-8);
@@ -192,11 +192,12 @@ TEST(ScriptNumeric, FresnelAndQuantiles)
     EXPECT_NEAR(number(run.kept[5]), 1.959963984540054, 5e-4);
     EXPECT_NEAR(number(run.kept[6]), -1.2815515655446004, 5e-4);
     EXPECT_DOUBLE_EQ(number(run.kept[7]), 0);
-    EXPECT_NEAR(number(run.kept[8]), 7.814727903251178, 0.003);
-    EXPECT_NEAR(number(run.kept[9]), 0.21072103131565256, 0.0005);
-    EXPECT_NEAR(number(run.kept[10]), 63.690739751564465, 0.03);
+    EXPECT_NEAR(number(run.kept[8]), 7.814727903251178, 1e-11);
+    EXPECT_NEAR(number(run.kept[9]), 0.21072103131565256, 1e-12);
+    EXPECT_NEAR(number(run.kept[10]), 63.690739751564465, 1e-10);
     EXPECT_DOUBLE_EQ(number(run.kept[11]), std::tan(1.0));
     EXPECT_DOUBLE_EQ(number(run.kept[12]), 3 * std::atan(1.0));
+    EXPECT_NEAR(number(run.kept[13]), 1373.8726312223944, 1e-8);
 }
 
 // scipy.stats.linregress: slope, intercept and their standard errors; the
@@ -260,7 +261,6 @@ TEST(ScriptNumeric, UndefinedResultsAreRunTimeErrors)
         {"keep(arrmult(gap, sing))", "arrmult: missing value"},
         {"keep(svd(gap))", "svd: missing value"},
         {"keep(eig(gap))", "eig: missing value"},
-        {"keep(invchi2(1e-300, 1))", "invchi2: Error in GETCHI2: Iter > ItMax"},
         {"keep(ncols(y))", "ncols: a vector has no columns"},
     };
     for (const auto &[call, message] : cases) {

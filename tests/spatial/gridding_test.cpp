@@ -237,6 +237,17 @@ TEST(Gridding, SettingsRefusedAndSingularSystems)
     testsupport::modal().clear();
     EXPECT_FALSE(grid(p, thinplatespline, 5).ok);
     EXPECT_EQ(testsupport::modal().messages(), QStringList({"Error in Gauss - ill conditioned matrix"}));
+
+    // Kriging names the cause: with nugget 0 the two points' rows are equal;
+    // a nugget sets them apart and the system is solved.
+    testsupport::modal().clear();
+    EXPECT_FALSE(grid(p, ordinarykriging, 5, {spherical, 0, 2, 1.5}).ok);
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList({"Kriging cannot be computed: two points lie at the same place (1, 1) and the nugget is 0. "
+                           "Give the nugget a value above 0, or merge the points."}));
+    testsupport::modal().clear();
+    EXPECT_TRUE(grid(p, ordinarykriging, 5, {spherical, 0.5, 2, 1.5}).ok);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
 } // namespace gridding_test

@@ -105,6 +105,32 @@ TEST(NearestNeighbours, DefaultsHoldTheirErrorRate)
     EXPECT_LE(rejected, 0.065 * patterns);
 }
 
+// Donnelly's expectation on the points' bare range or hull rejected random
+// patterns far too often (numpy, 2000 patterns of 30 points in the unit
+// square: 39.7 % with the hull, 10.7 % with the bare range, 6.0 % with the
+// range widened by one spacing, 4.5 % with the true square). 1000 seeded
+// patterns here must
+// reject within the binomial interval of 5 % (4 standard deviations: 23 to
+// 77).
+TEST(NearestNeighbours, DonnellyHoldsItsErrorRate)
+{
+    setrandomseed(104);
+    constexpr int patterns = 1000, n = 30;
+    TarrayD x(n + 1), y(n + 1);
+    for (NeighbourArea area : {NeighbourArea::ConvexHull, NeighbourArea::Rectangle}) {
+        int rejected = 0;
+        for (int k = 0; k < patterns; ++k) {
+            for (int i = 1; i <= n; ++i) {
+                x[i] = randomuniform();
+                y[i] = randomuniform();
+            }
+            rejected += analyse(x, y, area, NeighbourEdge::Donnelly).p < 0.05;
+        }
+        EXPECT_GE(rejected, 23);
+        EXPECT_LE(rejected, 77);
+    }
+}
+
 TEST(NearestNeighbours, AreasOfAGridAndALine)
 {
     TarrayD x(1), y(1);
@@ -132,13 +158,14 @@ TEST(NearestNeighbours, ClarkEvansMatchesScipy)
     const Case cases[] = {
         {NeighbourArea::Rectangle, NeighbourEdge::None, 8760.8, 7.231851256927998, 0.9773218163181802,
          -0.274388867798046},
-        {NeighbourArea::Rectangle, NeighbourEdge::Donnelly, 8760.8, 7.231851256927998, 0.9106129542209377,
-         -0.992664364373026},
         {NeighbourArea::ConvexHull, NeighbourEdge::None, 6924.7, 7.231851256927998, 1.0992816914585846,
          1.2012333657141399},
-        // Donnelly's perimeter is the rectangle's also with the hull's area.
-        {NeighbourArea::ConvexHull, NeighbourEdge::Donnelly, 6924.7, 7.231851256927998, 1.0155976230908936,
-         0.17202224330206867},
+        // Donnelly's rectangle is the study area (the torus's sides below),
+        // whatever the estimate; numpy from his formulas.
+        {NeighbourArea::Rectangle, NeighbourEdge::Donnelly, 9221.894736842107, 7.231851256927998,
+         0.8875556308403124, -1.2487213105546235},
+        {NeighbourArea::ConvexHull, NeighbourEdge::Donnelly, 9221.894736842107, 7.231851256927998,
+         0.8875556308403124, -1.2487213105546235},
         // The torus of the study area: each side the range plus the spacing
         // range / (distinct values - 1), 40 and 39 distinct values; its area
         // whatever the estimate (brute force over the torus in Python).
@@ -255,10 +282,9 @@ TEST(QuadratCounts, IndicesAndTestsMatchScipy)
         EXPECT_NEAR(q.Id, c.Id, 1e-12);
         EXPECT_NEAR(q.F, c.F, 1e-12);
         EXPECT_NEAR(q.p, c.p, 1e-6 * c.p + 1e-12);
-        // GETCHI2 finds the chi-square value to about four digits.
-        EXPECT_NEAR(q.Mu, c.Mu, 2e-3);
-        EXPECT_NEAR(q.Mc, c.Mc, 2e-3);
-        EXPECT_NEAR(q.Ip, c.Ip, 2e-3);
+        EXPECT_NEAR(q.Mu, c.Mu, 1e-9);
+        EXPECT_NEAR(q.Mc, c.Mc, 1e-9);
+        EXPECT_NEAR(q.Ip, c.Ip, 1e-9);
         EXPECT_GE(q.ppermut, 1e-4);
         EXPECT_LE(q.ppermut, 1);
         generator.seed(57);
@@ -276,6 +302,20 @@ TEST(QuadratCounts, PermutationPFollowsTheDispersion)
     EXPECT_GT(quadratcounts(numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4}), 20, generator)
                   .ppermut,
               0.05);
+}
+
+// Regression check against the program's own earlier output (not an
+// independent figure): the permutation rounds draw the run-time generator's
+// values in the same order however they are computed, so a fixed seed gives
+// the same p and leaves the generator in the same state.
+TEST(QuadratCounts, RoundsDrawTheGeneratorInOrder)
+{
+    const TarrayD counts = numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4});
+    RuntimeRandom generator;
+    generator.seed(2024);
+    const QuadratCounts q = quadratcounts(counts, 20, generator);
+    EXPECT_EQ(q.ppermut, 987.0 / 10000) << q.ppermut;
+    EXPECT_EQ(generator.state(), 60149003u) << generator.state();
 }
 
 TEST(QuadratCounts, RefusalsAndMissingCells)

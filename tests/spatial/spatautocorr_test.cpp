@@ -59,9 +59,10 @@ TEST(Spatautocorr, MoranPerClass)
     struct Expected {
         double pairs, distance, I, critical;
     };
+    // The critical level is E(I) = -1/(n - 1) plus 1.6452 sqrt(V).
     const Expected expected[] = {{15, 1.0, 0.38508460413620205, 0.2676460476063358},
-                                 {22, 1.6745430540832755, 0.27527204360293966, 0.2157282701429054},
-                                 {21, 2.4880032625082924, -0.25548360142051374, 0.22502136239600734},
+                                 {22, 1.6745430540832755, 0.27527204360293966, 0.189101613887137},
+                                 {21, 2.4880032625082924, -0.25548360142051374, 0.19839470614023894},
                                  {7, 3.4244769458237942, -1.3180041182965767, 0.43598506806836923}};
     for (int t = 2; t <= 5; t++) {
         const Expected &e = expected[t - 2];
@@ -141,6 +142,42 @@ TEST(Spatautocorr, CriticalLevelHoldsItsErrorRate)
     }
     EXPECT_GE(exceeded, 0.035 * tested);
     EXPECT_LE(exceeded, 0.065 * tested);
+}
+
+// The classes whose weight sum lies between those of rook and queen
+// adjacency on a lattice of n points (40 to 72 pairs of 25 points) once took
+// only 0.71 of the expectation's shift: in Python, random labels on 30 sets
+// of 25 points exceeded that level in 3.7 % of the rearrangements, the
+// expectation plus 1.6452 sqrt(V) in 4.6 %. Here 60 seeded point sets of 25,
+// each rearranged 100 times, must exceed it in those classes within the
+// binomial interval of 5 % (4 standard deviations).
+TEST(Spatautocorr, CriticalLevelHoldsItsRateInLatticeSizedClasses)
+{
+    setrandomseed(113);
+    constexpr int n = 25, sets = 60, rounds = 100, classes = 10;
+    int exceeded = 0, tested = 0;
+    for (int s = 0; s < sets; s++) {
+        std::vector<std::array<double, 3>> rows(n);
+        for (auto &row : rows)
+            row = {randomuniform(), randomuniform(), randomnormal()};
+        MoranPoints p = moranpoints(rows);
+        const TarrayD centred = p.z;
+        TarrayD z = centred;
+        for (int r = 0; r < rounds; r++) {
+            shufflevec(n, z);
+            p.z = z;
+            const MoranClasses c = moranclasses(p, classes);
+            for (int t = 1; t <= classes; t++)
+                if (c.binNvec[t] >= 40 && c.binNvec[t] <= 72 && !std::isnan(c.bincrit[t])) {
+                    ++tested;
+                    exceeded += c.binsvec[t] > c.bincrit[t];
+                }
+        }
+    }
+    ASSERT_GT(tested, 5000);
+    const double sd = std::sqrt(0.05 * 0.95 * tested);
+    EXPECT_GE(exceeded, 0.05 * tested - 4 * sd) << exceeded << " of " << tested;
+    EXPECT_LE(exceeded, 0.05 * tested + 4 * sd) << exceeded << " of " << tested;
 }
 
 TEST(Spatautocorr, RefusedSelections)

@@ -34,7 +34,7 @@ TEST(RangeConfidence, FactorsAgainstClosedFormAndBrent)
                           {12, 0.95, 0.31303243448788387, 0.3942645723523113}};
     for (const Case &c : cases) {
         EXPECT_NEAR(alphafactor(c.H, c.C), c.alpha, 1e-12 * c.alpha) << c.H << " " << c.C;
-        EXPECT_NEAR(betafactor(c.H, c.C), c.beta, 5e-5) << c.H << " " << c.C;
+        EXPECT_NEAR(betafactor(c.H, c.C), c.beta, 1e-12 * c.beta) << c.H << " " << c.C;
     }
     EXPECT_EQ(rtbis(2, 7, 5e-5, 5, 0.8), 0); // no sign change in the bracket
 }
@@ -46,7 +46,10 @@ TEST(RangeConfidence, WorkedExampleAndRefusals)
     EXPECT_EQ(text, "<b>Oldest occurrence</b><br>80% conf: (-0.49535, 0)<br>95% conf: (-1.1147, 0)<br>"
                     "99% conf: (-2.1623, 0)<br><br><b>Youngest occurrence</b><br>80% conf: (1, 1.4953)<br>"
                     "95% conf: (1, 2.1147)<br>99% conf: (1, 3.1623)<br><br><b>Total range:</b><br>"
-                    "80% conf: (-0.72068, 1.7207)<br>95% conf: (-1.4647, 2.4647)<br>99% conf: (-2.707, 3.707)<br>");
+                    "80% conf: (-0.72069, 1.7207)<br>95% conf: (-1.4647, 2.4647)<br>99% conf: (-2.707, 3.707)<br>");
+    // Every printed digit holds: brentq gives beta 0.278911547843336 for 10
+    // horizons at 80 % (a bisection to 5e-5 would print -27.888).
+    EXPECT_TRUE(parametrictext("10", "0", "100").contains("80% conf: (-27.891, 127.89)<br>95%"));
     // reversed ends extend the other way; equal ends give empty intervals
     EXPECT_TRUE(parametrictext("5", "1", "0").contains("80% conf: (1.4953, 1)"));
     EXPECT_TRUE(parametrictext("5", "3", "3").contains("99% conf: (3, 3)<br><br><b>Total"));
@@ -114,6 +117,18 @@ using RangeFreeDialog = DialogOnTable<TrangefreeForm>;
 
 // Column A: the six levels of the five gaps above; column B: 21 levels
 // 0, 1, 3, 6, ... whose gaps are 1..20.
+// Gaps are differences of levels: shown without the rounding noise of the
+// subtraction (1001.9 - 1000.7 is 1.1999999999999318). The bounds are the
+// 2nd and 4th smallest gaps, 1.2 and 2.7 by hand.
+TEST_F(RangeFreeDialog, GapsShowNoRoundingNoise)
+{
+    tabletest::putColumn(data, 1, 1, {"1000.3", "1000.7", "1001.9", "1003.8", "1006.5", "1010.6"});
+    TrangefreeForm &f = run(1, 1, 1, 6);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(f.stringgrid1->cell(2, 7), "1.2");
+    EXPECT_EQ(f.stringgrid1->cell(2, 11), "2.7");
+}
+
 TEST_F(RangeFreeDialog, GridAndPlot)
 {
     tabletest::putColumn(data, 1, 1, {"10", "1", "?", "0", "3", "6", "15"});

@@ -166,7 +166,7 @@ TEST(Redfit, HundredEvenValuesWithTheDefaults)
                                                 {r.fac95, 2.5495872667552963}, {r.fac99, 3.6699603056191923},
                                                 {r.faccrit, 3.3842458395558386}};
     for (const auto &[got, want] : levels)
-        EXPECT_NEAR(got, want, 1e-3 * want);
+        EXPECT_NEAR(got, want, 1e-10 * want);
     EXPECT_NEAR(r.falsealarm, 100 * (1 - 1.0 / 66), 1e-12);
     EXPECT_NEAR(r.bandwidth, 1.21 / 66, 1e-15);
     EXPECT_TRUE(r.ci99.empty());

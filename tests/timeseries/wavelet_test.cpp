@@ -111,7 +111,7 @@ TEST(Wavelet, SignificanceLevelByBasis)
         const Result r = compute(Hundred, 100, item, true, 0, err);
         EXPECT_EQ(err, 0);
         EXPECT_EQ(r.dof[10], item < 2 ? 2 : 1);
-        EXPECT_NEAR(r.signif[10], variance * expected[item], 2e-3 * variance) << item; // GETCHI2's bisection
+        EXPECT_NEAR(r.signif[10], variance * expected[item], 1e-10 * variance) << item;
         EXPECT_NEAR(r.allsig[10][50], r.all[50][65] / r.signif[10], 1e-12);
     }
     // lag 0.7 at the Morlet scale 2^(9/16) * 2 (Fourier factor 1.0330436477492537)

@@ -36,6 +36,10 @@ TEST(FandT, AgainstScipy)
         EXPECT_EQ(value(same, label, 3), 1) << label;
     EXPECT_EQ(value(same, "F :"), 1);
     EXPECT_EQ(value(same, "t :"), 0);
+
+    // A far tail keeps its digits: 2 * f.sf(100, 2, 999999).
+    const QString far = fandttext({"0", "400", "3", "0", "4", "1000000"});
+    expectShown(value(far, "F :", 3), 7.514916784081254e-44);
 }
 
 TEST(FandT, InvalidEntriesInTheirOrder)

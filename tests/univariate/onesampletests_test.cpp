@@ -151,13 +151,17 @@ TEST(ProportionLimits, ExactIntervalAgainstR)
 TEST(Onesample, InvalidEntries)
 {
     const TarrayD equal = numtest::vec({3, 3, 3});
+    // Equal decimals: R's t.test says "data are essentially constant".
+    const TarrayD equaldecimals = numtest::vec({0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1});
     struct Case {
         QString text, expected;
     };
     for (const Case &c : {Case{onesamplettext(tenvalues, "abc"), "Invalid value for mean<br>"},
                           Case{onesamplettext(equal, "1"), "Zero variance in data, can not compute<br>"},
                           Case{singlecasetext(tenvalues, ""), "Invalid value for mean<br>"},
+                          Case{onesamplettext(equaldecimals, "0.2"), "Zero variance in data, can not compute<br>"},
                           Case{singlecasetext(equal, "1"), "Zero variance in data, can not compute<br>"},
+                          Case{singlecasetext(equaldecimals, "1"), "Zero variance in data, can not compute<br>"},
                           Case{onesamplewilcoxontext(tenvalues, "1 2"), "Invalid value for median<br>"},
                           Case{onesamplewilcoxontext(equal, "3"), "All values equal the given median, can not compute<br>"},
                           Case{onesamplebinomialtext(tenvalues, "x"), "Invalid value for proportion<br>"},

@@ -3,6 +3,7 @@
 // computation.
 #include "numlib/random.h"
 #include "univariate/oneway.h"
+#include "univariate/pairwise.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,20 @@ TEST(OnewayAnova, AgainstRAndScipy)
     EXPECT_TRUE(a.markup.endsWith("<i>F</i>=18.24, df=9.402, <i>p</i>=0.0005799"));
 }
 
+TEST(OnewayAnova, TukeyPKeepsItsDigitsFarInTheTail)
+{
+    // The upper tail of the studentized range integrated in scipy.integrate.quad
+    // (epsrel 1e-12) with the range's tail written free of cancellation:
+    // 1 - W(w) = k int phi(z) Q(z + w) sum_i a^i b^(k-2-i) dz, a = Q(z),
+    // b = a - Q(z + w). R's 1 - ptukey gives 6.7549e-11 for the last, and
+    // scipy 1.10 studentized_range.sf 6.74835e-11.
+    struct Case { double q; int k; double df, p; };
+    const Case cases[] = {{3.5, 3, 20, 0.05589184908174899}, {10, 3, 20, 2.15320716869159e-06},
+                          {15, 4, 30, 6.74826078659305e-11}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(tukeyp(c.q, c.k, c.df), c.p, 1e-7 * c.p) << c.q; // the quadratures' precision
+}
+
 TEST(OnewayAnova, PermutationDrawsAsRoundByRound)
 {
     const std::vector<TarrayD> s = threeSamples();
@@ -139,6 +154,10 @@ TEST(OnewayAnova, Refusals)
         {{sample({1, 2, 3}), sample({4})}, "More than one value must be given in each sample"},
         {{sample({1, 2, 3}), sample({})}, "More than one value must be given in each sample"},
         {{sample({1, 2, 3}), sample({4, 4, 4}), sample({5})}, "Sample contains all equal values (no variance)"},
+        // Equal decimals: their rounded mean leaves a variance of 1e-34.
+        {{sample({0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}), sample({1.2, 3.4, 2.2, 5.1}),
+          sample({0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3})},
+         "Sample contains all equal values (no variance)"},
     };
     for (const auto &c : cases) {
         const OnewayAnova a = onewayanova(c.samples, 9);

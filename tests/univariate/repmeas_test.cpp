@@ -112,6 +112,8 @@ TEST(RepeatedMeasures, NoErrorLeavesTheTestsOpen)
     const RepmeasAnova flat = repmeasanova(numtest::mat({{1, 2}, {1, 3}, {1, 4}}), 3, 2, 9);
     EXPECT_FALSE(flat.ok);
     EXPECT_EQ(flat.error, "Column contains all equal values (no variance)");
+    const RepmeasAnova flatdecimals = repmeasanova(numtest::mat({{0.1, 2}, {0.1, 3}, {0.1, 4}}), 3, 2, 9);
+    EXPECT_EQ(flatdecimals.error, "Column contains all equal values (no variance)");
 }
 
 TEST(Friedman, AgainstRAndTheTables)

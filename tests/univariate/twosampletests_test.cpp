@@ -221,8 +221,8 @@ TEST(KolmogorovSmirnov, DistanceAndPermutations)
     TwoSamples s = fixture();
     const QString k = kstests(s, 999);
     expectShown(value(k, "D :"), 0.75); // ks_2samp
-    // The series of the asymptotic p summed by hand at lambda = 1.58184.
-    expectShown(value(k, "D :", 3), 0.01341663264079051);
+    // Exact: 84 of the 6435 splits reach D (Python enumeration; R ks.test).
+    expectShown(value(k, "D :", 3), 84.0 / 6435);
 
     // Each round's distance takes tied values from both samples at once:
     // every split of (1, 1, 1, 2, 2, 2) lies at least 1/3 apart.

@@ -72,6 +72,10 @@ TEST(Unisummary, SmallAndDegenerateSamples)
         {{0, 4, 9}, 14, NA},            // log(0): no geometric mean
         {{-1, 1}, 15, NA},              // a mean of 0 has no coefficient of variation
         {{2, 2, 2}, 12, 0},             {{2, 2, 2}, 13, 0},
+        // Equal decimals vary no more than equal integers (by hand: 0).
+        {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 8, 0},
+        {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 12, 0},
+        {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 13, 0},
     };
     for (const Case &k : cases) {
         const SummaryColumn c = summarystats("x", sorted(k.x));
@@ -81,6 +85,17 @@ TEST(Unisummary, SmallAndDegenerateSamples)
             EXPECT_NEAR(c.values[k.row], k.value, 1e-12) << summarylabels()[k.row - 1].toStdString() << " of "
                                                          << k.x.size() << " values";
     }
+    // Values near the largest double: the variance overflows, the sum (by
+    // hand 0.2E308, though running sums pass beyond the largest double) and
+    // the other moments do not. scipy 1.10 (numpy mean and std with ddof=1,
+    // stats.skew and stats.kurtosis with bias=False) on the values / 1e308.
+    const SummaryColumn huge = summarystats("x", sorted({1e308, -1e308, 1e308, -1e308, 0.5e308, -0.3e308}));
+    EXPECT_NEAR(huge.values[4] / 1e308, 0.2, 1e-14);
+    EXPECT_FALSE(std::isfinite(huge.values[7]));
+    EXPECT_NEAR(huge.values[5] / 1e308, 0.03333333333333333, 1e-14);
+    EXPECT_NEAR(huge.values[8] / 1e308, 0.9309493362512629, 1e-14);
+    EXPECT_NEAR(huge.values[12], -0.12476924536148594, 1e-12);
+    EXPECT_NEAR(huge.values[13], -2.4416272189349115, 1e-12);
     const SummaryColumn none = summarystats("x", TarrayD{0});
     EXPECT_EQ(none.n, 0);
     EXPECT_TRUE(std::isnan(none.values[5]));
@@ -119,6 +134,11 @@ TEST(Unisummary, JackknifeFromSumsMatchesTheSamplesLeftOneOut)
     EXPECT_NEAR(bcavalue(jack[bSkew]), 0.121849363789884, 1e-12);
     EXPECT_NEAR(bcavalue(jack[bP25]), -0.0602401183731194, 1e-12);
     EXPECT_EQ(bcavalue(TarrayD{0, 3, 3, 3}), 0) << "no spread, no acceleration";
+    // Without the 0.5 only equal decimals are left: no spread (by hand).
+    const auto equalrest = jackknife(sorted({0.1, 0.1, 0.1, 0.5}));
+    EXPECT_EQ(equalrest[bVar][4], 0);
+    EXPECT_EQ(equalrest[bSkew][4], 0);
+    EXPECT_EQ(equalrest[bKurt][4], 0);
 }
 
 // With B = 10 the limits are the smallest and largest replicate: a

@@ -115,9 +115,9 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
     QString header = "log2 scale\tp=0.05 level";
     for (int t = 1; t <= 32; ++t)
         header += "\t" + QString::number(t);
-    // The level is the variance times chi-square(0.95, 2) / 2 = 18.3095, to GETCHI2's precision.
-    expectparts(DriveRun{0, dumps[1]}, {header + "\n", "\n1\t18.31", "\t1.4357\t1.9787\t2.2986\t", "\t3.1098\t",
-                                        "\t1.0761\n", "\n2.1875\t18.31", "\t0.7999\t1.0561\t", "\n3.9375\t18.31",
+    // The level is the variance times chi-square(0.95, 2) / 2 = 18.3095 (scipy chi2.ppf).
+    expectparts(DriveRun{0, dumps[1]}, {header + "\n", "\n1\t18.3095\t", "\t1.4357\t1.9787\t2.2986\t", "\t3.1098\t",
+                                        "\t1.0761\n", "\n2.1875\t18.3095\t", "\t0.7999\t1.0561\t", "\n3.9375\t18.3095\t",
                                         "\t4.3714\t4.6185\t"});
     EXPECT_FALSE(dumps[1].contains("\n4\t")) << "48 scales";
     expectparts(DriveRun{0, dumps[2]}, {"\t1.8018\t2.1356\t", "\t6.2203\t7.2359\t"});
