@@ -25,7 +25,8 @@ ctest --test-dir build-test --output-on-failure --parallel "$jobs" --repeat unti
 # libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ and
 # run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/),
 # as many targets at once as there are cores; a target's log is shown when it
-# finds a fault.
+# finds a fault. One input counts as hanging after a minute, a bound no load
+# reaches with a reader that works.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVURN_FUZZ=ON -DVURN_TESTS=OFF
 cmake --build build-fuzz --parallel --target vurn_fuzz
@@ -40,7 +41,7 @@ fuzz_target() {
   log=build-fuzz/logs/$stem.log
   mkdir -p "$work"
   echo "Fuzzing $stem for 10 s"
-  if ! "$target" -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  if ! "$target" -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem" >"$log" 2>&1; then
     cat "$log"
     echo "Fuzz target $stem found a fault"

@@ -10,6 +10,7 @@
 #include "app/window/maingrid.h"
 #include "app/window/mainUnit.h"
 #include "app/window/startup.h"
+#include "platform/backgroundtask.h"
 #include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QWindow>
 #include <cstdio>
 #include <utility>
@@ -36,6 +38,9 @@ const char *usage =
     "  --pause MS                  let the program run for MS milliseconds\n"
     "  --close                     close the front dialog as the window manager does and print\n"
     "                              \"== closed in N ms ==\" (N: how long the close took)\n"
+    "  --stopped                   once every computation has ended (within --timeout), print\n"
+    "                              \"== stopped N ms after the close, K late reports ==\" (K: progress\n"
+    "                              reports the computations made after they were cancelled)\n"
     "  --open FILE                 open a data file\n"
     "  --cell C R TEXT             type TEXT into data cell C, R (the first data cell is 1 1)\n"
     "  --select C1 R1 C2 R2        select data cells\n"
@@ -76,7 +81,6 @@ public:
     // Carries out the steps; returns the exit status.
     int run(QStringList args)
     {
-        int timeoutSeconds = 600;
         bool nowait = false;
         while (!args.isEmpty()) {
             const QString step = args.takeFirst();
@@ -87,8 +91,8 @@ public:
             }
             if (step == QLatin1String("--timeout")) {
                 bool ok = false;
-                timeoutSeconds = take(args).toInt(&ok);
-                status = ok && timeoutSeconds > 0 ? 0 : fail(QStringLiteral("--timeout needs a number of seconds"));
+                timeoutSeconds_ = take(args).toInt(&ok);
+                status = ok && timeoutSeconds_ > 0 ? 0 : fail(QStringLiteral("--timeout needs a number of seconds"));
             } else {
                 status = runStep(step, args);
             }
@@ -96,8 +100,8 @@ public:
                 return status;
             if (std::exchange(nowait, false))
                 continue;
-            if (!drive::waitForBackgroundTasks(timeoutSeconds * 1000)) {
-                print(QStringLiteral("vurn-drive: a computation did not end within %1 s\n").arg(timeoutSeconds));
+            if (!drive::waitForBackgroundTasks(timeoutSeconds_ * 1000)) {
+                print(QStringLiteral("vurn-drive: a computation did not end within %1 s\n").arg(timeoutSeconds_));
                 return 3;
             }
         }
@@ -186,6 +190,8 @@ private:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         } else if (step == QLatin1String("--close")) {
             return closeFront();
+        } else if (step == QLatin1String("--stopped")) {
+            return reportStopped();
         } else if (step == QLatin1String("--help")) {
             print(QString::fromLatin1(usage));
         } else {
@@ -201,13 +207,33 @@ private:
         Tform *front = Tform::front();
         if (!front)
             return fail(QStringLiteral("no dialog to close"));
-        QElapsedTimer clock;
-        clock.start();
+        closedAt_.start();
+        lateAtClose_ = platform::BackgroundTask::latereports();
         if (QWindow *window = front->windowHandle())
             window->close(); // the path of the window manager's close
         else
             front->close();
-        print(QStringLiteral("== closed in %1 ms ==\n").arg(clock.elapsed()));
+        print(QStringLiteral("== closed in %1 ms ==\n").arg(closedAt_.elapsed()));
+        return 0;
+    }
+
+    // How long the works went on after the last close, and how many progress
+    // reports they made once cancelled; the wait for them is the step's own.
+    int reportStopped()
+    {
+        if (!closedAt_.isValid())
+            return fail(QStringLiteral("--stopped needs a --close before it"));
+        const QDeadlineTimer deadline(timeoutSeconds_ * 1000);
+        while (platform::BackgroundTask::running() > 0) {
+            if (deadline.hasExpired()) {
+                print(QStringLiteral("vurn-drive: a computation did not end within %1 s\n").arg(timeoutSeconds_));
+                return 3;
+            }
+            QThread::msleep(1);
+        }
+        print(QStringLiteral("== stopped %1 ms after the close, %2 late reports ==\n")
+                  .arg(closedAt_.elapsed())
+                  .arg(platform::BackgroundTask::latereports() - lateAtClose_));
         return 0;
     }
 
@@ -312,6 +338,9 @@ private:
     TmainForm &main_;
     platform::ScriptedModal &modal_;
     bool quit_ = false;
+    int timeoutSeconds_ = 600;
+    QElapsedTimer closedAt_;
+    long lateAtClose_ = 0;
 };
 
 } // namespace

@@ -31,8 +31,10 @@ int distinctnonzerorows(const TarrayDD &x, int n, int d)
     return int(rows.size());
 }
 
-// Centres 1..nc: rows drawn until one lies at a distance above 0 from every
-// centre so far, the zero centres not yet chosen included.
+// Centres 1..nc: rows drawn until one differs from every centre so far, the
+// zero centres not yet chosen included. Rows are compared by their values,
+// as distinctnonzerorows counts them: a squared distance can underflow to 0
+// between rows that differ, and the draws would then never end.
 TarrayDD initialcentres(const TarrayDD &x, int n, int d, int nc, RuntimeRandom &random)
 {
     TarrayDD centres(nc + 1, d + 1, 0.0);
@@ -43,7 +45,7 @@ TarrayDD initialcentres(const TarrayDD &x, int n, int d, int nc, RuntimeRandom &
             r = 1 + random.integer(n);
             coincides = false;
             for (int k = 1; k <= nc && !coincides; ++k)
-                coincides = squareddistance(x, r, centres, k, d) == 0;
+                coincides = std::equal(x[r] + 1, x[r] + d + 1, centres[k] + 1);
         }
         std::copy_n(x[r] + 1, d, centres[l] + 1);
     }

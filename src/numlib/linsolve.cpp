@@ -61,6 +61,10 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
     for (int j = 1; j <= n; ++j)
         pivot.scanRow(A[j], j, freeCols);
     for (int i = 1; i <= n; ++i) {
+        if (platform::BackgroundTask::cancelled()) { // the results are not wanted
+            err = 1;
+            return;
+        }
         if (!pivot.found) { // undefined entries only
             gaussFailure("Error in Gauss - singular matrix", err, silent);
             return;

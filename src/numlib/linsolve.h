@@ -10,7 +10,8 @@
 // same time: on success a holds A^-1 and b holds A^-1 B. A pivot column met
 // twice ("Error in Gauss - singular matrix") or a pivot below 1e-30 in
 // magnitude ("Error in Gauss - ill conditioned matrix") sets err to 1, shows
-// the message unless silent, and leaves a and b partly reduced. err is never
+// the message unless silent, and leaves a and b partly reduced; so does the
+// cancel of the background task running it, without a message. err is never
 // cleared: callers set it to 0 first.
 void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // True when c times its computed inverse is the identity to within 1e-6 in

@@ -18,7 +18,6 @@
 namespace platform {
 
 struct BackgroundTask::State {
-    BackgroundTask *owner = nullptr; // alive while the task runs: its destructor waits
     std::atomic<bool> cancelled{false};
     std::mutex lock;
     std::vector<std::pair<QString, MsgKind>> messages;
@@ -29,11 +28,45 @@ struct BackgroundTask::State {
         std::lock_guard<std::mutex> hold(lock);
         messages.emplace_back(text, kind);
     }
+
+    // Queues call on the owner's thread unless the owner has let the task
+    // go: the owner clears itself under the same lock, so nothing is queued
+    // to a window that stopped or is gone (and what was queued before goes
+    // with the object or finds the task outdated).
+    template <class Call> void post(Call call)
+    {
+        std::lock_guard<std::mutex> hold(ownerlock);
+        if (owner)
+            QMetaObject::invokeMethod(owner, std::move(call), Qt::QueuedConnection);
+    }
+    void release()
+    {
+        cancelled = true;
+        std::lock_guard<std::mutex> hold(ownerlock);
+        owner = nullptr;
+    }
+    BackgroundTask *owner = nullptr;
+
+private:
+    std::mutex ownerlock;
 };
 
 namespace {
 
 thread_local BackgroundTask::State *current = nullptr;
+
+// The works still running, the ones of stopped tasks included, and the
+// progress reports made after a cancel (a probe for the closing tests).
+std::atomic<int> workers{0};
+std::atomic<long> reportsaftercancel{0};
+
+// Work let go by a stop, which the program's quit waits for (GUI thread only).
+std::vector<QFuture<void>> &letgo()
+{
+    static std::vector<QFuture<void>> futures;
+    std::erase_if(futures, [](const QFuture<void> &f) { return f.isFinished(); });
+    return futures;
+}
 
 // Every task of the program, for stopall (GUI thread only).
 std::vector<BackgroundTask *> &alltasks()
@@ -73,32 +106,40 @@ BackgroundTask::BackgroundTask(QWidget *window, QProgressBar *indicator) : windo
 BackgroundTask::~BackgroundTask()
 {
     std::erase(alltasks(), this);
-    if (!state_)
-        return;
-    state_->cancelled = true;
-    state_->future.waitForFinished();
+    release();
 }
 
 void BackgroundTask::stop()
 {
     if (!state_)
         return;
-    // With state_ gone the queued hand-back finds itself outdated and does nothing.
-    const std::shared_ptr<State> state = std::move(state_);
-    state->cancelled = true;
-    state->future.waitForFinished();
+    release();
     setbusy(false);
+}
+
+void BackgroundTask::release()
+{
+    if (!state_)
+        return;
+    // The work ends on its own; with state_ gone and the owner cleared its
+    // hand-back is dropped.
+    const std::shared_ptr<State> state = std::move(state_);
+    state->release();
+    letgo().push_back(state->future);
 }
 
 void BackgroundTask::stopall()
 {
-    // All flags first, so the tasks wind down side by side.
-    for (BackgroundTask *task : alltasks())
-        if (task->state_)
-            task->state_->cancelled = true;
     for (BackgroundTask *task : alltasks())
         task->stop();
+    // The program quits: the works, all cancelled, end before it does.
+    for (QFuture<void> &future : letgo())
+        future.waitForFinished();
 }
+
+int BackgroundTask::running() { return workers; }
+
+long BackgroundTask::latereports() { return reportsaftercancel; }
 
 void BackgroundTask::setindicator(QProgressBar *indicator)
 {
@@ -136,7 +177,11 @@ bool BackgroundTask::run(std::function<Finish()> job)
     state->owner = this;
     state_ = state;
     setbusy(true);
-    state->future = QtConcurrent::run(QThreadPool::globalInstance(), [this, state, job = std::move(job)] {
+    ++workers;
+    state->future = QtConcurrent::run(QThreadPool::globalInstance(), [state, job = std::move(job)]() mutable {
+        struct Count {
+            ~Count() { --workers; }
+        } count;
         // A task stopped before its thread came (whose wait may run it on
         // the GUI thread) does nothing.
         if (state->cancelled)
@@ -152,8 +197,12 @@ bool BackgroundTask::run(std::function<Finish()> job)
                 state->add(QStringLiteral("The computation stopped with an error"));
             }
         }
-        QMetaObject::invokeMethod(this, [this, state, finish = std::move(finish)] { handback(state, finish); },
-                                  Qt::QueuedConnection);
+        // The job, and the window's done with it, go here, on the worker.
+        job = nullptr;
+        state->post([state, finish = std::move(finish)] {
+            if (BackgroundTask *owner = state->owner)
+                owner->handback(state, finish);
+        });
     });
     return true;
 }
@@ -204,8 +253,13 @@ void BackgroundTask::progress(int percent)
 {
     if (!current)
         return;
-    BackgroundTask *owner = current->owner;
-    QMetaObject::invokeMethod(owner, [owner, percent] { owner->showprogress(percent); }, Qt::QueuedConnection);
+    if (current->cancelled)
+        ++reportsaftercancel;
+    State *state = current;
+    state->post([state, percent] {
+        if (BackgroundTask *owner = state->owner)
+            owner->showprogress(percent);
+    });
 }
 
 bool BackgroundTask::cancelled() { return current && current->cancelled; }
@@ -219,7 +273,7 @@ BackgroundTask::Joined::~Joined() { current = previous_; }
 bool BackgroundTask::eventFilter(QObject *watched, QEvent *event)
 {
     // A dialog closes on Escape without a close event: that key stops too.
-    // The close itself goes on once the work has returned.
+    // The close goes on at once; the work ends on its own.
     const bool escape =
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     if (watched == window_ && busy() && (event->type() == QEvent::Close || escape))

@@ -14,7 +14,9 @@
 // its message, and done is not called; the busy state ends all the same.
 // progress moves the progress bar; cancelled turns true once the window is
 // closed or destroyed or the program quits. The destructor stops a running
-// task as a close does.
+// task as a close does. A stop returns at once: the work, which polls
+// cancelled, ends on its own and its hand-back is dropped; only the
+// program's quit (stopall) waits for the works to end.
 
 #include "platform/modal.h"
 
@@ -71,11 +73,18 @@ public:
         }
     }
 
-    // Cancels a running task, waits for its work to return and drops its
-    // hand-back; the window is idle afterwards.
+    // Cancels a running task and drops its hand-back without waiting for
+    // its work; the window is idle afterwards.
     void stop();
-    // Stops the task of every window (the program quits).
+    // Stops the task of every window and waits for every work, stopped ones
+    // included, to end (the program quits).
     static void stopall();
+    // The works still running, those of stopped tasks included.
+    static int running();
+    // How many progress reports works made after their task was cancelled,
+    // over the program's run: a work that stops when it sees the flag makes
+    // at most the one of the round in hand.
+    static long latereports();
 
     // Called from inside the task (elsewhere they act at once or do nothing).
     static void message(const QString &text, MsgKind kind = MsgKind::Error);
@@ -101,6 +110,8 @@ public:
 private:
     using Finish = std::function<void()>;
     bool run(std::function<Finish()> job);
+    // Cancels the running task and lets its work go, the hand-back dropped.
+    void release();
     void handback(const std::shared_ptr<State> &state, Finish finish);
     void setbusy(bool busy);
     void showprogress(int percent);

@@ -165,13 +165,17 @@ double idwfromsorted(const GriddingPoints &p, const std::vector<std::pair<double
 }
 
 // Fills rows 1..M of the result by rowvalues(i, row), spread over the cores
-// in ten slices with the progress reported between them; false when cancelled.
+// in ten slices with the progress reported between them; false when
+// cancelled, which every row looks at before it starts.
 template <class Row> bool fillrows(int M, double costperrow, const Row &rowvalues)
 {
     const int slices = std::min(M, 10);
     for (int s = 0; s < slices; s++) {
         const int first = 1 + s * M / slices, last = (s + 1) * M / slices;
-        parallelpieces(last - first + 1, costperrow * (last - first + 1), [&](int piece) { rowvalues(first + piece); });
+        parallelpieces(last - first + 1, costperrow * (last - first + 1), [&](int piece) {
+            if (!platform::BackgroundTask::cancelled())
+                rowvalues(first + piece);
+        });
         platform::BackgroundTask::progress(100 * last / M);
         if (platform::BackgroundTask::cancelled())
             return false;
@@ -276,6 +280,8 @@ void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const Tarray
     }
     constexpr int block = 256;
     for (int c0 = 0; c0 < size; c0 += block) {
+        if (platform::BackgroundTask::cancelled()) // the row is not wanted
+            return;
         const int c1 = std::min(size, c0 + block);
         for (int q = 0; q < c1; q++) {
             const double *row = &inverse[q + 1][1];

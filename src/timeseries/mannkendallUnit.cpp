@@ -1,6 +1,5 @@
 #include "timeseries/mannkendallUnit.h"
 
-#include "platform/resultview.h"
 #include "timeseries/seriestests.h"
 
 TmannkendallForm::TmannkendallForm(QWidget *owner)
@@ -12,8 +11,7 @@ TmannkendallForm::TmannkendallForm(QWidget *owner)
 void TmannkendallForm::execute()
 {
     TarrayD values;
-    if (!takevalues(values, 4, QStringLiteral("At least 4 values required")))
+    if (task.busy() || !takevalues(values, 4, QStringLiteral("At least 4 values required")))
         return;
-    TMSFMXHTMLText1->setmarkup(mannkendallmarkup(mannkendall(values, int(values.size()) - 1)));
-    show();
+    showcomputed([values = std::move(values)] { return mannkendallmarkup(mannkendall(values, int(values.size()) - 1)); });
 }

@@ -2,8 +2,9 @@
 
 #include "numlib/descriptive.h"
 #include "platform/modal.h"
-#include "platform/resultview.h"
 #include "timeseries/seriestests.h"
+
+#include <stdexcept>
 
 TpointeventsForm::TpointeventsForm(QWidget *owner)
     : TseriestextForm(owner, "pointeventsForm", QStringLiteral("Point events"), QStringLiteral("pointevents.html"))
@@ -13,16 +14,19 @@ TpointeventsForm::TpointeventsForm(QWidget *owner)
 void TpointeventsForm::execute()
 {
     TarrayD times;
-    if (!takevalues(times, 1, QStringLiteral("At least two distinct event times required")))
+    if (task.busy() || !takevalues(times, 1, QStringLiteral("At least two distinct event times required")))
         return;
     const int N = int(times.size()) - 1;
     sortvec(N, times);
-    PointEvents result;
-    QString message;
-    if (!pointevents(times, N, result, message)) {
-        platform::showError(message);
+    if (!(times[size_t(N)] > times[1])) { // as pointevents refuses it, before the window shows
+        platform::showError(QStringLiteral("At least two distinct event times required"));
         return;
     }
-    TMSFMXHTMLText1->setmarkup(pointeventsmarkup(result));
-    show();
+    showcomputed([times = std::move(times), N] {
+        PointEvents result;
+        QString message;
+        if (!pointevents(times, N, result, message))
+            throw std::runtime_error(message.toStdString());
+        return pointeventsmarkup(result);
+    });
 }

@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,50 @@ inline void pointsincos(double x, double &sine, double &cosine)
     cosine = (quarter + 1) & 2 ? -b : b;
 }
 
+double Rat(const std::vector<double> &s, double P, double T, bool wrapping)
+{
+    double S, C;
+    return resultant(s.data(), int(s.size()), P, T, wrapping, S, C);
+}
+
 } // namespace
+
+TarrayD trialperiods(const std::vector<double> &s, double d, double T, bool wrapping)
+{
+    // Even steps in frequency, where a peak is as wide (about 1/T) at every period.
+    const double fastest = 1 / (d / 4), slowest = 3 / T, step = (fastest - slowest) / (Periods - 1);
+    TarrayD periods(Periods + 1, 0.0);
+    for (int i = 1; i <= Periods; ++i)
+        periods[i] = 1 / (fastest - (i - 1) * step);
+    // A peak of the data narrower than a step is found by a scan of the
+    // frequencies within half a step of each local maximum, a quarter of
+    // a peak's width apart.
+    std::vector<double> R(Periods + 2, -1.0);
+    parallelpieces(Periods, double(Periods) * double(s.size()) * 40, [&](int piece) {
+        if (!platform::BackgroundTask::cancelled())
+            R[size_t(piece) + 1] = Rat(s, periods[piece + 1], T, wrapping);
+    });
+    const int scan = std::clamp(int(std::ceil(4 * step * T)), 1, MaxScan);
+    parallelpieces(Periods, double(Periods) * scan * double(s.size()) * 4, [&](int piece) {
+        const int i = piece + 1;
+        if (R[size_t(i)] < R[size_t(i) - 1] || R[size_t(i)] < R[size_t(i) + 1] || scan < 2 ||
+            platform::BackgroundTask::cancelled())
+            return;
+        const double centre = 1 / periods[i];
+        double best = R[size_t(i)];
+        for (int k = 0; k <= scan && !platform::BackgroundTask::cancelled(); ++k) {
+            const double f = centre - step / 2 + k * step / scan;
+            if (f < slowest || f > fastest) // the span's ends bound the scan
+                continue;
+            const double here = Rat(s, 1 / f, T, wrapping);
+            if (here > best) {
+                best = here;
+                periods[i] = 1 / f;
+            }
+        }
+    });
+    return periods;
+}
 
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C)
 {
@@ -109,10 +153,12 @@ Result compute(const TarrayD &t, int n, Options options, const std::function<voi
     std::vector<double> s(static_cast<size_t>(n));
     for (int l = 0; l < n; ++l)
         s[size_t(l)] = t[l + 1] - t[1];
+    r.periodvec = trialperiods(s, d, T, options.wrapping);
+    if (cancelled && cancelled())
+        return r;
     for (int i = 1; i <= Periods; ++i) {
-        const double P = d + i * (T / 3 - d) / Periods;
+        const double P = r.periodvec[i];
         double S, C;
-        r.periodvec[i] = P;
         r.Rvec[i] = resultant(s.data(), n, P, T, options.wrapping, S, C);
         r.phasevec[i] = P * std::atan2(S, C) / TwoPi + t[1];
     }
@@ -127,6 +173,8 @@ Result compute(const TarrayD &t, int n, Options options, const std::function<voi
         for (int b = 0; b < ProgressStep; ++b)
             drawtimes(block.data() + size_t(b) * size_t(n), n, T, options.gammashape);
         parallelpieces(ProgressStep, double(Periods) * n * 40, [&](int b) {
+            if (platform::BackgroundTask::cancelled())
+                return;
             const double *times = block.data() + size_t(b) * size_t(n);
             double S, C;
             for (int i = 1; i <= Periods; ++i)

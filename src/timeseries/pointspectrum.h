@@ -5,14 +5,24 @@
 // incomplete last cycle). A Monte Carlo test of 1000 simulated series (a
 // Poisson process, or a renewal process with gamma intervals) gives the 95%
 // level of R at each period.
+//
+// The trial periods run from a quarter of the mean interval (events at a
+// period with some of them missing have a mean interval a multiple of it)
+// to a third of the span, in even steps of frequency; a step wider than a
+// peak of R (about 1/span in frequency) could pass over it, so the period
+// of each local maximum of the data's R is moved to the highest R within
+// half a step of it. The 95% level is that of the period shown.
 
 #include "numlib/arrays.h"
 
 #include <functional>
+#include <vector>
 
 namespace pointspectrum {
 
 constexpr int Periods = 500, Simulations = 1000;
+// The most frequencies scanned about one local maximum.
+constexpr int MaxScan = 2000;
 
 struct Options {
     int gammashape = 1;  // 1 (exponential), 2 or 3
@@ -26,6 +36,10 @@ struct Result {
 // R of the times s[1..n] at period P over the span T; S and C receive the
 // weighted mean sine and cosine of the phases.
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C);
+
+// The trial periods [1 .. Periods] of the offsets s from the first event,
+// with mean interval d over the span T, ascending.
+TarrayD trialperiods(const std::vector<double> &s, double d, double T, bool wrapping);
 
 // The spectrum of the sorted times t[1..n] (n >= 2, t[n] > t[1]) with the
 // levels of simulations drawn in order from the shared generator (blocks of

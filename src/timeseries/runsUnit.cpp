@@ -1,7 +1,6 @@
 #include "timeseries/runsUnit.h"
 
 #include "platform/formparts.h"
-#include "platform/resultview.h"
 #include "timeseries/seriestests.h"
 
 #include <QGroupBox>
@@ -18,6 +17,7 @@ TrunsForm::TrunsForm(QWidget *owner)
     noneRadio = group->findChild<QRadioButton *>(QStringLiteral("noneRadio"));
     meanRadio = group->findChild<QRadioButton *>(QStringLiteral("meanRadio"));
     diffRadio = group->findChild<QRadioButton *>(QStringLiteral("diffRadio"));
+    task.lock({group});
     for (QRadioButton *radio : {noneRadio, meanRadio, diffRadio})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -28,20 +28,19 @@ TrunsForm::TrunsForm(QWidget *owner)
 void TrunsForm::execute()
 {
     TarrayD values;
-    if (!takevalues(values, 10, QStringLiteral("At least 10 values required")))
+    if (task.busy() || !takevalues(values, 10, QStringLiteral("At least 10 values required")))
         return;
     vec = std::move(values);
     N = int(vec.size()) - 1;
     compute();
-    show();
 }
 
 void TrunsForm::compute()
 {
-    if (N == 0)
+    if (N == 0 || task.busy())
         return;
     const RunsPreprocessing how = meanRadio->isChecked()   ? RunsPreprocessing::mean
                                   : diffRadio->isChecked() ? RunsPreprocessing::differences
                                                            : RunsPreprocessing::none;
-    TMSFMXHTMLText1->setmarkup(runsmarkup(runstest(vec, N, how)));
+    showcomputed([vec = vec, N = N, how] { return runsmarkup(runstest(vec, N, how)); });
 }

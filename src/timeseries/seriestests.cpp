@@ -5,6 +5,7 @@
 #include "numlib/distributions.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 #include "platform/resultnumber.h"
 
 #include <algorithm>
@@ -34,12 +35,11 @@ int runsupanddown(const TarrayD &vec, int N)
     return countruns(N - 1, [&](int i) { return vec[size_t(i) + 2] - vec[size_t(i) + 1] <= 0; });
 }
 
-// The Laplace statistic of events whose mean offset from the first is
-// meanoffset, in a period T with waiting time dmean.
-double laplaceU(double meanoffset, double dmean, double T, int N)
-{
-    return (meanoffset + dmean / 2 - T / 2) / (T * std::sqrt(1.0 / (12.0 * N)));
-}
+// The Laplace statistic of the interior events given the first and the
+// last: meanshare is the mean of their offsets from the first event as
+// shares of the span, each uniform on (0, 1) without a trend, so the mean of
+// count of them has mean 1/2 and variance 1/(12 count).
+double laplaceU(double meanshare, int count) { return (meanshare - 0.5) * std::sqrt(12.0 * count); }
 
 // The M statistic of the sorted times t[0 .. N - 1] against waiting time dmean.
 double mstatistic(const double *t, int N, double dmean)
@@ -74,6 +74,73 @@ void eventbucketsort(const double *x, int N, double T, double *out, std::vector<
     }
 }
 
+// The ranks 1..N of vec[1 .. N] with equal values put in a random order
+// (the order of N uniform deviates drawn for the purpose), so that
+// successive ranks never tie. Under the null of exchangeable values these
+// ranks are a random permutation, whose runs up and down have the moments of
+// untied data.
+TarrayD randomtiebrokenranks(const TarrayD &vec, int N)
+{
+    std::vector<double> key(size_t(N) + 1);
+    randomuniforms(key.data() + 1, size_t(N));
+    std::vector<int> order(static_cast<size_t>(N));
+    for (int i = 0; i < N; ++i)
+        order[size_t(i)] = i + 1;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return vec[size_t(a)] != vec[size_t(b)] ? vec[size_t(a)] < vec[size_t(b)] : key[size_t(a)] < key[size_t(b)];
+    });
+    TarrayD ranks(size_t(N) + 1, 0.0);
+    for (int r = 0; r < N; ++r)
+        ranks[size_t(order[size_t(r)])] = r + 1;
+    return ranks;
+}
+
+bool successivetie(const TarrayD &vec, int N)
+{
+    for (int i = 1; i < N; ++i)
+        if (vec[size_t(i) + 1] == vec[size_t(i)])
+            return true;
+    return false;
+}
+
+// Reports the rounds done now and then; true when the task is cancelled (a
+// round after the cancel would thus report, which the closing tests see).
+bool stopround(int round, int rounds)
+{
+    if (round % 64 == 0)
+        platform::BackgroundTask::progress(int(int64_t(round) * 100 / rounds));
+    return platform::BackgroundTask::cancelled();
+}
+
+// Sorts x ascending by merges and returns the pairs i < j with x[i] > x[j]
+// (the descending pairs; equal values are no such pair); work is scratch of
+// x's size.
+int64_t sortcountingdescents(std::vector<double> &x, std::vector<double> &work)
+{
+    const size_t n = x.size();
+    int64_t descents = 0;
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+            size_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) {
+                if (x[b] < x[a]) { // x[b] is below every value left in the first half
+                    descents += int64_t(mid - a);
+                    work[out++] = x[b++];
+                } else {
+                    work[out++] = x[a++];
+                }
+            }
+            while (a < mid)
+                work[out++] = x[a++];
+            while (b < hi)
+                work[out++] = x[b++];
+        }
+        x.swap(work);
+    }
+    return descents;
+}
+
 QString markupline(const QString &label, const QString &value) { return label + QStringLiteral("<ind x=\"100\">") + value + QStringLiteral("<br>"); }
 
 } // namespace seriestests
@@ -85,9 +152,13 @@ RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how, int rounds)
     RunsTest t;
     std::vector<double> x;
     const double mean = how == RunsPreprocessing::mean ? meanvec(vec) : 0;
+    // Successive equal values would make steps of 0, which the moments of
+    // the runs up and down do not allow for: they are put in a random order.
+    t.tiesbroken = how == RunsPreprocessing::differences && successivetie(vec, N);
+    const TarrayD series = t.tiesbroken ? randomtiebrokenranks(vec, N) : TarrayD(vec.begin(), vec.begin() + N + 1);
     if (how == RunsPreprocessing::differences)
         for (int i = 1; i < N; ++i)
-            x.push_back(vec[i + 1] - vec[i]);
+            x.push_back(series[size_t(i) + 1] - series[size_t(i)]);
     else
         for (int i = 1; i <= N; ++i)
             x.push_back(vec[i] - mean);
@@ -111,13 +182,15 @@ RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how, int rounds)
     }
     const double q = double(t.N1) / n, observed = std::fabs(t.R - t.E);
     std::vector<double> u(static_cast<size_t>(n));
-    TarrayD series(vec.begin(), vec.begin() + N + 1);
+    TarrayD shuffled = series;
     int reached = 0;
     for (int round = 0; round < rounds; ++round) {
+        if (stopround(round, rounds))
+            return t;
         int runs = 0;
         if (how == RunsPreprocessing::differences) { // the series in random order
-            shufflevec(N, series);
-            runs = runsupanddown(series, N);
+            shufflevec(N, shuffled);
+            runs = runsupanddown(shuffled, N);
         } else {
             randomuniforms(u.data(), u.size());
             runs = countruns(n, [&](int i) { return u[size_t(i)] <= q; });
@@ -138,6 +211,8 @@ QString runsmarkup(const RunsTest &t)
     m += markupline(QStringLiteral("<b><i>Z</i></b>"), defined ? numfmt::result(t.Z) : QStringLiteral("Undefined"));
     m += markupline(QStringLiteral("<b><i>p</i>(random):</b>"), defined ? numfmt::result(t.p) : QStringLiteral("Undefined"));
     m += markupline(QStringLiteral("<b>Monte Carlo <i>p</i>:</b>"), numfmt::result(t.montecarlo));
+    if (t.tiesbroken)
+        m += QStringLiteral("<br>Equal successive values were put in a random order<br>");
     return m;
 }
 
@@ -166,31 +241,34 @@ double mannkendallexactp(int n, double S)
     return std::min(1.0, 2 * upper / all); // the tails |S| >= s are disjoint
 }
 
+// S = rising pairs - falling pairs = all pairs - tied pairs - 2 falling
+// pairs, the falling ones counted by a merge sort, the tied ones from the
+// sorted values.
 MannKendall mannkendall(const TarrayD &vec, int nall)
 {
     MannKendall t;
-    TarrayD present{0.0};
-    for (int j = 1; j <= nall; ++j) {
-        if (ismissing(vec[j]))
-            continue;
-        present.push_back(vec[j]);
-        for (int k = j + 1; k <= nall; ++k)
-            if (!ismissing(vec[k]))
-                t.S += (vec[k] > vec[j]) - (vec[k] < vec[j]);
-    }
-    t.n = int(present.size()) - 1;
+    std::vector<double> sorted, work;
+    for (int j = 1; j <= nall; ++j)
+        if (!ismissing(vec[j]))
+            sorted.push_back(vec[j]);
+    t.n = int(sorted.size());
+    work.resize(sorted.size());
+    const int64_t falling = sortcountingdescents(sorted, work);
+    int64_t tiedpairs = 0;
+    double ties = 0;
+    for (size_t i = 0, run = 1; i < sorted.size(); ++i, ++run)
+        if (i + 1 == sorted.size() || sorted[i + 1] != sorted[i]) {
+            tiedpairs += int64_t(run) * int64_t(run - 1) / 2;
+            ties += double(run) * double(run - 1) * double(2 * run + 5);
+            run = 0;
+        }
+    const int64_t pairs = int64_t(t.n) * (t.n - 1) / 2;
+    t.S = double(pairs - tiedpairs - 2 * falling);
     if (t.n <= 10) {
         t.exact = true;
         t.p = mannkendallexactp(t.n, t.S);
         return t;
     }
-    sortvec(t.n, present);
-    double ties = 0;
-    for (int i = 1, run = 1; i <= t.n; ++i, ++run)
-        if (i == t.n || present[size_t(i) + 1] != present[size_t(i)]) {
-            ties += double(run) * (run - 1) * (2 * run + 5);
-            run = 0;
-        }
     const double n = t.n;
     t.var = (n * (n - 1) * (2 * n + 5) - ties) / 18;
     t.Z = t.S > 0 ? (t.S - 1) / std::sqrt(t.var) : t.S < 0 ? (t.S + 1) / std::sqrt(t.var) : 0;
@@ -227,12 +305,15 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
     r.S = 0.2427 / std::sqrt(N - 1.0);
     r.Z = (r.M - r.E) / r.S;
     r.pPoisson = twotailednormal(r.Z);
-    const double T = t[size_t(N)] - t[1] + r.dmean;
-    double offsets = 0;
-    for (int k = 1; k <= N; ++k)
-        offsets += t[size_t(k)] - t[1];
-    r.U = laplaceU(offsets / N, r.dmean, T, N);
-    r.pTrend = twotailednormal(r.U);
+    const double T = t[size_t(N)] - t[1] + r.dmean, span = t[size_t(N)] - t[1];
+    const int interior = N - 2;
+    if (interior > 0) {
+        double shares = 0;
+        for (int k = 2; k < N; ++k)
+            shares += (t[size_t(k)] - t[1]) / span;
+        r.U = laplaceU(shares / interior, interior);
+        r.pTrend = twotailednormal(r.U);
+    }
 
     std::atomic<int> reachedZ{0}, reachedU{0};
     DrawnRounds how;
@@ -243,23 +324,30 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
             round[k] *= T;
     };
     how.evaluate = [&](int64_t, const double *x) {
+        // The first N - 2 draws, uniform on [0, T), stand for the interior
+        // events between a first and a last one held where they are.
+        if (interior > 0) {
+            double shares = 0;
+            for (int k = 0; k < interior; ++k)
+                shares += x[k] / T;
+            reachedU += reachesobserved(std::fabs(laplaceU(shares / interior, interior)), std::fabs(r.U));
+        }
         thread_local std::vector<double> sorted;
         thread_local std::vector<int> counts;
         sorted.resize(size_t(N));
         counts.resize(size_t(N) + 1);
         eventbucketsort(x, N, T, sorted.data(), counts);
         const double z = (mstatistic(sorted.data(), N, r.dmean) - r.E) / r.S;
-        double sum = 0;
-        for (int k = 0; k < N; ++k)
-            sum += sorted[size_t(k)] - sorted[0];
-        const double u = laplaceU(sum / N, r.dmean, T, N);
         reachedZ += reachesobserved(std::fabs(z), std::fabs(r.Z));
-        reachedU += reachesobserved(std::fabs(u), std::fabs(r.U));
     };
     how.cost = 12.0 * N;
     how.blocksize = std::clamp(2000000 / N, 1, 1000); // a block of draws stays within 16 MB
+    how.between = [](int64_t done) {
+        platform::BackgroundTask::progress(int(done * 100 / MonteCarloRounds));
+        return true;
+    };
     rundrawnrounds(MonteCarloRounds, how);
-    r.mcTrend = (reachedU + 1) / 10000.0;
+    r.mcTrend = interior > 0 ? (reachedU + 1) / 10000.0 : NaN;
     r.mcPoisson = (reachedZ + 1) / 10000.0;
     return true;
 }
@@ -268,10 +356,12 @@ QString pointeventsmarkup(const PointEvents &r)
 {
     using numfmt::result;
     const QString second = QStringLiteral("<ind x=\"200\">"), value = QStringLiteral("<ind x=\"320\">");
+    // Two events leave no interior event to test.
+    const auto shown = [](double v) { return std::isnan(v) ? QStringLiteral("Undefined") : result(v); };
     QString m = QStringLiteral("<b>Density trend (Laplace test)</b><br><br><b><i>U</i>:</b><ind x=\"120\">") +
-                result(r.U) + second + QStringLiteral("<b><i>p</i> (no trend):</b>") + value + result(r.pTrend) +
+                shown(r.U) + second + QStringLiteral("<b><i>p</i> (no trend):</b>") + value + shown(r.pTrend) +
                 QStringLiteral("<br>");
-    m += second + QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + result(r.mcTrend) + QStringLiteral("<br>");
+    m += second + QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + shown(r.mcTrend) + QStringLiteral("<br>");
     m += QStringLiteral("<br><b>Exp test for Poisson process</b><br><br>");
     m += QStringLiteral("<b>Mean waiting time:</b><ind x=\"120\">") + result(r.dmean) + QStringLiteral("<br>");
     m += QStringLiteral("<b><i>M</i> statistic:</b><ind x=\"120\">") + result(r.M) + QStringLiteral("<br>");

@@ -18,10 +18,15 @@ enum class RunsPreprocessing { none, mean, differences };
 // exchangeable values, E = (2N - 1)/3 and V = (16N - 29)/90, and the Monte
 // Carlo p of the series in random orders; the two-class runs take the
 // Wald-Wolfowitz moments and series of independent draws with the observed
-// share of the first class.
+// share of the first class. For the runs up and down, a series in which
+// successive values are equal is replaced by its ranks with equal values in
+// a random order (N deviates drawn first; tiesbroken), so that the moments
+// hold with ties too. The Monte Carlo rounds poll the background task's
+// cancel flag; a cancelled test is incomplete.
 struct RunsTest {
     int n = 0, N1 = 0, N2 = 0, R = 0;
     double E = 0, V = 0, Z = NaN, p = NaN, montecarlo = NaN;
+    bool tiesbroken = false;
 };
 // vec[1 .. N] holds the present values in row order.
 RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how, int rounds = 9999);
@@ -47,11 +52,15 @@ QString mannkendallmarkup(const MannKendall &test);
 
 // The Laplace test of a trend in the density of events and the M test of
 // the waiting times against a Poisson process, with their normal p and the
-// Monte Carlo p of 9999 Poisson processes drawn from randomuniform.
+// Monte Carlo p of 9999 Poisson processes drawn from randomuniform. The
+// Laplace test looks at the N - 2 events between the first and the last,
+// uniform between them without a trend: U is the standard score of their
+// mean position, and its simulations take the first N - 2 of a round's
+// draws as those events (U, its p values NaN for two events).
 struct PointEvents {
     int N = 0;
-    double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = 0, pTrend = 0;
-    double mcTrend = 0, mcPoisson = 0;
+    double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;
+    double mcTrend = NaN, mcPoisson = 0;
 };
 // t[1 .. N] the event times sorted ascending. False with the message when
 // fewer than two distinct times leave the waiting time 0.

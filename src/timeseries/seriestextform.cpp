@@ -29,3 +29,9 @@ bool TseriestextForm::takevalues(TarrayD &values, int minimum, const QString &to
     }
     return true;
 }
+
+void TseriestextForm::showcomputed(std::function<QString()> markup)
+{
+    show();
+    task.start(std::move(markup), [this](const QString &text) { TMSFMXHTMLText1->setmarkup(text); });
+}

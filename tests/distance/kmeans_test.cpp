@@ -109,6 +109,12 @@ TEST(Kmeans, HugeCoordinates)
         EXPECT_TRUE(r.cluster[size_t(i)] == 1 || r.cluster[size_t(i)] == 2) << i;
     const Kmeansresult tiny = kmeans(rowsof({{1e308, 0}, {1e-310, 0}, {0, 0}}), 3, 2, 2, random);
     EXPECT_EQ(tiny.failure, QStringLiteral("Fewer distinct non-zero rows than clusters"));
+    // Beside 1.7e308 the other rows scale to about 1e-307, whose squared
+    // differences underflow to 0: the start still finds two distinct rows.
+    const Kmeansresult beside = kmeans(rowsof({{1.7e308}, {5}, {12}, {1.7e308}, {7}}), 5, 1, 2, random);
+    ASSERT_TRUE(beside.failure.isEmpty());
+    EXPECT_EQ(beside.cluster[1], beside.cluster[4]);
+    EXPECT_NE(beside.cluster[1], beside.cluster[2]);
 }
 
 } // namespace kmeans_test

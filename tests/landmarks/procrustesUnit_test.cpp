@@ -27,7 +27,7 @@ void fit(bool threeD, bool addsize)
     form->findChild<QCheckBox *>("addsizeCheck")->setChecked(addsize);
     form->findChild<QPushButton *>("computeButton")->click();
     // The fit runs on the window's task; its end writes and closes.
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     while (form && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

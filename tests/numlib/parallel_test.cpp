@@ -1,12 +1,13 @@
 // The pieces of parallelpieces: each runs once, a failure comes back to the
 // caller, calls from inside a piece finish, and the helpers see the cancel
-// flag of the caller's background task.
+// flag of the caller's background task, as the dense solvers do.
+#include "numlib/linsolve.h"
 #include "numlib/parallel.h"
 #include "numlib/permutation.h"
 #include "platform/backgroundtask.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,16 @@ namespace parallel_test {
 using platform::BackgroundTask;
 
 constexpr double Large = 1e9; // a cost that asks for every core
+
+// Waits for the works of closed windows, which a close does not wait for, to
+// end: at most a minute (a bound for a run that ignores the flag, never
+// reached by one that sees it).
+void awaitstoppedworks()
+{
+    const QDeadlineTimer deadline(60000);
+    while (BackgroundTask::running() > 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+}
 
 TEST(ParallelPieces, EveryPieceOnceAndTheFirstFailureRethrown)
 {
@@ -82,12 +93,43 @@ TEST(BackgroundTask, HelperThreadsOfATaskSeeItsCancelFlag)
         },
         [] { ADD_FAILURE() << "done of a stopped run"; }));
     started.wait();
-    QElapsedTimer clock;
-    clock.start();
     window.close();
-    EXPECT_LT(clock.elapsed(), 200);
+    awaitstoppedworks();
     EXPECT_EQ(helpersstopped, 4);
     EXPECT_FALSE(engineran) << "the engine reports a cancelled run as stopped";
+}
+
+// The dense solvers of a closed window's work stop at their first pivot:
+// Gauss-Jordan sets its flag without a message (err stays 0 and a holds its
+// inverse when not cancelled, as the linsolve tests show), lusolve refuses.
+TEST(BackgroundTask, DenseSolversOfAClosedWindowStop)
+{
+    QDialog window;
+    window.show();
+    BackgroundTask task(&window);
+    std::latch started(1), closed(1);
+    std::atomic<int> gausserr{-1}, solved{-1};
+    ASSERT_TRUE(task.start(
+        [&] {
+            started.count_down();
+            closed.wait();
+            constexpr int n = 400;
+            TarrayDD a(n + 1, n + 1, 0.0), b(n + 1, 2, 1.0);
+            for (int i = 1; i <= n; ++i)
+                a[i][i] = 2;
+            int err = 0;
+            gaussjordan(a, n, b, 1, err, false);
+            gausserr = err;
+            TarrayD rhs(n + 1, 1.0);
+            solved = lusolve(a, n, rhs);
+        },
+        [] { ADD_FAILURE() << "done of a stopped run"; }));
+    started.wait();
+    window.close();
+    closed.count_down();
+    awaitstoppedworks();
+    EXPECT_EQ(gausserr, 1);
+    EXPECT_EQ(solved, 0);
 }
 
 } // namespace parallel_test

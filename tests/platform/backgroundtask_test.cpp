@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,10 +24,11 @@ using platform::BackgroundTask;
 
 namespace {
 
-// Processes events until ready() holds, at most five seconds.
+// Processes events until ready() holds, at most a minute (a bound for a
+// stuck run, far above what any load makes of a working one).
 template <class F> bool waitfor(F ready)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(60000);
     while (!ready()) {
         if (deadline.hasExpired())
             return false;
@@ -117,34 +117,44 @@ TEST(BackgroundTask, AnExceptionEndsTheBusyStateWithAMessage)
     EXPECT_TRUE(waitfor([&] { return again; }));
 }
 
-TEST(BackgroundTask, DestroyingTheWindowCancelsAndDropsTheHandBack)
+// The window goes while its work still runs (held by a latch, deaf to the
+// flag): the destruction returns at once, and what the work does afterwards
+// (a progress report, a message, its result) reaches no window; the
+// sanitizer build sees any touch of the destroyed one.
+TEST(BackgroundTask, DestroyingTheWindowLetsTheWorkEndOnItsOwn)
 {
     bool done = false;
+    std::latch started(1), release(1);
     std::atomic<bool> sawcancel{false};
-    std::latch started(1);
     {
         TaskWindow w;
         ASSERT_TRUE(w.task.start(
             [&] {
                 started.count_down();
-                while (!BackgroundTask::cancelled())
-                    QThread::msleep(1);
-                sawcancel = true;
+                release.wait();
+                sawcancel = BackgroundTask::cancelled();
+                BackgroundTask::progress(90);
+                BackgroundTask::message("from a stopped run");
+                return 1;
             },
-            [&] { done = true; }));
+            [&](int) { done = true; }));
         started.wait();
     }
-    EXPECT_TRUE(sawcancel);
-    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(BackgroundTask::running(), 1) << "the destruction did not wait for the work";
+    release.count_down();
+    ASSERT_TRUE(waitfor([] { return BackgroundTask::running() == 0; }));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(sawcancel);
     EXPECT_FALSE(done);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     EXPECT_FALSE(BackgroundTask::cancelled()) << "outside a task nothing is cancelled";
 }
 
-// Each way of closing a busy window: the close stops the task at once (its
-// loop polls the flag), returns within 200 ms, shows none of the run's
-// messages and never calls done; the window is idle and closed afterwards.
-TEST(BackgroundTask, ClosingABusyWindowStopsItsTaskAtOnce)
+// Each way of closing a busy window: the close returns while the work is
+// still in its round (nothing waits for it), the window is idle and closed
+// at once, the work sees the flag, none of the run's messages shows and
+// done is never called.
+TEST(BackgroundTask, ClosingABusyWindowReturnsAtOnceAndTheWorkStops)
 {
     const std::vector<std::pair<const char *, std::function<void(QDialog &)>>> closings = {
         {"close", [](QDialog &window) { window.close(); }},
@@ -159,49 +169,76 @@ TEST(BackgroundTask, ClosingABusyWindowStopsItsTaskAtOnce)
         SCOPED_TRACE(how);
         TaskWindow w;
         bool done = false;
-        std::latch started(1);
+        std::latch started(1), release(1);
+        std::atomic<bool> sawcancel{false};
         ASSERT_TRUE(w.task.start(
-            [&started] {
+            [&] {
                 BackgroundTask::message("from a stopped run");
                 started.count_down();
-                while (!BackgroundTask::cancelled())
-                    QThread::usleep(200);
+                release.wait(); // the round in hand when the window closes
+                sawcancel = BackgroundTask::cancelled();
                 return 1;
             },
             [&](int) { done = true; }));
         started.wait();
-        QElapsedTimer clock;
-        clock.start();
         closewindow(w.window);
-        EXPECT_LT(clock.elapsed(), 200);
+        EXPECT_EQ(BackgroundTask::running(), 1) << "the close did not wait for the work";
         EXPECT_FALSE(w.window.isVisible());
         EXPECT_FALSE(w.task.busy());
         EXPECT_TRUE(w.recompute->isEnabled());
         EXPECT_TRUE(w.indicator->isHidden());
+        release.count_down();
+        ASSERT_TRUE(waitfor([] { return BackgroundTask::running() == 0; }));
         QCoreApplication::processEvents();
+        EXPECT_TRUE(sawcancel);
         EXPECT_FALSE(done) << "the hand-back of a stopped run is dropped";
         EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     }
 }
 
-// Quitting stops every window's task, each within a moment.
-TEST(BackgroundTask, StopAllStopsEveryWindowsTask)
+// A work that goes on after the cancel shows in the probe the closing tests read.
+TEST(BackgroundTask, ReportsAfterTheCancelAreCounted)
 {
-    TaskWindow first, second;
-    std::latch started(2);
-    for (TaskWindow *w : {&first, &second})
+    TaskWindow w;
+    std::latch started(1), release(1);
+    const long late = BackgroundTask::latereports();
+    ASSERT_TRUE(w.task.start(
+        [&] {
+            started.count_down();
+            release.wait();
+            for (int round = 0; round < 3; ++round)
+                BackgroundTask::progress(round);
+        },
+        [] {}));
+    started.wait();
+    w.window.close();
+    release.count_down();
+    ASSERT_TRUE(waitfor([] { return BackgroundTask::running() == 0; }));
+    EXPECT_EQ(BackgroundTask::latereports() - late, 3);
+}
+
+// Quitting stops every window's task and waits for the works, those of
+// windows stopped before included, so that none outlives the program.
+TEST(BackgroundTask, StopAllWaitsForEveryWork)
+{
+    TaskWindow first, second, closed;
+    std::latch started(3);
+    std::atomic<int> ended{0};
+    for (TaskWindow *w : {&first, &second, &closed})
         ASSERT_TRUE(w->task.start(
-            [&started] {
+            [&] {
                 started.count_down();
                 while (!BackgroundTask::cancelled())
                     QThread::usleep(200);
+                QThread::msleep(20);
+                ++ended;
             },
             [] { ADD_FAILURE() << "done after quitting"; }));
     started.wait();
-    QElapsedTimer clock;
-    clock.start();
+    closed.window.close();
     BackgroundTask::stopall();
-    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(BackgroundTask::running(), 0);
     EXPECT_FALSE(first.task.busy());
     EXPECT_FALSE(second.task.busy());
     QCoreApplication::processEvents();

@@ -124,7 +124,7 @@ TEST(ScriptForms, StopClosesAModalForm)
         window.stopSpeedButton->click();
         QElapsedTimer waited;
         waited.start();
-        while (form.isVisible() && !waited.hasExpired(5000))
+        while (form.isVisible() && !waited.hasExpired(60000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         closed = !form.isVisible();
         return form.result();

@@ -58,9 +58,9 @@ const std::map<QString, const char *> &leftOut()
 
 // How long a command and then its compute buttons may take on a small table,
 // each, and how long a window's computation may take to stop once the window
-// is gone: far above what a loaded machine makes of a few milliseconds, so
-// that only a command that does not end fails. How long one may run on the
-// large table before its window is closed (a cut, not a failure).
+// is gone: bounds for a run that hangs, far above what a loaded machine makes
+// of a working one; how long one may run on the large table before its
+// window is closed (not a failure).
 constexpr int TimeLimitMs = 60000;
 constexpr int LargeTableCutMs = 1500;
 constexpr int StopLimitMs = 60000;

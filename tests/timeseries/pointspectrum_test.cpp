@@ -25,12 +25,16 @@ TEST(PointSpectrum, ResultantAndPhaseOfTheData)
         bool wrapping;
         double period, R, phase;
     };
+    // Periods 1 / (4/d - (i - 1) (4/d - 3/T) / 499): even steps in frequency
+    // from a quarter of the mean interval d = 8.8 / 7; the peaks of eight
+    // events over 8.8 are wider than a step, so no period is moved.
     const Expected cases[] = {
-        {1, true, 1.260495238095238, 0.40164818732682794, 0.08599627060409243},
-        {1, false, 1.260495238095238, 0.3982541341151268, 0.07745875149095824},
-        {250, true, 2.095238095238095, 0.35645400596785626, 0.9712392543961357},
-        {250, false, 2.095238095238095, 0.3483953362901588, 0.9331078692295729},
-        {500, true, 2.933333333333333, 0.3446887886020257, 0.3023992978139939},
+        {1, true, 0.3142857142857142, 0.29147533996392444, 0.26214668367999794},
+        {1, false, 0.3142857142857142, 0.29147533996392444, 0.26214668367999794},
+        {250, true, 0.5668258680779655, 0.42843561941274605, 0.5329915585430167},
+        {250, false, 0.5668258680779655, 0.4257457670216609, 0.5302538764956455},
+        {400, true, 1.098623967975982, 0.08556245400540577, 0.19902117516365575},
+        {400, false, 1.098623967975982, 0.09630947630737267, 0.21280162097329047},
     };
     for (bool wrapping : {true, false}) {
         setrandomseed(-2);
@@ -87,13 +91,42 @@ TEST(PointSpectrum, LevelIsThe950thOfSequentialSimulations)
     }
 }
 
-TEST(PointSpectrum, FourEventsCollapseOntoOnePeriod)
+// The mean interval of 4 events is a third of the span, 2: the periods
+// still run from a quarter of it to the third of the span, ascending.
+TEST(PointSpectrum, FourEventsSpanAQuarterOfTheIntervalToAThirdOfTheSpan)
 {
-    // The mean interval of 4 events is a third of the span.
     setrandomseed(-2);
     const Result r = compute(numtest::vec({1, 2, 4, 7}), 4, Options{});
-    EXPECT_DOUBLE_EQ(r.periodvec[1], 2.0);
-    EXPECT_DOUBLE_EQ(r.periodvec[500], 2.0);
+    EXPECT_DOUBLE_EQ(r.periodvec[1], 0.5);
+    EXPECT_NEAR(r.periodvec[500], 2.0, 1e-12);
+    for (int i = 2; i <= Periods; ++i)
+        EXPECT_GT(r.periodvec[i], r.periodvec[i - 1]) << i;
+}
+
+// Events every 7.3 with more than half of them missing (slot k of 1,200
+// kept when (7k^2 + 3k) mod 13 < 6; 461 events) and jittered by
+// 0.9 sin(2.3 k): the mean interval is 18.97, so a grid starting above it
+// never tests 7.3. numpy gives R(7.3) = 0.85590 (the weighted resultant
+// with the wrapping correction) and at most 0.85583 on a fine scan within
+// half a step of frequency; the spectrum finds the peak there, above its 95%
+// level.
+TEST(PointSpectrum, FindsAPeriodBelowTheMeanInterval)
+{
+    TarrayD t(1, 0.0);
+    for (int k = 0; k < 1200; ++k)
+        if ((7 * k * k + 3 * k) % 13 < 6)
+            t.push_back(7.3 * k + 0.9 * std::sin(2.3 * k));
+    const int n = int(t.size()) - 1;
+    ASSERT_EQ(n, 461);
+    setrandomseed(-2);
+    const Result r = compute(t, n, Options{});
+    int peak = 0;
+    for (int i = 1; i <= Periods; ++i)
+        if (std::fabs(r.periodvec[i] - 7.3) < 0.05 && (peak == 0 || r.Rvec[i] > r.Rvec[peak]))
+            peak = i;
+    ASSERT_GT(peak, 0);
+    EXPECT_GE(r.Rvec[peak], 0.855);
+    EXPECT_GT(r.Rvec[peak], r.sigvec[peak]);
 }
 
 } // namespace pointspectrum_test

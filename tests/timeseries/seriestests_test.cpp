@@ -33,11 +33,18 @@ Tcolumn column(const TarrayD &values)
     return c;
 }
 
+// The rejections of a null simulation lie within [low, high] of its series.
+void expectrejections(int rejected, int series, double low, double high, const char *which)
+{
+    EXPECT_GE(rejected, low * series) << which;
+    EXPECT_LE(rejected, high * series) << which;
+}
+
 // statsmodels.sandbox.stats.runs.Runs(x > 0).runs_test(correction=False).
 TEST(RunsTest, AgainstStatsmodels)
 {
     const TarrayD binary = vec({0, 1, 0, 1, 0, 1, 0, 1, 0, 1});
-    const TarrayD values = vec({2.3, 4.1, 3.8, 5.0, 1.2, 0.7, 3.3, 6.1, 5.9, 2.4, 4.4, 4.4, 1.1, 5.5});
+    const TarrayD values = vec({2.3, 4.1, 3.8, 5.0, 1.2, 0.7, 3.3, 6.1, 5.9, 2.4, 4.4, 4.5, 1.1, 5.5});
     struct Case {
         const TarrayD &data;
         RunsPreprocessing how;
@@ -47,9 +54,10 @@ TEST(RunsTest, AgainstStatsmodels)
     const Case cases[] = {
         {binary, RunsPreprocessing::none, 10, 5, 5, 10, 6.0, 2.6832815729997477, 0.007290358091535638},
         {values, RunsPreprocessing::mean, 14, 6, 8, 8, 7.857142857142857, 0.08127540253305796, 0.935222935196745},
-        // 4.4, 4.4: a difference of 0 counts as a step down. Runs up and
-        // down of N = 14 values: E = (2N - 1)/3 = 9, V = (16N - 29)/90.
-        {values, RunsPreprocessing::differences, 13, 7, 6, 9, 9.0, 0.0, 1.0},
+        // By hand: the signs of the 13 steps, + - + - - + + - - + + - +, make
+        // 9 runs; runs up and down of N = 14 values: E = (2N - 1)/3 = 9,
+        // V = (16N - 29)/90.
+        {values, RunsPreprocessing::differences, 13, 6, 7, 9, 9.0, 0.0, 1.0},
     };
     for (const Case &c : cases) {
         setrandomseed(-2);
@@ -86,10 +94,37 @@ TEST(RunsTest, UpAndDownHoldTheirErrorRate)
         normal += t.p < 0.05;
         montecarlo += t.montecarlo <= 0.05;
     }
-    EXPECT_GE(normal, 0.035 * series);
-    EXPECT_LE(normal, 0.065 * series);
-    EXPECT_GE(montecarlo, 0.035 * series);
-    EXPECT_LE(montecarlo, 0.065 * series);
+    expectrejections(normal, series, 0.035, 0.065, "normal p");
+    expectrejections(montecarlo, series, 0.035, 0.065, "Monte Carlo p");
+}
+
+// Null simulation with ties: 500 series of 50 Poisson(1) counts (from
+// std::mt19937), whose successive values are often equal. Counting a step
+// of 0 as down rejected 29 % of such series at 0.05 with the untied moments;
+// with the ties put in a random order the normal p and the Monte Carlo p
+// reject within the 99 % binomial interval of 5 % of 500 series, 2.6 % ..
+// 7.6 % (R: qbinom(c(0.005, 0.995), 500, 0.05) / 500).
+TEST(RunsTest, UpAndDownWithTiesHoldTheirErrorRate)
+{
+    setrandomseed(-2);
+    constexpr int series = 500, N = 50;
+    int normal = 0, montecarlo = 0, broken = 0;
+    TarrayD x(N + 1, 0.0);
+    std::mt19937 engine(17);
+    std::poisson_distribution<int> counts(1.0);
+    for (int s = 0; s < series; ++s) {
+        for (int i = 1; i <= N; ++i)
+            x[size_t(i)] = counts(engine);
+        const RunsTest t = runstest(x, N, RunsPreprocessing::differences, 199);
+        normal += t.p < 0.05;
+        montecarlo += t.montecarlo <= 0.05;
+        broken += t.tiesbroken;
+        EXPECT_EQ(t.N1 + t.N2, N - 1);
+    }
+    EXPECT_EQ(broken, series) << "every such series has equal neighbours";
+    expectrejections(normal, series, 0.026, 0.076, "normal p");
+    expectrejections(montecarlo, series, 0.026, 0.076, "Monte Carlo p");
+    EXPECT_TRUE(runsmarkup(runstest(x, N, RunsPreprocessing::differences, 9)).contains("random order"));
 }
 
 // The Monte Carlo p repeats after the seed is set again; one class only
@@ -214,9 +249,26 @@ TEST(MannKendall, ShortAndLongSeries)
     EXPECT_TRUE(mannkendallmarkup(none).contains("no statistically significant trend"));
 }
 
+// A long series with many ties, x_i = floor((7919 i mod 101) / 4) + floor(i /
+// 400) for i = 0 .. 1999: S by numpy over all 1,999,000 pairs
+// (np.triu(np.sign(x[None, :] - x[:, None]), 1).sum()), the tie-corrected
+// variance, Z and the two-tailed p (scipy.stats.norm.sf).
+TEST(MannKendall, LongTiedSeriesAgainstNumpy)
+{
+    TarrayD x(1, 0.0);
+    for (int i = 0; i < 2000; ++i)
+        x.push_back((i * 7919 % 101) / 4 + i / 400);
+    const MannKendall t = mannkendall(x, 2000);
+    EXPECT_EQ(t.S, 241803);
+    EXPECT_EQ(t.var, 888272015.0);
+    EXPECT_NEAR(t.Z, 8.11310130271982, 1e-12);
+    EXPECT_NEAR(t.p, 4.934390096012936e-16, 1e-5 * t.p);
+}
+
 // Eight events worked by hand (numpy): waiting time, M, its expectation, Z
-// and U with scipy.stats.norm.sf; the Monte Carlo p repeats, lies in
-// [1/10000, 1] and equals a plain sequential run over the same draws.
+// and U (the six interior events as shares of the span, (mean - 1/2) *
+// sqrt(12 * 6)) with scipy.stats.norm.sf; the Monte Carlo p repeats, lies
+// in [1/10000, 1] and equals a plain sequential run over the same draws.
 TEST(PointEvents, StatisticsAndMonteCarlo)
 {
     TarrayD t = vec({3.5, 0.5, 1.2, 6.2, 1.9, 4.0, 6.4, 8.9});
@@ -230,26 +282,28 @@ TEST(PointEvents, StatisticsAndMonteCarlo)
     EXPECT_NEAR(r.E, 0.3408794411714423, 1e-12);
     EXPECT_NEAR(r.Z, -0.21204023124659022, 1e-12);
     EXPECT_NEAR(r.pPoisson, 0.8320756478698197, PTol);
-    EXPECT_NEAR(r.U, -0.637887953849786, 1e-12);
-    EXPECT_NEAR(r.pTrend, 0.5235466198004617, PTol);
+    EXPECT_NEAR(r.U, -0.8417937871268425, 1e-12);
+    EXPECT_NEAR(r.pTrend, 0.399903390167056, PTol);
 
-    // The sequential reference: 9999 rounds of eight draws, sorted.
+    // The sequential reference: 9999 rounds of eight draws; the first six,
+    // as shares of T, are the interior events of the Laplace test.
     setrandomseed(-2);
-    const double T = 8.9 - 0.5 + 1.2, unit = T * std::sqrt(1.0 / 96);
+    const double T = 8.9 - 0.5 + 1.2;
     int cZ = 0, cU = 0;
     for (int round = 0; round < 9999; ++round) {
         std::vector<double> x(8);
         for (double &v : x)
             v = randomuniform() * T;
+        double shares = 0;
+        for (int k = 0; k < 6; ++k)
+            shares += x[size_t(k)] / T;
         std::sort(x.begin(), x.end());
-        double m = 0, sum = 0;
-        for (int k = 0; k < 8; ++k) {
-            sum += x[size_t(k)] - x[0];
-            if (k < 7 && x[size_t(k) + 1] - x[size_t(k)] < 1.2)
+        double m = 0;
+        for (int k = 0; k < 7; ++k)
+            if (x[size_t(k) + 1] - x[size_t(k)] < 1.2)
                 m += 1 - (x[size_t(k) + 1] - x[size_t(k)]) / 1.2;
-        }
         cZ += std::fabs((m / 7 - r.E) / r.S) >= std::fabs(r.Z) * (1 - 1e-9);
-        cU += std::fabs((sum / 8 + 0.6 - T / 2) / unit) >= std::fabs(r.U) * (1 - 1e-9);
+        cU += std::fabs((shares / 6 - 0.5) * std::sqrt(72.0)) >= std::fabs(r.U) * (1 - 1e-9);
     }
     EXPECT_EQ(r.mcPoisson, (cZ + 1) / 10000.0);
     EXPECT_EQ(r.mcTrend, (cU + 1) / 10000.0);
@@ -257,8 +311,36 @@ TEST(PointEvents, StatisticsAndMonteCarlo)
     EXPECT_LE(r.mcPoisson, 1.0);
 }
 
-// Evenly spaced events give M = 0 and a negative Z; two events M = 0 with
-// E = 1/e - 0.189; equal times are refused.
+// Null simulation of the Laplace test: 400 homogeneous Poisson processes
+// of 10 events on [0, 1] (uniform times from std::mt19937). Its unconditioned
+// variance rejected 1 % at 0.05, its Monte Carlo p 0.3 %; both now reject
+// within the 99 % binomial interval of 5 % of 400 series, 2.5 % .. 8 %
+// (R: qbinom(c(0.005, 0.995), 400, 0.05) / 400).
+TEST(PointEvents, LaplaceTestHoldsItsErrorRate)
+{
+    setrandomseed(-2);
+    constexpr int series = 400, N = 10;
+    std::mt19937 engine(23);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    int normal = 0, montecarlo = 0;
+    TarrayD t(N + 1, 0.0);
+    for (int s = 0; s < series; ++s) {
+        for (int k = 1; k <= N; ++k)
+            t[size_t(k)] = uniform(engine);
+        std::sort(t.begin() + 1, t.end());
+        PointEvents r;
+        QString message;
+        ASSERT_TRUE(pointevents(t, N, r, message));
+        normal += r.pTrend < 0.05;
+        montecarlo += r.mcTrend <= 0.05;
+    }
+    expectrejections(normal, series, 0.025, 0.08, "normal p");
+    expectrejections(montecarlo, series, 0.025, 0.08, "Monte Carlo p");
+}
+
+// Evenly spaced events give M = 0, a negative Z and U = 0; two events M = 0
+// with E = 1/e - 0.189 and no Laplace test (no interior event); equal times
+// are refused.
 TEST(PointEvents, SpecialPatterns)
 {
     PointEvents r;
@@ -266,7 +348,10 @@ TEST(PointEvents, SpecialPatterns)
     ASSERT_TRUE(pointevents(vec({1, 2, 3, 4, 5, 6}), 6, r, message));
     EXPECT_NEAR(r.M, 0, 1e-12);
     EXPECT_LT(r.Z, 0);
+    EXPECT_NEAR(r.U, 0, 1e-12);
     ASSERT_TRUE(pointevents(vec({2, 7}), 2, r, message));
+    EXPECT_TRUE(std::isnan(r.U) && std::isnan(r.pTrend) && std::isnan(r.mcTrend));
+    EXPECT_TRUE(pointeventsmarkup(r).contains("<b><i>U</i>:</b><ind x=\"120\">Undefined")) << pointeventsmarkup(r).toStdString();
     EXPECT_EQ(r.M, 0);
     EXPECT_NEAR(r.E, 1 / std::exp(1.0) - 0.189, 1e-15);
     EXPECT_NEAR(r.S, 0.2427, 1e-15);

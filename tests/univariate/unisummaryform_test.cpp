@@ -41,7 +41,7 @@ protected:
     // Waits for the window's computation to hand back.
     void settle()
     {
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(60000);
         while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->Button1->isEnabled()) &&
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -9,27 +9,34 @@
 
 namespace closebusy {
 
-// How long the close took, from the driver's "== closed in N ms ==".
-inline int closems(const QString &out)
+// "== stopped N ms after the close, K late reports ==": K, or -1 when the
+// line is missing.
+inline int latereports(const QString &out)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("== closed in (\\d+) ms ==")).match(out);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("== stopped \\d+ ms after the close, (\\d+) late reports ==")).match(out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // Starts the last step of `start` without waiting, lets it run for half a
-// second, closes the front dialog and dumps what is left: the close is
-// prompt (a bound far above the fraction of a second it takes, far below
-// the run's length, for a loaded machine), the driver then finds no
-// computation running, and there is no message and no window.
+// second, closes the front dialog and checks that the work stopped and
+// nothing is left: the close returns, the work ends within a minute (a
+// bound for a run that would go to its end, far above what any load makes
+// of a stop; the prompt close is measured in bench/), it made at most the
+// progress report of the round in hand after the cancel, and there is no
+// message and no window. The sanitizer build sees any touch of the closed
+// window by the stopped work.
 inline void expectpromptclose(QStringList start)
 {
     start.insert(start.size() - 2, QStringLiteral("--no-wait"));
-    start << "--no-wait" << "--pause" << "500" << "--close" << "--dump";
+    start.prepend(QStringLiteral("60"));
+    start.prepend(QStringLiteral("--timeout"));
+    start << "--no-wait" << "--pause" << "500" << "--close" << "--stopped" << "--dump";
     const DriveRun run = runDriver(start);
-    EXPECT_EQ(run.status, 0) << run.out.toStdString();
-    const int ms = closems(run.out);
-    EXPECT_GE(ms, 0) << run.out.toStdString();
-    EXPECT_LT(ms, 3000) << run.out.toStdString();
+    EXPECT_EQ(run.status, 0) << "the work did not stop within a minute:\n" << run.out.toStdString();
+    const int late = latereports(run.out);
+    EXPECT_GE(late, 0) << run.out.toStdString();
+    EXPECT_LE(late, 1) << "rounds ran after the cancel:\n" << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("== messages ==\n"))) << "no message, no dialog left:\n"
                                                                       << run.out.right(2000).toStdString();
 }

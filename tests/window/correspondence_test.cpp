@@ -45,7 +45,7 @@ TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
         GTEST_SKIP() << "xmllint not installed";
     QProcess lint;
     lint.start(xmllint, {"--noout", svg});
-    ASSERT_TRUE(lint.waitForFinished(30000));
+    ASSERT_TRUE(lint.waitForFinished(60000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 

@@ -124,7 +124,7 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
     expectparts(DriveRun{0, dumps[3]}, {"Lag must be between 0 and 1", "Sample interval must be positive"});
 }
 
-// 1000 event times 1 .. 1000: the periods from just above the mean
+// 1000 event times 1 .. 1000: the periods from a quarter of the mean
 // interval 1 to a third of the span, 333, in 500 rows below the header.
 TEST(Timeseries, PointEventsSpectrumOfThousandEvents)
 {
@@ -138,7 +138,7 @@ TEST(Timeseries, PointEventsSpectrumOfThousandEvents)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const QString out = QString(run.out).replace("\r\n", "\n");
-    expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n1.664\t", "\n333\t"});
+    expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n0.25\t1\t", "\n333\t"});
     const qsizetype start = out.indexOf("Period\tR\t");
     const QStringList lines = out.mid(start).split('\n');
     int tablerows = 0;
