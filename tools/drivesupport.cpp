@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QThread>
@@ -153,6 +154,17 @@ bool insideCombo(const QWidget *w, const QWidget *root)
     return false;
 }
 
+// Shows the tab of the caption (its accelerator marks ignored).
+bool showTab(QTabWidget *tabs, const QString &caption)
+{
+    for (int i = 0; i < tabs->count(); ++i)
+        if (QString(tabs->tabText(i)).remove(QLatin1Char('&')) == caption) {
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 bool setControl(QWidget *root, const QString &name, const QString &value, QString &error)
@@ -201,6 +213,8 @@ bool setControl(QWidget *root, const QString &name, const QString &value, QStrin
         done = true;
     } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
         done = selectRow(view, value);
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+        done = showTab(tabs, value);
     }
     if (!done)
         error = QStringLiteral("cannot set %1 (%2) to \"%3\"").arg(name, QString::fromLatin1(w->metaObject()->className()),

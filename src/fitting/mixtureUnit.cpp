@@ -203,8 +203,10 @@ void TmixtureForm::columnsplot()
         grc->xlabels = false;
     }
     const bool flip = flipCheck->isChecked();
-    grc->xlabeltext = flip ? QStringLiteral("Frequency") : QString();
-    grc->ylabeltext = flip ? QString() : QStringLiteral("Frequency");
+    // The value axis is titled with the column's name.
+    const QString variable = columns ? columns->columnlist[0].name : QString();
+    grc->xlabeltext = flip ? QStringLiteral("Frequency") : variable;
+    grc->ylabeltext = flip ? variable : QStringLiteral("Frequency");
     grsetscale(grc);
     plothistogram(grc, vec, 0, 1, 0, numbins, startbin, endbin, false, kdeCheck->isChecked(), flip, false, false);
     grautoscale(grc, true, true);

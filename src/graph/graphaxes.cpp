@@ -297,28 +297,47 @@ void ylabelstrings(grcontextP grc, TCanvas &canvas)
     }
 }
 
-void xticks(grcontextP grc, TCanvas &canvas)
+// A tick's place along its axis in pixels and its label's box.
+struct TickLabel {
+    double at;
+    QString text;
+    QRectF box;
+};
+
+std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
 {
-    const int W = canvas.width(), H = canvas.height();
+    const int H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
     const Ticks ticks = fittedticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
                                     grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx,
                                     {canvas, true, grc->scalex, 1e-10, grc->logx, false});
+    std::vector<TickLabel> labels;
     ticks.each(1e-10, [&](double v, double value) {
         const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
-        const double tick = grc->centerAx ? y0 : H - 70;
         const double top = grc->centerAx ? y0 + 7 : H - 65;
-        const double svgy = grc->centerAx ? y0 + 16 : H - 54;
-        axisline(grc, canvas, px, tick, px, tick + 5);
         const QString text = ticks.label(value, grc->logx, false);
-        const double w = canvas.textWidth(text);
-        boxtext(canvas, px - w / 2, top, text);
-        if (grc->svg)
-            svgtextanchored(grc, px, svgy, "middle", text);
-        if (grc->pdf)
-            pdftext(grc, text, px - w / 2, H - svgy, colors::Black, grc->fontsize);
+        const double w = canvas.textWidth(text), h = canvas.textHeight(text);
+        labels.push_back({px, text, QRectF(px - w / 2, top, w, h)});
     });
+    return labels;
+}
+
+void xticks(grcontextP grc, TCanvas &canvas)
+{
+    const int W = canvas.width(), H = canvas.height();
+    double x0 = 0, y0 = 0;
+    topixel(*grc, x0, y0);
+    const double tick = grc->centerAx ? y0 : H - 70;
+    const double svgy = grc->centerAx ? y0 + 16 : H - 54;
+    for (const TickLabel &label : xticklabels(grc, canvas)) {
+        axisline(grc, canvas, label.at, tick, label.at, tick + 5);
+        boxtext(canvas, label.box.left(), label.box.top(), label.text);
+        if (grc->svg)
+            svgtextanchored(grc, label.at, svgy, "middle", label.text);
+        if (grc->pdf)
+            pdftext(grc, label.text, label.box.left(), H - svgy, colors::Black, grc->fontsize);
+    }
     const QString &title = grc->flipaxes ? grc->ylabeltext : grc->xlabeltext;
     const double w = canvas.textWidth(title);
     boxtext(canvas, W / 2.0 - w / 2, H - 45, title);
@@ -339,28 +358,47 @@ Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
 constexpr double ytitleleft = 10;
 constexpr double ytitlegap = 6;
 
+// The vertical axis's tick marks end at this x.
+double yaxisx(const grcontext &grc)
+{
+    double x0 = 0, y0 = 0;
+    topixel(grc, x0, y0);
+    return grc.centerAx ? x0 : grc.left;
+}
+
+std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
+{
+    const int H = canvas.height();
+    const Ticks ticks = verticalticks(grc, canvas);
+    const double labelright = yaxisx(*grc) - 7;
+    std::vector<TickLabel> labels;
+    ticks.each(1e-20, [&](double v, double value) {
+        const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
+        const QString text = ticks.label(value, grc->logy, grc->linearizey);
+        const double w = canvas.textWidth(text), h = canvas.textHeight(text);
+        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h)});
+    });
+    return labels;
+}
+
 void yticks(grcontextP grc, TCanvas &canvas)
 {
     const int H = canvas.height();
-    double x0 = 0, y0 = 0;
-    topixel(*grc, x0, y0);
-    const Ticks ticks = verticalticks(grc, canvas);
-    ticks.each(1e-20, [&](double v, double value) {
-        const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
-        const double right = grc->centerAx ? x0 : grc->left;
-        axisline(grc, canvas, right - 5, py, right, py);
-        const QString text = ticks.label(value, grc->logy, grc->linearizey);
-        const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        const double labelright = right - 7;
-        boxtext(canvas, labelright - w, py - h / 2, text);
+    const double right = yaxisx(*grc);
+    for (const TickLabel &label : yticklabels(grc, canvas)) {
+        axisline(grc, canvas, right - 5, label.at, right, label.at);
+        boxtext(canvas, label.box.left(), label.box.top(), label.text);
         if (grc->svg)
-            svgtextanchored(grc, right - 8, py + 4, "end", text);
+            svgtextanchored(grc, right - 8, label.at + 4, "end", label.text);
         if (grc->pdf)
-            pdftext(grc, text, labelright - w, H - py - 4, colors::Black, grc->fontsize);
-    });
+            pdftext(grc, label.text, label.box.left(), H - label.at - 4, colors::Black, grc->fontsize);
+    }
     const QString &title = grc->flipaxes ? grc->xlabeltext : grc->ylabeltext;
     rotatedtext(grc, canvas, ytitleleft, (H + canvas.textWidth(title)) / 2, -90, title);
 }
+
+bool drawsxticks(const grcontext &grc) { return (!grc.xlabels || grc.flipaxes) && !grc.nohorizaxis; }
+bool drawsyticks(const grcontext &grc) { return (!grc.xlabels || !grc.flipaxes) && !grc.ylabels && !grc.novertaxis; }
 
 // The widest of the first n labels of a list.
 double widestlabel(const TCanvas &canvas, const QStringList &list, int n)
@@ -426,10 +464,24 @@ void drawaxes(grcontextP grc, TCanvas &canvas)
         xlabelstrings(grc, canvas);
     if (grc->ylabels)
         ylabelstrings(grc, canvas);
-    if ((!grc->xlabels || grc->flipaxes) && !grc->nohorizaxis)
+    if (drawsxticks(*grc))
         xticks(grc, canvas);
-    if ((!grc->xlabels || !grc->flipaxes) && !grc->ylabels && !grc->novertaxis)
+    if (drawsyticks(*grc))
         yticks(grc, canvas);
+}
+
+std::vector<QRectF> ticklabelboxes(grcontextP grc, const TCanvas &canvas)
+{
+    std::vector<QRectF> boxes;
+    if (!grc->axes || grc->ternary)
+        return boxes;
+    if (drawsxticks(*grc))
+        for (const TickLabel &label : xticklabels(grc, canvas))
+            boxes.push_back(label.box);
+    if (drawsyticks(*grc))
+        for (const TickLabel &label : yticklabels(grc, canvas))
+            boxes.push_back(label.box);
+    return boxes;
 }
 
 namespace {

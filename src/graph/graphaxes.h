@@ -5,7 +5,9 @@
 
 #include "graph/graphrecord.h"
 
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 class TCanvas;
 
@@ -24,4 +26,6 @@ QString ticklabel(double v, int decimals, bool useexp, bool intlabels);
 // the widest of them, keep within the bitmap; rescales when it changes.
 void fitleftmargin(grcontextP grc, const TCanvas &canvas);
 void drawaxes(grcontextP grc, TCanvas &canvas);
+// The pixel boxes of the tick labels drawaxes writes (none without axes).
+std::vector<QRectF> ticklabelboxes(grcontextP grc, const TCanvas &canvas);
 void drawgrid(grcontextP grc, TCanvas &canvas);

@@ -71,18 +71,18 @@ void drawframe(grcontextP grc, TCanvas &canvas, int H)
         pdfframe(grc, H);
 }
 
-// Point symbols, bubbles and texts are drawn whole when their anchor is in
-// view: a mark at the edge of the data is not half hidden by the frame, nor a
-// label cut at the plot area's edge. Everything else is cut at the plot area.
-bool drawnwhole(otype kind)
+// Texts other than row labels (spoke names, sector labels, frame labels) are
+// drawn whole when their anchor is in view. Everything else is cut at the
+// plot area: points, bubbles and row labels (which the label de-overlap keeps
+// inside it) never cover the tick labels or axis titles.
+bool drawnwhole(const grobject &o)
 {
-    switch (kind) {
-    case otype::Txt:
+    switch (o.otyp) {
     case otype::TxtRot:
     case otype::TxtRight:
-    case otype::TxtCenter:
-    case otype::Bubble: return true;
-    default: return ispointsymbolkind(kind);
+    case otype::TxtCenter: return true;
+    case otype::Txt: return !o.rowlabel;
+    default: return false;
     }
 }
 
@@ -126,7 +126,7 @@ void drawlayers(grcontextP grc, TCanvas &canvas, int H)
             const grobject &o = grc->grobjects[i];
             if (o.tag != layer)
                 continue;
-            clip.set(!drawnwhole(o.otyp));
+            clip.set(!drawnwhole(o));
             grdrawobject(grc, i, canvas);
         }
         if (layer == 0 && grc->grid) {
@@ -202,6 +202,8 @@ void grdraw(grcontextP grc)
             drawframe(grc, canvas, H);
         if (!grc->fixedlabels)
             deoverlaplabels(grc, canvas);
+        else
+            unthinlabels(grc);
         drawlayers(grc, canvas, H);
         if (grc->colorscale)
             drawcolorscale(grc, canvas);

@@ -3,6 +3,7 @@
 #include "graph/graphcanvas.h"
 #include "graph/graphcolors.h"
 #include "graph/graphdocs.h"
+#include "graph/graphpolys.h"
 #include "graph/graphsymbols.h"
 #include "graph/graphviewport.h"
 
@@ -156,6 +157,30 @@ FillTexts filltexts(const grcontext &grc, const TCanvas &canvas, bool nofill)
     return {svgcolor(canvas.fillColor), pdfcolor(canvas.fillColor)};
 }
 
+// On a log axis an ellipse in the data's units is no ellipse: its outline is
+// drawn as a polygon through the axis's mapping, so it surrounds the points it
+// belongs to (a part at or below zero runs down to the axis's far end).
+void drawloggedellipse(grcontextP grc, const grobject &o, double u, double v, TCanvas &canvas)
+{
+    constexpr int corners = 180;
+    std::vector<double> xs(corners), ys(corners);
+    for (int i = 0; i < corners; ++i) {
+        const double t = 2 * std::numbers::pi * i / corners;
+        xs[i] = o.x1 + u * std::cos(t);
+        ys[i] = o.y1 + v * std::sin(t);
+    }
+    rotatepoints(xs, ys, o.x1, o.y1, o.r);
+    grobject outline = o;
+    outline.otyp = otype::Polygon;
+    outline.pointlistx = TpointList(std::move(xs));
+    outline.pointlisty = TpointList(std::move(ys));
+    // Filled as an ellipse is: only with filled polygons, opaque unless transparent.
+    outline.fillColor = grc->filledpoly && !o.transparent ? o.Color : 0;
+    outline.colormapped = false;
+    outline.nostroke = false;
+    drawpolygonobject(grc, outline, canvas);
+}
+
 } // namespace
 
 void drawellipse(grcontextP grc, int index, TCanvas &canvas)
@@ -166,6 +191,10 @@ void drawellipse(grcontextP grc, int index, TCanvas &canvas)
     const double cx = o.x1, cy = o.y1;
     double u, v;
     ellipsesemiaxes(*grc, o, u, v);
+    if (grc->logx || grc->logy) {
+        drawloggedellipse(grc, o, u, v, canvas);
+        return;
+    }
     const double xleft = cx - u, xright = cx + u, ytop = cy + v, ybottom = cy - v;
     if (boxoutofview(*grc, xleft, xright, ytop, ybottom))
         return;

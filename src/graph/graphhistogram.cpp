@@ -186,26 +186,28 @@ void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaCo
             else
                 addvertbarline(grc, d * lower, d * upper, middle, 1, black, TStrokeDash::Solid);
         }
+    // The curves describe the whole sample, not the part inside a typed
+    // range, in count units of its present values: area about Nall b.
+    const int Nall = rows(present);
     const double lo = 1.2 * min - 0.2 * max, hi = 1.2 * max - 0.2 * min;
     if (normal) {
-        const double mean = meanvec(counted), variance = variancevec(counted);
+        const double mean = meanvec(present), variance = variancevec(present);
         if (variance > 0) {
             const std::vector<double> t = curveaxis(lo, hi);
             std::vector<double> f(t.size());
             for (size_t i = 0; i < t.size(); ++i)
                 f[i] = std::sqrt(1 / (2 * std::numbers::pi * variance)) *
-                       std::exp(-(t[i] - mean) * (t[i] - mean) / (2 * variance)) * b * N;
+                       std::exp(-(t[i] - mean) * (t[i] - mean) / (2 * variance)) * b * Nall;
             addcurve(grc, t, f, d, flip, seriescolour);
         }
     }
     if (kernel) {
-        const double h = kernelbandwidth(counted);
+        const double h = kernelbandwidth(present);
         if (h > 0) {
-            const double S = N * b;
             const std::vector<double> t = curveaxis(lo - 3 * h, hi + 3 * h);
             std::vector<double> f(t.size());
             for (size_t i = 0; i < t.size(); ++i)
-                f[i] = S * kernelsum(counted, t[i], h) / (h * N * std::sqrt(2 * std::numbers::pi));
+                f[i] = b * kernelsum(present, t[i], h) / (h * std::sqrt(2 * std::numbers::pi));
             addcurve(grc, t, f, d, flip, seriescolour);
         }
     }

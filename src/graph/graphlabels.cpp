@@ -1,13 +1,17 @@
 #include "graph/graphlabels.h"
 
+#include "graph/graphaxes.h"
 #include "graph/graphcanvas.h"
 #include "graph/graphgroups.h"
 #include "graph/graphrows.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
 
+#include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace graphrows;
 
@@ -20,8 +24,11 @@ constexpr int placementPasses = 10;
 void plotlabelsoffset(grcontextP grc, const TarrayD &x, const TarrayD &y, TAlphaColor colour,
                       const QStringList &names, int offset, bool visible, bool swap)
 {
+    if (!visible)
+        return; // hidden labels are not kept
     eachpoint(x, y, swap, [&](int i, double u, double v) {
-        addtext(grc, u, v, 2, colour, name(names, i - 1 + offset), visible);
+        addtext(grc, u, v, 2, colour, name(names, i - 1 + offset), true);
+        grc->grobjects.back().rowlabel = true;
     });
 }
 
@@ -49,10 +56,11 @@ void plotgrouplabels(grcontextP grc, const TarrayD &x, const TarrayD &y, const T
 }
 
 void testlabelposition(int x, int y, int l, int &result, const std::vector<int> &widths, const LabelTable &table,
-                       int W, int H, int h)
+                       const LabelBoundsList &bounds, int h)
 {
     const int right = x + widths[l] - 1;
-    if (x < 1 || right > W || y > H || y < 1)
+    const LabelBounds &b = bounds[l];
+    if (x < b.left || right > b.right || y > b.bottom || y < b.top)
         return;
     const int n = table.count();
     for (int i = 1; i <= n; ++i)
@@ -76,11 +84,12 @@ namespace {
 // Tests the candidate positions around label l's anchor in order and takes
 // the first free one. result keeps the label that stood in the way at the
 // last test that ran to its end.
-bool placeatcandidate(int l, int &result, const std::vector<int> &widths, LabelTable &table, int W, int H, int h)
+bool placeatcandidate(int l, int &result, const std::vector<int> &widths, LabelTable &table,
+                      const LabelBoundsList &bounds, int h)
 {
     const int ax = table.ax[l], ay = table.ay[l], w = widths[l];
     auto take = [&](int x, int y) {
-        testlabelposition(x, y, l, result, widths, table, W, H, h);
+        testlabelposition(x, y, l, result, widths, table, bounds, h);
         if (result != 0)
             return false;
         table.lx[l] = x;
@@ -94,18 +103,25 @@ bool placeatcandidate(int l, int &result, const std::vector<int> &widths, LabelT
         for (int x = s + (4 - s % 4) % 4; x <= ax; x += 4)
             if (take(x, y))
                 return true;
-    return false;
+    // A point at the edge of the label's room: beside it as near as the room allows.
+    const LabelBounds &b = bounds[l];
+    auto inside = [&](int x, int y) {
+        const int cx = std::clamp(x, b.left, std::max(b.left, b.right - w + 1));
+        const int cy = std::clamp(y, b.top, std::max(b.top, b.bottom));
+        return (cx != x || cy != y) && take(cx, cy);
+    };
+    return inside(ax + 4, ay - h / 2) || inside(ax - w - 4, ay - h / 2);
 }
 
 // Finds label l a new place, pushing away the one label in its way when
 // nothing is free. A label is pushed by l at most once, so this ends.
-void placelabel(int l, const std::vector<int> &widths, LabelTable &table, int W, int H, int h)
+void placelabel(int l, const std::vector<int> &widths, LabelTable &table, const LabelBoundsList &bounds, int h)
 {
     int result = -1;
     for (int pushes = 0; pushes <= table.count(); ++pushes) {
-        if (placeatcandidate(l, result, widths, table, W, H, h))
+        if (placeatcandidate(l, result, widths, table, bounds, h))
             return;
-        if (result <= 0 || table.ly[result] == -l)
+        if (result <= 0 || result > table.movable || table.ly[result] == -l)
             break;
         table.ly[result] = -l;
     }
@@ -114,18 +130,18 @@ void placelabel(int l, const std::vector<int> &widths, LabelTable &table, int W,
 
 } // namespace
 
-void placelabels(const std::vector<int> &widths, LabelTable &table, int W, int H, int h)
+void placelabels(const std::vector<int> &widths, LabelTable &table, const LabelBoundsList &bounds, int h)
 {
-    const int n = table.count();
+    const int n = table.movable;
     for (int pass = 1; pass <= placementPasses; ++pass) {
         bool moved = false;
         for (int l = 1; l <= n; ++l) {
             int result = -1;
-            testlabelposition(table.lx[l], table.ly[l], l, result, widths, table, W, H, h);
+            testlabelposition(table.lx[l], table.ly[l], l, result, widths, table, bounds, h);
             if (result == 0)
                 continue;
             moved = true;
-            placelabel(l, widths, table, W, H, h);
+            placelabel(l, widths, table, bounds, h);
         }
         if (!moved)
             break;
@@ -144,12 +160,16 @@ struct LabelFrame {
     int W, H; // the frame's extent
 };
 
+bool isrowlabel(const grobject &o) { return o.rowlabel && o.visible && o.otyp == otype::Txt && o.pin == 0; }
+
+bool isplaintext(const grobject &o) { return o.visible && o.otyp == otype::Txt && o.pin == 0; }
+
 // Whether o takes part in the frame's de-overlap. Frame labels stay put.
 bool takespart(const grcontext &grc, const grobject &o, const LabelFrame &frame)
 {
     if (frame.upright)
         return o.otyp == otype::TxtRot && grc.vertfontrotation == 90;
-    return o.visible && ((o.otyp == otype::Txt && o.pin == 0) || o.otyp == otype::TxtRight || o.otyp == otype::TxtCenter);
+    return isplaintext(o) || (o.visible && (o.otyp == otype::TxtRight || o.otyp == otype::TxtCenter));
 }
 
 // A text's anchor as it is drawn: on the axes' scales for row labels (log10
@@ -209,9 +229,22 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
     if (movable.empty())
         return;
     const int n = static_cast<int>(movable.size());
-    LabelTable table(n);
-    std::vector<int> widths(n + 1);
-    std::vector<double> starts(n + 1);
+    // Tick labels inside the plot area (centred axes) stand in the way of
+    // row labels as fixed texts after them.
+    const std::vector<QRectF> ticks = frame.upright ? std::vector<QRectF>() : ticklabelboxes(grc, canvas);
+    const int total = n + static_cast<int>(ticks.size());
+    LabelTable table(total);
+    table.movable = n;
+    std::vector<int> widths(total + 1);
+    std::vector<double> starts(total + 1);
+    LabelBoundsList bounds(total + 1);
+    for (int k = n + 1; k <= total; ++k) {
+        const QRectF &box = ticks[size_t(k - n - 1)];
+        table.ax[k] = table.ay[k] = std::numeric_limits<int>::min() / 2; // no point to keep clear of
+        table.lx[k] = static_cast<int>(box.left());
+        table.ly[k] = static_cast<int>(box.center().y());
+        widths[k] = static_cast<int>(std::ceil(box.width()));
+    }
     int h = 0;
     for (int k = 1; k <= n; ++k) {
         const grobject &o = grc->grobjects[movable[k - 1]];
@@ -241,8 +274,16 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
             table.ly[k] = table.ay[k];
         }
     }
+    // Row labels keep within the plot area, off the frame, the tick labels
+    // and the axis titles; the other texts within the bitmap.
+    const int half = h / 2 + 1; // h is the text height truncated
+    const LabelBounds plotarea{grc->left + 1, static_cast<int>(plottop) + half,
+                               grc->left + static_cast<int>(grc->width) - 2,
+                               static_cast<int>(plottop + grc->height) - half};
+    for (int k = 1; k <= n; ++k)
+        bounds[k] = isrowlabel(grc->grobjects[movable[k - 1]]) ? plotarea : LabelBounds{1, 1, frame.W, frame.H};
     const LabelTable start = table;
-    placelabels(widths, table, frame.W, frame.H, h);
+    placelabels(widths, table, bounds, h);
     for (int k = 1; k <= n; ++k) {
         grobject &o = grc->grobjects[movable[k - 1]];
         // Row labels start beside their points; other texts that found their
@@ -268,9 +309,63 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
 
 } // namespace
 
+namespace {
+
+// Whether two text boxes meet or come within a pixel of each other.
+bool meet(const QRectF &a, const QRectF &b) { return a.adjusted(-1, -1, 1, 1).intersects(b); }
+
+// Leaves out the row labels that would meet a tick label or one drawn before
+// them, as the 3D views thin their label groups: the labels the de-overlap
+// moved come first, then those left at their points, each in display-list
+// order. So a pile of labels at one point shows the few that found a place
+// around it.
+void thinrowlabels(grcontextP grc, TCanvas &canvas)
+{
+    struct Drawn {
+        grobject *label;
+        QRectF box;
+    };
+    std::vector<Drawn> moved, atpoint;
+    for (grobject &o : grc->grobjects) {
+        o.thinned = false;
+        if (!isrowlabel(o))
+            continue;
+        double ax, ay;
+        drawnanchor(*grc, o, ax, ay);
+        if (outofview(*grc, ax, ay))
+            continue;
+        double x = grc->logx ? safelog10(o.x1) : o.x1, y = grc->logy ? safelog10(o.y1) : o.y1;
+        topixel(*grc, x, y);
+        const double w = canvas.textWidth(o.text), h = canvas.textHeight(o.text);
+        const bool atanchor = o.x1 == o.x1r && o.y1 == o.y1r;
+        (atanchor ? atpoint : moved).push_back({&o, QRectF(x, y - h / 2, w, h)});
+    }
+    // Tick labels inside the plot area (centred axes) are drawn in any case.
+    const QRectF plotarea(grc->left, plottop, grc->width, grc->height);
+    std::vector<QRectF> kept;
+    for (const QRectF &tick : ticklabelboxes(grc, canvas))
+        if (tick.intersects(plotarea))
+            kept.push_back(tick);
+    for (const std::vector<Drawn> *part : {&moved, &atpoint})
+        for (const Drawn &d : *part) {
+            d.label->thinned = std::any_of(kept.begin(), kept.end(), [&](const QRectF &k) { return meet(k, d.box); });
+            if (!d.label->thinned)
+                kept.push_back(d.box);
+        }
+}
+
+} // namespace
+
 void deoverlaplabels(grcontextP grc, TCanvas &canvas)
 {
     const int W = canvas.width(), H = canvas.height();
     placeframe(grc, canvas, {false, W, H});
     placeframe(grc, canvas, {true, H, W});
+    thinrowlabels(grc, canvas);
+}
+
+void unthinlabels(grcontextP grc)
+{
+    for (grobject &o : grc->grobjects)
+        o.thinned = false;
 }

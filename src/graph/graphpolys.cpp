@@ -100,7 +100,11 @@ void drawpolyline(grcontextP grc, int index, TCanvas &canvas)
 
 void drawpolygon(grcontextP grc, int index, TCanvas &canvas)
 {
-    const grobject &o = grc->grobjects[index];
+    drawpolygonobject(grc, grc->grobjects[index], canvas);
+}
+
+void drawpolygonobject(grcontextP grc, const grobject &o, TCanvas &canvas)
+{
     std::vector<QPointF> points = pixelpoints(*grc, o);
     const TAlphaColor stroke = grc->colors ? o.Color : colors::Black;
     const bool filled = (grc->filledpoly || o.fillColor != 0) && !o.force_nofill;

@@ -8,3 +8,5 @@ class TCanvas;
 
 void drawpolyline(grcontextP grc, int index, TCanvas &canvas);
 void drawpolygon(grcontextP grc, int index, TCanvas &canvas);
+// A polygon object that need not be in the display list.
+void drawpolygonobject(grcontextP grc, const grobject &o, TCanvas &canvas);

@@ -98,6 +98,11 @@ struct grobject {
     bool transparent = false;
     bool nostroke = false;
     bool force_nofill = false;
+    // A Txt naming a data point (plotrowlabels): kept within the plot area
+    // and thinned, left out of a drawing pass (set by the label de-overlap on
+    // every pass) where it would meet a label already drawn.
+    bool rowlabel = false;
+    bool thinned = false;
     TpointList pointlistx, pointlisty;
     SharedData<TarrayDD> matrix;
     // Matrix: the coloured cells of the last drawing, kept until the cells or

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -48,6 +49,17 @@ void addrosedensity(grcontextP grc, const TarrayD &binned, double binwidth, bool
     addpolyline(grc, xs, ys, 1, maroon, TStrokeDash::Solid, false);
 }
 
+// A direction in 0..360: others are turned by whole circles (360 stays in the
+// last bin); the missing value, NaN and infinities give NaN.
+double withinturn(double a)
+{
+    if (a >= 0 && a <= 360)
+        return a;
+    if (!std::isfinite(a) || a == missingcode)
+        return std::numeric_limits<double>::quiet_NaN();
+    return a - 360 * std::floor(a / 360);
+}
+
 } // namespace
 
 void plotrose(grcontextP grc, const TarrayD &angles, int bins, bool squareroot, bool axial, bool draw, bool sectors,
@@ -59,9 +71,9 @@ void plotrose(grcontextP grc, const TarrayD &angles, int bins, bool squareroot, 
     std::vector<int> count(bins + 1, 0);
     TarrayD binned(1, 0);
     for (int i = 1; i <= rows(angles); ++i) {
-        const double a = angles[i];
-        if (!(a >= 0 && a <= 360))
-            continue; // no bin; the missing value and NaN included
+        const double a = withinturn(angles[i]);
+        if (std::isnan(a))
+            continue;
         ++count[std::min(static_cast<int>(bins * a / 360), bins - 1) + 1];
         binned.push_back(a);
     }

@@ -6,8 +6,8 @@
 
 #include "graph/graphrecord.h"
 
-// angles in degrees from the positive x axis, counter-clockwise, 0 to 360
-// (others are not counted). maxcount receives the largest bin count; with
+// angles in degrees from the positive x axis, counter-clockwise; angles
+// outside 0 to 360 are taken modulo 360, missing values are not counted. maxcount receives the largest bin count; with
 // draw off nothing is appended. axial: orientations given twice, so only the
 // first half of the bins gets count labels. bins from 1 to maxbins.
 void plotrose(grcontextP grc, const TarrayD &angles, int bins, bool squareroot, bool axial, bool draw, bool sectors,

@@ -125,7 +125,7 @@ double shiftinside(double start, double size, double limit)
 
 void drawhorizontal(grcontextP grc, const grobject &o, TCanvas &canvas)
 {
-    if (!o.visible)
+    if (!o.visible || o.thinned)
         return;
     const bool logs = o.otyp == otype::Txt;
     auto onscales = [&](double &x, double &y) {
@@ -138,8 +138,9 @@ void drawhorizontal(grcontextP grc, const grobject &o, TCanvas &canvas)
     onscales(x, y);
     onscales(ax, ay);
     // A text is drawn when its point is in view, where the label de-overlap
-    // put it (in the margin, too). A frame label stands in the margin as
-    // well, wherever its point lies on the bitmap.
+    // put it (row labels within the plot area, other texts in the margin,
+    // too). A frame label stands in the margin, wherever its point lies on
+    // the bitmap.
     const bool framelabel = o.otyp == otype::Txt && o.pin != 0;
     if (!framelabel && outofview(*grc, ax, ay))
         return;

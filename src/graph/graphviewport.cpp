@@ -164,7 +164,10 @@ Extent displayExtent(const grcontext &grc)
     Extent ext;
     for (const grobject &o : grc.grobjects) {
         if (o.otyp == otype::Ellipse) {
-            addEllipse(ext, grc, o);
+            // On a log axis an ellipse may reach zero or below, which has no
+            // place there: the points it surrounds set the scale.
+            if (!grc.logx && !grc.logy)
+                addEllipse(ext, grc, o);
         } else if (ispointlistkind(o.otyp)) {
             const auto &px = *o.pointlistx;
             const auto &py = *o.pointlisty;

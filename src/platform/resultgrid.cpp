@@ -319,10 +319,12 @@ QSize ResultGrid::sizeHint() const
 {
     constexpr int MostRowsShown = 20;
     const int frame = 2 * frameWidth();
-    const int rows = verticalHeader()->length();
+    const int rows = verticalHeader()->length(), columns = horizontalHeader()->length();
     const int shown = std::min(rows, MostRowsShown * verticalHeader()->defaultSectionSize());
-    const int scrollbar = shown < rows ? verticalScrollBar()->sizeHint().width() : 0;
-    return {frame + horizontalHeader()->length() + scrollbar, frame + std::max(shown, 1)};
+    const int shownwidth = std::min(columns, MostWidthShown);
+    const int rightbar = shown < rows ? verticalScrollBar()->sizeHint().width() : 0;
+    const int bottombar = shownwidth < columns ? horizontalScrollBar()->sizeHint().height() : 0;
+    return {frame + shownwidth + rightbar, frame + std::max(shown, 1) + bottombar};
 }
 
 void ResultGrid::setlink(int c, int r, const QString &target, const QString &caption)

@@ -82,8 +82,11 @@ public:
     void beginupdate();
     void endupdate();
 
-    // Room for every column and for the first rows (at most 20): the window
-    // opens wide enough to show the whole table without a scroll bar.
+    // Room for the columns up to MostWidthShown pixels and for the first rows
+    // (at most 20): the window opens wide enough to show a table of a few
+    // columns whole, and a wider one (species, grid nodes) scrolls rather
+    // than taking the whole screen.
+    static constexpr int MostWidthShown = 1000;
     QSize sizeHint() const override;
 
 signals:

@@ -264,11 +264,9 @@ void TgriddingForm::columnsplot()
         plotrowlabels(grc, points.x, points.y, colour, points.names, labelsCheck->isChecked(), false);
     } else if (labelsCheck->isChecked())
         plotrowlabels(grc, points.x, points.y, colour, points.names, true, false);
-    grc->xscalestart = w.minx;
-    grc->xscaleend = w.maxx;
-    grc->yscalestart = w.miny;
-    grc->yscaleend = w.maxy;
-    grsetscale(grc);
+    // A map keeps its aspect: one unit is as long across as up, whatever the
+    // shape of the window.
+    grfitviewport(grc, w.minx, w.maxx, w.miny, w.maxy);
     plotPanel->endplot();
 }
 

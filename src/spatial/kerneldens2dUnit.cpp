@@ -175,11 +175,8 @@ void Tkerneldens2dForm::columnsplot()
                   labelsCheck->isChecked(), false);
     if (convexhullCheck->isChecked() && groupcount > 0)
         plotconvexhulls(grc, points.x, points.y, groups, groupcount, colours, false);
-    grc->xscalestart = window.minx;
-    grc->xscaleend = window.maxx;
-    grc->yscalestart = window.miny;
-    grc->yscaleend = window.maxy;
-    grsetscale(grc);
+    // A map keeps its aspect, whatever the shape of the window.
+    grfitviewport(grc, window.minx, window.maxx, window.miny, window.maxy);
     TabItemPlot->endplot();
 }
 

@@ -86,9 +86,7 @@ bool dropindividuals(uint32_t start, int64_t individuals, int n, std::vector<int
 // are not seen by the rounds).
 double permutationp(int n, double S1, double Id, RuntimeRandom &generator)
 {
-    // A sum beyond 64-bit integers is cut: its rounds could not end anyway,
-    // and the task stops them when cancelled.
-    const int64_t individuals = S1 > 0 ? int64_t(std::min(S1, 9.0e18)) : 0;
+    const int64_t individuals = S1 > 0 ? int64_t(S1) : 0; // at most 2^53, as the intake refuses more
     const uint32_t start = generator.state();
     std::atomic<int> further{0}, finished{0};
     parallelpieces(QuadratRounds, double(QuadratRounds) * double(individuals + n), [&](int round) {
@@ -167,10 +165,17 @@ QString quadratcountrefusal(const Tmyarray &selection)
     if (n < 3)
         return QStringLiteral("At least 3 values required");
     double total = 0;
-    for (int i = 1; i <= n; ++i)
+    for (int i = 1; i <= n; ++i) {
+        if (counts[i] < 0)
+            return QStringLiteral("Negative counts are not allowed");
         total += counts[i];
+    }
     if (total < 2)
         return QStringLiteral("At least 2 individuals required");
+    // Beyond 2^53 individuals the counts are no longer whole numbers in a
+    // double, and the rounds, which drop them one by one, would never end.
+    if (!(total <= 9007199254740992.0))
+        return QStringLiteral("Counts too large: the quadrats may hold at most 9007199254740992 individuals");
     return {};
 }
 

@@ -254,23 +254,20 @@ MannKendall mannkendall(const TarrayD &vec, int nall)
     t.n = int(sorted.size());
     work.resize(sorted.size());
     const int64_t falling = sortcountingdescents(sorted, work);
-    int64_t tiedpairs = 0;
-    double ties = 0;
+    TieRuns ties;
     for (size_t i = 0, run = 1; i < sorted.size(); ++i, ++run)
         if (i + 1 == sorted.size() || sorted[i + 1] != sorted[i]) {
-            tiedpairs += int64_t(run) * int64_t(run - 1) / 2;
-            ties += double(run) * double(run - 1) * double(2 * run + 5);
+            ties.add(int64_t(run));
             run = 0;
         }
     const int64_t pairs = int64_t(t.n) * (t.n - 1) / 2;
-    t.S = double(pairs - tiedpairs - 2 * falling);
+    t.S = double(pairs - ties.pairs - 2 * falling);
     if (t.n <= 10) {
         t.exact = true;
         t.p = mannkendallexactp(t.n, t.S);
         return t;
     }
-    const double n = t.n;
-    t.var = (n * (n - 1) * (2 * n + 5) - ties) / 18;
+    t.var = kendallsvariance(t.n, TieRuns{}, ties); // time has no ties
     t.Z = t.S > 0 ? (t.S - 1) / std::sqrt(t.var) : t.S < 0 ? (t.S + 1) / std::sqrt(t.var) : 0;
     t.p = twotailednormal(t.Z);
     return t;

@@ -69,7 +69,10 @@ TEST_F(MixtureDialog, AFailedFitShowsDashes)
 TEST_F(MixtureDialog, HistogramOptionsRedrawTheSameFit)
 {
     putvalues(data, {"1", "1.2", "0.9", "1.4", "1.1", "6", "6.3", "5.8", "6.1", "5.9"});
+    put(data, 1, 0, "Length"); // the column's name
     TmixtureForm &f = run(1, 1, 1, 10);
+    EXPECT_EQ(graph()->xlabeltext, "Length");
+    EXPECT_EQ(graph()->ylabeltext, "Frequency");
     const double logl = f.currentfit().logl;
     auto highest = [this] {
         double top = 0;
@@ -89,7 +92,7 @@ TEST_F(MixtureDialog, HistogramOptionsRedrawTheSameFit)
     EXPECT_LE(graph()->xscalestart, 0.9); // the text that is no number changed nothing
     f.flipCheck->setChecked(true);
     EXPECT_EQ(graph()->xlabeltext, "Frequency");
-    EXPECT_TRUE(graph()->ylabeltext.isEmpty());
+    EXPECT_EQ(graph()->ylabeltext, "Length");
     EXPECT_TRUE(messages().isEmpty());
 }
 

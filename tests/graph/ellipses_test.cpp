@@ -2,6 +2,7 @@
 #include "graphtest.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace ellipses_test {
 
@@ -102,6 +103,33 @@ TEST(GraphEllipses, PixelsOfTurnedEllipse)
         EXPECT_EQ(near(g.pixel(180, 225), Qt::red), upright) << angle;
         EXPECT_TRUE(near(g.pixel(250, 250), Qt::white));
     }
+}
+
+// On a log y axis an ellipse reaching below zero neither drags the scale down
+// to the log of zero nor vanishes: its outline is drawn in log units.
+TEST(GraphEllipses, LogAxisKeepsThePointsScaleAndDrawsTheOutline)
+{
+    TestGraph g;
+    g.bare();
+    g.grc->logy = true;
+    g.grc->filledpoly = true;
+    adddot(g.grc, 1, 100, 1, colors::Black);
+    adddot(g.grc, 3, 900, 1, colors::Black);
+    addellipse(g.grc, 2, 500, 0.5, 600, 0, 1, red, TStrokeDash::Solid, 0, false, false);
+    grautoscale(g.grc, false, false);
+    EXPECT_NEAR(g.grc->yscalestart, 2, 1e-12); // log10(100)
+    EXPECT_NEAR(g.grc->yscaleend, std::log10(900), 1e-12);
+    g.draw();
+    // The centre, log10(500) up the axis, and the lower end, run off to the
+    // bottom, lie inside; beside the ellipse (x 2.6) is white.
+    double x = 2, y = std::log10(500), below = 2.05, beside = 2.6, y2 = y;
+    topixel(*g.grc, x, y);
+    EXPECT_TRUE(near(g.pixel(int(x), int(y)), Qt::red));
+    double bx = 2;
+    topixel(*g.grc, bx, below);
+    EXPECT_TRUE(near(g.pixel(int(bx), int(below)), Qt::red));
+    topixel(*g.grc, beside, y2);
+    EXPECT_TRUE(near(g.pixel(int(beside), int(y2)), Qt::white));
 }
 
 TEST(GraphEllipses, OutOfViewBoxIsSkipped)

@@ -108,6 +108,29 @@ TEST(GraphHistogram, CountsWithAUserRange)
     EXPECT_EQ(limits[1]->x1, 5); // the middle of bin 2
 }
 
+// A typed range limits the bars, but the curves are fitted to every present
+// value: 1..10 with range 2..8 in 3 bins of width 2.
+TEST(GraphHistogram, CurvesWithAUserRangeFitTheWholeSample)
+{
+    TestGraph g;
+    double min = 2, max = 8;
+    plothistogram(g.grc, oneTo(10), 0, 1, 0, 3, min, max, true, true, false, false, false);
+    const auto curves = ofKind(g.grc, otype::Polygon);
+    ASSERT_EQ(curves.size(), 2u);
+    const grobject &normal = *curves[0], &kernel = *curves[1];
+    // scipy: norm.pdf(t, 5.5, std(1..10, ddof=1)) * 2 * 10, the peak near 5.5
+    // (not 2.5854 at 5.0, the fit to the seven values 2..8).
+    EXPECT_NEAR((*normal.pointlistx)[112], 5.504, 1e-12);
+    EXPECT_NEAR((*normal.pointlisty)[112], 2.635323670673303, 1e-12);
+    EXPECT_NEAR((*normal.pointlistx)[100], 5.0, 1e-12);
+    EXPECT_NEAR((*normal.pointlisty)[100], 2.599633617393689, 1e-12);
+    // scipy: 2 * sum(norm.pdf(t, v, h)) over v = 1..10, h = 1.719286404692283.
+    EXPECT_NEAR((*kernel.pointlistx)[100], 5.0, 1e-12);
+    EXPECT_NEAR((*kernel.pointlisty)[100], 1.9908814264081065, 1e-12);
+    EXPECT_NEAR((*kernel.pointlistx)[112], 6.122943105689219, 1e-12);
+    EXPECT_NEAR((*kernel.pointlisty)[112], 1.9892689017046126, 1e-12);
+}
+
 // Values near the largest doubles: bins * (value - min) overflows, and each
 // value still lands in its own bin.
 TEST(GraphHistogram, CountsOfHugeValues)
@@ -211,9 +234,11 @@ TEST(GraphRose, SectorsAndCounts)
 {
     TestGraph g(360, 360, -3, 3, -3, 3);
     int maxcount = -1;
-    const TarrayD angles{0, 0, 10, 359, 360, 400, -5, NA};
+    // By hand: 400 is 40 (bin 2), -5 and -725 are 355 (bin 12), 360 stays in
+    // the last bin; the missing value is not counted.
+    const TarrayD angles{0, 0, 10, 359, 360, 400, -5, -725, NA};
     plotrose(g.grc, angles, 12, false, false, false, true, true, true, maxcount);
-    EXPECT_EQ(maxcount, 2);
+    EXPECT_EQ(maxcount, 4);
     EXPECT_TRUE(g.grc->grobjects.empty()); // draw off
 
     plotrose(g.grc, angles, 12, false, false, true, true, false, true, maxcount);
@@ -222,11 +247,12 @@ TEST(GraphRose, SectorsAndCounts)
     EXPECT_EQ(sectors[0]->r, 2);
     EXPECT_EQ(sectors[0]->a1, 0);
     EXPECT_EQ(sectors[0]->a2, 30);
-    EXPECT_EQ(sectors[11]->r, 2);
+    EXPECT_EQ(sectors[1]->r, 1);
+    EXPECT_EQ(sectors[11]->r, 4);
     EXPECT_EQ(sectors[11]->a1, 330);
     EXPECT_EQ(sectors[5]->r, 0);
     EXPECT_EQ(sectors[0]->Color, 0xFFD2B48Cu);
-    EXPECT_EQ(ofKind(g.grc, otype::TxtCenter).size(), 2u); // the empty bins have no label
+    EXPECT_EQ(ofKind(g.grc, otype::TxtCenter).size(), 3u); // the empty bins have no label
     g.draw();
 }
 

@@ -1,6 +1,7 @@
 // Row and group labels and the label de-overlap.
 #include "graphtest.h"
 
+#include "graph/graphaxes.h"
 #include "graph/graphcanvas.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,86 @@ TEST(GraphLabels, TextsOfEveryKindThatMeetAreMovedApart)
         EXPECT_EQ(std::make_pair(o[i].x1, o[i].y1), std::make_pair(first[i].x1, first[i].y1)) << i;
 }
 
+// Labels at the corners of the viewport and a pile of 150 at one point: the
+// drawn labels lie inside the plot area, none meets another, and outside the
+// plot area (tick labels, axis titles) the picture is that of the graph
+// without labels.
+TEST(GraphLabels, RowLabelsStayInsideThePlotAreaAndApart)
+{
+    auto graph = [](TestGraph &g, bool labels) {
+        g.grc->axes = true;
+        g.grc->xlabeltext = "Axis 1";
+        g.grc->ylabeltext = "Axis 2";
+        if (!labels)
+            return;
+        TarrayD x{0, 0, 240, 0, 240}, y{0, 0, 0, 220, 220};
+        QStringList names(4, QStringLiteral("Corner label"));
+        for (int i = 0; i < 150; ++i) {
+            x.push_back(120);
+            y.push_back(110);
+            names << QStringLiteral("Species %1").arg(i + 1);
+        }
+        plotrowlabels(g.grc, x, y, colors::Black, names, true, false);
+    };
+    TestGraph plain, labelled;
+    graph(plain, false);
+    graph(labelled, true);
+    plain.draw();
+    labelled.draw();
+    const QRectF plotarea(60, 70, 240, 220);
+    std::vector<QRectF> drawn;
+    for (const grobject &o : labelled.grc->grobjects)
+        if (!o.thinned)
+            drawn.push_back(drawnbox(*labelled.grc, o));
+    EXPECT_GE(drawn.size(), 6u) << "the corners and a few around the pile";
+    EXPECT_LT(drawn.size(), 40u) << "not the whole pile";
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_TRUE(plotarea.contains(drawn[i])) << i;
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(drawn[i].adjusted(1, 1, -1, -1).intersects(drawn[j])) << i << " meets " << j;
+    }
+    int differ = 0;
+    for (int y = 0; y < plain.bitmap.height(); ++y)
+        for (int x = 0; x < plain.bitmap.width(); ++x)
+            if (!plotarea.adjusted(1, 1, -1, -1).contains(QPointF(x, y)))
+                differ += plain.bitmap.pixel(x, y) != labelled.bitmap.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels outside the plot area changed by the labels";
+    // The documents leave the thinned labels out as the screen does.
+    const std::string svg = labelled.svg();
+    EXPECT_EQ(countOf(svg, "Species "), static_cast<int>(drawn.size()) - 4);
+}
+
+// With the axes through the origin the tick labels stand inside the plot
+// area: labels at and around the origin keep clear of them.
+TEST(GraphLabels, RowLabelsKeepClearOfCentredTickLabels)
+{
+    TestGraph g(360, 360, -120, 120, -110, 110);
+    g.grc->axes = true;
+    g.grc->centerAx = true;
+    TarrayD x{0}, y{0};
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        x.push_back(-56 + 16 * (i % 8));
+        y.push_back(-24 + 12 * (i / 8));
+        names << QStringLiteral("Taxon%1").arg(i);
+    }
+    plotrowlabels(g.grc, x, y, colors::Black, names, true, false);
+    g.draw();
+    TCanvas canvas(g.bitmap);
+    canvas.setFont(g.grc->font, g.grc->fontsize);
+    const std::vector<QRectF> ticks = ticklabelboxes(g.grc, canvas);
+    ASSERT_GE(ticks.size(), 4u);
+    int shown = 0;
+    for (const grobject &o : g.grc->grobjects) {
+        if (o.thinned)
+            continue;
+        ++shown;
+        for (const QRectF &tick : ticks)
+            EXPECT_FALSE(drawnbox(*g.grc, o).adjusted(1, 1, -1, -1).intersects(tick)) << o.text.toStdString();
+    }
+    EXPECT_GE(shown, 5);
+}
+
 TEST(GraphLabels, AtMost200LabelsAreMoved)
 {
     for (const int n : {200, 201}) {
@@ -223,13 +304,14 @@ TEST(GraphLabels, PlacementTable)
         t.lx[l] = 104;
         t.ly[l] = 96;
     }
+    const LabelBoundsList canvas(3, {1, 1, 400, 400});
     int result = -1;
-    testlabelposition(104, 96, 1, result, widths, t, 400, 400, 10);
+    testlabelposition(104, 96, 1, result, widths, t, canvas, 10);
     EXPECT_EQ(result, 2);
     result = -1;
-    testlabelposition(0, 96, 1, result, widths, t, 400, 400, 10); // off the canvas
+    testlabelposition(0, 96, 1, result, widths, t, canvas, 10); // off the canvas
     EXPECT_EQ(result, -1);
-    placelabels(widths, t, 400, 400, 10);
+    placelabels(widths, t, canvas, 10);
     EXPECT_EQ(t.lx[1], 76); // candidate b: 100 - 20 - 4
     EXPECT_EQ(t.ly[1], 95);
     EXPECT_EQ(t.lx[2], 104);

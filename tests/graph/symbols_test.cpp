@@ -159,13 +159,13 @@ TEST(GraphSymbols, OnlyPointsInsideTheViewportAreDrawn)
 {
     TestGraph g;
     g.bare();
-    adddot(g.grc, 240, 100, 2, colors::Black);        // on the right edge: drawn whole
+    adddot(g.grc, 240, 100, 2, colors::Black);        // on the right edge: drawn, cut at the frame
     adddot(g.grc, 240.001, 120, 2, colors::Black);    // just beyond: not drawn
     adddot(g.grc, 100, missingcode, 2, colors::Black); // a missing value lies outside any viewport
     EXPECT_EQ(g.svgObjects().size(), 1u);
     g.draw();
     EXPECT_TRUE(near(g.pixel(299, 190), Qt::black, 40));
-    EXPECT_TRUE(near(g.pixel(301, 190), Qt::black, 40)) << "the half beyond the plot area is not cut";
+    EXPECT_EQ(g.pixel(302, 190), QColor(Qt::white)) << "the half beyond the plot area is cut";
     EXPECT_EQ(g.pixel(301, 170), QColor(Qt::white));
 }
 

@@ -38,6 +38,20 @@ TEST(ResultGrid, PValuesBelowFivePercentAreTinted)
     EXPECT_EQ(grid.background(1, 1), colors::White);
 }
 
+// A window opens as wide as its grid asks: a narrow table whole, a table of
+// many columns (species, grid nodes) no wider than MostWidthShown, scrolling.
+TEST(ResultGrid, AsksForRoomForANarrowTableOnly)
+{
+    ResultGrid narrow, wide;
+    narrow.setsize(3, 4);
+    wide.setsize(60, 4);
+    const int frame = 2 * narrow.frameWidth();
+    EXPECT_EQ(narrow.sizeHint().width(), frame + 300); // three columns of 100 pixels
+    EXPECT_LE(wide.sizeHint().width(), frame + ResultGrid::MostWidthShown);
+    EXPECT_GE(wide.sizeHint().width(), frame + 500);
+    EXPECT_GT(wide.sizeHint().height(), narrow.sizeHint().height()) << "room for the horizontal scroll bar";
+}
+
 TEST(ResultGrid, ResizingKeepsTheCellsThatRemain)
 {
     ResultGrid grid;

@@ -66,7 +66,8 @@ const std::vector<std::string> none;
 using XYPicture = plottest::PlotDialogTest<TgraphxyForm>;
 
 // Labels and symbols at the edges of the data: the label of the rightmost
-// point moves inside the bitmap, the symbol there is not cut by the frame.
+// point moves inside the plot area, the symbol there is cut by the frame so
+// that nothing of the data covers the margin.
 TEST_F(XYPicture, LabelsAndSymbolsAtTheEdgesStayWhole)
 {
     putRows(data, 1, {{"1", "2"}, {"2", "9"}, {"3", "4"}, {"9.5", "7"}, {"10", "10"}});
@@ -77,8 +78,10 @@ TEST_F(XYPicture, LabelsAndSymbolsAtTheEdgesStayWhole)
     double x = 10, y = 10;
     topixel(*graph(), x, y);
     ASSERT_DOUBLE_EQ(x, graph()->bitmap->width() - 60.0) << "the point lies on the frame";
-    EXPECT_LT(qGray(f.PaintBox1->bitmap.pixel(static_cast<int>(x) + 2, static_cast<int>(y))), 128)
-        << "its dot reaches over the frame";
+    EXPECT_LT(qGray(f.PaintBox1->bitmap.pixel(static_cast<int>(x) - 2, static_cast<int>(y))), 128)
+        << "its dot inside the frame";
+    EXPECT_EQ(qGray(f.PaintBox1->bitmap.pixel(static_cast<int>(x) + 2, static_cast<int>(y))), 255)
+        << "its dot is cut at the frame";
 }
 
 using PiePicture = plottest::PlotDialogTest<TpiechartForm>;

@@ -323,6 +323,9 @@ TEST(QuadratCounts, RefusalsAndMissingCells)
     EXPECT_EQ(quadratcounttext(onecolumn({1, 2})).error, "At least 3 values required");
     EXPECT_EQ(quadratcounttext(onecolumn({1, missingcode, 0})).error, "At least 3 values required");
     EXPECT_EQ(quadratcounttext(onecolumn({1, 0, 0})).error, "At least 2 individuals required");
+    EXPECT_EQ(quadratcounttext(onecolumn({4, -1, 3})).error, "Negative counts are not allowed");
+    EXPECT_EQ(quadratcounttext(onecolumn({1.7e308, 5, 3})).error,
+              "Counts too large: the quadrats may hold at most 9007199254740992 individuals");
     Tmyarray two = onecolumn({1, 2, 3});
     two.numcolumns = 2;
     EXPECT_EQ(quadratcounttext(two).error, "One column must be selected");

@@ -3,6 +3,7 @@
 #include "drivetest.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace abundancemixture_test {
@@ -51,6 +52,24 @@ TEST(AbundanceMixture, MixtureNumbersAndAssignments)
                             "21\t(1.154E-24\t0.1463\t2|0.1463\t1.154E-24\t1)"})
         EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\n") + row + "\n"))) << row;
     EXPECT_FALSE(out.contains(QRegularExpression("\n11\t"))) << "the empty row";
+}
+
+// The histogram's value axis carries the column's name, the count axis
+// "Frequency"; flipped, they change places.
+TEST(AbundanceMixture, MixturePlotTitlesBothAxes)
+{
+    QTemporaryDir dir;
+    const QString upright = dir.filePath("upright.svg"), flipped = dir.filePath("flipped.svg");
+    QStringList args = valuecolumn({"1.4", "1.65", "1.79", "2.37", "2.08", "3.09", "8.32", "9.9", "8.47", "7.69"});
+    args << "--select" << "1" << "1" << "1" << "10" << "--menu" << "Model > Mixture analysis" << "--export-graph"
+         << upright << "--set" << "flipCheck=1" << "--export-graph" << flipped;
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    for (const QString &file : {upright, flipped}) {
+        const QString svg = readFile(file);
+        EXPECT_TRUE(svg.contains(">A</text>")) << file.toStdString() << "\n" << svg.left(3000).toStdString();
+        EXPECT_TRUE(svg.contains(">Frequency</text>")) << file.toStdString();
+    }
 }
 
 // scipy: curve_fit of a exp(-(x - b)^2 / (2 c^2)) from the same start.

@@ -3,6 +3,8 @@
 // and Moran's I by hand in numpy (see tests/spatial).
 #include "drivetest.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace spatialz_test {
@@ -93,6 +95,28 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     ASSERT_EQ(after.size(), 6u) << cropped.out.toStdString();
     EXPECT_EQ(after[1][1], "NA");
     EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 1e-9);
+}
+
+// The gridding window is a square about the points (1.05 times their larger
+// extent, here 40 across): the map on the Plot tab stays square in the
+// export, whatever the shape of the plot area.
+TEST(SpatialZ, GriddingMapKeepsItsAspect)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("map.svg");
+    QStringList args = xyzcells({{"4", "2", "3.1"}, {"16", "8", "5.2"}, {"28", "3", "4.4"}, {"8", "6", "2.7"},
+                                 {"36", "7", "6.1"}, {"20", "1", "3.9"}, {"12", "9", "5.5"}, {"32", "5", "4.8"},
+                                 {"24", "4.5", "4.0"}, {"0", "0", "2.2"}, {"40", "10", "3.0"}});
+    args << "--select" << "1" << "1" << "3" << "11" << "--menu" << "Geometry > Points with z values (2D+z) > Gridding"
+         << "--set" << "splineRadio=1" << "--click" << "computeButton" << "--set" << "TabControl1=Plot"
+         << "--export-graph" << svg;
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QString text = readFile(svg);
+    const QRegularExpressionMatch image =
+        QRegularExpression(R"re(<image preserveAspectRatio="none" width="([0-9.]+)" height="([0-9.]+)")re").match(text);
+    ASSERT_TRUE(image.hasMatch()) << text.left(2000).toStdString();
+    EXPECT_NEAR(image.captured(1).toDouble() / image.captured(2).toDouble(), 1.0, 0.02);
 }
 
 TEST(SpatialZ, SpatialAutocorrelationTable)
