@@ -175,7 +175,8 @@ void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
 // columns (a series, points, points with a value), several columns, groups,
 // a distance matrix, landmarks and outlines, presence and absence. Each holds
 // one awkward feature amid ordinary numbers, so that a command that accepts
-// its shape meets the feature in its computation.
+// its shape meets the feature in its computation. Tables of more than ten
+// rows hold enough characters for the parsimony search to end quickly.
 std::vector<Fixture> shapedFixtures()
 {
     const auto constantDecimal = [](int, int) { return QStringLiteral("0.1"); };
@@ -185,6 +186,7 @@ std::vector<Fixture> shapedFixtures()
     const auto negativeCounts = [](int r, int c) { return (r + c) % 5 == 3 ? QStringLiteral("-2") : smallcount(r, c); };
     return {
         {"ConstantDecimalSeries", numeric(10, 1, constantDecimal)},
+        {"BinarySeriesWithRuns", numeric(16, 1, [](int r, int) { return QString::number(r % 5 < 2); })},
         // Two clusters of whole numbers with many ties.
         {"TiedCountSeries", numeric(40, 1, [](int r, int) { return QString::number(r % 4 + (r < 20 ? 0 : 10)); })},
         {"HugeSeries", numeric(10, 1, [](int r, int c) { return r % 4 == 1 ? QStringLiteral("1.7e308") : ordinary(r, c); })},
@@ -216,15 +218,14 @@ std::vector<Fixture> shapedFixtures()
                                                  [](int r, int) { return QStringLiteral("s%1").arg(r / 4 + 1); })},
         {"SizeAndLandmarks2D", numeric(8, 7, sizeThenLandmarks)},
         {"SizeAndLandmarks3D", numeric(8, 10, sizeThenLandmarks)},
-        // Two factors and a value, one cell of the design holding equal decimals.
-        {"TwoFactorsConstantCell", numeric(12, 3, [](int r, int c) {
-             return c == 0 ? QString::number(r / 6 + 1) : c == 1 ? QString::number(r / 2 % 3 + 1)
-                            : r < 2 ? QStringLiteral("0.1") : ordinary(r, c);
-         })},
-        // Subject, two factors and a value with ties.
-        {"RepeatedMeasuresTies", numeric(16, 4, [](int r, int c) {
-             return c == 0 ? QString::number(r % 4 + 1) : c == 1 ? QString::number(r / 8 + 1)
-                            : c == 2 ? QString::number(r / 4 % 2 + 1) : smallcount(r, c);
+        // A value and two factors, one cell of the design holding equal decimals.
+        {"TwoFactorsConstantCell", withGroups(8, 1, [](int r, int c) { return r < 2 ? QStringLiteral("0.1") : ordinary(r, c); },
+                                              {"Group", "Group"}, [](int r, int g) {
+                                                  return QString::number(g == 0 ? r / 4 + 1 : r / 2 % 2 + 1);
+                                              })},
+        // A value with ties, then the subject and two factors.
+        {"RepeatedMeasuresTies", withGroups(16, 1, smallcount, {"Group", "Group", "Group"}, [](int r, int g) {
+             return QString::number(g == 0 ? r % 4 + 1 : g == 1 ? r / 8 + 1 : r / 4 % 2 + 1);
          })},
         {"TwoByTwoWithZero", numeric(2, 2, [](int r, int c) { return QString::number(r + c == 0 ? 0 : 3 * r + 5 * c); })},
         {"TwoEqualGroupsDuplicatedRow", withGroups(10, 3, [](int r, int c) { return repeating(r, c, 9); },
