@@ -12,16 +12,18 @@
 
 namespace dialogbench {
 
-// cols x rows values from value(column, row) (both from 0) in the data cells,
-// all of them selected.
-inline void filltable(TmainData &d, int cols, int rows, const std::function<double(int, int)> &value)
+// cols x rows values from value(column, row) (both from 0) in the data cells
+// with precision significant digits (QLocale::FloatingPointShortest: the
+// shortest exact text), all of them selected.
+inline void filltable(TmainData &d, int cols, int rows, const std::function<double(int, int)> &value,
+                      int precision = 17)
 {
     d.MainGrid.setColCount(cols + TmainData::FirstDataCol);
     d.MainGrid.setRowCount(rows + TmainData::FirstDataRow);
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r)
             d.MainGrid.setCell(TmainData::FirstDataCol + c, TmainData::FirstDataRow + r,
-                               QString::number(value(c, r), 'g', 17));
+                               QString::number(value(c, r), 'g', precision));
     d.MainGrid.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + cols - 1,
                             TmainData::FirstDataRow + rows - 1});
 }

@@ -1,8 +1,9 @@
 // Speed of the correlation table of 1,000 rows x 100 columns, linear r with
-// its p values (4,950 pairs), beside R (counter R_s: R 4.2.2, median of 5
-// runs of r <- cor(x); t <- r * sqrt(998 / (1 - r^2)); p <- 2 * pt(-abs(t), 998)
-// on a matrix of the same size on this machine at a load average near 38
-// on 8 cores, minutes before ours).
+// its p values (4,950 pairs), beside R measured in the same run when Rscript
+// is installed (counter R_s: the median of 5 runs of r <- cor(x);
+// t <- r * sqrt(998 / (1 - r^2)); p <- 2 * pt(-abs(t), 998) on a normal
+// matrix of the same size).
+#include "../peer.h"
 #include "association/correlation.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,9 @@ void BM_CorrelationTable1000x100(benchmark::State &state)
         computecorrelation(data, 1000, 100, CorrStatistic::Pearson, false, m, message);
         benchmark::DoNotOptimize(m.pvals[2][1]);
     }
-    state.counters["R_s"] = 0.0355;
+    peer::report(state, "R_s",
+                 peer::rseconds(QStringLiteral("set.seed(11); x <- matrix(rnorm(1000 * 100), 1000)"),
+                                QStringLiteral("r <- cor(x); t <- r * sqrt(998 / (1 - r^2)); p <- 2 * pt(-abs(t), 998)")));
 }
 BENCHMARK(BM_CorrelationTable1000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -4,15 +4,15 @@
 // bootstrap replicates of it under 3 minutes).
 //
 // Beside R: n rows x m columns that R makes the same way (clusterformula),
-// UPGMA and single linkage against R's dist + hclust (counter R_s, R 4.2.2,
-// median of 5 runs of system.time(hclust(dist(x), "average")) on this
-// machine), with the tree's cophenetic correlation for comparing the trees
-// (R: cor(cophenetic(h), dist(x))) and the time per pair (ns_per_pair: a
-// growth no worse than n^2 keeps it level from 1,000 to 4,000 rows). The
-// whole window on 3,000 x 20 runs from Compute to the drawn dendrogram. R's
-// figures were taken on this shared 8-core machine at a load average near
-// 38, minutes before ours: compare runs made under the same load.
+// UPGMA and single linkage against R's dist + hclust measured in the same run
+// when Rscript is installed (counter R_s, the median of 3 runs of
+// hclust(dist(x), "average") or "single"), with the tree's cophenetic
+// correlation for comparing the trees (R: cor(cophenetic(h), dist(x))) and
+// the time per pair (ns_per_pair: a growth no worse than n^2 keeps it level
+// from 1,000 to 4,000 rows). The whole window on 3,000 x 20 runs from
+// Compute to the drawn dendrogram.
 #include "../analysis/dialogbench.h"
+#include "../peer.h"
 #include "distance/clusterUnit.h"
 #include "distance/clusterrun.h"
 #include "distance/njrun.h"
@@ -74,19 +74,16 @@ void BM_Cluster2000(benchmark::State &state)
 }
 BENCHMARK(BM_Cluster2000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// R's seconds for rows x columns by method (0 UPGMA, 1 single linkage).
-double clusterpeer(int rows, int columns, int method)
+// R's seconds for rows x columns by method (0 UPGMA, 1 single linkage), on
+// the rows of clusterformula.
+std::optional<double> clusterpeer(int rows, int columns, int method)
 {
-    struct Peer {
-        int rows, columns;
-        double upgma, single;
-    };
-    static const Peer peers[] = {
-        {1000, 6, 0.341, 0.346}, {2000, 6, 1.586, 1.329}, {4000, 6, 7.339, 5.851}, {3000, 20, 4.179, 3.941}};
-    for (const Peer &p : peers)
-        if (p.rows == rows && p.columns == columns)
-            return method == 0 ? p.upgma : p.single;
-    return 0;
+    const QString rows_ = QStringLiteral("fr <- function(v) v - floor(v); i <- rep(1:%1, %2); j <- rep(1:%2, each = %1); "
+                                         "x <- matrix(fr(sin(i * 12.9898 + j * 78.233) * 43758.5453) + "
+                                         "(j %% 3) * fr(sin(i * 3.1) * 1000), %1)")
+                              .arg(rows)
+                              .arg(columns);
+    return peer::rseconds(rows_, QStringLiteral("hclust(dist(x), \"%1\")").arg(method == 0 ? "average" : "single"), 3);
 }
 
 void BM_ClusterBesideR(benchmark::State &state)
@@ -103,7 +100,7 @@ void BM_ClusterBesideR(benchmark::State &state)
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
     state.counters["cophenetic"] = cophenetic;
     state.counters["ns_per_pair"] = spent.count() / double(state.iterations()) / (double(rows) * rows);
-    state.counters["R_s"] = clusterpeer(rows, columns, int(state.range(2)));
+    peer::report(state, "R_s", clusterpeer(rows, columns, int(state.range(2))));
 }
 BENCHMARK(BM_ClusterBesideR)
     ->ArgsProduct({{1000, 2000, 4000}, {6}, {0, 1}})
@@ -123,7 +120,7 @@ void BM_ClusterWindow3000x20(benchmark::State &state)
     dialogbench::runandwait(form, [&] { form.execute(); });
     for (auto _ : state)
         dialogbench::runandwait(form, [&] { form.recomputeButton->click(); });
-    state.counters["R_s"] = clusterpeer(3000, 20, 0);
+    peer::report(state, "R_s", clusterpeer(3000, 20, 0));
 }
 BENCHMARK(BM_ClusterWindow3000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -96,13 +96,11 @@ void BM_NmdsRandom10(benchmark::State &state)
 }
 BENCHMARK(BM_NmdsRandom10)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
 
-// NMDS of 200 sites x 30 taxa by Bray-Curtis beside vegan's metaMDS
-// (counter R_s: R 4.2.2, vegan 2.6-4, median of 5 runs of
-// system.time(metaMDS(x, distance = "bray", autotransform = FALSE, trace = 0))
-// on this machine at a load average near 38 on 8 cores, one core). cpu_s is the processor time of all threads, so
-// R_s / cpu_s is the ratio per core. In R:
-// fr <- function(v) v - floor(v); i <- rep(1:200, 30); j <- rep(1:30, each = 200)
-// x <- matrix(floor(20 * exp(-(i / 200 * 12 - j * 0.4)^2 / 4) * (0.5 + fr(sin(i * 12.9898 + j * 78.233) * 43758.5453))), 200)
+// NMDS of 200 sites x 30 taxa by Bray-Curtis beside vegan's metaMDS on the
+// same table, measured in the same run when Rscript and vegan are there
+// (counter R_s: the median of 3 runs of metaMDS(x, distance = "bray",
+// autotransform = FALSE, trace = 0), on one core). cpu_s is the processor
+// time of all threads, so R_s / cpu_s is the ratio per core.
 void BM_NmdsBrayCurtis200(benchmark::State &state)
 {
     constexpr int M = 200, taxa = 30;
@@ -132,7 +130,11 @@ void BM_NmdsBrayCurtis200(benchmark::State &state)
         stress = nmdsruns(carr, M, 2, starts, {}).beststress;
     state.counters["cpu_s"] = (cpu() - before) / double(state.iterations());
     state.counters["stress"] = stress;
-    state.counters["R_s"] = 14.322;
+    peer::report(state, "R_s",
+                 peer::rseconds(QStringLiteral("library(vegan); fr <- function(v) v - floor(v); i <- rep(1:200, 30); "
+                                               "j <- rep(1:30, each = 200); x <- matrix(floor(20 * exp(-(i / 200 * 12 - "
+                                               "j * 0.4)^2 / 4) * (0.5 + fr(sin(i * 12.9898 + j * 78.233) * 43758.5453))), 200)"),
+                                QStringLiteral("metaMDS(x, distance = \"bray\", autotransform = FALSE, trace = 0)"), 3));
 }
 BENCHMARK(BM_NmdsBrayCurtis200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

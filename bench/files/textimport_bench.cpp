@@ -2,8 +2,9 @@
 // (about 36 MB, tab-separated, a line of names over the columns) the way the
 // import dialog does: the file read and decoded, its layout guessed, the
 // missing cells counted for the dialog and the table filled. Target: at
-// least as fast as R 4.2.2's data.table::fread on the same file (0.10 s;
-// read.delim takes 2.98 s).
+// least as fast as R's data.table::fread on the same file with its default
+// threads, measured in the same run when Rscript and data.table are there.
+#include "../peer.h"
 #include "files/filedata.h"
 #include "platform/textfile.h"
 
@@ -58,7 +59,8 @@ void BM_OpenText100kBy50(benchmark::State &state)
         d.reset();
         state.ResumeTiming();
     }
-    state.counters["R_fread_s"] = 0.10;
+    peer::report(state, "R_fread_s",
+                 peer::rseconds(QStringLiteral("library(data.table); f <- \"%1\"").arg(path), QStringLiteral("fread(f)")));
 }
 BENCHMARK(BM_OpenText100kBy50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -2,10 +2,13 @@
 // (target under 4 s on 8 cores), the spline bootstrap on 50 points (under
 // 30 s), one LOWESS and the LOESS bootstrap on 5,000 points at factor 0.2
 // (under 15 s), non-local means on 10,000 points (under 0.3 s) and the FIR
-// design of 255 taps with its response (under 50 ms). Beside R 4.2.2 on the
-// same data: the smoothing spline of 100,000 points as the dialog fits it on
-// opening (smooth.spline(x, y) 0.26 s) and LOESS of 10,000 points at factor
-// 0.2 (loess(y ~ x) 0.106 s), each at least as fast as R.
+// design of 255 taps with its response (under 50 ms). Beside R, measured in
+// the same run when Rscript is installed, on a sine with noise of the same
+// size: the smoothing spline of 100,000 points as the dialog fits it on
+// opening (smooth.spline(x, y)) and LOESS of 10,000 points at factor 0.2
+// (loess(y ~ x, span = 0.2, degree = 1, family = "symmetric")), each at
+// least as fast as R.
+#include "../peer.h"
 #include "fitting/firdesign.h"
 #include "fitting/lowess.h"
 #include "fitting/smoothers.h"
@@ -32,6 +35,12 @@ struct Noisy {
         dy[0] = 0;
     }
 };
+
+// The same sine with noise made in R (R's own normal draws).
+QString noisyinr(int n)
+{
+    return QStringLiteral("set.seed(5); n <- %1; x <- 10 * (1:n) / n; y <- sin(x) + rnorm(n, 0, 0.3)").arg(n);
+}
 
 void BM_OptimizeSmoothing(benchmark::State &state)
 {
@@ -77,7 +86,7 @@ void BM_SmoothingSpline(benchmark::State &state)
         d.npointsred = mergeequalx(d.xred, d.yred, d.dyred, n, perm);
         benchmark::DoNotOptimize(fitspline(d, 1).expy.data());
     }
-    state.counters["R_smooth_spline_s"] = 0.26;
+    peer::report(state, "R_smooth_spline_s", peer::rseconds(noisyinr(n), QStringLiteral("smooth.spline(x, y)")));
 }
 BENCHMARK(BM_SmoothingSpline)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -89,7 +98,8 @@ void BM_Loess(benchmark::State &state)
     const LoessData d = loessdata(noisy.x, noisy.y);
     for (auto _ : state)
         benchmark::DoNotOptimize(loesssmooth(d, 0.2, false).ys.data());
-    state.counters["R_loess_s"] = 0.106;
+    peer::report(state, "R_loess_s",
+                 peer::rseconds(noisyinr(n), QStringLiteral("loess(y ~ x, span = 0.2, degree = 1, family = \"symmetric\")")));
 }
 BENCHMARK(BM_Loess)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 // Speed of the dense matrix routines on the sizes of large ordinations: the
 // symmetric eigendecomposition of a 2000 x 2000 matrix and the singular value
 // decomposition of a 2000 x 500 matrix.
+#include "../peer.h"
 #include "numlib/eigen.h"
 #include "numlib/svd.h"
 
@@ -9,15 +10,8 @@
 
 namespace {
 
-// R's eigen(a, symmetric = TRUE) with Debian 12's reference LAPACK and BLAS
-// on the same 2000 x 2000 matrix, measured once on the development machine
-// (8-core AMD EPYC, lightly loaded): the best elapsed time of three runs of
-// system.time(), in seconds. (On a random Gram matrix of the same size R
-// takes about 6.2 s there.)
-constexpr double rEigenSeconds = 8.4;
-
 // Entries in [-0.5, 0.5) from i j 7919 + i + j modulo 1000; symmetric when
-// square. In R: matrix(((i * j * 7919 + i + j) %% 1000) / 1000 - 0.5, n, n).
+// square. The same matrix in R, for the peer measured beside it.
 TarrayDD pattern(int rows, int cols)
 {
     TarrayDD a(rows + 1, cols + 1);
@@ -27,7 +21,11 @@ TarrayDD pattern(int rows, int cols)
     return a;
 }
 
-// Target: no slower than R's eigen() (ratio_to_R at most 1).
+const char *const patterninr = "n <- 2000; i <- row(matrix(0, n, n)); j <- col(matrix(0, n, n)); "
+                               "a <- ((i * j * 7919 + i + j) %% 1000) / 1000 - 0.5";
+
+// Target: no slower than R's eigen(a, symmetric = TRUE) on the same matrix,
+// measured in the same run when Rscript is installed (ratio_to_R at most 1).
 void BM_Eigensym2000(benchmark::State &state)
 {
     const int n = 2000;
@@ -46,8 +44,11 @@ void BM_Eigensym2000(benchmark::State &state)
         benchmark::DoNotOptimize(v.data());
     }
     state.counters["seconds"] = seconds;
-    state.counters["R_seconds"] = rEigenSeconds;
-    state.counters["ratio_to_R"] = seconds / rEigenSeconds;
+    const std::optional<double> r =
+        peer::rseconds(QString::fromLatin1(patterninr), QStringLiteral("eigen(a, symmetric = TRUE)"), 3);
+    peer::report(state, "R_seconds", r);
+    if (r)
+        state.counters["ratio_to_R"] = seconds / *r;
 }
 BENCHMARK(BM_Eigensym2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

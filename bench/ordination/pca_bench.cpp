@@ -4,12 +4,12 @@
 // process's peak resident size: run one benchmark per process
 // (--benchmark_filter) to read it.
 //
-// Beside R (counter R_s: R 4.2.2, median of 5 runs of
-// system.time(prcomp(x, scale. = TRUE)) on a matrix of the same size on
-// this machine at a load average near 38 on 8 cores, minutes before ours):
-// 100,000 x 20 and 20,000 x 100, and the whole window on 20,000 x 100 from
-// Recompute until every grid and graph is filled.
+// Beside R measured in the same run when Rscript is installed (counter R_s:
+// the median of 3 runs of prcomp(x, scale. = TRUE) on a normal matrix of the
+// same size): 100,000 x 20 and 20,000 x 100, and the whole window on 20,000
+// x 100 from Recompute until every grid and graph is filled.
 #include "../analysis/dialogbench.h"
+#include "../peer.h"
 #include "numlib/random.h"
 #include "ordination/pca.h"
 #include "ordination/pcaUnit.h"
@@ -46,14 +46,11 @@ void reportpeak(benchmark::State &state)
     state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
 }
 
-// R's seconds for prcomp on rows x cols (0 where not measured).
-double pcapeer(int rows, int cols)
+// R's seconds for prcomp on rows x cols.
+std::optional<double> pcapeer(int rows, int cols)
 {
-    if (rows == 100000 && cols == 20)
-        return 2.428;
-    if (rows == 20000 && cols == 100)
-        return 3.547;
-    return 0;
+    return peer::rseconds(QStringLiteral("set.seed(7); x <- matrix(rnorm(%1 * %2), %1)").arg(rows).arg(cols),
+                          QStringLiteral("prcomp(x, scale. = TRUE)"), 3);
 }
 
 void runpca(benchmark::State &state, int rows, int cols, int bootn)
@@ -68,8 +65,8 @@ void runpca(benchmark::State &state, int rows, int cols, int bootn)
         benchmark::DoNotOptimize(r.d.data());
     }
     reportpeak(state);
-    if (const double peer = pcapeer(rows, cols); peer > 0)
-        state.counters["R_s"] = peer;
+    if (rows * cols <= 2000000) // the sizes compared with R
+        peer::report(state, "R_s", pcapeer(rows, cols));
 }
 
 void BM_PcaTall(benchmark::State &state) { runpca(state, 100000, 20, 0); }
@@ -89,7 +86,7 @@ void BM_PcaWindow20000x100(benchmark::State &state)
     dialogbench::runandwait(form, [&] { form.execute(); });
     for (auto _ : state)
         dialogbench::runandwait(form, [&] { form.recompute(); });
-    state.counters["R_s"] = pcapeer(20000, 100);
+    peer::report(state, "R_s", pcapeer(20000, 100));
 }
 
 BENCHMARK(BM_PcaTall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -55,8 +55,6 @@ void BM_KrigingJackknife2000(benchmark::State &state)
     s.crossvalidate = true;
     s.model = {spherical, 0.05, 1, 300};
     rungridding(state, 2000, s);
-    // R 4.2.2, gstat 2.1-0: krige(z ~ 1, d, g, model = vgm(1, "Sph", 300, 0.05)) on one core
-    state.counters["R_krige_s"] = 26.5;
 }
 BENCHMARK(BM_KrigingJackknife2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

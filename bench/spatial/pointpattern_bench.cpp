@@ -48,8 +48,6 @@ void BM_RipleyK(benchmark::State &state)
         simulateripley(k, p.n, p.r);
         benchmark::DoNotOptimize(k.kdhi[100]);
     }
-    if (p.n == 5000)
-        state.counters["R_s"] = 143.5; // R on one core, the figure the target was set against
 }
 BENCHMARK(BM_RipleyK)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

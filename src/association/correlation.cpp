@@ -11,6 +11,7 @@
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,13 +111,13 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
 // the pairs are spread over the cores. Each pair's sums run over the rows in
 // order, as linearpair's do, so the figures are the same. The entries of
 // pairs with a missing cell stay missingcode.
-struct Lineartable {
+struct Pairtable {
     TarrayDD r, p;
 };
 
-Lineartable completelinear(const TarrayDD &data, int M, int N)
+Pairtable completelinear(const TarrayDD &data, int M, int N)
 {
-    Lineartable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
+    Pairtable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
     std::vector<char> complete(size_t(N + 1), 1);
     for (int k = 1; k <= M; ++k)
         for (int j = 1; j <= N; ++j)
@@ -213,6 +214,51 @@ double rankpermutationp(const TarrayD &x, const TarrayD &y, int n, CorrStatistic
                         }).first);
 }
 
+// The chosen one of Spearman's D and rs with its p.
+void spearmanchoice(CorrStatistic statistic, double D, double probd, double rs, double probrs, double &v, double &p)
+{
+    if (statistic == CorrStatistic::SpearmanD) {
+        v = D;
+        p = probd;
+    } else {
+        // A constant column has no rs (spearman gives 0 with a missing p).
+        v = ismissing(probrs) ? missingcode : rs;
+        p = probrs;
+    }
+}
+
+// D or rs of Spearman and its p for every pair of columns without a missing
+// cell, each column ranked once for all its pairs and the pairs spread over
+// the cores; the figures are those of the pair by pair route. The entries
+// of the other pairs stay missingcode.
+Pairtable completeranked(const TarrayDD &data, int M, int N, CorrStatistic statistic)
+{
+    Pairtable t{TarrayDD(N + 1, N + 1, missingcode), TarrayDD(N + 1, N + 1, missingcode)};
+    std::vector<TarrayD> ranks(size_t(N + 1));
+    std::vector<double> ties(size_t(N + 1), 0.0);
+    parallelpieces(N, 20.0 * N * M * std::log2(M + 1.0), [&](int piece) {
+        const int j = piece + 1;
+        TarrayD column(size_t(M + 1), 0.0);
+        for (int k = 1; k <= M; ++k) {
+            if (ismissing(data[k][j]))
+                return;
+            column[k] = data[k][j];
+        }
+        ranks[size_t(j)] = midranks(column, M, ties[size_t(j)]);
+    });
+    parallelpieces(N, 500.0 * N * N + 2.0 * N * N * M, [&](int piece) {
+        const int i = piece + 1;
+        for (int j = 1; j < i && !ranks[size_t(i)].empty(); ++j)
+            if (!ranks[size_t(j)].empty()) {
+                double D, zd, probd, rs, probrs;
+                spearmanranked(ranks[size_t(i)], ranks[size_t(j)], M, ties[size_t(i)], ties[size_t(j)], D, zd, probd,
+                               rs, probrs);
+                spearmanchoice(statistic, D, probd, rs, probrs, t.r[i][j], t.p[i][j]);
+            }
+    });
+    return t;
+}
+
 void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic, bool permutation, double &v,
               double &p, double &pp)
 {
@@ -222,16 +268,9 @@ void rankpair(const TarrayD &x, const TarrayD &y, int n, CorrStatistic statistic
     } else {
         double D, zd, probd, rs, probrs;
         spearman(x, y, n, D, zd, probd, rs, probrs);
-        if (statistic == CorrStatistic::SpearmanD) {
-            v = D;
-            p = probd;
-        } else {
-            // A constant column has no rs (spearman gives 0 with a missing p).
-            v = ismissing(probrs) ? missingcode : rs;
-            p = probrs;
-            if (n <= 9 && !ismissing(p))
-                spearmanexact(x, y, n, p);
-        }
+        spearmanchoice(statistic, D, probd, rs, probrs, v, p);
+        if (statistic == CorrStatistic::SpearmanRs && n <= 9 && !ismissing(p))
+            spearmanexact(x, y, n, p);
     }
     if (permutation)
         pp = rankpermutationp(x, y, n, statistic);
@@ -423,16 +462,24 @@ bool pairwiseroute(const TarrayDD &data, int M, int N, CorrStatistic statistic, 
         message = QStringLiteral("All values must be positive (not 0)");
         return false;
     }
-    // Without permutations the pairs of complete columns are done at once;
-    // the loop below takes the rest in order.
-    const bool together = statistic == CorrStatistic::Pearson && !permutation && M >= 3;
-    const Lineartable linear = together ? completelinear(data, M, N) : Lineartable{};
+    // Without permutations the pairs of complete columns are done at once
+    // (beyond nine rows for Spearman, whose exact p needs the values); the
+    // loop below takes the rest in order.
+    const bool linear = statistic == CorrStatistic::Pearson && M >= 3;
+    const bool spearmanrank = statistic == CorrStatistic::SpearmanD || statistic == CorrStatistic::SpearmanRs;
+    const bool together = !permutation && (linear || (spearmanrank && M > 9));
+    const Pairtable table = !together ? Pairtable{}
+                            : linear  ? completelinear(data, M, N)
+                                      : completeranked(data, M, N, statistic);
     TarrayD x, y;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j < i; ++j) {
-            if (together && !ismissing(linear.r[i][j])) {
-                setpair(out.rvals, i, j, linear.r[i][j]);
-                setpair(out.pvals, i, j, linear.p[i][j]);
+            // A closed window's run ends at the next pair.
+            if (platform::BackgroundTask::cancelled())
+                return false;
+            if (together && !ismissing(table.r[i][j])) {
+                setpair(out.rvals, i, j, table.r[i][j]);
+                setpair(out.pvals, i, j, table.p[i][j]);
                 setpair(out.ppvals, i, j, missingcode);
                 continue;
             }

@@ -31,6 +31,7 @@ TcorrelationForm::TcorrelationForm(QWidget *owner) : TtestForm(owner, QStringLit
     addtab(makeTablePage(), QStringLiteral("Table"), "TabItemTable");
     plotPanel = new TgraphPanel(this, 388, 408, 160);
     plotPanel->setObjectName(QStringLiteral("TabItemPlot"));
+    plotPanel->PaintBox1->setdrawwhenshown(true);
     makePlotOptions();
     addtab(plotPanel, QStringLiteral("Plot"));
     resize(640, 480);

@@ -1,10 +1,12 @@
 #include "distance/cluster.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -534,7 +536,12 @@ double copheneticcorrelation(const Clusternode &root, const TarrayDD &sim, int n
         s[0] = xx, s[1] = yy, s[2] = xy;
     });
     const double sxx = squares[0], syy = squares[1], sxy = squares[2];
-    return sxx * syy == 0 ? NaN : sxy / std::sqrt(sxx * syy);
+    // Equal similarities or levels in decimals leave centred sums of rounding
+    // about a rounded mean: no spread, as for whole numbers.
+    const auto nospread = [pairs](double centred, double mean) {
+        return negligible(centred, centred + pairs * mean * mean, DBL_EPSILON);
+    };
+    return nospread(sxx, mx) || nospread(syy, my) ? NaN : sxy / (std::sqrt(sxx) * std::sqrt(syy));
 }
 
 QString cophenetictext(double r) { return std::isnan(r) ? QStringLiteral("Undef") : numfmt::gen(r, 4); }

@@ -7,6 +7,7 @@
 #include "files/chartlines.h"
 #include "files/filetext.h"
 #include "files/filedata.h"
+#include "numlib/parallel.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
@@ -33,7 +34,7 @@ bool isDataLine(std::string_view line) { return !line.empty() && line.front() !=
 
 // One data line into grid row `row`: field m goes to column m + 1. An empty
 // field leaves the reset table's default in place.
-void readNativeRow(GridModel &g, int row, std::string_view line, std::string &buffer)
+void readNativeRow(CellStore &cells, int row, std::string_view line, std::string &buffer)
 {
     int col = 1;
     size_t start = 0;
@@ -43,11 +44,50 @@ void readNativeRow(GridModel &g, int row, std::string_view line, std::string &bu
             end = line.size();
         if (end > start && !(row == 1 && col == 3)) {
             const std::string_view field = line.substr(start, end - start);
-            g.setCell(col, row, field == "." ? std::string_view() : filetext::dequoted(field, buffer));
+            cells.set(col, row, field == "." ? std::string_view() : filetext::dequoted(field, buffer));
         }
         ++col;
         start = end + 1;
     }
+}
+
+// A stretch of whole lines of the file (it starts after a line feed, where
+// a line always starts), with what a first pass over it learns.
+struct NativeBlock {
+    std::string_view text;
+    int firstRow = 0; // data lines before the block
+    int lines = 0, fields = 0;
+    std::vector<std::string_view> tagged; // in the file's order
+};
+
+// The file in blocks of about 256 KB, measured on the cores.
+std::vector<NativeBlock> nativeBlocks(std::string_view all)
+{
+    constexpr size_t BlockBytes = 1 << 18;
+    std::vector<NativeBlock> blocks;
+    for (size_t at = 0; at < all.size();) {
+        const size_t feed = at + BlockBytes < all.size() ? all.find('\n', at + BlockBytes) : std::string_view::npos;
+        const size_t end = feed == std::string_view::npos ? all.size() : feed + 1;
+        blocks.push_back({all.substr(at, end - at)});
+        at = end;
+    }
+    parallelpieces(static_cast<int>(blocks.size()), 4.0 * static_cast<double>(all.size()), [&](int b) {
+        NativeBlock &block = blocks[size_t(b)];
+        platform::forEachLine(block.text, [&](std::string_view line) {
+            if (isDataLine(line)) {
+                ++block.lines;
+                block.fields = std::max(block.fields, tabFieldCount(line));
+            } else if (!line.empty()) {
+                block.tagged.push_back(line);
+            }
+        });
+    });
+    int row = 0;
+    for (NativeBlock &block : blocks) {
+        block.firstRow = row;
+        row += block.lines;
+    }
+    return blocks;
 }
 
 // Integer tokens of a tagged line from 1-based position tpos up to ">";
@@ -214,26 +254,37 @@ int TfileData::readvurndata(const QByteArray &bytes)
 {
     const QByteArray text = platform::decodeToUtf8(bytes);
     const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
-    const filetext::TextSize size = filetext::measureLines(all, isDataLine, tabFieldCount);
-    const int datalines = size.lines;
+    const std::vector<NativeBlock> blocks = nativeBlocks(all);
+    int datalines = 0, fields = 0;
+    for (const NativeBlock &block : blocks) {
+        datalines += block.lines;
+        fields = std::max(fields, block.fields);
+    }
     const int rows = datalines < MinReadRows ? MinReadRows : datalines + 1;
-    const int cols = std::max(MainGrid.colCount(), size.fields + 1);
+    const int cols = std::max(MainGrid.colCount(), fields + 1);
     if (!fitsTable(rows, cols))
         return ReaderRefused;
 
     GridModel &g = MainGrid;
     g.beginUpdate();
-    g.setRowCount(rows);
-    g.setColCount(cols);
-    int row = 0;
-    TagState state;
-    std::string buffer;
-    platform::forEachLine(all, [&](std::string_view line) {
-        if (isDataLine(line))
-            readNativeRow(g, ++row, line, buffer);
-        else if (!line.empty())
-            readTaggedLine(*this, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), state);
+    // Each block writes its own rows, side by side.
+    const std::vector<int> filled(size_t(cols), datalines + 1);
+    CellStore &cells = g.resizeForParallelFill(cols, rows, filled, [&](int count, const std::function<void(int)> &work) {
+        parallelpieces(count, 16.0 * count * rows, work);
     });
+    parallelpieces(static_cast<int>(blocks.size()), 20.0 * static_cast<double>(all.size()), [&](int b) {
+        const NativeBlock &block = blocks[size_t(b)];
+        std::string buffer;
+        int row = block.firstRow;
+        platform::forEachLine(block.text, [&](std::string_view line) {
+            if (isDataLine(line))
+                readNativeRow(cells, ++row, line, buffer);
+        });
+    });
+    TagState state;
+    for (const NativeBlock &block : blocks)
+        for (const std::string_view line : block.tagged)
+            readTaggedLine(*this, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), state);
     for (int r = std::max(datalines + 1, FirstDataRow); r < MinReadRows; ++r)
         setDefaultRow(g, r);
     g.endUpdate();

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -220,25 +221,32 @@ void TfileData::fixgrid()
 {
     GridModel &g = MainGrid;
     g.beginUpdate();
-    // Most rows repeat a few colour names: a text that was just accepted is
-    // not parsed again.
-    QString lastGoodColor;
-    bool haveGoodColor = false;
+    // Most rows repeat a few colour and symbol names: a text that was just
+    // accepted is compared, not parsed again.
+    std::string goodColor, goodSymbol;
+    bool haveGoodColor = false, haveGoodSymbol = false;
+    const auto text = [](std::string_view v) { return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())); };
     for (int r = FirstDataRow; r < g.rowCount(); ++r) {
-        const QString color = g.cell(1, r);
+        const std::string_view color = g.cellView(1, r);
         TAlphaColor parsed = 0;
-        if (!haveGoodColor || color != lastGoodColor) {
-            if (colors::fromText(color, parsed)) {
-                lastGoodColor = color;
+        if (!haveGoodColor || color != goodColor) {
+            if (colors::fromText(text(color), parsed)) {
+                goodColor = color;
                 haveGoodColor = true;
             } else {
                 g.setCell(1, r, QStringLiteral("Black"));
             }
         }
-        const QString symbol = g.cell(2, r);
-        const QString valid = validsymbol(symbol);
-        if (valid != symbol)
-            g.setCell(2, r, valid);
+        const std::string_view symbol = g.cellView(2, r);
+        if (!haveGoodSymbol || symbol != goodSymbol) {
+            const QString given = text(symbol), valid = validsymbol(given);
+            if (valid != given) {
+                g.setCell(2, r, valid);
+            } else {
+                goodSymbol = symbol;
+                haveGoodSymbol = true;
+            }
+        }
         if (g.isEmpty(3, r))
             g.setCell(3, r, QString::number(r - 2));
     }

@@ -28,6 +28,7 @@ TdeboorForm::TdeboorForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("deboorForm"));
     setWindowTitle(QStringLiteral("Smoothing spline"));
+    PaintBox1->setdrawwhenshown(true); // a large data set is drawn once, at the size shown
     addlabel("Label1", QStringLiteral("Smooth:"));
     smoothEdit = addoption(new QLineEdit(QStringLiteral("1")));
     smoothEdit->setObjectName(QStringLiteral("smoothEdit"));

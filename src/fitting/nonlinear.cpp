@@ -1,5 +1,6 @@
 #include "fitting/nonlinear.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "numlib/svd.h"
 #include "platform/numberformat.h"
@@ -360,7 +361,8 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
         tss += (y[i] - mean) * (y[i] - mean);
     }
     fit.RSS = rss;
-    fit.R2 = tss == 0 ? NaN : 1 - rss / tss;
+    // Equal y (decimals too, whose naive mean leaves a tss of rounding).
+    fit.R2 = allequal(y.data() + 1, y.data() + n + 1) ? NaN : 1 - rss / tss;
     fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : NaN;
     fit.ok = true;
     return fit;

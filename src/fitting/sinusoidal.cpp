@@ -1,5 +1,6 @@
 #include "fitting/sinusoidal.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/specfunc.h"
 #include "numlib/svd.h"
@@ -89,8 +90,11 @@ bool sinusoidsvdfit(const SinusoidProblem &pr, int count, const TarrayD &periods
         sstot += (pr.y[j] - ws.a[1]) * (pr.y[j] - ws.a[1]);
     }
     stats.chisq = ssres;
-    stats.r2 = sstot == 0 ? NaN : 1 - ssres / sstot;
-    stats.F = sstot == 0 ? NaN : pr.n - mma > 0 ? ((sstot - ssres) / (mma - 1)) / (ssres / (pr.n - mma)) : 0;
+    // Equal y (decimals too, whose total about the fitted constant is
+    // rounding) have no total to explain.
+    const bool flat = allequal(pr.y.data() + 1, pr.y.data() + pr.n + 1);
+    stats.r2 = flat ? NaN : 1 - ssres / sstot;
+    stats.F = flat ? NaN : pr.n - mma > 0 ? ((sstot - ssres) / (mma - 1)) / (ssres / (pr.n - mma)) : 0;
     return err == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +43,9 @@ double cvscore(double factor, const TarrayD &x, const TarrayD &y, const TarrayD 
 {
     double score = 0;
     for (int i = 2; i <= n - 1; ++i) {
+        // A score is hundreds of fits: a closed window's run stops between them.
+        if (platform::BackgroundTask::cancelled())
+            return rejected;
         for (int j = 1, k = 1; j <= n; ++j)
             if (j != i) {
                 w.x[k] = x[j];

@@ -55,7 +55,9 @@ double crossvalidationscore(double factor, const TarrayD &x, const TarrayD &y, c
 // factor with the smallest root summed squared prediction error of the
 // interior points (ties keep the smaller); factors whose fit stalls, or
 // with onlymonotone gives a non-monotone spline, are rejected. -1 when
-// none qualifies. spread: the factors are spread over the cores.
+// none qualifies. spread: the factors are spread over the cores. On a
+// background task that is cancelled it stops between fits, its result then
+// meaningless.
 double crossvalidate(const TarrayD &x, const TarrayD &y, const TarrayD &dy, int n, bool onlymonotone,
                      bool spread = true);
 

@@ -219,11 +219,60 @@ QImage *TCanvas::markPicture(const MarkKey &key, double radius, int phase, doubl
     return &marks_[key][phase];
 }
 
+namespace {
+
+// The premultiplied pixel s laid over d (source over): each channel of d
+// scaled by s's transparency, c * a / 255 rounded as c * a + 128 folded by
+// its high byte, the same as the painter's own blend, plus s.
+quint32 sourceover(quint32 s, quint32 d)
+{
+    const quint32 a = 255 - (s >> 24);
+    if (a == 0)
+        return s;
+    quint32 out = s;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const quint32 t = ((d >> shift) & 0xFF) * a;
+        out += (((t + (t >> 8) + 0x80) >> 8) & 0xFF) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
 void TCanvas::stampMark(const QImage &picture, int left, int top)
 {
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
+    }
+    // A large scatter stamps its mark thousands of times: on the canvas's
+    // own premultiplied image, a mark that lies wholly inside the clip (a
+    // pixel clear of its edge, whichever way the edge's pixels go) has its
+    // pixels laid over directly, as the painter would lay them.
+    auto *target = dynamic_cast<QImage *>(painter_.device());
+    if (target && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1 &&
+        picture.format() == QImage::Format_ARGB32_Premultiplied &&
+        painter_.worldTransform() == QTransform::fromTranslate(0.5, 0.5)) {
+        QRect open = target->rect();
+        if (painter_.hasClipping()) { // a rectangle: clipTo is the canvas's only clip
+            const QRectF clip = painter_.clipBoundingRect().translated(0.5, 0.5);
+            open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
+                          QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
+        }
+        const QRect mark(left, top, picture.width(), picture.height());
+        if (!painter_.hasClipping() || open.contains(mark)) {
+            const QRect laid = mark & open;
+            for (int y = laid.top(); y <= laid.bottom(); ++y) {
+                // The painter holds the image detached: its pixels are written in place.
+                auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
+                const auto *from = reinterpret_cast<const quint32 *>(picture.constScanLine(y - top));
+                for (int x = laid.left(); x <= laid.right(); ++x)
+                    if (const quint32 s = from[x - left]; s != 0)
+                        row[x] = sourceover(s, row[x]);
+            }
+            return;
+        }
     }
     // Whole device pixels (the painter is shifted by half a pixel), so the
     // picture is copied without resampling.

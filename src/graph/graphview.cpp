@@ -38,12 +38,31 @@ bool TgraphView::beginplot(QWidget *owner, Tprocedure replot)
 
 void TgraphView::endplot()
 {
-    grdraw(grc);
+    // With drawwhenshown, drawn at the next paint: the plots and resizes
+    // before it draw once.
+    if (drawwhenshown_)
+        stale_ = true;
+    else
+        draw();
     update();
 }
 
+void TgraphView::draw()
+{
+    stale_ = false;
+    grdraw(grc);
+}
+
+void TgraphView::drawifstale()
+{
+    if (stale_ && grc)
+        draw();
+}
+
+
 void TgraphView::freegraph()
 {
+    stale_ = false;
     if (grc)
         grfree(grc);
 }
@@ -78,8 +97,9 @@ void TgraphView::sizepicture(QSize size, double zoom)
     setpicture(size, zoom);
 }
 
-void TgraphView::copygraph() const
+void TgraphView::copygraph()
 {
+    drawifstale();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setImage(bitmap);
 }
@@ -101,10 +121,15 @@ void TgraphView::showsettings()
     settings->raise();
 }
 
-bool TgraphView::exportGraph(const QString &fileName) { return grc && grexport(grc, fileName); }
+bool TgraphView::exportGraph(const QString &fileName)
+{
+    drawifstale();
+    return grc && grexport(grc, fileName);
+}
 
 void TgraphView::paintEvent(QPaintEvent *)
 {
+    drawifstale();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (picture_.isValid())

@@ -30,8 +30,15 @@ public:
     // re-plot callback, and the result is true; otherwise the graph is
     // cleared (its settings stay) and the result is false.
     bool beginplot(QWidget *owner, Tprocedure replot);
-    // Draws the graph into the bitmap and repaints.
+    // Draws the graph into the bitmap and repaints; with drawwhenshown, the
+    // view draws it when it is next painted, exported or copied instead.
     void endplot();
+    // A window opens, and recomputes, without waiting for the drawing of
+    // graphs nobody sees (its window not yet open, or on a tab out of
+    // sight), and draws a graph once at the size it is shown at, however
+    // often it is plotted and resized before. The bitmap is out of date
+    // until then.
+    void setdrawwhenshown(bool on) { drawwhenshown_ = on; }
     // Frees the graph and its settings window; the next plot starts anew.
     void freegraph();
     // The bitmap takes the view's size and the graph is drawn again; nothing
@@ -48,7 +55,7 @@ public:
     double zoom() const { return zoom_; }
 
     // Puts the bitmap on the clipboard.
-    void copygraph() const;
+    void copygraph();
     // Loads the graph's settings into its settings window and shows it.
     void showsettings();
     bool exportGraph(const QString &fileName) override;
@@ -63,7 +70,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void draw();
+    void drawifstale();
+
     QSize hint_;
     QSize picture_; // invalid: the bitmap follows the view's size
     double zoom_ = 1;
+    bool drawwhenshown_ = false, stale_ = false;
 };

@@ -71,11 +71,10 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
             T[j][k] = E[j][k] + H[j][k];
 
     double detE = 0, detT = 0;
-    bool possible = ludeterminant(E, d, detE);
-    if (possible && n < d + 2) {
+    bool possible = n >= d + 2;
+    if (!possible)
         r.manovaMessage = QStringLiteral("Need two more cases than variables for MANOVA");
-        possible = false;
-    }
+    possible = possible && ludeterminant(E, d, detE);
     if (possible && ludeterminant(T, d, detT) && detT != 0)
         r.overall = {true, raotest(detE / detT, d, q, r.nu)};
     else

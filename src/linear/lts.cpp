@@ -1,8 +1,10 @@
 #include "linear/lts.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/random.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 // ---- Subsets, selection and univariate LTS ----
@@ -224,9 +226,15 @@ bool equat(TarrayDD &am, int na, int nb)
     return true;
 }
 
-void matnv(TarrayDD &an, int na, int nb)
+bool matnv(TarrayDD &an, int na, int nb)
 {
     const int columns = na + nb;
+    // A pivot that is rounding beside the matrix's largest entry is the zero
+    // pivot of a singular matrix of decimals.
+    double largest = 0;
+    for (int i = 1; i <= na; ++i)
+        for (int c = 1; c <= na; ++c)
+            largest = std::max(largest, std::fabs(an[i][c]));
     TarrayI jmiss(na + 1);
     for (int l = 1; l <= na; ++l) {
         int pivotrow = l;
@@ -234,8 +242,8 @@ void matnv(TarrayDD &an, int na, int nb)
             if (std::fabs(an[i][l]) > std::fabs(an[pivotrow][l]))
                 pivotrow = i;
         jmiss[l] = pivotrow;
-        if (an[pivotrow][l] == 0)
-            return;
+        if (negligible(an[pivotrow][l], largest, 4 * na * DBL_EPSILON))
+            return false;
         for (int c = 1; c <= columns; ++c)
             std::swap(an[l][c], an[pivotrow][c]);
         const double pivot = an[l][l];
@@ -256,6 +264,7 @@ void matnv(TarrayDD &an, int na, int nb)
         if (jmiss[l] != l)
             for (int i = 1; i <= na; ++i)
                 std::swap(an[i][jmiss[l]], an[i][l]);
+    return true;
 }
 
 void lsreg(const TarrayDD &x, int k, int nnn, TarrayD &f)

@@ -60,8 +60,9 @@ void rtran(int nvar, bool jcst, const TarrayD &xmed, const TarrayD &xmad, Tarray
 // pivot is at most 1e-8 in magnitude.
 bool equat(TarrayDD &am, int na, int nb);
 // Gauss-Jordan inversion of an[1..na][1..na] in place, with the nb columns
-// after it replaced by the solutions; a zero pivot ends it silently.
-void matnv(TarrayDD &an, int na, int nb);
+// after it replaced by the solutions. A pivot within rounding of 0 (beside
+// the largest entry) ends it, false, the columns left as they then are.
+bool matnv(TarrayDD &an, int na, int nb);
 // Least squares on rows 1..nnn of x (regressors in columns 1..k, response in
 // k + 1, unit weights): the coefficients in f[1..k].
 void lsreg(const TarrayDD &x, int k, int nnn, TarrayD &f);

@@ -36,6 +36,16 @@ struct Statistic {
     double M = 0, sum1 = 0, sum2 = 0;
 };
 
+// Whether some variable takes one value throughout the rows of a group:
+// its covariance matrix is then singular, whatever rounding says.
+bool constantwithin(const TarrayDD &x, const std::vector<int> &rows, int r)
+{
+    for (int j = 1; j <= r; ++j)
+        if (constantover(x, rows, j))
+            return true;
+    return false;
+}
+
 Statistic boxmstatistic(const BoxmInput &in, const int *labels)
 {
     const int r = in.r;
@@ -47,6 +57,8 @@ Statistic boxmstatistic(const BoxmInput &in, const int *labels)
     double L = 0;
     for (int k = 1; k <= in.g; ++k) {
         const int nk = int(rows[k].size());
+        if (constantwithin(in.x, rows[k], r))
+            return {Outcome::singular};
         TarrayDD cov = centredcrossproducts(in.x, rows[k], r);
         if (nk > 1) {
             s.sum1 += 1.0 / (nk - 1);

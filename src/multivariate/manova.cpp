@@ -1,10 +1,12 @@
 #include "multivariate/manova.h"
 
 #include "multivariate/parametric.h"
+#include "numlib/descriptive.h"
 #include "numlib/eigen.h"
 #include "platform/numberformat.h"
 #include "univariate/rowscolumns.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace manovatest {
@@ -119,6 +121,14 @@ ManovaFit manovafit(const Tmyarray &a)
             B[i][j] = T[i][j] - W[i][j];
             C[i][j] = W[i][j] / (f.m - f.g);
         }
+    // Equal group means leave B = T - W as rounding where whole numbers leave
+    // 0 exactly: every diagonal within rounding of T's is B = 0, the failure
+    // the eigenvalues' zero sum reports.
+    bool nobetween = true;
+    for (int i = 1; i <= n; ++i)
+        nobetween = nobetween && negligible(B[i][i], T[i][i], 4 * f.m * DBL_EPSILON);
+    if (nobetween)
+        B = TarrayDD(n + 1, n + 1);
     f.eval = manovaeigenvalues(W, B, n);
     double sum = 0;
     for (int k = 1; k <= n; ++k)

@@ -64,23 +64,16 @@ TarrayDD rootrows(const TarrayDD &a, int rows, int ntax)
     return r;
 }
 
-// The standard deviation of each taxon over the present values of rows 1..rows.
+// The standard deviation of each taxon over the present values of rows
+// 1..rows: exactly 0 for a taxon of equal values (all 0.1 too), which then
+// adds nothing to the distance instead of rounding blown up.
 TarrayD taxonsd(const TarrayDD &a, int rows, int ntax)
 {
-    TarrayD sd(ntax + 1, 0);
+    TarrayD sd(ntax + 1, 0), column(rows + 1);
     for (int k = 1; k <= ntax; ++k) {
-        double sum = 0, ss = 0;
-        int n = 0;
         for (int i = 1; i <= rows; ++i)
-            if (!ismissing(a[i][k])) {
-                sum += a[i][k];
-                ++n;
-            }
-        const double mean = n > 0 ? sum / n : 0;
-        for (int i = 1; i <= rows; ++i)
-            if (!ismissing(a[i][k]))
-                ss += (a[i][k] - mean) * (a[i][k] - mean);
-        sd[k] = n > 1 ? std::sqrt(ss / (n - 1)) : 0;
+            column[i] = a[i][k];
+        sd[k] = stdevvec(column);
     }
     return sd;
 }

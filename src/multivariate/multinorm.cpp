@@ -35,6 +35,18 @@ TarrayDD centreddata(const Tmyarray &a, bool withingroups)
     return x;
 }
 
+// Whether column j is constant (within every group when the data are
+// centred within groups): decided on the values, in any units.
+bool constantcolumn(const Tmyarray &a, int j, bool withingroups)
+{
+    if (!withingroups)
+        return constantover(a.arr, allrows(a.numrows), j);
+    for (int g = 1; g <= a.numgroups1; ++g)
+        if (!constantover(a.arr, grouprows(a, g), j))
+            return false;
+    return true;
+}
+
 struct Omnibus {
     bool available = true;
     double Ep = 0;
@@ -174,8 +186,8 @@ MultinormResult multinorm(const Tmyarray &a, bool withingroups)
     for (int i = 1; i <= p; ++i)
         for (int j = 1; j <= p; ++j)
             S[i][j] /= n - 1;
-    for (int i = 1; i <= p; ++i)
-        if (std::fabs(S[i][i]) < 1e-30) {
+    for (int j = 1; j <= p; ++j)
+        if (constantcolumn(a, j, withingroups)) {
             t.error = QStringLiteral("Data contains column with zero variance");
             return t;
         }

@@ -3,6 +3,8 @@
 #include "numlib/densekernels.h"
 #include "numlib/linsolve.h"
 
+#include <algorithm>
+
 QString missingvaluesrefusal(const Tmyarray &a)
 {
     return hasmissing(a) ? QStringLiteral("Missing values not supported in this analysis") : QString();
@@ -48,6 +50,11 @@ TarrayDD centredcrossproducts(const TarrayDD &x, const std::vector<int> &rows, i
 {
     const TarrayDD centred = dense::centredtranspose(x, rows, p, rowsmean(x, rows, p));
     return dense::orderedcrossproducts(centred, p, int(rows.size()));
+}
+
+bool constantover(const TarrayDD &x, const std::vector<int> &rows, int j)
+{
+    return std::all_of(rows.begin(), rows.end(), [&](int r) { return x[r][j] == x[rows.front()][j]; });
 }
 
 bool invertcovariance(const TarrayDD &c, int p, TarrayDD &inverse)

@@ -30,6 +30,10 @@ TarrayD rowsmean(const TarrayDD &x, const std::vector<int> &rows, int p);
 // Sum over the given rows of x of (x - m)(x - m)', m their mean: a
 // (p + 1) x (p + 1) matrix, zero for no rows.
 TarrayDD centredcrossproducts(const TarrayDD &x, const std::vector<int> &rows, int p);
+// Whether column j of x takes one value over the rows (true for none): its
+// variance there is 0, though with decimals (all 0.1) the centred sums come
+// out as rounding.
+bool constantover(const TarrayDD &x, const std::vector<int> &rows, int j);
 
 // The inverse of the p x p covariance matrix c by Gauss-Jordan elimination,
 // without messages. False when the elimination fails or the inverse does

@@ -2,9 +2,11 @@
 
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
+#include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -104,12 +106,20 @@ PermanovaSums dostat(const SquaredTriangle &t, const int *g, const PermanovaDesi
     return s;
 }
 
+namespace {
+
+// Whether a within-group or error sum is rounding beside the total: rows
+// equal but for decimals leave a few ulps where whole numbers leave 0.
+bool nowithin(double sum, const PermanovaSums &s, int n) { return negligible(sum, s.sst, 4 * n * DBL_EPSILON); }
+
+} // namespace
+
 double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
 {
     const double between = (s.sst - s.ssw) / (design.groups - 1);
-    if (design.subjects > 0)
-        return pseudof(between, s.error() / ((design.groups - 1) * (design.subjects - 1.0)));
-    return pseudof(between, s.ssw / (n - design.groups));
+    const double within = design.subjects > 0 ? s.error() : s.ssw;
+    const double df = design.subjects > 0 ? (design.groups - 1) * (design.subjects - 1.0) : n - design.groups;
+    return pseudof(between, nowithin(within, s, n) ? 0 : within / df);
 }
 
 PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int> &labels, int ng, bool repeated,
@@ -193,7 +203,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
     }
     const PermanovaDesign design = permanovadesign(t, in.groups, in.ng, in.repeated, in.ng);
     r.sums = dostat(t, in.groups.data(), design);
-    if (r.sums.ssw == 0) {
+    if (nowithin(r.sums.ssw, r.sums, t.n)) {
         r.outcome = PermanovaOutcome::zerowithin;
         return r;
     }
@@ -231,7 +241,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             }
             const PermanovaDesign design = permanovadesign(t, labels, in.ng, in.repeated, 2);
             const PermanovaSums sums = dostat(t, labels.data(), design);
-            if (sums.ssw == 0) {
+            if (nowithin(sums.ssw, sums, t.n)) {
                 setfpair(pairs, i, j, NaN, 1);
                 continue;
             }

@@ -66,7 +66,8 @@ struct PermanovaSums {
 // sum (0 without repeated measures).
 PermanovaSums dostat(const SquaredTriangle &t, const int *g, const PermanovaDesign &design);
 // The pseudo-F: ((sst - ssw) / (groups - 1)) over ssw / (n - groups), or
-// with repeated measures over error / ((groups - 1)(subjects - 1)).
+// with repeated measures over error / ((groups - 1)(subjects - 1)); a
+// within or error sum within rounding of sst counts as 0.
 double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n);
 
 // The design of labels 1..ng (sizes from the labels); repeated: subjects are

@@ -268,17 +268,12 @@ SpearmanRanks rankPairs(const TarrayD &x, const TarrayD &y, int n, TarrayD &w1, 
 
 } // namespace
 
-void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, double &probd, double &rs,
-              double &probrs)
+namespace {
+
+// D, zd, probd, rs and probrs from the ranks' D and tie sums.
+void spearmanstatistics(const SpearmanRanks &r, int n, double &D, double &zd, double &probd, double &rs,
+                        double &probrs)
 {
-    // Permutation loops call this once per round: the work vectors stay.
-    thread_local TarrayD w1, w2;
-    if (n < 2) {
-        D = n < 1 ? NaN : 0;
-        zd = probd = rs = probrs = NaN;
-        return;
-    }
-    const SpearmanRanks r = rankPairs(x, y, n, w1, w2);
     D = r.D;
     const double fac = r.fac();
     if (fac == 0) {
@@ -303,6 +298,36 @@ void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, 
     } else {
         probrs = 0;
     }
+}
+
+} // namespace
+
+void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, double &probd, double &rs,
+              double &probrs)
+{
+    // Permutation loops call this once per round: the work vectors stay.
+    thread_local TarrayD w1, w2;
+    if (n < 2) {
+        D = n < 1 ? NaN : 0;
+        zd = probd = rs = probrs = NaN;
+        return;
+    }
+    spearmanstatistics(rankPairs(x, y, n, w1, w2), n, D, zd, probd, rs, probrs);
+}
+
+void spearmanranked(const TarrayD &rx, const TarrayD &ry, int n, double sf, double sg, double &D, double &zd,
+                    double &probd, double &rs, double &probrs)
+{
+    SpearmanRanks r;
+    r.sf = sf;
+    r.sg = sg;
+    // Mid-ranks are halves: every term is exact, and so is every sum below
+    // about 10^5 rows, whatever the order of summing.
+    for (int k = 1; k <= n; ++k)
+        r.D += (rx[k] - ry[k]) * (rx[k] - ry[k]);
+    const double dn = n;
+    r.en3n = dn * dn * dn - dn;
+    spearmanstatistics(r, n, D, zd, probd, rs, probrs);
 }
 
 namespace {

@@ -45,6 +45,10 @@ void kstwosample(int na, int nb, TarrayD &d1, TarrayD &d2, double &D, double &p)
 // constant variable leaves the statistics 0 and both p missing.
 void spearman(const TarrayD &x, const TarrayD &y, int n, double &D, double &zd, double &probd, double &rs,
               double &probrs);
+// The same from the mid-ranks rx[1..n] and ry[1..n] of x and y (n >= 2) and
+// their tie sums sum(t^3 - t): a table of many pairs ranks each column once.
+void spearmanranked(const TarrayD &rx, const TarrayD &ry, int n, double sf, double sg, double &D, double &zd,
+                    double &probd, double &rs, double &probrs);
 // The exact two-sided permutation p of rs over all n! orders (n <= 12).
 void spearmanexact(const TarrayD &x, const TarrayD &y, int n, double &p);
 // Kendall's tau-b, its normal deviate and two-sided p; all three missing

@@ -1,9 +1,11 @@
 #include "numlib/geometry.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/fourierkernel.h"
 #include "numlib/specfunc.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -156,10 +158,11 @@ void interpmissing(TarrayD &v)
 
 void detrendvec(const TarrayD &x, TarrayD &y, int n)
 {
-    double sx = 0, sy = 0;
+    double sx = 0, sy = 0, largest = 0;
     for (int i = 1; i <= n; ++i) {
         sx += x[i];
         sy += y[i];
+        largest = std::max(largest, std::fabs(y[i]));
     }
     const double xm = sx / n;
     double sxx = 0, sxy = 0;
@@ -169,8 +172,16 @@ void detrendvec(const TarrayD &x, TarrayD &y, int n)
     }
     const double slope = sxy / sxx;
     const double intercept = (sy - sx * slope) / n;
-    for (int i = 1; i <= n; ++i)
+    double residual = 0;
+    for (int i = 1; i <= n; ++i) {
         y[i] -= intercept + slope * x[i];
+        if (!(std::fabs(y[i]) <= residual)) // and NaN stays NaN
+            residual = std::fabs(y[i]);
+    }
+    // A series on a line to within rounding (ten of 0.1, or 0.1 t) leaves
+    // residuals of noise where whole numbers leave 0: they are 0.
+    if (negligible(residual, largest, 4 * n * DBL_EPSILON))
+        std::fill(y.begin() + 1, y.begin() + n + 1, 0.0);
 }
 
 bool insideconvex(double x, double y, const TarrayD &px, const TarrayD &py)

@@ -24,7 +24,9 @@ bool fillcolmeans(TarrayDD &m);
 // nearest present value, inner runs are interpolated linearly. A vector
 // without any present value is left unchanged.
 void interpmissing(TarrayD &v);
-// Replaces y[1..n] by its residuals from the least-squares line on x.
+// Replaces y[1..n] by its residuals from the least-squares line on x; all 0
+// when they are rounding beside the largest |y| (a constant or linear
+// series in decimals).
 void detrendvec(const TarrayD &x, TarrayD &y, int n);
 
 // True when (x, y) lies inside or on the convex polygon px, py given

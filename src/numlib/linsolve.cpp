@@ -1,6 +1,7 @@
 #include "numlib/linsolve.h"
 
 #include "numlib/densekernels.h"
+#include "numlib/descriptive.h"
 #include "numlib/numericmessage.h"
 #include "numlib/parallel.h"
 #include "platform/backgroundtask.h"
@@ -42,6 +43,42 @@ void gaussFailure(const char *text, int &err, bool silent)
     err = 1;
 }
 
+// What a pivot is judged against: the magnitude the entry at its place had
+// before elimination (for a covariance matrix its variance, so that units do
+// not decide singularity), or for an entry that was 0 the geometric mean of
+// the largest magnitudes in its row and column. Rows are followed through
+// their exchanges to the row they started as.
+class PivotScale {
+  public:
+    PivotScale(const TarrayDD &a, int n) : original(a), rowmax(size_t(n + 1), 0.0), colmax(size_t(n + 1), 0.0), origin(size_t(n + 1))
+    {
+        for (int j = 1; j <= n; ++j) {
+            origin[size_t(j)] = j;
+            for (int k = 1; k <= n; ++k) {
+                rowmax[j] = std::max(rowmax[j], std::fabs(a[j][k]));
+                colmax[k] = std::max(colmax[k], std::fabs(a[j][k]));
+            }
+        }
+    }
+    void exchange(int r1, int r2) { std::swap(origin[size_t(r1)], origin[size_t(r2)]); }
+    double at(int row, int col) const
+    {
+        const int r = origin[size_t(row)];
+        const double entry = std::fabs(original[r][col]);
+        return entry > 0 ? entry : std::sqrt(rowmax[r] * colmax[col]);
+    }
+
+  private:
+    TarrayDD original;
+    TarrayD rowmax, colmax;
+    std::vector<int> origin;
+};
+
+// A pivot within a few ulps per unknown of its scale is rounding left by
+// eliminating dependent columns (a column of decimals that is a multiple of
+// another leaves one near 1e-16 of it).
+constexpr double pivotTolerance = 4 * DBL_EPSILON;
+
 } // namespace
 
 // The search for the next pivot is made while the rows are eliminated, in the
@@ -57,6 +94,7 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         freeCols[k - 1] = k;
 
     const dense::Rows A(a), B(b);
+    PivotScale scale(a, n);
     PivotSearch pivot;
     for (int j = 1; j <= n; ++j)
         pivot.scanRow(A[j], j, freeCols);
@@ -74,12 +112,13 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         freeCols.erase(std::find(freeCols.begin(), freeCols.end(), icol));
         if (irow != icol) {
             std::swap_ranges(A[irow] + 1, A[irow] + n + 1, A[icol] + 1);
+            scale.exchange(irow, icol);
             if (m > 0)
                 std::swap_ranges(B[irow] + 1, B[irow] + m + 1, B[icol] + 1);
         }
         indxr[i] = irow;
         indxc[i] = icol;
-        if (std::fabs(a[icol][icol]) < 1e-30) {
+        if (negligible(a[icol][icol], scale.at(icol, icol), pivotTolerance * n)) {
             gaussFailure("Error in Gauss - ill conditioned matrix", err, silent);
             return;
         }
@@ -162,9 +201,8 @@ int pivotrow(const dense::Rows &A, int n, int j, const PivotRule &rule, double &
 // Factors columns k0..k1 of rows k0..n, which the blocks before have brought
 // up to date: each pivot row is exchanged whole into place (indx[j] names
 // the row it came from) and the rows below are eliminated within the block's
-// columns. A zero pivot is
-// replaced by 1e-20. False at a pivot no larger than the rule's tiny, or when
-// the background task is cancelled.
+// columns. False at a pivot no larger than the rule's tiny, or when the
+// background task is cancelled.
 bool factorblock(const dense::Rows &A, int n, int k0, int k1, PivotRule &rule, TarrayI &indx)
 {
     for (int j = k0; j <= k1; ++j) {
@@ -177,8 +215,6 @@ bool factorblock(const dense::Rows &A, int n, int k0, int k1, PivotRule &rule, T
             rule.scale[p] = rule.scale[j];
         }
         indx[j] = p;
-        if (A[j][j] == 0)
-            A[j][j] = 1e-20;
         const double *aj = A[j];
         for (int i = j + 1; i <= n; ++i) {
             double *ai = A[i];
@@ -235,11 +271,14 @@ bool lublocked(TarrayDD &a, int n, int block, PivotRule &rule, TarrayI &indx)
 
 // Implicit scaled partial pivoting (each row judged against its largest
 // entry, the last of equal candidates taken) on the blocked decomposition.
+// The scaled pivot is relative to its row, so a singular matrix of decimals
+// leaves one within a few ulps per unknown of 0 and is refused as one of
+// integers is.
 bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d)
 {
     dense::requireSize(a, n, n, "ludecomp");
     d = 1;
-    PivotRule rule{TarrayD(size_t(n + 1)), true, -HUGE_VAL};
+    PivotRule rule{TarrayD(size_t(n + 1)), true, pivotTolerance * n};
     for (int i = 1; i <= n; ++i) {
         double big = 0;
         for (int j = 1; j <= n; ++j)

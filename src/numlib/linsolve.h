@@ -8,10 +8,12 @@
 // Inverts the n x n matrix a in place by Gauss-Jordan elimination with full
 // pivoting and solves for the m right-hand columns of b (rows 1..n) at the
 // same time: on success a holds A^-1 and b holds A^-1 B. A pivot column met
-// twice ("Error in Gauss - singular matrix") or a pivot below 1e-30 in
-// magnitude ("Error in Gauss - ill conditioned matrix") sets err to 1, shows
-// the message unless silent, and leaves a and b partly reduced; so does the
-// cancel of the background task running it, without a message. err is never
+// twice ("Error in Gauss - singular matrix") or a pivot within 4 n ulps of
+// the magnitude its entry had before elimination ("Error in Gauss - ill
+// conditioned matrix"; an entry that was 0 is judged against its row's and
+// column's largest) sets err to 1, shows the message unless silent, and
+// leaves a and b partly reduced; so does the cancel of the background task
+// running it, without a message. err is never
 // cleared: callers set it to 0 first.
 void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // True when c times its computed inverse is the identity to within 1e-6 in
@@ -26,11 +28,11 @@ bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n);
 // equal candidates taken): L below the diagonal (unit diagonal implied), U
 // on and above it, of the row-permuted matrix. indx[j] (resized to n + 1) is
 // the row exchanged with row j at step j, d = +1 or -1 the parity of the
-// exchanges, so the determinant is d times the product of the diagonal. A
-// zero pivot is replaced by 1e-20. Systems of more than a few hundred
-// unknowns are worked in blocks of columns as lusolve is, on the cores. False,
-// with a not decomposed, when a row is all zero, or when the background task
-// running it is cancelled.
+// exchanges, so the determinant is d times the product of the diagonal.
+// Systems of more than a few hundred unknowns are worked in blocks of columns
+// as lusolve is, on the cores. False, with a not decomposed, when a row is all
+// zero, when the matrix is singular (a pivot within 4 n ulps of its row's
+// largest entry), or when the background task running it is cancelled.
 bool ludecomp(TarrayDD &a, int n, TarrayI &indx, double &d);
 // Solves a x = b in place in b[1..n] from the factors and row exchanges
 // that ludecomp left in a and indx (forward substitution skipping the

@@ -20,8 +20,13 @@ bool runblocks(int64_t rounds, size_t width, int blocksize, double cost, Fill fi
     std::vector<T> block(std::max<size_t>(width, 1) * size_t(blocksize));
     for (int64_t first = 0; first < rounds; first += blocksize) {
         const int count = int(std::min<int64_t>(blocksize, rounds - first));
-        for (int r = 0; r < count; ++r)
+        // A block of long rounds takes a while to draw: the flag is seen
+        // between rounds here too.
+        for (int r = 0; r < count; ++r) {
+            if (BackgroundTask::cancelled())
+                return false;
             fill(block.data() + size_t(r) * width);
+        }
         // A few rounds per piece, so a thread's start costs little beside them.
         // Every round looks at the cancel flag: a closed window's run ends
         // within a round or two, however large the block.

@@ -126,6 +126,31 @@ void eigentexts(Discrimresult &r)
     }
 }
 
+// Whether some variable takes one value within every group: the within
+// scatter is then singular, though for decimals (all 0.1) its rounding
+// would pass for a variance in tiny units. Decided on the values.
+bool constantwithingroups(const TarrayDD &B, int n, int mk, const TarrayI &groups, int ng)
+{
+    TarrayD first(ng + 1);
+    for (int j = 1; j <= mk; ++j) {
+        std::vector<char> seen(size_t(ng) + 1, 0);
+        bool constant = true;
+        for (int i = 1; i <= n && constant; ++i) {
+            const int k = groups[i];
+            if (k == missinggroup)
+                continue;
+            if (!seen[size_t(k)]) {
+                seen[size_t(k)] = 1;
+                first[k] = B[i][j];
+            }
+            constant = B[i][j] == first[k];
+        }
+        if (constant)
+            return true;
+    }
+    return false;
+}
+
 // Elimination passes matrices that are singular but for rounding (pivots of
 // 1e-17 where the scatter has fewer rows than variables), so the inverse
 // must also reproduce the identity.
@@ -256,7 +281,7 @@ Discrimresult cva(TarrayDD &B, int n, int mk, const TarrayI &groups, int ng)
     }
 
     TarrayDD inverse = r.covW;
-    if (!invert(inverse, mk)) {
+    if (constantwithingroups(B, n, mk, groups, ng) || !invert(inverse, mk)) {
         r.messages << QStringLiteral("Classification failed, singular within-groups covar matrix");
         r.errtype = 1;
         return r;

@@ -62,6 +62,9 @@ TpcaForm::TpcaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pca.html")
     addtab(sphericityHTMLText, QStringLiteral("Sphericity"), "TabItemSphericity");
     scatter3d = new Tscatter3dtab;
     addtab(scatter3d, QStringLiteral("3D scatter"));
+    // Each graph is drawn when its tab is first shown.
+    for (TgraphPanel *panel : {scatterPanel, loadingsPanel, screePanel})
+        panel->PaintBox1->setdrawwhenshown(true);
 
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
     task.setprogressbar(TMSFMXProgressBar1);

@@ -1,9 +1,11 @@
 #include "outlines/hangleshape.h"
 
 #include "numlib/arrays.h"
+#include "numlib/descriptive.h"
 #include "numlib/outlinefourier.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -87,7 +89,8 @@ Hangleshape rebuildoutline(const Hanglecoeffs &coeffs, int modes)
             return shape;
         }
         const double det = xa * yb - ya * xb;
-        if (det == 0) {
+        // Singular when the two products cancel to within their rounding.
+        if (negligible(det, std::fabs(xa * yb) + std::fabs(ya * xb), 4 * DBL_EPSILON)) {
             shape = {{}, {}, 0, QStringLiteral("The outline cannot be closed from these coefficients (singular system)")};
             return shape;
         }

@@ -4,10 +4,13 @@
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
@@ -43,6 +46,9 @@ public:
         }
         return cache_;
     }
+    bool hassource() const { return static_cast<bool>(source_); }
+    bool updating() const { return updates_ > 0; }
+    bool hasformats() const { return !formats_.empty(); }
     int cols() const { return source_ ? sourcecols_ : cells_.colCount(); }
     int rows() const { return source_ ? sourcerows_ : cells_.rowCount(); }
     QString text(int c, int r) const { return source_ ? source_(c, r) : cells_.text(c, r); }
@@ -317,6 +323,7 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultG
 
 QSize ResultGrid::sizeHint() const
 {
+    const_cast<ResultGrid *>(this)->fitcolumns(); // the size of what the columns show
     constexpr int MostRowsShown = 20;
     const int frame = 2 * frameWidth();
     const int rows = verticalHeader()->length(), columns = horizontalHeader()->length();
@@ -372,6 +379,7 @@ void ResultGrid::applysizes()
             setColumnWidth(static_cast<int>(c), colwidths_[c]);
     if (turnedheight_ > 0)
         setRowHeight(0, turnedheight_);
+    fitlater();
     updateGeometry(); // the window may grow to show the new columns
 }
 
@@ -446,7 +454,12 @@ void ResultGrid::setalignment(int c, int r, Qt::Alignment horizontal)
 
 bool ResultGrid::bold(int c, int r) const { return model_->format(c, r).bold; }
 Qt::Alignment ResultGrid::alignment(int c, int r) const { return model_->format(c, r).align; }
-void ResultGrid::setcell(int c, int r, const QString &text) { model_->settext(c, r, text); }
+void ResultGrid::setcell(int c, int r, const QString &text)
+{
+    model_->settext(c, r, text);
+    if (!model_->updating())
+        fitlater();
+}
 void ResultGrid::setbackground(int c, int r, TAlphaColor colour) { model_->setbackground(c, r, colour); }
 
 void ResultGrid::setp(int c, int r, double p, int precision)
@@ -469,6 +482,94 @@ void ResultGrid::endupdate()
 {
     model_->end();
     applyspans();
+}
+
+// The pixels a cell's text takes in the grid's font, plain and bold, and
+// the margins the delegate keeps around it. ASCII texts (numbers, mostly)
+// are measured from a table of the characters' advances, two pixels added
+// for any kerning, so that a grid of thousands of numbers is measured at
+// once.
+struct ResultGrid::TextMeasure {
+    class Widths {
+    public:
+        explicit Widths(const QFont &font) : metrics_(font)
+        {
+            for (int ch = 0; ch < 128; ++ch)
+                advance_[ch] = metrics_.horizontalAdvance(QChar(ch));
+        }
+        int operator()(std::string_view utf8) const
+        {
+            int width = 2;
+            for (const char ch : utf8) {
+                if (static_cast<unsigned char>(ch) >= 128)
+                    return metrics_.horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+                width += advance_[static_cast<unsigned char>(ch)];
+            }
+            return width;
+        }
+
+    private:
+        QFontMetrics metrics_;
+        int advance_[128];
+    };
+    static QFont bolded(QFont f)
+    {
+        f.setBold(true);
+        return f;
+    }
+    TextMeasure(const QFont &f, int margin) : font(f), plain(f), bold(bolded(f)), margin(margin) {}
+
+    QFont font;
+    Widths plain, bold;
+    int margin;
+};
+
+const ResultGrid::TextMeasure &ResultGrid::measure() const
+{
+    if (!measure_ || measure_->font != font())
+        measure_ = std::make_shared<TextMeasure>(
+            font(), 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1);
+    return *measure_;
+}
+
+// A fit after the writes of this turn of the event loop, when the cells'
+// swatches, links and spans are known too; a size asked for earlier fits at
+// once.
+void ResultGrid::fitlater()
+{
+    if (std::exchange(fitpending_, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] { fitcolumns(); }, Qt::QueuedConnection);
+}
+
+// Columns as wide as their widest text, never narrower than they are: a
+// number cut to "2...." is no result. Columns with a width of their own
+// keep it; swatches, links, merged headings and turned headers do not
+// count; a grid fed by a source is not read whole.
+void ResultGrid::fitcolumns()
+{
+    if (!std::exchange(fitpending_, false) || model_->hassource())
+        return;
+    constexpr int Widest = 600;
+    const TextMeasure &m = measure();
+    const CellStore &cells = model_->cells();
+    const bool formats = model_->hasformats();
+    for (int c = 0; c < cells.colCount(); ++c) {
+        if (size_t(c) < colwidths_.size() && colwidths_[size_t(c)] > 0)
+            continue;
+        int widest = columnWidth(c);
+        for (int r = 0; r < cells.rowCount(); ++r) {
+            const std::string_view text = cells.view(c, r);
+            if (text.empty() || (turnedheight_ > 0 && r == 0) || model_->swatch(c, r) != 0 ||
+                (!spans_.empty() && span(c, r) > 1))
+                continue;
+            const ResultGridModel::Format f = formats ? model_->format(c, r) : ResultGridModel::Format{};
+            if (!f.link)
+                widest = std::max(widest, std::min(Widest, m.margin + (f.bold ? m.bold : m.plain)(text)));
+        }
+        if (widest > columnWidth(c))
+            setColumnWidth(c, widest);
+    }
 }
 
 QString linktext(const QString &target, const QString &caption)

@@ -5,7 +5,9 @@
 // right (a heading across the table). Row 0 and
 // column 0 are ordinary cells (headings and labels), so copying the grid
 // (gridtotext of cells()) and the test driver's dump include them. Cells are
-// left-aligned; columns are 100 pixels wide and rows 20 high unless set.
+// left-aligned; columns are 100 pixels wide and rows 20 high unless set,
+// and a column grows to show the widest text it holds (at most 600 pixels)
+// unless its width is set with setcolwidth.
 //
 // A window that fills many cells does so between beginupdate and endupdate,
 // so the grid repaints once.
@@ -15,6 +17,7 @@
 
 #include <QTableView>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -93,6 +96,10 @@ signals:
     void anchorclicked(int c, int r, const QString &target);
 
 private:
+    struct TextMeasure;
+    const TextMeasure &measure() const;
+    void fitlater();
+    void fitcolumns();
     void cellclicked(const QModelIndex &at);
     void applysizes();
     void applyspans();
@@ -101,6 +108,8 @@ private:
     std::vector<int> colwidths_; // 0: the default width
     int turnedheight_ = 0;
     std::map<std::pair<int, int>, int> spans_; // (c, r) -> columns
+    mutable std::shared_ptr<TextMeasure> measure_;
+    bool fitpending_ = false;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "spatial/spatautocorr.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/powerscale.h"
 #include "spatial/xyzintake.h"
 
@@ -22,6 +23,12 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
         message = QStringLiteral("At least 4 rows must be selected");
         return false;
     }
+    // Decided on the values: centred equal decimals leave rounding noise
+    // whose ratio I would be a figure of nothing.
+    if (allequal(p.z.data() + 1, p.z.data() + 1 + p.n)) {
+        message = QStringLiteral("Zero variance in column");
+        return false;
+    }
     // I is a ratio of products of z values: dividing z exactly by a power of
     // two keeps it and keeps z^4 finite.
     const double scale = powerscale(p.z, p.n);
@@ -36,10 +43,6 @@ bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &me
         p.z[k] -= mean;
         sum2 += p.z[k] * p.z[k];
         sum4 += p.z[k] * p.z[k] * p.z[k] * p.z[k];
-    }
-    if (!(sum2 > 0)) {
-        message = QStringLiteral("Zero variance in column");
-        return false;
     }
     p.denom = sum2 / p.n;
     p.b2 = p.n * sum4 / (sum2 * sum2);

@@ -8,6 +8,7 @@
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -573,8 +574,12 @@ SvdFit svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma)
         sst += (y[size_t(i)] - my) * (y[size_t(i)] - my);
     }
     fit.chisq = sse;
-    fit.r2 = sst == 0 ? 0 : 1 - sse / sst;
-    fit.F = ndata > ma && sse > 0 ? ((sst - sse) / (ma - 1)) / (sse / (ndata - ma)) : 0;
+    // Equal y (ten of 0.1 too, whose sst is rounding) explain nothing, and a
+    // fit whose sse is rounding beside sst is exact: both as with whole numbers.
+    const bool flat = allequal(y.data() + 1, y.data() + ndata + 1);
+    fit.r2 = flat ? 0 : 1 - sse / sst;
+    const bool exact = flat || negligible(sse, sst, ndata * DBL_EPSILON);
+    fit.F = ndata > ma && !exact ? ((sst - sse) / (ma - 1)) / (sse / (ndata - ma)) : 0;
     return fit;
 }
 

@@ -1,6 +1,7 @@
 #include "table/maindata.h"
 
 #include "numlib/geometry.h"
+#include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -368,23 +369,39 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
         a->datatypes << MainGrid.cell(c, 1);
         a->datacolnums[j] = c;
     }
-    bool anyValid = false;
-    int badCol = INT_MAX, badRow = INT_MAX;
+    // The blocks are read on the cores, each keeping its first unreadable
+    // cell; the first of those in column order is reported.
     constexpr int BlockRows = 256;
-    for (int r0b = top; r0b <= bottom; r0b += BlockRows) {
-        const int r1b = std::min(bottom, r0b + BlockRows - 1);
+    struct BlockRead {
+        bool anyValid = false;
+        int badCol = INT_MAX, badRow = INT_MAX;
+    };
+    const int blocks = (bottom - top) / BlockRows + 1;
+    std::vector<BlockRead> reads(static_cast<size_t>(blocks));
+    parallelpieces(blocks, 200.0 * a->numrows * a->numcolumns, [&](int b) {
+        BlockRead &read = reads[size_t(b)];
+        const int r0b = top + b * BlockRows, r1b = std::min(bottom, r0b + BlockRows - 1);
         for (int j = 1; j <= a->numcolumns; ++j) {
             const int c = dataCols[j - 1];
             for (int r = r0b; r <= r1b; ++r) {
                 double v = missingcode;
                 const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
-                if (kind == CellValue::Invalid && (j < badCol || (j == badCol && r < badRow))) {
-                    badCol = j;
-                    badRow = r;
+                if (kind == CellValue::Invalid && j < read.badCol) {
+                    read.badCol = j;
+                    read.badRow = r;
                 }
-                anyValid |= kind == CellValue::Number;
+                read.anyValid |= kind == CellValue::Number;
                 a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
             }
+        }
+    });
+    bool anyValid = false;
+    int badCol = INT_MAX, badRow = INT_MAX;
+    for (const BlockRead &read : reads) { // blocks in row order: the first row wins a tie
+        anyValid |= read.anyValid;
+        if (read.badCol < badCol) {
+            badCol = read.badCol;
+            badRow = read.badRow;
         }
     }
     if (badCol != INT_MAX) {

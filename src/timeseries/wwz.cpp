@@ -5,6 +5,7 @@
 #include "numlib/parallel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -83,10 +84,14 @@ bool matinv(double m[3][3])
 double zscore(const TarrayD &t, const TarrayD &x, int n, double tau, double omega, int &start)
 {
     double mat[3][3] = {}, vec[3] = {}, weight2 = 0, varw = 0;
+    int counted = 0;
+    bool equal = true;
     for (int m = start; m <= n; ++m) {
         const double z = omega * (t[m] - tau);
         const double w = std::exp(-Dcon * z * z);
         if (w > 1e-9) {
+            if (++counted > 1 && x[m] != x[m - 1])
+                equal = false;
             const double cc = std::cos(z), ss = std::sin(z), cw = w * cc, sw = w * ss, xw = w * x[m];
             mat[0][0] += w;
             weight2 += w * w;
@@ -117,9 +122,13 @@ double zscore(const TarrayD &t, const TarrayD &x, int n, double tau, double omeg
     varw /= sum;
     mat[0][0] = 1;
     const double avew = vec[0];
+    const double meansquare = varw;
     varw -= avew * avew;
-    if (varw <= 0)
-        varw = 1e-12;
+    // Equal values in the window (ten of 0.1 as well as ten of 1), or a
+    // variance that is rounding of its mean square, leave nothing to fit:
+    // the ratio of two rounding errors would be a Z of noise.
+    if (equal || negligible(varw, meansquare, counted * DBL_EPSILON))
+        return 0;
     mat[1][0] = mat[0][1];
     mat[2][0] = mat[0][2];
     mat[2][1] = mat[1][2];

@@ -8,6 +8,7 @@
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -100,15 +101,17 @@ QString pairedttest(const PairedSamples &s)
             ind(320) + num(medianvec(s.x2)) + QStringLiteral("<br><br>");
 
     const TarrayD d = s.differences();
-    // Equal differences have no variance, whatever their rounded mean says.
-    if (allequal(d))
-        return text + QStringLiteral("Zero variance in difference - t test aborted<br><br>");
     const double mean = meanvec(d);
     double ss = 0;
     for (int k = 1; k <= n; ++k)
         ss += (d[k] - mean) * (d[k] - mean);
     const int df = n - 1;
     const double se = std::sqrt(ss / df) / std::sqrt(double(n));
+    // Equal differences have no variance, whatever their rounded mean says;
+    // differences of decimals (x + 0.1 - x) differ by rounding alone, so a
+    // standard error within a few ulps of the mean counts as none.
+    if (allequal(d) || negligible(se, mean, 10 * DBL_EPSILON))
+        return text + QStringLiteral("Zero variance in difference - t test aborted<br><br>");
     const double t = mean / se;
     const double p = betai(df / 2.0, 0.5, df / (df + t * t));
     double tcrit = 0;

@@ -373,6 +373,37 @@ TEST(Correlation, LinearTableMixesCompleteColumnsWithPairwiseOnes)
     }
 }
 
+TEST(Correlation, SpearmanTableMixesRankedColumnsWithPairwiseOnes)
+{
+    // Complete columns are ranked once for all their pairs, a column with a
+    // missing cell pair by pair; columns 1 and 3 hold ties. R 4.2.2, 40 rows:
+    // fr <- function(v) v - floor(v); k <- 1:40
+    // y <- cbind(round(fr(sin(k * 12.9898) * 43758.5453), 1), fr(sin(k * 78.233) * 43758.5453),
+    //            round(fr(sin(k * 3.1) * 1000), 1), fr(sin(k * 0.37) * 977))
+    // y[, 2] <- y[, 2] + y[, 1]; y[7, 3] <- NA
+    // cor.test(y[, a], y[, b], method = "spearman", exact = FALSE) over the complete rows
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    TarrayDD y(41, 5);
+    for (int k = 1; k <= 40; ++k) {
+        y[k][1] = std::round(fraction(std::sin(k * 12.9898) * 43758.5453) * 10) / 10;
+        y[k][2] = fraction(std::sin(k * 78.233) * 43758.5453) + y[k][1];
+        y[k][3] = std::round(fraction(std::sin(k * 3.1) * 1000) * 10) / 10;
+        y[k][4] = fraction(std::sin(k * 0.37) * 977);
+    }
+    y[7][3] = missingcode;
+    const struct {
+        int a, b;
+        double r, p;
+    } pairs[] = {{2, 1, 0.713138959205451, 2.42039466791103e-07}, {3, 1, 0.397698360424483, 0.0121693337550841},
+                 {3, 2, 0.269734490897837, 0.0967885012730618},   {4, 1, 0.0276498233488418, 0.865513588593976},
+                 {4, 2, 0.0555347091932458, 0.733587241923088},   {4, 3, 0.129948075402149, 0.4304195515583}};
+    const CorrelationMatrices m = run(y, CorrStatistic::SpearmanRs);
+    for (const auto &c : pairs) {
+        EXPECT_NEAR(m.rvals[c.a][c.b], c.r, 1e-12) << c.a << c.b;
+        EXPECT_NEAR(m.pvals[c.a][c.b], c.p, 1e-6 * c.p) << c.a << c.b; // the t p as for linear r
+    }
+}
+
 TEST(Correlation, BonferroniCapsAtOne)
 {
     EXPECT_DOUBLE_EQ(bonferronip(0.01, 3), 0.03);

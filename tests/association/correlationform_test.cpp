@@ -7,6 +7,8 @@
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QStyleOptionViewItem>
 #include <QPointer>
 #include <QRadioButton>
 #include <cmath>
@@ -215,6 +217,30 @@ TEST_F(CorrelationDialog, RefusalsAndABlankPlotBeforeTheFirstSuccess)
     form->polyserialRadio->setChecked(true);
     EXPECT_EQ(messages().last(), "Polyserial correlation supported for two columns only");
     EXPECT_EQ(cell(1, 2), kept);
+}
+
+// A pair as close as the crabs' FL and CL gives a p near 1E-138: every
+// text of the grid shows whole, as wide as Qt's delegate asks for it.
+TEST_F(CorrelationDialog, TinyPValuesShowWhole)
+{
+    data.MainGrid.setRowCount(std::max(data.MainGrid.rowCount(), row(200) + 1));
+    for (int k = 1; k <= 200; ++k) {
+        data.MainGrid.setCell(col(1), row(k), QString::number(10 + k * 0.1));
+        data.MainGrid.setCell(col(2), row(k), QString::number(20 + k * 0.2 + (k * 37 % 11) * 0.9));
+    }
+    run(2, 200);
+    QCoreApplication::processEvents();
+    const platform::ResultGrid &grid = *form->corrGrid;
+    ASSERT_TRUE(cell(2, 1).contains('E')) << cell(2, 1).toStdString();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            QStyleOptionViewItem option;
+            option.initFrom(&grid);
+            option.font = grid.font();
+            const QModelIndex index = grid.model()->index(r, c);
+            EXPECT_GE(grid.columnWidth(c), grid.itemDelegate()->sizeHint(option, index).width())
+                << cell(c, r).toStdString();
+        }
 }
 
 } // namespace correlationform_test

@@ -178,6 +178,9 @@ TEST(Cluster, PassRulesOfTheLinkageMethods)
         EXPECT_EQ(root->right->right->indx, 1);
         EXPECT_EQ(root->level, 0.7);
         EXPECT_EQ(root->right->level, 0.7);
+        // No spread in either: undefined, though the mean of three 0.7 is
+        // 0.6999999999999998 and the centred sums are rounding (by hand).
+        EXPECT_TRUE(std::isnan(copheneticcorrelation(*root, three, 3)));
     }
     // A user-supplied matrix need not be symmetric: a cluster's partner is
     // the one whose entry [k][j] down its column is largest. By hand: 1's

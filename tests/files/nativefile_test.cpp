@@ -196,6 +196,39 @@ TEST(NativeFile, GridSizeFollowsTheDataLines)
     EXPECT_EQ(cell(d, 41, 1), "-") << "new columns typed by fixgrid";
 }
 
+// A file of about a megabyte is read in pieces side by side: every data
+// row lands in its row whatever the line ends (CR LF, LF, CR taking turns),
+// blank lines take no row, and a tagged line between the rows still acts.
+TEST(NativeFile, ALargeFileKeepsEveryRowInPlace)
+{
+    constexpr int Rows = 20000;
+    const char *const ends[] = {"\r\n", "\n", "\r"};
+    QByteArray bytes = ":\t\t\tA\tB\tC\tD\tE\t\r\n\t\t\ta\tb\tc\td\te\t\r\n";
+    for (int k = 1; k <= Rows; ++k) {
+        bytes += QStringLiteral("Black\tDot\t%1").arg(k).toUtf8();
+        for (int c = 1; c <= 5; ++c)
+            bytes += QStringLiteral("\t%1.%2").arg(k).arg(c * 1111).toUtf8();
+        if (k == Rows)
+            break; // the last line without its end
+        bytes += ends[k % 3];
+        if (k % 1000 == 0)
+            bytes += "\r\n";
+        if (k == Rows / 2)
+            bytes += "<colwidths 90 91 >\r\n";
+    }
+    TfileData d;
+    load(d, bytes);
+    ASSERT_GT(bytes.size(), 800000);
+    EXPECT_EQ(d.MainGrid.rowCount(), Rows + 3);
+    int wrong = 0;
+    for (int k = 1; k <= Rows; ++k)
+        for (int c = 1; c <= 5; ++c)
+            wrong += cell(d, 3 + c, k + 2) != QStringLiteral("%1.%2").arg(k).arg(c * 1111).toStdString();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(cell(d, 3, Rows + 2), std::to_string(Rows));
+    EXPECT_EQ(d.MainGrid.colWidth(5), 91);
+}
+
 // Written as UTF-8; read as marked, as UTF-8 when valid, else Windows-1252.
 TEST(NativeFile, Encodings)
 {

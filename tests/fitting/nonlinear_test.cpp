@@ -139,10 +139,14 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
     EXPECT_TRUE(three.ok) << three.message.toStdString();
     EXPECT_NEAR(three.a, 7, 1e-6);
     EXPECT_TRUE(std::isnan(three.aicc));
-    // All y equal: R^2 is not available.
-    const NonlinearFit flat = fitof(pairsof({{1, 2}, {2, 2}, {3, 2}, {4, 2}}), Linear);
-    EXPECT_TRUE(flat.ok);
-    EXPECT_TRUE(std::isnan(flat.R2));
+    // All y equal: R^2 is not available, for 0.1 as for 2 (six 0.1 summed
+    // in order and divided by six give 0.09999999999999999, by hand).
+    for (const double level : {2.0, 0.1}) {
+        const NonlinearFit flat =
+            fitof(pairsof({{1, level}, {2, level}, {3, level}, {4, level}, {5, level}, {6, level}}), Linear);
+        EXPECT_TRUE(flat.ok);
+        EXPECT_TRUE(std::isnan(flat.R2)) << level;
+    }
 }
 
 TEST(NonlinearFit, ShownParameters)

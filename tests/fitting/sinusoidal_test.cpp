@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sinusoidal_test {
@@ -110,6 +111,14 @@ TEST(Sinusoids, StatisticsNotAvailable)
     EXPECT_TRUE(std::isnan(tie.fit.r2));
     EXPECT_TRUE(std::isnan(tie.fit.F));
     EXPECT_TRUE(std::isnan(tie.fit.p));
+    // All y 0.1: the fitted constant is 0.1 give or take rounding, the
+    // total about it rounding, and nothing is available either.
+    std::fill(flat.y.begin() + 1, flat.y.end(), 0.1);
+    const SinusoidRun tenths = sinusoidalfit(flat.x, flat.y, 12, PhaseMode::Free, 1, periodsof({3}), false);
+    ASSERT_TRUE(tenths.fit.ok);
+    EXPECT_TRUE(std::isnan(tenths.fit.r2));
+    EXPECT_TRUE(std::isnan(tenths.fit.F));
+    EXPECT_TRUE(std::isnan(tenths.fit.p));
 }
 
 TEST(Sinusoids, TwoEqualPeriodsFitAsOne)

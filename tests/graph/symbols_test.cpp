@@ -2,8 +2,10 @@
 // path, the graph's symbol options and what lands on the bitmap.
 #include "graphtest.h"
 
+#include "graph/graphcanvas.h"
 #include "platform/symbolimages.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace symbols_test {
@@ -198,6 +200,36 @@ TEST(GraphSymbols, PixelsOfFilledAndOutlineShapes)
     EXPECT_EQ(g.pixel(100, 250), QColor(0, 0xA0, 0));
     EXPECT_TRUE(near(g.pixel(205, 250), Qt::black, 90));
     EXPECT_EQ(g.pixel(205, 245), QColor(Qt::white));
+}
+
+// Stamped marks are laid over the pixels of a premultiplied ARGB image
+// directly; on an image of another byte order the painter draws them, and
+// its pixels are the reference, to the bit: translucent and opaque marks of
+// every size and kind, overlapping each other, a translucent background,
+// the image's edges and a clip with fractional edges.
+TEST(GraphSymbols, StampedMarksMatchThePaintersPixels)
+{
+    QImage background(90, 70, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qPremultiply(qRgba(x * 3, y * 4, (x * y) % 256, 40 + (x + y) % 200)));
+    const auto stamped = [&](QImage::Format format, const QRectF &clip) {
+        QImage image = background.convertToFormat(format);
+        {
+            TCanvas canvas(image);
+            if (!clip.isEmpty())
+                canvas.clipTo(clip);
+            const otype kinds[] = {otype::Dot, otype::Circle, otype::Filledsq, otype::Cross, otype::Filldiamond};
+            for (int k = 0; k < 200; ++k)
+                stamppointsymbol(canvas, kinds[k % 5], std::fmod(k * 7.37, 96) - 3, std::fmod(k * 5.93, 76) - 3,
+                                 1 + k % 4, k % 3 ? 0x80C02040u : 0xFF2040C0u);
+        }
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const QRectF &clip : {QRectF(), QRectF(10.3, 12.5, 60.25, 41.7)})
+        EXPECT_EQ(stamped(QImage::Format_ARGB32_Premultiplied, clip),
+                  stamped(QImage::Format_RGBA8888_Premultiplied, clip))
+            << clip.x();
 }
 
 TEST(GraphSymbols, ImagesAreDrawnScaledButNotExported)

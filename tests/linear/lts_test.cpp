@@ -13,6 +13,7 @@
 
 namespace lts_test {
 
+using numtest::mat;
 using numtest::vec;
 
 TEST(LtsSupport, SubsetsCountAndEnumeration)
@@ -102,6 +103,16 @@ TEST(LtsSupport, StandardisationSolversAndBackTransform)
     lsreg(ls, 2, 4, f);
     EXPECT_NEAR(f[1], 1.96, 1e-12); // R: coef(lm(c(3.1, 4.9, 7.1, 8.9) ~ c(1:4)))
     EXPECT_NEAR(f[2], 1.1, 1e-12);
+
+    // Singular by hand: the second row is twice the first, in whole numbers
+    // (zero pivot) and in tenths (a pivot of rounding): both stop.
+    TarrayDD whole = mat({{1, 3, 1}, {2, 6, 1}}), tenths = mat({{0.1, 0.3, 1}, {0.7, 2.1, 1}});
+    EXPECT_FALSE(matnv(whole, 2, 1));
+    EXPECT_FALSE(matnv(tenths, 2, 1));
+    TarrayDD regular = mat({{2, 1, 3}, {1, 3, 5}});
+    EXPECT_TRUE(matnv(regular, 2, 1)); // by hand: x = 0.8, y = 1.4
+    EXPECT_NEAR(regular[1][3], 0.8, 1e-15);
+    EXPECT_NEAR(regular[2][3], 1.4, 1e-15);
 
     TarrayD aa = vec({0.5, 0.25});
     rtran(2, true, vec({1, 0, 3}), vec({2, 1, 4}), aa);

@@ -91,11 +91,19 @@ TEST(BoxM, SingularMatrices)
         EXPECT_TRUE(r.markup.isEmpty()) << c.name;
         EXPECT_EQ(boxmrefusal(grouptable(boxmrows, c.groups)), QLatin1String(c.error)) << c.name;
     }
-    std::vector<std::vector<double>> constant = boxmrows;
-    for (int i = 0; i < 6; ++i)
+    // Within group 1: a variable all 2, the same all 0.1 (whose centred
+    // values are rounding noise, not 0), and a second variable that is the
+    // first plus 0.1 (rank 1 by hand, its determinant noise in decimals).
+    std::vector<std::vector<double>> constant = boxmrows, decimal = boxmrows, shifted = boxmrows;
+    for (int i = 0; i < 6; ++i) {
         constant[size_t(i)][1] = 2;
-    BoxmInput flat = boxminput(grouptable(constant, boxmgroups));
-    EXPECT_EQ(boxm(flat).error, QStringLiteral("Singular covariance matrix"));
+        decimal[size_t(i)][1] = 0.1;
+        shifted[size_t(i)][1] = shifted[size_t(i)][0] + 0.1;
+    }
+    for (const auto &table : {constant, decimal, shifted}) {
+        BoxmInput flat = boxminput(grouptable(table, boxmgroups));
+        EXPECT_EQ(boxm(flat).error, QStringLiteral("Singular covariance matrix"));
+    }
 
     // The second variable is 1 in one row of each group and 0 elsewhere: a
     // reassignment that leaves a group without such a row is singular.

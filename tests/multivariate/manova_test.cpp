@@ -92,18 +92,25 @@ TEST(Manova, TwoGroupsPairEqualsWilks)
     EXPECT_NEAR(manovapairs(fit, 0).p[2][1], 0.00152605231659283, 1e-12);
 }
 
-// Equal group means of integer data: B is exactly zero, every eigenvalue 0,
-// "MANOVA failed", and F and p read "error"; Pillai's F is 0 and its p 1.
+// Equal group means (by hand: 2, 4 in every group of the first table, 0.3, 2
+// in the second): B is zero, every eigenvalue 0, "MANOVA failed", and F and
+// p read "error"; Pillai's F is 0 and its p 1. In the decimals of the second
+// table T - W comes out as rounding (2e-16), not 0, and gets the same.
 TEST(Manova, IdenticalMeansFail)
 {
-    const ManovaFit fit = manovafit(grouptable({{1, 2}, {3, 6}, {2, 4}, {0, 5}, {4, 3}, {2, 4}, {2, 4}, {2, 4}},
-                                               {1, 1, 1, 2, 2, 2, 3, 3}));
-    EXPECT_EQ(fit.notes, QStringList{QStringLiteral("MANOVA failed")});
-    const ManovaTests t = manovatests(fit, 0);
-    EXPECT_DOUBLE_EQ(t.lambda, 1);
-    EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">error<")));
-    EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>p</i> (same):</b><ind x=\"100\">error<")));
-    EXPECT_DOUBLE_EQ(t.pP, 1);
+    const Tmyarray tables[] = {
+        grouptable({{1, 2}, {3, 6}, {2, 4}, {0, 5}, {4, 3}, {2, 4}, {2, 4}, {2, 4}}, {1, 1, 1, 2, 2, 2, 3, 3}),
+        grouptable({{0.2, 1}, {0.3, 2}, {0.4, 3}, {0.2, 3}, {0.3, 2}, {0.4, 1}, {-0.6, 0}, {1.2, 4}},
+                   {1, 1, 1, 2, 2, 2, 3, 3})};
+    for (const Tmyarray &table : tables) {
+        const ManovaFit fit = manovafit(table);
+        EXPECT_EQ(fit.notes, QStringList{QStringLiteral("MANOVA failed")});
+        const ManovaTests t = manovatests(fit, 0);
+        EXPECT_DOUBLE_EQ(t.lambda, 1);
+        EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">error<")));
+        EXPECT_TRUE(t.markup.contains(QStringLiteral("<b><i>p</i> (same):</b><ind x=\"100\">error<")));
+        EXPECT_DOUBLE_EQ(t.pP, 1);
+    }
 }
 
 // A third column that is the sum of the others up to rounding: the pooled

@@ -118,6 +118,20 @@ TEST(MatTest, EachMeasureOfOnePair)
     arr2[1][4] = 1;
     mat_braycurtis(dist, arr1, arr2, 1, 2, 4);
     EXPECT_DOUBLE_EQ(dist[1][1], 1);
+
+    // A taxon at 0.1 in every modern row has no spread (its mean of three
+    // comes out 0.1 plus an ulp): it adds nothing to the standardised
+    // distance, which by hand is (0.3 - 0.2)^2 / sd(0.2, 0.6, 0.4) = 0.05.
+    TarrayDD target(2, 3, 0.0), modern(4, 3, 0.0), twotaxa(2, 4, 0.0);
+    target[1][1] = 0.3;
+    target[1][2] = 0.2;
+    const double first[3] = {0.2, 0.6, 0.4};
+    for (int i = 1; i <= 3; ++i) {
+        modern[i][1] = first[i - 1];
+        modern[i][2] = 0.1;
+    }
+    mat_sqrdstdeuclid(twotaxa, target, modern, 1, 3, 2);
+    EXPECT_NEAR(twotaxa[1][1], 0.05, 1e-15);
 }
 
 // A missing taxon cell stays missing and the row's other cells become

@@ -94,6 +94,14 @@ TEST(Multinorm, Stops)
     EXPECT_EQ(multinorm(onegroup(dependent), false).error,
               QStringLiteral("Data do not have full rank. Suggest run test on PCA scores, first 3 axes"));
     EXPECT_EQ(multinorm(onegroup(constant), false).error, QStringLiteral("Data contains column with zero variance"));
+    // Constant within each group, centred within groups: five 3456.789
+    // summed in order and divided by 5 miss it by 4.5E-13 (by hand), so the
+    // centred column is rounding, not 0.
+    const double levels[3] = {3456.789, 1234.567, 100.1};
+    for (size_t i = 0; i < constant.size(); ++i)
+        constant[i][1] = levels[twelvegroups[i] - 1];
+    EXPECT_EQ(multinorm(grouptable(constant, twelvegroups), true).error,
+              QStringLiteral("Data contains column with zero variance"));
     EXPECT_EQ(multinorm(grouptable(twelverows, unknown), true).error,
               QStringLiteral("Group column can not contain unknown values"));
     EXPECT_TRUE(multinorm(grouptable(twelverows, unknown), false).error.isEmpty());

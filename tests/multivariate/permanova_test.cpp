@@ -207,6 +207,10 @@ TEST(Permanova, ZeroWithinGroupSums)
     same.ng = 2;
     same.permutations = 9;
     EXPECT_EQ(onewaypermanova(same).outcome, PermanovaOutcome::zerowithin);
+    // Equal rows in tenths: 0.1 + 0.2 and 0.3 are not equal as values, and
+    // the within sum is rounding, not 0 (by hand).
+    same.d = distancerows({{0.1 + 0.2, 1}, {0.3, 1}, {3, 2}, {3, 2}});
+    EXPECT_EQ(onewaypermanova(same).outcome, PermanovaOutcome::zerowithin);
 
     PermanovaInput lone;
     lone.d = distancerows({{1, 1}, {2, 3}, {5, 1}, {0, 4}});
@@ -243,6 +247,13 @@ TEST(Permanova, ZeroWithinGroupSums)
     EXPECT_EQ(r.F, std::numeric_limits<double>::infinity());
     EXPECT_GT(sameorder, 0);
     EXPECT_EQ(r.p, permutationp(sameorder, exact.permutations));
+    // Subject 2 = subject 1 + 0.1: not exact in binary, the error sum is
+    // rounding, and F and p are those of the exact case.
+    exact.d = distancerows({{0.1}, {0.2}, {0.3}, {0.4}, {0.5}, {0.6}});
+    setrandomseed(-2);
+    const OnewayPermanova tenths = onewaypermanova(exact);
+    EXPECT_EQ(tenths.F, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(tenths.p, r.p);
 }
 
 // The block-parallel count equals a serial loop over the same draws.

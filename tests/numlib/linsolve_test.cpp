@@ -83,6 +83,18 @@ TEST(GaussJordan, LargerMatrixWithoutRightHandSides)
     EXPECT_LT(numtest::distanceFromIdentity(original, a, n), 1e-10);
 }
 
+// A regular matrix in tiny units is inverted, not refused for the size of
+// its pivots (by hand: the inverse of diag(2e-35, 4e-35)).
+TEST(GaussJordan, TinyUnitsAreNoSingularity)
+{
+    TarrayDD a = mat({{2e-35, 0}, {0, 4e-35}}), b = mat({{1e-35}, {1e-35}});
+    int err = 0;
+    gaussjordan(a, 2, b, 1, err, false);
+    EXPECT_EQ(err, 0);
+    expectNear(a, mat({{0.5e35, 0}, {0, 0.25e35}}), 1e20);
+    expectNear(b, mat({{0.5}, {0.25}}), 1e-15);
+}
+
 TEST(GaussJordan, SingularInputSetsTheFlag)
 {
     struct Case {
@@ -90,7 +102,11 @@ TEST(GaussJordan, SingularInputSetsTheFlag)
         const char *message;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // The second row of {0.1, 0.3; 0.7, 2.1} is 7 times the first (by hand);
+    // in doubles the last pivot comes out 1.4e-17, not 0, and so at any scale.
     const Case cases[] = {{mat({{1, 2}, {2, 4}}), "Error in Gauss - ill conditioned matrix"},
+                          {mat({{0.1, 0.3}, {0.7, 2.1}}), "Error in Gauss - ill conditioned matrix"},
+                          {mat({{0.1e40, 0.3e40}, {0.7e40, 2.1e40}}), "Error in Gauss - ill conditioned matrix"},
                           {mat({{0, 0}, {0, 0}}), "Error in Gauss - ill conditioned matrix"},
                           {mat({{nan, nan}, {nan, nan}}), "Error in Gauss - singular matrix"}};
     for (const Case &c : cases) {
@@ -125,13 +141,13 @@ TEST(LuDecomp, ExchangesAndDeterminants)
         det *= a[j][j];
     EXPECT_NEAR(det, -152, 1e-12);
 
-    // Singular without a zero row: the zero pivot becomes 1e-20.
-    a = mat({{1, 2}, {2, 4}});
-    EXPECT_TRUE(ludecomp(a, 2, indx, d));
-    EXPECT_EQ(a[2][2], 1e-20);
-
-    a = mat({{1, 2}, {0, 0}});
-    EXPECT_FALSE(ludecomp(a, 2, indx, d));
+    // Singular (rank 1 by hand), with a zero row, without one, and in
+    // decimals whose elimination leaves rounding instead of 0: refused, never
+    // given a made-up pivot and so a determinant.
+    for (const TarrayDD &singular : {mat({{1, 2}, {0, 0}}), mat({{1, 2}, {2, 4}}), mat({{0.1, 0.3}, {0.7, 2.1}})}) {
+        a = singular;
+        EXPECT_FALSE(ludecomp(a, 2, indx, d));
+    }
     EXPECT_TRUE(messages().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStyleOptionViewItem>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,53 @@ TEST(ResultGrid, AnUpdateReachesTheViewOnce)
     EXPECT_EQ(grid.model()->index(15, 1).data().toString(), "15");
     grid.setcell(1, 0, "one");
     EXPECT_EQ(changes, 1) << "outside an update every change is shown";
+}
+
+// The width Qt's own delegate asks for to show the cell's text whole.
+int delegatewidth(const ResultGrid &grid, int c, int r)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    const QModelIndex index = grid.model()->index(r, c);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    return grid.itemDelegate()->sizeHint(option, index).width();
+}
+
+// A column grows to show its widest text (a p value of a crabs pair was cut
+// to "2...."), after writes in an update and after single writes, and never
+// narrows; a column with a width of its own, a swatch's hidden text and a
+// heading merged across columns leave the widths as they are.
+TEST(ResultGrid, ColumnsGrowToShowTheirTexts)
+{
+    ResultGrid grid;
+    grid.horizontalHeader()->setDefaultSectionSize(40);
+    grid.setsize(4, 3);
+    grid.setcolwidth(3, 30);
+    grid.beginupdate();
+    grid.setcell(0, 0, "a heading across every column of the grid");
+    grid.setspan(0, 0, 4);
+    grid.setcell(1, 1, "2.1093E-138");
+    grid.setcell(0, 2, "a row label");
+    grid.setcell(2, 1, "hidden under a swatch");
+    grid.setswatch(2, 1, 0xFF000000u);
+    grid.setcell(3, 2, "a text wider than its fixed column");
+    grid.endupdate();
+    QCoreApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(1), delegatewidth(grid, 1, 1));
+    EXPECT_GE(grid.columnWidth(0), delegatewidth(grid, 0, 2));
+    EXPECT_LT(grid.columnWidth(0), delegatewidth(grid, 0, 0)) << "the heading spans the grid";
+    EXPECT_EQ(grid.columnWidth(2), 40);
+    EXPECT_EQ(grid.columnWidth(3), 30);
+
+    grid.setcell(2, 2, "-1.2345678901234E+300");
+    grid.sizeHint(); // the window's size takes the wider column at once
+    const int wide = grid.columnWidth(2);
+    EXPECT_GE(wide, delegatewidth(grid, 2, 2));
+    grid.setcell(2, 2, "1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(2), wide);
 }
 
 TEST(ResultGrid, SwatchesHideTheirTextOnlyOnScreen)

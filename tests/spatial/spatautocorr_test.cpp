@@ -190,6 +190,11 @@ TEST(Spatautocorr, RefusedSelections)
         {moranselection({{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}, 2), "Three columns must be selected"},
         {moranselection({{0, 0, 1}, {1, 0, 2}, {0, 1, missingcode}, {1, 1, 4}}), "At least 4 rows must be selected"},
         {moranselection({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}}), "Zero variance in column"},
+        // Ten equal decimals: their centred values are rounding noise, not 0
+        // (by hand: ten times 0.1 over ten is 0.1 less an ulp).
+        {moranselection({{0, 0, 0.1}, {1, 0, 0.1}, {2, 0, 0.1}, {3, 0, 0.1}, {4, 0, 0.1}, {0, 1, 0.1}, {1, 1, 0.1},
+                         {2, 1, 0.1}, {3, 1, 0.1}, {4, 1, 0.1}}),
+         "Zero variance in column"},
         {moranselection({{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}}), "All points coincide"},
         {moranselection({{-1e308, 0, 1}, {1e308, 0, 2}, {0, 1, 3}, {1, 1, 4}}),
          "Distances between the points too large to compute"},

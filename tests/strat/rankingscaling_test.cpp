@@ -358,6 +358,15 @@ TEST(RascLineOfCorrelation, SvdFitStatisticsAgainstPolyfit)
     EXPECT_NEAR(fit.a[3], 0.275, 1e-9);
     EXPECT_NEAR(fit.chisq, 0.0608571428571428, 1e-9);
     EXPECT_NEAR(fit.r2, 1 - 0.0608571428571428 / 49.78833333333333, 1e-9);
+
+    // By hand: equal y explain nothing (R2 0, F 0) though seven of 0.1 have
+    // a rounding sst; y = 0.1 x^2 is fitted exactly, its sse rounding (F 0).
+    const SvdFit flat = svdfit({0, 1, 2, 3, 4, 5, 6}, {0, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 6, 3);
+    EXPECT_EQ(flat.r2, 0);
+    EXPECT_EQ(flat.F, 0);
+    const SvdFit exact = svdfit({0, 1, 2, 3, 4, 5, 6, 7}, {0, 0.1, 0.4, 0.9, 1.6, 2.5, 3.6, 4.9}, 7, 3);
+    EXPECT_NEAR(exact.r2, 1, 1e-12);
+    EXPECT_EQ(exact.F, 0);
 }
 
 // Dense ranks share a rank on equal levels; without "Scaled opt.seq." the

@@ -50,6 +50,22 @@ TEST(Wwz, ZAgainstWeightedLeastSquares)
     }
 }
 
+// A constant series has nothing for the cosine and sine to fit: Z is 0
+// everywhere (by hand), for ten of 0.1 (whose weighted variance is rounding,
+// not 0) as for whole numbers, and in any units.
+TEST(Wwz, ConstantSeriesGivesZeroEverywhere)
+{
+    for (const double level : {3.0, 0.1, 0.1e-30, 0.7e30}) {
+        TarrayD t = Times, x(61, level);
+        QString message;
+        ASSERT_TRUE(prepare(t, x, 60, message));
+        const Result r = compute(t, x, 60);
+        for (int k = 1; k <= r.grid.ntau(); ++k)
+            for (int j = 1; j <= r.grid.nfreq(); ++j)
+                ASSERT_EQ(r.all[k][j], 0) << level << " at " << k << " " << j;
+    }
+}
+
 TEST(Wwz, GridOfTimesZeroToFourHundred)
 {
     TarrayD t(402, 0.0);

@@ -64,6 +64,12 @@ TEST(PairedT, EqualDifferences)
 {
     const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), vec({1, 3, 5}), vec({2, 4, 6})};
     EXPECT_TRUE(pairedttest(s).endsWith("<br><br>Zero variance in difference - t test aborted<br><br>"));
+    // x against x + 0.1: the differences are -0.1 give or take an ulp, not
+    // equal as values; R's t.test(x, x + 0.1, paired = TRUE) stops with
+    // "data are essentially constant".
+    const PairedSamples decimals{QStringLiteral("x"), QStringLiteral("y"), vec({1, 2, 3, 4, 5, 6, 7, 8}),
+                                 vec({1.1, 2.1, 3.1, 4.1, 5.1, 6.1, 7.1, 8.1})};
+    EXPECT_TRUE(pairedttest(decimals).endsWith("<br><br>Zero variance in difference - t test aborted<br><br>"));
     const QString sign = signtest(s.nonzerodifferences());
     EXPECT_EQ(value(sign, "r :"), 3);
     EXPECT_EQ(value(sign, "r :", 3), 0.25);
