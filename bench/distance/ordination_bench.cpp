@@ -6,6 +6,7 @@
 // size: run one benchmark per process (--benchmark_filter) to read it. NMDS of
 // 100, 200 and 500 rows of 10 independent normal values reports the stress
 // and the fit of each axis it reaches (counters "stress", "R2axis1", "R2axis2").
+#include "../peer.h"
 #include "distance/nmds.h"
 #include "distance/nmdsanalysis.h"
 #include "distance/pco.h"

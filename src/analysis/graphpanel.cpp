@@ -45,9 +45,10 @@ void TgraphPanel::addoptionwidget(QWidget *control)
     options_->insertWidget(options_->count() - 2, control);
 }
 
-void TgraphPanel::scrollable(std::function<QSize(QSize visible)> rule)
+void TgraphPanel::scrollable(std::function<QSize(QSize visible)> rule, std::function<void()> relayout)
 {
     picturerule_ = std::move(rule);
+    relayout_ = std::move(relayout);
     ScrollBox1 = new QScrollArea;
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(false);
@@ -78,7 +79,10 @@ void TgraphPanel::setzoom(double zoom)
 
 bool TgraphPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
+    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Resize) {
         applypicture();
+        if (relayout_)
+            relayout_();
+    }
     return QWidget::eventFilter(watched, event);
 }

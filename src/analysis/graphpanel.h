@@ -38,7 +38,9 @@ public:
     // Puts the paint box in a scroll box (ScrollBox1): the picture then has
     // the size rule(visible size of the scroll box), recomputed when the
     // scroll box is resized and by applypicture, shown at the zoom factor.
-    void scrollable(std::function<QSize(QSize visible)> rule);
+    // relayout, when given, runs after each resize of the scroll box, for a
+    // picture whose layout depends on its size in pixels.
+    void scrollable(std::function<QSize(QSize visible)> rule, std::function<void()> relayout = {});
     void applypicture();
     // The picture's size by the rule, for a graph that endplot then draws
     // anew (see TgraphView::sizepicture); nothing without a scroll box.
@@ -62,6 +64,7 @@ private:
 
     QWidget *dialog_;
     std::function<QSize(QSize)> picturerule_;
+    std::function<void()> relayout_;
     double zoom_ = 1;
     QVBoxLayout *options_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "table/tablecommand.h"
 #include "graph/graphcolors.h"
 #include "platform/modal.h"
+#include "platform/resultgrid.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -22,8 +24,9 @@ namespace {
 
 constexpr int NameCol = 0, ColorCol = 1, SymbolCol = 2;
 
-// The combo-box editors of the colour and symbol columns; the colour column
-// has none while the alternative (picker) selector is chosen.
+// The colour column painted as swatches, and the combo-box editors of the
+// colour and symbol columns; the colour column has none while the
+// alternative (picker) selector is chosen.
 class StyleDelegate : public QStyledItemDelegate {
 public:
     StyleDelegate(const QCheckBox *pickerCheck, QObject *parent)
@@ -37,6 +40,12 @@ public:
         auto *box = new QComboBox(parent);
         box->addItems(index.column() == ColorCol ? colors::names() : TmainData::symbolNames());
         return box;
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() != ColorCol)
+            return QStyledItemDelegate::paint(painter, option, index);
+        platform::paintswatch(*painter, option.rect, index.data(Qt::BackgroundRole).value<QBrush>().color());
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -209,6 +218,7 @@ void TrowcolsymForm::fillGrid()
         symGrid->setItem(k, NameCol, name);
         auto *color = new QTableWidgetItem(colors::toText(s.color));
         color->setBackground(colors::toQColor(s.color));
+        color->setToolTip(color->text());
         symGrid->setItem(k, ColorCol, color);
         symGrid->setItem(k, SymbolCol, new QTableWidgetItem(s.symbol));
     }

@@ -8,6 +8,7 @@
 #include "numlib/random.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
+#include "platform/forms.h"
 #include "platform/modal.h"
 #include "plots/busybar.h"
 
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -36,7 +38,12 @@ TclusterForm::TclusterForm(QWidget *owner) : TtestForm(owner, QStringLiteral("cl
     setObjectName(QStringLiteral("clusterForm"));
     setWindowTitle(QStringLiteral("Hierarchical clustering"));
     graphPanel = new TgraphPanel(this, 391, 380, 160);
-    graphPanel->scrollable([this](QSize visible) { return picturesize(visible); });
+    // The two-way picture's labels take room in pixels: laid out anew at each size.
+    graphPanel->scrollable([this](QSize visible) { return picturesize(visible); },
+                           [this] {
+                               if (result_.root2)
+                                   redraw();
+                           });
     buildoptions();
     setview(graphPanel);
     TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
@@ -211,8 +218,24 @@ void TclusterForm::showresult(Clusterresult r, std::shared_ptr<const Tmyarray> d
     if (!result_.failed)
         show();
     redraw();
-    if (twoway) // the picture's layout follows its new size
+    if (twoway) { // the picture's layout follows its new size
+        growtotwoway();
         redraw();
+    }
+}
+
+// The two-way picture is laid out to its view, colour scale included, so
+// the view grows (within the screen) to the size its rows, columns and
+// labels ask for: ten pixels a row or column, the labels and 100 besides.
+void TclusterForm::growtotwoway()
+{
+    const int cells = 10 * (data_->numrows + data_->numcolumns + 1);
+    const QSize wanted(int(cells + maxrlabelwidth + 100), int(cells + maxqlabelwidth + 100));
+    const QSize more = (wanted - graphPanel->ScrollBox1->viewport()->size()).expandedTo(QSize(0, 0));
+    if (more.isNull())
+        return;
+    resize(size() + more);
+    keepwithinscreen(this);
 }
 
 void TclusterForm::redraw()
@@ -270,10 +293,9 @@ QSize TclusterForm::picturesize(QSize visible) const
 {
     if (!data_)
         return visible;
-    const int M = data_->numrows, N = data_->numcolumns;
-    if (result_.root2)
-        return visible.expandedTo(QSize(int(10 * (M + N + 1) + maxrlabelwidth + 100),
-                                        int(10 * (M + N + 1) + maxqlabelwidth + 100)));
+    const int M = data_->numrows;
+    if (result_.root2) // the whole picture in view: see growtotwoway
+        return visible;
     if (flipCheck->isChecked())
         return visible.expandedTo(QSize(0, 10 * M + 100));
     return visible.expandedTo(QSize(10 * M + 100, 0));

@@ -49,6 +49,7 @@ private:
     bool readrequest(Clusterrequest &r);
     void showresult(Clusterresult r, std::shared_ptr<const Tmyarray> data);
     void redraw();
+    void growtotwoway();
     // The graph, cleared, with its settings made at its first drawing.
     grcontextP begingraph();
     QSize picturesize(QSize visible) const;

@@ -26,6 +26,8 @@ void TdistinctForm::execute()
         return;
     }
     std::shared_ptr<const Tmyarray> in = std::move(taken);
+    // Shown before the replicates run, so that closing it stops them.
+    show();
     task.start(
         [in] {
             return distinctness(*in, 1000, &platform::BackgroundTask::progress, &platform::BackgroundTask::cancelled);
@@ -40,6 +42,5 @@ void TdistinctForm::execute()
             distinctGrid->beginupdate();
             distinctGrid->setcells(distinctcells(r, names));
             distinctGrid->endupdate();
-            show();
         });
 }

@@ -36,43 +36,48 @@ void setupq(const TarrayD &x, const TarrayD &dx, const TarrayD &y, int npoint, T
 void chol1d(double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, TarrayDD &u, int ucol, TarrayDD &qu,
             int qucol)
 {
+    // Two passes over the band instead of five (the matrix of a long series
+    // is larger than the cache): forward, each row is formed just before
+    // its first use, factorised and substituted; backward, u is solved and
+    // Q u formed. Each element takes the same operations in the same order.
     const double six1mp = 6 * (1 - p), twop = 2 * p;
-    for (int i = 2; i <= npoint - 1; ++i) {
+    auto form = [&](int i) {
+        if (i > npoint - 1)
+            return;
         v[i][1] = six1mp * v[i][5] + twop * (v[i - 1][4] + v[i][4]);
         v[i][2] = six1mp * v[i][6] + p * v[i][4];
         v[i][3] = six1mp * v[i][7];
+    };
+    form(2);
+    form(3);
+    u[1][ucol] = 0;
+    v[1][3] = 0;
+    u[2][ucol] = qty[2][qtycol];
+    for (int i = 2; i <= npoint - 2; ++i) {
+        form(i + 2);
+        double ratio = v[i][2] / v[i][1];
+        v[i + 1][1] -= ratio * v[i][2];
+        v[i + 1][2] -= ratio * v[i][3];
+        v[i][2] = ratio;
+        ratio = v[i][3] / v[i][1];
+        v[i + 2][1] -= ratio * v[i][3];
+        v[i][3] = ratio;
+        u[i + 1][ucol] = qty[i + 1][qtycol] - v[i][2] * u[i][ucol] - v[i - 1][3] * u[i - 1][ucol];
     }
-    if (npoint - 2 < 2) {
-        u[1][ucol] = 0;
-        u[2][ucol] = qty[2][qtycol] / v[2][1];
-        u[3][ucol] = 0;
-    } else {
-        for (int i = 2; i <= npoint - 2; ++i) {
-            double ratio = v[i][2] / v[i][1];
-            v[i + 1][1] -= ratio * v[i][2];
-            v[i + 1][2] -= ratio * v[i][3];
-            v[i][2] = ratio;
-            ratio = v[i][3] / v[i][1];
-            v[i + 2][1] -= ratio * v[i][3];
-            v[i][3] = ratio;
-        }
-        u[1][ucol] = 0;
-        v[1][3] = 0;
-        u[2][ucol] = qty[2][qtycol];
-        for (int i = 2; i <= npoint - 2; ++i)
-            u[i + 1][ucol] = qty[i + 1][qtycol] - v[i][2] * u[i][ucol] - v[i - 1][3] * u[i - 1][ucol];
-        u[npoint][ucol] = 0;
-        u[npoint - 1][ucol] /= v[npoint - 1][1];
-        for (int i = npoint - 2; i >= 2; --i)
+    u[npoint][ucol] = 0;
+    u[npoint - 1][ucol] /= v[npoint - 1][1];
+    // Q u at row i is the change of slope of u there: slope[i] - slope[i - 1]
+    // with slope[i] = (u[i + 1] - u[i]) / h[i], 0 before the first row.
+    double later = (u[npoint][ucol] - u[npoint - 1][ucol]) / v[npoint - 1][4];
+    qu[npoint][qucol] = -later;
+    for (int i = npoint - 2; i >= 1; --i) {
+        if (i >= 2)
             u[i][ucol] = u[i][ucol] / v[i][1] - u[i + 1][ucol] * v[i][2] - u[i + 2][ucol] * v[i][3];
+        const double slope = (u[i + 1][ucol] - u[i][ucol]) / v[i][4];
+        qu[i + 1][qucol] = later - slope;
+        later = slope;
     }
-    double prev = 0;
-    for (int i = 2; i <= npoint; ++i) {
-        qu[i][qucol] = (u[i][ucol] - u[i - 1][ucol]) / v[i - 1][4];
-        qu[i - 1][qucol] = qu[i][qucol] - prev;
-        prev = qu[i][qucol];
-    }
-    qu[npoint][qucol] = -qu[npoint][qucol];
+    qu[1][qucol] = later - 0.0;
 }
 
 namespace deboorunit {

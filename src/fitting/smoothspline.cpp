@@ -138,7 +138,13 @@ int mergeequalx(TarrayD &x, TarrayD &y, TarrayD &dy, int n, TarrayD &perm)
     perm.assign(n + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         perm[i] = i;
-    sortvec2(n, x, perm);
+    // x given in increasing order (a series, a sampled curve) is left as it
+    // stands: sorting it would give the same order at n log n cost.
+    bool increasing = true;
+    for (int i = 2; i <= n && increasing; ++i)
+        increasing = x[i - 1] < x[i];
+    if (!increasing)
+        sortvec2(n, x, perm);
     const TarrayD y0 = y, dy0 = dy;
     int m = 0;
     for (int i = 1; i <= n;) {
@@ -320,7 +326,8 @@ SplineBootstrap splinebootstrap(const SplineData &d, bool onlymonotone, GaussSta
             if (cancelled && cancelled())
                 return;
             evaluateattempt(piece);
-            if (progress)
+            // An attempt the cancel cut short reports nothing to a closed window.
+            if (progress && !(cancelled && cancelled()))
                 progress(std::min(replicateCount, b.replicates + ++ended) * 100 / replicateCount);
         };
         if (spread)

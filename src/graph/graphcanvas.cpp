@@ -208,7 +208,7 @@ void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF 
     painter_.drawImage(target, image, source);
 }
 
-QImage *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
+TCanvas::Mark *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
 {
     // Marks larger than this are drawn one by one.
     constexpr double largestStamped = 64;
@@ -216,31 +216,52 @@ QImage *TCanvas::markPicture(const MarkKey &key, double radius, int phase, doubl
         return nullptr;
     // Room for the mark and the soft edge of its anti-aliasing.
     centre = std::ceil(radius) + 2;
-    return &marks_[key][phase];
+    // A scatter asks for one key many times over: the last one found is kept
+    // (the map's entries never move).
+    if (!lastMarks_ || !(lastKey_ == key)) {
+        lastMarks_ = &marks_[key];
+        lastKey_ = key;
+    }
+    return &(*lastMarks_)[phase];
 }
 
 namespace {
 
 // The premultiplied pixel s laid over d (source over): each channel of d
 // scaled by s's transparency, c * a / 255 rounded as c * a + 128 folded by
-// its high byte, the same as the painter's own blend, plus s.
+// its high byte, the same as the painter's own blend, plus s. Two channels
+// are scaled at once, each in its own 16 bits (c * a + 128 + its high byte
+// stays below 65536). Without branches, so that a row is blended in
+// vector steps: a transparent s leaves d as it is, an opaque one gives s.
 quint32 sourceover(quint32 s, quint32 d)
 {
     const quint32 a = 255 - (s >> 24);
-    if (a == 0)
-        return s;
-    quint32 out = s;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const quint32 t = ((d >> shift) & 0xFF) * a;
-        out += (((t + (t >> 8) + 0x80) >> 8) & 0xFF) << shift;
+    constexpr quint32 pair = 0x00FF00FFu, half = 0x00800080u;
+    quint32 even = (d & pair) * a, odd = ((d >> 8) & pair) * a;
+    even = ((even + ((even >> 8) & pair) + half) >> 8) & pair;
+    odd = (odd + ((odd >> 8) & pair) + half) & ~pair;
+    return s + even + odd;
+}
+
+// The smallest rectangle of the picture outside which every pixel is fully
+// transparent (premultiplied 0): laying those pixels changes nothing.
+QRect inkedpart(const QImage &picture)
+{
+    QRect inked;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (row[x] != 0)
+                inked |= QRect(x, y, 1, 1);
     }
-    return out;
+    return inked;
 }
 
 } // namespace
 
-void TCanvas::stampMark(const QImage &picture, int left, int top)
+void TCanvas::stampMark(Mark &mark, int left, int top)
 {
+    const QImage &picture = mark.picture;
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
@@ -260,16 +281,19 @@ void TCanvas::stampMark(const QImage &picture, int left, int top)
             open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
                           QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
         }
-        const QRect mark(left, top, picture.width(), picture.height());
-        if (!painter_.hasClipping() || open.contains(mark)) {
-            const QRect laid = mark & open;
+        const QRect place(left, top, picture.width(), picture.height());
+        if (!painter_.hasClipping() || open.contains(place)) {
+            if (!mark.measured) {
+                mark.inked = inkedpart(picture);
+                mark.measured = true;
+            }
+            const QRect laid = mark.inked.translated(left, top) & open;
             for (int y = laid.top(); y <= laid.bottom(); ++y) {
                 // The painter holds the image detached: its pixels are written in place.
                 auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
                 const auto *from = reinterpret_cast<const quint32 *>(picture.constScanLine(y - top));
                 for (int x = laid.left(); x <= laid.right(); ++x)
-                    if (const quint32 s = from[x - left]; s != 0)
-                        row[x] = sourceover(s, row[x]);
+                    row[x] = sourceover(from[x - left], row[x]);
             }
             return;
         }

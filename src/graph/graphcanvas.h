@@ -80,10 +80,18 @@ public:
     void setMatrix(const QTransform &m);
 
 private:
-    // The picture of a mark at offset index phase (quarter pixels in x and y),
-    // made when first asked for; null when paint must draw the mark itself.
-    QImage *markPicture(const MarkKey &key, double radius, int phase, double &centre);
-    void stampMark(const QImage &picture, int left, int top);
+    // A mark's picture and the part of it that holds ink (not fully
+    // transparent), found at its first stamping: only that part is laid.
+    struct Mark {
+        QImage picture;
+        QRect inked;
+        bool measured = false;
+    };
+    // The mark at offset index phase (quarter pixels in x and y), its
+    // picture made when first asked for; null when paint must draw the mark
+    // itself.
+    Mark *markPicture(const MarkKey &key, double radius, int phase, double &centre);
+    void stampMark(Mark &mark, int left, int top);
 
     enum class Mode { None, Stroke, Fill };
     void useStroke();
@@ -100,7 +108,9 @@ private:
     TAlphaColor brushColor_ = 0;
     double opacity_ = 1;
     // The pictures of the marks drawn so far, 16 offsets per key.
-    std::map<MarkKey, std::array<QImage, 16>> marks_;
+    std::map<MarkKey, std::array<Mark, 16>> marks_;
+    MarkKey lastKey_{};
+    std::array<Mark, 16> *lastMarks_ = nullptr;
 };
 
 template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)
@@ -111,17 +121,17 @@ template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius,
     const double fx = std::floor(qx), fy = std::floor(qy);
     const int phase = static_cast<int>((qx - fx) * 4) * 4 + static_cast<int>((qy - fy) * 4);
     double centre;
-    QImage *picture = std::isfinite(qx) && std::isfinite(qy) ? markPicture(key, radius, phase, centre) : nullptr;
-    if (!picture) {
+    Mark *mark = std::isfinite(qx) && std::isfinite(qy) ? markPicture(key, radius, phase, centre) : nullptr;
+    if (!mark) {
         paint(*this, x, y);
         return;
     }
-    if (picture->isNull()) {
-        *picture = QImage(static_cast<int>(2 * centre) + 1, static_cast<int>(2 * centre) + 1,
-                          QImage::Format_ARGB32_Premultiplied);
-        picture->fill(Qt::transparent);
-        TCanvas mark(*picture);
-        paint(mark, centre + (qx - fx), centre + (qy - fy));
+    if (mark->picture.isNull()) {
+        mark->picture = QImage(static_cast<int>(2 * centre) + 1, static_cast<int>(2 * centre) + 1,
+                               QImage::Format_ARGB32_Premultiplied);
+        mark->picture.fill(Qt::transparent);
+        TCanvas on(mark->picture);
+        paint(on, centre + (qx - fx), centre + (qy - fy));
     }
-    stampMark(*picture, static_cast<int>(fx - centre), static_cast<int>(fy - centre));
+    stampMark(*mark, static_cast<int>(fx - centre), static_cast<int>(fy - centre));
 }

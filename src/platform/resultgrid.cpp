@@ -263,7 +263,7 @@ public:
         }
         painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QColor>());
         if (swatch.isValid()) {
-            painter->fillRect(option.rect.adjusted(1, 1, -1, -1), swatch.value<QColor>());
+            platform::paintswatch(*painter, option.rect, swatch.value<QColor>());
             if (index.data(ResultGridModel::CrossedRole).toBool()) {
                 const QRect r = option.rect;
                 painter->save();
@@ -304,6 +304,11 @@ private:
 namespace platform {
 
 TAlphaColor ptint(double p) { return p < 0.05 ? colors::AttributeBackground : colors::White; }
+
+void paintswatch(QPainter &painter, const QRect &cell, const QColor &colour)
+{
+    painter.fillRect(cell.adjusted(1, 1, -1, -1), colour);
+}
 
 ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), model_(new ResultGridModel(this))
 {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
 class ResultGridModel;
 
 namespace platform {
@@ -28,6 +29,11 @@ namespace platform {
 // The background of a p value's cell: antique white below 0.05, white for
 // every other p (0.05 itself and an undefined p included).
 TAlphaColor ptint(double p);
+
+// A colour swatch over a grid cell: the colour, inset by one pixel, and no
+// text, since a colour's name or code written over it cannot be read. The
+// grids keep the text in their cells for copying and editing.
+void paintswatch(QPainter &painter, const QRect &cell, const QColor &colour);
 
 class ResultGrid : public QTableView {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -147,6 +148,36 @@ TEST_F(RowStyleGroups, DialogWritesEachEditAtOnce)
     form->findChild<QPushButton *>(QStringLiteral("autosymbolButton"))->click();
     EXPECT_EQ(symbol(d, 5), "Plus");
     EXPECT_EQ(grid->item(1, 2)->text(), "Plus");
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The colour column shows swatches: no pixel of the colour's name ("Red",
+// "Blue") or of a scheme's hex code ("#FFC8C8C8") over the colour.
+TEST_F(RowStyleGroups, ColourCellsShowSwatchesWithoutText)
+{
+    auto *form = findorcreateform<TrowcolsymForm>(nullptr);
+    form->execute();
+    auto *grid = form->findChild<QTableWidget *>(QStringLiteral("symGrid"));
+    const auto textless = [grid](int row) {
+        QApplication::processEvents();
+        QImage picture(grid->viewport()->size(), QImage::Format_ARGB32);
+        grid->viewport()->render(&picture);
+        const QRect inside = grid->visualItemRect(grid->item(row, 1)).adjusted(2, 2, -2, -2);
+        const QColor colour = grid->item(row, 1)->background().color();
+        int other = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                other += picture.pixelColor(x, y) != colour;
+        return !inside.isEmpty() && other == 0;
+    };
+    EXPECT_TRUE(textless(0)); // Red
+    EXPECT_TRUE(textless(1)); // Blue
+    form->findChild<QComboBox *>(QStringLiteral("schemeCombo"))->setCurrentIndex(3);
+    form->findChild<QPushButton *>(QStringLiteral("autocolorButton"))->click();
+    ASSERT_EQ(grid->item(0, 1)->text(), "#FFC8C8C8");
+    EXPECT_EQ(grid->item(0, 1)->toolTip(), "#FFC8C8C8");
+    EXPECT_TRUE(textless(0));
     form->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

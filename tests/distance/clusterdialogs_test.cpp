@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace clusterdialogs_test {
@@ -160,6 +162,50 @@ TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
                 for (int t = 1; t <= 4; ++t)
                     EXPECT_EQ(cells[t][i], table[rows[i - 1]->indx][cols[4 - t]->indx]);
         }
+}
+
+// A two-way picture that would need more than the window's first view: the
+// window grows within the screen and the picture is laid out to its view, so
+// nothing is cut and the colour scale, drawn at the picture's right edge,
+// shows in the view's pixels.
+TEST_F(ClusterDialog, TwoWayPictureWhollyInView)
+{
+    constexpr int rows = 30, columns = 40;
+    data.MainGrid.setRowCount(TmainData::FirstDataRow + rows + 1);
+    data.MainGrid.setColCount(TmainData::FirstDataCol + columns + 1);
+    for (int c = 1; c <= columns; ++c)
+        for (int r = 1; r <= rows; ++r)
+            put(data, c, r, QByteArray::number((r * 7 + c * 3) % 11 + 0.5 * c).constData());
+    form = new TclusterForm;
+    form->twowayCheck->setChecked(true);
+    run(1, 1, columns, rows);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    QCoreApplication::processEvents();
+
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE(form->width(), screen.width());
+    EXPECT_LE(form->height(), screen.height());
+    QWidget *view = form->graphPanel->ScrollBox1->viewport();
+    const TgraphView *picture = form->graphPanel->PaintBox1;
+    EXPECT_TRUE(view->rect().contains(picture->geometry())) << picture->width() << "x" << picture->height();
+    EXPECT_GT(view->width(), 391); // grown from the first view
+
+    // The scale's bar: 10 pixels wide, 50 to 45 pixels from the picture's
+    // right edge, in the gradient's colours (neither white nor grey).
+    const QImage shown = view->grab().toImage();
+    const QPoint bar = picture->mapTo(view, QPoint(picture->width() - 50, picture->height() / 2));
+    ASSERT_TRUE(shown.rect().contains(bar));
+    const QColor c = shown.pixelColor(bar);
+    EXPECT_GT(std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}), 40) << c.name().toStdString();
+
+    // Made smaller, the window still shows the whole picture, laid out anew
+    // for its size: drawing it once more changes no pixel.
+    form->resize(form->width() - 150, form->height() - 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picture->size(), view->size());
+    const QImage shrunk = picture->bitmap;
+    form->plotpagetwoway();
+    EXPECT_TRUE(picture->bitmap == shrunk);
 }
 
 // A dendrogram wider than its scroll box is drawn in one go at the size its

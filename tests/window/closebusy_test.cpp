@@ -44,6 +44,15 @@ TEST(CloseBusyWindow, SummaryStatisticsBootstrap)
                        "--set", "bootnEdit=2000000", "--set", "bootCheck=1"});
 }
 
+// Taxonomic distinctness of 20 samples of about 10,000 individuals: 1,000
+// replicates each, computed after the window is shown.
+TEST(CloseBusyWindow, TaxonomicDistinctness)
+{
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), names("s", 20), randomrows(200, 21));
+    expectpromptclose({"--open", table, "--select", "1", "1", "21", "200", "--menu", "Diversity > Taxonomic distinctness"});
+}
+
 // An exhaustive search of 12 taxa: 654,729,075 trees.
 TEST(CloseBusyWindow, ParsimonyExhaustiveSearch)
 {

@@ -220,6 +220,35 @@ TEST_F(MainWindow, ToolbarShowsAttributesDecimalsAndBinarySquares)
     EXPECT_TRUE(view().verticalHeader()->isSectionHidden(1));
 }
 
+// A colour cell shows its colour only: no pixel of its name or code inside
+// it (a black name over black, a hex code over a mid colour); the text stays
+// the cell's value and its tooltip.
+TEST_F(MainWindow, ColourCellsShowTheirColourWithoutText)
+{
+    form().rowAttribCheck->setChecked(true);
+    const struct {
+        const char *text;
+        QColor colour;
+    } cells[] = {{"Black", Qt::black}, {"#FF3366CC", QColor(0x33, 0x66, 0xCC)}, {"Yellow", Qt::yellow}};
+    for (int k = 0; k < 3; ++k)
+        form().MainGrid.setCell(1, R1 + k, QString::fromUtf8(cells[k].text));
+    form().resize(800, 600);
+    QApplication::processEvents();
+    QImage picture(view().viewport()->size(), QImage::Format_ARGB32);
+    view().viewport()->render(&picture);
+    for (int k = 0; k < 3; ++k) {
+        const QModelIndex cell = view().indexOf(1, R1 + k);
+        const QRect inside = view().visualRect(cell).adjusted(2, 2, -2, -2);
+        ASSERT_FALSE(inside.isEmpty());
+        int other = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                other += picture.pixelColor(x, y) != cells[k].colour;
+        EXPECT_EQ(other, 0) << cells[k].text;
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromUtf8(cells[k].text));
+    }
+}
+
 TEST_F(MainWindow, RowHeadersShowTheSymbolInTheRowColour)
 {
     form().MainGrid.setCell(1, R1, QStringLiteral("Red"));

@@ -5,6 +5,7 @@
 #include "table/maindata.h"
 #include "app/window/symbolmarker.h"
 #include "platform/colors.h"
+#include "platform/resultgrid.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -26,8 +27,6 @@ constexpr int FirstDataRow = TmainData::FirstDataRow;
 bool isColourCell(int c, int r) { return c == 1 && r >= FirstDataRow; }
 bool isSymbolCell(int c, int r) { return c == 2 && r >= FirstDataRow; }
 bool isTypeCell(int c, int r) { return r == 1 && c >= FirstDataCol; }
-
-bool isDark(const QColor &c) { return c.alpha() > 127 && qGray(c.rgb()) < 128; }
 
 QIcon colourSwatch(const QString &colour)
 {
@@ -105,6 +104,7 @@ QVariant MainGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return displayText(c, r);
     case Qt::EditRole: return data_.MainGrid.cell(c, r);
+    case Qt::ToolTipRole: return isColourCell(c, r) ? QVariant(displayText(c, r)) : QVariant();
     case Qt::BackgroundRole: {
         const QColor bg = background(c, r);
         return bg.isValid() ? QVariant(bg) : QVariant();
@@ -200,16 +200,18 @@ void MainGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         text = option.palette.color(QPalette::HighlightedText);
     } else if (own.isValid()) {
         painter->fillRect(rect, own);
-        if (isDark(own))
-            text = Qt::white;
     } else if (option.features & QStyleOptionViewItem::Alternate) {
         painter->fillRect(rect, option.palette.brush(QPalette::AlternateBase));
     }
 
     const TmainData &data = model_.mainData();
     double value = 0;
-    if (model_.binarySquares && c >= FirstDataCol && r >= FirstDataRow &&
-        binaryCellValue(data.MainGrid.cellView(c, r), value)) {
+    if (isColourCell(c, r)) {
+        // The colour itself; its name or code is in the cell's tooltip and editor.
+        if (selected)
+            platform::paintswatch(*painter, rect.adjusted(1, 1, -1, -1), own);
+    } else if (model_.binarySquares && c >= FirstDataCol && r >= FirstDataRow &&
+               binaryCellValue(data.MainGrid.cellView(c, r), value)) {
         painter->fillRect(rect.adjusted(2, 2, -2, -2), value != 0 ? Qt::black : Qt::white);
     } else {
         painter->setPen(text);
