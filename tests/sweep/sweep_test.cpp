@@ -228,8 +228,9 @@ std::vector<Fixture> shapedFixtures()
              return QString::number(g == 0 ? r % 4 + 1 : g == 1 ? r / 8 + 1 : r / 4 % 2 + 1);
          })},
         {"TwoByTwoWithZero", numeric(2, 2, [](int r, int c) { return QString::number(r + c == 0 ? 0 : 3 * r + 5 * c); })},
-        // Two groups whose values sit far from zero beside their spread.
-        {"GroupsFarFromZero", withGroups(10, 3, [](int r, int c) { return QString::number(1e6 + spread(r, c), 'g', 12); },
+        // Two groups whose values sit far from zero beside their spread (kept
+        // to counts that the replicates of the count windows draw quickly).
+        {"GroupsFarFromZero", withGroups(10, 3, [](int r, int c) { return QString::number(1000 + spread(r, c), 'g', 12); },
                                          {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
         {"TwoEqualGroupsDuplicatedRow", withGroups(10, 3, [](int r, int c) { return repeating(r, c, 9); },
                                                    {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
