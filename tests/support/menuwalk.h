@@ -23,17 +23,23 @@ namespace menuwalk {
 // default). Every message box is kept.
 class DefaultAnswers : public platform::Modal {
 public:
-    platform::Button ask(const QString &text, platform::MsgKind, platform::Buttons buttons,
+    platform::Button ask(const QString &text, platform::MsgKind kind, platform::Buttons buttons,
                          platform::Button defaultButton) override
     {
         messages << text;
+        if (kind == platform::MsgKind::Error)
+            ++errors;
         if (buttons & static_cast<int>(defaultButton))
             return defaultButton;
         return buttons & static_cast<int>(platform::Button::OK) ? platform::Button::OK : platform::Button::Cancel;
     }
-    bool inputQuery(const QString &, const QString &prompt, QString &) override
+    // A query with no offered value (a count of variables, the value to fill
+    // cells with) is answered "2".
+    bool inputQuery(const QString &, const QString &prompt, QString &value) override
     {
         messages << prompt;
+        if (value.isEmpty())
+            value = QStringLiteral("2");
         return true;
     }
     QString openFileName(platform::FileRequest &) override { return {}; }
@@ -43,6 +49,7 @@ public:
     bool chooseColor(const QString &, QColor &) override { return false; }
 
     QStringList messages;
+    int errors = 0; // the messages shown as errors
 };
 
 // The visible top-level windows other than `main`. They are found through

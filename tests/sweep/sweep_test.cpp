@@ -14,6 +14,8 @@
 #include "numlib/random.h"
 #include "platform/desktop.h"
 #include "table/editcommands.h"
+#include "table/gridmodel.h"
+#include "table/tablecommand.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -21,9 +23,12 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace sweep_test {
 
@@ -42,6 +47,9 @@ const std::map<QString, const char *> &leftOut()
         {"Edit > Copy", "neither opens a window nor changes the table"},
         {"Edit > Paste", "pastes the desktop's clipboard, which the sweep does not fill"},
         {"Edit > Select all", "neither opens a window nor changes the table (the sweep selects all before each command)"},
+        {"Edit > Counter ...", "counts the clicks on the cells of one selected row; the sweep selects whole tables"},
+        {"Transform > Evaluate expression", "computes the expression typed into its window, which the sweep leaves empty; the evaluator has tests of its own"},
+        {"Timeseries > Insolation", "reads the orbital solution file the user supplies; its reader is tested on synthetic files"},
         {"Multivariate > Calibration > Reconstruction from CABFAC",
          "asks first for a transfer function file, which the sweep cancels; the file's reader is fuzzed"},
     };
@@ -72,6 +80,74 @@ QByteArray nativeTable(const QStringList &types, const QList<QStringList> &rows)
 
 QList<QStringList> repeatedRows(int count, const QStringList &row) { return QList<QStringList>(count, row); }
 
+// rows x columns of cells, each made by cell(row, column) from 0.
+QList<QStringList> cells(int rows, int columns, const std::function<QString(int, int)> &cell)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << cell(r, c);
+        out << row;
+    }
+    return out;
+}
+
+// Numbers with some spread and no pattern a computation would refuse.
+double spread(int r, int c) { return (r * 37 + c * 11 + r * c) % 23 + ((r + 2 * c) % 4) * 0.25; }
+QString ordinary(int r, int c) { return QString::number(spread(r, c)); }
+// Small whole counts with many ties.
+QString smallcount(int r, int c) { return QString::number((r * 7 + c * 3 + r * c) % 5); }
+
+// A table of `columns` numeric columns.
+QByteArray numeric(int rows, int columns, const std::function<QString(int, int)> &cell)
+{
+    return nativeTable(QStringList(columns, QStringLiteral("-")), cells(rows, columns, cell));
+}
+
+
+// Rows of a table whose later rows repeat its first ones: duplicated
+// points, specimens or outlines.
+QString repeating(int r, int c, int period) { return ordinary(r % period, c); }
+
+// rows x columns numeric cells made by cell(row, column), then group columns
+// of the given types, the group of row r in group column g being group(r, g).
+QByteArray withGroups(int rows, int columns, const std::function<QString(int, int)> &cell, const QStringList &types,
+                      const std::function<QString(int, int)> &group)
+{
+    QList<QStringList> all = cells(rows, columns, cell);
+    for (int r = 0; r < rows; ++r)
+        for (int g = 0; g < types.size(); ++g)
+            all[r] << group(r, g);
+    return nativeTable(QStringList(columns, QStringLiteral("-")) + types, all);
+}
+
+// Two sections of four levels, the taxa's ranges overlapping in steps; the
+// last taxon is found nowhere.
+QString taxonRanges(int r, int c)
+{
+    const int level = r % 4;
+    return QString::number(c < 4 && level >= c && level <= std::min(c + 1, 3));
+}
+
+QString presence(int r, int c) { return r == 3 ? QStringLiteral("0") : c == 5 ? QStringLiteral("1") : QString::number((r + c) % 3 == 0); }
+
+// A positive size, then landmarks; the last specimen repeats the first.
+QString sizeThenLandmarks(int r, int c) { return c == 0 ? QString::number(10 + r % 7) : repeating(r, c, 7); }
+
+// Two crossed factors of three levels.
+QString crossedGroups(int r, int g) { return QString(QChar('a' + (g == 0 ? r % 3 : r / 3 % 3))); }
+
+// A symmetric distance matrix of six objects, two of which coincide.
+QByteArray distanceMatrix()
+{
+    return numeric(6, 6, [](int r, int c) {
+        const int a = std::max(r, 1), b = std::max(c, 1); // objects 0 and 1 are one place
+        return r == c || a == b ? QStringLiteral("0") : QString::number(std::abs(spread(a, 0) - spread(b, 0)) + 1);
+    });
+}
+
+
 QByteArray randomTable(int rows, int cols)
 {
     setrandomseed(-2);
@@ -90,14 +166,97 @@ struct Fixture {
     QByteArray table;
     bool large = false; // commands may be cut at LargeTableCutMs
     bool empty = false; // the table commands may leave it as it is
+    bool dataOnly = false; // its data cells are selected, not the whole grid
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
 
+// The awkward tables of each shape a command may ask for: one, two or three
+// columns (a series, points, points with a value), several columns, groups,
+// a distance matrix, landmarks and outlines, presence and absence. Each holds
+// one awkward feature amid ordinary numbers, so that a command that accepts
+// its shape meets the feature in its computation. Tables of more than ten
+// rows hold enough characters for the parsimony search to end quickly.
+std::vector<Fixture> shapedFixtures()
+{
+    const auto constantDecimal = [](int, int) { return QStringLiteral("0.1"); };
+    // Values near the largest double, whose differences and squares overflow.
+    const auto huge = [](int r, int c) { return QString::number((spread(r, c) - 11) * 1.5e307); };
+    const auto denormal = [](int r, int c) { return QString::number(spread(r, c) * 1e-320); };
+    const auto negativeCounts = [](int r, int c) { return (r + c) % 5 == 3 ? QStringLiteral("-2") : smallcount(r, c); };
+    return {
+        {"ConstantDecimalSeries", numeric(10, 1, constantDecimal)},
+        {"BinarySeriesWithRuns", numeric(16, 1, [](int r, int) { return QString::number(r % 5 < 2); })},
+        // Two clusters of whole numbers with many ties.
+        {"TiedCountSeries", numeric(40, 1, [](int r, int) { return QString::number(r % 4 + (r < 20 ? 0 : 10)); })},
+        {"HugeSeries", numeric(10, 1, [](int r, int c) { return r % 4 == 1 ? QStringLiteral("1.7e308") : ordinary(r, c); })},
+        {"DuplicatedPoints", numeric(10, 2, [](int r, int c) { return repeating(r, c, 6); })},
+        {"ConstantDecimalX", numeric(10, 2, [](int r, int c) { return c == 0 ? QStringLiteral("0.1") : ordinary(r, c); })},
+        {"HugePoints", numeric(10, 2, huge)},
+        {"DenormalPoints", numeric(10, 2, denormal)},
+        {"NegativeCountPairs", numeric(10, 2, negativeCounts)},
+        {"DuplicatedLocations", numeric(16, 3, [](int r, int c) { return c == 2 ? ordinary(r, c) : repeating(r, c, 5); })},
+        {"HugeLocations", numeric(10, 3, [](int r, int c) { return c == 2 ? ordinary(r, c) : QString::number((spread(r, c) - 11) * 1.5e307); })},
+        {"ConstantDecimalZ", numeric(10, 3, [](int r, int c) { return c == 2 ? QStringLiteral("0.1") : ordinary(r, c); })},
+        {"ConstantDecimalColumns", numeric(10, 4, constantDecimal)},
+        {"OneConstantDecimalColumn", numeric(10, 4, [](int r, int c) { return c == 1 ? QStringLiteral("0.1") : ordinary(r, c); })},
+        {"NegativeCounts", numeric(10, 5, negativeCounts)},
+        {"GroupsOfConstantDecimals", withGroups(15, 3, [](int r, int c) {
+             return r < 5 ? QStringLiteral("0.1") : r >= 10 ? QStringLiteral("0.3") : ordinary(r, c);
+         }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
+        {"GroupsFewerRowsThanColumns", withGroups(10, 3, ordinary, {"Group"}, [](int r, int) { return QString(QChar('a' + std::min(r / 3, 2))); })},
+        {"DistanceMatrixWithTies", distanceMatrix()},
+        {"DuplicatedLandmarks2D", numeric(10, 6, [](int r, int c) { return repeating(r, c, 7); })},
+        {"DuplicatedLandmarks3D", numeric(10, 9, [](int r, int c) { return repeating(r, c, 7); })},
+        {"DuplicatedOutlines", numeric(8, 32, [](int r, int c) {
+             // Eight-cornered outlines, some repeated: x then y of each point.
+             const double angle = (c / 2) * 3.14159265358979 / 8, radius = 5 + (r % 5) * 0.5 + (c / 2) % 3;
+             return QString::number(c % 2 ? radius * std::sin(angle) : radius * std::cos(angle), 'g', 8);
+         })},
+        {"PresenceAbsence", numeric(8, 6, presence)},
+        {"SectionsOfPresenceAbsence", withGroups(8, 5, taxonRanges, {"Group"},
+                                                 [](int r, int) { return QStringLiteral("s%1").arg(r / 4 + 1); })},
+        {"SizeAndLandmarks2D", numeric(8, 7, sizeThenLandmarks)},
+        {"SizeAndLandmarks3D", numeric(8, 10, sizeThenLandmarks)},
+        // A value and two factors, one cell of the design holding equal decimals.
+        {"TwoFactorsConstantCell", withGroups(8, 1, [](int r, int c) { return r < 2 ? QStringLiteral("0.1") : ordinary(r, c); },
+                                              {"Group", "Group"}, [](int r, int g) {
+                                                  return QString::number(g == 0 ? r / 4 + 1 : r / 2 % 2 + 1);
+                                              })},
+        // A value with ties, then the subject and two factors.
+        {"RepeatedMeasuresTies", withGroups(16, 1, smallcount, {"Group", "Group", "Group"}, [](int r, int g) {
+             return QString::number(g == 0 ? r % 4 + 1 : g == 1 ? r / 8 + 1 : r / 4 % 2 + 1);
+         })},
+        {"TwoByTwoWithZero", numeric(2, 2, [](int r, int c) { return QString::number(r + c == 0 ? 0 : 3 * r + 5 * c); })},
+        // Two groups whose values sit far from zero beside their spread (kept
+        // to counts that the replicates of the count windows draw quickly).
+        {"GroupsFarFromZero", withGroups(10, 3, [](int r, int c) { return QString::number(1000 + spread(r, c), 'g', 12); },
+                                         {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
+        {"TwoEqualGroupsDuplicatedRow", withGroups(10, 3, [](int r, int c) { return repeating(r, c, 9); },
+                                                   {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
+        // Two crossed factors of two levels, two rows each.
+        {"TwoGroupColumns", withGroups(8, 3, [](int r, int c) { return repeating(r, c, 7); }, {"Group", "Group"},
+                                       [](int r, int g) { return QString(QChar('a' + (g == 0 ? r % 2 : r / 2 % 2))); })},
+        {"TwoGroupColumnsOneRowEach", withGroups(9, 3, [](int r, int c) { return repeating(r, c, 8); },
+                                                 {"Group", "Group"}, crossedGroups)},
+        // Modern samples (an environmental value, then taxa, one taxon absent
+        // everywhere) above downcore samples with no environmental value.
+        {"ModernAndDowncore", numeric(10, 5, [](int r, int c) {
+             return c == 0 ? (r >= 7 ? QStringLiteral("?") : ordinary(r, c)) : c == 4 ? QStringLiteral("0") : smallcount(r, c);
+         })},
+        // A slowly varying series rounded to whole numbers at uneven times.
+        {"TiedValuesUnevenTimes", numeric(40, 2, [](int r, int c) {
+             return QString::number(c == 0 ? r * 3 + spread(r, 0) / 23 : std::round(5 + 3 * std::sin(r / 5.0)));
+         })},
+    };
+}
+
+bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
+
 std::vector<Fixture> fixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
-    return {
+    std::vector<Fixture> all = {
         {"NothingSelected", nativeTable({}, {}), false, true},
         {"OneCell", nativeTable({"-"}, {{"5"}})},
         {"OneRow", nativeTable(four, {{"1", "2", "3", "4"}})},
@@ -116,8 +275,31 @@ std::vector<Fixture> fixtures()
         {"OneGroup", nativeTable({"-", "-", "-", "Group"}, {{"1", "4", "2", "g"}, {"2", "3", "5", "g"},
                                                             {"3", "6", "1", "g"}, {"4", "2", "7", "g"},
                                                             {"5", "8", "3", "g"}})},
-        {"Random1000x50", randomTable(1000, 50), true},
     };
+    for (Fixture &f : shapedFixtures()) {
+        f.dataOnly = true; // a command that asks for exactly so many columns counts the empty ones selected
+        all.push_back(f);
+    }
+    all.push_back({"Random1000x50", randomTable(1000, 50), true});
+    return all;
+}
+
+// Selects the whole grid, or only the cells of the native table's columns
+// and rows, as a user selects the data before a command.
+void select(TmainForm &main, const QByteArray &table, bool dataOnly)
+{
+    if (!dataOnly) {
+        selectAllCells(main);
+        return;
+    }
+    const QList<QByteArray> lines = table.trimmed().split('\n');
+    const int columns = int(lines[0].trimmed().split('\t').size()) - 3, rows = int(lines.size()) - 2;
+    GridModel &g = main.MainGrid;
+    GridUpdate update(g);
+    g.setFocusCell(TmainData::FirstDataCol, TmainData::FirstDataRow);
+    g.setSelectionMode(SelectionMode::CellRange);
+    g.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + columns - 1,
+                   TmainData::FirstDataRow + rows - 1});
 }
 
 void loadTable(TmainForm &main, const QByteArray &table)
@@ -128,7 +310,6 @@ void loadTable(TmainForm &main, const QByteArray &table)
     main.doundo = true;
     main.undosave();
     main.dirtyflag = false;
-    selectAllCells(main);
 }
 
 // The fixture's table in the main window, read again only after a command
@@ -137,21 +318,21 @@ void loadTable(TmainForm &main, const QByteArray &table)
 // reads only the columns a command wrote.
 class LoadedTable {
 public:
-    explicit LoadedTable(const QByteArray &table) : table_(table) {}
+    explicit LoadedTable(const Fixture &fixture) : table_(fixture.table), dataOnly_(fixture.dataOnly) {}
 
     void restore(TmainForm &main)
     {
-        if (loaded_ && !changed(main) && !main.rowAttributesShown() && !main.colAttributesShown()) {
-            selectAllCells(main);
-            return;
+        if (!loaded_ || changed(main) || main.rowAttributesShown() || main.colAttributesShown()) {
+            loadTable(main, table_);
+            loaded_ = main.MainGrid.snapshot();
         }
-        loadTable(main, table_);
-        loaded_ = main.MainGrid.snapshot();
+        select(main, table_, dataOnly_);
     }
     bool changed(const TmainForm &main) const { return main.dirtyflag || !main.MainGrid.snapshot().sameCells(*loaded_); }
 
 private:
     QByteArray table_;
+    bool dataOnly_;
     std::optional<CellStore> loaded_;
 };
 
@@ -163,6 +344,30 @@ bool settle(int limitMs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done;
 }
+
+// What a command did with a table: computed on it (it showed a window,
+// changed the table or opened a page, with no error), refused it, or was
+// cut short on the large table.
+enum class Outcome { Ran, Refused, Cut };
+
+// Per command, the tables it ran on and those it refused, over the tables
+// of this run of the program.
+struct Report {
+    std::map<std::string, std::vector<std::string>> ran, refused;
+    std::map<std::string, QString> lastRefusal; // the table and the last message
+    std::set<std::string> tables;
+
+    void add(const char *command, const char *table, Outcome outcome, const QString &message)
+    {
+        tables.insert(table);
+        if (outcome == Outcome::Ran)
+            ran[command].push_back(table);
+        else if (outcome == Outcome::Refused) {
+            refused[command].push_back(table);
+            lastRefusal[command] = QString::fromUtf8(table) + QStringLiteral(": ") + message;
+        }
+    }
+};
 
 class Sweep : public testing::TestWithParam<Fixture> {
 protected:
@@ -177,9 +382,29 @@ protected:
     {
         delete windows;
         windows = nullptr;
+        reportOutcomes();
     }
 
-    Sweep() : table(GetParam().table), previous_(platform::setUi(&answers))
+    // Once every small table has been swept: each command, the tables it ran
+    // on and refused; a command that refused them all never met awkward data
+    // it computes on, which is a gap in the sweep.
+    static void reportOutcomes()
+    {
+        const std::vector<Fixture> all = fixtures();
+        const auto small = std::count_if(all.begin(), all.end(), [](const Fixture &f) { return !f.large; });
+        if (static_cast<qsizetype>(report.tables.size()) != small)
+            return;
+        for (const MenuCommand &command : menuCommands()) {
+            if (!swept(command))
+                continue;
+            const std::vector<std::string> &ran = report.ran[command.path];
+            std::printf("  %s: ran on %zu, refused %zu\n", command.path, ran.size(), report.refused[command.path].size());
+            EXPECT_FALSE(ran.empty()) << command.path << " refused every table of the sweep, the last as "
+                                      << report.lastRefusal[command.path].toStdString();
+        }
+    }
+
+    Sweep() : table(GetParam()), previous_(platform::setUi(&answers))
     {
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
     }
@@ -190,11 +415,12 @@ protected:
     }
 
     // Runs one command on the fixture; failures name the command.
-    void run(const MenuCommand &command)
+    Outcome run(const MenuCommand &command)
     {
         TmainForm &main = windows->main();
         table.restore(main);
         const qsizetype messagesBefore = answers.messages.size();
+        const int errorsBefore = answers.errors;
         const int openedBefore = opened;
         const int limit = GetParam().large ? LargeTableCutMs : TimeLimitMs;
         QElapsedTimer clock;
@@ -214,9 +440,9 @@ protected:
         EXPECT_TRUE(finished || GetParam().large) << "still computing after " << limit << " ms";
         if (!finished)
             cut.push_back(command.path);
-        const bool windowShown = !menuwalk::shownWindows(&main).empty();
-        const bool answered = windowShown || answers.messages.size() > messagesBefore || opened > openedBefore ||
-                              table.changed(main);
+        const bool computed =
+            !menuwalk::shownWindows(&main).empty() || opened > openedBefore || table.changed(main);
+        const bool answered = computed || answers.messages.size() > messagesBefore;
         // Rearranging or transforming an empty table may rightly leave it empty.
         const bool tableCommand = QByteArray(command.path).startsWith("Edit >") ||
                                   QByteArray(command.path).startsWith("Transform >");
@@ -230,9 +456,13 @@ protected:
         menuwalk::closeWindows(&main); // a result that came in meanwhile
         settle(StopLimitMs);
         times.emplace(clock.elapsed(), command.path);
+        if (!finished)
+            return Outcome::Cut;
+        return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
     }
 
     static inline VurnWindows *windows = nullptr;
+    static inline Report report;
     LoadedTable table;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
@@ -248,11 +478,11 @@ private:
 TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
     for (const MenuCommand &command : menuCommands()) {
-        const QString path = QString::fromUtf8(command.path);
-        if (!command.launch || leftOut().count(path))
+        if (!swept(command))
             continue;
         SCOPED_TRACE(command.path);
-        run(command);
+        const Outcome outcome = run(command);
+        report.add(command.path, GetParam().name, outcome, answers.messages.value(answers.messages.size() - 1));
     }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
