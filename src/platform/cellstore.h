@@ -23,8 +23,11 @@ public:
     // With spread, the columns are cut to fewer rows on its threads.
     void resize(int cols, int rows, const Spread &spread = {});
 
+    // A cell beyond the table, below its rows or right of its columns, is empty.
     std::string_view view(int c, int r) const
     {
+        if (static_cast<size_t>(c) >= cols_.size())
+            return {};
         const Column &col = *cols_[c];
         return static_cast<size_t>(r) < col.size() ? col[r].view() : std::string_view();
     }

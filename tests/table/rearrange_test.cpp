@@ -209,6 +209,19 @@ TEST_F(CategoryPairs, ValuePairsToMatrix)
     check.verify();
 }
 
+// A table of one data column, as an earlier command may leave it: the
+// missing second column reads as empty categories.
+TEST(CategoryPairsOneColumn, MissingColumnReadsEmpty)
+{
+    TmainData d;
+    load(d, {{"a"}, {"b"}, {"a"}});
+    d.MainGrid.setColCount(5);
+    valuePairsToMatrix(d);
+    EXPECT_EQ(rowNames(d, 1, 2), (QStringList{"a", "b"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 1), (QStringList{"2"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 1), (QStringList{"1"}));
+}
+
 TEST_F(CategoryPairs, CategoriesAreExactTextsAndEmptyIsOne)
 {
     putRows(d, 4, {{"", "X", "9"}, {"a", "x", "8"}});
