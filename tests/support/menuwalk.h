@@ -34,12 +34,12 @@ public:
         return buttons & static_cast<int>(platform::Button::OK) ? platform::Button::OK : platform::Button::Cancel;
     }
     // A query with no offered value (a count of variables, the value to fill
-    // cells with) is answered "2".
+    // cells with) is answered emptyAnswer.
     bool inputQuery(const QString &, const QString &prompt, QString &value) override
     {
         messages << prompt;
         if (value.isEmpty())
-            value = QStringLiteral("2");
+            value = emptyAnswer;
         return true;
     }
     QString openFileName(platform::FileRequest &) override { return {}; }
@@ -48,6 +48,7 @@ public:
     int execDialog(QDialog &) override { return QDialog::Accepted; }
     bool chooseColor(const QString &, QColor &) override { return false; }
 
+    QString emptyAnswer; // left empty, as a user who only accepts defaults
     QStringList messages;
     int errors = 0; // the messages shown as errors
 };

@@ -406,6 +406,7 @@ protected:
 
     Sweep() : table(GetParam()), previous_(platform::setUi(&answers))
     {
+        answers.emptyAnswer = QStringLiteral("2"); // a count of variables or clusters, a value to fill with
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
     }
     ~Sweep() override

@@ -667,8 +667,10 @@ TEST(WindowContents, EveryMenuCommandsWindowCarriesItsNames)
             EXPECT_EQ(cutcaptions(form), std::vector<std::string>{});
             for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows.main()))
                 delete w.data();
-            for (Tform *f : made)
-                delete f;
+            // A window may own another it made (a graph its settings window).
+            const std::vector<QPointer<Tform>> alive(made.begin(), made.end());
+            for (const QPointer<Tform> &f : alive)
+                delete f.data();
         }
         for (const auto &[path, names] : windowNames())
             EXPECT_TRUE(walked.count(path)) << path << ": no such command, or it showed no window";
