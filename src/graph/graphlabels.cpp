@@ -277,8 +277,8 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
     // Row labels keep within the plot area, off the frame, the tick labels
     // and the axis titles; the other texts within the bitmap.
     const int half = h / 2 + 1; // h is the text height truncated
-    const LabelBounds plotarea{grc->left + 1, static_cast<int>(plottop) + half,
-                               grc->left + static_cast<int>(grc->width) - 2,
+    const LabelBounds plotarea{static_cast<int>(grc->left + 1), static_cast<int>(plottop) + half,
+                               static_cast<int>(grc->left + static_cast<int>(grc->width) - 2),
                                static_cast<int>(plottop + grc->height) - half};
     for (int k = 1; k <= n; ++k)
         bounds[k] = isrowlabel(grc->grobjects[movable[k - 1]]) ? plotarea : LabelBounds{1, 1, frame.W, frame.H};
