@@ -7,6 +7,7 @@
 // contract shared by all builders is described in distances.h.
 
 #include "numlib/arrays.h"
+#include "numlib/uniformbatch.h"
 
 #include <vector>
 
@@ -24,24 +25,14 @@ void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int
 void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
 // Work space of raupcrickpair, made once per matrix, so that the trials
-// allocate nothing: the column of a deviate u is the first column whose
-// cumulative occupancy reaches u (the last column at the latest), found
-// through a table of where each of 2^k equal slices of [0, 1) begins.
-class Traupcrickwork {
-public:
-    void prepare(const TarrayD &cum, int ncols);
-    int column(double u) const;
+// allocate nothing: the column of a draw is its category in the cumulative
+// occupancy of the matrix's columns.
+struct Traupcrickwork {
+    Traupcrickwork(const TarrayD &cum, int ncols);
 
+    DeviateBins columns;
     std::vector<int> markA, markB; // per column: the trial that marked it
-    // A pair's deviates drawn ahead and their columns.
-    std::vector<double> deviates;
-    std::vector<int> drawncolumns;
-
-private:
-    const TarrayD *cum_ = nullptr;
-    int ncols_ = 0;
-    double slices_ = 0;
-    std::vector<int> first_; // per slice: the first column that can hold its deviates
+    std::vector<int> drawncolumns; // a pair's draws made ahead
 };
 
 // The Raup-Crick probability p for rows A and B holding sa >= sb presences,

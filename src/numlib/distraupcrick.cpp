@@ -2,48 +2,22 @@
 #include "numlib/distances.h"
 #include "numlib/distpairs.h"
 #include "numlib/random.h"
-#include "numlib/uniformbatch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <utility>
 
-void Traupcrickwork::prepare(const TarrayD &cum, int ncols)
+Traupcrickwork::Traupcrickwork(const TarrayD &cum, int ncols)
+    : columns(cum, ncols), markA(size_t(ncols) + 1, 0), markB(size_t(ncols) + 1, 0)
 {
-    cum_ = &cum;
-    ncols_ = ncols;
-    // A power of two, so that u * slices and slice / slices are exact.
-    int slices = 1;
-    // Fine enough that most slices lie within one column: a deviate's
-    // column is then its slice's first, found without a step.
-    while (slices < 32 * ncols && slices < (1 << 16))
-        slices *= 2;
-    slices_ = slices;
-    first_.assign(slices, ncols);
-    int c = 1;
-    for (int s = 0; s < slices; ++s) {
-        const double start = s / slices_;
-        while (c < ncols && cum[c] < start)
-            ++c;
-        first_[s] = c;
-    }
-    markA.assign(ncols + 1, 0);
-    markB.assign(ncols + 1, 0);
-}
-
-int Traupcrickwork::column(double u) const
-{
-    // Every column before the slice's first ends below the slice, so below u.
-    int c = first_[int(u * slices_)];
-    while (c < ncols_ && !(u <= (*cum_)[c]))
-        ++c;
-    return c;
 }
 
 namespace {
 
-// The columns of a pair's draws in the order of the shared generator: its
-// deviates are drawn ahead in blocks (growing, so that a small pair takes
-// few more than it needs) and turned into columns a block at a time; the
+// The columns of a pair's draws in the order of the shared generator: they
+// are drawn ahead in blocks (growing, so that a small pair takes few more
+// than it needs), each draw turned into its column as it is made; the
 // generator then continues after the last one used.
 class ColumnDraws {
 public:
@@ -61,11 +35,8 @@ private:
     void refill()
     {
         block_ = std::min(2 * block_, size_t(4096));
-        work_.deviates.resize(block_);
         work_.drawncolumns.resize(block_);
-        ahead_.drawahead(work_.deviates.data(), block_);
-        for (size_t k = 0; k < block_; ++k)
-            work_.drawncolumns[k] = work_.column(work_.deviates[k]);
+        ahead_.drawahead(work_.drawncolumns.data(), block_, work_.columns);
         position_ = 0;
         filled_ = block_;
     }
@@ -75,23 +46,76 @@ private:
     size_t block_ = 32, position_ = 0, filled_ = 0, used_ = 0;
 };
 
-// Marks count distinct columns drawn with the occupancy weights, stamping
-// them with the trial number; a draw that hits a marked column is repeated.
-// Returns how many of the columns marked the trial had marked in other too
-// (0 without other). Written without a branch on whether a draw is new,
-// which is a coin toss once many columns are taken.
-int placepresences(int count, ColumnDraws &draws, std::vector<int> &mark, int trial, const std::vector<int> *other)
+// The columns one trial marked for a row. Fewer than 64 columns are the
+// bits of a word, kept in a register; more are stamped with the number of
+// the trial that marked them, so that nothing is cleared between trials.
+class WordMarks {
+public:
+    explicit WordMarks(std::vector<int> &) {}
+    void newtrial(int) { bits_ = 0; }
+    // Marks column c; true when it was not marked yet.
+    bool mark(int c)
+    {
+        const uint64_t bit = uint64_t(1) << c;
+        const bool fresh = !(bits_ & bit);
+        bits_ |= bit;
+        return fresh;
+    }
+    bool has(int c) const { return (bits_ >> c) & 1; }
+
+private:
+    uint64_t bits_ = 0;
+};
+
+class StampMarks {
+public:
+    explicit StampMarks(std::vector<int> &stamps) : stamps_(stamps) { std::fill(stamps.begin(), stamps.end(), 0); }
+    void newtrial(int trial) { trial_ = trial; }
+    bool mark(int c)
+    {
+        const bool fresh = stamps_[size_t(c)] != trial_;
+        stamps_[size_t(c)] = trial_;
+        return fresh;
+    }
+    bool has(int c) const { return stamps_[size_t(c)] == trial_; }
+
+private:
+    std::vector<int> &stamps_;
+    int trial_ = 0;
+};
+
+// Marks count distinct columns drawn with the occupancy weights; a draw
+// that hits a marked column is repeated. Returns how many of the columns
+// it marked other holds too. Written without a branch on whether a draw is
+// new, which is a coin toss once many columns are taken.
+template <class Marks> int placepresences(int count, ColumnDraws &draws, Marks &marks, const Marks &other)
 {
     int shared = 0;
     for (int done = 0; done < count;) {
         const int c = draws.next();
-        const bool fresh = mark[size_t(c)] != trial;
-        mark[size_t(c)] = trial;
+        const bool fresh = marks.mark(c);
         done += fresh;
-        if (other)
-            shared += fresh & ((*other)[size_t(c)] == trial);
+        shared += fresh & other.has(c);
     }
     return shared;
+}
+
+// The trials of a pair: how many share fewer presences than observed, and
+// how many as many.
+template <class Marks> std::pair<int, int> raupcricktrials(int trials, int sa, int sb, int observed, Traupcrickwork &work)
+{
+    Marks marksA(work.markA), marksB(work.markB);
+    int below = 0, equal = 0;
+    ColumnDraws draws(work);
+    for (int trial = 1; trial <= trials; ++trial) {
+        marksA.newtrial(trial);
+        marksB.newtrial(trial);
+        placepresences(sa, draws, marksA, marksB);
+        const int shared = placepresences(sb, draws, marksB, marksA);
+        below += shared < observed;
+        equal += shared == observed;
+    }
+    return {below, equal};
 }
 
 } // namespace
@@ -103,17 +127,9 @@ double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int 
         const double a = data[A][k], b = data[B][k];
         observed += !ismissing(a) && !ismissing(b) && a > 0 && b > 0;
     }
-    std::fill(work.markA.begin(), work.markA.end(), 0);
-    std::fill(work.markB.begin(), work.markB.end(), 0);
     constexpr int Trials = 1000;
-    int below = 0, equal = 0;
-    ColumnDraws draws(work);
-    for (int trial = 1; trial <= Trials; ++trial) {
-        placepresences(sa, draws, work.markA, trial, nullptr);
-        const int shared = placepresences(sb, draws, work.markB, trial, &work.markA);
-        below += shared < observed;
-        equal += shared == observed;
-    }
+    const auto [below, equal] = ncols < 64 ? raupcricktrials<WordMarks>(Trials, sa, sb, observed, work)
+                                           : raupcricktrials<StampMarks>(Trials, sa, sb, observed, work);
     return (below + 0.5 * equal) / Trials;
 }
 
@@ -141,8 +157,7 @@ void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
         reportdistfailure(distfailure::nomemory, err, silent);
         return;
     }
-    Traupcrickwork work;
-    work.prepare(cum, ncols);
+    Traupcrickwork work(cum, ncols);
     // One pair after the other: the draws come from the shared generator in
     // a fixed order, so a run repeats from the same seed.
     for (int i = 1; i <= nrows; ++i) {

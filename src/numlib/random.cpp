@@ -133,11 +133,12 @@ constexpr uint32_t multiplierAhead()
     return m;
 }
 
-// count draws exactly as drawUniform makes them one by one, each handed to
-// use(k, deviate) in order, with the lock already held. With the seeds made
-// in interleaved chains, the only dependence from one draw to the next is
-// the walk through the shuffle table, and the processor overlaps the rest.
-template <class Use> void drawUniforms(UniformState &s, size_t count, Use use)
+// count draws exactly as drawUniform makes them one by one, each value
+// picked from the table handed to use(k, picked) in order, with the lock
+// already held. With the seeds made in interleaved chains, the only
+// dependence from one draw to the next is the walk through the shuffle
+// table, and the processor overlaps the rest (use's work too).
+template <class Use> void drawPicked(UniformState &s, size_t count, Use use)
 {
     if (count == 0)
         return;
@@ -155,7 +156,7 @@ template <class Use> void drawUniforms(UniformState &s, size_t count, Use use)
         const uint32_t following = s.nextslot[j];
         setSlot(s, j, seed);
         j = following;
-        use(k, deviate(last));
+        use(k, last);
     };
     size_t k = 0;
     for (; count - k >= Lanes; k += Lanes)
@@ -165,6 +166,12 @@ template <class Use> void drawUniforms(UniformState &s, size_t count, Use use)
         step(k, lane[i]);
     s.uniformseed = int32_t(seed);
     s.uniformlast = int32_t(last);
+}
+
+// The same draws, each handed to use(k, deviate).
+template <class Use> void drawUniforms(UniformState &s, size_t count, Use use)
+{
+    drawPicked(s, count, [&use](size_t k, uint32_t picked) { use(k, deviate(picked)); });
 }
 
 // The high-resolution clock's count when the program loads.
@@ -215,7 +222,7 @@ UniformLookahead::~UniformLookahead()
                              [this](const auto &m) { return m.first <= used_; });
     if (mark != marks_->before.rend()) {
         UniformState &s = mark->second;
-        drawUniforms(s, used_ - mark->first, [](size_t, double) {});
+        drawPicked(s, used_ - mark->first, [](size_t, uint32_t) {});
         shared = s;
     }
     sharedLock.unlock();
@@ -226,6 +233,41 @@ void UniformLookahead::drawahead(double *out, size_t count)
     marks_->before.emplace_back(marks_->drawn, marks_->ahead);
     drawUniforms(marks_->ahead, count, [out](size_t k, double u) { out[k] = u; });
     marks_->drawn += count;
+}
+
+void UniformLookahead::drawahead(int *out, size_t count, const DeviateBins &bins)
+{
+    marks_->before.emplace_back(marks_->drawn, marks_->ahead);
+    drawPicked(marks_->ahead, count, [out, &bins](size_t k, uint32_t picked) { out[k] = bins.ofpicked(picked); });
+    marks_->drawn += count;
+}
+
+DeviateBins::DeviateBins(const TarrayD &upper, int n) : upper_(size_t(n) + 1), n_(n)
+{
+    for (int k = 1; k <= n; ++k)
+        upper_[size_t(k)] = upper[k];
+    // Values drawn lie in 1 .. 2^31 - 2, so 2^(31 - shift) slices cover them.
+    while (shift_ > 15 && (1 << (31 - shift_)) < 128 * n)
+        --shift_;
+    slice_.resize(size_t(1) << (31 - shift_));
+    int first = 1;
+    for (size_t s = 0; s < slice_.size(); ++s) {
+        const uint32_t lo = std::max(uint32_t(s) << shift_, 1u);
+        const uint32_t hi = std::min(((uint32_t(s) + 1) << shift_) - 1, uint32_t(Modulus) - 1);
+        // Deviates grow with the value picked and categories with the
+        // deviate: a slice whose ends share a category lies within it.
+        first = scan(lo, first);
+        slice_[s] = scan(hi, first) == first ? first : -first;
+    }
+}
+
+int DeviateBins::scan(uint32_t picked, int from) const
+{
+    const double u = deviate(picked);
+    int c = from;
+    while (c < n_ && !(u <= upper_[size_t(c)]))
+        ++c;
+    return c;
 }
 
 void randomuniforms(double *out, size_t count)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class UniformBatch {
 public:
@@ -28,6 +29,32 @@ double lockeduniform();
 // it. The generator's steps are inlined.
 void lockedmultinomial(const TarrayD &q, int64_t n, int *k);
 
+// Categories 1..n by nondecreasing cumulative bounds upper[1..n]: a deviate
+// u falls in the first category k with u <= upper[k], the last one at the
+// latest. A drawn value's category is mostly one look-up in a table of 2^b
+// equal slices of the generator's range, fine enough that most slices lie
+// within one category; a slice that straddles a bound is resolved on the
+// deviate itself, so the category is always the one u gives.
+class DeviateBins {
+public:
+    DeviateBins(const TarrayD &upper, int n);
+    // The category of the deviate of a value the generator picked.
+    int ofpicked(uint32_t picked) const
+    {
+        const int c = slice_[picked >> shift_];
+        return c > 0 ? c : scan(picked, -c);
+    }
+
+private:
+    int scan(uint32_t picked, int from) const;
+    std::vector<double> upper_;
+    int n_;
+    int shift_ = 31;
+    // Per slice: its category when the slice lies within one, otherwise
+    // minus the first category it reaches.
+    std::vector<int> slice_;
+};
+
 // The deviates of randomuniform in order for a loop that cannot tell how
 // many it needs: it draws them ahead in blocks (drawn fast, side by side)
 // and says at the end how many it used; the generator then continues after
@@ -42,6 +69,8 @@ public:
     UniformLookahead &operator=(const UniformLookahead &) = delete;
     // The next count deviates after those drawn ahead so far, into out.
     void drawahead(double *out, size_t count);
+    // The same draws, each given as its category in bins.
+    void drawahead(int *out, size_t count, const DeviateBins &bins);
     // How many of the deviates drawn ahead the loop used, from the first.
     void setused(size_t used) { used_ = used; }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -340,6 +341,53 @@ TEST(SharedGenerator, LookaheadContinuesAfterTheDeviatesUsed)
             ahead.setused(used);
         }
         EXPECT_EQ(randomuniform(), onebyone[used]) << used;
+    }
+}
+
+// Draws made ahead as categories fall where the definition puts their
+// deviates drawn one by one: the first category whose cumulative bound
+// reaches the deviate, the last at the latest. The bounds hold empty
+// categories, bounds equal to drawn deviates and, in the last case, none
+// reached at all; with 5,000 categories most table slices straddle a bound.
+TEST(SharedGenerator, LookaheadCategoriesFollowTheDeviates)
+{
+    setrandomseed(-2);
+    std::vector<double> onebyone(20000);
+    for (double &u : onebyone)
+        u = randomuniform();
+    const auto firstreaching = [](const TarrayD &upper, int n, double u) {
+        int k = 1;
+        while (k < n && !(u <= upper[k]))
+            ++k;
+        return k;
+    };
+    std::mt19937 gen(5);
+    for (int n : {1, 3, 30, 64, 5000}) {
+        // Random bounds, every fifth one a deviate that is drawn and every
+        // seventh repeating the one before (an empty category), in order.
+        std::vector<double> bounds(size_t(n), 0.0);
+        std::uniform_real_distribution<double> anywhere(0, 1);
+        for (size_t k = 0; k < bounds.size(); ++k)
+            bounds[k] = k % 7 == 6 ? bounds[k - 1] : k % 5 == 0 ? onebyone[k * 3] : anywhere(gen);
+        std::sort(bounds.begin(), bounds.end());
+        TarrayD upper(n + 1, 0.0);
+        for (int k = 1; k <= n; ++k)
+            upper[k] = bounds[size_t(k - 1)];
+        for (bool reachable : {true, false}) {
+            if (!reachable)
+                for (int k = 1; k <= n; ++k)
+                    upper[k] *= 1e-3;
+            const DeviateBins bins(upper, n);
+            setrandomseed(-2);
+            std::vector<int> drawn(onebyone.size());
+            {
+                UniformLookahead ahead;
+                ahead.drawahead(drawn.data(), drawn.size(), bins);
+                ahead.setused(drawn.size());
+            }
+            for (size_t k = 0; k < drawn.size(); ++k)
+                ASSERT_EQ(drawn[k], firstreaching(upper, n, onebyone[k])) << n << " " << k;
+        }
     }
 }
 
