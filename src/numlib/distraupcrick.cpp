@@ -9,42 +9,11 @@
 #include <utility>
 
 Traupcrickwork::Traupcrickwork(const TarrayD &cum, int ncols)
-    : columns(cum, ncols), markA(size_t(ncols) + 1, 0), markB(size_t(ncols) + 1, 0)
+    : columns(cum, ncols), draws(columns), markA(size_t(ncols) + 1, 0), markB(size_t(ncols) + 1, 0)
 {
 }
 
 namespace {
-
-// The columns of a pair's draws in the order of the shared generator: they
-// are drawn ahead in blocks (growing, so that a small pair takes few more
-// than it needs), each draw turned into its column as it is made; the
-// generator then continues after the last one used.
-class ColumnDraws {
-public:
-    explicit ColumnDraws(Traupcrickwork &work) : work_(work) {}
-    ~ColumnDraws() { ahead_.setused(used_); }
-    int next()
-    {
-        if (position_ == filled_)
-            refill();
-        ++used_;
-        return work_.drawncolumns[position_++];
-    }
-
-private:
-    void refill()
-    {
-        block_ = std::min(2 * block_, size_t(4096));
-        work_.drawncolumns.resize(block_);
-        ahead_.drawahead(work_.drawncolumns.data(), block_, work_.columns);
-        position_ = 0;
-        filled_ = block_;
-    }
-
-    Traupcrickwork &work_;
-    UniformLookahead ahead_;
-    size_t block_ = 32, position_ = 0, filled_ = 0, used_ = 0;
-};
 
 // The columns one trial marked for a row. Fewer than 64 columns are the
 // bits of a word, kept in a register; more are stamped with the number of
@@ -88,7 +57,7 @@ private:
 // that hits a marked column is repeated. Returns how many of the columns
 // it marked other holds too. Written without a branch on whether a draw is
 // new, which is a coin toss once many columns are taken.
-template <class Marks> int placepresences(int count, ColumnDraws &draws, Marks &marks, const Marks &other)
+template <class Marks> int placepresences(int count, CategoryLookahead &draws, Marks &marks, const Marks &other)
 {
     int shared = 0;
     for (int done = 0; done < count;) {
@@ -106,7 +75,7 @@ template <class Marks> std::pair<int, int> raupcricktrials(int trials, int sa, i
 {
     Marks marksA(work.markA), marksB(work.markB);
     int below = 0, equal = 0;
-    ColumnDraws draws(work);
+    CategoryLookahead &draws = work.draws;
     for (int trial = 1; trial <= trials; ++trial) {
         marksA.newtrial(trial);
         marksB.newtrial(trial);

@@ -162,7 +162,7 @@ template <class Use> void drawPicked(UniformState &s, size_t count, Use use)
     for (; count - k >= Lanes; k += Lanes)
         for (int i = 0; i < Lanes; ++i)
             step(k + size_t(i), lane[i]);
-    for (int i = 0; k < count; ++i, ++k)
+    for (int i = 0; i < Lanes && k < count; ++i, ++k)
         step(k, lane[i]);
     s.uniformseed = int32_t(seed);
     s.uniformlast = int32_t(last);
@@ -201,45 +201,37 @@ double randomuniform()
     return drawUniform(shared);
 }
 
-// The state before each block drawn ahead, with the number of deviates
-// drawn before it.
-struct UniformLookahead::Marks {
-    UniformState ahead;
-    std::vector<std::pair<size_t, UniformState>> before;
-    size_t drawn = 0;
+// The generator's state before the block in hand and after it.
+struct CategoryLookahead::States {
+    UniformState before, ahead;
 };
 
-UniformLookahead::UniformLookahead() : marks_(std::make_unique<Marks>())
+CategoryLookahead::CategoryLookahead(const DeviateBins &bins)
+    : bins_(bins), block_(Block), states_(std::make_unique<States>())
 {
     sharedLock.lock();
-    marks_->ahead = shared;
+    states_->ahead = shared;
 }
 
-UniformLookahead::~UniformLookahead()
+CategoryLookahead::~CategoryLookahead()
 {
-    // From the last block that starts at or before the first unused deviate.
-    auto mark = std::find_if(marks_->before.rbegin(), marks_->before.rend(),
-                             [this](const auto &m) { return m.first <= used_; });
-    if (mark != marks_->before.rend()) {
-        UniformState &s = mark->second;
-        drawPicked(s, used_ - mark->first, [](size_t, uint32_t) {});
+    if (position_) {
+        // The draws of the block in hand that were taken, made again.
+        UniformState &s = states_->before;
+        drawPicked(s, size_t(position_ - block_.data()), [](size_t, uint32_t) {});
         shared = s;
     }
     sharedLock.unlock();
 }
 
-void UniformLookahead::drawahead(double *out, size_t count)
+void CategoryLookahead::takeblock()
 {
-    marks_->before.emplace_back(marks_->drawn, marks_->ahead);
-    drawUniforms(marks_->ahead, count, [out](size_t k, double u) { out[k] = u; });
-    marks_->drawn += count;
-}
-
-void UniformLookahead::drawahead(int *out, size_t count, const DeviateBins &bins)
-{
-    marks_->before.emplace_back(marks_->drawn, marks_->ahead);
-    drawPicked(marks_->ahead, count, [out, &bins](size_t k, uint32_t picked) { out[k] = bins.ofpicked(picked); });
-    marks_->drawn += count;
+    states_->before = states_->ahead;
+    int *out = block_.data();
+    const DeviateBins &to = bins_;
+    drawPicked(states_->ahead, Block, [out, &to](size_t k, uint32_t picked) { out[k] = to.ofpicked(picked); });
+    position_ = out;
+    end_ = out + Block;
 }
 
 DeviateBins::DeviateBins(const TarrayD &upper, int n) : upper_(size_t(n) + 1), n_(n)

@@ -55,27 +55,33 @@ private:
     std::vector<int> slice_;
 };
 
-// The deviates of randomuniform in order for a loop that cannot tell how
-// many it needs: it draws them ahead in blocks (drawn fast, side by side)
-// and says at the end how many it used; the generator then continues after
-// the last one used, as if they had been drawn one by one. The generator's
-// lock is held from construction to destruction, so other threads that draw
-// wait: a lookahead lasts no more than a millisecond or so.
-class UniformLookahead {
+// The categories (in bins) of the shared generator's next draws in order,
+// for a loop that cannot tell how many it needs. They are made ahead in
+// blocks, each draw turned into its category as it is made, the processor
+// overlapping both; at the end the generator continues after the last draw
+// taken, as if the draws had been made one by one. The generator's lock is
+// held from construction to destruction, so other threads that draw wait
+// meanwhile; bins must outlive the lookahead.
+class CategoryLookahead {
 public:
-    UniformLookahead();
-    ~UniformLookahead();
-    UniformLookahead(const UniformLookahead &) = delete;
-    UniformLookahead &operator=(const UniformLookahead &) = delete;
-    // The next count deviates after those drawn ahead so far, into out.
-    void drawahead(double *out, size_t count);
-    // The same draws, each given as its category in bins.
-    void drawahead(int *out, size_t count, const DeviateBins &bins);
-    // How many of the deviates drawn ahead the loop used, from the first.
-    void setused(size_t used) { used_ = used; }
+    explicit CategoryLookahead(const DeviateBins &bins);
+    ~CategoryLookahead();
+    CategoryLookahead(const CategoryLookahead &) = delete;
+    CategoryLookahead &operator=(const CategoryLookahead &) = delete;
+    // The category of the next draw.
+    int next()
+    {
+        if (position_ == end_)
+            takeblock();
+        return *position_++;
+    }
 
 private:
-    struct Marks;
-    std::unique_ptr<Marks> marks_;
-    size_t used_ = 0;
+    static constexpr size_t Block = 1024;
+    void takeblock();
+    const DeviateBins &bins_;
+    std::vector<int> block_;
+    const int *position_ = nullptr, *end_ = nullptr;
+    struct States;
+    std::unique_ptr<States> states_;
 };

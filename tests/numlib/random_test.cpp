@@ -321,38 +321,17 @@ TEST(RuntimeGenerator, LinearCongruentialSteps)
     EXPECT_EQ(g.integer(0), 0);
 }
 
-// Deviates drawn ahead are those of randomuniform one by one, and the
-// generator continues after the last one used, however many were drawn
-// ahead and in how many blocks.
-TEST(SharedGenerator, LookaheadContinuesAfterTheDeviatesUsed)
-{
-    setrandomseed(-2);
-    std::vector<double> onebyone(300);
-    for (double &u : onebyone)
-        u = randomuniform();
-    for (size_t used : {size_t(0), size_t(1), size_t(37), size_t(64), size_t(100), size_t(250)}) {
-        setrandomseed(-2);
-        {
-            UniformLookahead ahead;
-            std::vector<double> drawn(250);
-            ahead.drawahead(drawn.data(), 64);
-            ahead.drawahead(drawn.data() + 64, 186);
-            EXPECT_EQ(drawn, std::vector<double>(onebyone.begin(), onebyone.begin() + 250));
-            ahead.setused(used);
-        }
-        EXPECT_EQ(randomuniform(), onebyone[used]) << used;
-    }
-}
-
-// Draws made ahead as categories fall where the definition puts their
+// The categories a lookahead gives are where the definition puts the
 // deviates drawn one by one: the first category whose cumulative bound
-// reaches the deviate, the last at the latest. The bounds hold empty
-// categories, bounds equal to drawn deviates and, in the last case, none
-// reached at all; with 5,000 categories most table slices straddle a bound.
+// reaches the deviate, the last at the latest. Afterwards the generator
+// continues after the last draw taken, wherever that falls among the blocks
+// made ahead. The bounds hold empty categories, bounds equal to drawn
+// deviates and, in the unreachable case, none reached at all; with 5,000
+// categories most table slices straddle a bound.
 TEST(SharedGenerator, LookaheadCategoriesFollowTheDeviates)
 {
     setrandomseed(-2);
-    std::vector<double> onebyone(20000);
+    std::vector<double> onebyone(20001);
     for (double &u : onebyone)
         u = randomuniform();
     const auto firstreaching = [](const TarrayD &upper, int n, double u) {
@@ -360,6 +339,15 @@ TEST(SharedGenerator, LookaheadCategoriesFollowTheDeviates)
         while (k < n && !(u <= upper[k]))
             ++k;
         return k;
+    };
+    const auto expectdraws = [&](const DeviateBins &bins, const TarrayD &upper, int n, size_t taken) {
+        setrandomseed(-2);
+        {
+            CategoryLookahead ahead(bins);
+            for (size_t k = 0; k < taken; ++k)
+                ASSERT_EQ(ahead.next(), firstreaching(upper, n, onebyone[k])) << n << " " << k;
+        }
+        EXPECT_EQ(randomuniform(), onebyone[taken]) << n << " " << taken;
     };
     std::mt19937 gen(5);
     for (int n : {1, 3, 30, 64, 5000}) {
@@ -378,15 +366,8 @@ TEST(SharedGenerator, LookaheadCategoriesFollowTheDeviates)
                 for (int k = 1; k <= n; ++k)
                     upper[k] *= 1e-3;
             const DeviateBins bins(upper, n);
-            setrandomseed(-2);
-            std::vector<int> drawn(onebyone.size());
-            {
-                UniformLookahead ahead;
-                ahead.drawahead(drawn.data(), drawn.size(), bins);
-                ahead.setused(drawn.size());
-            }
-            for (size_t k = 0; k < drawn.size(); ++k)
-                ASSERT_EQ(drawn[k], firstreaching(upper, n, onebyone[k])) << n << " " << k;
+            for (size_t taken : {size_t(0), size_t(1), size_t(1023), size_t(1024), size_t(1025), size_t(20000)})
+                expectdraws(bins, upper, n, taken);
         }
     }
 }
