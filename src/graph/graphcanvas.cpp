@@ -259,6 +259,30 @@ QRect inkedpart(const QImage &picture)
 
 } // namespace
 
+const TCanvas::Direct &TCanvas::direct()
+{
+    if (direct_.known)
+        return direct_;
+    direct_ = Direct{};
+    direct_.known = true;
+    // On the canvas's own premultiplied image, unscaled, pixels can be laid
+    // over directly, as the painter would lay them.
+    auto *target = dynamic_cast<QImage *>(painter_.device());
+    if (!target || painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        target->format() != QImage::Format_ARGB32_Premultiplied || target->devicePixelRatio() != 1 ||
+        painter_.worldTransform() != QTransform::fromTranslate(0.5, 0.5))
+        return direct_;
+    direct_.target = target;
+    direct_.open = target->rect();
+    direct_.clipped = painter_.hasClipping();
+    if (direct_.clipped) { // a rectangle: clipTo is the canvas's only clip
+        const QRectF clip = painter_.clipBoundingRect().translated(0.5, 0.5);
+        direct_.open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
+                              QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
+    }
+    return direct_;
+}
+
 void TCanvas::stampMark(Mark &mark, int left, int top)
 {
     const QImage &picture = mark.picture;
@@ -266,32 +290,25 @@ void TCanvas::stampMark(Mark &mark, int left, int top)
         painter_.setOpacity(1);
         opacity_ = 1;
     }
-    // A large scatter stamps its mark thousands of times: on the canvas's
-    // own premultiplied image, a mark that lies wholly inside the clip (a
-    // pixel clear of its edge, whichever way the edge's pixels go) has its
-    // pixels laid over directly, as the painter would lay them.
-    auto *target = dynamic_cast<QImage *>(painter_.device());
-    if (target && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-        target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1 &&
-        picture.format() == QImage::Format_ARGB32_Premultiplied &&
-        painter_.worldTransform() == QTransform::fromTranslate(0.5, 0.5)) {
-        QRect open = target->rect();
-        if (painter_.hasClipping()) { // a rectangle: clipTo is the canvas's only clip
-            const QRectF clip = painter_.clipBoundingRect().translated(0.5, 0.5);
-            open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
-                          QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
-        }
+    // A large scatter stamps its mark thousands of times: a mark that lies
+    // wholly inside the clip (a pixel clear of its edge, whichever way the
+    // edge's pixels go) has its pixels laid over directly.
+    const Direct &d = direct();
+    if (d.target && picture.format() == QImage::Format_ARGB32_Premultiplied) {
         const QRect place(left, top, picture.width(), picture.height());
-        if (!painter_.hasClipping() || open.contains(place)) {
+        if (!d.clipped || d.open.contains(place)) {
             if (!mark.measured) {
                 mark.inked = inkedpart(picture);
                 mark.measured = true;
             }
-            const QRect laid = mark.inked.translated(left, top) & open;
+            const QRect laid = mark.inked.translated(left, top) & d.open;
+            // The painter holds the image detached: its pixels are written in place.
+            uchar *pixels = const_cast<uchar *>(d.target->constBits());
+            const qsizetype stride = d.target->bytesPerLine(), markstride = picture.bytesPerLine();
+            const uchar *markpixels = picture.constBits();
             for (int y = laid.top(); y <= laid.bottom(); ++y) {
-                // The painter holds the image detached: its pixels are written in place.
-                auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
-                const auto *from = reinterpret_cast<const quint32 *>(picture.constScanLine(y - top));
+                auto *row = reinterpret_cast<quint32 *>(pixels + y * stride);
+                const auto *from = reinterpret_cast<const quint32 *>(markpixels + (y - top) * markstride);
                 for (int x = laid.left(); x <= laid.right(); ++x)
                     row[x] = sourceover(from[x - left], row[x]);
             }
@@ -308,13 +325,22 @@ void TCanvas::save() { painter_.save(); }
 void TCanvas::restore()
 {
     painter_.restore();
+    direct_.known = false;
     // The painter's pen, brush and opacity are those of the saved state.
     mode_ = Mode::None;
     opacity_ = painter_.opacity();
 }
 
-void TCanvas::clipTo(const QRectF &r) { painter_.setClipRect(r); }
+void TCanvas::clipTo(const QRectF &r)
+{
+    painter_.setClipRect(r);
+    direct_.known = false;
+}
 
 QTransform TCanvas::matrix() const { return painter_.worldTransform(); }
 
-void TCanvas::setMatrix(const QTransform &m) { painter_.setWorldTransform(m); }
+void TCanvas::setMatrix(const QTransform &m)
+{
+    painter_.setWorldTransform(m);
+    direct_.known = false;
+}

@@ -92,6 +92,17 @@ private:
     // itself.
     Mark *markPicture(const MarkKey &key, double radius, int phase, double &centre);
     void stampMark(Mark &mark, int left, int top);
+    // Where marks may be laid straight into the image: the image (null when
+    // the painter must lay them) and the part of it clear of the clip's edge.
+    // Worked out at the first stamp and again after the clip or transform
+    // changed, as the painter's state is the same for every mark between.
+    struct Direct {
+        bool known = false;
+        QImage *target = nullptr;
+        QRect open;
+        bool clipped = false;
+    };
+    const Direct &direct();
 
     enum class Mode { None, Stroke, Fill };
     void useStroke();
@@ -111,6 +122,7 @@ private:
     std::map<MarkKey, std::array<Mark, 16>> marks_;
     MarkKey lastKey_{};
     std::array<Mark, 16> *lastMarks_ = nullptr;
+    Direct direct_;
 };
 
 template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)
