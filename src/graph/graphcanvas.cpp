@@ -1,5 +1,7 @@
 #include "graph/graphcanvas.h"
 
+#include "numlib/parallel.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPen>
@@ -36,6 +38,8 @@ TCanvas::TCanvas(QImage &image) : painter_(&image), width_(image.width()), heigh
     painter_.translate(0.5, 0.5);
 }
 
+TCanvas::~TCanvas() { layWaiting(); }
+
 void TCanvas::setFont(const QString &family, double size)
 {
     font_ = QFont(QFontDatabase::hasFamily(family) ? family : QStringLiteral("DejaVu Sans"));
@@ -51,6 +55,7 @@ double TCanvas::textHeight(const QString &) const { return QFontMetricsF(font_).
 
 void TCanvas::clear(TAlphaColor colour)
 {
+    layWaiting();
     painter_.save();
     painter_.resetTransform();
     painter_.fillRect(QRect(0, 0, width_, height_), colors::toQColor(colour));
@@ -59,6 +64,7 @@ void TCanvas::clear(TAlphaColor colour)
 
 void TCanvas::useStroke()
 {
+    layWaiting();
     if (mode_ != Mode::Stroke || penColor_ != strokeColor || penThickness_ != thickness || penDash_ != dash) {
         QPen pen(colors::toQColor(strokeColor), thickness);
         pen.setCapStyle(Qt::FlatCap);
@@ -81,6 +87,7 @@ void TCanvas::useStroke()
 
 void TCanvas::useFill(double opacity)
 {
+    layWaiting();
     if (mode_ != Mode::Fill || brushColor_ != fillColor) {
         if (mode_ != Mode::Fill)
             painter_.setPen(Qt::NoPen);
@@ -189,6 +196,7 @@ void TCanvas::fillPath(const QPainterPath &path, double opacity)
 
 void TCanvas::fillText(const QRectF &r, const QString &text, int alignment)
 {
+    layWaiting();
     // Text takes the fill colour through the pen.
     mode_ = Mode::None;
     painter_.setPen(colors::toQColor(fillColor));
@@ -201,6 +209,7 @@ void TCanvas::fillText(const QRectF &r, const QString &text, int alignment)
 
 void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF &source)
 {
+    layWaiting();
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
@@ -301,29 +310,75 @@ void TCanvas::stampMark(Mark &mark, int left, int top)
                 mark.inked = inkedpart(picture);
                 mark.measured = true;
             }
-            const QRect laid = mark.inked.translated(left, top) & d.open;
-            // The painter holds the image detached: its pixels are written in place.
-            uchar *pixels = const_cast<uchar *>(d.target->constBits());
-            const qsizetype stride = d.target->bytesPerLine(), markstride = picture.bytesPerLine();
-            const uchar *markpixels = picture.constBits();
-            for (int y = laid.top(); y <= laid.bottom(); ++y) {
-                auto *row = reinterpret_cast<quint32 *>(pixels + y * stride);
-                const auto *from = reinterpret_cast<const quint32 *>(markpixels + (y - top) * markstride);
-                for (int x = laid.left(); x <= laid.right(); ++x)
-                    row[x] = sourceover(from[x - left], row[x]);
-            }
+            const Waiting w{picture.constBits(), picture.bytesPerLine(), mark.inked.translated(left, top) & d.open,
+                            left, top};
+            if (gathering_)
+                waiting_.push_back(w);
+            else
+                layrows(w, w.laid.top(), w.laid.bottom());
             return;
         }
     }
+    layWaiting();
     // Whole device pixels (the painter is shifted by half a pixel), so the
     // picture is copied without resampling.
     painter_.drawImage(QPointF(left - 0.5, top - 0.5), picture);
 }
 
-void TCanvas::save() { painter_.save(); }
+void TCanvas::layrows(const Waiting &w, int first, int last) const
+{
+    // The painter holds the image detached: its pixels are written in place.
+    uchar *pixels = const_cast<uchar *>(direct_.target->constBits());
+    const qsizetype stride = direct_.target->bytesPerLine();
+    for (int y = first; y <= last; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(pixels + y * stride);
+        const auto *from = reinterpret_cast<const quint32 *>(w.pixels + (y - w.top) * w.stride);
+        for (int x = w.laid.left(); x <= w.laid.right(); ++x)
+            row[x] = sourceover(from[x - w.left], row[x]);
+    }
+}
+
+void TCanvas::layWaiting()
+{
+    if (waiting_.empty())
+        return;
+    // Each band of rows lists the marks that reach into it, in their order.
+    constexpr int BandRows = 16;
+    std::vector<std::vector<int>> inband(static_cast<size_t>(height_ + BandRows - 1) / BandRows);
+    double laidpixels = 0;
+    for (int k = 0; k < static_cast<int>(waiting_.size()); ++k) {
+        const QRect &r = waiting_[size_t(k)].laid;
+        if (r.isEmpty())
+            continue;
+        for (int b = r.top() / BandRows; b <= r.bottom() / BandRows; ++b)
+            inband[size_t(b)].push_back(k);
+        laidpixels += double(r.width()) * r.height();
+    }
+    parallelpieces(static_cast<int>(inband.size()), 8 * laidpixels, [&](int b) {
+        const int first = b * BandRows, last = first + BandRows - 1;
+        for (int k : inband[size_t(b)]) {
+            const Waiting &w = waiting_[size_t(k)];
+            layrows(w, std::max(first, w.laid.top()), std::min(last, w.laid.bottom()));
+        }
+    });
+    waiting_.clear();
+}
+
+void TCanvas::endMarks()
+{
+    layWaiting();
+    gathering_ = false;
+}
+
+void TCanvas::save()
+{
+    layWaiting();
+    painter_.save();
+}
 
 void TCanvas::restore()
 {
+    layWaiting();
     painter_.restore();
     direct_.known = false;
     // The painter's pen, brush and opacity are those of the saved state.
@@ -333,6 +388,7 @@ void TCanvas::restore()
 
 void TCanvas::clipTo(const QRectF &r)
 {
+    layWaiting();
     painter_.setClipRect(r);
     direct_.known = false;
 }
@@ -341,6 +397,7 @@ QTransform TCanvas::matrix() const { return painter_.worldTransform(); }
 
 void TCanvas::setMatrix(const QTransform &m)
 {
+    layWaiting();
     painter_.setWorldTransform(m);
     direct_.known = false;
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <vector>
 
 // Radians in one degree.
 inline constexpr double degree = std::numbers::pi / 180;
@@ -25,6 +26,7 @@ class TCanvas {
 public:
     // Opens the drawing scene on image; it ends with the canvas.
     explicit TCanvas(QImage &image);
+    ~TCanvas();
     TCanvas(const TCanvas &) = delete;
     TCanvas &operator=(const TCanvas &) = delete;
 
@@ -72,6 +74,13 @@ public:
         auto operator<=>(const MarkKey &) const = default;
     };
     template <class Paint> void drawMark(const MarkKey &key, double radius, double x, double y, Paint paint);
+    // The marks stamped from beginMarks to endMarks (a long scatter's) may
+    // wait and be laid at its end, band by band of rows on the cores, each
+    // band taking them in their order: every pixel gets the same marks in the
+    // same order as when they are laid one by one. Any other drawing lays
+    // those waiting first.
+    void beginMarks() { gathering_ = true; }
+    void endMarks();
 
     void save();
     void restore();
@@ -103,6 +112,16 @@ private:
         bool clipped = false;
     };
     const Direct &direct();
+    // A mark waiting to be laid: its pixels, and where and which of them.
+    struct Waiting {
+        const uchar *pixels;
+        qsizetype stride;
+        QRect laid;
+        int left, top;
+    };
+    // Rows first to last of a waiting mark laid over the image.
+    void layrows(const Waiting &w, int first, int last) const;
+    void layWaiting();
 
     enum class Mode { None, Stroke, Fill };
     void useStroke();
@@ -123,6 +142,8 @@ private:
     MarkKey lastKey_{};
     std::array<Mark, 16> *lastMarks_ = nullptr;
     Direct direct_;
+    std::vector<Waiting> waiting_;
+    bool gathering_ = false;
 };
 
 template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)

@@ -133,7 +133,7 @@ TEST(GraphPoints, LongScatterIsOneSeriesActingAsItsPoints)
         TestGraph series, single;
         for (TestGraph *g : {&series, &single}) {
             g->grc->logy = log;
-            g->grc->symbolsize = 2;
+            g->grc->symbolsize = 4; // marks large enough to be laid on the cores
         }
         plotpointsymbols(series.grc, x, y, 1, rownames, colours, true);
         ASSERT_EQ(series.grc->grobjects.size(), 1u);
