@@ -217,23 +217,6 @@ void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF 
     painter_.drawImage(target, image, source);
 }
 
-TCanvas::Mark *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
-{
-    // Marks larger than this are drawn one by one.
-    constexpr double largestStamped = 64;
-    if (!(radius >= 0 && radius <= largestStamped))
-        return nullptr;
-    // Room for the mark and the soft edge of its anti-aliasing.
-    centre = std::ceil(radius) + 2;
-    // A scatter asks for one key many times over: the last one found is kept
-    // (the map's entries never move).
-    if (!lastMarks_ || !(lastKey_ == key)) {
-        lastMarks_ = &marks_[key];
-        lastKey_ = key;
-    }
-    return &(*lastMarks_)[phase];
-}
-
 namespace {
 
 // The premultiplied pixel s laid over d (source over): each channel of d
@@ -292,26 +275,35 @@ const TCanvas::Direct &TCanvas::direct()
     return direct_;
 }
 
-void TCanvas::stampMark(Mark &mark, int left, int top)
+void TCanvas::measure(Mark &mark)
 {
     const QImage &picture = mark.picture;
+    mark.inked = inkedpart(picture);
+    mark.layable = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    mark.pixels = picture.constBits();
+    mark.stride = picture.bytesPerLine();
+    mark.measured = true;
+}
+
+void TCanvas::stampMark(Mark &mark, int left, int top)
+{
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
     }
+    if (!mark.measured)
+        measure(mark);
     // A large scatter stamps its mark thousands of times: a mark that lies
     // wholly inside the clip (a pixel clear of its edge, whichever way the
     // edge's pixels go) has its pixels laid over directly.
     const Direct &d = direct();
-    if (d.target && picture.format() == QImage::Format_ARGB32_Premultiplied) {
-        const QRect place(left, top, picture.width(), picture.height());
-        if (!d.clipped || d.open.contains(place)) {
-            if (!mark.measured) {
-                mark.inked = inkedpart(picture);
-                mark.measured = true;
-            }
-            const Waiting w{picture.constBits(), picture.bytesPerLine(), mark.inked.translated(left, top) & d.open,
-                            left, top};
+    if (d.target && mark.layable) {
+        const int right = left + mark.picture.width() - 1, bottom = top + mark.picture.height() - 1;
+        const bool inside =
+            left >= d.open.left() && right <= d.open.right() && top >= d.open.top() && bottom <= d.open.bottom();
+        if (!d.clipped || inside) {
+            const QRect inked = mark.inked.translated(left, top);
+            const Waiting w{mark.pixels, mark.stride, inside ? inked : inked & d.open, left, top};
             if (gathering_)
                 waiting_.push_back(w);
             else
@@ -322,7 +314,7 @@ void TCanvas::stampMark(Mark &mark, int left, int top)
     layWaiting();
     // Whole device pixels (the painter is shifted by half a pixel), so the
     // picture is copied without resampling.
-    painter_.drawImage(QPointF(left - 0.5, top - 0.5), picture);
+    painter_.drawImage(QPointF(left - 0.5, top - 0.5), mark.picture);
 }
 
 void TCanvas::layrows(const Waiting &w, int first, int last) const

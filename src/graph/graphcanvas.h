@@ -78,8 +78,12 @@ public:
     // wait and be laid at its end, band by band of rows on the cores, each
     // band taking them in their order: every pixel gets the same marks in the
     // same order as when they are laid one by one. Any other drawing lays
-    // those waiting first.
-    void beginMarks() { gathering_ = true; }
+    // those waiting first. count: how many marks are expected.
+    void beginMarks(size_t count)
+    {
+        gathering_ = true;
+        waiting_.reserve(waiting_.size() + count);
+    }
     void endMarks();
 
     void save();
@@ -95,7 +99,13 @@ private:
         QImage picture;
         QRect inked;
         bool measured = false;
+        // Premultiplied ARGB, so that its pixels can be laid over the
+        // image's directly: where they are and how far apart their rows.
+        bool layable = false;
+        const uchar *pixels = nullptr;
+        qsizetype stride = 0;
     };
+    void measure(Mark &mark);
     // The mark at offset index phase (quarter pixels in x and y), its
     // picture made when first asked for; null when paint must draw the mark
     // itself.
@@ -145,6 +155,23 @@ private:
     std::vector<Waiting> waiting_;
     bool gathering_ = false;
 };
+
+inline TCanvas::Mark *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
+{
+    // Marks larger than this are drawn one by one.
+    constexpr double largestStamped = 64;
+    if (!(radius >= 0 && radius <= largestStamped))
+        return nullptr;
+    // Room for the mark and the soft edge of its anti-aliasing.
+    centre = std::ceil(radius) + 2;
+    // A scatter asks for one key many times over: the last one found is kept
+    // (the map's entries never move).
+    if (!lastMarks_ || !(lastKey_ == key)) {
+        lastMarks_ = &marks_[key];
+        lastKey_ = key;
+    }
+    return &(*lastMarks_)[phase];
+}
 
 template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)
 {

@@ -428,7 +428,7 @@ void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas)
         drawpoint(grc, o.otyp, o.symbol, o.x1, o.y1, o.Color, canvas);
         return;
     }
-    canvas.beginMarks();
+    canvas.beginMarks(o.points->size());
     for (const SeriesPoint &p : *o.points)
         drawpoint(grc, p.kind, p.image, p.x, p.y, p.colour, canvas);
     canvas.endMarks();
