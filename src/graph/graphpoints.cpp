@@ -38,10 +38,19 @@ bool symbolmark(const QString &name, otype &kind, int &image)
     return image > 0;
 }
 
-// A scatter of more points than this is one Points object: a display list
+// A scatter of this many rows or more is one Points object: a display list
 // of a hundred thousand point objects costs more to build and to walk than
 // their drawing.
 constexpr int seriesFrom = 1000;
+
+// One point object of a symbol kind, or of picture number image.
+void addmark(grcontextP grc, double x, double y, int layer, otype kind, int image, TAlphaColor colour)
+{
+    if (kind == otype::Image)
+        addimage(grc, x, y, layer, image, colour);
+    else
+        addpointsymbol(grc, kind, x, y, layer, colour);
+}
 
 // The present points of x and y in row order, each marked by mark(i, kind,
 // image, colour), which is false for a row drawn as nothing; as one series
@@ -54,12 +63,8 @@ void plotpoints(grcontextP grc, const TarrayD &x, const TarrayD &y, int layer, b
     TAlphaColor c;
     if (rows(x) < seriesFrom) {
         eachpoint(x, y, swap, [&](int i, double u, double v) {
-            if (!mark(i, kind, image, c))
-                return;
-            if (kind == otype::Image)
-                addimage(grc, u, v, layer, image, c);
-            else
-                addpointsymbol(grc, kind, u, v, layer, c);
+            if (mark(i, kind, image, c))
+                addmark(grc, u, v, layer, kind, image, c);
         });
         return;
     }
@@ -85,12 +90,8 @@ void addsymbol(grcontextP grc, double x, double y, int layer, const QString &nam
 {
     otype kind;
     int image;
-    if (!symbolmark(name, kind, image))
-        return;
-    if (kind == otype::Image)
-        addimage(grc, x, y, layer, image, colour);
-    else
-        addpointsymbol(grc, kind, x, y, layer, colour);
+    if (symbolmark(name, kind, image))
+        addmark(grc, x, y, layer, kind, image, colour);
 }
 
 void plotpointsymbols(grcontextP grc, const TarrayD &x, const TarrayD &y, int layer, const QStringList &names,
