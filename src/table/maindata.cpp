@@ -36,7 +36,9 @@ int readnumbers(const GridModel &grid, int c, int fr, int lr, TarrayD &vec, int 
     std::vector<BlockRead> reads(static_cast<size_t>(blocks));
     vec.assign(lr - fr + 2, 0);
     parallelpieces(blocks, 200.0 * (lr - fr + 1), [&](int b) {
-        BlockRead &read = reads[size_t(b)];
+        // Counted in a variable of the thread's own, stored once: the blocks'
+        // entries share cache lines.
+        BlockRead read;
         const int r0 = fr + b * BlockRows, r1 = std::min(lr, r0 + BlockRows - 1);
         for (int r = r0; r <= r1; ++r) {
             double v = missingcode;
@@ -46,6 +48,7 @@ int readnumbers(const GridModel &grid, int c, int fr, int lr, TarrayD &vec, int 
             vec[r - fr + 1] = kind == CellValue::Number ? v : missingcode;
             read.numbers += kind == CellValue::Number;
         }
+        reads[size_t(b)] = read;
     });
     int numbers = 0;
     badrow = INT_MAX;
@@ -428,7 +431,9 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
     const int blocks = (bottom - top) / BlockRows + 1;
     std::vector<BlockRead> reads(static_cast<size_t>(blocks));
     parallelpieces(blocks, 200.0 * a->numrows * a->numcolumns, [&](int b) {
-        BlockRead &read = reads[size_t(b)];
+        // Kept in a variable of the thread's own, stored once: the blocks'
+        // entries share cache lines.
+        BlockRead read;
         const int r0b = top + b * BlockRows, r1b = std::min(bottom, r0b + BlockRows - 1);
         for (int j = 1; j <= a->numcolumns; ++j) {
             const int c = dataCols[j - 1];
@@ -443,6 +448,7 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
                 a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
             }
         }
+        reads[size_t(b)] = read;
     });
     bool anyValid = false;
     int badCol = INT_MAX, badRow = INT_MAX;
