@@ -217,6 +217,23 @@ void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF 
     painter_.drawImage(target, image, source);
 }
 
+TCanvas::Mark *TCanvas::markPicture(const MarkKey &key, double radius, int phase, double &centre)
+{
+    // Marks larger than this are drawn one by one.
+    constexpr double largestStamped = 64;
+    if (!(radius >= 0 && radius <= largestStamped))
+        return nullptr;
+    // Room for the mark and the soft edge of its anti-aliasing.
+    centre = std::ceil(radius) + 2;
+    // A scatter asks for one key many times over: the last one found is kept
+    // (the map's entries never move).
+    if (!lastMarks_ || !(lastKey_ == key)) {
+        lastMarks_ = &marks_[key];
+        lastKey_ = key;
+    }
+    return &(*lastMarks_)[phase];
+}
+
 namespace {
 
 // The premultiplied pixel s laid over d (source over): each channel of d
