@@ -11,13 +11,16 @@
 
 namespace {
 
-// A scatter of n dots, or a polyline through n points, with axes and a
-// title, on an 800 x 600 bitmap.
+// A scatter of n dots (each its own object, or the one series a plot of
+// rows makes), or a polyline through n points, with axes and a title, on an
+// 800 x 600 bitmap.
+enum class Shape { Dots, Series, Polyline };
+
 struct BenchGraph {
     QImage bitmap{800, 600, QImage::Format_ARGB32_Premultiplied};
     grcontextP grc;
 
-    BenchGraph(int n, bool polyline)
+    BenchGraph(int n, Shape shape)
     {
         grc = grinit(&bitmap, nullptr, nullptr);
         grc->title = "100,000 points";
@@ -28,13 +31,18 @@ struct BenchGraph {
             xs[i] = i / double(n);
             ys[i] = 0.5 + 0.4 * std::sin(i * 0.001) + 0.05 * std::sin(i * 0.37);
         }
-        if (polyline) {
+        if (shape == Shape::Polyline) {
             grobject &o = grc->grobjects.emplace_back();
             o.otyp = otype::Polyline;
             o.tag = 1;
             o.Color = 0xFF0000FFu;
             o.pointlistx = TpointList(std::move(xs));
             o.pointlisty = TpointList(std::move(ys));
+        } else if (shape == Shape::Series) {
+            TarrayD x(n + 1), y(n + 1);
+            std::copy(xs.begin(), xs.end(), x.begin() + 1);
+            std::copy(ys.begin(), ys.end(), y.begin() + 1);
+            plotxydots(grc, x, y, 0xFF0000FFu, false);
         } else {
             for (int i = 0; i < n; ++i)
                 adddot(grc, xs[i], ys[i], 2, 0xFF0000FFu);
@@ -46,10 +54,10 @@ struct BenchGraph {
 
 enum class Output { Bitmap, Svg, Pdf };
 
-void BM_Graph100k(benchmark::State &state, bool polyline, Output output)
+void BM_Graph100k(benchmark::State &state, Shape shape, Output output)
 {
     app();
-    BenchGraph g(100000, polyline);
+    BenchGraph g(100000, shape);
     for (auto _ : state) {
         if (output == Output::Bitmap)
             grdraw(g.grc);
@@ -57,11 +65,12 @@ void BM_Graph100k(benchmark::State &state, bool polyline, Output output)
             benchmark::DoNotOptimize(output == Output::Svg ? grsvgdocument(g.grc) : grpdfdocument(g.grc));
     }
 }
-BENCHMARK_CAPTURE(BM_Graph100k, DrawDots, false, Output::Bitmap)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Graph100k, SvgDots, false, Output::Svg)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Graph100k, PdfDots, false, Output::Pdf)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Graph100k, DrawPolyline, true, Output::Bitmap)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Graph100k, SvgPolyline, true, Output::Svg)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Graph100k, PdfPolyline, true, Output::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, DrawDots, Shape::Dots, Output::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, SvgDots, Shape::Dots, Output::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, PdfDots, Shape::Dots, Output::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, DrawScatterOfRows, Shape::Series, Output::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, DrawPolyline, Shape::Polyline, Output::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, SvgPolyline, Shape::Polyline, Output::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Graph100k, PdfPolyline, Shape::Polyline, Output::Pdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,6 +31,21 @@ void BM_GetArray100kBy100(benchmark::State &state)
 }
 BENCHMARK(BM_GetArray100kBy100)->Unit(benchmark::kMillisecond);
 
+// getcolumns over 100,000 rows by 2 columns, the selection of a large
+// scatter or smoothing spline, the rows' names, symbols and colours with it.
+void BM_GetColumns100kBy2(benchmark::State &state)
+{
+    TmainData d;
+    fill(d, 2, 100000);
+    d.MainGrid.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + 1,
+                            d.MainGrid.rowCount() - 1});
+    for (auto _ : state) {
+        TcolumnsP columns;
+        benchmark::DoNotOptimize(d.getcolumns(columns));
+    }
+}
+BENCHMARK(BM_GetColumns100kBy2)->Unit(benchmark::kMillisecond);
+
 // A whole-table undo state of a 1000 by 1000 table: under 10 ms and under 1 MB.
 void BM_UndoState1000By1000(benchmark::State &state)
 {

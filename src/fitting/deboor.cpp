@@ -40,42 +40,73 @@ void chol1d(double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, Tarray
     // is larger than the cache): forward, each row is formed just before
     // its first use, factorised and substituted; backward, u is solved and
     // Q u formed. Each element takes the same operations in the same order.
+    // The elements that the next row's elimination and substitution read
+    // are carried in variables: the pass waits on its divisions only, not
+    // on reading back what it has just written.
     const double six1mp = 6 * (1 - p), twop = 2 * p;
+    struct Row {
+        double d1, d2, d3; // columns 1 to 3 of a formed row
+    };
     auto form = [&](int i) {
+        return Row{six1mp * v[i][5] + twop * (v[i - 1][4] + v[i][4]), six1mp * v[i][6] + p * v[i][4],
+                   six1mp * v[i][7]};
+    };
+    auto store = [&](int i, const Row &r) {
         if (i > npoint - 1)
             return;
-        v[i][1] = six1mp * v[i][5] + twop * (v[i - 1][4] + v[i][4]);
-        v[i][2] = six1mp * v[i][6] + p * v[i][4];
-        v[i][3] = six1mp * v[i][7];
+        v[i][1] = r.d1;
+        v[i][2] = r.d2;
+        v[i][3] = r.d3;
     };
-    form(2);
-    form(3);
+    Row row = npoint - 1 >= 2 ? form(2) : Row{};
+    Row next = npoint - 1 >= 3 ? form(3) : Row{v[3][1], v[3][2], v[3][3]};
+    store(2, row);
+    store(3, next);
     u[1][ucol] = 0;
     v[1][3] = 0;
     u[2][ucol] = qty[2][qtycol];
+    double ubefore = 0, uat = u[2][ucol], before3 = 0;
     for (int i = 2; i <= npoint - 2; ++i) {
-        form(i + 2);
-        double ratio = v[i][2] / v[i][1];
-        v[i + 1][1] -= ratio * v[i][2];
-        v[i + 1][2] -= ratio * v[i][3];
+        Row after = i + 2 <= npoint - 1 ? form(i + 2) : Row{v[i + 2][1], v[i + 2][2], v[i + 2][3]};
+        double ratio = row.d2 / row.d1;
+        next.d1 -= ratio * row.d2;
+        next.d2 -= ratio * row.d3;
         v[i][2] = ratio;
-        ratio = v[i][3] / v[i][1];
-        v[i + 2][1] -= ratio * v[i][3];
-        v[i][3] = ratio;
-        u[i + 1][ucol] = qty[i + 1][qtycol] - v[i][2] * u[i][ucol] - v[i - 1][3] * u[i - 1][ucol];
+        const double ratio3 = row.d3 / row.d1;
+        after.d1 -= ratio3 * row.d3;
+        v[i][3] = ratio3;
+        const double unext = qty[i + 1][qtycol] - ratio * uat - before3 * ubefore;
+        u[i + 1][ucol] = unext;
+        v[i + 1][1] = next.d1;
+        v[i + 1][2] = next.d2;
+        if (i + 2 <= npoint - 1)
+            store(i + 2, after);
+        else
+            v[i + 2][1] = after.d1;
+        ubefore = uat;
+        uat = unext;
+        before3 = ratio3;
+        row = next;
+        next = after;
     }
     u[npoint][ucol] = 0;
     u[npoint - 1][ucol] /= v[npoint - 1][1];
     // Q u at row i is the change of slope of u there: slope[i] - slope[i - 1]
     // with slope[i] = (u[i + 1] - u[i]) / h[i], 0 before the first row.
-    double later = (u[npoint][ucol] - u[npoint - 1][ucol]) / v[npoint - 1][4];
+    double u2 = u[npoint][ucol], u1 = u[npoint - 1][ucol];
+    double later = (u2 - u1) / v[npoint - 1][4];
     qu[npoint][qucol] = -later;
     for (int i = npoint - 2; i >= 1; --i) {
-        if (i >= 2)
-            u[i][ucol] = u[i][ucol] / v[i][1] - u[i + 1][ucol] * v[i][2] - u[i + 2][ucol] * v[i][3];
-        const double slope = (u[i + 1][ucol] - u[i][ucol]) / v[i][4];
+        double ui = u[i][ucol];
+        if (i >= 2) {
+            ui = ui / v[i][1] - u1 * v[i][2] - u2 * v[i][3];
+            u[i][ucol] = ui;
+        }
+        const double slope = (u1 - ui) / v[i][4];
         qu[i + 1][qucol] = later - slope;
         later = slope;
+        u2 = u1;
+        u1 = ui;
     }
     qu[1][qucol] = later - 0.0;
 }
@@ -96,8 +127,10 @@ double weightedsum(const TarrayDD &a, const TarrayD &dy, int npoint)
 // once the workspace is large enough.
 TarrayDD &bandmatrix(SplineWork &work, int npoint)
 {
-    if (work.v.rows() < npoint + 2)
-        work.v = TarrayDD(npoint + 2, 8);
+    if (work.v.rows() < npoint + 2) {
+        work.v = TarrayDD(npoint + 2, 8); // made zero
+        return work.v;
+    }
     for (int i = 0; i <= npoint + 1; ++i)
         for (int j = 0; j < 8; ++j)
             work.v[i][j] = 0;

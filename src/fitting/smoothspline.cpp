@@ -79,6 +79,7 @@ QString takesplinedata(const Tcolumns &columns, SplineData &data)
     if (cx.nall != cy.nall)
         return unequal;
     std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(cx.nall));
     for (int r = 1; r <= cx.nall; ++r)
         if (!ismissing(cx.vec[r]) && !ismissing(cy.vec[r]))
             rows.push_back(r);
@@ -86,6 +87,7 @@ QString takesplinedata(const Tcolumns &columns, SplineData &data)
     auto none = [](int) { return 0.0; };
     d.x = usedvalues(cx, rows, none);
     d.y = usedvalues(cy, rows, none);
+    d.names.reserve(d.npoints);
     for (int r : rows)
         d.names << columns.rownames.value(cx.firstrow - columns.firstrow + r - 1);
     if (d.ncols < 3)

@@ -1,5 +1,7 @@
 #include "graph/basketfile.h"
 
+#include "graph/graphsymbols.h"
+
 #include "platform/textfile.h"
 
 #include <QBuffer>
@@ -444,9 +446,17 @@ QByteArray basketfilebytes(const TbasketList &graphs)
     for (const auto &g : graphs) {
         writestring(out, g->name);
         writebitmap(out, g->thumbnail);
-        writeinteger(out, static_cast<qint64>(g->grobjects.size()));
+        // A series of points is written as its points.
+        qint64 count = 0;
         for (const grobject &o : g->grobjects)
-            writeobject(out, o);
+            count += o.otyp == otype::Points ? static_cast<qint64>(o.points->size()) : 1;
+        writeinteger(out, count);
+        for (const grobject &o : g->grobjects)
+            if (o.otyp == otype::Points)
+                for (const grobject &point : pointobjects(o))
+                    writeobject(out, point);
+            else
+                writeobject(out, o);
         // The log axes: the objects are in data units, the viewport in
         // the axes' units.
         writeboolean(out, g->logx);

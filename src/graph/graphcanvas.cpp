@@ -1,5 +1,7 @@
 #include "graph/graphcanvas.h"
 
+#include "numlib/parallel.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPen>
@@ -36,6 +38,8 @@ TCanvas::TCanvas(QImage &image) : painter_(&image), width_(image.width()), heigh
     painter_.translate(0.5, 0.5);
 }
 
+TCanvas::~TCanvas() { layWaiting(); }
+
 void TCanvas::setFont(const QString &family, double size)
 {
     font_ = QFont(QFontDatabase::hasFamily(family) ? family : QStringLiteral("DejaVu Sans"));
@@ -51,6 +55,7 @@ double TCanvas::textHeight(const QString &) const { return QFontMetricsF(font_).
 
 void TCanvas::clear(TAlphaColor colour)
 {
+    layWaiting();
     painter_.save();
     painter_.resetTransform();
     painter_.fillRect(QRect(0, 0, width_, height_), colors::toQColor(colour));
@@ -59,6 +64,7 @@ void TCanvas::clear(TAlphaColor colour)
 
 void TCanvas::useStroke()
 {
+    layWaiting();
     if (mode_ != Mode::Stroke || penColor_ != strokeColor || penThickness_ != thickness || penDash_ != dash) {
         QPen pen(colors::toQColor(strokeColor), thickness);
         pen.setCapStyle(Qt::FlatCap);
@@ -81,6 +87,7 @@ void TCanvas::useStroke()
 
 void TCanvas::useFill(double opacity)
 {
+    layWaiting();
     if (mode_ != Mode::Fill || brushColor_ != fillColor) {
         if (mode_ != Mode::Fill)
             painter_.setPen(Qt::NoPen);
@@ -189,6 +196,7 @@ void TCanvas::fillPath(const QPainterPath &path, double opacity)
 
 void TCanvas::fillText(const QRectF &r, const QString &text, int alignment)
 {
+    layWaiting();
     // Text takes the fill colour through the pen.
     mode_ = Mode::None;
     painter_.setPen(colors::toQColor(fillColor));
@@ -201,6 +209,7 @@ void TCanvas::fillText(const QRectF &r, const QString &text, int alignment)
 
 void TCanvas::drawImage(const QRectF &target, const QImage &image, const QRectF &source)
 {
+    layWaiting();
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
@@ -259,62 +268,145 @@ QRect inkedpart(const QImage &picture)
 
 } // namespace
 
-void TCanvas::stampMark(Mark &mark, int left, int top)
+const TCanvas::Direct &TCanvas::direct()
+{
+    if (direct_.known)
+        return direct_;
+    direct_ = Direct{};
+    direct_.known = true;
+    // On the canvas's own premultiplied image, unscaled, pixels can be laid
+    // over directly, as the painter would lay them.
+    auto *target = dynamic_cast<QImage *>(painter_.device());
+    if (!target || painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        target->format() != QImage::Format_ARGB32_Premultiplied || target->devicePixelRatio() != 1 ||
+        painter_.worldTransform() != QTransform::fromTranslate(0.5, 0.5))
+        return direct_;
+    direct_.target = target;
+    direct_.open = target->rect();
+    direct_.clipped = painter_.hasClipping();
+    if (direct_.clipped) { // a rectangle: clipTo is the canvas's only clip
+        const QRectF clip = painter_.clipBoundingRect().translated(0.5, 0.5);
+        direct_.open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
+                              QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
+    }
+    return direct_;
+}
+
+void TCanvas::measure(Mark &mark)
 {
     const QImage &picture = mark.picture;
+    mark.inked = inkedpart(picture);
+    mark.layable = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    mark.pixels = picture.constBits();
+    mark.stride = picture.bytesPerLine();
+    mark.measured = true;
+}
+
+void TCanvas::stampMark(Mark &mark, int left, int top)
+{
     if (opacity_ != 1) {
         painter_.setOpacity(1);
         opacity_ = 1;
     }
-    // A large scatter stamps its mark thousands of times: on the canvas's
-    // own premultiplied image, a mark that lies wholly inside the clip (a
-    // pixel clear of its edge, whichever way the edge's pixels go) has its
-    // pixels laid over directly, as the painter would lay them.
-    auto *target = dynamic_cast<QImage *>(painter_.device());
-    if (target && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-        target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1 &&
-        picture.format() == QImage::Format_ARGB32_Premultiplied &&
-        painter_.worldTransform() == QTransform::fromTranslate(0.5, 0.5)) {
-        QRect open = target->rect();
-        if (painter_.hasClipping()) { // a rectangle: clipTo is the canvas's only clip
-            const QRectF clip = painter_.clipBoundingRect().translated(0.5, 0.5);
-            open &= QRect(QPoint(int(std::ceil(clip.left())) + 1, int(std::ceil(clip.top())) + 1),
-                          QPoint(int(std::floor(clip.right())) - 2, int(std::floor(clip.bottom())) - 2));
-        }
-        const QRect place(left, top, picture.width(), picture.height());
-        if (!painter_.hasClipping() || open.contains(place)) {
-            if (!mark.measured) {
-                mark.inked = inkedpart(picture);
-                mark.measured = true;
-            }
-            const QRect laid = mark.inked.translated(left, top) & open;
-            for (int y = laid.top(); y <= laid.bottom(); ++y) {
-                // The painter holds the image detached: its pixels are written in place.
-                auto *row = reinterpret_cast<quint32 *>(const_cast<uchar *>(target->constScanLine(y)));
-                const auto *from = reinterpret_cast<const quint32 *>(picture.constScanLine(y - top));
-                for (int x = laid.left(); x <= laid.right(); ++x)
-                    row[x] = sourceover(from[x - left], row[x]);
-            }
+    if (!mark.measured)
+        measure(mark);
+    // A large scatter stamps its mark thousands of times: a mark that lies
+    // wholly inside the clip (a pixel clear of its edge, whichever way the
+    // edge's pixels go) has its pixels laid over directly.
+    const Direct &d = direct();
+    if (d.target && mark.layable) {
+        const int right = left + mark.picture.width() - 1, bottom = top + mark.picture.height() - 1;
+        const bool inside =
+            left >= d.open.left() && right <= d.open.right() && top >= d.open.top() && bottom <= d.open.bottom();
+        if (!d.clipped || inside) {
+            const QRect inked = mark.inked.translated(left, top);
+            const Waiting w{mark.pixels, mark.stride, inside ? inked : inked & d.open, left, top};
+            if (gathering_)
+                waiting_.push_back(w);
+            else
+                layrows(w, w.laid.top(), w.laid.bottom());
             return;
         }
     }
+    layWaiting();
     // Whole device pixels (the painter is shifted by half a pixel), so the
     // picture is copied without resampling.
-    painter_.drawImage(QPointF(left - 0.5, top - 0.5), picture);
+    painter_.drawImage(QPointF(left - 0.5, top - 0.5), mark.picture);
 }
 
-void TCanvas::save() { painter_.save(); }
+void TCanvas::layrows(const Waiting &w, int first, int last) const
+{
+    // The painter holds the image detached: its pixels are written in place.
+    uchar *pixels = const_cast<uchar *>(direct_.target->constBits());
+    const qsizetype stride = direct_.target->bytesPerLine();
+    for (int y = first; y <= last; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(pixels + y * stride);
+        const auto *from = reinterpret_cast<const quint32 *>(w.pixels + (y - w.top) * w.stride);
+        for (int x = w.laid.left(); x <= w.laid.right(); ++x)
+            row[x] = sourceover(from[x - w.left], row[x]);
+    }
+}
+
+void TCanvas::layWaiting()
+{
+    if (waiting_.empty())
+        return;
+    // Each band of rows lists the marks that reach into it, in their order.
+    constexpr int BandRows = 16;
+    std::vector<std::vector<int>> inband(static_cast<size_t>(height_ + BandRows - 1) / BandRows);
+    double laidpixels = 0;
+    for (int k = 0; k < static_cast<int>(waiting_.size()); ++k) {
+        const QRect &r = waiting_[size_t(k)].laid;
+        if (r.isEmpty())
+            continue;
+        for (int b = r.top() / BandRows; b <= r.bottom() / BandRows; ++b)
+            inband[size_t(b)].push_back(k);
+        laidpixels += double(r.width()) * r.height();
+    }
+    parallelpieces(static_cast<int>(inband.size()), 8 * laidpixels, [&](int b) {
+        const int first = b * BandRows, last = first + BandRows - 1;
+        for (int k : inband[size_t(b)]) {
+            const Waiting &w = waiting_[size_t(k)];
+            layrows(w, std::max(first, w.laid.top()), std::min(last, w.laid.bottom()));
+        }
+    });
+    waiting_.clear();
+}
+
+void TCanvas::endMarks()
+{
+    layWaiting();
+    gathering_ = false;
+}
+
+void TCanvas::save()
+{
+    layWaiting();
+    painter_.save();
+}
 
 void TCanvas::restore()
 {
+    layWaiting();
     painter_.restore();
+    direct_.known = false;
     // The painter's pen, brush and opacity are those of the saved state.
     mode_ = Mode::None;
     opacity_ = painter_.opacity();
 }
 
-void TCanvas::clipTo(const QRectF &r) { painter_.setClipRect(r); }
+void TCanvas::clipTo(const QRectF &r)
+{
+    layWaiting();
+    painter_.setClipRect(r);
+    direct_.known = false;
+}
 
 QTransform TCanvas::matrix() const { return painter_.worldTransform(); }
 
-void TCanvas::setMatrix(const QTransform &m) { painter_.setWorldTransform(m); }
+void TCanvas::setMatrix(const QTransform &m)
+{
+    layWaiting();
+    painter_.setWorldTransform(m);
+    direct_.known = false;
+}

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <vector>
 
 // Radians in one degree.
 inline constexpr double degree = std::numbers::pi / 180;
@@ -25,6 +26,7 @@ class TCanvas {
 public:
     // Opens the drawing scene on image; it ends with the canvas.
     explicit TCanvas(QImage &image);
+    ~TCanvas();
     TCanvas(const TCanvas &) = delete;
     TCanvas &operator=(const TCanvas &) = delete;
 
@@ -72,6 +74,17 @@ public:
         auto operator<=>(const MarkKey &) const = default;
     };
     template <class Paint> void drawMark(const MarkKey &key, double radius, double x, double y, Paint paint);
+    // The marks stamped from beginMarks to endMarks (a long scatter's) may
+    // wait and be laid at its end, band by band of rows on the cores, each
+    // band taking them in their order: every pixel gets the same marks in the
+    // same order as when they are laid one by one. Any other drawing lays
+    // those waiting first. count: how many marks are expected.
+    void beginMarks(size_t count)
+    {
+        gathering_ = true;
+        waiting_.reserve(waiting_.size() + count);
+    }
+    void endMarks();
 
     void save();
     void restore();
@@ -86,12 +99,39 @@ private:
         QImage picture;
         QRect inked;
         bool measured = false;
+        // Premultiplied ARGB, so that its pixels can be laid over the
+        // image's directly: where they are and how far apart their rows.
+        bool layable = false;
+        const uchar *pixels = nullptr;
+        qsizetype stride = 0;
     };
+    void measure(Mark &mark);
     // The mark at offset index phase (quarter pixels in x and y), its
     // picture made when first asked for; null when paint must draw the mark
     // itself.
     Mark *markPicture(const MarkKey &key, double radius, int phase, double &centre);
     void stampMark(Mark &mark, int left, int top);
+    // Where marks may be laid straight into the image: the image (null when
+    // the painter must lay them) and the part of it clear of the clip's edge.
+    // Worked out at the first stamp and again after the clip or transform
+    // changed, as the painter's state is the same for every mark between.
+    struct Direct {
+        bool known = false;
+        QImage *target = nullptr;
+        QRect open;
+        bool clipped = false;
+    };
+    const Direct &direct();
+    // A mark waiting to be laid: its pixels, and where and which of them.
+    struct Waiting {
+        const uchar *pixels;
+        qsizetype stride;
+        QRect laid;
+        int left, top;
+    };
+    // Rows first to last of a waiting mark laid over the image.
+    void layrows(const Waiting &w, int first, int last) const;
+    void layWaiting();
 
     enum class Mode { None, Stroke, Fill };
     void useStroke();
@@ -111,6 +151,9 @@ private:
     std::map<MarkKey, std::array<Mark, 16>> marks_;
     MarkKey lastKey_{};
     std::array<Mark, 16> *lastMarks_ = nullptr;
+    Direct direct_;
+    std::vector<Waiting> waiting_;
+    bool gathering_ = false;
 };
 
 template <class Paint> void TCanvas::drawMark(const MarkKey &key, double radius, double x, double y, Paint paint)

@@ -19,7 +19,7 @@
 void grdrawobject(grcontextP grc, int index, TCanvas &canvas)
 {
     const otype kind = grc->grobjects[index].otyp;
-    if (ispointsymbolkind(kind)) {
+    if (ispointsymbolkind(kind) || kind == otype::Points) {
         drawpointsymbol(grc, index, canvas);
         return;
     }

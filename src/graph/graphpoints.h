@@ -15,7 +15,8 @@
 void addsymbol(grcontextP grc, double x, double y, int layer, const QString &name, TAlphaColor colour);
 // The shape kind of one of the sixteen symbol names; Dot for any other name.
 otype symbolkindof(const QString &name);
-// Row i in symbol names[i - 1] and colour colours[i].
+// Row i in symbol names[i - 1] and colour colours[i]. From 1,000 rows on,
+// a scatter (here and in plotxydots) is one Points object.
 void plotpointsymbols(grcontextP grc, const TarrayD &x, const TarrayD &y, int layer, const QStringList &names,
                       const TarrayCol &colours, bool swap);
 // A Dot on layer 2 per row.

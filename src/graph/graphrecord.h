@@ -21,14 +21,17 @@
 class QWidget;
 
 // The kinds of display-list object. The numbers are fixed: the basket file
-// stores a kind by its number.
+// stores a kind by its number. Points, a series of point symbols held as one
+// object, is written to the file as its points, each an object of its own
+// kind, so it is no kind a file holds (otypecount).
 enum class otype : int {
     Line = 0, Dot, Cross, Square, Crossx, Triangle, Circle, Diamond, Linesymbol, Bar, Filledsq, Star, Oval,
     Txt, TxtRot, Rec, Sector, Ellipse, Toplabel, Rightlabel, Bbitmap, Horibarline, Vertbarline, Bubble,
     Filledtri, Invtri, Fillinvtri, Filldiamond,
     Line3D, Txt3D, Dot3D, Cross3D, Square3D, Crossx3D, Triangle3D, Circle3D, Diamond3D, Linesymbol3D, Bar3D,
     Filledsq3D, Star3D, Oval3D, Filledtri3D, Invtri3D, Fillinvtri3D, Filldiamond3D,
-    Polybez, Polygon, Arc, Polyline, PolyCard, Matrix, TxtRight, Image, Colcircle, TxtCenter
+    Polybez, Polygon, Arc, Polyline, PolyCard, Matrix, TxtRight, Image, Colcircle, TxtCenter,
+    Points
 };
 constexpr int otypecount = 56;
 
@@ -75,6 +78,15 @@ using TpointList = SharedData<std::vector<double>>; // indexes from 0
 
 struct MatrixRaster; // graphmatrix.h
 
+// One point of a Points series: where, its colour, and the kind of point
+// symbol it is drawn as (a picture: Image and its number, 1 to 8).
+struct SeriesPoint {
+    double x, y;
+    TAlphaColor colour;
+    otype kind;
+    int image;
+};
+
 // One drawable item. A new object has every field zero, false or empty; an add
 // routine sets only the fields its kind uses.
 struct grobject {
@@ -104,6 +116,8 @@ struct grobject {
     bool rowlabel = false;
     bool thinned = false;
     TpointList pointlistx, pointlisty;
+    // Points: the points in the order they are drawn.
+    SharedData<std::vector<SeriesPoint>> points;
     SharedData<TarrayDD> matrix;
     // Matrix: the coloured cells of the last drawing, kept until the cells or
     // the colour scale change (graphmatrix.h).

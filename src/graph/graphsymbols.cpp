@@ -338,13 +338,13 @@ std::string pdfshape(otype kind, double s)
 
 std::string pdfformname(otype kind) { return "P" + std::to_string(static_cast<int>(kind)); }
 
-// The kind a point object is drawn as, or Image for one drawn as nothing in
-// the documents (pictures, and every symbol at size 0).
-otype drawnkind(const grcontext &grc, const grobject &o)
+// The kind a point of a kind is drawn as, or Image for one drawn as nothing
+// in the documents (pictures, and every symbol at size 0).
+otype drawnkind(const grcontext &grc, otype kind)
 {
-    if (o.otyp == otype::Image || grc.symbolsize == 0)
+    if (kind == otype::Image || grc.symbolsize == 0)
         return otype::Image;
-    return grc.pointsymbols ? otype::Dot : o.otyp;
+    return grc.pointsymbols ? otype::Dot : kind;
 }
 
 // Places the form of a symbol's kind at page point (x, Y) in its colour; the
@@ -357,18 +357,45 @@ std::string pdfplacement(otype kind, bool filled, double x, double Y, const std:
     return e.str();
 }
 
-void drawimage(grcontextP grc, const grobject &o, TCanvas &canvas)
+void drawimage(grcontextP grc, double x, double y, int image, TCanvas &canvas)
 {
-    double x = o.x1, y = o.y1;
     if (outofview(*grc, x, y))
         return;
     topixel(*grc, x, y);
-    const QImage &picture = platform::symbolImage(o.symbol);
+    const QImage &picture = platform::symbolImage(image);
     if (picture.isNull())
         return;
     const double s = grc->symbolsize;
     const double w = picture.width() * s / 3, h = picture.height() * s / 3;
     canvas.drawImage(QRectF(x - w / 2, y - h / 2, w, h), picture, QRectF(0, 0, picture.width(), picture.height()));
+}
+
+// One point of a kind at (x, y) in data units, on the canvas and in the
+// documents being written.
+void drawpoint(grcontextP grc, otype kind, int image, double x, double y, TAlphaColor colour, TCanvas &canvas)
+{
+    if (kind == otype::Image) {
+        drawimage(grc, x, y, image, canvas);
+        return;
+    }
+    const double s = grc->symbolsize;
+    if (s == 0)
+        return;
+    const otype drawn = drawnkind(*grc, kind);
+    if (grc->logx)
+        x = safelog10(x);
+    if (grc->logy)
+        y = safelog10(y);
+    if (outofview(*grc, x, y))
+        return;
+    topixel(*grc, x, y);
+    if (!grc->colors)
+        colour = colors::Black;
+    stamppointsymbol(canvas, drawn, x, y, s, colour);
+    if (grc->svg)
+        svgwrite(grc, svgshape(drawn, x, y, s, svgcolor(colour)));
+    if (grc->pdf)
+        pdfstream(grc, pdfplacement(drawn, isfilledkind(drawn), x, canvas.height() - y, pdfcolor(colour)));
 }
 
 } // namespace
@@ -397,34 +424,28 @@ void stamppointsymbol(TCanvas &canvas, otype kind, double x, double y, double si
 void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas)
 {
     const grobject &o = grc->grobjects[index];
-    if (o.otyp == otype::Image) {
-        drawimage(grc, o, canvas);
+    if (o.otyp != otype::Points) {
+        drawpoint(grc, o.otyp, o.symbol, o.x1, o.y1, o.Color, canvas);
         return;
     }
-    const double s = grc->symbolsize;
-    if (s == 0)
-        return;
-    const otype kind = drawnkind(*grc, o);
-    double x = grc->logx ? safelog10(o.x1) : o.x1;
-    double y = grc->logy ? safelog10(o.y1) : o.y1;
-    if (outofview(*grc, x, y))
-        return;
-    topixel(*grc, x, y);
-    const TAlphaColor colour = grc->colors ? o.Color : colors::Black;
-    const bool filled = isfilledkind(kind);
-    stamppointsymbol(canvas, kind, x, y, s, colour);
-    if (grc->svg)
-        svgwrite(grc, svgshape(kind, x, y, s, svgcolor(colour)));
-    if (grc->pdf)
-        pdfstream(grc, pdfplacement(kind, filled, x, canvas.height() - y, pdfcolor(colour)));
+    canvas.beginMarks(o.points->size());
+    for (const SeriesPoint &p : *o.points)
+        drawpoint(grc, p.kind, p.image, p.x, p.y, p.colour, canvas);
+    canvas.endMarks();
 }
 
 std::vector<PdfForm> pdfsymbolforms(const grcontext &grc)
 {
     std::vector<bool> used(otypecount, false);
-    for (const grobject &o : grc.grobjects)
-        if (o.tag >= 0 && o.tag <= 3 && ispointsymbolkind(o.otyp))
-            used[static_cast<int>(drawnkind(grc, o))] = true;
+    for (const grobject &o : grc.grobjects) {
+        if (o.tag < 0 || o.tag > 3)
+            continue;
+        if (o.otyp == otype::Points)
+            for (const SeriesPoint &p : *o.points)
+                used[static_cast<int>(drawnkind(grc, p.kind))] = true;
+        else if (ispointsymbolkind(o.otyp))
+            used[static_cast<int>(drawnkind(grc, o.otyp))] = true;
+    }
     used[static_cast<int>(otype::Image)] = false;
     std::vector<PdfForm> forms;
     const double s = grc.symbolsize;
@@ -432,4 +453,25 @@ std::vector<PdfForm> pdfsymbolforms(const grcontext &grc)
         if (used[k])
             forms.push_back({pdfformname(otype(k)), 2 * std::fabs(s) + 2, pdfshape(otype(k), s)});
     return forms;
+}
+
+void addpointseries(grcontextP grc, std::vector<SeriesPoint> points, int layer)
+{
+    grnewobject(grc, otype::Points, 0, 0, 0, 0, layer, 0).points = SharedData(std::move(points));
+}
+
+std::vector<grobject> pointobjects(const grobject &series)
+{
+    std::vector<grobject> objects;
+    objects.reserve(series.points->size());
+    for (const SeriesPoint &p : *series.points) {
+        grobject &o = objects.emplace_back();
+        o.otyp = p.kind;
+        o.x1 = o.x2 = p.x;
+        o.y1 = o.y2 = p.y;
+        o.tag = series.tag;
+        o.Color = p.colour;
+        o.symbol = p.kind == otype::Image ? p.image : 0;
+    }
+    return objects;
 }

@@ -33,6 +33,13 @@ void addpointsymbol(grcontextP grc, otype kind, double x, double y, int layer, T
 // Picture number image (1 to 8); the colour is kept but not drawn.
 void addimage(grcontextP grc, double x, double y, int layer, int image, TAlphaColor colour);
 
+// Many points as one Points object on a layer, drawn in their order as the
+// same points each added by itself would be.
+void addpointseries(grcontextP grc, std::vector<SeriesPoint> points, int layer);
+// A Points object as the point objects it stands for, in its order.
+std::vector<grobject> pointobjects(const grobject &series);
+
+// The kinds of a single point symbol (Points, a series of them, is none).
 bool ispointsymbolkind(otype kind);
 // In PDF each shape the point symbols of a graph take is defined once, as a
 // form named P and the kind's number, and each symbol places it: the forms of
@@ -42,7 +49,7 @@ std::vector<PdfForm> pdfsymbolforms(const grcontext &grc);
 // `size` (the graph's symbolsize), stamped as a graph's symbols are; outlines
 // take the canvas's thickness and dash.
 void stamppointsymbol(TCanvas &canvas, otype kind, double x, double y, double size, TAlphaColor colour);
-// Draw routine of the point kinds, Image included.
+// Draw routine of the point kinds, Image and Points included.
 void drawpointsymbol(grcontextP grc, int index, TCanvas &canvas);
 
 // The PDF path of an axis-parallel ellipse in page coordinates, drawn from

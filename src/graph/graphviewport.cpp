@@ -174,6 +174,9 @@ Extent displayExtent(const grcontext &grc)
             const size_t n = std::min(px.size(), py.size());
             for (size_t i = 0; i < n; ++i)
                 ext.add(px[i], py[i]);
+        } else if (o.otyp == otype::Points) {
+            for (const SeriesPoint &p : *o.points)
+                ext.add(p.x, p.y);
         } else if (is3dkind(o.otyp)) {
             ext.add(o.x1r / o.z1r, o.y1r / o.z1r);
             ext.add(o.x2r / o.z2r, o.y2r / o.z2r);

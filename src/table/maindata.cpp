@@ -23,6 +23,42 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// The numbers of column c, rows fr to lr, into vec[1..] (a cell that holds
+// none as missingcode); the count of numbers, and in badrow the first
+// unreadable row (INT_MAX when none). Blocks of rows are read on the cores.
+int readnumbers(const GridModel &grid, int c, int fr, int lr, TarrayD &vec, int &badrow)
+{
+    constexpr int BlockRows = 4096;
+    const int blocks = (lr - fr) / BlockRows + 1;
+    struct BlockRead {
+        int numbers = 0, badrow = INT_MAX;
+    };
+    std::vector<BlockRead> reads(static_cast<size_t>(blocks));
+    vec.assign(lr - fr + 2, 0);
+    parallelpieces(blocks, 200.0 * (lr - fr + 1), [&](int b) {
+        // Counted in a variable of the thread's own, stored once: the blocks'
+        // entries share cache lines.
+        BlockRead read;
+        const int r0 = fr + b * BlockRows, r1 = std::min(lr, r0 + BlockRows - 1);
+        for (int r = r0; r <= r1; ++r) {
+            double v = missingcode;
+            const CellValue kind = TmainData::readNumber(grid.cellView(c, r), v);
+            if (kind == CellValue::Invalid && read.badrow == INT_MAX)
+                read.badrow = r;
+            vec[r - fr + 1] = kind == CellValue::Number ? v : missingcode;
+            read.numbers += kind == CellValue::Number;
+        }
+        reads[size_t(b)] = read;
+    });
+    int numbers = 0;
+    badrow = INT_MAX;
+    for (const BlockRead &read : reads) {
+        numbers += read.numbers;
+        badrow = std::min(badrow, read.badrow);
+    }
+    return numbers;
+}
+
 bool isTextColumnType(const QString &type) { return type == QLatin1String("String"); }
 bool isGroupColumnType(const QString &type) { return type == QLatin1String("Group"); }
 
@@ -255,10 +291,26 @@ void TmainData::readRowAttributes(int top, int bottom, QStringList &names, QStri
                                   TarrayCol &colors) const
 {
     colors.assign(bottom - top + 2, 0);
+    names.reserve(names.size() + bottom - top + 1);
+    symbols.reserve(symbols.size() + bottom - top + 1);
+    // Rows mostly share their symbol and colour: a text the same as the
+    // row's before is not read again.
+    std::string_view symboltext, colourtext;
+    QString symbol;
+    TAlphaColor colour = 0;
     for (int r = top; r <= bottom; ++r) {
         names << MainGrid.cell(3, r);
-        symbols << validsymbol(MainGrid.cell(2, r));
-        colors[r - top + 1] = rowColor(r);
+        const std::string_view s = MainGrid.cellView(2, r), c = MainGrid.cellView(1, r);
+        if (r == top || s != symboltext) {
+            symbol = validsymbol(MainGrid.cell(2, r));
+            symboltext = s;
+        }
+        if (r == top || c != colourtext) {
+            colour = rowColor(r);
+            colourtext = c;
+        }
+        symbols << symbol;
+        colors[r - top + 1] = colour;
     }
 }
 
@@ -379,7 +431,9 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
     const int blocks = (bottom - top) / BlockRows + 1;
     std::vector<BlockRead> reads(static_cast<size_t>(blocks));
     parallelpieces(blocks, 200.0 * a->numrows * a->numcolumns, [&](int b) {
-        BlockRead &read = reads[size_t(b)];
+        // Kept in a variable of the thread's own, stored once: the blocks'
+        // entries share cache lines.
+        BlockRead read;
         const int r0b = top + b * BlockRows, r1b = std::min(bottom, r0b + BlockRows - 1);
         for (int j = 1; j <= a->numcolumns; ++j) {
             const int c = dataCols[j - 1];
@@ -394,6 +448,7 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
                 a->arr[r - top + 1][j] = kind == CellValue::Number ? v : missingcode;
             }
         }
+        reads[size_t(b)] = read;
     });
     bool anyValid = false;
     int badCol = INT_MAX, badRow = INT_MAX;
@@ -475,16 +530,11 @@ bool TmainData::getcolumns(TcolumnsP &columns)
                 col.strings << MainGrid.cell(c, r);
             col.n = col.nall;
         } else {
-            col.vec.assign(col.nall + 1, 0);
-            for (int r = fr; r <= lr; ++r) {
-                double v = missingcode;
-                const CellValue kind = readNumber(MainGrid.cellView(c, r), v);
-                if (kind == CellValue::Invalid && !getcolumns_silent) {
-                    platform::showError(invalidValueMessage(c, r));
-                    return false;
-                }
-                col.vec[r - fr + 1] = kind == CellValue::Number ? v : missingcode;
-                col.n += kind == CellValue::Number;
+            int badrow;
+            col.n = readnumbers(MainGrid, c, fr, lr, col.vec, badrow);
+            if (badrow != INT_MAX && !getcolumns_silent) {
+                platform::showError(invalidValueMessage(c, badrow));
+                return false;
             }
             if (col.n == 0) {
                 platform::showError(QStringLiteral("No valid data in column %1").arg(col.name));

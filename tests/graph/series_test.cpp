@@ -1,6 +1,11 @@
 // Point plotting by row and the series helpers.
 #include "graphtest.h"
 
+#include "graph/basketfile.h"
+#include "platform/symbolimages.h"
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace series_test {
@@ -99,6 +104,67 @@ TEST(GraphPoints, SeriesDotsLeaveGaps)
     plotseriesdots(g.grc, {0, 5}, 1, blue, true);
     EXPECT_EQ(g.grc->grobjects[0].x1, 5);
     EXPECT_EQ(g.grc->grobjects[0].y1, 1);
+}
+
+// A long scatter is one Points object, which must draw, export, scale and
+// be filed exactly as its points added one by one: every symbol, a picture,
+// a name that is no symbol, translucent colours, missing values and points
+// beyond the viewport, on linear and on log axes.
+TEST(GraphPoints, LongScatterIsOneSeriesActingAsItsPoints)
+{
+    platform::SymbolImages images;
+    images[2] = QImage(12, 12, QImage::Format_ARGB32);
+    images[2].fill(QColor(0, 128, 255));
+    platform::setSymbolImages(&images);
+    constexpr int n = 1500;
+    const QStringList names = {"Dot", "Plus", "Square", "X", "Triangle", "O", "Diamond", "Dash", "Bar",
+                               "Fill square", "Star", "Oval", "Fill triang", "Inv. triang", "Fill inv. tri",
+                               "Fill diamond", "Image 2", "none"};
+    TarrayD x(n + 1), y(n + 1);
+    TarrayCol colours(n + 1);
+    QStringList rownames;
+    for (int i = 1; i <= n; ++i) {
+        x[i] = i % 97 == 0 ? NA : std::fmod(i * 7.37, 250) - 5;
+        y[i] = std::fmod(i * 5.93, 230) + 1;
+        colours[i] = (i % 3 ? 0x80000000u : 0xFF000000u) + static_cast<TAlphaColor>(i) * 0x010307u % 0x1000000u;
+        rownames << names[(i / 7) % names.size()];
+    }
+    for (const bool log : {false, true}) {
+        TestGraph series, single;
+        for (TestGraph *g : {&series, &single}) {
+            g->grc->logy = log;
+            g->grc->symbolsize = 4; // marks large enough to be laid on the cores
+        }
+        plotpointsymbols(series.grc, x, y, 1, rownames, colours, true);
+        ASSERT_EQ(series.grc->grobjects.size(), 1u);
+        EXPECT_EQ(series.grc->grobjects[0].otyp, otype::Points);
+        for (int i = 1; i <= n; ++i)
+            if (!ismissing(x[i]))
+                addsymbol(single.grc, y[i], x[i], 1, rownames[i - 1], colours[i]);
+        for (TestGraph *g : {&series, &single}) {
+            grautoscale(g->grc, true, true);
+            g->draw();
+        }
+        EXPECT_EQ(series.grc->xscalestart, single.grc->xscalestart);
+        EXPECT_EQ(series.grc->yscaleend, single.grc->yscaleend);
+        EXPECT_TRUE(series.bitmap == single.bitmap) << log;
+        EXPECT_EQ(series.svgObjects(), single.svgObjects());
+        EXPECT_EQ(series.pdf(), single.pdf());
+        TbasketList files[2];
+        for (int k = 0; k < 2; ++k) {
+            grcontextP copy = nullptr;
+            grcopy((k ? single : series).grc, copy);
+            files[k].emplace_back(copy);
+        }
+        EXPECT_EQ(basketfilebytes(files[0]), basketfilebytes(files[1])) << "filed as its points";
+    }
+    platform::setSymbolImages(nullptr);
+
+    TestGraph dots;
+    plotxydots(dots.grc, x, y, blue, false);
+    ASSERT_EQ(dots.grc->grobjects.size(), 1u);
+    EXPECT_EQ(dots.grc->grobjects[0].points->size(), size_t(n - n / 97));
+    EXPECT_EQ(dots.grc->grobjects[0].tag, 2);
 }
 
 TEST(GraphSeries, LinesJoinThePresentValues)

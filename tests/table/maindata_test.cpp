@@ -236,6 +236,43 @@ TEST(SelectionReaders, RefusalMessages)
     EXPECT_EQ(cols, nullptr);
 }
 
+// A long selection is read in blocks of rows on the cores: the first
+// unreadable cell in row order is still the one reported, silent reading
+// counts every number of every block, and each row keeps its own symbol
+// and colour where neighbours share theirs.
+TEST(SelectionReaders, LongColumnsReadAsShortOnes)
+{
+    constexpr int n = 10000;
+    TmainData d;
+    d.MainGrid.setRowCount(row(n) + 1);
+    for (int r = 1; r <= n; ++r) {
+        d.MainGrid.setCell(3, row(r), QString::number(r));
+        d.MainGrid.setCell(2, row(r), r < 5000 ? QStringLiteral("Star") : r < 9000 ? QStringLiteral("Stars") : QString());
+        d.MainGrid.setCell(1, row(r), r % 3000 < 1500 ? QStringLiteral("Red") : QStringLiteral("Blue"));
+        put(d, 1, r, std::to_string(r).c_str());
+    }
+    put(d, 1, 9000, "abc");
+    put(d, 1, 6000, "x?");
+    put(d, 1, 7000, "");
+    selectCells(d, 1, 1, 1, n);
+    TcolumnsP cols;
+    EXPECT_FALSE(d.getcolumns(cols));
+    EXPECT_EQ(messages(), QStringList{"Invalid value \"x?\" in row 6000 column A"});
+    d.getcolumns_silent = true;
+    ASSERT_TRUE(d.getcolumns(cols));
+    const Tcolumn &c = cols->columnlist[0];
+    EXPECT_EQ(c.n, n - 3);
+    EXPECT_EQ(c.vec[4321], 4321);
+    EXPECT_EQ(c.vec[6000], missingcode);
+    EXPECT_EQ(c.vec[n], n);
+    EXPECT_EQ(cols->rowsymbols[4998], "Star");
+    EXPECT_EQ(cols->rowsymbols[4999], "Dot") << "no symbol of that name";
+    EXPECT_EQ(cols->rowsymbols[n - 1], "Dot");
+    for (int r : {1, 1499, 1500, 2999, 3000, 4500, n}) // red and blue by name: FF0000 and 0000FF
+        EXPECT_EQ(cols->rowcolors[r], r % 3000 < 1500 ? 0xFFFF0000u : 0xFF0000FFu) << r;
+    EXPECT_EQ(cols->rownames[n - 1], QString::number(n));
+}
+
 TEST(SelectionReaders, GroupColumnLimits)
 {
     TmainData d;
