@@ -25,14 +25,12 @@ void distsimpson(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int
 void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
 // Work space of raupcrickpair, made once per matrix, so that the trials
-// allocate nothing. The column of a draw is its category in the cumulative
-// occupancy of the matrix's columns; the draws of all pairs come from one
-// lookahead, which holds the shared generator while the work lives.
+// allocate nothing: the column of a draw is its category in the cumulative
+// occupancy of the matrix's columns.
 struct Traupcrickwork {
     Traupcrickwork(const TarrayD &cum, int ncols);
 
     DeviateBins columns;
-    CategoryLookahead draws;
     std::vector<int> markA, markB; // per column: the trial that marked it
 };
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 Traupcrickwork::Traupcrickwork(const TarrayD &cum, int ncols)
-    : columns(cum, ncols), draws(columns), markA(size_t(ncols) + 1, 0), markB(size_t(ncols) + 1, 0)
+    : columns(cum, ncols), markA(size_t(ncols) + 1, 0), markB(size_t(ncols) + 1, 0)
 {
 }
 
@@ -70,12 +70,13 @@ template <class Marks> int placepresences(int count, CategoryLookahead &draws, M
 }
 
 // The trials of a pair: how many share fewer presences than observed, and
-// how many as many.
+// how many as many. Its draws come from a lookahead, which holds the shared
+// generator for the pair's trials, a millisecond or so.
 template <class Marks> std::pair<int, int> raupcricktrials(int trials, int sa, int sb, int observed, Traupcrickwork &work)
 {
     Marks marksA(work.markA), marksB(work.markB);
     int below = 0, equal = 0;
-    CategoryLookahead &draws = work.draws;
+    CategoryLookahead draws(work.columns);
     for (int trial = 1; trial <= trials; ++trial) {
         marksA.newtrial(trial);
         marksB.newtrial(trial);

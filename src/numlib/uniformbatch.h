@@ -61,7 +61,8 @@ private:
 // overlapping both; at the end the generator continues after the last draw
 // taken, as if the draws had been made one by one. The generator's lock is
 // held from construction to destruction, so other threads that draw wait
-// meanwhile; bins must outlive the lookahead.
+// meanwhile: a lookahead serves a loop of a millisecond or so (one pair of
+// Raup-Crick's trials). bins must outlive the lookahead.
 class CategoryLookahead {
 public:
     explicit CategoryLookahead(const DeviateBins &bins);
