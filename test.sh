@@ -14,13 +14,26 @@ cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
 cmake --build build-test --parallel
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc 2>/dev/null || echo 2)
-# A test binary that fails is run once more before the run counts as red: the
-# leak checker's exit pass ("Tracer caught signal 11") has been seen to crash
-# now and then after every test of a binary passed. A real fault fails twice.
-ctest --test-dir build-test --output-on-failure --parallel "$jobs" --repeat until-pass:2
+# Every test runs once: a sanitizer report, even one that shows in one run
+# of two, is a fault and fails the run. Each report is also written to a file
+# of its own, so that one made by a program a test starts (vurn-drive) fails
+# the run even where that test does not read its exit status.
+reports=build-test/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=$PWD/$reports/asan \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$PWD/$reports/ubsan \
+  ctest --test-dir build-test --output-on-failure --parallel "$jobs" || status=$?
+if [ -n "$(find "$reports" -type f -size +0)" ]; then
+  for report in "$reports"/*; do
+    [ -s "$report" ] && { echo "== sanitizer report $report =="; cat "$report"; }
+  done
+  echo "Sanitizer reports were made: the run fails"
+  exit 1
+fi
+[ "$status" -eq 0 ] || exit "$status"
 
 # libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ and
 # run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/),

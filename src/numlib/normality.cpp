@@ -303,7 +303,7 @@ template <class Statistic> double monteCarloP(int n, int nmc, double observed, d
         for (int r = 0; r < rounds && !BackgroundTask::cancelled(); ++r)
             randomnormals(&sample(block, r)[1], size_t(n));
     };
-    BackgroundTask::State *task = BackgroundTask::here();
+    const std::shared_ptr<BackgroundTask::State> task = BackgroundTask::here();
     const auto count = [&](int block) {
         // The counting thread works for the caller's task: it sees its cancel flag.
         const BackgroundTask::Joined joined(task);

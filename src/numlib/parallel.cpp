@@ -67,7 +67,7 @@ void parallelpieces(int pieces, double cost, const std::function<void(int piece)
     shared->work = &work;
     shared->pieces = pieces;
     // The helpers work for the caller's background task: they see its cancel flag.
-    platform::BackgroundTask::State *task = platform::BackgroundTask::here();
+    const std::shared_ptr<platform::BackgroundTask::State> task = platform::BackgroundTask::here();
     for (int t = 1; t < threads; ++t)
         platform::helperpool().start([shared, task] {
             const platform::BackgroundTask::Joined joined(task);

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-struct BackgroundTask::State {
+struct BackgroundTask::State : std::enable_shared_from_this<BackgroundTask::State> {
     std::atomic<bool> cancelled{false};
     std::mutex lock;
     std::vector<std::pair<QString, MsgKind>> messages;
@@ -188,7 +188,7 @@ bool BackgroundTask::run(std::function<Finish()> job)
             return;
         Finish finish;
         {
-            const Joined joined(state.get());
+            const Joined joined(state);
             try {
                 finish = job();
             } catch (const std::exception &e) {
@@ -255,8 +255,10 @@ void BackgroundTask::progress(int percent)
         return;
     if (current->cancelled)
         ++reportsaftercancel;
-    State *state = current;
-    state->post([state, percent] {
+    // The queued call holds the task's state: a window that stops, or starts
+    // a new run, before the call comes lets the work end and drop its own
+    // hold, and the call must still read what it was given.
+    current->post([state = current->shared_from_this(), percent] {
         if (BackgroundTask *owner = state->owner)
             owner->showprogress(percent);
     });
@@ -264,9 +266,15 @@ void BackgroundTask::progress(int percent)
 
 bool BackgroundTask::cancelled() { return current && current->cancelled; }
 
-BackgroundTask::State *BackgroundTask::here() { return current; }
+std::shared_ptr<BackgroundTask::State> BackgroundTask::here()
+{
+    return current ? current->shared_from_this() : nullptr;
+}
 
-BackgroundTask::Joined::Joined(State *task) : previous_(current) { current = task; }
+BackgroundTask::Joined::Joined(std::shared_ptr<State> task) : task_(std::move(task)), previous_(current)
+{
+    current = task_.get();
+}
 
 BackgroundTask::Joined::~Joined() { current = previous_; }
 

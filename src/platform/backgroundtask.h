@@ -93,17 +93,19 @@ public:
 
     struct State;
     // The task running on the calling thread, or none.
-    static State *here();
+    static std::shared_ptr<State> here();
     // Binds a helper thread to a task for its lifetime, so that cancelled,
-    // message and progress act on that task there too.
+    // message and progress act on that task there too. It holds the task, so
+    // a helper that starts after its caller has returned reads nothing freed.
     class Joined {
     public:
-        explicit Joined(State *task);
+        explicit Joined(std::shared_ptr<State> task);
         ~Joined();
         Joined(const Joined &) = delete;
         Joined &operator=(const Joined &) = delete;
 
     private:
+        std::shared_ptr<State> task_;
         State *previous_;
     };
 

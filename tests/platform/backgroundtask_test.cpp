@@ -217,6 +217,43 @@ TEST(BackgroundTask, ReportsAfterTheCancelAreCounted)
     EXPECT_EQ(BackgroundTask::latereports() - late, 3);
 }
 
+// A progress report still queued when the window stops, or starts its next
+// run, outlives the work that made it: the work has ended and let its task
+// go by the time the report comes. The report then does nothing, and the
+// sanitizer build sees any read of the task it was made for.
+TEST(BackgroundTask, AReportQueuedBeforeAStopComesAfterTheWorkEnded)
+{
+    for (const bool closed : {true, false}) {
+        TaskWindow w;
+        std::latch reported(1), release(1);
+        ASSERT_TRUE(w.task.start(
+            [&] {
+                BackgroundTask::progress(30);
+                reported.count_down();
+                release.wait();
+            },
+            [] { ADD_FAILURE() << "the hand-back of a stopped task"; }));
+        reported.wait();
+        if (closed)
+            w.window.close();
+        else
+            w.task.stop();
+        release.count_down();
+        // The work ends and lets its task go before any event is processed.
+        const QDeadlineTimer deadline(60000);
+        while (BackgroundTask::running() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        ASSERT_EQ(BackgroundTask::running(), 0);
+        QThread::msleep(5); // the pool's thread drops the work's last hold as the count falls
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.task.busy());
+        if (!closed) { // the next run starts and shows its own progress only
+            ASSERT_TRUE(w.task.start([] { BackgroundTask::progress(70); }, [] {}));
+            ASSERT_TRUE(waitfor([&] { return !w.task.busy(); }));
+        }
+    }
+}
+
 // Quitting stops every window's task and waits for the works, those of
 // windows stopped before included, so that none outlives the program.
 TEST(BackgroundTask, StopAllWaitsForEveryWork)
