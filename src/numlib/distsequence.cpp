@@ -35,8 +35,8 @@ bool acceptnucleotides(const TarrayDD &data, TarrayDD &dist, int nrows, int ncol
 
 // Over the sites known in both rows: their number, how many differ, and
 // among those the transitions and the other changes (transversions). A
-// change is classed by the first row's code: a code outside 1 to 4 there
-// counts neither way.
+// change to or from a code outside 1 to 4 counts neither way, in whichever
+// row it stands.
 struct sitecounts {
     int n = 0, diff = 0, transitions = 0, transversions = 0;
 };
@@ -51,10 +51,10 @@ sitecounts countsites(const double *x, const double *y, int ncols)
         if (x[k] == y[k])
             continue;
         ++s.diff;
-        const int a = nucleotide(x[k]);
-        if (a == 0)
+        const int a = nucleotide(x[k]), b = nucleotide(y[k]);
+        if (a == 0 || b == 0)
             continue;
-        if (istransition(a, nucleotide(y[k])))
+        if (istransition(a, b))
             ++s.transitions;
         else
             ++s.transversions;
@@ -91,17 +91,14 @@ void distjukescantor(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
 
 void distkimura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    // Only codes outside 1 to 4 make the distance depend on the order of the
-    // pair; without them one triangle is enough.
-    const pairshape shape = onlynucleotides(data, nrows, ncols) ? pairshape::symmetric : pairshape::full;
-    const distfailure f = fillpairs(dist, nrows, shape, ncols, [&](int i, int j) -> pairvalue {
+    const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         const sitecounts s = countsites(data[i], data[j], ncols);
         if (s.n == 0)
             return {0, distfailure::nocommon};
         const double P = double(s.transitions) / s.n, Q = double(s.transversions) / s.n;
         const double w1 = 1 - 2 * P - Q, w2 = 1 - 2 * Q;
         if (w1 <= 0 || w2 <= 0)
-            return {1.0}; // saturated
+            return {0, distfailure::kimura}; // saturated: the logarithm is undefined
         return {-0.5 * std::log(w1) - 0.25 * std::log(w2)};
     });
     reportdistfailure(f, err, silent);
@@ -170,7 +167,7 @@ void disttamura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
             return {0, distfailure::nocg};
         const double w1 = 1 - P / C - Q, w2 = 1 - 2 * Q;
         if (w1 <= 0 || w2 <= 0)
-            return {1.0}; // saturated
+            return {0, distfailure::tamura}; // saturated: the logarithm is undefined
         return {-C * std::log(w1) - 0.5 * (1 - C) * std::log(w2)};
     });
     reportdistfailure(f, err, silent);
