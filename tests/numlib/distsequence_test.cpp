@@ -105,7 +105,10 @@ TEST(SequenceDistances, FailuresAndTheSilentFlag)
     // Saturated pairs have no distance: ape's dist.dna gives Inf (K80) and
     // NaN (T92) for ATCG against GCCG (P = 0.5), Inf for both for ACGT
     // against CAGT (Q = 0.5). They got 1, less than pairs that differ less.
-    for (const TarrayDD &saturated : {rowsof({{1, 2, 3, 4}, {4, 3, 3, 4}}), rowsof({{1, 3, 4, 2}, {3, 1, 4, 2}})}) {
+    // ATCGAC against GCGCAC has P = Q = 1/3, so 1 - 2P - Q = 0 by hand,
+    // though 6e-17 in doubles (ape's K80 gives 19 from it, its T92 NaN).
+    for (const TarrayDD &saturated : {rowsof({{1, 2, 3, 4}, {4, 3, 3, 4}}), rowsof({{1, 3, 4, 2}, {3, 1, 4, 2}}),
+                                      rowsof({{1, 2, 3, 4, 1, 3}, {4, 3, 4, 3, 1, 3}})}) {
         expectfailure(distkimura, saturated, "Undefined Kimura distance (1-2P-Q<=0 or 1-2Q<=0)");
         expectfailure(disttamura, saturated, "Undefined Tamura distance (1-P/C-Q<=0 or 1-2Q<=0)");
     }
