@@ -54,7 +54,9 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
     fit.fitted = TarrayDD(n + 1, d + 1);
     fit.resid = TarrayDD(n + 1, d + 1);
     fit.sse.assign(d + 1, 0.0);
-    for (int j = 1; j <= d; ++j)
+    fit.exact.assign(d + 1, false);
+    for (int j = 1; j <= d; ++j) {
+        double squares = 0;
         for (int i = 1; i <= n; ++i) {
             double f = 0;
             for (int a = 1; a <= k; ++a)
@@ -62,7 +64,13 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
             fit.fitted[i][j] = f;
             fit.resid[i][j] = Y[i][j] - f;
             fit.sse[j] += fit.resid[i][j] * fit.resid[i][j];
+            squares += Y[i][j] * Y[i][j];
         }
+        // Rounding is measured against the values themselves, not their
+        // spread: a large constant offset in y leaves residuals of its
+        // rounding, far above the spread's.
+        fit.exact[j] = negligible(fit.sse[j], squares, 1e-20);
+    }
     return true;
 }
 

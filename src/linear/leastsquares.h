@@ -9,6 +9,7 @@
 #include "numlib/arrays.h"
 
 #include <limits>
+#include <vector>
 
 inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
 
@@ -20,6 +21,9 @@ inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
 struct LeastSquaresFit {
     TarrayDD inverse, coef, fitted, resid;
     TarrayD sse;
+    // exact[j]: response j is fitted but for rounding (sse[j] below 1e-20 of
+    // its sum of squares), so it has no error variance and no F or t.
+    std::vector<bool> exact;
 };
 
 // False when X'X is singular or has a pivot below 1e-30 (no message shown).

@@ -26,11 +26,12 @@ CoefficientStats coefficientstats(const LeastSquaresFit &fit, int j, int k, doub
     CoefficientStats c;
     c.coef = fit.coef[k][j];
     if (fit.inverse[k][k] >= 0) {
-        c.se = std::sqrt(fit.sse[j] * fit.inverse[k][k] / nu);
-        // A response fitted without residual (one value) has no t.
-        if (const double t = c.coef / c.se; std::isfinite(t)) {
-            c.t = t;
-            c.p = tprob(t, nu);
+        // An exact fit (a dependent of one value, or one the independents
+        // give exactly) has no error variance, so no t.
+        c.se = fit.exact[j] ? 0 : std::sqrt(fit.sse[j] * fit.inverse[k][k] / nu);
+        if (!fit.exact[j]) {
+            c.t = c.coef / c.se;
+            c.p = tprob(c.t, nu);
         }
     }
     if (k >= 2) {
@@ -105,7 +106,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
             ssr += centred[i][l] * centred[i][l];
         t.R2 = ssr / (fit.sse[l] + ssr);
         const double F = (ssr / q) / (fit.sse[l] / r.nu);
-        if (F > 0) {
+        if (F > 0 && !fit.exact[l]) {
             t.F = F;
             t.p = fprob(F, q, r.nu);
         }

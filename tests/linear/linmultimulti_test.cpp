@@ -136,6 +136,28 @@ TEST(MultiMultiRegression, DependentOfOneValue)
     }
 }
 
+// A dependent the independents give exactly (y1 = 0.1 + 0.2 x1 - 0.3 x2 in
+// tenths): its residuals are rounding, so by hand it has no error variance:
+// standard errors 0, no t, no F, and no MANOVA (R's lm reports t of 1e15
+// with "essentially perfect fit").
+TEST(MultiMultiRegression, DependentFittedExactly)
+{
+    TarrayDD data = sample();
+    for (int i = 1; i <= 10; ++i)
+        data[i][1] = 0.1 + 0.2 * data[i][3] - 0.3 * data[i][4];
+    const MultiMultiRegression r = multimultiregression(data, 10, 2, 2);
+    EXPECT_FALSE(r.overall.lambdaValid);
+    EXPECT_NEAR(r.dependents[0].R2, 1, 1e-12);
+    EXPECT_TRUE(std::isnan(r.dependents[0].F) && std::isnan(r.dependents[0].p));
+    const double coef[] = {0.1, 0.2, -0.3};
+    for (int k = 0; k < 3; ++k) {
+        const CoefficientStats &c = r.coefficients[0][k];
+        EXPECT_NEAR(c.coef, coef[k], 1e-12) << k;
+        EXPECT_EQ(c.se, 0) << k;
+        EXPECT_TRUE(std::isnan(c.t) && std::isnan(c.p)) << k;
+    }
+}
+
 TEST(MultiMultiRegression, Failures)
 {
     TarrayDD collinear = sample();
