@@ -73,6 +73,44 @@ Modal *setUi(Modal *modal)
     return previous;
 }
 
+HeldMessages::HeldMessages() : previous_(setUi(this)) {}
+
+HeldMessages::~HeldMessages()
+{
+    setUi(previous_);
+    for (const Held &h : held_)
+        outer().ask(h.text, h.kind, static_cast<int>(Button::OK), Button::OK);
+}
+
+Modal &HeldMessages::outer() const { return previous_ ? *previous_ : defaultModal(); }
+
+QStringList HeldMessages::take()
+{
+    QStringList texts;
+    for (const Held &h : held_)
+        texts << h.text;
+    held_.clear();
+    return texts;
+}
+
+Button HeldMessages::ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton)
+{
+    if (buttons != static_cast<int>(Button::OK))
+        return outer().ask(text, kind, buttons, defaultButton);
+    held_.push_back({text, kind});
+    return Button::OK;
+}
+
+bool HeldMessages::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    return outer().inputQuery(caption, prompt, value);
+}
+QString HeldMessages::openFileName(FileRequest &request) { return outer().openFileName(request); }
+QString HeldMessages::saveFileName(FileRequest &request) { return outer().saveFileName(request); }
+bool HeldMessages::printerDialog(QPrinter &printer) { return outer().printerDialog(printer); }
+int HeldMessages::execDialog(QDialog &dialog) { return outer().execDialog(dialog); }
+bool HeldMessages::chooseColor(const QString &caption, QColor &colour) { return outer().chooseColor(caption, colour); }
+
 void showError(const QString &text) { ui().ask(text, MsgKind::Error, static_cast<int>(Button::OK), Button::OK); }
 void showWarning(const QString &text) { ui().ask(text, MsgKind::Warning, static_cast<int>(Button::OK), Button::OK); }
 void showInformation(const QString &text)

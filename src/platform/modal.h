@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QColor;
 class QDialog;
@@ -67,6 +68,37 @@ void showError(const QString &text);       // error box, OK
 void showWarning(const QString &text);     // warning box, OK
 void showInformation(const QString &text); // information box, OK
 bool confirm(const QString &text);         // Yes/No, Yes the default; true on Yes
+
+// While it lives, message boxes (those with an OK button alone) wait instead
+// of showing, so that a caller can decide whether they still apply; every
+// other interaction goes on as before. What still waits is shown when it
+// ends.
+class HeldMessages : public Modal {
+public:
+    HeldMessages();
+    ~HeldMessages() override;
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+    // The texts held so far, which will no longer be shown.
+    QStringList take();
+
+    Button ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    QString openFileName(FileRequest &request) override;
+    QString saveFileName(FileRequest &request) override;
+    bool printerDialog(QPrinter &printer) override;
+    int execDialog(QDialog &dialog) override;
+    bool chooseColor(const QString &caption, QColor &colour) override;
+
+private:
+    struct Held {
+        QString text;
+        MsgKind kind;
+    };
+    Modal *previous_;
+    Modal &outer() const;
+    std::vector<Held> held_;
+};
 
 // The Qt implementation: real dialogs parented to the active window.
 class QtModal : public Modal {
