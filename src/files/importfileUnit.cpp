@@ -30,6 +30,7 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
     readerLabel = new QLabel(this);
     readerLabel->setObjectName(QStringLiteral("readerLabel"));
     readerLabel->setWordWrap(true);
+    readerLabel->setTextFormat(Qt::PlainText);
     readerLabel->hide();
     missingLabel = new QLabel(this);
     missingLabel->setObjectName(QStringLiteral("missingLabel"));
