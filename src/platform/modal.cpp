@@ -73,16 +73,30 @@ Modal *setUi(Modal *modal)
     return previous;
 }
 
-HeldMessages::HeldMessages() : previous_(setUi(this)) {}
+namespace {
+thread_local HeldMessages *t_held = nullptr;
+}
+
+void showMessage(const QString &text, MsgKind kind)
+{
+    if (t_held)
+        t_held->held_.push_back({text, kind});
+    else
+        ui().ask(text, kind, static_cast<int>(Button::OK), Button::OK);
+}
+
+void showError(const QString &text) { showMessage(text, MsgKind::Error); }
+void showWarning(const QString &text) { showMessage(text, MsgKind::Warning); }
+void showInformation(const QString &text) { showMessage(text, MsgKind::Information); }
+
+HeldMessages::HeldMessages() : outer_(t_held) { t_held = this; }
 
 HeldMessages::~HeldMessages()
 {
-    setUi(previous_);
+    t_held = outer_;
     for (const Held &h : held_)
-        outer().ask(h.text, h.kind, static_cast<int>(Button::OK), Button::OK);
+        showMessage(h.text, h.kind);
 }
-
-Modal &HeldMessages::outer() const { return previous_ ? *previous_ : defaultModal(); }
 
 QStringList HeldMessages::take()
 {
@@ -91,31 +105,6 @@ QStringList HeldMessages::take()
         texts << h.text;
     held_.clear();
     return texts;
-}
-
-Button HeldMessages::ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton)
-{
-    if (buttons != static_cast<int>(Button::OK))
-        return outer().ask(text, kind, buttons, defaultButton);
-    held_.push_back({text, kind});
-    return Button::OK;
-}
-
-bool HeldMessages::inputQuery(const QString &caption, const QString &prompt, QString &value)
-{
-    return outer().inputQuery(caption, prompt, value);
-}
-QString HeldMessages::openFileName(FileRequest &request) { return outer().openFileName(request); }
-QString HeldMessages::saveFileName(FileRequest &request) { return outer().saveFileName(request); }
-bool HeldMessages::printerDialog(QPrinter &printer) { return outer().printerDialog(printer); }
-int HeldMessages::execDialog(QDialog &dialog) { return outer().execDialog(dialog); }
-bool HeldMessages::chooseColor(const QString &caption, QColor &colour) { return outer().chooseColor(caption, colour); }
-
-void showError(const QString &text) { ui().ask(text, MsgKind::Error, static_cast<int>(Button::OK), Button::OK); }
-void showWarning(const QString &text) { ui().ask(text, MsgKind::Warning, static_cast<int>(Button::OK), Button::OK); }
-void showInformation(const QString &text)
-{
-    ui().ask(text, MsgKind::Information, static_cast<int>(Button::OK), Button::OK);
 }
 bool confirm(const QString &text)
 {

@@ -64,39 +64,32 @@ Modal &ui();
 Modal *setUi(Modal *modal);
 
 // Shorthands used throughout the program.
-void showError(const QString &text);       // error box, OK
-void showWarning(const QString &text);     // warning box, OK
-void showInformation(const QString &text); // information box, OK
-bool confirm(const QString &text);         // Yes/No, Yes the default; true on Yes
+void showMessage(const QString &text, MsgKind kind); // a box of that kind, OK
+void showError(const QString &text);                 // error box, OK
+void showWarning(const QString &text);               // warning box, OK
+void showInformation(const QString &text);           // information box, OK
+bool confirm(const QString &text);                   // Yes/No, Yes the default; true on Yes
 
-// While it lives, message boxes (those with an OK button alone) wait instead
-// of showing, so that a caller can decide whether they still apply; every
-// other interaction goes on as before. What still waits is shown when it
-// ends.
-class HeldMessages : public Modal {
+// While one lives, the message boxes that the shorthands above show on this
+// thread wait instead of showing, so that the caller can decide whether they
+// still apply; questions (confirm, ui()) go on as before. What still waits
+// is shown when it ends.
+class HeldMessages {
 public:
     HeldMessages();
-    ~HeldMessages() override;
+    ~HeldMessages();
     HeldMessages(const HeldMessages &) = delete;
     HeldMessages &operator=(const HeldMessages &) = delete;
     // The texts held so far, which will no longer be shown.
     QStringList take();
 
-    Button ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton) override;
-    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
-    QString openFileName(FileRequest &request) override;
-    QString saveFileName(FileRequest &request) override;
-    bool printerDialog(QPrinter &printer) override;
-    int execDialog(QDialog &dialog) override;
-    bool chooseColor(const QString &caption, QColor &colour) override;
-
 private:
+    friend void showMessage(const QString &text, MsgKind kind);
     struct Held {
         QString text;
         MsgKind kind;
     };
-    Modal *previous_;
-    Modal &outer() const;
+    HeldMessages *outer_;
     std::vector<Held> held_;
 };
 
