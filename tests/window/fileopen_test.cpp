@@ -1,30 +1,18 @@
 // Files opened end to end by vurn-drive that no reader should take as its
 // own format: they reach the text import, and a cancelled spreadsheet open
 // leaves the table as it was.
+#include "../files/filetestutil.h"
 #include "drivetest.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace fileopen_test {
 
-namespace {
-
-QString writeText(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
-}
-
-} // namespace
-
 // Numbers written without their leading zero: the first row stays data.
 TEST(FileOpen, DotStartTextOpensInTheImport)
 {
-    QTemporaryDir dir;
-    const QString path = writeText(dir, QStringLiteral("dotstart.tsv"), ".5\t1\n.25\t2\n.75\t3\n");
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("dotstart.tsv"), ".5\t1\n.25\t2\n.75\t3\n");
     const DriveRun run = runDriver({"--open", path, "--dump", "--click", "okButton", "--dump-table"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("== messages ==\n") && run.out.contains("missingLabel: ")) << run.out.toStdString();
@@ -38,8 +26,8 @@ TEST(FileOpen, DotStartTextOpensInTheImport)
 // saying why, and the table stays until the import is confirmed.
 TEST(FileOpen, RefusedTpsGuessReachesTheImport)
 {
-    QTemporaryDir dir;
-    const QString path = writeText(dir, QStringLiteral("table.txt"), "id\tlm\nLM\t3\n");
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("table.txt"), "id\tlm\nLM\t3\n");
     const DriveRun run = runDriver({"--cell", "1", "1", "kept", "--answer", "Discard", "--open", path, "--dump",
                                     "--dump-table", "--click", "okButton", "--dump-table"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
@@ -57,8 +45,8 @@ TEST(FileOpen, RefusedTpsGuessReachesTheImport)
 // message, the table as it was.
 TEST(FileOpen, CancelledSpreadsheetSettingsLeaveTheTable)
 {
-    QTemporaryDir dir;
-    const QString book = dir.filePath(QStringLiteral("book.xls"));
+    filetest::Folder folder;
+    const QString book = folder.path(QStringLiteral("book.xls"));
     const DriveRun saved = runDriver({"--cell", "1", "1", "5", "--save-as", book, "Excel"});
     ASSERT_EQ(saved.status, 0) << saved.out.toStdString();
     const DriveRun run = runDriver({"--cell", "1", "1", "kept", "--answer", "Discard", "--answer", "Cancel", "--open",
