@@ -12,7 +12,7 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <random>
 
 namespace gridding_test {
 
@@ -267,9 +267,10 @@ TEST(Gridding, SettingsRefusedAndSingularSystems)
 TEST(Gridding, CoordinatesOfUtmSizeGiveTheSameMap)
 {
     const auto points = [](double dx, double dy) {
+        std::mt19937 draw(112);
         std::vector<std::array<double, 3>> rows;
         for (int k = 1; k <= 30; k++) {
-            const double x = 100 * std::fmod(k * 0.6180339887, 1.0), y = 100 * std::fmod(k * 0.7548776662, 1.0);
+            const double x = 100.0 * draw() / 4294967296.0, y = 100.0 * draw() / 4294967296.0;
             rows.push_back({x + dx, y + dy, 10 + 0.05 * x - 0.03 * y + 3 * std::sin(x / 15) * std::cos(y / 20)});
         }
         GriddingPoints p;
@@ -316,7 +317,8 @@ GriddingPoints quakes()
 // -10,731.86; held at 0, the partial sill 36,691.86 with SSErr 4,086,971,540.46.
 // The search over all models and ranges: R's solve.QP with nugget and scale at
 // least 0 on the same grid, the cubic model of range 5.204945 (nugget 0,
-// scale 36,865.40).
+// scale 36,865.40). Two places hold two quakes each, whose mean semivariance,
+// 2,980 (gstat's class at distance 0), is the nugget that lets them be kriged.
 TEST(Gridding, QuakesFitAPositiveSillAndKrigeWithinTheData)
 {
     const GriddingPoints p = quakes();
@@ -335,14 +337,22 @@ TEST(Gridding, QuakesFitAPositiveSillAndKrigeWithinTheData)
     GriddingSettings s;
     s.algorithm = ordinarykriging;
     s.rows = s.columns = 15;
+    s.model = {spherical, 52879.10182, -142564.25717, 44.61382};
+    EXPECT_NE(griddingsettingserror(s, p.n), QString());
     s.model = best.model;
     EXPECT_EQ(griddingsettingserror(s, p.n), QString());
+    s.model.nugget = 2980;
     const GriddingResult r = computegridding(p, s);
     ASSERT_TRUE(r.ok);
+    // Ordinary kriging by R's solve() of the same system at every node: the
+    // map runs from 17.0 to 684.6 km, no deeper than a tenth of the data's
+    // span below their deepest, and nowhere above the surface.
+    EXPECT_NEAR(r.grd[8][8], 444.554131473, 1e-6);
+    EXPECT_NEAR(r.grd[1][1], 202.569413544, 1e-6);
     for (int i = 1; i <= 15; i++)
         for (int j = 1; j <= 15; j++) {
             EXPECT_GT(r.grd[i][j], 0) << i << " " << j;
-            EXPECT_LT(r.grd[i][j], 800) << i << " " << j;
+            EXPECT_LT(r.grd[i][j], 680 + 64) << i << " " << j;
         }
 }
 
