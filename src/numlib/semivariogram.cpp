@@ -165,6 +165,24 @@ double semivarsserror(const SemivarBins &bins, const SemivarModel &model)
     return ss;
 }
 
+namespace semivariogram_unit {
+
+// The ranges the search tries: j / 1000 of the largest distance, j = 1 .. this.
+constexpr int rangesteps = 1500;
+
+// The sum of squares of the classes about nugget + scale * shape.
+double semivarchisq(const SemivarBins &bins, const std::vector<double> &shape, double nugget, double scale)
+{
+    double chisq = 0;
+    for (int t = 1; t <= bins.numbins; t++) {
+        const double e = bins.binsvec[t] - (nugget + scale * shape[size_t(t)]);
+        chisq += e * e;
+    }
+    return chisq;
+}
+
+} // namespace semivariogram_unit
+
 SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range)
 {
     // A single class gives fewer rows than coefficients: zero rows make up the
@@ -172,10 +190,11 @@ SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range)
     const int ndata = bins.numbins, rows = std::max(ndata, 2);
     TarrayDD u(rows + 1, 3, 0.0), v(3, 3);
     TarrayD w(3), b(rows + 1, 0.0), a(3, 0.0);
-    auto shape = [&](int t) { return semivarshape(model, bins.bindvec[t] == 0 ? 0 : bins.bindvec[t] / range); };
+    std::vector<double> shape(size_t(ndata) + 1, 0.0);
     for (int t = 1; t <= ndata; t++) {
+        shape[size_t(t)] = semivarshape(model, bins.bindvec[t] == 0 ? 0 : bins.bindvec[t] / range);
         u[t][1] = 1;
-        u[t][2] = shape(t);
+        u[t][2] = shape[size_t(t)];
         b[t] = bins.binsvec[t];
     }
     SemivarFit fit;
@@ -183,15 +202,41 @@ SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range)
     svd(u, rows, 2, w, v, err, false, true);
     fit.converged = err == 0;
     const double wmax = std::max(w[1], w[2]);
+    bool degenerate = false;
     for (int l = 1; l <= 2; l++)
-        if (w[l] < 1e-5 * wmax)
+        if (w[l] < 1e-5 * wmax) {
             w[l] = 0;
+            degenerate = true;
+        }
     svdsolve(u, w, v, rows, 2, rows, 2, b, a);
-    fit.nugget = a[1];
-    fit.scale = a[2];
+    if (!degenerate && a[1] >= 0 && a[2] >= 0) {
+        fit.nugget = a[1];
+        fit.scale = a[2];
+        fit.chisq = semivariogram_unit::semivarchisq(bins, shape, a[1], a[2]);
+        return fit;
+    }
+    // A negative nugget or scale is no semivariogram (a negative sill makes
+    // kriging's variances negative): the least squares with both at least 0
+    // then lies on an edge, with one of them 0 and the other fitted alone.
+    // Where the shape cannot be told from the nugget, the nugget alone is
+    // taken.
+    double mean = 0, sy = 0, ss = 0;
     for (int t = 1; t <= ndata; t++) {
-        const double e = bins.binsvec[t] - (a[1] + a[2] * shape(t));
-        fit.chisq += e * e;
+        mean += bins.binsvec[t] / ndata;
+        sy += shape[size_t(t)] * bins.binsvec[t];
+        ss += shape[size_t(t)] * shape[size_t(t)];
+    }
+    fit.nugget = std::max(mean, 0.0);
+    fit.scale = 0;
+    fit.chisq = semivariogram_unit::semivarchisq(bins, shape, fit.nugget, 0);
+    if (ss > 0) {
+        const double scale = std::max(sy / ss, 0.0);
+        const double chisq = semivariogram_unit::semivarchisq(bins, shape, 0, scale);
+        if (chisq < fit.chisq) {
+            fit.nugget = 0;
+            fit.scale = scale;
+            fit.chisq = chisq;
+        }
     }
     return fit;
 }
@@ -200,12 +245,17 @@ SemivarOptimum optimizesemivariogram(const SemivarBins &bins, const SemivarModel
 {
     SemivarOptimum best;
     best.model = start;
-    // The search only ever improves on the model it starts from.
-    const bool startusable = start.model >= spherical && start.model <= cubic && start.range > 0;
+    // The search only ever improves on the model it starts from, when that
+    // is a semivariogram at all.
+    const bool startusable = start.model >= spherical && start.model <= cubic && start.range > 0 &&
+                             start.nugget >= 0 && start.scale >= 0;
     double bestchisq = startusable ? semivarsserror(bins, start) : std::numeric_limits<double>::infinity();
+    // Points all at one place have no distance to search.
+    if (!(bins.maxxsemi > 0))
+        return best;
     for (int m = spherical; m <= cubic; m++)
-        for (int j = 0; j <= 1000; j++) {
-            const double range = bins.maxxsemi / 2 + j * bins.maxxsemi / 1000;
+        for (int j = 1; j <= semivariogram_unit::rangesteps; j++) {
+            const double range = j * bins.maxxsemi / 1000;
             const SemivarFit fit = fitsemivariogram(bins, m, range);
             best.converged = best.converged && fit.converged;
             if (fit.chisq < bestchisq) {

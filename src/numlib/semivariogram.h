@@ -68,19 +68,20 @@ SemivarModel semivarstart(const SemivarBins &bins, int model);
 double semivarsserror(const SemivarBins &bins, const SemivarModel &model);
 
 // Least squares of the class semivariances on 1 and the model's shape at a
-// given range: the nugget and scale that fit best, and the sum of squares.
+// given range: the nugget and scale at least 0 that fit best, and the sum of
+// squares.
 struct SemivarFit {
     double nugget = 0, scale = 0, chisq = 0;
     bool converged = true; // false when the decomposition did not converge
 };
 SemivarFit fitsemivariogram(const SemivarBins &bins, int model, double range);
 
-// The grid search of every model over 1001 ranges from half to one and a half
-// times the largest distance, nugget and scale fitted for each; the first
-// smallest sum of squares wins (models 0 to 3, ranges ascending), and only
-// when it is below that of the start model, which is kept otherwise (a
-// start with no model or no range has none to beat). converged is false
-// when some decomposition did not converge.
+// The grid search of every model over 1500 ranges from 0.001 to 1.5 times the
+// largest distance, nugget and scale (both at least 0) fitted for each; the
+// first smallest sum of squares wins (models 0 to 3, ranges ascending), and
+// only when it is below that of the start model, which is kept otherwise (a
+// start with no model, no range or a negative nugget or scale has none to
+// beat). converged is false when some decomposition did not converge.
 struct SemivarOptimum {
     SemivarModel model;
     bool converged = true;

@@ -33,10 +33,14 @@ bool takegriddingpoints(const Tmyarray &selection, GriddingPoints &points, QStri
         message = QStringLiteral("At least 4 rows must be selected");
         return false;
     }
+    for (int k = 1; k <= p.n; k++) {
+        p.cx += p.x[k] / p.n;
+        p.cy += p.y[k] / p.n;
+    }
     // The trend surface from its normal equations.
     TarrayDD a(4, 4, 0.0), b(4, 2, 0.0);
     for (int k = 1; k <= p.n; k++) {
-        const double v[4] = {0, 1, p.x[k], p.y[k]};
+        const double v[4] = {0, 1, p.x[k] - p.cx, p.y[k] - p.cy};
         for (int i = 1; i <= 3; i++) {
             for (int j = 1; j <= 3; j++)
                 a[i][j] += v[i] * v[j];
@@ -66,6 +70,14 @@ QString griddingsettingserror(const GriddingSettings &settings, int points)
         return QStringLiteral("Invalid numerical value for columns");
     if (settings.algorithm == ordinarykriging && settings.model.model < 0)
         return QStringLiteral("Semivariogram not specified");
+    // A sill of 0 or below (a sum that cancels counts as 0) makes the
+    // semivariances of the system 0 or negative, and kriging maps values
+    // far outside the data with no sign of it.
+    const SemivarModel &m = settings.model;
+    if (settings.algorithm == ordinarykriging &&
+        !(m.nugget + m.scale > 1e-12 * std::max(std::fabs(m.nugget), std::fabs(m.scale))))
+        return QStringLiteral("Kriging needs a semivariogram whose sill (nugget + scale) is above 0: set the nugget "
+                              "and scale on the Semivariogram tab, or press Optimize");
     if (settings.algorithm == inversedistance && (settings.neighbours < 0 || settings.neighbours > points))
         return QStringLiteral("Invalid neighbourhood value");
     return {};
@@ -237,11 +249,13 @@ bool gridinversedistance(const GriddingPoints &p, const GriddingSettings &s, Gri
 bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
 {
     const RadialBasis phi = s.algorithm == thinplatespline ? RadialBasis::thinplate : RadialBasis::linear;
-    // Coordinates in thousands keep r^2 ln r of large distances in range.
+    // Coordinates from the centre in thousands keep r^2 ln r of large
+    // distances in range, and the system's columns of x and y of the size of
+    // the differences between the points.
     TarrayD x(p.x), y(p.y);
     for (int k = 1; k <= p.n; k++) {
-        x[k] /= 1000;
-        y[k] /= 1000;
+        x[k] = (x[k] - p.cx) / 1000;
+        y[k] = (y[k] - p.cy) / 1000;
     }
     TarrayDD a;
     TarrayD rhs, c;
@@ -251,7 +265,8 @@ bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResu
     const GridWindow &w = r.window;
     if (!fillrows(s.rows, 30.0 * p.n * s.columns, [&](int i) {
             for (int j = 1; j <= s.columns; j++)
-                r.grd[i][j] = radialvalue(x, y, p.n, phi, c, w.nodex(j, s.columns) / 1000, w.nodey(i, s.rows) / 1000);
+                r.grd[i][j] = radialvalue(x, y, p.n, phi, c, (w.nodex(j, s.columns) - p.cx) / 1000,
+                                         (w.nodey(i, s.rows) - p.cy) / 1000);
         }))
         return false;
     if (s.crossvalidate)

@@ -13,14 +13,18 @@
 #include <QString>
 #include <QStringList>
 
-// The complete rows of an x, y, z selection with the trend z = b0 + b1 x + b2 y.
+// The complete rows of an x, y, z selection with the trend
+// z = b0 + b1 (x - cx) + b2 (y - cy). The systems of the trend and the splines
+// are built on coordinates less their centre (cx, cy): coordinates of UTM size
+// would otherwise leave their squares few digits for the points' differences.
 struct GriddingPoints {
     int n = 0;
     TarrayD x, y, z; // z: the residual from the trend
     TarrayD zorg;    // z as read
     QStringList names;
+    double cx = 0, cy = 0; // the mean of x and of y
     double b0 = 0, b1 = 0, b2 = 0;
-    double trend(double px, double py) const { return b0 + b1 * px + b2 * py; }
+    double trend(double px, double py) const { return b0 + b1 * (px - cx) + b2 * (py - cy); }
 };
 
 // false with the message for a selection of other than three columns, fewer
@@ -47,7 +51,8 @@ struct GriddingResult {
     TarrayD zjack; // [1..n] the estimate of each point from the others, trend included (when crossvalidated)
 };
 
-// The message of settings that cannot be computed, empty when they can.
+// The message of settings that cannot be computed, empty when they can
+// (kriging needs a model with a sill above 0).
 QString griddingsettingserror(const GriddingSettings &settings, int points);
 
 // The matrix (and the cross-validation when asked). ok is false when a spline

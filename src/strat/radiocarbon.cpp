@@ -19,18 +19,6 @@ double g(const CalCurve &curve, double T, double &csigma)
     return curve.c14[i - 1] + w * (curve.c14[i] - curve.c14[i - 1]);
 }
 
-double h(const CalCurve &curve, double A)
-{
-    const int Lr = curve.last();
-    int i = 1;
-    while (i < Lr && curve.c14[i] > A)
-        ++i;
-    const double rise = curve.c14[i] - curve.c14[i - 1];
-    if (rise == 0)
-        return curve.cal[i - 1];
-    return curve.cal[i - 1] + (A - curve.c14[i - 1]) * (curve.cal[i] - curve.cal[i - 1]) / rise;
-}
-
 double efunc(double level, double area, const TarrayD &yvec)
 {
     double above = 0;
@@ -55,8 +43,6 @@ double Calibration::bestvalue(int k, bool end) const
 
 namespace {
 
-constexpr double oldestcal = 55000;
-
 double coordinate(double T, Output format)
 {
     switch (format) {
@@ -68,6 +54,27 @@ double coordinate(double T, Output format)
         return 1950 - T;
     }
     return -T;
+}
+
+// The calendar years from t to u that hold the density: the span of the row
+// pairs whose stretch of the curve comes within 8 combined sigmas (the
+// sample's s and the curve's own) of mu. false when none does.
+bool gridspan(const CalCurve &curve, double mu, double s, double &t, double &u)
+{
+    bool found = false;
+    for (int i = 1; i <= curve.last(); ++i) {
+        const double lo = std::min(curve.c14[i - 1], curve.c14[i]), hi = std::max(curve.c14[i - 1], curve.c14[i]);
+        const double gap = mu < lo ? lo - mu : mu > hi ? mu - hi : 0;
+        const double sc = std::max(curve.sig[i - 1], curve.sig[i]);
+        if (!(gap <= 8 * std::sqrt(s * s + sc * sc)))
+            continue;
+        // Rows descend in calendar age: the first pair found is the oldest.
+        if (!found)
+            u = std::ceil(curve.cal[i - 1]);
+        t = std::floor(curve.cal[i]);
+        found = true;
+    }
+    return found;
 }
 
 // The densities of the grid years t..u, and the index of the first largest.
@@ -167,17 +174,20 @@ void readforwards(Calibration &c)
 Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format)
 {
     Calibration c;
+    if (!(sample.sigma > 0) || !(sample.sigmaR >= 0) || !std::isfinite(sample.sigma) || !std::isfinite(sample.sigmaR)) {
+        c.sigmarefused = true;
+        return c;
+    }
     const double mu = sample.age - sample.deltaR;
     const double s = std::sqrt(sample.sigma * sample.sigma + sample.sigmaR * sample.sigmaR);
-    // The grid is clipped to the curve's calendar span, where every density
-    // outside would be 0 anyway.
-    double t = std::trunc(h(curve, mu - 8 * s));
+    // The grid follows the combined sigma, not the sample's alone: the
+    // curve's own error widens the density of a precise date well beyond
+    // where the curve meets mu -/+ 8 s.
+    double t = 0, u = 0;
+    if (!std::isfinite(mu) || !gridspan(curve, mu, s, t, u))
+        return c;
     if (t < 300)
         t = 0;
-    t = std::min(t, oldestcal);
-    const double u = std::min(std::trunc(h(curve, mu + 8 * s)), oldestcal);
-    if (!std::isfinite(t) || !std::isfinite(u) || u < t)
-        return c;
     const int N = static_cast<int>(u - t) + 1;
     c.x.assign(static_cast<std::size_t>(N) + 1, 0);
     c.p.assign(static_cast<std::size_t>(N) + 1, 0);

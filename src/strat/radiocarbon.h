@@ -1,7 +1,9 @@
 #pragma once
 // Calibration of a radiocarbon age against a calibration curve: the
 // calendar grid of one sample, its probability density, mode, median,
-// central 95 % range and 95 % highest-density (level-set) intervals.
+// central 95 % range and 95 % highest-density (level-set) intervals. The grid
+// holds every calendar year where the curve comes within 8 sigmas of the
+// age, the sample's sigma and the curve's combined.
 
 #include "numlib/arrays.h"
 #include "strat/calcurvesUnit.h"
@@ -14,10 +16,6 @@ namespace radiocarbon {
 // The curve's 14C age at calendar age T, and in csigma its sigma,
 // interpolated between the rows that bracket T.
 double g(const CalCurve &curve, double T, double &csigma);
-// The calendar age at which the curve, read from its old end, first comes
-// down to the 14C age A; linear extrapolation beyond the ends, and the first
-// row's age on a flat stretch.
-double h(const CalCurve &curve, double A);
 // area minus the sum of yvec[1..] above level.
 double efunc(double level, double area, const TarrayD &yvec);
 // The level at which efunc changes sign between x1 and x2, by bisection;
@@ -37,7 +35,8 @@ struct Sample {
 };
 
 struct Calibration {
-    bool valid = false;    // false: no grid point with a positive density
+    bool valid = false;    // false: no grid point with a positive density, or sigmarefused
+    bool sigmarefused = false; // the sample's sigma is not above 0 (or the reservoir's below 0)
     bool absolute = false; // a BP format: results are shown as positive years BP
     // Output coordinates (negative in the BP formats), as the plot takes them.
     double mode = 0, median = 0, low = 0, high = 0;

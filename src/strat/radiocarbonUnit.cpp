@@ -49,15 +49,15 @@ QString axistitle(radiocarbon::Output format)
     }
 }
 
-// An offset edit: empty or "-" alone is 0; text that is no number is
-// reported and gives the missing value.
-double offsetvalue(const QLineEdit *edit, const QString &refusal)
+// An offset edit: empty or "-" alone is 0; text that is no number (or, for
+// a sigma, a number below 0) is reported and gives the missing value.
+double offsetvalue(const QLineEdit *edit, const QString &refusal, bool sigma)
 {
     const QString text = edit->text();
     if (text.isEmpty() || text == QStringLiteral("-"))
         return 0;
     double v;
-    if (numfmt::parse(text, v))
+    if (numfmt::parse(text, v) && (!sigma || v >= 0))
         return v;
     platform::showError(refusal);
     return missingcode;
@@ -133,11 +133,11 @@ void TradiocarbonForm::execute()
     show();
 }
 
-double TradiocarbonForm::get_deltaR() { return offsetvalue(deltaREdit, QStringLiteral("Invalid numerical value for delta R")); }
+double TradiocarbonForm::get_deltaR() { return offsetvalue(deltaREdit, QStringLiteral("Invalid numerical value for delta R"), false); }
 
 double TradiocarbonForm::get_sigma_deltaR()
 {
-    return offsetvalue(sigma_deltaREdit, QStringLiteral("Invalid numerical value for delta R sigma"));
+    return offsetvalue(sigma_deltaREdit, QStringLiteral("Invalid numerical value for delta R sigma"), true);
 }
 
 void TradiocarbonForm::recompute()
@@ -162,21 +162,26 @@ void TradiocarbonForm::recompute()
                                      : radiocarbon::Output::BP1950;
     const CalCurve &curve = marine ? marine20() : intcal20();
     results.assign(static_cast<std::size_t>(arr->numrows), {});
-    QStringList skipped;
+    QStringList skipped, nosigma;
     for (int r = 1; r <= arr->numrows; ++r) {
         const double age = arr->arr[r][1], sigma = arr->arr[r][2];
         radiocarbon::Calibration &c = results[static_cast<std::size_t>(r - 1)];
         if (!ismissing(age) && !ismissing(sigma))
             c = radiocarbon::calibrate(curve, {age, sigma, deltaR, sigmaR}, format);
         if (!c.valid)
-            skipped << arr->rownames.value(r - 1);
+            (c.sigmarefused ? nosigma : skipped) << arr->rownames.value(r - 1);
     }
     refText->setmarkup(reference(marine));
     filltable();
     plotdensities();
+    QStringList refusals;
     if (!skipped.isEmpty())
-        platform::showError(QStringLiteral("Not calibrated (missing age or sigma, or off the curve): ") +
-                            skipped.join(QStringLiteral(", ")));
+        refusals << QStringLiteral("Not calibrated (missing age or sigma, or off the curve): ") +
+                        skipped.join(QStringLiteral(", "));
+    if (!nosigma.isEmpty())
+        refusals << QStringLiteral("Not calibrated (1-sigma not above 0): ") + nosigma.join(QStringLiteral(", "));
+    if (!refusals.isEmpty())
+        platform::showError(refusals.join(QLatin1Char('\n')));
 }
 
 void TradiocarbonForm::filltable()

@@ -1,5 +1,5 @@
 // The semivariogram page: start values, typed parameters, ignored texts and
-// Optimize. Expected values computed in numpy from the formulas (see
+// Optimize. Expected values computed in numpy and R from the formulas (see
 // tests/numlib/semivariogram_test.cpp for the same seven points).
 #include "analysis/semivariogrampanel.h"
 #include "testsupport.h"
@@ -85,10 +85,10 @@ TEST(SemivariogramPanel, OptimizeSelectsTheBestModelWithoutMessages)
     Page page;
     page.panel.setpairs(sevenpoints());
     page.panel.optimButton->click();
-    EXPECT_EQ(page.panel.modelCombo->currentIndex(), cubic);
-    EXPECT_EQ(page.panel.rangeEdit->text(), QStringLiteral("3.80789"));
-    EXPECT_NEAR(page.panel.model().range, 3.8078865529319543, 1e-12);
-    EXPECT_EQ(page.panel.sserrorLabel->text(), QStringLiteral("6.2553")); // 6.255290933090118
+    EXPECT_EQ(page.panel.modelCombo->currentIndex(), spherical);
+    EXPECT_EQ(page.panel.rangeEdit->text(), QStringLiteral("2.14765"));
+    EXPECT_NEAR(page.panel.model().range, 2.1476480158536222, 1e-12);
+    EXPECT_EQ(page.panel.sserrorLabel->text(), QStringLiteral("5.6911")); // 5.6910673411942163
 
     // Two classes: F cannot be formed, and nothing says so.
     page.panel.binsEdit->setText(QStringLiteral("2"));

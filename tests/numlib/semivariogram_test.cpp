@@ -1,7 +1,8 @@
 // The semivariogram: pairs, classes, models, the fit and its grid search.
 // Expected values computed in numpy from the formulas: pair distances with
-// np.hypot, classes by boolean masks, the fit by np.linalg.lstsq (rcond 1e-5)
-// over the same 4 x 1001 grid.
+// np.hypot, classes by boolean masks. The fits and searches in R: classes
+// from dist(), the least squares with nugget and scale at least 0 by
+// quadprog's solve.QP over the same 4 x 1500 grid of ranges.
 #include "numlib/semivariogram.h"
 #include "numlibtesthelpers.h"
 
@@ -92,24 +93,39 @@ TEST(Semivariogram, SserrorCountsEmptyClasses)
     EXPECT_NEAR(semivarsserror(bins, {spherical, 0.5, 2, 3}), 14.0112192902294, 1e-12);
 }
 
-TEST(Semivariogram, OptimizeSearchesHalfToOneAndAHalfTimesTheLargestDistance)
+TEST(Semivariogram, FitKeepsNuggetAndScaleAtLeastZero)
 {
+    // 4 classes, Gaussian, range 11.42366: unconstrained the scale would be
+    // -1.52954 (R's qr.solve); the best with both at least 0 is the nugget
+    // alone.
+    const SemivarFit fit = fitsemivariogram(calcbins(sevenpoints(), 4), gaussianmodel, 11.423659658795863);
+    EXPECT_NEAR(fit.nugget, 1.5889374999999997, 1e-12);
+    EXPECT_EQ(fit.scale, 0);
+    EXPECT_NEAR(fit.chisq, 0.60039779687499994, 1e-12);
+}
+
+TEST(Semivariogram, OptimizeSearchesUpToOneAndAHalfTimesTheLargestDistance)
+{
+    // With 5 classes the search over ranges from 0.5 times the largest
+    // distance up found a Gaussian model of scale -2.305 (a negative sill);
+    // the best with nugget and scale at least 0 lies at a shorter range.
     struct Case {
         int numbins, model;
         double range, nugget, scale;
     };
     const Case cases[] = {
-        {10, cubic, 3.8078865529319543, 0.30250022367715934, 1.2392158987976052},
-        {4, gaussianmodel, 11.423659658795863, 1.7855871276195254, -1.529542464526021},
+        {10, spherical, 2.1476480158536222, 0, 1.5158091557300455},
+        {5, spherical, 2.4370473938764508, 0, 1.7462656712331950},
+        {7, spherical, 0.327 * 7.615773105863909, 1.3439322079779483e-04, 1.6827460766269864},
     };
     for (const Case &c : cases) {
         const SemivarBins bins = calcbins(sevenpoints(), c.numbins);
         const SemivarOptimum best = optimizesemivariogram(bins);
         EXPECT_TRUE(best.converged);
-        EXPECT_EQ(best.model.model, c.model);
-        EXPECT_NEAR(best.model.range, c.range, 1e-12);
-        EXPECT_NEAR(best.model.nugget, c.nugget, 1e-9);
-        EXPECT_NEAR(best.model.scale, c.scale, 1e-9);
+        EXPECT_EQ(best.model.model, c.model) << c.numbins;
+        EXPECT_NEAR(best.model.range, c.range, 1e-12) << c.numbins;
+        EXPECT_NEAR(best.model.nugget, c.nugget, 1e-9) << c.numbins;
+        EXPECT_NEAR(best.model.scale, c.scale, 1e-9) << c.numbins;
     }
 }
 
@@ -123,10 +139,10 @@ TEST(Semivariogram, OptimizeNeverReturnsAWorseFitThanItsStart)
     const SemivarBins bins = calcbins(pairs, 10);
     const SemivarModel start = semivarstart(bins, spherical);
     const SemivarOptimum best = optimizesemivariogram(bins, start);
-    EXPECT_EQ(best.model.model, cubic);
-    EXPECT_NEAR(best.model.range, 3.8078865529319543, 1e-12);
-    EXPECT_NEAR(best.model.nugget, 0.30250022367715934e10, 1e1);
-    EXPECT_NEAR(best.model.scale, 1.2392158987976052e10, 1e1);
+    EXPECT_EQ(best.model.model, spherical);
+    EXPECT_NEAR(best.model.range, 2.1476480158536222, 1e-12);
+    EXPECT_NEAR(best.model.nugget, 0, 1e1);
+    EXPECT_NEAR(best.model.scale, 1.5158091557300455e10, 1e1);
     EXPECT_LT(semivarsserror(bins, best.model), semivarsserror(bins, start));
 
     // A start that fits exactly is kept, although every model of the grid
@@ -137,6 +153,15 @@ TEST(Semivariogram, OptimizeNeverReturnsAWorseFitThanItsStart)
     const SemivarOptimum kept = optimizesemivariogram(flatbins, exact);
     EXPECT_EQ(kept.model.model, gaussianmodel);
     EXPECT_EQ(kept.model.range, 5);
+
+    // A start with a negative scale is no semivariogram, however well it
+    // fits (it is the unconstrained best of 5 classes): it gives way.
+    const SemivarBins five = calcbins(sevenpoints(), 5);
+    const SemivarModel negative{gaussianmodel, 1.9781709052426057, -2.3050226388885910, 11.423659658795863};
+    const SemivarOptimum replaced = optimizesemivariogram(five, negative);
+    EXPECT_EQ(replaced.model.model, spherical);
+    EXPECT_NEAR(replaced.model.range, 2.4370473938764508, 1e-12);
+    EXPECT_GE(replaced.model.scale, 0);
 }
 
 TEST(Semivariogram, OptimizeTiesAndSingleClass)
@@ -145,7 +170,7 @@ TEST(Semivariogram, OptimizeTiesAndSingleClass)
     const SemivarPairs flat = SemivarPairs::frompoints(vec({0, 1, 0, 1}), vec({0, 0, 1, 1}), vec({2, 2, 2, 2}), 4);
     const SemivarOptimum tie = optimizesemivariogram(calcbins(flat, 10));
     EXPECT_EQ(tie.model.model, spherical);
-    EXPECT_DOUBLE_EQ(tie.model.range, std::sqrt(2.0) / 2);
+    EXPECT_DOUBLE_EQ(tie.model.range, std::sqrt(2.0) / 1000);
 
     // One class: more coefficients than classes, still an exact fit.
     const SemivarBins one = calcbins(sevenpoints(), 1);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <random>
+
 namespace gridding_test {
 
 namespace {
@@ -83,7 +87,7 @@ TEST(Gridding, IntakeSkipsIncompleteRowsAndFitsTheTrend)
     EXPECT_EQ(p.n, 5);
     EXPECT_EQ(p.names, QStringList({"p1", "p3", "p4", "p5", "p6"}));
     const GriddingPoints ten = tenpoints();
-    EXPECT_NEAR(ten.b0, 2.0300798223275587, 1e-12);
+    EXPECT_NEAR(ten.trend(0, 0), 2.0300798223275587, 1e-12);
     EXPECT_NEAR(ten.b1, 0.23863640183891838, 1e-12);
     EXPECT_NEAR(ten.b2, 0.2360713295176623, 1e-12);
 }
@@ -229,6 +233,14 @@ TEST(Gridding, SettingsRefusedAndSingularSystems)
     EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Invalid neighbourhood value"));
     s.algorithm = ordinarykriging;
     EXPECT_EQ(griddingsettingserror(s, 10), QStringLiteral("Semivariogram not specified"));
+    // A sill of 0 or below, also one that cancels, is refused; a negative
+    // nugget under a positive sill is the user's to try.
+    const QString nosill = QStringLiteral("Kriging needs a semivariogram whose sill (nugget + scale) is above 0: set "
+                                          "the nugget and scale on the Semivariogram tab, or press Optimize");
+    for (const SemivarModel &m : {SemivarModel{spherical, 52879.1, -142564.3, 44.6}, SemivarModel{cubic, 0, 0, 3},
+                                  SemivarModel{gaussianmodel, 1e5 + 0.1, -1e5 - 0.1, 3}})
+        EXPECT_EQ(griddingsettingserror({ordinarykriging, 5, 5, 10, false, m}, 10), nosill) << m.nugget;
+    EXPECT_EQ(griddingsettingserror({ordinarykriging, 5, 5, 10, false, {spherical, -1, 2, 3}}, 10), QString());
 
     // Two points at one place: the spline's system is singular.
     GriddingPoints p;
@@ -248,6 +260,100 @@ TEST(Gridding, SettingsRefusedAndSingularSystems)
     testsupport::modal().clear();
     EXPECT_TRUE(grid(p, ordinarykriging, 5, {spherical, 0.5, 2, 1.5}).ok);
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+}
+
+// Points far from the origin, as UTM coordinates are, give the same map as
+// the same points near it: every system is built on the differences.
+TEST(Gridding, CoordinatesOfUtmSizeGiveTheSameMap)
+{
+    const auto points = [](double dx, double dy) {
+        std::mt19937 draw(112);
+        std::vector<std::array<double, 3>> rows;
+        for (int k = 1; k <= 30; k++) {
+            const double x = 100.0 * draw() / 4294967296.0, y = 100.0 * draw() / 4294967296.0;
+            rows.push_back({x + dx, y + dy, 10 + 0.05 * x - 0.03 * y + 3 * std::sin(x / 15) * std::cos(y / 20)});
+        }
+        GriddingPoints p;
+        QString message;
+        EXPECT_TRUE(takegriddingpoints(selection(rows), p, message));
+        return p;
+    };
+    const GriddingPoints near = points(0, 0), far = points(5e5, 6.5e6);
+    for (int algorithm : {inversedistance, thinplatespline, multiquadric, ordinarykriging}) {
+        const GriddingResult a = grid(near, algorithm, 9, {spherical, 0.1, 5, 40}, 5);
+        const GriddingResult b = grid(far, algorithm, 9, {spherical, 0.1, 5, 40}, 5);
+        ASSERT_TRUE(a.ok && b.ok) << algorithm;
+        for (int i = 1; i <= 9; i++)
+            for (int j = 1; j <= 9; j++) {
+                EXPECT_NEAR(b.grd[i][j], a.grd[i][j], 1e-9 * std::fabs(a.grd[i][j])) << algorithm;
+                EXPECT_NEAR(b.varians[i][j], a.varians[i][j], 1e-9 * std::fabs(a.varians[i][j]) + 1e-12) << algorithm;
+            }
+        for (int k = 1; k <= 30; k++)
+            EXPECT_NEAR(b.zjack[size_t(k)], a.zjack[size_t(k)], 1e-9 * std::fabs(a.zjack[size_t(k)])) << algorithm;
+    }
+}
+
+// R's quakes, written by
+//   write.table(quakes[, c("long", "lat", "depth")], "quakes.txt", row.names = FALSE, quote = FALSE, sep = "\t")
+GriddingPoints quakes()
+{
+    std::ifstream in(VURN_SOURCE_DIR "/tests/spatial/data/quakes.txt");
+    std::string line;
+    std::getline(in, line); // header
+    std::vector<std::array<double, 3>> rows;
+    for (std::array<double, 3> r; in >> r[0] >> r[1] >> r[2];)
+        rows.push_back(r);
+    EXPECT_EQ(rows.size(), 1000u);
+    GriddingPoints p;
+    QString message;
+    EXPECT_TRUE(takegriddingpoints(selection(rows), p, message));
+    return p;
+}
+
+// Depths of 40 to 680 km. The fit on their 10 classes once took a scale of
+// -142,564 under a nugget of 52,879, and kriging mapped -1,852 to 1,361 km.
+// gstat (fit.variogram, fit.method = 6, on the same classes given as a
+// gstatVariogram) at the spherical range 4.610094: left free, its nugget is
+// -10,731.86; held at 0, the partial sill 36,691.86 with SSErr 4,086,971,540.46.
+// The search over all models and ranges: R's solve.QP with nugget and scale at
+// least 0 on the same grid, the cubic model of range 5.204945 (nugget 0,
+// scale 36,865.40). Two places hold two quakes each, whose mean semivariance,
+// 2,980 (gstat's class at distance 0), is the nugget that lets them be kriged.
+TEST(Gridding, QuakesFitAPositiveSillAndKrigeWithinTheData)
+{
+    const GriddingPoints p = quakes();
+    const SemivarBins bins = calcbins(SemivarPairs::frompoints(p.x, p.y, p.z, p.n), 10);
+    const SemivarFit sph = fitsemivariogram(bins, spherical, 4.6100942585266074);
+    EXPECT_EQ(sph.nugget, 0);
+    EXPECT_NEAR(sph.scale, 36691.8617823, 1e-6);
+    EXPECT_NEAR(sph.chisq, 4086971540.46, 0.01);
+
+    const SemivarOptimum best = optimizesemivariogram(bins, semivarstart(bins, spherical));
+    EXPECT_EQ(best.model.model, cubic);
+    EXPECT_NEAR(best.model.range, 5.20494513059, 1e-10);
+    EXPECT_EQ(best.model.nugget, 0);
+    EXPECT_NEAR(best.model.scale, 36865.3987103, 1e-6);
+
+    GriddingSettings s;
+    s.algorithm = ordinarykriging;
+    s.rows = s.columns = 15;
+    s.model = {spherical, 52879.10182, -142564.25717, 44.61382};
+    EXPECT_NE(griddingsettingserror(s, p.n), QString());
+    s.model = best.model;
+    EXPECT_EQ(griddingsettingserror(s, p.n), QString());
+    s.model.nugget = 2980;
+    const GriddingResult r = computegridding(p, s);
+    ASSERT_TRUE(r.ok);
+    // Ordinary kriging by R's solve() of the same system at every node: the
+    // map runs from 17.0 to 684.6 km, no deeper than a tenth of the data's
+    // span below their deepest, and nowhere above the surface.
+    EXPECT_NEAR(r.grd[8][8], 444.554131473, 1e-6);
+    EXPECT_NEAR(r.grd[1][1], 202.569413544, 1e-6);
+    for (int i = 1; i <= 15; i++)
+        for (int j = 1; j <= 15; j++) {
+            EXPECT_GT(r.grd[i][j], 0) << i << " " << j;
+            EXPECT_LT(r.grd[i][j], 680 + 64) << i << " " << j;
+        }
 }
 
 } // namespace gridding_test

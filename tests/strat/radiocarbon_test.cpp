@@ -1,7 +1,8 @@
-// Radiocarbon calibration: the shipped curves, the lookups and the
+// Radiocarbon calibration: the shipped curves, the lookup and the
 // calibration of one sample on a small synthetic curve and on IntCal20 and
-// Marine20, and the window. Expected figures come from a numpy transcription
-// of the probability calibration (np.interp for the curve, argmax for the
+// Marine20, and the window. Expected figures come from a numpy calibration
+// over every year of the whole curve (radiocarbon_reference.py: np.interp for
+// the curve, the sample's and the curve's sigma combined, argmax for the
 // mode, cumulative sums for the percentiles, the highest-density level from
 // the sorted densities), worked on the same curves.
 #include "../analysis/dialogfixture.h"
@@ -66,7 +67,7 @@ TEST(RadiocarbonCurves, ShippedTablesAreThePublishedCurves)
     EXPECT_EQ(m.sig.back(), 60);
 }
 
-TEST(RadiocarbonLookups, CurveAtCalendarAgeAndOldestCrossing)
+TEST(RadiocarbonLookups, CurveAtCalendarAge)
 {
     const CalCurve &s = synthetic();
     ASSERT_EQ(s.cal.size(), 301u);
@@ -77,32 +78,27 @@ TEST(RadiocarbonLookups, CurveAtCalendarAgeAndOldestCrossing)
     EXPECT_EQ(g(s, 2495, sig), 2595);
     EXPECT_EQ(sig, 52.5);
     EXPECT_EQ(g(s, 2995, sig), 3095);
-
-    EXPECT_EQ(h(s, 1720), 1620);  // the oldest of three crossings
-    EXPECT_EQ(h(s, 3200), 3100);  // beyond the old end: extrapolated
-    EXPECT_EQ(h(s, 50), 10);      // below the flat young end: its first row
-    EXPECT_EQ(h(intcal20(), 95), 49);
-    EXPECT_EQ(h(intcal20(), 90), 54.5); // rows 9499 and 9500
-    EXPECT_NEAR(h(intcal20(), 60000), 65421.05263157895, 1e-9);
-    EXPECT_EQ(h(marine20(), 500), 10); // Marine20's flat end
 }
 
 TEST(RadiocarbonCalibration, GridBoundsAndClipping)
 {
-    // t = h(mu - 8 s) = 299.5 starts the grid at 0; 300.5 stays at 300
-    Calibration c = calibrate(synthetic(), {559.5, 20}, Output::BP1950);
-    ASSERT_EQ(c.x.size(), 621u);
+    // By hand: sigma 20 and the curve's 5 combine to 20.6155, 8 of which are
+    // 164.92 14C years. At mu 570 the rows 310..640 cal BP (14C 410..740)
+    // come that close; at 560 the rows 290..630, and a start below 300 is 0.
+    Calibration c = calibrate(synthetic(), {570, 20}, Output::BP1950);
+    ASSERT_EQ(c.x.size(), 342u);
+    EXPECT_EQ(c.x[1], -300);
+    EXPECT_EQ(c.x[341], -640);
+    c = calibrate(synthetic(), {560, 20}, Output::BP1950);
+    ASSERT_EQ(c.x.size(), 632u);
     EXPECT_EQ(c.x[1], 0);
     EXPECT_EQ(c.p[1], 0); // year 0 lies outside 1..54950
-    c = calibrate(synthetic(), {560.5, 20}, Output::BP1950);
-    ASSERT_EQ(c.x.size(), 322u);
-    EXPECT_EQ(c.x[1], -300);
     // far beyond the curve: no positive density anywhere
     EXPECT_FALSE(calibrate(intcal20(), {80000, 50}, Output::BP1950).valid);
     EXPECT_FALSE(calibrate(intcal20(), {-5000, 50}, Output::BP1950).valid);
 }
 
-TEST(RadiocarbonCalibration, BimodalRunToTheEndAndOnePoint)
+TEST(RadiocarbonCalibration, BimodalAndRunToTheEnd)
 {
     // curve crossings at 1600 and 1533.3: two intervals
     Calibration c = calibrate(synthetic(), {1700, 3}, Output::BP1950);
@@ -114,31 +110,70 @@ TEST(RadiocarbonCalibration, BimodalRunToTheEndAndOnePoint)
     ASSERT_EQ(c.intervals.size(), 2u);
     EXPECT_EQ(c.intervals[0].start, -1530);
     EXPECT_EQ(c.intervals[0].end, -1538);
-    EXPECT_NEAR(c.intervals[0].prob, 24.0464682501237, 1e-9);
+    EXPECT_NEAR(c.intervals[0].prob, 24.0462216555, 1e-9);
     EXPECT_EQ(c.intervals[1].start, -1589);
     EXPECT_EQ(c.intervals[1].end, -1612);
-    EXPECT_NEAR(c.intervals[1].prob, 71.37768006078136, 1e-9);
+    EXPECT_NEAR(c.intervals[1].prob, 71.3769480883, 1e-9);
     EXPECT_EQ(c.best[0], 1);
     EXPECT_EQ(c.best[1], 0);
     EXPECT_EQ(c.best[2], -1);
     EXPECT_EQ(c.bestvalue(0, false), 1589);
 
-    // the curve's sigma of 100 flattens the whole grid above the level: one
-    // run from the first to the last point, whose density counts
-    c = calibrate(synthetic(), {2700, 1}, Output::BP1950);
-    ASSERT_EQ(c.x.size(), 18u);
+    // the curve's sigma of 100 carries the density to the curve's old end at
+    // 3000 cal BP, the grid's last point, whose density counts
+    c = calibrate(synthetic(), {3050, 1}, Output::BP1950);
+    ASSERT_TRUE(c.valid);
+    EXPECT_EQ(c.x.back(), -3000);
+    EXPECT_EQ(c.mode, -2950);
+    EXPECT_EQ(c.median, -2911);
+    EXPECT_EQ(c.low, -2739);
+    EXPECT_EQ(c.high, -2996);
     ASSERT_EQ(c.intervals.size(), 1u);
-    EXPECT_EQ(c.intervals[0].start, -2592);
-    EXPECT_EQ(c.intervals[0].end, -2608);
-    EXPECT_NEAR(c.intervals[0].prob, 100, 1e-12);
+    EXPECT_EQ(c.intervals[0].start, -2768);
+    EXPECT_EQ(c.intervals[0].end, -3000);
+    EXPECT_NEAR(c.intervals[0].prob, 95.0947671676, 1e-8);
+}
 
-    // no spread at all: a grid of one point and no interval
-    c = calibrate(intcal20(), {3000, 0}, Output::BP1950);
-    ASSERT_EQ(c.x.size(), 2u);
-    EXPECT_TRUE(c.valid);
-    EXPECT_EQ(c.mode, -3205);
-    EXPECT_EQ(c.median, -3205);
-    EXPECT_TRUE(c.intervals.empty());
+TEST(RadiocarbonCalibration, PreciseDatesKeepTheCurvesError)
+{
+    // With 5 14C years of its own a date spreads as far as the curve's 15 to
+    // 20 allow: the grid reaches the whole density.
+    struct Case {
+        double age, mode, median, low, high;
+        double best[3][3];
+    };
+    const Case cases[] = {
+        {2500, 2617, 2573, 2503, 2710,
+         {{2499, 2594, 65.8845807249}, {2614, 2639, 16.9779324330}, {2696, 2715, 12.3764640215}}},
+        {3000, 3205, 3189, 3120, 3228, {{3147, 3229, 94.1464}, {3115, 3120, 0.8258}, {3087, 3088, 0.1494}}},
+    };
+    for (const Case &k : cases) {
+        const Calibration c = calibrate(intcal20(), {k.age, 5}, Output::BP1950);
+        ASSERT_TRUE(c.valid) << k.age;
+        EXPECT_EQ(c.shown(c.mode), k.mode) << k.age;
+        EXPECT_EQ(c.shown(c.median), k.median) << k.age;
+        EXPECT_EQ(c.shown(c.low), k.low) << k.age;
+        EXPECT_EQ(c.shown(c.high), k.high) << k.age;
+        for (int b = 0; b < 3; ++b) {
+            EXPECT_EQ(c.bestvalue(b, false), k.best[b][0]) << k.age << " interval " << b;
+            EXPECT_EQ(c.bestvalue(b, true), k.best[b][1]) << k.age << " interval " << b;
+            EXPECT_NEAR(c.intervals[static_cast<std::size_t>(c.best[static_cast<std::size_t>(b)])].prob, k.best[b][2],
+                        1e-4)
+                << k.age << " interval " << b;
+        }
+    }
+}
+
+TEST(RadiocarbonCalibration, SigmaNotAboveZeroIsRefused)
+{
+    const Sample refused[] = {{3000, 0}, {3000, -30}, {3000, 30, 0, -10}};
+    for (const Sample &s : refused) {
+        const Calibration c = calibrate(intcal20(), s, Output::BP1950);
+        EXPECT_FALSE(c.valid) << s.sigma << " " << s.sigmaR;
+        EXPECT_TRUE(c.sigmarefused) << s.sigma << " " << s.sigmaR;
+        EXPECT_TRUE(c.x.empty());
+    }
+    EXPECT_FALSE(calibrate(intcal20(), {80000, 50}, Output::BP1950).sigmarefused);
 }
 
 TEST(RadiocarbonCalibration, SamplesOnIntCal20AndMarine20)
@@ -162,7 +197,7 @@ TEST(RadiocarbonCalibration, SamplesOnIntCal20AndMarine20)
         {false, {45000, 1000}, 47103, 47314, 45514, 49655, 1, {{45433, 49559, 95.0025}, {}, {}}},
         {false, {7500, 60}, 8344, 8304, 8189, 8398, 1, {{8187, 8397, 95.0841}, {}, {}}},
         {true, {3000, 30, 100, 50}, 2482, 2492, 2307, 2688, 1, {{2314, 2695, 95.0702}, {}, {}}},
-        {true, {1000, 40}, 462, 445, 304, 567, 1, {{296, 556, 95.028}, {}, {}}},
+        {true, {1000, 40}, 462, 445, 304, 567, 1, {{296, 556, 95.0271}, {}, {}}},
         {true, {12000, 80, -50, 20}, 13370, 13372, 13160, 13594, 1, {{13155, 13589, 95.0405}, {}, {}}},
     };
     for (const Case &k : cases) {
@@ -273,6 +308,24 @@ TEST_F(RadiocarbonDialog, ReservoirOffsetOnMarine20)
     f.computeButton->click();
     EXPECT_EQ(messages(), QStringList{"Invalid numerical value for delta R"});
     EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "2620"); // the table as it was
+}
+
+TEST_F(RadiocarbonDialog, SigmaNotAboveZeroIsNamed)
+{
+    numfmt::SeparatorGuard point('.');
+    tabletest::putRows(data, 1, {{"3000", "30"}, {"2500", "0"}, {"2500", "-5"}, {"80000", "50"}});
+    TradiocarbonForm &f = run(1, 1, 2, 4);
+    EXPECT_EQ(messages(), QStringList{"Not calibrated (missing age or sigma, or off the curve): 4\n"
+                                      "Not calibrated (1-sigma not above 0): 2, 3"});
+    EXPECT_EQ(gridrow(*f.TMSFMXGrid1, 1), (QStringList{"1", "3000", "3205", "3188", "3078", "3321"}));
+    EXPECT_EQ(gridrow(*f.TMSFMXGrid1, 3), (QStringList{"3", "2500", "NA", "NA", "NA", "NA"}));
+
+    // a reservoir sigma below 0 is no number for it
+    testsupport::modal().clear();
+    f.marinecal20Radio->setChecked(true);
+    f.sigma_deltaREdit->setText("-10");
+    f.computeButton->click();
+    EXPECT_EQ(messages(), QStringList{"Invalid numerical value for delta R sigma"});
 }
 
 TEST_F(RadiocarbonDialog, RefusesASelectionWithoutTwoColumns)
