@@ -3,6 +3,7 @@
 // anderson_ksamp), from enumerations in Python over exact fractions, and
 // by hand where noted.
 #include "markuprows.h"
+#include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "univariate/mannwhitney.h"
@@ -229,6 +230,35 @@ TEST(KolmogorovSmirnov, DistanceAndPermutations)
     EXPECT_EQ(kstwoperm(vec({1, 1, 2}), vec({1, 2, 2}), 199, 1.0 / 3), 1);
     // Separated samples: 2 of the 20 splits reach D = 1.
     EXPECT_NEAR(kstwoperm(vec({1, 2, 3}), vec({4, 5, 6}), 9999, 1), 0.1, 0.015);
+}
+
+// The permutation p of samples whose distance D the splits reach by other
+// counts of the two samples (2/7 is 5/7 - 3/7 in the first and 3/7 - 1/7 in
+// other splits, which differ as floating-point numbers) against the exact share of all splits at least
+// D apart (Python, itertools.combinations over the pooled values, ties as
+// they are): 3240 of 3432 and 3293 of 5005. The 9999 rounds' p lies within
+// the 99.9 % binomial interval of the exact p (R: (qbinom(c(0.0005,
+// 0.9995), 9999, p) + 1) / 10000); compared as floating-point numbers the
+// equal distances fell short and gave 0.65 and 0.44.
+TEST(KolmogorovSmirnov, PermutationPCountsEqualDistances)
+{
+    struct Case {
+        TarrayD x1, x2;
+        double low, high;
+    };
+    const Case cases[] = {
+        {vec({34, 11, 36, 12, 16, 15, 2}), vec({12, 21, 12, 9, 33, 33, 24}), 0.9364, 0.9515},
+        {vec({32, 33, 33, 23, 30, 30}), vec({23, 37, 36, 30, 32, 15, 21, 11, 40}), 0.6423, 0.6735},
+    };
+    setrandomseed(-2);
+    for (const Case &c : cases) {
+        TarrayD a = c.x1, b = c.x2;
+        double D, p;
+        kstwosample(int(a.size()) - 1, int(b.size()) - 1, a, b, D, p);
+        const double pp = kstwoperm(c.x1, c.x2, 9999, D);
+        EXPECT_GE(pp, c.low);
+        EXPECT_LE(pp, c.high);
+    }
 }
 
 TEST(AndersonDarling, AgainstScipy)
