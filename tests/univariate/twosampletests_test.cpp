@@ -9,8 +9,13 @@
 #include "univariate/mannwhitney.h"
 #include "univariate/twosampletests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace twosampletests_test {
 
@@ -259,6 +264,67 @@ TEST(KolmogorovSmirnov, PermutationPCountsEqualDistances)
         EXPECT_GE(pp, c.low);
         EXPECT_LE(pp, c.high);
     }
+}
+
+// Null simulation: 2000 pairs of samples of 7 values each drawn from 1 .. 10
+// (std::mt19937, many ties), the exact p of each enumerated here over all
+// 3432 splits of its pooled values (the distance as the whole number
+// max |c1 n2 - c2 n1| over the ends of the runs of equal values). With
+// 99 rounds each, the rounds that reach D number a sum of binomials of mean
+// sum 99 p and variance sum 99 p (1 - p); the count lies within 3.29
+// standard deviations of that mean (a 99.9 % interval). Compared as
+// floating-point numbers, equal distances made by other counts fell short
+// and the count was far below.
+TEST(KolmogorovSmirnov, PermutationPAgainstEnumerationUnderTheNull)
+{
+    constexpr int n1 = 7, n2 = 7, n = n1 + n2, rounds = 99;
+    std::mt19937 engine(17);
+    std::uniform_int_distribution<int> value(1, 10);
+    // The distance of the split that puts the sorted values whose flag is
+    // set in the first sample, times n1 n2.
+    const auto distance = [](const std::vector<double> &sorted, const std::vector<char> &first) {
+        int c1 = 0, c2 = 0, most = 0;
+        for (int i = 0; i < n; ++i) {
+            ++(first[size_t(i)] ? c1 : c2);
+            if (i + 1 == n || sorted[size_t(i) + 1] != sorted[size_t(i)])
+                most = std::max(most, std::abs(c1 * n2 - c2 * n1));
+        }
+        return most;
+    };
+    setrandomseed(-2);
+    double reached = 0, mean = 0, variance = 0;
+    for (int pair = 0; pair < 2000; ++pair) {
+        TarrayD a(n1 + 1, 0.0), b(n2 + 1, 0.0);
+        std::vector<std::pair<double, char>> pooled;
+        for (int i = 1; i <= n1; ++i)
+            pooled.emplace_back(a[size_t(i)] = value(engine), 1);
+        for (int i = 1; i <= n2; ++i)
+            pooled.emplace_back(b[size_t(i)] = value(engine), 0);
+        std::sort(pooled.begin(), pooled.end());
+        std::vector<double> sorted;
+        std::vector<char> first;
+        for (const auto &[v, f] : pooled) {
+            sorted.push_back(v);
+            first.push_back(f);
+        }
+        const int observed = distance(sorted, first);
+        std::vector<char> split(size_t(n), 0);
+        std::fill(split.begin() + n2, split.end(), 1);
+        int splits = 0, far = 0;
+        do {
+            far += distance(sorted, split) >= observed;
+            ++splits;
+        } while (std::next_permutation(split.begin(), split.end()));
+        const double exact = double(far) / splits;
+        mean += rounds * exact;
+        variance += rounds * exact * (1 - exact);
+
+        const TarrayD x1 = a, x2 = b;
+        double D, p;
+        kstwosample(n1, n2, a, b, D, p);
+        reached += std::round(kstwoperm(x1, x2, rounds, D) * (rounds + 1)) - 1;
+    }
+    EXPECT_NEAR(reached, mean, 3.29 * std::sqrt(variance));
 }
 
 TEST(AndersonDarling, AgainstScipy)
