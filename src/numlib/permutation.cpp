@@ -16,7 +16,7 @@ bool runblocks(int64_t rounds, size_t width, int blocksize, double cost, Fill fi
                const Between &between)
 {
     using platform::BackgroundTask;
-    blocksize = std::max(1, blocksize);
+    blocksize = int(std::clamp<int64_t>(blocksize, 1, std::max<int64_t>(rounds, 1))); // no more than the run needs
     std::vector<T> block(std::max<size_t>(width, 1) * size_t(blocksize));
     for (int64_t first = 0; first < rounds; first += blocksize) {
         const int count = int(std::min<int64_t>(blocksize, rounds - first));

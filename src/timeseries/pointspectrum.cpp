@@ -1,12 +1,12 @@
 #include "timeseries/pointspectrum.h"
 
-#include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace pointspectrum {
@@ -15,14 +15,20 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586;
 constexpr int ProgressStep = 50;
+// The fewest simulated peaks a level is taken from: five or more lie above it.
+constexpr int MinPeaks = Simulations / 10;
 
-// The simulation's times s[0..n-1]: uniform over the span, or gamma
-// intervals scaled to span exactly 0 .. T.
+// The simulation's times s[0..n-1]. Poisson: the first and the last event
+// at the ends of the span, as in the data, and the n - 2 between them
+// uniform over it (how they fall given those two). Gamma: intervals scaled
+// so that the events span exactly 0 .. T.
 void drawtimes(double *s, int n, double T, int shape)
 {
     if (shape <= 1) {
-        randomuniforms(s, size_t(n));
-        for (int l = 0; l < n; ++l)
+        s[0] = 0;
+        s[n - 1] = T;
+        randomuniforms(s + 1, size_t(n - 2));
+        for (int l = 1; l < n - 1; ++l)
             s[l] *= T;
         return;
     }
@@ -33,7 +39,6 @@ void drawtimes(double *s, int n, double T, int shape)
     for (int l = 0; l < n; ++l)
         s[l] = T * s[l] / last;
 }
-
 // sin and cos of x in [0, 2pi], to within an ulp or two: the quarter turn
 // nearest x is taken off in two steps (the high part of pi/2 has 33 bits, so
 // q times it is exact) and the rest, within pi/4, goes through the Taylor
@@ -59,50 +64,148 @@ inline void pointsincos(double x, double &sine, double &cosine)
     cosine = (quarter + 1) & 2 ? -b : b;
 }
 
-double Rat(const std::vector<double> &s, double P, double T, bool wrapping)
+// The trial frequencies, in even steps where a peak is as wide (about 1/T)
+// at every period, and the scan that finds a peak narrower than a step.
+struct Grid {
+    double fastest = 0, slowest = 0, step = 0;
+    int scan = 1;    // intervals of the scan across one step
+    TarrayD periods; // [1 .. Periods], ascending
+};
+
+// From a quarter of the mean interval d (events at a period with some of
+// them missing have a mean interval a multiple of it) to a third of the span.
+Grid makegrid(const TarrayD &t, int n)
 {
-    double S, C;
-    return resultant(s.data(), int(s.size()), P, T, wrapping, S, C);
+    const double T = t[n] - t[1];
+    double gaps = 0;
+    for (int i = 1; i < n; ++i)
+        gaps += t[i + 1] - t[i];
+    Grid g;
+    g.fastest = 1 / (gaps / (n - 1) / 4);
+    g.slowest = 3 / T;
+    g.step = (g.fastest - g.slowest) / (Periods - 1);
+    g.scan = std::clamp(int(std::ceil(4 * g.step * T)), 1, MaxScan); // a quarter of a peak's width apart
+    g.periods.assign(Periods + 1, 0.0);
+    for (int i = 1; i <= Periods; ++i)
+        g.periods[i] = 1 / (g.fastest - (i - 1) * g.step);
+    return g;
+}
+
+// R[1 .. Periods] at the grid's periods, with R[0] and R[Periods + 1] at -1
+// so that the ends can be peaks: a period whose R is below neither neighbour's.
+bool ispeak(const std::vector<double> &R, int i)
+{
+    return !(R[size_t(i)] < R[size_t(i) - 1]) && !(R[size_t(i)] < R[size_t(i) + 1]);
+}
+
+// R of s[0..n-1] at the frequencies base + k df, k = from .. to, into
+// out[k - from], as resultant gives it: the phase of each event is turned
+// from one frequency to the next by a rotation (a complex product in place
+// of a sine and a cosine), several times cheaper; after 2000 turns it is off
+// by about 1e-13.
+void scanresultants(const double *s, int n, double base, double df, int from, int to, double T, bool wrapping,
+                     double *out)
+{
+    const int count = to - from + 1;
+    const double f0 = base + from * df;
+    // The share of the last, incomplete cycle and its weight at each frequency.
+    const size_t frequencies = static_cast<size_t>(count);
+    std::vector<double> lastshare(frequencies), lastweight(frequencies), sums(3 * frequencies, 0.0);
+    for (int k = 0; k < count; ++k) {
+        const double cycles = T * (base + (from + k) * df), X = std::trunc(cycles);
+        lastshare[size_t(k)] = cycles - X;
+        lastweight[size_t(k)] = wrapping ? X / (X + 1) : 1.0;
+    }
+    constexpr int Chunk = 256;
+    double sine[Chunk], cosine[Chunk], turnsine[Chunk], turncosine[Chunk];
+    double msine[Chunk], mcosine[Chunk], weight[Chunk];
+    for (int first = 0; first < n && !platform::BackgroundTask::cancelled(); first += Chunk) {
+        const int events = std::min(Chunk, n - first);
+        for (int e = 0; e < events; ++e) {
+            const double turns = s[first + e] * f0, step = s[first + e] * df; // s f < n fits an int
+            pointsincos(TwoPi * (turns - double(int(turns))), sine[e], cosine[e]);
+            pointsincos(TwoPi * (step - double(int(step))), turnsine[e], turncosine[e]);
+        }
+        for (int k = 0; k < count; ++k) {
+            const double f = base + (from + k) * df, share = lastshare[size_t(k)], last = lastweight[size_t(k)];
+            for (int e = 0; e < events; ++e) {
+                const double turns = s[first + e] * f;
+                const double m = turns - double(int(turns)) < share ? last : 1.0;
+                msine[e] = m * sine[e];
+                mcosine[e] = m * cosine[e];
+                weight[e] = m;
+                const double turned = cosine[e] * turncosine[e] - sine[e] * turnsine[e];
+                sine[e] = sine[e] * turncosine[e] + cosine[e] * turnsine[e];
+                cosine[e] = turned;
+            }
+            double *sum = sums.data() + 3 * size_t(k);
+            for (int e = 0; e < events; ++e) { // in order, as a plain loop sums
+                sum[0] += msine[e];
+                sum[1] += mcosine[e];
+                sum[2] += weight[e];
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const double *sum = sums.data() + 3 * size_t(k);
+        const double S = sum[0] / sum[2], C = sum[1] / sum[2];
+        out[k] = std::sqrt(S * S + C * C);
+    }
+}
+
+// The highest R at peak i of the grid (where R is Ri) and on the scan of the
+// frequencies within half a step of it that lie between the span's ends;
+// period receives where it is. The data's R at its peaks and the
+// simulations' R at theirs are both this.
+double peakR(const double *s, int n, const Grid &g, int i, double Ri, double T, bool wrapping, double &period)
+{
+    period = g.periods[i];
+    if (g.scan < 2)
+        return Ri;
+    const double lowest = 1 / g.periods[i] - g.step / 2, df = g.step / g.scan;
+    int from = 0, to = g.scan;
+    while (from <= to && lowest + from * df < g.slowest)
+        ++from;
+    while (to >= from && lowest + to * df > g.fastest)
+        --to;
+    double best = Ri;
+    if (to < from)
+        return best;
+    std::vector<double> R(size_t(to - from + 1));
+    scanresultants(s, n, lowest, df, from, to, T, wrapping, R.data());
+    for (int k = from; k <= to; ++k)
+        if (R[size_t(k - from)] > best) {
+            best = R[size_t(k - from)];
+            period = 1 / (lowest + k * df);
+        }
+    return best;
+}
+
+// R of one series at every period with the scans of its peaks (about one
+// period in three), in elementary operations.
+double seriescost(const Grid &g, int n) { return double(Periods) * (1 + (g.scan + 1) / 3.0) * n * 40; }
+
+// The level that a peak at period i exceeds with probability at most 5%
+// under the null model: of the K simulated peaks there (with those of the
+// nearest periods while fewer than MinPeaks, as where peaks are many steps
+// wide), the ceil(0.95 (K + 1))-th smallest. A peak of the data is
+// exchangeable with them, so it lies above that many with probability at
+// most 5%.
+double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
+{
+    std::vector<double> pool(peaks[size_t(i)]);
+    for (int h = 1; pool.size() < size_t(MinPeaks) && (i - h >= 1 || i + h <= Periods); ++h)
+        for (int j : {i - h, i + h})
+            if (j >= 1 && j <= Periods)
+                pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
+    const size_t k = (95 * (pool.size() + 1) + 99) / 100;
+    if (k > pool.size()) // the simulations were stopped
+        return NaN;
+    std::nth_element(pool.begin(), pool.begin() + std::ptrdiff_t(k - 1), pool.end());
+    return pool[k - 1];
 }
 
 } // namespace
-
-TarrayD trialperiods(const std::vector<double> &s, double d, double T, bool wrapping)
-{
-    // Even steps in frequency, where a peak is as wide (about 1/T) at every period.
-    const double fastest = 1 / (d / 4), slowest = 3 / T, step = (fastest - slowest) / (Periods - 1);
-    TarrayD periods(Periods + 1, 0.0);
-    for (int i = 1; i <= Periods; ++i)
-        periods[i] = 1 / (fastest - (i - 1) * step);
-    // A peak of the data narrower than a step is found by a scan of the
-    // frequencies within half a step of each local maximum, a quarter of
-    // a peak's width apart.
-    std::vector<double> R(Periods + 2, -1.0);
-    parallelpieces(Periods, double(Periods) * double(s.size()) * 40, [&](int piece) {
-        if (!platform::BackgroundTask::cancelled())
-            R[size_t(piece) + 1] = Rat(s, periods[piece + 1], T, wrapping);
-    });
-    const int scan = std::clamp(int(std::ceil(4 * step * T)), 1, MaxScan);
-    parallelpieces(Periods, double(Periods) * scan * double(s.size()) * 4, [&](int piece) {
-        const int i = piece + 1;
-        if (R[size_t(i)] < R[size_t(i) - 1] || R[size_t(i)] < R[size_t(i) + 1] || scan < 2 ||
-            platform::BackgroundTask::cancelled())
-            return;
-        const double centre = 1 / periods[i];
-        double best = R[size_t(i)];
-        for (int k = 0; k <= scan && !platform::BackgroundTask::cancelled(); ++k) {
-            const double f = centre - step / 2 + k * step / scan;
-            if (f < slowest || f > fastest) // the span's ends bound the scan
-                continue;
-            const double here = Rat(s, 1 / f, T, wrapping);
-            if (here > best) {
-                best = here;
-                periods[i] = 1 / f;
-            }
-        }
-    });
-    return periods;
-}
 
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C)
 {
@@ -139,57 +242,83 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
     return std::sqrt(S * S + C * C);
 }
 
-Result compute(const TarrayD &t, int n, Options options, const std::function<void(int)> &progress,
-               const std::function<bool()> &cancelled)
+Result spectrum(const TarrayD &t, int n, bool wrapping)
 {
     Result r;
-    for (TarrayD *v : {&r.periodvec, &r.Rvec, &r.sigvec, &r.phasevec})
+    for (TarrayD *v : {&r.sigvec, &r.phasevec})
         v->assign(Periods + 1, 0.0);
+    const Grid g = makegrid(t, n);
     const double T = t[n] - t[1];
-    double gaps = 0;
-    for (int i = 1; i < n; ++i)
-        gaps += t[i + 1] - t[i];
-    const double d = gaps / (n - 1);
     std::vector<double> s(static_cast<size_t>(n));
     for (int l = 0; l < n; ++l)
         s[size_t(l)] = t[l + 1] - t[1];
-    r.periodvec = trialperiods(s, d, T, options.wrapping);
-    if (cancelled && cancelled())
-        return r;
+    std::vector<double> R(Periods + 2, -1.0);
+    parallelpieces(Periods, double(Periods) * n * 40, [&](int piece) {
+        double S, C;
+        if (!platform::BackgroundTask::cancelled())
+            R[size_t(piece) + 1] = resultant(s.data(), n, g.periods[piece + 1], T, wrapping, S, C);
+    });
+    r.periodvec = g.periods;
+    // R at a peak is the statistic its level is simulated for: the highest
+    // of the grid's R and the scan's.
+    r.Rvec.assign(R.begin(), R.end() - 1);
+    r.Rvec[0] = 0;
+    parallelpieces(Periods, seriescost(g, n), [&](int piece) {
+        const int i = piece + 1;
+        if (ispeak(R, i) && !platform::BackgroundTask::cancelled())
+            r.Rvec[i] = peakR(s.data(), n, g, i, R[size_t(i)], T, wrapping, r.periodvec[i]);
+    });
     for (int i = 1; i <= Periods; ++i) {
         const double P = r.periodvec[i];
         double S, C;
-        r.Rvec[i] = resultant(s.data(), n, P, T, options.wrapping, S, C);
+        resultant(s.data(), n, P, T, wrapping, S, C);
         r.phasevec[i] = P * std::atan2(S, C) / TwoPi + t[1];
     }
+    return r;
+}
 
-    // Simulated R, one row of Simulations values per period, drawn and
-    // evaluated a block of simulations at a time.
-    TarrayDD simulated(Periods + 1, Simulations + 1);
+Result compute(const TarrayD &t, int n, Options options, const std::function<void(int)> &progress,
+               const std::function<bool()> &cancelled)
+{
+    Result r = spectrum(t, n, options.wrapping);
+    if (cancelled && cancelled())
+        return r;
+    const Grid g = makegrid(t, n);
+    const double T = t[n] - t[1];
+
+    // The simulated peaks at each period, drawn a block of simulations at a
+    // time and evaluated on all cores: each simulation's R at every period
+    // and, where that is a peak, the highest R of the same scan as the data's.
+    std::vector<std::vector<double>> peaks(Periods + 1);
     std::vector<double> block(size_t(ProgressStep) * size_t(n));
+    std::vector<std::vector<std::pair<int, double>>> found(ProgressStep);
     for (int first = 1; first <= Simulations; first += ProgressStep) {
         if (cancelled && cancelled())
             break;
         for (int b = 0; b < ProgressStep; ++b)
             drawtimes(block.data() + size_t(b) * size_t(n), n, T, options.gammashape);
-        parallelpieces(ProgressStep, double(Periods) * n * 40, [&](int b) {
+        parallelpieces(ProgressStep, seriescost(g, n), [&](int b) {
+            std::vector<std::pair<int, double>> &own = found[size_t(b)];
+            own.clear();
             if (platform::BackgroundTask::cancelled())
                 return;
             const double *times = block.data() + size_t(b) * size_t(n);
-            double S, C;
+            std::vector<double> R(Periods + 2, -1.0);
+            double S, C, P;
             for (int i = 1; i <= Periods; ++i)
-                simulated[i][first + b] = resultant(times, n, r.periodvec[i], T, options.wrapping, S, C);
+                R[size_t(i)] = resultant(times, n, g.periods[i], T, options.wrapping, S, C);
+            for (int i = 1; i <= Periods; ++i)
+                if (ispeak(R, i))
+                    own.emplace_back(i, peakR(times, n, g, i, R[size_t(i)], T, options.wrapping, P));
         });
+        for (const auto &simulation : found)
+            for (const auto &[i, value] : simulation)
+                peaks[size_t(i)].push_back(value);
         if (progress)
             progress((first + ProgressStep - 1) * 100 / Simulations);
     }
-    TarrayD sorted(Simulations + 1);
-    for (int i = 1; i <= Periods; ++i) {
-        for (int k = 1; k <= Simulations; ++k)
-            sorted[k] = simulated[i][k];
-        sortvec(Simulations, sorted);
-        r.sigvec[i] = sorted[950];
-    }
+    for (int i = 1; i <= Periods; ++i)
+        r.sigvec[i] = peaklevel(peaks, i);
     return r;
 }
 

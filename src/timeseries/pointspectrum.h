@@ -4,19 +4,21 @@
 // phases measures how strongly they cluster (optionally corrected for the
 // incomplete last cycle). A Monte Carlo test of 1000 simulated series (a
 // Poisson process, or a renewal process with gamma intervals) gives the 95%
-// level of R at each period.
+// level of a peak of R at each period.
 //
 // The trial periods run from a quarter of the mean interval (events at a
 // period with some of them missing have a mean interval a multiple of it)
 // to a third of the span, in even steps of frequency; a step wider than a
 // peak of R (about 1/span in frequency) could pass over it, so the period
 // of each local maximum of the data's R is moved to the highest R within
-// half a step of it. The 95% level is that of the period shown.
+// half a step of it. A peak so found is higher than R at a period fixed in
+// advance, so the level is that of the same statistic in the simulations:
+// the highest R of the same scan about each local maximum of a simulated
+// series' R, at the period where the simulation has it.
 
 #include "numlib/arrays.h"
 
 #include <functional>
-#include <vector>
 
 namespace pointspectrum {
 
@@ -37,14 +39,14 @@ struct Result {
 // weighted mean sine and cosine of the phases.
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C);
 
-// The trial periods [1 .. Periods] of the offsets s from the first event,
-// with mean interval d over the span T, ascending.
-TarrayD trialperiods(const std::vector<double> &s, double d, double T, bool wrapping);
+// The spectrum of the sorted times t[1..n] (n >= 4, t[n] > t[1]) without
+// the levels (sigvec stays 0).
+Result spectrum(const TarrayD &t, int n, bool wrapping);
 
-// The spectrum of the sorted times t[1..n] (n >= 2, t[n] > t[1]) with the
-// levels of simulations drawn in order from the shared generator (blocks of
-// simulations are evaluated over the cores). progress(percent) is called
-// every 50 simulations; cancelled, when it turns true, stops the simulations.
+// The spectrum with the levels of simulations drawn in order from the
+// shared generator (blocks of simulations are evaluated over the cores).
+// progress(percent) is called every 50 simulations; cancelled, when it turns
+// true, stops the simulations.
 Result compute(const TarrayD &t, int n, Options options, const std::function<void(int)> &progress = {},
                const std::function<bool()> &cancelled = {});
 

@@ -15,8 +15,6 @@
 
 namespace seriestests {
 
-constexpr int MonteCarloRounds = 9999;
-
 double twotailednormal(double z) { return erfcc(std::fabs(z) / std::sqrt(2.0)); }
 
 // The runs of the classes x <= 0 and x > 0 of x[0 .. n - 1].
@@ -216,29 +214,55 @@ QString runsmarkup(const RunsTest &t)
     return m;
 }
 
-double mannkendallexactp(int n, double S)
+namespace seriestests {
+
+// The Gaussian binomial [m choose t]_q: its coefficient k counts the ways to
+// merge t equal values into m - t smaller ones with k of the smaller ones
+// following a larger one, by Pascal's rule [m, t] = [m-1, t-1] + q^t [m-1, t].
+std::vector<double> gaussianbinomial(int m, int t)
 {
-    const double s = std::fabs(S);
-    if (s == 0)
-        return 1;
-    // The orders of n untied values by their count of inversions k (the
-    // Mahonian numbers), one value inserted after the other; S = top - 2k.
+    std::vector<std::vector<double>> row(size_t(t) + 1);
+    row[0] = {1};
+    for (int j = 1; j <= m; ++j)
+        for (int u = std::min(j, t); u >= 1; --u) {
+            const std::vector<double> &stay = row[size_t(u)]; // empty while u > j - 1
+            std::vector<double> next(row[size_t(u) - 1]);
+            if (!stay.empty())
+                next.resize(std::max(next.size(), stay.size() + size_t(u)), 0.0);
+            for (size_t k = 0; k < stay.size(); ++k)
+                next[k + size_t(u)] += stay[k];
+            row[size_t(u)] = std::move(next);
+        }
+    return row[size_t(t)];
+}
+
+} // namespace seriestests
+
+double mannkendallexactp(const std::vector<int> &runs, double S)
+{
+    // The orders of the values by their count of inversions k: each group of
+    // equal values merged into the smaller ones before it. S = top - 2k with
+    // top the untied pairs.
     std::vector<double> orders{1};
-    for (int m = 2; m <= n; ++m) {
-        std::vector<double> next(orders.size() + size_t(m) - 1, 0.0);
+    int m = 0;
+    int64_t top = 0;
+    for (int t : runs) {
+        top += int64_t(m) * t;
+        m += t;
+        const std::vector<double> merge = gaussianbinomial(m, t);
+        std::vector<double> next(orders.size() + merge.size() - 1, 0.0);
         for (size_t k = 0; k < orders.size(); ++k)
-            for (int j = 0; j < m; ++j)
-                next[k + size_t(j)] += orders[k];
+            for (size_t j = 0; j < merge.size(); ++j)
+                next[k + j] += orders[k] * merge[j];
         orders = std::move(next);
     }
-    const double top = n * (n - 1) / 2.0;
-    double upper = 0, all = 0;
+    double reached = 0, all = 0;
     for (size_t k = 0; k < orders.size(); ++k) {
         all += orders[k];
-        if (top - 2.0 * double(k) >= s)
-            upper += orders[k];
+        if (std::fabs(double(top) - 2.0 * double(k)) >= std::fabs(S))
+            reached += orders[k];
     }
-    return std::min(1.0, 2 * upper / all); // the tails |S| >= s are disjoint
+    return reached / all;
 }
 
 // S = rising pairs - falling pairs = all pairs - tied pairs - 2 falling
@@ -255,16 +279,18 @@ MannKendall mannkendall(const TarrayD &vec, int nall)
     work.resize(sorted.size());
     const int64_t falling = sortcountingdescents(sorted, work);
     TieRuns ties;
+    std::vector<int> runs;
     for (size_t i = 0, run = 1; i < sorted.size(); ++i, ++run)
         if (i + 1 == sorted.size() || sorted[i + 1] != sorted[i]) {
             ties.add(int64_t(run));
+            runs.push_back(int(run));
             run = 0;
         }
     const int64_t pairs = int64_t(t.n) * (t.n - 1) / 2;
     t.S = double(pairs - ties.pairs - 2 * falling);
     if (t.n <= 10) {
         t.exact = true;
-        t.p = mannkendallexactp(t.n, t.S);
+        t.p = mannkendallexactp(runs, t.S);
         return t;
     }
     t.var = kendallsvariance(t.n, TieRuns{}, ties); // time has no ties
@@ -288,7 +314,7 @@ QString mannkendallmarkup(const MannKendall &t)
     return m;
 }
 
-bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
+bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message, int rounds)
 {
     r = PointEvents{};
     r.N = N;
@@ -302,7 +328,7 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
     r.S = 0.2427 / std::sqrt(N - 1.0);
     r.Z = (r.M - r.E) / r.S;
     r.pPoisson = twotailednormal(r.Z);
-    const double T = t[size_t(N)] - t[1] + r.dmean, span = t[size_t(N)] - t[1];
+    const double span = t[size_t(N)] - t[1];
     const int interior = N - 2;
     if (interior > 0) {
         double shares = 0;
@@ -312,40 +338,42 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
         r.pTrend = twotailednormal(r.U);
     }
 
+    // Given the first and the last event, the interior ones of a Poisson
+    // process are uniform between them: a round draws the N - 2 of them as
+    // shares of the span, and both statistics are computed from them as from
+    // the data (M with the mean interval of that span, 1/(N - 1)).
     std::atomic<int> reachedZ{0}, reachedU{0};
+    if (interior == 0) { // two events: M is 0 in every round as in the data
+        r.mcPoisson = 1;
+        return true;
+    }
     DrawnRounds how;
-    how.width = N;
-    how.draw = [&](double *round) {
-        randomuniforms(round, size_t(N));
-        for (int k = 0; k < N; ++k)
-            round[k] *= T;
-    };
-    how.evaluate = [&](int64_t, const double *x) {
-        // The first N - 2 draws, uniform on [0, T), stand for the interior
-        // events between a first and a last one held where they are.
-        if (interior > 0) {
-            double shares = 0;
-            for (int k = 0; k < interior; ++k)
-                shares += x[k] / T;
-            reachedU += reachesobserved(std::fabs(laplaceU(shares / interior, interior)), std::fabs(r.U));
-        }
-        thread_local std::vector<double> sorted;
+    how.width = interior;
+    how.draw = [&](double *round) { randomuniforms(round, size_t(interior)); };
+    how.evaluate = [&](int64_t, const double *shares) {
+        double sum = 0;
+        for (int k = 0; k < interior; ++k)
+            sum += shares[k];
+        reachedU += reachesobserved(std::fabs(laplaceU(sum / interior, interior)), std::fabs(r.U));
+        thread_local std::vector<double> events;
         thread_local std::vector<int> counts;
-        sorted.resize(size_t(N));
-        counts.resize(size_t(N) + 1);
-        eventbucketsort(x, N, T, sorted.data(), counts);
-        const double z = (mstatistic(sorted.data(), N, r.dmean) - r.E) / r.S;
+        events.resize(size_t(N));
+        counts.resize(size_t(interior) + 1);
+        events.front() = 0;
+        events.back() = 1;
+        eventbucketsort(shares, interior, 1.0, events.data() + 1, counts);
+        const double z = (mstatistic(events.data(), N, 1.0 / (N - 1)) - r.E) / r.S;
         reachedZ += reachesobserved(std::fabs(z), std::fabs(r.Z));
     };
     how.cost = 12.0 * N;
     how.blocksize = std::clamp(2000000 / N, 1, 1000); // a block of draws stays within 16 MB
-    how.between = [](int64_t done) {
-        platform::BackgroundTask::progress(int(done * 100 / MonteCarloRounds));
+    how.between = [rounds](int64_t done) {
+        platform::BackgroundTask::progress(int(done * 100 / rounds));
         return true;
     };
-    rundrawnrounds(MonteCarloRounds, how);
-    r.mcTrend = interior > 0 ? (reachedU + 1) / 10000.0 : NaN;
-    r.mcPoisson = (reachedZ + 1) / 10000.0;
+    rundrawnrounds(rounds, how);
+    r.mcTrend = (reachedU + 1.0) / (rounds + 1.0);
+    r.mcPoisson = (reachedZ + 1.0) / (rounds + 1.0);
     return true;
 }
 

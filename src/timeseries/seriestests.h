@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // ---- Runs test ----
 
 enum class RunsPreprocessing { none, mean, differences };
@@ -35,8 +37,9 @@ QString runsmarkup(const RunsTest &test);
 // ---- Mann-Kendall trend test ----
 
 // S over the pairs of present values and its two-sided p: for n <= 10 the
-// exact P(|S'| >= |S|) over the n! orders of an untied series (no Z), above
-// the normal p of the continuity-corrected Z with the tie correction.
+// exact P(|S'| >= |S|) over the n! orders of the values, equal values kept
+// equal (no Z), above the normal p of the continuity-corrected Z with the tie
+// correction.
 struct MannKendall {
     int n = 0;
     double S = 0, var = 0, Z = NaN, p = NaN;
@@ -44,19 +47,21 @@ struct MannKendall {
 };
 // vec[1 .. nall] the column with its missing cells.
 MannKendall mannkendall(const TarrayD &vec, int nall);
-// The exact two-sided p of S among n untied values.
-double mannkendallexactp(int n, double S);
+// The exact two-sided p of S among the orders of values whose runs of equal
+// values have the lengths runs (all 1 without ties).
+double mannkendallexactp(const std::vector<int> &runs, double S);
 QString mannkendallmarkup(const MannKendall &test);
 
 // ---- Point events ----
 
 // The Laplace test of a trend in the density of events and the M test of
 // the waiting times against a Poisson process, with their normal p and the
-// Monte Carlo p of 9999 Poisson processes drawn from randomuniform. The
-// Laplace test looks at the N - 2 events between the first and the last,
-// uniform between them without a trend: U is the standard score of their
-// mean position, and its simulations take the first N - 2 of a round's
-// draws as those events (U, its p values NaN for two events).
+// Monte Carlo p of rounds Poisson processes drawn from randomuniform. Both
+// tests look at the N - 2 events between the first and the last, uniform
+// between them under the null: U is the standard score of their mean
+// position, M is taken with the mean interval of the span, and each round
+// draws N - 2 such events and computes both statistics from them as from the
+// data (U, its p values NaN for two events, where M is 0 in every round).
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;
@@ -64,5 +69,5 @@ struct PointEvents {
 };
 // t[1 .. N] the event times sorted ascending. False with the message when
 // fewer than two distinct times leave the waiting time 0.
-bool pointevents(const TarrayD &t, int N, PointEvents &result, QString &message);
+bool pointevents(const TarrayD &t, int N, PointEvents &result, QString &message, int rounds = 9999);
 QString pointeventsmarkup(const PointEvents &test);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using testmarkup::ind;
@@ -58,6 +59,9 @@ double kstwoperm(const TarrayD &x1, const TarrayD &x2, int permN, double d)
     const int n1 = int(x1.size()) - 1, n2 = int(x2.size()) - 1, n = n1 + n2;
     SortedPool pool = sortpool(x1, x2);
     std::vector<char> first(size_t(n + 1));
+    // D n1 n2 is a whole number: distances compared as such are equal when
+    // they are, whichever counts of the two samples they come from.
+    const int64_t observed = std::llround(d * n1 * n2);
     int count = 0;
     for (int round = 0; round < permN; ++round) {
         shufflevec(n, pool.place);
@@ -66,14 +70,13 @@ double kstwoperm(const TarrayD &x1, const TarrayD &x2, int permN, double d)
             first[size_t(pool.place[i])] = 1;
         // The walk of kstwosample: a run of equal values is taken whole from
         // both samples before the two distribution functions are compared.
-        int c1 = 0, c2 = 0;
-        double dstar = 0;
+        int64_t c1 = 0, c2 = 0, dstar = 0;
         for (int j = 1; j <= n; j = pool.runend[j] + 1) {
             for (int i = j; i <= pool.runend[j]; ++i)
                 ++(first[i] ? c1 : c2);
-            dstar = std::max(dstar, std::fabs(double(c2) / n2 - double(c1) / n1));
+            dstar = std::max(dstar, std::abs(c2 * n1 - c1 * n2));
         }
-        if (d <= dstar)
+        if (dstar >= observed)
             ++count;
     }
     return (count + 1.0) / (permN + 1.0);

@@ -1,7 +1,8 @@
 // The point events spectrum: R and phase of the data against numpy (phases
-// folded by hand, weights of the incomplete cycle), the trial periods, and
-// the Monte Carlo level as the 950th of 1000 sorted simulated values drawn
-// in order (a sequential run here) from the seeded shared generator.
+// folded by hand, weights of the incomplete cycle), the trial periods, the
+// Monte Carlo level of a peak from simulations drawn in order (a sequential
+// run here) from the seeded shared generator, and its error rate in a null
+// simulation.
 #include "../numlib/numlibtesthelpers.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace pointspectrum_test {
 
@@ -50,8 +54,13 @@ TEST(PointSpectrum, ResultantAndPhaseOfTheData)
 }
 
 // The levels of a run equal those of the simulations drawn one after the
-// other and each sorted: the 950th of 1000, and again after reseeding.
-TEST(PointSpectrum, LevelIsThe950thOfSequentialSimulations)
+// other (the first and last event at 0 and T, the six between uniform; or
+// gamma intervals), and again after reseeding. Eight events make peaks
+// wider than a step, so there is no scan: a simulation's peaks are its
+// periods with R below neither neighbour, and the level at a period is the
+// ceil(0.95 (K + 1))-th smallest of the K peaks there and, while fewer than
+// 100, at the nearest periods.
+TEST(PointSpectrum, LevelsFollowSequentialSimulations)
 {
     for (int shape : {1, 3}) {
         setrandomseed(-2);
@@ -62,12 +71,14 @@ TEST(PointSpectrum, LevelIsThe950thOfSequentialSimulations)
 
         setrandomseed(-2);
         const double T = Events[8] - Events[1];
-        TarrayDD simulated(Periods + 1, Simulations + 1);
+        std::vector<std::vector<double>> peaks(Periods + 2);
         double s[8];
         for (int k = 1; k <= Simulations; ++k) {
             if (shape == 1) {
-                for (double &v : s)
-                    v = randomuniform() * T;
+                s[0] = 0;
+                for (int l = 1; l < 7; ++l)
+                    s[l] = randomuniform() * T;
+                s[7] = T;
             } else {
                 s[0] = 0;
                 for (int l = 1; l < 8; ++l)
@@ -76,19 +87,70 @@ TEST(PointSpectrum, LevelIsThe950thOfSequentialSimulations)
                 for (double &v : s)
                     v = T * v / last;
             }
+            std::vector<double> R(Periods + 2, -1.0);
             for (int i = 1; i <= Periods; ++i) {
                 double S, C;
-                simulated[i][k] = resultant(s, 8, r.periodvec[i], T, true, S, C);
+                R[size_t(i)] = resultant(s, 8, r.periodvec[i], T, true, S, C);
             }
+            for (int i = 1; i <= Periods; ++i)
+                if (R[size_t(i)] >= R[size_t(i) - 1] && R[size_t(i)] >= R[size_t(i) + 1])
+                    peaks[size_t(i)].push_back(R[size_t(i)]);
         }
         for (int i : {1, 137, 500}) {
-            TarrayD sorted(Simulations + 1);
-            for (int k = 1; k <= Simulations; ++k)
-                sorted[k] = simulated[i][k];
-            sortvec(Simulations, sorted);
-            EXPECT_EQ(r.sigvec[i], sorted[950]) << "shape " << shape << " period " << i;
+            std::vector<double> pool = peaks[size_t(i)];
+            for (int h = 1; pool.size() < 100; ++h)
+                for (int j : {i - h, i + h})
+                    if (j >= 1 && j <= Periods)
+                        pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
+            std::sort(pool.begin(), pool.end());
+            const size_t k = size_t(std::ceil(0.95 * double(pool.size() + 1) - 1e-9));
+            EXPECT_EQ(r.sigvec[i], pool[k - 1]) << "shape " << shape << " period " << i;
         }
     }
+}
+
+// Null simulation of the level: Poisson series of 40 events (uniform times
+// from std::mt19937, the first and last moved to 0 and 1, so that every
+// series has the trial periods of the two whose levels are simulated; 40
+// events make the scan of each peak three frequencies). At one period
+// drawn at random for each series, a local maximum of R is a trial and
+// crosses when it is above the level, until 2000 trials. A peak of the data
+// is exchangeable with the K simulated peaks at its period, so it crosses
+// with probability at most 5 % and, K being over 100 here, at least 4.2 %:
+// within 62 .. 126 of 2000 (R: qbinom(0.005, 2000, 0.042),
+// qbinom(0.995, 2000, 0.05)). The level of R at the single period shown
+// (simulated with all 40 times uniform) was crossed by 302 of the 2000
+// peaks, the level of the highest R of the scan at every period, taken
+// whether or not the simulation has a peak there, by 194.
+TEST(PointSpectrum, PeaksCrossTheLevelOneTimeInTwenty)
+{
+    constexpr int n = 40, trials = 2000;
+    std::mt19937 engine(31);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    std::uniform_int_distribution<int> period(1, Periods);
+    const auto nullseries = [&] {
+        TarrayD t(n + 1, 0.0);
+        for (int k = 1; k <= n; ++k)
+            t[size_t(k)] = uniform(engine);
+        std::sort(t.begin() + 1, t.end());
+        const double first = t[1], span = t[n] - t[1];
+        for (int k = 1; k <= n; ++k)
+            t[size_t(k)] = (t[size_t(k)] - first) / span;
+        return t;
+    };
+    setrandomseed(-2);
+    const TarrayD levels[] = {compute(nullseries(), n, Options{}).sigvec, compute(nullseries(), n, Options{}).sigvec};
+    int tried = 0, crossed = 0;
+    while (tried < trials) {
+        const Result r = spectrum(nullseries(), n, true);
+        const int i = period(engine);
+        if ((i > 1 && r.Rvec[i] < r.Rvec[i - 1]) || (i < Periods && r.Rvec[i] < r.Rvec[i + 1]))
+            continue;
+        crossed += r.Rvec[i] > levels[tried % 2][i];
+        ++tried;
+    }
+    EXPECT_GE(crossed, 62);
+    EXPECT_LE(crossed, 126);
 }
 
 // The mean interval of 4 events is a third of the span, 2: the periods

@@ -186,16 +186,19 @@ TEST(MannKendall, ExactTwoSidedPAgainstR)
         for (size_t i = 0; i < r[size_t(n - 4)].size(); ++i) {
             const int S = top % 2 + 2 * int(i);
             const double expected = S == 0 ? 1 : 2 * r[size_t(n - 4)][i];
-            EXPECT_NEAR(mannkendallexactp(n, S), expected, 1e-5 * expected) << n << " S " << S;
-            EXPECT_EQ(mannkendallexactp(n, -S), mannkendallexactp(n, S)) << "symmetric";
+            const std::vector<int> untied(size_t(n), 1);
+            EXPECT_NEAR(mannkendallexactp(untied, S), expected, 1e-5 * expected) << n << " S " << S;
+            EXPECT_EQ(mannkendallexactp(untied, -S), mannkendallexactp(untied, S)) << "symmetric";
         }
     }
 }
 
 // Short series take the exact two-sided p (no Z line; exact enumeration of
-// |S| over all n! orders in Python, as R's cor.test(x, seq_along(x),
-// method = "kendall", exact = TRUE)); from 11 values Z and the two-tailed
-// normal p (scipy.stats.norm.sf), with the tie correction.
+// |S| over all n! orders of the values in Python, itertools.permutations,
+// as R's cor.test(x, seq_along(x), method = "kendall", exact = TRUE) for
+// untied values; 2, 1, 3, 4, 2 had 29/60, the p of untied values); from 11
+// values Z and the two-tailed normal p (scipy.stats.norm.sf), with the tie
+// correction.
 TEST(MannKendall, ShortAndLongSeries)
 {
     struct Case {
@@ -208,7 +211,7 @@ TEST(MannKendall, ShortAndLongSeries)
         {vec({4, 3, 2, 1}), -6, 1 / 12.0, "no statistically significant"},
         {vec({1, 3, 2, 4, 5}), 8, 1 / 12.0, "no statistically significant"},
         {vec({1, 2, 3, 4, 4, 4}), 12, 1 / 60.0, "increasing"},
-        {vec({2, 1, 3, 4, 2}), 3, 29 / 60.0, "no statistically significant"},
+        {vec({2, 1, 3, 4, 2}), 3, 19 / 30.0, "no statistically significant"},
         {vec({5, 4, 3, 2, 1}), -10, 1 / 60.0, "decreasing"},
     };
     for (const Case &c : exact) {
@@ -249,6 +252,46 @@ TEST(MannKendall, ShortAndLongSeries)
     EXPECT_TRUE(mannkendallmarkup(none).contains("no statistically significant trend"));
 }
 
+// Short series with ties against the distinct orders of their values,
+// enumerated here (std::next_permutation over the sorted values): p is the
+// share of orders whose |S| reaches the series' |S|. For 1, 2, 1, 1, 2, 2,
+// 2, 2, 3, 2, 28 of the 840 orders (Python, itertools.permutations), p =
+// 0.0333, where the table of untied series gave 0.0726.
+TEST(MannKendall, ShortTiedSeriesAgainstEnumeration)
+{
+    const auto S = [](const std::vector<double> &x) {
+        int s = 0;
+        for (size_t j = 0; j < x.size(); ++j)
+            for (size_t k = j + 1; k < x.size(); ++k)
+                s += (x[k] > x[j]) - (x[k] < x[j]);
+        return s;
+    };
+    const std::vector<std::vector<double>> cases = {
+        {1, 2, 1, 1, 2, 2, 2, 2, 3, 2}, {3, 3, 1, 2, 2, 5, 4, 4, 6, 1}, {1, 2, 2, 3, 3, 3, 4, 4, 4, 4},
+        {4, 4, 4, 3, 3, 2, 1, 1, 1},    {1, 1, 1, 1, 2},                {2, 1, 1, 2},
+        {7, 7, 7, 7, 7, 7},
+    };
+    for (const std::vector<double> &x : cases) {
+        const int observed = std::abs(S(x));
+        std::vector<double> order(x);
+        std::sort(order.begin(), order.end());
+        int reached = 0, all = 0;
+        do {
+            reached += std::abs(S(order)) >= observed;
+            ++all;
+        } while (std::next_permutation(order.begin(), order.end()));
+        TarrayD column(1, 0.0);
+        column.insert(column.end(), x.begin(), x.end());
+        const MannKendall t = mannkendall(column, int(x.size()));
+        EXPECT_TRUE(t.exact);
+        EXPECT_EQ(t.S, S(x));
+        EXPECT_NEAR(t.p, double(reached) / all, 1e-12) << x.size() << " values, S " << t.S;
+    }
+    const MannKendall issue = mannkendall(vec({1, 2, 1, 1, 2, 2, 2, 2, 3, 2}), 10);
+    EXPECT_NEAR(issue.p, 28.0 / 840, 1e-12);
+    EXPECT_TRUE(mannkendallmarkup(issue).contains("increasing trend"));
+}
+
 // A long series with many ties, x_i = floor((7919 i mod 101) / 4) + floor(i /
 // 400) for i = 0 .. 1999: S by numpy over all 1,999,000 pairs
 // (np.triu(np.sign(x[None, :] - x[:, None]), 1).sum()), the tie-corrected
@@ -285,23 +328,23 @@ TEST(PointEvents, StatisticsAndMonteCarlo)
     EXPECT_NEAR(r.U, -0.8417937871268425, 1e-12);
     EXPECT_NEAR(r.pTrend, 0.399903390167056, PTol);
 
-    // The sequential reference: 9999 rounds of eight draws; the first six,
-    // as shares of T, are the interior events of the Laplace test.
+    // The sequential reference: 9999 rounds of six draws, the interior
+    // events as shares of the span between a first event at 0 and a last at
+    // 1; M with their mean waiting time 1/7.
     setrandomseed(-2);
-    const double T = 8.9 - 0.5 + 1.2;
     int cZ = 0, cU = 0;
     for (int round = 0; round < 9999; ++round) {
         std::vector<double> x(8);
-        for (double &v : x)
-            v = randomuniform() * T;
+        x[0] = 0;
+        x[7] = 1;
         double shares = 0;
-        for (int k = 0; k < 6; ++k)
-            shares += x[size_t(k)] / T;
+        for (int k = 1; k <= 6; ++k)
+            shares += x[size_t(k)] = randomuniform();
         std::sort(x.begin(), x.end());
         double m = 0;
         for (int k = 0; k < 7; ++k)
-            if (x[size_t(k) + 1] - x[size_t(k)] < 1.2)
-                m += 1 - (x[size_t(k) + 1] - x[size_t(k)]) / 1.2;
+            if (x[size_t(k) + 1] - x[size_t(k)] < 1.0 / 7)
+                m += 1 - (x[size_t(k) + 1] - x[size_t(k)]) / (1.0 / 7);
         cZ += std::fabs((m / 7 - r.E) / r.S) >= std::fabs(r.Z) * (1 - 1e-9);
         cU += std::fabs((shares / 6 - 0.5) * std::sqrt(72.0)) >= std::fabs(r.U) * (1 - 1e-9);
     }
@@ -338,9 +381,44 @@ TEST(PointEvents, LaplaceTestHoldsItsErrorRate)
     expectrejections(montecarlo, series, 0.025, 0.08, "Monte Carlo p");
 }
 
+// Null simulation of both Monte Carlo p values with 19 rounds each: 4000
+// homogeneous Poisson processes of N events on [0, 1] (uniform times from
+// std::mt19937) for each N. A round counts when its statistic is at least
+// the data's, so p <= 0.05 when none of the 19 does, which happens to 1 in
+// 20 series when the rounds are drawn as the data are (given the first and
+// the last event): within the 99 % binomial interval of 5 % of 4000,
+// 165 .. 236 (R: qbinom(c(0.005, 0.995), 4000, 0.05)). The M test's rounds
+// drew N times over the span plus a mean interval against the observed mean
+// interval, off centre: its p rejected 2.8 %, 6.2 % and 6.8 % at N = 10, 40
+// and 100 with 9999 rounds.
+TEST(PointEvents, MonteCarloPHoldsItsLevel)
+{
+    setrandomseed(-2);
+    std::mt19937 engine(29);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    for (int N : {10, 40, 100}) {
+        int trend = 0, poisson = 0;
+        TarrayD t(size_t(N) + 1, 0.0);
+        for (int series = 0; series < 4000; ++series) {
+            for (int k = 1; k <= N; ++k)
+                t[size_t(k)] = uniform(engine);
+            std::sort(t.begin() + 1, t.end());
+            PointEvents r;
+            QString message;
+            ASSERT_TRUE(pointevents(t, N, r, message, 19));
+            trend += r.mcTrend <= 0.05;
+            poisson += r.mcPoisson <= 0.05;
+        }
+        EXPECT_GE(trend, 165) << N;
+        EXPECT_LE(trend, 236) << N;
+        EXPECT_GE(poisson, 165) << N;
+        EXPECT_LE(poisson, 236) << N;
+    }
+}
+
 // Evenly spaced events give M = 0, a negative Z and U = 0; two events M = 0
-// with E = 1/e - 0.189 and no Laplace test (no interior event); equal times
-// are refused.
+// with E = 1/e - 0.189, a Monte Carlo p of 1 and no Laplace test (no
+// interior event); equal times are refused.
 TEST(PointEvents, SpecialPatterns)
 {
     PointEvents r;
@@ -353,6 +431,7 @@ TEST(PointEvents, SpecialPatterns)
     EXPECT_TRUE(std::isnan(r.U) && std::isnan(r.pTrend) && std::isnan(r.mcTrend));
     EXPECT_TRUE(pointeventsmarkup(r).contains("<b><i>U</i>:</b><ind x=\"120\">Undefined")) << pointeventsmarkup(r).toStdString();
     EXPECT_EQ(r.M, 0);
+    EXPECT_EQ(r.mcPoisson, 1); // a single interval, the mean, in every process
     EXPECT_NEAR(r.E, 1 / std::exp(1.0) - 0.189, 1e-15);
     EXPECT_NEAR(r.S, 0.2427, 1e-15);
     for (const TarrayD &t : {vec({4}), vec({3, 3, 3})}) {

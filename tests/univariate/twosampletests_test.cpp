@@ -3,13 +3,19 @@
 // anderson_ksamp), from enumerations in Python over exact fractions, and
 // by hand where noted.
 #include "markuprows.h"
+#include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "univariate/mannwhitney.h"
 #include "univariate/twosampletests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace twosampletests_test {
 
@@ -229,6 +235,96 @@ TEST(KolmogorovSmirnov, DistanceAndPermutations)
     EXPECT_EQ(kstwoperm(vec({1, 1, 2}), vec({1, 2, 2}), 199, 1.0 / 3), 1);
     // Separated samples: 2 of the 20 splits reach D = 1.
     EXPECT_NEAR(kstwoperm(vec({1, 2, 3}), vec({4, 5, 6}), 9999, 1), 0.1, 0.015);
+}
+
+// The permutation p of samples whose distance D the splits reach by other
+// counts of the two samples (2/7 is 5/7 - 3/7 in the first and 3/7 - 1/7 in
+// other splits, which differ as floating-point numbers) against the exact share of all splits at least
+// D apart (Python, itertools.combinations over the pooled values, ties as
+// they are): 3240 of 3432 and 3293 of 5005. The 9999 rounds' p lies within
+// the 99.9 % binomial interval of the exact p (R: (qbinom(c(0.0005,
+// 0.9995), 9999, p) + 1) / 10000); compared as floating-point numbers the
+// equal distances fell short and gave 0.65 and 0.44.
+TEST(KolmogorovSmirnov, PermutationPCountsEqualDistances)
+{
+    struct Case {
+        TarrayD x1, x2;
+        double low, high;
+    };
+    const Case cases[] = {
+        {vec({34, 11, 36, 12, 16, 15, 2}), vec({12, 21, 12, 9, 33, 33, 24}), 0.9364, 0.9515},
+        {vec({32, 33, 33, 23, 30, 30}), vec({23, 37, 36, 30, 32, 15, 21, 11, 40}), 0.6423, 0.6735},
+    };
+    setrandomseed(-2);
+    for (const Case &c : cases) {
+        TarrayD a = c.x1, b = c.x2;
+        double D, p;
+        kstwosample(int(a.size()) - 1, int(b.size()) - 1, a, b, D, p);
+        const double pp = kstwoperm(c.x1, c.x2, 9999, D);
+        EXPECT_GE(pp, c.low);
+        EXPECT_LE(pp, c.high);
+    }
+}
+
+// Null simulation: 2000 pairs of samples of 7 values each drawn from 1 .. 10
+// (std::mt19937, many ties), the exact p of each enumerated here over all
+// 3432 splits of its pooled values (the distance as the whole number
+// max |c1 n2 - c2 n1| over the ends of the runs of equal values). With
+// 99 rounds each, the rounds that reach D number a sum of binomials of mean
+// sum 99 p and variance sum 99 p (1 - p); the count lies within 3.29
+// standard deviations of that mean (a 99.9 % interval). Compared as
+// floating-point numbers, equal distances made by other counts fell short
+// and the count was far below.
+TEST(KolmogorovSmirnov, PermutationPAgainstEnumerationUnderTheNull)
+{
+    constexpr int n1 = 7, n2 = 7, n = n1 + n2, rounds = 99;
+    std::mt19937 engine(17);
+    std::uniform_int_distribution<int> value(1, 10);
+    // The distance of the split that puts the sorted values whose flag is
+    // set in the first sample, times n1 n2.
+    const auto distance = [](const std::vector<double> &sorted, const std::vector<char> &first) {
+        int c1 = 0, c2 = 0, most = 0;
+        for (int i = 0; i < n; ++i) {
+            ++(first[size_t(i)] ? c1 : c2);
+            if (i + 1 == n || sorted[size_t(i) + 1] != sorted[size_t(i)])
+                most = std::max(most, std::abs(c1 * n2 - c2 * n1));
+        }
+        return most;
+    };
+    setrandomseed(-2);
+    double reached = 0, mean = 0, variance = 0;
+    for (int pair = 0; pair < 2000; ++pair) {
+        TarrayD a(n1 + 1, 0.0), b(n2 + 1, 0.0);
+        std::vector<std::pair<double, char>> pooled;
+        for (int i = 1; i <= n1; ++i)
+            pooled.emplace_back(a[size_t(i)] = value(engine), 1);
+        for (int i = 1; i <= n2; ++i)
+            pooled.emplace_back(b[size_t(i)] = value(engine), 0);
+        std::sort(pooled.begin(), pooled.end());
+        std::vector<double> sorted;
+        std::vector<char> first;
+        for (const auto &[v, f] : pooled) {
+            sorted.push_back(v);
+            first.push_back(f);
+        }
+        const int observed = distance(sorted, first);
+        std::vector<char> split(size_t(n), 0);
+        std::fill(split.begin() + n2, split.end(), 1);
+        int splits = 0, far = 0;
+        do {
+            far += distance(sorted, split) >= observed;
+            ++splits;
+        } while (std::next_permutation(split.begin(), split.end()));
+        const double exact = double(far) / splits;
+        mean += rounds * exact;
+        variance += rounds * exact * (1 - exact);
+
+        const TarrayD x1 = a, x2 = b;
+        double D, p;
+        kstwosample(n1, n2, a, b, D, p);
+        reached += std::round(kstwoperm(x1, x2, rounds, D) * (rounds + 1)) - 1;
+    }
+    EXPECT_NEAR(reached, mean, 3.29 * std::sqrt(variance));
 }
 
 TEST(AndersonDarling, AgainstScipy)

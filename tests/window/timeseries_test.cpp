@@ -124,21 +124,21 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
     expectparts(DriveRun{0, dumps[3]}, {"Lag must be between 0 and 1", "Sample interval must be positive"});
 }
 
-// 1000 event times 1 .. 1000: the periods from a quarter of the mean
-// interval 1 to a third of the span, 333, in 500 rows below the header.
-TEST(Timeseries, PointEventsSpectrumOfThousandEvents)
+// 400 event times 1 .. 400: the periods from a quarter of the mean
+// interval 1 to a third of the span, 133, in 500 rows below the header.
+TEST(Timeseries, PointEventsSpectrumOfFourHundredEvents)
 {
     QTemporaryDir dir;
     QList<QStringList> rows;
-    for (int i = 1000; i >= 1; --i)
+    for (int i = 400; i >= 1; --i)
         rows << QStringList{QString::number(i), "1"};
     QStringList args{"--open", writeColumnsTable(dir.path(), {"time"}, rows)};
-    args << "--select" << "1" << "1" << "1" << "1000" << "--menu"
+    args << "--select" << "1" << "1" << "1" << "400" << "--menu"
          << "Timeseries > Spectral analysis > Point events spectrum" << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const QString out = QString(run.out).replace("\r\n", "\n");
-    expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n0.25\t1\t", "\n333\t"});
+    expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n0.25\t1\t", "\n133\t"});
     const qsizetype start = out.indexOf("Period\tR\t");
     const QStringList lines = out.mid(start).split('\n');
     int tablerows = 0;
