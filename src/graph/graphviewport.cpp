@@ -59,18 +59,9 @@ void equalscaleview(double aspect, double &x1, double &x2, double &y1, double &y
     }
 }
 
-void grequalranges(grcontextP grc)
+void grequalscale(grcontextP grc)
 {
-    const double w = grc->xscaleend - grc->xscalestart, v = grc->yscaleend - grc->yscalestart;
-    if (w > v) {
-        const double centre = (grc->yscalestart + grc->yscaleend) / 2;
-        grc->yscalestart = centre - w / 2;
-        grc->yscaleend = centre + w / 2;
-    } else if (v > w) {
-        const double centre = (grc->xscalestart + grc->xscaleend) / 2;
-        grc->xscalestart = centre - v / 2;
-        grc->xscaleend = centre + v / 2;
-    }
+    grfitviewport(grc, grc->xscalestart, grc->xscaleend, grc->yscalestart, grc->yscaleend);
 }
 
 void mantexp(double x, double &mantissa, int &exponent)

@@ -23,9 +23,9 @@ void grfitviewport(grcontextP grc, double xstart, double xend, double ystart, do
 // Widens the viewport x1..x2 by y1..y2 about its centre, in x or in y, so that
 // its width over its height is aspect; nothing for an empty viewport.
 void equalscaleview(double aspect, double &x1, double &x2, double &y1, double &y2);
-// Equal x and y ranges: the shorter of the viewport's two ranges is widened
-// about its centre to the length of the longer one.
-void grequalranges(grcontextP grc);
+// The present viewport shown whole at one scale for x and y, at every size
+// (grfitviewport of it), so that a shape drawn keeps its proportions.
+void grequalscale(grcontextP grc);
 // Viewport to the extent of the display list, ends rounded outwards to nice
 // numbers when roundx, roundy; an empty list changes nothing.
 void grautoscale(grcontextP grc, bool roundx, bool roundy);

@@ -44,6 +44,11 @@ void TlandTPSForm::execute()
         platform::showError(QStringLiteral("Missing values not supported"));
         return;
     }
+    // A spline through fewer than three landmarks is not determined.
+    if (taken->numcolumns / 2 < 3) {
+        platform::showError(QStringLiteral("At least 3 landmarks required (6 columns)"));
+        return;
+    }
     restart();
     arr = std::move(taken);
     M = arr->numrows;

@@ -18,6 +18,9 @@ QString Tlandlinreg3dForm::selectionfault(int M, int N) const
 {
     if (M < 3 || N < 4)
         return QStringLiteral("At least 3 rows and 4 columns required");
+    // Every coordinate belongs to a landmark of the view: whole triples only.
+    if ((N - 1) % 3 != 0)
+        return QStringLiteral("Incorrect number of columns (require 1 indep. plus x-y-z landmarks)");
     return {};
 }
 

@@ -90,8 +90,8 @@ QString TmultivarregForm::resulttext() const
     return s;
 }
 
-// Each point keeps its own row's symbol, colour and name: rows without x are
-// left out as missing points.
+// Each point keeps its own row's symbol, colour and name. Only observed
+// points are drawn: a cell filled with its column's mean was never measured.
 void TmultivarregForm::columnsplot()
 {
     if (!computed_)
@@ -104,11 +104,13 @@ void TmultivarregForm::columnsplot()
     TarrayD x(M + 1, missingcode), y(M + 1, missingcode);
     double xmin = missingcode, xmax = -missingcode;
     for (int i = 1; i <= M; ++i)
-        if (!ismissing(work[i][1])) {
-            x[i] = work[i][1];
-            y[i] = work[i][k + 1];
-            xmin = std::min(xmin, x[i]);
-            xmax = std::max(xmax, x[i]);
+        if (!ismissing(orgarr->arr[i][1])) {
+            xmin = std::min(xmin, work[i][1]);
+            xmax = std::max(xmax, work[i][1]);
+            if (!ismissing(orgarr->arr[i][k + 1])) {
+                x[i] = work[i][1];
+                y[i] = work[i][k + 1];
+            }
         }
     const MultivarRegression &r = result;
     slopeLabel->setText(numfmt::result(r.slopes[k]));
@@ -159,7 +161,12 @@ void TmultivarregForm::filltable()
             g.setcell(0, i, numfmt::result(x));
             for (int j = 1; j < N; ++j) {
                 const double predicted = r.intercepts[j] + r.slopes[j] * x;
-                g.setcell(j, i, numfmt::result(residuals ? work[i][j + 1] - predicted : predicted));
+                if (!residuals)
+                    g.setcell(j, i, numfmt::result(predicted));
+                else if (ismissing(orgarr->arr[i][j + 1]))
+                    g.setcell(j, i, QStringLiteral("?"));
+                else
+                    g.setcell(j, i, numfmt::result(work[i][j + 1] - predicted));
             }
         }
     }

@@ -38,7 +38,9 @@ public:
 protected:
     // Shows r, computed on values (x in column 1, rows whose x is missing
     // there are left out), from the selection data: its names, symbols and
-    // colours, and a "?" in the tables for the rows whose x it lacks.
+    // colours, and a "?" in the tables for the rows whose x it lacks and
+    // among the residuals for the cells it lacks. The plot shows only the
+    // points the selection holds, not cells filled in values.
     void showregression(TmyarrayP data, TarrayDD values, MultivarRegression r);
 
     const Tmyarray &data() const { return *orgarr; }

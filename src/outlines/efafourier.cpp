@@ -166,6 +166,5 @@ void plotefaoutline(grcontextP grc, const Efaharmonics &h)
     addpolygonobject(grc, std::vector<double>(px.begin() + 1, px.end()), std::vector<double>(py.begin() + 1, py.end()),
                      0, colors::Blue);
     grautoscale(grc, true, true);
-    grequalranges(grc);
-    grsetscale(grc);
+    grequalscale(grc);
 }

@@ -179,7 +179,6 @@ void ThangleForm::drawshape()
     polygon.pointlistx = TpointList(std::vector<double>(shape.x));
     polygon.pointlisty = TpointList(std::vector<double>(shape.y));
     grautoscale(grc, true, true);
-    grequalranges(grc);
-    grsetscale(grc);
+    grequalscale(grc);
     shapesPanel->endplot();
 }

@@ -27,11 +27,11 @@ QString takehanglerows(const Tmyarray &a, Hanglerows &rows)
         const QString name = a.rownames.value(i - 1);
         std::vector<double> values = presentrowvalues(a, i);
         if (values.size() < 8)
-            return QStringLiteral("At least 8 columns required (four x/y pairs), row") + name;
+            return QStringLiteral("At least 8 columns required (four x/y pairs), row ") + name;
         if (values.size() % 2 != 0)
-            return QStringLiteral("Even number of columns required (x/y pairs), row") + name;
+            return QStringLiteral("Even number of columns required (x/y pairs), row ") + name;
         if (distinctoutlinepoints(values).count() < 3)
-            return QStringLiteral("At least 3 distinct points required, row") + name;
+            return QStringLiteral("At least 3 distinct points required, row ") + name;
         rows.values.push_back(std::move(values));
         rows.names.append(name);
     }

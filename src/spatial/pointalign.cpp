@@ -31,7 +31,15 @@ double alignmentp(int n, double Rbar)
     return p;
 }
 
-NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R)
+double samepointdistance(const TarrayD &x, const TarrayD &y, int n)
+{
+    double largest = 0;
+    for (int i = 1; i <= n; ++i)
+        largest = std::max({largest, std::fabs(x[i]), std::fabs(y[i])});
+    return 1e-12 * largest;
+}
+
+NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R, double same)
 {
     NeighbourAxis a;
     double C = 0, S = 0, sum = 0;
@@ -40,7 +48,7 @@ NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, do
         if (j == i)
             continue;
         const double dx = x[j] - x[i], dy = y[j] - y[i], d = std::sqrt(dx * dx + dy * dy);
-        if (!(d < R))
+        if (!(d < R) || d <= same)
             continue;
         sum += d;
         double theta = std::atan2(y[j] - y[i], x[j] - x[i]);
@@ -68,11 +76,12 @@ std::vector<Alignment> pointalignments(const TarrayD &x, const TarrayD &y, int n
 {
     const auto [xlo, xhi] = std::minmax_element(x.begin() + 1, x.begin() + n + 1);
     const auto [ylo, yhi] = std::minmax_element(y.begin() + 1, y.begin() + n + 1);
+    const double same = samepointdistance(x, y, n);
     std::vector<Alignment> accepted;
     for (int i = 1; i <= n; ++i) {
         if (!(*xlo + R <= x[i] && x[i] <= *xhi - R && *ylo + R <= y[i] && y[i] <= *yhi - R))
             continue;
-        const NeighbourAxis a = neighbouraxis(x, y, n, i, R);
+        const NeighbourAxis a = neighbouraxis(x, y, n, i, R, same);
         const double m = dispersionfilter ? a.m : 0.666;
         if (alpha > a.p && m < 0.74 && m > 0.6)
             accepted.push_back({i, a.theta});

@@ -9,15 +9,20 @@
 #include <vector>
 
 struct NeighbourAxis {
-    int n = 0;        // neighbours strictly within R
+    int n = 0;        // neighbours strictly within R, other than at the point's place
     double Rbar = 0;  // mean resultant length of the doubled angles
     double theta = 0; // mean axis in radians (set when n > 1)
     double p = 1;
     double m = 0; // mean distance in units of R (the sum of distances when n <= 1)
 };
 
-// The neighbourhood statistic of point i of x[1..n], y[1..n].
-NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R);
+// The neighbourhood statistic of point i of x[1..n], y[1..n]. A point at
+// most `same` away stands at point i's place: it gives no direction and is
+// no neighbour.
+NeighbourAxis neighbouraxis(const TarrayD &x, const TarrayD &y, int n, int i, double R, double same);
+// The distance at or below which two of the points stand at one place: a
+// trillionth of the largest coordinate, the resolution of such numbers.
+double samepointdistance(const TarrayD &x, const TarrayD &y, int n);
 // p of a mean resultant length Rbar of n axes.
 double alignmentp(int n, double Rbar);
 
@@ -27,7 +32,8 @@ struct Alignment {
 };
 
 // The accepted points: alpha > p and 0.6 < m < 0.74, m taken as 0.666
-// without the dispersion filter.
+// without the dispersion filter. Points at one place are not each other's
+// neighbours (samepointdistance).
 std::vector<Alignment> pointalignments(const TarrayD &x, const TarrayD &y, int n, double R, double alpha,
                                        bool dispersionfilter);
 // The axis in degrees in [0, 180).

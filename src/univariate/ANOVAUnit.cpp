@@ -127,8 +127,8 @@ TANOVAForm::TANOVAForm(QWidget *owner) : TtestForm(owner, QStringLiteral("anova.
     connect(binsSpin, &QSpinBox::valueChanged, this, &TANOVAForm::columnsplot);
     for (QCheckBox *box : {normalCheck, kernelCheck, flipCheck})
         connect(box, &QCheckBox::toggled, this, &TANOVAForm::columnsplot);
-    connect(startEdit, &QLineEdit::editingFinished, this, [this] { edgechange(startEdit, startbin); });
-    connect(endEdit, &QLineEdit::editingFinished, this, [this] { edgechange(endEdit, endbin); });
+    connect(startEdit, &QLineEdit::textChanged, this, [this] { edgechange(startEdit, startbin); });
+    connect(endEdit, &QLineEdit::textChanged, this, [this] { edgechange(endEdit, endbin); });
     resize(739, 409);
 }
 

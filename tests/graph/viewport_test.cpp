@@ -231,29 +231,4 @@ TEST(GraphViewport, FittedRegionKeepsOneScaleAtEverySize)
     EXPECT_DOUBLE_EQ(g.grc->yscaleend, 1) << "a set viewport is kept as it is";
 }
 
-// Equal ranges widen the shorter range about its centre; equal ones stay.
-TEST(GraphViewport, EqualRangesWidenTheShorterAboutItsCentre)
-{
-    struct Case {
-        double xs, xe, ys, ye;
-        double wantxs, wantxe, wantys, wantye;
-    };
-    const Case cases[] = {
-        {0, 4, 1, 2, 0, 4, -0.5, 3.5},   // wider than high: y grows to 4
-        {-1, 1, 0, 10, -5, 5, 0, 10},    // higher than wide: x grows to 10
-        {2, 3, 5, 6, 2, 3, 5, 6},        // already equal
-        {0, 2, 7, 7, 0, 2, 6, 8},        // a flat y range takes the x width
-    };
-    for (const Case &c : cases) {
-        TestGraph g(400, 400);
-        g.grc->xscalestart = c.xs, g.grc->xscaleend = c.xe;
-        g.grc->yscalestart = c.ys, g.grc->yscaleend = c.ye;
-        grequalranges(g.grc);
-        EXPECT_DOUBLE_EQ(g.grc->xscalestart, c.wantxs);
-        EXPECT_DOUBLE_EQ(g.grc->xscaleend, c.wantxe);
-        EXPECT_DOUBLE_EQ(g.grc->yscalestart, c.wantys);
-        EXPECT_DOUBLE_EQ(g.grc->yscaleend, c.wantye);
-    }
-}
-
 } // namespace viewport_test

@@ -261,10 +261,17 @@ TEST_F(LandTPS, OddLastColumnIgnored)
     EXPECT_EQ(objects(otype::Dot, 2).size(), 4u);
 }
 
-TEST_F(LandTPS, MissingCellsRefusedAndAnOpenWindowKept)
+TEST_F(LandTPS, RefusalsKeepAnOpenWindow)
 {
     runon({shape1, affine1});
     const size_t drawn = graph()->grobjects.size();
+    // Fewer than three landmarks determine no spline: 2, 4 and 5 columns.
+    for (const int columns : {2, 4, 5}) {
+        testsupport::modal().clear();
+        run(1, 1, columns, 2);
+        EXPECT_EQ(messages(), QStringList{"At least 3 landmarks required (6 columns)"}) << columns;
+    }
+    EXPECT_EQ(form->deformation().k, 5);
     put(data, 3, 2, "?");
     testsupport::modal().clear();
     run(1, 1, 10, 2);
@@ -278,6 +285,10 @@ TEST_F(LandTPS, MissingCellsRefusedAndAnOpenWindowKept)
     testsupport::modal().clear();
     run(1, 1, 10, 2);
     EXPECT_EQ(messages(), QStringList{"Missing values not supported"});
+    EXPECT_FALSE(form->isVisible());
+    testsupport::modal().clear();
+    run(1, 1, 4, 1);
+    EXPECT_EQ(messages(), QStringList{"At least 3 landmarks required (6 columns)"});
     EXPECT_FALSE(form->isVisible());
 }
 

@@ -71,7 +71,7 @@ TEST_F(Landlinreg3dDialog, ShowsRsNumbers)
     EXPECT_EQ(f.scoreSpin->decimals(), 3);
 }
 
-// Any column count from four on is taken: four give three regressions.
+// Four columns give three regressions; more must make whole x-y-z triples.
 TEST_F(Landlinreg3dDialog, RefusalsAndOneLandmark)
 {
     load(data, landmarkdialogtest::regression3d);
@@ -89,11 +89,15 @@ TEST_F(Landlinreg3dDialog, RefusalsAndOneLandmark)
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "0.0012847"); // lm(z1 ~ x)
     EXPECT_EQ(objectcount(*f.view, scene3d::Shape::Sphere), 1);
 
-    // Four coordinates: all four are regressed, the view shows the whole landmark.
-    open(5, 9);
-    EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 5);
-    EXPECT_EQ(objectcount(*f.view, scene3d::Shape::Sphere), 1);
-    EXPECT_EQ(objectcount(*f.view, scene3d::Shape::Cone), 1);
+    // Coordinates that are not whole triples are refused; the window keeps
+    // what it showed.
+    for (const int c2 : {5, 6}) {
+        testsupport::modal().clear();
+        run(1, 1, c2, 9);
+        EXPECT_EQ(messages(), QStringList{"Incorrect number of columns (require 1 indep. plus x-y-z landmarks)"}) << c2;
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.TMSFMXGrid1->rowCount(), 4);
+    }
 }
 
 // R: coef(lm(Y ~ x)) at the middle of the range, 14.15, and at 20.

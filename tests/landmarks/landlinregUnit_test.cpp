@@ -44,6 +44,14 @@ protected:
         EXPECT_TRUE(waitWhileBusy(f));
         return f;
     }
+    // The points of the "Plot" tab: its objects other than the line and labels.
+    int pointsdrawn() const
+    {
+        int n = 0;
+        for (const grobject &o : graph()->grobjects)
+            n += o.otyp != otype::Line && o.otyp != otype::Txt;
+        return n;
+    }
     std::vector<const grobject *> objects(otype kind, int layer) const
     {
         std::vector<const grobject *> found;
@@ -81,13 +89,25 @@ TEST_F(LandlinregDialog, ShowsRsNumbers)
     f.varCombo->setCurrentIndex(2);
     EXPECT_EQ(f.pLabel->text(), "0.00080757");
 
-    // The row without x shows "?"; the empty y1 counts with its mean.
+    // The row without x shows "?". The empty y1 counts with its mean, but
+    // it was never measured: no residual (R's would be 0.052213), though
+    // its row has a prediction, R's -0.3462128, and an x1 residual,
+    // R's -0.005339555.
     f.gridCombo->setCurrentIndex(1);
     EXPECT_EQ(g.rowCount(), 10);
     EXPECT_EQ(g.cell(0, 4), "?");
     EXPECT_EQ(g.cell(1, 4), "");
     EXPECT_EQ(g.cell(0, 6), "17.4");
-    EXPECT_EQ(g.cell(2, 6), "0.052213");
+    EXPECT_EQ(g.cell(2, 6), "?");
+    EXPECT_EQ(g.cell(1, 6), "-0.0053396");
+    EXPECT_EQ(g.cell(2, 5), "0.083511");
+    f.gridCombo->setCurrentIndex(2);
+    EXPECT_EQ(g.cell(2, 6), "-0.34621");
+    // Nor is it drawn, nor the row without x: y1 has seven points.
+    f.varCombo->setCurrentIndex(1);
+    EXPECT_EQ(pointsdrawn(), 7);
+    f.varCombo->setCurrentIndex(0);
+    EXPECT_EQ(pointsdrawn(), 8);
 
     // The spin covers the middle of 10.3..19.1 plus or minus twice the range.
     EXPECT_EQ(f.indvarLabel->text(), g.cell(0, 0));

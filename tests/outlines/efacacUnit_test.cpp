@@ -58,14 +58,14 @@ TEST_F(EfacacDialog, OpensEmptyAndComputes)
     EXPECT_GT(std::fabs(loads.cell(1, 4).toDouble()), 1e-6);
     EXPECT_EQ(f.views->TMSFMXGrid1->rowCount(), 13);
 
-    // The mean outline at score 0, no axes, equal ranges; a score moves it.
+    // The mean outline at score 0, no axes, one scale for x and y; a score moves it.
     f.scoreSpin->setValue(0);
     grcontextP grc = f.deformPanel->graph();
     ASSERT_NE(grc, nullptr);
     ASSERT_EQ(grc->grobjects.size(), 1u);
     EXPECT_EQ(grc->grobjects[0].pointlistx->size(), 100u);
     EXPECT_FALSE(grc->axes);
-    EXPECT_NEAR(grc->xscaleend - grc->xscalestart, grc->yscaleend - grc->yscalestart, 1e-12);
+    EXPECT_NEAR(grc->scalex / grc->scaley, 1, 1e-12) << "one scale for x and y";
     const double x0 = (*grc->grobjects[0].pointlistx)[0];
     f.shapeCombo->setCurrentIndex(1);
     EXPECT_EQ((*f.deformPanel->graph()->grobjects[0].pointlistx)[0], x0) << "score 0 is the mean for every component";

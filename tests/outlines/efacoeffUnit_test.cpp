@@ -3,12 +3,14 @@
 #include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
+#include "outlinepicture.h"
 #include "outlines/efacoeffUnit.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <cmath>
 
 namespace efacoeffUnit_test {
@@ -130,7 +132,33 @@ TEST_F(EfacoeffDialog, ShapeDrawing)
     EXPECT_NEAR(mx, 0.0419659123, 1e-6);
     EXPECT_NEAR(my, 0, 1e-6);
     EXPECT_FALSE(grc->axes);
-    EXPECT_NEAR(grc->xscaleend - grc->xscalestart, grc->yscaleend - grc->yscalestart, 1e-12);
+}
+
+// An outline keeps its proportions in the picture at any window size: the
+// ellipse x = 3 cos t, y = sin t of 64 points, rebuilt from 5 harmonics, is
+// 2.9011 times as wide as high (its Kuhl-Giardina harmonics and the curve
+// they rebuild, computed in numpy), and so it is drawn in a low window and
+// in a tall one.
+TEST_F(EfacoeffDialog, ShapeKeepsItsProportionsAtAnySize)
+{
+    data.MainGrid.setColCount(std::max(data.MainGrid.colCount(), col(128) + 1));
+    for (int k = 0; k < 64; ++k) {
+        const double t = 2 * M_PI * k / 64;
+        data.MainGrid.setCell(col(2 * k + 1), row(1), QString::number(3 * std::cos(t), 'g', 17));
+        data.MainGrid.setCell(col(2 * k + 2), row(1), QString::number(std::sin(t), 'g', 17));
+    }
+    saveAsLoaded(data);
+    TefacoeffForm &f = run(1, 1, 128, 1);
+    ASSERT_TRUE(f.isVisible()) << messages().join("; ").toStdString();
+    f.TabControl1->setCurrentWidget(f.shapePanel);
+    QSize bitmap;
+    for (const QSize window : {QSize(800, 400), QSize(600, 760)}) {
+        const QRectF drawn = outlinepicture::drawnoutline(f, *f.shapePanel->PaintBox1, window);
+        ASSERT_GT(drawn.height(), 50) << window.width();
+        EXPECT_NEAR(drawn.width(), 2.9011 * drawn.height(), 2) << window.width() << " x " << window.height();
+        EXPECT_NE(f.shapePanel->PaintBox1->bitmap.size(), bitmap) << "a picture of another shape";
+        bitmap = f.shapePanel->PaintBox1->bitmap.size();
+    }
 }
 
 } // namespace efacoeffUnit_test

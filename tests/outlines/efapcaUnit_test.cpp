@@ -41,13 +41,13 @@ TEST_F(EfapcaDialog, OpensEmptyAndComputes)
     EXPECT_EQ(f.views->TMSFMXGrid2->cell(0, 1), "cosx 1");
     EXPECT_EQ(f.views->TMSFMXGrid2->cell(0, 16), "siny 4");
 
-    // The deformation: 100 points, no axes, equal ranges.
+    // The deformation: 100 points, no axes, one scale for x and y.
     grcontextP grc = f.deformPanel->graph();
     ASSERT_NE(grc, nullptr);
     ASSERT_EQ(grc->grobjects.size(), 1u);
     EXPECT_EQ(grc->grobjects[0].pointlistx->size(), 100u);
     EXPECT_FALSE(grc->axes);
-    EXPECT_NEAR(grc->xscaleend - grc->xscalestart, grc->yscaleend - grc->yscalestart, 1e-12);
+    EXPECT_NEAR(grc->scalex / grc->scaley, 1, 1e-12) << "one scale for x and y";
     const double x0 = (*grc->grobjects[0].pointlistx)[0];
     f.scoreSpin->setValue(2);
     EXPECT_NE((*f.deformPanel->graph()->grobjects[0].pointlistx)[0], x0);

@@ -190,9 +190,9 @@ TEST(HangleEntry, RefusedSelections)
         const char *refusal;
     } cases[] = {
         {{{0, 0, 1, 0, 1, 1, 0}}, 7, "At least 8 columns required (four x/y pairs)"},
-        {{square, {0, 0, 1, 0, 1, 1}}, 8, "At least 8 columns required (four x/y pairs), rows2"},
-        {{square, {0, 0, 1, 0, 1, 1, 0, 1, 5}}, 10, "Even number of columns required (x/y pairs), rows2"},
-        {{{1, 1, 1, 1, 2, 2, 2, 2, 1, 1}, square}, 10, "At least 3 distinct points required, rows1"},
+        {{square, {0, 0, 1, 0, 1, 1}}, 8, "At least 8 columns required (four x/y pairs), row s2"},
+        {{square, {0, 0, 1, 0, 1, 1, 0, 1, 5}}, 10, "Even number of columns required (x/y pairs), row s2"},
+        {{{1, 1, 1, 1, 2, 2, 2, 2, 1, 1}, square}, 10, "At least 3 distinct points required, row s1"},
     };
     for (const auto &c : cases) {
         Hanglerows rows;

@@ -5,6 +5,7 @@
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
 #include "hangletest.h"
+#include "outlinepicture.h"
 #include "outlines/hangleUnit.h"
 #include "platform/resultgrid.h"
 #include "platform/scriptedmodal.h"
@@ -12,7 +13,9 @@
 
 #include <QComboBox>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <string>
 
 namespace hangleform_test {
@@ -72,10 +75,33 @@ TEST_F(HangleDialog, ShapeIsDrawnOnlyAfterAComputation)
     ASSERT_EQ(grc->grobjects.size(), 1u);
     EXPECT_EQ(grc->grobjects[0].otyp, otype::Polygon);
     EXPECT_EQ(grc->grobjects[0].pointlistx->size(), size_t(hanglesamples + 1));
-    EXPECT_DOUBLE_EQ(grc->xscaleend - grc->xscalestart, grc->yscaleend - grc->yscalestart) << "equal ranges";
+    EXPECT_NEAR(grc->scalex / grc->scaley, 1, 1e-12) << "one scale for x and y";
     f.shapeCombo->setCurrentIndex(1);
     EXPECT_EQ(grc->title, "Shape 2");
     EXPECT_FALSE(grc->axes);
+}
+
+// The rebuilt outline keeps its proportions in the picture at any window
+// size. The ellipse x = 3 cos t, y = sin t of 64 points, rebuilt from all
+// harmonics, is the ellipse turned a quarter: the rebuilt curve sets off
+// along x, the ellipse upwards from (3, 0). So it is three times as high as
+// wide, and is drawn so in a low window and in a tall one.
+TEST_F(HangleDialog, ShapeKeepsItsProportionsAtAnySize)
+{
+    ThangleForm &f = runrows({ovalrow(64, 3, 1)}, 128);
+    ASSERT_TRUE(f.isVisible()) << messages().join("; ").toStdString();
+    f.modeSpin->setValue(f.modeSpin->maximum());
+    const grobject &outline = f.shapesPanel->graph()->grobjects.at(0);
+    const auto [xlo, xhi] = std::minmax_element(outline.pointlistx->begin(), outline.pointlistx->end());
+    const auto [ylo, yhi] = std::minmax_element(outline.pointlisty->begin(), outline.pointlisty->end());
+    const double ratio = (*xhi - *xlo) / (*yhi - *ylo);
+    EXPECT_NEAR(ratio, 1.0 / 3, 0.003);
+    f.TabControl1->setCurrentWidget(f.shapesPanel);
+    for (const QSize window : {QSize(800, 400), QSize(600, 760)}) {
+        const QRectF drawn = outlinepicture::drawnoutline(f, *f.shapesPanel->PaintBox1, window);
+        ASSERT_GT(drawn.height(), 100) << window.width();
+        EXPECT_NEAR(drawn.width(), ratio * drawn.height(), 2) << window.width() << " x " << window.height();
+    }
 }
 
 TEST_F(HangleDialog, MessagesInOrderWithTheirKinds)
@@ -109,7 +135,7 @@ TEST_F(HangleDialog, RefusedSelectionKeepsTheEarlierOne)
     put(data, 3, 2, ""); // an odd count of values in row 2
     testsupport::modal().clear();
     run(1, 1, 20, 2);
-    EXPECT_EQ(messages(), QStringList{"Even number of columns required (x/y pairs), row2"});
+    EXPECT_EQ(messages(), QStringList{"Even number of columns required (x/y pairs), row 2"});
     EXPECT_EQ(f.coeffGrid->rowCount(), 3);
     EXPECT_EQ(f.coeffGrid->cell(3, 2), kept);
     EXPECT_EQ(f.shapeCombo->count(), 2);

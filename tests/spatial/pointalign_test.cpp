@@ -1,6 +1,6 @@
-// Point alignments: a collinear row among scattered points, the table of
-// thresholds for few neighbours, the exponential p computed by hand, and
-// angles folded into [0, 180).
+// Point alignments: a collinear row among scattered points, points at one
+// place, the table of thresholds for few neighbours, the exponential p
+// computed by hand, and angles folded into [0, 180).
 #include "../numlib/numlibtesthelpers.h"
 #include "spatial/pointalign.h"
 
@@ -34,12 +34,49 @@ TEST(PointAlignments, CollinearRowIsFoundAlongItsDirection)
         }
     }
     // (20, 80) has no neighbour within 10; a radius of 0 finds nothing.
-    const NeighbourAxis lonely = neighbouraxis(x, y, n, 12, 10);
+    const NeighbourAxis lonely = neighbouraxis(x, y, n, 12, 10, 0);
     EXPECT_EQ(lonely.n, 0);
     EXPECT_EQ(lonely.p, 1);
     EXPECT_TRUE(pointalignments(x, y, n, 0, 0.1, false).empty());
     // A circle reaching past the bounding box is never tested.
     EXPECT_TRUE(pointalignments(x, y, n, 51, 0.99, false).empty());
+}
+
+// Four points at one place give each other no direction. Alone inside the
+// box (corners at 0 and 100, R = 10) they have no neighbours and are not
+// listed. On a vertical row of six points 2.2 apart each of the four sees
+// the six straight up and down: R = 1, p = 0, listed at 90 degrees like the
+// six (which see the four and each other along the row), ten rows in all.
+// The same a million units off the origin, the four a rounding apart.
+TEST(PointAlignments, PointsAtOnePlaceGiveNoDirection)
+{
+    for (const double offset : {0.0, 1e6}) {
+        const double jitter = offset == 0 ? 0 : 3e-10;
+        TarrayD x(1), y(1);
+        const auto put = [&](double a, double b) {
+            x.push_back(offset + a);
+            y.push_back(offset + b);
+        };
+        for (int k = 0; k < 4; ++k)
+            put(50 + k * jitter, 50 - k * jitter);
+        for (auto [a, b] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {0.0, 100.0}, {100.0, 100.0}})
+            put(a, b);
+        const int alone = int(x.size()) - 1;
+        EXPECT_TRUE(pointalignments(x, y, alone, 10, 0.1, false).empty()) << offset;
+        EXPECT_EQ(neighbouraxis(x, y, alone, 1, 10, samepointdistance(x, y, alone)).n, 0) << offset;
+
+        for (int k = 1; k <= 3; ++k) {
+            put(50, 50 + 2.2 * k);
+            put(50, 50 - 2.2 * k);
+        }
+        const int n = int(x.size()) - 1;
+        const std::vector<Alignment> found = pointalignments(x, y, n, 10, 0.1, false);
+        ASSERT_EQ(found.size(), 10u) << offset;
+        for (const Alignment &a : found) {
+            EXPECT_TRUE(a.point <= 4 || a.point > 8) << a.point;
+            EXPECT_NEAR(alignmentdegrees(a.theta), 90, 1e-6) << a.point;
+        }
+    }
 }
 
 TEST(PointAlignments, ProbabilityRules)

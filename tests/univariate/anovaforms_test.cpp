@@ -140,11 +140,17 @@ TEST_F(AnovaDialog, ResidualPlotsAndTheirSettings)
     EXPECT_TRUE(f.startEdit->isEnabled() && f.kernelCheck->isEnabled());
     EXPECT_EQ(f.startEdit->text(), "-1.017");
     EXPECT_EQ(f.endEdit->text(), "1.083");
+    // Start and End act as typed, each keystroke that leaves a number,
+    // without waiting for the edit to finish.
     const double xstart = graph()->xscalestart;
     typeInto(f.startEdit, "abc");
     EXPECT_EQ(graph()->xscalestart, xstart) << "no number: nothing changes";
-    typeInto(f.startEdit, "-3");
+    f.startEdit->setText("-");
+    EXPECT_EQ(graph()->xscalestart, xstart) << "not yet a number";
+    f.startEdit->setText("-3");
     EXPECT_LT(graph()->xscalestart, -2.5);
+    f.endEdit->setText("3");
+    EXPECT_GT(graph()->xscaleend, 2.5);
     f.ComboBox1->setCurrentIndex(1);
     EXPECT_EQ(graph()->xlabeltext, "Group means");
     EXPECT_FALSE(f.binsSpin->isEnabled());
