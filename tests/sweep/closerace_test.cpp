@@ -7,7 +7,6 @@
 // more: whatever they read must still be theirs, which the sanitizer build
 // checks. A sanitizer report ends the program.
 #include "app/window/menucommands.h"
-#include "app/window/startup.h"
 #include "menuwalk.h"
 #include "platform/backgroundtask.h"
 #include "platform/forms.h"
@@ -196,20 +195,8 @@ struct Met {
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
 
-class CloseRace : public testing::TestWithParam<Case> {
+class CloseRace : public SessionTest<Case> {
 protected:
-    // One main window for all, as in one session of the program.
-    static void SetUpTestSuite()
-    {
-        windows = new VurnWindows;
-        windows->main().show();
-    }
-    static void TearDownTestSuite()
-    {
-        delete windows;
-        windows = nullptr;
-    }
-
     CloseRace() : previous_(platform::setUi(&answers_)) { answers_.emptyAnswer = QStringLiteral("2"); }
     ~CloseRace() override { platform::setUi(previous_); }
 
@@ -264,7 +251,7 @@ protected:
         // A run that ended in the pile-up was still to be handed back.
         met.busy += running || late > 0;
         met.late += late;
-        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main)) // a message box of the run's end
+        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main)) // any other window the run opened
             delete w.data();
         settle(StopLimitMs);
     }
@@ -277,7 +264,6 @@ protected:
         return nullptr;
     }
 
-    static inline VurnWindows *windows = nullptr;
     menuwalk::DefaultAnswers answers_;
     platform::Modal *previous_;
     QueuedCalls calls_;

@@ -8,7 +8,6 @@
 // report ends the program.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
-#include "app/window/startup.h"
 #include "drivesupport.h"
 #include "menuwalk.h"
 #include "platform/desktop.h"
@@ -249,19 +248,13 @@ struct Report {
     }
 };
 
-class Sweep : public testing::TestWithParam<Fixture> {
+// One set of windows for every table: a command's window, made on the first
+// table, shows each later one.
+class Sweep : public SessionTest<Fixture> {
 protected:
-    // One set of windows for every table, as in one session of the program:
-    // a command's window, made on the first table, shows each later one.
-    static void SetUpTestSuite()
-    {
-        windows = new VurnWindows;
-        windows->main().show();
-    }
     static void TearDownTestSuite()
     {
-        delete windows;
-        windows = nullptr;
+        SessionTest::TearDownTestSuite();
         reportOutcomes();
     }
 
@@ -342,7 +335,6 @@ protected:
         return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
     }
 
-    static inline VurnWindows *windows = nullptr;
     static inline Report report;
     LoadedTable table;
     menuwalk::DefaultAnswers answers;

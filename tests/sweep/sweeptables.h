@@ -2,9 +2,11 @@
 // The tables of the in-process walks over the menu commands, and putting
 // them in the main window: native table texts made cell by cell, the
 // selection a user makes before a command, and waiting for the windows'
-// computations. Header-only, for the test programs of this folder.
+// computations, and the one set of windows of a suite of tests. Header-only,
+// for the test programs of this folder.
 
 #include "app/window/mainUnit.h"
+#include "app/window/startup.h"
 #include "drivesupport.h"
 #include "numlib/random.h"
 #include "table/editcommands.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <gtest/gtest.h>
 #include <functional>
 #include <optional>
 
@@ -137,5 +140,22 @@ inline bool settle(int limitMs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done;
 }
+
+// Tests that share one set of windows, as in one session of the program.
+template <class Param> class SessionTest : public testing::TestWithParam<Param> {
+protected:
+    static void SetUpTestSuite()
+    {
+        windows = new VurnWindows;
+        windows->main().show();
+    }
+    static void TearDownTestSuite()
+    {
+        delete windows;
+        windows = nullptr;
+    }
+
+    static inline VurnWindows *windows = nullptr;
+};
 
 } // namespace sweeptables
