@@ -122,7 +122,7 @@ std::vector<Case> cases()
         {"Model > Linear > Bivariate", "Counts60x40", {}, nullptr, 600},
         {"Model > Change-point", "Series5000", {}, "computeButton", 1000},
         {"Diversity > Taxonomic distinctness", "Presence40x30", {}, nullptr, 1000},
-        {"Timeseries > Spectral analysis > REDFIT", "Series500", {}, "computeButton", 600},
+        {"Timeseries > Spectral analysis > REDFIT", "Series500", {{"ofacSpinBox", "8"}}, "computeButton", 600},
         {"Timeseries > Spectral analysis > Short-time Fourier", "Series5000", {}, nullptr, 60},
         {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "Series100", {}, nullptr, 1000},
         {"Timeseries > Spectral analysis > Point events spectrum", "Counts50", {}, nullptr, 1000},
