@@ -178,10 +178,13 @@ bool BackgroundTask::run(std::function<Finish()> job)
     state_ = state;
     setbusy(true);
     ++workers;
-    state->future = QtConcurrent::run(QThreadPool::globalInstance(), [state, job = std::move(job)]() mutable {
+    state->future = QtConcurrent::run(QThreadPool::globalInstance(), [task = state, job = std::move(job)]() mutable {
         struct Count {
             ~Count() { --workers; }
         } count;
+        // The work lets go of its task before the count falls: once none
+        // runs, a stopped task is held only by the calls queued for it.
+        const std::shared_ptr<State> state = std::move(task);
         // A task stopped before its thread came (whose wait may run it on
         // the GUI thread) does nothing.
         if (state->cancelled)

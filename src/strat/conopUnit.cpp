@@ -13,6 +13,7 @@
 #include "plots/busybar.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,8 +151,9 @@ void TconopForm::goButtonClick()
     options.randomstart = randomRadio->isChecked();
     for (const QString &text : messages)
         platform::showError(text);
-    // The figures come in queued calls to this window, ahead of the
-    // hand-back; a window that is gone receives none.
+    // The figures come in queued calls, ahead of the hand-back. The window
+    // is looked at on the GUI thread only, where it is freed: one that is
+    // gone by then receives none.
     const QPointer<TconopForm> window(this);
     task.start(
         [table = table_, options, seed = runtimegenerator().state(), window] {
@@ -162,11 +164,10 @@ void TconopForm::goButtonClick()
             hooks.cancelled = [] { return platform::BackgroundTask::cancelled(); };
             hooks.progress = [window](const conop::Progress &p) {
                 platform::BackgroundTask::progress(p.percent);
-                if (window)
-                    QMetaObject::invokeMethod(window.data(), [window, p] {
-                        if (window)
-                            window->showprogress(p);
-                    }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [window, p] {
+                    if (window)
+                        window->showprogress(p);
+                }, Qt::QueuedConnection);
             };
             conop::Run run(table, hooks);
             run.simana(options, random);

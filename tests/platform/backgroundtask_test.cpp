@@ -244,7 +244,6 @@ TEST(BackgroundTask, AReportQueuedBeforeAStopComesAfterTheWorkEnded)
         while (BackgroundTask::running() > 0 && !deadline.hasExpired())
             QThread::msleep(1);
         ASSERT_EQ(BackgroundTask::running(), 0);
-        QThread::msleep(5); // the pool's thread drops the work's last hold as the count falls
         QCoreApplication::processEvents();
         EXPECT_FALSE(w.task.busy());
         if (!closed) { // the next run starts and shows its own progress only

@@ -8,14 +8,11 @@
 // report ends the program.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
-#include "app/window/startup.h"
 #include "drivesupport.h"
 #include "menuwalk.h"
-#include "numlib/random.h"
 #include "platform/desktop.h"
+#include "sweeptables.h"
 #include "table/editcommands.h"
-#include "table/gridmodel.h"
-#include "table/tablecommand.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -27,12 +24,13 @@
 #include <functional>
 #include <exception>
 #include <map>
-#include <optional>
 #include <set>
 
 namespace sweep_test {
 
 namespace {
+
+using namespace sweeptables;
 
 // Commands the sweep leaves out, with the reason.
 const std::map<QString, const char *> &leftOut()
@@ -65,33 +63,7 @@ constexpr int TimeLimitMs = 60000;
 constexpr int LargeTableCutMs = 1500;
 constexpr int StopLimitMs = 60000;
 
-// A native table: a column type row ("-" numeric, "Group", "String"), a name
-// row, then the rows of cells.
-QByteArray nativeTable(const QStringList &types, const QList<QStringList> &rows)
-{
-    QString text = QStringLiteral(":\t\t\t") + types.join(QLatin1Char('\t')) + QStringLiteral("\t\r\n\t\t\t");
-    for (qsizetype c = 0; c < types.size(); ++c)
-        text += QStringLiteral("C%1\t").arg(c + 1);
-    text += QStringLiteral("\r\n");
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        text += QStringLiteral("Black\tDot\tr%1\t").arg(r + 1) + rows[r].join(QLatin1Char('\t')) + QStringLiteral("\t\r\n");
-    return text.toUtf8();
-}
-
 QList<QStringList> repeatedRows(int count, const QStringList &row) { return QList<QStringList>(count, row); }
-
-// rows x columns of cells, each made by cell(row, column) from 0.
-QList<QStringList> cells(int rows, int columns, const std::function<QString(int, int)> &cell)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < rows; ++r) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << cell(r, c);
-        out << row;
-    }
-    return out;
-}
 
 // Numbers with some spread and no pattern a computation would refuse.
 double spread(int r, int c) { return (r * 37 + c * 11 + r * c) % 23 + ((r + 2 * c) % 4) * 0.25; }
@@ -99,28 +71,9 @@ QString ordinary(int r, int c) { return QString::number(spread(r, c)); }
 // Small whole counts with many ties.
 QString smallcount(int r, int c) { return QString::number((r * 7 + c * 3 + r * c) % 5); }
 
-// A table of `columns` numeric columns.
-QByteArray numeric(int rows, int columns, const std::function<QString(int, int)> &cell)
-{
-    return nativeTable(QStringList(columns, QStringLiteral("-")), cells(rows, columns, cell));
-}
-
-
 // Rows of a table whose later rows repeat its first ones: duplicated
 // points, specimens or outlines.
 QString repeating(int r, int c, int period) { return ordinary(r % period, c); }
-
-// rows x columns numeric cells made by cell(row, column), then group columns
-// of the given types, the group of row r in group column g being group(r, g).
-QByteArray withGroups(int rows, int columns, const std::function<QString(int, int)> &cell, const QStringList &types,
-                      const std::function<QString(int, int)> &group)
-{
-    QList<QStringList> all = cells(rows, columns, cell);
-    for (int r = 0; r < rows; ++r)
-        for (int g = 0; g < types.size(); ++g)
-            all[r] << group(r, g);
-    return nativeTable(QStringList(columns, QStringLiteral("-")) + types, all);
-}
 
 // Two sections of four levels, the taxa's ranges overlapping in steps; the
 // last taxon is found nowhere.
@@ -147,19 +100,6 @@ QByteArray distanceMatrix()
     });
 }
 
-
-QByteArray randomTable(int rows, int cols)
-{
-    setrandomseed(-2);
-    QList<QStringList> cells;
-    for (int r = 0; r < rows; ++r) {
-        QStringList row;
-        for (int c = 0; c < cols; ++c)
-            row << QString::number(randomuniform() * 100, 'g', 6);
-        cells << row;
-    }
-    return nativeTable(QStringList(cols, QStringLiteral("-")), cells);
-}
 
 struct Fixture {
     const char *name;
@@ -284,67 +224,6 @@ std::vector<Fixture> fixtures()
     return all;
 }
 
-// Selects the whole grid, or only the cells of the native table's columns
-// and rows, as a user selects the data before a command.
-void select(TmainForm &main, const QByteArray &table, bool dataOnly)
-{
-    if (!dataOnly) {
-        selectAllCells(main);
-        return;
-    }
-    const QList<QByteArray> lines = table.trimmed().split('\n');
-    const int columns = int(lines[0].trimmed().split('\t').size()) - 3, rows = int(lines.size()) - 2;
-    GridModel &g = main.MainGrid;
-    GridUpdate update(g);
-    g.setFocusCell(TmainData::FirstDataCol, TmainData::FirstDataRow);
-    g.setSelectionMode(SelectionMode::CellRange);
-    g.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol + columns - 1,
-                   TmainData::FirstDataRow + rows - 1});
-}
-
-void loadTable(TmainForm &main, const QByteArray &table)
-{
-    main.initializeGrid();
-    main.doundo = false;
-    main.readvurndata(table);
-    main.doundo = true;
-    main.undosave();
-    main.dirtyflag = false;
-}
-
-// The fixture's table in the main window, read again only after a command
-// changed it: reading and comparing the large table as text took longer
-// than most commands on it. The cells are compared with a snapshot, which
-// reads only the columns a command wrote.
-class LoadedTable {
-public:
-    explicit LoadedTable(const Fixture &fixture) : table_(fixture.table), dataOnly_(fixture.dataOnly) {}
-
-    void restore(TmainForm &main)
-    {
-        if (!loaded_ || changed(main) || main.rowAttributesShown() || main.colAttributesShown()) {
-            loadTable(main, table_);
-            loaded_ = main.MainGrid.snapshot();
-        }
-        select(main, table_, dataOnly_);
-    }
-    bool changed(const TmainForm &main) const { return main.dirtyflag || !main.MainGrid.snapshot().sameCells(*loaded_); }
-
-private:
-    QByteArray table_;
-    bool dataOnly_;
-    std::optional<CellStore> loaded_;
-};
-
-// Processes events until every background computation has ended and
-// deferred deletions are done; false when that takes longer than limitMs.
-bool settle(int limitMs)
-{
-    const bool done = drive::waitForBackgroundTasks(limitMs);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done;
-}
-
 // What a command did with a table: computed on it (it showed a window,
 // changed the table or opened a page, with no error), refused it, or was
 // cut short on the large table.
@@ -369,19 +248,13 @@ struct Report {
     }
 };
 
-class Sweep : public testing::TestWithParam<Fixture> {
+// One set of windows for every table: a command's window, made on the first
+// table, shows each later one.
+class Sweep : public SessionTest<Fixture> {
 protected:
-    // One set of windows for every table, as in one session of the program:
-    // a command's window, made on the first table, shows each later one.
-    static void SetUpTestSuite()
-    {
-        windows = new VurnWindows;
-        windows->main().show();
-    }
     static void TearDownTestSuite()
     {
-        delete windows;
-        windows = nullptr;
+        SessionTest::TearDownTestSuite();
         reportOutcomes();
     }
 
@@ -404,7 +277,7 @@ protected:
         }
     }
 
-    Sweep() : table(GetParam()), previous_(platform::setUi(&answers))
+    Sweep() : table(GetParam().table, GetParam().dataOnly), previous_(platform::setUi(&answers))
     {
         answers.emptyAnswer = QStringLiteral("2"); // a count of variables or clusters, a value to fill with
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
@@ -462,7 +335,6 @@ protected:
         return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
     }
 
-    static inline VurnWindows *windows = nullptr;
     static inline Report report;
     LoadedTable table;
     menuwalk::DefaultAnswers answers;

@@ -1,0 +1,305 @@
+// Closing a window while its computation reports progress, or pressing its
+// Recompute, at many moments drawn from a fixed seed. After each moment the
+// work runs on for a while with no event processed, so that its progress
+// reports queue up; then the window closes, and no event is processed until
+// every work has ended and let its task go. The reports queued before the
+// close then reach a task that has been stopped and that no work holds any
+// more: whatever they read must still be theirs, which the sanitizer build
+// checks. A sanitizer report ends the program.
+#include "app/window/menucommands.h"
+#include "menuwalk.h"
+#include "platform/backgroundtask.h"
+#include "platform/forms.h"
+#include "sweeptables.h"
+#include "testsupport.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace closerace_test {
+
+namespace {
+
+using namespace sweeptables;
+
+// How long a stopped work may take to end, a bound for one that hangs.
+constexpr int StopLimitMs = 60000;
+// Closes and Recomputes of each window, each at moments of its own.
+constexpr int TrialsEach = 3;
+
+struct Table {
+    QByteArray text;
+    bool dataOnly = true; // its data cells are selected, not the whole grid
+};
+
+QString number(double v) { return QString::number(v, 'g', 6); }
+
+// The tables that keep the windows below busy for a second or so under the
+// sanitizer, reporting progress as they go.
+std::map<QString, Table> tables()
+{
+    setrandomseed(-7);
+    const auto uniform = [](int, int) { return number(randomuniform() * 100); };
+    const auto group = [](int r, int g) { return QString(QChar('a' + (g == 0 ? r % 3 : r / 3 % 2))); };
+    std::map<QString, Table> all;
+    // The large table of the sweep, on which the PLS window was seen to fail.
+    all["Random1000x50"] = {randomTable(1000, 50), false};
+    all["Series5000"] = {numeric(5000, 1, [](int, int) { return number(50 + 10 * randomnormal()); })};
+    // 50 counts of about Poisson(2000) (the normal approximation, rounded).
+    all["Counts50"] = {numeric(50, 1, [](int, int) { return number(std::round(2000 + std::sqrt(2000.0) * randomnormal())); })};
+    // Times, then a sine in noise.
+    all["Series2000"] = {numeric(2000, 2, [](int r, int c) {
+        return c == 0 ? number(r + randomuniform() / 2) : number(std::sin(r / 30.0) + randomnormal());
+    })};
+    for (const int rows : {20, 100, 500})
+        all[QStringLiteral("Series%1").arg(rows)] = {numeric(rows, 2, [](int r, int c) {
+            return c == 0 ? number(r + randomuniform() / 2) : number(std::sin(r / 30.0) + randomnormal());
+        })};
+    all["Points2000"] = {numeric(2000, 2, uniform)};
+    all["Uniform30x6"] = {numeric(30, 6, uniform)};
+    all["Points500"] = {numeric(500, 2, uniform)};
+    all["Points3x500"] = {numeric(500, 3, uniform)};
+    all["Groups300x10"] = {withGroups(300, 10, uniform, {"Group"}, group)};
+    all["TwoGroups240x8"] = {withGroups(240, 8, uniform, {"Group", "Group"}, group)};
+    const auto count = [](int, int) { return number(std::floor(randomuniform() * randomuniform() * 30)); };
+    all["Counts60x40"] = {numeric(60, 40, count)};
+    all["Counts60x2"] = {numeric(60, 2, count)};
+    // Taxa present over overlapping spans of samples, in groups of ten.
+    const auto presence = [](int r, int c) { return QString::number(std::abs(r % 10 - c % 10) < 4); };
+    const auto tens = [](int r, int) { return QString(QChar('a' + r / 10)); };
+    all["Presence40x30"] = {withGroups(40, 30, presence, {"Group"}, tens)};
+    all["Presence200x60"] = {withGroups(200, 60, [](int, int) { return QString::number(randomuniform() < 0.3); }, {"Group"}, tens)};
+    return all;
+}
+
+// A window that reports its progress, the table it works on, the options
+// set after the command has opened it, and the button that starts its run
+// (none where the command starts it). The moments fall in the first spanMs
+// of the run.
+//
+// Left out: the windows whose computations report no progress, so that a
+// stop leaves nothing queued for their task (two-sample, paired, several-
+// sample and repeated-measures tests, normality, contingency table,
+// correlation, autoassociation, Mann-Kendall, PCoA, CA, DCA, seriation,
+// UMAP, WA-PLS, similarity indices, neighbour joining, rarefaction, circular
+// one sample, Hangle and EFA coefficients, EFA PCA and CAC, the landmark
+// regressions and CACs, Procrustes, the thin-plate factor of a deformation);
+// and three that report too seldom for a close to meet a report queued: the
+// simple periodogram (a report per 64 blocks of frequencies, a few a run),
+// sum-of-sinusoids (one per period searched, each search long) and
+// multivariate dispersion (two a run).
+struct Case {
+    const char *command;
+    const char *table;
+    std::vector<std::pair<const char *, const char *>> options;
+    const char *start = nullptr;
+    int spanMs = 600;
+};
+
+std::vector<Case> cases()
+{
+    return {
+        {"Multivariate > Ordination > Canonical correspondence (CCA)", "Random1000x50", {}, nullptr, 100},
+        {"Multivariate > Ordination > Partial Least Squares (PLS)", "Random1000x50", {}, nullptr, 300},
+        {"Multivariate > Ordination > Redundancy Analysis (RDA)", "Random1000x50", {}, nullptr, 1000},
+        {"Multivariate > Ordination > Non-metric MDS", "Counts60x40", {}, "recomputeButton", 250},
+        {"Multivariate > Tests > Box's M for equal var-covar", "TwoGroups240x8", {}, nullptr, 1000},
+        {"Multivariate > Tests > One-way ANOSIM", "Presence40x30", {}, nullptr, 1000},
+        {"Multivariate > Tests > One-way PERMANOVA", "Presence40x30", {}, nullptr, 1000},
+        {"Multivariate > Tests > Two-way ANOSIM", "TwoGroups240x8", {}, nullptr, 1000},
+        {"Multivariate > Tests > Two-way PERMANOVA", "TwoGroups240x8", {}, nullptr, 1000},
+        {"Multivariate > Tests > Mantel test", "Groups300x10", {}, "recomputeButton", 700},
+        {"Multivariate > Tests > Indicator species", "Groups300x10", {}, nullptr, 1000},
+        {"Model > Linear > Bivariate", "Counts60x40", {}, nullptr, 600},
+        {"Model > Change-point", "Series5000", {}, "computeButton", 1000},
+        {"Diversity > Taxonomic distinctness", "Presence40x30", {}, nullptr, 1000},
+        {"Timeseries > Spectral analysis > REDFIT", "Series500", {{"ofacSpinBox", "8"}}, "computeButton", 600},
+        {"Timeseries > Spectral analysis > Short-time Fourier", "Series5000", {}, nullptr, 60},
+        {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "Series100", {}, nullptr, 1000},
+        {"Timeseries > Spectral analysis > Point events spectrum", "Counts50", {}, nullptr, 1000},
+        {"Timeseries > Runs test", "Series5000", {}, nullptr, 1000},
+        {"Timeseries > Point events", "Series5000", {}, nullptr, 1000},
+        {"Geometry > Point pattern analysis (2D) > Kernel density", "Points2000", {}, "computeButton", 250},
+        {"Geometry > Point pattern analysis (2D) > Quadrat counts", "Counts50", {}, nullptr, 1000},
+        {"Stratigraphy > Constrained optimization", "Counts60x40", {}, "goButton", 1000},
+        {"Multivariate > Clustering > Classical", "Counts60x40", {{"bootEdit", "2000"}}, "recomputeButton", 1000},
+        {"Multivariate > Ordination > Principal components (PCA)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
+        {"Geometry > Landmarks (2D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
+        {"Model > Smoothing spline", "Series20", {}, "bootstrapButton", 1000},
+        {"Model > Polynomial", "Series100", {{"confCheck", "1"}}, nullptr, 1000},
+        {"Model > Nonlinear fit", "Series2000", {{"confCheck", "1"}}, nullptr, 1000},
+        {"Model > LOESS smoothing", "Series100", {{"bootCheck", "1"}}, nullptr, 1000},
+        {"Diversity > Diversity indices", "Counts60x40", {{"bootCombo", "1"}}, "computeButton", 1000},
+        {"Diversity > Diversity profiles", "Counts60x40", {{"bootCheck", "1"}}, nullptr, 1000},
+        {"Diversity > Diversity permutation test", "Points2000", {}, nullptr, 1000},
+        {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", {{"crossvalCheck", "1"}}, "computeButton", 1000},
+        {"Univariate > Summary statistics", "Series5000", {{"bootCheck", "1"}}, nullptr, 1000},
+        {"Geometry > Point pattern analysis (2D) > Ripley's K", "Points500", {}, nullptr, 1000},
+        {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "Points500", {}, nullptr, 1000},
+        {"Multivariate > Clustering > Parsimony (cladistic)", "Presence40x30", {}, "computeButton", 1000},
+        {"Stratigraphy > Unitary Associations", "Presence200x60", {}, "goButton", 300},
+    };
+}
+
+// Counts the queued calls handed to tasks: progress reports and hand-backs.
+class QueuedCalls : public QObject {
+public:
+    QueuedCalls() { qApp->installEventFilter(this); }
+    ~QueuedCalls() override { qApp->removeEventFilter(this); }
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall && watched->inherits("platform::BackgroundTask"))
+            ++count;
+        return false;
+    }
+};
+
+// Processes events for ms milliseconds.
+void runEvents(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!deadline.hasExpired());
+}
+
+// Waits, processing no event, until no work runs; false after StopLimitMs.
+bool waitWithoutEvents()
+{
+    const QDeadlineTimer deadline(StopLimitMs);
+    while (platform::BackgroundTask::running() > 0) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// What the trials of one window met.
+struct Met {
+    int busy = 0;  // closes while the window computed
+    long late = 0; // queued calls that came after their task was stopped
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
+
+class CloseRace : public SessionTest<Case> {
+protected:
+    CloseRace() : previous_(platform::setUi(&answers_)) { answers_.emptyAnswer = QStringLiteral("2"); }
+    ~CloseRace() override { platform::setUi(previous_); }
+
+    // One close, after a press of the window's Recompute where recompute.
+    void trial(LoadedTable &table, bool recompute, std::mt19937 &random, Met &met)
+    {
+        const Case &c = GetParam();
+        TmainForm &main = windows->main();
+        table.restore(main);
+        const MenuCommand *command = find(c.command);
+        ASSERT_NE(command, nullptr) << "no such command";
+        // The command's window, which some show only with their first result.
+        const std::vector<Tform *> open = Tform::screenForms();
+        command->launch(main);
+        std::vector<Tform *> made;
+        for (Tform *form : Tform::screenForms())
+            if (std::find(open.begin(), open.end(), form) == open.end())
+                made.push_back(form);
+        ASSERT_FALSE(made.empty()) << "the command made no window of its own";
+        Tform *window = made.front(); // made before any window it opens itself
+        // A run the command started ends before the options of the one tried.
+        if (!c.options.empty() || c.start)
+            settle(StopLimitMs);
+        for (const auto &[name, value] : c.options) {
+            QString error;
+            ASSERT_TRUE(drive::setControl(window, QString::fromUtf8(name), QString::fromUtf8(value), error))
+                << error.toStdString();
+        }
+        if (c.start) {
+            QString error;
+            ASSERT_TRUE(drive::clickControl(window, QString::fromUtf8(c.start), error)) << error.toStdString();
+        }
+        std::uniform_int_distribution<int> moment(0, c.spanMs), pileup(2, std::clamp(c.spanMs / 2, 10, 150));
+        runEvents(moment(random));
+        if (recompute) {
+            // Refused while the run goes on (the button is disabled); after
+            // its end a new run starts.
+            QString disabled;
+            if (c.start)
+                drive::clickControl(window, QString::fromUtf8(c.start), disabled);
+            else
+                menuwalk::clickComputeButtons(window);
+            runEvents(moment(random) / 4);
+        }
+        QThread::msleep(pileup(random));
+        const bool running = platform::BackgroundTask::running() > 0;
+        window->close();
+        ASSERT_TRUE(waitWithoutEvents()) << "still computing " << StopLimitMs << " ms after its window closed";
+        const long before = calls_.count;
+        settle(StopLimitMs);
+        const long late = calls_.count - before;
+        // A run that ended in the pile-up was still to be handed back.
+        met.busy += running || late > 0;
+        met.late += late;
+        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main)) // any other window the run opened
+            delete w.data();
+        settle(StopLimitMs);
+    }
+
+    static const MenuCommand *find(const char *path)
+    {
+        for (const MenuCommand &command : menuCommands())
+            if (qstrcmp(command.path, path) == 0)
+                return &command;
+        return nullptr;
+    }
+
+    menuwalk::DefaultAnswers answers_;
+    platform::Modal *previous_;
+    QueuedCalls calls_;
+};
+
+} // namespace
+
+TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
+{
+    const Case &c = GetParam();
+    static const std::map<QString, Table> all = tables();
+    const Table &t = all.at(QString::fromUtf8(c.table));
+    LoadedTable table(t.text, t.dataOnly);
+    // The moments of each window come from a seed of its own, so that a
+    // failure repeats when the window's test runs alone.
+    std::seed_seq seed(c.command, c.command + qstrlen(c.command));
+    std::mt19937 random(seed);
+    Met met;
+    for (int i = 0; i < 2 * TrialsEach && !HasFatalFailure(); ++i)
+        trial(table, i % 2 == 1, random, met);
+    // A window that had always ended by its moments tests nothing here.
+    EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed";
+    std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task\n", met.busy, 2 * TrialsEach,
+                met.late);
+}
+
+// The test's name: the command's captions, letters and digits only.
+std::string caseName(const testing::TestParamInfo<Case> &info)
+{
+    std::string name;
+    for (const char *p = info.param.command; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), caseName);
+
+} // namespace closerace_test
