@@ -78,6 +78,12 @@ QString readtable(const Tmyarray &arr, Table &table)
             const int t = (c - 1) / 2 + 1;
             (c % 2 == 1 ? table.A : table.B)[t][i] = v;
         }
+    // A FAD above its LAD is most likely a pair of columns swapped.
+    for (int i = 1; i <= NSCT; ++i)
+        for (int t = 1; t <= NSPC; ++t)
+            if (table.B[t][i] != 0 && table.A[t][i] > table.B[t][i])
+                return QStringLiteral("The FAD of taxon %1 lies above its LAD in section %2")
+                    .arg(table.taxa[t - 1], arr.rownames.value(i - 1));
     for (int t = 1; t <= NSPC; ++t)
         for (int kind = 1; kind <= 2; ++kind) {
             const TarrayDD &levels = kind == 1 ? table.A : table.B;
@@ -798,6 +804,11 @@ void Run::startfrom(const TarrayD &levels, TarrayI &INIPRM, RuntimeRandom &rando
     };
     scatter(nF, 1, 0);
     scatter(nL, NSPC + 1, TWOSPC - nL);
+    // The sort may leave a LAD before the FAD of its level; the moves keep
+    // every FAD below its LAD only from a start that does.
+    for (int t = 1; t <= NSPC; ++t)
+        if (INIPRM[t] > INIPRM[NSPC + t] && INIPRM[NSPC + t] > 0)
+            std::swap(INIPRM[t], INIPRM[NSPC + t]);
     for (int i = 1; i <= NSPC; ++i) {
         if (INIPRM[NSPC + i] <= 0)
             continue;

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace rasc {
 
@@ -390,8 +391,14 @@ void RankingScaling::wdist()
 {
     ircode = jircod;
     qdar[1] = 0;
+    // The weighted differences of an interval, kept for the spread about
+    // their mean: a sum of squares less the squared mean cancels to below 0
+    // when they are nearly equal.
+    std::vector<std::pair<double, double>> terms;
+    terms.reserve(size_t(N) + 1);
     for (int m = 1; m < N; ++m) {
-        double R = 0, SS = 0, TW = 0;
+        double R = 0, TW = 0;
+        terms.clear();
         // One comparison: z values a of (pa, qa) and b of (pb, qb); d is b - a
         // on the earlier side and a - b on the later.
         const auto compare = [&](int pa, int qa, int pb, int qb, bool earlier, int &run) {
@@ -406,10 +413,11 @@ void RankingScaling::wdist()
             if (run == 5)
                 return false;
             const double d = earlier ? b - a : a - b;
+            if (d * w == 0 && ua == AAA)
+                return true;
             R += d * w;
-            SS += d * d * w;
-            if (!(d * w == 0 && ua == AAA))
-                TW += w;
+            TW += w;
+            terms.push_back({d, w});
             return true;
         };
         int run = 0;
@@ -420,18 +428,19 @@ void RankingScaling::wdist()
             const double w = zweight(v, m, m + 1, true);
             TW += w;
             R += w * v;
-            SS += w * v * v;
+            terms.push_back({v, w});
         }
         run = 0;
         for (int j = m + 2; j <= N && compare(m, j, m + 1, j, false, run); ++j) {
         }
-        const double mean = TW == 0 ? 0 : R / TW;
-        const double L = (mpair[size_t(m)] - 1) * TW;
-        const double variance = L == 0 ? 0 : (SS - mean * mean * TW) / L;
-        if (L == 0 || mpair[size_t(m)] == 1)
+        const double mean = terms.empty() ? 0 : R / TW;
+        double SS = 0;
+        for (const auto &[d, w] : terms)
+            SS += w * (d - mean) * (d - mean);
+        if (terms.empty() || mpair[size_t(m)] <= 1)
             st[size_t(m)] = 999.9999;
         else
-            st[size_t(m)] = variance < 0 ? -111.1111 : std::sqrt(variance);
+            st[size_t(m)] = std::sqrt(SS / ((mpair[size_t(m)] - 1) * TW));
         qdar[size_t(m) + 1] = qdar[size_t(m)] + mean;
         wgt[size_t(m)] = TW;
         ssize[size_t(m)] = mpair[size_t(m)];

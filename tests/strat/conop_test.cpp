@@ -225,6 +225,36 @@ TEST(ConopStart, RandomStartIsAnAdmissibleOrderRepeatedBySeed)
     EXPECT_GT(seen.size(), 1u);
 }
 
+// Taxa found at one level of the first section: the shell sort leaves the
+// LAD of such a taxon below its FAD (worked by hand: t1 at 3 and t2 at 1-2
+// sort to FAD t2, LAD t2, LAD t1, FAD t1), which the start puts right. The
+// moves then keep every FAD below its LAD, never drawing a place past the
+// top; in a single section its own order costs 0, the least penalty.
+TEST(ConopStart, TaxonOnOneLevelStartsAndStaysFadBelowLad)
+{
+    const struct {
+        std::vector<std::vector<double>> fad, lad;
+    } cases[] = {{{{3}, {1}}, {{3}, {2}}}, {{{2}, {1}}, {{2}, {1}}}};
+    for (const auto &c : cases) {
+        conop::Run run(levelsOf(c.fad, c.lad));
+        TarrayI start(5, 0);
+        RuntimeRandom random;
+        random.seed(1);
+        run.START(1, start, random);
+        EXPECT_EQ(start, sequence({3, 1, 4, 2}));
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            random.seed(seed);
+            conop::Options options;
+            options.NBIG = 20;
+            run.simana(options, random);
+            EXPECT_EQ(run.trials, 400) << seed;
+            EXPECT_EQ(run.BSTPEN, 0) << seed;
+            for (int t = 1; t <= 2; ++t)
+                EXPECT_LT(run.BSTPRM[t], run.BSTPRM[2 + t]) << seed << " taxon " << t;
+        }
+    }
+}
+
 // Every move of one event from an admissible sequence: the moved taxon's
 // pairs decide as all pairs do.
 TEST(ConopMoves, CheckingTheMovedTaxonAgreesWithTheFullCheck)

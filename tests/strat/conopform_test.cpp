@@ -133,6 +133,7 @@ TEST_F(ConopFormTest, RefusedTablesOpenNoWindow)
         {{{"1", "2"}}, 2, "At least two taxa (four columns) are needed"},
         {{{"1", "2", "0", "4"}, {"1", "2", "", "5"}}, 4, "The FAD of taxon t2 is observed in no section"},
         {{{"1", "-2", "3", "4"}}, 4, "Negative level in section S1"},
+        {{{"1", "2", "7", "3"}}, 4, "The FAD of taxon t2 lies above its LAD in section S1"},
     };
     for (const Case &c : cases) {
         TmainData other;

@@ -315,6 +315,44 @@ TEST(RascScaling, TrailingSaturatedRunLeavesTheCount)
     EXPECT_EQ(m[1], 1) << "a run at the end of the side leaves the count";
 }
 
+// The standard deviation of an interval is the weighted spread of its
+// differences about their mean. Expected: a Python reference with the
+// five-term normal polynomial and the weights n exp(-a^2) / (2 pi P (1 - P));
+// equal differences (0.222, 0.74, 0.888 on both sides of interval 1) spread
+// by 0, which a sum of squares less the squared mean used to round to below
+// 0 and report as a negative deviation.
+TEST(RascScaling, StandardDeviationOfTheWeightedDifferences)
+{
+    const auto scaled = [](double v, double later3, double later4) {
+        RankingScaling r;
+        r.N = 4;
+        r.z = TarrayDD(5, 5, 0);
+        r.z[1][2] = v;
+        r.z[1][3] = later3 + 0.5, r.z[2][3] = 0.5;
+        r.z[1][4] = later4 + 0.2, r.z[2][4] = 0.2;
+        r.z[3][4] = 0.1;
+        for (int p = 1; p <= 4; ++p)
+            for (int q = p + 1; q <= 4; ++q)
+                r.z[q][p] = 1 + (p + q) % 3;
+        r.mpair = TarrayI{0, 3, 3, 3};
+        r.jircod = TarrayI{0, 1, 2, 3, 4};
+        r.qdar = TarrayD(5, 0);
+        r.st = r.wgt = TarrayD(4, 0);
+        r.ssize = TarrayI(4, 0);
+        r.wdist();
+        return r;
+    };
+    const RankingScaling r = scaled(0.3, 0.4, -0.5);
+    const double expected[] = {0.24025909911341667, 0.10042037389029689, 0.4048584239035494};
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_NEAR(r.st[size_t(m)], expected[m - 1], 1e-9) << m;
+    EXPECT_NEAR(r.qdar[2], 0.2003704186071033, 1e-9);
+    for (double v : {0.222, 0.74, 0.888}) {
+        const RankingScaling equal = scaled(v, v, v);
+        EXPECT_NEAR(equal.st[1], 0, 1e-12) << v;
+    }
+}
+
 // Consistent wells scale in the ranked order at once; the conflicting
 // table below reorders at every iteration and stops at the fifth.
 TEST(RascScaling, IterationCounts)
