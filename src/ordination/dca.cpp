@@ -1,6 +1,7 @@
 #include "ordination/dca.h"
 
 #include "numlib/arrays.h"
+#include "numlib/powerscale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -433,6 +434,13 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
         res.messages << QStringLiteral("No more space for data");
         return res;
     }
+    // The analysis does not depend on the unit of the abundances: divided
+    // (exactly) by a power of two near the largest, values near 1e308 do not
+    // overflow the totals, and tiny ones meet the fixed floors below as
+    // whole counts do.
+    const double unit = powerscale(s.QIDAT, int(s.QIDAT.size()) - 1);
+    for (size_t l = 1; l < s.QIDAT.size(); ++l)
+        s.QIDAT[l] /= unit;
     Dcawork w;
     w.store = &s;
     w.MK = std::clamp(segments + 4, 14, 50);

@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/permutation.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 #include "platform/resultnumber.h"
@@ -288,8 +289,15 @@ QString mannkendallmarkup(const MannKendall &t)
     return m;
 }
 
-bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
+bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message)
 {
+    // The tests do not depend on the unit of time: times divided by a power
+    // of two (exactly) near the largest keep the span of times near 1e308
+    // within the doubles.
+    const double unit = powerscale(times, N);
+    TarrayD t(times);
+    for (int k = 1; k <= N; ++k)
+        t[size_t(k)] /= unit;
     r = PointEvents{};
     r.N = N;
     r.dmean = N >= 2 ? (t[size_t(N)] - t[1]) / (N - 1) : 0;
@@ -344,8 +352,10 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message)
         return true;
     };
     rundrawnrounds(MonteCarloRounds, how);
-    r.mcTrend = interior > 0 ? (reachedU + 1) / 10000.0 : NaN;
-    r.mcPoisson = (reachedZ + 1) / 10000.0;
+    // No Monte Carlo p beside an undefined statistic.
+    r.mcTrend = std::isfinite(r.U) ? (reachedU + 1) / 10000.0 : NaN;
+    r.mcPoisson = std::isfinite(r.Z) ? (reachedZ + 1) / 10000.0 : NaN;
+    r.dmean *= unit;
     return true;
 }
 

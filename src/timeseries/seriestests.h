@@ -56,7 +56,9 @@ QString mannkendallmarkup(const MannKendall &test);
 // Laplace test looks at the N - 2 events between the first and the last,
 // uniform between them without a trend: U is the standard score of their
 // mean position, and its simulations take the first N - 2 of a round's
-// draws as those events (U, its p values NaN for two events).
+// draws as those events (U, its p values NaN for two events). The figures
+// do not depend on the unit of time, times near +-1e308 included; a Monte
+// Carlo p is NaN beside an undefined statistic.
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;

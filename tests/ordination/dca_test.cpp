@@ -104,6 +104,32 @@ TEST(DetrendedCorrespondence, ScoresAgainstDecorana)
     EXPECT_FALSE(std::signbit(r.rowscores[4][2])); // a truncated -0 shows as 0
 }
 
+// The analysis does not depend on the unit of the abundances: the gradient
+// in units of 1e307 (row totals beyond the largest double) and of 1e-300
+// (totals below the fixed floor for species) gives decorana's eigenvalues
+// above, and scores within a truncation of decorana's.
+TEST(DetrendedCorrespondence, AnyUnitOfTheAbundances)
+{
+    const double eig[4] = {0.6889147688, 0.1483364420, 0.0121063924, 0.0043082616};
+    const Dcaresult plain = analyse(gradient);
+    for (const double unit : {1e307, 1e-300}) {
+        Rows rows = gradient;
+        for (auto &row : rows)
+            for (double &x : row)
+                x *= unit;
+        const Dcaresult r = analyse(rows);
+        ASSERT_TRUE(r.complete) << unit;
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_NEAR(r.eig[k], eig[k - 1], 1e-8) << unit << " axis " << k;
+        for (int k = 1; k <= 3; ++k) {
+            for (int i = 1; i <= 10; ++i)
+                EXPECT_NEAR(r.rowscores[i][k], plain.rowscores[i][k], 1.0) << unit << " row " << i;
+            for (int j = 1; j <= 8; ++j)
+                EXPECT_NEAR(r.colscores[j][k], plain.colscores[j][k], 1.0) << unit << " column " << j;
+        }
+    }
+}
+
 // A zero row and a zero column take no part: the others keep their scores
 // against their own positions, the two get none.
 TEST(DetrendedCorrespondence, ZeroRowAndColumnKeepTheOthers)
