@@ -128,6 +128,38 @@ TEST(DetrendedCorrespondence, AnyUnitOfTheAbundances)
                 EXPECT_NEAR(r.colscores[j][k], plain.colscores[j][k], 1.0) << unit << " column " << j;
         }
     }
+    // A cell of 1.7e308 beside counts of 1: no double holds both after the
+    // division, and a count would lose its digits.
+    Rows apart = gradient;
+    apart[0][0] = 1.7e308;
+    const Dcaresult r = analyse(apart);
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.messages, QStringList{"Abundances too far apart in size for the analysis"});
+}
+
+// Two species: in whole numbers, tenths and millionths, detrended as
+// vegan 2.6-4's decorana(x)$evals.decorana (0.387755102041, 1.39542996777e-4,
+// 6.20191096382e-5, 2.75640487281e-5) and orthogonalised as decorana(x,
+// ira = 1)$evals (0.387755102041, then 0: one axis). Rounding decided
+// before whether a later axis failed or came out as a trace.
+TEST(DetrendedCorrespondence, TwoSpeciesInAnyUnit)
+{
+    const Rows two{{5, 1}, {4, 2}, {1, 5}, {0, 3}, {3, 3}, {2, 0}, {6, 1}};
+    const double detrended[4] = {0.387755102041, 1.39542996777e-4, 6.20191096382e-5, 2.75640487281e-5};
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        Rows rows = two;
+        for (auto &row : rows)
+            for (double &x : row)
+                x *= unit;
+        const Dcaresult r = analyse(rows), ra = analyse(rows, 26, false);
+        ASSERT_TRUE(r.complete && ra.complete) << unit;
+        EXPECT_TRUE(r.messages.isEmpty()) << unit;
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_NEAR(r.eig[k], detrended[k - 1], 1e-9 + 1e-6 * detrended[k - 1]) << unit << " axis " << k;
+            EXPECT_NEAR(ra.eig[k], k == 1 ? 0.387755102041 : 0, 1e-9) << unit << " axis " << k;
+        }
+        EXPECT_EQ(ra.eig[2], 0);
+    }
 }
 
 // A zero row and a zero column take no part: the others keep their scores
