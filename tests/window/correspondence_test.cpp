@@ -49,4 +49,23 @@ TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
+// Rows proportional to each other in decimals: their residuals are rounding
+// (eigenvalues near 6e-33), which the summary showed as three axes of
+// 64.6, 25.6 and 9.8 %; vegan's cca() finds rank 0, as for whole numbers.
+TEST(CorrespondenceDialogs, ProportionalDecimalRowsHaveNoAxes)
+{
+    QStringList args;
+    const char *row[4] = {"0.1", "0.2", "0.7", "0.3"};
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c)
+            args << "--cell" << QString::number(c) << QString::number(r)
+                 << QString::number(r * QString(row[c - 1]).toDouble());
+    args << "--select" << "1" << "1" << "4" << "5" << "--menu" << "Multivariate > Ordination > Correspondence (CA)"
+         << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== messages ==\nError: Total inertia is zero\n")) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("% of total")) << run.out.toStdString();
+}
+
 } // namespace correspondence_test

@@ -28,4 +28,23 @@ TEST(SummaryStatistics, GridOfAColumnAndARefusedBootstrapN)
     EXPECT_TRUE(dumps[2].startsWith("Error: 'abc' is not a valid integer value\n" + grid)) << dumps[2].toStdString();
 }
 
+// A small value beside values near +-1e308 that cancel: by hand the sum 5
+// and the mean 1 (R's sum of the unsorted values), the variance beyond the
+// doubles; the histogram of the same values spans more than an axis holds
+// and says so rather than showing an empty window.
+TEST(SummaryStatistics, ValuesNearTheLargestDouble)
+{
+    QStringList args;
+    const QStringList values{"1e308", "-1e308", "1e308", "-1e308", "5"};
+    for (int r = 0; r < values.size(); ++r)
+        args << "--cell" << "1" << QString::number(r + 1) << values[r];
+    args << "--select" << "1" << "1" << "1" << "5" << "--menu" << "Univariate > Summary statistics" << "--dump"
+         << "--menu" << "Plot > Histogram" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    for (const char *row : {"\r\nSum\t5\r\nMean\t1\r\n", "\r\nVariance\tNA\r\n", "\r\nMedian\t5\r\n"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(row))) << row << "\n" << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("== messages ==\nError: Values too far apart to plot\n")) << run.out.toStdString();
+}
+
 } // namespace summarystats_test
