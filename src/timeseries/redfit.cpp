@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace redfit {
@@ -577,17 +578,21 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
     r.runshigh = int(std::nearbyint(std::pow(root * 0.9955133 + 0.75751462, 2)));
     r.bandwidth = winbw(settings.iwin, r.freq[2] - r.freq[1], settings.ofac);
     r.falsealarm = (1 - alpha) * 100;
-    // Back to the values' unit squared, where that power is a double (a
-    // power that overflows or vanishes on the way is not).
-    for (TarrayD *spectrum : {&r.gxx, &r.gredth, &r.gxxc, &r.ci80, &r.ci90, &r.ci95, &r.ci99})
-        for (size_t i = 1; i < spectrum->size(); ++i) {
-            const double scaledpower = (*spectrum)[i];
-            (*spectrum)[i] = scaledpower * unit * unit;
-            if (!std::isfinite((*spectrum)[i]) || ((*spectrum)[i] == 0) != (scaledpower == 0)) {
-                redfiterror(QStringLiteral("Spectral power beyond the range of numbers"));
-                return r;
-            }
+    // Back to the values' unit squared, where the spectrum's largest power
+    // is a normal double there (one that overflows or vanishes is not); a
+    // power that is rounding beside it may underflow.
+    for (TarrayD *spectrum : {&r.gxx, &r.gredth, &r.gxxc, &r.ci80, &r.ci90, &r.ci95, &r.ci99}) {
+        if (spectrum->size() < 2)
+            continue;
+        const double scaledlargest = *std::max_element(spectrum->begin() + 1, spectrum->end()),
+                     largest = scaledlargest * unit * unit;
+        if (!std::isfinite(largest) || (scaledlargest > 0 && largest < std::numeric_limits<double>::min())) {
+            redfiterror(QStringLiteral("Spectral power beyond the range of numbers"));
+            return r;
         }
+        for (size_t i = 1; i < spectrum->size(); ++i)
+            (*spectrum)[i] = (*spectrum)[i] * unit * unit;
+    }
     r.complete = true;
     report(100);
     return r;

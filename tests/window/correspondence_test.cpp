@@ -68,4 +68,31 @@ TEST(CorrespondenceDialogs, ProportionalDecimalRowsHaveNoAxes)
     EXPECT_FALSE(run.out.contains("% of total")) << run.out.toStdString();
 }
 
+// DCA of a table in whole numbers and in units of 1e307 (row totals beyond
+// the largest double): the same window, with decorana's values (vegan 2.6-4
+// decorana(): 0.3979, 0.02657, 0.0007814, 0.0001083); a cell of 1 beside
+// one of 1e308 is refused with the reason instead of an empty window.
+TEST(CorrespondenceDialogs, DetrendedInAnyUnit)
+{
+    const int table[5][4] = {{1, 5, 0, 2}, {3, 1, 4, 0}, {0, 2, 6, 1}, {2, 0, 1, 5}, {4, 3, 0, 1}};
+    const auto runin = [&table](double unit, const QStringList &more) {
+        QStringList args;
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 4; ++c)
+                args << "--cell" << QString::number(c) << QString::number(r)
+                     << QString::number(table[r - 1][c - 1] * unit, 'g', 17);
+        args << more << "--select" << "1" << "1" << "4" << "5" << "--menu"
+             << "Multivariate > Ordination > Detrended correspondence (DCA)" << "--dump";
+        const DriveRun run = runDriver(args);
+        EXPECT_EQ(run.status, 0) << run.out.toStdString();
+        return run.out;
+    };
+    const QString whole = runin(1, {}), huge = runin(1e307, {});
+    for (const char *label : {"e1Label: 0.3979\n", "e2Label: 0.02657\n", "e3Label: 0.0007814\n", "e4Label: 0.0001083\n"})
+        EXPECT_TRUE(whole.contains(label)) << label << "\n" << whole.toStdString();
+    EXPECT_EQ(huge, whole);
+    EXPECT_TRUE(runin(1, {"--cell", "1", "1", "1e308"})
+                    .contains("== messages ==\nError: Abundances too far apart in size for the analysis\n"));
+}
+
 } // namespace correspondence_test
