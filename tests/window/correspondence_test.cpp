@@ -10,6 +10,22 @@
 
 namespace correspondence_test {
 
+namespace {
+
+// --cell steps putting the 5 x 4 table, each value times unit as typed
+// (15 digits), into data columns 1 to 4 from row 1.
+QStringList tablecells(const double (&table)[5][4], double unit)
+{
+    QStringList args;
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c)
+            args << "--cell" << QString::number(c) << QString::number(r)
+                 << QString::number(table[r - 1][c - 1] * unit, 'g', 15);
+    return args;
+}
+
+} // namespace
+
 // vegan: cca(A)$CA$eig = 0.50272926, 0.11465447, 0.01352911.
 TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
 {
@@ -54,12 +70,8 @@ TEST(CorrespondenceDialogs, EigenvaluesThenSeriationPicture)
 // 64.6, 25.6 and 9.8 %; vegan's cca() finds rank 0, as for whole numbers.
 TEST(CorrespondenceDialogs, ProportionalDecimalRowsHaveNoAxes)
 {
-    QStringList args;
-    const char *row[4] = {"0.1", "0.2", "0.7", "0.3"};
-    for (int r = 1; r <= 5; ++r)
-        for (int c = 1; c <= 4; ++c)
-            args << "--cell" << QString::number(c) << QString::number(r)
-                 << QString::number(r * QString(row[c - 1]).toDouble());
+    const double proportional[5][4] = {{1, 2, 7, 3}, {2, 4, 14, 6}, {3, 6, 21, 9}, {4, 8, 28, 12}, {5, 10, 35, 15}};
+    QStringList args = tablecells(proportional, 0.1);
     args << "--select" << "1" << "1" << "4" << "5" << "--menu" << "Multivariate > Ordination > Correspondence (CA)"
          << "--dump";
     const DriveRun run = runDriver(args);
@@ -74,18 +86,15 @@ TEST(CorrespondenceDialogs, ProportionalDecimalRowsHaveNoAxes)
 // one of 1e308 is refused with the reason instead of an empty window.
 TEST(CorrespondenceDialogs, DetrendedInAnyUnit)
 {
-    const int table[5][4] = {{1, 5, 0, 2}, {3, 1, 4, 0}, {0, 2, 6, 1}, {2, 0, 1, 5}, {4, 3, 0, 1}};
+    const double table[5][4] = {{1, 5, 0, 2}, {3, 1, 4, 0}, {0, 2, 6, 1}, {2, 0, 1, 5}, {4, 3, 0, 1}};
     const auto runin = [&table](double unit, const QStringList &more) {
-        QStringList args;
-        for (int r = 1; r <= 5; ++r)
-            for (int c = 1; c <= 4; ++c)
-                args << "--cell" << QString::number(c) << QString::number(r)
-                     << QString::number(table[r - 1][c - 1] * unit, 'g', 17);
+        QStringList args = tablecells(table, unit);
         args << more << "--select" << "1" << "1" << "4" << "5" << "--menu"
              << "Multivariate > Ordination > Detrended correspondence (DCA)" << "--dump";
         const DriveRun run = runDriver(args);
         EXPECT_EQ(run.status, 0) << run.out.toStdString();
-        return run.out;
+        // The window's dump, without the platform's notes that come between.
+        return run.out.mid(run.out.indexOf("== messages ==")).remove("This plugin does not support propagateSizeHints()\n");
     };
     const QString whole = runin(1, {}), huge = runin(1e307, {});
     for (const char *label : {"e1Label: 0.3979\n", "e2Label: 0.02657\n", "e3Label: 0.0007814\n", "e4Label: 0.0001083\n"})

@@ -34,10 +34,7 @@ TEST(SummaryStatistics, GridOfAColumnAndARefusedBootstrapN)
 // an axis holds and say so rather than showing an empty window.
 TEST(SummaryStatistics, ValuesNearTheLargestDouble)
 {
-    QStringList args;
-    const QStringList values{"1e308", "-1e308", "1e308", "-1e308", "5"};
-    for (int r = 0; r < values.size(); ++r)
-        args << "--cell" << "1" << QString::number(r + 1) << values[r];
+    QStringList args = valuecolumn({"1e308", "-1e308", "1e308", "-1e308", "5"});
     args << "--select" << "1" << "1" << "1" << "5" << "--menu" << "Univariate > Summary statistics" << "--dump"
          << "--menu" << "Plot > Histogram" << "--dump" << "--menu" << "Plot > Barchart/Boxplot" << "--dump";
     const DriveRun run = runDriver(args);

@@ -170,9 +170,10 @@ TEST(Timeseries, WalshOfSixteenValues)
 TEST(Timeseries, UnitsNearTheLargestDouble)
 {
     const auto runin = [](const QStringList &values, double unit, const QString &menu, const QStringList &steps) {
-        QStringList args;
-        for (int r = 0; r < values.size(); ++r)
-            args << "--cell" << "1" << QString::number(r + 1) << QString::number(values[r].toDouble() * unit, 'g', 17);
+        QStringList scaled;
+        for (const QString &value : values)
+            scaled << QString::number(value.toDouble() * unit, 'g', 17);
+        QStringList args = valuecolumn(scaled);
         args << "--select" << "1" << "1" << "1" << QString::number(values.size()) << "--menu" << menu << steps
              << "--dump";
         const DriveRun run = runDriver(args);
