@@ -3,6 +3,7 @@
 #include "numlib/minimise.h"
 #include "numlib/specfunc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace alphadiversity {
@@ -180,8 +181,22 @@ QString countstoolarge()
     return QStringLiteral("Counts too large: a sample may hold at most %1 individuals").arg(int64_t(MaxIndividuals));
 }
 
-DiversityResult computeone(const TarrayD &x, const DiversityOptions &options)
+static bool wholecounts(const TarrayD &x)
 {
+    return std::all_of(x.begin() + 1, x.end(), [](double v) { return v == std::trunc(v); });
+}
+
+DiversityOptions sampleoptions(const TarrayD &x, const DiversityOptions &options)
+{
+    DiversityOptions o = options;
+    o.unbiased = o.unbiased && wholecounts(x);
+    return o;
+}
+
+DiversityResult computeone(const TarrayD &x, const DiversityOptions &asked)
+{
+    const DiversityOptions options = sampleoptions(x, asked);
+    const bool whole = wholecounts(x);
     AbundanceSums s;
     Moments m;
     const int S = int(x.size()) - 1;
@@ -198,7 +213,9 @@ DiversityResult computeone(const TarrayD &x, const DiversityOptions &options)
             m.kexpk += k * std::exp(-k);
         }
     }
-    const SampleIndices e = sampleindices(s, lngamma9(double(s.n) + 1), options);
+    // Whole counts sum to n; with others the factorial of the sum N keeps
+    // Brillouin's index at or above 0 (ln Gamma(x + 1) is convex and 0 at 0).
+    const SampleIndices e = sampleindices(s, lngamma9((whole ? double(s.n) : s.N) + 1), options);
     DiversityResult r;
     r.S = s.S;
     r.n = s.n;

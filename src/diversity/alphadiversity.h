@@ -44,6 +44,11 @@ struct DiversityOptions {
     bool aceforS = false; // "Use ACE for S"
 };
 
+// The options the counts x[1..S] allow: the unbiased versions assume whole
+// counts (on cover values D would fall below 0), so a sample with a count
+// that is not a whole number takes the plain ones.
+DiversityOptions sampleoptions(const TarrayD &x, const DiversityOptions &options);
+
 struct DivInterval {
     double lo = NaN, hi = NaN;
 };
@@ -101,7 +106,9 @@ struct DiversityResult {
     DivLimits boot;     // every index but "Individuals", after a bootstrap
 };
 
-// The indices and analytic limits of the sample x[1..S].
+// The indices and analytic limits of the sample x[1..S], under the options
+// its counts allow (sampleoptions). Brillouin's index takes ln Gamma(N + 1)
+// of the sum of the counts, or of n for whole counts (the same then).
 DiversityResult computeone(const TarrayD &x, const DiversityOptions &options);
 
 // alpha ln(N / alpha + 1) - S: zero at Fisher's alpha.

@@ -241,7 +241,8 @@ DiversityRun computesamples(const std::vector<TarrayD> &samples, const Diversity
             run.error = QStringLiteral("Too many individuals for the bootstrap (more than 2147483647 in a sample)");
             return run;
         }
-        if (bootstrap && !lists->bootstrapone(samples[size_t(c)], r, options, type, cancelled)) {
+        if (bootstrap && !lists->bootstrapone(samples[size_t(c)], r, sampleoptions(samples[size_t(c)], options), type,
+                                              cancelled)) {
             run.results.clear();
             return run;
         }

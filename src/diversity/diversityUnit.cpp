@@ -115,7 +115,8 @@ void TdiversityForm::execute()
     }
     columns = std::move(taken);
     if (hasnonintegercounts(*columns))
-        platform::showError(QStringLiteral("Noninteger species counts - bootstrapping invalidated"));
+        platform::showError(QStringLiteral("Noninteger species counts - bootstrapping invalidated\n"
+                                           "The unbiased versions need whole counts: such samples show the plain ones"));
     show();
     compute();
 }

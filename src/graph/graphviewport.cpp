@@ -190,10 +190,14 @@ void roundRange(double &lo, double &hi)
     m2 = m2 < 0 ? std::trunc(m2) : std::trunc(m2) + 1;
     const double a = fromMantexp(m1, e), b = fromMantexp(m2, e);
     const double d = hi - lo;
+    // Near the largest double a rounded or widened end may not exist: the
+    // range then stays as the values give it.
     if (d >= 0.5 * (b - a)) {
-        lo = a;
-        hi = b;
-    } else {
+        if (std::isfinite(b - a)) {
+            lo = a;
+            hi = b;
+        }
+    } else if (std::isfinite(hi + 0.1 * d) && std::isfinite(lo - 0.1 * d)) {
         lo -= 0.1 * d;
         hi += 0.1 * d;
     }

@@ -4,31 +4,21 @@
 #include "numlib/classictests.h"
 #include "numlib/linsolve.h"
 #include "numlib/permutation.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 #include "univariate/rowscolumns.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-
-bool boxmdet(TarrayDD &a, int n, double &det)
-{
-    TarrayI indx(n + 1);
-    double d = 1;
-    if (!ludecomp(a, n, indx, d))
-        return false;
-    for (int j = 1; j <= n; ++j)
-        d *= a[j][j];
-    det = d;
-    return true;
-}
 
 double cumf(double f, double dfn, double dfd) { return f <= 0 ? 1.0 : fupper(f, dfn, dfd); }
 
 namespace boxmtest {
 
-enum class Outcome { done, singular, nonpositive };
+enum class Outcome { done, singular };
 
 // M of one labelling; also the sums of 1/(n_k - 1) and 1/(n_k - 1)^2.
 struct Statistic {
@@ -70,18 +60,17 @@ Statistic boxmstatistic(const BoxmInput &in, const int *labels)
                     pooled[i][j] += cov[i][j] / (in.n - in.g);
                 cov[i][j] = nk > 1 ? cov[i][j] / (nk - 1) : 0.0;
             }
-        double dk = 0;
-        if (!boxmdet(cov, r, dk))
+        // Log-determinants in correlation form: M is free of the units, and
+        // a determinant beyond the doubles does not matter.
+        const double logdk = logdeterminant(cov, r);
+        if (std::isnan(logdk))
             return {Outcome::singular};
-        if (dk > 0)
-            L += (nk - 1) * std::log(dk);
+        L += (nk - 1) * logdk;
     }
-    double dp = 0;
-    if (!boxmdet(pooled, r, dp))
+    const double logdp = logdeterminant(pooled, r);
+    if (std::isnan(logdp))
         return {Outcome::singular};
-    if (dp <= 0)
-        return {Outcome::nonpositive};
-    s.M = (in.n - in.g) * std::log(dp) - L;
+    s.M = (in.n - in.g) * logdp - L;
     return s;
 }
 
@@ -134,8 +123,7 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
     for (int k = 0; k < R; ++k) {
         if (Outcome(outcome[size_t(k)]) != Outcome::done) {
             // The first failure in the order of the draws ends the test.
-            if (Outcome(outcome[size_t(k)]) == Outcome::singular)
-                t.notes << QStringLiteral("Singular covariance matrix");
+            t.notes << QStringLiteral("Singular covariance matrix");
             return false;
         }
         c += reachesobserved(Mstar[size_t(k)], observed);
@@ -189,20 +177,28 @@ QString boxmrefusal(const Tmyarray &a)
     return refusal;
 }
 
-BoxmResult boxm(const BoxmInput &in)
+BoxmResult boxm(const BoxmInput &given)
 {
     BoxmResult t;
-    if (!groupsoutnumbervariables(in.groups, in.g, in.r)) {
+    if (!groupsoutnumbervariables(given.groups, given.g, given.r)) {
         t.error = smallgroupmessage;
         return t;
+    }
+    // M does not depend on the variables' units: each divided (exactly) by a
+    // power of two near its largest value, values in 1e-200 keep centred
+    // cross-products within the doubles.
+    BoxmInput in = given;
+    for (int j = 1; j <= in.r; ++j) {
+        double largest = 0;
+        for (int i = 1; i <= in.n; ++i)
+            largest = std::max(largest, std::fabs(in.x[i][j]));
+        const double unit = powerabove(largest);
+        for (int i = 1; i <= in.n; ++i)
+            in.x[i][j] /= unit;
     }
     const Statistic s = boxmstatistic(in, in.groups.data());
     if (s.outcome == Outcome::singular) {
         t.error = QStringLiteral("Singular covariance matrix");
-        return t;
-    }
-    if (s.outcome == Outcome::nonpositive) {
-        t.error = QStringLiteral("Non-positive determinant of pooled covariance matrix");
         return t;
     }
     const double r = in.r, g = in.g, n = in.n;

@@ -11,10 +11,6 @@
 
 #include <vector>
 
-// The determinant of the n x n matrix a (overwritten) by Crout's LU
-// decomposition with scaled pivoting; false when a row is all zero.
-bool boxmdet(TarrayDD &a, int n, double &det);
-
 // The upper tail of F with dfn and dfd degrees of freedom; 1 when f <= 0.
 double cumf(double f, double dfn, double dfd);
 
@@ -31,8 +27,8 @@ BoxmInput boxminput(const Tmyarray &a);
 QString boxmrefusal(const Tmyarray &a);
 
 struct BoxmResult {
-    QString error;     // stopped before M: a group of no more rows than variables, "Singular
-                       // covariance matrix" or the pooled determinant's message
+    QString error;     // stopped before M: a group of no more rows than variables or "Singular
+                       // covariance matrix" (of a group or the pooled one)
     QStringList notes; // messages of the Monte Carlo stage
     bool cancelled = false;
     double M = 0, F = 0, df1 = 0, df2 = 0, p = 1;

@@ -68,7 +68,7 @@ void ttestpooled(double vara, double varb, double meana, double meanb, int na, i
     const double df = double(na) + nb - 2;
     const double s2 = ((na - 1.0) * vara + (nb - 1.0) * varb) / df;
     const double se2 = na > 0 && nb > 0 ? s2 * (1.0 / na + 1.0 / nb) : NaN;
-    if (!(df > 0 && se2 > 0)) {
+    if (!(df > 0 && se2 > 0 && std::isfinite(se2))) {
         t = p = NaN;
         return;
     }
@@ -80,12 +80,14 @@ void ttestwelch(double vara, double varb, double meana, double meanb, int na, in
 {
     const double a = na > 0 ? vara / na : NaN;
     const double b = nb > 0 ? varb / nb : NaN;
-    if (na < 2 || nb < 2 || !(a + b > 0)) {
+    if (na < 2 || nb < 2 || !(a + b > 0) || !std::isfinite(a + b)) {
         t = p = NaN;
         return;
     }
     t = (meana - meanb) / std::sqrt(a + b);
-    const double df = (a + b) * (a + b) / (a * a / (na - 1) + b * b / (nb - 1));
+    // Satterthwaite's df from the shares of a + b, whose square may overflow.
+    const double sa = a / (a + b), sb = b / (a + b);
+    const double df = 1 / (sa * sa / (na - 1) + sb * sb / (nb - 1));
     p = tTestP(t, df);
 }
 
@@ -95,7 +97,7 @@ void ftestvar(double vara, double varb, int na, int nb, double &F, double &p, do
     const double smaller = aLarger ? varb : vara;
     df1 = aLarger ? na - 1 : nb - 1;
     df2 = aLarger ? nb - 1 : na - 1;
-    if (!(smaller > 0) || df1 < 1 || df2 < 1) {
+    if (!(smaller > 0) || !std::isfinite(vara) || !std::isfinite(varb) || df1 < 1 || df2 < 1) {
         F = p = NaN;
         return;
     }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+// The three tests below give NaN for t or F and p when a variance is 0 or
+// beyond the doubles (values near 1e308): the statistic is then undefined.
 // Two-sample t with pooled variance; two-sided p.
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p);
 // F = larger variance over smaller with its degrees of freedom; two-sided p.

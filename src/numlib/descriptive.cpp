@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cmath>
+#include <numeric>
 #include <limits>
 #include <utility>
 
@@ -206,9 +207,16 @@ ScaledMoments scaledmoments(const TarrayD &v)
     if (m.count == 0)
         return m;
     m.scale = powerabove(largest);
+    // Compensated (Neumaier) summation: what a large term cancels away of a
+    // small one (5 beside -1e308 - 1e308, then + 2e308) is carried apart.
+    double carried = 0;
     for (size_t i = 1; i < v.size(); ++i)
-        if (!ismissing(v[i]))
-            m.sum += v[i] / m.scale;
+        if (!ismissing(v[i])) {
+            const double x = v[i] / m.scale, t = m.sum + x;
+            carried += std::fabs(m.sum) >= std::fabs(x) ? (m.sum - t) + x : (x - t) + m.sum;
+            m.sum = t;
+        }
+    m.sum += carried;
     // Equal values have themselves as mean, so that they centre to exactly 0.
     m.mean = m.equal ? first / m.scale : m.sum / m.count;
     if (m.equal)
@@ -296,7 +304,7 @@ double medianvec(const TarrayD &v)
     TarrayD copy(v);
     if (n % 2 == 0) {
         const double lower = selectkth(n / 2, n, copy);
-        return (lower + selectkth(n / 2 + 1, n, copy)) / 2;
+        return std::midpoint(lower, selectkth(n / 2 + 1, n, copy));
     }
     return selectkth((n + 1) / 2, n, copy);
 }
@@ -347,7 +355,13 @@ double percentilevec(const TarrayD &v, double p)
     if (f >= n)
         return v[n];
     const int k = int(f);
-    return v[k] + (pos - f) * (v[k + 1] - v[k]);
+    return interpolate(v[k], v[k + 1], pos - f);
+}
+
+double interpolate(double a, double b, double f)
+{
+    const double between = a + f * (b - a);
+    return std::isfinite(between) || !std::isfinite(a) || !std::isfinite(b) ? between : (1 - f) * a + f * b;
 }
 
 double correlationofsums(double sxy, double sxx, double syy)

@@ -44,18 +44,25 @@ bool negligible(double value, double scale, double tolerance = 1e-12);
 
 // The sum and the moments below are formed on the values divided by a power
 // of two near the largest of them: the same figures, but values near the
-// largest double do not overflow on the way. The mean of equal values is that value, and their
-// variance, standard deviation, skewness and kurtosis are exactly 0.
+// largest double do not overflow on the way. The sum is compensated, so that
+// a small value beside large ones that cancel survives in any order (the sum
+// of -1e308, -1e308, 5, 1e308, 1e308 is 5). The mean of equal values is that
+// value, and their variance, standard deviation, skewness and kurtosis are
+// exactly 0. A figure beyond the doubles (the variance of values near 1e308)
+// is infinite.
 double sumvec(const TarrayD &v);      // sum of the present values (0 if none)
 double meanvec(const TarrayD &v);     // mean of the present values (0 if none)
 double variancevec(const TarrayD &v); // sample variance (divisor count - 1; 0 below two values)
 double stdevvec(const TarrayD &v);    // square root of variancevec
-double medianvec(const TarrayD &v);   // median of all elements; v is unchanged
+double medianvec(const TarrayD &v);   // median of all elements (no overflow); v is unchanged
 double skewvec(const TarrayD &v);     // sample skewness (0 when constant or n <= 2)
 double kurtvec(const TarrayD &v);     // sample excess kurtosis (0 when constant)
 double geomeanvec(const TarrayD &v);  // geometric mean, NaN if any element <= 0
-// Interpolated percentile of the ascending v at the fraction p (0 <= p < 1).
+// Interpolated percentile of the ascending v at the fraction p (0 <= p < 1),
+// also between values whose difference is beyond the doubles.
 double percentilevec(const TarrayD &v, double p);
+// a + f (b - a) for f in [0, 1], also where b - a is beyond the doubles.
+double interpolate(double a, double b, double f);
 // Pearson's r from the sums of squares and cross-products about the means,
 // free of the data's unit (no absolute guard in the denominator); 0 when
 // either sum of squares is 0, as it is exactly for equal values centred on

@@ -1,6 +1,7 @@
 #include "numlib/eigen.h"
 
 #include "numlib/densekernels.h"
+#include "numlib/descriptive.h"
 #include "numlib/numericmessage.h"
 #include "platform/backgroundtask.h"
 #include "platform/events.h"
@@ -557,4 +558,16 @@ void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pu
         z[i] = 0;
     }
     shownumericerror(QStringLiteral("Jacobi did not converge"));
+}
+
+int zeronegligible(TarrayD &d, int count, double scale, double tolerance)
+{
+    int last = 0;
+    for (int k = 1; k <= count; ++k) {
+        if (negligible(d[k], scale, tolerance))
+            d[k] = 0;
+        if (d[k] != 0)
+            last = k;
+    }
+    return last;
 }

@@ -48,6 +48,13 @@ void eigenvaluessym(TarrayDD &a, int n, TarrayD &d, int &iter, bool silent);
 // failure as eigensym (v is then left as it was).
 void eigensymlargest(TarrayDD &a, int n, int k, TarrayD &d, TarrayDD &v, int &iter, bool silent);
 
+// Eigenvalues or singular values d[1..count] that are rounding beside scale
+// (|d| <= tolerance |scale|: the largest of them, or what the decomposed
+// matrix was built from) are the rounding of true zeros and become 0, so that
+// the figures shown do not depend on the data's unit. Returns the position
+// of the last one left above 0 (0 when none is).
+int zeronegligible(TarrayD &d, int count, double scale, double tolerance = 1e-12);
+
 // d[1..n] into descending order by selection (of equal largest values the
 // last one is taken), swapping the columns of v (rows 1..n) along.
 void eigsort(TarrayD &d, TarrayDD &v, int n);

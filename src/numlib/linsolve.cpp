@@ -453,6 +453,32 @@ void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b)
     }
 }
 
+double logdeterminant(const TarrayDD &c, int p)
+{
+    TarrayD root(size_t(p) + 1, 0);
+    double logdet = 0;
+    for (int j = 1; j <= p; ++j) {
+        if (!(c[j][j] > 0) || !std::isfinite(c[j][j]))
+            return NaN;
+        root[j] = std::sqrt(c[j][j]);
+        logdet += std::log(c[j][j]);
+    }
+    TarrayDD r(p + 1, p + 1, 0.0);
+    for (int i = 1; i <= p; ++i)
+        for (int j = 1; j <= p; ++j)
+            r[i][j] = c[i][j] / root[i] / root[j];
+    TarrayI indx;
+    double sign = 1;
+    if (!ludecomp(r, p, indx, sign))
+        return NaN;
+    for (int j = 1; j <= p; ++j) {
+        if (r[j][j] < 0)
+            sign = -sign;
+        logdet += std::log(std::fabs(r[j][j]));
+    }
+    return sign > 0 ? logdet : NaN;
+}
+
 bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
 {
     for (int i = 1; i <= n; ++i)

@@ -23,6 +23,15 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // singular matrices through; this tells whether its inverse can be used.
 bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n);
 
+// The natural logarithm of the determinant of the symmetric p x p matrix c,
+// a covariance or cross-product matrix: worked on c scaled to unit diagonal
+// (log det c = sum of log c_jj + log det of the scaled matrix), so neither
+// the units of its variables (one in 1e-9, another in 1e9) nor its size (a
+// determinant beyond the doubles) matter. NaN when c is not positive
+// definite to working precision: a diagonal entry not above 0, or the scaled
+// matrix singular for ludecomp or with a determinant not above 0.
+double logdeterminant(const TarrayDD &c, int p);
+
 // LU decomposition of the n x n matrix a in place, with implicit scaled
 // partial pivoting (each row judged against its largest entry, the last of
 // equal candidates taken): L below the diagonal (unit diagonal implied), U

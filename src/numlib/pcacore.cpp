@@ -456,18 +456,7 @@ bool pcadecompose(const TarrayDD &a, int r, int p, TarrayD &d, TarrayDD &V, bool
     return eigenbysvd(work, r, p, 1, r, d, V, silent);
 }
 
-int pcanonzerocount(TarrayD &d, int count)
-{
-    const double floor = 1e-12 * std::fabs(d[1]);
-    int nonzero = 0;
-    for (int c = 1; c <= count; ++c) {
-        if (std::fabs(d[c]) < floor)
-            d[c] = 0;
-        if (d[c] != 0)
-            nonzero = c;
-    }
-    return std::max(1, nonzero);
-}
+int pcanonzerocount(TarrayD &d, int count) { return std::max(1, zeronegligible(d, count, d[1])); }
 
 void pcasignrule(TarrayDD &V)
 {

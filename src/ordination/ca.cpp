@@ -1,6 +1,7 @@
 #include "ordination/ca.h"
 
 #include "numlib/arrays.h"
+#include "numlib/eigen.h"
 #include "numlib/geometry.h"
 #include "numlib/svd.h"
 
@@ -104,6 +105,11 @@ Caresult cacompute(const TarrayDD &x, int M, int N)
     shellsortkey(a, v, w, m, n);
     const TarrayDD &rowvectors = tall ? a : v, &colvectors = tall ? v : a;
     res.sigma = w;
+    // S is the difference of two matrices whose largest singular value is 1
+    // (that of the trivial axis): singular values negligible beside 1 are
+    // the rounding of no association, which a table in decimals leaves
+    // (6e-33 for rows proportional to 1, 2, 7, 3) where whole numbers give 0.
+    res.zeroinertia = zeronegligible(res.sigma, n, 1) == 0;
     res.rowstd = TarrayDD(M + 1, n + 1, 0.0);
     res.colstd = TarrayDD(N + 1, n + 1, 0.0);
     for (int k = 1; k <= n; ++k) {
@@ -114,7 +120,6 @@ Caresult cacompute(const TarrayDD &x, int M, int N)
     }
     for (int k = 1; k < res.K; ++k)
         res.inertia += res.eigenvalue(k);
-    res.zeroinertia = res.inertia == 0;
     if (res.zeroinertia)
         res.messages << QStringLiteral("Total inertia is zero");
     res.complete = !res.zeroinertia;

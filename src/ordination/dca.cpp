@@ -1,9 +1,12 @@
 #include "ordination/dca.h"
 
 #include "numlib/arrays.h"
+#include "numlib/eigen.h"
+#include "numlib/powerscale.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace dcaengine {
@@ -261,12 +264,13 @@ int EIGY(TarrayD &X, TarrayD &Y, double &EIG, const Dcawork &w)
                 return 1;
         orthogonalise(Y2, {&Y}, c, TOT, ADOTJ, N);
         A11 = c[0];
+        // Nothing of Y2 left beside Y (B1 = 0) is Y an eigenvector already:
+        // whether rounding leaves 0 or a trace must not decide between a
+        // failure and an axis.
         const double B1 = weightednorm(Y2, ADOTJ, N);
-        if (B1 == 0)
-            return 1;
-        scale(Y2, N, B1);
         if (B1 < TOL || pass > 999)
             break;
+        scale(Y2, N, B1);
         ++pass;
         TRANS(Y2, Y3, X, w);
         orthogonalise(Y3, {&Y2, &Y}, c, TOT, ADOTJ, N);
@@ -433,6 +437,20 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
         res.messages << QStringLiteral("No more space for data");
         return res;
     }
+    // The analysis does not depend on the unit of the abundances: divided
+    // (exactly) by a power of two near the largest, values near 1e308 do not
+    // overflow the totals, and tiny ones meet the fixed floors below as
+    // whole counts do.
+    const double unit = powerscale(s.QIDAT, int(s.QIDAT.size()) - 1);
+    for (size_t l = 1; l < s.QIDAT.size(); ++l) {
+        s.QIDAT[l] /= unit;
+        // A present cell that falls below the normal doubles beside the
+        // largest (5 beside 1e308, 1e-320 beside 1) would lose its digits.
+        if (s.QIDAT[l] < std::numeric_limits<double>::min()) {
+            res.messages << QStringLiteral("Abundances too far apart in size for the analysis");
+            return res;
+        }
+    }
     Dcawork w;
     w.store = &s;
     w.MK = std::clamp(segments + 4, 14, 50);
@@ -470,6 +488,10 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
         }
         Ys.push_back(std::move(Y));
     }
+    // An eigenvalue is at most 1; the iteration settles it to about TOL^2, so
+    // one below that is the rounding of 0 (a table of two species has one
+    // axis), which differs from unit to unit.
+    zeronegligible(res.eig, int(Ys.size()), 1, TOL * TOL);
     // Scores in hundredths: the species' own, and the samples' as the
     // weighted averages of them (+ 0.0 turns a truncated -0 into 0).
     for (int k = 1; k <= std::min<int>(3, int(Ys.size())); ++k) {

@@ -4,13 +4,11 @@
 #include "numlib/linsolve.h"
 #include "platform/resultnumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace discrimcompute {
-
-// Within-group eigenvalues below this get no weight in the axes.
-constexpr double Tiny = 1e-7;
 
 struct Grouping {
     TarrayI counts; // rows per group
@@ -28,17 +26,51 @@ Grouping countgroups(const TarrayI &groups, int n, int ng)
     return g;
 }
 
+// Equal values take themselves as mean, so that a variable constant over
+// the grouped rows centres to exactly 0 there, decimals too.
 void centreongroupedmean(TarrayDD &B, int n, int mk, const TarrayI &groups, int grouped)
 {
     for (int j = 1; j <= mk; ++j) {
         double sum = 0;
+        const double *first = nullptr;
+        bool equal = true;
         for (int i = 1; i <= n; ++i)
-            if (groups[i] != missinggroup)
+            if (groups[i] != missinggroup) {
                 sum += B[i][j];
-        const double mean = sum / grouped;
+                if (!first)
+                    first = &B[i][j];
+                equal = equal && B[i][j] == *first;
+            }
+        const double mean = equal && first ? *first : sum / grouped;
         for (int i = 1; i <= n; ++i)
             B[i][j] -= mean;
     }
+}
+
+// Per variable 1 / sqrt of its total scatter about the grand mean over the
+// grouped rows (0 for a variable without any), which brings the variables to
+// one scale whatever their units.
+TarrayD unitscales(const TarrayDD &B, int n, int mk, const TarrayI &groups)
+{
+    TarrayD scale(mk + 1, 0);
+    for (int j = 1; j <= mk; ++j) {
+        double total = 0;
+        for (int i = 1; i <= n; ++i)
+            if (groups[i] != missinggroup)
+                total += B[i][j] * B[i][j];
+        scale[j] = total > 0 ? 1 / std::sqrt(total) : 0;
+    }
+    return scale;
+}
+
+// D a D for the diagonal D = diag(scale).
+TarrayDD scaledboth(const TarrayDD &a, const TarrayD &scale, int mk)
+{
+    TarrayDD s(mk + 1, mk + 1, 0.0);
+    for (int i = 1; i <= mk; ++i)
+        for (int j = 1; j <= mk; ++j)
+            s[i][j] = scale[i] * a[i][j] * scale[j];
+    return s;
 }
 
 TarrayDD groupmeans(const TarrayDD &B, int n, int mk, const TarrayI &groups, const Grouping &g, int ng)
@@ -96,8 +128,8 @@ void sortedeigen(TarrayDD a, int mk, TarrayD &d, TarrayDD &v)
     eigsort(d, v, mk);
 }
 
-// H = diag(a) V' Bsum V diag(a) with a_k = 1 / sqrt(lambda_k), 0 for a tiny
-// lambda_k.
+// H = diag(a) V' Bsum V diag(a) with a_k = 1 / sqrt(lambda_k), 0 for a
+// lambda_k that is rounding.
 TarrayDD whitenedbetween(const TarrayDD &Bsum, const TarrayDD &V, const TarrayD &a, int mk)
 {
     TarrayDD BV(mk + 1, mk + 1, 0.0), H(mk + 1, mk + 1, 0.0);
@@ -249,26 +281,40 @@ Discrimresult cva(TarrayDD &B, int n, int mk, const TarrayI &groups, int ng)
     const double pooleddivisor = g.grouped - ng;
     r.covW = scaled(W, mk, pooleddivisor);
 
+    // The axes are found on the variables scaled to unit total scatter, so
+    // that the cut-off below is relative and the results do not depend on
+    // the units (one variable in 1e-9 and another in 1e9 included). W's
+    // eigenvalues negligible beside its largest are rounding (a variable
+    // constant within groups, variables adding up to a constant) and get
+    // no weight.
+    const TarrayD unit = unitscales(B, n, mk, groups);
     TarrayD lambda;
     TarrayDD V;
-    sortedeigen(W, mk, lambda, V);
+    sortedeigen(scaledboth(W, unit, mk), mk, lambda, V);
+    zeronegligible(lambda, mk, lambda[1]);
     // The pooled covariance's eigenvalues are those of W over its divisor.
     TarrayD a(mk + 1, 0), b(mk + 1, 0);
     for (int k = 1; k <= mk; ++k)
-        if (lambda[k] >= Tiny) {
+        if (lambda[k] > 0) {
             a[k] = 1 / std::sqrt(lambda[k]);
             b[k] = 1 / std::sqrt(lambda[k] / pooleddivisor);
         }
     TarrayDD U;
-    sortedeigen(whitenedbetween(betweenscatter(r.Gmeans, g, mk, ng), V, a, mk), mk, r.eigen, U);
+    sortedeigen(whitenedbetween(scaledboth(betweenscatter(r.Gmeans, g, mk, ng), unit, mk), V, a, mk), mk, r.eigen, U);
+    // A discriminant eigenvalue is the ratio of between- to within-group
+    // scatter: one negligible beside 1 (or the largest) is rounding, such
+    // as that of group means equal but for it.
+    zeronegligible(r.eigen, mk, std::max(1.0, r.eigen[1]));
     r.axes = std::min(ng - 1, mk);
     eigentexts(r);
 
     r.CV = TarrayDD(mk + 1, ng, 0.0);
     for (int i = 1; i <= mk; ++i)
-        for (int j = 1; j <= r.axes; ++j)
+        for (int j = 1; j <= r.axes; ++j) {
             for (int k = 1; k <= mk; ++k)
                 r.CV[i][j] += V[i][k] * b[k] * U[k][j];
+            r.CV[i][j] *= unit[i]; // back to the variables' own units
+        }
     r.CVscores = TarrayDD(n + 1, ng, 0.0);
     r.CVvis = TarrayDD(mk + 1, ng, 0.0);
     for (int j = 1; j < ng; ++j) {

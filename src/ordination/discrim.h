@@ -17,7 +17,7 @@
 struct Discrimresult {
     int errtype = 0; // 0 success, 1 the classification failed, 2 the cross-validation failed
     int axes = 0;    // min(groups - 1, variables): the discriminant axes
-    TarrayD eigen;   // the discriminant eigenvalues, descending (1..variables)
+    TarrayD eigen;   // the discriminant eigenvalues, descending (1..variables), in no unit; 0 where rounding
     // The eigenvalue table's texts of axes 1..min(axes, 4).
     QStringList eigentexts, percenttexts;
     TarrayDD Gmeans;     // groups x variables: group means of the centred rows

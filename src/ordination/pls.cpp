@@ -3,6 +3,7 @@
 #include "numlib/classictests.h"
 #include "numlib/eigen.h"
 #include "numlib/geometry.h"
+#include "numlib/pcacore.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "numlib/svd.h"
@@ -14,9 +15,11 @@
 namespace plscompute_detail {
 
 // The singular values (descending, into D) of R12 with the vectors: left
-// into F1 (p1 x p2), right into F2 (p2 x p2). A wide R12 (p1 < p2) is padded
-// with zero rows. False when the decomposition failed.
-bool plsdecompose(const TarrayDD &R12, int p1, int p2, TarrayD &D, TarrayDD &F1, TarrayDD &F2, bool silent)
+// into F1 (p1 x p2), right into F2 (p2 x p2); those negligible beside scale
+// become 0. A wide R12 (p1 < p2) is padded with zero rows. False when the
+// decomposition failed.
+bool plsdecompose(const TarrayDD &R12, int p1, int p2, TarrayD &D, TarrayDD &F1, TarrayDD &F2, bool silent,
+                  double scale)
 {
     const int rows = std::max(p1, p2);
     F1 = TarrayDD(rows + 1, p2 + 1, 0.0);
@@ -30,6 +33,7 @@ bool plsdecompose(const TarrayDD &R12, int p1, int p2, TarrayD &D, TarrayDD &F1,
     if (err)
         return false;
     eigsort2(D, F2, F1, p2, rows);
+    zeronegligible(D, p2, scale);
     F1.setlength(p1 + 1, p2 + 1);
     return true;
 }
@@ -92,9 +96,9 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
     fillcolmeans(r.arr);
     TarrayD s(N + 1, 0.0);
     for (int j = 1; j <= N; ++j) {
-        double mean = 0;
-        for (int i = 1; i <= M; ++i)
-            mean += r.arr[i][j] / M;
+        // Equal values centre to exactly 0, decimals too.
+        int present = 0;
+        const double mean = pcacolumnmean(r.arr, M, j, present);
         for (int i = 1; i <= M; ++i) {
             r.arr[i][j] -= mean;
             s[j] += r.arr[i][j] * r.arr[i][j];
@@ -110,18 +114,26 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
             for (int i = 1; i <= M; ++i)
                 r.arr[i][j] /= s[j];
         }
-    if (!plsdecompose(plscovar(r.arr, M, p1, p2, nullptr), p1, p2, r.D, r.F1, r.F2, false))
-        return r;
-    r.pmin = std::min(p1, p2);
-    r.T = plssumsquares(r.D, r.pmin);
     double largest = 0;
     for (int i = 1; i <= p1; ++i)
         for (int j = 1; j <= p2; ++j)
             largest += (s[i] * s[p1 + j]) * (s[i] * s[p1 + j]);
     const double denominator = correlation ? double(p1) * p2 : largest;
+    // The squared singular values add up to at most the denominator: those
+    // negligible beside its root are the rounding of no covariance.
+    const double scale = std::sqrt(denominator);
+    r.pmin = std::min(p1, p2);
+    if (!plsdecompose(plscovar(r.arr, M, p1, p2, nullptr), p1, p2, r.D, r.F1, r.F2, false, scale))
+        return r;
+    r.T = plssumsquares(r.D, r.pmin);
     r.sqcovar = denominator > 0 ? 100 * r.T / denominator : NaN;
-
-    if (R > 0) {
+    // Without covariance between the blocks the shares of the axes are
+    // undefined, and so are their p values.
+    const bool shares = r.D[1] > 0;
+    if (R > 0 && !shares) {
+        r.R = R;
+        r.p.assign(r.pmin + 1, NaN);
+    } else if (R > 0) {
         std::vector<std::atomic<int>> counts(r.pmin + 1);
         std::atomic<int> failures{0};
         std::vector<int> order(M);
@@ -138,11 +150,13 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
         how.evaluate = [&](int64_t, const int *v) {
             TarrayD D;
             TarrayDD F1, F2;
-            if (!plsdecompose(plscovar(r.arr, M, p1, p2, v), p1, p2, D, F1, F2, true)) {
+            if (!plsdecompose(plscovar(r.arr, M, p1, p2, v), p1, p2, D, F1, F2, true, scale)) {
                 ++failures;
                 return;
             }
             const double T = plssumsquares(D, r.pmin);
+            if (!(D[1] > 0))
+                return; // no share reaches anything
             for (int k = 1; k <= r.pmin; ++k)
                 if (reachesobserved(D[k] * D[k] / T, r.D[k] * r.D[k] / r.T))
                     ++counts[k];

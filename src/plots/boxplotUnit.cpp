@@ -148,6 +148,10 @@ void TboxplotForm::execute()
             groupdata = true;
         }
     }
+    if (const QString refusal = spanrefusal(*columns); !refusal.isEmpty()) {
+        platform::showError(refusal);
+        return;
+    }
     showplot();
 }
 

@@ -41,8 +41,8 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
     if (!layout)
         return cells;
     for (int b = 1; b <= bins; ++b) {
-        cells.set(0, b, numfmt::gen(start + (b - 1) * (end - start) / bins, 5));
-        cells.set(1, b, numfmt::gen(start + b * (end - start) / bins, 5));
+        cells.set(0, b, numfmt::gen(interpolate(start, end, double(b - 1) / bins), 5));
+        cells.set(1, b, numfmt::gen(interpolate(start, end, double(b) / bins), 5));
     }
     for (int k = 1; k <= K; ++k) {
         const TarrayD counted = histogramvalues(values[k - 1], start, end);
@@ -106,6 +106,11 @@ void ThistogramForm::execute()
             return;
         }
         pooled.insert(pooled.end(), column.vec.begin() + 1, column.vec.end());
+    }
+    if (const QString refusal = spanrefusal(*columns); !refusal.isEmpty()) {
+        platform::showError(refusal);
+        err = true;
+        return;
     }
     const HistogramLayout layout = defaulthistogramlayout(pooled);
     numbins = layout.bins;

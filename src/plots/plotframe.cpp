@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 
 void TplotForm::restart()
 {
@@ -105,4 +107,16 @@ TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
     for (int i = 1; i <= column.nall && offset + i <= columns.numrows; ++i)
         v[offset + i] = column.vec[i];
     return v;
+}
+
+QString spanrefusal(const Tcolumns &columns)
+{
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const Tcolumn &column : columns.columnlist)
+        for (size_t i = 1; i < column.vec.size(); ++i)
+            if (!ismissing(column.vec[i])) {
+                lowest = std::min(lowest, column.vec[i]);
+                highest = std::max(highest, column.vec[i]);
+            }
+    return lowest < highest && !std::isfinite(highest - lowest) ? QStringLiteral("Values too far apart to plot") : QString();
 }

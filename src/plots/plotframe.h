@@ -67,6 +67,11 @@ protected:
     TmyarrayP arr;
 };
 
+// "Values too far apart to plot" when the present values of the columns
+// span more than the largest double (-1e308 to 1e308), which no axis can
+// hold; else empty.
+QString spanrefusal(const Tcolumns &columns);
+
 // The values of a column at the rows of the selection (1 to numrows), so
 // that they line up with the row names, symbols, colours and groups and with
 // the other columns: a column whose first cells are empty starts further

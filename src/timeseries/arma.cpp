@@ -1,10 +1,12 @@
 #include "timeseries/arma.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/powerscale.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace arma {
 
@@ -607,6 +609,13 @@ Analysis analyse(const TarrayD &x, int n, int first, int last, int p, int q, Int
     TarrayD range(k + 1, 0.0), centred(n + 1, 0.0);
     for (int t = 1; t <= n; ++t)
         centred[t] = x[t] - mean;
+    // The fit is made on the series divided (exactly) by a power of two near
+    // its largest value, so that values near 1e308 do not overflow its sums
+    // of squares; the coefficients do not depend on the unit, and the
+    // figures in the series' unit are multiplied back below.
+    const double unit = powerscale(centred, n);
+    for (int t = 1; t <= n; ++t)
+        centred[t] /= unit;
     for (int t = 1; t <= k; ++t)
         range[t] = centred[first + t - 1];
     const Estimate est = dtarma(TarrayD(m + 1, 0.0), 0.001, 1000000, range, k, p, q);
@@ -635,7 +644,7 @@ Analysis analyse(const TarrayD &x, int n, int first, int last, int p, int q, Int
         interventioninput(u, n, s, d, model);
         myarmalk(p, q, n, u, a.alpha, a.beta, z, work, ier);
     };
-    double best = 1e10, delta = 0, sez = 0, szz = 0;
+    double best = std::numeric_limits<double>::infinity(), delta = 0, sez = 0, szz = 0;
     for (int l = 1; l <= 1001; ++l, delta += 0.001) {
         residualsof(delta);
         crossproducts(a.e, z, s, n, sez, szz);
@@ -647,7 +656,7 @@ Analysis analyse(const TarrayD &x, int n, int first, int last, int p, int q, Int
             a.delta = delta;
         }
         a.deltavec[l] = delta;
-        a.sevec[l] = N > 3 ? std::sqrt(rss / (N - 3)) : NaN;
+        a.sevec[l] = N > 3 ? std::sqrt(rss / (N - 3)) * unit : NaN;
     }
 
     residualsof(a.delta);
@@ -658,20 +667,27 @@ Analysis analyse(const TarrayD &x, int n, int first, int last, int p, int q, Int
         a.omega = sez / szz;
         a.stderror = N > 3;
         if (a.stderror)
-            a.se = std::sqrt(squaredresiduals(a.e, z, a.omega, s, n) / (N - 3)) / std::sqrt(szz);
+            a.se = std::sqrt(squaredresiduals(a.e, z, a.omega, s, n) / (N - 3)) / std::sqrt(szz) * unit;
+        a.omega *= unit;
         for (int t = 1; t <= n; ++t)
             a.indicator[t] = a.omega * u[t];
     }
+    for (int t = 1; t <= n; ++t)
+        a.e[t] *= unit;
 
+    // -2 log L of the series in its own unit: each of the k densities is
+    // that of the divided series over the unit.
+    const double am2ll = est.am2ll + 2 * k * std::log(unit);
     const int status = est.ier > 0 ? est.ier : ier;
     if (status == 1) {
         a.message = QStringLiteral("Optimization did not converge");
-    } else if (status > 1) {
+    } else if (status > 1 || !std::isfinite(am2ll)) {
+        // Without a likelihood the start values would pass for a fit.
         a.message = QStringLiteral("Error in optimization");
     } else {
         a.likelihood = true;
-        a.lhood = -0.5 * est.am2ll;
-        a.aic = est.am2ll + 2 * m;
+        a.lhood = -0.5 * am2ll;
+        a.aic = am2ll + 2 * m;
     }
     return a;
 }

@@ -1,6 +1,7 @@
 #include "timeseries/lomb.h"
 
 #include "numlib/descriptive.h"
+#include "numlib/powerscale.h"
 #include "numlib/geometry.h"
 #include "numlib/parallel.h"
 #include "platform/numberformat.h"
@@ -78,11 +79,16 @@ bool lombprepare(TarrayD &x, TarrayD &y, int n, QString &message)
 
 bool trendonly(const TarrayD &t, const TarrayD &y, int n)
 {
+    // On the values divided (exactly) by a power of two near the largest:
+    // the squares of values near 1e308 stay within the doubles.
     TarrayD residual(y.begin(), y.begin() + n + 1);
+    const double unit = powerscale(residual, n);
+    for (int j = 1; j <= n; ++j)
+        residual[j] /= unit;
     const double mean = meanvec(residual);
     double scale = 0; // of the centred values, before the trend goes
     for (int j = 1; j <= n; ++j)
-        scale = std::max(scale, std::abs(y[j] - mean));
+        scale = std::max(scale, std::abs(residual[j] - mean));
     detrendvec(t, residual, n);
     return variancevec(residual) <= 1e-24 * scale * scale;
 }

@@ -6,12 +6,14 @@
 #include "numlib/geometry.h"
 #include "numlib/minimise.h"
 #include "numlib/parallel.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 #include "timeseries/lomb.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace redfit {
@@ -247,10 +249,7 @@ bool prepare(const TimeSeries &taken, bool twocolumns, Series &series, QString &
         return false;
     }
     Series s{taken.n, taken.times, taken.values};
-    double mean = 0;
-    for (int j = 1; j <= s.np; ++j)
-        mean += s.x[j];
-    mean /= s.np;
+    const double mean = meanvec(s.x);
     for (int j = 1; j <= s.np; ++j)
         s.x[j] -= mean;
     sortvec2(s.np, s.t, s.x);
@@ -398,10 +397,29 @@ double ls(double a, const TarrayD &t, const TarrayD &x, int n)
     return sum;
 }
 
+namespace {
+
+// The series with its values divided (exactly) by a power of two near the
+// largest, into unit: persistence does not depend on the values' unit, and
+// spectra come out in unit^2, so values near 1e308 do not overflow their
+// sums of squares.
+Series unitvalues(const Series &series, double &unit)
+{
+    unit = powerscale(series.x, series.np);
+    Series s = series;
+    for (int j = 1; j <= s.np; ++j)
+        s.x[j] /= unit;
+    return s;
+}
+
+} // namespace
+
 // Every segment whose estimate succeeds contributes its bias-corrected rho;
 // a warning is shown once, but every segment is clamped and judged alike.
-double gettau(const Series &series, int n50)
+double gettau(const Series &given, int n50)
 {
+    double unit = 1;
+    const Series series = unitvalues(given, unit);
     const int L = int(2.0 * series.np / (n50 + 1));
     const double delta = (series.t[series.np] - series.t[1]) / (series.np - 1);
     Warnings warnings;
@@ -471,9 +489,11 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
 
     // Column 1 the data, columns 2 .. nsim + 1 the simulations in the order drawn.
     const int nsim = simulations(settings), nout = g.nfreq;
+    double unit = 1;
+    const Series scaled = unitvalues(series, unit);
     TarrayDD values(np + 1, nsim + 2, 0.0);
     for (int j = 1; j <= np; ++j)
-        values[j][1] = series.x[j];
+        values[j][1] = scaled.x[j];
     Gasdev gasdev(generator);
     TarrayD red(size_t(np) + 1, 0.0);
     for (int k = 1; k <= nsim; ++k) {
@@ -558,6 +578,21 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
     r.runshigh = int(std::nearbyint(std::pow(root * 0.9955133 + 0.75751462, 2)));
     r.bandwidth = winbw(settings.iwin, r.freq[2] - r.freq[1], settings.ofac);
     r.falsealarm = (1 - alpha) * 100;
+    // Back to the values' unit squared, where the spectrum's largest power
+    // is a normal double there (one that overflows or vanishes is not); a
+    // power that is rounding beside it may underflow.
+    for (TarrayD *spectrum : {&r.gxx, &r.gredth, &r.gxxc, &r.ci80, &r.ci90, &r.ci95, &r.ci99}) {
+        if (spectrum->size() < 2)
+            continue;
+        const double scaledlargest = *std::max_element(spectrum->begin() + 1, spectrum->end()),
+                     largest = scaledlargest * unit * unit;
+        if (!std::isfinite(largest) || (scaledlargest > 0 && largest < std::numeric_limits<double>::min())) {
+            redfiterror(QStringLiteral("Spectral power beyond the range of numbers"));
+            return r;
+        }
+        for (size_t i = 1; i < spectrum->size(); ++i)
+            (*spectrum)[i] = (*spectrum)[i] * unit * unit;
+    }
     r.complete = true;
     report(100);
     return r;

@@ -111,7 +111,11 @@ struct Result {
     const TarrayD &power() const { return settings.montecarlo ? gxxc : gxx; }
 };
 
-// The whole analysis; progress(percent) on the calling thread.
+// The whole analysis; progress(percent) on the calling thread. It works on
+// the values divided by a power of two, so values near 1e308 give tau and
+// the test; a spectrum whose power in the values' unit squared is beyond
+// the doubles is reported ("Spectral power beyond the range of numbers")
+// and leaves the result incomplete.
 Result compute(const Series &series, const Settings &settings, RuntimeRandom &generator,
                const std::function<void(int percent)> &progress = {});
 

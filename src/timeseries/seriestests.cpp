@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/permutation.h"
+#include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 #include "platform/resultnumber.h"
@@ -314,8 +315,15 @@ QString mannkendallmarkup(const MannKendall &t)
     return m;
 }
 
-bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message, int rounds)
+bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, int rounds)
 {
+    // The tests do not depend on the unit of time: times divided by a power
+    // of two (exactly) near the largest keep the span of times near 1e308
+    // within the doubles.
+    const double unit = powerscale(times, N);
+    TarrayD t(times);
+    for (int k = 1; k <= N; ++k)
+        t[size_t(k)] /= unit;
     r = PointEvents{};
     r.N = N;
     r.dmean = N >= 2 ? (t[size_t(N)] - t[1]) / (N - 1) : 0;
@@ -324,6 +332,7 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message, int 
         return false;
     }
     r.M = mstatistic(t.data() + 1, N, r.dmean);
+    r.dmean *= unit;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
     r.S = 0.2427 / std::sqrt(N - 1.0);
     r.Z = (r.M - r.E) / r.S;
@@ -372,8 +381,9 @@ bool pointevents(const TarrayD &t, int N, PointEvents &r, QString &message, int 
         return true;
     };
     rundrawnrounds(rounds, how);
-    r.mcTrend = (reachedU + 1.0) / (rounds + 1.0);
-    r.mcPoisson = (reachedZ + 1.0) / (rounds + 1.0);
+    // No Monte Carlo p beside an undefined statistic.
+    r.mcTrend = std::isfinite(r.U) ? (reachedU + 1.0) / (rounds + 1.0) : NaN;
+    r.mcPoisson = std::isfinite(r.Z) ? (reachedZ + 1.0) / (rounds + 1.0) : NaN;
     return true;
 }
 

@@ -62,6 +62,8 @@ QString mannkendallmarkup(const MannKendall &test);
 // position, M is taken with the mean interval of the span, and each round
 // draws N - 2 such events and computes both statistics from them as from the
 // data (U, its p values NaN for two events, where M is 0 in every round).
+// The figures do not depend on the unit of time, times near +-1e308
+// included; a Monte Carlo p is NaN beside an undefined statistic.
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;

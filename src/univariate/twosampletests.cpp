@@ -101,6 +101,18 @@ double resampledmean(const TarrayD &v)
     return sum / n;
 }
 
+// Why the tests of two samples with these variances cannot be performed;
+// empty when they can. A variance beyond the doubles (values near 1e308)
+// leaves t, F and their p undefined.
+QString variancerefusal(double v1, double v2)
+{
+    if (v1 == 0 || v2 == 0)
+        return QStringLiteral("<b>Zero variance, can not perform tests</b><br>");
+    if (!std::isfinite(v1) || !std::isfinite(v2))
+        return QStringLiteral("<b>Variance too large to compute, can not perform tests</b><br>");
+    return {};
+}
+
 QString interval(double lo, double hi) { return QStringLiteral("(") + num(lo) + QStringLiteral(" ") + num(hi) + QStringLiteral(")"); }
 
 // The bootstrap interval (2d - r_hi, 2d - r_lo) of the difference of means d.
@@ -186,8 +198,8 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
             QStringLiteral("<b>95% conf.:</b>") + ind(320) + interval(m2 - h2, m2 + h2) + QStringLiteral("<br>");
     text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(220) + QStringLiteral("<b>Variance:</b>") +
             ind(320) + num(v2) + QStringLiteral("<br><br>");
-    if (v1 * v2 == 0)
-        return text + QStringLiteral("<b>Zero variance, can not perform tests<br>");
+    if (const QString refusal = variancerefusal(v1, v2); !refusal.isEmpty())
+        return text + refusal;
 
     const double d = std::fabs(m1 - m2);
     double ss = 0;
@@ -228,8 +240,8 @@ QString Ftests(const TwoSamples &s, int permN)
     QString text = testmarkup::headingblock(QStringLiteral("F test for equal variances"), s.name1, s.name2, n1, n2, {200, 310});
     text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(200) + QStringLiteral("<b>Variance:</b>") +
             ind(310) + num(v2) + QStringLiteral("<br><br>");
-    if (v1 * v2 == 0)
-        return text + QStringLiteral("<b>Zero variance, can not perform tests</b><br>");
+    if (const QString refusal = variancerefusal(v1, v2); !refusal.isEmpty())
+        return text + refusal;
 
     double F, p, df1, df2, pp;
     ftestvar(v1, v2, n1, n2, F, p, df1, df2);

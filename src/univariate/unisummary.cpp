@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -32,7 +33,7 @@ template <class At> double percentileat(int n, double p, At at)
         return at(1);
     if (k >= n)
         return at(n);
-    return at(k) + (h - k) * (at(k + 1) - at(k));
+    return interpolate(at(k), at(k + 1), h - k);
 }
 
 // The ten statistics, from the central sums and the order statistics.
@@ -47,7 +48,7 @@ template <class At> Stats tenstats(const Moments &m, At at)
     const bool equal = at(1) == at(n);
     s[bVar] = n > 1 && !equal ? m.m2 / (dn - 1) : 0;
     s[bSd] = std::sqrt(s[bVar]);
-    s[bMedian] = n % 2 ? at((n + 1) / 2) : (at(n / 2) + at(n / 2 + 1)) / 2;
+    s[bMedian] = n % 2 ? at((n + 1) / 2) : std::midpoint(at(n / 2), at(n / 2 + 1));
     s[bP25] = percentileat(n, 0.25, at);
     s[bP75] = percentileat(n, 0.75, at);
     const double sd = s[bSd];

@@ -91,14 +91,15 @@ TEST(AlphaDiversity, AceForSChangesShannonCorrectionAndEvenness)
 }
 
 // Non-integer counts: n sums integer parts, F1..F4 count exact values, and
-// Brillouin's first term takes n. R: (lgamma(20) - sum(lgamma(x + 1))) / 20.7.
+// Brillouin's first term takes the sum N, so that the index stays at or
+// above 0. R: (lgamma(21.7) - sum(lgamma(x + 1))) / 20.7.
 TEST(AlphaDiversity, NonIntegerCounts)
 {
     const DiversityResult r = computeone(sample({1.5, 2, 3.7, 1, 12.5}), Classic);
     EXPECT_EQ(r.n, 19);
     EXPECT_EQ(r.nmax, 12);
     EXPECT_DOUBLE_EQ(r.N, 20.7);
-    EXPECT_NEAR(r.brillouin, 0.693989025778085, 1e-10);
+    EXPECT_NEAR(r.brillouin, 0.941424496487576, 1e-10);
     EXPECT_NEAR(r.H, 1.17472638095533, 1e-12);
     EXPECT_NEAR(r.chao1, 5.47584541062802, 1e-12); // one singleton, one doubleton: case 1
     EXPECT_NEAR(r.ichao1, r.chao1, 1e-12);         // F3 = 0
@@ -108,6 +109,28 @@ TEST(AlphaDiversity, NonIntegerCounts)
     EXPECT_NEAR(plotvalue(r, BergerRow), 12 / 19.0, 1e-12);
     EXPECT_NEAR(gridvalue(r, MenhinickRow, false), 5 / std::sqrt(20.7), 1e-12);
     EXPECT_NEAR(plotvalue(r, MenhinickRow), 5 / std::sqrt(19.0), 1e-12);
+}
+
+// Cover values (vegan's varespec, species Pinusylv over the 24 sites):
+// the unbiased versions, which assume whole counts, would give D = -0.131;
+// with "Unbiased versions" asked the plain ones are given. R: sum(p^2),
+// diversity(x), exp(H) / S, H / log(S) and (lgamma(N + 1) - sum(lgamma(x +
+// 1))) / N with N = 4.11.
+TEST(AlphaDiversity, CoverValuesTakeThePlainVersions)
+{
+    const TarrayD cover = sample({0.07, 0.12, 0.25, 0.03, 0.12, 0.10, 0.10, 0.05, 0.12, 0.10, 0.07,
+                                  0.02, 0.03, 0.10, 0.05, 0.03, 0.25, 1.20, 0.25, 0.80, 0.25});
+    EXPECT_FALSE(sampleoptions(cover, Unbiased).unbiased);
+    EXPECT_TRUE(sampleoptions(sample({1, 2, 3}), Unbiased).unbiased);
+    for (const DiversityOptions &options : {Unbiased, Classic}) {
+        const DiversityResult r = computeone(cover, options);
+        EXPECT_NEAR(gridvalue(r, DominanceRow, false), 0.143919346913646, 1e-12);
+        EXPECT_NEAR(gridvalue(r, SimpsonRow, false), 1 - 0.143919346913646, 1e-12);
+        EXPECT_NEAR(gridvalue(r, ShannonRow, false), 2.41002948778832, 1e-12);
+        EXPECT_NEAR(gridvalue(r, EvennessRow, false), 0.53020426027597, 1e-12);
+        EXPECT_NEAR(gridvalue(r, EquitabilityRow, false), 0.791595245916612, 1e-12);
+        EXPECT_NEAR(gridvalue(r, BrillouinRow, false), 1.03981906238983, 1e-10);
+    }
 }
 
 TEST(AlphaDiversity, SmallSamples)

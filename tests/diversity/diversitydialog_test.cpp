@@ -97,7 +97,9 @@ TEST_F(DiversityDialog, RefusalsLeaveTheGridAsItWas)
                                        "Negative counts are not allowed"}));
 }
 
-// "String" columns are left out; non-integer counts are warned of once.
+// "String" columns are left out; non-integer counts are warned of once, and
+// such a sample shows the plain versions: D = sum p^2 = 0.3472 for 1.5, 2,
+// 2.5 by hand (the unbiased one would be 0.2167).
 TEST_F(DiversityDialog, TakesTheCountColumns)
 {
     putColumn(data, 1, 1, {"x", "y"});
@@ -110,8 +112,10 @@ TEST_F(DiversityDialog, TakesTheCountColumns)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.divGrid->colCount(), 3);
     EXPECT_EQ(cell(f, 1, IndividualsRow), "5");
-    EXPECT_EQ(messages(),
-              (QStringList{"No data columns selected", "Noninteger species counts - bootstrapping invalidated"}));
+    EXPECT_EQ(cell(f, 1, DominanceRow), "0.3472");
+    EXPECT_EQ(messages(), (QStringList{"No data columns selected",
+                                       "Noninteger species counts - bootstrapping invalidated\n"
+                                       "The unbiased versions need whole counts: such samples show the plain ones"}));
 }
 
 TEST_F(DiversityDialog, BootstrapRunsAsTheBackgroundTask)

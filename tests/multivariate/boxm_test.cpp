@@ -50,6 +50,30 @@ TEST(BoxM, AgreesWithHandComputation)
     }
 }
 
+// M is free of the variables' units: R's Box's M from determinant()'s
+// log-determinants gives 21.7680290443821 with one variable in 1e-9 and the
+// other in 1e9 too; in units of 1e-200 each log-determinant moves by
+// 2 log(1e-200) times the variables, which cancels in M (by hand), though
+// the determinants themselves are beyond the doubles. F, p and, after the
+// same seed, the Monte Carlo p are those of the plain rows.
+TEST(BoxM, FreeOfUnits)
+{
+    const BoxmResult reference = runboxm(boxmgroups);
+    const double units[][2] = {{1e-9, 1e9}, {1e-200, 1e-200}};
+    for (const auto &unit : units) {
+        std::vector<std::vector<double>> rows = boxmrows;
+        for (auto &row : rows)
+            row = {row[0] * unit[0], row[1] * unit[1]};
+        BoxmInput in = boxminput(grouptable(rows, boxmgroups));
+        setrandomseed(-2);
+        const BoxmResult r = boxm(in);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_NEAR(r.M, 21.768029044382093, 1e-9);
+        EXPECT_NEAR(r.p, 0.008023140724644303, 1e-10);
+        EXPECT_EQ(r.mcp, reference.mcp);
+    }
+}
+
 // The 1999 reassignments draw from the shared generator: after the same
 // seed the same p, which lies in [1/2000, 1].
 TEST(BoxM, MonteCarloRepeatsAfterReseed)

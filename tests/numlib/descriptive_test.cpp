@@ -187,6 +187,25 @@ TEST(Summaries, HugeValuesDoNotOverflowTheMoments)
     EXPECT_NEAR(covariancevec(v, {0, 1, 2, 3, 4, 5, 6}, 6) / 1e308, -0.4, 1e-14);
 }
 
+// A small value beside large ones that cancel, in any order (sorted, as the
+// summary window hands them over): sum 5 and mean 1 by hand, where plain
+// summation of the sorted values loses the 5 (R's sum(sort(x)) gives 0).
+// Medians and percentiles between values of opposite sign near the largest
+// double: by hand.
+TEST(Summaries, CancellingHugeValuesKeepTheSmallOnes)
+{
+    const TarrayD sorted{0, -1e308, -1e308, 5, 1e308, 1e308}, mixed{0, 1e308, -1e308, 1e308, -1e308, 5};
+    for (const TarrayD &v : {sorted, mixed}) {
+        EXPECT_EQ(sumvec(v), 5);
+        EXPECT_EQ(meanvec(v), 1);
+        EXPECT_TRUE(std::isinf(variancevec(v)));
+    }
+    EXPECT_DOUBLE_EQ(medianvec({0, -1.5e308, 1.7e308}), 0.1e308);
+    EXPECT_EQ(percentilevec({0, -1e308, 1e308}, 0.5), 0);
+    EXPECT_DOUBLE_EQ(interpolate(-1.5e308, 1.5e308, 0.25), -0.75e308);
+    EXPECT_DOUBLE_EQ(interpolate(1, 3, 0.25), 1.5);
+}
+
 // The scale of the moments above: the power of two at or above a magnitude
 // (by hand), which for values beyond 2^1023 cannot be 2^1024.
 TEST(Summaries, PowerOfTwoScale)

@@ -151,6 +151,28 @@ TEST(LuDecomp, ExchangesAndDeterminants)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// The log-determinant of a covariance matrix, by hand: det [[4, 2], [2, 3]]
+// = 8; with the variables in units of 1e-9 and 1e9 (c_ij times u_i u_j) it is
+// 8 (1e-9 1e9)^2 = 8, and in units of 1e-120 it is 8e-480, beyond the
+// doubles (log 8 - 480 log 10). Singular (rank 1) or not positive definite:
+// NaN.
+TEST(LogDeterminant, FreeOfUnitsAndRange)
+{
+    struct Case {
+        double u1, u2, expected;
+    };
+    const Case cases[] = {{1, 1, std::log(8.0)},
+                          {1e-9, 1e9, std::log(8.0)},
+                          {1e-120, 1e-120, std::log(8.0) - 480 * std::log(10.0)}};
+    for (const Case &c : cases) {
+        const TarrayDD a = mat({{4 * c.u1 * c.u1, 2 * c.u1 * c.u2}, {2 * c.u1 * c.u2, 3 * c.u2 * c.u2}});
+        EXPECT_NEAR(logdeterminant(a, 2), c.expected, 1e-12) << c.u1 << " " << c.u2;
+    }
+    for (const TarrayDD &singular : {mat({{1, 2}, {2, 4}}), mat({{0.1, 0.3}, {0.3, 0.9}}), mat({{1, 2}, {2, 1}}),
+                                     mat({{0, 0}, {0, 1}})})
+        EXPECT_TRUE(std::isnan(logdeterminant(singular, 2)));
+}
+
 // Past a few hundred unknowns the decomposition runs in blocks on the
 // cores. A = L0 U0 with rows of very different scales and then reversed:
 // det = (-1)^(n(n-1)/2 exchanges of the reversal) prod(scales) prod(diag U0)

@@ -109,26 +109,49 @@ TEST(CorrespondenceAnalysis, Refusals)
     }
 }
 
-TEST(CorrespondenceAnalysis, ProportionalRowsHaveNoInertia)
+// The same table in whole numbers, in tenths and in millionths.
+Rows scaled(const Rows &rows, double unit)
 {
-    const Caresult r = analyse({{1, 2, 3}, {2, 4, 6}, {1, 2, 3}});
-    EXPECT_FALSE(r.complete);
-    EXPECT_TRUE(r.zeroinertia);
-    EXPECT_EQ(r.messages, QStringList{"Total inertia is zero"});
+    Rows out = rows;
+    for (auto &row : out)
+        for (double &x : row)
+            x *= unit;
+    return out;
 }
 
-// An axis with a vanishing eigenvalue keeps finite standard coordinates and
-// cannot be plotted: two rows are proportional, so axis 2 of this 3 x 3 table is 0.
-TEST(CorrespondenceAnalysis, TinyAxisStaysFiniteAndUnplottable)
+// Rows proportional to each other: no association, so no axis (vegan 2.6-4:
+// cca() of k x (1, 2, 7, 3), k = 1..5, has rank 0). In decimals the
+// residuals are rounding (eigenvalues near 6e-33), which must not pass for
+// axes with percentages.
+TEST(CorrespondenceAnalysis, ProportionalRowsHaveNoInertiaInAnyUnit)
 {
-    const Caresult r = analyse({{1, 2, 3}, {2, 4, 6}, {5, 1, 1}});
-    ASSERT_TRUE(r.complete);
-    EXPECT_EQ(r.axes(), 2);
-    EXPECT_LT(r.eigenvalue(2), 1e-28);
-    EXPECT_EQ(r.plottable(), 1);
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_TRUE(std::isfinite(r.rowscore(i, 2, false)));
-    EXPECT_NEAR(100 * r.eigenvalue(1) / r.inertia, 100, 1e-9);
+    const Rows proportional{{1, 2, 7, 3}, {2, 4, 14, 6}, {3, 6, 21, 9}, {4, 8, 28, 12}, {5, 10, 35, 15}};
+    for (const Rows &rows : {Rows{{1, 2, 3}, {2, 4, 6}, {1, 2, 3}}, proportional})
+        for (const double unit : {1.0, 0.1, 1e-6}) {
+            const Caresult r = analyse(scaled(rows, unit));
+            EXPECT_FALSE(r.complete) << unit;
+            EXPECT_TRUE(r.zeroinertia) << unit;
+            EXPECT_EQ(r.messages, QStringList{"Total inertia is zero"}) << unit;
+        }
+}
+
+// An axis with a vanishing eigenvalue is 0 in any unit, keeps finite
+// standard coordinates and cannot be plotted: two rows are proportional, so
+// axis 2 of this 3 x 3 table is 0 (vegan 2.6-4: rank 1, eigenvalue
+// 0.279336734693878).
+TEST(CorrespondenceAnalysis, VanishingAxisIsZeroAndUnplottable)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        const Caresult r = analyse(scaled({{1, 2, 3}, {2, 4, 6}, {5, 1, 1}}, unit));
+        ASSERT_TRUE(r.complete);
+        EXPECT_EQ(r.axes(), 2);
+        EXPECT_NEAR(r.eigenvalue(1), 0.279336734693878, 1e-12);
+        EXPECT_EQ(r.eigenvalue(2), 0) << unit;
+        EXPECT_EQ(r.plottable(), 1);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(std::isfinite(r.rowscore(i, 2, false)));
+        EXPECT_NEAR(100 * r.eigenvalue(1) / r.inertia, 100, 1e-9);
+    }
 }
 
 TEST(CorrespondenceAnalysis, MissingCellsTakeTheirColumnMean)

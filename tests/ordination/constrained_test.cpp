@@ -311,16 +311,38 @@ TEST(Pls, SingularValuesAgainstNumpy)
     }
 }
 
+// A constant block has no covariance with the other, in whole numbers as in
+// decimals and millionths (whose centred values were rounding, and their
+// singular value of 1e-33 a share of 100 %): singular values 0 (by hand),
+// shares and their p values undefined. A block with one constant column has
+// one axis (rank 1 by hand), the other's singular value 0.
 TEST(Pls, RefusesConstantColumnWithCorrelationAndUndefinedShare)
 {
     const std::vector<std::vector<double>> rows{{1, 2, 3, 4}, {2, 2, 1, 3}, {3, 2, 2, 5}, {4, 2, 5, 1}};
     const Plsresult correlation = plscompute(constrainedtable(rows), 2, true, 0);
     EXPECT_FALSE(correlation.complete);
     EXPECT_EQ(correlation.messages, QStringList{"Zero variance in column"});
-    const std::vector<std::vector<double>> flat{{1, 7, 3, 4}, {1, 7, 1, 3}, {1, 7, 2, 5}, {1, 7, 5, 1}};
-    const Plsresult covariance = plscompute(constrainedtable(flat), 2, false, 0);
-    ASSERT_TRUE(covariance.complete);
-    EXPECT_TRUE(std::isnan(covariance.sqcovar));
+    const std::vector<double> varying{3, 1, 2, 5, 4, 2.5, 1.5, 6, 3.5, 0.5};
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        std::vector<std::vector<double>> flat, onecolumn;
+        for (size_t i = 0; i < varying.size(); ++i) {
+            const double a = varying[i], b = varying[(i * 3) % varying.size()];
+            flat.push_back({unit, 7 * unit, a * unit, b * unit});
+            onecolumn.push_back({unit, varying[(i * 7) % varying.size()] * unit, a * unit, b * unit});
+        }
+        setrandomseed(-2);
+        const Plsresult none = plscompute(constrainedtable(flat), 2, false, 99);
+        ASSERT_TRUE(none.complete);
+        EXPECT_EQ(none.D[1], 0) << unit;
+        EXPECT_EQ(none.D[2], 0) << unit;
+        EXPECT_TRUE(std::isnan(none.sqcovar));
+        ASSERT_EQ(none.R, 99);
+        for (int k = 1; k <= 2; ++k)
+            EXPECT_TRUE(std::isnan(none.p[k])) << unit;
+        const Plsresult one = plscompute(constrainedtable(onecolumn), 2, false, 0);
+        EXPECT_GT(one.D[1], 0);
+        EXPECT_EQ(one.D[2], 0) << unit;
+    }
 }
 
 TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)

@@ -104,6 +104,64 @@ TEST(DetrendedCorrespondence, ScoresAgainstDecorana)
     EXPECT_FALSE(std::signbit(r.rowscores[4][2])); // a truncated -0 shows as 0
 }
 
+// The analysis does not depend on the unit of the abundances: the gradient
+// in units of 1e307 (row totals beyond the largest double) and of 1e-300
+// (totals below the fixed floor for species) gives decorana's eigenvalues
+// above, and scores within a truncation of decorana's.
+TEST(DetrendedCorrespondence, AnyUnitOfTheAbundances)
+{
+    const double eig[4] = {0.6889147688, 0.1483364420, 0.0121063924, 0.0043082616};
+    const Dcaresult plain = analyse(gradient);
+    for (const double unit : {1e307, 1e-300}) {
+        Rows rows = gradient;
+        for (auto &row : rows)
+            for (double &x : row)
+                x *= unit;
+        const Dcaresult r = analyse(rows);
+        ASSERT_TRUE(r.complete) << unit;
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_NEAR(r.eig[k], eig[k - 1], 1e-8) << unit << " axis " << k;
+        for (int k = 1; k <= 3; ++k) {
+            for (int i = 1; i <= 10; ++i)
+                EXPECT_NEAR(r.rowscores[i][k], plain.rowscores[i][k], 1.0) << unit << " row " << i;
+            for (int j = 1; j <= 8; ++j)
+                EXPECT_NEAR(r.colscores[j][k], plain.colscores[j][k], 1.0) << unit << " column " << j;
+        }
+    }
+    // A cell of 1.7e308 beside counts of 1: no double holds both after the
+    // division, and a count would lose its digits.
+    Rows apart = gradient;
+    apart[0][0] = 1.7e308;
+    const Dcaresult r = analyse(apart);
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.messages, QStringList{"Abundances too far apart in size for the analysis"});
+}
+
+// Two species: in whole numbers, tenths and millionths, detrended as
+// vegan 2.6-4's decorana(x)$evals.decorana (0.387755102041, 1.39542996777e-4,
+// 6.20191096382e-5, 2.75640487281e-5) and orthogonalised as decorana(x,
+// ira = 1)$evals (0.387755102041, then 0: one axis). Rounding decided
+// before whether a later axis failed or came out as a trace.
+TEST(DetrendedCorrespondence, TwoSpeciesInAnyUnit)
+{
+    const Rows two{{5, 1}, {4, 2}, {1, 5}, {0, 3}, {3, 3}, {2, 0}, {6, 1}};
+    const double detrended[4] = {0.387755102041, 1.39542996777e-4, 6.20191096382e-5, 2.75640487281e-5};
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        Rows rows = two;
+        for (auto &row : rows)
+            for (double &x : row)
+                x *= unit;
+        const Dcaresult r = analyse(rows), ra = analyse(rows, 26, false);
+        ASSERT_TRUE(r.complete && ra.complete) << unit;
+        EXPECT_TRUE(r.messages.isEmpty()) << unit;
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_NEAR(r.eig[k], detrended[k - 1], 1e-9 + 1e-6 * detrended[k - 1]) << unit << " axis " << k;
+            EXPECT_NEAR(ra.eig[k], k == 1 ? 0.387755102041 : 0, 1e-9) << unit << " axis " << k;
+        }
+        EXPECT_EQ(ra.eig[2], 0);
+    }
+}
+
 // A zero row and a zero column take no part: the others keep their scores
 // against their own positions, the two get none.
 TEST(DetrendedCorrespondence, ZeroRowAndColumnKeepTheOthers)

@@ -106,6 +106,34 @@ TEST(Discrim, ScoresHaveUnitWithinGroupVariance)
     EXPECT_NEAR(W[1][2], 0, 1e-10);
 }
 
+// The axes do not depend on the variables' units: the fixture in units of
+// 1e-4 (within-group eigenvalues near 1e-8) and with one variable in 1e-9
+// and another in 1e9 gives the eigenvalues of W^-1 B of the fixture (R:
+// eigen(solve(W) %*% B) = 3.45166890404747, 1.16080611232827) and the same
+// scores, which are in no unit.
+TEST(Discrim, EigenvaluesAndScoresInAnyUnits)
+{
+    Lda plain = ldadata();
+    const Discrimresult reference = cva(plain.B, plain.n, 3, plain.groups, 3);
+    const double units[][3] = {{1, 1, 1}, {1e-4, 1e-4, 1e-4}, {1e-9, 1e9, 1}};
+    for (const auto &unit : units) {
+        Lda d = ldadata();
+        for (int i = 1; i <= d.n; ++i)
+            for (int j = 1; j <= 3; ++j)
+                d.B[i][j] *= unit[j - 1];
+        const Discrimresult r = cva(d.B, d.n, 3, d.groups, 3);
+        EXPECT_NEAR(r.eigen[1], 3.45166890404747, 1e-9) << unit[0] << " " << unit[1];
+        EXPECT_NEAR(r.eigen[2], 1.16080611232827, 1e-9) << unit[0] << " " << unit[1];
+        EXPECT_EQ(r.eigen[3], 0);
+        EXPECT_EQ(r.errtype, 0);
+        for (int i = 1; i <= d.n; ++i)
+            for (int k = 1; k <= 2; ++k) {
+                const double sign = r.CV[1][k] * reference.CV[1][k] * unit[0] > 0 ? 1 : -1;
+                EXPECT_NEAR(sign * r.CVscores[i][k], reference.CVscores[i][k], 1e-9) << i << "," << k;
+            }
+    }
+}
+
 // Hand-made cases of the classification rules.
 TEST(Discrim, TiesAndSingleMembers)
 {

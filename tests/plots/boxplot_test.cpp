@@ -142,6 +142,18 @@ TEST_F(BoxPlotDialog, BarsWithBothWhiskers)
     EXPECT_EQ(graph()->yscaleend, 3) << "the category axis is the vertical one";
 }
 
+// Columns from -1e308 to 1e308 span more than any axis holds: refused with
+// the reason, where the window showed a graph of overflowed bars.
+TEST_F(BoxPlotDialog, ValuesTooFarApartAreRefused)
+{
+    putColumn(data, 1, 1, {"1e308", "5", "1e308"});
+    putColumn(data, 2, 1, {"-1e308", "2", "-1e308"});
+    TboxplotForm &f = run(1, 1, 2, 3);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages(), QStringList({"Values too far apart to plot"}));
+    EXPECT_EQ(graph(), nullptr);
+}
+
 TEST_F(BoxPlotDialog, QuartilesByBothMethods)
 {
     putColumn(data, 1, 1, {"7", "1", "4", "2", "9", "3"});

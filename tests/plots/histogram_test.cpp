@@ -175,6 +175,25 @@ TEST_F(HistogramDialog, ASingleRowIsRefused)
     EXPECT_EQ(graph(), nullptr) << "nothing is drawn into a refused window";
 }
 
+// Values from -1e308 to 1e308 span more than any axis holds: refused with
+// the reason, where the window stayed empty. Up to 1.7e308 from 0 the span
+// is a double: the bins end where the values do (by hand), and the graph's
+// extent is finite.
+TEST_F(HistogramDialog, ValuesNearTheLargestDouble)
+{
+    putColumn(data, 1, 1, {"1e308", "-1e308", "1e308", "-1e308", "5"});
+    ThistogramForm &f = run(1, 1, 1, 5);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages(), QStringList({"Values too far apart to plot"}));
+    EXPECT_EQ(graph(), nullptr);
+
+    putColumn(data, 1, 1, {"0", "1.7e308", "3", "1.7e308", "5"});
+    run(1, 1, 1, 5);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(numbers(numbers()->rowCount() - 1, 1), "1.7E308");
+    expectfinite();
+}
+
 TEST_F(HistogramDialog, ConstantDataSaysNoSpreadOnce)
 {
     putRows(data, 1, {{"4", "4"}, {"4", "4"}});

@@ -83,6 +83,34 @@ TEST(ArmaCore, FitsAsRAndStatsmodels)
     }
 }
 
+// The fit does not depend on the series' unit: in units of 1e300 (squares
+// beyond the doubles) and 1e-300 (squares below them) the coefficients are
+// R's above, the log-likelihood R's less n log(unit) (each density divided
+// by the unit, by hand), and the intervention's magnitude and its error
+// those of the plain series in the new unit.
+TEST(ArmaCore, AnyUnitOfTheSeries)
+{
+    const Analysis plain = analyse(series(), 100, 1, 50, 1, 0, Intervention::Step);
+    ASSERT_TRUE(plain.magnitude && plain.stderror);
+    for (const double unit : {1e300, 1e-300}) {
+        SCOPED_TRACE(unit);
+        TarrayD x = series();
+        for (int t = 1; t <= 100; ++t)
+            x[t] *= unit;
+        const Analysis a = analyse(x, 100, 1, 100, 2, 0, Intervention::Step);
+        ASSERT_TRUE(a.likelihood) << a.message.toStdString();
+        EXPECT_NEAR(a.alpha[1], -0.6890926942, 2e-3);
+        EXPECT_NEAR(a.alpha[2], 0.4044987424, 2e-3);
+        EXPECT_NEAR(a.lhood, -134.9655019 - 100 * std::log(unit), 1e-4);
+        const Analysis step = analyse(x, 100, 1, 50, 1, 0, Intervention::Step);
+        ASSERT_TRUE(step.magnitude && step.stderror);
+        EXPECT_EQ(step.delta, plain.delta);
+        EXPECT_NEAR(step.omega / unit, plain.omega, 1e-9 * std::fabs(plain.omega));
+        EXPECT_NEAR(step.se / unit, plain.se, 1e-9 * plain.se);
+        EXPECT_NEAR(step.e[60] / unit, plain.e[60], 1e-9 * std::fabs(plain.e[60]));
+    }
+}
+
 TEST(ArmaCore, EarlyReturns)
 {
     const TarrayD y = centred();

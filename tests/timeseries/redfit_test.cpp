@@ -173,6 +173,37 @@ TEST(Redfit, HundredEvenValuesWithTheDefaults)
     EXPECT_EQ(&r.power(), &r.gxx);
 }
 
+// The evenly spaced series in other units: tau is free of them and the
+// spectra scale by the unit squared (the figures above, by hand), in units
+// of 1e150 and of 1e-150, where a power that is rounding beside the others
+// may vanish; in units of 1e200 and 1e-200 the power (1e400, 1e-400)
+// is beyond the doubles and the analysis says so instead of showing an
+// empty window.
+TEST(Redfit, AnyUnitOfTheValues)
+{
+    for (const double unit : {1e150, 1e-150, 1e200, 1e-200}) {
+        SCOPED_TRACE(unit);
+        TarrayD x = EvenValues;
+        for (size_t i = 1; i < x.size(); ++i)
+            x[i] *= unit;
+        const Series s = prepared(pairs(rowpositions(100), x));
+        testsupport::modal().clear();
+        runtimegenerator().seed(52);
+        const Result r = compute(s, settings(Rectangle, 2, 2), runtimegenerator());
+        EXPECT_NEAR(r.tau, 1.8781185985244622, 2e-6);
+        if (unit == 1e200 || unit == 1e-200) {
+            EXPECT_FALSE(r.complete);
+            EXPECT_EQ(testsupport::modal().messages(), QStringList{"Spectral power beyond the range of numbers"});
+            continue;
+        }
+        ASSERT_TRUE(r.complete) << testsupport::modal().messages().join("; ").toStdString();
+        EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+        EXPECT_NEAR(r.gxx[6] / unit / unit, 11.249519865122704, 1e-11);
+        EXPECT_NEAR(r.gredth[13] / unit / unit, 4.400202925522176, 2e-6 * 4.4);
+    }
+    testsupport::modal().clear();
+}
+
 TEST(Redfit, TauFromTheSegmentsLeastSquaresFits)
 {
     testsupport::modal().clear();

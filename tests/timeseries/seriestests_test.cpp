@@ -416,6 +416,34 @@ TEST(PointEvents, MonteCarloPHoldsItsLevel)
     }
 }
 
+// The tests do not depend on the origin and unit of time: the eight events
+// above less 4.7 in units of 3e307 (a span beyond the largest double) or of
+// 1e-300 give the statistics worked by hand above and, after the same seed,
+// the same Monte Carlo p.
+TEST(PointEvents, AnyUnitOfTime)
+{
+    TarrayD t = vec({3.5, 0.5, 1.2, 6.2, 1.9, 4.0, 6.4, 8.9});
+    std::sort(t.begin() + 1, t.end());
+    PointEvents reference, r;
+    QString message;
+    setrandomseed(-2);
+    ASSERT_TRUE(pointevents(t, 8, reference, message));
+    for (const double unit : {3e307, 1e-300}) {
+        TarrayD u = t;
+        for (size_t k = 1; k < u.size(); ++k)
+            u[k] = (u[k] - 4.7) * unit;
+        setrandomseed(-2);
+        ASSERT_TRUE(pointevents(u, 8, r, message)) << unit;
+        EXPECT_NEAR(r.dmean / unit, 1.2, 1e-12);
+        EXPECT_NEAR(r.M, 0.32142857142857134, 1e-12);
+        EXPECT_NEAR(r.Z, -0.21204023124659022, 1e-12);
+        EXPECT_NEAR(r.U, -0.8417937871268425, 1e-12);
+        EXPECT_NEAR(r.pTrend, 0.399903390167056, PTol);
+        EXPECT_EQ(r.mcPoisson, reference.mcPoisson) << unit;
+        EXPECT_EQ(r.mcTrend, reference.mcTrend) << unit;
+    }
+}
+
 // Evenly spaced events give M = 0, a negative Z and U = 0; two events M = 0
 // with E = 1/e - 0.189, a Monte Carlo p of 1 and no Laplace test (no
 // interior event); equal times are refused.

@@ -127,9 +127,35 @@ TEST(TwoSampleT, ZeroVariance)
     const TwoSamples s = samples({0.1, 0.1, 0.1}, {1, 2, 3});
     const QString t = ttests(s, 99, 99);
     EXPECT_TRUE(t.endsWith("<b>Variance:</b><ind x=\"100\">0<ind x=\"220\"><b>Variance:</b><ind x=\"320\">1<br><br>"
-                           "<b>Zero variance, can not perform tests<br>"));
+                           "<b>Zero variance, can not perform tests</b><br>"));
     EXPECT_EQ(interval(t, "95% conf.:"), std::make_pair(0.1, 0.1));
     EXPECT_TRUE(Ftests(s, 99).endsWith("<br><br><b>Zero variance, can not perform tests</b><br>"));
+}
+
+// The fixture in units of 1e-150 (variances near 1e-301, whose product is
+// below the doubles) gives the statistics of the fixture (scipy, above);
+// values near +-1e308 have a variance beyond the doubles: no t, F or p, as
+// for zero variance.
+TEST(TwoSampleT, TinyUnitsAndVariancesBeyondTheDoubles)
+{
+    TwoSamples tiny = fixture();
+    for (TarrayD *x : {&tiny.x1, &tiny.x2})
+        for (size_t i = 1; i < x->size(); ++i)
+            (*x)[i] *= 1e-150;
+    const QString t = ttests(tiny, 0, 0), f = Ftests(tiny, 0);
+    expectShown(value(t, "t :"), 4.211624125889893);
+    expectShown(value(t, "t :", 3), 0.0010172905922985935);
+    expectShown(value(t, "Uneq. var. t :", 3), 0.0009560264272848536);
+    expectShown(value(t, "Exact permutation:", 2), 0.002331002331002331);
+    expectShown(value(f, "F :"), 1.2558886509635971);
+    expectShown(value(f, "F :", 3), 0.7971403982490908);
+    expectShown(value(f, "Exact permutation:", 2), 0.7072261072261072);
+
+    const TwoSamples huge = samples({1e308, -1e308, 1e308, -1e308, 5}, {1, 2, 3, 4, 5});
+    const QString refusal = QStringLiteral("<br><br><b>Variance too large to compute, can not perform tests</b><br>");
+    EXPECT_TRUE(ttests(huge, 99, 99).endsWith(refusal));
+    EXPECT_TRUE(Ftests(huge, 99).endsWith(refusal));
+    EXPECT_EQ(value(ttests(huge, 0, 0), "Mean:"), 1); // by hand, without overflow
 }
 
 TEST(TwoSampleF, AgainstScipy)

@@ -96,6 +96,15 @@ TEST(Unisummary, SmallAndDegenerateSamples)
     EXPECT_NEAR(huge.values[8] / 1e308, 0.9309493362512629, 1e-14);
     EXPECT_NEAR(huge.values[12], -0.12476924536148594, 1e-12);
     EXPECT_NEAR(huge.values[13], -2.4416272189349115, 1e-12);
+    // The 5 beside values that cancel (by hand: sum 5, mean 1; R's sum of the
+    // unsorted values 5, quantile(type = 6) -1e308 and 1e308); the variance
+    // and the coefficient of variation are beyond the doubles ("NA").
+    const SummaryColumn cancelling = summarystats("x", sorted({1e308, -1e308, 1e308, -1e308, 5}));
+    const double expected[][2] = {{4, 5}, {5, 1}, {9, 5}, {10, -1e308}, {11, 1e308}};
+    for (const auto &[row, value] : expected)
+        EXPECT_EQ(cancelling.values[int(row)], value) << summarylabels()[int(row) - 1].toStdString();
+    EXPECT_FALSE(std::isfinite(cancelling.values[7]));
+    EXPECT_FALSE(std::isfinite(cancelling.values[15]));
     const SummaryColumn none = summarystats("x", TarrayD{0});
     EXPECT_EQ(none.n, 0);
     EXPECT_TRUE(std::isnan(none.values[5]));

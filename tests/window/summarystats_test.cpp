@@ -28,4 +28,20 @@ TEST(SummaryStatistics, GridOfAColumnAndARefusedBootstrapN)
     EXPECT_TRUE(dumps[2].startsWith("Error: 'abc' is not a valid integer value\n" + grid)) << dumps[2].toStdString();
 }
 
+// A small value beside values near +-1e308 that cancel: by hand the sum 5
+// and the mean 1 (R's sum of the unsorted values), the variance beyond the
+// doubles; the histogram and the box plot of the same values span more than
+// an axis holds and say so rather than showing an empty window.
+TEST(SummaryStatistics, ValuesNearTheLargestDouble)
+{
+    QStringList args = valuecolumn({"1e308", "-1e308", "1e308", "-1e308", "5"});
+    args << "--select" << "1" << "1" << "1" << "5" << "--menu" << "Univariate > Summary statistics" << "--dump"
+         << "--menu" << "Plot > Histogram" << "--dump" << "--menu" << "Plot > Barchart/Boxplot" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    for (const char *row : {"\r\nSum\t5\r\nMean\t1\r\n", "\r\nVariance\tNA\r\n", "\r\nMedian\t5\r\n"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(row))) << row << "\n" << run.out.toStdString();
+    EXPECT_EQ(run.out.count("== messages ==\nError: Values too far apart to plot\n"), 2) << run.out.toStdString();
+}
+
 } // namespace summarystats_test

@@ -159,4 +159,57 @@ TEST(Timeseries, WalshOfSixteenValues)
                       "\n0.3125\t0.40625\n", "\n0.5\t0.015625\n"});
 }
 
+// A series in a unit near the largest double gives what its twin in small
+// numbers gives, where the sums of squares of the plain values overflowed.
+// Point events at -2, -1, 0, 1.2, 2 (by hand: U = 0.1, M = 0.05) times 5e307;
+// the ARMA(2, 0) fit of twelve values (R's arima(method = "ML"): ar
+// -0.85113, -0.64923 in its signs, log-likelihood -10.987) and in units of
+// 1e308 the same coefficients and a log-likelihood lower by 12 log 1e308 =
+// 8510.9 (each density divided by the unit); REDFIT's tau of 40 values times 1e307, whose power (1e614)
+// no double holds, so the window says why instead of staying empty.
+TEST(Timeseries, UnitsNearTheLargestDouble)
+{
+    const auto runin = [](const QStringList &values, double unit, const QString &menu, const QStringList &steps) {
+        QStringList scaled;
+        for (const QString &value : values)
+            scaled << QString::number(value.toDouble() * unit, 'g', 17);
+        QStringList args = valuecolumn(scaled);
+        args << "--select" << "1" << "1" << "1" << QString::number(values.size()) << "--menu" << menu << steps
+             << "--dump";
+        const DriveRun run = runDriver(args);
+        EXPECT_EQ(run.status, 0) << run.out.toStdString();
+        return QString(run.out).replace("\r\n", "\n");
+    };
+    const QStringList events{"-2", "-1", "0", "1.2", "2"};
+    const QString twin = runin(events, 1, "Timeseries > Point events", {}),
+                  huge = runin(events, 5e307, "Timeseries > Point events", {});
+    for (const char *part : {"U:\t0.1\tp (no trend):\t0.92034\n", "M statistic:\t0.05\n"}) {
+        EXPECT_TRUE(twin.contains(part)) << twin.toStdString();
+        EXPECT_TRUE(huge.contains(part)) << huge.toStdString();
+    }
+    EXPECT_TRUE(huge.contains("Mean waiting time:\t5E307\n")) << huge.toStdString();
+    EXPECT_EQ(huge.mid(huge.indexOf("M statistic")), twin.mid(twin.indexOf("M statistic")));
+
+    const QStringList series = QString("1 -1 1 -1 0 1 -1 -1 1 0 -1 1").split(' ');
+    const auto coefficients = [](const QString &dump) {
+        const qsizetype start = dump.indexOf("== grid TMSFMXGrid2 ==");
+        return dump.mid(start, dump.indexOf("== grid", start + 1) - start);
+    };
+    const QString armatwin = runin(series, 1, "Timeseries > ARMA", {}),
+                  armahuge = runin(series, 1e308, "Timeseries > ARMA", {});
+    EXPECT_TRUE(coefficients(armatwin).contains("AR\tMA\n0.851211\t\n0.649504\t\n")) << armatwin.toStdString();
+    EXPECT_EQ(coefficients(armahuge), coefficients(armatwin));
+    EXPECT_TRUE(armatwin.contains("lhoodLabel: -10.99\n"));
+    EXPECT_TRUE(armahuge.contains("lhoodLabel: -8521\n")) << armahuge.toStdString();
+
+    const QStringList forty = HundredValues.mid(0, 40);
+    const QString redtwin = runin(forty, 1, RedfitMenu, {"--click", "computeButton"}),
+                  redhuge = runin(forty, 1e307, RedfitMenu, {"--click", "computeButton"});
+    EXPECT_TRUE(redtwin.contains("== messages ==\n== grid")) << redtwin.toStdString();
+    EXPECT_TRUE(redhuge.contains("== messages ==\nError: Spectral power beyond the range of numbers\n"))
+        << redhuge.toStdString();
+    for (const QString &dump : {redtwin, redhuge})
+        EXPECT_TRUE(dump.contains("tauLabel: 1.101\n")) << dump.toStdString();
+}
+
 } // namespace timeseries_test

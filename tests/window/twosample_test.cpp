@@ -48,4 +48,29 @@ TEST(TwoSampleTests, DumpThenRecomputeTheTTab)
         EXPECT_EQ(first[view] != second[view], view == "t_HTMLText") << view.toStdString();
 }
 
+// A sample of values near +-1e308 has a variance beyond the doubles: the t
+// and F tabs say so and show no statistic or p beside it (the exact
+// permutation p of 0 among them), while its mean is 1 by hand.
+TEST(TwoSampleTests, VarianceBeyondTheDoubles)
+{
+    QStringList args;
+    const QStringList a{"1e308", "-1e308", "1e308", "-1e308", "5"};
+    for (int r = 0; r < a.size(); ++r)
+        args << "--cell" << "1" << QString::number(r + 1) << a[r] << "--cell" << "2" << QString::number(r + 1)
+             << QString::number(r + 1);
+    args << "--select" << "1" << "1" << "2" << "5" << "--menu"
+         << "Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList dumps = run.out.split("== messages ==\n");
+    ASSERT_EQ(dumps.size(), 2) << run.out.toStdString();
+    const QMap<QString, QString> shown = views(dumps[1]);
+    EXPECT_TRUE(shown["t_HTMLText"].contains("Mean:\t1\tMean:\t3\r\n")) << shown["t_HTMLText"].toStdString();
+    for (const char *view : {"t_HTMLText", "F_HTMLText"}) {
+        EXPECT_TRUE(shown[view].contains("Variance:\tNA\tVariance:\t2.5\r\n")) << shown[view].toStdString();
+        EXPECT_TRUE(shown[view].contains("Variance too large to compute, can not perform tests"));
+        EXPECT_FALSE(shown[view].contains("p (same")) << shown[view].toStdString();
+    }
+}
+
 } // namespace twosample_test
