@@ -58,7 +58,7 @@ int TfileData::readexceldata(const QByteArray &bytes, const QString &fname, cons
         return ReaderRefused;
     }
     if (!chooseStart())
-        return ReaderNotMine;
+        return ReaderCancelled;
     const qint64 needRows = static_cast<qint64>(excelstartrow) + sheet->rows;
     const qint64 needCols = static_cast<qint64>(excelstartcol) + sheet->cols;
     if (!fitsTable(needRows, needCols))

@@ -19,10 +19,12 @@ public:
     // (openfile.cpp, nativefile.cpp, oldnativefile.cpp, textexchange.cpp,
     // excelfile.cpp). Readers return 0 when they filled the table,
     // ReaderNotMine when the file is not theirs (the text import takes it
-    // over) and ReaderRefused after their own message; writers return 0, or
-    // 1 after their own message.
+    // over), ReaderRefused after their own message and ReaderCancelled when
+    // the user cancelled a question of theirs (the open ends); writers
+    // return 0, or 1 after their own message.
     static constexpr int ReaderNotMine = 1;
     static constexpr int ReaderRefused = 2;
+    static constexpr int ReaderCancelled = 3;
     static constexpr qint64 MaxFileCells = 100'000'000; // larger tables are refused
     // Why a file's table of rows by cols is refused; empty when it fits.
     static QString tableSizeError(qint64 rows, qint64 cols);
@@ -44,7 +46,9 @@ public:
     int readoldvurnfile(const QString &fname);
     int readoldvurndata(const QByteArray &bytes);
     static QString nextoken(const QString &s, int &tpos);
-    void readtextfile(const QString &fname);
+    // The import dialog on a file; notice, when given, says why no other
+    // reader took it.
+    void readtextfile(const QString &fname, const QString &notice = {});
     // The import dialog's work: the text (UTF-8) into a fresh table, from
     // grid column firstcol and row firstrow on; completes the load. Quoted
     // fields follow the CSV rules; a line of names with one field fewer than
@@ -75,7 +79,7 @@ public:
     static int countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep);
     int readexcel(const QString &fname);
     // The first worksheet from the cell that chooseStart leaves in
-    // excelstartcol and excelstartrow (false: not read, ReaderNotMine).
+    // excelstartcol and excelstartrow (false: cancelled, ReaderCancelled).
     int readexcelsheet(const QString &fname, const std::function<bool()> &chooseStart);
     // The same on a file's bytes already read (the fuzz target calls it);
     // fname names the file in the message.

@@ -27,14 +27,20 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
     connect(buttons.ok, &QPushButton::clicked, this, &TimportfileForm::okButtonClick);
     connect(buttons.cancel, &QPushButton::clicked, this, &TimportfileForm::cancelButtonClick);
 
+    readerLabel = new QLabel(this);
+    readerLabel->setObjectName(QStringLiteral("readerLabel"));
+    readerLabel->setWordWrap(true);
+    readerLabel->setTextFormat(Qt::PlainText);
+    readerLabel->hide();
     missingLabel = new QLabel(this);
     missingLabel->setObjectName(QStringLiteral("missingLabel"));
     separatorLabel = new QLabel(this);
     separatorLabel->setObjectName(QStringLiteral("separatorLabel"));
     separatorLabel->setWordWrap(true);
     if (auto *column = qobject_cast<QBoxLayout *>(this->QWidget::layout())) {
-        column->insertWidget(1, missingLabel);
-        column->insertWidget(2, separatorLabel);
+        column->insertWidget(0, readerLabel);
+        column->insertWidget(2, missingLabel);
+        column->insertWidget(3, separatorLabel);
     }
     for (QRadioButton *radio : findChildren<QRadioButton *>())
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
@@ -43,7 +49,7 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
         });
 }
 
-void TimportfileForm::execute(const QString &fname)
+void TimportfileForm::execute(const QString &fname, const QString &notice)
 {
     QByteArray bytes;
     QString error;
@@ -59,6 +65,8 @@ void TimportfileForm::execute(const QString &fname)
     whitespaceRadio->setChecked(guess.sep == TfileData::Separator::Whitespace);
     commaRadio->setChecked(guess.sep == TfileData::Separator::Comma);
     layout.choose(guess.firstcol, guess.firstrow);
+    readerLabel->setText(notice);
+    readerLabel->setVisible(!notice.isEmpty());
     showWhatTheChoicesRead();
     show();
 }

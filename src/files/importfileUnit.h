@@ -2,8 +2,9 @@
 // "Import text file": opened on a file that no reader claims. The user says
 // where names and data are and how fields are separated; Import replaces
 // the table, Cancel leaves it as it is. It says how many cells the import
-// will read as missing values (cells reading NA among numbers), and when
-// the separator chosen seems not to be the file's.
+// will read as missing values (cells reading NA among numbers), when the
+// separator chosen seems not to be the file's, and why the reader of the
+// format the file was taken for did not read it.
 
 #include "files/filedata.h"
 #include "files/importsettingsUnit.h"
@@ -19,14 +20,15 @@ class TimportfileForm : public Tform {
 public:
     explicit TimportfileForm(QWidget *owner = nullptr);
 
-    // Loads the file's lines and shows the dialog.
-    void execute(const QString &fname);
+    // Loads the file's lines and shows the dialog, with the notice when
+    // there is one.
+    void execute(const QString &fname, const QString &notice = {});
 
     QString filename;
     QByteArray slist; // the file's text as UTF-8
     TableLayoutChoice layout;
     QRadioButton *tabRadio, *whitespaceRadio, *commaRadio;
-    QLabel *missingLabel, *separatorLabel;
+    QLabel *readerLabel, *missingLabel, *separatorLabel;
 
     void okButtonClick();
     void cancelButtonClick();

@@ -5,6 +5,7 @@
 // digit) and the row's symbol and colour ("_" and one or two digits), each
 // followed by one more character before the name itself.
 
+#include "files/exchangefile.h"
 #include "files/filetext.h"
 #include "files/filedata.h"
 #include "platform/textfile.h"
@@ -89,9 +90,13 @@ std::string_view decodeColumnName(GridModel &g, int col, std::string_view field)
 
 } // namespace
 
+// The first line begins with the marker, a lone "." before the column
+// names: text whose first number is written without its leading zero
+// (".5") is not such a file.
 bool TfileData::isoldvurnfile(const QString &fname) const
 {
-    return platform::firstCharacter(fname) == QLatin1Char('.');
+    const QByteArray head = exchange::fileHead(fname);
+    return head.startsWith('.') && (head.size() == 1 || std::string_view(" \t\r\n").find(head[1]) != std::string_view::npos);
 }
 
 int TfileData::readoldvurnfile(const QString &fname)

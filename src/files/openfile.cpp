@@ -34,21 +34,24 @@ const ExtensionReader kExtensionReaders[] = {
 };
 
 // Content recognisers in the order they are asked; the first that claims
-// the file names its reader.
+// the file names its reader. A recogniser only guesses from the file's
+// start: when its reader refuses the file, the text import takes it, saying
+// what the file was taken for and why that failed.
 struct ContentReader {
     Recogniser recognise;
     Reader read;
     bool native;
+    const char *takenFor;
 };
 const ContentReader kContentReaders[] = {
-    {&TfileData::isnexusFile, &TfileData::ReadNexusFile, false},
-    {&TfileData::isTpsFile, &TfileData::ReadTpsFile, false},
-    {&TfileData::isbgdatumFile, &TfileData::ReadBgDatumFile, false},
-    {&TfileData::israscFile, &TfileData::readrascfile, false},
-    {&TfileData::isfastafile, &TfileData::readfastafile, false},
-    {&TfileData::isarlequinFile, &TfileData::readarlequinFile, false},
-    {&TfileData::isoldvurnfile, &TfileData::readoldvurnfile, true},
-    {&TfileData::isvurnfile, &TfileData::readvurnfile, true},
+    {&TfileData::isnexusFile, &TfileData::ReadNexusFile, false, "a Nexus file"},
+    {&TfileData::isTpsFile, &TfileData::ReadTpsFile, false, "a TPS file"},
+    {&TfileData::isbgdatumFile, &TfileData::ReadBgDatumFile, false, "a BG datum file"},
+    {&TfileData::israscFile, &TfileData::readrascfile, false, "a RASC file"},
+    {&TfileData::isfastafile, &TfileData::readfastafile, false, "a FASTA file"},
+    {&TfileData::isarlequinFile, &TfileData::readarlequinFile, false, "an Arlequin file"},
+    {&TfileData::isoldvurnfile, &TfileData::readoldvurnfile, true, "an older Vurn data file"},
+    {&TfileData::isvurnfile, &TfileData::readvurnfile, true, "a Vurn data file"},
 };
 
 // Save as: the filter picked (one-based, in this order) chooses the
@@ -137,6 +140,7 @@ void TfileData::openfile(const QString &fname)
     int result = ReaderNotMine;
     bool native = false;
     bool chosen = false;
+    QString guessedWrong; // why the reader of a recognised format refused the file
     const QString extension = extensionOf(fname);
     for (const ExtensionReader &e : kExtensionReaders)
         if (!chosen && (e.caseSensitive ? extension == QLatin1String(e.extension)
@@ -146,7 +150,14 @@ void TfileData::openfile(const QString &fname)
         }
     for (const ContentReader &c : kContentReaders)
         if (!chosen && (this->*c.recognise)(fname)) {
+            // The reader's messages wait until it is known whether they stand.
+            platform::HeldMessages held;
             result = (this->*c.read)(fname);
+            if (result == ReaderRefused) {
+                guessedWrong = QStringLiteral("Not read as %1: %2")
+                                   .arg(QLatin1String(c.takenFor), held.take().join(QLatin1Char('\n')));
+                result = ReaderNotMine;
+            }
             native = c.native;
             chosen = true;
         }
@@ -161,13 +172,13 @@ void TfileData::openfile(const QString &fname)
     doundo = undoWasOn;
     if (result != ReaderNotMine)
         return;
-    // A binary file that no reader claims would only fill the table with
-    // noise; a reader that passed its file on (a spreadsheet whose settings
-    // were cancelled) leaves the choice to the import dialog.
-    if (!chosen && !filetext::looksLikeText(fname))
+    // A binary file that no reader takes would only fill the table with
+    // noise; a reader chosen by the extension that passed its file on leaves
+    // the choice to the import dialog.
+    if ((!chosen || !guessedWrong.isEmpty()) && !filetext::looksLikeText(fname))
         filetext::reportOpenError(fname, filetext::unknownFormatReason());
     else
-        readtextfile(fname);
+        readtextfile(fname, guessedWrong);
 }
 
 bool TfileData::settleUnsavedChanges(const QString &before)

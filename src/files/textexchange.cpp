@@ -613,9 +613,9 @@ int TfileData::countMissingNA(const QByteArray &utf8, int firstcol, int firstrow
     return importShape(ImportBlocks(text, sep), firstcol, firstrow).naCells;
 }
 
-void TfileData::readtextfile(const QString &fname)
+void TfileData::readtextfile(const QString &fname, const QString &notice)
 {
-    findorcreateform<TimportfileForm>(formOwner())->execute(fname);
+    findorcreateform<TimportfileForm>(formOwner())->execute(fname, notice);
 }
 
 bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, Separator sep, const QString &fname)

@@ -282,13 +282,15 @@ void normaliseconfigurations(TarrayDD &x, int n, int k, int dims, TarrayD &size)
 {
     const int m = k * dims;
     size.assign(n + 1, 0.0);
+    TarrayD axis(k + 1);
     for (int i = 1; i <= n; ++i) {
         double *xi = &x[i][1];
         for (int a = 0; a < dims; ++a) {
-            double centre = 0;
             for (int j = 0; j < k; ++j)
-                centre += xi[j * dims + a];
-            centre /= k;
+                axis[j + 1] = xi[j * dims + a];
+            // meanvec: coinciding landmarks (0.1, 0.7 three times) centre to
+            // exactly 0 and so have no size, as whole numbers do.
+            const double centre = meanvec(axis);
             for (int j = 0; j < k; ++j)
                 xi[j * dims + a] -= centre;
         }

@@ -34,17 +34,29 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
             M[a][i] = s;
         }
     fit.coef = TarrayDD(k + 1, d + 1);
-    for (int a = 1; a <= k; ++a)
-        for (int j = 1; j <= d; ++j) {
+    for (int j = 1; j <= d; ++j) {
+        // A response of one value is its constant, with no residual: the
+        // products below would leave rounding (0.7 fitted as 0.7 + 1e-16,
+        // slopes of 1e-17) that its t and the MANOVA read as a fit.
+        bool equal = true;
+        for (int i = 2; i <= n && equal; ++i)
+            equal = Y[i][j] == Y[1][j];
+        for (int a = 1; a <= k; ++a) {
             double s = 0;
-            for (int i = 1; i <= n; ++i)
-                s += M[a][i] * Y[i][j];
+            if (equal)
+                s = a == 1 ? Y[1][j] : 0;
+            else
+                for (int i = 1; i <= n; ++i)
+                    s += M[a][i] * Y[i][j];
             fit.coef[a][j] = s;
         }
+    }
     fit.fitted = TarrayDD(n + 1, d + 1);
     fit.resid = TarrayDD(n + 1, d + 1);
     fit.sse.assign(d + 1, 0.0);
-    for (int j = 1; j <= d; ++j)
+    fit.exact.assign(d + 1, false);
+    for (int j = 1; j <= d; ++j) {
+        double squares = 0;
         for (int i = 1; i <= n; ++i) {
             double f = 0;
             for (int a = 1; a <= k; ++a)
@@ -52,19 +64,13 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
             fit.fitted[i][j] = f;
             fit.resid[i][j] = Y[i][j] - f;
             fit.sse[j] += fit.resid[i][j] * fit.resid[i][j];
+            squares += Y[i][j] * Y[i][j];
         }
-    return true;
-}
-
-bool ludeterminant(TarrayDD a, int d, double &det)
-{
-    TarrayI indx(d + 1);
-    double sign = 1;
-    if (!ludecomp(a, d, indx, sign))
-        return false;
-    det = sign;
-    for (int j = 1; j <= d; ++j)
-        det *= a[j][j];
+        // Rounding is measured against the values themselves, not their
+        // spread: a large constant offset in y leaves residuals of its
+        // rounding, far above the spread's.
+        fit.exact[j] = negligible(fit.sse[j], squares, 1e-20);
+    }
     return true;
 }
 
@@ -77,7 +83,7 @@ double tprob(double t, double df)
 
 double fprob(double F, double df1, double df2)
 {
-    if (std::isnan(F) || df1 <= 0 || df2 <= 0)
+    if (!(F >= 0) || df1 <= 0 || df2 <= 0)
         return notavailable;
     return betai(df2 / 2, df1 / 2, df2 / (df2 + df1 * F));
 }

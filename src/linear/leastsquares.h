@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the linear model dialogs share: the least-squares fit of several
-// dependent variables on one design matrix, determinants by LU decomposition,
-// Rao's F approximation of Wilks' lambda and the p values of t and F.
+// dependent variables on one design matrix, Rao's F approximation of Wilks'
+// lambda and the p values of t and F.
 //
 // Matrices are indexed from 1. A value that cannot be computed is NaN; the
 // dialogs write it as "NA".
@@ -9,28 +9,30 @@
 #include "numlib/arrays.h"
 
 #include <limits>
+#include <vector>
 
 inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
 
 // The least-squares fit of the n x d responses Y on the n x k design X (its
 // first column the constant 1): inverse = (X'X)^-1, coef = (X'X)^-1 X'Y
 // (k x d), fitted and resid (n x d), sse[j] the residual sum of squares of
-// response j.
+// response j. A response whose values are all equal gets exactly that value
+// as its constant, 0 for the other coefficients and residuals of 0.
 struct LeastSquaresFit {
     TarrayDD inverse, coef, fitted, resid;
     TarrayD sse;
+    // exact[j]: response j is fitted but for rounding (sse[j] below 1e-20 of
+    // its sum of squares), so it has no error variance and no F or t.
+    std::vector<bool> exact;
 };
 
 // False when X'X is singular or has a pivot below 1e-30 (no message shown).
 bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, LeastSquaresFit &fit);
 
-// The determinant of the d x d matrix a by LU decomposition; false when a
-// row of a is all zero.
-bool ludeterminant(TarrayDD a, int d, double &det);
-
 // The two-sided p of Student's t with df degrees of freedom; NaN when t is not finite.
 double tprob(double t, double df);
-// The upper tail of F with df1 and df2 degrees of freedom; NaN when F is not a number.
+// The upper tail of F with df1 and df2 degrees of freedom; NaN when F is
+// negative or not a number.
 double fprob(double F, double df1, double df2);
 
 // Rao's F approximation for Wilks' lambda with d responses, h hypothesis and

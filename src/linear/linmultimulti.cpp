@@ -1,6 +1,8 @@
 #include "linear/linmultimulti.h"
 
 #include "numlib/densekernels.h"
+#include "numlib/descriptive.h"
+#include "numlib/linsolve.h"
 
 #include <cmath>
 
@@ -24,9 +26,13 @@ CoefficientStats coefficientstats(const LeastSquaresFit &fit, int j, int k, doub
     CoefficientStats c;
     c.coef = fit.coef[k][j];
     if (fit.inverse[k][k] >= 0) {
-        c.se = std::sqrt(fit.sse[j] * fit.inverse[k][k] / nu);
-        c.t = c.coef / c.se;
-        c.p = tprob(c.t, nu);
+        // An exact fit (a dependent of one value, or one the independents
+        // give exactly) has no error variance, so no t.
+        c.se = fit.exact[j] ? 0 : std::sqrt(fit.sse[j] * fit.inverse[k][k] / nu);
+        if (!fit.exact[j]) {
+            c.t = c.coef / c.se;
+            c.p = tprob(c.t, nu);
+        }
     }
     if (k >= 2) {
         const double r = clampedcorrelation(y, x, n);
@@ -54,13 +60,14 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         return r;
     }
 
-    // Fitted values about each dependent's mean.
+    // Fitted values about each dependent's mean (a dependent of one value
+    // has that value as its mean, so it gets 0).
     TarrayDD centred(n + 1, d + 1);
+    TarrayD y(n + 1), x(n + 1);
     for (int j = 1; j <= d; ++j) {
-        double mean = 0;
         for (int i = 1; i <= n; ++i)
-            mean += Y[i][j];
-        mean /= n;
+            y[i] = Y[i][j];
+        const double mean = meanvec(y);
         for (int i = 1; i <= n; ++i)
             centred[i][j] = fit.fitted[i][j] - mean;
     }
@@ -70,27 +77,24 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         for (int k = 1; k <= d; ++k)
             T[j][k] = E[j][k] + H[j][k];
 
-    double detE = 0, detT = 0;
+    // E singular beside T (a dependent of one value, or one fitted exactly)
+    // leaves no test, overall or of an independent, as R refuses it.
     bool possible = n >= d + 2;
     if (!possible)
         r.manovaMessage = QStringLiteral("Need two more cases than variables for MANOVA");
-    possible = possible && ludeterminant(E, d, detE);
-    if (possible && ludeterminant(T, d, detT) && detT != 0)
-        r.overall = {true, raotest(detE / detT, d, q, r.nu)};
-    else
-        r.overall.test = raotest(1, d, q, r.nu); // the degrees of freedom alone
-    if (!r.overall.lambdaValid)
-        r.overall.test.lambda = notavailable;
+    possible = possible && errorfullrank(E, T, d);
+    r.overall = {possible, raotest(possible ? wilkslambda(E, T, d) : notavailable, d, q, r.nu)};
 
     for (int j = 1; j <= q; ++j) {
         IndependentTest t;
         LeastSquaresFit reduced;
-        t.partial.test = raotest(1, d, 1, r.nu);
-        t.partial.test.lambda = notavailable;
+        t.partial.test = raotest(notavailable, d, 1, r.nu);
         if (!leastsquares(design(data, n, d, q, j), n, q, Y, d, reduced)) {
             t.reducedSingular = true;
-        } else if (double detR = 0; possible && ludeterminant(dense::crossproducts(reduced.resid, n, d), d, detR) && detR != 0) {
-            t.partial = {true, raotest(detE / detR, d, 1, r.nu)};
+        } else if (possible) {
+            // The reduced model's residuals hold E's and more: lambda in [0, 1].
+            const double lambda = wilkslambda(E, dense::crossproducts(reduced.resid, n, d), d);
+            t.partial = {!std::isnan(lambda), raotest(lambda, d, 1, r.nu)};
         }
         r.independents.push_back(t);
     }
@@ -102,14 +106,13 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
             ssr += centred[i][l] * centred[i][l];
         t.R2 = ssr / (fit.sse[l] + ssr);
         const double F = (ssr / q) / (fit.sse[l] / r.nu);
-        if (F > 0) {
+        if (F > 0 && !fit.exact[l]) {
             t.F = F;
             t.p = fprob(F, q, r.nu);
         }
         r.dependents.push_back(t);
     }
 
-    TarrayD y(n + 1), x(n + 1);
     for (int j = 1; j <= d; ++j) {
         for (int i = 1; i <= n; ++i)
             y[i] = Y[i][j];

@@ -24,11 +24,8 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
         return r;
     }
     TarrayD y(n + 1);
-    double squares = 0;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i)
         y[i] = Y[i][1];
-        squares += y[i] * y[i];
-    }
     if (allequal(y)) {
         r.error = QStringLiteral("All dependent values equal - multiple regression failed");
         return r;
@@ -41,11 +38,8 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
     r.adjustedR2 = 1 - (1 - r.R2) * (n - 1) / r.df2;
     if (r.R2 >= 0)
         r.multipleR = std::sqrt(r.R2);
-    // Residuals at the level of rounding: an exact fit has no error
-    // variance, so neither F nor t exists. Rounding is measured against the
-    // values themselves, not their spread: a large constant offset in y
-    // leaves residuals of its rounding, far above the spread's.
-    const bool exactfit = negligible(sse, squares, 1e-20);
+    // An exact fit has no error variance, so neither F nor t exists.
+    const bool exactfit = fit.exact[1];
     if (p > 0 && !exactfit) {
         r.F = (r.R2 / r.df1) / ((1 - r.R2) / r.df2);
         r.pF = fprob(r.F, r.df1, r.df2);

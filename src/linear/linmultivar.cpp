@@ -2,47 +2,20 @@
 
 #include "numlib/densekernels.h"
 #include "numlib/descriptive.h"
-#include "numlib/eigen.h"
 #include "numlib/geometry.h"
+#include "numlib/linsolve.h"
 
-#include <algorithm>
 #include <cmath>
 
 int filldependentmeans(TarrayDD &arr, int M, int N)
 {
-    for (int c = 2; c <= N; ++c) {
-        double sum = 0;
-        int count = 0;
-        for (int i = 1; i <= M; ++i)
-            if (!ismissing(arr[i][c])) {
-                sum += arr[i][c];
-                ++count;
-            }
-        if (count == 0)
+    for (int c = 2; c <= N; ++c)
+        if (!fillcolumnmean(arr, M, c))
             return c;
-        for (int i = 1; i <= M; ++i)
-            if (ismissing(arr[i][c]))
-                arr[i][c] = sum / count;
-    }
     return 0;
 }
 
 namespace {
-
-// E is symmetric and positive semi-definite; a smallest eigenvalue below
-// 1e-10 of the largest makes it singular up to rounding (collinear
-// dependents, Procrustes-fitted coordinates), where an LU decomposition
-// would "succeed" on tiny pivots and give a meaningless lambda.
-bool multivarnonsingular(TarrayDD E, int p)
-{
-    TarrayD d;
-    int iter = 0;
-    eigenvaluessym(E, p, d, iter, true);
-    if (iter != 0)
-        return false;
-    const auto [lo, hi] = std::minmax_element(d.begin() + 1, d.end());
-    return *hi > 0 && *lo >= 1e-10 * *hi;
-}
 
 // The MANOVA of the lines: H from the fitted values about the means, E from
 // the residuals, each over the m rows. When the test cannot run only their
@@ -51,11 +24,11 @@ void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, Multi
 {
     const int p = r.dependents;
     TarrayDD fitted(m + 1, p + 1), resid(m + 1, p + 1);
+    TarrayD y(m + 1);
     for (int j = 1; j <= p; ++j) {
-        double mean = 0;
         for (int i = 1; i <= m; ++i)
-            mean += Y[i][j];
-        mean /= m;
+            y[i] = Y[i][j];
+        const double mean = meanvec(y); // equal values: that value, exactly
         for (int i = 1; i <= m; ++i) {
             const double f = r.slopes[j] * x[i] + r.intercepts[j];
             fitted[i][j] = f - mean;
@@ -89,16 +62,18 @@ void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, Multi
     r.R2 = traceH / (traceE + traceH);
     r.MSE = traceE / ((m - 2.0) * p);
 
-    if (!testable || !multivarnonsingular(E, p))
+    if (!testable)
         return;
     TarrayDD T(p + 1, p + 1);
     for (int j = 1; j <= p; ++j)
         for (int k = 1; k <= p; ++k)
             T[j][k] = E[j][k] + H[j][k];
-    double detE = 0, detT = 0;
-    if (!ludeterminant(E, p, detE) || !ludeterminant(T, p, detT) || detT == 0)
+    // Collinear dependents or Procrustes-fitted coordinates leave E singular
+    // up to rounding, where a determinant would still give a lambda.
+    const double lambda = wilkslambda(E, T, p);
+    if (std::isnan(lambda))
         return;
-    r.manova = raotest(detE / detT, p, 1, m - 2);
+    r.manova = raotest(lambda, p, 1, m - 2);
     r.manovaFailed = std::isnan(r.manova.F);
 }
 

@@ -21,6 +21,14 @@ void PolynomialWorkspace::size(int ndata, int ma)
     ys.resize(ndata + 1);
 }
 
+namespace {
+
+// The mean of v[1..n] as meanvec forms it: values all equal give that value
+// exactly, so that they centre to 0.
+double meanof(const TarrayE &v, int n) { return meanvec(TarrayD(v.begin(), v.begin() + n + 1)); }
+
+} // namespace
+
 bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWorkspace &ws, double &chisq,
             double &r2, double &F, bool quiet)
 {
@@ -43,10 +51,7 @@ bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWor
             ws.w[j] = 0;
     svdsolveext(ws.u, ws.w, ws.v, ndata, ma, ma, ma, ws.b, ws.a);
 
-    double mean = 0;
-    for (int i = 1; i <= ndata; ++i)
-        mean += y[i];
-    mean /= ndata;
+    const double mean = meanof(y, ndata);
     double sse = 0, sst = 0;
     for (int i = 1; i <= ndata; ++i) {
         double f = 0, power = 1;
@@ -58,8 +63,11 @@ bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWor
         sst += (y[i] - mean) * (y[i] - mean);
     }
     chisq = sse;
-    F = ndata - ma > 0 ? ((sst - sse) / (ma - 1)) / (sse / (ndata - ma)) : 0;
-    r2 = 1 - sse / sst;
+    // The regression's sum of squares, never below 0 where rounding puts sse
+    // a little above sst; y of one value leave 0 / 0 (NaN) for F and r2.
+    const double ssr = std::max(sst - sse, 0.0);
+    F = ndata - ma > 0 ? (ssr / (ma - 1)) / (sse / (ndata - ma)) : 0;
+    r2 = ssr / sst;
     return true;
 }
 
@@ -67,13 +75,7 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
                             StandardPolynomial &basis, double &chisq, double &r2, double &F, bool quiet)
 {
     ws.size(n, order + 1);
-    double mx = 0, my = 0;
-    for (int i = 1; i <= n; ++i) {
-        mx += x[i];
-        my += y[i];
-    }
-    mx /= n;
-    my /= n;
+    const double mx = meanof(x, n), my = meanof(y, n);
     // Equal x have no spread to standardise by (rounding could leave a tiny one).
     if (allequal(&x[1], &x[n] + 1))
         return false;

@@ -3,6 +3,7 @@
 #include "multivariate/parametric.h"
 #include "numlib/descriptive.h"
 #include "numlib/eigen.h"
+#include "numlib/linsolve.h"
 #include "platform/numberformat.h"
 #include "univariate/rowscolumns.h"
 
@@ -115,6 +116,14 @@ ManovaFit manovafit(const Tmyarray &a)
                 W[i][j] += Sk[i][j];
     }
     const TarrayDD T = centredcrossproducts(a.arr, allrows(f.m), n);
+    // Every test divides by W: a variable constant within the groups, or one
+    // that is a combination of the others there, leaves none (R refuses:
+    // "residuals have rank 1 < 2"), however large the groups' differences.
+    if (!errorfullrank(W, T, n)) {
+        f.refusal = QStringLiteral("Singular within-groups matrix (a variable constant within the groups, or a "
+                                   "combination of the others) - MANOVA failed");
+        return f;
+    }
     TarrayDD B(n + 1, n + 1), C(n + 1, n + 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {

@@ -18,6 +18,7 @@ QString manovarefusal(const Tmyarray &a);
 
 // What the tests need of the data, whatever the constraints.
 struct ManovaFit {
+    QString refusal;           // a singular within-groups matrix: nothing else is set
     int m = 0, n = 0, g = 0;  // rows, variables, groups
     std::vector<int> sizes;    // rows of group 1..g (entry 0 unused)
     TarrayD eval;              // eigenvalues of W^-1 B, descending, negatives as 0

@@ -56,6 +56,11 @@ void TmanovaForm::execute()
     if (!takeselection(arr, manovarefusal))
         return;
     fit = manovafit(*arr);
+    if (!fit.refusal.isEmpty()) {
+        platform::showError(fit.refusal);
+        arr.reset();
+        return;
+    }
     for (const QString &note : fit.notes)
         platform::showError(note);
     {

@@ -41,8 +41,10 @@ TarrayD rowsmean(const TarrayDD &x, const std::vector<int> &rows, int p)
     for (int r : rows)
         for (int j = 1; j <= p; ++j)
             m[j] += x[r][j];
+    // A column of one value has that value as its mean (the sum's rounding
+    // would leave its deviations, and a variance, above 0).
     for (int j = 1; j <= p; ++j)
-        m[j] = rows.empty() ? 0.0 : m[j] / double(rows.size());
+        m[j] = rows.empty() ? 0.0 : constantover(x, rows, j) ? x[rows.front()][j] : m[j] / double(rows.size());
     return m;
 }
 

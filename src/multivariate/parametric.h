@@ -25,7 +25,7 @@ std::vector<int> allrows(int n);
 std::vector<int> grouprows(const Tmyarray &a, int g);
 
 // The means m[1..p] of the given rows of x (1-based row numbers, p columns
-// from 1); zeros for no rows.
+// from 1; a column of one value has exactly that value); zeros for no rows.
 TarrayD rowsmean(const TarrayDD &x, const std::vector<int> &rows, int p);
 // Sum over the given rows of x of (x - m)(x - m)', m their mean: a
 // (p + 1) x (p + 1) matrix, zero for no rows.

@@ -64,8 +64,9 @@ bool reachesobserved(double statistic, double observed)
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
 {
-    const double df = na + nb - 2;
-    const double s2 = ((na - 1) * vara + (nb - 1) * varb) / df;
+    // In doubles: typed sizes may be near the largest int.
+    const double df = double(na) + nb - 2;
+    const double s2 = ((na - 1.0) * vara + (nb - 1.0) * varb) / df;
     const double se2 = na > 0 && nb > 0 ? s2 * (1.0 / na + 1.0 / nb) : NaN;
     if (!(df > 0 && se2 > 0)) {
         t = p = NaN;

@@ -357,18 +357,25 @@ double correlationofsums(double sxy, double sxx, double syy)
 
 double covariancevec(const TarrayD &x, const TarrayD &y, int n)
 {
-    double sxy = 0, sx = 0, sy = 0;
-    int c = 0;
+    // Two passes over the complete pairs, each value centred on its mean as
+    // meanvec forms it (equal values on themselves) and scaled by a power of
+    // two: equal values in either vector give exactly 0, where the one-pass
+    // sum of products less the product of sums leaves rounding that ten 0.1s
+    // turn into a covariance, and no product overflows.
+    TarrayD cx(1, 0), cy(1, 0);
     for (int i = 1; i <= n; ++i)
         if (!ismissing(x[i]) && !ismissing(y[i])) {
-            sxy += x[i] * y[i];
-            sx += x[i];
-            sy += y[i];
-            ++c;
+            cx.push_back(x[i]);
+            cy.push_back(y[i]);
         }
+    const int c = int(cx.size()) - 1;
     if (c < 2)
         return NaN;
-    return (c * sxy - sx * sy) / (double(c) * (c - 1));
+    const ScaledMoments mx = scaledmoments(cx), my = scaledmoments(cy);
+    double s = 0;
+    for (int i = 1; i <= c; ++i)
+        s += (cx[i] / mx.scale - mx.mean) * (cy[i] / my.scale - my.mean);
+    return s / (c - 1) * mx.scale * my.scale;
 }
 
 double normscoremedian(int i, int n)

@@ -61,7 +61,9 @@ double percentilevec(const TarrayD &v, double p);
 // either sum of squares is 0, as it is exactly for equal values centred on
 // themselves (pcacolumnmean).
 double correlationofsums(double sxy, double sxx, double syy);
-// Sample covariance over the indexes 1..n where both x and y are present.
+// Sample covariance over the indexes 1..n where both x and y are present
+// (NaN below two), each centred on its mean and scaled as the moments above
+// are: exactly 0 when the values of either are all equal.
 double covariancevec(const TarrayD &x, const TarrayD &y, int n);
 // Filliben's plotting position: the median of the i-th of n uniform order statistics.
 double normscoremedian(int i, int n);

@@ -15,6 +15,10 @@ const char *distfailuremessage(distfailure f)
         return "Matrix contains row with missing nucleotides";
     case distfailure::tajimanei:
         return "Undefined Tajima-Nei distance (p/b>1)";
+    case distfailure::kimura:
+        return "Undefined Kimura distance (1-2P-Q<=0 or 1-2Q<=0)";
+    case distfailure::tamura:
+        return "Undefined Tamura distance (1-P/C-Q<=0 or 1-2Q<=0)";
     case distfailure::nocg:
         return "No C or G in data - Tamura can not be computed";
     case distfailure::toomanyunknowns:

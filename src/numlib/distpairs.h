@@ -23,6 +23,8 @@ enum class distfailure {
     unknowncodes,       // a sequence code other than 1 to 4
     missingnucleotides, // a nucleotide absent from both sequences of a pair
     tajimanei,          // p/b >= 1
+    kimura,             // 1 - 2P - Q <= 0 or 1 - 2Q <= 0
+    tamura,             // 1 - P/C - Q <= 0 or 1 - 2Q <= 0
     nocg,               // no C or G (or nothing else) in a pair
     toomanyunknowns,    // mixed data: no usable column type left
     nocoordinates,      // geographical distance: fewer than two columns

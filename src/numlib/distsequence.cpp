@@ -35,8 +35,8 @@ bool acceptnucleotides(const TarrayDD &data, TarrayDD &dist, int nrows, int ncol
 
 // Over the sites known in both rows: their number, how many differ, and
 // among those the transitions and the other changes (transversions). A
-// change is classed by the first row's code: a code outside 1 to 4 there
-// counts neither way.
+// change to or from a code outside 1 to 4 counts neither way, in whichever
+// row it stands.
 struct sitecounts {
     int n = 0, diff = 0, transitions = 0, transversions = 0;
 };
@@ -51,10 +51,10 @@ sitecounts countsites(const double *x, const double *y, int ncols)
         if (x[k] == y[k])
             continue;
         ++s.diff;
-        const int a = nucleotide(x[k]);
-        if (a == 0)
+        const int a = nucleotide(x[k]), b = nucleotide(y[k]);
+        if (a == 0 || b == 0)
             continue;
-        if (istransition(a, nucleotide(y[k])))
+        if (istransition(a, b))
             ++s.transitions;
         else
             ++s.transversions;
@@ -91,18 +91,16 @@ void distjukescantor(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
 
 void distkimura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
-    // Only codes outside 1 to 4 make the distance depend on the order of the
-    // pair; without them one triangle is enough.
-    const pairshape shape = onlynucleotides(data, nrows, ncols) ? pairshape::symmetric : pairshape::full;
-    const distfailure f = fillpairs(dist, nrows, shape, ncols, [&](int i, int j) -> pairvalue {
+    const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, ncols, [&](int i, int j) -> pairvalue {
         const sitecounts s = countsites(data[i], data[j], ncols);
         if (s.n == 0)
             return {0, distfailure::nocommon};
-        const double P = double(s.transitions) / s.n, Q = double(s.transversions) / s.n;
-        const double w1 = 1 - 2 * P - Q, w2 = 1 - 2 * Q;
-        if (w1 <= 0 || w2 <= 0)
-            return {1.0}; // saturated
-        return {-0.5 * std::log(w1) - 0.25 * std::log(w2)};
+        // 1 - 2P - Q and 1 - 2Q times n, decided on the counts: P = Q = 1/3
+        // leave 6e-17 in doubles, a distance of 19 where there is none.
+        const int n1 = s.n - 2 * s.transitions - s.transversions, n2 = s.n - 2 * s.transversions;
+        if (n1 <= 0 || n2 <= 0)
+            return {0, distfailure::kimura}; // saturated: the logarithm is undefined
+        return {-0.5 * std::log(double(n1) / s.n) - 0.25 * std::log(double(n2) / s.n)};
     });
     reportdistfailure(f, err, silent);
 }
@@ -164,14 +162,20 @@ void disttamura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int 
         for (int k = 1; k <= ncols; ++k)
             if (!ismissing(x[k]) && !ismissing(y[k]))
                 gc += (x[k] == 3 || x[k] == 4) + (y[k] == 3 || y[k] == 4);
-        const double P = double(s.transitions) / s.n, Q = double(s.transversions) / s.n;
-        const double theta = gc / (2.0 * s.n), C = 2 * theta * (1 - theta);
-        if (C == 0)
+        const int n = s.n, at = 2 * n - gc;
+        if (gc == 0 || at == 0)
             return {0, distfailure::nocg};
-        const double w1 = 1 - P / C - Q, w2 = 1 - 2 * Q;
-        if (w1 <= 0 || w2 <= 0)
-            return {1.0}; // saturated
-        return {-C * std::log(w1) - 0.5 * (1 - C) * std::log(w2)};
+        // C = gc at / (2 n^2), so 1 - P/C - Q times n gc at is the whole
+        // number n gc at - 2 n^2 P n - gc at Q n, and 1 - 2Q times n is
+        // n - 2 Q n: saturation decided on the counts, where in doubles an
+        // exact 0 comes out as rounding either side of it.
+        const __int128 gcat = __int128(gc) * at, w1 = n * gcat - __int128(2) * n * n * s.transitions -
+                                                       gcat * s.transversions;
+        const int n2 = n - 2 * s.transversions;
+        if (w1 <= 0 || n2 <= 0)
+            return {0, distfailure::tamura}; // saturated: the logarithm is undefined
+        const double C = double(gcat) / (2.0 * n * n);
+        return {-C * std::log(double(w1) / (double(n) * double(gcat))) - 0.5 * (1 - C) * std::log(double(n2) / n)};
     });
     reportdistfailure(f, err, silent);
 }

@@ -11,14 +11,15 @@
 void disthamming(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // -3/4 ln(1 - 4p/3); fails for p >= 0.75.
 void distjukescantor(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
-// Kimura's two-parameter distance; a saturated pair gets 1. A code outside
-// 1 to 4 in the first row of a pair never counts as a change, in the second
-// row as a transversion, so with such codes d(i, j) and d(j, i) can differ.
+// Kimura's two-parameter distance; a saturated pair (1 - 2P - Q or 1 - 2Q
+// not above 0) fails the call. A site holding a code outside 1 to 4 in
+// either row counts as a site but never as a change.
 void distkimura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // Tajima and Nei's distance; codes other than 1 to 4 fail the call.
 void disttajimanei(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // Tamura's distance with the GC content pooled over the pair; a saturated
-// pair gets 1; codes other than 1 to 4 fail the call. It has no twin.
+// pair (1 - P/C - Q or 1 - 2Q not above 0) and codes other than 1 to 4 fail
+// the call. It has no twin.
 void disttamura(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
 // Similarity twins: -d.

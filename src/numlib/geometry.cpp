@@ -25,14 +25,17 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
     int m = 0;
     // Decided on the values: equal x with decimals leave a rounding error in
     // their sum of squares about the mean.
-    bool equalx = true;
-    double firstx = 0;
+    bool equalx = true, equaly = true;
+    double firstx = 0, firsty = 0;
     for (int i = 1; i <= ndata; ++i) {
         if (!complete(i))
             continue;
-        if (m == 0)
+        if (m == 0) {
             firstx = x[i];
+            firsty = y[i];
+        }
         equalx = equalx && x[i] == firstx;
+        equaly = equaly && y[i] == firsty;
         const double w = weight(i);
         sx += x[i] * w;
         sy += y[i] * w;
@@ -47,7 +50,10 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         return;
     }
 
-    const double sxoss = sx / ss;
+    // y centred on its (weighted) mean as well, which leaves the slope as it
+    // is; equal y on themselves, so that their slope is exactly 0 and their
+    // intercept their value (0.7 would otherwise get a slope of 1e-17).
+    const double sxoss = sx / ss, ycentre = equaly ? firsty : sy / ss;
     double st2 = 0;
     for (int i = 1; i <= ndata; ++i) {
         if (!complete(i))
@@ -55,7 +61,7 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         const double s = weighted ? sig[i] : 1.0;
         const double t = (x[i] - sxoss) / s;
         st2 += t * t;
-        b += t * y[i] / s;
+        b += t * (y[i] - ycentre) / s;
     }
     if (equalx) {
         err = true;
@@ -68,7 +74,7 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         siga = 0;
     } else {
         b /= st2;
-        a = (sy - sx * b) / ss;
+        a = ycentre - sxoss * b;
         siga = std::sqrt((1 + sx * sx / (ss * st2)) / ss);
         sigb = std::sqrt(1 / st2);
     }
@@ -99,23 +105,30 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
     }
 }
 
+bool fillcolumnmean(TarrayDD &m, int rows, int j)
+{
+    TarrayD column(rows + 1);
+    bool any = false;
+    for (int i = 1; i <= rows; ++i) {
+        column[i] = m[i][j];
+        any = any || !ismissing(column[i]);
+    }
+    if (!any)
+        return false;
+    const double mean = meanvec(column);
+    for (int i = 1; i <= rows; ++i)
+        if (ismissing(m[i][j]))
+            m[i][j] = mean;
+    return true;
+}
+
 bool fillcolmeans(TarrayDD &m)
 {
     const int rows = m.rows() - 1;
-    const int columns = m.cols() - 1;
-    for (int j = 1; j <= columns; ++j) {
-        double sum = 0;
-        int count = 0;
-        for (int i = 1; i <= rows; ++i)
-            if (!ismissing(m[i][j])) {
-                sum += m[i][j];
-                ++count;
-            }
-        const double mean = count > 0 ? sum / count : NaN;
-        for (int i = 1; i <= rows; ++i)
-            if (ismissing(m[i][j]))
-                m[i][j] = mean;
-    }
+    for (int j = 1; j < int(m.cols()); ++j)
+        if (!fillcolumnmean(m, rows, j))
+            for (int i = 1; i <= rows; ++i)
+                m[i][j] = NaN;
     return true;
 }
 

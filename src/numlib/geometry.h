@@ -17,8 +17,11 @@
 void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, int mwt, double &a, double &b,
              double &siga, double &sigb, double &chi2, double &q, bool zero, bool &err);
 
-// Replaces every missing cell of m by the mean of the present cells of its
-// column (NaN in a column without any). Returns true.
+// Replaces every missing cell of column j of m[1..rows] by the mean of its
+// present cells, as meanvec forms it (so a column of one value and gaps
+// stays of one value); false, the column unchanged, when none is present.
+bool fillcolumnmean(TarrayDD &m, int rows, int j);
+// The same for every column of m (NaN in a column without any). Returns true.
 bool fillcolmeans(TarrayDD &m);
 // Fills the missing values of v[1..]: leading and trailing runs take the
 // nearest present value, inner runs are interpolated linearly. A vector

@@ -466,3 +466,52 @@ bool invertedwell(const TarrayDD &c, const TarrayDD &inverse, int n)
         }
     return true;
 }
+
+namespace {
+
+// The determinant of D a D, D = diag(1 / sqrt(scale[j])), by its Cholesky
+// factors: false when a pivot (the part of a variable's scaled sum of
+// squares that the variables before it do not account for) is not above
+// tolerance.
+bool scaledcholeskydet(const TarrayDD &a, const TarrayDD &scale, int d, double tolerance, double &det)
+{
+    TarrayDD L(d + 1, d + 1);
+    TarrayD root(d + 1);
+    for (int j = 1; j <= d; ++j)
+        root[j] = std::sqrt(scale[j][j]);
+    det = 1;
+    for (int k = 1; k <= d; ++k)
+        for (int j = 1; j <= k; ++j) {
+            double s = a[k][j] / root[k] / root[j];
+            for (int i = 1; i < j; ++i)
+                s -= L[k][i] * L[j][i];
+            if (j < k) {
+                L[k][j] = s / L[j][j];
+            } else {
+                if (!(s > tolerance))
+                    return false;
+                L[k][k] = std::sqrt(s);
+                det *= s;
+            }
+        }
+    return true;
+}
+
+} // namespace
+
+bool errorfullrank(const TarrayDD &E, const TarrayDD &T, int d)
+{
+    for (int j = 1; j <= d; ++j)
+        if (!(E[j][j] > 1e-12 * T[j][j]))
+            return false;
+    double det = 0;
+    return scaledcholeskydet(E, E, d, 1e-7, det);
+}
+
+double wilkslambda(const TarrayDD &E, const TarrayDD &T, int d)
+{
+    double detE = 0, detT = 0;
+    if (!errorfullrank(E, T, d) || !scaledcholeskydet(E, T, d, 0, detE) || !scaledcholeskydet(T, T, d, 0, detT))
+        return NaN;
+    return detE / detT;
+}

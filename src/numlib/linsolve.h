@@ -49,6 +49,18 @@ void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b);
 // task running it is cancelled. Shows no message.
 bool lusolve(TarrayDD &a, int n, TarrayD &b);
 
+// Whether the d x d error matrix E of a multivariate test (the sums of
+// squares and cross-products of the residuals) has full rank beside its
+// total T = E + H, decided as R's summary.manova decides it and free of the
+// data's unit: no variable's error sum of squares is below 1e-12 of its total
+// (a constant variable, or one fitted exactly, has none but rounding), and
+// with E scaled to unit diagonal no variable's errors are a combination of
+// the others' but for 1e-7 of their sum of squares.
+bool errorfullrank(const TarrayDD &E, const TarrayDD &T, int d);
+// Wilks' lambda det E / det T of such a test, each determinant formed on the
+// matrix scaled by T's diagonal; NaN when E is not of full rank beside T.
+double wilkslambda(const TarrayDD &E, const TarrayDD &T, int d);
+
 // Kaiser-normalised varimax rotation of the n x k loadings a[1..n][1..k]:
 // a is rotated in place, t[1..k][1..k] receives the accumulated rotation and
 // h[1..n] the communalities (row sums of squared loadings). The third

@@ -3,9 +3,11 @@
 #include "numlib/arrays.h"
 #include "numlib/numericmessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -24,6 +26,42 @@ constexpr double GammaEps = 3e-7;
 double lnGammaRatio(double a, double b) { return std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b); }
 
 double gammaRatio(double a, double b) { return std::exp(lnGammaRatio(a, b)); }
+
+// ln gamma(x) less Stirling's (x - 1/2) ln x - x + ln sqrt(2 pi), for x >= 10,
+// where its series to x^-9 is exact to 1e-13.
+double stirlingrest(double x)
+{
+    const double r = 1 / (x * x);
+    return (1.0 / 12 - r * (1.0 / 360 - r * (1.0 / 1260 - r * (1.0 / 1680 - r / 1188)))) / x;
+}
+
+// x^a (1 - x)^b / B(a, b), the factor before betai's continued fraction.
+double betaprefactor(double a, double b, double x)
+{
+    if (x <= 0 || x >= 1)
+        return 0;
+    if (a + b < 1e6)
+        return std::exp(lngamma6(a + b) - lngamma6(a) - lngamma6(b) + a * std::log(x) + b * std::log(1 - x));
+    // From a million on, the logarithms of the gamma functions (1e7 and up)
+    // would lose in their difference the digits the result needs (at N of
+    // 2e9 the fifth of a p value): the factor is formed without them.
+    const double p = std::min(a, b), q = std::max(a, b);
+    if (p >= 10) {
+        // Around the mean a / (a + b), with lambda = (a + b) x - a and
+        // r(t) = t - ln(1 + t), small terms only:
+        // sqrt(ab / (2 pi (a + b))) exp(-a r(lambda / a) - b r(-lambda / b))
+        // times the Stirling corrections.
+        const double lambda = (a + b) * x - a;
+        const auto r = [](double t) { return t - std::log1p(t); };
+        return std::sqrt(a * b / (2 * std::numbers::pi * (a + b))) *
+               std::exp(stirlingrest(a + b) - stirlingrest(a) - stirlingrest(b) - a * r(lambda / a) - b * r(-lambda / b));
+    }
+    // One small parameter p: ln B(p, q) with the large gamma functions'
+    // ratio by Stirling.
+    const double lnbeta = std::lgamma(p) + stirlingrest(q) - stirlingrest(p + q) + p - p * std::log(p + q) +
+                          (q - 0.5) * std::log1p(-p / (p + q));
+    return std::exp(a * std::log(x) + b * std::log1p(-x) - lnbeta);
+}
 
 } // namespace
 
@@ -190,7 +228,11 @@ double betacf(double a, double b, double x)
     const double qab = a + b, qap = a + 1, qam = a - 1;
     double am = 1, bm = 1, az = 1;
     double bz = 1 - qab * x / qap;
-    for (int m = 1; m <= 100; ++m) {
+    // Near the mean the fraction takes about the square root of the smaller
+    // parameter in steps (hundreds for the F test of two samples of a
+    // million); 100 steps are enough below.
+    const double steps = std::max(100.0, 10 * std::sqrt(std::min(a, b)));
+    for (int m = 1; m <= steps; ++m) {
         const double tem = 2.0 * m;
         double d = m * (b - m) * x / ((qam + tem) * (a + tem));
         const double ap = az + d * am;
@@ -212,9 +254,7 @@ double betacf(double a, double b, double x)
 
 double betai(double a, double b, double x)
 {
-    const double bt = x <= 0 || x >= 1 ? 0
-                                       : std::exp(lngamma6(a + b) - lngamma6(a) - lngamma6(b) + a * std::log(x) +
-                                                  b * std::log(1 - x));
+    const double bt = betaprefactor(a, b, x);
     if (x < (a + 1) / (a + b + 2))
         return bt * betacf(a, b, x) / a;
     return 1 - bt * betacf(b, a, 1 - x) / b;

@@ -73,11 +73,38 @@ Modal *setUi(Modal *modal)
     return previous;
 }
 
-void showError(const QString &text) { ui().ask(text, MsgKind::Error, static_cast<int>(Button::OK), Button::OK); }
-void showWarning(const QString &text) { ui().ask(text, MsgKind::Warning, static_cast<int>(Button::OK), Button::OK); }
-void showInformation(const QString &text)
+namespace {
+thread_local HeldMessages *t_held = nullptr;
+}
+
+void showMessage(const QString &text, MsgKind kind)
 {
-    ui().ask(text, MsgKind::Information, static_cast<int>(Button::OK), Button::OK);
+    if (t_held)
+        t_held->held_.push_back({text, kind});
+    else
+        ui().ask(text, kind, static_cast<int>(Button::OK), Button::OK);
+}
+
+void showError(const QString &text) { showMessage(text, MsgKind::Error); }
+void showWarning(const QString &text) { showMessage(text, MsgKind::Warning); }
+void showInformation(const QString &text) { showMessage(text, MsgKind::Information); }
+
+HeldMessages::HeldMessages() : outer_(t_held) { t_held = this; }
+
+HeldMessages::~HeldMessages()
+{
+    t_held = outer_;
+    for (const Held &h : held_)
+        showMessage(h.text, h.kind);
+}
+
+QStringList HeldMessages::take()
+{
+    QStringList texts;
+    for (const Held &h : held_)
+        texts << h.text;
+    held_.clear();
+    return texts;
 }
 bool confirm(const QString &text)
 {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QColor;
 class QDialog;
@@ -63,10 +64,34 @@ Modal &ui();
 Modal *setUi(Modal *modal);
 
 // Shorthands used throughout the program.
-void showError(const QString &text);       // error box, OK
-void showWarning(const QString &text);     // warning box, OK
-void showInformation(const QString &text); // information box, OK
-bool confirm(const QString &text);         // Yes/No, Yes the default; true on Yes
+void showMessage(const QString &text, MsgKind kind); // a box of that kind, OK
+void showError(const QString &text);                 // error box, OK
+void showWarning(const QString &text);               // warning box, OK
+void showInformation(const QString &text);           // information box, OK
+bool confirm(const QString &text);                   // Yes/No, Yes the default; true on Yes
+
+// While one lives, the message boxes that the shorthands above show on this
+// thread wait instead of showing, so that the caller can decide whether they
+// still apply; questions (confirm, ui()) go on as before. What still waits
+// is shown when it ends.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+    // The texts held so far, which will no longer be shown.
+    QStringList take();
+
+private:
+    friend void showMessage(const QString &text, MsgKind kind);
+    struct Held {
+        QString text;
+        MsgKind kind;
+    };
+    HeldMessages *outer_;
+    std::vector<Held> held_;
+};
 
 // The Qt implementation: real dialogs parented to the active window.
 class QtModal : public Modal {

@@ -78,18 +78,29 @@ double morancritical(double n, double W, double S2, double b2)
     return std::min(1.6452 * std::sqrt(V) - 1 / (n - 1), 1.0);
 }
 
+int moranmostbins(int n)
+{
+    const double pairs = 0.5 * n * (n - 1.0);
+    return int(std::clamp(pairs, double(MoranDefaultBins), 100000.0));
+}
+
 MoranClasses moranclasses(const MoranPoints &p, int numbins)
 {
     MoranClasses c;
     c.numbins = std::max(numbins, 1);
     const int m = c.numbins;
     const double w = p.maxx / m;
-    TarrayD dsum(m + 1, 0.0), zsum(m + 1, 0.0);
+    TarrayD dsum(m + 1, 0.0), zsum(m + 1, 0.0), S2(m + 1, 0.0);
     c.binNvec.assign(m + 1, 0.0);
-    // partners[t * (n + 1) + i]: the pairs of point i in class t, for S2.
-    std::vector<int> partners(size_t(m + 1) * size_t(p.n + 1), 0);
-    for (int i = 1; i <= p.n; i++)
-        for (int k = 1; k < i; k++) {
+    // Point by point, its partners in each class (k_i, for S2) over the
+    // whole row; each pair is counted into its class once, from its later
+    // point. Memory stays one row of classes, whatever the number of points.
+    std::vector<int> partners(size_t(m + 1), 0);
+    std::vector<int> touched;
+    for (int i = 1; i <= p.n; i++) {
+        for (int k = 1; k <= p.n; k++) {
+            if (k == i)
+                continue;
             const double d = std::hypot(p.x[i] - p.x[k], p.y[i] - p.y[k]);
             // A first guess, then the bounds as written.
             int t = std::max(1, int(d / w + 1.5));
@@ -99,12 +110,22 @@ MoranClasses moranclasses(const MoranPoints &p, int numbins)
                 t++;
             if (t > m)
                 continue;
-            c.binNvec[t]++;
-            ++partners[size_t(t) * size_t(p.n + 1) + size_t(i)];
-            ++partners[size_t(t) * size_t(p.n + 1) + size_t(k)];
-            dsum[t] += d;
-            zsum[t] += p.z[i] * p.z[k];
+            if (partners[size_t(t)]++ == 0)
+                touched.push_back(t);
+            if (k < i) {
+                c.binNvec[t]++;
+                dsum[t] += d;
+                zsum[t] += p.z[i] * p.z[k];
+            }
         }
+        // S2 = sum over the points of (row sum + column sum)^2 = (2 k_i)^2.
+        for (const int t : touched) {
+            const double k = partners[size_t(t)];
+            S2[t] += 4 * k * k;
+            partners[size_t(t)] = 0;
+        }
+        touched.clear();
+    }
     c.bindvec.assign(m + 1, 0.0);
     c.binsvec.assign(m + 1, missingcode);
     c.bincrit.assign(m + 1, missingcode);
@@ -116,13 +137,7 @@ MoranClasses moranclasses(const MoranPoints &p, int numbins)
         }
         c.bindvec[t] = dsum[t] / W;
         c.binsvec[t] = zsum[t] / W / p.denom;
-        // S2 = sum over the points of (row sum + column sum)^2 = (2 k_i)^2.
-        double S2 = 0;
-        for (int i = 1; i <= p.n; i++) {
-            const double k = partners[size_t(t) * size_t(p.n + 1) + size_t(i)];
-            S2 += 4 * k * k;
-        }
-        c.bincrit[t] = morancritical(p.n, W, S2, p.b2);
+        c.bincrit[t] = morancritical(p.n, W, S2[t], p.b2);
     }
     return c;
 }

@@ -22,6 +22,13 @@ struct MoranPoints {
 // distances between them that overflow.
 bool takemoranpoints(const Tmyarray &selection, MoranPoints &points, QString &message);
 
+// The number of classes the dialog starts with.
+constexpr int MoranDefaultBins = 10;
+// The most classes the points are sorted into: as many as they make pairs,
+// since a class without a pair has nothing to show (but the default number
+// always), and at most 100,000.
+int moranmostbins(int n);
+
 struct MoranClasses {
     int numbins = 0;
     // 1..numbins. An empty class has the missing value as I and critical level
@@ -29,6 +36,7 @@ struct MoranClasses {
     // has NaN as critical level.
     TarrayD bindvec, binsvec, bincrit, binNvec;
 };
+// numbins at most moranmostbins(points.n); below 1 it is 1.
 MoranClasses moranclasses(const MoranPoints &points, int numbins);
 
 // The critical level of a class of W pairs among n points: the expectation

@@ -25,7 +25,7 @@ TspatautocorrForm::TspatautocorrForm(QWidget *owner) : TtestForm(owner, QStringL
     plotPanel = new TgraphPanel(this, 381, 345);
     critCheck = plotPanel->addoption(named(new QCheckBox(QStringLiteral("p<0.05 critical level")), "critCheck"));
     plotPanel->addoption(new QLabel(QStringLiteral("Bins:")));
-    TMSFMXEdit1 = plotPanel->addoption(named(new QLineEdit(QStringLiteral("10")), "TMSFMXEdit1"));
+    TMSFMXEdit1 = plotPanel->addoption(named(new QLineEdit(QString::number(MoranDefaultBins)), "TMSFMXEdit1"));
     auto *group = plotPanel->addoption(radioGroup(
         QStringLiteral("Plot"), {{"moranRadio", QStringLiteral("Moran's I")}, {"countsRadio", QStringLiteral("Distance counts")}}));
     moranRadio = group->findChild<QRadioButton *>(QStringLiteral("moranRadio"));
@@ -55,19 +55,31 @@ void TspatautocorrForm::execute()
         return;
     }
     points = std::move(loaded);
-    calcbins();
+    // The classes of the data before must not stay on show: bins that these
+    // points refuse give way to the default.
+    if (!calcbins()) {
+        TMSFMXEdit1->setText(QString::number(MoranDefaultBins));
+        calcbins();
+    }
     show();
 }
 
-// A bins text that is not a whole number leaves the classes as they were.
-void TspatautocorrForm::calcbins()
+// A bins text that is not a whole number, or more classes than the points
+// can fill (a typing slip would ask for memory for each of them), leaves the
+// classes as they were.
+bool TspatautocorrForm::calcbins()
 {
     int bins = 0;
     if (points.n == 0 || !platform::readinteger(TMSFMXEdit1, bins))
-        return;
+        return false;
+    if (const int most = moranmostbins(points.n); bins > most) {
+        platform::showError(QStringLiteral("At most %1 bins for %2 points").arg(most).arg(points.n));
+        return false;
+    }
     classes = moranclasses(points, bins);
     columnsplot();
     fillgrid();
+    return true;
 }
 
 void TspatautocorrForm::columnsplot()

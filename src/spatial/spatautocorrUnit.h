@@ -29,7 +29,8 @@ public:
     platform::ResultGrid *TMSFMXGrid1 = nullptr;
 
 private:
-    void calcbins();
+    // False when the bins entry was refused.
+    bool calcbins();
     void columnsplot();
     void fillgrid();
 

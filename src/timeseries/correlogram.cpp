@@ -36,13 +36,24 @@ struct StretchSums {
 // only the products need both.
 StretchSums stretchsums(const double *x, const double *px, const double *y, const double *py, int len, bool joint)
 {
+    // The means are taken of the values less one of them (x0, y0): a
+    // stretch of equal values (twelve 0.1) then has a mean of exactly 0 about
+    // it and no sum of squares, where the plain mean's rounding would give
+    // them a correlation of 1.
+    const auto firstcounted = [&](const double *v, const double *pv, const double *pother) {
+        for (int i = 0; i < len; ++i)
+            if (pv[i] != 0 && (!joint || pother[i] != 0))
+                return v[i];
+        return 0.0;
+    };
+    const double x0 = firstcounted(x, px, py), y0 = firstcounted(y, py, px);
     double sx = 0, nx = 0, sy = 0, ny = 0, pairs = 0;
     for (int i = 0; i < len; ++i) {
         const double both = px[i] * py[i];
         const double wx = joint ? both : px[i], wy = joint ? both : py[i];
-        sx += wx * x[i];
+        sx += wx * (x[i] - x0);
         nx += wx;
-        sy += wy * y[i];
+        sy += wy * (y[i] - y0);
         ny += wy;
         pairs += both;
     }
@@ -50,7 +61,7 @@ StretchSums stretchsums(const double *x, const double *px, const double *y, cons
     s.count = pairs;
     if (nx == 0 || ny == 0)
         return s;
-    const double a = sx / nx, b = sy / ny;
+    const double a = x0 + sx / nx, b = y0 + sy / ny;
     for (int i = 0; i < len; ++i) {
         const double both = px[i] * py[i];
         const double wx = joint ? both : px[i], wy = joint ? both : py[i];

@@ -415,7 +415,9 @@ TEST(ExcelFile, TableRoundTrip)
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
-TEST(ExcelFile, CancelledSettingsOpenTheTextImport)
+// Cancel in the settings ends the open: the workbook's bytes never reach the
+// text import, and the table, its name and its history stay as they were.
+TEST(ExcelFile, CancelledSettingsEndTheOpen)
 {
     filetest::Folder folder;
     TfileData d;
@@ -423,11 +425,19 @@ TEST(ExcelFile, CancelledSettingsOpenTheTextImport)
     const QString path = folder.path(QStringLiteral("c.xls"));
     ASSERT_EQ(d.writeExcel(path), 0);
     TfileData e;
+    e.MainGrid.setCell(4, 3, QStringLiteral("kept"));
+    e.undosave();
+    e.dirtyflag = false;
     testsupport::modal().push(platform::Button::Cancel);
     e.openfile(path);
-    ASSERT_NE(filetest::importDialog(), nullptr);
-    EXPECT_EQ(filetest::importDialog()->filename, path);
+    EXPECT_EQ(filetest::importDialog(), nullptr);
+    EXPECT_EQ(testsupport::modal().messages(), QStringList());
+    EXPECT_EQ(testsupport::modal().pendingAnswers(), 0);
+    EXPECT_EQ(cell(e, 4, 3), "kept");
     EXPECT_EQ(e.caption(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(e.PathName.isEmpty());
+    EXPECT_TRUE(e.doundo);
+    EXPECT_EQ(e.undostatelist.size(), 2u);
     filetest::closeImportDialog();
 }
 

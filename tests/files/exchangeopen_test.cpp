@@ -3,6 +3,7 @@
 #include "exchangetest.h"
 
 #include <QFileInfo>
+#include <QLabel>
 
 namespace exchangeopen_test {
 
@@ -52,19 +53,55 @@ TEST(ExchangeOpen, EachFormatReachesItsReader)
     }
 }
 
-// A file that its reader refuses leaves the table as it was, after the
-// reader's message, and opens no import.
-TEST(ExchangeOpen, RefusedFileLeavesTheTable)
+// A format recognised by the file's start only guesses: a file its reader
+// then refuses goes to the text import, which says why, with no message box;
+// the table stays as it was until the import is confirmed. A refused file
+// that is not text opens nothing.
+TEST(ExchangeOpen, RefusedGuessOpensInTheImport)
 {
     filetest::Folder folder;
-    const QString path = folder.write(QStringLiteral("bad.tps"), "LM=2\n1 2\n");
+    const struct {
+        const char *name;
+        QByteArray content;
+        const char *notice; // nullptr: not text, refused
+    } cases[] = {
+        {"bad.tps", "LM=2\n1 2\n", "Not read as a TPS file: The TPS file ends inside the points of specimen 1"},
+        {"table.txt", "id\tlm\nLM\t3\n", "Not read as a TPS file: The TPS file ends inside the points of specimen 1"},
+        {"noise.tps", QByteArray("LM=2\n\0\x01\0\x02", 9), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::modal().clear();
+        const QString path = folder.write(QString::fromLatin1(c.name), c.content);
+        TfileData d;
+        tabletest::load(d, {{"kept"}});
+        d.openfile(path);
+        EXPECT_EQ(at(d, 1, 1), QStringLiteral("kept"));
+        EXPECT_EQ(d.caption(), QStringLiteral("Untitled"));
+        if (!c.notice) {
+            EXPECT_EQ(messages(), QStringList{"Could not open file \"" + path + "\". It is not a format Vurn reads."});
+            EXPECT_EQ(filetest::importDialog(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(messages().isEmpty());
+        TimportfileForm *dialog = filetest::importDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->filename, path);
+        EXPECT_EQ(dialog->readerLabel->text(), QString::fromLatin1(c.notice));
+        EXPECT_FALSE(dialog->readerLabel->isHidden());
+        dialog->okButtonClick();
+        filetest::closeImportDialog();
+        EXPECT_EQ(d.caption(), QString::fromLatin1(c.name));
+    }
+    // The table as the import reads it: names over data.
     TfileData d;
-    tabletest::load(d, {{"kept"}});
-    d.openfile(path);
-    EXPECT_EQ(messages(), QStringList{"The TPS file ends inside the points of specimen 1"});
-    EXPECT_EQ(at(d, 1, 1), QStringLiteral("kept"));
-    EXPECT_EQ(filetest::importDialog(), nullptr);
-    EXPECT_EQ(d.caption(), QStringLiteral("Untitled"));
+    d.openfile(folder.path(QStringLiteral("table.txt")));
+    ASSERT_NE(filetest::importDialog(), nullptr);
+    filetest::importDialog()->okButtonClick();
+    filetest::closeImportDialog();
+    EXPECT_EQ(colName(d, 1), QStringLiteral("lm"));
+    EXPECT_EQ(rowName(d, 1), QStringLiteral("LM"));
+    EXPECT_EQ(at(d, 1, 1), QStringLiteral("3"));
 }
 
 // The save filter picks the writer and the extension; RASC writes its three

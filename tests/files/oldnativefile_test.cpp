@@ -60,4 +60,38 @@ TEST(OldNativeFile, QuotedFieldSwallowsToTheNextTab)
     EXPECT_EQ(d.MainGrid.rowCount(), 4);
 }
 
+// The marker is a lone "." at the start of the first line. A text whose
+// first number lacks its leading zero is no such file: it opens in the text
+// import, which keeps its first row as data.
+TEST(OldNativeFile, OnlyALoneDotMarksTheLayout)
+{
+    const struct {
+        QByteArray content;
+        bool claimed;
+    } cases[] = {
+        {". a b\n", true},  {".\ta\n", true},  {".\r\nr 1\r\n", true}, {".", true},
+        {"\xEF\xBB\xBF.\ta\n", true}, // after a byte-order mark
+        {".5\t1\n", false}, {"..\ta\n", false}, {".a b\n", false}, {"", false},
+    };
+    filetest::Folder folder;
+    for (const auto &c : cases) {
+        TfileData d;
+        EXPECT_EQ(d.isoldvurnfile(folder.write(QStringLiteral("f"), c.content)), c.claimed) << c.content.toStdString();
+    }
+
+    const QString path = folder.write(QStringLiteral("dotstart.tsv"), ".5\t1\n.25\t2\n.75\t3\n");
+    TfileData d;
+    d.openfile(path);
+    ASSERT_NE(filetest::importDialog(), nullptr);
+    filetest::importDialog()->okButtonClick();
+    filetest::closeImportDialog();
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    const char *expected[3][2] = {{".5", "1"}, {".25", "2"}, {".75", "3"}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 2; c++)
+            EXPECT_EQ(cell(d, 4 + c, 3 + r), expected[r][c]) << r << "," << c;
+    EXPECT_EQ(cell(d, 3, 3), "1") << "rows named by number";
+    EXPECT_FALSE(d.nativeformat);
+}
+
 } // namespace oldnativefile_test

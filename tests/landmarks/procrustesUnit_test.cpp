@@ -94,6 +94,16 @@ TEST(ProcrustesWindow, RefusedSelectionsLeaveTheTableAlone)
         {{{"1", "2", "3", "4", "5", "6"}, {"4", "", "7", "1", "2", "3"}}, true, "Missing values not supported"},
         {{{"1", "2", "3", "4"}, {"4", "5", "4", "5"}}, false, "All landmarks coincide in row 2"},
         {{{"3", "3", "3", "3", "3", "3"}, {"4", "5", "7", "1", "2", "3"}}, true, "All landmarks coincide in row 1"},
+        // Three landmarks at one point in whole numbers, tenths and
+        // millionths: the tenths' rounded centroid once gave them a size of
+        // 1e-17 and a fit that did not converge.
+        {{{"1", "7", "1", "7", "1", "7"}, {"4", "5", "7", "1", "2", "3"}}, false, "All landmarks coincide in row 1"},
+        {{{"0.1", "0.7", "0.1", "0.7", "0.1", "0.7"}, {"0.4", "0.5", "0.7", "0.1", "0.2", "0.3"}}, false,
+         "All landmarks coincide in row 1"},
+        {{{"1e-06", "7e-06", "1e-06", "7e-06", "1e-06", "7e-06"}, {"4e-06", "5e-06", "7e-06", "1e-06", "2e-06", "3e-06"}},
+         false, "All landmarks coincide in row 1"},
+        {{{"0.4", "0.5", "0.7", "0.1", "0.2", "0.3"}, {"0.1", "0.7", "0.1", "0.7", "0.1", "0.7"}}, false,
+         "All landmarks coincide in row 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

@@ -95,6 +95,69 @@ TEST(MultiMultiRegression, Reductions)
     EXPECT_NEAR(single.independents[0].partial.test.df2, 10 - 1 - 3, 1e-12);
 }
 
+// A dependent of one value (3 beside the other columns, in whole numbers,
+// tenths and millionths) has no residual: its rows of E and T are 0, so
+// Wilks' lambda is 0 / 0 and there is no test of the regression nor of an
+// independent (R's summary.manova fails on such exact zeros: "NA/NaN/Inf in
+// foreign function call"; on the rounding of its own fit it reports a
+// lambda). By hand its coefficients are 3, 0 and 0 with standard errors of
+// 0 and no t; its R^2 and F are 0 / 0. The other dependent is fitted as
+// alone: R's summary(lm(y2 ~ x1 + x2)) gives the t below, in any unit.
+TEST(MultiMultiRegression, DependentOfOneValue)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        SCOPED_TRACE(unit);
+        TarrayDD data = sample();
+        for (int i = 1; i <= 10; ++i) {
+            data[i][1] = 3 * unit;
+            for (int c = 2; c <= 4; ++c)
+                data[i][c] *= unit;
+        }
+        const MultiMultiRegression r = multimultiregression(data, 10, 2, 2);
+        ASSERT_TRUE(r.error.isEmpty());
+        EXPECT_FALSE(r.overall.lambdaValid);
+        EXPECT_TRUE(std::isnan(r.overall.test.F) && std::isnan(r.overall.test.p));
+        for (const IndependentTest &t : r.independents) {
+            EXPECT_FALSE(t.partial.lambdaValid);
+            EXPECT_TRUE(std::isnan(t.partial.test.F) && std::isnan(t.partial.test.p));
+        }
+        const DependentTest &flat = r.dependents[0];
+        EXPECT_TRUE(std::isnan(flat.R2) && std::isnan(flat.F) && std::isnan(flat.p));
+        EXPECT_NEAR(r.dependents[1].R2, 9.91891259384380e-01, 1e-12);
+        for (int k = 0; k < 3; ++k) {
+            const CoefficientStats &c = r.coefficients[0][k];
+            EXPECT_EQ(c.coef, k == 0 ? 3 * unit : 0.0) << k;
+            EXPECT_EQ(c.se, 0) << k;
+            EXPECT_TRUE(std::isnan(c.t) && std::isnan(c.p)) << k;
+        }
+        const double t[] = {4.99735702467287, 11.01842673660801, 9.43485203318497};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r.coefficients[1][k].t, t[k], 1e-9) << k;
+    }
+}
+
+// A dependent the independents give exactly (y1 = 0.1 + 0.2 x1 - 0.3 x2 in
+// tenths): its residuals are rounding, so by hand it has no error variance:
+// standard errors 0, no t, no F, and no MANOVA (R's lm reports t of 1e15
+// with "essentially perfect fit").
+TEST(MultiMultiRegression, DependentFittedExactly)
+{
+    TarrayDD data = sample();
+    for (int i = 1; i <= 10; ++i)
+        data[i][1] = 0.1 + 0.2 * data[i][3] - 0.3 * data[i][4];
+    const MultiMultiRegression r = multimultiregression(data, 10, 2, 2);
+    EXPECT_FALSE(r.overall.lambdaValid);
+    EXPECT_NEAR(r.dependents[0].R2, 1, 1e-12);
+    EXPECT_TRUE(std::isnan(r.dependents[0].F) && std::isnan(r.dependents[0].p));
+    const double coef[] = {0.1, 0.2, -0.3};
+    for (int k = 0; k < 3; ++k) {
+        const CoefficientStats &c = r.coefficients[0][k];
+        EXPECT_NEAR(c.coef, coef[k], 1e-12) << k;
+        EXPECT_EQ(c.se, 0) << k;
+        EXPECT_TRUE(std::isnan(c.t) && std::isnan(c.p)) << k;
+    }
+}
+
 TEST(MultiMultiRegression, Failures)
 {
     TarrayDD collinear = sample();

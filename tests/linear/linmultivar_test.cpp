@@ -141,4 +141,44 @@ TEST(MultivarRegression, Failures)
     EXPECT_LT(line.ps[1], 1e-6);
 }
 
+// Wilks' lambda does not depend on the dependents' units (R:
+// anova(lm(cbind(y1, y2 * 1e6) ~ x), test = "Wilks") as above), though E's
+// eigenvalues then lie 12 orders of magnitude apart.
+TEST(MultivarRegression, LambdaIsFreeOfTheDependentsUnits)
+{
+    for (const double unit : {1e6, 1e-6}) {
+        TarrayDD scaled = sample();
+        for (int i = 1; i <= 7; ++i)
+            scaled[i][3] *= unit;
+        const MultivarRegression r = multivarregression(scaled, 7, 3);
+        ASSERT_FALSE(r.manovaFailed) << unit;
+        EXPECT_NEAR(r.manova.lambda, 0.02539062593180581, 1e-12) << unit;
+    }
+}
+
+// y of one value beside x = 1 .. 10, in whole numbers, tenths and
+// millionths: by hand the line of slope 0 through that value, exactly, with
+// no residual and no spread about the mean, so R^2 is 0 / 0 (the tenths'
+// rounding made it 0.5) and the MANOVA is refused.
+TEST(MultivarRegression, DependentOfOneValue)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        SCOPED_TRACE(unit);
+        TarrayDD data(11, 3);
+        for (int i = 1; i <= 10; ++i) {
+            data[i][1] = i * unit;
+            data[i][2] = 7 * unit;
+        }
+        const MultivarRegression r = multivarregression(data, 10, 2);
+        ASSERT_TRUE(r.error.isEmpty());
+        EXPECT_EQ(r.slopes[1], 0);
+        EXPECT_EQ(r.intercepts[1], 7 * unit);
+        EXPECT_EQ(r.errslopes[1], 0);
+        EXPECT_TRUE(std::isnan(r.R2));
+        EXPECT_EQ(r.MSE, 0);
+        EXPECT_TRUE(r.manovaFailed);
+        EXPECT_EQ(r.manovaMessage, "Zero variance on a dependent variable, can not run MANOVA");
+    }
+}
+
 } // namespace linmultivar_test

@@ -2,6 +2,7 @@
 #include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,27 @@ TEST(PolynomialFit, SmallSamples)
     for (int i = 1; i <= 4; ++i)
         EXPECT_NEAR(polynomialvalue(quintic.basis, x4[i]), y4[i], 1e-8);
     EXPECT_TRUE(std::isnan(quintic.F));
+}
+
+// y of one value at x = 1 .. 10 (7, 0.7, 7e-7): by hand the fit is that
+// value with no residual and no regression, so R^2 and F are 0 / 0 and have
+// no p (the tenths' rounding gave F = -3.5 and the message "Error in
+// betacf"), at every order.
+TEST(PolynomialFit, YOfOneValueHasNoRegression)
+{
+    for (const double value : {7.0, 0.7, 7e-7})
+        for (int order = 1; order <= 3; ++order) {
+            SCOPED_TRACE(testing::Message() << value << " order " << order);
+            const PolynomialFit f = polynomialfit(x, TarrayE(11, value), 10, order);
+            ASSERT_TRUE(f.ok);
+            EXPECT_EQ(f.a[1], value);
+            for (int k = 1; k <= order; ++k)
+                EXPECT_EQ(f.a[k + 1], 0);
+            EXPECT_EQ(f.chisq, 0);
+            EXPECT_TRUE(std::isnan(f.R2) && std::isnan(f.F) && std::isnan(f.p));
+            EXPECT_EQ(polynomialvalue(f.basis, 4.5), value);
+        }
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
 // x around 10^5 and 10^6 fits as well as x near 0: the same curve, moved

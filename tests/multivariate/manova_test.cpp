@@ -113,19 +113,36 @@ TEST(Manova, IdenticalMeansFail)
     }
 }
 
-// A third column that is the sum of the others up to rounding: the pooled
-// matrix is refused and every pair is untested; small groups are untested too.
-TEST(Manova, UntestedPairs)
+// A singular within-groups matrix leaves no test: a variable constant
+// within each group (1 in one, 3 in the other, in whole numbers, tenths and
+// millionths), or one that is a combination of the others. R's
+// summary.manova refuses both ("residuals have rank 1 < 2", "rank 2 < 3");
+// the constant column had given Wilks' lambda 1e-39, the whole numbers too.
+TEST(Manova, SingularWithinGroupsIsRefused)
 {
-    std::vector<std::vector<double>> rows = {{0.1, 0.7}, {0.2, 0.3}, {0.6, 0.1}, {0.3, 0.9}, {0.8, 0.4},
-                                             {0.5, 0.2}, {0.9, 0.6}, {0.4, 0.8}, {0.7, 0.5}};
+    const QString refusal = QStringLiteral("Singular within-groups matrix (a variable constant within the groups, "
+                                           "or a combination of the others) - MANOVA failed");
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        std::vector<std::vector<double>> rows = {{1, 1}, {1, 2}, {1, 7}, {1, 3}, {3, 1}, {3, 4}, {3, 7}, {3, 3}};
+        for (auto &r : rows)
+            for (double &v : r)
+                v *= unit;
+        EXPECT_EQ(manovafit(grouptable(rows, {1, 1, 1, 1, 2, 2, 2, 2})).refusal, refusal) << unit;
+    }
+    std::vector<std::vector<double>> rows = {{1, 7}, {2, 3}, {6, 1}, {3, 9}, {5, 4}, {7, 2}, {4, 6}, {8, 8}, {2, 5}};
     for (auto &r : rows)
-        r.push_back(r[0] + r[1]);
-    const PairwiseTests singular = manovapairs(manovafit(grouptable(rows, {1, 1, 1, 2, 2, 2, 3, 3, 3})), 0);
+        r.push_back(0.1 * r[0] + 0.3 * r[1]);
+    const ManovaFit combination = manovafit(grouptable(rows, {1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(combination.refusal, refusal);
+    const PairwiseTests pairs = manovapairs(combination, 0);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j < i; ++j)
-            EXPECT_TRUE(std::isnan(singular.p[i][j])) << i << j;
+            EXPECT_TRUE(std::isnan(pairs.p[i][j])) << i << j;
+}
 
+// Small groups are untested.
+TEST(Manova, UntestedPairs)
+{
     // Groups of 2, 2 and 5 rows with 3 variables: only pairs with 5 rows are tested.
     const PairwiseTests small = manovapairs(
         manovafit(grouptable({{1, 2, 4}, {2, 1, 3}, {5, 6, 1}, {6, 4, 2}, {3, 3, 3}, {4, 7, 1}, {2, 5, 6}, {5, 2, 2}, {1, 4, 5}},

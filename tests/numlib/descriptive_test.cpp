@@ -155,6 +155,13 @@ TEST(Summaries, EqualValuesHaveNoSpread)
         EXPECT_EQ(stdevvec(v), 0);
         EXPECT_EQ(skewvec(v), 0);
         EXPECT_EQ(kurtvec(v), 0);
+        // Beside any other values (1, 2, 3, ...), and with themselves.
+        TarrayD other(v.size());
+        std::iota(other.begin(), other.end(), 0.0);
+        const int n = int(v.size()) - 1;
+        EXPECT_EQ(covariancevec(v, other, n), 0);
+        EXPECT_EQ(covariancevec(other, v, n), 0);
+        EXPECT_EQ(covariancevec(v, v, n), 0);
     }
     EXPECT_FALSE(allequal(TarrayD{0, 0.1, 0.1, std::nextafter(0.1, 1.0)}));
     EXPECT_TRUE(allequal(TarrayD{0, missingcode}));
@@ -176,6 +183,8 @@ TEST(Summaries, HugeValuesDoNotOverflowTheMoments)
     EXPECT_TRUE(std::isinf(variancevec(v)));
     EXPECT_NEAR(skewvec(v), -0.12476924536148594, 1e-13);
     EXPECT_NEAR(kurtvec(v), -2.4416272189349115, 1e-13);
+    // numpy: cov(v / 1e308, 1..6) = -0.4.
+    EXPECT_NEAR(covariancevec(v, {0, 1, 2, 3, 4, 5, 6}, 6) / 1e308, -0.4, 1e-14);
 }
 
 // The scale of the moments above: the power of two at or above a magnitude

@@ -77,19 +77,17 @@ TEST(SequenceDistances, SmallCases)
     EXPECT_NEAR(builtwith(distjukescantor, rowsof({{1, 2, 3, 4}, {1, 2, 3, 3}}))[1][2], -0.75 * std::log(2.0 / 3), 1e-15);
     // One A<->G transition in four sites: P = 0.25, Q = 0: -ln(0.5)/2.
     EXPECT_NEAR(builtwith(distkimura, rowsof({{1, 2, 3, 4}, {4, 2, 3, 4}}))[1][2], -0.5 * std::log(0.5), 1e-15);
-    // P = 0.5 saturates: distance 1 without a failure.
-    EXPECT_EQ(builtwith(distkimura, rowsof({{1, 2, 3, 4}, {4, 3, 3, 4}}))[1][2], 1);
     EXPECT_TRUE(messages().isEmpty());
 }
 
-// A code outside 1 to 4 in the first row never counts as a change, in the
-// second row as a transversion: (1, 5) against (1, 2) gives P = Q = 0, while
-// (1, 2) against (1, 5) gives Q = 0.5 and saturates.
-TEST(SequenceDistances, KimuraWithOtherCodesIsNotSymmetric)
+// A site holding a code outside 1 to 4 counts, but never as a change,
+// whichever row holds it: (1, 5) and (1, 2) are 0 apart both ways, by hand
+// (P = Q = 0).
+TEST(SequenceDistances, KimuraWithOtherCodesIsSymmetric)
 {
     const TarrayDD d = builtwith(distkimura, rowsof({{1, 5}, {1, 2}}));
     EXPECT_EQ(d[1][2], 0);
-    EXPECT_EQ(d[2][1], 1);
+    EXPECT_EQ(d[2][1], 0);
 }
 
 TEST(SequenceDistances, FailuresAndTheSilentFlag)
@@ -104,6 +102,16 @@ TEST(SequenceDistances, FailuresAndTheSilentFlag)
     // Only A and T, or only C and G: no GC variance.
     expectfailure(disttamura, rowsof({{1, 2, 1}, {2, 2, 1}}), "No C or G in data - Tamura can not be computed");
     expectfailure(disttamura, rowsof({{3, 4, 3}, {4, 4, 3}}), "No C or G in data - Tamura can not be computed");
+    // Saturated pairs have no distance: ape's dist.dna gives Inf (K80) and
+    // NaN (T92) for ATCG against GCCG (P = 0.5), Inf for both for ACGT
+    // against CAGT (Q = 0.5). They got 1, less than pairs that differ less.
+    // ATCGAC against GCGCAC has P = Q = 1/3, so 1 - 2P - Q = 0 by hand,
+    // though 6e-17 in doubles (ape's K80 gives 19 from it, its T92 NaN).
+    for (const TarrayDD &saturated : {rowsof({{1, 2, 3, 4}, {4, 3, 3, 4}}), rowsof({{1, 3, 4, 2}, {3, 1, 4, 2}}),
+                                      rowsof({{1, 2, 3, 4, 1, 3}, {4, 3, 4, 3, 1, 3}})}) {
+        expectfailure(distkimura, saturated, "Undefined Kimura distance (1-2P-Q<=0 or 1-2Q<=0)");
+        expectfailure(disttamura, saturated, "Undefined Tamura distance (1-P/C-Q<=0 or 1-2Q<=0)");
+    }
 }
 
 TEST(SequenceDistances, TwinsNegate)

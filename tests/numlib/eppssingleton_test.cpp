@@ -44,4 +44,19 @@ TEST(EppsSingleton, NoStatisticWithoutSpread)
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
+// Two samples each of one value, in whole numbers, tenths and millionths:
+// every covariance is 0, so there is no statistic, as scipy 1.10's
+// epps_singleton_2samp([a] * 8, [b] * 8) finds (W2 0, p nan, covariance
+// without full rank). The one-pass covariance left rounding there that the
+// pseudo-inverse blew up to W2 of 4.5e16 for the tenths, -2.1e16 for the
+// whole numbers.
+TEST(EppsSingleton, SamplesOfOneValueGiveNoStatistic)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        double W = 0, p = 0;
+        eppssingleton(8, 8, TarrayD(9, 1 * unit), TarrayD(9, 3 * unit), W, p);
+        EXPECT_EQ(W, missingcode) << unit;
+    }
+}
+
 } // namespace eppssingleton_test

@@ -49,6 +49,20 @@ TEST(LineFit, UnweightedAgainstR)
     EXPECT_DOUBLE_EQ(g.siga, f.siga);
 }
 
+// y of one value (0.7, weighted or not): by hand the line of slope 0 through
+// it, exactly, with no residual (the uncentred sums left a slope of 1e-17).
+TEST(LineFit, EqualYGiveAFlatLine)
+{
+    const TarrayD x{0, 0.3, 1.1, 2.9, 4.2, 5.0, 7.7, 8.1, 9.4}, flat(9, 0.7);
+    for (const bool weighted : {false, true}) {
+        const Fit f = fit(x, flat, lineSig, weighted, false);
+        EXPECT_FALSE(f.err);
+        EXPECT_EQ(f.b, 0) << weighted;
+        EXPECT_EQ(f.a, 0.7) << weighted;
+        EXPECT_EQ(f.chi2, 0) << weighted;
+    }
+}
+
 TEST(LineFit, WeightedAgainstR)
 {
     // lm with weights 1/sig^2; the standard errors from the known sigmas
@@ -112,6 +126,14 @@ TEST(MissingValues, ColumnMeansAndInterpolation)
     EXPECT_TRUE(fillcolmeans(m));
     EXPECT_EQ(m[2][1], 2);
     EXPECT_TRUE(std::isnan(m[2][2])); // a column without values has no mean
+    // Ten 0.1s and a gap stay of one value (their plain mean is
+    // 0.09999999999999999).
+    TarrayDD tenths(12, 2);
+    for (int i = 1; i <= 10; ++i)
+        tenths[i][1] = 0.1;
+    tenths[11][1] = missingcode;
+    EXPECT_TRUE(fillcolumnmean(tenths, 11, 1));
+    EXPECT_EQ(tenths[11][1], 0.1);
 
     TarrayD v{0, missingcode, 2, missingcode, missingcode, 8, missingcode};
     interpmissing(v);

@@ -180,6 +180,17 @@ TEST(Spatautocorr, CriticalLevelHoldsItsRateInLatticeSizedClasses)
     EXPECT_LE(exceeded, 0.05 * tested + 4 * sd) << exceeded << " of " << tested;
 }
 
+// As many classes as the points make pairs (n (n - 1) / 2, by hand), never
+// fewer than the default 10 nor more than 100,000.
+TEST(Spatautocorr, MostBinsFollowThePairs)
+{
+    const struct {
+        int n, most;
+    } cases[] = {{4, 10}, {5, 10}, {6, 15}, {12, 66}, {447, 99681}, {448, 100000}, {100000, 100000}};
+    for (const auto &c : cases)
+        EXPECT_EQ(moranmostbins(c.n), c.most) << c.n;
+}
+
 TEST(Spatautocorr, RefusedSelections)
 {
     struct Case {

@@ -165,6 +165,21 @@ TEST(CrossCorrelation, LagsWithFewOrConstantPairs)
         EXPECT_TRUE(std::isnan(flat.r[i]) && std::isnan(flat.p[i])) << i;
 }
 
+// Two stretches of twelve equal values (whole numbers, tenths, millionths):
+// no lag has spread in either, so every r is 0 / 0 with no p, as for the
+// whole numbers (by hand); the tenths' rounding gave r = 1 and p of 6e-24.
+// Beside varied values a flat series gives the same.
+TEST(CrossCorrelation, EqualValuesHaveNoCorrelation)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        SCOPED_TRACE(unit);
+        const TarrayD flat(13, unit), varied = vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8});
+        for (const Crosscorrelogram &c : {crosscorr(flat, flat, 12, 12, 6), crosscorr(flat, varied, 12, 12, 6)})
+            for (size_t i = 1; i <= 13; ++i)
+                EXPECT_TRUE(std::isnan(c.r[i]) && std::isnan(c.p[i])) << i;
+    }
+}
+
 // A missing cell drops only its own pairs: lag 0 of the series with x1[3]
 // missing is pearsonr of the nine other pairs.
 TEST(CrossCorrelation, MissingCellDropsItsPairs)
@@ -324,16 +339,18 @@ TEST(MantelCorrelogram, TwoRows)
 }
 
 // Tamura is used as a distance (not negated); a failing index leaves the
-// views empty.
+// views empty. Six common sites after six varied ones keep every pair short
+// of saturation, which has no distance.
 TEST(MantelCorrelogram, TamuraAndFailure)
 {
-    const TarrayDD dna = numtest::mat({{1, 2, 3, 4, 1, 3}, {1, 2, 3, 3, 1, 3}, {2, 2, 3, 4, 4, 3},
-                                       {1, 1, 3, 4, 1, 4}, {1, 2, 4, 4, 1, 3}, {3, 2, 3, 4, 1, 3}});
+    const TarrayDD dna = numtest::mat({{1, 2, 3, 4, 1, 3, 1, 2, 3, 4, 3, 4}, {1, 2, 3, 3, 1, 3, 1, 2, 3, 4, 3, 4},
+                                       {2, 2, 3, 4, 4, 3, 1, 2, 3, 4, 3, 4}, {1, 1, 3, 4, 1, 4, 1, 2, 3, 4, 3, 4},
+                                       {1, 2, 4, 4, 1, 3, 1, 2, 3, 4, 3, 4}, {3, 2, 3, 4, 1, 3, 1, 2, 3, 4, 3, 4}});
     MantelViews v;
-    ASSERT_TRUE(mantelcorrelogram(simindex::tamura, dna, 6, 6, true, v));
+    ASSERT_TRUE(mantelcorrelogram(simindex::tamura, dna, 6, 12, true, v));
     TarrayDD dist;
     int err = 0;
-    distancematrix(simindex::tamura, dna, dist, 6, 6, err, true);
+    distancematrix(simindex::tamura, dna, dist, 6, 12, err, true);
     ASSERT_EQ(err, 0);
     EXPECT_NEAR(v.r[2], (dist[2][1] + dist[3][2] + dist[4][3] + dist[5][4] + dist[6][5]) / 5, 1e-12);
     EXPECT_GT(v.r[2], 0.0);

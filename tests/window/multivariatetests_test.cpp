@@ -72,6 +72,24 @@ TEST(MultivariateTestsDialogs, ManovaWithConstraint)
     EXPECT_EQ(grid1[2], "b\t0.001273\t\t0.001724");
 }
 
+// A variable constant within each group, in tenths: the within-groups
+// matrix is singular and the MANOVA is refused with its message and no
+// window, as the whole numbers are (R's summary.manova: "residuals have rank
+// 1 < 2"); the tenths had shown Wilks' lambda 1.25E-39 with p 5.5E-98.
+TEST(MultivariateTestsDialogs, ManovaRefusesASingularWithinGroupsMatrix)
+{
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), {"a", "b"},
+                                            {{"0.1", "0.1", "A"}, {"0.1", "0.2", "A"}, {"0.1", "0.7", "A"}, {"0.1", "0.3", "A"},
+                                             {"0.3", "0.1", "B"}, {"0.3", "0.4", "B"}, {"0.3", "0.7", "B"}, {"0.3", "0.3", "B"}});
+    const DriveRun run = runDriver({"--open", table, "--select-all", "--menu", "Multivariate > Tests > MANOVA", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Singular within-groups matrix (a variable constant within the groups, or a "
+                                 "combination of the others) - MANOVA failed"))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Wilks' lambda"))) << run.out.toStdString();
+}
+
 // Box's M runs in the background and shows its result; a group of one row
 // is refused and no empty window stays. Paired Hotelling refuses three labels.
 TEST(MultivariateTestsDialogs, BoxMAndPairedHotelling)

@@ -139,4 +139,29 @@ TEST(SpatialZ, SpatialAutocorrelationTable)
     EXPECT_EQ(grid[5], QStringList({"5", "3.4245", "-1.318", "0.43599"}));
 }
 
+// Twelve points make 66 pairs: more classes than that are refused with a
+// message before anything is computed (300,000,000 once held gigabytes on
+// the window's thread), and the classes on show stay.
+TEST(SpatialZ, SpatialAutocorrelationRefusesBinsNoPairCanFill)
+{
+    QStringList args = xyzcells({{"0", "0", "1"}, {"1", "0", "2"}, {"2", "0", "2.5"}, {"3", "0", "4"},
+                                 {"0", "1", "1.5"}, {"1", "1", "2.2"}, {"2", "1", "3.1"}, {"3", "1", "3.9"},
+                                 {"0", "2", "2"}, {"1", "2", "2.4"}, {"2", "2", "3.6"}, {"3.5", "2.5", "5.2"}});
+    args << "--select" << "1" << "1" << "3" << "12" << "--menu"
+         << "Geometry > Points with z values (2D+z) > Spatial autocorrelation";
+    for (const char *bins : {"67", "300000000", "66"})
+        args << "--set" << QStringLiteral("TMSFMXEdit1=%1").arg(bins) << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList dumps = run.out.split(QStringLiteral("== messages ==\n")).mid(1);
+    ASSERT_EQ(dumps.size(), 3) << run.out.toStdString();
+    const QString refused = QStringLiteral("Error: At most 66 bins for 12 points\n");
+    EXPECT_TRUE(dumps[0].startsWith(refused)) << dumps[0].toStdString();
+    EXPECT_TRUE(dumps[1].startsWith(refused + refused)) << dumps[1].toStdString();
+    EXPECT_EQ(dumpedgrid(dumps[0], "TMSFMXGrid1").size(), 11u);
+    EXPECT_EQ(dumpedgrid(dumps[1], "TMSFMXGrid1").size(), 11u);
+    EXPECT_EQ(dumpedgrid(dumps[2], "TMSFMXGrid1").size(), 67u);
+    EXPECT_FALSE(dumps[2].contains(refused + refused + refused)) << dumps[2].toStdString();
+}
+
 } // namespace spatialz_test
