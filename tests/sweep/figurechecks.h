@@ -15,8 +15,10 @@
 //   the same p values and percentages to 4 significant digits (a command
 //   of counts compares only the tenths with the millionths, one of angles
 //   none).
-// A check may pass over a command's label only for a reason written in the
-// table of excuses in figurechecks.cpp.
+// A check may pass over a command's label (or, for twins, its refusal
+// message) only for a reason written in the table of excuses in
+// figurechecks.cpp, and a bound may be widened only by the command's own
+// definition, written with its reason in the table of allowances.
 
 #include "resultfigures.h"
 

@@ -12,7 +12,7 @@
 // bounds, no p value from constant data or beside an undefined statistic,
 // and the same refusals, missing values and unit-free figures for the twins
 // of a table in whole numbers, tenths and millionths. Every command starts
-// from the same state of the random generator, so that the twins' Monte
+// from the same state of the random generators, so that the twins' Monte
 // Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
@@ -239,9 +239,10 @@ std::vector<Fixture> twinFixtures()
         family("ConstantY", [&](const Scale &s) {
             return numeric(10, 2, [&](int r, int c) { return s(c == 1 ? QStringLiteral("7") : whole(r, c)); });
         }),
-        // Two constant samples at different values, twelve rows each.
+        // Two constant samples at different values (ten rows: more equal
+        // taxa keep the parsimony search going for minutes).
         family("TwoConstantSamples", [&](const Scale &s) {
-            return numeric(12, 2, [&](int, int c) { return s(c == 0 ? QStringLiteral("1") : QStringLiteral("3")); });
+            return numeric(10, 2, [&](int, int c) { return s(c == 0 ? QStringLiteral("1") : QStringLiteral("3")); });
         }),
         family("ConstantZ", [&](const Scale &s) {
             return numeric(10, 3, [&](int r, int c) { return s(c == 2 ? QStringLiteral("1") : whole(r, c)); });
@@ -599,6 +600,7 @@ protected:
         try {
             setrandomseed(-2);
             resetgausscache(0);
+            runtimegenerator().seed(2);
             command.launch(main);
             finished = settle(limit);
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
