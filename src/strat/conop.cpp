@@ -837,13 +837,17 @@ bool Run::NABR(const TarrayI &HPERM, TarrayI &NXTPRM, RuntimeRandom &random)
         const int e = order_[p + TWOSPC - NOBS];
         const bool fad = e <= NSPC;
         const int q0 = HPERM[fad ? e + NSPC : e - NSPC];
+        // A taxon whose levels put its FAD above its LAD starts so: its
+        // event may then move onto its partner's place too, as the partner
+        // steps aside, and no event leaves the positions 1 to NOBS.
+        const bool inverted = fad ? p > q0 : p < q0;
         int q;
         if (q0 == 0)
             q = IRAND(random, NOBS);
         else if (fad)
-            q = IRAND(random, q0 - 1);
+            q = IRAND(random, inverted ? q0 : q0 - 1);
         else
-            q = IRAND(random, NOBS - q0) + q0;
+            q = inverted ? IRAND(random, NOBS - q0 + 1) + q0 - 1 : IRAND(random, NOBS - q0) + q0;
         if (q == p)
             continue;
         movedlow_ = std::min(p, q);

@@ -270,6 +270,31 @@ TEST(ConopMoves, SeededMovesKeepRangesAndCoexistence)
     }
 }
 
+// Levels that put a taxon's FAD above its LAD (t2 at 7 and 3, 14 and 6, as
+// in rows k (1, 2, 7, 3)) start it inverted. Its LAD, below a FAD at the
+// top, once moved past the last position and wrote beyond the sequence; now
+// every move stays within the positions, and a move of either of its
+// events sets it right.
+TEST(ConopMoves, FadAboveItsLadStaysWithinThePositions)
+{
+    conop::Run run(levelsOf({{1, 2, 3}, {7, 14, 21}}, {{2, 4, 6}, {3, 6, 9}}));
+    TarrayI start(5, 0), next(5, 0);
+    RuntimeRandom random;
+    random.seed(4);
+    run.START(1, start, random);
+    ASSERT_GT(start[2], start[4]);
+    int righted = 0;
+    for (int move = 0; move < 500; ++move) {
+        ASSERT_TRUE(run.NABR(start, next, random));
+        for (int e = 1; e <= 4; ++e)
+            ASSERT_TRUE(next[e] >= 1 && next[e] <= 4) << move << ": event " << e << " at " << next[e];
+        righted += next[2] < next[4];
+    }
+    EXPECT_GT(righted, 0);
+    run.simana(conop::Options(), random);
+    EXPECT_EQ(run.trials, 6000);
+}
+
 TEST(ConopAnneal, HistoryTrialsAndTheMinimumOfTheBruteForce)
 {
     conop::Run run(threeSections());
