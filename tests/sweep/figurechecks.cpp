@@ -214,50 +214,44 @@ const std::set<QString> &unitFreeSet()
     return commands;
 }
 
-// Commands whose data are whole numbers by nature (counts, character
-// states, categories, binary values): their whole-number twin is compared
-// with no other, as tenths and millionths of a count are no counts; the
-// other two are compared with each other. Commands whose data are angles or
-// dates: a tenth of an angle is another direction, so no twin is compared.
-struct TwinScope {
-    bool fractionsOnly; // else no twin is compared
-    const char *reason;
-};
-
-const std::map<QString, TwinScope> &twinScopes()
+// Commands whose twins are not compared: those that read counts, states
+// or flags cut or rounded to whole numbers (the tenths and millionths of a
+// table of counts are other tables of counts, mostly of zeros), and those
+// that read angles (a tenth of an angle is another direction).
+const std::map<QString, const char *> &twinsNotCompared()
 {
-    const char *counts = "counts individuals: tenths and millionths of a count are no counts";
+    const char *counts = "reads counts, cut or rounded to whole numbers: tenths and millionths of counts are other counts";
     const char *angles = "reads angles: a tenth or a millionth of an angle is another direction";
-    static const std::map<QString, TwinScope> scopes = {
-        {"Univariate > Contingency table (chi^2 etc.)", {true, counts}},
-        {"Univariate > Mantel-Cochran-Haenszel test", {true, counts}},
-        {"Univariate > Risk/odds", {true, counts}},
-        {"Univariate > Single proportion test", {true, counts}},
-        {"Univariate > Multiple proportion CIs", {true, counts}},
-        {"Univariate > Ratios of counts CI", {true, counts}},
-        {"Diversity > Diversity indices", {true, counts}},
-        {"Diversity > Quadrat richness", {true, counts}},
-        {"Diversity > Beta diversity", {true, counts}},
-        {"Diversity > Taxonomic distinctness", {true, counts}},
-        {"Diversity > Individual rarefaction", {true, counts}},
-        {"Diversity > Sample rarefaction (Mao's tau)", {true, counts}},
-        {"Diversity > SHE analysis", {true, counts}},
-        {"Diversity > Diversity permutation test", {true, counts}},
-        {"Diversity > Diversity t test", {true, counts}},
-        {"Diversity > Diversity profiles", {true, counts}},
-        {"Model > Abundance distribution", {true, counts}},
-        {"Geometry > Point pattern analysis (2D) > Quadrat counts", {true, counts}},
+    static const std::map<QString, const char *> commands = {
+        {"Univariate > Contingency table (chi^2 etc.)", counts},
+        {"Univariate > Mantel-Cochran-Haenszel test", counts},
+        {"Univariate > Risk/odds", counts},
+        {"Univariate > Single proportion test", counts},
+        {"Univariate > Multiple proportion CIs", counts},
+        {"Univariate > Ratios of counts CI", counts},
+        {"Diversity > Diversity indices", counts},
+        {"Diversity > Quadrat richness", counts},
+        {"Diversity > Beta diversity", counts},
+        {"Diversity > Taxonomic distinctness", counts},
+        {"Diversity > Individual rarefaction", counts},
+        {"Diversity > Sample rarefaction (Mao's tau)", counts},
+        {"Diversity > SHE analysis", counts},
+        {"Diversity > Diversity permutation test", counts},
+        {"Diversity > Diversity t test", counts},
+        {"Diversity > Diversity profiles", counts},
+        {"Model > Abundance distribution", counts},
+        {"Geometry > Point pattern analysis (2D) > Quadrat counts", counts},
         {"Multivariate > Clustering > Parsimony (cladistic)",
-         {true, "reads character states, whole numbers from 0 to 31"}},
-        {"Timeseries > Spectral analysis > Walsh transform", {true, "reads a binary series of 0 and 1"}},
-        {"Timeseries > Markov chain", {true, "reads a sequence of states, whole numbers"}},
-        {"Univariate > Survival analysis", {true, "reads censoring flags of 0 and 1 beside the times"}},
-        {"Geometry > Directional analysis > Circular, one sample", {false, angles}},
-        {"Geometry > Directional analysis > Circular, two samples", {false, angles}},
-        {"Geometry > Directional analysis > Circular correlation", {false, angles}},
-        {"Geometry > Directional analysis > Spherical, one sample", {false, angles}},
+         "reads character states, whole numbers from 0 to 31, a fraction cut to its whole part"},
+        {"Timeseries > Spectral analysis > Walsh transform", "reads a binary series of 0 and 1"},
+        {"Timeseries > Markov chain", "reads a sequence of states, whole numbers"},
+        {"Univariate > Survival analysis", "reads censoring flags of 0 and 1 beside the times"},
+        {"Geometry > Directional analysis > Circular, one sample", angles},
+        {"Geometry > Directional analysis > Circular, two samples", angles},
+        {"Geometry > Directional analysis > Circular correlation", angles},
+        {"Geometry > Directional analysis > Spherical, one sample", angles},
     };
-    return scopes;
+    return commands;
 }
 
 // (command, check, label) passed over, with the reason. The label is
@@ -531,15 +525,13 @@ std::vector<Finding> nothingFromNothingFindings(const QString &command, const st
 std::vector<Finding> twinFindings(const QString &command, const std::array<TwinRecord, 3> &twins)
 {
     std::vector<Finding> out;
-    const auto scope = twinScopes().find(command);
-    if (scope != twinScopes().end() && !scope->second.fractionsOnly)
+    if (twinsNotCompared().count(command))
         return out;
-    // Each twin beside the first one compared.
-    const size_t first = scope != twinScopes().end() ? 1 : 0;
-    const TwinRecord &base = twins[first];
+    // Each twin beside the whole numbers.
+    const TwinRecord &base = twins[0];
     if (!base.present)
         return out;
-    for (size_t k = first + 1; k < twins.size(); ++k) {
+    for (size_t k = 1; k < twins.size(); ++k) {
         const TwinRecord &twin = twins[k];
         if (!twin.present)
             continue;
@@ -567,7 +559,7 @@ std::vector<QString> excusedCommands()
     std::vector<QString> out;
     for (const Excuse &e : excuses())
         out.push_back(QString::fromUtf8(e.command));
-    for (const auto &[command, scope] : twinScopes())
+    for (const auto &[command, reason] : twinsNotCompared())
         out.push_back(command);
     for (const Allowance &a : allowances())
         out.push_back(QString::fromUtf8(a.command));

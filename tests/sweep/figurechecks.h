@@ -12,9 +12,8 @@
 //   or on the next line when that line gives only p values);
 // - twins: the twins are refused alike, print missing values in the same
 //   places and, for the commands whose results do not depend on the unit,
-//   the same p values and percentages to 4 significant digits (a command
-//   of counts compares only the tenths with the millionths, one of angles
-//   none).
+//   the same p values and percentages to 4 significant digits (not for
+//   the commands of counts, states or angles, each listed with its reason).
 // A check may pass over a command's label (or, for twins, its refusal
 // message) only for a reason written in the table of excuses in
 // figurechecks.cpp, and a bound may be widened only by the command's own
