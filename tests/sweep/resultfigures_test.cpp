@@ -11,12 +11,14 @@ namespace resultfigures_test {
 using resultfigures::Figure;
 using resultfigures::readFigures;
 
-const Figure *find(const std::vector<Figure> &figures, const QString &text)
+// The figure printed as text; one of no text when there is none.
+Figure find(const std::vector<Figure> &figures, const QString &text)
 {
     for (const Figure &f : figures)
         if (f.text == text)
-            return &f;
-    return nullptr;
+            return f;
+    ADD_FAILURE() << "no figure " << text.toStdString();
+    return {};
 }
 
 TEST(ResultFigures, GridCellsTakeTheHeadingAboveAndTheLabelBeside)
@@ -29,23 +31,19 @@ TEST(ResultFigures, GridCellsTakeTheHeadingAboveAndTheLabelBeside)
         "\tR^2\tF\tp\r\n"
         "C1\t0.5\t-3.5\t1.36E14\r\n"));
     ASSERT_EQ(figures.size(), 6u);
-    const Figure *wilks = find(figures, QStringLiteral("12.03"));
-    ASSERT_TRUE(wilks);
-    EXPECT_EQ(wilks->column, QStringLiteral("Wilks lambda"));
-    EXPECT_EQ(wilks->row, QStringLiteral("C3"));
-    EXPECT_EQ(wilks->where(), QStringLiteral("w grid g, line 1, place 1"));
-    const Figure *missing = find(figures, QStringLiteral("error"));
-    ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->missing);
-    EXPECT_TRUE(std::isnan(missing->value));
-    const Figure *p = find(figures, QStringLiteral("4E-70"));
-    ASSERT_TRUE(p);
-    EXPECT_DOUBLE_EQ(p->value, 4e-70);
-    const Figure *r2 = find(figures, QStringLiteral("0.5"));
-    ASSERT_TRUE(r2);
-    EXPECT_EQ(r2->column, QStringLiteral("R^2"));
-    EXPECT_EQ(r2->row, QStringLiteral("C1"));
-    EXPECT_EQ(find(figures, QStringLiteral("1.36E14"))->column, QStringLiteral("p"));
+    const Figure wilks = find(figures, QStringLiteral("12.03"));
+    EXPECT_EQ(wilks.column, QStringLiteral("Wilks lambda"));
+    EXPECT_EQ(wilks.row, QStringLiteral("C3"));
+    EXPECT_EQ(wilks.where(), QStringLiteral("w grid g, line 1, place 1"));
+    const Figure missing = find(figures, QStringLiteral("error"));
+    EXPECT_TRUE(missing.missing);
+    EXPECT_TRUE(std::isnan(missing.value));
+    const Figure p = find(figures, QStringLiteral("4E-70"));
+    EXPECT_DOUBLE_EQ(p.value, 4e-70);
+    const Figure r2 = find(figures, QStringLiteral("0.5"));
+    EXPECT_EQ(r2.column, QStringLiteral("R^2"));
+    EXPECT_EQ(r2.row, QStringLiteral("C1"));
+    EXPECT_EQ(find(figures, QStringLiteral("1.36E14")).column, QStringLiteral("p"));
 }
 
 TEST(ResultFigures, TextFiguresTakeTheWordsBeforeThemAndTheirColumnHeader)
@@ -64,19 +62,16 @@ TEST(ResultFigures, TextFiguresTakeTheWordsBeforeThemAndTheirColumnHeader)
     EXPECT_EQ(figures[1].row, QStringLiteral("Pillai trace"));
     EXPECT_EQ(figures[1].place, 1);
     // The threshold is no figure; the header's columns name the figures below it.
-    const Figure *statistic = find(figures, QStringLiteral("-2.09E16"));
-    ASSERT_TRUE(statistic);
-    EXPECT_EQ(statistic->row, QStringLiteral("AR(1) test"));
-    EXPECT_EQ(statistic->column, QStringLiteral("Statistic"));
-    const Figure *missing = find(figures, QStringLiteral("NA"));
-    ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->missing);
-    EXPECT_EQ(missing->column, QStringLiteral("p"));
-    const Figure *percent = find(figures, QStringLiteral("64.6"));
-    ASSERT_TRUE(percent);
-    EXPECT_TRUE(percent->percent);
-    EXPECT_EQ(percent->row, QStringLiteral("Explained"));
-    EXPECT_EQ(find(figures, QStringLiteral("10"))->row, QStringLiteral("N"));
+    const Figure statistic = find(figures, QStringLiteral("-2.09E16"));
+    EXPECT_EQ(statistic.row, QStringLiteral("AR(1) test"));
+    EXPECT_EQ(statistic.column, QStringLiteral("Statistic"));
+    const Figure missing = find(figures, QStringLiteral("NA"));
+    EXPECT_TRUE(missing.missing);
+    EXPECT_EQ(missing.column, QStringLiteral("p"));
+    const Figure percent = find(figures, QStringLiteral("64.6"));
+    EXPECT_TRUE(percent.percent);
+    EXPECT_EQ(percent.row, QStringLiteral("Explained"));
+    EXPECT_EQ(find(figures, QStringLiteral("10")).row, QStringLiteral("N"));
 }
 
 TEST(ResultFigures, AFigureAfterEqualsTakesTheNameBeforeIt)

@@ -30,7 +30,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -228,34 +227,30 @@ std::vector<Fixture> twinFixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
     const auto groupOfFive = [](int r, int) { return QString(QChar('a' + r / 5)); };
+    // Whole numbers in rows x cols, one column at one value.
+    const auto constantColumn = [](int rows, int cols, int column, const char *value) {
+        return [=](const Scale &s) {
+            return numeric(rows, cols, [&](int r, int c) { return s(c == column ? QString::fromLatin1(value) : whole(r, c)); });
+        };
+    };
     std::vector<std::vector<Fixture>> families = {
         // Every column constant, the whole grid selected.
         family("ConstantColumns", [&](const Scale &s) { return nativeTable(four, repeatedRows(8, {s("2"), s("2"), s("2"), s("2")})); }),
         family("ConstantSeries", [&](const Scale &s) { return numeric(10, 1, [&](int, int) { return s("1"); }); }),
-        family("ConstantX", [&](const Scale &s) {
-            return numeric(10, 2, [&](int r, int c) { return s(c == 0 ? QStringLiteral("1") : whole(r, c)); });
-        }),
+        family("ConstantX", constantColumn(10, 2, 0, "1")),
         // A constant y over varied x (a fit of a constant).
-        family("ConstantY", [&](const Scale &s) {
-            return numeric(10, 2, [&](int r, int c) { return s(c == 1 ? QStringLiteral("7") : whole(r, c)); });
-        }),
+        family("ConstantY", constantColumn(10, 2, 1, "7")),
         // Two constant samples at different values (ten rows: more equal
         // taxa keep the parsimony search going for minutes).
         family("TwoConstantSamples", [&](const Scale &s) {
             return numeric(10, 2, [&](int, int c) { return s(c == 0 ? QStringLiteral("1") : QStringLiteral("3")); });
         }),
-        family("ConstantZ", [&](const Scale &s) {
-            return numeric(10, 3, [&](int r, int c) { return s(c == 2 ? QStringLiteral("1") : whole(r, c)); });
-        }),
+        family("ConstantZ", constantColumn(10, 3, 2, "1")),
         // Every column constant, its data cells selected.
         family("ConstantBlock", [&](const Scale &s) { return numeric(10, 4, [&](int, int) { return s("1"); }); }),
-        family("OneConstantColumn", [&](const Scale &s) {
-            return numeric(10, 4, [&](int r, int c) { return s(c == 1 ? QStringLiteral("1") : whole(r, c)); });
-        }),
+        family("OneConstantColumn", constantColumn(10, 4, 1, "1")),
         // A constant dependent beside a varied one, then two independents.
-        family("ConstantDependent", [&](const Scale &s) {
-            return numeric(8, 4, [&](int r, int c) { return s(c == 1 ? QStringLiteral("7") : whole(r, c)); });
-        }),
+        family("ConstantDependent", constantColumn(8, 4, 1, "7")),
         // A table without association: every row a multiple of (1, 2, 7, 3).
         family("NoAssociation", [&](const Scale &s) {
             return numeric(6, 4, [&](int r, int c) { return s(QString::number((r + 1) * std::array{1, 2, 7, 3}[c])); });
@@ -606,19 +601,8 @@ protected:
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit);
-            if (finished && !GetParam().large) {
-                const QString d = dump(main);
-                figures = resultfigures::readFigures(d);
-                if (const char *dir = std::getenv("SWEEP_DUMPS")) { // TEMPORARY
-                    QFile file(QString::fromUtf8(dir) + "/" + QString::fromStdString(GetParam().name) + "--" + QString::fromUtf8(command.path).replace('/', '_') + ".txt");
-                    file.open(QIODevice::WriteOnly);
-                    file.write(d.toUtf8());
-                    QFile all(QString::fromUtf8(dir) + "/figures-" + QString::fromLocal8Bit(std::getenv("VURN_SWEEP_COMMANDS") ? std::getenv("VURN_SWEEP_COMMANDS") : "all").replace('/', '_') + ".tsv");
-                    all.open(QIODevice::Append);
-                    for (const auto &f : figures)
-                        all.write((QString::fromUtf8(command.path) + "\t" + QString::fromStdString(GetParam().name) + "\t" + f.block + "\t" + f.row + "\t" + f.column + "\t" + f.text + "\n").toUtf8());
-                }
-            }
+            if (finished && !GetParam().large)
+                figures = resultfigures::readFigures(dump(main));
         } catch (const std::exception &e) {
             ADD_FAILURE() << "exception: " << e.what();
         } catch (...) {
@@ -730,35 +714,6 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 
 const auto fixtureName = [](const testing::TestParamInfo<Fixture> &info) { return info.param.name; };
 INSTANTIATE_TEST_SUITE_P(AwkwardTables, Sweep, testing::ValuesIn(fixtures()), fixtureName);
-
-// TEMPORARY: the checks on stored dumps.
-TEST(Offline, Checks)
-{
-    const char *dir = std::getenv("SWEEP_OFFLINE");
-    if (!dir)
-        GTEST_SKIP();
-    std::map<std::pair<std::string, std::string>, std::array<sweepchecks::TwinRecord, Twins>> records;
-    for (const Fixture &fixture : fixtures()) {
-        if (fixture.large)
-            continue;
-        const sweepchecks::TableFacts facts = factsOf(fixture.table);
-        for (const MenuCommand *command : sweptCommands()) {
-            QFile file(QString::fromUtf8(dir) + "/" + QString::fromStdString(fixture.name) + "--" + QString::fromUtf8(command->path).replace('/', '_') + ".txt");
-            const bool shown = file.open(QIODevice::ReadOnly);
-            const std::vector<resultfigures::Figure> figures = shown ? resultfigures::readFigures(QString::fromUtf8(file.readAll())) : std::vector<resultfigures::Figure>{};
-            const QString path = QString::fromUtf8(command->path);
-            for (const sweepchecks::Finding &f : sweepchecks::boundFindings(path, figures, facts))
-                std::printf("FAIL %s\n", failure(command->path, fixture.name, f).c_str());
-            for (const sweepchecks::Finding &f : sweepchecks::nothingFromNothingFindings(path, figures, facts))
-                std::printf("FAIL %s\n", failure(command->path, fixture.name, f).c_str());
-            if (!fixture.family.empty())
-                records[{command->path, fixture.family}][size_t(fixture.twin)] = {true, fixture.name, !shown, QString(), figures};
-        }
-    }
-    for (const auto &[key, twins] : records)
-        for (const sweepchecks::Finding &f : sweepchecks::twinFindings(QString::fromStdString(key.first), twins))
-            std::printf("FAIL %s\n", failure(key.first.c_str(), key.second, f).c_str());
-}
 
 // The lists of the figure checks name commands of the menu: a misspelt
 // name would pass over a command unnoticed.
