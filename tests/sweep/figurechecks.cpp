@@ -383,6 +383,13 @@ bool agree(double a, double b, bool percent)
 
 QString tableName(const TwinRecord &r) { return QString::fromStdString(r.table); }
 
+// A message without its figures, which may follow the unit.
+QString wordsOf(const QString &message)
+{
+    static const QRegularExpression number(QStringLiteral(R"([-+]?\d+(\.\d+)?([eE][-+]?\d+)?)"));
+    return QString(message).replace(number, QStringLiteral("#"));
+}
+
 // The differences between two twins' figures, each kind with a count and
 // its first example.
 void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, std::vector<Finding> &out)
@@ -542,6 +549,13 @@ std::vector<Finding> twinFindings(const QString &command, const std::array<TwinR
             out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses %3 (\"%4\") but computes on the other")
                                                         .arg(tableName(base), tableName(twin), tableName(refusing),
                                                              refusing.message)});
+            continue;
+        }
+        if (base.refused && wordsOf(base.message) != wordsOf(twin.message) &&
+            !matchesExcuse(command, QStringLiteral("twins"), base.message) &&
+            !matchesExcuse(command, QStringLiteral("twins"), twin.message)) {
+            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses both, but as \"%3\" and \"%4\"")
+                                                        .arg(tableName(base), tableName(twin), base.message, twin.message)});
             continue;
         }
         // Windows shown beside a refusal are compared too.

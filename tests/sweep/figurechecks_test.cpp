@@ -92,8 +92,9 @@ TEST(FigureChecks, NothingFromNothing)
 
 TEST(FigureChecks, TwinsAgree)
 {
-    const auto record = [](const char *table, bool refused, std::vector<Figure> figures) {
-        return TwinRecord{true, table, refused, refused ? QStringLiteral("MANOVA failed") : QString(), std::move(figures)};
+    const auto record = [](const char *table, bool refused, std::vector<Figure> figures,
+                           const char *message = "MANOVA failed") {
+        return TwinRecord{true, table, refused, refused ? QString::fromUtf8(message) : QString(), std::move(figures)};
     };
     const QString ca = QStringLiteral("Multivariate > Ordination > Correspondence (CA)");
     // A refusal of one twin only.
@@ -102,6 +103,18 @@ TEST(FigureChecks, TwinsAgree)
                                                record("M", true, {})});
     ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
     EXPECT_TRUE(found[0].text.contains(QStringLiteral("refuses W")));
+    // Refusals for another reason; the figures of a message may differ.
+    const QString procrustes = QStringLiteral("Transform > Landmarks > Procrustes (2D+3D)");
+    found = twinFindings(procrustes, {record("W", true, {}, "All landmarks coincide in row 3"),
+                                      record("T", true, {}, "No convergence after 1000 iterations"),
+                                      record("M", true, {}, "All landmarks coincide in row 3")});
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("No convergence")));
+    EXPECT_TRUE(twinFindings(QStringLiteral("Transform > Compositional data transforms"),
+                             {record("W", true, {}, "Zero threshold too large for the values of row 2"),
+                              record("T", true, {}, "Zero threshold too large for the values of row 2"),
+                              record("M", true, {}, "Zero threshold too large for the values of row 7")})
+                    .empty());
     // Axes of nothing in percent, in a unit-free command; scores may differ.
     const char *whole = "Axis\tEigenvalue\t% of total\r\n1\t0.2\t100\r\n";
     const char *tenths = "Axis\tEigenvalue\t% of total\r\n1\t6E-33\t64.6\r\n";
