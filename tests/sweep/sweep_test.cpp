@@ -6,9 +6,18 @@
 // time limit; on the large random table a command may compute longer, and is
 // then cancelled by closing its window, which must stop it. A sanitizer
 // report ends the program.
+//
+// On the small tables the figures each window prints are read through the
+// driver's dump and checked (figurechecks.h): bounded quantities in their
+// bounds, no p value from constant data or beside an undefined statistic,
+// and the same refusals, missing values and unit-free figures for the twins
+// of a table in whole numbers, tenths and millionths. Every command starts
+// from the same state of the random generators, so that the twins' Monte
+// Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
 #include "drivesupport.h"
+#include "figurechecks.h"
 #include "menuwalk.h"
 #include "platform/desktop.h"
 #include "sweeptables.h"
@@ -20,11 +29,15 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <exception>
 #include <map>
 #include <set>
+#include <string>
 
 namespace sweep_test {
 
@@ -101,15 +114,130 @@ QByteArray distanceMatrix()
 }
 
 
+// The text of a numeric cell in one twin of a table of whole numbers: as it
+// is, divided by 10, or multiplied by 1e-6; any other text stays.
+using Scale = std::function<QString(const QString &)>;
+constexpr int Twins = 3;
+const char *const twinSuffix[Twins] = {"Whole", "Tenths", "Millionths"};
+
+Scale twinScale(int twin)
+{
+    return [twin](const QString &text) {
+        bool number = false;
+        const double v = text.toDouble(&number);
+        if (!number || twin == 0)
+            return text;
+        return QString::number(twin == 1 ? v / 10 : v * 1e-6, 'g', 15);
+    };
+}
+
+// Whole numbers with some spread and no pattern a computation would refuse.
+QString whole(int r, int c) { return QString::number(int(spread(r, c) * 4)); }
+
 struct Fixture {
-    const char *name;
+    std::string name;
     QByteArray table;
     bool large = false; // commands may be cut at LargeTableCutMs
     bool empty = false; // the table commands may leave it as it is
     bool dataOnly = false; // its data cells are selected, not the whole grid
+    std::string family = {}; // the name its twins share; empty for a table without twins
+    int twin = 0;       // its place among the twins
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
+
+// A table of whole numbers and its twins in tenths and millionths, made by
+// table(scale) with each numeric cell passed through scale.
+std::vector<Fixture> family(const std::string &name, const std::function<QByteArray(const Scale &)> &table)
+{
+    std::vector<Fixture> out;
+    for (int twin = 0; twin < Twins; ++twin) {
+        Fixture f{name + twinSuffix[twin], table(twinScale(twin))};
+        f.family = name;
+        f.twin = twin;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// The tables with constant columns, or columns constant within groups, and
+// the tables of the faults found in such data, each with its twins: the
+// same refusals, missing values and unit-free figures are due for all three.
+std::vector<Fixture> twinFixtures()
+{
+    const QStringList four(4, QStringLiteral("-"));
+    const auto groupOfFive = [](int r, int) { return QString(QChar('a' + r / 5)); };
+    // Whole numbers in rows x cols, one column at one value.
+    const auto constantColumn = [](int rows, int cols, int column, const char *value) {
+        return [=](const Scale &s) {
+            return numeric(rows, cols, [&](int r, int c) { return s(c == column ? QString::fromLatin1(value) : whole(r, c)); });
+        };
+    };
+    std::vector<std::vector<Fixture>> families = {
+        // Every column constant, the whole grid selected.
+        family("ConstantColumns", [&](const Scale &s) { return nativeTable(four, repeatedRows(8, {s("2"), s("2"), s("2"), s("2")})); }),
+        family("ConstantSeries", [&](const Scale &s) { return numeric(10, 1, [&](int, int) { return s("1"); }); }),
+        family("ConstantX", constantColumn(10, 2, 0, "1")),
+        // A constant y over varied x (a fit of a constant).
+        family("ConstantY", constantColumn(10, 2, 1, "7")),
+        // Two constant samples at different values (ten rows: more equal
+        // taxa keep the parsimony search going for minutes).
+        family("TwoConstantSamples", [&](const Scale &s) {
+            return numeric(10, 2, [&](int, int c) { return s(c == 0 ? QStringLiteral("1") : QStringLiteral("3")); });
+        }),
+        family("ConstantZ", constantColumn(10, 3, 2, "1")),
+        // Every column constant, its data cells selected.
+        family("ConstantBlock", [&](const Scale &s) { return numeric(10, 4, [&](int, int) { return s("1"); }); }),
+        family("OneConstantColumn", constantColumn(10, 4, 1, "1")),
+        // A constant dependent beside a varied one, then two independents.
+        family("ConstantDependent", constantColumn(8, 4, 1, "7")),
+        // A table without association: every row a multiple of (1, 2, 7, 3).
+        family("NoAssociation", [&](const Scale &s) {
+            return numeric(6, 4, [&](int r, int c) { return s(QString::number((r + 1) * std::array{1, 2, 7, 3}[c])); });
+        }),
+        // Cover values with sites in rows: few, small and often absent.
+        family("CoverValues", [&](const Scale &s) {
+            return numeric(10, 5, [&](int r, int c) { return s(QString::number((r * 5 + c * 3 + r * c) % 7 / 2)); });
+        }),
+        // Eight specimens of three landmarks, those of one specimen on one point.
+        family("CoincidentLandmarks", [&](const Scale &s) {
+            return numeric(8, 6, [&](int r, int c) { return s(r == 2 ? QString::number(c % 2 ? 7 : 1) : whole(r, c)); });
+        }),
+        // Three groups, the first and last constant at two values.
+        family("GroupsOfConstants", [&](const Scale &s) {
+            return withGroups(15, 3, [&](int r, int c) {
+                return s(r < 5 ? QStringLiteral("1") : r >= 10 ? QStringLiteral("3") : whole(r, c));
+            }, {"Group"}, groupOfFive);
+        }),
+        // Two groups, one column constant within each at different values.
+        family("GroupConstantColumn", [&](const Scale &s) {
+            return withGroups(10, 3, [&](int r, int c) {
+                return s(c == 0 ? QString::number(r < 5 ? 1 : 3) : whole(r, c));
+            }, {"Group"}, groupOfFive);
+        }),
+        // Two groups of the same rows.
+        family("IdenticalGroups", [&](const Scale &s) {
+            return withGroups(8, 3, [&](int r, int c) {
+                static const int rows[4][3] = {{1, 2, 3}, {1, 5, 1}, {7, 4, 2}, {3, 6, 8}};
+                return s(QString::number(rows[r % 4][c]));
+            }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 4)); });
+        }),
+        // A value and two factors, one cell of the design holding equal values.
+        family("TwoFactorsConstantCell", [&](const Scale &s) {
+            return withGroups(8, 1, [&](int r, int c) { return s(r < 2 ? QStringLiteral("1") : whole(r, c)); },
+                              {"Group", "Group"}, [](int r, int g) {
+                                  return QString::number(g == 0 ? r / 4 + 1 : r / 2 % 2 + 1);
+                              });
+        }),
+    };
+    std::vector<Fixture> all;
+    for (std::vector<Fixture> &f : families)
+        for (Fixture &twin : f) {
+            twin.dataOnly = twin.family != "ConstantColumns";
+            all.push_back(twin);
+        }
+    return all;
+}
 
 // The awkward tables of each shape a command may ask for: one, two or three
 // columns (a series, points, points with a value), several columns, groups,
@@ -119,31 +247,22 @@ void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
 // rows hold enough characters for the parsimony search to end quickly.
 std::vector<Fixture> shapedFixtures()
 {
-    const auto constantDecimal = [](int, int) { return QStringLiteral("0.1"); };
     // Values near the largest double, whose differences and squares overflow.
     const auto huge = [](int r, int c) { return QString::number((spread(r, c) - 11) * 1.5e307); };
     const auto denormal = [](int r, int c) { return QString::number(spread(r, c) * 1e-320); };
     const auto negativeCounts = [](int r, int c) { return (r + c) % 5 == 3 ? QStringLiteral("-2") : smallcount(r, c); };
     return {
-        {"ConstantDecimalSeries", numeric(10, 1, constantDecimal)},
         {"BinarySeriesWithRuns", numeric(16, 1, [](int r, int) { return QString::number(r % 5 < 2); })},
         // Two clusters of whole numbers with many ties.
         {"TiedCountSeries", numeric(40, 1, [](int r, int) { return QString::number(r % 4 + (r < 20 ? 0 : 10)); })},
         {"HugeSeries", numeric(10, 1, [](int r, int c) { return r % 4 == 1 ? QStringLiteral("1.7e308") : ordinary(r, c); })},
         {"DuplicatedPoints", numeric(10, 2, [](int r, int c) { return repeating(r, c, 6); })},
-        {"ConstantDecimalX", numeric(10, 2, [](int r, int c) { return c == 0 ? QStringLiteral("0.1") : ordinary(r, c); })},
         {"HugePoints", numeric(10, 2, huge)},
         {"DenormalPoints", numeric(10, 2, denormal)},
         {"NegativeCountPairs", numeric(10, 2, negativeCounts)},
         {"DuplicatedLocations", numeric(16, 3, [](int r, int c) { return c == 2 ? ordinary(r, c) : repeating(r, c, 5); })},
         {"HugeLocations", numeric(10, 3, [](int r, int c) { return c == 2 ? ordinary(r, c) : QString::number((spread(r, c) - 11) * 1.5e307); })},
-        {"ConstantDecimalZ", numeric(10, 3, [](int r, int c) { return c == 2 ? QStringLiteral("0.1") : ordinary(r, c); })},
-        {"ConstantDecimalColumns", numeric(10, 4, constantDecimal)},
-        {"OneConstantDecimalColumn", numeric(10, 4, [](int r, int c) { return c == 1 ? QStringLiteral("0.1") : ordinary(r, c); })},
         {"NegativeCounts", numeric(10, 5, negativeCounts)},
-        {"GroupsOfConstantDecimals", withGroups(15, 3, [](int r, int c) {
-             return r < 5 ? QStringLiteral("0.1") : r >= 10 ? QStringLiteral("0.3") : ordinary(r, c);
-         }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); })},
         {"GroupsFewerRowsThanColumns", withGroups(10, 3, ordinary, {"Group"}, [](int r, int) { return QString(QChar('a' + std::min(r / 3, 2))); })},
         {"DistanceMatrixWithTies", distanceMatrix()},
         {"DuplicatedLandmarks2D", numeric(10, 6, [](int r, int c) { return repeating(r, c, 7); })},
@@ -158,11 +277,6 @@ std::vector<Fixture> shapedFixtures()
                                                  [](int r, int) { return QStringLiteral("s%1").arg(r / 4 + 1); })},
         {"SizeAndLandmarks2D", numeric(8, 7, sizeThenLandmarks)},
         {"SizeAndLandmarks3D", numeric(8, 10, sizeThenLandmarks)},
-        // A value and two factors, one cell of the design holding equal decimals.
-        {"TwoFactorsConstantCell", withGroups(8, 1, [](int r, int c) { return r < 2 ? QStringLiteral("0.1") : ordinary(r, c); },
-                                              {"Group", "Group"}, [](int r, int g) {
-                                                  return QString::number(g == 0 ? r / 4 + 1 : r / 2 % 2 + 1);
-                                              })},
         // A value with ties, then the subject and two factors.
         {"RepeatedMeasuresTies", withGroups(16, 1, smallcount, {"Group", "Group", "Group"}, [](int r, int g) {
              return QString::number(g == 0 ? r % 4 + 1 : g == 1 ? r / 8 + 1 : r / 4 % 2 + 1);
@@ -193,6 +307,22 @@ std::vector<Fixture> shapedFixtures()
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
 
+// The commands of this run: all of them, or with VURN_SWEEP_COMMANDS=i/n
+// every n-th from the i-th (from 0), so that n programs side by side sweep
+// them all, each with every table and its twins.
+std::vector<const MenuCommand *> sweptCommands()
+{
+    int index = 0, count = 1;
+    if (const char *share = std::getenv("VURN_SWEEP_COMMANDS"))
+        std::sscanf(share, "%d/%d", &index, &count);
+    std::vector<const MenuCommand *> out;
+    int k = 0;
+    for (const MenuCommand &command : menuCommands())
+        if (swept(command) && k++ % std::max(count, 1) == index)
+            out.push_back(&command);
+    return out;
+}
+
 std::vector<Fixture> fixtures()
 {
     const QStringList four(4, QStringLiteral("-"));
@@ -201,7 +331,6 @@ std::vector<Fixture> fixtures()
         {"OneCell", nativeTable({"-"}, {{"5"}})},
         {"OneRow", nativeTable(four, {{"1", "2", "3", "4"}})},
         {"OneColumn", nativeTable({"-"}, {{"3"}, {"1"}, {"4"}, {"1"}, {"5"}, {"9"}, {"2"}, {"6"}})},
-        {"ConstantColumns", nativeTable(four, repeatedRows(8, {"2", "2", "2", "2"}))},
         {"TextInNumericColumns", nativeTable(four, {{"1", "a", "3", "4"}, {"x", "2", "y", "5"}, {"3", "4", "5", "z"},
                                                     {"2", "7", "1", "8"}, {"6", "2", "8", "1"}})},
         {"MissingCells", nativeTable(four, {{"1", "?", "3", ""}, {"?", "2", "", "5"}, {"3", "4", "5", "?"},
@@ -216,12 +345,42 @@ std::vector<Fixture> fixtures()
                                                             {"3", "6", "1", "g"}, {"4", "2", "7", "g"},
                                                             {"5", "8", "3", "g"}})},
     };
+    for (Fixture &f : twinFixtures())
+        all.push_back(f);
     for (Fixture &f : shapedFixtures()) {
         f.dataOnly = true; // a command that asks for exactly so many columns counts the empty ones selected
         all.push_back(f);
     }
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;
+}
+
+// What the figure checks need to know of a native table: its numeric
+// columns, the levels of its first group column, and whether its numeric
+// cells all hold one value, in three rows or more.
+sweepchecks::TableFacts factsOf(const QByteArray &table)
+{
+    const QList<QByteArray> lines = table.trimmed().split('\n');
+    const QList<QByteArray> types = lines[0].trimmed().split('\t').mid(3);
+    sweepchecks::TableFacts facts;
+    std::vector<std::set<QByteArray>> values(size_t(types.size()));
+    for (qsizetype l = 2; l < lines.size(); ++l) {
+        const QList<QByteArray> cells = lines[l].split('\t').mid(3);
+        for (qsizetype c = 0; c < types.size() && c < cells.size(); ++c)
+            if (!cells[c].trimmed().isEmpty())
+                values[size_t(c)].insert(cells[c].trimmed());
+    }
+    std::set<QByteArray> numbers;
+    for (qsizetype c = 0; c < types.size(); ++c) {
+        if (types[c] == "-") {
+            ++facts.columns;
+            numbers.insert(values[size_t(c)].begin(), values[size_t(c)].end());
+        } else if (types[c] == "Group" && facts.groups == 0) {
+            facts.groups = int(values[size_t(c)].size());
+        }
+    }
+    facts.allConstant = numbers.size() == 1 && lines.size() - 2 >= 3;
+    return facts;
 }
 
 // What a command did with a table: computed on it (it showed a window,
@@ -236,17 +395,22 @@ struct Report {
     std::map<std::string, QString> lastRefusal; // the table and the last message
     std::set<std::string> tables;
 
-    void add(const char *command, const char *table, Outcome outcome, const QString &message)
+    void add(const std::string &command, const std::string &table, Outcome outcome, const QString &message)
     {
         tables.insert(table);
         if (outcome == Outcome::Ran)
             ran[command].push_back(table);
         else if (outcome == Outcome::Refused) {
             refused[command].push_back(table);
-            lastRefusal[command] = QString::fromUtf8(table) + QStringLiteral(": ") + message;
+            lastRefusal[command] = QString::fromStdString(table) + QStringLiteral(": ") + message;
         }
     }
 };
+
+std::string failure(const char *command, const std::string &table, const sweepchecks::Finding &finding)
+{
+    return std::string(command) + " on " + table + ": " + finding.check.toStdString() + ": " + finding.text.toStdString();
+}
 
 // One set of windows for every table: a command's window, made on the first
 // table, shows each later one.
@@ -267,17 +431,15 @@ protected:
         const auto small = std::count_if(all.begin(), all.end(), [](const Fixture &f) { return !f.large; });
         if (static_cast<qsizetype>(report.tables.size()) != small)
             return;
-        for (const MenuCommand &command : menuCommands()) {
-            if (!swept(command))
-                continue;
-            const std::vector<std::string> &ran = report.ran[command.path];
-            std::printf("  %s: ran on %zu, refused %zu\n", command.path, ran.size(), report.refused[command.path].size());
-            EXPECT_FALSE(ran.empty()) << command.path << " refused every table of the sweep, the last as "
-                                      << report.lastRefusal[command.path].toStdString();
+        for (const MenuCommand *command : sweptCommands()) {
+            const std::vector<std::string> &ran = report.ran[command->path];
+            std::printf("  %s: ran on %zu, refused %zu\n", command->path, ran.size(), report.refused[command->path].size());
+            EXPECT_FALSE(ran.empty()) << command->path << " refused every table of the sweep, the last as "
+                                      << report.lastRefusal[command->path].toStdString();
         }
     }
 
-    Sweep() : table(GetParam().table, GetParam().dataOnly), previous_(platform::setUi(&answers))
+    Sweep() : table(GetParam().table, GetParam().dataOnly), facts(factsOf(GetParam().table)), previous_(platform::setUi(&answers))
     {
         answers.emptyAnswer = QStringLiteral("2"); // a count of variables or clusters, a value to fill with
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
@@ -288,7 +450,9 @@ protected:
         platform::setUi(previous_);
     }
 
-    // Runs one command on the fixture; failures name the command.
+    // Runs one command on the fixture; failures name the command. The
+    // figures its windows print on a small table are left in `figures`, its
+    // last message in `message`.
     Outcome run(const MenuCommand &command)
     {
         TmainForm &main = windows->main();
@@ -297,15 +461,21 @@ protected:
         const int errorsBefore = answers.errors;
         const int openedBefore = opened;
         const int limit = GetParam().large ? LargeTableCutMs : TimeLimitMs;
+        figures.clear();
         QElapsedTimer clock;
         clock.start();
         bool finished = false;
         try {
+            setrandomseed(-2);
+            resetgausscache(0);
+            runtimegenerator().seed(2);
             command.launch(main);
             finished = settle(limit);
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit);
+            if (finished && !GetParam().large)
+                figures = resultfigures::readFigures(dump(main));
         } catch (const std::exception &e) {
             ADD_FAILURE() << "exception: " << e.what();
         } catch (...) {
@@ -330,13 +500,60 @@ protected:
         menuwalk::closeWindows(&main); // a result that came in meanwhile
         settle(StopLimitMs);
         times.emplace(clock.elapsed(), command.path);
+        message = answers.messages.size() > messagesBefore ? answers.messages.back() : QString();
         if (!finished)
             return Outcome::Cut;
         return computed && answers.errors == errorsBefore ? Outcome::Ran : Outcome::Refused;
     }
 
+    // The driver's dump of every shown window.
+    static QString dump(const TmainForm &main)
+    {
+        QString out;
+        for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
+            if (w)
+                out += QStringLiteral("== window %1 ==\n").arg(w->objectName()) + drive::dialogText(w);
+        return out;
+    }
+
+    // The bound and nothing-from-nothing checks of the command's figures on
+    // this table; the figures are kept for the comparison of the twins.
+    void checkFigures(const MenuCommand &command, Outcome outcome)
+    {
+        const QString path = QString::fromUtf8(command.path);
+        const std::string &name = GetParam().name;
+        for (const sweepchecks::Finding &f : sweepchecks::boundFindings(path, figures, facts))
+            ADD_FAILURE() << failure(command.path, name, f);
+        for (const sweepchecks::Finding &f : sweepchecks::nothingFromNothingFindings(path, figures, facts))
+            ADD_FAILURE() << failure(command.path, name, f);
+        if (GetParam().family.empty())
+            return;
+        sweepchecks::TwinRecord &record = twinRecords[{command.path, GetParam().family}][size_t(GetParam().twin)];
+        record = {true, name, outcome != Outcome::Ran, message, figures};
+    }
+
+    // Once the last twin of a family has been swept: the twins compared,
+    // command by command.
+    static void compareTwins(const std::string &family)
+    {
+        for (auto it = twinRecords.begin(); it != twinRecords.end();) {
+            if (it->first.second != family) {
+                ++it;
+                continue;
+            }
+            for (const sweepchecks::Finding &f : sweepchecks::twinFindings(QString::fromStdString(it->first.first), it->second))
+                ADD_FAILURE() << failure(it->first.first.c_str(), family, f);
+            it = twinRecords.erase(it);
+        }
+    }
+
     static inline Report report;
+    // Per command and family, what the command did with each twin.
+    static inline std::map<std::pair<std::string, std::string>, std::array<sweepchecks::TwinRecord, Twins>> twinRecords;
     LoadedTable table;
+    sweepchecks::TableFacts facts;
+    std::vector<resultfigures::Figure> figures;
+    QString message;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
     std::multimap<qint64, const char *> times;
@@ -350,13 +567,15 @@ private:
 
 TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
-    for (const MenuCommand &command : menuCommands()) {
-        if (!swept(command))
-            continue;
-        SCOPED_TRACE(command.path);
-        const Outcome outcome = run(command);
-        report.add(command.path, GetParam().name, outcome, answers.messages.value(answers.messages.size() - 1));
+    for (const MenuCommand *command : sweptCommands()) {
+        SCOPED_TRACE(command->path);
+        const Outcome outcome = run(*command);
+        report.add(command->path, GetParam().name, outcome, message);
+        if (!GetParam().large)
+            checkFigures(*command, outcome);
     }
+    if (!GetParam().family.empty() && GetParam().twin == Twins - 1)
+        compareTwins(GetParam().family);
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
     for (int i = 0; i < 5 && slowest != times.rend(); ++i, ++slowest)
@@ -365,7 +584,20 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         std::printf("  cancelled at the limit: %s\n", path);
 }
 
-const auto fixtureName = [](const testing::TestParamInfo<Fixture> &info) { return std::string(info.param.name); };
+const auto fixtureName = [](const testing::TestParamInfo<Fixture> &info) { return info.param.name; };
 INSTANTIATE_TEST_SUITE_P(AwkwardTables, Sweep, testing::ValuesIn(fixtures()), fixtureName);
+
+// The lists of the figure checks name commands of the menu: a misspelt
+// name would pass over a command unnoticed.
+TEST(FigureChecks, NameCommandsOfTheMenu)
+{
+    std::set<QString> paths;
+    for (const MenuCommand &command : menuCommands())
+        paths.insert(QString::fromUtf8(command.path));
+    for (const QString &command : sweepchecks::unitFreeCommands())
+        EXPECT_TRUE(paths.count(command)) << command.toStdString();
+    for (const QString &command : sweepchecks::excusedCommands())
+        EXPECT_TRUE(paths.count(command)) << command.toStdString();
+}
 
 } // namespace sweep_test

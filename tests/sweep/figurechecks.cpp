@@ -1,0 +1,583 @@
+#include "figurechecks.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace sweepchecks {
+
+namespace {
+
+QRegularExpression pattern(const char *text, bool caseless = false)
+{
+    return QRegularExpression(QString::fromUtf8(text), caseless ? QRegularExpression::CaseInsensitiveOption
+                                                                : QRegularExpression::NoPatternOption);
+}
+
+// A test's p value: "p", "p (same)", "Monte Carlo p", "p-value"; not "p1",
+// "AR(p)", a p-distance ("Average p dist"), a setting ("s(y)@p=.5") or a
+// threshold ("p<0.05 critical").
+bool namesP(const QString &label)
+{
+    static const QRegularExpression p =
+        pattern(R"((?<![\w^'.])p(?![\w'^]|\s*[=<>]|\s+dist)|\bp-?value\b)");
+    return label.contains(p);
+}
+
+// A probability: "Prob", "prob", "Probability"; not "Prob. plot".
+bool namesProbability(const QString &label)
+{
+    static const QRegularExpression prob = pattern(R"(\bprob(ability|\.)?(?!\w)(?!\s*plot))", true);
+    return label.contains(prob);
+}
+
+// "%", "% variance", "Cumulative %", "Percent"; not a percentile ("2.5%",
+// "K(d) 97.5 %").
+bool namesPercent(const QString &label)
+{
+    static const QRegularExpression percent = pattern(R"((?<![\d.])(?<![\d.] )%|\bpercent(age)?\b)", true);
+    return label.contains(percent);
+}
+
+struct Bound {
+    const char *quantity;
+    std::function<bool(const QString &)> names;
+    double low, high;
+};
+
+std::function<bool(const QString &)> matching(const char *text, bool caseless)
+{
+    const QRegularExpression re = pattern(text, caseless);
+    return [re](const QString &label) { return label.contains(re); };
+}
+
+const std::vector<Bound> &bounds()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    static const std::vector<Bound> all = {
+        {"a p value", namesP, 0, 1},
+        {"a probability", namesProbability, 0, 1},
+        // Whole words only: "Rows", "Error", "R^2" and "r2" (a row's name)
+        // are no correlations, nor is a resultant length ("Rayleigh's R").
+        {"a correlation", [](const QString &l) {
+             static const QRegularExpression symbol = pattern(R"((?<![\w^'.])(r|rs|r_s|tau|rho)(?![\w^']))");
+             static const QRegularExpression named =
+                 pattern(R"(^R$|\bmultiple R\b|\bcorr(\.|elation)?(?!\w)(?!\s*length))", true);
+             return l.contains(symbol) || l.contains(named);
+         }, -1, 1},
+        {"R^2", [](const QString &l) {
+             static const QRegularExpression r2 = pattern(R"((?<![\w])(R\^2|R2|r\^2|R²|r²)(?![\w]))");
+             static const QRegularExpression adjusted = pattern(R"(\badj|R2adj)", true);
+             return l.contains(r2) && !l.contains(adjusted);
+         }, 0, 1},
+        {"an adjusted R^2", matching(R"((R\^2|R2|R²).*\badj|\badj.*(R\^2|R2|R²)|R2adj)", true), -inf, 1},
+        {"Wilks' lambda", matching(R"(\bwilks)", true), 0, 1},
+        {"a dominance, Simpson, evenness or equitability index",
+         matching(R"(\b(dominance|simpson|evenness|equitability|berger))", true), 0, 1},
+        {"a percentage", namesPercent, 0, 100},
+        {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
+        {"a variance, sum of squares, mean square, deviation, error or distance",
+         [](const QString &l) {
+             static const QRegularExpression nonnegative = pattern(
+                 R"((?<![\w])(variances?|var\.?|sum of squares|sum of sqrs|mean squares?|std\.? ?dev\.?|stand\.? ?dev\.?|standard deviation|stdev|s\.d\.|std\.? ?err(or)?\.?|standard error|s\.e\.|distances?|dist\.)(?![\w]))",
+                 true);
+             static const QRegularExpression squares = pattern(R"(\bSS\b)");
+             // Not a logarithm, nor a coefficient of variation.
+             static const QRegularExpression not_ = pattern(R"(\blog|\bcoeff)", true);
+             return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
+         },
+         0, inf},
+    };
+    return all;
+}
+
+// What a label names, found once for each label text (the sweep reads a
+// few thousand labels, over and over).
+struct Naming {
+    bool p = false, percent = false, pillai = false;
+    std::vector<const Bound *> bounds;
+};
+
+const Naming &naming(const QString &label)
+{
+    static QHash<QString, Naming> known;
+    const auto found = known.constFind(label);
+    if (found != known.constEnd())
+        return *found;
+    static const QRegularExpression pillai = pattern(R"(\bpillai)", true);
+    Naming n;
+    n.p = namesP(label);
+    n.percent = namesPercent(label);
+    n.pillai = label.contains(pillai);
+    for (const Bound &b : bounds())
+        if (b.names(label))
+            n.bounds.push_back(&b);
+    return *known.insert(label, n);
+}
+
+bool outside(double v, double low, double high)
+{
+    const double slack = 1e-12;
+    return v < low - slack * std::max(1.0, std::fabs(low)) || v > high + slack * std::max(1.0, std::fabs(high));
+}
+
+QString shown(const Figure &f)
+{
+    return QStringLiteral("\"%1\" = %2 (%3)").arg(f.label(), f.text, f.where());
+}
+
+// The labels of a figure that a bound may name: its row words and its
+// column header, each on its own ("Variance" of a row beside a column named
+// after a sample).
+std::vector<QString> parts(const Figure &f)
+{
+    std::vector<QString> out;
+    if (!f.row.isEmpty())
+        out.push_back(f.row);
+    if (!f.column.isEmpty())
+        out.push_back(f.column);
+    return out;
+}
+
+bool isP(const Figure &f)
+{
+    return (!f.row.isEmpty() && naming(f.row).p) || (!f.column.isEmpty() && naming(f.column).p);
+}
+
+bool isPercent(const Figure &f)
+{
+    return f.percent || (!f.row.isEmpty() && naming(f.row).percent) ||
+           (!f.column.isEmpty() && naming(f.column).percent);
+}
+
+// Commands whose p values and percentages do not depend on the unit of the
+// data: rank and moment tests, correlations, ordinations of the data as
+// given, tests on distances that scale with the data. Left out: the tests on
+// counts (contingency tables, proportions, diversity, rarefaction), angles
+// (directional statistics), times with censoring flags (survival) and the
+// commands whose options carry a unit (a bin width, a kernel, a smoothing).
+const std::set<QString> &unitFreeSet()
+{
+    static const std::set<QString> commands = {
+        "Univariate > One-sample tests (t, Wilcoxon, single-case)",
+        "Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)",
+        "Univariate > Two-sample tests > Two-sample paired tests",
+        "Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)",
+        "Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests",
+        "Univariate > ANOVA etc. (several samples) > Two-way ANOVA",
+        "Univariate > ANOVA etc. (several samples) > Two-way ANOVA without replication",
+        "Univariate > ANOVA etc. (several samples) > Two-way repeated measures ANOVA",
+        "Univariate > ANOVA etc. (several samples) > One-way ANCOVA",
+        "Univariate > Correlation",
+        "Univariate > Intraclass correlation",
+        "Univariate > Normality tests",
+        "Univariate > Outlier tests",
+        "Multivariate > Ordination > Principal components (PCA)",
+        "Multivariate > Ordination > Correspondence (CA)",
+        "Multivariate > Ordination > Detrended correspondence (DCA)",
+        "Multivariate > Ordination > Canonical correspondence (CCA)",
+        "Multivariate > Ordination > Discriminant analysis (LDA)",
+        "Multivariate > Ordination > Partial Least Squares (PLS)",
+        "Multivariate > Ordination > Redundancy Analysis (RDA)",
+        "Multivariate > Tests > Multivariate normality",
+        "Multivariate > Tests > Box's M for equal var-covar",
+        "Multivariate > Tests > MANOVA",
+        "Multivariate > Tests > One-way ANOSIM",
+        "Multivariate > Tests > One-way PERMANOVA",
+        "Multivariate > Tests > Two-way ANOSIM",
+        "Multivariate > Tests > Two-way ANOSIM without replication",
+        "Multivariate > Tests > Two-way PERMANOVA",
+        "Multivariate > Tests > Multivariate dispersion",
+        "Multivariate > Tests > Mantel test",
+        "Multivariate > Tests > Paired Hotelling",
+        "Multivariate > Tests > SIMPER",
+        "Model > Linear > Bivariate",
+        "Model > Linear > Multivariate (1 independent, n dependent)",
+        "Model > Linear > Multiple (1 dependent, n independent)",
+        "Model > Linear > Multivariate multiple (m indep., n dep.)",
+        "Model > Polynomial",
+        "Timeseries > Correlation > Autocorrelation",
+        "Timeseries > Correlation > Cross correlation",
+        "Timeseries > Correlation > Mantel correlogram",
+        "Timeseries > Runs test",
+        "Timeseries > Mann-Kendall trend test",
+        "Timeseries > Point events",
+        "Geometry > Point pattern analysis (2D) > Nearest neighbours",
+        "Geometry > Landmarks (2D) > PCA (relative warps)",
+        "Geometry > Landmarks (3D) > PCA (relative warps)",
+    };
+    return commands;
+}
+
+// Commands whose twins are not compared: those that read counts, states
+// or flags cut or rounded to whole numbers (the tenths and millionths of a
+// table of counts are other tables of counts, mostly of zeros), and those
+// that read angles (a tenth of an angle is another direction).
+const std::map<QString, const char *> &twinsNotCompared()
+{
+    const char *counts = "reads counts, cut or rounded to whole numbers: tenths and millionths of counts are other counts";
+    const char *angles = "reads angles: a tenth or a millionth of an angle is another direction";
+    static const std::map<QString, const char *> commands = {
+        {"Univariate > Contingency table (chi^2 etc.)", counts},
+        {"Univariate > Mantel-Cochran-Haenszel test", counts},
+        {"Univariate > Risk/odds", counts},
+        {"Univariate > Single proportion test", counts},
+        {"Univariate > Multiple proportion CIs", counts},
+        {"Univariate > Ratios of counts CI", counts},
+        {"Diversity > Diversity indices", counts},
+        {"Diversity > Quadrat richness", counts},
+        {"Diversity > Beta diversity", counts},
+        {"Diversity > Taxonomic distinctness", counts},
+        {"Diversity > Individual rarefaction", counts},
+        {"Diversity > Sample rarefaction (Mao's tau)", counts},
+        {"Diversity > SHE analysis", counts},
+        {"Diversity > Diversity permutation test", counts},
+        {"Diversity > Diversity t test", counts},
+        {"Diversity > Diversity profiles", counts},
+        {"Model > Abundance distribution", counts},
+        {"Geometry > Point pattern analysis (2D) > Quadrat counts", counts},
+        {"Multivariate > Clustering > Parsimony (cladistic)",
+         "reads character states, whole numbers from 0 to 31, a fraction cut to its whole part"},
+        {"Timeseries > Spectral analysis > Walsh transform", "reads a binary series of 0 and 1"},
+        {"Timeseries > Markov chain", "reads a sequence of states, whole numbers"},
+        {"Univariate > Survival analysis", "reads censoring flags of 0 and 1 beside the times"},
+        {"Geometry > Directional analysis > Circular, one sample", angles},
+        {"Geometry > Directional analysis > Circular, two samples", angles},
+        {"Geometry > Directional analysis > Circular correlation", angles},
+        {"Geometry > Directional analysis > Spherical, one sample", angles},
+    };
+    return commands;
+}
+
+// (command, check, label) passed over, with the reason. The label is
+// matched as a regular expression on either label of the figure.
+struct Excuse {
+    const char *command;
+    const char *check;
+    const char *label;
+    const char *reason;
+};
+
+const std::vector<Excuse> &excuses()
+{
+    static const std::vector<Excuse> all = {
+        {"Univariate > Two-sample tests > Two-sample paired tests", "bounds", "^r$",
+         "the sign test's r counts the positive differences"},
+        {"Univariate > Ratios of counts CI", "bounds", "^r$", "r is the ratio of the two counts"},
+        {"Univariate > Outlier tests", "bounds", "^R$", "R is the outlier's distance from the mean in standard deviations"},
+        {"Geometry > Point pattern analysis (2D) > Nearest neighbours", "bounds", "^R$",
+         "R is Clark and Evans's ratio of the mean nearest-neighbour distance to its expectation"},
+        {"Timeseries > Spectral analysis > REDFIT", "bounds", "^tau$", "tau is the red noise's time scale"},
+        {"Geometry > Directional analysis > Circular, one sample", "nothing from nothing", "p \\(uniform\\)",
+         "equal angles are as far from uniform as angles can be: the tests of uniformity rightly reject"},
+        {"Geometry > Point pattern analysis (2D) > Quadrat counts", "nothing from nothing", "p \\((random|permut)\\)",
+         "equal counts in every quadrat are as regular as counts can be: the test of randomness rightly rejects"},
+        {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)", "bounds",
+         "^Var\\(group\\)$",
+         "the moment estimate (MSB - MSW) / n0 of the between-group variance is negative when the groups differ "
+         "less than the rows within them, and is shown as computed"},
+        // For twins, a refusal: the label is matched on the message.
+        {"Transform > Compositional data transforms", "twins", "^Zero threshold too large",
+         "the zero threshold (0.01 by default) is in the data's unit: millionths lie below it, and the message "
+         "names the row"},
+    };
+    return all;
+}
+
+bool matchesExcuse(const QString &command, const QString &check, const QString &label)
+{
+    for (const Excuse &e : excuses())
+        if (command == QLatin1String(e.command) && check == QLatin1String(e.check) &&
+            label.contains(QRegularExpression(QString::fromUtf8(e.label))))
+            return true;
+    return false;
+}
+
+// Bounds that a command's own definition widens, with the figures of the
+// same grid column that set the new limit.
+struct Allowance {
+    const char *command;
+    const char *label;
+    // The upper limit from the figure's column: the value of a row label.
+    std::function<double(const std::function<double(const char *)> &column)> high;
+    const char *reason;
+};
+
+const std::vector<Allowance> &allowances()
+{
+    // H carries the bias correction (S - 1) / (2N) with "Unbiased versions"
+    // (checked by default), so e^H / S reaches exp((S - 1) / (2N)) and
+    // H / ln S reaches 1 + (S - 1) / (2N ln S).
+    static const std::vector<Allowance> all = {
+        {"Diversity > Diversity indices", "^Evenness_e\\^H/S$",
+         [](const auto &column) {
+             const double S = column("Taxa_S"), N = column("Individuals");
+             return N >= 1 ? std::exp((S - 1) / (2 * N)) : 1.0;
+         },
+         "the default unbiased Shannon H adds (S - 1) / (2N)"},
+        {"Diversity > Diversity indices", "^Equitability_J$",
+         [](const auto &column) {
+             const double S = column("Taxa_S"), N = column("Individuals");
+             return N >= 1 && S > 1 ? 1 + (S - 1) / (2 * N * std::log(S)) : 1.0;
+         },
+         "the default unbiased Shannon H adds (S - 1) / (2N)"},
+    };
+    return all;
+}
+
+// The upper limit an allowance gives the figure, or NaN.
+double allowedHigh(const QString &command, const Figure &f, const std::vector<Figure> &figures)
+{
+    for (const Allowance &a : allowances()) {
+        if (command != QLatin1String(a.command) || !f.row.contains(QRegularExpression(QString::fromUtf8(a.label))))
+            continue;
+        const auto column = [&](const char *row) {
+            for (const Figure &g : figures)
+                if (g.window == f.window && g.block == f.block && g.place == f.place && g.row == QLatin1String(row))
+                    return g.value;
+            return std::numeric_limits<double>::quiet_NaN();
+        };
+        // The figure is printed to 4 digits.
+        return a.high(column) * (1 + 1e-3);
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+bool isExcused(const QString &command, const QString &check, const Figure &f)
+{
+    for (const QString &label : parts(f))
+        if (matchesExcuse(command, check, label))
+            return true;
+    return false;
+}
+
+// The figures of each grid row or text line, in the order read: runs of
+// figures of one line.
+std::vector<std::pair<size_t, size_t>> lineRuns(const std::vector<Figure> &figures)
+{
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < figures.size();) {
+        size_t end = i + 1;
+        while (end < figures.size() && figures[end].line == figures[i].line && figures[end].block == figures[i].block &&
+               figures[end].window == figures[i].window)
+            ++end;
+        runs.emplace_back(i, end);
+        i = end;
+    }
+    return runs;
+}
+
+// Two unit-free figures agree to 4 significant digits. Percentages below
+// 1e-9 % agree too: they are axes of nothing, whose digits are rounding
+// noise (a p value from noise is a fault: it claims what the data do not).
+bool agree(double a, double b, bool percent)
+{
+    return std::fabs(a - b) <= 5e-4 * std::max(std::fabs(a), std::fabs(b)) ||
+           (percent && std::fabs(a) < 1e-9 && std::fabs(b) < 1e-9);
+}
+
+QString tableName(const TwinRecord &r) { return QString::fromStdString(r.table); }
+
+// A message without its figures, which may follow the unit.
+QString wordsOf(const QString &message)
+{
+    static const QRegularExpression number(QStringLiteral(R"([-+]?\d+(\.\d+)?([eE][-+]?\d+)?)"));
+    return QString(message).replace(number, QStringLiteral("#"));
+}
+
+// The differences between two twins' figures, each kind with a count and
+// its first example.
+void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, std::vector<Finding> &out)
+{
+    const QString check = QStringLiteral("twins");
+    const QString pair = tableName(one) + QStringLiteral(" and ") + tableName(other);
+    std::map<QString, const Figure *> oneAt, otherAt;
+    for (const Figure &f : one.figures)
+        oneAt.emplace(f.where(), &f);
+    for (const Figure &f : other.figures)
+        otherAt.emplace(f.where(), &f);
+    // Figures in one and not the other: a layout that depends on the unit.
+    int onlyOne = 0;
+    QString example;
+    for (const auto &[where, f] : oneAt)
+        if (!otherAt.count(where) && onlyOne++ == 0)
+            example = QStringLiteral("%1 in %2 only").arg(shown(*f), tableName(one));
+    for (const auto &[where, f] : otherAt)
+        if (!oneAt.count(where) && onlyOne++ == 0)
+            example = QStringLiteral("%1 in %2 only").arg(shown(*f), tableName(other));
+    if (onlyOne > 0)
+        out.push_back({check, QStringLiteral("%1: %2 figures are printed for one only, such as %3")
+                                  .arg(pair)
+                                  .arg(onlyOne)
+                                  .arg(example)});
+    int naDiffer = 0, valuesDiffer = 0;
+    QString naExample, valueExample;
+    for (const auto &[where, f] : oneAt) {
+        const auto found = otherAt.find(where);
+        if (found == otherAt.end())
+            continue;
+        const Figure &g = *found->second;
+        const auto both = [&] {
+            return QStringLiteral("%1 in %2 but %3 in %4").arg(shown(*f), tableName(one), g.text, tableName(other));
+        };
+        if (f->missing != g.missing) {
+            if (!isExcused(command, check, *f) && naDiffer++ == 0)
+                naExample = both();
+            continue;
+        }
+        if (f->missing || !unitFree(command))
+            continue;
+        const bool p = isP(*f), percent = !p && isPercent(*f);
+        if (!(p || percent) || agree(f->value, g.value, percent))
+            continue;
+        if (!isExcused(command, check, *f) && valuesDiffer++ == 0)
+            valueExample = both();
+    }
+    if (naDiffer > 0)
+        out.push_back({check, QStringLiteral("%1: %2 figures are missing in one only, such as %3")
+                                  .arg(pair)
+                                  .arg(naDiffer)
+                                  .arg(naExample)});
+    if (valuesDiffer > 0)
+        out.push_back({check, QStringLiteral("%1: %2 unit-free p values or percentages differ, such as %3")
+                                  .arg(pair)
+                                  .arg(valuesDiffer)
+                                  .arg(valueExample)});
+}
+
+} // namespace
+
+std::vector<Finding> boundFindings(const QString &command, const std::vector<Figure> &figures, const TableFacts &facts)
+{
+    std::vector<Finding> out;
+    const double pillaiMax = facts.groups >= 2 ? std::min(facts.columns, facts.groups - 1) : facts.columns;
+    for (const Figure &f : figures) {
+        if (f.missing)
+            continue;
+        QString broken;
+        const double allowed = allowedHigh(command, f, figures);
+        for (const QString &label : parts(f)) {
+            const Naming &n = naming(label);
+            for (const Bound *b : n.bounds) {
+                const double high = std::isnan(allowed) ? b->high : std::max(b->high, allowed);
+                if (broken.isEmpty() && outside(f.value, b->low, high))
+                    broken = QStringLiteral(" is %1, which lies in [%2, %3]")
+                                 .arg(QString::fromUtf8(b->quantity))
+                                 .arg(b->low)
+                                 .arg(high);
+            }
+            if (broken.isEmpty() && n.pillai && outside(f.value, 0, pillaiMax))
+                broken = QStringLiteral(" is Pillai's trace, which lies in [0, %1] for %2 variables in %3 groups")
+                             .arg(pillaiMax)
+                             .arg(facts.columns)
+                             .arg(facts.groups);
+        }
+        if (broken.isEmpty() && f.percent && outside(f.value, 0, 100))
+            broken = QStringLiteral(" is a percentage");
+        if (!broken.isEmpty() && !isExcused(command, QStringLiteral("bounds"), f))
+            out.push_back({QStringLiteral("bounds"), shown(f) + broken});
+    }
+    return out;
+}
+
+std::vector<Finding> nothingFromNothingFindings(const QString &command, const std::vector<Figure> &figures,
+                                                const TableFacts &facts)
+{
+    const QString check = QStringLiteral("nothing from nothing");
+    std::vector<Finding> out;
+    if (facts.allConstant)
+        for (const Figure &f : figures)
+            if (!f.missing && isP(f) && f.value < 0.05 && !isExcused(command, check, f))
+                out.push_back({check, shown(f) + QStringLiteral(" is a p value below 0.05 on constant columns")});
+    const std::vector<std::pair<size_t, size_t>> runs = lineRuns(figures);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const auto [begin, end] = runs[k];
+        const Figure *undefined = nullptr;
+        std::vector<const Figure *> ps;
+        for (size_t i = begin; i < end; ++i) {
+            const Figure &f = figures[i];
+            if (isP(f))
+                ps.push_back(&f);
+            else if (f.missing && !undefined && !isExcused(command, check, f))
+                undefined = &f;
+        }
+        if (!undefined)
+            continue;
+        // Its p: on its line, else the next line when that gives only p values.
+        if (ps.empty() && undefined->block.startsWith(QLatin1String("text")) && k + 1 < runs.size()) {
+            const auto [nextBegin, nextEnd] = runs[k + 1];
+            const Figure &next = figures[nextBegin];
+            const bool following = next.window == undefined->window && next.block == undefined->block &&
+                                   next.line == undefined->line + 1;
+            if (following && std::all_of(figures.begin() + long(nextBegin), figures.begin() + long(nextEnd),
+                                         [](const Figure &f) { return isP(f); }))
+                for (size_t i = nextBegin; i < nextEnd; ++i)
+                    ps.push_back(&figures[i]);
+        }
+        for (const Figure *p : ps)
+            if (!p->missing) {
+                out.push_back({check, shown(*undefined) + QStringLiteral(" is undefined, yet ") + shown(*p) +
+                                          QStringLiteral(" gives it a p value")});
+                break;
+            }
+    }
+    return out;
+}
+
+std::vector<Finding> twinFindings(const QString &command, const std::array<TwinRecord, 3> &twins)
+{
+    std::vector<Finding> out;
+    if (twinsNotCompared().count(command))
+        return out;
+    // Each twin beside the whole numbers.
+    const TwinRecord &base = twins[0];
+    if (!base.present)
+        return out;
+    for (size_t k = 1; k < twins.size(); ++k) {
+        const TwinRecord &twin = twins[k];
+        if (!twin.present)
+            continue;
+        if (base.refused != twin.refused) {
+            const TwinRecord &refusing = base.refused ? base : twin;
+            if (matchesExcuse(command, QStringLiteral("twins"), refusing.message))
+                continue;
+            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses %3 (\"%4\") but computes on the other")
+                                                        .arg(tableName(base), tableName(twin), tableName(refusing),
+                                                             refusing.message)});
+            continue;
+        }
+        if (base.refused && wordsOf(base.message) != wordsOf(twin.message) &&
+            !matchesExcuse(command, QStringLiteral("twins"), base.message) &&
+            !matchesExcuse(command, QStringLiteral("twins"), twin.message)) {
+            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses both, but as \"%3\" and \"%4\"")
+                                                        .arg(tableName(base), tableName(twin), base.message, twin.message)});
+            continue;
+        }
+        // Windows shown beside a refusal are compared too.
+        compareFigures(command, base, twin, out);
+    }
+    return out;
+}
+
+bool unitFree(const QString &command) { return unitFreeSet().count(command) > 0; }
+
+std::vector<QString> unitFreeCommands() { return {unitFreeSet().begin(), unitFreeSet().end()}; }
+
+std::vector<QString> excusedCommands()
+{
+    std::vector<QString> out;
+    for (const Excuse &e : excuses())
+        out.push_back(QString::fromUtf8(e.command));
+    for (const auto &[command, reason] : twinsNotCompared())
+        out.push_back(command);
+    for (const Allowance &a : allowances())
+        out.push_back(QString::fromUtf8(a.command));
+    return out;
+}
+
+} // namespace sweepchecks

@@ -1,0 +1,136 @@
+// The figure checks on the figures of faults once shown on degenerate data:
+// each must be found by its check, and the sound figures beside them not.
+#include "figurechecks.h"
+
+#include <gtest/gtest.h>
+
+namespace figurechecks_test {
+
+using namespace sweepchecks;
+
+std::vector<Figure> grid(const char *rows)
+{
+    return resultfigures::readFigures(QStringLiteral("== window w ==\n== grid g ==\n") + QString::fromUtf8(rows));
+}
+
+std::vector<Figure> text(const char *lines)
+{
+    return resultfigures::readFigures(QStringLiteral("== window w ==\n== text t ==\n") + QString::fromUtf8(lines));
+}
+
+QString joined(const std::vector<Finding> &findings)
+{
+    QString out;
+    for (const Finding &f : findings)
+        out += f.check + QStringLiteral(": ") + f.text + QLatin1Char('\n');
+    return out;
+}
+
+TEST(FigureChecks, BoundsFindWhatLiesOutside)
+{
+    struct Case {
+        const char *command;
+        std::vector<Figure> figures;
+        TableFacts facts;
+        QString found; // the figure found, empty for none
+    };
+    const TableFacts plain{4, 0, false}, twoGroups{2, 2, false};
+    const Case cases[] = {
+        // A partial Wilks' lambda of a constant dependent.
+        {"Model > Linear > Multivariate multiple (m indep., n dep.)",
+         grid("\tWilks lambda\tF\tp\r\nC3\t12.03\t0.5\t0.7\r\nC4\t0.0047\t30\t0.0001\r\n"), plain, "12.03"},
+        // Pillai's trace of 2 with two groups.
+        {"Multivariate > Tests > MANOVA", text("Wilks' lambda:\t2.7E-09\r\nPillai trace:\t2\r\n"), twoGroups, "2"},
+        {"Multivariate > Tests > MANOVA", text("Pillai trace:\t0.93\r\n"), twoGroups, ""},
+        // An F below 0 of a fit of one value; an error box's text is no figure.
+        {"Model > Polynomial", text("Error in betacf\r\nF:\t-3.5\r\np:\t1\r\n"), plain, "-3.5"},
+        // Diversity of cover values; the unbiased evenness may pass 1 by its correction alone.
+        {"Diversity > Diversity indices", grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t16\r\nDominance_D\t-0.131\r\n"), plain,
+         "-0.131"},
+        {"Diversity > Diversity indices",
+         grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t16\r\nEvenness_e^H/S\t1.245\r\nEquitability_J\t1.105\r\n"), plain, ""},
+        {"Diversity > Diversity indices", grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t0\r\nEvenness_e^H/S\t6.04\r\n"), plain,
+         "6.04"},
+        // Words that only look like bounded quantities.
+        {"Univariate > Summary statistics", grid("\tC1\r\nRows\t-3\r\nError\t-2\r\nAR(1) test\t-4\r\nProb. plot r\t0.9\r\n"),
+         plain, ""},
+        {"Multivariate > Ordination > Correspondence (CA)",
+         grid("Axis\tEigenvalue\t% of total\r\n1\t0.2\t130\r\n"), plain, "130"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<Finding> found = boundFindings(QString::fromUtf8(c.command), c.figures, c.facts);
+        SCOPED_TRACE(c.command);
+        if (c.found.isEmpty()) {
+            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
+        }
+    }
+}
+
+TEST(FigureChecks, NothingFromNothing)
+{
+    const QString command = QStringLiteral("Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)");
+    // Any p below 0.05 on a table of one value.
+    std::vector<Finding> found = nothingFromNothingFindings(
+        command, text("t:\t1.36E14\tp (same mean):\t4E-70\r\nF:\tNA\tp (same var.):\tNA\r\n"), {2, 0, true});
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("4E-70")));
+    // An undefined statistic with a p on its line, or on the next line of p values.
+    found = nothingFromNothingFindings(command, grid("\tC1\tC2\r\nVariance\tNA\t1\r\n"), {2, 0, false});
+    EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+    found = nothingFromNothingFindings(command, text("t:\tNA\tp (same mean):\t1\r\n"), {2, 0, false});
+    EXPECT_EQ(found.size(), 1u) << joined(found).toStdString();
+    // The Laplace test's U of 1e308 and its Monte Carlo p on the line below.
+    const QString events = QStringLiteral("Timeseries > Point events");
+    found = nothingFromNothingFindings(events, text("U:\tNA\r\n\tp Monte Carlo:\t0.0001\r\n"), {1, 0, false});
+    EXPECT_EQ(found.size(), 1u) << joined(found).toStdString();
+    found = nothingFromNothingFindings(events, text("U:\tNA\r\nZ:\t8.87\tp Monte Carlo:\t0.0001\r\n"), {1, 0, false});
+    EXPECT_TRUE(found.empty()) << "the p below is Z's: " << joined(found).toStdString();
+}
+
+TEST(FigureChecks, TwinsAgree)
+{
+    const auto record = [](const char *table, bool refused, std::vector<Figure> figures,
+                           const char *message = "MANOVA failed") {
+        return TwinRecord{true, table, refused, refused ? QString::fromUtf8(message) : QString(), std::move(figures)};
+    };
+    const QString ca = QStringLiteral("Multivariate > Ordination > Correspondence (CA)");
+    // A refusal of one twin only.
+    std::vector<Finding> found = twinFindings(QStringLiteral("Multivariate > Tests > MANOVA"),
+                                              {record("W", true, {}), record("T", false, text("Wilks' lambda:\t2.7E-09\r\n")),
+                                               record("M", true, {})});
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("refuses W")));
+    // Refusals for another reason; the figures of a message may differ.
+    const QString procrustes = QStringLiteral("Transform > Landmarks > Procrustes (2D+3D)");
+    found = twinFindings(procrustes, {record("W", true, {}, "All landmarks coincide in row 3"),
+                                      record("T", true, {}, "No convergence after 1000 iterations"),
+                                      record("M", true, {}, "All landmarks coincide in row 3")});
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("No convergence")));
+    EXPECT_TRUE(twinFindings(QStringLiteral("Transform > Compositional data transforms"),
+                             {record("W", true, {}, "Zero threshold too large for the values of row 2"),
+                              record("T", true, {}, "Zero threshold too large for the values of row 2"),
+                              record("M", true, {}, "Zero threshold too large for the values of row 7")})
+                    .empty());
+    // Axes of nothing in percent, in a unit-free command; scores may differ.
+    const char *whole = "Axis\tEigenvalue\t% of total\r\n1\t0.2\t100\r\n";
+    const char *tenths = "Axis\tEigenvalue\t% of total\r\n1\t6E-33\t64.6\r\n";
+    found = twinFindings(ca, {record("W", false, grid(whole)), record("T", false, grid(tenths)),
+                              record("M", false, grid(whole))});
+    EXPECT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(twinFindings(ca, {record("W", false, grid("\tAxis 1\r\nr1\t3\r\n")),
+                                  record("T", false, grid("\tAxis 1\r\nr1\t0.3\r\n")),
+                                  record("M", false, grid("\tAxis 1\r\nr1\t3E-06\r\n"))})
+                    .empty());
+    // A missing value in one twin: correlations of equal values.
+    found = twinFindings(QStringLiteral("Timeseries > Correlation > Cross correlation"),
+                         {record("W", false, grid("Lag\tCorrelation\tp\r\n0\tNA\tNA\r\n")),
+                          record("T", false, grid("Lag\tCorrelation\tp\r\n0\t1\t6E-24\r\n")),
+                          record("M", false, grid("Lag\tCorrelation\tp\r\n0\tNA\tNA\r\n"))});
+    EXPECT_EQ(found.size(), 1u) << joined(found).toStdString();
+}
+
+} // namespace figurechecks_test
