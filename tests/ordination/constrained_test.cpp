@@ -285,11 +285,12 @@ TEST(Rda, ConstantExplanatoryVariableRefusedInAnyUnit)
 {
     const std::vector<std::vector<double>> rows{{0, 7, 42, 88}, {57, 7, 19, 61}, {22, 7, 84, 34}, {79, 7, 61, 7},
                                                 {40, 7, 38, 68}, {5, 7, 15, 41},  {62, 7, 80, 14}, {27, 7, 57, 79}};
-    for (const double unit : {1.0, 0.1, 1e-6}) {
+    for (const double divisor : {1.0, 10.0, 1e6}) {
+        const double unit = 1 / divisor;
         std::vector<std::vector<double>> scaled = rows, swapped = rows;
         for (size_t i = 0; i < rows.size(); ++i)
             for (size_t j = 0; j < 4; ++j) {
-                scaled[i][j] *= unit;
+                scaled[i][j] /= divisor;
                 swapped[i][j] = scaled[i][std::array{0, 2, 1, 3}[j]];
             }
         testsupport::modal().clear();
