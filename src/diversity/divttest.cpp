@@ -54,9 +54,17 @@ DivTtestResult divttest(double I1, double V1, double N1, double I2, double V2, d
     if (!(V > 0))
         return r;
     r.failed = false;
+    // Variances beyond the doubles (counts far below one individual) leave
+    // no t, no df and so no p.
+    if (!std::isfinite(V)) {
+        r.t = r.df = r.p = NaN;
+        return r;
+    }
     r.t = (I1 - I2) / std::sqrt(V);
-    r.df = V * V / (V1 * V1 / N1 + V2 * V2 / N2);
-    r.p = twotailedt(r.t, r.df);
+    // The shares of V, so that large variances do not overflow their squares.
+    const double w1 = V1 / V, w2 = V2 / V;
+    r.df = 1 / (w1 * w1 / N1 + w2 * w2 / N2);
+    r.p = r.df > 0 ? twotailedt(r.t, r.df) : NaN; // df 0: a total far below one
     return r;
 }
 

@@ -15,7 +15,8 @@ struct DivTtestSample {
 DivTtestSample divttestsample(const TarrayD &x);
 
 // A t test of two index values with their variances and sample totals;
-// failed when the summed variance is not above 0 (or undefined).
+// failed when the summed variance is not above 0 (or undefined); t, df and
+// p NaN when it is infinite, p NaN when df comes out 0.
 struct DivTtestResult {
     bool failed = true;
     double t = 0, df = 0, p = 1;

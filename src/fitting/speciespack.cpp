@@ -1,6 +1,7 @@
 #include "fitting/speciespack.h"
 
 #include "numlib/curvemodels.h"
+#include "numlib/descriptive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,23 +30,26 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
         return t;
     }
     double sxy = 0, sy = 0;
+    TarrayD occupied(1, 0.0); // the gradient where the taxon is present
     for (int i = 1; i <= n; ++i) {
         sxy += x[i] * y[i];
         sy += y[i];
+        if (y[i] > 0)
+            occupied.push_back(x[i]);
     }
     if (!(amax > 0) || !(sy > 0))
         return t;
+    // Every occurrence at one gradient value, decided on the values: the
+    // spread of equal decimals about their weighted mean is a rounding error
+    // above 0, which took them for a curve to fit.
+    if (allequal(occupied))
+        return {true, amax, occupied[1], range / 100};
     const double b0 = sxy / sy;
     double ss = 0;
-    int m = 0;
     for (int i = 1; i <= n; ++i)
-        if (y[i] > 0) {
+        if (y[i] > 0)
             ss += (x[i] - b0) * (x[i] - b0);
-            ++m;
-        }
-    const double c0 = std::sqrt(ss / m);
-    if (c0 == 0)
-        return {true, amax, b0, range / 100};
+    const double c0 = std::sqrt(ss / double(occupied.size() - 1));
     // Three parameters need three gradient values: fewer leave the curve
     // undetermined and the minimiser would hand back its start.
     if (distinctvalues(x, 3) < 3)
@@ -88,5 +92,9 @@ SpeciesPacking speciespack(const TarrayDD &arr, int M, int N)
 
 double taxonresponse(const TaxonResponse &t, double x)
 {
+    // The maximum at the optimum also for a curve of no width (a taxon on a
+    // gradient of one value), where the formula gives 0 / 0.
+    if (x == t.b)
+        return t.a;
     return t.a * std::exp(-(x - t.b) * (x - t.b) / (2 * t.c * t.c));
 }

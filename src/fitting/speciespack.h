@@ -18,10 +18,10 @@ struct SpeciesPacking {
 
 // Column 1 of arr[1..M][..] is the gradient, columns 2..N+1 the taxa.
 // A taxon absent everywhere gets a = 0, b = 1, c = 1; one present at a
-// single gradient value is not fitted (c a hundredth of the gradient's
-// range); one without values, with no positive value, with fewer than three
-// different gradient values, or whose fit meets a value that is no number is
-// not usable.
+// single gradient value is not fitted (b that value, c a hundredth of the
+// gradient's range, 0 on a gradient of one value); one without values, with
+// no positive value, with fewer than three different gradient values, or
+// whose fit meets a value that is no number is not usable.
 SpeciesPacking speciespack(const TarrayDD &arr, int M, int N);
 
 // The curve of a taxon at x.

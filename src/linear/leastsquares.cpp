@@ -66,10 +66,7 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
             fit.sse[j] += fit.resid[i][j] * fit.resid[i][j];
             squares += Y[i][j] * Y[i][j];
         }
-        // Rounding is measured against the values themselves, not their
-        // spread: a large constant offset in y leaves residuals of its
-        // rounding, far above the spread's.
-        fit.exact[j] = negligible(fit.sse[j], squares, 1e-20);
+        fit.exact[j] = fittedexactly(fit.sse[j], squares);
     }
     return true;
 }

@@ -21,8 +21,8 @@ inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
 struct LeastSquaresFit {
     TarrayDD inverse, coef, fitted, resid;
     TarrayD sse;
-    // exact[j]: response j is fitted but for rounding (sse[j] below 1e-20 of
-    // its sum of squares), so it has no error variance and no F or t.
+    // exact[j]: response j is fitted but for rounding (fittedexactly), so it
+    // has no error variance and no F or t.
     std::vector<bool> exact;
 };
 

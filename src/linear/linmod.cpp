@@ -170,7 +170,7 @@ ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a,
     rs.see = n > 2 ? std::sqrt(rss / (n - 2)) : notavailable;
     // Points on the line leave residuals of rounding only, measured against
     // the values of y: neither test has residuals to look at.
-    const bool exactfit = negligible(rss, squares, 1e-20);
+    const bool exactfit = fittedexactly(rss, squares);
     const double su = stdevvec(u);
     if (exactfit || su == 0) {
         rs.breusch = rs.breuschp = notavailable;
@@ -676,13 +676,6 @@ LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
         p.messages << QStringLiteral("Error in regression");
         return stopped(p);
     }
-    if (options.method == LinMethod::OLS || options.method == LinMethod::PraisWinsten) {
-        p.sumx = sumof(p.x, TarrayD(n + 1, 1.0), n);
-        p.sumy = sumof(p.y, TarrayD(n + 1, 1.0), n);
-        p.sumxx = p.sxx;
-        p.sumyy = sumof(p.y, p.y, n);
-        p.sumxy = sumof(p.x, p.y, n);
-    }
     if (options.method != LinMethod::PraisWinsten) {
         p.boot = linbootstrap(p.x, p.y, n, options, p.minx, p.maxx, p.intercept, p.slope, hooks);
         if (p.boot.cancelled) {
@@ -692,10 +685,10 @@ LinPair oneregress(const TarrayD &x, const TarrayD &y, int n, const LinOptions &
         if (!p.boot.ok)
             p.messages << QStringLiteral("Bootstrapping failed");
     }
-    double rss = 0;
+    p.rss = 0;
     for (int i = 1; i <= n; ++i)
-        rss += (p.y[i] - p.intercept - p.slope * p.x[i]) * (p.y[i] - p.intercept - p.slope * p.x[i]);
-    p.s2 = rss / (options.zero ? n - 1 : n - 2);
+        p.rss += (p.y[i] - p.intercept - p.slope * p.x[i]) * (p.y[i] - p.intercept - p.slope * p.x[i]);
+    p.s2 = p.rss / (options.zero ? n - 1 : n - 2);
     slopetest(options, p);
     p.diag = residualstats(p.x, p.y, n, p.slope, p.intercept);
     if (!permutation(p, hooks)) {
@@ -892,23 +885,30 @@ QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
     return s;
 }
 
+// The sums about the means come from the pairs' variances, and the residual
+// sum of squares about the separate lines from their residuals: as
+// differences of raw sums they were rounding noise for points on their
+// lines, which gave negative F.
 QString slopeFtext(const std::vector<const LinPair *> &pairs)
 {
-    double N = 0, sxy = 0, sxx = 0, separate = 0, syy = 0;
+    double N = 0, sxy = 0, sxx = 0, separate = 0, rss = 0, squares = 0;
     for (const LinPair *p : pairs) {
-        const double Sxx = p->sumxx - p->sumx * p->sumx / p->n;
-        const double Syy = p->sumyy - p->sumy * p->sumy / p->n;
-        const double Sxy = p->sumxy - p->sumx * p->sumy / p->n;
+        const double Sxx = (p->n - 1) * p->s2x, Sxy = (p->n - 1) * p->sxy;
         N += p->n;
         sxx += Sxx;
-        syy += Syy;
         sxy += Sxy;
         separate += Sxy * Sxy / Sxx;
+        rss += p->rss;
+        squares += sumof(p->y, p->y, p->n);
     }
     const double k = double(pairs.size());
     const double common = sxy * sxy / sxx;
     const double df2 = N - 2 * k;
-    const double F = df2 > 0 ? ((separate - common) / (k - 1)) / ((syy - separate) / df2) : notavailable;
+    // Lines through all their points leave no error variance, so no test;
+    // the separate slopes fit at least as well as the common one.
+    const double F = df2 > 0 && !fittedexactly(rss, squares)
+                         ? (std::max(separate - common, 0.0) / (k - 1)) / (rss / df2)
+                         : notavailable;
     const double p = std::isfinite(F) ? betai(df2 / 2, (k - 1) / 2, df2 / (df2 + (k - 1) * F)) : notavailable;
     return QStringLiteral("<b><i>F</i></sup>:</b> ") + num(F) + QStringLiteral("<br>") +
            QStringLiteral("<b>p(same slope):</b> ") + num(p) + QStringLiteral("<br>");

@@ -77,9 +77,8 @@ struct LinPair {
     double r = notavailable, t = notavailable, p = notavailable, pperm = notavailable, rho = notavailable;
     double minx = notavailable, maxx = notavailable, meanx = notavailable, meany = notavailable, sx = notavailable, sxx = notavailable, s2 = notavailable;
     // For the comparison of slopes: variances and covariance (uncentred
-    // with a zero intercept) and the raw sums.
-    double s2x = notavailable, s2y = notavailable, sxy = notavailable;
-    double sumx = notavailable, sumy = notavailable, sumxx = notavailable, sumyy = notavailable, sumxy = notavailable;
+    // with a zero intercept) and the residual sum of squares about the line.
+    double s2x = notavailable, s2y = notavailable, sxy = notavailable, rss = notavailable;
     ResidualStats diag;
 };
 

@@ -110,9 +110,13 @@ MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
     TarrayD y(m + 1);
     const double df = m - 2;
     for (int j = 1; j <= p; ++j) {
-        for (int i = 1; i <= m; ++i)
+        double squares = 0;
+        for (int i = 1; i <= m; ++i) {
             y[i] = Y[i][j];
-        zeroVariance = zeroVariance || stdevvec(y) == 0;
+            squares += y[i] * y[i];
+        }
+        const bool constant = stdevvec(y) == 0; // exactly, for equal values
+        zeroVariance = zeroVariance || constant;
         const double rr = clampedcorrelation(x, y, m);
         // The constant just above 1 keeps t finite for a perfect correlation.
         const double t = rr * std::sqrt(df / ((1.000000000000001 - rr) * (rr + 1.000000000000001)));
@@ -124,7 +128,10 @@ MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
         r.errslopes[j] = sigb;
         r.errintercepts[j] = siga;
         r.rs[j] = rr;
-        r.ps[j] = tprob(t, df);
+        // A line through the points of a varying y has no error variance: its
+        // p would be rounding noise, so none is given (as in the multiple
+        // regression). A y of one value keeps r 0 and p 1.
+        r.ps[j] = !constant && fittedexactly(chi2, squares) ? notavailable : tprob(t, df);
     }
     manova(x, Y, m, zeroVariance, r);
     return r;

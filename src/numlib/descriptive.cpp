@@ -272,6 +272,8 @@ bool negligible(double value, double scale, double tolerance)
     return std::fabs(value) <= tolerance * std::fabs(scale);
 }
 
+bool fittedexactly(double rss, double squares) { return negligible(rss, squares, 1e-20); }
+
 double sumvec(const TarrayD &v)
 {
     const ScaledMoments m = scaledmoments(v);

@@ -41,6 +41,12 @@ bool allequal(const double *first, const double *last);
 // rounding noise beside the scale it was built from: |value| <= tolerance *
 // |scale|. NaN is not negligible.
 bool negligible(double value, double scale, double tolerance = 1e-12);
+// Whether a least-squares fit passes through its points but for rounding:
+// its residual sum of squares, summed from the residuals themselves, is below
+// 1e-20 of the sum of squares of the values fitted (not of their spread: a
+// large offset leaves residuals of its own rounding). Such a fit has no error
+// variance, so no F, t or p of its own.
+bool fittedexactly(double rss, double squares);
 
 // The sum and the moments below are formed on the values divided by a power
 // of two near the largest of them: the same figures, but values near the

@@ -3,6 +3,7 @@
 #include "numlib/classictests.h"
 #include "numlib/eigen.h"
 #include "numlib/linsolve.h"
+#include "numlib/pcacore.h"
 #include "numlib/svd.h"
 #include "ordination/ordinationparts.h"
 #include "ordination/pca.h"
@@ -136,17 +137,17 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
     r.X = ordparts::filledblock(data, 1, N, 1, M);
     r.Y = ordparts::filledblock(data, 1, N, M + 1, P);
     r.Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
+    // Equal values centre to exactly 0 in any unit, so that a constant
+    // explanatory variable leaves X'X singular rather than a column of
+    // rounding errors that the inversion takes for a variable.
+    int present = 0;
     for (int j = 1; j <= M; ++j) {
-        double mean = 0;
-        for (int i = 1; i <= N; ++i)
-            mean += r.X[i][j] / N;
+        const double mean = pcacolumnmean(r.X, N, j, present);
         for (int i = 1; i <= N; ++i)
             r.X[i][j] -= mean;
     }
     for (int j = 1; j <= P; ++j) {
-        double mean = 0;
-        for (int i = 1; i <= N; ++i)
-            mean += r.Y[i][j] / N;
+        const double mean = pcacolumnmean(r.Y, N, j, present);
         for (int i = 1; i <= N; ++i)
             r.Y[i][j] -= mean;
         for (int i = 1; i <= Nmyst; ++i)

@@ -69,6 +69,26 @@ bool equalxvalues(const AncovaGroup &g)
     return allequal(x);
 }
 
+// The residual sum of squares of the first `count` groups about lines of one
+// slope through each group's means, summed from the residuals themselves
+// (as a difference of sums it is rounding noise, of either sign and in any
+// unit, for points on such lines), and the sum of squares of their y.
+double pooledresidual(const std::vector<AncovaGroup> &groups, size_t count, double slope, double &squares)
+{
+    double rss = 0;
+    squares = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const AncovaGroup &g = groups[i];
+        for (int l = 1; l <= g.nall; ++l)
+            if (!ismissing(g.x[l]) && !ismissing(g.y[l])) {
+                const double e = g.y[l] - g.meany - slope * (g.x[l] - g.meanx);
+                rss += e * e;
+                squares += g.y[l] * g.y[l];
+            }
+    }
+    return rss;
+}
+
 QString ancovamarkup(const Ancova &a)
 {
     const auto line = [](const char *label, double ss, int df) {
@@ -103,30 +123,33 @@ Ancova ancova(const Tcolumns &columns)
     if (!a.error.isEmpty())
         return a;
     PairSums within, total;
-    double H = 0;
-    for (AncovaGroup &g : a.groups) {
+    double H = 0, separate = 0, squares = 0;
+    for (size_t i = 0; i < a.groups.size(); ++i) {
+        AncovaGroup &g = a.groups[i];
         const PairSums s = groupsums(g);
-        within.xx += s.sxx(), within.yy += s.syy(), within.xy += s.sxy();
+        within.xx += s.sxx(), within.xy += s.sxy();
         total.add(s);
         if (equalxvalues(g)) {
             a.error = QStringLiteral("Group contains all equal x values");
             return a;
         }
-        // Points exactly on their lines leave a rounding residue.
-        if (within.yy - within.xy * within.xy / within.xx <= 1e-12 * within.yy) {
+        g.meanx = s.x / s.n;
+        g.meany = s.y / s.n;
+        // Equal y, or points on lines of one slope, so far: nothing is left
+        // to test against.
+        a.ssE = pooledresidual(a.groups, i + 1, within.xy / within.xx, squares);
+        if (fittedexactly(a.ssE, squares)) {
             a.error = QStringLiteral("Group contains all equal y values");
             return a;
         }
         H += s.sxy() * s.sxy() / s.sxx();
-        g.meanx = s.x / s.n;
-        g.meany = s.y / s.n;
         double siga, sigb, chi2, q;
         bool fail = false;
         linefit(g.x, g.y, g.nall, {}, 0, g.intercept, g.slope, siga, sigb, chi2, q, false, fail);
+        separate += chi2;
     }
     const int N = int(total.n);
     a.ssT = total.syy() - total.sxy() * total.sxy() / total.sxx();
-    a.ssE = within.yy - within.xy * within.xy / within.xx;
     a.ssM = a.ssT - a.ssE;
     a.dfM = k - 1;
     a.dfE = N - k - 1;
@@ -135,7 +158,9 @@ Ancova ancova(const Tcolumns &columns)
     a.F = a.msM / a.msE;
     a.p = fupper(a.F, a.dfM, a.dfE);
     a.bwg = within.xy / within.xx;
-    const double ssS = H - within.xy * within.xy / within.xx, ssR = a.ssE - ssS;
+    // The scatter about the groups' own lines from their residuals too (the
+    // first group's is not 0, or it was refused above).
+    const double ssS = std::max(H - within.xy * within.xy / within.xx, 0.0), ssR = separate;
     const int df1 = k - 1, df2 = a.dfE - df1;
     a.FS = (ssS / df1) / (ssR / df2);
     a.pS = fupper(a.FS, df1, df2);

@@ -95,6 +95,24 @@ TEST(DivTtest, LargeSamplesKeepTheirP)
     EXPECT_NEAR(d.p, 0.85720834428777215, 1e-8);
 }
 
+// Variances near the largest double: by hand df = (2e300)^2 / (2 (1e300)^2 /
+// 10) = 20 and t = 2e150 / sqrt(2e300) = 1.4142, scipy's p 0.17267830398717185
+// (the squares overflowed: df NaN, and p 1 beside it). Counts of 1e-320 make
+// the variance of H overflow: no t, df or p.
+TEST(DivTtest, HugeAndOverflowingVariances)
+{
+    const DivTtestResult huge = divttest(3e150, 1e300, 10, 1e150, 1e300, 10);
+    EXPECT_NEAR(huge.df, 20, 1e-12);
+    EXPECT_NEAR(huge.t, 1.414213562373095, 1e-12);
+    EXPECT_NEAR(huge.p, 0.17267830398717185, 1e-10);
+
+    const TableText tiny = divttesttext(twocolumns({0, 1.5e-320, 2.25e-320, 4e-321}, {0, 3e-320, 1e-320, 2e-320}));
+    ASSERT_TRUE(tiny.error.isEmpty());
+    EXPECT_TRUE(tiny.markup.contains("<b><i>t</i>:</b><ind x=\"100\">NA<br><b>df:</b><ind x=\"100\">NA<br>"
+                                     "<b><i>p</i>(same):</b><ind x=\"100\">NA<br><br>"))
+        << tiny.markup.toStdString();
+}
+
 TEST(DivTtest, Refusals)
 {
     Tcolumns three = twocolumns({0, 1, 2, 3}, {0, 1, 2, 3});

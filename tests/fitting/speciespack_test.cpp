@@ -77,6 +77,30 @@ TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
     }
 }
 
+// A gradient of one value, in whole numbers, tenths and millionths: every
+// occurrence is at that value, so by hand the optimum is that value, the
+// tolerance a hundredth of the range (0) and the maximum the largest
+// abundance, and the curve is that maximum at the optimum. The tenths and
+// millionths were not fitted (their weighted mean of the gradient came out a
+// rounding error off the value, a spread above 0).
+TEST(SpeciespackTest, GradientOfOneValueAlikeInAnyUnit)
+{
+    const double abundance[] = {46, 15, 72, 41, 10, 71, 36, 5, 66, 35};
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        TarrayDD arr(11, 3);
+        for (int j = 1; j <= 10; ++j) {
+            arr[j][1] = unit;
+            arr[j][2] = abundance[j - 1] * unit;
+        }
+        const TaxonResponse t = speciespack(arr, 10, 1).taxa[1];
+        ASSERT_TRUE(t.fitted) << unit;
+        EXPECT_EQ(t.b, unit);
+        EXPECT_EQ(t.c, 0) << unit;
+        EXPECT_EQ(t.a, 72 * unit);
+        EXPECT_EQ(taxonresponse(t, unit), t.a) << unit;
+    }
+}
+
 TEST_F(SpeciespackDialog, TableAndViews)
 {
     puttaxa(data);

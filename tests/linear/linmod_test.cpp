@@ -336,4 +336,31 @@ TEST(CompareSlopes, TestsOfEqualSlopes)
     EXPECT_TRUE(compareslopes(tiny, {"a", "b"}, options(LinMethod::RMA)).contains(QStringLiteral("NA")));
 }
 
+// The F test of equal slopes is free of the data's offset and unit. Pairs
+// moved by 1e7 give the F of the first test above (R: anova() is unchanged by
+// a shift of x and y; the raw sums lost its digits). Two pairs each on its
+// own line (y = 2 x and y = 3 x / 7, the table without association in whole
+// numbers, tenths and millionths) leave no residual: by hand F is 0 / 0, so
+// no F and no p (the millionths gave F = -4.4e15).
+TEST(CompareSlopes, FreeOfOffsetAndUnitAndUndefinedForExactLines)
+{
+    setrandomseed(-2);
+    const LinOptions ols = options(LinMethod::OLS);
+    const TarrayD x2 = vec({0.5, 1.7, 2.2, 3.9, 4.1, 5.6, 6.3, 7.0});
+    const TarrayD y2 = vec({2.1, 3.0, 4.4, 5.1, 6.6, 6.9, 8.8, 9.1});
+    const std::vector<LinPair> moved{oneregress(transformed(X, 1e7, 1), transformed(Y, 1e7, 1), N, ols),
+                                     oneregress(transformed(x2, 1e7, 1), transformed(y2, 1e7, 1), 8, ols)};
+    EXPECT_EQ(compareslopes(moved, {"a", "b"}, ols),
+              QStringLiteral("<b><i>F</i></sup>:</b> 23.261<br><b>p(same slope):</b> 0.00018737<br>"));
+
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        const TarrayD x = transformed(vec({1, 2, 3, 4, 5, 6}), 0, unit);
+        const std::vector<LinPair> exact{oneregress(x, transformed(x, 0, 2), 6, ols),
+                                         oneregress(transformed(x, 0, 7), transformed(x, 0, 3), 6, ols)};
+        EXPECT_EQ(compareslopes(exact, {"a", "b"}, ols),
+                  QStringLiteral("<b><i>F</i></sup>:</b> NA<br><b>p(same slope):</b> NA<br>"))
+            << unit;
+    }
+}
+
 } // namespace linmod_test

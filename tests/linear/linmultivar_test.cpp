@@ -132,13 +132,33 @@ TEST(MultivarRegression, Failures)
     EXPECT_TRUE(std::isnan(sum.manova.lambda));
     EXPECT_TRUE(sum.manovaMessage.isEmpty());
     EXPECT_NEAR(sum.slopes[3], 0.1 * 1.032299504496238 + 0.3 * -0.903652046247017, 1e-12);
+}
 
-    // An exact line keeps t finite.
-    TarrayDD exact = numtest::mat({{1, 3}, {2, 5}, {3, 7}, {4, 9}});
-    const MultivarRegression line = multivarregression(exact, 4, 2);
-    EXPECT_NEAR(line.rs[1], 1, 1e-15);
-    EXPECT_TRUE(std::isfinite(line.ps[1]));
-    EXPECT_LT(line.ps[1], 1e-6);
+// Dependents that are exact multiples of x = 1 .. 6, in whole numbers, tenths
+// and millionths: by hand each line passes through every point (slope 2, 7
+// or 3, intercept 0, r 1) and leaves no error variance, so there is no p
+// (R's summary(lm) warns of an essentially perfect fit; its p was rounding
+// noise, 1.85e-30 in whole numbers and 2.66e-30 in tenths).
+TEST(MultivarRegression, ExactLinesHaveNoP)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        SCOPED_TRACE(unit);
+        TarrayDD data(7, 5);
+        for (int i = 1; i <= 6; ++i) {
+            data[i][1] = i * unit;
+            data[i][2] = 2 * i * unit;
+            data[i][3] = 7 * i * unit;
+            data[i][4] = 3 * i * unit;
+        }
+        const MultivarRegression r = multivarregression(data, 6, 4);
+        ASSERT_TRUE(r.error.isEmpty());
+        const double slopes[] = {2, 7, 3};
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_NEAR(r.slopes[j], slopes[j - 1], 1e-12) << j;
+            EXPECT_NEAR(r.rs[j], 1, 1e-15) << j;
+            EXPECT_TRUE(std::isnan(r.ps[j])) << j << " " << r.ps[j];
+        }
+    }
 }
 
 // Wilks' lambda does not depend on the dependents' units (R:

@@ -8,6 +8,7 @@
 #include "ordination/rda.h"
 #include "testsupport.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -271,6 +272,39 @@ TEST(Rda, PermutationPRepeatsWithTheSeed)
     const double p = rdacompute(constrainedtable(rows), 2, 0).p;
     runtimegenerator().seed(5);
     EXPECT_EQ(rdacompute(constrainedtable(rows), 2, 0).p, p);
+}
+
+// A constant explanatory variable makes X'X singular in any unit (by hand:
+// its centred column is 0); its rounding errors about a mean of summed tenths
+// or tenths of ones were taken for a variable in some units and not others.
+// The same table with the constant as a response is fitted in every unit
+// alike (vegan::rda(Y ~ ., data = X): R2 0.468741781970917, F of anova.cca
+// 2.20580955768507, one constrained eigenvalue 415.439145049652 in whole
+// numbers: the constant response adds nothing).
+TEST(Rda, ConstantExplanatoryVariableRefusedInAnyUnit)
+{
+    const std::vector<std::vector<double>> rows{{0, 7, 42, 88}, {57, 7, 19, 61}, {22, 7, 84, 34}, {79, 7, 61, 7},
+                                                {40, 7, 38, 68}, {5, 7, 15, 41},  {62, 7, 80, 14}, {27, 7, 57, 79}};
+    for (const double divisor : {1.0, 10.0, 1e6}) {
+        const double unit = 1 / divisor;
+        std::vector<std::vector<double>> scaled = rows, swapped = rows;
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (size_t j = 0; j < 4; ++j) {
+                scaled[i][j] /= divisor;
+                swapped[i][j] = scaled[i][std::array{0, 2, 1, 3}[j]];
+            }
+        testsupport::modal().clear();
+        runtimegenerator().seed(3);
+        EXPECT_FALSE(rdacompute(constrainedtable(scaled), 2, 0).complete) << unit;
+        EXPECT_EQ(testsupport::modal().messages(), QStringList{"Error in Gauss - ill conditioned matrix"}) << unit;
+
+        const Rdaresult r = rdacompute(constrainedtable(swapped), 2, 0);
+        ASSERT_TRUE(r.complete) << unit;
+        EXPECT_NEAR(r.R2, 0.468741781970917, 1e-12) << unit;
+        EXPECT_NEAR(r.Fstat, 2.20580955768507, 1e-11) << unit;
+        EXPECT_NEAR(r.d[1], 415.439145049652 * unit * unit, 1e-10 * unit * unit) << unit;
+        EXPECT_LT(r.d[2], 1e-12 * r.d[1]) << unit;
+    }
 }
 
 // numpy: np.linalg.svd(np.cov(X1, X2)[:p1, p1:]), % covar = 100 s^2 / sum s^2,

@@ -101,4 +101,26 @@ TEST(Ancova, Refusals)
                     .ok);
 }
 
+// A first group of equal y, or of points on a line, leaves no residual about
+// any common line (by hand), so the test is refused in whole numbers, tenths
+// and millionths alike; the tenths of equal y were computed.
+TEST(Ancova, DegenerateFirstGroupRefusedInAnyUnit)
+{
+    const auto scaled = [](const QString &name, std::initializer_list<double> values, double unit) {
+        Tcolumn c = ancovaColumn(name, values);
+        for (size_t i = 1; i < c.vec.size(); ++i)
+            c.vec[i] *= unit;
+        return c;
+    };
+    for (const double unit : {1.0, 0.1, 1e-6})
+        for (const auto &y1 : {std::initializer_list<double>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                               std::initializer_list<double>{1, 172, 67, 238, 121, 16, 187, 82, 241, 136}}) {
+            const Ancova a = ancova(ancovaColumns({scaled("x1", {0, 57, 22, 79, 40, 5, 62, 27, 80, 45}, unit),
+                                                   scaled("y1", y1, unit),
+                                                   scaled("x2", {88, 61, 34, 7, 68, 41, 14, 79, 48, 21}, unit),
+                                                   scaled("y2", {42, 19, 84, 61, 38, 15, 80, 57, 34, 11}, unit)}));
+            EXPECT_EQ(a.error, "Group contains all equal y values") << unit << " " << *y1.begin();
+        }
+}
+
 } // namespace ancova_test
