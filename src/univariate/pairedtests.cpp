@@ -180,12 +180,15 @@ QString wilcoxontest(const TarrayD &d)
             QStringLiteral("<br>");
 
     // Monte Carlo: each rank keeps or changes its sign with probability 1/2.
+    // The draws come from the shared seeded generator, so the p repeats from run to run.
     constexpr int rounds = 99999;
+    std::vector<double> u(size_t(n) + 1);
     int count = 0;
     for (int round = 0; round < rounds; ++round) {
+        randomuniforms(u.data() + 1, size_t(n));
         double s1 = 0, s2 = 0;
         for (int k = 1; k <= n; ++k) {
-            const bool keep = runtimerandom() > 0.5;
+            const bool keep = u[size_t(k)] > 0.5;
             ((signs[k] > 0) == keep ? s1 : s2) += ranks[k];
         }
         if (W <= std::max(s1, s2))
