@@ -89,7 +89,7 @@ TEST(SignTest, AgainstScipy)
 
 TEST(Wilcoxon, AgainstScipy)
 {
-    runtimegenerator().seed(2024);
+    setrandomseed(-2024);
     const QString w = wilcoxontest(fixture().nonzerodifferences());
     EXPECT_EQ(value(w, "W :"), 54);
     expectShown(value(w, "Normal appr. z :"), 1.8754859788942473);
@@ -129,7 +129,7 @@ TEST(Wilcoxon, DecimalDifferencesAreTies)
 
 TEST(PairedTests, ExactUpTo22Pairs)
 {
-    runtimegenerator().seed(1);
+    setrandomseed(-1);
     for (auto [n, exact] : {std::pair{22, true}, std::pair{23, false}}) {
         const PairedSamples s = pairs(n);
         ASSERT_EQ(s.nonzerodifferences().size(), size_t(n + 1));
