@@ -212,17 +212,16 @@ TEST(MannWhitney, MonteCarloRepeatsWithTheSeedInEveryUnit)
 // last bits, and so do the splits' differences.
 TEST(PermutationOfMeans, EqualMeansTieInEveryUnit)
 {
-    const std::pair<std::initializer_list<double>, std::initializer_list<double>> fixtures[] = {
-        {{0.7, 0.8, 0.3, 0.6}, {0.8, 0.3, 0.6, 0.7}}, {{8e-6, 4e-6, 5e-6, 7e-6}, {8e-6, 7e-6, 4e-6, 5e-6}},
-        {{7, 8, 3, 6}, {8, 3, 6, 7}}};
-    for (const auto &[a, b] : fixtures) {
-        const TwoSamples s = samples(a, b);
+    const TwoSamples fixtures[] = {samples({0.7, 0.8, 0.3, 0.6}, {0.8, 0.3, 0.6, 0.7}),
+                                   samples({8e-6, 4e-6, 5e-6, 7e-6}, {8e-6, 7e-6, 4e-6, 5e-6}),
+                                   samples({7, 8, 3, 6}, {8, 3, 6, 7})};
+    for (const TwoSamples &s : fixtures) {
         const double d = std::fabs(meanvec(s.x1) - meanvec(s.x2));
         double p = 0;
         setrandomseed(-2);
         permtestmeans(s.x1, s.x2, d, p, 999);
-        EXPECT_EQ(p, 1.0) << *a.begin();
-        EXPECT_EQ(exactmeansp(s, d), 1.0) << *a.begin();
+        EXPECT_EQ(p, 1.0) << s.x1[1];
+        EXPECT_EQ(exactmeansp(s, d), 1.0) << s.x1[1];
     }
 }
 
