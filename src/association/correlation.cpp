@@ -97,12 +97,14 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
     p = tprob(t, n - 2);
     if (!permutation)
         return;
-    const double observed = std::fabs(sxy);
+    // The cross products are compared within rounding of their largest, sqrt(sxx syy):
+    // an sxy of 0 in whole numbers is rounding noise in decimals.
+    const double observed = std::fabs(sxy), scale = std::sqrt(sxx * syy);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
              for (int k = 1; k <= n; ++k)
                  s += dx[k] * order[k];
-             return reachesobserved(std::fabs(s), observed);
+             return reachesobserved(std::fabs(s), observed, scale);
          }).first);
 }
 

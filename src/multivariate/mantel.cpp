@@ -139,7 +139,7 @@ MantelResult manteltest(const MantelInput &in)
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        if (reachesobserved(statistic(pi), r.R))
+        if (reachesobserved(statistic(pi), r.R, 1))
             ++reached;
     };
     how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);

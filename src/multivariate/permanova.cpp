@@ -37,7 +37,7 @@ double pseudof(double numerator, double denominator)
     return numerator / denominator;
 }
 
-bool freaches(double permuted, double observed)
+bool freaches(double permuted, double observed, double scale)
 {
     if (std::isnan(permuted) || std::isnan(observed))
         return false;
@@ -45,17 +45,17 @@ bool freaches(double permuted, double observed)
         return true;
     if (std::isinf(observed))
         return observed < 0;
-    return reachesobserved(permuted, observed);
+    return reachesobserved(permuted, observed, scale);
 }
 
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double cost,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count)
 {
     return countrounds(
-        std::move(labels), permutations, shuffle, [&](const int *g) { return freaches(statistic(g), observed); },
-        cost, progress, count);
+        std::move(labels), permutations, shuffle,
+        [&](const int *g) { return freaches(statistic(g), observed, scale); }, cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)
@@ -114,12 +114,26 @@ bool nowithin(double sum, const PermanovaSums &s, int n) { return negligible(sum
 
 } // namespace
 
-double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
+namespace {
+
+// The denominator of F, 0 when its sum is rounding beside sst.
+double permanovadenominator(const PermanovaSums &s, const PermanovaDesign &design, int n)
 {
-    const double between = (s.sst - s.ssw) / (design.groups - 1);
     const double within = design.subjects > 0 ? s.error() : s.ssw;
     const double df = design.subjects > 0 ? (design.groups - 1) * (design.subjects - 1.0) : n - design.groups;
-    return pseudof(between, nowithin(within, s, n) ? 0 : within / df);
+    return nowithin(within, s, n) ? 0 : within / df;
+}
+
+} // namespace
+
+double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n)
+{
+    return pseudof((s.sst - s.ssw) / (design.groups - 1), permanovadenominator(s, design, n));
+}
+
+double permanovaFscale(const PermanovaSums &s, const PermanovaDesign &design, int n)
+{
+    return pseudof(s.sst / (design.groups - 1), permanovadenominator(s, design, n));
 }
 
 PermanovaDesign permanovadesign(const SquaredTriangle &t, const std::vector<int> &labels, int ng, bool repeated,
@@ -172,10 +186,10 @@ void setfpair(FPairs &pairs, int i, int j, double F, double p)
 
 namespace {
 
-// The count of one labelling's test: p, or NaN for an undefined F. false
-// when cancelled.
+// The count of one labelling's test, F compared within rounding of scale: p,
+// or NaN for an undefined F. false when cancelled.
 bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
-                    double F, int permutations, const std::function<void(std::vector<int> &)> &shuffle,
+                    double F, double scale, int permutations, const std::function<void(std::vector<int> &)> &shuffle,
                     const std::function<void(int64_t)> &progress, double &p)
 {
     if (std::isnan(F)) {
@@ -185,7 +199,7 @@ bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, co
     int64_t count = 0;
     const bool complete = countreaching(
         labels, permutations, shuffle, [&](const int *g) { return permanovaF(dostat(t, g, design), design, t.n); }, F,
-        double(t.d2.size()), progress, count);
+        scale, double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -216,7 +230,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        t, in.groups, design, r.F, P, shuffle,
+        t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -254,7 +268,8 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
                     exchangeshuffle(h.data(), s, s);
             };
             double p = NaN;
-            const bool complete = permanovacount(t, labels, design, F, P, shuffle, [&](int64_t done) {
+            const double scale = permanovaFscale(sums, design, t.n);
+            const bool complete = permanovacount(t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);
             if (!complete) {

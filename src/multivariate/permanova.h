@@ -33,15 +33,18 @@ bool squareddistances(DistanceData d, SquaredTriangle &t);
 
 // numerator / denominator under the zero-denominator rule.
 double pseudof(double numerator, double denominator);
-// Whether a permuted F counts towards p of the observed one.
-bool freaches(double permuted, double observed);
+// Whether a permuted F counts towards p of the observed one; within
+// rounding of it counts (reachesobserved with the given scale: the F that the
+// whole total sum of squares would give over the observed denominator, so
+// that an observed F of 0 ties with permuted ones that are rounding noise).
+bool freaches(double permuted, double observed, double scale = 0);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
-// reaches observed (freaches); progress(done) after each block of rounds.
-// false when the run was cancelled. cost: operations of one statistic.
+// reaches observed (freaches with scale); progress(done) after each block of
+// rounds. false when the run was cancelled. cost: operations of one statistic.
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double cost,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count);
 
 // Fisher-Yates down to lowest: for k = n down to lowest, exchange g[k] with
@@ -69,6 +72,9 @@ PermanovaSums dostat(const SquaredTriangle &t, const int *g, const PermanovaDesi
 // with repeated measures over error / ((groups - 1)(subjects - 1)); a
 // within or error sum within rounding of sst counts as 0.
 double permanovaF(const PermanovaSums &s, const PermanovaDesign &design, int n);
+// The scale of freaches for the observed sums: the F of a between sum equal
+// to sst over their denominator.
+double permanovaFscale(const PermanovaSums &s, const PermanovaDesign &design, int n);
 
 // The design of labels 1..ng (sizes from the labels); repeated: subjects are
 // the rows at the same position in each group's block, and the subject sum

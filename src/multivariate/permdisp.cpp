@@ -110,7 +110,8 @@ bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, doubl
     int64_t count = 0;
     const bool complete = countreaching(
         labels, permutations, [](std::vector<int> &g) { fisheryates(g, 2); },
-        [&f](const int *g) { return permdispF(f, g); }, F, double(f.n), [](int64_t) {}, count);
+        // The sums are cleaned of rounding before F is formed: an F of 0 is 0 in every unit.
+        [&f](const int *g) { return permdispF(f, g); }, F, 0, double(f.n), [](int64_t) {}, count);
     p = permutationp(count, permutations);
     return complete;
 }

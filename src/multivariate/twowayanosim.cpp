@@ -60,7 +60,7 @@ bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, 
     out.R = std::min(1.0, Rsum / nc);
     int64_t count = 0;
     for (double sum : sums)
-        count += reachesobserved(std::min(1.0, sum / nc), out.R);
+        count += reachesobserved(std::min(1.0, sum / nc), out.R, 1);
     out.p = pvalue(count, P);
     return true;
 }
@@ -126,7 +126,7 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
                     return false;
                 V[size_t(b - 1)] = r.doubled;
             }
-            count += reachesobserved(meanrho(V, q), out.R);
+            count += reachesobserved(meanrho(V, q), out.R, 1);
         }
     } else {
         // One round's vector: the permutation of each block, each drawn
@@ -148,7 +148,7 @@ bool norepfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, in
             inverse.resize(size_t(t) + 1);
             for (int b = 0; b < c; ++b)
                 reorderedranks(blocks[size_t(b)], v + b * t, inverse, W[size_t(b)]);
-            count += reachesobserved(meanrho(W, q), out.R);
+            count += reachesobserved(meanrho(W, q), out.R, 1);
         };
         how.cost = double(c) * c * q;
         how.between = [&](int64_t done) {

@@ -198,6 +198,11 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
     setterm(r.interaction, observed.interaction, r.interaction.df, F[2]);
     setterm(r.residual, observed.residual, r.residual.df, NaN);
 
+    // The size of each F's rounding: a term's sum is a difference of sums as large as sst.
+    const double msres = meansquare(observed.residual, r.residual.df);
+    const std::array<double, 3> scale = {pseudof(meansquare(r.sst, r.A.df), msres),
+                                         pseudof(meansquare(r.sst, r.B.df), msres),
+                                         pseudof(meansquare(r.sst, r.interaction.df), msres)};
     const int P = in.permutations;
     std::array<std::atomic<int64_t>, 3> reached{};
     PermutationRounds how;
@@ -209,7 +214,7 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
         cellblocksums(t, g, cd.cells, roundL, roundacc);
         const std::array<double, 3> Fp = twowayF(twowaysums(cd, r.sst, roundL), r);
         for (int k = 0; k < 3; ++k)
-            if (freaches(Fp[k], F[k]))
+            if (freaches(Fp[k], F[k], scale[k]))
                 ++reached[k];
     };
     how.cost = double(t.d2.size());

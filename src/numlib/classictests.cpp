@@ -57,9 +57,9 @@ double rangeVariance(const TarrayD &v, int from, int to)
 
 } // namespace
 
-bool reachesobserved(double statistic, double observed)
+bool reachesobserved(double statistic, double observed, double scale)
 {
-    return statistic >= observed - 1e-9 * std::fabs(observed);
+    return statistic >= observed - 1e-9 * std::max(std::fabs(observed), std::fabs(scale));
 }
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
@@ -139,11 +139,22 @@ template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, i
 
 } // namespace
 
+double largestmagnitude(const TarrayD &a, const TarrayD &b)
+{
+    double largest = 0;
+    for (const TarrayD *v : {&a, &b})
+        for (size_t i = 1; i < v->size(); ++i)
+            largest = std::max(largest, std::fabs((*v)[i]));
+    return largest;
+}
+
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
-    p = permutationP(a, b, 1, nperm, [observed](const TarrayD &pool, int na, int n) {
+    // Equal means differ by rounding noise of the values' size in decimals.
+    const double scale = largestmagnitude(a, b);
+    p = permutationP(a, b, 1, nperm, [observed, scale](const TarrayD &pool, int na, int n) {
         const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
-        return reachesobserved(d, observed) ? Round::Counted : Round::NotCounted;
+        return reachesobserved(d, observed, scale) ? Round::Counted : Round::NotCounted;
     });
 }
 

@@ -154,17 +154,18 @@ double selectkth(int k, int n, TarrayD &a)
     }
 }
 
-void rankties(int n, TarrayD &w, double &s)
+void rankties(int n, TarrayD &w, double &s, double tolerance)
 {
     s = 0;
+    const auto tied = [tolerance](double first, double next) { return next == first || next - first <= tolerance; };
     int j = 1;
     while (j < n) {
-        if (w[j + 1] != w[j]) {
+        if (!tied(w[j], w[j + 1])) {
             w[j] = j;
             ++j;
         } else {
             int jt = j + 1;
-            while (jt <= n && w[jt] == w[j])
+            while (jt <= n && tied(w[j], w[jt]))
                 ++jt;
             const double rank = 0.5 * (j + jt - 1);
             for (int ji = j; ji <= jt - 1; ++ji)

@@ -28,8 +28,10 @@ void sortvec2(int n, TarrayD &a, TarrayD &b);
 // The k-th smallest of a[1..n]; a is rearranged.
 double selectkth(int k, int n, TarrayD &a);
 // Replaces the sorted w[1..n] by ranks (ties get their mean rank) and sets
-// s to the sum of t^3 - t over the tie groups of size t.
-void rankties(int n, TarrayD &w, double &s);
+// s to the sum of t^3 - t over the tie groups of size t. Values within
+// tolerance above the first of a run are tied with it (computed values that
+// are equal but for rounding).
+void rankties(int n, TarrayD &w, double &s, double tolerance = 0);
 
 // Whether the present values of v[1..] are all equal (so also for fewer than
 // two). Decided on the values themselves: the variance of equal values with

@@ -1,6 +1,9 @@
 #include "numlib/distranks.h"
 #include "numlib/descriptive.h"
 
+#include <algorithm>
+#include <cmath>
+
 void rankdistances(TarrayDD &d, int n)
 {
     const int m = n * (n - 1) / 2;
@@ -15,8 +18,11 @@ void rankdistances(TarrayDD &d, int n)
             place[l] = l;
         }
     sortvec2(m, v, place);
+    // Distances equal in whole numbers may differ in their last bits in other
+    // units (a square root of rounded squares): ties are decided relative to
+    // the largest distance, so the ranks do not depend on the unit.
     double ties = 0;
-    rankties(m, v, ties);
+    rankties(m, v, ties, 1e-9 * std::max(std::fabs(v[1]), std::fabs(v[m])));
     TarrayD rank(m + 1, 0.0);
     for (l = 1; l <= m; ++l)
         rank[int(place[l])] = v[l];

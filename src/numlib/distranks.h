@@ -6,7 +6,8 @@
 #include "numlib/arrays.h"
 
 // Replaces the n(n-1)/2 lower-triangle entries of d by their ranks 1..m,
-// tied entries sharing the mean of their ranks. The diagonal and the upper
+// tied entries (equal to within 1e-9 of the largest) sharing the mean of
+// their ranks. The diagonal and the upper
 // triangle are left as they are.
 void rankdistances(TarrayDD &d, int n);
 

@@ -80,7 +80,7 @@ struct Ccapermutation {
 };
 
 // R permutations of the environmental rows against fixed sites, each
-// continuing from the previous order: N swaps of two rows drawn with
-// runtimegenerator().integer(N).
+// continuing from the previous order: N swaps of two rows drawn from the
+// shared generator (ordparts::swaprows).
 Ccapermutation ccapermutation(const Ccaresult &r, int R, const Ccaprogress &progress = {},
                               const Ccacancelled &cancelled = {});

@@ -82,12 +82,13 @@ TarrayDD filledblock(const Tmyarray &data, int first, int rows, int from, int co
 
 void swaprows(std::vector<int> &order)
 {
-    RuntimeRandom &generator = runtimegenerator();
+    // From the shared seeded generator, so that a p value repeats from run to run.
     const int n = int(order.size());
-    for (int t = 0; t < n; ++t) {
-        const int a = generator.integer(n), b = generator.integer(n);
-        std::swap(order[a], order[b]);
-    }
+    thread_local std::vector<double> u;
+    u.resize(2 * size_t(n));
+    randomuniforms(u.data(), u.size());
+    for (int t = 0; t < n; ++t)
+        std::swap(order[size_t(u[2 * size_t(t)] * n)], order[size_t(u[2 * size_t(t) + 1] * n)]);
 }
 
 bool runrowpermutations(int N, int R, const std::function<void(int64_t round, const int *order)> &evaluate,

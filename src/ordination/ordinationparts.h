@@ -54,8 +54,8 @@ bool takeconstrained(const Tconstrainedtexts &texts, std::shared_ptr<const Tmyar
 TarrayDD filledblock(const Tmyarray &data, int first, int rows, int from, int count);
 
 // One round of the constrained ordinations' permutations: as many swaps as
-// rows, each of two positions drawn with runtimegenerator().integer (the
-// same position may come twice).
+// rows, each of two positions trunc(u n) drawn from randomuniform (the same
+// position may come twice).
 void swaprows(std::vector<int> &order);
 
 // R rounds of swaprows on the row order 1..N through the permutation engine,

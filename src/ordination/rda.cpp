@@ -204,9 +204,10 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
         for (int j = 1; j <= M; ++j)
             xsum[j] += r.X[i][j];
     std::vector<char> reached(size_t(r.permutations), 0);
-    // F grows with R2 at fixed degrees of freedom, so the fits are compared.
+    // F grows with R2 at fixed degrees of freedom, so the fits are compared,
+    // within rounding of the total (scale 1 of R2).
     const auto evaluate = [&](int64_t round, const int *v) {
-        reached[round] = reachesobserved(rdapermutedfit(H, XtX, xsum, r.Y, v, N, M, P) / SStot, r.R2);
+        reached[round] = reachesobserved(rdapermutedfit(H, XtX, xsum, r.Y, v, N, M, P) / SStot, r.R2, 1);
     };
     if (!ordparts::runrowpermutations(N, r.permutations, evaluate, 2.0 * N * M * P, progress, cancelled))
         return r;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -65,15 +66,17 @@ double mannwhitneypermp(const MannWhitneyRanks &r, int permn)
         return 1;
     // The members carry over from round to round; each round makes N random
     // exchanges between the two samples.
+    // The draws come from the shared seeded generator, so the p repeats from run to run.
     std::vector<int> place1 = r.place1, place2 = r.place2;
     const int n = r.n1 + r.n2;
     double sum1 = r.sum1;
-    RuntimeRandom &generator = runtimegenerator();
+    std::vector<double> u(2 * size_t(n));
     int count = 0;
     for (int round = 0; round < permn; ++round) {
+        randomuniforms(u.data(), u.size());
         for (int e = 0; e < n; ++e) {
-            const int i = generator.integer(r.n1);
-            const int j = generator.integer(r.n2);
+            const auto i = size_t(u[2 * size_t(e)] * r.n1);
+            const auto j = size_t(u[2 * size_t(e) + 1] * r.n2);
             sum1 += r.rank[place2[j]] - r.rank[place1[i]];
             std::swap(place1[i], place2[j]);
         }

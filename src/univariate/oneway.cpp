@@ -207,8 +207,13 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     std::vector<double> observedsums(size_t(k + 1));
     for (int j = 1; j <= N; ++j)
         observedsums[size_t(label[size_t(j - 1)])] += value[j];
-    // With the total sum of squares fixed, F grows with the between-groups sum.
+    // With the total sum of squares fixed, F grows with the between-groups
+    // sum, compared within rounding of the total (a between sum of 0 in whole
+    // numbers is rounding noise in decimals).
     const double observed = between(observedsums);
+    double total = 0;
+    for (int j = 1; j <= N; ++j)
+        total += value[j] * value[j];
     // A round's sums are taken from the last position to the first, the
     // order in which a Fisher-Yates pass settles them.
     const RoundCounts counts = countshuffles(
@@ -218,7 +223,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
             sum.assign(size_t(k + 1), 0.0);
             for (int j = N; j >= 1; --j)
                 sum[size_t(labels[j - 1])] += value[j];
-            return int(reachesobserved(between(sum), observed));
+            return int(reachesobserved(between(sum), observed, total));
         },
         3.0 * N);
     return (counts.first + 1.0) / (rounds + 1.0);

@@ -40,16 +40,18 @@ const QString samemedian = QStringLiteral("<b><i>p</i> (same median):</b>");
 // Counts the sign patterns of d[1..n] whose mean reaches the observed one,
 // the sum carried down the recursion (one step per pattern, the rounding
 // that of n terms in the order the observed mean adds them).
+// Compared within rounding of the largest difference: a mean of 0 in whole
+// numbers is rounding noise in decimals.
 struct SignFlips {
     const TarrayD &d;
     int n;
-    double observed;
+    double observed, scale;
     double count = 0;
     void visit(int k, double sum)
     {
         if (k == n) {
-            count += reachesobserved(std::fabs((sum + d[k]) / n), observed);
-            count += reachesobserved(std::fabs((sum - d[k]) / n), observed);
+            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale);
+            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale);
             return;
         }
         visit(k + 1, sum + d[k]);
@@ -62,7 +64,10 @@ struct SignFlips {
 double signflipexactp(const TarrayD &d)
 {
     const int n = int(d.size()) - 1;
-    SignFlips flips{d, n, std::fabs(meanvec(d))};
+    double largest = 0;
+    for (int k = 1; k <= n; ++k)
+        largest = std::max(largest, std::fabs(d[k]));
+    SignFlips flips{d, n, std::fabs(meanvec(d)), largest};
     flips.visit(1, 0.0);
     return flips.count / std::ldexp(1.0, n);
 }
@@ -180,12 +185,15 @@ QString wilcoxontest(const TarrayD &d)
             QStringLiteral("<br>");
 
     // Monte Carlo: each rank keeps or changes its sign with probability 1/2.
+    // The draws come from the shared seeded generator, so the p repeats from run to run.
     constexpr int rounds = 99999;
+    std::vector<double> u(size_t(n) + 1);
     int count = 0;
     for (int round = 0; round < rounds; ++round) {
+        randomuniforms(u.data() + 1, size_t(n));
         double s1 = 0, s2 = 0;
         for (int k = 1; k <= n; ++k) {
-            const bool keep = runtimerandom() > 0.5;
+            const bool keep = u[size_t(k)] > 0.5;
             ((signs[k] > 0) == keep ? s1 : s2) += ranks[k];
         }
         if (W <= std::max(s1, s2))

@@ -145,7 +145,13 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
             ss += sum[size_t(j)] * sum[size_t(j)];
         return ss / N;
     };
+    // Compared within rounding of the total sum of squares, which bounds the
+    // treatment sum: a treatment sum of 0 in whole numbers is noise in decimals.
     const double observed = treatments();
+    double total = 0;
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= k; ++j)
+            total += P[r][j] * P[r][j];
     std::vector<double> u(size_t(N) * size_t(k - 1));
     int count = 0;
     for (int round = 0; round < rounds && !platform::BackgroundTask::cancelled(); ++round) {
@@ -156,7 +162,7 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
                 const int i = int(*next++ * pos) + 1;
                 std::swap(P[r][i], P[r][pos]);
             }
-        count += reachesobserved(treatments(), observed);
+        count += reachesobserved(treatments(), observed, total);
     }
     return (count + 1.0) / (rounds + 1.0);
 }

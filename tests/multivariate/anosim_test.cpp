@@ -1,6 +1,7 @@
 // One-way ANOSIM: the statistic against vegan's anosim, the permutation
 // engine against a serial loop, the shuffles against a hand run of the
 // generator, and the pairwise corrections.
+#include "grouptable.h"
 #include "multivariate/anosim.h"
 #include "multivariate/permutationentry.h"
 #include "numlib/distances.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 namespace anosim_test {
 
@@ -55,6 +57,39 @@ TEST(Anosim, StatisticAgreesWithVegan)
     EXPECT_EQ(e.nwithin, 12);
     EXPECT_EQ(e.nbetween, 33);
     EXPECT_NEAR(anosimstatistic(ranked(tenrows(simindex::braycurtis)), tengroups).R, 0.626262626262626, 1e-12);
+}
+
+// Six points whose squared distances tie in whole numbers (10 and 10, 29
+// and 29, 50 and 50), while their square roots in tenths or millionths
+// differ in the last bit: the ranks, and with them the p of the same seed,
+// are those of whole numbers in every unit. Ranks: scipy.stats.rankdata of
+// the whole-number squared distances; p: of all 720 orders of the labels,
+// 432 reach the observed R (enumeration in Python), 0.6 within four
+// standard errors of 9999 rounds.
+TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
+{
+    const std::vector<int32_t> doubled = {2, 22, 12, 14, 5, 25, 19, 16, 5, 30, 25, 10, 19, 8, 28};
+    const std::vector<std::vector<double>> points = {{8, 3}, {5, 3}, {3, 7}, {4, 0}, {6, 8}, {1, 2}};
+    std::vector<double> ps;
+    for (double unit : {1.0, 10.0, 1e6}) {
+        std::vector<std::vector<double>> rows = points;
+        for (std::vector<double> &row : rows)
+            for (double &v : row)
+                v /= unit;
+        OnewayAnosimInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 1, 1, 2, 2, 2};
+        in.ng = 2;
+        in.permutations = 9999;
+        RankedTriangle t;
+        ASSERT_TRUE(rankeddistances(in.d, t));
+        EXPECT_EQ(t.doubled, doubled) << unit;
+        setrandomseed(-2);
+        ps.push_back(onewayanosim(in).p);
+    }
+    EXPECT_EQ(ps[1], ps[0]);
+    EXPECT_EQ(ps[2], ps[0]);
+    EXPECT_NEAR(ps[0], 0.6, 4 * std::sqrt(0.24 / 9999));
 }
 
 // Each pair on its own rows' matrix: anosim(dist(x[g %in% c(i, j), ]), ...).

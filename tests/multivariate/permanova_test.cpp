@@ -256,6 +256,36 @@ TEST(Permanova, ZeroWithinGroupSums)
     EXPECT_EQ(tenths.p, r.p);
 }
 
+// Two groups of the same four rows: no between-group sum, so F = 0, and
+// every relabelling's F is at least 0: by hand p = 1, in every unit
+// (adonis2 gives Pr(>F) 1). In tenths and millionths the observed F and the
+// permuted ones are rounding noise of either sign, which must still tie.
+TEST(Permanova, IdenticalGroupsTieInEveryUnit)
+{
+    const std::vector<std::vector<double>> four = {{1, 2, 3}, {1, 5, 1}, {7, 4, 2}, {3, 6, 8}};
+    for (double unit : {1.0, 10.0, 1e6}) {
+        std::vector<std::vector<double>> rows;
+        for (int copy = 0; copy < 2; ++copy)
+            for (const std::vector<double> &row : four) {
+                rows.emplace_back();
+                for (double v : row)
+                    rows.back().push_back(v / unit);
+            }
+        PermanovaInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 1, 1, 1, 2, 2, 2, 2};
+        in.ng = 2;
+        in.permutations = 999;
+        setrandomseed(-2);
+        const OnewayPermanova r = onewaypermanova(in);
+        ASSERT_EQ(r.outcome, PermanovaOutcome::done) << unit;
+        EXPECT_NEAR(r.F, 0, 1e-9) << unit;
+        EXPECT_EQ(r.p, 1.0) << unit;
+        PermanovaOutcome outcome;
+        EXPECT_EQ(permanovapairs(in, outcome).tests.p[2][1], 1.0) << unit;
+    }
+}
+
 // The block-parallel count equals a serial loop over the same draws.
 TEST(Permanova, BlockParallelCountEqualsSerialLoop)
 {
@@ -263,13 +293,14 @@ TEST(Permanova, BlockParallelCountEqualsSerialLoop)
     SquaredTriangle t;
     ASSERT_TRUE(squareddistances(in.d, t));
     const PermanovaDesign design = permanovadesign(t, in.groups, 3, false, 3);
-    const double F = permanovaF(dostat(t, in.groups.data(), design), design, t.n);
+    const PermanovaSums sums = dostat(t, in.groups.data(), design);
+    const double F = permanovaF(sums, design, t.n), scale = permanovaFscale(sums, design, t.n);
     setrandomseed(-2);
     std::vector<int> g = in.groups;
     int64_t serial = 0;
     for (int r = 0; r < in.permutations; ++r) {
         fisheryates(g, 2);
-        serial += freaches(permanovaF(dostat(t, g.data(), design), design, t.n), F);
+        serial += freaches(permanovaF(dostat(t, g.data(), design), design, t.n), F, scale);
     }
     setrandomseed(-2);
     const OnewayPermanova r = onewaypermanova(in);

@@ -176,9 +176,9 @@ TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
 {
     const Ccaresult r = ccacompute(constrainedtable(ccarows()), 3, 0);
     ASSERT_TRUE(r.complete);
-    runtimegenerator().seed(11);
+    setrandomseed(-11);
     const Ccapermutation first = ccapermutation(r, 199);
-    runtimegenerator().seed(11);
+    setrandomseed(-11);
     const Ccapermutation again = ccapermutation(r, 199);
     ASSERT_TRUE(first.complete);
     EXPECT_EQ(first.pvec, again.pvec);
@@ -231,7 +231,7 @@ TEST(Rda, EigenvaluesAndFitAgainstVegan)
          0.926937134450287, 0.878228557417145, 19.0302651177755},
     };
     for (const Case &c : cases) {
-        runtimegenerator().seed(3);
+        setrandomseed(-3);
         const Rdaresult r = rdacompute(constrainedtable(c.rows), 2, 0);
         ASSERT_TRUE(r.complete) << c.name;
         EXPECT_EQ(r.numaxes, 2) << c.name;
@@ -268,9 +268,9 @@ TEST(Rda, MysteryRowsAreScoredFromTheirResponsesAlone)
 TEST(Rda, PermutationPRepeatsWithTheSeed)
 {
     const std::vector<std::vector<double>> rows{{1, 2, 3, 1}, {2, 1, 1, 2}, {3, 3, 2, 2}, {4, 1, 5, 3}, {5, 2, 4, 6}};
-    runtimegenerator().seed(5);
+    setrandomseed(-5);
     const double p = rdacompute(constrainedtable(rows), 2, 0).p;
-    runtimegenerator().seed(5);
+    setrandomseed(-5);
     EXPECT_EQ(rdacompute(constrainedtable(rows), 2, 0).p, p);
 }
 
@@ -305,6 +305,33 @@ TEST(Rda, ConstantExplanatoryVariableRefusedInAnyUnit)
         EXPECT_NEAR(r.d[1], 415.439145049652 * unit * unit, 1e-10 * unit * unit) << unit;
         EXPECT_LT(r.d[2], 1e-12 * r.d[1]) << unit;
     }
+}
+
+// Seven sites of one explanatory and two response variables, with sites of
+// equal responses: R2 = 13/44 and, of all 5040 orders of the response rows,
+// 912 reach it (enumeration with numpy). The same seed gives the same p for
+// the table in whole numbers, tenths and millionths, within four standard
+// errors of 999 rounds of 912/5040.
+TEST(Rda, PermutationPIsTheSameInEveryUnit)
+{
+    const std::vector<std::vector<double>> whole{{1, 2, 0}, {2, 2, 0}, {3, 1, 3}, {4, 2, 0},
+                                                 {5, 0, 1}, {6, 1, 3}, {7, 0, 1}};
+    std::vector<double> ps;
+    for (double unit : {1.0, 10.0, 1e6}) {
+        std::vector<std::vector<double>> rows = whole;
+        for (std::vector<double> &row : rows)
+            for (double &v : row)
+                v /= unit;
+        setrandomseed(-2);
+        const Rdaresult r = rdacompute(constrainedtable(rows), 1, 0);
+        ASSERT_TRUE(r.complete) << unit;
+        EXPECT_NEAR(r.R2, 13.0 / 44, 1e-12) << unit;
+        ps.push_back(r.p);
+    }
+    EXPECT_EQ(ps[1], ps[0]);
+    EXPECT_EQ(ps[2], ps[0]);
+    const double exact = 912.0 / 5040;
+    EXPECT_NEAR(ps[0], exact, 4 * std::sqrt(exact * (1 - exact) / 999));
 }
 
 // numpy: np.linalg.svd(np.cov(X1, X2)[:p1, p1:]), % covar = 100 s^2 / sum s^2,

@@ -100,7 +100,7 @@ TEST_F(ConstrainedDialogs, CcaGridsScalingAndPermutationTest)
     EXPECT_EQ(messages(), QStringList{"'9x' is not a valid integer value"});
 
     testsupport::modal().clear();
-    runtimegenerator().seed(7);
+    setrandomseed(-7);
     f.permEdit->setText("99999");
     f.permButton->click();
     EXPECT_FALSE(f.permButton->isEnabled());

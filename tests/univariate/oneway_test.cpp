@@ -126,6 +126,23 @@ TEST(OnewayAnova, TukeyPKeepsItsDigitsFarInTheTail)
         EXPECT_NEAR(tukeyp(c.q, c.k, c.df), c.p, 1e-7 * c.p) << c.q; // the quadratures' precision
 }
 
+// Two samples of the same values: the between-groups sum is 0 and no
+// relabelling has less, so by hand p = 1 in every unit. In decimals the
+// observed sum and the permuted ones are rounding noise (in tenths 22 of
+// the 70 splits fell below the observed one when compared with its own
+// magnitude; emulation in Python).
+TEST(OnewayAnova, EqualSamplesTieInEveryUnit)
+{
+    for (double unit : {1.0, 10.0, 1e6}) {
+        std::vector<TarrayD> s = {sample({2, 6, 2, 1}), sample({2, 6, 2, 1})};
+        for (TarrayD &x : s)
+            for (size_t i = 1; i < x.size(); ++i)
+                x[i] /= unit;
+        setrandomseed(-2);
+        EXPECT_EQ(onewaypermp(s, 999), 1.0) << unit;
+    }
+}
+
 TEST(OnewayAnova, PermutationDrawsAsRoundByRound)
 {
     const std::vector<TarrayD> s = threeSamples();

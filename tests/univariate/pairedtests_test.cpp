@@ -89,7 +89,7 @@ TEST(SignTest, AgainstScipy)
 
 TEST(Wilcoxon, AgainstScipy)
 {
-    runtimegenerator().seed(2024);
+    setrandomseed(-2024);
     const QString w = wilcoxontest(fixture().nonzerodifferences());
     EXPECT_EQ(value(w, "W :"), 54);
     expectShown(value(w, "Normal appr. z :"), 1.8754859788942473);
@@ -127,9 +127,19 @@ TEST(Wilcoxon, DecimalDifferencesAreTies)
     EXPECT_NEAR(s.p, 0.19624472660451114, 1e-6);
 }
 
+// Differences that sum to 0: by hand every sign pattern reaches the
+// observed |mean| of 0, p = 1 in every unit. In millionths the mean is
+// rounding noise, which 2 of the 32 patterns fell below when compared with
+// its own magnitude (emulation in Python).
+TEST(SignFlips, ZeroMeanTiesInEveryUnit)
+{
+    for (double unit : {1.0, 10.0, 1e6})
+        EXPECT_EQ(signflipexactp(vec({6 / unit, 4 / unit, -4 / unit, 9 / unit, -15 / unit})), 1.0) << unit;
+}
+
 TEST(PairedTests, ExactUpTo22Pairs)
 {
-    runtimegenerator().seed(1);
+    setrandomseed(-1);
     for (auto [n, exact] : {std::pair{22, true}, std::pair{23, false}}) {
         const PairedSamples s = pairs(n);
         ASSERT_EQ(s.nonzerodifferences().size(), size_t(n + 1));

@@ -185,7 +185,7 @@ TEST(TwoSampleTests, ExactLinesUpTo26Values)
 
 TEST(MannWhitney, AgainstScipy)
 {
-    runtimegenerator().seed(12345);
+    setrandomseed(-12345);
     const QString m = manntests(fixture(), 9999);
     expectShown(value(m, "Mean rank:"), 4.5);
     expectShown(value(m, "Mean rank:", 3), 11.0625);
@@ -209,6 +209,46 @@ TEST(MannWhitney, Ties)
     // (1, 1, 2) against (1, 2, 2): ranks 2, 2, 2 and 5, 5, 5, T = 48.
     const TwoSamples small = samples({1, 1, 2}, {1, 2, 2});
     EXPECT_EQ(mannwhitneyranks(small.x1, 3, small.x2, 3).ties, 48);
+}
+
+// The Monte Carlo p draws from the seeded generator: the same seed gives the
+// same p for the samples in whole numbers, tenths and millionths (the ranks
+// are the same), near the exact p 71/1716 (enumeration of the assignments
+// of the tied ranks; within four standard errors of 9999 rounds).
+TEST(MannWhitney, MonteCarloRepeatsWithTheSeedInEveryUnit)
+{
+    std::vector<double> ps;
+    for (double unit : {1.0, 10.0, 1e6}) {
+        TwoSamples s = samples({1, 1, 2, 3, 3, 4}, {2, 3, 4, 4, 5, 5, 6});
+        for (TarrayD *x : {&s.x1, &s.x2})
+            for (size_t i = 1; i < x->size(); ++i)
+                (*x)[i] /= unit;
+        setrandomseed(-2);
+        ps.push_back(mannwhitneypermp(mannwhitneyranks(s.x1, 6, s.x2, 7), 9999));
+    }
+    EXPECT_EQ(ps[1], ps[0]);
+    EXPECT_EQ(ps[2], ps[0]);
+    const double exact = 71.0 / 1716;
+    EXPECT_NEAR(ps[0], exact, 4 * std::sqrt(exact * (1 - exact) / 9999));
+}
+
+// Samples of the same values in another order: the means are equal, so by
+// hand every split reaches the observed difference of 0 and both
+// permutation p values are 1. In decimals the two means differ in their
+// last bits, and so do the splits' differences.
+TEST(PermutationOfMeans, EqualMeansTieInEveryUnit)
+{
+    const TwoSamples fixtures[] = {samples({0.7, 0.8, 0.3, 0.6}, {0.8, 0.3, 0.6, 0.7}),
+                                   samples({8e-6, 4e-6, 5e-6, 7e-6}, {8e-6, 7e-6, 4e-6, 5e-6}),
+                                   samples({7, 8, 3, 6}, {8, 3, 6, 7})};
+    for (const TwoSamples &s : fixtures) {
+        const double d = std::fabs(meanvec(s.x1) - meanvec(s.x2));
+        double p = 0;
+        setrandomseed(-2);
+        permtestmeans(s.x1, s.x2, d, p, 999);
+        EXPECT_EQ(p, 1.0) << s.x1[1];
+        EXPECT_EQ(exactmeansp(s, d), 1.0) << s.x1[1];
+    }
 }
 
 TEST(MannWhitney, SeparatedAndConstantSamples)

@@ -21,6 +21,8 @@ QStringList anosimGridRows(const QString &dump, const QString &grid)
 
 // R and the mean ranks: vegan's anosim(dist(x), g) and rank(dist(x)) split
 // into within and between pairs; the pairs' R: anosim on each pair's rows.
+// Taken on the values x 10 (whole numbers), whose equal differences tie
+// exactly; on the tenths R's dist breaks some of those ties by rounding.
 TEST(AnosimDialog, SummaryPairsAndBoxPlot)
 {
     QTemporaryDir dir;
@@ -33,14 +35,14 @@ TEST(AnosimDialog, SummaryPairsAndBoxPlot)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Illegal value for permutation N")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Permutation N:\t99\r\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("Mean rank within:\t17.25\r\n"));
-    EXPECT_TRUE(run.out.contains("Mean rank between:\t25.09\r\n"));
-    EXPECT_TRUE(run.out.contains("R:\t0.3485\r\n"));
+    EXPECT_TRUE(run.out.contains("Mean rank within:\t17.29\r\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Mean rank between:\t25.08\r\n"));
+    EXPECT_TRUE(run.out.contains("R:\t0.346\r\n"));
     EXPECT_TRUE(run.out.contains("p (same):\t"));
     const QStringList rows = anosimGridRows(run.out, "pairGrid");
     ASSERT_GE(rows.size(), 4) << run.out.toStdString();
     EXPECT_EQ(rows[0], "\ta\tb\tc");
-    EXPECT_EQ(rows[1], "a\t\t0.8426\t-0.07407");
+    EXPECT_EQ(rows[1], "a\t\t0.8333\t-0.07407");
     EXPECT_EQ(rows[3], "c\t-0.07407\t0.2963\t");
     // ng + 1 boxes, labelled by number.
     const QString picture = readFile(svg);
