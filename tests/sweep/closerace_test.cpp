@@ -14,6 +14,7 @@
 #include "testsupport.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -77,7 +78,13 @@ std::map<QString, Table> tables()
     const auto presence = [](int r, int c) { return QString::number(std::abs(r % 10 - c % 10) < 4); };
     const auto tens = [](int r, int) { return QString(QChar('a' + r / 10)); };
     all["Presence40x30"] = {withGroups(40, 30, presence, {"Group"}, tens)};
-    all["Presence200x60"] = {withGroups(200, 60, [](int, int) { return QString::number(randomuniform() < 0.3); }, {"Group"}, tens)};
+    // Sections of taxa's first and last levels, each first at or below its last.
+    int first = 0;
+    all["Ranges60x40"] = {numeric(60, 40, [&first](int, int c) {
+        if (c % 2 == 0)
+            return number(first = 1 + int(randomuniform() * 30));
+        return number(first + int(randomuniform() * 20));
+    })};
     return all;
 }
 
@@ -96,7 +103,8 @@ std::map<QString, Table> tables()
 // and three that report too seldom for a close to meet a report queued: the
 // simple periodogram (a report per 64 blocks of frequencies, a few a run),
 // sum-of-sinusoids (one per period searched, each search long) and
-// multivariate dispersion (two a run).
+// multivariate dispersion (two a run); and Unitary Associations, whose run
+// on 200 samples of 60 taxa has ended before the first moment.
 struct Case {
     const char *command;
     const char *table;
@@ -124,13 +132,13 @@ std::vector<Case> cases()
         {"Diversity > Taxonomic distinctness", "Presence40x30", {}, nullptr, 1000},
         {"Timeseries > Spectral analysis > REDFIT", "Series500", {{"ofacSpinBox", "8"}}, "computeButton", 600},
         {"Timeseries > Spectral analysis > Short-time Fourier", "Series5000", {}, nullptr, 60},
-        {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "Series100", {}, nullptr, 1000},
+        {"Timeseries > Spectral analysis > Wavelets for unequal spacing", "Series2000", {}, nullptr, 1000},
         {"Timeseries > Spectral analysis > Point events spectrum", "Counts50", {}, nullptr, 1000},
         {"Timeseries > Runs test", "Series5000", {}, nullptr, 1000},
         {"Timeseries > Point events", "Series5000", {}, nullptr, 1000},
         {"Geometry > Point pattern analysis (2D) > Kernel density", "Points2000", {}, "computeButton", 250},
         {"Geometry > Point pattern analysis (2D) > Quadrat counts", "Counts50", {}, nullptr, 1000},
-        {"Stratigraphy > Constrained optimization", "Counts60x40", {}, "goButton", 1000},
+        {"Stratigraphy > Constrained optimization", "Ranges60x40", {}, "goButton", 1000},
         {"Multivariate > Clustering > Classical", "Counts60x40", {{"bootEdit", "2000"}}, "recomputeButton", 1000},
         {"Multivariate > Ordination > Principal components (PCA)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
         {"Geometry > Landmarks (2D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
@@ -146,7 +154,6 @@ std::vector<Case> cases()
         {"Geometry > Point pattern analysis (2D) > Ripley's K", "Points500", {}, nullptr, 1000},
         {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "Points500", {}, nullptr, 1000},
         {"Multivariate > Clustering > Parsimony (cladistic)", "Presence40x30", {}, "computeButton", 1000},
-        {"Stratigraphy > Unitary Associations", "Presence200x60", {}, "goButton", 300},
     };
 }
 
@@ -200,14 +207,17 @@ protected:
     CloseRace() : previous_(platform::setUi(&answers_)) { answers_.emptyAnswer = QStringLiteral("2"); }
     ~CloseRace() override { platform::setUi(previous_); }
 
-    // One close, after a press of the window's Recompute where recompute.
-    void trial(LoadedTable &table, bool recompute, std::mt19937 &random, Met &met)
+    // The window of the command on the table, its run started.
+    Tform *startRun(LoadedTable &table)
     {
         const Case &c = GetParam();
         TmainForm &main = windows->main();
         table.restore(main);
         const MenuCommand *command = find(c.command);
-        ASSERT_NE(command, nullptr) << "no such command";
+        if (!command) {
+            ADD_FAILURE() << "no such command";
+            return nullptr;
+        }
         // The command's window, which some show only with their first result.
         const std::vector<Tform *> open = Tform::screenForms();
         command->launch(main);
@@ -215,21 +225,58 @@ protected:
         for (Tform *form : Tform::screenForms())
             if (std::find(open.begin(), open.end(), form) == open.end())
                 made.push_back(form);
-        ASSERT_FALSE(made.empty()) << "the command made no window of its own";
+        if (made.empty()) {
+            ADD_FAILURE() << "the command made no window of its own";
+            return nullptr;
+        }
         Tform *window = made.front(); // made before any window it opens itself
         // A run the command started ends before the options of the one tried.
         if (!c.options.empty() || c.start)
             settle(StopLimitMs);
         for (const auto &[name, value] : c.options) {
             QString error;
-            ASSERT_TRUE(drive::setControl(window, QString::fromUtf8(name), QString::fromUtf8(value), error))
+            EXPECT_TRUE(drive::setControl(window, QString::fromUtf8(name), QString::fromUtf8(value), error))
                 << error.toStdString();
         }
         if (c.start) {
             QString error;
-            ASSERT_TRUE(drive::clickControl(window, QString::fromUtf8(c.start), error)) << error.toStdString();
+            EXPECT_TRUE(drive::clickControl(window, QString::fromUtf8(c.start), error)) << error.toStdString();
         }
-        std::uniform_int_distribution<int> moment(0, c.spanMs), pileup(2, std::clamp(c.spanMs / 2, 10, 150));
+        return window;
+    }
+
+    // The length of a whole run on this machine now, in ms: the moments fall
+    // within its first three quarters (at most the case's span), so that a
+    // fast machine still closes the window while it computes.
+    int runLength(LoadedTable &table)
+    {
+        Tform *window = startRun(table);
+        if (!window)
+            return 0;
+        QElapsedTimer clock;
+        clock.start();
+        settle(StopLimitMs);
+        const int length = int(clock.elapsed());
+        window->close();
+        settle(StopLimitMs);
+        closeOthers();
+        return length;
+    }
+
+    void closeOthers()
+    {
+        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows->main())) // any other window the run opened
+            delete w.data();
+        settle(StopLimitMs);
+    }
+
+    // One close, after a press of the window's Recompute where recompute.
+    void trial(LoadedTable &table, int spanMs, bool recompute, std::mt19937 &random, Met &met)
+    {
+        const Case &c = GetParam();
+        Tform *window = startRun(table);
+        ASSERT_NE(window, nullptr);
+        std::uniform_int_distribution<int> moment(0, spanMs), pileup(2, std::clamp(spanMs / 2, 10, 150));
         runEvents(moment(random));
         if (recompute) {
             // Refused while the run goes on (the button is disabled); after
@@ -251,9 +298,7 @@ protected:
         // A run that ended in the pile-up was still to be handed back.
         met.busy += running || late > 0;
         met.late += late;
-        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main)) // any other window the run opened
-            delete w.data();
-        settle(StopLimitMs);
+        closeOthers();
     }
 
     static const MenuCommand *find(const char *path)
@@ -281,11 +326,13 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // failure repeats when the window's test runs alone.
     std::seed_seq seed(c.command, c.command + qstrlen(c.command));
     std::mt19937 random(seed);
+    const int spanMs = std::clamp(runLength(table) * 3 / 4, 5, c.spanMs);
     Met met;
     for (int i = 0; i < 2 * TrialsEach && !HasFatalFailure(); ++i)
-        trial(table, i % 2 == 1, random, met);
+        trial(table, spanMs, i % 2 == 1, random, met);
     // A window that had always ended by its moments tests nothing here.
-    EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed";
+    EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed"
+                           << (answers_.messages.isEmpty() ? std::string() : ", the last message: " + answers_.messages.back().toStdString());
     std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task\n", met.busy, 2 * TrialsEach,
                 met.late);
 }
