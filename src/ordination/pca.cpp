@@ -153,9 +153,12 @@ Pcaresult pcacompute(const Tmyarray &data, int nmiss, const Pcaoptions &options,
         res.err = 1;
         return res;
     }
-    // Fewer rows than variables + 1: the correlation matrix is singular.
-    res.determinant = res.numcomp < p ? 0 : 1;
-    for (int j = 1; j <= p && res.numcomp == p; ++j)
+    // Fewer rows than variables + 1, or an eigenvalue that is rounding beside
+    // the largest: the matrix is singular in any unit.
+    TarrayD eigenvalues(res.d);
+    const bool singular = res.numcomp < p || zeronegligible(eigenvalues, p, eigenvalues[1]) < p;
+    res.determinant = singular ? 0 : 1;
+    for (int j = 1; j <= p && !singular; ++j)
         res.determinant *= options.matrix == Pcamatrix::Correlation ? res.d[j] : res.d[j] / res.total;
     pcasignrule(res.V);
     // Row by row, each column's sum still in row order.

@@ -146,6 +146,23 @@ TEST(Pca, FewerRowsThanVariablesUsesTheCrossProduct)
     EXPECT_TRUE(r.sphericity.contains("Non-positive determinant, could not compute Bartlett's test"));
 }
 
+// Rows k (1, 2, 7, 3) with a little of a second pattern in the last column:
+// the first three columns are proportional, so the correlation matrix has
+// rank 2 and determinant 0 (by hand), in whole numbers, tenths and millionths
+// alike; rounding left an eigenvalue near 1e-16 that gave a p near 1e-135.
+TEST(Pca, CollinearColumnsGiveNoSphericityTestInAnyUnit)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        std::vector<std::vector<double>> rows;
+        for (int k = 1; k <= 10; ++k)
+            rows.push_back({k * unit, 2 * k * unit, 7 * k * unit, (3 * k + k % 3) * unit});
+        const Pcaresult r = run(table(rows));
+        ASSERT_TRUE(r.complete) << unit;
+        EXPECT_EQ(r.determinant, 0) << unit;
+        EXPECT_TRUE(r.sphericity.contains("Non-positive determinant, could not compute Bartlett's test")) << unit;
+    }
+}
+
 TEST(Pca, TallTablesAreReducedToTheirTriangleFirst)
 {
     // 2,500 rows x 5, the fifth column the sum of the first two (rank 4):

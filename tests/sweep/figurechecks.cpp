@@ -299,8 +299,6 @@ const std::vector<Excuse> &excuses()
          "open fault: an axis of rounding noise is shown in whole numbers and not in tenths"},
         {"Multivariate > Ordination > Detrended correspondence (DCA)", "twins", ".*",
          "open fault: a fourth axis of rounding noise is shown in tenths and millionths only"},
-        {"Multivariate > Ordination > Principal components (PCA)", "twins", "chi2|^df$|p \\(spherical\\)",
-         "open fault: the sphericity test is computed on a singular correlation matrix"},
         {"Model > Linear > Multiple (1 dependent, n independent)", "twins", "Multiple R",
          "open fault: the multiple R of a constant dependent is 0 in whole numbers and NA in millionths"},
     };
