@@ -93,8 +93,8 @@ TEST(CorrespondenceDialogs, DetrendedInAnyUnit)
              << "Multivariate > Ordination > Detrended correspondence (DCA)" << "--dump";
         const DriveRun run = runDriver(args);
         EXPECT_EQ(run.status, 0) << run.out.toStdString();
-        // The window's dump, without the platform's notes that come between.
-        return run.out.mid(run.out.indexOf("== messages ==")).remove("This plugin does not support propagateSizeHints()\n");
+        // The window's dump.
+        return run.out.mid(run.out.indexOf("== messages =="));
     };
     const QString whole = runin(1, {}), huge = runin(1e307, {});
     for (const char *label : {"e1Label: 0.3979\n", "e2Label: 0.02657\n", "e3Label: 0.0007814\n", "e4Label: 0.0001083\n"})

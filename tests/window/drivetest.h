@@ -20,7 +20,9 @@ inline DriveRun runDriver(const QStringList &args)
     if (!p.waitForFinished(120000))
         return run;
     run.status = p.exitCode();
-    run.out = QString::fromUtf8(p.readAll());
+    // The offscreen platform's note goes to standard error at moments of its
+    // own, between any two lines of the output: it says nothing of the run.
+    run.out = QString::fromUtf8(p.readAll()).remove(QStringLiteral("This plugin does not support propagateSizeHints()\n"));
     return run;
 }
 
