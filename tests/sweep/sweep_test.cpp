@@ -309,16 +309,19 @@ bool swept(const MenuCommand &command) { return command.launch && !leftOut().cou
 
 // The commands of this run: all of them, or with VURN_SWEEP_COMMANDS=i/n
 // every n-th from the i-th (from 0), so that n programs side by side sweep
-// them all, each with every table and its twins.
+// them all, each with every table and its twins. VURN_SWEEP_ONLY=text keeps
+// the commands whose menu path contains the text, to rerun one window.
 std::vector<const MenuCommand *> sweptCommands()
 {
     int index = 0, count = 1;
     if (const char *share = std::getenv("VURN_SWEEP_COMMANDS"))
         std::sscanf(share, "%d/%d", &index, &count);
+    const char *only = std::getenv("VURN_SWEEP_ONLY");
     std::vector<const MenuCommand *> out;
     int k = 0;
     for (const MenuCommand &command : menuCommands())
-        if (swept(command) && k++ % std::max(count, 1) == index)
+        if (swept(command) && k++ % std::max(count, 1) == index &&
+            (!only || QString::fromUtf8(command.path).contains(QString::fromUtf8(only))))
             out.push_back(&command);
     return out;
 }
