@@ -72,7 +72,7 @@ double Pcoresult::score(int i, int k, bool scaled) const
 {
     if (!scaled)
         return v[i][k];
-    return d[k] < 1e-6 ? 0.0 : v[i][k] * std::sqrt(d[k]);
+    return d[k] > 0 ? v[i][k] * std::sqrt(d[k]) : 0.0;
 }
 
 Pcoresult pcocompute(Distanceinput in, int c, const std::function<bool()> &cancelled)
@@ -97,6 +97,13 @@ Pcoresult pcocompute(Distanceinput in, int c, const std::function<bool()> &cance
         r.outcome = Pcooutcome::cancelled;
         return r;
     }
+    // Rows on a line leave eigenvalues of rounding size beside the largest,
+    // of either sign and different from unit to unit: they are 0, so that the
+    // axes offered do not depend on the data's unit.
+    double largest = 0;
+    for (int k = 1; k <= M; ++k)
+        largest = std::max(largest, std::fabs(r.d[k]));
+    zeronegligible(r.d, M, largest);
     for (int k = 1; k <= M; ++k)
         r.S += std::fabs(r.d[k]);
     if (r.S == 0) {
@@ -104,7 +111,7 @@ Pcoresult pcocompute(Distanceinput in, int c, const std::function<bool()> &cance
         return r;
     }
     r.K = std::min(M, r.N);
-    while (r.ncoords < r.K && r.d[r.ncoords + 1] >= 1e-30)
+    while (r.ncoords < r.K && r.d[r.ncoords + 1] > 0)
         ++r.ncoords;
     return r;
 }

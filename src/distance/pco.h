@@ -29,14 +29,14 @@ struct Pcoresult {
     Pcooutcome outcome = Pcooutcome::done;
     int M = 0, N = 0;
     int K = 0;       // eigenvalues listed in the summary: min(M, N)
-    int ncoords = 0; // coordinates offered: 1.. up to K, before the first eigenvalue below 1e-30
+    int ncoords = 0; // coordinates offered: 1.. up to K, before the first eigenvalue not above 0
     double S = 0;    // the sum of the absolute eigenvalues
     TarrayDD carr;   // the distance matrix
-    TarrayD d;       // eigenvalues 1..M, descending
+    TarrayD d;       // eigenvalues 1..M, descending; those within rounding of 0 beside the largest are 0
     TarrayDD v;      // unit eigenvectors, v[i][k] for row i on coordinate k (k up to K at least)
 
     double percent(int k) const { return 100 * d[k] / S; }
-    // Row i on coordinate k, times sqrt(d[k]) when scaled (0 for d[k] < 1e-6).
+    // Row i on coordinate k, times sqrt(d[k]) when scaled (0 for d[k] <= 0).
     double score(int i, int k, bool scaled) const;
 };
 

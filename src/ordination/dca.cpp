@@ -1,7 +1,7 @@
 #include "ordination/dca.h"
 
 #include "numlib/arrays.h"
-#include "numlib/eigen.h"
+#include "numlib/descriptive.h"
 #include "numlib/powerscale.h"
 
 #include <algorithm>
@@ -299,6 +299,14 @@ int EIGY(TarrayD &X, TarrayD &Y, double &EIG, const Dcawork &w)
         for (int j = 1; j <= N; ++j)
             Y[j] = v[0] * Y[j] + v[1] * Y2[j] + v[2] * Y3[j] + v[3] * Y4[j];
     }
+    // An eigenvalue is at most 1 and the iteration settles it to about
+    // TOL^2, so one below that is the rounding of 0 (a table of two species
+    // has one axis): Y is then noise, whose scaling would fail in one unit
+    // and not in another.
+    if (negligible(A11, 1, TOL * TOL)) {
+        EIG = 0;
+        return 3;
+    }
     double YMAX, YMIN;
     XMAXMI(Y, YMAX, YMIN, N);
     if (YMAX < -YMIN)
@@ -481,6 +489,16 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
             res.messages << QStringLiteral("Eigenanalysis failed for axis %1").arg(k);
             break;
         }
+        // An axis of nothing has no direction: the later axes, which would
+        // take their segments or orthogonality from its noise, are nothing
+        // too, every sample and species at 0 on them.
+        if (outcome == 3) {
+            for (int l = k; l <= 4; ++l)
+                res.eig[l] = 0;
+            while (Ys.size() < 3)
+                Ys.emplace_back(N + 1, 0.0);
+            break;
+        }
         if (k < 4) {
             if (w.IRA == 0)
                 CUTUP(X, *segmentsof[k - 1], MI, w.MK);
@@ -488,10 +506,6 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
         }
         Ys.push_back(std::move(Y));
     }
-    // An eigenvalue is at most 1; the iteration settles it to about TOL^2, so
-    // one below that is the rounding of 0 (a table of two species has one
-    // axis), which differs from unit to unit.
-    zeronegligible(res.eig, int(Ys.size()), 1, TOL * TOL);
     // Scores in hundredths: the species' own, and the samples' as the
     // weighted averages of them (+ 0.0 turns a truncated -0 into 0).
     for (int k = 1; k <= std::min<int>(3, int(Ys.size())); ++k) {

@@ -57,7 +57,8 @@ void DETRND(TarrayD &X, const TarrayD &AIDOT, const TarrayI &IX, int MI, int MK)
 // the earlier axes. Y and YY may be one vector; X is work space.
 void TRANS(const TarrayD &Y, TarrayD &YY, TarrayD &X, const Dcawork &w);
 // Extracts one axis into X and Y with its eigenvalue EIG: 0 on success,
-// 1 on failure, 2 when cancelled.
+// 1 on failure, 2 when cancelled, 3 when the eigenvalue is the rounding of 0
+// (EIG is then 0 and X and Y are left unscaled: the axis carries nothing).
 int EIGY(TarrayD &X, TarrayD &Y, double &EIG, const Dcawork &w);
 // Within-sample variances by MK segments of the sample scores (X and Y are
 // shifted to start at 0).
@@ -75,10 +76,12 @@ struct Dcaresult {
     bool complete = false; // false: not analysed (messages say why)
     QStringList messages;
     int segments = 0;      // detrending segments used (10 to 46)
-    TarrayD eig;           // eigenvalues of axes 1..4, NaN for a failed axis and the later ones
+    TarrayD eig;           // eigenvalues of axes 1..4, NaN for a failed axis and the later ones, 0 from
+                           // the first axis of no inertia on
     // Scores in hundredths of the axis unit (truncated) on axes 1..3, per table
     // row (rows x 4) and column (cols x 4); NaN where there is none: a row or
-    // column without a positive cell, or an axis not extracted.
+    // column without a positive cell, or an axis not extracted; 0 on an axis of
+    // no inertia.
     TarrayDD rowscores, colscores;
 };
 

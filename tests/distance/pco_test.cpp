@@ -65,9 +65,39 @@ TEST(Pco, NegativeEigenvaluesAreListedButNotOffered)
         EXPECT_NEAR(r.d[k], eig[k - 1], 1e-12);
     EXPECT_NEAR(r.S, 1.16506998761061, 1e-12);
     EXPECT_NEAR(r.percent(6), -100 * 0.00296861730957721 / 1.16506998761061, 1e-9);
-    // The zero eigenvalue may come out just above 1e-30; the negative one is never offered.
-    EXPECT_GE(r.ncoords, 4);
-    EXPECT_LE(r.ncoords, 5);
+    // The zero eigenvalue (of the constant vector, which double centring
+    // leaves in every case) is 0, not a trace of rounding that would be
+    // offered; the negative one is never offered.
+    EXPECT_EQ(r.d[5], 0);
+    EXPECT_EQ(r.ncoords, 4);
+}
+
+// Rows k (1, 2, 7, 3), k = 1..6, lie on a line: in closed form the centred
+// matrix is x x' for x(k) = (k - 3.5) |(1, 2, 7, 3)|, one eigenvalue
+// 17.5 * 63 = 1102.5 unit^2 (R: cmdscale(dist(outer(1:6, c(1, 2, 7, 3))),
+// eig = TRUE) gives 1102.5 and traces below 5e-13) and the scaled
+// coordinate (k - 3.5) sqrt(63) unit. In every unit one coordinate is
+// offered, the other eigenvalues are 0, and the scaled coordinate is not
+// cut to 0 for being small in its unit.
+TEST(Pco, RowsOnALineGiveOneCoordinateInAnyUnit)
+{
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        std::vector<std::vector<double>> rows;
+        for (int k = 1; k <= 6; ++k)
+            rows.push_back({k * unit, 2 * k * unit, 7 * k * unit, 3 * k * unit});
+        const Pcoresult r = pcocompute(rowsInput(rows, simindex::euclidean), 2, never);
+        ASSERT_EQ(r.outcome, Pcooutcome::done) << unit;
+        EXPECT_EQ(r.K, 4) << unit;
+        EXPECT_EQ(r.ncoords, 1) << unit;
+        EXPECT_NEAR(r.d[1], 1102.5 * unit * unit, 1e-12 * 1102.5 * unit * unit) << unit;
+        for (int k = 2; k <= 6; ++k)
+            EXPECT_EQ(r.d[k], 0) << unit << " eigenvalue " << k;
+        EXPECT_DOUBLE_EQ(r.percent(1), 100) << unit;
+        const double sign = r.score(1, 1, true) < 0 ? 1 : -1;
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_NEAR(sign * r.score(i, 1, true), (i - 3.5) * std::sqrt(63.0) * unit, 1e-10 * unit)
+                << unit << " row " << i;
+    }
 }
 
 TEST(Pco, MoreRowsThanColumnsListsOnlyTheColumnsAxes)
@@ -95,8 +125,8 @@ TEST(Pco, TwoRowsGiveOneCoordinate)
     const Pcoresult r = pcocompute(rowsInput({{0, 0}, {3, 4}}, simindex::euclidean), 2, never);
     EXPECT_EQ(r.K, 2);
     EXPECT_NEAR(r.d[1], 12.5, 1e-12); // 2 * (2.5)^2
-    EXPECT_NEAR(r.d[2], 0, 1e-12);
-    EXPECT_GE(r.ncoords, 1);
+    EXPECT_EQ(r.d[2], 0);
+    EXPECT_EQ(r.ncoords, 1);
 }
 
 TEST(Pco, JacobiAndQlAgreeAboveFiveHundredRows)

@@ -159,7 +159,41 @@ TEST(DetrendedCorrespondence, TwoSpeciesInAnyUnit)
             EXPECT_NEAR(ra.eig[k], k == 1 ? 0.387755102041 : 0, 1e-9) << unit << " axis " << k;
         }
         EXPECT_EQ(ra.eig[2], 0);
+        // vegan: decorana(x, ira = 1)$rproj and $cproj are 0 on RA2 and RA3,
+        // the axes of nothing, in every unit.
+        for (int k = 2; k <= 3; ++k) {
+            for (int i = 1; i <= 7; ++i)
+                EXPECT_EQ(ra.rowscores[i][k], 0) << unit << " row " << i << " axis " << k;
+            for (int j = 1; j <= 2; ++j)
+                EXPECT_EQ(ra.colscores[j][k], 0) << unit << " column " << j << " axis " << k;
+        }
     }
+}
+
+// Rows proportional to one row (k (1, 2, 7, 3), k = 1..6): no association,
+// so no axis. vegan 2.6-4's decorana(outer(1:6, c(1, 2, 7, 3)) * unit),
+// with and without ira = 1, in units 1, 0.1 and 1e-6: every eigenvalue 0
+// and every row and column score 0. Rounding decided before whether an
+// axis failed or came out as noise, differently in each unit.
+TEST(DetrendedCorrespondence, NoAssociationHasNoAxisInAnyUnit)
+{
+    for (const double unit : {1.0, 0.1, 1e-6})
+        for (const bool detrending : {true, false}) {
+            Rows rows;
+            for (int k = 1; k <= 6; ++k)
+                rows.push_back({k * unit, 2 * k * unit, 7 * k * unit, 3 * k * unit});
+            const Dcaresult r = analyse(rows, 26, detrending);
+            ASSERT_TRUE(r.complete) << unit;
+            EXPECT_TRUE(r.messages.isEmpty()) << unit << " " << detrending;
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(r.eig[k], 0) << unit << " " << detrending << " axis " << k;
+            for (int k = 1; k <= 3; ++k) {
+                for (int i = 1; i <= 6; ++i)
+                    EXPECT_EQ(r.rowscores[i][k], 0) << unit << " " << detrending << " row " << i << " axis " << k;
+                for (int j = 1; j <= 4; ++j)
+                    EXPECT_EQ(r.colscores[j][k], 0) << unit << " " << detrending << " column " << j << " axis " << k;
+            }
+        }
 }
 
 // A zero row and a zero column take no part: the others keep their scores
