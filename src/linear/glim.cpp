@@ -1,10 +1,13 @@
 #include "linear/glim.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
 #include "numlib/specfunc.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace {
@@ -243,26 +246,40 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         return f;
     }
 
-    double pearson = 0;
+    double pearson = 0, rss = 0, squares = 0;
     for (int i = 1; i <= n; ++i) {
         pearson += glmsquaredresidual(family, mu[i], y[i]);
         f.deviance += glmdeviance(family, mu[i], y[i]);
+        rss += (y[i] - mu[i]) * (y[i] - mu[i]);
+        squares += y[i] * y[i];
     }
     const bool estimated = family == GlmFamily::Normal || family == GlmFamily::Gamma;
-    f.phi = estimated ? pearson / (n - 2) : 1;
+    // A curve through every point (a constant response among them) leaves no
+    // error to estimate the dispersion from: phi and the standard errors are
+    // 0, and the likelihood and G, which divide by phi, do not exist. Decided
+    // on the residuals beside the values, so alike in any unit.
+    const bool noerror = estimated && fittedexactly(rss, squares);
+    f.phi = noerror ? 0 : estimated ? pearson / (n - 2) : 1;
     f.intercept = c[1][1];
     f.slope = c[2][1];
     f.seSlope = std::sqrt(A[2][2] * f.phi);
     f.seIntercept = std::sqrt(A[1][1] * f.phi);
-    f.logLikelihood = glmloglikelihood(family, y, mu, n, f.phi);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
-    f.G = std::max(0.0, -(f.deviance - f.nullDeviance) / f.phi);
-    f.p = GAMMQ(0.5, f.G / 2);
-    for (double v : {f.intercept, f.slope, f.seSlope, f.seIntercept, f.phi, f.logLikelihood, f.G, f.p})
-        if (!std::isfinite(v)) {
-            f.error = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
-            return f;
-        }
+    if (noerror) {
+        f.logLikelihood = f.G = f.p = notavailable;
+    } else {
+        f.logLikelihood = glmloglikelihood(family, y, mu, n, f.phi);
+        f.G = std::max(0.0, -(f.deviance - f.nullDeviance) / f.phi);
+        f.p = GAMMQ(0.5, f.G / 2);
+    }
+    const auto undefined = [](std::initializer_list<double> figures) {
+        return std::any_of(figures.begin(), figures.end(), [](double v) { return !std::isfinite(v); });
+    };
+    if (undefined({f.intercept, f.slope, f.seSlope, f.seIntercept, f.phi}) ||
+        (!noerror && undefined({f.logLikelihood, f.G, f.p}))) {
+        f.error = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
+        return f;
+    }
     f.ok = true;
     return f;
 }
