@@ -157,6 +157,27 @@ TEST(Glm, ExactFitHasNoDispersionInAnyUnit)
         }
 }
 
+// The iteration stops alike in any unit: the normal family's deviance is in
+// the data's unit squared, and y in millionths once stopped after two steps,
+// three digits short. Reference: R, glm(y ~ x, gaussian(link = "log"),
+// control = glm.control(epsilon = 1e-12)) on the counts times 1: intercept
+// 0.377073982248 (plus log of the unit), slope 0.270424875544, deviance
+// 8.864368525212 (times the unit squared).
+TEST(Glm, ConvergesAlikeInAnyUnit)
+{
+    for (const double unit : {1e-6, 1.0, 1e6}) {
+        SCOPED_TRACE(unit);
+        TarrayD y = counts;
+        for (int i = 1; i <= 8; ++i)
+            y[i] *= unit;
+        const GlmFit f = glmfit(x, y, 8, GlmFamily::Normal, GlmLink::Log);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        EXPECT_NEAR(f.intercept - std::log(unit), 0.377073982248, 1e-5);
+        EXPECT_NEAR(f.slope, 0.270424875544, 1e-5);
+        EXPECT_NEAR(f.deviance / (unit * unit), 8.864368525212, 1e-6);
+    }
+}
+
 TEST(Glm, LinkGuardsAndEquation)
 {
     EXPECT_EQ(glmlinkinverse(GlmLink::Logit, 1001), 1);
