@@ -1,10 +1,13 @@
 #include "linear/glim.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
 #include "numlib/specfunc.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace {
@@ -39,7 +42,24 @@ void working(GlmFamily family, GlmLink link, double y, double mu, double eta, do
     z = (y - mu) * g + eta;
 }
 
-bool converged(double change, int k) { return std::fabs(change) <= tolerance || k < maxIterations; }
+// Whether the iteration has settled: the deviance changed by at most the
+// tolerance of itself, or the curve is within 1e-8 of the values at every
+// point, where the change of the deviance is mostly its rounding. The
+// deviance is in the data's unit (squared, for the normal family), so an
+// absolute bound would stop a fit to millionths after its second step and
+// never stop one to large values.
+bool settled(double change, double deviance, double rss, double squares)
+{
+    return std::fabs(change) <= tolerance * std::fabs(deviance) || negligible(rss, squares, 1e-16);
+}
+
+double sumofsquares(const TarrayD &y, int n)
+{
+    double squares = 0;
+    for (int i = 1; i <= n; ++i)
+        squares += y[i] * y[i];
+    return squares;
+}
 
 } // namespace
 
@@ -139,8 +159,10 @@ double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
         mu[i] = glminitial(family, y[i]);
         eta[i] = glmlink(link, mu[i]);
     }
-    double previous = 1, change = 1;
-    for (int k = 0; std::fabs(change) > tolerance && k < maxIterations; ++k) {
+    const double squares = sumofsquares(y, n);
+    double previous = 1;
+    bool done = false;
+    for (int k = 0; !done && k < maxIterations; ++k) {
         double sw = 0, swz = 0;
         for (int i = 1; i <= n; ++i) {
             double w, z;
@@ -149,13 +171,14 @@ double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
             swz += w * z;
         }
         const double beta = swz / sw;
-        double D = 0;
+        double D = 0, rss = 0;
         for (int i = 1; i <= n; ++i) {
             eta[i] = beta;
             mu[i] = glmlinkinverse(link, beta);
             D += glmdeviance(family, mu[i], y[i]);
+            rss += (y[i] - mu[i]) * (y[i] - mu[i]);
         }
-        change = D - previous;
+        done = settled(D - previous, D, rss, squares);
         previous = D;
     }
     double D = 0;
@@ -208,9 +231,11 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         eta[i] = glmlink(link, mu[i]);
     }
     TarrayDD A(3, 3), c(3, 2);
-    double previous = 1, change = 1;
+    const double squares = sumofsquares(y, n);
+    double previous = 1;
+    bool done = false;
     int k = 0;
-    while (std::fabs(change) > tolerance && k < maxIterations) {
+    while (!done && k < maxIterations) {
         A.fill(0);
         c.fill(0);
         for (int i = 1; i <= n; ++i) {
@@ -227,42 +252,56 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         gaussjordan(A, 2, c, 1, err, false);
         if (err != 0)
             return f; // the solver has said why
-        double D = 0;
+        double D = 0, rss = 0;
         for (int i = 1; i <= n; ++i) {
             eta[i] = c[1][1] + c[2][1] * x[i];
             mu[i] = glmlinkinverse(link, eta[i]);
             D += glmdeviance(family, mu[i], y[i]);
+            rss += (y[i] - mu[i]) * (y[i] - mu[i]);
         }
-        change = D - previous;
+        done = settled(D - previous, D, rss, squares);
         previous = D;
         ++k;
     }
     f.iterations = k;
-    if (!converged(change, k)) {
+    if (!done) {
         f.error = QStringLiteral("IRLS did not converge within maximum number of iterations");
         return f;
     }
 
-    double pearson = 0;
+    double pearson = 0, rss = 0;
     for (int i = 1; i <= n; ++i) {
         pearson += glmsquaredresidual(family, mu[i], y[i]);
         f.deviance += glmdeviance(family, mu[i], y[i]);
+        rss += (y[i] - mu[i]) * (y[i] - mu[i]);
     }
     const bool estimated = family == GlmFamily::Normal || family == GlmFamily::Gamma;
-    f.phi = estimated ? pearson / (n - 2) : 1;
+    // A curve through every point (a constant response among them) leaves no
+    // error to estimate the dispersion from: phi and the standard errors are
+    // 0, and the likelihood and G, which divide by phi, do not exist. Decided
+    // on the residuals beside the values, so alike in any unit.
+    const bool noerror = estimated && fittedexactly(rss, squares);
+    f.phi = noerror ? 0 : estimated ? pearson / (n - 2) : 1;
     f.intercept = c[1][1];
     f.slope = c[2][1];
     f.seSlope = std::sqrt(A[2][2] * f.phi);
     f.seIntercept = std::sqrt(A[1][1] * f.phi);
-    f.logLikelihood = glmloglikelihood(family, y, mu, n, f.phi);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
-    f.G = std::max(0.0, -(f.deviance - f.nullDeviance) / f.phi);
-    f.p = GAMMQ(0.5, f.G / 2);
-    for (double v : {f.intercept, f.slope, f.seSlope, f.seIntercept, f.phi, f.logLikelihood, f.G, f.p})
-        if (!std::isfinite(v)) {
-            f.error = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
-            return f;
-        }
+    if (noerror) {
+        f.logLikelihood = f.G = f.p = notavailable;
+    } else {
+        f.logLikelihood = glmloglikelihood(family, y, mu, n, f.phi);
+        f.G = std::max(0.0, -(f.deviance - f.nullDeviance) / f.phi);
+        f.p = GAMMQ(0.5, f.G / 2);
+    }
+    const auto undefined = [](std::initializer_list<double> figures) {
+        return std::any_of(figures.begin(), figures.end(), [](double v) { return !std::isfinite(v); });
+    };
+    if (undefined({f.intercept, f.slope, f.seSlope, f.seIntercept, f.phi}) ||
+        (!noerror && undefined({f.logLikelihood, f.G, f.p}))) {
+        f.error = QStringLiteral("Calculation failed - undefined value (division by zero or overflow)");
+        return f;
+    }
     f.ok = true;
     return f;
 }

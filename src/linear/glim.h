@@ -28,6 +28,8 @@ struct GlmFit {
     double intercept = 0, slope = 0, seIntercept = 0, seSlope = 0;
     double phi = 0, deviance = 0, nullDeviance = 0, G = 0, p = 1;
     double logLikelihood = 0; // the family's, not -D / 2
+    // An estimated phi is 0 for a curve through every point; the likelihood,
+    // G and p are then notavailable.
     int iterations = 0;
 };
 

@@ -32,7 +32,9 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
     }
     const double sst = variancevec(y) * (n - 1);
     const double sse = fit.sse[1];
-    r.R2 = 1 - sse / sst;
+    // The constant alone fits the mean, which explains nothing: its R^2 is 0
+    // by definition, not the rounding of SSE against SST.
+    r.R2 = p == 0 ? 0 : 1 - sse / sst;
     r.df1 = p;
     r.df2 = n - p - 1;
     r.adjustedR2 = 1 - (1 - r.R2) * (n - 1) / r.df2;

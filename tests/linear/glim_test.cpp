@@ -114,6 +114,70 @@ TEST(Glm, NoSlope)
     EXPECT_NEAR(f.p, 1, 1e-3);
 }
 
+// A curve through every point leaves no error to estimate phi from, in any
+// unit: a constant response of 7, 0.7 or 7e-6 (x in the same unit), and an
+// exact line. Reference: R, glm(y ~ x, family) on the same data: the
+// intercept g(7 s), slope and residual deviance 0, and a dispersion of 0 but
+// for rounding (R shows 5.9e-30 for whole numbers, 6.5e-42 for millionths,
+// and t and p of that rounding); so the standard errors are 0, and neither
+// the likelihood nor G exists.
+TEST(Glm, ExactFitHasNoDispersionInAnyUnit)
+{
+    const double xs[] = {0, 57, 22, 79, 40, 5, 62, 27, 80, 45};
+    struct ExactCase {
+        GlmFamily family;
+        GlmLink link;
+        double intercept, slope; // for y = 7 in whole numbers; (3, 0.5) an exact line
+    };
+    const ExactCase cases[] = {
+        {GlmFamily::Normal, GlmLink::Identity, 7, 0}, {GlmFamily::Normal, GlmLink::Log, 7, 0},
+        {GlmFamily::Gamma, GlmLink::Log, 7, 0},       {GlmFamily::Gamma, GlmLink::Identity, 7, 0},
+        {GlmFamily::Gamma, GlmLink::Reciprocal, 7, 0}, {GlmFamily::Normal, GlmLink::Identity, 3, 0.5},
+    };
+    for (const ExactCase &c : cases)
+        for (const double unit : {1.0, 0.1, 1e-6}) {
+            SCOPED_TRACE(testing::Message() << "family " << int(c.family) << " link " << int(c.link) << " unit "
+                                            << unit << " slope " << c.slope);
+            TarrayD x(11), y(11);
+            for (int i = 1; i <= 10; ++i) {
+                x[i] = xs[i - 1] * unit;
+                y[i] = (c.intercept + c.slope * xs[i - 1]) * unit;
+            }
+            const GlmFit f = glmfit(x, y, 10, c.family, c.link);
+            ASSERT_TRUE(f.ok) << f.error.toStdString();
+            const double mu0 = c.intercept * unit;
+            EXPECT_NEAR(glmlinkinverse(c.link, f.intercept), mu0, 1e-9 * mu0);
+            EXPECT_NEAR(f.slope * 80 * unit, c.slope * 80 * unit, 1e-9 * std::fabs(f.intercept));
+            EXPECT_EQ(f.phi, 0);
+            EXPECT_EQ(f.seIntercept, 0);
+            EXPECT_EQ(f.seSlope, 0);
+            EXPECT_TRUE(std::isnan(f.logLikelihood));
+            EXPECT_TRUE(std::isnan(f.G));
+            EXPECT_TRUE(std::isnan(f.p));
+        }
+}
+
+// The iteration stops alike in any unit: the normal family's deviance is in
+// the data's unit squared, and y in millionths once stopped after two steps,
+// three digits short. Reference: R, glm(y ~ x, gaussian(link = "log"),
+// control = glm.control(epsilon = 1e-12)) on the counts times 1: intercept
+// 0.377073982248 (plus log of the unit), slope 0.270424875544, deviance
+// 8.864368525212 (times the unit squared).
+TEST(Glm, ConvergesAlikeInAnyUnit)
+{
+    for (const double unit : {1e-6, 1.0, 1e6}) {
+        SCOPED_TRACE(unit);
+        TarrayD y = counts;
+        for (int i = 1; i <= 8; ++i)
+            y[i] *= unit;
+        const GlmFit f = glmfit(x, y, 8, GlmFamily::Normal, GlmLink::Log);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        EXPECT_NEAR(f.intercept - std::log(unit), 0.377073982248, 1e-5);
+        EXPECT_NEAR(f.slope, 0.270424875544, 1e-5);
+        EXPECT_NEAR(f.deviance / (unit * unit), 8.864368525212, 1e-6);
+    }
+}
+
 TEST(Glm, LinkGuardsAndEquation)
 {
     EXPECT_EQ(glmlinkinverse(GlmLink::Logit, 1001), 1);

@@ -105,6 +105,30 @@ TEST(MultipleRegression, UndefinedStatisticsAreNotAvailable)
     EXPECT_EQ(multipleregression(flat, 8, 2).error, "All dependent values equal - multiple regression failed");
 }
 
+// The constant alone explains nothing, in any unit: R^2, its adjusted value
+// and multiple R are 0, and the constant's t and p agree. Reference: R,
+// summary(lm(y ~ 1)) for y = (1, 1, 22, 79, 40, 5, 62, 27) times 1, 0.1 and
+// 1e-6: r.squared and adj.r.squared 0, no F, t 2.88525229815957, p
+// 0.0234748278552768.
+TEST(MultipleRegression, ConstantAloneExplainsNothingInAnyUnit)
+{
+    const double ys[] = {1, 1, 22, 79, 40, 5, 62, 27};
+    for (const double unit : {1.0, 0.1, 1e-6}) {
+        SCOPED_TRACE(unit);
+        TarrayDD data(9, 2);
+        for (int i = 1; i <= 8; ++i)
+            data[i][1] = ys[i - 1] * unit;
+        const MultipleRegression r = multipleregression(data, 8, 0);
+        ASSERT_TRUE(r.error.isEmpty());
+        EXPECT_EQ(r.R2, 0);
+        EXPECT_EQ(r.adjustedR2, 0);
+        EXPECT_EQ(r.multipleR, 0);
+        EXPECT_TRUE(std::isnan(r.F));
+        EXPECT_NEAR(r.t[1], 2.88525229815957, 1e-10);
+        EXPECT_NEAR(r.pt[1] / 0.0234748278552768, 1, 1e-6);
+    }
+}
+
 // A row without its dependent is left out; a missing independent takes the
 // mean of its column over the rows kept. Reference: R 4.2.2, with d the
 // rows where y is present and d$x2[is.na(d$x2)] <- mean(d$x2, na.rm = TRUE):

@@ -293,10 +293,6 @@ const std::vector<Excuse> &excuses()
         {"Multivariate > Ordination > Canonical correspondence (CCA)", "twins", ".*",
          "open fault: a constant environmental variable is found in whole numbers, but its rounding about a "
          "summed mean in tenths passes for a variable (as RDA's did)"},
-        {"Model > Generalized Linear Model", "twins", ".*",
-         "open fault: a constant response in millionths ends in an undefined value where whole numbers fit"},
-        {"Model > Linear > Multiple (1 dependent, n independent)", "twins", "Multiple R",
-         "open fault: the multiple R of a constant dependent is 0 in whole numbers and NA in millionths"},
     };
     return all;
 }
