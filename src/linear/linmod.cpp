@@ -529,11 +529,36 @@ bool ordinary(LinPair &p, bool zero)
     return !err;
 }
 
-// Pearson's r of the pair with its t and uncorrected p.
+// Whether the points lie on the line y = intercept + slope x but for
+// rounding (fittedexactly). Residuals and y are taken relative to the
+// largest |y|, so that values near the largest double do not overflow.
+bool online(const TarrayD &x, const TarrayD &y, int n, double slope, double intercept)
+{
+    double scale = 0;
+    for (int i = 1; i <= n; ++i)
+        scale = std::max(scale, std::fabs(y[i]));
+    double rss = 0, squares = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double e = (y[i] - intercept - slope * x[i]) / scale, v = y[i] / scale;
+        rss += e * e;
+        squares += v * v;
+    }
+    return fittedexactly(rss, squares);
+}
+
+// Pearson's r of the pair with its t and uncorrected p. Points on a line
+// have r = +-1 but for rounding, which is all that 1 - r^2 holds then: their
+// t and p would be noise that differs with the unit, so they are not given
+// (as for the line of each dependent on one x).
 void correlation(LinPair &p, double cov, double sx, double sy)
 {
     const int n = p.n;
     p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
+    const double slope = cov / (sx * sx);
+    if (n > 2 && online(p.x, p.y, n, slope, p.meany - slope * p.meanx)) {
+        p.t = p.p = notavailable;
+        return;
+    }
     p.t = p.r * std::sqrt((n - 2) / ((1.000000000000001 - p.r) * (p.r + 1.000000000000001)));
     const double d = n - 2, q = d + p.t * p.t;
     p.p = q == 0 ? 1 : betai(d / 2, 0.5, d / q);
@@ -631,6 +656,10 @@ bool fitline(const LinOptions &o, LinPair &p)
     case LinMethod::PraisWinsten:
         if (!ordinary(p, o.zero))
             return false;
+        // Residuals of rounding only have no autocorrelation to estimate
+        // (rho stays undefined): the line is the least-squares one.
+        if (p.n > 2 && online(p.x, p.y, p.n, p.slope, p.intercept))
+            return true;
         if (praiswinsten(p.x, p.y, p.n, o.zero, p))
             return true;
         p.messages << QStringLiteral("Matrix not invertible - regression failed");
@@ -639,13 +668,19 @@ bool fitline(const LinOptions &o, LinPair &p)
     return false;
 }
 
-// Step 10: t and p of the slope; undefined with an undefined error.
+// Step 10: t and p of the slope; undefined with an undefined error. A line
+// through every point (with a degree of freedom left) has no error: its
+// standard errors are 0 and it has no t or p, in any unit (the method's
+// standard errors would hold rounding of its residuals).
 void slopetest(const LinOptions &o, LinPair &p)
 {
     double df = o.zero ? p.n - 1 : p.n - 2;
     if (o.method == LinMethod::PraisWinsten)
         df -= 1;
-    if (std::isnan(p.seSlope)) {
+    if (df > 0 && online(p.x, p.y, p.n, p.slope, p.intercept)) {
+        p.seSlope = p.seIntercept = 0;
+        p.tSlope = p.pSlope = notavailable;
+    } else if (std::isnan(p.seSlope)) {
         p.tSlope = p.pSlope = notavailable;
     } else if (p.seSlope > 0) {
         p.tSlope = std::fabs(p.slope) / p.seSlope;

@@ -121,6 +121,59 @@ TEST(Bivariate, CorrelationAndPermutation)
     EXPECT_TRUE(std::isnan(two.pSlope));
 }
 
+// Points on a line, y = 7 x in whole numbers, tenths and millionths, under
+// every method. By hand 1 - r^2 = 0, so the t of r is infinite, and the
+// residual variance is 0: neither the t and p of r nor those of the slope
+// exist (R: cor.test gives t = Inf on an r of exactly 1, summary(lm) warns of
+// an essentially perfect fit), the standard errors are 0 and Prais-Winsten
+// has no residual autocorrelation. The millionths gave p (uncorr.) 2.2e-30
+// and the whole numbers 1.8e-30, from the rounding in 1 - r.
+TEST(Bivariate, PointsOnALineHaveNoTests)
+{
+    setrandomseed(-2);
+    const LinMethod methods[] = {LinMethod::OLS, LinMethod::RMA, LinMethod::MA, LinMethod::Robust,
+                                 LinMethod::PraisWinsten};
+    for (const double unit : {1.0, 0.1, 1e-6})
+        for (const LinMethod m : methods)
+            for (const bool zero : {false, true}) {
+                const TarrayD x = transformed(vec({1, 2, 3, 4, 5, 6}), 0, unit);
+                const LinPair p = oneregress(x, transformed(x, 0, 7), 6, options(m, zero));
+                const std::string name = std::to_string(unit) + " method " + std::to_string(int(m)) +
+                                         (zero ? " through 0" : "");
+                ASSERT_TRUE(p.fitted) << name;
+                EXPECT_NEAR(p.r, 1, 1e-15) << name;
+                EXPECT_NEAR(p.slope, 7, 1e-12) << name;
+                EXPECT_TRUE(std::isnan(p.t) && std::isnan(p.p)) << name << " " << p.t << " " << p.p;
+                EXPECT_TRUE(std::isnan(p.tSlope) && std::isnan(p.pSlope)) << name << " " << p.pSlope;
+                EXPECT_EQ(p.seSlope, 0) << name;
+                EXPECT_EQ(p.seIntercept, 0) << name;
+                EXPECT_TRUE(std::isnan(p.rho)) << name;
+                EXPECT_TRUE(linstatstext(p, options(m, zero), "x-y").contains(QStringLiteral("(uncorr.):</b><ind x=\"100\">NA")))
+                    << name;
+            }
+
+    // Off the line by 0.001 in one point: r, t and p as R's cor.test(x, y)
+    // and the slope test as summary(lm(y ~ x)); the 5 units in the last
+    // place added to 1 - r move t by 4e-6 of itself.
+    const TarrayD x = vec({1, 2, 3, 4, 5, 6});
+    const LinPair near = oneregress(x, vec({7, 14, 21, 28, 35, 42.001}), 6, options(LinMethod::OLS));
+    EXPECT_NEAR(near.r, 9.9999999972234921e-01, 1e-15);
+    EXPECT_NEAR(near.t, 8.4872215667265758e+04, 1e-5 * 8.49e4);
+    EXPECT_NEAR(near.p, 1.1563494284169538e-19, 1e-4 * 1.16e-19);
+    EXPECT_NEAR(near.seSlope, 8.2478609884061472e-05, 1e-6 * 8.25e-5);
+    EXPECT_NEAR(near.tSlope, 84872.2216218583052978, 1e-6 * 8.49e4);
+    EXPECT_NEAR(near.pSlope, 1.1563491039014022e-19, 1e-5 * 1.16e-19);
+
+    // On the line 3 + 2 x but fitted through the origin: r has no test, the
+    // slope has its own (R: summary(lm(y ~ 0 + x))).
+    const LinPair offset = oneregress(x, transformed(x, 3, 2), 6, options(LinMethod::OLS, true));
+    EXPECT_TRUE(std::isnan(offset.t) && std::isnan(offset.p));
+    EXPECT_NEAR(offset.slope, 2.6923076923076921, 1e-12);
+    EXPECT_NEAR(offset.seSlope, 0.15107392400953312, 1e-12);
+    EXPECT_NEAR(offset.tSlope, 17.821127702606052, 1e-9);
+    EXPECT_NEAR(offset.pSlope, 1.0211443600916867e-05, 1e-6 * 1.02e-5);
+}
+
 TEST(Bivariate, PairsThatStop)
 {
     struct Case {

@@ -383,12 +383,10 @@ std::vector<std::pair<size_t, size_t>> lineRuns(const std::vector<Figure> &figur
 // Two unit-free figures agree to 4 significant digits. Percentages below
 // 1e-9 % agree too: they are axes of nothing, whose digits are rounding
 // noise (a p value from noise is a fault: it claims what the data do not).
-// So do p values below 1e-12: both reject at any level, and their digits
-// there are the rounding of a statistic near its limit (r of an exact line).
 bool agree(double a, double b, bool percent)
 {
     return std::fabs(a - b) <= 5e-4 * std::max(std::fabs(a), std::fabs(b)) ||
-           (percent && std::fabs(a) < 1e-9 && std::fabs(b) < 1e-9) || (!percent && a < 1e-12 && b < 1e-12);
+           (percent && std::fabs(a) < 1e-9 && std::fabs(b) < 1e-9);
 }
 
 QString tableName(const TwinRecord &r) { return QString::fromStdString(r.table); }
