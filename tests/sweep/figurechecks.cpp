@@ -290,9 +290,6 @@ const std::vector<Excuse> &excuses()
          "may lie off the calibration curve"},
         // Faults found by the twins and not yet mended: each passed over here
         // until its window decides the degenerate case alike in every unit.
-        {"Multivariate > Ordination > Canonical correspondence (CCA)", "twins", ".*",
-         "open fault: a constant environmental variable is found in whole numbers, but its rounding about a "
-         "summed mean in tenths passes for a variable (as RDA's did)"},
         {"Model > Generalized Linear Model", "twins", ".*",
          "open fault: a constant response in millionths ends in an undefined value where whole numbers fit"},
         {"Multivariate > Ordination > Principal coordinates (PCoA)", "twins", ".*",
