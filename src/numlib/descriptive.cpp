@@ -287,6 +287,20 @@ double meanvec(const TarrayD &v)
     return m.mean * m.scale;
 }
 
+double weightedmeanvec(const TarrayD &v, const TarrayD &w)
+{
+    const ScaledMoments m = scaledmoments(v);
+    if (m.equal)
+        return m.mean * m.scale;
+    double sum = 0, total = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i])) {
+            sum += w[i] * (v[i] / m.scale);
+            total += w[i];
+        }
+    return sum / total * m.scale;
+}
+
 double variancevec(const TarrayD &v)
 {
     const ScaledMoments m = scaledmoments(v);

@@ -60,6 +60,9 @@ bool fittedexactly(double rss, double squares);
 // is infinite.
 double sumvec(const TarrayD &v);      // sum of the present values (0 if none)
 double meanvec(const TarrayD &v);     // mean of the present values (0 if none)
+// Mean of the present values v[i] weighted by w[i] (w indexed as v): the
+// value itself when they are all equal (0 if none).
+double weightedmeanvec(const TarrayD &v, const TarrayD &w);
 double variancevec(const TarrayD &v); // sample variance (divisor count - 1; 0 below two values)
 double stdevvec(const TarrayD &v);    // square root of variancevec
 double medianvec(const TarrayD &v);   // median of all elements (no overflow); v is unchanged

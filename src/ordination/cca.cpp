@@ -1,6 +1,7 @@
 #include "ordination/cca.h"
 
 #include "numlib/classictests.h"
+#include "numlib/descriptive.h"
 #include "numlib/eigen.h"
 #include "numlib/svd.h"
 #include "ordination/ordinationparts.h"
@@ -61,26 +62,32 @@ TarrayDD chisquarecontributions(const TarrayDD &Y, int n, int P, const TarrayD &
 }
 
 // Weighted centring and scaling of the variables X (rows in order[i - 1]
-// when given): Z[i][k] = (X - m) / s with weights w. False with the
-// variable's number in bad when one has no spread.
+// when given): Z[i][k] = (X - m) / s with weights w summing to 1. False
+// with the variable's number in bad when one has no spread.
 bool ccaweightedscale(const TarrayDD &X, const int *order, const TarrayD &w, int N, int M, TarrayDD &Z, int &bad)
 {
     Z = TarrayDD(N + 1, M + 1, 0.0);
+    TarrayD x(N + 1, 0.0);
     for (int k = 1; k <= M; ++k) {
-        auto x = [&](int i) { return X[order ? order[i - 1] : i][k]; };
-        double m = 0;
-        for (int i = 1; i <= N; ++i)
-            m += x(i) * w[i];
+        double largest = 0;
+        for (int i = 1; i <= N; ++i) {
+            x[i] = X[order ? order[i - 1] : i][k];
+            largest = std::max(largest, std::fabs(x[i]));
+        }
+        // Equal values centre to exactly 0, and a spread within rounding of
+        // the values' magnitude is none: a constant in tenths is not taken
+        // for a variable where the same constant in whole numbers is refused.
+        const double m = weightedmeanvec(x, w);
         double ss = 0;
         for (int i = 1; i <= N; ++i)
-            ss += w[i] * (x(i) - m) * (x(i) - m);
+            ss += w[i] * (x[i] - m) * (x[i] - m);
         const double s = std::sqrt(ss);
-        if (!(s > 0)) {
+        if (std::isnan(s) || negligible(s, largest)) {
             bad = k;
             return false;
         }
         for (int i = 1; i <= N; ++i)
-            Z[i][k] = (x(i) - m) / s;
+            Z[i][k] = (x[i] - m) / s;
     }
     return true;
 }
@@ -196,6 +203,11 @@ bool ccaconstrainedfit(const TarrayDD &X, const TarrayD &fi, double fpp, const T
     ccasortedeigen(S, P, lambda, U);
     for (int k = 1; k <= P; ++k)
         lambda[k] = std::max(lambda[k], 0.0);
+    // No eigenvalue of a correspondence analysis exceeds 1: one within
+    // rounding of 0 beside it (singular values below 1e-12, as the
+    // correspondence analysis takes them) is the rounding of no association,
+    // which counts in decimals leave where whole numbers give exactly 0.
+    zeronegligible(lambda, P, 1, 1e-24);
     ccareport(progress, 70);
     return true;
 }

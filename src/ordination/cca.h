@@ -46,7 +46,8 @@ struct Ccaresult {
 Ccaresult ccacompute(const Tmyarray &data, int M, int Nmyst, const Ccaprogress &progress = {},
                      const Ccacancelled &cancelled = {});
 
-// The constrained eigenvalues (descending, P of them, negatives set to 0)
+// The constrained eigenvalues (descending, P of them, negatives and those
+// within rounding of 0 set to 0)
 // and eigenvectors of the fit of Qb on the N x M variables X with row
 // weights fi / fpp: the P x P cross-product of the fitted values decomposed
 // by Jacobi rotations. False with a message when a variable is constant or

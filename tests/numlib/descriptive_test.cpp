@@ -151,6 +151,11 @@ TEST(Summaries, EqualValuesHaveNoSpread)
         SCOPED_TRACE(v[1]);
         EXPECT_TRUE(allequal(v));
         EXPECT_EQ(meanvec(v), v[1]);
+        TarrayD weights(v.size(), 0.0); // i / (1 + 2 + ... + n), as row totals over their sum
+        const double n1 = double(v.size());
+        for (size_t i = 1; i < v.size(); ++i)
+            weights[i] = double(i) / (n1 * (n1 - 1) / 2);
+        EXPECT_EQ(weightedmeanvec(v, weights), v[1]);
         EXPECT_EQ(variancevec(v), 0);
         EXPECT_EQ(stdevvec(v), 0);
         EXPECT_EQ(skewvec(v), 0);
@@ -179,6 +184,8 @@ TEST(Summaries, HugeValuesDoNotOverflowTheMoments)
     EXPECT_NEAR(sumvec(v) / 1e308, 0.2, 1e-14); // by hand
     EXPECT_TRUE(std::isinf(sumvec({0, 1e308, 1e308})));
     EXPECT_NEAR(meanvec(v) / 1e308, 0.03333333333333333, 1e-14);
+    // numpy: average(v / 1e308, weights = 1..6).
+    EXPECT_NEAR(weightedmeanvec(v, {0, 1, 2, 3, 4, 5, 6}) / 1e308, -0.0619047619047619, 1e-14);
     EXPECT_NEAR(stdevvec(v) / 1e308, 0.9309493362512629, 1e-14);
     EXPECT_TRUE(std::isinf(variancevec(v)));
     EXPECT_NEAR(skewvec(v), -0.12476924536148594, 1e-13);

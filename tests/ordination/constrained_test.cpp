@@ -149,6 +149,43 @@ TEST(Cca, RefusalsNameTheRowColumnOrVariable)
     }
 }
 
+// A constant environmental variable, and sites that all hold the species in
+// the same proportions (vegan::cca(Y ~ ., data = X) on the latter, in each
+// unit: total inertia below 1e-32, constrained rank 0, no eigenvalues), are
+// refused with the same words whether the table is in whole numbers, tenths
+// or millionths: in decimals the weighted mean of a constant and the
+// chi-square contributions of proportional rows leave rounding errors.
+TEST(Cca, DegenerateTablesRefusedAlikeInEveryUnit)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::vector<double>> rows;
+        int M;
+        const char *message;
+    };
+    std::vector<std::vector<double>> constant = ccarows(), proportional;
+    const double multiple[8] = {2, 5, 1, 3, 4, 6, 2, 7};
+    for (size_t i = 0; i < constant.size(); ++i) {
+        constant[i][1] = 2;
+        const double m = multiple[i];
+        proportional.push_back({ccarows()[i][0], ccarows()[i][1], 7 * m, 3 * m, 5 * m});
+    }
+    const std::vector<Case> cases{
+        {"constant variable", constant, 3, "Zero standard deviation in envir. variable 2"},
+        {"proportional sites", proportional, 2, "Zero standard deviation in site scores, axis 1"},
+    };
+    for (const Case &c : cases)
+        for (const double unit : {1.0, 0.1, 1e-6}) {
+            std::vector<std::vector<double>> rows = c.rows;
+            for (std::vector<double> &row : rows)
+                for (double &v : row)
+                    v *= unit;
+            const Ccaresult r = ccacompute(constrainedtable(rows), c.M, 0);
+            EXPECT_FALSE(r.complete) << c.name << " " << unit;
+            EXPECT_EQ(r.messages, QStringList{c.message}) << c.name << " " << unit;
+        }
+}
+
 // The permutation test's short route against the eigenanalysis of the P x P
 // cross-product, on permuted environmental rows.
 TEST(Cca, ShortRouteEqualsTheFullEigenanalysis)

@@ -288,11 +288,6 @@ const std::vector<Excuse> &excuses()
         {"Stratigraphy > Radiocarbon calibration", "twins", ".*",
          "ages and their sigmas are radiocarbon years: a tenth or a millionth of an age is another date, which "
          "may lie off the calibration curve"},
-        // Faults found by the twins and not yet mended: each passed over here
-        // until its window decides the degenerate case alike in every unit.
-        {"Multivariate > Ordination > Canonical correspondence (CCA)", "twins", ".*",
-         "open fault: a constant environmental variable is found in whole numbers, but its rounding about a "
-         "summed mean in tenths passes for a variable (as RDA's did)"},
     };
     return all;
 }
