@@ -222,14 +222,17 @@ TEST(Procrustes3D, RandomlyTurnedSpecimensAreNeverMirrored)
             for (int i = 0; i < 15; ++i) {
                 // A uniform random rotation from a normalised quaternion.
                 double q[4], length = 0;
-                for (double &c : q)
-                    length += (c = normal(gen)) * c;
+                for (double &c : q) {
+                    c = normal(gen);
+                    length += c * c;
+                }
                 length = std::sqrt(length);
                 const double w = q[0] / length, x = q[1] / length, y = q[2] / length, z = q[3] / length;
                 const double r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
                                         {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
                                         {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
-                const double scale = 1 + 2 * uniform(gen), shift[3] = {10 * uniform(gen), 10 * uniform(gen), -5 * uniform(gen)};
+                const double scale = 1 + 2 * uniform(gen);
+                const double shift[3] = {10 * uniform(gen), 10 * uniform(gen), -5 * uniform(gen)};
                 std::vector<double> row(base.size());
                 for (size_t j = 0; j < base.size(); j += 3) {
                     double p[3];
