@@ -112,6 +112,23 @@ TEST(Bivariate, LinesAgainstReferences)
     EXPECT_NEAR(pw.rho, -0.729735263084568708, 1e-12);
 }
 
+// Prais-Winsten with x and y moved by 1e6 and 1e9: the figures of the
+// reference above, the intercept moved by offset (1 - slope). The
+// transformed x beside the transformed constant, uncentred, were collinear
+// but for rounding at 1e9.
+TEST(Bivariate, PraisWinstenFreeOfOffset)
+{
+    for (const double offset : {1e6, 1e9}) {
+        const LinPair p = oneregress(transformed(X, offset, 1), transformed(Y, offset, 1), N, options(LinMethod::PraisWinsten));
+        ASSERT_TRUE(p.fitted) << offset;
+        const double tolerance = offset * 1e-15;
+        EXPECT_NEAR(p.slope, 1.979620605384043719, tolerance) << offset;
+        EXPECT_NEAR(p.seSlope / 0.041641072713528814, 1, tolerance) << offset;
+        EXPECT_NEAR(p.rho, -0.729735263084568708, tolerance) << offset;
+        EXPECT_NEAR(p.intercept / (-0.308205012928521316 + offset * (1 - 1.979620605384043719)), 1, tolerance) << offset;
+    }
+}
+
 // R: cor.test(x, y); the permutation p from the shared generator seeded -2.
 TEST(Bivariate, CorrelationAndPermutation)
 {
