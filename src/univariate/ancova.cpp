@@ -182,15 +182,14 @@ Ancova ancova(const Tcolumns &columns)
     a.p = fupper(a.F, a.dfM, a.dfE);
     // Between the slopes as sum Sxx_i (b_i - b)^2 about the pooled slope b:
     // as the separate lines' fit less the common one's it cancelled to 0
-    // for points near their lines. Groups each on its own line leave no
-    // scatter to test against.
+    // for points near their lines. The scatter about the separate lines is
+    // not 0: the first group's, about its own line, was tested above.
     double ssS = 0;
     for (size_t i = 0; i < own.size(); ++i)
         ssS += own[i].xx * (a.groups[i].slope - a.bwg) * (a.groups[i].slope - a.bwg);
     const int df1 = k - 1, df2 = a.dfE - df1;
-    const bool exactlines = fittedexactly(separate.rss, within.yy, separate.n, separate.largest);
-    a.FS = exactlines ? NaN : (ssS / df1) / (separate.rss / df2);
-    a.pS = exactlines ? NaN : fupper(a.FS, df1, df2);
+    a.FS = (ssS / df1) / (separate.rss / df2);
+    a.pS = fupper(a.FS, df1, df2);
     for (AncovaGroup &g : a.groups)
         g.adjustedmean = g.meany - a.bwg * (g.meanx - a.meanX);
     a.markup = ancovamarkup(a);
