@@ -1,3 +1,4 @@
+#include "table/cellwrites.h"
 #include "table/maindata.h"
 #include "table/rearrangeCommands.h"
 #include "table/transformCommands.h"
@@ -164,7 +165,8 @@ TEST(Undo, LargeTablesKeepNoWholeStatesButStayDirty)
 }
 
 // A table of 1,200 rows cannot be undone: every command that rearranges or
-// transforms it says so first, and answering No (the default) keeps it.
+// transforms it, and every dialog that writes into it, says so first, and
+// answering No (the default) keeps it.
 TEST(Undo, ChangesTooLargeToUndoAskFirst)
 {
     using namespace tabletest;
@@ -189,6 +191,11 @@ TEST(Undo, ChangesTooLargeToUndoAskFirst)
         {"row percentage", [&] { rowPercentage(d); }},
         {"row length", [&] { rowNormalizeLength(d); }},
         {"remove trend", [&] { removeTrend(d); }},
+        {"a dialog's cell writes", [&] {
+             CellWrites writes;
+             writes.add(col(1), row(1), std::string_view("5"));
+             EXPECT_FALSE(writes.apply(d));
+         }},
     };
     const CellStore before = d.MainGrid.snapshot();
     for (const auto &[name, command] : commands) {
