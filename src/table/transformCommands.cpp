@@ -171,7 +171,17 @@ void removeTrend(TmainData &d)
     double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
     bool err = false;
     linefit(x, y, n, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);
-    if (!err && !confirmChange(d))
+    // A value of y without an x beside it has no residual: its cell gets "?".
+    QStringList lost;
+    for (int i = 1; i <= n; ++i)
+        if (ismissing(x[i]) && !ismissing(y[i]))
+            lost << cols->rownames.value(i - 1);
+    QStringList losses;
+    if (!lost.isEmpty())
+        losses << QStringLiteral("%1 of %2 without a value of %3 in the same row would become ?: %4.")
+                      .arg(platform::counted(lost.size(), "value"), target.name, columns.front()->name,
+                           platform::someNames(lost));
+    if (!err && !confirmChange(d, losses))
         return;
     if (!err) {
         GridModel &g = d.MainGrid;

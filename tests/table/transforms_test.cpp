@@ -85,11 +85,19 @@ TEST(Transforms, RemoveTrendOfOneColumnAgainstItsPositions)
     check.verify(Redo::DataCells);
 }
 
+// A value of y without an x has no residual: the command names the values
+// that would become "?" and asks; keeping the table is the default.
 TEST(Transforms, RemoveTrendWritesMissingWhereEitherValueIsMissing)
 {
     TmainData d;
-    load(d, {{"1", "2"}, {"?", "5"}, {"3", "6.5"}, {"4", "7.9"}, {"", "10"}});
-    selectCells(d, 1, 1, 2, 5);
+    load(d, {{"1", "2"}, {"?", "5"}, {"3", "6.5"}, {"4", "7.9"}, {"", "10"}, {"5", "?"}});
+    selectCells(d, 1, 1, 2, 6);
+    UndoCheck check(d);
+    testsupport::modal().pushText("No");
+    removeTrend(d);
+    EXPECT_EQ(messages(), QStringList{"2 values of B without a value of A in the same row would become ?: 2, 5.\nGo on?"});
+    check.verifyUnchanged();
+    testsupport::modal().pushText("Yes");
     removeTrend(d);
     EXPECT_EQ(column(d, 1, 1, 4), (QStringList{"1", "?", "3", "4"}));
     EXPECT_EQ(at(d, 2, 2), "?");
@@ -104,6 +112,7 @@ TEST(Transforms, RemoveTrendPairsByGridRowWhenColumnsStartApart)
     TmainData d;
     load(d, {{"1", ""}, {"2", "2.5"}, {"3", "3.9"}, {"4", "6.1"}, {"", "8"}});
     selectCells(d, 1, 1, 2, 5);
+    testsupport::modal().pushText("Yes"); // the 8 in row 5 has no x
     removeTrend(d);
     // R: residuals(lm(c(2.5, 3.9, 6.1) ~ c(2, 3, 4)))
     const auto got = numbers(d, 2, 2, 4);
