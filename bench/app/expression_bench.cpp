@@ -2,6 +2,7 @@
 // for every cell, so a large column shows the cost per cell.
 #include "app/expressioneval.h"
 #include "table/maindata.h"
+#include "platform/scriptedmodal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +21,11 @@ void BM_Expression200kCells(benchmark::State &state)
     }
     d.MainGrid.selectRange({TmainData::FirstDataCol, TmainData::FirstDataRow, TmainData::FirstDataCol,
                             d.MainGrid.rowCount() - 1});
-    for (auto _ : state)
+    platform::ScopedScriptedModal answers; // 200,000 rows cannot be undone: the user goes on
+    for (auto _ : state) {
+        answers.modal.push(platform::Button::Yes);
         benchmark::DoNotOptimize(evaluateexpression(d, QStringLiteral("sqrt(x) * 2 + mean - (u mod 7) / (1 + %B)")));
+    }
 }
 BENCHMARK(BM_Expression200kCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 

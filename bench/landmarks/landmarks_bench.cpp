@@ -3,6 +3,7 @@
 #include "table/maindata.h"
 #include "landmarks/procrustes.h"
 #include "landmarks/reginterpol.h"
+#include "platform/scriptedmodal.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -130,10 +131,12 @@ BENCHMARK(BM_RegularInterpolationOpen1M)->Unit(benchmark::kMillisecond)->Iterati
 void BM_RegularInterpolation1M(benchmark::State &state)
 {
     IrregularTable t;
+    platform::ScopedScriptedModal answers; // a million rows cannot be undone: the user goes on
     for (auto _ : state) {
         state.PauseTiming();
         t.fill();
         const SortedSeries s = t.open();
+        answers.modal.push(platform::Button::Yes);
         state.ResumeTiming();
         benchmark::DoNotOptimize(
             regularinterpolation(t.d, *t.arr, s, InterpolationMethod::Linear, s.meandt, IrregularTable::rows));

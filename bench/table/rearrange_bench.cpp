@@ -3,6 +3,7 @@
 #include "table/maindata.h"
 #include "benchtable.h"
 #include "table/rearrangeCommands.h"
+#include "platform/scriptedmodal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,9 @@ void BM_Sort100kBy50(benchmark::State &state)
     fill(d, 50, 100000);
     d.MainGrid.selectCell(TmainData::FirstDataCol, TmainData::FirstDataRow);
     bool ascending = true;
+    platform::ScopedScriptedModal answers; // 100,000 rows cannot be undone: the user goes on
     for (auto _ : state) {
+        answers.modal.push(platform::Button::Yes);
         sortRows(d, ascending);
         ascending = !ascending;
     }
@@ -27,8 +30,11 @@ void BM_Transpose100kBy50(benchmark::State &state)
 {
     TmainData d;
     fill(d, 50, 100000);
-    for (auto _ : state)
+    platform::ScopedScriptedModal answers;
+    for (auto _ : state) {
+        answers.modal.push(platform::Button::Yes);
         transposeTable(d);
+    }
 }
 BENCHMARK(BM_Transpose100kBy50)->Unit(benchmark::kMillisecond);
 

@@ -177,6 +177,8 @@ QString resamplerefusal(const SortedSeries &s, InterpolationMethod method)
             return QStringLiteral("Duplicate x values not allowed");
     if (method == InterpolationMethod::Quadratic && s.M < 3)
         return QStringLiteral("Quadratic interpolation needs at least 3 rows");
+    if (!std::isfinite(s.range()))
+        return QStringLiteral("The x values span too wide a range to interpolate");
     return {};
 }
 
@@ -211,6 +213,12 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
         return false;
     const int newM = static_cast<int>(points);
     const TarrayDD out = resample(s, method, newdt, newM);
+    for (int j = 2; j <= s.N; ++j)
+        for (int i = 1; i <= newM; ++i)
+            if (!std::isfinite(out[i][j])) {
+                platform::showError(QStringLiteral("The interpolated values of %1 overflow").arg(arr.colnames.value(j - 1)));
+                return false;
+            }
 
     const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N);
     size_t bytes = 0;
@@ -228,5 +236,19 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
             writes.add(arr.datacolnums[j], arr.firstrow + i - 1, block.cell(first + j - 1));
     }
     writes.lengthenTo(arr.firstrow + newM, arr.firstrow + s.M);
+    // Rows below the selected block are written over in its columns.
+    const GridModel &g = data.MainGrid;
+    int over = 0;
+    QStringList columns;
+    for (int j = 1; j <= s.N; ++j) {
+        const int before = over;
+        for (int r = arr.firstrow + s.M; r < std::min(arr.firstrow + newM, g.rowCount()); ++r)
+            over += !g.isEmpty(arr.datacolnums[j], r);
+        if (over > before)
+            columns << arr.colnames.value(j - 1);
+    }
+    if (over > 0)
+        writes.dropping(QStringLiteral("%1 below the selection would be written over, in %2.")
+                            .arg(platform::counted(over, "cell"), platform::someNames(columns)));
     return writes.apply(data);
 }

@@ -18,6 +18,7 @@ struct Tmyarray {
     QStringList group1names, group2names, group3names, group4names, group5names, group6names;
     TarrayI group1nums, group2nums, group3nums, group4nums, group5nums, group6nums;
     TarrayI datacolnums;        // per data column: its grid column
+    int group1col = 0;          // grid column of group column 1, 0 without one
     TarrayCol rowcolors;        // per row
     int firstrow = 0, firstcol = 0;
     int numrows = 0, numcolumns = 0;

@@ -106,9 +106,22 @@ QStringList HeldMessages::take()
     held_.clear();
     return texts;
 }
-bool confirm(const QString &text)
+bool confirm(const QString &text, Button defaultButton)
 {
-    return ui().ask(text, MsgKind::Confirmation, Button::Yes | Button::No, Button::Yes) == Button::Yes;
+    return ui().ask(text, MsgKind::Confirmation, Button::Yes | Button::No, defaultButton) == Button::Yes;
+}
+
+QString counted(qsizetype n, const char *word)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s");
+}
+
+QString someNames(const QStringList &names)
+{
+    constexpr qsizetype all = 6, shown = 5;
+    if (names.size() <= all)
+        return names.join(QStringLiteral(", "));
+    return QStringLiteral("%1 and %2 more").arg(names.first(shown).join(QStringLiteral(", "))).arg(names.size() - shown);
 }
 
 Button QtModal::ask(const QString &text, MsgKind kind, Buttons buttons, Button defaultButton)

@@ -68,7 +68,12 @@ void showMessage(const QString &text, MsgKind kind); // a box of that kind, OK
 void showError(const QString &text);                 // error box, OK
 void showWarning(const QString &text);               // warning box, OK
 void showInformation(const QString &text);           // information box, OK
-bool confirm(const QString &text);                   // Yes/No, Yes the default; true on Yes
+bool confirm(const QString &text, Button defaultButton = Button::Yes); // Yes/No; true on Yes
+
+// For messages that say what they concern: "1 row", "3 rows"; and names,
+// all of up to six, else the first five and how many more.
+QString counted(qsizetype n, const char *word);
+QString someNames(const QStringList &names);
 
 // While one lives, the message boxes that the shorthands above show on this
 // thread wait instead of showing, so that the caller can decide whether they

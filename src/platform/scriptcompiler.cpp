@@ -1,5 +1,6 @@
 #include "platform/scriptcompiler.h"
 
+#include "platform/modal.h"
 #include "platform/scriptbuiltins.h"
 #include "platform/scriptsyntax.h"
 
@@ -29,11 +30,6 @@ struct KeyHash {
 };
 // Node-based, so that a symbol stays where it is while others are added.
 using Scope = std::unordered_map<QString, Symbol, KeyHash>;
-
-QString count(qsizetype n, const char *word)
-{
-    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s");
-}
 
 bool isRelation(Tok op)
 {
@@ -569,8 +565,8 @@ private:
     {
         if (given >= low && given <= high)
             return;
-        const QString expected = low == high ? count(low, "argument")
-                                             : QStringLiteral("%1 or %2").arg(low).arg(count(high, "argument"));
+        const QString expected = low == high ? platform::counted(low, "argument")
+                                             : QStringLiteral("%1 or %2").arg(low).arg(platform::counted(high, "argument"));
         fail(QStringLiteral("'%1' expects %2, %3 given").arg(e.text, expected).arg(given), e.pos);
     }
 

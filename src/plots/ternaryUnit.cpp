@@ -82,6 +82,28 @@ void TternaryForm::execute()
     GroupBox1->setVisible(fourcolumns());
     showbubblecontrols(fourcolumns());
     showplot();
+    reportleftout();
+}
+
+// Says once, when the data arrive, which rows have no point and why.
+void TternaryForm::reportleftout() const
+{
+    QStringList missing, negative;
+    for (int r = 1; r <= arr->numrows; ++r)
+        switch (ternarygap(arr->arr, r)) {
+        case TernaryGap::Missing: missing << arr->rownames.value(r - 1); break;
+        case TernaryGap::Negative: negative << arr->rownames.value(r - 1); break;
+        case TernaryGap::None: break;
+        }
+    QStringList reasons;
+    if (!negative.isEmpty())
+        reasons << QStringLiteral("%1 with a negative value, which has no place in the triangle: %2")
+                       .arg(platform::counted(negative.size(), "row"), platform::someNames(negative));
+    if (!missing.isEmpty())
+        reasons << QStringLiteral("%1 with a missing value among the first three columns: %2")
+                       .arg(platform::counted(missing.size(), "row"), platform::someNames(missing));
+    if (!reasons.isEmpty())
+        platform::showInformation(QStringLiteral("Left out of the plot:\n") + reasons.join(QLatin1Char('\n')));
 }
 
 void TternaryForm::showbubblecontrols(bool visible)

@@ -48,6 +48,7 @@ protected:
 private:
     bool fourcolumns() const { return arr->numcolumns == 4; }
     void showbubblecontrols(bool visible);
+    void reportleftout() const;
     void plotframe();
     void plotrows(TarrayD &x, TarrayD &y);
     // The colour maps under the points (layer 0); each sets the colour range.

@@ -11,11 +11,29 @@
 #include <map>
 #include <vector>
 
+// The components are first divided by the power of two nearest below the
+// largest: exact, so the point is that of the values themselves, but their
+// sum neither overflows nor underflows.
 void ternarypoint(double a, double b, double c, double &x, double &y)
 {
+    const double largest = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    if (largest > 0 && std::isfinite(largest)) {
+        const int e = std::ilogb(largest);
+        a = std::ldexp(a, -e);
+        b = std::ldexp(b, -e);
+        c = std::ldexp(c, -e);
+    }
     const double s = a + b + c;
     x = (c + a / 2) / s;
     y = ternaryheight * (a / s);
+}
+
+TernaryGap ternarygap(const TarrayDD &data, int r)
+{
+    const double a = data[r][1], b = data[r][2], c = data[r][3];
+    if (ismissing(a) || ismissing(b) || ismissing(c))
+        return TernaryGap::Missing;
+    return a < 0 || b < 0 || c < 0 ? TernaryGap::Negative : TernaryGap::None;
 }
 
 int allzerorow(const TarrayDD &data, int rows)
@@ -31,11 +49,10 @@ void ternarypoints(const TarrayDD &data, int rows, TarrayD &x, TarrayD &y)
     x.assign(rows + 1, missingcode);
     y.assign(rows + 1, missingcode);
     for (int r = 1; r <= rows; ++r) {
-        const double a = data[r][1], b = data[r][2], c = data[r][3];
-        if (ismissing(a) || ismissing(b) || ismissing(c))
+        if (ternarygap(data, r) != TernaryGap::None)
             continue;
         double px, py;
-        ternarypoint(a, b, c, px, py);
+        ternarypoint(data[r][1], data[r][2], data[r][3], px, py);
         if (std::isfinite(px) && std::isfinite(py)) {
             x[r] = px;
             y[r] = py;

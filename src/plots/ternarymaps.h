@@ -18,15 +18,20 @@ constexpr int ternarygridrows = 69;                          // MM: the integer 
 constexpr double ternaryheight = 0.86602540378443864676;     // √3 / 2, the triangle's height
 
 // The point of the components a, b, c: x = (c + a/2) / s, y = (√3/2) a / s
-// with s = a + b + c. Not finite when s is 0.
+// with s = a + b + c, also where s would overflow. Not finite when s is 0.
 void ternarypoint(double a, double b, double c, double &x, double &y);
+
+// Why row r of data has no point: a missing component, or a negative one
+// (its proportions would lie outside the triangle); None when it has one.
+enum class TernaryGap { None, Missing, Negative };
+TernaryGap ternarygap(const TarrayDD &data, int r);
 
 // The first of rows 1..rows of data whose three components are present and
 // all 0, or 0 when there is none.
 int allzerorow(const TarrayDD &data, int rows);
 
 // The point of every row 1..rows of data in x and y (made with rows + 1
-// entries); a row with a missing component, or whose components sum to 0,
+// entries); a row with a gap (ternarygap), or whose components sum to 0,
 // has no point and holds the missing value.
 void ternarypoints(const TarrayDD &data, int rows, TarrayD &x, TarrayD &y);
 

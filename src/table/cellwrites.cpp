@@ -5,6 +5,8 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
+
 void CellWrites::add(int col, int row, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -55,9 +57,11 @@ bool CellWrites::apply(TmainData &data) const
         return false;
     }
     GridModel &g = data.MainGrid;
+    const bool inserting = insertAt_ >= 0;
+    if (!confirmChange(data, losses_, std::max(g.rowCount(), lengthenRows_), g.colCount() + inserting))
+        return false;
     {
         GridUpdate update(g);
-        const bool inserting = insertAt_ >= 0;
         if (inserting) {
             g.insertCols(insertAt_, 1);
             g.setCell(insertAt_, 1, QStringLiteral("-"));

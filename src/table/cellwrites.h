@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <climits>
 #include <optional>
 #include <string>
@@ -40,10 +41,15 @@ public:
     // `rows`, the new rows with the default attributes.
     void lengthenTo(int rows, int firstNew);
 
+    // What the writes would drop (values written over outside what was
+    // read), a sentence each: apply asks before it writes.
+    void dropping(const QString &what) { losses_ << what; }
+
     // Writes every cell in one update of the grid, marks the table changed
     // and stores one undo state. When a cell that was read is no longer in
     // the table (rows or columns removed since) nothing is written: says so
-    // and returns false.
+    // and returns false; so too when the writes drop values or could not be
+    // undone and the user keeps the table.
     bool apply(TmainData &data) const;
     // The text (UTF-8) waiting for a cell, the last one added for it, or
     // none: a computation that reads cells it has already computed sees its
@@ -71,6 +77,7 @@ private:
 
     std::string text_;
     std::vector<Cell> cells_, inserted_;
+    QStringList losses_;
     int insertAt_ = -1;
     QString insertedName_;
     int lengthenRows_ = 0, firstNewRow_ = INT_MAX;

@@ -478,6 +478,7 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
         readGroupColumn(groupCols[k], top, bottom, a->groupnames(g), a->groupnums(g), a->numgroupsof(g));
     }
     a->numgroups = static_cast<int>(groupCols.size());
+    a->group1col = groupCols.empty() ? 0 : groupCols.front();
     for (int g = a->numgroups + 1; g <= 2; ++g)
         setAllGroup(a->groupnames(g), a->groupnums(g), a->numgroupsof(g), a->numrows);
     arr = std::move(a);
@@ -647,6 +648,19 @@ void TmainData::storewholestate()
         undostatelist.erase(undostatelist.begin(), it + 1);
         undopt = static_cast<int>(undostatelist.size()) - 1;
     }
+}
+
+bool TmainData::changeUndoable(long long rows, long long cols) const
+{
+    // With recording off the caller records the change as it sees fit.
+    if (!doundo)
+        return true;
+    if (rows > MaxUndoCells || cols > MaxUndoCells || undopt >= static_cast<int>(undostatelist.size()))
+        return false;
+    for (int w = undopt; w >= 0; --w)
+        if (undostatelist[w]->wholegrid)
+            return true;
+    return false;
 }
 
 void TmainData::startundohistory()

@@ -139,6 +139,10 @@ public:
     // cells differ from those last saved or opened.
     void undosave();
     void undosavecell(int col, int row);
+    // Whether Undo could bring back the table as it is now after a change
+    // that leaves it rows x cols: the history holds it and the new table is
+    // small enough to be stored.
+    bool changeUndoable(long long rows, long long cols) const;
     void undo();
     void redo();
     // The table replaced another (a file opened, File > New): the history

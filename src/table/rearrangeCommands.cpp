@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -155,6 +156,8 @@ void transposeTable(TmainData &d)
     int maxrow = 0, maxcol = 0;
     if (!usedArea(d, maxrow, maxcol))
         return;
+    if (!confirmChange(d, {}, maxcol + 1, maxrow + 3))
+        return;
     GridModel &g = d.MainGrid;
     {
         GridUpdate update(g);
@@ -192,26 +195,42 @@ namespace {
 // Folds each group of k consecutive data columns (or rows) into one row:
 // row a + 2 receives group a. A group of columns runs through the data rows,
 // k values each; a group of rows puts its k rows side by side. Columns (rows)
-// beyond the last whole group are dropped.
+// beyond the last whole group would be dropped: the user is asked first, and
+// a table without one whole group is refused.
 void foldGroups(TmainData &d, int k, bool groupsOfColumns)
 {
     int maxrow = 0, maxcol = 0;
     if (k < 1 || !usedArea(d, maxrow, maxcol))
         return;
-    const int r = maxrow - 2, m = maxcol - 3, groups = (groupsOfColumns ? m : r) / k;
+    const int r = maxrow - 2, m = maxcol - 3, units = groupsOfColumns ? m : r, groups = units / k;
+    const char *unit = groupsOfColumns ? "data column" : "data row";
+    if (groups == 0) {
+        platform::showError(QStringLiteral("There are %1, too few for one group of %2")
+                                .arg(platform::counted(units, unit), QString::number(k)));
+        return;
+    }
     // Each new row holds `blocks` blocks of `width` values.
     const int blocks = groupsOfColumns ? r : k, width = groupsOfColumns ? k : m;
     GridModel &g = d.MainGrid;
-    if (groups > 0 && !tableSizeAllowed(std::max(g.rowCount(), groups + 3),
-                                        std::max<long long>(g.colCount(), static_cast<long long>(blocks) * width + 4)))
+    const long long rows = std::max(g.rowCount(), groups + 3);
+    const long long cols = std::max<long long>(g.colCount(), static_cast<long long>(blocks) * width + 4);
+    if (!tableSizeAllowed(rows, cols))
+        return;
+    QStringList losses;
+    if (const int left = units - groups * k; left > 0) {
+        QStringList names;
+        for (int u = groups * k + 1; u <= units; ++u)
+            names << (groupsOfColumns ? g.cell(u + 3, 2) : g.cell(3, u + 2));
+        losses << QStringLiteral("%1 after the last whole group of %2 would be dropped: %3.")
+                      .arg(platform::counted(left, unit), QString::number(k), platform::someNames(names));
+    }
+    if (!confirmChange(d, losses, rows, cols))
         return;
     {
         GridUpdate update(g);
         const CellBlock block(g, FirstCol, FirstRow, maxcol, maxrow);
-        if (groups > 0) {
-            widenTo(g, blocks * width + 4);
-            lengthenTo(g, groups + 3);
-        }
+        widenTo(g, static_cast<int>(cols));
+        lengthenTo(g, static_cast<int>(rows));
         clearDataCells(g);
         for (int a = 1; a <= groups; ++a)
             for (int b = 1; b <= blocks; ++b)
@@ -246,20 +265,66 @@ void groupedRowsToMultivar(TmainData &d, int perGroup) { foldGroups(d, perGroup,
 
 // ---- Category pairs ----
 
-// The value of the third data column at each pair of categories; "?" where
-// a pair never occurs, the later row where one occurs twice.
+namespace {
+
+// The data columns from `first` to maxcol that hold data and a command
+// leaves out: a sentence naming them, or none.
+QStringList unusedColumns(const GridModel &g, int first, int maxcol, int maxrow)
+{
+    QStringList names;
+    for (int c = first; c <= maxcol; ++c)
+        for (int r = FirstRow; r <= maxrow; ++r)
+            if (!g.isEmpty(c, r)) {
+                names << g.cell(c, 2);
+                break;
+            }
+    if (names.isEmpty())
+        return {};
+    return {QStringLiteral("%1 not used here would be dropped: %2.")
+                .arg(platform::counted(names.size(), "column"), platform::someNames(names))};
+}
+
+// The rows that repeat the pair of categories of an earlier row, each
+// named with its pair.
+QStringList repeatedPairs(const GridModel &g, const Observations &o)
+{
+    std::unordered_set<long long> seen;
+    QStringList rows;
+    for (size_t k = 0; k < o.rowOf.size(); ++k)
+        if (!seen.insert(static_cast<long long>(o.rowOf[k]) << 32 | o.colOf[k]).second)
+            rows << QStringLiteral("%1 (%2, %3)")
+                        .arg(g.cell(3, FirstRow + static_cast<int>(k)),
+                             QString::fromStdString(o.rows.name(o.rowOf[k])),
+                             QString::fromStdString(o.cols.name(o.colOf[k])));
+    return rows;
+}
+
+} // namespace
+
+// The value of the third data column at each pair of categories, "?" where
+// a pair never occurs. A pair holds one value: rows that repeat a pair are
+// refused, not written over each other.
 void observationsToContingency(TmainData &d)
 {
     int maxrow = 0, maxcol = 0;
     if (!usedArea(d, maxrow, maxcol))
         return;
     GridModel &g = d.MainGrid;
+    const Observations o = readObservations(g, maxrow);
+    if (const QStringList repeated = repeatedPairs(g, o); !repeated.isEmpty()) {
+        platform::showError(QStringLiteral("A pair of categories holds one value, but %1 the pair of an earlier row: %2")
+                                .arg(platform::counted(repeated.size(), "row") +
+                                         (repeated.size() == 1 ? QStringLiteral(" repeats") : QStringLiteral(" repeat")),
+                                     platform::someNames(repeated)));
+        return;
+    }
+    if (!categoryTableAllowed(o) ||
+        !confirmChange(d, unusedColumns(g, FirstCol + 3, maxcol, maxrow), o.rows.count() + FirstRow,
+                       o.cols.count() + FirstCol))
+        return;
     {
         GridUpdate update(g);
         const CellBlock values(g, FirstCol + 2, FirstRow, FirstCol + 2, maxrow);
-        const Observations o = readObservations(g, maxrow);
-        if (!categoryTableAllowed(o))
-            return;
         layOutCategoryTable(g, o);
         for (int c = FirstCol; c < g.colCount(); ++c)
             for (int r = FirstRow; r < g.rowCount(); ++r)
@@ -277,11 +342,13 @@ void valuePairsToMatrix(TmainData &d)
     if (!usedArea(d, maxrow, maxcol))
         return;
     GridModel &g = d.MainGrid;
+    const Observations o = readObservations(g, maxrow);
+    if (!categoryTableAllowed(o) ||
+        !confirmChange(d, unusedColumns(g, FirstCol + 2, maxcol, maxrow), o.rows.count() + FirstRow,
+                       o.cols.count() + FirstCol))
+        return;
     {
         GridUpdate update(g);
-        const Observations o = readObservations(g, maxrow);
-        if (!categoryTableAllowed(o))
-            return;
         Matrix<int> counts(o.rows.count() + 1, o.cols.count() + 1, 0);
         for (size_t k = 0; k < o.rowOf.size(); ++k)
             ++counts[o.rowOf[k]][o.colOf[k]];
@@ -297,31 +364,59 @@ void valuePairsToMatrix(TmainData &d)
 // ---- Stacking ----
 
 // Group a takes the columns (a - 1) m + 1 .. a m (m selected data columns),
-// its rows from the top in their order. Rows whose group is "?" and missing
-// values are left out.
+// its rows from the top in their order; rows whose group is "?" form a
+// block of their own after the groups. The blocks replace the selected data
+// columns and the group column; the other columns stay, after the blocks.
+// Missing values leave their cells empty.
 void stackGroupedRows(TmainData &d)
 {
     TmyarrayP arr;
     if (!d.getarray(arr, false))
         return;
-    const int n = arr->numrows, m = arr->numcolumns, groups = arr->numgroups1;
+    const int n = arr->numrows, m = arr->numcolumns;
+    const bool grouped = arr->group1col > 0;
+    const bool unknown = std::find(arr->group1nums.begin() + 1, arr->group1nums.end(), missinggroup) != arr->group1nums.end();
+    const int groups = arr->numgroups1 + unknown;
+    std::vector<int> taken(arr->datacolnums.begin() + 1, arr->datacolnums.end());
+    if (grouped)
+        taken.push_back(arr->group1col);
+    std::sort(taken.begin(), taken.end());
     GridModel &g = d.MainGrid;
-    if (!tableSizeAllowed(g.rowCount(), static_cast<long long>(groups) * m + 4))
+
+    // What the taken columns hold outside the selected rows goes with them.
+    QStringList losses;
+    int outside = 0;
+    QStringList outsideColumns;
+    for (int c : taken) {
+        const int before = outside;
+        for (int r = FirstRow; r < g.rowCount(); ++r)
+            outside += (r < arr->firstrow || r >= arr->firstrow + n) && !g.isEmpty(c, r);
+        if (outside > before)
+            outsideColumns << g.cell(c, 2);
+    }
+    if (outside > 0)
+        losses << QStringLiteral("%1 outside the selected rows would be dropped, in %2.")
+                      .arg(platform::counted(outside, "cell"), platform::someNames(outsideColumns));
+    const long long cols = static_cast<long long>(g.colCount()) - static_cast<long long>(taken.size()) +
+                           static_cast<long long>(groups) * m;
+    if (!tableSizeAllowed(g.rowCount(), cols) || !confirmChange(d, losses, g.rowCount(), cols))
         return;
     {
         GridUpdate update(g);
-        widenTo(g, groups * m + 4);
-        for (int c = FirstCol; c < g.colCount(); ++c)
-            g.setCell(c, 1, QStringLiteral("-"));
-        for (int a = 1; a <= groups; ++a)
-            for (int c = 1; c <= m; ++c)
-                g.setCell((a - 1) * m + c + 3, 2, arr->colnames[c - 1]);
-        clearDataCells(g);
+        for (auto c = taken.rbegin(); c != taken.rend(); ++c)
+            g.removeCols(*c, 1);
+        g.insertCols(FirstCol, groups * m);
+        for (int a = 1; a <= groups; ++a) {
+            const QString group = a > arr->numgroups1 ? QStringLiteral("?") : arr->group1names.value(a - 1);
+            for (int c = 1; c <= m; ++c) {
+                const QString &name = arr->colnames[c - 1];
+                g.setCell((a - 1) * m + c + 3, 1, QStringLiteral("-"));
+                g.setCell((a - 1) * m + c + 3, 2, grouped ? QStringLiteral("%1 (%2)").arg(name, group) : name);
+            }
+        }
         std::vector<int> placed(groups + 1, 0);
         for (int i = 1; i <= n; ++i) {
-            const int a = arr->group1nums[i];
-            if (a == missinggroup)
-                continue;
+            const int a = arr->group1nums[i] == missinggroup ? groups : arr->group1nums[i];
             const int p = ++placed[a];
             for (int c = 1; c <= m; ++c)
                 if (!ismissing(arr->arr[i][c]))
@@ -342,6 +437,8 @@ void sortRows(TmainData &d, bool ascending)
         platform::showError(QStringLiteral("No data columns selected"));
         return;
     }
+    if (!confirmChange(d))
+        return;
     GridModel &g = d.MainGrid;
     const int sortCol = std::max(left, FirstCol);
     std::vector<SortKey> keys(g.rowCount());

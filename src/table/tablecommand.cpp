@@ -13,6 +13,24 @@ void finishTableChange(TmainData &d)
     d.undosave();
 }
 
+bool confirmChange(const TmainData &d, const QStringList &losses, long long rows, long long cols)
+{
+    const bool undoable = d.changeUndoable(rows, cols);
+    if (losses.isEmpty() && undoable)
+        return true;
+    QStringList text = losses;
+    if (!undoable)
+        text << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could not be undone.")
+                    .arg(TmainData::MaxUndoCells);
+    text << QStringLiteral("Go on?");
+    return platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No);
+}
+
+bool confirmChange(const TmainData &d, const QStringList &losses)
+{
+    return confirmChange(d, losses, d.MainGrid.rowCount(), d.MainGrid.colCount());
+}
+
 void scrollHome(TmainData &d) { d.MainGrid.setTopLeft(d.MainGrid.fixedCols(), d.MainGrid.fixedRows()); }
 
 // Written as UTF-8 directly: a file of many rows or columns sets these for

@@ -6,6 +6,7 @@
 #include "table/gridmodel.h"
 
 #include <QString>
+#include <QStringList>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,14 @@ private:
 // The end of every command that changes the table: the table is marked
 // changed and its new state becomes one undo step.
 void finishTableChange(TmainData &d);
+
+// Before a change that leaves the table rows x cols: `losses` says what it
+// would drop, a sentence each. Goes ahead when nothing is lost and Undo
+// could bring the table back; otherwise asks, naming the losses, and keeping
+// the table is the default answer.
+bool confirmChange(const TmainData &d, const QStringList &losses, long long rows, long long cols);
+// The same for a change that keeps the table's size.
+bool confirmChange(const TmainData &d, const QStringList &losses = {});
 
 // Scrolls the table back to its first row and column.
 void scrollHome(TmainData &d);

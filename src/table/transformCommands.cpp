@@ -6,7 +6,10 @@
 #include "numlib/geometry.h"
 #include "platform/modal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -37,29 +40,60 @@ template <class F> void transformColumn(GridModel &g, const Tcolumn &col, F f)
             writeNumber(g, col.colnum, col.firstrow + j - 1, f(col.vec[j]));
 }
 
-// Writes f(x) over the present values of each row of the array where
-// scale(row) gives a usable factor (non-zero and finite).
-template <class Scale, class F> void transformRows(TmainData &d, Scale scale, F f)
+// The rows a command left as they were, and why, after the change.
+void reportUnchanged(const QStringList &rows, const QString &why)
+{
+    if (!rows.isEmpty())
+        platform::showInformation(
+            QStringLiteral("%1 left unchanged, %2: %3").arg(platform::counted(rows.size(), "row"), why, platform::someNames(rows)));
+}
+
+// Writes f(x, total) over the present values x of each row of the
+// selection, total being the sum of term(x). Each row is first divided by
+// the power of two nearest below its largest magnitude: exact, so the
+// results are those of the values themselves, but no sum overflows or
+// underflows. A row whose total is 0 within the rounding of its terms has
+// none to divide by: it stays as it is, and is named afterwards.
+template <class Term, class F> void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged)
 {
     TmyarrayP arr;
-    if (!d.getarray(arr, false))
+    if (!d.getarray(arr, false) || !confirmChange(d))
         return;
     GridModel &g = d.MainGrid;
+    QStringList unchanged;
+    std::vector<double> x(arr->numcolumns + 1);
     {
         GridUpdate update(g);
         for (int i = 1; i <= arr->numrows; ++i) {
-            double sum = 0;
+            const double *values = &arr->arr[i][0];
+            int present = 0;
+            double largest = 0;
             for (int j = 1; j <= arr->numcolumns; ++j)
-                if (!ismissing(arr->arr[i][j]))
-                    sum += scale(arr->arr[i][j]);
-            if (sum == 0 || !std::isfinite(sum))
+                if (!ismissing(values[j])) {
+                    ++present;
+                    largest = std::max(largest, std::fabs(values[j]));
+                }
+            if (present == 0)
                 continue;
+            const int e = largest > 0 ? std::ilogb(largest) : 0;
+            double total = 0, size = 0;
             for (int j = 1; j <= arr->numcolumns; ++j)
-                if (!ismissing(arr->arr[i][j]))
-                    writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, f(arr->arr[i][j], sum));
+                if (!ismissing(values[j])) {
+                    x[j] = std::ldexp(values[j], -e);
+                    total += term(x[j]);
+                    size += std::fabs(term(x[j]));
+                }
+            if (!(std::fabs(total) > present * std::numeric_limits<double>::epsilon() * size)) {
+                unchanged << arr->rownames.value(i - 1);
+                continue;
+            }
+            for (int j = 1; j <= arr->numcolumns; ++j)
+                if (!ismissing(values[j]))
+                    writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, f(x[j], total));
         }
     }
     finishTableChange(d);
+    reportUnchanged(unchanged, whyUnchanged);
 }
 
 } // namespace
@@ -76,6 +110,8 @@ void logTransform(TmainData &d)
                 platform::showError(QStringLiteral("Can not log-transform zero or negative values"));
                 return;
             }
+    if (!confirmChange(d))
+        return;
     {
         GridUpdate update(d.MainGrid);
         for (const Tcolumn *col : columns)
@@ -87,7 +123,7 @@ void logTransform(TmainData &d)
 void subtractMean(TmainData &d)
 {
     TcolumnsP cols;
-    if (!d.getcolumns(cols))
+    if (!d.getcolumns(cols) || !confirmChange(d))
         return;
     {
         GridUpdate update(d.MainGrid);
@@ -135,6 +171,18 @@ void removeTrend(TmainData &d)
     double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
     bool err = false;
     linefit(x, y, n, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);
+    // A value of y without an x beside it has no residual: its cell gets "?".
+    QStringList lost;
+    for (int i = 1; i <= n; ++i)
+        if (ismissing(x[i]) && !ismissing(y[i]))
+            lost << cols->rownames.value(i - 1);
+    QStringList losses;
+    if (!lost.isEmpty())
+        losses << QStringLiteral("%1 of %2 without a value of %3 in the same row would become ?: %4.")
+                      .arg(platform::counted(lost.size(), "value"), target.name, columns.front()->name,
+                           platform::someNames(lost));
+    if (!err && !confirmChange(d, losses))
+        return;
     if (!err) {
         GridModel &g = d.MainGrid;
         GridUpdate update(g);
@@ -152,7 +200,7 @@ void removeTrend(TmainData &d)
 void convertToRanks(TmainData &d)
 {
     TcolumnsP cols;
-    if (!d.getcolumns(cols))
+    if (!d.getcolumns(cols) || !confirmChange(d))
         return;
     {
         GridUpdate update(d.MainGrid);
@@ -177,47 +225,60 @@ void convertToRanks(TmainData &d)
 void rowPercentage(TmainData &d)
 {
     transformRows(
-        d, [](double x) { return x; }, [](double x, double sum) { return x * 100 / sum; });
+        d, [](double x) { return x; }, [](double x, double sum) { return x * 100 / sum; },
+        QStringLiteral("the values summing to 0"));
 }
 
 void rowNormalizeLength(TmainData &d)
 {
     transformRows(
-        d, [](double x) { return x * x; }, [](double x, double squares) { return x / std::sqrt(squares); });
+        d, [](double x) { return x * x; }, [](double x, double squares) { return x / std::sqrt(squares); },
+        QStringLiteral("every value 0"));
 }
 
+// Rows whose landmarks 1 and 2 coincide within the rounding of their
+// coordinates have no baseline to register on: they stay as they are and
+// are named afterwards. Each row is scaled by a power of two of its
+// baseline's length, so no square overflows or underflows.
 void booksteinFit2D(TmainData &d)
 {
     TmyarrayP arr;
-    if (!d.getarray(arr, false))
+    if (!d.getfilledarray(arr))
         return;
     if (arr->numcolumns < 6) {
         platform::showError(QStringLiteral("At least six columns (three landmarks) must be selected"));
         return;
     }
-    fillcolmeans(arr->arr);
+    if (!confirmChange(d))
+        return;
     const int landmarks = arr->numcolumns / 2;
     GridModel &g = d.MainGrid;
+    QStringList unchanged;
+    std::vector<double> fitted(2 * landmarks + 1);
     {
         GridUpdate update(g);
         for (int i = 1; i <= arr->numrows; ++i) {
             const auto p = [&](int j) { return arr->arr[i][j]; };
-            const double x1 = p(1), y1 = p(2), dx = p(3) - x1, dy = p(4) - y1;
-            const double d2 = dx * dx + dy * dy;
-            // Coinciding first landmarks (or a column without any value) leave the row as it is.
-            std::vector<double> fitted(2 * landmarks + 1);
-            bool usable = d2 != 0 && std::isfinite(d2);
+            const double x1 = p(1), y1 = p(2);
+            const double baseline = std::max(std::fabs(p(3) - x1), std::fabs(p(4) - y1));
+            const double magnitude = std::max({std::fabs(x1), std::fabs(y1), std::fabs(p(3)), std::fabs(p(4))});
+            bool usable = baseline > 4 * std::numeric_limits<double>::epsilon() * magnitude && std::isfinite(baseline);
+            const int e = usable ? std::ilogb(baseline) : 0;
+            const double dx = std::ldexp(p(3) - x1, -e), dy = std::ldexp(p(4) - y1, -e), d2 = dx * dx + dy * dy;
             for (int k = 1; k <= landmarks && usable; ++k) {
-                const double v = p(2 * k - 1) - x1, w = p(2 * k) - y1;
+                const double v = std::ldexp(p(2 * k - 1) - x1, -e), w = std::ldexp(p(2 * k) - y1, -e);
                 fitted[2 * k - 1] = (dx * v + dy * w) / d2;
                 fitted[2 * k] = (dx * w - dy * v) / d2;
                 usable = std::isfinite(fitted[2 * k - 1]) && std::isfinite(fitted[2 * k]);
             }
-            if (!usable)
+            if (!usable) {
+                unchanged << arr->rownames.value(i - 1);
                 continue;
+            }
             for (int j = 1; j <= 2 * landmarks; ++j)
                 writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, fitted[j]);
         }
     }
     finishTableChange(d);
+    reportUnchanged(unchanged, QStringLiteral("as landmarks 1 and 2 coincide or the coordinates overflow"));
 }

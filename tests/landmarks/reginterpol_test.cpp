@@ -130,6 +130,26 @@ TEST(RegularInterpolationWindow, WritesTheResampledBlock)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// More points than rows write below the block: cells there that hold data
+// are counted and the user is asked; keeping the table is the default.
+TEST(RegularInterpolationWindow, WritingOverCellsBelowTheBlockAsksFirst)
+{
+    TmainData d;
+    load(d, {{"0", "1"}, {"2", "3"}, {"", "kept"}, {"note", ""}});
+    selectCells(d, 1, 1, 2, 2);
+    UndoCheck undo(d);
+    testsupport::modal().pushText("No");
+    QPointer<TreginterpolForm> form = apply("nButton", "4");
+    EXPECT_EQ(messages(), QStringList{"2 cells below the selection would be written over, in A, B.\nGo on?"});
+    ASSERT_FALSE(form.isNull()) << "the window stays open";
+    undo.verifyUnchanged();
+
+    testsupport::modal().pushText("Yes");
+    form->findChild<QPushButton *>("nButton")->click();
+    EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "1.66666666666667", "2.33333333333333", "3"}));
+    delete form;
+}
+
 TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)
 {
     struct Case {
@@ -150,6 +170,10 @@ TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)
         {{{"1", "2"}, {"3", "4"}, {"1", "5"}}, "nButton", "5", "nearestRadio", "Duplicate x values not allowed", true},
         {{{"1", "2"}, {"3", "4"}}, "nButton", "5", "quadRadio", "Quadratic interpolation needs at least 3 rows", true},
         {{{"1", "2"}, {"3", "4"}}, "dtButton", "1e-12", "linearRadio", "The table would become too large", true},
+        // The range of x overflows: every position and value would be NaN.
+        {{{"-1e308", "1"}, {"1e308", "2"}}, "nButton", "2", "linearRadio",
+         "The x values span too wide a range to interpolate", true},
+        {{{"0", "-1e308"}, {"1", "1e308"}}, "nButton", "3", "linearRadio", "The interpolated values of B overflow", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

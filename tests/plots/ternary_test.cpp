@@ -49,6 +49,8 @@ TEST(TernaryMaps, TransformPlacesTheCornersAndTheCentre)
     const Case cases[] = {
         {1, 0, 0, 0.5, h}, {0, 1, 0, 0, 0}, {0, 0, 1, 1, 0}, {1, 1, 1, 0.5, h / 3}, {2, 2, 0, 0.25, h / 2},
         {60, 20, 20, 0.5, 0.6 * h}, // proportions, not values
+        {1e308, 1e308, 1e308, 0.5, h / 3}, {1e-320, 1e-320, 1e-320, 0.5, h / 3}, // sums beyond the doubles' range
+        {6e307, 2e307, 2e307, 0.5, 0.6 * h},
     };
     for (const Case &c : cases) {
         double x, y;
@@ -56,15 +58,19 @@ TEST(TernaryMaps, TransformPlacesTheCornersAndTheCentre)
         EXPECT_NEAR(x, c.x, 1e-15) << c.a << " " << c.b << " " << c.c;
         EXPECT_NEAR(y, c.y, 1e-15) << c.a << " " << c.b << " " << c.c;
     }
-    // Rows without all three components, and rows summing to 0, get no point.
-    const TarrayDD data = rows4({{1, 1, 1, 0}, {1, M, 1, 0}, {1, -1, 0, 0}, {0, 0, 0, 0}});
+    // Rows without all three components, with a negative one (whose point
+    // would lie outside the triangle) and rows summing to 0 get no point.
+    const TarrayDD data = rows4({{1, 1, 1, 0}, {1, M, 1, 0}, {1, -1, 0, 0}, {0, 0, 0, 0}, {2, -1, 1, 0}});
     TarrayD x, y;
-    ternarypoints(data, 4, x, y);
+    ternarypoints(data, 5, x, y);
     EXPECT_DOUBLE_EQ(x[1], 0.5);
-    for (int r = 2; r <= 4; ++r) {
+    for (int r = 2; r <= 5; ++r) {
         EXPECT_EQ(x[r], M) << r;
         EXPECT_EQ(y[r], M) << r;
     }
+    EXPECT_EQ(ternarygap(data, 2), TernaryGap::Missing);
+    EXPECT_EQ(ternarygap(data, 5), TernaryGap::Negative);
+    EXPECT_EQ(ternarygap(data, 4), TernaryGap::None);
     EXPECT_EQ(allzerorow(data, 4), 4);
     EXPECT_EQ(allzerorow(data, 3), 0);
 }
@@ -351,6 +357,18 @@ TEST_F(TernaryDialog, HullsAndGroupLabelsLeaveOutRowsWithoutAPoint)
     ASSERT_NE(label, texts.end());
     EXPECT_NEAR((*label)->x1r, 0.5, 1e-12);
     EXPECT_NEAR((*label)->y1r, h / 3, 1e-12);
+}
+
+// The rows left out are counted and named once, when the data arrive.
+TEST_F(TernaryDialog, RowsLeftOutAreNamed)
+{
+    table({{"1", "2", "3"}, {"2", "-1", "1"}, {"3", "1", "1"}, {"?", "1", "1"}});
+    TternaryForm &f = run(1, 1, 3, 4);
+    EXPECT_EQ(objects(otype::Dot).size(), 2u);
+    EXPECT_EQ(messages(), QStringList{"Left out of the plot:\n1 row with a negative value, which has no place in the "
+                                      "triangle: 2\n1 row with a missing value among the first three columns: 4"});
+    f.labelsCheck->setChecked(true);
+    EXPECT_EQ(messages().size(), 1) << "not again at a re-plot";
 }
 
 TEST_F(TernaryDialog, ThePaintBoxStaysSquare)

@@ -101,14 +101,36 @@ TEST(GroupedColumns, SixColumnsInGroupsOfThree)
     check.verify();
 }
 
-TEST(GroupedColumns, ColumnsBeyondTheLastWholeGroupAreDropped)
+// Columns (rows) after the last whole group would be dropped: the command
+// names them and asks, and keeping the table is the default.
+TEST(Grouping, DataAfterTheLastWholeGroupIsDroppedOnlyWhenAgreed)
 {
     TmainData d;
     load(d, {{"1", "2", "3", "4", "5", "6", "7"}});
+    UndoCheck kept(d);
+    testsupport::modal().pushText("No");
+    groupedColumnsToMultivar(d, 3);
+    EXPECT_EQ(messages(), QStringList{"1 data column after the last whole group of 3 would be dropped: G.\nGo on?"});
+    kept.verifyUnchanged();
+
+    testsupport::modal().pushText("Yes");
     groupedColumnsToMultivar(d, 3);
     EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"1", "2", "3", ""}));
     EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"4", "5", "6", ""}));
     EXPECT_EQ(dataRow(d, 3, 1, 7), (QStringList{"", "", "", "", "", "", ""}));
+
+    TmainData e;
+    load(e, {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}, {"9", "10"}});
+    testsupport::modal().clear();
+    UndoCheck keptRows(e);
+    testsupport::modal().pushText("No");
+    groupedRowsToMultivar(e, 2);
+    EXPECT_EQ(messages(), QStringList{"1 data row after the last whole group of 2 would be dropped: 5.\nGo on?"});
+    keptRows.verifyUnchanged();
+    testsupport::modal().pushText("Yes");
+    groupedRowsToMultivar(e, 2);
+    EXPECT_EQ(dataRow(e, 2, 1, 4), (QStringList{"5", "6", "7", "8"}));
+    EXPECT_EQ(column(e, 1, 3, 5), (QStringList{"", "", ""}));
 }
 
 TEST(GroupedColumns, LengthensTheTableWithDefaultRows)
@@ -166,14 +188,17 @@ TEST(Grouping, CountsThatAreNotWholeNumbersOfAtLeastOneChangeNothing)
     check.verifyUnchanged();
 }
 
-TEST(Grouping, NoWholeGroupEmptiesTheData)
+// A group larger than the data would leave nothing: refused.
+TEST(Grouping, NoWholeGroupIsRefused)
 {
     TmainData d;
-    load(d, {{"1", "2"}, {"3", "4"}});
+    load(d, {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}, {"9", "10"}});
+    UndoCheck check(d);
+    groupedRowsToMultivar(d, 7);
     groupedColumnsToMultivar(d, 1'000'000'000);
-    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"", ""}));
-    EXPECT_EQ(d.MainGrid.colCount(), 30);
-    EXPECT_TRUE(d.dirtyflag);
+    EXPECT_EQ(messages(), (QStringList{"There are 5 data rows, too few for one group of 7",
+                                       "There are 2 data columns, too few for one group of 1000000000"}));
+    check.verifyUnchanged();
 }
 
 // Rows (a, x, 5), (a, y, 7), (b, x, 2).
@@ -201,6 +226,7 @@ TEST_F(CategoryPairs, ObservationsToContingencyTable)
 TEST_F(CategoryPairs, ValuePairsToMatrix)
 {
     UndoCheck check(d);
+    testsupport::modal().pushText("Yes"); // the values of column C go
     valuePairsToMatrix(d);
     EXPECT_EQ(rowNames(d, 1, 2), (QStringList{"a", "b"}));
     EXPECT_EQ(columnNames(d, 1, 2), (QStringList{"x", "y"}));
@@ -224,12 +250,62 @@ TEST(CategoryPairsOneColumn, MissingColumnReadsEmpty)
 
 TEST_F(CategoryPairs, CategoriesAreExactTextsAndEmptyIsOne)
 {
-    putRows(d, 4, {{"", "X", "9"}, {"a", "x", "8"}});
+    putRows(d, 4, {{"", "X", "9"}, {"A", "x", "8"}});
     observationsToContingency(d);
-    EXPECT_EQ(rowNames(d, 1, 3), (QStringList{"a", "b", ""}));
+    EXPECT_EQ(rowNames(d, 1, 4), (QStringList{"a", "b", "", "A"}));
     EXPECT_EQ(columnNames(d, 1, 3), (QStringList{"x", "y", "X"}));
-    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"8", "7", "?"})); // the later (a, x) wins
     EXPECT_EQ(dataRow(d, 3, 1, 3), (QStringList{"?", "?", "9"}));
+    EXPECT_EQ(dataRow(d, 4, 1, 3), (QStringList{"8", "?", "?"}));
+}
+
+// A pair of categories holds one value: rows that repeat a pair are named
+// and the table is left as it was, not one value kept per pair.
+TEST_F(CategoryPairs, RepeatedPairsAreRefused)
+{
+    putRows(d, 4, {{"a", "x", "8"}, {"b", "x", "1"}, {"a", "x", "3"}});
+    UndoCheck check(d);
+    observationsToContingency(d);
+    EXPECT_EQ(messages(), QStringList{"A pair of categories holds one value, but 3 rows repeat the pair of an earlier "
+                                      "row: 4 (a, x), 5 (b, x), 6 (a, x)"});
+    check.verifyUnchanged();
+}
+
+// The table: 1,200 observations in 3 x 3 categories.
+TEST(CategoryPairsLarge, ManyRepeatedPairsAreCountedAndTheFirstNamed)
+{
+    TmainData d;
+    d.MainGrid.setRowCount(row(1200) + 1);
+    for (int i = 1; i <= 1200; ++i) {
+        d.MainGrid.setCell(col(1), row(i), QStringLiteral("r%1").arg(i % 3));
+        d.MainGrid.setCell(col(2), row(i), QStringLiteral("c%1").arg(i / 3 % 3));
+        d.MainGrid.setCell(col(3), row(i), QString::number(i));
+    }
+    saveAsLoaded(d);
+    const TableImage before = image(d);
+    observationsToContingency(d);
+    EXPECT_EQ(messages(), QStringList{"A pair of categories holds one value, but 1191 rows repeat the pair of an "
+                                      "earlier row: 10 (r1, c0), 11 (r2, c0), 12 (r0, c1), 13 (r1, c1), 14 (r2, "
+                                      "c1) and 1186 more"});
+    EXPECT_TRUE(image(d) == before);
+}
+
+// Both commands replace the table: columns they do not use would be lost.
+TEST_F(CategoryPairs, ColumnsNotUsedAreDroppedOnlyWhenAgreed)
+{
+    put(d, 5, 2, "note");
+    d.MainGrid.setCell(col(5), 2, QStringLiteral("remark"));
+    saveAsLoaded(d);
+    UndoCheck check(d);
+    testsupport::modal().pushText("No");
+    observationsToContingency(d);
+    testsupport::modal().pushText("No");
+    valuePairsToMatrix(d);
+    EXPECT_EQ(messages(), (QStringList{"1 column not used here would be dropped: remark.\nGo on?",
+                                       "2 columns not used here would be dropped: C, remark.\nGo on?"}));
+    check.verifyUnchanged();
+    testsupport::modal().pushText("Yes");
+    observationsToContingency(d);
+    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"5", "7"}));
 }
 
 TEST(StackGroups, GroupsGoToBlocksOfColumns)
@@ -243,12 +319,49 @@ TEST(StackGroups, GroupsGoToBlocksOfColumns)
     selectCells(d, 1, 1, 3, 5);
     UndoCheck check(d);
     stackGroupedRows(d);
-    EXPECT_EQ(columnNames(d, 1, 4), (QStringList{"len", "wid", "len", "wid"}));
-    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"1", "10", "2", "20"}));
-    EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"3", "", "4", "40"}));
-    EXPECT_EQ(dataRow(d, 3, 1, 4), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(columnNames(d, 1, 6), (QStringList{"len (a)", "wid (a)", "len (b)", "wid (b)", "len (?)", "wid (?)"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 7), (QStringList{"1", "10", "2", "20", "5", "50", ""}));
+    EXPECT_EQ(dataRow(d, 2, 1, 6), (QStringList{"3", "", "4", "40", "", ""}));
+    EXPECT_EQ(dataRow(d, 3, 1, 6), (QStringList{"", "", "", "", "", ""}));
     EXPECT_EQ(d.MainGrid.cell(col(1), 1), "-");
+    EXPECT_EQ(d.MainGrid.colCount(), 30 - 3 + 6);
     check.verify();
+}
+
+// The table: a group column g, v and w, with g and v selected. The
+// column not selected stays, the row of group "?" gets a block of its own,
+// and the new columns have names of their own.
+TEST(StackGroups, KeepsColumnsNotSelectedAndRowsWithoutAGroup)
+{
+    TmainData d;
+    load(d, {{"a", "1", "10"}, {"b", "2", "20"}, {"a", "3", "30"}, {"?", "4", "40"}, {"b", "5", "50"}});
+    d.MainGrid.setCell(col(1), 1, QStringLiteral("Group"));
+    d.MainGrid.setCell(col(1), 2, QStringLiteral("g"));
+    d.MainGrid.setCell(col(2), 2, QStringLiteral("v"));
+    d.MainGrid.setCell(col(3), 2, QStringLiteral("w"));
+    saveAsLoaded(d);
+    selectCells(d, 1, 1, 2, 5);
+    stackGroupedRows(d);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(columnNames(d, 1, 4), (QStringList{"v (a)", "v (b)", "v (?)", "w"}));
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1", "3", ""}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"2", "5", ""}));
+    EXPECT_EQ(column(d, 3, 1, 2), (QStringList{"4", ""}));
+    EXPECT_EQ(column(d, 4, 1, 5), (QStringList{"10", "20", "30", "40", "50"}));
+}
+
+// Cells of the selected columns outside the selected rows would go with
+// the columns: the command says how many and asks.
+TEST(StackGroups, CellsOutsideTheSelectedRowsAreDroppedOnlyWhenAgreed)
+{
+    TmainData d;
+    load(d, {{"1"}, {"2"}, {"3"}});
+    selectCells(d, 1, 1, 1, 2);
+    UndoCheck check(d);
+    testsupport::modal().pushText("No");
+    stackGroupedRows(d);
+    EXPECT_EQ(messages(), QStringList{"1 cell outside the selected rows would be dropped, in A.\nGo on?"});
+    check.verifyUnchanged();
 }
 
 TEST(StackGroups, WithoutGroupColumnAllRowsFormOneBlock)
@@ -258,7 +371,8 @@ TEST(StackGroups, WithoutGroupColumnAllRowsFormOneBlock)
     selectCells(d, 2, 1, 2, 3);
     stackGroupedRows(d);
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1.5", "2", "1E20"}));
-    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "", ""}));
+    EXPECT_EQ(columnNames(d, 1, 2), (QStringList{"B", "A"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"x", "y", "z"})) << "the column not selected stays";
 }
 
 TEST(StackGroups, RefusedSelectionChangesNothing)

@@ -2,6 +2,8 @@
 #include "platform/numberformat.h"
 #include "tabletest.h"
 
+#include <cmath>
+
 namespace transforms_test {
 
 using namespace tabletest;
@@ -83,11 +85,19 @@ TEST(Transforms, RemoveTrendOfOneColumnAgainstItsPositions)
     check.verify(Redo::DataCells);
 }
 
+// A value of y without an x has no residual: the command names the values
+// that would become "?" and asks; keeping the table is the default.
 TEST(Transforms, RemoveTrendWritesMissingWhereEitherValueIsMissing)
 {
     TmainData d;
-    load(d, {{"1", "2"}, {"?", "5"}, {"3", "6.5"}, {"4", "7.9"}, {"", "10"}});
-    selectCells(d, 1, 1, 2, 5);
+    load(d, {{"1", "2"}, {"?", "5"}, {"3", "6.5"}, {"4", "7.9"}, {"", "10"}, {"5", "?"}});
+    selectCells(d, 1, 1, 2, 6);
+    UndoCheck check(d);
+    testsupport::modal().pushText("No");
+    removeTrend(d);
+    EXPECT_EQ(messages(), QStringList{"2 values of B without a value of A in the same row would become ?: 2, 5.\nGo on?"});
+    check.verifyUnchanged();
+    testsupport::modal().pushText("Yes");
     removeTrend(d);
     EXPECT_EQ(column(d, 1, 1, 4), (QStringList{"1", "?", "3", "4"}));
     EXPECT_EQ(at(d, 2, 2), "?");
@@ -102,6 +112,7 @@ TEST(Transforms, RemoveTrendPairsByGridRowWhenColumnsStartApart)
     TmainData d;
     load(d, {{"1", ""}, {"2", "2.5"}, {"3", "3.9"}, {"4", "6.1"}, {"", "8"}});
     selectCells(d, 1, 1, 2, 5);
+    testsupport::modal().pushText("Yes"); // the 8 in row 5 has no x
     removeTrend(d);
     // R: residuals(lm(c(2.5, 3.9, 6.1) ~ c(2, 3, 4)))
     const auto got = numbers(d, 2, 2, 4);
@@ -159,6 +170,7 @@ TEST(Transforms, RowPercentageAndNormalizedLength)
     EXPECT_EQ(dataRow(d, 2, 1, 2), (QStringList{"0", "0"}));
     EXPECT_EQ(dataRow(d, 3, 1, 2), (QStringList{"-50", "150"}));
     EXPECT_EQ(dataRow(d, 4, 1, 2), (QStringList{"?", "100"}));
+    EXPECT_EQ(messages(), QStringList{"1 row left unchanged, the values summing to 0: 2"});
     check.verify(Redo::DataCells);
 
     TmainData e;
@@ -168,6 +180,53 @@ TEST(Transforms, RowPercentageAndNormalizedLength)
     EXPECT_EQ(dataRow(e, 1, 1, 2), (QStringList{"0.6", "0.8"}));
     EXPECT_EQ(dataRow(e, 2, 1, 2), (QStringList{"0", "0"}));
     EXPECT_EQ(dataRow(e, 3, 1, 2), (QStringList{"-1", "?"}));
+    EXPECT_EQ(messages().last(), "1 row left unchanged, every value 0: 2");
+}
+
+// Each row is scaled before it is summed, so rows of very large or very
+// small values are transformed like any other. Closed forms: (3, 4) / 5 and
+// (3, 4) / 7 × 100, 1 / √2, (1, 3) / √10 for denormals of 1 and 3 units and
+// (-2, 3) / √13.
+TEST(Transforms, RowTransformsOfExtremeMagnitudes)
+{
+    struct Case {
+        const char *a, *b;
+        double percentA, percentB, lengthA, lengthB;
+    };
+    const double half = std::sqrt(0.5), tenth = std::sqrt(0.1);
+    const Case cases[] = {
+        {"3e200", "4e200", 300 / 7.0, 400 / 7.0, 0.6, 0.8},
+        {"1e-200", "1e-200", 50, 50, half, half},
+        {"1e308", "1e308", 50, 50, half, half},
+        {"5e-324", "1.5e-323", 25, 75, tenth, 3 * tenth},
+        {"-1e308", "1.5e308", -200, 300, -2 / std::sqrt(13.0), 3 / std::sqrt(13.0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.a);
+        for (const bool percent : {true, false}) {
+            TmainData d;
+            loadSelected(d, {{c.a, c.b}});
+            percent ? rowPercentage(d) : rowNormalizeLength(d);
+            const std::vector<double> got = numbers(d, 1, 1, 1), got2 = numbers(d, 2, 1, 1);
+            const double wantA = percent ? c.percentA : c.lengthA, wantB = percent ? c.percentB : c.lengthB;
+            EXPECT_NEAR(got[0], wantA, 1e-14 * std::fabs(wantA)) << (percent ? "percentage" : "length");
+            EXPECT_NEAR(got2[0], wantB, 1e-14 * std::fabs(wantB)) << (percent ? "percentage" : "length");
+        }
+    }
+}
+
+// A row whose values cancel within their rounding has no sum to divide by:
+// 0.1 + 0.2 - 0.3 is 5.6e-17 in doubles, which would give percentages of
+// about 1e17. The row is left as it is and named.
+TEST(Transforms, RowPercentageOfValuesCancellingWithinRounding)
+{
+    TmainData d;
+    loadSelected(d, {{"1", "1", "2"}, {"0.1", "0.2", "-0.3"}, {"1e9", "1e9", "-2e9"}});
+    rowPercentage(d);
+    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"25", "25", "50"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 3), (QStringList{"0.1", "0.2", "-0.3"}));
+    EXPECT_EQ(dataRow(d, 3, 1, 3), (QStringList{"1e9", "1e9", "-2e9"}));
+    EXPECT_EQ(messages(), QStringList{"2 rows left unchanged, the values summing to 0: 2, 3"});
 }
 
 TEST(Transforms, BooksteinFitting)
@@ -186,7 +245,25 @@ TEST(Transforms, BooksteinFitting)
     // Python: complex(v - x1, w - y1) / complex(x2 - x1, y2 - y1) for (1, 5)
     EXPECT_EQ(dataRow(d, 2, 1, 8), (QStringList{"h", "0", "0", "1", "0", "0.75", "1.25", "9"}));
     EXPECT_EQ(dataRow(d, 3, 1, 8), (QStringList{"h", "1", "1", "1", "1", "5", "5", "9"})); // landmarks 1 and 2 coincide
+    EXPECT_EQ(messages(), QStringList{"1 row left unchanged, as landmarks 1 and 2 coincide or the coordinates overflow: 3"});
     check.verify(Redo::DataCells);
+}
+
+// The landmarks (1, 1), (3, 1), (2, 2) at other scales and offsets give
+// (0, 0), (1, 0), (0.5, 0.5) (by hand); landmarks 1 and 2 one rounding step
+// apart at 1e9 have no baseline.
+TEST(Transforms, BooksteinAtExtremeScalesAndOffsets)
+{
+    TmainData d;
+    loadSelected(d, {{"1e200", "1e200", "3e200", "1e200", "2e200", "2e200"},
+                     {"1e-200", "1e-200", "3e-200", "1e-200", "2e-200", "2e-200"},
+                     {"1000000001", "1000000001", "1000000003", "1000000001", "1000000002", "1000000002"},
+                     {"1e9", "1e9", "1000000000.0000001", "1e9", "2e9", "1e9"}});
+    booksteinFit2D(d);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(dataRow(d, r, 1, 6), (QStringList{"0", "0", "1", "0", "0.5", "0.5"})) << "row " << r;
+    EXPECT_EQ(at(d, 5, 4), "2e9");
+    EXPECT_EQ(messages(), QStringList{"1 row left unchanged, as landmarks 1 and 2 coincide or the coordinates overflow: 4"});
 }
 
 TEST(Transforms, BooksteinFillsMissingValuesWithColumnMeans)

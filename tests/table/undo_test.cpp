@@ -1,6 +1,10 @@
+#include "table/cellwrites.h"
 #include "table/maindata.h"
-#include "testsupport.h"
+#include "table/rearrangeCommands.h"
+#include "table/transformCommands.h"
+#include "tabletest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace undo_test {
@@ -13,7 +17,7 @@ void edit(TmainData &d, int c, int r, const char *text)
     d.undosavecell(c, r);
 }
 
-QStringList messages() { return testsupport::modal().messages(); }
+using tabletest::messages;
 
 } // namespace
 
@@ -158,6 +162,57 @@ TEST(Undo, LargeTablesKeepNoWholeStatesButStayDirty)
     d.undo();
     EXPECT_EQ(d.MainGrid.cell(4, 4), "");
     EXPECT_EQ(d.MainGrid.cell(4, 3), "data");
+}
+
+// A table of 1,200 rows cannot be undone: every command that rearranges or
+// transforms it, and every dialog that writes into it, says so first, and
+// answering No (the default) keeps it.
+TEST(Undo, ChangesTooLargeToUndoAskFirst)
+{
+    using namespace tabletest;
+    TmainData d;
+    constexpr int n = 1200;
+    d.MainGrid.setRowCount(row(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        d.MainGrid.setCell(col(1), row(i), QString::number(n + 1 - i));
+        d.MainGrid.setCell(col(2), row(i), QString::number(i % 7 + 1));
+    }
+    saveAsLoaded(d);
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"transpose", [&] { transposeTable(d); }},
+        {"grouped rows", [&] { groupedRowsToMultivar(d, 2); }},
+        {"grouped columns", [&] { groupedColumnsToMultivar(d, 2); }},
+        {"value pairs", [&] { valuePairsToMatrix(d); }},
+        {"stack", [&] { stackGroupedRows(d); }},
+        {"sort", [&] { sortRows(d, true); }},
+        {"log", [&] { logTransform(d); }},
+        {"subtract mean", [&] { subtractMean(d); }},
+        {"ranks", [&] { convertToRanks(d); }},
+        {"row percentage", [&] { rowPercentage(d); }},
+        {"row length", [&] { rowNormalizeLength(d); }},
+        {"remove trend", [&] { removeTrend(d); }},
+        {"a dialog's cell writes", [&] {
+             CellWrites writes;
+             writes.add(col(1), row(1), std::string_view("5"));
+             EXPECT_FALSE(writes.apply(d));
+         }},
+    };
+    const CellStore before = d.MainGrid.snapshot();
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        testsupport::modal().clear();
+        selectCells(d, 1, 1, 2, n);
+        testsupport::modal().pushText("No");
+        command();
+        EXPECT_EQ(messages(), QStringList{"Undo keeps tables of up to 1000 rows and 1000 columns: this change could "
+                                          "not be undone.\nGo on?"});
+        EXPECT_TRUE(d.MainGrid.cells().sameCells(before));
+        EXPECT_FALSE(d.dirtyflag);
+    }
+    testsupport::modal().pushText("Yes");
+    sortRows(d, true);
+    EXPECT_EQ(d.MainGrid.cell(col(1), row(1)), "1");
+    EXPECT_TRUE(d.dirtyflag);
 }
 
 TEST(Undo, GrownTableUndoneAndRedone)
