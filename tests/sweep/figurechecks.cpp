@@ -44,6 +44,18 @@ bool namesPercent(const QString &label)
     return label.contains(percent);
 }
 
+// A variance, sum of squares, mean square, deviation, error or distance.
+bool namesSpread(const QString &l)
+{
+    static const QRegularExpression nonnegative = pattern(
+        R"((?<![\w])(variances?|var\.?|sum of squares|sum of sqrs|mean squares?|std\.? ?dev\.?|stand\.? ?dev\.?|standard deviation|stdev|s\.d\.|std\.? ?err(or)?\.?|standard error|s\.e\.|distances?|dist\.)(?![\w]))",
+        true);
+    static const QRegularExpression squares = pattern(R"(\bSS\b)");
+    // Not a logarithm, nor a coefficient of variation.
+    static const QRegularExpression not_ = pattern(R"(\blog|\bcoeff)", true);
+    return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
+}
+
 struct Bound {
     const char *quantity;
     std::function<bool(const QString &)> names;
@@ -81,17 +93,7 @@ const std::vector<Bound> &bounds()
          matching(R"(\b(dominance|simpson|evenness|equitability|berger))", true), 0, 1},
         {"a percentage", namesPercent, 0, 100},
         {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
-        {"a variance, sum of squares, mean square, deviation, error or distance",
-         [](const QString &l) {
-             static const QRegularExpression nonnegative = pattern(
-                 R"((?<![\w])(variances?|var\.?|sum of squares|sum of sqrs|mean squares?|std\.? ?dev\.?|stand\.? ?dev\.?|standard deviation|stdev|s\.d\.|std\.? ?err(or)?\.?|standard error|s\.e\.|distances?|dist\.)(?![\w]))",
-                 true);
-             static const QRegularExpression squares = pattern(R"(\bSS\b)");
-             // Not a logarithm, nor a coefficient of variation.
-             static const QRegularExpression not_ = pattern(R"(\blog|\bcoeff)", true);
-             return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
-         },
-         0, inf},
+        {"a variance, sum of squares, mean square, deviation, error or distance", namesSpread, 0, inf},
     };
     return all;
 }
@@ -100,6 +102,9 @@ const std::vector<Bound> &bounds()
 // few thousand labels, over and over).
 struct Naming {
     bool p = false, percent = false, pillai = false;
+    bool unitFree = false; // a figure that no unit or offset changes
+    bool spread = false;   // one that scales with the unit but no offset changes
+    bool location = false; // a place on the data's axis, whose error an offset changes
     std::vector<const Bound *> bounds;
 };
 
@@ -117,6 +122,15 @@ const Naming &naming(const QString &label)
     for (const Bound &b : bounds())
         if (b.names(label))
             n.bounds.push_back(&b);
+    // The statistics of tests and fits that no unit changes: t, z, slopes
+    // (of y on x in one unit) and the bounded quantities above but the
+    // spreads and distances, which scale with the unit.
+    static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^'])|\bslopes?\b)", true);
+    static const QRegularExpression location = pattern(R"(\b(intercept|constant|const)\b)", true);
+    n.spread = namesSpread(label);
+    // A bound besides that of spreads.
+    n.unitFree = label.contains(statistic) || n.pillai || n.bounds.size() > size_t(n.spread);
+    n.location = label.contains(location);
     return *known.insert(label, n);
 }
 
@@ -220,8 +234,8 @@ const std::set<QString> &unitFreeSet()
 // that read angles (a tenth of an angle is another direction).
 const std::map<QString, const char *> &twinsNotCompared()
 {
-    const char *counts = "reads counts, cut or rounded to whole numbers: tenths and millionths of counts are other counts";
-    const char *angles = "reads angles: a tenth or a millionth of an angle is another direction";
+    const char *counts = "reads counts, cut or rounded to whole numbers: counts in another unit or shifted are other counts";
+    const char *angles = "reads angles: a tenth, a millionth, a multiple or a shift of an angle is another direction";
     static const std::map<QString, const char *> commands = {
         {"Univariate > Contingency table (chi^2 etc.)", counts},
         {"Univariate > Mantel-Cochran-Haenszel test", counts},
@@ -252,6 +266,32 @@ const std::map<QString, const char *> &twinsNotCompared()
         {"Geometry > Directional analysis > Spherical, one sample", angles},
     };
     return commands;
+}
+
+// Commands whose figures depend, by their definition, on where the data
+// lie (shifted by 1e6 or 1e9), with the reason; their offset twins are not
+// compared.
+const std::map<QString, const char *> &offsetsNotCompared()
+{
+    static const std::map<QString, const char *> commands = {
+    };
+    return commands;
+}
+
+// Commands whose figures depend, by their definition, on the unit of the
+// data (times 1e6 or 1e9), with the reason; their large-unit twins are not
+// compared.
+const std::map<QString, const char *> &unitsNotCompared()
+{
+    static const std::map<QString, const char *> commands = {
+    };
+    return commands;
+}
+
+const std::map<QString, const char *> &notCompared(TwinKind kind)
+{
+    static const std::map<QString, const char *> none;
+    return kind == TwinKind::Offset ? offsetsNotCompared() : kind == TwinKind::LargeUnit ? unitsNotCompared() : none;
 }
 
 // (command, check, label) passed over, with the reason. The label is
@@ -393,11 +433,38 @@ QString wordsOf(const QString &message)
     return QString(message).replace(number, QStringLiteral("#"));
 }
 
+// The check that compares a twin of this kind with its base.
+QString checkOf(TwinKind kind)
+{
+    return kind == TwinKind::Offset ? QStringLiteral("offsets")
+           : kind == TwinKind::LargeUnit ? QStringLiteral("units")
+                                         : QStringLiteral("twins");
+}
+
+// Whether a twin of this kind prints the figure as its base does: p values
+// and percentages of the unit-free commands in tenths and millionths; in
+// every command, the figures that neither unit nor offset changes, and
+// under an offset the spreads too, each but beside an intercept.
+bool comparedIn(TwinKind kind, const QString &command, const Figure &f)
+{
+    if (kind == TwinKind::Unit) {
+        const bool p = isP(f);
+        return unitFree(command) && (p || isPercent(f));
+    }
+    bool named = f.percent, location = false;
+    for (const QString &label : parts(f)) {
+        const Naming &n = naming(label);
+        named = named || n.unitFree || (kind == TwinKind::Offset && n.spread);
+        location = location || n.location;
+    }
+    return named && !location;
+}
+
 // The differences between two twins' figures, each kind with a count and
 // its first example.
 void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, std::vector<Finding> &out)
 {
-    const QString check = QStringLiteral("twins");
+    const QString check = checkOf(other.kind);
     const QString pair = tableName(one) + QStringLiteral(" and ") + tableName(other);
     std::map<QString, const Figure *> oneAt, otherAt;
     for (const Figure &f : one.figures)
@@ -433,10 +500,7 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                 naExample = both();
             continue;
         }
-        if (f->missing || !unitFree(command))
-            continue;
-        const bool p = isP(*f), percent = !p && isPercent(*f);
-        if (!(p || percent) || agree(f->value, g.value, percent))
+        if (f->missing || !comparedIn(other.kind, command, *f) || agree(f->value, g.value, isPercent(*f) && !isP(*f)))
             continue;
         if (!isExcused(command, check, *f) && valuesDiffer++ == 0)
             valueExample = both();
@@ -447,10 +511,60 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                                   .arg(naDiffer)
                                   .arg(naExample)});
     if (valuesDiffer > 0)
-        out.push_back({check, QStringLiteral("%1: %2 unit-free p values or percentages differ, such as %3")
+        out.push_back({check, QStringLiteral("%1: %2 %3 differ, such as %4")
                                   .arg(pair)
                                   .arg(valuesDiffer)
+                                  .arg(other.kind == TwinKind::Unit ? QStringLiteral("unit-free p values or percentages")
+                                       : other.kind == TwinKind::Offset ? QStringLiteral("figures free of the offset")
+                                                                        : QStringLiteral("figures free of the unit"))
                                   .arg(valueExample)});
+}
+
+// The run of figures a reader compares with each other: a grid's column or
+// a text's line.
+QString runOf(const Figure &f)
+{
+    return f.block.startsWith(QLatin1String("grid")) ? QStringLiteral("%1 %2, column %3").arg(f.window, f.block).arg(f.place)
+                                                     : QStringLiteral("%1 %2, line %3").arg(f.window, f.block).arg(f.line);
+}
+
+// Runs whose figures the offset changes and that differ in the base but
+// print as one text in the offset twin: too few digits for data far from 0.
+void compareReadability(const QString &command, const TwinRecord &base, const TwinRecord &twin, std::vector<Finding> &out)
+{
+    const QString check = QStringLiteral("readability");
+    std::map<QString, const Figure *> twinAt;
+    for (const Figure &f : twin.figures)
+        twinAt.emplace(f.where(), &f);
+    struct Run {
+        std::set<QString> base, twin;
+        const Figure *first = nullptr;
+    };
+    std::map<QString, Run> runs;
+    for (const Figure &f : base.figures) {
+        const auto found = twinAt.find(f.where());
+        if (f.missing || found == twinAt.end() || found->second->missing || found->second->text == f.text ||
+            isExcused(command, check, f))
+            continue;
+        Run &run = runs[runOf(f)];
+        run.base.insert(f.text);
+        run.twin.insert(found->second->text);
+        if (!run.first)
+            run.first = &f;
+    }
+    int hidden = 0;
+    QString example;
+    for (const auto &[where, run] : runs)
+        if (run.base.size() >= 2 && run.twin.size() == 1 && hidden++ == 0)
+            example = QStringLiteral("%1: %2 figures (%3, ...) in %4 all print \"%5\" in %6")
+                          .arg(where)
+                          .arg(run.base.size())
+                          .arg(QStringList(run.base.begin(), run.base.end()).mid(0, 3).join(QStringLiteral(", ")),
+                               tableName(base), *run.twin.begin(), tableName(twin));
+    if (hidden > 0)
+        out.push_back({check, QStringLiteral("%1 runs of figures print one text for different values, such as %2")
+                                  .arg(hidden)
+                                  .arg(example)});
 }
 
 } // namespace
@@ -532,37 +646,38 @@ std::vector<Finding> nothingFromNothingFindings(const QString &command, const st
     return out;
 }
 
-std::vector<Finding> twinFindings(const QString &command, const std::array<TwinRecord, 3> &twins)
+std::vector<Finding> twinFindings(const QString &command, const std::vector<TwinRecord> &twins)
 {
     std::vector<Finding> out;
-    if (twinsNotCompared().count(command))
+    if (twins.empty() || twinsNotCompared().count(command))
         return out;
-    // Each twin beside the whole numbers.
+    // Each twin beside the base.
     const TwinRecord &base = twins[0];
     if (!base.present)
         return out;
     for (size_t k = 1; k < twins.size(); ++k) {
         const TwinRecord &twin = twins[k];
-        if (!twin.present)
+        if (!twin.present || notCompared(twin.kind).count(command))
             continue;
+        const QString check = checkOf(twin.kind);
         if (base.refused != twin.refused) {
             const TwinRecord &refusing = base.refused ? base : twin;
-            if (matchesExcuse(command, QStringLiteral("twins"), refusing.message))
+            if (matchesExcuse(command, check, refusing.message))
                 continue;
-            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses %3 (\"%4\") but computes on the other")
-                                                        .arg(tableName(base), tableName(twin), tableName(refusing),
-                                                             refusing.message)});
+            out.push_back({check, QStringLiteral("%1 and %2: refuses %3 (\"%4\") but computes on the other")
+                                      .arg(tableName(base), tableName(twin), tableName(refusing), refusing.message)});
             continue;
         }
         if (base.refused && wordsOf(base.message) != wordsOf(twin.message) &&
-            !matchesExcuse(command, QStringLiteral("twins"), base.message) &&
-            !matchesExcuse(command, QStringLiteral("twins"), twin.message)) {
-            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses both, but as \"%3\" and \"%4\"")
-                                                        .arg(tableName(base), tableName(twin), base.message, twin.message)});
+            !matchesExcuse(command, check, base.message) && !matchesExcuse(command, check, twin.message)) {
+            out.push_back({check, QStringLiteral("%1 and %2: refuses both, but as \"%3\" and \"%4\"")
+                                      .arg(tableName(base), tableName(twin), base.message, twin.message)});
             continue;
         }
         // Windows shown beside a refusal are compared too.
         compareFigures(command, base, twin, out);
+        if (twin.kind == TwinKind::Offset)
+            compareReadability(command, base, twin, out);
     }
     return out;
 }
@@ -577,6 +692,10 @@ std::vector<QString> excusedCommands()
     for (const Excuse &e : excuses())
         out.push_back(QString::fromUtf8(e.command));
     for (const auto &[command, reason] : twinsNotCompared())
+        out.push_back(command);
+    for (const auto &[command, reason] : offsetsNotCompared())
+        out.push_back(command);
+    for (const auto &[command, reason] : unitsNotCompared())
         out.push_back(command);
     for (const Allowance &a : allowances())
         out.push_back(QString::fromUtf8(a.command));
