@@ -103,6 +103,7 @@ const std::vector<Bound> &bounds()
 struct Naming {
     bool p = false, percent = false, pillai = false;
     bool unitFree = false; // a figure that no unit or offset changes
+    bool slope = false;
     bool spread = false;   // one that scales with the unit but no offset changes
     bool location = false; // a place on the data's axis, whose error an offset changes
     std::vector<const Bound *> bounds;
@@ -125,11 +126,14 @@ const Naming &naming(const QString &label)
     // The statistics of tests and fits that no unit changes: t, z, slopes
     // (of y on x in one unit) and the bounded quantities above but the
     // spreads and distances, which scale with the unit.
-    static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^'])|\bslopes?\b)", true);
-    static const QRegularExpression location = pattern(R"(\b(intercept|constant|const)\b)", true);
+    static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^']))", true);
+    static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
+    // An intercept, named or called b (y = ax + b).
+    static const QRegularExpression location = pattern(R"(\b(intercept|constant|const)\b|(?<![\w^'.])b$)", true);
     n.spread = namesSpread(label);
     // A bound besides that of spreads.
-    n.unitFree = label.contains(statistic) || n.pillai || n.bounds.size() > size_t(n.spread);
+    n.slope = label.contains(slope);
+    n.unitFree = label.contains(statistic) || n.slope || n.pillai || n.bounds.size() > size_t(n.spread);
     n.location = label.contains(location);
     return *known.insert(label, n);
 }
@@ -259,6 +263,7 @@ const std::map<QString, const char *> &twinsNotCompared()
          "reads character states, whole numbers from 0 to 31, a fraction cut to its whole part"},
         {"Timeseries > Spectral analysis > Walsh transform", "reads a binary series of 0 and 1"},
         {"Timeseries > Markov chain", "reads a sequence of states, whole numbers"},
+        {"Multivariate > Genetic sequence stats", "reads nucleotides coded as whole numbers, states"},
         {"Univariate > Survival analysis", "reads censoring flags of 0 and 1 beside the times"},
         {"Geometry > Directional analysis > Circular, one sample", angles},
         {"Geometry > Directional analysis > Circular, two samples", angles},
@@ -273,7 +278,24 @@ const std::map<QString, const char *> &twinsNotCompared()
 // compared.
 const std::map<QString, const char *> &offsetsNotCompared()
 {
+    const char *abundances = "reads abundances, weighing each by its size: a shift changes every weight";
+    const char *levels = "reads the levels of events in sections, 0 or less for an event not found or refused: a shift "
+                         "puts every event in every section";
     static const std::map<QString, const char *> commands = {
+        {"Multivariate > Ordination > Correspondence (CA)", abundances},
+        {"Multivariate > Ordination > Detrended correspondence (DCA)", abundances},
+        {"Multivariate > Ordination > Canonical correspondence (CCA)", abundances},
+        {"Multivariate > Calibration > WA-PLS", abundances},
+        {"Multivariate > Ordination > Seriation", "reads presence and absence, any value but 0 present: shifted, every taxon is everywhere"},
+        {"Multivariate > Ordination > Factor analysis (CABFAC)",
+         "scales each row to unit length: a shift turns every row towards the same direction"},
+        {"Transform > Compositional data transforms",
+         "reads parts of a whole, each row's values as proportions of their sum: a shift changes every proportion"},
+        {"Stratigraphy > Ranking-Scaling", levels},
+        {"Stratigraphy > Constrained optimization", levels},
+        {"Stratigraphy > Unitary Associations", levels},
+        {"Stratigraphy > Radiocarbon calibration",
+         "ages and their sigmas are radiocarbon years: a shifted age is another date, which may lie off the calibration curve"},
     };
     return commands;
 }
@@ -284,6 +306,8 @@ const std::map<QString, const char *> &offsetsNotCompared()
 const std::map<QString, const char *> &unitsNotCompared()
 {
     static const std::map<QString, const char *> commands = {
+        {"Stratigraphy > Radiocarbon calibration",
+         "ages and their sigmas are radiocarbon years: a million times an age lies off the calibration curve"},
     };
     return commands;
 }
@@ -321,6 +345,20 @@ const std::vector<Excuse> &excuses()
          "^Var\\(group\\)$",
          "the moment estimate (MSB - MSW) / n0 of the between-group variance is negative when the groups differ "
          "less than the rows within them, and is shown as computed"},
+        {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "offsets",
+         "^(t|p \\(same (mean|median)\\)|Normal appr\\. z|p \\(exact\\)|Z|p\\(two tailed\\))$",
+         "the tests compare with a mean, a median or a single value typed in the data's unit (0 unless typed): a shift moves "
+         "the data away from it"},
+        {"Univariate > Summary statistics", "offsets", "^(Geom\\. mean|Harm\\. mean)",
+         "a geometric or harmonic mean is undefined for a value of 0 or less, which a shift may remove"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
+        {"Model > Polynomial", "units", "^chi2$",
+         "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
+        {"Model > Sum-of-sinusoids", "units", "^chi2$",
+         "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
+        {"Timeseries > Spectral analysis > REDFIT", "units", "^chi2 ",
+         "the chi2 false-alarm levels are levels of spectral power, in the data's unit squared"},
         // For twins, a refusal: the label is matched on the message.
         {"Transform > Compositional data transforms", "twins", "^Zero threshold too large",
          "the zero threshold (0.01 by default) is in the data's unit: millionths lie below it, and the message "
@@ -433,6 +471,17 @@ QString wordsOf(const QString &message)
     return QString(message).replace(number, QStringLiteral("#"));
 }
 
+// A correlation, whose digits near 0 are rounding of a quantity of size 1:
+// shifted by 1e9, a correlation of 5e-5 may change in its fourth digit.
+bool isCorrelation(const Figure &f)
+{
+    for (const QString &label : parts(f))
+        for (const Bound *b : naming(label).bounds)
+            if (b->low == -1 && b->high == 1)
+                return true;
+    return false;
+}
+
 // The check that compares a twin of this kind with its base.
 QString checkOf(TwinKind kind)
 {
@@ -445,16 +494,19 @@ QString checkOf(TwinKind kind)
 // and percentages of the unit-free commands in tenths and millionths; in
 // every command, the figures that neither unit nor offset changes, and
 // under an offset the spreads too, each but beside an intercept.
-bool comparedIn(TwinKind kind, const QString &command, const Figure &f)
+bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f)
 {
-    if (kind == TwinKind::Unit) {
+    if (twin.kind == TwinKind::Unit) {
         const bool p = isP(f);
         return unitFree(command) && (p || isPercent(f));
     }
+    // The slope of a single column is against its row numbers, which keep
+    // their unit.
+    const bool againstRows = twin.kind == TwinKind::LargeUnit && twin.columns == 1;
     bool named = f.percent, location = false;
     for (const QString &label : parts(f)) {
         const Naming &n = naming(label);
-        named = named || n.unitFree || (kind == TwinKind::Offset && n.spread);
+        named = named || (n.unitFree && !(againstRows && n.slope)) || (twin.kind == TwinKind::Offset && n.spread);
         location = location || n.location;
     }
     return named && !location;
@@ -500,7 +552,8 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                 naExample = both();
             continue;
         }
-        if (f->missing || !comparedIn(other.kind, command, *f) || agree(f->value, g.value, isPercent(*f) && !isP(*f)))
+        if (f->missing || !comparedIn(other, command, *f) || agree(f->value, g.value, isPercent(*f) && !isP(*f)) ||
+            (isCorrelation(*f) && std::fabs(f->value - g.value) <= 1e-6))
             continue;
         if (!isExcused(command, check, *f) && valuesDiffer++ == 0)
             valueExample = both();

@@ -73,6 +73,7 @@ struct TwinRecord {
     QString message; // the last message it showed
     std::vector<Figure> figures;
     TwinKind kind = TwinKind::Unit;
+    int columns = 0; // numeric columns of the table
 };
 
 // The first twin is the base that each other is compared with.

@@ -461,19 +461,23 @@ bool swept(const MenuCommand &command) { return command.launch && !leftOut().cou
 // The commands of this run: all of them, or with VURN_SWEEP_COMMANDS=i/n
 // every n-th from the i-th (from 0), so that n programs side by side sweep
 // them all, each with every table and its twins. VURN_SWEEP_ONLY=text keeps
-// the commands whose menu path contains the text, to rerun one window.
+// the commands whose menu path contains the text, to rerun one window;
+// VURN_SWEEP_SKIP=text leaves them out, to rerun the others without a slow one.
 std::vector<const MenuCommand *> sweptCommands()
 {
     int index = 0, count = 1;
     if (const char *share = std::getenv("VURN_SWEEP_COMMANDS"))
         std::sscanf(share, "%d/%d", &index, &count);
     const char *only = std::getenv("VURN_SWEEP_ONLY");
+    const char *skip = std::getenv("VURN_SWEEP_SKIP");
     std::vector<const MenuCommand *> out;
     int k = 0;
-    for (const MenuCommand &command : menuCommands())
-        if (swept(command) && k++ % std::max(count, 1) == index &&
-            (!only || QString::fromUtf8(command.path).contains(QString::fromUtf8(only))))
+    for (const MenuCommand &command : menuCommands()) {
+        const QString path = QString::fromUtf8(command.path);
+        if (swept(command) && k++ % std::max(count, 1) == index && (!only || path.contains(QString::fromUtf8(only))) &&
+            (!skip || !*skip || !path.contains(QString::fromUtf8(skip))))
             out.push_back(&command);
+    }
     return out;
 }
 
@@ -692,7 +696,7 @@ protected:
             return;
         std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
         records.resize(size_t(GetParam().twins));
-        records[size_t(GetParam().twin)] = {true, name, outcome != Outcome::Ran, message, figures, GetParam().kind};
+        records[size_t(GetParam().twin)] = {true, name, outcome != Outcome::Ran, message, figures, GetParam().kind, facts.columns};
     }
 
     // Once the last twin of a family has been swept: the twins compared,
