@@ -296,6 +296,9 @@ const std::map<QString, const char *> &offsetsNotCompared()
         {"Stratigraphy > Unitary Associations", levels},
         {"Stratigraphy > Radiocarbon calibration",
          "ages and their sigmas are radiocarbon years: a shifted age is another date, which may lie off the calibration curve"},
+        {"Model > Species packing (Gaussian)", abundances},
+        {"Multivariate > Tests > Indicator species", abundances},
+        {"Transform > Log", "takes logarithms, which need values above 0 and change under a shift"},
     };
     return commands;
 }
@@ -319,7 +322,8 @@ const std::map<QString, const char *> &notCompared(TwinKind kind)
 }
 
 // (command, check, label) passed over, with the reason. The label is
-// matched as a regular expression on either label of the figure.
+// matched as a regular expression on either label of the figure or on the
+// name of its result block.
 struct Excuse {
     const char *command;
     const char *check;
@@ -349,8 +353,12 @@ const std::vector<Excuse> &excuses()
          "^(t|p \\(same (mean|median)\\)|Normal appr\\. z|p \\(exact\\)|Z|p\\(two tailed\\))$",
          "the tests compare with a mean, a median or a single value typed in the data's unit (0 unless typed): a shift moves "
          "the data away from it"},
-        {"Univariate > Summary statistics", "offsets", "^(Geom\\. mean|Harm\\. mean)",
-         "a geometric or harmonic mean is undefined for a value of 0 or less, which a shift may remove"},
+        {"Univariate > Summary statistics", "offsets", "^(Geom\\. mean|Harm\\. mean|Coeff\\. var)",
+         "a geometric or harmonic mean is undefined for a value of 0 or less, which a shift may remove, and the "
+         "coefficient of variation divides by the mean"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
+         "the test of equal coefficients of variation divides each spread by its mean"},
+        {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
         {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
         {"Model > Polynomial", "units", "^chi2$",
@@ -429,12 +437,13 @@ double allowedHigh(const QString &command, const Figure &f, const std::vector<Fi
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+// A figure's labels, or the result block that holds it ("text cvar_HTMLText").
 bool isExcused(const QString &command, const QString &check, const Figure &f)
 {
     for (const QString &label : parts(f))
         if (matchesExcuse(command, check, label))
             return true;
-    return false;
+    return matchesExcuse(command, check, f.block);
 }
 
 // The figures of each grid row or text line, in the order read: runs of

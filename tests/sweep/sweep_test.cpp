@@ -462,20 +462,21 @@ bool swept(const MenuCommand &command) { return command.launch && !leftOut().cou
 // every n-th from the i-th (from 0), so that n programs side by side sweep
 // them all, each with every table and its twins. VURN_SWEEP_ONLY=text keeps
 // the commands whose menu path contains the text, to rerun one window;
-// VURN_SWEEP_SKIP=text leaves them out, to rerun the others without a slow one.
+// VURN_SWEEP_SKIP=text;text... leaves out those whose path contains one of
+// the texts, to rerun the others without the slow ones.
 std::vector<const MenuCommand *> sweptCommands()
 {
     int index = 0, count = 1;
     if (const char *share = std::getenv("VURN_SWEEP_COMMANDS"))
         std::sscanf(share, "%d/%d", &index, &count);
     const char *only = std::getenv("VURN_SWEEP_ONLY");
-    const char *skip = std::getenv("VURN_SWEEP_SKIP");
+    const QStringList skip = QString::fromUtf8(std::getenv("VURN_SWEEP_SKIP")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<const MenuCommand *> out;
     int k = 0;
     for (const MenuCommand &command : menuCommands()) {
         const QString path = QString::fromUtf8(command.path);
         if (swept(command) && k++ % std::max(count, 1) == index && (!only || path.contains(QString::fromUtf8(only))) &&
-            (!skip || !*skip || !path.contains(QString::fromUtf8(skip))))
+            std::none_of(skip.begin(), skip.end(), [&](const QString &text) { return path.contains(text); }))
             out.push_back(&command);
     }
     return out;
