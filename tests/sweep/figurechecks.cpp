@@ -104,7 +104,7 @@ struct Naming {
     bool p = false, percent = false, pillai = false;
     bool unitFree = false; // a figure that no unit or offset changes
     bool slope = false;
-    bool spread = false;   // one that scales with the unit but no offset changes
+    bool spread = false;   // one that scales with the unit but no offset changes (a residual too)
     bool location = false; // a place on the data's axis, whose error an offset changes
     std::vector<const Bound *> bounds;
 };
@@ -130,10 +130,11 @@ const Naming &naming(const QString &label)
     static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
     // An intercept, named or called b (y = ax + b).
     static const QRegularExpression location = pattern(R"(\b(intercept|constant|const)\b|(?<![\w^'.])b$)", true);
-    n.spread = namesSpread(label);
-    // A bound besides that of spreads.
+    static const QRegularExpression residual = pattern(R"(\bresid(ual)?s?\b)", true);
+    n.spread = namesSpread(label) || label.contains(residual);
     n.slope = label.contains(slope);
-    n.unitFree = label.contains(statistic) || n.slope || n.pillai || n.bounds.size() > size_t(n.spread);
+    // Or a bound besides that of spreads.
+    n.unitFree = label.contains(statistic) || n.slope || n.pillai || n.bounds.size() > size_t(namesSpread(label));
     n.location = label.contains(location);
     return *known.insert(label, n);
 }

@@ -18,13 +18,14 @@
 // - offsets: a table shifted by 1e6 or 1e9 is refused alike, prints
 //   missing values in the same places and the same figures that do not
 //   depend on where the data lie (tests, p values, percentages,
-//   correlations, R^2, F, chi^2, slopes, variances, standard deviations and
-//   errors, sums of squares, distances) to 4 significant digits, and a run
+//   correlations, R^2, F, chi^2, t, z, slopes, variances, standard
+//   deviations and errors, sums of squares, distances, residuals) to 4
+//   significant digits, and a run
 //   of figures that differ in the base table does not print one text for
 //   them all (the data hidden by too few digits);
 // - large units: a table times 1e6 or 1e9 likewise, for the figures that
 //   do not depend on the unit (those above but variances, standard
-//   deviations and errors, sums of squares and distances).
+//   deviations and errors, sums of squares, distances and residuals).
 // A check may pass over a command's label (or, for twins, its refusal
 // message) only for a reason written in the table of excuses in
 // figurechecks.cpp, and a bound may be widened only by the command's own

@@ -270,8 +270,8 @@ std::vector<Fixture> twinFixtures()
 // A measurement as recorded: `decimals` places.
 QString measured(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
-// The twins of a table whose residual spread keeps too few digits beside
-// 1e9 for figures to 4 digits: without the offset of 1e9.
+// The twins of a table whose spread, or residual spread, keeps too few
+// digits beside 1e9 for figures to 4 digits: without the offset of 1e9.
 std::vector<Twin> withoutPlus1e9()
 {
     std::vector<Twin> twins = offsetTwins;
@@ -314,6 +314,15 @@ std::vector<Fixture> measuredFixtures()
                                   : measured(120 + 15 * std::sin(x / 3) + 10 * std::cos(y / 4) + 1.5 * std::sin(5.1 * r), 2));
             });
         }, offsetTwins),
+        // Two oscillators read in Hz, 8 and 7 readings spread by 0.002 Hz:
+        // beside 1e6 they still differ in their ninth digit.
+        family("Oscillators", [&](const Scale &s) {
+            static const double a[8] = {0.00312, 0.00085, 0.00401, 0.00227, 0.00158, 0.00469, 0.00063, 0.00295};
+            static const double b[7] = {0.00021, -0.00126, 0.00102, -0.00042, 0.00139, -0.00188, 0.00047};
+            return numeric(8, 2, [&](int r, int c) {
+                return c == 1 && r == 7 ? QString() : s(measured(10 + (c == 0 ? a[r] : b[r]), 5));
+            });
+        }, withoutPlus1e9()),
         // Lengths, widths, heights and weights of 30 animals: len depends on
         // the others (a multiple regression of R^2 0.6831).
         family("Body", [&](const Scale &s) {
