@@ -282,6 +282,7 @@ const std::map<QString, const char *> &offsetsNotCompared()
     const char *abundances = "reads abundances, weighing each by its size: a shift changes every weight";
     const char *levels = "reads the levels of events in sections, 0 or less for an event not found or refused: a shift "
                          "puts every event in every section";
+    const char *logsizes = "takes the logarithms of the sizes (column 1) unless told not to: a shift changes them";
     static const std::map<QString, const char *> commands = {
         {"Multivariate > Ordination > Correspondence (CA)", abundances},
         {"Multivariate > Ordination > Detrended correspondence (DCA)", abundances},
@@ -300,6 +301,8 @@ const std::map<QString, const char *> &offsetsNotCompared()
         {"Model > Species packing (Gaussian)", abundances},
         {"Multivariate > Tests > Indicator species", abundances},
         {"Transform > Log", "takes logarithms, which need values above 0 and change under a shift"},
+        {"Geometry > Landmarks (2D) > Common Allometric Component", logsizes},
+        {"Geometry > Landmarks (3D) > Common Allometric Component", logsizes},
     };
     return commands;
 }
