@@ -1,6 +1,7 @@
 #include "distance/nmds.h"
 
 #include "distance/pco.h"
+#include "numlib/distranks.h"
 #include "numlib/principalaxes.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ std::vector<Nmdsconfig> nmdsrandomstarts(int M, int D, int count, const std::fun
     return starts;
 }
 
-Nmdsranks nmdsranks(const TarrayDD &carr, int M)
+Nmdsranks nmdsranks(const TarrayDD &carr, int M, double rounding)
 {
     const int P = M * (M - 1) / 2;
     Nmdsranks r;
@@ -198,12 +199,13 @@ Nmdsranks nmdsranks(const TarrayDD &carr, int M)
         }
     if (P == 0)
         return r;
+    const double tolerance = distancetietolerance(carr, M, rounding);
     TarrayI perm(P + 1);
     int ier = 0;
     SPSORT(values, P, perm, 2, ier, 1);
     for (int f = 1; f <= P;) {
         int g = f;
-        while (g < P && values[g + 1] == values[f])
+        while (g < P && (values[g + 1] == values[f] || values[g + 1] - values[f] <= tolerance))
             ++g;
         for (int q = f; q <= g; ++q)
             r.lo[perm[q]] = f, r.hi[perm[q]] = g;
@@ -532,13 +534,13 @@ void orient(Nmdsresult &r)
 } // namespace nmdsengine
 
 Nmdsresult nmdsruns(const TarrayDD &carr, int M, int D, const std::vector<Nmdsconfig> &randomstarts,
-                    const Nmdsprogress &report, bool parallel)
+                    const Nmdsprogress &report, bool parallel, double rounding)
 {
     using namespace nmdsengine;
     Nmdsresult result;
     result.M = M;
     result.D = D;
-    const Nmdsranks ranks = nmdsranks(carr, M);
+    const Nmdsranks ranks = nmdsranks(carr, M, rounding);
     std::vector<Nmdsconfig> starts{nmdspcostart(carr, M, D)};
     starts.insert(starts.end(), randomstarts.begin(), randomstarts.end());
     if (report.cancelled()) {

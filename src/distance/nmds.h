@@ -30,12 +30,13 @@ using Nmdsconfig = std::vector<double>;
 std::vector<Nmdsconfig> nmdsrandomstarts(int M, int D, int count, const std::function<double()> &fraction);
 
 // The dissimilarity rank range [lo, hi] of each pair (1..P) of the M x M
-// matrix carr (1-based).
+// matrix carr (1-based), dissimilarities within distancetietolerance of
+// the first of a run (rounding: distancerounding) in one tie block.
 struct Nmdsranks {
     std::vector<int> a, b;   // the points of pair p
     std::vector<int> lo, hi; // its first and last position among the sorted dissimilarities
 };
-Nmdsranks nmdsranks(const TarrayDD &carr, int M);
+Nmdsranks nmdsranks(const TarrayDD &carr, int M, double rounding = 0);
 
 // The pairs 1..P ordered by their configuration distances, iteration after
 // iteration. Without exact ties every correct sort gives SPSORT's
@@ -101,4 +102,4 @@ struct Nmdsresult {
 // oriented: principal axes, then each axis turned so that its first point is
 // not above its last.
 Nmdsresult nmdsruns(const TarrayDD &carr, int M, int D, const std::vector<Nmdsconfig> &randomstarts,
-                    const Nmdsprogress &report, bool parallel = true);
+                    const Nmdsprogress &report, bool parallel = true, double rounding = 0);

@@ -1,5 +1,7 @@
 #include "distance/nmdsanalysis.h"
 
+#include "numlib/distranks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,7 +71,8 @@ Nmdsanalysis nmdsanalyse(Nmdsinput in, const Nmdsprogress &report)
         a.distancefailed = true;
         return a;
     }
-    a.run = nmdsruns(a.carr, a.M, a.D, in.starts, report);
+    a.run = nmdsruns(a.carr, a.M, a.D, in.starts, report, true,
+                     distancerounding(in.dist.index, in.dist.data, a.carr, a.M, in.dist.m));
     if (a.run.cancelled)
         return a;
     a.r2.assign(a.D + 1, NaN);

@@ -2,6 +2,7 @@
 
 #include "numlib/densekernels.h"
 #include "numlib/descriptive.h"
+#include "numlib/eigen.h"
 #include "numlib/pcacore.h"
 
 #include <cmath>
@@ -49,17 +50,24 @@ TarrayDD groupcentred(const TarrayDD &shape, int M, int N, const TarrayI &groups
     return X;
 }
 
-// The regression direction X's s, unnormalised, with its length; the length
-// counts as 0 within the rounding of the products (bounded by M eps |shape| |s|).
+// The regression direction X's (s - mean s), unnormalised, with its length.
+// The sizes are centred as X is: beside an offset the uncentred products
+// drown the slope in the sizes' mean. The length counts as 0 within the
+// rounding the shape values leave in X (bounded by M eps |shape| |s - mean s|).
 TarrayD slopedirection(const Landcacresult &r, const TarrayDD &shape, double &length)
 {
+    const double smean = meanvec(r.sizevec);
     TarrayD b(r.N + 1, 0);
-    for (int i = 1; i <= r.M; ++i)
+    double sizes = 0;
+    for (int i = 1; i <= r.M; ++i) {
+        const double ds = r.sizevec[i] - smean;
+        sizes += ds * ds;
         for (int j = 1; j <= r.N; ++j)
-            b[j] += r.X[i][j] * r.sizevec[i];
+            b[j] += r.X[i][j] * ds;
+    }
     length = std::sqrt(dense::dot(&b[1], &b[1], r.N));
-    const double sizes = std::sqrt(dense::dot(&r.sizevec[1], &r.sizevec[1], r.M));
-    const double rounding = (r.M + 2) * std::numeric_limits<double>::epsilon() * frobenius(shape, r.M, r.N) * sizes;
+    const double rounding =
+        (r.M + 2) * std::numeric_limits<double>::epsilon() * frobenius(shape, r.M, r.N) * std::sqrt(sizes);
     if (length <= rounding)
         length = 0;
     return b;
@@ -117,8 +125,12 @@ bool reportrscs(Landcacresult &r, int spared)
     r.numcomp = r.N - spared;
     if (r.M - 1 < r.N)
         r.numcomp = r.M - 1;
+    // An eigenvalue that is rounding beside the largest is a zero in any unit
+    // and names no RSC.
+    TarrayD eigenvalues(r.d);
+    zeronegligible(eigenvalues, r.numcomp - 1, eigenvalues[1]);
     r.namedcomp = 1;
-    while (r.namedcomp < r.numcomp && r.d[r.namedcomp] >= 1e-30)
+    while (r.namedcomp < r.numcomp && eigenvalues[r.namedcomp] > 0)
         ++r.namedcomp;
     for (int k = 1; k <= r.rsccount(); ++k)
         r.total += std::fabs(r.d[k]);

@@ -25,7 +25,7 @@ struct Landcacresult {
 
     int M = 0, N = 0;
     int numcomp = 0;   // components in the tables: the CAC and numcomp - 1 RSCs
-    int namedcomp = 0; // list entries: the CAC and the RSCs up to the first eigenvalue below 1e-30
+    int namedcomp = 0; // list entries: the CAC and the RSCs up to the first eigenvalue that is rounding beside the largest
     TarrayD sizevec;   // M: the sizes, or their natural logarithms
     TarrayD meanshape; // N: grand mean of each coordinate
     TarrayDD landcenter; // M x N: coordinates minus the grand mean; every score comes from it

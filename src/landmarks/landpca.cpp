@@ -22,8 +22,10 @@ bool rowswithoutcommon(const TarrayDD &a, int M, int N)
 // their total; false (message given) when no component has variance.
 bool reportcomponents(Landpcaresult &res, int rows)
 {
+    // The eigenvalues that are rounding beside the largest are 0 now: in any
+    // unit they name no component.
     res.numcomp = pcanonzerocount(res.d, std::min(res.N, rows - 1));
-    while (res.namedcomp < res.numcomp && res.d[res.namedcomp + 1] >= 1e-30)
+    while (res.namedcomp < res.numcomp && res.d[res.namedcomp + 1] > 0)
         ++res.namedcomp;
     for (int c = 1; c <= res.numcomp; ++c)
         res.total += std::fabs(res.d[c]);

@@ -32,7 +32,7 @@ struct Landpcaresult {
     bool bootreset = false; // bootstrap asked for with groups in effect
     int M = 0, N = 0;
     int numcomp = 0;   // components reported: those with an eigenvalue of at least 1e-12 of the largest
-    int namedcomp = 0; // components up to the first eigenvalue below 1e-30
+    int namedcomp = 0; // components up to the first eigenvalue that is 0 (rounding beside the largest)
     TarrayD meanshape; // N: column means after imputation
     TarrayDD arr;      // M x N: imputed (or not) and centred on the whole sample
     TarrayD d;         // N eigenvalues, descending

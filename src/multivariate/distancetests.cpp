@@ -68,23 +68,17 @@ bool builddistances(DistanceData &d, TarrayDD &dist)
     return err == 0;
 }
 
-RankedTriangle rankedtriangle(TarrayDD &dist, int n)
-{
-    rankdistances(dist, n);
-    RankedTriangle t;
-    t.n = n;
-    t.doubled.reserve(size_t(n) * (n - 1) / 2);
-    for (int i = 2; i <= n; ++i)
-        for (int j = 1; j < i; ++j)
-            t.doubled.push_back(int32_t(std::lround(2 * dist[i][j])));
-    return t;
-}
-
 bool rankeddistances(DistanceData d, RankedTriangle &t)
 {
     TarrayDD dist;
     if (!builddistances(d, dist))
         return false;
-    t = rankedtriangle(dist, d.n);
+    rankdistances(dist, d.n, distancerounding(d.index, d.data, dist, d.n, d.ncols));
+    t.n = d.n;
+    t.doubled.clear();
+    t.doubled.reserve(size_t(d.n) * (d.n - 1) / 2);
+    for (int i = 2; i <= d.n; ++i)
+        for (int j = 1; j < i; ++j)
+            t.doubled.push_back(int32_t(std::lround(2 * dist[i][j])));
     return true;
 }

@@ -65,8 +65,7 @@ struct RankedTriangle {
     std::vector<int32_t> doubled;
     int32_t at(int i, int j) const { return doubled[size_t(i - 1) * (i - 2) / 2 + (j - 1)]; } // j < i
 };
-// Ranks the lower triangle of dist (rankdistances) and keeps it doubled.
-RankedTriangle rankedtriangle(TarrayDD &dist, int n);
-// Builds and ranks; false (the builder has shown its message) when the
-// build failed.
+// Builds and ranks, ties decided within the rounding the data's values
+// leave in their distances; false (the builder has shown its message) when
+// the build failed.
 bool rankeddistances(DistanceData d, RankedTriangle &t);

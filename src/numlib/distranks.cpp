@@ -2,13 +2,82 @@
 #include "numlib/descriptive.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
-void rankdistances(TarrayDD &d, int n)
+namespace {
+
+// +1 or -1 from all the bits of x: equal values move alike, so ties within
+// a row and constant columns stay as they are, and other values move apart
+// as their rounding may.
+double roundingsign(double x)
+{
+    return (std::bit_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> 63 ? 1.0 : -1.0;
+}
+
+bool followsdigits(simindex index)
+{
+    switch (index) {
+    case simindex::euclidean:
+    case simindex::gower:
+    case simindex::chord:
+    case simindex::manhattan:
+    case simindex::braycurtis:
+    case simindex::cosine:
+    case simindex::morisita:
+    case simindex::horn:
+    case simindex::mahalanobis:
+    case simindex::correlation:
+    case simindex::rho:
+    case simindex::geographic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols)
+{
+    if (!followsdigits(index) || nrows < 2)
+        return 0;
+    TarrayDD moved = data;
+    for (int i = 1; i <= nrows; ++i)
+        for (int j = 1; j <= ncols; ++j)
+            if (!ismissing(moved[i][j]))
+                moved[i][j] *= 1 + 8 * DBL_EPSILON * roundingsign(moved[i][j]);
+    TarrayDD again;
+    int err = 0;
+    distancematrix(index, moved, again, nrows, ncols, err, true);
+    if (err != 0)
+        return 0;
+    double rounding = 0;
+    for (int i = 2; i <= nrows; ++i)
+        for (int j = 1; j < i; ++j)
+            if (std::isfinite(again[i][j] - dist[i][j]))
+                rounding = std::max(rounding, std::fabs(again[i][j] - dist[i][j]));
+    return rounding;
+}
+
+double distancetietolerance(const TarrayDD &d, int n, double rounding)
+{
+    double largest = 0;
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            if (std::isfinite(d[i][j]))
+                largest = std::max(largest, std::fabs(d[i][j]));
+    return std::max(1e-9 * largest, rounding);
+}
+
+void rankdistances(TarrayDD &d, int n, double rounding)
 {
     const int m = n * (n - 1) / 2;
     if (m <= 0)
         return;
+    const double tolerance = distancetietolerance(d, n, rounding);
     TarrayD v(m + 1, 0.0), place(m + 1, 0.0);
     int l = 0;
     for (int i = 2; i <= n; ++i)
@@ -18,11 +87,8 @@ void rankdistances(TarrayDD &d, int n)
             place[l] = l;
         }
     sortvec2(m, v, place);
-    // Distances equal in whole numbers may differ in their last bits in other
-    // units (a square root of rounded squares): ties are decided relative to
-    // the largest distance, so the ranks do not depend on the unit.
     double ties = 0;
-    rankties(m, v, ties, 1e-9 * std::max(std::fabs(v[1]), std::fabs(v[m])));
+    rankties(m, v, ties, tolerance);
     TarrayD rank(m + 1, 0.0);
     for (l = 1; l <= m; ++l)
         rank[int(place[l])] = v[l];

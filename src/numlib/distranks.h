@@ -4,12 +4,28 @@
 // read row by row: [2][1], [3][1], [3][2], [4][1], ...
 
 #include "numlib/arrays.h"
+#include "numlib/distances.h"
+
+// How far the distances dist (rows 1..nrows, built by distancematrix from
+// data with the index) move when every value moves by 8 to 16 units in its
+// last place, alike for equal values: the rounding the values' own digits
+// leave in them, beyond the builder's. Distances that are equal as measured
+// come out that far apart from values far from zero (1e-7 beside an offset of
+// 1e9). 0 for the indices of presence, sequences, mixed types (codes),
+// random draws or a matrix given as it is, whose distances do not follow the
+// values' last digits.
+double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols);
+
+// Within what two of the n(n-1)/2 lower-triangle entries of d are tied: 1e-9
+// of the largest (a square root of rounded squares differs in its last bits
+// in another unit) or rounding (distancerounding), whichever is larger.
+double distancetietolerance(const TarrayDD &d, int n, double rounding);
 
 // Replaces the n(n-1)/2 lower-triangle entries of d by their ranks 1..m,
-// tied entries (equal to within 1e-9 of the largest) sharing the mean of
-// their ranks. The diagonal and the upper
-// triangle are left as they are.
-void rankdistances(TarrayDD &d, int n);
+// tied entries (within distancetietolerance of the first of a run) sharing
+// the mean of their ranks. The diagonal and the upper triangle are left as
+// they are.
+void rankdistances(TarrayDD &d, int n, double rounding = 0);
 
 // Mean rank of the pairs within groups (0 when nwithin is 0) and between
 // groups, from a ranked lower triangle and one group number per row.

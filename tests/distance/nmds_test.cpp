@@ -210,11 +210,12 @@ std::vector<int> pairRanks(const std::function<double(int, int)> &value, int M)
     return rank;
 }
 
-// The rank stress from its definition, for dissimilarities without ties:
-// sqrt(sum (dissimilarity rank - distance rank)^2 / sum rank^2).
-double rankStressByDefinition(const TarrayDD &d, const Nmdsconfig &x, int M)
+// The rank stress from its definition: sqrt(sum (dissimilarity rank -
+// distance rank)^2 / sum rank^2), a dissimilarity's rank the first place of
+// its tie block (ranks), the configuration's distances without ties.
+double rankStressByDefinition(const Nmdsranks &ranks, const Nmdsconfig &x, int M)
 {
-    const std::vector<int> target = pairRanks([&](int a, int b) { return d[a + 1][b + 1]; }, M);
+    const std::vector<int> target(ranks.lo.begin() + 1, ranks.lo.end());
     const std::vector<int> got = pairRanks(
         [&](int a, int b) { return std::hypot(x[size_t(a)] - x[size_t(b)], x[size_t(M + a)] - x[size_t(M + b)]); },
         M);
@@ -441,9 +442,9 @@ TEST(NmdsRuns, RunsEndBelowTheirStartOnTheirBestConfiguration)
             for (const Nmdsconfig &s : fixedStarts(M, 2))
                 starts.push_back(s);
         for (const Nmdsconfig &start : starts) {
-            const double before = rankStressByDefinition(d, start, M);
+            const double before = rankStressByDefinition(ranks, start, M);
             const Nmdsrun run = nmdsrun(ranks, M, 2, start, never);
-            EXPECT_NEAR(run.stress, rankStressByDefinition(d, run.x, M), 1e-12);
+            EXPECT_NEAR(run.stress, rankStressByDefinition(ranks, run.x, M), 1e-12);
             EXPECT_LE(run.stress, before);
             if (M == 500 && &start == &starts[0]) {
                 EXPECT_LT(run.stress, before - 0.05);

@@ -200,6 +200,36 @@ TEST(Landcac, SizesTimesAConstantLeaveTheComponents)
     }
 }
 
+// The raw-size case in a unit of 1e-16 (R 4.2.2, the same lm and prcomp
+// on the coordinates times 1e-16: the same a and percentages, eigenvalues
+// times 1e-32), and with 1e9 added to the coordinates and the sizes, which
+// leaves every centred figure as it is (R's lm finds s + 1e9 collinear with
+// its intercept, so the base figures stand; the values beside 1e9 keep 1e-7
+// of their 0.02 spread).
+TEST(Landcac, AnyUnitAndOffsetGiveTheComponents)
+{
+    const Rcase &c = rcases[1];
+    ASSERT_STREQ(c.name, "oneGroupRaw");
+    const struct {
+        double unit, offset, tolerance;
+    } twins[] = {{1e-16, 0, 1e-10}, {1, 1e9, 1e-4}};
+    for (const auto &t : twins) {
+        SCOPED_TRACE(testing::Message() << "unit " << t.unit << " offset " << t.offset);
+        Tmyarray table = cactable(10, std::vector<int>(10, 1));
+        for (int i = 1; i <= table.numrows; ++i)
+            for (int j = 1; j <= table.numcolumns; ++j)
+                table.arr[i][j] = (j == 1 ? table.arr[i][j] : table.arr[i][j] * t.unit) + t.offset;
+        const Landcacresult r = landcaccompute(table, false);
+        ASSERT_TRUE(r.complete) << r.messages.join("; ").toStdString();
+        EXPECT_EQ(r.namedcomp, 5);
+        expectnear(c.a, r.a, t.tolerance, "a");
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_NEAR(r.d[k], c.d[k - 1] * t.unit * t.unit, t.tolerance * c.d[0] * t.unit * t.unit) << k;
+            EXPECT_NEAR(r.percent(k), c.pct[k - 1], 100 * t.tolerance) << k;
+        }
+    }
+}
+
 TEST(Landcac, RowWithoutGroupDoesNotMoveTheComponentsButGetsScores)
 {
     const std::vector<int> groups = {1, 1, 1, 1, 1, 2, 2, 2, 2, 0};
@@ -238,8 +268,9 @@ TEST(Landcac, NumberOfComponents)
 }
 
 // Shapes that vary along two directions besides size: RSC 3 and 4 have no
-// variance and end the lists, while the tables keep numcomp components.
-TEST(Landcac, ListsEndAtTheFirstEigenvalueBelow1e30)
+// variance (rounding beside RSC 1) and end the lists, while the tables keep
+// numcomp components.
+TEST(Landcac, ListsEndAtTheFirstEigenvalueWithoutVariance)
 {
     std::mt19937 gen(11);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -259,7 +290,7 @@ TEST(Landcac, ListsEndAtTheFirstEigenvalueBelow1e30)
     ASSERT_TRUE(r.complete);
     EXPECT_EQ(r.numcomp, 5);
     EXPECT_EQ(r.namedcomp, 3);
-    EXPECT_LT(r.d[3], 1e-30);
+    EXPECT_LT(r.d[3], 1e-12 * r.d[1]);
     EXPECT_NEAR(r.percent(1) + r.percent(2), 100, 1e-9);
 }
 

@@ -95,6 +95,33 @@ TEST(Landpca, WholeSampleMatchesPrcomp)
         EXPECT_NEAR(r.displacement(j, 1, true), pc1[j - 1] * std::sqrt(ev[0]), 1e-12);
 }
 
+// In a tiny unit every component is still named and reported. R 4.2.2:
+// prcomp(X * 1e-16)$sdev^2 are the eigenvalues above times 1e-32 (the
+// seventh 1.5e-65, rounding), with the same percentages and rotation.
+TEST(Landpca, TinyUnitNamesTheComponents)
+{
+    Rows tiny = shapes;
+    for (auto &row : tiny)
+        for (double &x : row)
+            x *= 1e-16;
+    const Landpcaresult r = run(landmarktest::selection(tiny));
+    ASSERT_TRUE(r.complete) << r.messages.join("; ").toStdString();
+    EXPECT_EQ(r.numcomp, 6);
+    EXPECT_EQ(r.namedcomp, 6);
+    const double ev[] = {1.57878765141890e-34, 2.92382516357088e-35, 1.92307133918163e-35,
+                         5.63416570401096e-36, 1.25526248730498e-36, 1.43794020221433e-37};
+    const double pct[] = {73.9891557237154, 13.7023718890847, 9.01238520928680,
+                          2.64042579299777, 0.588272979991177, 0.0673884049241263};
+    const double pc1[] = {0.377956865826835, 0.339281215174587, 0.396361011162482, -0.363458585975939,
+                          -0.418191706433291, -0.230441773818863, 0.370668292833783, 0.295719414229020};
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_NEAR(r.d[c], ev[c - 1], 1e-13 * ev[0]);
+        EXPECT_NEAR(r.percent(c), pct[c - 1], 1e-9);
+    }
+    for (int j = 1; j <= 8; ++j)
+        EXPECT_NEAR(r.V[j][1], pc1[j - 1], 1e-9);
+}
+
 TEST(Landpca, GroupStructures)
 {
     // prcomp of the group-centred matrix (divisor M - 1), and of the two

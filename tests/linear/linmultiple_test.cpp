@@ -227,4 +227,47 @@ TEST(MultipleRegression, ScatterFarFromZeroIsNotAnExactFit)
     }
 }
 
+// Cycle numbers on the times of minima of a binary and of a second one
+// (5 decimals), the second star's times and cycles nearly collinear (met to
+// 1e-4): the first star's slope, its standard error and t are the same in
+// units of 1e6 and 1e9 (from uncentred sums the t changed with the unit).
+// Reference: R 4.2.2, summary(lm(a ~ b + c + d)) on the table (and on it
+// times 1e6: the same t to 10 digits).
+TEST(MultipleRegression, NearlyCollinearFitFreeOfUnit)
+{
+    const double table[20][4] = {
+        {0, 0.12348, 4, 5.37049},
+        {1, 0.96879, 5, 6.60487},
+        {2, 1.81409, 7, 9.07395},
+        {3, 2.65937, 10, 12.77778},
+        {4, 3.50464, 11, 14.01226},
+        {5, 4.34991, 13, 16.48129},
+        {6, 5.19519, 16, 20.18515},
+        {7, 6.04047, 17, 21.41978},
+        {8, 6.88578, 19, 23.88880},
+        {9, 7.73110, 22, 27.59260},
+        {10, 8.57644, 23, 28.82733},
+        {11, 9.42180, 25, 31.29636},
+        {12, 10.26717, 28, 35.00001},
+        {13, 11.11254, 29, 36.23473},
+        {14, 11.95790, 31, 38.70380},
+        {15, 12.80325, 34, 42.40733},
+        {16, 13.64858, 35, 43.64197},
+        {17, 14.49390, 37, 46.11114},
+        {18, 15.33920, 40, 49.81466},
+        {19, 16.18450, 41, 51.04923}};
+    for (const double unit : {1.0, 1e6, 1e9}) {
+        SCOPED_TRACE(unit);
+        TarrayDD data(21, 5);
+        for (int i = 1; i <= 20; ++i)
+            for (int j = 1; j <= 4; ++j)
+                data[i][j] = table[i - 1][j - 1] * unit;
+        const MultipleRegression r = multipleregression(data, 20, 3);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_NEAR(r.coef[2] / 1.183011145775, 1, 1e-9);
+        EXPECT_NEAR(r.se[2] / 0.000131694923951, 1, 1e-6);
+        EXPECT_NEAR(r.t[2] / 8982.966922944604, 1, 1e-6);
+    }
+}
+
 } // namespace linmultiple_test

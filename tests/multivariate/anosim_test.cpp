@@ -39,9 +39,9 @@ const std::vector<int> tengroups = {1, 1, 2, 2, 1, 3, 1, 3, 2, 3};
 
 RankedTriangle ranked(DistanceData d)
 {
-    TarrayDD dist;
-    EXPECT_TRUE(builddistances(d, dist));
-    return rankedtriangle(dist, d.n);
+    RankedTriangle t;
+    EXPECT_TRUE(rankeddistances(d, t));
+    return t;
 }
 
 } // namespace
@@ -61,8 +61,9 @@ TEST(Anosim, StatisticAgreesWithVegan)
 
 // Six points whose squared distances tie in whole numbers (10 and 10, 29
 // and 29, 50 and 50), while their square roots in tenths or millionths
-// differ in the last bit: the ranks, and with them the p of the same seed,
-// are those of whole numbers in every unit. Ranks: scipy.stats.rankdata of
+// differ in the last bit, and in tenths beside 1e9 by the rounding of the
+// values (1e-7): the ranks, and with them the p of the same seed, are those
+// of whole numbers in every unit and place. Ranks: scipy.stats.rankdata of
 // the whole-number squared distances; p: of all 720 orders of the labels,
 // 432 reach the observed R (enumeration in Python), 0.6 within four
 // standard errors of 9999 rounds.
@@ -71,11 +72,14 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
     const std::vector<int32_t> doubled = {2, 22, 12, 14, 5, 25, 19, 16, 5, 30, 25, 10, 19, 8, 28};
     const std::vector<std::vector<double>> points = {{8, 3}, {5, 3}, {3, 7}, {4, 0}, {6, 8}, {1, 2}};
     std::vector<double> ps;
-    for (double unit : {1.0, 10.0, 1e6}) {
+    const struct {
+        double unit, offset;
+    } twins[] = {{1, 0}, {10, 0}, {1e6, 0}, {10, 1e6}, {10, 1e9}};
+    for (const auto [unit, offset] : twins) {
         std::vector<std::vector<double>> rows = points;
         for (std::vector<double> &row : rows)
             for (double &v : row)
-                v /= unit;
+                v = v / unit + offset;
         OnewayAnosimInput in;
         in.d = distancerows(rows);
         in.groups = {1, 1, 1, 2, 2, 2};
@@ -83,12 +87,12 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
         in.permutations = 9999;
         RankedTriangle t;
         ASSERT_TRUE(rankeddistances(in.d, t));
-        EXPECT_EQ(t.doubled, doubled) << unit;
+        EXPECT_EQ(t.doubled, doubled) << unit << " + " << offset;
         setrandomseed(-2);
         ps.push_back(onewayanosim(in).p);
     }
-    EXPECT_EQ(ps[1], ps[0]);
-    EXPECT_EQ(ps[2], ps[0]);
+    for (size_t k = 1; k < ps.size(); ++k)
+        EXPECT_EQ(ps[k], ps[0]) << k;
     EXPECT_NEAR(ps[0], 0.6, 4 * std::sqrt(0.24 / 9999));
 }
 

@@ -76,25 +76,33 @@ TEST(TwowayAnosim, StatisticsAgreeWithR)
 // R = -0.5 there, the smallest R of the three splits of four rows (0.75,
 // -0.5, -0.25 by hand from rank(dist(x))), so every relabelling reaches
 // the observed R and p is 1. R: anosim(dist(0:3), c(1, 2, 1, 2)) gives
-// R -0.5 and, over all 24 orders, significance 1.
+// R -0.5 and, over all 24 orders, significance 1. The same in tenths beside
+// 1e6 and 1e9, whose distances tie as measured but differ by the rounding
+// of the values (1e-7 at 1e9).
 TEST(TwowayAnosim, NegativeRIsReachedByItsTies)
 {
-    TwowayAnosimInput in;
-    in.d.n = 8;
-    in.d.ncols = 1;
-    in.d.data = TarrayDD(9, 2);
-    const double x[8] = {0, 1, 2, 3, 10, 11, 12, 13};
-    for (int i = 1; i <= 8; ++i)
-        in.d.data[i][1] = x[i - 1];
-    in.a = {1, 2, 1, 2, 1, 2, 1, 2};
-    in.b = {1, 1, 1, 1, 2, 2, 2, 2};
-    in.nA = in.nB = 2;
-    in.permutations = 999;
-    setrandomseed(-2);
-    const TwowayAnosim r = twowayanosim(in);
-    ASSERT_TRUE(r.complete);
-    EXPECT_NEAR(r.A.R, -0.5, 1e-12);
-    EXPECT_EQ(r.A.p, 1.0);
+    const struct {
+        double unit, offset;
+    } twins[] = {{1, 0}, {0.1, 1e6}, {0.1, 1e9}};
+    for (const auto [unit, offset] : twins) {
+        SCOPED_TRACE(testing::Message() << "unit " << unit << " offset " << offset);
+        TwowayAnosimInput in;
+        in.d.n = 8;
+        in.d.ncols = 1;
+        in.d.data = TarrayDD(9, 2);
+        const double x[8] = {0, 1, 2, 3, 10, 11, 12, 13};
+        for (int i = 1; i <= 8; ++i)
+            in.d.data[i][1] = x[i - 1] * unit + offset;
+        in.a = {1, 2, 1, 2, 1, 2, 1, 2};
+        in.b = {1, 1, 1, 1, 2, 2, 2, 2};
+        in.nA = in.nB = 2;
+        in.permutations = 999;
+        setrandomseed(-2);
+        const TwowayAnosim r = twowayanosim(in);
+        ASSERT_TRUE(r.complete);
+        EXPECT_NEAR(r.A.R, -0.5, 1e-12);
+        EXPECT_EQ(r.A.p, 1.0);
+    }
 }
 
 // Without replication every block gets its own uniform permutation in every

@@ -1,5 +1,6 @@
 // Ranks of distances and the ANOSIM mean ranks, by hand.
 #include "distfixtures.h"
+#include "numlib/distances.h"
 #include "numlib/distranks.h"
 
 namespace distranks_test {
@@ -27,6 +28,48 @@ TEST(DistanceRanks, LowerTriangleRankedTiesAveraged)
     TarrayDD one = rowsof({{7}});
     rankdistances(one, 1);
     EXPECT_EQ(one[1][1], 7);
+}
+
+// Measured values beside an offset: distances equal as measured (tenths)
+// tie, and distances a thousandth apart do not, at 0, 1e6 and 1e9, with a
+// constant second column (which Gower's range leaves out). Ranks by hand of
+// the distances in pair order: 0.1, 0.2, 0.1, 0.4, 0.3, 0.2 and 0.001,
+// 0.003, 0.002, 0.006, 0.005, 0.003.
+TEST(DistanceRanks, TiesAsMeasuredAtAnyOffset)
+{
+    const struct {
+        double x[4];
+        double ranks[6];
+    } tables[] = {{{0, 0.1, 0.2, 0.4}, {1.5, 3.5, 1.5, 6, 5, 3.5}},
+                  {{0, 0.001, 0.003, 0.006}, {1, 3.5, 2, 6, 5, 3.5}}};
+    for (const auto &t : tables)
+        for (simindex index : {simindex::euclidean, simindex::manhattan, simindex::gower})
+            for (double offset : {0.0, 1e6, 1e9}) {
+                SCOPED_TRACE(testing::Message() << simindexname(index).toStdString() << " + " << offset << ", "
+                                                << t.x[1]);
+                TarrayDD data(5, 3);
+                for (int i = 1; i <= 4; ++i) {
+                    data[i][1] = t.x[i - 1] + offset;
+                    data[i][2] = 7 + offset;
+                }
+                TarrayDD d;
+                int err = 0;
+                distancematrix(index, data, d, 4, 2, err, true);
+                ASSERT_EQ(err, 0);
+                rankdistances(d, 4, distancerounding(index, data, d, 4, 2));
+                int l = 0;
+                for (int i = 2; i <= 4; ++i)
+                    for (int j = 1; j < i; ++j)
+                        EXPECT_EQ(d[i][j], t.ranks[l++]) << "pair " << l;
+            }
+    // Random draws and presence do not follow the values' last digits.
+    const TarrayDD presence = rowsof({{1, 0, 1}, {0, 1, 1}, {1, 1, 0}});
+    for (simindex index : {simindex::raupcrick, simindex::jaccard}) {
+        TarrayDD d;
+        int err = 0;
+        distancematrix(index, presence, d, 3, 3, err, true);
+        EXPECT_EQ(distancerounding(index, presence, d, 3, 3), 0);
+    }
 }
 
 TEST(DistanceRanks, MeanRanksWithinAndBetweenGroups)
