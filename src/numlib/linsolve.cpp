@@ -107,10 +107,10 @@ Equilibration equilibrate(const TarrayDD &a, int n)
     return e;
 }
 
-// What a pivot of the equilibrated matrix is judged against: the geometric
-// mean of the largest magnitudes of the row and column it stands at before
-// elimination, near 1 but for a row or column of zeros. Rows are followed
-// through their exchanges to the row they started as.
+// What a pivot of the balanced matrix is judged against: the geometric mean
+// of the largest magnitudes of the row and column it stands at before
+// elimination (0 for a row or column of zeros). Rows are followed through
+// their exchanges to the row they started as.
 class PivotScale {
   public:
     PivotScale(const TarrayDD &a, int n) : rowmax(size_t(n + 1), 0.0), colmax(size_t(n + 1), 0.0), origin(size_t(n + 1))
