@@ -33,8 +33,8 @@ void setupq(const TarrayD &x, const TarrayD &dx, const TarrayD &y, int npoint, T
     }
 }
 
-void chol1d(double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, TarrayDD &u, int ucol, TarrayDD &qu,
-            int qucol)
+void chol1d(double six1mp, double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, TarrayDD &u, int ucol,
+            TarrayDD &qu, int qucol)
 {
     // Two passes over the band instead of five (the matrix of a long series
     // is larger than the cache): forward, each row is formed just before
@@ -43,7 +43,7 @@ void chol1d(double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, Tarray
     // The elements that the next row's elimination and substitution read
     // are carried in variables: the pass waits on its divisions only, not
     // on reading back what it has just written.
-    const double six1mp = 6 * (1 - p), twop = 2 * p;
+    const double twop = 2 * p;
     struct Row {
         double d1, d2, d3; // columns 1 to 3 of a formed row
     };
@@ -156,12 +156,12 @@ double smooth(const TarrayD &x, const TarrayD &y, const TarrayD &dy, int npoint,
     setupq(x, dy, y, npoint, v, a, 4);
     double S, p, six1mp;
     if (s <= 0) {
-        chol1d(1, v, a, 4, npoint, a, 3, a, 1);
+        chol1d(0, 1, v, a, 4, npoint, a, 3, a, 1);
         S = 0;
         p = 1;
         six1mp = 0;
     } else {
-        chol1d(0, v, a, 4, npoint, a, 3, a, 1);
+        chol1d(6, 0, v, a, 4, npoint, a, 3, a, 1);
         S = weightedsum(a, dy, npoint);
         if (S <= s) {
             p = 0;
@@ -177,7 +177,9 @@ double smooth(const TarrayD &x, const TarrayD &y, const TarrayD &dy, int npoint,
             double q = -(oosf - ooss) * S / (6 * utru * oosf);
             double prevq = 0, prevsf = oosf;
             for (int step = 1;; ++step) {
-                chol1d(q / (1 + q), v, a, 4, npoint, a, 3, a, 1);
+                // 1 - p from q, not from p: with x in small units q is of 1e27
+                // and p rounds to 1.
+                chol1d(6 / (1 + q), q / (1 + q), v, a, 4, npoint, a, 3, a, 1);
                 S = weightedsum(a, dy, npoint) / ((1 + q) * (1 + q));
                 if (std::fabs(S - s) <= 0.01 * s)
                     break;

@@ -26,10 +26,11 @@ struct SplineWork {
 // (rows 2..npoint-1).
 void setupq(const TarrayD &x, const TarrayD &dx, const TarrayD &y, int npoint, TarrayDD &v, TarrayDD &qty,
             int qtycol);
-// For the parameter p: factorises 6(1-p) Q^T D^2 Q + p R, solves for u
+// For the parameter p: factorises six1mp Q^T D^2 Q + p R, six1mp = 6(1-p)
+// given apart so that a p within rounding of 1 keeps it, solves for u
 // (column ucol of u) and forms Q u (column qucol of qu).
-void chol1d(double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, TarrayDD &u, int ucol, TarrayDD &qu,
-            int qucol);
+void chol1d(double six1mp, double p, TarrayDD &v, TarrayDD &qty, int qtycol, int npoint, TarrayDD &u, int ucol,
+            TarrayDD &qu, int qucol);
 // The smoothing spline whose weighted squared distance S from the data is
 // at most s (within 1%), results in a; s <= 0 gives the natural
 // interpolating spline. work.err is 1 (no spline in a) when the secant

@@ -37,25 +37,29 @@ bool lowest(const TarrayD &x, const TarrayD &y, int n, double xs, double &ys, in
         return false;
     for (j = nleft; j <= nrt; ++j)
         w[j] /= a;
+    // The line is fitted on x - xs and y less a value of the window: the
+    // weights sum to 1 only to rounding, which times an x or y far from 0
+    // (a year, a coordinate) would outweigh the spread of the data.
     if (h > 0) {
         // Enough spread of the points for a slope: the weights become those
         // of the weighted least-squares line evaluated at xs.
         double centre = 0;
         for (j = nleft; j <= nrt; ++j)
-            centre += w[j] * x[j];
-        double b = xs - centre, c = 0;
+            centre += w[j] * (x[j] - xs);
+        double b = -centre, c = 0;
         for (j = nleft; j <= nrt; ++j)
-            c += w[j] * (x[j] - centre) * (x[j] - centre);
+            c += w[j] * (x[j] - xs - centre) * (x[j] - xs - centre);
         if (std::sqrt(c) > 0.001 * range) {
             b /= c;
             for (j = nleft; j <= nrt; ++j)
-                w[j] *= b * (x[j] - centre) + 1;
+                w[j] *= b * (x[j] - xs - centre) + 1;
         }
     }
+    const double origin = y[nleft];
     double sum = 0;
     for (j = nleft; j <= nrt; ++j)
-        sum += w[j] * y[j];
-    ys = sum;
+        sum += w[j] * (y[j] - origin);
+    ys = origin + sum;
     return true;
 }
 

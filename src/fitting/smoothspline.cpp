@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace smoothsplineunit {
 
-constexpr double rejected = 2147483647.0;
+// The score of a rejected factor: above any sum of squares, in any unit.
+constexpr double rejected = std::numeric_limits<double>::infinity();
 constexpr int factorCount = 401; // 0, 0.025, ..., 10
 constexpr int replicateCount = 1000;
 constexpr int attemptLimit = 2000;
@@ -207,8 +209,7 @@ double crossvalidationscore(double factor, const TarrayD &x, const TarrayD &y, c
 {
     using namespace smoothsplineunit;
     CvWork w(n);
-    const double score = cvscore(factor, x, y, dy, n, onlymonotone, w);
-    return score < rejected ? std::sqrt(score) : rejected;
+    return std::sqrt(cvscore(factor, x, y, dy, n, onlymonotone, w));
 }
 
 double crossvalidate(const TarrayD &x, const TarrayD &y, const TarrayD &dy, int n, bool onlymonotone, bool spread)
@@ -228,7 +229,7 @@ double crossvalidate(const TarrayD &x, const TarrayD &y, const TarrayD &dy, int 
     }
     double best = rejected, bestSF = 0;
     for (int k = 0; k < factorCount; ++k) {
-        const double s = scores[k] < rejected ? std::sqrt(scores[k]) : rejected;
+        const double s = std::sqrt(scores[k]);
         if (s < best) {
             best = s;
             bestSF = 0.025 * k;

@@ -47,7 +47,7 @@ double splinevalue(const SplineFit &fit, const SplineData &data, double x, int &
 
 // The cross-validation score of one factor: the root of the summed squared
 // errors with which the splines without each interior point predict it;
-// 2147483647 when a fit stalls or, with onlymonotone, is not monotone.
+// infinity when a fit stalls or, with onlymonotone, is not monotone.
 double crossvalidationscore(double factor, const TarrayD &x, const TarrayD &y, const TarrayD &dy, int n,
                             bool onlymonotone);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace speciespacking {
 
@@ -68,8 +69,8 @@ SpeciesPacking speciespack(const TarrayDD &arr, int M, int N)
 {
     SpeciesPacking s;
     s.tvec.assign(M + 1, 0.0);
-    s.minx = missingcode;
-    s.maxx = -missingcode;
+    s.minx = std::numeric_limits<double>::infinity();
+    s.maxx = -s.minx;
     for (int j = 1; j <= M; ++j) {
         s.tvec[j] = arr[j][1];
         if (!ismissing(s.tvec[j])) {
@@ -77,6 +78,8 @@ SpeciesPacking speciespack(const TarrayDD &arr, int M, int N)
             s.maxx = std::max(s.maxx, s.tvec[j]);
         }
     }
+    if (!(s.minx <= s.maxx)) // no gradient value
+        s.minx = s.maxx = 0;
     s.taxa.resize(N + 1);
     for (int i = 1; i <= N; ++i) {
         TarrayD x(1, 0.0), y(1, 0.0);

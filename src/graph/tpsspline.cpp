@@ -13,26 +13,41 @@ double kernelU(double r2) { return r2 > 0 ? 0.5 * r2 * std::log(r2) : 0; }
 
 } // namespace
 
+double TpsSpline::constant(int c) const
+{
+    // U(d / unit) = U(d) / unit^2 - ln(unit) (d / unit)^2, and the weights'
+    // sums against 1, x and y being 0, sum w_k |p - r_k|^2 is
+    // sum w_k |r_k|^2 whatever p.
+    double bent = 0;
+    for (int k = 1; k <= n; ++k)
+        bent += W[k][c] * (x[k] * x[k] + y[k] * y[k]);
+    return (c == 1 ? tx : ty) + W[n + 1][c] - linear(c, 1) * cx - linear(c, 2) * cy - std::log(unit) * bent;
+}
+
 void TpsSpline::map(double px, double py, double &X, double &Y) const
 {
-    X = constant(1) + linear(1, 1) * px + linear(1, 2) * py;
-    Y = constant(2) + linear(2, 1) * px + linear(2, 2) * py;
+    const double u = (px - cx) / unit, v = (py - cy) / unit;
+    X = W[n + 1][1] + W[n + 2][1] * u + W[n + 3][1] * v;
+    Y = W[n + 1][2] + W[n + 2][2] * u + W[n + 3][2] * v;
     for (int k = 1; k <= n; ++k) {
-        const double dx = px - x[k], dy = py - y[k];
-        const double u = kernelU(dx * dx + dy * dy);
-        X += W[k][1] * u;
-        Y += W[k][2] * u;
+        const double dx = u - x[k], dy = v - y[k];
+        const double w = kernelU(dx * dx + dy * dy);
+        X += W[k][1] * w;
+        Y += W[k][2] * w;
     }
+    X += tx;
+    Y += ty;
 }
 
 // dU/dx = (x - xk)(ln r^2 + 1), likewise in y.
 void TpsSpline::jacobian(double px, double py, double J[2][2]) const
 {
+    const double u = (px - cx) / unit, v = (py - cy) / unit;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            J[r][c] = linear(r + 1, c + 1);
+            J[r][c] = W[n + 2 + c][r + 1];
     for (int k = 1; k <= n; ++k) {
-        const double dx = px - x[k], dy = py - y[k], d2 = dx * dx + dy * dy;
+        const double dx = u - x[k], dy = v - y[k], d2 = dx * dx + dy * dy;
         if (d2 == 0)
             continue;
         const double g = std::log(d2) + 1;
@@ -41,6 +56,9 @@ void TpsSpline::jacobian(double px, double py, double J[2][2]) const
         J[1][0] += W[k][2] * dx * g;
         J[1][1] += W[k][2] * dy * g;
     }
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            J[r][c] /= unit;
 }
 
 double TpsSpline::expansion(double px, double py) const
@@ -52,12 +70,45 @@ double TpsSpline::expansion(double px, double py) const
 
 namespace {
 
-// The bordered system of the reference landmarks 1..n, order n + 3. Its
-// rows are written on the cores, which also spreads the first touch of a
-// large system's pages.
-TarrayDD tpssystem(const TarrayD &rx, const TarrayD &ry, int n)
+// The middle of the range of v[1..n].
+double midrange(const TarrayD &v, int n)
 {
-    const int size = n + 3;
+    if (n < 1)
+        return 0;
+    const auto [lo, hi] = std::minmax_element(v.begin() + 1, v.begin() + n + 1);
+    return *lo / 2 + *hi / 2;
+}
+
+// The reference landmarks in the spline's frame, its weights not set.
+TpsSpline framed(const TarrayD &rx, const TarrayD &ry, int n)
+{
+    TpsSpline s;
+    s.n = n;
+    s.W = TarrayDD(n + 4, 3);
+    s.x.assign(size_t(n) + 1, 0);
+    s.y.assign(size_t(n) + 1, 0);
+    if (n < 1)
+        return s;
+    s.cx = midrange(rx, n);
+    s.cy = midrange(ry, n);
+    double extent = 0;
+    for (int k = 1; k <= n; ++k)
+        extent = std::max({extent, std::fabs(rx[k] - s.cx), std::fabs(ry[k] - s.cy)});
+    if (extent > 0 && std::isfinite(extent))
+        s.unit = std::ldexp(1.0, std::ilogb(extent));
+    for (int k = 1; k <= n; ++k) {
+        s.x[k] = (rx[k] - s.cx) / s.unit;
+        s.y[k] = (ry[k] - s.cy) / s.unit;
+    }
+    return s;
+}
+
+// The bordered system of the framed reference landmarks 1..n, order n + 3.
+// Its rows are written on the cores, which also spreads the first touch of a
+// large system's pages.
+TarrayDD tpssystem(const TpsSpline &s)
+{
+    const int n = s.n, size = n + 3;
     TarrayDD L(size + 1, size + 1, Uninitialized{});
     constexpr int rowsPerPiece = 64;
     parallelpieces(size / rowsPerPiece + 1, 30.0 * size * size, [&](int piece) {
@@ -68,43 +119,46 @@ TarrayDD tpssystem(const TarrayD &rx, const TarrayD &ry, int n)
             if (i == 0)
                 continue;
             if (i > n) {
-                const TarrayD *border = i == n + 2 ? &rx : &ry;
+                const TarrayD *border = i == n + 2 ? &s.x : &s.y;
                 for (int j = 1; j <= n; ++j)
                     row[j] = i == n + 1 ? 1 : (*border)[j];
                 continue;
             }
             for (int j = 1; j <= n; ++j) {
-                const double dx = rx[i] - rx[j], dy = ry[i] - ry[j];
+                const double dx = s.x[i] - s.x[j], dy = s.y[i] - s.y[j];
                 row[j] = kernelU(dx * dx + dy * dy);
             }
             row[n + 1] = 1;
-            row[n + 2] = rx[i];
-            row[n + 3] = ry[i];
+            row[n + 2] = s.x[i];
+            row[n + 3] = s.y[i];
         }
     });
     return L;
 }
 
-void setreference(TpsSpline &s, const TarrayD &rx, const TarrayD &ry, int n)
+// The target less its centre into rows 1..n of W (the rest 0), the centre
+// into the spline.
+void settarget(TpsSpline &s, const TarrayD &tx, const TarrayD &ty)
 {
-    s.n = n;
-    s.x.assign(rx.begin(), rx.begin() + n + 1);
-    s.y.assign(ry.begin(), ry.begin() + n + 1);
-    s.W = TarrayDD(n + 4, 3);
+    const int n = s.n;
+    s.tx = midrange(tx, n);
+    s.ty = midrange(ty, n);
+    for (int i = 1; i <= n + 3; ++i) {
+        s.W[i][1] = i <= n ? tx[i] - s.tx : 0;
+        s.W[i][2] = i <= n ? ty[i] - s.ty : 0;
+    }
 }
 
 } // namespace
 
-bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s)
+bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s,
+               bool silent)
 {
-    TarrayDD L = tpssystem(rx, ry, n);
-    setreference(s, rx, ry, n);
-    for (int i = 1; i <= n; ++i) {
-        s.W[i][1] = tx[i];
-        s.W[i][2] = ty[i];
-    }
+    s = framed(rx, ry, n);
+    TarrayDD L = tpssystem(s);
+    settarget(s, tx, ty);
     int err = 0;
-    gaussjordan(L, n + 3, s.W, 2, err, false);
+    gaussjordan(L, n + 3, s.W, 2, err, silent);
     return err == 0;
 }
 
@@ -114,7 +168,8 @@ bool factorspline(const TarrayD &rx, const TarrayD &ry, int n, TpsFactor &f)
     if (n < 3)
         return false;
     const int size = n + 3;
-    f.lu = tpssystem(rx, ry, n);
+    f.reference = framed(rx, ry, n);
+    f.lu = tpssystem(f.reference);
     double largest = 0;
     for (int i = 1; i <= size; ++i)
         for (int j = 1; j <= size; ++j)
@@ -126,20 +181,19 @@ bool factorspline(const TarrayD &rx, const TarrayD &ry, int n, TpsFactor &f)
     for (int i = 1; i <= size; ++i)
         if (!(std::fabs(f.lu[i][i]) > size * 0x1p-52 * largest))
             return false;
-    setreference(f.reference, rx, ry, n);
     f.solved = true;
     return true;
 }
 
 void splinefromfactor(const TpsFactor &f, const TarrayD &tx, const TarrayD &ty, TpsSpline &s)
 {
-    const int n = f.reference.n, size = n + 3;
+    const int size = f.reference.n + 3;
     s = f.reference;
+    settarget(s, tx, ty);
     TarrayD b(size + 1, 0);
     for (int c = 1; c <= 2; ++c) {
-        const TarrayD &t = c == 1 ? tx : ty;
-        std::fill(b.begin(), b.end(), 0.0);
-        std::copy_n(t.begin() + 1, n, b.begin() + 1);
+        for (int i = 1; i <= size; ++i)
+            b[i] = s.W[i][c];
         lubksb(f.lu, size, f.index, b);
         for (int i = 1; i <= size; ++i)
             s.W[i][c] = b[i];

@@ -11,16 +11,24 @@
 
 struct TpsSpline {
     int n = 0;
-    TarrayD x, y; // the reference landmarks 1..n
+    // The system is solved on the reference landmarks less their centre
+    // (cx, cy), in a power of two (unit) near their extent, and on the target
+    // less its centre (tx, ty), which the image adds back: landmarks far from
+    // the origin or in any unit give the same spline but for the rounding of
+    // their coordinates.
+    double cx = 0, cy = 0, unit = 1, tx = 0, ty = 0;
+    TarrayD x, y; // the reference landmarks 1..n in that frame
     // Rows 1..n: the weights (column 1 for the x image, 2 for y); row n + 1 the
-    // constant terms, rows n + 2 and n + 3 the coefficients of x and y.
+    // constant terms, rows n + 2 and n + 3 the coefficients of x and y; all in
+    // that frame.
     TarrayDD W;
 
-    double weight(int k, int c) const { return W[k][c]; }
+    // The coefficients of the formula above in the data's coordinates.
+    double weight(int k, int c) const { return W[k][c] / (unit * unit); }
     // c[1], c[2] of the image's x and y.
-    double constant(int c) const { return W[n + 1][c]; }
+    double constant(int c) const;
     // A[r][c]: the coefficient of x (c = 1) or y (c = 2) in component r.
-    double linear(int r, int c) const { return W[n + 1 + c][r]; }
+    double linear(int r, int c) const { return W[n + 1 + c][r] / unit; }
 
     // The image (X, Y) of the point (px, py).
     void map(double px, double py, double &X, double &Y) const;
@@ -33,8 +41,9 @@ struct TpsSpline {
 // Solves the spline of reference (rx, ry) onto target (tx, ty), landmarks
 // 1..n, by Gauss-Jordan elimination. A singular system (fewer than three
 // landmarks, all on one line, two on one point) shows the solver's message
-// and gives false; the spline is then not to be used.
-bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s);
+// unless silent and gives false; the spline is then not to be used.
+bool fitspline(const TarrayD &rx, const TarrayD &ry, const TarrayD &tx, const TarrayD &ty, int n, TpsSpline &s,
+               bool silent = false);
 
 // The reference's system factorised once, for the splines of many targets
 // onto one reference (each then costs a back substitution, not a solve).

@@ -98,6 +98,8 @@ void TlandTPSForm::columnsplot()
         tps = solvetps(arr->arr, M, k, from, to + 1);
         tpsfrom = from;
         tpsto = to;
+        if (!tps.solved)
+            platform::showError(tpsrefusal(tps, fromCombo->currentText()));
         if (from == 0)
             extent = landmarkextents(tps);
     }

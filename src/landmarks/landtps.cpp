@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
 
 constexpr TAlphaColor darkred = 0xFF800000u;
-// The step of the strain's finite differences, and the arm of a strain
-// cross per unit of singular value, in data units.
-constexpr double strainstep = 1e-5;
+// The arm of a strain cross per unit of singular value, in data units.
 constexpr double strainarm = 0.05;
 
 void rowshape(const TarrayDD &a, int row, int k, TarrayD &x, TarrayD &y)
@@ -61,13 +60,24 @@ TpsDeformation solvetps(const TarrayDD &a, int M, int k, int from, int to)
     else
         rowshape(a, from, k, d.fx, d.fy);
     rowshape(a, to, k, d.tx, d.ty);
-    d.solved = fitspline(d.fx, d.fy, d.tx, d.ty, k, d.spline);
+    d.solved = fitspline(d.fx, d.fy, d.tx, d.ty, k, d.spline, true);
     return d;
+}
+
+QString tpsrefusal(const TpsDeformation &d, const QString &fromname)
+{
+    const QString head = QStringLiteral("No thin-plate spline from \"%1\": ").arg(fromname);
+    for (int i = 1; i <= d.k; ++i)
+        for (int j = i + 1; j <= d.k; ++j)
+            if (d.fx[i] == d.fx[j] && d.fy[i] == d.fy[j])
+                return head + QStringLiteral("its landmarks %1 and %2 coincide").arg(i).arg(j);
+    return head + QStringLiteral("its landmarks lie on one line or nearly coincide");
 }
 
 TpsExtents landmarkextents(const TpsDeformation &d)
 {
-    TpsExtents e{missingcode, missingcode, -missingcode, -missingcode};
+    constexpr double far = std::numeric_limits<double>::infinity();
+    TpsExtents e{far, far, -far, -far};
     for (const auto &[x, y] : {std::pair(&d.fx, &d.fy), std::pair(&d.tx, &d.ty)})
         for (int i = 1; i <= d.k; ++i) {
             e.xstart = std::min(e.xstart, (*x)[i]);
@@ -90,11 +100,13 @@ void tpsgridrange(const TpsExtents &e, bool extendx, bool extendy, double &xlo, 
 
 bool tpsstrain(const TpsSpline &s, double x, double y, TpsStrain &strain)
 {
-    double p0x, p0y, pxx, pxy, pyx, pyy;
-    s.map(x, y, p0x, p0y);
-    s.map(x + strainstep, y, pxx, pxy);
-    s.map(x, y + strainstep, pyx, pyy);
-    const double dx = pxx - p0x, dy = pxy - p0y, ex = pyx - p0x, ey = pyy - p0y;
+    // The images of steps along x and y: the columns of the Jacobian, in
+    // its largest entry (G below is free of their common length), so that
+    // no unit of either shape underflows them.
+    double J[2][2];
+    s.jacobian(x, y, J);
+    const double big = std::max({std::fabs(J[0][0]), std::fabs(J[0][1]), std::fabs(J[1][0]), std::fabs(J[1][1])});
+    const double dx = J[0][0] / big, dy = J[1][0] / big, ex = J[0][1] / big, ey = J[1][1] / big;
     const double len2 = dx * dx + dy * dy;
     if (!(len2 > 0))
         return false;

@@ -20,9 +20,14 @@ struct TpsDeformation {
 
 // The pair of rows M x 2k: From is the mean of every row's landmarks when
 // from is 0 (the raw coordinates averaged, no superimposition), else data
-// row `from`; To is data row `to`. The spline is solved at once; a singular
-// system shows the solver's message.
+// row `from`; To is data row `to`. The spline is solved at once, without a
+// message: see tpsrefusal.
 TpsDeformation solvetps(const TarrayDD &a, int M, int k, int from, int to);
+
+// Why the pair's spline was not solved, naming its From shape (fromname: the
+// row's name, or "Mean shape"): the first two of its landmarks that
+// coincide, or else that they lie on one line or nearly coincide.
+QString tpsrefusal(const TpsDeformation &d, const QString &fromname);
 
 // The extents of the From and To landmarks together.
 struct TpsExtents {
@@ -47,11 +52,12 @@ struct TpsOptions {
 void tpsgridrange(const TpsExtents &e, bool extendx, bool extendy, double &xlo, double &xhi, double &ylo,
                   double &yhi);
 
-// The principal strains at the From landmark (x, y): the image of a small
-// step along x and along y, turned and scaled so that the x step's image is
-// the unit step along x; the singular values w1 >= w2 of that 2 x 2
-// matrix with their directions u1, u2. False when the step has no image
-// length or the decomposition gives no finite values (no cross is drawn).
+// The principal strains at the From landmark (x, y): the images of a step
+// along x and along y (the spline's Jacobian there), turned and scaled so
+// that the x step's image is the unit step along x; the singular values
+// w1 >= w2 of that 2 x 2 matrix with their directions u1, u2. False when
+// the step has no image length or the decomposition gives no finite values
+// (no cross is drawn).
 struct TpsStrain {
     double w1 = 0, w2 = 0;
     double u1[2] = {0, 0}, u2[2] = {0, 0};

@@ -386,8 +386,15 @@ private:
     std::vector<char> swapped_;
 };
 
+// To unit length, divided by its largest magnitude first: a solve through
+// a pivot of the matrix's rounding leaves entries whose squares overflow.
 void normalise(double *x, int n)
 {
+    double largest = 0;
+    for (int i = 1; i <= n; ++i)
+        largest = std::max(largest, std::fabs(x[i]));
+    for (int i = 1; i <= n; ++i)
+        x[i] /= largest;
     const double len = std::sqrt(dense::dot(x + 1, x + 1, n));
     for (int i = 1; i <= n; ++i)
         x[i] /= len;
@@ -404,7 +411,9 @@ std::vector<std::vector<double>> tridiagonalvectors(const TarrayD &t, const Tarr
     double norm = 0;
     for (int i = 1; i <= n; ++i)
         norm = std::max(norm, std::fabs(t[i]) + (i > 1 ? std::fabs(e[i - 1]) : 0.0) + (i < n ? std::fabs(e[i]) : 0.0));
-    const double tiny = std::max(norm, 1.0) * 1e-16;
+    // A zero pivot (lambda an eigenvalue exactly) is replaced by rounding of
+    // the matrix's own size, so that matrices in any unit get their vectors.
+    const double tiny = (norm > 0 ? norm : 1.0) * 1e-16;
     unsigned seed = 1;
     std::vector<std::vector<double>> y(k + 1, std::vector<double>(n + 2, 0.0));
     for (int j = 1; j <= k; ++j) {

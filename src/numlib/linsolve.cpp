@@ -43,14 +43,77 @@ void gaussFailure(const char *text, int &err, bool silent)
     err = 1;
 }
 
-// What a pivot is judged against: the magnitude the entry at its place had
-// before elimination (for a covariance matrix its variance, so that units do
-// not decide singularity), or for an entry that was 0 the geometric mean of
-// the largest magnitudes in its row and column. Rows are followed through
+// Powers of two row[i] and col[j] that balance the magnitudes of the entries
+// of row[i] a[i][j] col[j] about 1: the binary exponents of the nonzero
+// entries fitted in least squares by a term of their row plus one of their
+// column (Curtis and Reid's scaling), by alternating means of rows and
+// columns. A bordered kriging system then weighs its semivariances and the
+// ones of its Lagrange row alike, whether those are 1e-18 or 1e14, and a
+// covariance matrix becomes near its correlation matrix whatever the units of
+// its variables; the scalings are exact, so a system in other units meets the
+// same elimination but for the rounding of its entries. Entries that are 0 or
+// not finite take no part; a row or column of them keeps 1.
+struct Equilibration {
+    TarrayD row, col;
+};
+
+Equilibration equilibrate(const TarrayDD &a, int n)
+{
+    const auto counts = [](double x) { return x != 0 && std::isfinite(x); };
+    // The exponents' sums and counts of each row and column, fixed.
+    TarrayD rowsum(size_t(n + 1), 0.0), colsum(size_t(n + 1), 0.0);
+    std::vector<int> rowcount(size_t(n + 1), 0), colcount(size_t(n + 1), 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (counts(a[i][j])) {
+                const int e = std::ilogb(a[i][j]);
+                rowsum[i] += e;
+                colsum[j] += e;
+                ++rowcount[size_t(i)];
+                ++colcount[size_t(j)];
+            }
+    TarrayD r(size_t(n + 1), 0.0), c(size_t(n + 1), 0.0), other(size_t(n + 1));
+    // Each pass moves the terms by less; half a binary digit is all that
+    // the powers of two can tell.
+    for (int pass = 0; pass < 100; ++pass) {
+        double moved = 0;
+        for (int i = 1; i <= n; ++i) {
+            double s = rowsum[i];
+            for (int j = 1; j <= n; ++j)
+                if (counts(a[i][j]))
+                    s += c[j];
+            const double next = rowcount[size_t(i)] > 0 ? -s / rowcount[size_t(i)] : 0;
+            moved = std::max(moved, std::fabs(next - r[i]));
+            r[i] = next;
+        }
+        std::fill(other.begin(), other.end(), 0.0);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                if (counts(a[i][j]))
+                    other[j] += r[i];
+        for (int j = 1; j <= n; ++j) {
+            const double next = colcount[size_t(j)] > 0 ? -(colsum[j] + other[j]) / colcount[size_t(j)] : 0;
+            moved = std::max(moved, std::fabs(next - c[j]));
+            c[j] = next;
+        }
+        if (moved < 0.5)
+            break;
+    }
+    Equilibration e{TarrayD(size_t(n + 1), 1.0), TarrayD(size_t(n + 1), 1.0)};
+    for (int k = 1; k <= n; ++k) {
+        e.row[k] = std::ldexp(1.0, int(std::lround(r[k])));
+        e.col[k] = std::ldexp(1.0, int(std::lround(c[k])));
+    }
+    return e;
+}
+
+// What a pivot of the balanced matrix is judged against: the geometric mean
+// of the largest magnitudes of the row and column it stands at before
+// elimination (0 for a row or column of zeros). Rows are followed through
 // their exchanges to the row they started as.
 class PivotScale {
   public:
-    PivotScale(const TarrayDD &a, int n) : original(a), rowmax(size_t(n + 1), 0.0), colmax(size_t(n + 1), 0.0), origin(size_t(n + 1))
+    PivotScale(const TarrayDD &a, int n) : rowmax(size_t(n + 1), 0.0), colmax(size_t(n + 1), 0.0), origin(size_t(n + 1))
     {
         for (int j = 1; j <= n; ++j) {
             origin[size_t(j)] = j;
@@ -61,15 +124,9 @@ class PivotScale {
         }
     }
     void exchange(int r1, int r2) { std::swap(origin[size_t(r1)], origin[size_t(r2)]); }
-    double at(int row, int col) const
-    {
-        const int r = origin[size_t(row)];
-        const double entry = std::fabs(original[r][col]);
-        return entry > 0 ? entry : std::sqrt(rowmax[r] * colmax[col]);
-    }
+    double at(int row, int col) const { return std::sqrt(rowmax[origin[size_t(row)]] * colmax[col]); }
 
   private:
-    TarrayDD original;
     TarrayD rowmax, colmax;
     std::vector<int> origin;
 };
@@ -94,6 +151,13 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         freeCols[k - 1] = k;
 
     const dense::Rows A(a), B(b);
+    const Equilibration e = equilibrate(a, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            A[i][j] *= e.row[i] * e.col[j];
+        for (int j = 1; j <= m; ++j)
+            B[i][j] *= e.row[i];
+    }
     PivotScale scale(a, n);
     PivotSearch pivot;
     for (int j = 1; j <= n; ++j)
@@ -161,6 +225,13 @@ void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent)
         if (indxr[l] != indxc[l])
             for (int k = 1; k <= n; ++k)
                 std::swap(a[k][indxr[l]], a[k][indxc[l]]);
+    // (R A C)^-1 back to A^-1 = C (R A C)^-1 R, and its solutions to C times.
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            A[i][j] *= e.col[i] * e.row[j];
+        for (int j = 1; j <= m; ++j)
+            B[i][j] *= e.col[i];
+    }
 }
 
 namespace {

@@ -7,14 +7,17 @@
 
 // Inverts the n x n matrix a in place by Gauss-Jordan elimination with full
 // pivoting and solves for the m right-hand columns of b (rows 1..n) at the
-// same time: on success a holds A^-1 and b holds A^-1 B. A pivot column met
-// twice ("Error in Gauss - singular matrix") or a pivot within 4 n ulps of
-// the magnitude its entry had before elimination ("Error in Gauss - ill
-// conditioned matrix"; an entry that was 0 is judged against its row's and
-// column's largest) sets err to 1, shows the message unless silent, and
+// same time: on success a holds A^-1 and b holds A^-1 B. The system is
+// eliminated with its rows and columns scaled by powers of two that balance
+// the magnitudes of its entries about 1: unknowns and equations in any units
+// (a bordered kriging system's semivariances of 1e13 or 1e-18 beside its
+// ones) are solved alike. A pivot column met twice ("Error in Gauss -
+// singular matrix") or a pivot within 4 n ulps of the geometric mean of the
+// largest magnitudes of its scaled row and column ("Error in Gauss - ill
+// conditioned matrix") sets err to 1, shows the message unless silent, and
 // leaves a and b partly reduced; so does the cancel of the background task
-// running it, without a message. err is never
-// cleared: callers set it to 0 first.
+// running it, without a message. err is never cleared: callers set it to 0
+// first.
 void gaussjordan(TarrayDD &a, int n, TarrayDD &b, int m, int &err, bool silent);
 // True when c times its computed inverse is the identity to within 1e-6 in
 // every entry, measured on the columns standardised to unit variance so that

@@ -332,7 +332,7 @@ int countmissing(const Tmyarray &data)
 
 double corrvec(const TarrayDD &u, const TarrayDD &v, int M, int un, int vn, bool &zerovariance)
 {
-    double n = 0, sx = 0, sy = 0, sxy = 0;
+    double n = 0, sx = 0, sy = 0;
     // Decided on the values: equal decimals leave rounding errors in Sxx.
     bool equalx = true, equaly = true;
     double firstx = 0, firsty = 0;
@@ -345,19 +345,23 @@ double corrvec(const TarrayDD &u, const TarrayDD &v, int M, int un, int vn, bool
             ++n;
             sx += u[i][un];
             sy += v[i][vn];
-            sxy += u[i][un] * v[i][vn];
-        }
-    double Sxx = 0, Syy = 0;
-    for (int i = 1; i <= M; ++i)
-        if (!ismissing(u[i][un]) && !ismissing(v[i][vn])) {
-            Sxx += (u[i][un] - sx / n) * (u[i][un] - sx / n);
-            Syy += (v[i][vn] - sy / n) * (v[i][vn] - sy / n);
         }
     if (n < 2 || equalx || equaly) {
         zerovariance = true;
         return NaN;
     }
-    return (n * sxy - sx * sy) / (n * (n - 1)) / (std::sqrt(Sxx / (n - 1)) * std::sqrt(Syy / (n - 1)));
+    // The products of the centred values: variables far from 0 (a year, a
+    // coordinate) keep the digits of their spread.
+    const double mx = sx / n, my = sy / n;
+    double Sxx = 0, Syy = 0, Sxy = 0;
+    for (int i = 1; i <= M; ++i)
+        if (!ismissing(u[i][un]) && !ismissing(v[i][vn])) {
+            const double dx = u[i][un] - mx, dy = v[i][vn] - my;
+            Sxx += dx * dx;
+            Syy += dy * dy;
+            Sxy += dx * dy;
+        }
+    return Sxy / (std::sqrt(Sxx) * std::sqrt(Syy));
 }
 
 int iterate_missing(TarrayDD &arr, int M, int p, Pcamatrix matrix, QStringList &messages)
@@ -373,21 +377,28 @@ int iterate_missing(TarrayDD &arr, int M, int p, Pcamatrix matrix, QStringList &
     auto missingcell = [&](int i, int j) { return mask[size_t(i) * (p + 1) + j] != 0; };
     const bool correlation = matrix == Pcamatrix::Correlation;
     TarrayD mean(p + 1, 0), sd(p + 1, 1);
+    // The iterations end when the filled cells move by less than 1e-5 of the
+    // data's spread (the root of the columns' mean variance), in any unit: as
+    // close as 1e-4 of data units for a spread of up to 10.
+    double spread = 0;
     for (int j = 1; j <= p; ++j) {
         int n;
         mean[j] = pcacolumnmean(arr, M, j, n);
+        double ss = 0;
+        for (int i = 1; i <= M; ++i)
+            if (!missingcell(i, j))
+                ss += (arr[i][j] - mean[j]) * (arr[i][j] - mean[j]);
+        const double variance = n > 1 ? ss / (n - 1) : 0;
+        spread += variance / p;
         if (correlation) {
-            double ss = 0;
-            for (int i = 1; i <= M; ++i)
-                if (!missingcell(i, j))
-                    ss += (arr[i][j] - mean[j]) * (arr[i][j] - mean[j]);
-            sd[j] = n > 1 ? std::sqrt(ss / (n - 1)) : 0;
+            sd[j] = std::sqrt(variance);
             if (sd[j] == 0) {
                 messages << QStringLiteral("Zero variance in column");
                 return 0;
             }
         }
     }
+    const double settled = 1e-5 * (spread > 0 ? std::sqrt(spread) : 1);
     for (int i = 1; i <= M; ++i)
         for (int j = 1; j <= p; ++j)
             arr[i][j] = missingcell(i, j) ? 0 : (arr[i][j] - mean[j]) / sd[j];
@@ -424,7 +435,7 @@ int iterate_missing(TarrayDD &arr, int M, int p, Pcamatrix matrix, QStringList &
                     change += (previous[cell] - arr[i][j]) * (previous[cell] - arr[i][j]);
                     previous[cell++] = arr[i][j];
                 }
-        if (std::sqrt(change) < 1e-4 || counter == 100)
+        if (std::sqrt(change) < settled || counter == 100)
             return counter + 1;
         for (int j = 1; j <= p; ++j) {
             int n;

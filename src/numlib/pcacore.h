@@ -97,7 +97,9 @@ int countmissing(const Tmyarray &data);
 double corrvec(const TarrayDD &u, const TarrayDD &v, int M, int un, int vn, bool &zerovariance);
 
 // Fills the missing cells of the M x p matrix by repeated rank-2
-// reconstruction (standardised with "Correlation"); at most 101 iterations.
+// reconstruction (standardised with "Correlation"), until the filled cells
+// move by less than 1e-5 of the data's spread (the root of the columns' mean
+// variance); at most 101 iterations.
 // Returns the iterations run; messages receives "Zero variance in column".
 int iterate_missing(TarrayDD &arr, int M, int p, Pcamatrix matrix, QStringList &messages);
 

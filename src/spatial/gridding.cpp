@@ -249,13 +249,18 @@ bool gridinversedistance(const GriddingPoints &p, const GriddingSettings &s, Gri
 bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r)
 {
     const RadialBasis phi = s.algorithm == thinplatespline ? RadialBasis::thinplate : RadialBasis::linear;
-    // Coordinates from the centre in thousands keep r^2 ln r of large
-    // distances in range, and the system's columns of x and y of the size of
-    // the differences between the points.
+    // Coordinates from the centre in a power of two near their extent keep
+    // r^2 ln r of any distances in range, and the system's columns of x and y
+    // of the size of the differences between the points; both splines map
+    // the same in any such unit.
+    double extent = 0;
+    for (int k = 1; k <= p.n; k++)
+        extent = std::max({extent, std::fabs(p.x[k] - p.cx), std::fabs(p.y[k] - p.cy)});
+    const double unit = extent > 0 && std::isfinite(extent) ? std::ldexp(1.0, std::ilogb(extent)) : 1;
     TarrayD x(p.x), y(p.y);
     for (int k = 1; k <= p.n; k++) {
-        x[k] = (x[k] - p.cx) / 1000;
-        y[k] = (y[k] - p.cy) / 1000;
+        x[k] = (x[k] - p.cx) / unit;
+        y[k] = (y[k] - p.cy) / unit;
     }
     TarrayDD a;
     TarrayD rhs, c;
@@ -265,8 +270,8 @@ bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResu
     const GridWindow &w = r.window;
     if (!fillrows(s.rows, 30.0 * p.n * s.columns, [&](int i) {
             for (int j = 1; j <= s.columns; j++)
-                r.grd[i][j] = radialvalue(x, y, p.n, phi, c, (w.nodex(j, s.columns) - p.cx) / 1000,
-                                         (w.nodey(i, s.rows) - p.cy) / 1000);
+                r.grd[i][j] = radialvalue(x, y, p.n, phi, c, (w.nodex(j, s.columns) - p.cx) / unit,
+                                         (w.nodey(i, s.rows) - p.cy) / unit);
         }))
         return false;
     if (s.crossvalidate)

@@ -1,11 +1,14 @@
 #include "spatial/neighbours.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/geometry.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -18,9 +21,14 @@ public:
     BucketGrid(const TarrayD &x, const TarrayD &y, int n, double minx, double miny, double W, double H)
         : minx_(minx), miny_(miny)
     {
-        const double side = std::sqrt(std::max(W * H, 1e-300) / n);
-        nx = std::clamp(int(W / side), 1, 2048);
-        ny = std::clamp(int(H / side), 1, 2048);
+        // About one point per cell; points on one line get cells along it.
+        double side = std::sqrt(W) * std::sqrt(H / n);
+        if (!(side > 0))
+            side = std::max(W, H) / n;
+        if (!(side > 0))
+            side = 1; // all points at one place: one cell
+        nx = int(std::clamp(W / side, 1.0, 2048.0));
+        ny = int(std::clamp(H / side, 1.0, 2048.0));
         cw = W / nx;
         ch = H / ny;
         start.assign(size_t(nx) * ny + 1, 0);
@@ -47,7 +55,7 @@ private:
 };
 
 struct Nearest {
-    double distance = 1e10;
+    double distance = std::numeric_limits<double>::infinity();
     int neighbour = 0;
 };
 
@@ -136,13 +144,18 @@ double convexarea(const TarrayD &x, const TarrayD &y)
 {
     TarrayD hx, hy;
     convexhullsorted(x, y, hx, hy);
+    // Corners taken from the first, so that coordinates far from 0 leave
+    // their products the digits of the hull's size; an area within rounding
+    // of those products is that of points on one line.
     const int m = int(hx.size()) - 1;
-    double twice = 0;
-    for (int k = 1; k <= m; ++k) {
+    double twice = 0, span = 0;
+    for (int k = 2; k <= m; ++k) {
         const int next = k == m ? 1 : k + 1;
-        twice += hx[k] * hy[next] - hx[next] * hy[k];
+        const double ax = hx[k] - hx[1], ay = hy[k] - hy[1], bx = hx[next] - hx[1], by = hy[next] - hy[1];
+        twice += ax * by - bx * ay;
+        span = std::max({span, std::fabs(ax), std::fabs(ay)});
     }
-    return twice / 2;
+    return negligible(twice, span * span, 8 * m * DBL_EPSILON) ? 0 : twice / 2;
 }
 
 NearestNeighbours nearestneighbours(const TarrayD &x, const TarrayD &y, int n, bool wrap)

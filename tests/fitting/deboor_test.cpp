@@ -70,6 +70,40 @@ TEST(SmoothingSpline, LargeBoundGivesTheWeightedLine)
     EXPECT_NEAR(f.at(0), 1.44492040929904, 1e-12);
 }
 
+// The fits above with x and y far from 0 or in large and small units (their
+// errors in the same unit): the same curve, moved and scaled with the data.
+// Interpolating, scipy's natural spline above; with a large bound, numpy's
+// weighted line above; between them the unshifted fit, whose bound on the
+// standardised residuals no unit changes.
+TEST(SmoothingSpline, AnyOffsetAndUnitGiveTheSameCurve)
+{
+    const double at[] = {0.5, 2, 2.75, 5};
+    const double natural[] = {1.86894502228826, 1.20445765230312, 2.54630386329866, 3.0342413736173};
+    Fitted between = fit(x6, y6, dy6, 3);
+    struct Case {
+        double offset, unit, tolerance;
+    };
+    const Case cases[] = {{1e6, 1, 1e-9}, {1e9, 1, 1e-6}, {0, 1e9, 1e-12}, {0, 1e-9, 1e-12}, {1e9, 1e3, 1e-9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " + " << c.unit << " x");
+        TarrayD x(x6), y(y6), dy(dy6);
+        for (int i = 1; i <= 6; ++i) {
+            x[i] = c.offset + c.unit * x6[i];
+            y[i] = c.offset + c.unit * y6[i];
+            dy[i] = c.unit * dy6[i];
+        }
+        Fitted interpolating = fit(x, y, dy, 0), smoothed = fit(x, y, dy, 3), line = fit(x, y, dy, 20);
+        EXPECT_EQ(smoothed.work.err, 0);
+        for (int i = 0; i < 4; ++i) {
+            const double t = c.offset + c.unit * at[i];
+            EXPECT_NEAR((interpolating.at(t) - c.offset) / c.unit, natural[i], c.tolerance) << at[i];
+            EXPECT_NEAR((smoothed.at(t) - c.offset) / c.unit, between.at(at[i]), c.tolerance) << at[i];
+            EXPECT_NEAR((line.at(t) - c.offset) / c.unit, 1.44492040929904 + 0.537864297814378 * at[i], c.tolerance)
+                << at[i];
+        }
+    }
+}
+
 TEST(SmoothingSpline, SearchMeetsTheBound)
 {
     for (double s : {0.5, 3.0, 10.0}) {

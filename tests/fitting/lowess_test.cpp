@@ -62,6 +62,34 @@ TEST(Lowess, AgreesWithRAndStatsmodels)
     }
 }
 
+// R's fits above with x and y far from 0 or in large and small units: the
+// same curve, offset + unit times. The local lines are fitted on x less the
+// point of fit and y less a value of the window, or the rounding of weights
+// that sum to 1 times an x and y of 1e9 would outweigh the data's spread.
+TEST(Lowess, AnyOffsetAndUnitGiveTheSameCurve)
+{
+    const LowessCase even{"even x, f = 0.5", numtest::vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                              numtest::vec({2.1, 3.9, 6.2, 7.8, 12.5, 11.9, 14.2, 15.8, 18.3, 25.0}), 0.5,
+                              {2.05177681616111, 4.03844709161077, 6.00630627705364, 8.56399149283148,
+                               10.59118253420239, 12.60612447301229, 14.00548369734387, 16.00158152056886,
+                               20.20396065815955, 24.29195526335086}};
+    struct Case {
+        double offset, unit, tolerance;
+    };
+    const Case cases[] = {{1e6, 1, 1e-9}, {1e9, 1, 1e-6}, {0, 1e9, 1e-10}, {0, 1e-9, 1e-10}, {1e9, 1e3, 1e-9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " + " << c.unit << " x");
+        TarrayD x(even.x), y(even.y);
+        for (size_t i = 1; i < x.size(); ++i) {
+            x[i] = c.offset + c.unit * x[i];
+            y[i] = c.offset + c.unit * y[i];
+        }
+        const TarrayD ys = smoothed(x, y, even.f);
+        for (size_t i = 0; i < even.expected.size(); ++i)
+            EXPECT_NEAR((ys[i + 1] - c.offset) / c.unit, even.expected[i], c.tolerance) << i + 1;
+    }
+}
+
 // Enough points for the local fits of each pass to be spread over the
 // cores, with every x tied once and, at delta 0.025, most points
 // interpolated. R: x <- floor((0:5999)/2)/100;

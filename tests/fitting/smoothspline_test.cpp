@@ -74,6 +74,39 @@ TEST(CrossValidation, ScoreAndChoice)
               crossvalidate(zx, ny, numtest::vec({0.3, 0.3, 0.3, 0.3, 0.3, 0.3}), 6, false, false));
 }
 
+// The score above in any unit of y and its errors is the unit times
+// scipy's, and the factor chosen stays with the data far from 0 or in any
+// unit: scores whose squares passed 2^31 were taken for rejected ones, and
+// no factor was found.
+TEST(CrossValidation, AnyOffsetAndUnit)
+{
+    const TarrayD x = numtest::vec({0, 1, 2, 3}), y = numtest::vec({0, 2, 1, 3});
+    for (const double unit : {1e-9, 1e6, 1e9}) {
+        TarrayD uy(y), udy = numtest::vec({1, 1, 1, 1});
+        for (int i = 1; i <= 4; ++i) {
+            uy[i] *= unit;
+            udy[i] *= unit;
+        }
+        EXPECT_NEAR(crossvalidationscore(0, x, uy, udy, 4, false), unit * 2.65165042944955, unit * 1e-12) << unit;
+    }
+    const TarrayD zx = numtest::vec({0, 1, 2, 3, 4, 5}), ny = numtest::vec({0.1, 1.3, 1.7, 3.4, 3.8, 5.2});
+    const TarrayD errors = numtest::vec({0.3, 0.3, 0.3, 0.3, 0.3, 0.3});
+    const double chosen = crossvalidate(zx, ny, errors, 6, false, false);
+    EXPECT_GE(chosen, 0);
+    struct Case {
+        double offset, unit;
+    };
+    for (const Case &c : {Case{0, 1e6}, Case{0, 1e9}, Case{0, 1e-9}, Case{1e6, 1}, Case{1e6, 1e3}}) {
+        TarrayD cx(zx), cy(ny), cdy(errors);
+        for (int i = 1; i <= 6; ++i) {
+            cx[i] = c.offset + c.unit * zx[i];
+            cy[i] = c.offset + c.unit * ny[i];
+            cdy[i] = c.unit * errors[i];
+        }
+        EXPECT_EQ(crossvalidate(cx, cy, cdy, 6, false, false), chosen) << c.offset << " + " << c.unit << " x";
+    }
+}
+
 TEST(CrossValidation, GasdevUsesOnePairForTwoCalls)
 {
     int draws = 0;

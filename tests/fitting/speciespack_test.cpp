@@ -77,16 +77,17 @@ TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
     }
 }
 
-// A gradient of one value, in whole numbers, tenths and millionths: every
-// occurrence is at that value, so by hand the optimum is that value, the
-// tolerance a hundredth of the range (0) and the maximum the largest
-// abundance, and the curve is that maximum at the optimum. The tenths and
-// millionths were not fitted (their weighted mean of the gradient came out a
-// rounding error off the value, a spread above 0).
+// A gradient of one value, in whole numbers, tenths, millionths and units of
+// 1e10: every occurrence is at that value, so by hand the optimum is that
+// value, the tolerance a hundredth of the range (0) and the maximum the
+// largest abundance, and the curve is that maximum at the optimum. The tenths
+// and millionths were not fitted (their weighted mean of the gradient came
+// out a rounding error off the value, a spread above 0); beyond 2^31 the
+// range was taken from a start of 2147483647 instead of the values.
 TEST(SpeciespackTest, GradientOfOneValueAlikeInAnyUnit)
 {
     const double abundance[] = {46, 15, 72, 41, 10, 71, 36, 5, 66, 35};
-    for (const double unit : {1.0, 0.1, 1e-6}) {
+    for (const double unit : {1.0, 0.1, 1e-6, 1e10}) {
         TarrayDD arr(11, 3);
         for (int j = 1; j <= 10; ++j) {
             arr[j][1] = unit;

@@ -71,20 +71,73 @@ TEST(TpsSpline, SolvesTheBorderedSystemAndInterpolates)
         const int k = static_cast<int>(fx.size()) - 1;
         TpsSpline s;
         ASSERT_TRUE(fitspline(fx, fy, tx, ty, k, s));
-        for (int r = 1; r <= k + 3; ++r)
-            for (int col = 1; col <= 2; ++col) {
-                const double expected = col == 1 ? c.solution[r - 1].first : c.solution[r - 1].second;
-                EXPECT_NEAR(s.W[r][col], expected, 1e-9 * std::max(1.0, std::fabs(expected))) << r << " " << col;
-            }
-        // The named terms: the y coefficient of the x image, the constant of y.
-        EXPECT_NEAR(s.linear(1, 2), c.solution[k + 2].first, 1e-9);
-        EXPECT_NEAR(s.constant(2), c.solution[k].second, 1e-9 * std::fabs(c.solution[k].second));
+        const auto expected = [&c](int row, int col) {
+            return col == 1 ? c.solution[size_t(row - 1)].first : c.solution[size_t(row - 1)].second;
+        };
+        for (int col = 1; col <= 2; ++col) {
+            for (int r = 1; r <= k; ++r)
+                EXPECT_NEAR(s.weight(r, col), expected(r, col), 1e-9 * std::max(1.0, std::fabs(expected(r, col))))
+                    << r << " " << col;
+            EXPECT_NEAR(s.constant(col), expected(k + 1, col), 1e-9 * std::max(1.0, std::fabs(expected(k + 1, col))));
+            for (int p = 1; p <= 2; ++p)
+                EXPECT_NEAR(s.linear(col, p), expected(k + 1 + p, col), 1e-9) << col << " " << p;
+        }
         // Each From landmark lands on its To landmark.
         for (int i = 1; i <= k; ++i) {
             double X, Y;
             s.map(fx[i], fy[i], X, Y);
             EXPECT_NEAR(X, tx[i], 1e-9);
             EXPECT_NEAR(Y, ty[i], 1e-9);
+        }
+    }
+}
+
+// The nine landmarks of the second configuration with From and To moved
+// far from 0 or given in large and small units: the same spline, its image
+// offset + unit times and its expansion factors unchanged, solved directly
+// and through the reference's factor. numpy: the spline of the solution
+// above at (40, 60) and (100, 20), |det J| from its derivatives.
+TEST(TpsSpline, AnyOffsetAndUnitGivesTheSameSpline)
+{
+    const Configuration &c = configurations[1];
+    struct Point {
+        double x, y, X, Y, expansion;
+    };
+    const Point points[] = {{40, 60, 31.775718162755098, 54.12075921430117, 1.0716388095932492},
+                            {100, 20, 82.1593478336894, 16.72220845968293, 0.8090410570932032}};
+    struct Case {
+        double offset, unit, tolerance;
+    };
+    // The tolerance in the units of the table above: an offset of 1e9 keeps
+    // the coordinates to 1e-7.
+    const Case cases[] = {{0, 1, 1e-9},   {0, 1e6, 1e-9}, {0, 1e9, 1e-9}, {0, 1e-9, 1e-9},
+                          {1e6, 1, 1e-9}, {1e9, 1, 1e-6}, {1e9, 1e3, 1e-9}};
+    for (const Case &u : cases) {
+        SCOPED_TRACE(testing::Message() << u.offset << " + " << u.unit << " x");
+        TarrayD fx, fy, tx, ty;
+        split(c.from, fx, fy);
+        split(c.to, tx, ty);
+        for (TarrayD *v : {&fx, &fy, &tx, &ty})
+            for (size_t i = 1; i < v->size(); ++i)
+                (*v)[i] = u.offset + u.unit * (*v)[i];
+        TpsSpline direct, factored;
+        ASSERT_TRUE(fitspline(fx, fy, tx, ty, 9, direct));
+        TpsFactor f;
+        ASSERT_TRUE(factorspline(fx, fy, 9, f));
+        splinefromfactor(f, tx, ty, factored);
+        for (const TpsSpline *s : {&direct, &factored}) {
+            // Weights in data units are 1 / unit times, the affine part's
+            // slopes as they were.
+            EXPECT_NEAR(s->weight(1, 1) * u.unit, c.solution[0].first, 1e-3 * u.tolerance);
+            EXPECT_NEAR(s->linear(2, 2), c.solution[11].second, u.tolerance);
+            for (const Point &p : points) {
+                double X, Y;
+                s->map(u.offset + u.unit * p.x, u.offset + u.unit * p.y, X, Y);
+                EXPECT_NEAR((X - u.offset) / u.unit, p.X, u.tolerance);
+                EXPECT_NEAR((Y - u.offset) / u.unit, p.Y, u.tolerance);
+                EXPECT_NEAR(s->expansion(u.offset + u.unit * p.x, u.offset + u.unit * p.y), p.expansion,
+                            u.tolerance);
+            }
         }
     }
 }

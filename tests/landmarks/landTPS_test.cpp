@@ -220,14 +220,95 @@ TEST_F(LandTPS, CollinearFromShapeDrawsNoGridAndSaysSoOnce)
     form->vectorCheck->setChecked(false);
     form->vectorCheck->setChecked(true);
     EXPECT_FALSE(form->deformation().solved);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith("Error in Gauss")) << messages()[0].toStdString();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("No thin-plate spline from \"%1\": its landmarks lie on one line "
+                                                     "or nearly coincide")
+                                          .arg(form->fromCombo->itemText(1))});
     EXPECT_TRUE(cells().empty());
     EXPECT_FALSE(graph()->colorscale);
     EXPECT_TRUE(texts().empty());
     EXPECT_EQ(objects(otype::Dot, 2).size(), 4u);
     EXPECT_EQ(objects(otype::Line, 1).size(), 5u); // the link and 4 vectors
     expectfinite();
+}
+
+// A From shape with two landmarks at one place: one message, naming the
+// shape and the landmarks, however often the drawing is made again; with a
+// single row the mean shape is that row.
+TEST_F(LandTPS, CoincidentLandmarksNamedOnce)
+{
+    const std::initializer_list<const char *> coincident = {"0", "0", "2", "0.5", "3", "2", "2", "0.5", "1.5", "1.2"};
+    runon({shape1, coincident});
+    testsupport::modal().clear();
+    form->fromCombo->setCurrentIndex(2);
+    form->strainCheck->setChecked(true);
+    form->jacobiCheck->setChecked(true);
+    form->gridlinesSpin->setValue(6);
+    EXPECT_FALSE(form->deformation().solved);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("No thin-plate spline from \"%1\": its landmarks 2 and 4 coincide")
+                                          .arg(form->fromCombo->itemText(2))});
+    EXPECT_TRUE(cells().empty());
+    expectfinite();
+
+    delete form;
+    testsupport::modal().clear();
+    runon({coincident});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("No thin-plate spline from \"Mean shape\": its landmarks 2 and 4 coincide")});
+}
+
+// The principal strains at the From landmarks come from the spline's own
+// derivatives, so they read the same in any unit and far from 0. numpy: the
+// singular values of G built from the Jacobian of the solved spline (the
+// first configuration of the spline's tests).
+TEST(TpsStrains, AnyOffsetAndUnitGiveTheSameStrains)
+{
+    const double from[] = {0.3, 1.2, 2.1, 0.4, 3.5, 2.2, 1.7, 3.9, 0.2, 2.8, 2.6, 1.9};
+    const double to[] = {0.5, 1.0, 2.3, 0.7, 3.2, 2.5, 1.5, 3.6, 0.4, 3.1, 2.4, 2.3};
+    const double expected[6][2] = {{1.4120880455796323, 0.9889574638809357}, {1.149738764813273, 0.9807350139781351},
+                                   {1.036336154935297, 0.745832052262564},   {1.0571471659571872, 0.7662009793218106},
+                                   {1.2796257911342523, 0.9950614538997637}, {1.030282980461293, 0.9124042451569884}};
+    struct Case {
+        double offset, unit, tolerance;
+    };
+    const Case cases[] = {{0, 1, 1e-10},    {0, 1e-3, 1e-10}, {0, 1e-6, 1e-10}, {0, 1e-9, 1e-10},
+                          {0, 1e9, 1e-10},  {1e6, 1, 1e-8},   {1e9, 1e3, 1e-8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " + " << c.unit << " x");
+        TarrayD fx(7), fy(7), tx(7), ty(7);
+        for (int i = 1; i <= 6; ++i) {
+            fx[i] = c.offset + c.unit * from[2 * i - 2];
+            fy[i] = c.offset + c.unit * from[2 * i - 1];
+            tx[i] = c.offset + c.unit * to[2 * i - 2];
+            ty[i] = c.offset + c.unit * to[2 * i - 1];
+        }
+        TpsSpline s;
+        ASSERT_TRUE(fitspline(fx, fy, tx, ty, 6, s));
+        for (int i = 1; i <= 6; ++i) {
+            TpsStrain strain;
+            ASSERT_TRUE(tpsstrain(s, fx[i], fy[i], strain));
+            EXPECT_NEAR(strain.w1, expected[i - 1][0], c.tolerance) << i;
+            EXPECT_NEAR(strain.w2, expected[i - 1][1], c.tolerance) << i;
+        }
+    }
+}
+
+// The extents of landmarks beyond 2^31 (by hand): no search starts from a
+// value of fixed size.
+TEST(TpsExtentsOf, LandmarksInAnyUnit)
+{
+    for (const double unit : {1e-9, 1.0, 1e10}) {
+        TpsDeformation d;
+        d.k = 2;
+        d.fx = {0, 3 * unit, 4 * unit};
+        d.fy = {0, -2 * unit, 1 * unit};
+        d.tx = {0, 5 * unit, 3.5 * unit};
+        d.ty = {0, -1 * unit, 2 * unit};
+        const TpsExtents e = landmarkextents(d);
+        EXPECT_EQ(e.xstart, 3 * unit);
+        EXPECT_EQ(e.xend, 5 * unit);
+        EXPECT_EQ(e.ystart, -2 * unit);
+        EXPECT_EQ(e.yend, 2 * unit);
+    }
 }
 
 TEST_F(LandTPS, LinksThroughTheToLandmarks)

@@ -187,6 +187,28 @@ TEST(Eigen, LargestEigenpairsAloneMatchTheFullDecomposition)
     }
 }
 
+// A diagonal matrix in any unit: its largest eigenpairs are its diagonal
+// entries with the unit vectors (by hand), also in units of 1e-30, where an
+// eigenvalue met exactly by the inverse iteration must not be judged against
+// a rounding of fixed size.
+TEST(Eigen, LargestEigenpairsOfADiagonalInAnyUnit)
+{
+    for (const double unit : {1.0, 1e-30, 1e-150, 1e30}) {
+        SCOPED_TRACE(unit);
+        TarrayDD a = mat({{3 * unit, 0, 0}, {0, unit, 0}, {0, 0, 2 * unit}});
+        TarrayD d;
+        TarrayDD v(4, 4, 0.0);
+        int iter = -1;
+        eigensymlargest(a, 3, 3, d, v, iter, false);
+        const int row[] = {1, 3, 2}; // the unit vector of each eigenvalue, largest first
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_DOUBLE_EQ(d[j], (4 - j) * unit) << j;
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_NEAR(std::fabs(v[i][j]), i == row[j - 1] ? 1 : 0, 1e-12) << i << "," << j;
+        }
+    }
+}
+
 TEST(Eigen, OneByOneAndDiagonal)
 {
     Decomposition r = eigensymOf(mat({{-7.5}}), 1);

@@ -95,6 +95,50 @@ TEST(GaussJordan, TinyUnitsAreNoSingularity)
     expectNear(b, mat({{0.5}, {0.25}}), 1e-15);
 }
 
+// An ordinary kriging system, exponential semivariances of four points
+// beside the Lagrange row of ones, with the semivariances in any unit s: the
+// weights stay, the Lagrange term and the inverse's corner are s times, the
+// inverse's semivariance block 1/s times. numpy: np.linalg.solve(A, b) and
+// np.linalg.inv(A) at s = 1 (points (0, 0), (1, 0), (0, 2), (3, 1),
+// gamma(h) = 1 - exp(-h / 1.5), the node (1.2, 0.7)).
+TEST(GaussJordan, BorderedSystemInAnyUnit)
+{
+    const double gamma[4][4] = {{0, 0.486582880967408, 0.7364028618842733, 0.878541799813279},
+                                {0.486582880967408, 0, 0.7747877493009877, 0.7747877493009877},
+                                {0.7364028618842733, 0.7747877493009877, 0, 0.878541799813279},
+                                {0.878541799813279, 0.7747877493009877, 0.878541799813279, 0}};
+    const double node[4] = {0.6039294522179914, 0.38451251048137935, 0.6925533596766549, 0.7037502724097033};
+    const double solution[5] = {0.1001663880394481, 0.5254470778171056, 0.1854627681474206, 0.18892376599602567,
+                                0.045703160655447286};
+    const double inverse[5][5] = {
+        {-1.2884747041528506, 0.7617395381926368, 0.3675984949501466, 0.1591366710100674, 0.21884177988832634},
+        {0.7617395381926367, -1.3509901994818452, 0.23300455804149955, 0.3562461032477087, 0.17280638732505962},
+        {0.3675984949501463, 0.23300455804149942, -0.8991632197471601, 0.2985601667555139, 0.2864727529385738},
+        {0.1591366710100674, 0.3562461032477089, 0.29856016675551394, -0.81394294101329, 0.32187907984804015},
+        {0.21884177988832643, 0.1728063873250595, 0.2864727529385738, 0.3218790798480402, -0.5778282110419687}};
+    for (const double s : {1.0, 1e7, 1e13, 1e-9, 1e-18, 1e150}) {
+        SCOPED_TRACE(s);
+        TarrayDD a(6, 6, 0.0), b(6, 2, 0.0);
+        for (int i = 1; i <= 4; ++i) {
+            for (int j = 1; j <= 4; ++j)
+                a[i][j] = s * gamma[i - 1][j - 1];
+            a[i][5] = a[5][i] = 1;
+            b[i][1] = s * node[i - 1];
+        }
+        b[5][1] = 1;
+        int err = 0;
+        gaussjordan(a, 5, b, 1, err, false);
+        ASSERT_EQ(err, 0);
+        const auto unit = [s](int i, int j) { return i == 5 && j == 5 ? s : i < 5 && j < 5 ? 1 / s : 1; };
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_NEAR(b[i][1] / (i == 5 ? s : 1), solution[i - 1], 1e-14) << i;
+            for (int j = 1; j <= 5; ++j)
+                EXPECT_NEAR(a[i][j] / unit(i, j), inverse[i - 1][j - 1], 1e-14) << i << " " << j;
+        }
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(GaussJordan, SingularInputSetsTheFlag)
 {
     struct Case {

@@ -32,13 +32,14 @@ Tmyarray selection(const std::vector<std::array<double, 3>> &rows)
     return s;
 }
 
-GriddingPoints tenpoints()
+// The places at offset + unit times, the values at zoffset + zunit times.
+GriddingPoints tenpoints(double offset = 0, double unit = 1, double zoffset = 0, double zunit = 1)
 {
     const double x[] = {1, 4, 7, 2, 9, 5, 3, 8, 6, 0.5}, y[] = {2, 8, 3, 6, 7, 1, 9, 5, 4.5, 0},
                  z[] = {3.1, 5.2, 4.4, 2.7, 6.1, 3.9, 5.5, 4.8, 4.0, 2.2};
     std::vector<std::array<double, 3>> rows;
     for (int k = 0; k < 10; k++)
-        rows.push_back({x[k], y[k], z[k]});
+        rows.push_back({offset + unit * x[k], offset + unit * y[k], zoffset + zunit * z[k]});
     GriddingPoints p;
     QString message;
     EXPECT_TRUE(takegriddingpoints(selection(rows), p, message));
@@ -217,6 +218,55 @@ TEST(Gridding, KrigingEstimatesErrorsAndJackknife)
             for (int j = 1; j <= 5; j++)
                 EXPECT_GE(r.varians[i][j], 0);
     }
+}
+
+// The figures of the tests above (scipy and numpy) with the places and the
+// values far from 0 or in large and small units: each algorithm maps the same
+// values (times the unit of z, plus its offset); kriging's semivariances then
+// reach 1e-18 or 1e14 beside the ones of its Lagrange row. The tolerance is
+// of the values' spread: an offset of 1e9 keeps 7 digits of the places.
+TEST(Gridding, AnyOffsetAndUnitGivesTheSameMap)
+{
+    struct Case {
+        double offset, unit, zoffset, zunit, tolerance;
+    };
+    const Case cases[] = {{0, 1, 0, 1e7, 1e-9},  {0, 1, 0, 1e-9, 1e-9}, {0, 1e9, 0, 1, 1e-9},
+                          {0, 1e-9, 0, 1, 1e-9}, {1e6, 1, 0, 1, 1e-9},  {1e9, 1, 1e9, 1, 1e-6},
+                          {0, 1e6, 0, 1e9, 1e-9}};
+    testsupport::modal().clear();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " + " << c.unit << " x, " << c.zoffset << " + " << c.zunit
+                                        << " z");
+        const GriddingPoints p = tenpoints(c.offset, c.unit, c.zoffset, c.zunit);
+        const double tolerance = c.tolerance * c.zunit;
+        const auto z = [&c](double v) { return c.zoffset + c.zunit * v; };
+        const auto estimates = [&](const GriddingResult &r, int i, const std::array<double, 5> &expected) {
+            ASSERT_TRUE(r.ok);
+            for (int j = 1; j <= 5; j++)
+                EXPECT_NEAR(r.grd[i][j], z(expected[size_t(j - 1)]), tolerance) << "row " << i << " column " << j;
+        };
+        const GriddingResult kriged =
+            grid(p, ordinarykriging, 5, {spherical, 0.1 * c.zunit * c.zunit, 2 * c.zunit * c.zunit, 6 * c.unit});
+        estimates(kriged, 2,
+                  {3.167464320006948, 3.591554058458936, 4.635097936513477, 5.372367688860104, 6.121373419132633});
+        const double errors[] = {1.3172261596476678, 0.8879116896273989, 1.0289122985665795, 1.0946722494104348,
+                                 0.7976172564198692};
+        for (int j = 1; j <= 5; j++)
+            EXPECT_NEAR(kriged.varians[2][j], c.zunit * errors[j - 1], tolerance) << "error " << j;
+        EXPECT_NEAR(kriged.zjack[size_t(1)], z(2.613540715547235), tolerance);
+        EXPECT_NEAR(kriged.zjack[size_t(10)], z(2.4663839743123273), tolerance);
+        const GriddingResult thin = grid(p, thinplatespline, 5);
+        estimates(thin, 1,
+                  {4.218538380807703, 5.333279046780565, 6.293919234314841, 6.852191373761052, 7.4982900075297785});
+        EXPECT_NEAR(thin.zjack[size_t(1)], z(2.1644991492386967), tolerance);
+        const GriddingResult multi = grid(p, multiquadric, 5);
+        estimates(multi, 2,
+                  {3.106372930915425, 3.566830179670273, 4.65663552488716, 5.342791993197275, 6.189583975685674});
+        EXPECT_NEAR(multi.zjack[size_t(10)], z(2.5803217320702605), tolerance);
+        estimates(grid(p, inversedistance, 5, {}, 3), 1,
+                  {4.173224724459545, 5.098525433546553, 5.538491709939434, 6.2928693694398525, 6.594194901985546});
+    }
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
 TEST(Gridding, SettingsRefusedAndSingularSystems)

@@ -148,44 +148,82 @@ TEST(NearestNeighbours, AreasOfAGridAndALine)
 
 // The 40-point pattern against cKDTree's distances and the Clark and Evans
 // formulas, for each area and edge correction.
+struct ClarkEvansCase {
+    NeighbourArea area;
+    NeighbourEdge edge;
+    double A, dmean, R, Z;
+};
+const ClarkEvansCase clarkevans40[] = {
+    {NeighbourArea::Rectangle, NeighbourEdge::None, 8760.8, 7.231851256927998, 0.9773218163181802,
+     -0.274388867798046},
+    {NeighbourArea::ConvexHull, NeighbourEdge::None, 6924.7, 7.231851256927998, 1.0992816914585846,
+     1.2012333657141399},
+    // Donnelly's rectangle is the study area (the torus's sides below),
+    // whatever the estimate; numpy from his formulas.
+    {NeighbourArea::Rectangle, NeighbourEdge::Donnelly, 9221.894736842107, 7.231851256927998, 0.8875556308403124,
+     -1.2487213105546235},
+    {NeighbourArea::ConvexHull, NeighbourEdge::Donnelly, 9221.894736842107, 7.231851256927998, 0.8875556308403124,
+     -1.2487213105546235},
+    // The torus of the study area: each side the range plus the spacing
+    // range / (distinct values - 1), 40 and 39 distinct values; its area
+    // whatever the estimate (brute force over the torus in Python).
+    {NeighbourArea::Rectangle, NeighbourEdge::WrapAround, 9221.894736842105, 7.175312708652389, 0.9451282487116056,
+     -0.6639066832406172},
+    {NeighbourArea::ConvexHull, NeighbourEdge::WrapAround, 9221.894736842105, 7.175312708652389, 0.9451282487116056,
+     -0.6639066832406172},
+};
+
 TEST(NearestNeighbours, ClarkEvansMatchesScipy)
 {
-    struct Case {
-        NeighbourArea area;
-        NeighbourEdge edge;
-        double A, dmean, R, Z;
-    };
-    const Case cases[] = {
-        {NeighbourArea::Rectangle, NeighbourEdge::None, 8760.8, 7.231851256927998, 0.9773218163181802,
-         -0.274388867798046},
-        {NeighbourArea::ConvexHull, NeighbourEdge::None, 6924.7, 7.231851256927998, 1.0992816914585846,
-         1.2012333657141399},
-        // Donnelly's rectangle is the study area (the torus's sides below),
-        // whatever the estimate; numpy from his formulas.
-        {NeighbourArea::Rectangle, NeighbourEdge::Donnelly, 9221.894736842107, 7.231851256927998,
-         0.8875556308403124, -1.2487213105546235},
-        {NeighbourArea::ConvexHull, NeighbourEdge::Donnelly, 9221.894736842107, 7.231851256927998,
-         0.8875556308403124, -1.2487213105546235},
-        // The torus of the study area: each side the range plus the spacing
-        // range / (distinct values - 1), 40 and 39 distinct values; its area
-        // whatever the estimate (brute force over the torus in Python).
-        {NeighbourArea::Rectangle, NeighbourEdge::WrapAround, 9221.894736842105, 7.175312708652389,
-         0.9451282487116056, -0.6639066832406172},
-        {NeighbourArea::ConvexHull, NeighbourEdge::WrapAround, 9221.894736842105, 7.175312708652389,
-         0.9451282487116056, -0.6639066832406172},
-    };
-    for (const Case &c : cases) {
+    for (const ClarkEvansCase &c : clarkevans40) {
         const NeighbourResult r = analyse(X40, Y40, c.area, c.edge);
         EXPECT_NEAR(r.A, c.A, 1e-9);
         EXPECT_NEAR(r.dmean, c.dmean, 1e-9);
-        if (!std::isnan(c.R)) {
-            EXPECT_NEAR(r.R, c.R, 1e-12);
-            EXPECT_NEAR(r.Z, c.Z, 1e-11);
-            EXPECT_NEAR(r.p, std::erfc(std::abs(c.Z) / std::sqrt(2.0)), 1e-6);
-        }
+        EXPECT_NEAR(r.R, c.R, 1e-12);
+        EXPECT_NEAR(r.Z, c.Z, 1e-11);
+        EXPECT_NEAR(r.p, std::erfc(std::abs(c.Z) / std::sqrt(2.0)), 1e-6);
     }
     EXPECT_TRUE(neighbourtext(analyse(X40, Y40, NeighbourArea::Rectangle, NeighbourEdge::Donnelly))
                     .contains(QString::fromUtf8("with Donnelly's edge correction")));
+}
+
+// The 40 points far from 0 or in large and small units: distances and areas
+// times the unit (squared), R, Z and the directions as scipy's above, for
+// each area and edge correction. An offset of 1e9 keeps 7 digits of the
+// points' spread of about 100.
+TEST(NearestNeighbours, AnyOffsetAndUnitGiveTheSameStatistics)
+{
+    struct Case {
+        double offset, unit, tolerance;
+    };
+    const Case cases[] = {{0, 1e9, 1e-12}, {0, 1e-9, 1e-12}, {0, 1e150, 1e-12}, {1e6, 1, 1e-9}, {1e9, 1, 1e-6}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " + " << c.unit << " x");
+        TarrayD x(X40), y(Y40);
+        for (size_t i = 1; i < x.size(); ++i) {
+            x[i] = c.offset + c.unit * x[i];
+            y[i] = c.offset + c.unit * y[i];
+        }
+        for (const ClarkEvansCase &e : clarkevans40) {
+            const NeighbourResult r = analyse(x, y, e.area, e.edge);
+            EXPECT_NEAR(r.A / (c.unit * c.unit), e.A, c.tolerance * e.A);
+            EXPECT_NEAR(r.dmean / c.unit, e.dmean, c.tolerance * e.dmean);
+            EXPECT_NEAR(r.R, e.R, c.tolerance);
+            EXPECT_NEAR(r.Z, e.Z, 10 * c.tolerance);
+            // Each point's neighbour as in the pattern itself (cKDTree's
+            // distances above).
+            const NeighbourResult plain = analyse(X40, Y40, e.area, e.edge);
+            for (int i = 1; i <= 40; ++i) {
+                EXPECT_NEAR(r.nearest.distance[i] / c.unit, plain.nearest.distance[i], c.tolerance * 100) << i;
+                EXPECT_NEAR(r.nearest.direction[i], plain.nearest.direction[i], 1e-4) << i;
+            }
+        }
+    }
+    // Points on one line in decimals leave a hull of rounding: no area.
+    const TarrayD line = numtest::vec({0.1, 0.2, 0.3, 0.7}), doubled = numtest::vec({0.3, 0.6, 0.9, 2.1});
+    EXPECT_EQ(convexarea(line, doubled), 0);
+    NeighbourResult r;
+    EXPECT_FALSE(neighbouranalysis(line, doubled, 4, NeighbourArea::ConvexHull, NeighbourEdge::None, r));
 }
 
 // Directions from the neighbour to the point, folded into 0 .. 180; on the
