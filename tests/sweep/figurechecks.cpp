@@ -367,6 +367,8 @@ const std::vector<Excuse> &excuses()
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
         {"Model > Polynomial", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
+        {"Model > Smoothing spline", "offsets", "^chi\\^2$",
+         "column 3 holds the errors of y, which the twin shifts too: chi^2 weighs each residual by its error"},
         {"Model > Sum-of-sinusoids", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^chi2 ",
