@@ -578,14 +578,53 @@ TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
     const Plsresult again = plscompute(constrainedtable(rows), 2, false, 99);
     ASSERT_TRUE(first.complete);
     EXPECT_EQ(first.R, 99);
-    EXPECT_EQ(first.p, again.p);
+    EXPECT_TRUE(std::equal(first.p.begin() + 1, first.p.end(), again.p.begin() + 1, again.p.end()));
     for (int k = 1; k <= 2; ++k) {
         EXPECT_GE(first.p[k], 0.01);
         EXPECT_LE(first.p[k], 1.0);
     }
-    // The shares of two axes add to 1: when axis 1 is permuted lower, axis 2
-    // is higher, so the two p values cannot both be small.
-    EXPECT_GT(first.p[1] + first.p[2], 1.0);
+}
+
+// The test of each singular value given the axes before it, over 200
+// simulated tables of 30 rows and 4 + 4 columns with 99 permutations each:
+// two latent variables of N(0, 1) carried with weights 2 and 1.6 by columns 1
+// and 2 of block 1 and 2 and 3 of block 2, plus N(0, 1) noise in every
+// column. Both real axes are found in at least 90 % of the sets (numpy
+// simulation of the same design: 100 % and 97.5 %; testing each axis's share
+// of squared covariance, as before, found them in 3.5 % and 7 %), and axes 3
+// and 4, noise, reject at most 19 times (the upper end of the 99 % binomial
+// interval of 5 % of 200, R: qbinom(0.995, 200, 0.05)). Without the latent
+// variables every axis holds that level.
+TEST(Pls, SequentialTestFindsTwoRealAxesAndHoldsItsLevel)
+{
+    const int sets = 200, R = 99, M = 30, upper = 19;
+    for (const double strength : {1.0, 0.0}) {
+        SCOPED_TRACE(strength > 0 ? "two real axes" : "none");
+        setrandomseed(strength > 0 ? -9 : -10);
+        int rejected[5] = {};
+        for (int set = 0; set < sets; ++set) {
+            std::vector<std::vector<double>> rows(M, std::vector<double>(8));
+            for (std::vector<double> &row : rows) {
+                const double t1 = 2 * strength * randomnormal(), t2 = 1.6 * strength * randomnormal();
+                for (double &v : row)
+                    v = randomnormal();
+                row[0] += t1;
+                row[1] += t2;
+                row[5] += t1;
+                row[6] += t2;
+            }
+            const Plsresult r = plscompute(constrainedtable(rows), 4, false, R);
+            ASSERT_TRUE(r.complete);
+            for (int k = 1; k <= 4; ++k)
+                rejected[k] += r.p[k] <= 0.05;
+        }
+        for (int k = strength > 0 ? 3 : 1; k <= 4; ++k)
+            EXPECT_LE(rejected[k], upper) << "axis " << k;
+        if (strength > 0) {
+            EXPECT_GE(rejected[1], sets * 9 / 10);
+            EXPECT_GE(rejected[2], sets * 9 / 10);
+        }
+    }
 }
 
 TEST(OrdinationParts, MysteryRowsMustBeAtTheBottom)
