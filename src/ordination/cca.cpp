@@ -119,6 +119,22 @@ TarrayDD ccasitescores(const TarrayDD &Q, const TarrayDD &U, int n, int P, const
     return V;
 }
 
+// H = G G' over rows 1..n and columns 1..P of G; returns its trace.
+double ccagram(const TarrayDD &G, int n, int P, TarrayDD &H)
+{
+    double trace = 0;
+    for (int l = 1; l <= n; ++l)
+        for (int m = l; m <= n; ++m) {
+            double s = 0;
+            for (int j = 1; j <= P; ++j)
+                s += G[l][j] * G[m][j];
+            H[l][m] = H[m][l] = s;
+            if (l == m)
+                trace += s;
+        }
+    return trace;
+}
+
 } // namespace ccacompute_detail
 
 using namespace ccacompute_detail;
@@ -354,13 +370,7 @@ TarrayD Ccaeigenroute::eigenvalues(const int *order, int count) const
         }
     }
     TarrayDD H(rank + 1, rank + 1, 0.0);
-    for (int l = 1; l <= rank; ++l)
-        for (int m = l; m <= rank; ++m) {
-            double s = 0;
-            for (int j = 1; j <= P; ++j)
-                s += G[l][j] * G[m][j];
-            H[l][m] = H[m][l] = s;
-        }
+    ccagram(G, rank, P, H);
     TarrayD d;
     TarrayDD vectors;
     ccasortedeigen(H, rank, d, vectors);
@@ -420,7 +430,7 @@ public:
             for (int l = 1; l <= rank_; ++l)
                 for (int j = 1; j <= P; ++j)
                     G0[l][j] += Q[i][l] * Qb[i][j];
-        gram(G0, rank_, H);
+        ccagram(G0, rank_, P, H);
         TarrayD lambda;
         TarrayDD T;
         ccasortedeigen(H, rank_, lambda, T);
@@ -508,7 +518,7 @@ public:
                     for (int j = 1; j <= P; ++j)
                         F[l][j] += V[c][l] * scale * Cross[c][j];
             }
-            const double fitted = gram(F, rank, H);
+            const double fitted = ccagram(F, rank, P, H);
             double first = 0;
             if (rank > 0) {
                 ccasortedeigen(H, rank, d, vectors);
@@ -522,22 +532,6 @@ public:
     }
 
 private:
-    // H = G G' over rows 1..n of G; returns its trace.
-    double gram(const TarrayDD &G, int n, TarrayDD &H) const
-    {
-        double trace = 0;
-        for (int l = 1; l <= n; ++l)
-            for (int m = l; m <= n; ++m) {
-                double s = 0;
-                for (int j = 1; j <= P_; ++j)
-                    s += G[l][j] * G[m][j];
-                H[l][m] = H[m][l] = s;
-                if (l == m)
-                    trace += s;
-            }
-        return trace;
-    }
-
     int N_, P_, rank_, A_;
     double total_ = 0;
     TarrayD s_;            // sqrt(w)
