@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace alphadiversity {
 
@@ -63,6 +64,8 @@ DivInterval chaocase3interval(const AbundanceSums &s, double V, const Moments &m
 
 DivInterval fisherinterval(double alpha, double N, int S)
 {
+    if (!std::isfinite(alpha))
+        return {};
     const double a = alpha, denominator = S * N + S * a - N * a;
     const double V = a * a * a * ((N + a) * (N + a) * std::log((2 * N + a) / (N + a)) - N * a) / (denominator * denominator);
     return {a - z95 * std::sqrt(V), a + z95 * std::sqrt(V)};
@@ -161,7 +164,7 @@ SampleIndices sampleindices(const AbundanceSums &s, double lnfactorialn, const D
         e.D = N < 2 ? NaN : s.sumpairs / (N * (N - 1));
     else
         e.D = s.sumsq / (N * N);
-    e.H = -s.plogp;
+    e.Hplain = e.H = -s.plogp;
     if (options.unbiased)
         e.H += ((options.aceforS ? e.ace : s.S) - 1) / (2 * N);
     e.brillouin = (lnfactorialn - s.lnfactorials) / N;
@@ -223,6 +226,7 @@ DiversityResult computeone(const TarrayD &x, const DiversityOptions &asked)
     r.nmax = s.nmax;
     r.D = e.D;
     r.H = e.H;
+    r.Hplain = e.Hplain;
     r.brillouin = e.brillouin;
     r.chao1 = e.chao1;
     r.ichao1 = e.ichao1;
@@ -232,14 +236,27 @@ DiversityResult computeone(const TarrayD &x, const DiversityOptions &asked)
     return r;
 }
 
-double fx(double alpha, double N, int S) { return alpha * std::log(N / alpha + 1) - S; }
+// log1p: beside a large alpha, N / alpha + 1 would round to 1.
+double fx(double alpha, double N, int S) { return alpha * std::log1p(N / alpha) - S; }
 
 double rtbis(double x1, double x2, double xacc, double N, int S)
 {
     return bisectroot([N, S](double alpha) { return fx(alpha, N, S); }, x1, x2, xacc, false);
 }
 
-double fisheralpha(double N, int S) { return rtbis(0.0001, 1000, 0.00005, N, S); }
+double fisheralpha(double N, int S)
+{
+    if (!(S < N))
+        return std::numeric_limits<double>::infinity();
+    // fx rises towards N - S > 0, so some doubling brackets the root.
+    double upper = 1000;
+    while (fx(upper, N, S) <= 0) {
+        upper *= 2;
+        if (upper > 1e300)
+            return std::numeric_limits<double>::infinity();
+    }
+    return rtbis(0.0001, upper, 0.00005, N, S);
+}
 
 double shannonvariance(double plogp, double plog2p, int S, double N)
 {
@@ -271,11 +288,11 @@ double gridvalue(const DiversityResult &r, int row, bool aceforS)
     case DominanceRow: return r.D;
     case SimpsonRow: return 1 - r.D;
     case ShannonRow: return r.H;
-    case EvennessRow: return std::exp(r.H) / (aceforS ? r.ace : r.S);
+    case EvennessRow: return std::exp(r.Hplain) / (aceforS ? r.ace : r.S);
     case BrillouinRow: return r.brillouin;
     case MenhinickRow: return r.S / std::sqrt(r.N);
     case MargalefRow: return margalefof(r);
-    case EquitabilityRow: return r.S <= 1 ? NaN : r.H / std::log(double(r.S));
+    case EquitabilityRow: return r.S <= 1 ? NaN : r.Hplain / std::log(double(r.S));
     case FisherRow: return r.alpha;
     case BergerRow: return double(r.nmax) / r.N;
     case Chao1Row: return r.chao1;
@@ -288,9 +305,9 @@ double gridvalue(const DiversityResult &r, int row, bool aceforS)
 double plotvalue(const DiversityResult &r, int row)
 {
     switch (row) {
-    case EvennessRow: return std::exp(r.H) / r.S;
+    case EvennessRow: return std::exp(r.Hplain) / r.S;
     case MenhinickRow: return r.S / std::sqrt(double(r.n));
-    case EquitabilityRow: return r.S <= 1 ? 0 : r.H / std::log(double(r.S));
+    case EquitabilityRow: return r.S <= 1 ? 0 : r.Hplain / std::log(double(r.S));
     case BergerRow: return double(r.nmax) / double(r.n);
     default: return gridvalue(r, row, false);
     }

@@ -8,7 +8,9 @@
 // The indices are numbered by the rows of the result grid (DivRow). A value
 // that is undefined for a sample (the unbiased D, iChao-1 and the variance of
 // D of fewer than two individuals; a log-normal limit of an estimate equal to
-// S) is NaN.
+// S) is NaN; Fisher's alpha of a sample with no more individuals than taxa is
+// unbounded (infinity). Evenness and equitability take Shannon's H without
+// the bias correction, so that they stay within 0 and 1.
 //
 // Fisher's alpha (fx, rtbis) and the variances of Shannon's H and Simpson's D
 // are shared with the other diversity tests.
@@ -82,6 +84,7 @@ void addtaxon(AbundanceSums &s, double x, double plnp, double lnfactorial);
 // classic value in case 1).
 struct SampleIndices {
     double D = NaN, H = NaN, brillouin = NaN;
+    double Hplain = NaN; // H without the bias correction
     double chao1 = NaN, ichaobase = NaN, ichao1 = NaN, ace = NaN;
     int chaocase = 3;
 };
@@ -101,7 +104,8 @@ struct DiversityResult {
     int S = 0;
     int64_t n = 0, nmax = 0;
     double N = 0;
-    double D = NaN, H = NaN, brillouin = NaN, chao1 = NaN, ichao1 = NaN, ace = NaN, alpha = 0;
+    double D = NaN, H = NaN, brillouin = NaN, chao1 = NaN, ichao1 = NaN, ace = NaN, alpha = NaN;
+    double Hplain = NaN; // H without the bias correction
     DivLimits analytic; // D, 1 - D, H, Fisher's alpha, Chao-1, iChao-1
     DivLimits boot;     // every index but "Individuals", after a bootstrap
 };
@@ -116,7 +120,10 @@ double fx(double alpha, double N, int S);
 // Bisection for the root of fx in alpha between x1 and x2, to within xacc:
 // the last point where fx was negative; 0 when the interval brackets none.
 double rtbis(double x1, double x2, double xacc, double N, int S);
-// Fisher's alpha of S taxa in N individuals; 0 when it is not within 1000.
+// Fisher's alpha of S taxa in N individuals: the root of fx, searched
+// between 0.0001 and 1000 and, when it lies above, in an interval doubled
+// until it holds it. Infinity when S >= N (every taxon a singleton), where
+// alpha ln(1 + N / alpha), which rises towards N, never reaches S.
 double fisheralpha(double N, int S);
 
 // The variance of Shannon's H from sum p ln p, sum p (ln p)^2, S and N.
@@ -129,7 +136,8 @@ double simpsonvariance(double sump2, double sump3, double N);
 bool hasanalyticlimits(int row);
 
 // The value of row in the grid: e^H / ACE for the evenness under "Use ACE
-// for S", Margalef 0 when n <= 1, J NaN when S <= 1.
+// for S", Margalef 0 when n <= 1, J NaN when S <= 1 (evenness and J from
+// the plain H).
 double gridvalue(const DiversityResult &r, int row, bool aceforS);
 // The value of row in the index plot, where Menhinick and Berger-Parker
 // divide by the integer total n, the evenness is always e^H / S and J is 0

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace distinctcalc {
 
@@ -49,45 +48,52 @@ void limits(TarrayD &values, int written, double &lo, double &hi)
     hi = values[size_t(rank(0.975))];
 }
 
-// The most pooled individuals: two integer tables of this length are drawn from.
-constexpr int MaxPooled = 1 << 28;
+// The most pooled individuals.
+constexpr int64_t MaxPooled = 1 << 28;
 
-// The pooled individuals 1..Ntot and the taxon of each.
-struct Pool {
-    std::vector<int> perm, taxonof;
-};
-
-bool makepool(const Tmyarray &arr, Pool &pool, QString &error)
+// The pooled individuals 1..Ntot of every taxon: individual p belongs to the
+// first taxon whose cumulative pooled count reaches p (with decimals a
+// taxon holds the whole numbers its cumulative range covers), the last
+// taxon the rest. False when there are more than MaxPooled.
+bool pooledcounts(const Tmyarray &arr, std::vector<int64_t> &K, int64_t &Ntot, QString &error)
 {
-    double Ntot = 0, cumulative = 0;
+    double total = 0;
     for (int i = 1; i <= arr.numrows; ++i)
         for (int j = 1; j <= arr.numcolumns; ++j)
-            Ntot += std::trunc(cellcount(arr, i, j));
-    error = QStringLiteral("Too many individuals to draw from (at most ") + QString::number(MaxPooled) +
-            QStringLiteral(")");
-    if (Ntot > MaxPooled)
-        return false;
-    try {
-        pool.perm.resize(size_t(Ntot) + 1);
-        pool.taxonof.resize(size_t(Ntot) + 1);
-    } catch (const std::bad_alloc &) {
+            total += std::trunc(cellcount(arr, i, j));
+    if (total > double(MaxPooled)) {
+        error = QStringLiteral("Too many individuals to draw from (at most ") + QString::number(MaxPooled) +
+                QStringLiteral(")");
         return false;
     }
-    for (int p = 0; p <= int(Ntot); ++p)
-        pool.perm[size_t(p)] = p;
-    // Individual p belongs to the first taxon whose cumulative pooled count reaches p.
-    int taxon = 0, p = 1;
-    while (p <= int(Ntot)) {
-        if (p <= cumulative || taxon == arr.numrows) {
-            pool.taxonof[size_t(p++)] = taxon;
-            continue;
-        }
-        ++taxon;
+    Ntot = int64_t(total);
+    K.assign(size_t(arr.numrows) + 1, 0);
+    double cumulative = 0;
+    int64_t reached = 0;
+    for (int i = 1; i < arr.numrows; ++i) {
         for (int j = 1; j <= arr.numcolumns; ++j)
-            cumulative += cellcount(arr, taxon, j);
+            cumulative += cellcount(arr, i, j);
+        const auto upto = int64_t(std::min(std::floor(cumulative), total));
+        K[size_t(i)] = std::max<int64_t>(0, upto - reached);
+        reached = std::max(reached, upto);
     }
-    error.clear();
+    K[size_t(arr.numrows)] = Ntot - reached;
     return true;
+}
+
+// n of the pooled individuals drawn without replacement: taxon by taxon, a
+// hypergeometric draw among those not yet passed.
+void drawindividuals(const std::vector<int64_t> &K, int64_t Ntot, int64_t n, TarrayD &c)
+{
+    UniformBatch batch;
+    int64_t left = Ntot, todraw = n;
+    const int M = int(K.size()) - 1;
+    for (int t = 1; t <= M; ++t) {
+        const int64_t k = t == M ? todraw : randomhypergeometric(todraw, K[size_t(t)], left, lockeduniform);
+        c[size_t(t)] = double(k);
+        todraw -= k;
+        left -= K[size_t(t)];
+    }
 }
 
 } // namespace distinctcalc
@@ -135,20 +141,20 @@ DistinctResult distinctness(const Tmyarray &arr, int replicates, const std::func
     DistinctResult r;
     const int M = arr.numrows, N = arr.numcolumns;
     const TarrayII w = pathweights(arr);
-    distinctcalc::Pool pool;
-    if (!distinctcalc::makepool(arr, pool, r.error))
+    std::vector<int64_t> K;
+    int64_t Ntot = 0;
+    if (!distinctcalc::pooledcounts(arr, K, Ntot, r.error))
         return r;
-    const auto Ntot = int(pool.perm.size()) - 1;
     TarrayD x(size_t(M) + 1), c(size_t(M) + 1);
     TarrayD divvalues(size_t(replicates) + 1), distvalues(size_t(replicates) + 1);
     for (int j = 1; j <= N; ++j) {
         if (progress)
             progress(100 * (j - 1) / N);
         DistinctSample &s = r.samples.emplace_back();
-        double n = 0;
+        int64_t n = 0;
         for (int i = 1; i <= M; ++i) {
             x[size_t(i)] = distinctcalc::cellcount(arr, i, j);
-            n += std::trunc(x[size_t(i)]);
+            n += int64_t(x[size_t(i)]);
         }
         taxonomicindices(x, w, s.diversity, s.distinctness);
         if (std::isnan(s.diversity))
@@ -160,14 +166,7 @@ DistinctResult distinctness(const Tmyarray &arr, int replicates, const std::func
                 r.cancelled = true;
                 return r;
             }
-            std::fill(c.begin(), c.end(), 0.0);
-            {
-                UniformBatch batch;
-                for (int k = 1; k <= int(n); ++k)
-                    std::swap(pool.perm[size_t(k)], pool.perm[size_t(int(lockeduniform() * Ntot) + 1)]);
-            }
-            for (int k = 1; k <= int(n); ++k)
-                c[size_t(pool.taxonof[size_t(pool.perm[size_t(k)])])] += 1;
+            distinctcalc::drawindividuals(K, Ntot, n, c);
             double d = 0, dstar = 0;
             taxonomicindices(c, w, d, dstar);
             if (std::isnan(d))

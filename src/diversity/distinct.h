@@ -8,10 +8,11 @@
 // diversity is A/(B + C) and distinctness A/B.
 //
 // The 95% limits of each sample come from 1000 random draws of as many
-// individuals from all samples pooled: a running partial shuffle of the
-// pooled individuals, not reset between replicates or samples, with
-// positions from the shared generator (randomuniform), so the limits repeat
-// after the same seed. A missing cell counts 0.
+// individuals, without replacement, from all samples pooled: taxon by taxon a
+// hypergeometric draw from the shared generator (randomuniform), so the
+// limits repeat after the same seed, and a replicate costs about a standard
+// deviation of its counts in steps, not one per individual. A missing cell
+// counts 0.
 
 #include "numlib/records.h"
 #include "platform/cellstore.h"

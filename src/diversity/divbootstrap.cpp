@@ -89,10 +89,10 @@ void DiversityBootstrap::evaluate(const Draw &draw, int b, const int *k)
     lists_[Dominance][b] = e.D;
     lists_[Simpson][b] = 1 - e.D;
     lists_[Shannon][b] = e.H;
-    lists_[Equitability][b] = s.S <= 1 ? 0 : e.H / std::log(double(s.S));
+    lists_[Equitability][b] = s.S <= 1 ? 0 : e.Hplain / std::log(double(s.S));
     lists_[Berger][b] = double(s.nmax) / N;
     const double evenness = draw.options.aceforS ? e.ace : s.S;
-    lists_[Evenness][b] = evenness <= 0 ? 0 : std::exp(e.H) / evenness;
+    lists_[Evenness][b] = evenness <= 0 ? 0 : std::exp(e.Hplain) / evenness;
     lists_[Brillouin][b] = e.brillouin;
     lists_[Chao1][b] = e.chao1;
     lists_[iChao1][b] = e.ichao1;
@@ -199,8 +199,9 @@ void DiversityBootstrap::centredlimits(DiversityResult &r)
     r.boot[SimpsonRow] = {1 - (r.D + wsimpson), 1 - (r.D - wsimpson)};
     r.boot[ShannonRow] = around(r.H, halfwidth(Shannon));
     r.boot[BrillouinRow] = around(r.brillouin, halfwidth(Brillouin));
-    r.boot[EvennessRow] = around(std::exp(r.H) / r.S, halfwidth(Evenness));
-    r.boot[EquitabilityRow] = r.S <= 1 ? DivInterval{0, 0} : around(r.H / std::log(double(r.S)), halfwidth(Equitability));
+    r.boot[EvennessRow] = around(std::exp(r.Hplain) / r.S, halfwidth(Evenness));
+    r.boot[EquitabilityRow] =
+        r.S <= 1 ? DivInterval{0, 0} : around(r.Hplain / std::log(double(r.S)), halfwidth(Equitability));
     r.boot[BergerRow] = around(double(r.nmax) / n, halfwidth(Berger));
     r.boot[Chao1Row] = around(r.chao1, halfwidth(Chao1));
     r.boot[iChao1Row] = around(r.ichao1, halfwidth(iChao1));

@@ -43,14 +43,16 @@ bool withoutp(const DivcompareResult &r, int row)
     return false;
 }
 
-// One pass over a sample's counts, then its indices.
+// One pass over a sample's counts, then its indices. The proportions divide
+// by the sum of the values as stored (total), so that they sum to 1 for
+// decimals too; the indices of individuals take the integer total N.
 class IndexPass {
 public:
-    explicit IndexPass(double N) : N_(N) { sums_.N = N; }
+    IndexPass(double N, double total) : N_(N), total_(total) { sums_.N = total; }
     void add(double x)
     {
         if (x > 0) {
-            const double p = x / N_;
+            const double p = x / total_;
             addtaxon(sums_, x, p * std::log(p), 0);
         }
     }
@@ -64,19 +66,20 @@ public:
         c[CmpIndividuals] = N;
         c[CmpDominance] = e.D;
         c[CmpShannon] = e.H;
-        c[CmpEvenness] = std::exp(e.H) / S;
+        // Evenness and J from the plain H: the corrected one may exceed ln S.
+        c[CmpEvenness] = std::exp(e.Hplain) / S;
         c[CmpSimpson] = 1 - e.D;
         c[CmpMenhinick] = S / std::sqrt(N);
         if (N >= 2)
             c[CmpMargalef] = (S - 1) / std::log(N);
-        c[CmpEquitability] = S > 1 ? e.H / std::log(S) : 0;
+        c[CmpEquitability] = S > 1 ? e.Hplain / std::log(S) : 0;
         c[CmpFisher] = fisheralpha(N, sums_.S);
         c[CmpBerger] = double(sums_.nmax) / N;
         return c;
     }
 
 private:
-    double N_;
+    double N_, total_;
     AbundanceSums sums_;
 };
 
@@ -133,7 +136,7 @@ void permute(DivcompareResult &r, const Tmyarray &arr, bool unbiased, int rounds
     how.evaluate = [&](int64_t round, const int *v) {
         if (ifault > 0)
             return;
-        IndexPass a(N1), b(N2);
+        IndexPass a(N1, N1), b(N2, N2);
         for (int i = 0; i < K; ++i) {
             a.add(v[i]);
             b.add(t.rowtotals[size_t(i) + 1] - v[i]);
@@ -158,7 +161,8 @@ void permute(DivcompareResult &r, const Tmyarray &arr, bool unbiased, int rounds
     }
     for (int row = 1; row <= CompareRows; ++row) {
         const double observed = std::abs(r.observed[0][size_t(row)] - r.observed[1][size_t(row)]);
-        if (row == CmpIndividuals || std::isnan(observed))
+        // No p beside an undefined or unbounded value (Fisher's alpha of singletons).
+        if (row == CmpIndividuals || !std::isfinite(observed))
             continue;
         const auto count = std::count_if(diffs.begin(), diffs.end(), [&](const CompareIndices &d) {
             return reachesobserved(d[size_t(row)], observed);
@@ -171,7 +175,10 @@ void permute(DivcompareResult &r, const Tmyarray &arr, bool unbiased, int rounds
 
 CompareIndices compareindices(const double *x, int K, double N, bool unbiased)
 {
-    divcomparetest::IndexPass pass(N);
+    double total = 0;
+    for (int i = 0; i < K; ++i)
+        total += std::max(x[i], 0.0);
+    divcomparetest::IndexPass pass(N, total);
     for (int i = 0; i < K; ++i)
         pass.add(x[i]);
     return pass.indices(unbiased);

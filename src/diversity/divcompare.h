@@ -31,9 +31,10 @@ constexpr int CompareRows = 11;
 using CompareIndices = std::array<double, CompareRows + 1>;
 
 // The indices of the counts x[0..K-1] whose integer parts sum to N > 0:
-// proportions x_i / N; with unbiased, D = sum x(x - 1) / (N(N - 1)) and H
-// gains (S - 1) / (2N). J is 0 below two taxa, Margalef NaN below two
-// individuals.
+// proportions x_i over the sum of the x; with unbiased, D = sum x(x - 1) /
+// (T(T - 1)) and H gains (S - 1) / (2T), T that sum (N for whole counts).
+// Evenness and J take H without that correction; J is 0 below two taxa,
+// Margalef NaN below two individuals, Fisher's alpha infinite for S >= N.
 CompareIndices compareindices(const double *x, int K, double N, bool unbiased);
 
 // The refusal of a selection for the test, or an empty text: not two

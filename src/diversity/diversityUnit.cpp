@@ -75,7 +75,12 @@ QWidget *TdiversityForm::numberspage()
     row->setContentsMargins(0, 0, 0, 0);
     divGrid = named(new platform::ResultGrid, "divGrid");
     divGrid->setsize(1, DivRowCount + 1);
-    row->addWidget(divGrid, 1);
+    auto *results = new QVBoxLayout;
+    results->addWidget(divGrid, 1);
+    notesLabel = named(new QLabel, "notesLabel");
+    notesLabel->setWordWrap(true);
+    results->addWidget(notesLabel);
+    row->addLayout(results, 1);
     auto *options = new QWidget;
     options->setObjectName(QStringLiteral("Panel3"));
     options->setFixedWidth(150);
@@ -165,7 +170,7 @@ void TdiversityForm::showrun(DiversityRun run, DivCI type, const DiversityOption
         return;
     results = std::move(run.results);
     haveboot = type == DivCI::Percentiles || type == DivCI::Centered;
-    display = {type, log2Check->isChecked(), options.aceforS};
+    display = {type, log2Check->isChecked(), options.aceforS, options.unbiased};
     errorCheck->blockSignals(true);
     errorCheck->setEnabled(type != DivCI::None);
     errorCheck->setChecked(type != DivCI::None);
@@ -182,6 +187,7 @@ void TdiversityForm::fillgrid()
     divGrid->beginupdate();
     divGrid->setcells(diversitycells(results, names, display));
     divGrid->endupdate();
+    notesLabel->setText(diversitynotes(results, display));
 }
 
 void TdiversityForm::columnsplot()

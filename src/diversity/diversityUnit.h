@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +38,7 @@ public:
     QCheckBox *unbiasCheck = nullptr, *chaoShannonCheck = nullptr, *log2Check = nullptr;
     QCheckBox *errorCheck = nullptr, *fenceCheck = nullptr, *flipCheck = nullptr;
     QProgressBar *TMSFMXProgressBar1 = nullptr;
+    QLabel *notesLabel = nullptr; // what the grid's evenness, equitability and "NA" alpha mean
 
 private:
     QWidget *numberspage();

@@ -2,6 +2,7 @@
 
 #include "platform/resultnumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,18 @@ CellStore diversitycells(const std::vector<DiversityResult> &results, const QStr
         }
     }
     return cells;
+}
+
+QString diversitynotes(const std::vector<DiversityResult> &results, const DiversityDisplay &display)
+{
+    QStringList notes;
+    if (display.unbiased)
+        notes << QStringLiteral("Evenness and equitability take Shannon's H without the bias correction, "
+                                "which can lift H above ln S.");
+    if (std::any_of(results.begin(), results.end(), [](const DiversityResult &r) { return std::isinf(r.alpha); }))
+        notes << QStringLiteral("Fisher's alpha is NA where a sample has no more individuals than taxa (every "
+                                "taxon a singleton): alpha then grows without bound.");
+    return notes.join(QLatin1Char('\n'));
 }
 
 double plottedvalue(const DiversityResult &r, int row, bool log2)

@@ -600,19 +600,22 @@ int prepareRcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt
 
 // One cell of the table: a draw from the hypergeometric distribution of the
 // cell given what is left of its row (ia) and column (id) of the remaining
-// total ie, searching outward from the mode.
-int drawCell(int ia, int id, int ie, int ib, int ic, int ii, const TarrayD &fact)
+// total ie, searching outward from the mode; ib = ie - ia, ic = ie - id, ii
+// = ib - id. ln k! from fact where it reaches, else lgamma.
+template <class Uniform>
+int64_t drawCell(int64_t ia, int64_t id, int64_t ie, int64_t ib, int64_t ic, int64_t ii, const TarrayD &fact,
+                 Uniform uniform)
 {
     const auto lf = [&fact](int64_t i) {
         return size_t(i + 1) < fact.size() ? fact[size_t(i + 1)] : std::lgamma(double(i) + 1);
     };
-    double dum = runtimerandom();
+    double dum = uniform();
     for (;;) {
         int64_t nlm = int64_t(double(ia) * double(id) / double(ie) + 0.5);
         double x = std::exp(lf(ia) + lf(ib) + lf(ic) + lf(id) - lf(ie) - lf(nlm) - lf(id - nlm) - lf(ia - nlm) -
                             lf(ii + nlm));
         if (x >= dum)
-            return int(nlm);
+            return nlm;
         double sumprb = x, y = x;
         int64_t nll = nlm;
         bool upOpen = true, downOpen = true;
@@ -626,7 +629,7 @@ int drawCell(int ia, int id, int ie, int ib, int ic, int ii, const TarrayD &fact
                     x = x * double(j) / (double(nlm) * double(ii + nlm));
                     sumprb += x;
                     if (sumprb >= dum)
-                        return int(nlm);
+                        return nlm;
                 }
             }
             // Downward steps: one after each upward step, or all the way
@@ -641,16 +644,27 @@ int drawCell(int ia, int id, int ie, int ib, int ic, int ii, const TarrayD &fact
                 y = y * double(j) / (double(id - nll) * double(ia - nll));
                 sumprb += y;
                 if (sumprb >= dum)
-                    return int(nll);
+                    return nll;
                 if (upOpen)
                     break;
             }
         }
-        dum = sumprb * runtimerandom();
+        dum = sumprb * uniform();
     }
 }
 
 } // namespace
+
+int64_t randomhypergeometric(int64_t draws, int64_t successes, int64_t population, UniformSource uniform)
+{
+    if (draws <= 0 || successes <= 0)
+        return 0;
+    if (draws >= population)
+        return successes;
+    static const TarrayD lgammaonly;
+    return drawCell(draws, successes, population, population - draws, population - successes,
+                    population - draws - successes, lgammaonly, uniform);
+}
 
 void rcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt, TarrayI &jwork, TarrayII &matrix,
             bool &key, int &ifault, int &ntotal, int &nrowm, int &ncolm, TarrayD &fact)
@@ -684,7 +698,7 @@ void rcont2(int nrow, int ncol, const TarrayI &nrowt, const TarrayI &ncolt, Tarr
                 rowFull = true;
                 break;
             }
-            const int value = drawCell(ia, id, ie, ib, ic, ii, fact);
+            const int value = int(drawCell(ia, id, ie, ib, ic, ii, fact, runtimerandom));
             matrix[l][m] = value;
             ia -= value;
             jwork[m] -= value;

@@ -44,6 +44,13 @@ using UniformSource = double (*)();
 // Binomial deviate: successes in n trials of probability p, drawn from the
 // uniform deviates of uniform.
 int64_t randombinomial(int64_t n, double p, UniformSource uniform = randomuniform);
+// Hypergeometric deviate: the successes among draws taken without
+// replacement from a population (at most 2^31) holding successes of them,
+// drawn from the uniform deviates of uniform by a search outward from the
+// mode, as rcont2's cells are: steps of the order of a standard deviation,
+// not one per individual.
+int64_t randomhypergeometric(int64_t draws, int64_t successes, int64_t population,
+                             UniformSource uniform = randomuniform);
 // One Fisher-Yates pass over v[1..n] with randomuniform: for j = n down to 2,
 // v[j] is swapped with v[trunc(u j) + 1]. Permutation loops call it once per
 // round on the order the previous round left.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace ccacompute_detail {
 
@@ -115,6 +117,22 @@ TarrayDD ccasitescores(const TarrayDD &Q, const TarrayDD &U, int n, int P, const
             V[i][k] = s / std::sqrt(f[i] / total) / std::sqrt(lambda[k]);
         }
     return V;
+}
+
+// H = G G' over rows 1..n and columns 1..P of G; returns its trace.
+double ccagram(const TarrayDD &G, int n, int P, TarrayDD &H)
+{
+    double trace = 0;
+    for (int l = 1; l <= n; ++l)
+        for (int m = l; m <= n; ++m) {
+            double s = 0;
+            for (int j = 1; j <= P; ++j)
+                s += G[l][j] * G[m][j];
+            H[l][m] = H[m][l] = s;
+            if (l == m)
+                trace += s;
+        }
+    return trace;
 }
 
 } // namespace ccacompute_detail
@@ -298,36 +316,49 @@ Ccaeigenroute::Ccaeigenroute(const TarrayDD &X, const TarrayD &fi, double fpp, c
     }
 }
 
+bool Ccaeigenroute::decompose(const int *order, TarrayDD &Z, TarrayD &cval, TarrayDD &V, int &rank) const
+{
+    const int N = N_, M = M_;
+    int bad = 0;
+    if (!ccaweightedscale(X_, order, w_, N, M, Z, bad))
+        return false;
+    // C = Z'WZ, decomposed: the basis keeps the directions the pseudo-inverse keeps.
+    TarrayDD C(M + 1, M + 1, 0.0);
+    for (int i = 1; i <= N; ++i) {
+        const double *zi = Z[i];
+        for (int l = 1; l <= M; ++l)
+            for (int k = l; k <= M; ++k)
+                C[l][k] += zi[l] * zi[k] * w_[i];
+    }
+    for (int l = 1; l <= M; ++l)
+        for (int k = 1; k < l; ++k)
+            C[l][k] = C[k][l];
+    ccasortedeigen(C, M, cval, V);
+    rank = 0;
+    while (rank < M && cval[rank + 1] >= 1e-6 * cval[1] && cval[rank + 1] > 0)
+        ++rank;
+    return true;
+}
+
 TarrayD Ccaeigenroute::eigenvalues(const int *order, int count) const
 {
     const int N = N_, M = M_, P = P_;
     TarrayD result(count + 1, 0.0);
-    TarrayDD Z;
-    int bad = 0;
-    if (!ccaweightedscale(X_, order, w_, N, M, Z, bad))
+    TarrayDD Z, V;
+    TarrayD cval;
+    int rank = 0;
+    if (!decompose(order, Z, cval, V, rank) || rank == 0)
         return result;
-    // C = Z'WZ, decomposed: the basis keeps the directions the pseudo-inverse keeps.
-    TarrayDD C(M + 1, M + 1, 0.0), E(M + 1, P + 1, 0.0);
+    TarrayDD E(M + 1, P + 1, 0.0);
     for (int i = 1; i <= N; ++i) {
         const double *zi = Z[i], *qi = Qw_[i];
         for (int l = 1; l <= M; ++l) {
             const double z = zi[l];
-            for (int k = l; k <= M; ++k)
-                C[l][k] += z * zi[k] * w_[i];
             double *el = E[l];
             for (int j = 1; j <= P; ++j)
                 el[j] += z * qi[j];
         }
     }
-    for (int l = 1; l <= M; ++l)
-        for (int k = 1; k < l; ++k)
-            C[l][k] = C[k][l];
-    TarrayD cval;
-    TarrayDD V;
-    ccasortedeigen(C, M, cval, V);
-    int rank = 0;
-    while (rank < M && cval[rank + 1] >= 1e-6 * cval[1] && cval[rank + 1] > 0)
-        ++rank;
     // G = diag(1/sqrt(c)) V' E: the coordinates of Qb in the orthonormal basis.
     TarrayDD G(rank + 1, P + 1, 0.0);
     for (int l = 1; l <= rank; ++l) {
@@ -339,15 +370,7 @@ TarrayD Ccaeigenroute::eigenvalues(const int *order, int count) const
         }
     }
     TarrayDD H(rank + 1, rank + 1, 0.0);
-    for (int l = 1; l <= rank; ++l)
-        for (int m = l; m <= rank; ++m) {
-            double s = 0;
-            for (int j = 1; j <= P; ++j)
-                s += G[l][j] * G[m][j];
-            H[l][m] = H[m][l] = s;
-        }
-    if (rank == 0)
-        return result;
+    ccagram(G, rank, P, H);
     TarrayD d;
     TarrayDD vectors;
     ccasortedeigen(H, rank, d, vectors);
@@ -356,36 +379,217 @@ TarrayD Ccaeigenroute::eigenvalues(const int *order, int count) const
     return result;
 }
 
+TarrayDD Ccaeigenroute::basis() const
+{
+    TarrayDD Z, V;
+    TarrayD cval;
+    int rank = 0;
+    if (!decompose(nullptr, Z, cval, V, rank))
+        rank = 0;
+    TarrayDD Q(N_ + 1, rank + 1, 0.0);
+    for (int i = 1; i <= N_; ++i) {
+        const double root = std::sqrt(w_[i]);
+        for (int l = 1; l <= rank; ++l) {
+            double s = 0;
+            for (int k = 1; k <= M_; ++k)
+                s += Z[i][k] * V[k][l];
+            Q[i][l] = root * s / std::sqrt(cval[l]);
+        }
+    }
+    return Q;
+}
+
+namespace ccacompute_detail {
+
+// The sequential test of the axes. Axis k is tested given axes 1..k-1, which
+// stay with their sites: the site scores of the other constrained axes (the
+// part of the environmental variables the held axes leave, in the sites'
+// own units) are permuted over the sites, each site keeping its weight, and
+// the constraints they then span, freed of the weighted mean and of the
+// held axes, are fitted to Qb (given the held axes). The statistic is the
+// first eigenvalue of that fit over the inertia it leaves unexplained (a
+// pseudo-F without its constant degrees of freedom). For axis 1 this is
+// the permutation of the environmental rows against the sites.
+class Ccaaxistest {
+public:
+    // Q: the orthonormal basis (N x rank) of the weighted variables.
+    Ccaaxistest(const TarrayDD &Q, const TarrayDD &Qb, const TarrayD &w, int N, int P, int axes)
+        : N_(N), P_(P), rank_(Q.cols() - 1), A_(std::min(axes, rank_)), s_(N + 1, 0.0)
+    {
+        for (int i = 1; i <= N; ++i) {
+            s_[i] = std::sqrt(w[i]);
+            for (int j = 1; j <= P; ++j)
+                total_ += Qb[i][j] * Qb[i][j];
+        }
+        if (A_ == 0)
+            return;
+        // G0 = Q'Qb; the eigenvectors t_a of G0 G0' give the weighted site
+        // axes u_a = Q t_a and their fitted part sqrt(lambda_a) v_a' = t_a' G0.
+        TarrayDD G0(rank_ + 1, P + 1, 0.0), H(rank_ + 1, rank_ + 1, 0.0);
+        for (int i = 1; i <= N; ++i)
+            for (int l = 1; l <= rank_; ++l)
+                for (int j = 1; j <= P; ++j)
+                    G0[l][j] += Q[i][l] * Qb[i][j];
+        ccagram(G0, rank_, P, H);
+        TarrayD lambda;
+        TarrayDD T;
+        ccasortedeigen(H, rank_, lambda, T);
+        u_ = TarrayDD(rank_ + 1, N + 1, 0.0);
+        TarrayDD sv(rank_ + 1, P + 1, 0.0);
+        for (int a = 1; a <= rank_; ++a) {
+            for (int i = 1; i <= N; ++i)
+                for (int l = 1; l <= rank_; ++l)
+                    u_[a][i] += Q[i][l] * T[l][a];
+            for (int l = 1; l <= rank_; ++l)
+                for (int j = 1; j <= P; ++j)
+                    sv[a][j] += T[l][a] * G0[l][j];
+        }
+        // Per axis k: Qb without the held axes' fitted parts, and its inertia.
+        E_.assign(size_t(A_) + 1, TarrayDD());
+        held_.assign(A_ + 1, 0.0);
+        TarrayDD E = Qb;
+        for (int k = 1; k <= A_; ++k) {
+            if (k > 1)
+                for (int i = 1; i <= N; ++i)
+                    for (int j = 1; j <= P; ++j)
+                        E[i][j] -= u_[k - 1][i] * sv[k - 1][j];
+            E_[size_t(k)] = E;
+            for (int i = 1; i <= N; ++i)
+                for (int j = 1; j <= P; ++j)
+                    held_[k] += E[i][j] * E[i][j];
+        }
+    }
+
+    int axes() const { return A_; }
+    double total() const { return total_; }
+
+    // The statistic of axes 1..axes() into out[1..], with the sites' scores
+    // in order (order[i - 1]'s at site i; nullptr: as observed), and the
+    // inertia left unexplained by axis 1's fit into residual.
+    void statistics(const int *order, double *out, double &residual) const
+    {
+        const int N = N_, P = P_;
+        for (int k = 1; k <= A_; ++k) {
+            // The free axes' scores k..rank in the sites' units, moved with
+            // order and weighted by the site they land on.
+            const int m = rank_ - k + 1;
+            TarrayDD Pw(N + 1, m + 1, 0.0);
+            for (int i = 1; i <= N; ++i) {
+                const int v = order ? order[i - 1] : i;
+                for (int c = 1; c <= m; ++c)
+                    Pw[i][c] = s_[i] * u_[k - 1 + c][v] / s_[v];
+            }
+            // Gram matrix and cross-products of Pw freed of sqrt(w) and u_1..u_(k-1).
+            TarrayDD Gram(m + 1, m + 1, 0.0), Cross(m + 1, P + 1, 0.0);
+            const TarrayDD &E = E_[size_t(k)];
+            for (int i = 1; i <= N; ++i) {
+                const double *pi = Pw[i], *ei = E[i];
+                for (int c = 1; c <= m; ++c) {
+                    for (int d = c; d <= m; ++d)
+                        Gram[c][d] += pi[c] * pi[d];
+                    double *cc = Cross[c];
+                    for (int j = 1; j <= P; ++j)
+                        cc[j] += pi[c] * ei[j];
+                }
+            }
+            for (int b = 0; b < k; ++b) {
+                TarrayD along(m + 1, 0.0);
+                for (int i = 1; i <= N; ++i)
+                    for (int c = 1; c <= m; ++c)
+                        along[c] += (b == 0 ? s_[i] : u_[b][i]) * Pw[i][c];
+                for (int c = 1; c <= m; ++c)
+                    for (int d = c; d <= m; ++d)
+                        Gram[c][d] -= along[c] * along[d];
+            }
+            for (int c = 1; c <= m; ++c)
+                for (int d = 1; d < c; ++d)
+                    Gram[c][d] = Gram[d][c];
+            TarrayD cval, d;
+            TarrayDD V, vectors;
+            ccasortedeigen(Gram, m, cval, V);
+            int rank = 0;
+            while (rank < m && cval[rank + 1] >= 1e-6 * cval[1] && cval[rank + 1] > 0)
+                ++rank;
+            // The fit in an orthonormal basis of those constraints.
+            TarrayDD F(rank + 1, P + 1, 0.0), H(rank + 1, rank + 1, 0.0);
+            for (int l = 1; l <= rank; ++l) {
+                const double scale = 1 / std::sqrt(cval[l]);
+                for (int c = 1; c <= m; ++c)
+                    for (int j = 1; j <= P; ++j)
+                        F[l][j] += V[c][l] * scale * Cross[c][j];
+            }
+            const double fitted = ccagram(F, rank, P, H);
+            double first = 0;
+            if (rank > 0) {
+                ccasortedeigen(H, rank, d, vectors);
+                first = std::max(d[1], 0.0);
+            }
+            const double den = held_[k] - fitted;
+            if (k == 1)
+                residual = den;
+            out[k] = den > 0 ? first / den : first > 0 ? std::numeric_limits<double>::infinity() : 0;
+        }
+    }
+
+private:
+    int N_, P_, rank_, A_;
+    double total_ = 0;
+    TarrayD s_;            // sqrt(w)
+    TarrayDD u_;           // u_[a][i]: weighted site axis a, a = 1..rank
+    std::vector<TarrayDD> E_; // per axis k: Qb without the fitted parts of axes 1..k-1
+    TarrayD held_;         // their inertia
+};
+
+} // namespace ccacompute_detail
+
 Ccapermutation ccapermutation(const Ccaresult &r, int R, const Ccaprogress &progress, const Ccacancelled &cancelled)
 {
     Ccapermutation t;
     t.R = R;
     const int N = r.N, A = r.numaxes;
     const Ccaeigenroute route(r.X, r.fi, r.fpp, r.Qb, N, r.M, r.P);
-    std::vector<double> eig(size_t(R) * size_t(A + 1), 0.0);
+    const TarrayDD Q = route.basis();
+    TarrayD w(N + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        w[i] = r.fi[i] / r.fpp;
+    const Ccaaxistest axes(Q, r.Qb, w, N, r.P, A);
+    const int tested = axes.axes();
+    // Per round: the trace, then the statistic of every tested axis.
+    const size_t stride = size_t(tested) + 1;
+    std::vector<double> rounds(size_t(R) * stride, 0.0);
     const auto evaluate = [&](int64_t round, const int *v) {
+        double *at = rounds.data() + size_t(round) * stride;
         const TarrayD e = route.eigenvalues(v, A);
-        std::copy(e.begin(), e.end(), eig.begin() + round * (A + 1));
+        for (int a = 1; a <= A; ++a)
+            at[0] += e[a];
+        double residual = 0;
+        if (tested > 0)
+            axes.statistics(v, at, residual);
     };
-    if (!ordparts::runrowpermutations(N, R, evaluate, 2.0 * N * r.M * r.P, progress, cancelled))
+    if (!ordparts::runrowpermutations(N, R, evaluate, 2.0 * N * r.P * (r.M + A), progress, cancelled))
         return t;
-    t.pvec.assign(A + 1, 0.0);
+    std::vector<double> observed(stride, 0.0);
+    double residual = 0;
+    if (tested > 0)
+        axes.statistics(nullptr, observed.data(), residual);
+    // Without residual inertia (as many constraints as sites allow) an axis
+    // has nothing to be compared with.
+    const bool testable = !negligible(residual, axes.total());
+    t.pvec.assign(A + 1, NaN);
     for (int a = 1; a <= A; ++a)
         t.trace += r.lambda[a];
+    std::vector<int> reached(stride, 0);
     for (int round = 0; round < R; ++round) {
-        const double *e = eig.data() + size_t(round) * (A + 1);
-        double sum = 0;
-        for (int a = 1; a <= A; ++a) {
-            sum += e[a];
-            if (reachesobserved(e[a], r.lambda[a]))
-                t.pvec[a] += 1;
-        }
-        if (reachesobserved(sum, t.trace))
-            t.tracep += 1;
+        const double *at = rounds.data() + size_t(round) * stride;
+        if (reachesobserved(at[0], t.trace))
+            ++reached[0];
+        for (int a = 1; a <= tested; ++a)
+            if (reachesobserved(at[a], observed[size_t(a)]))
+                ++reached[size_t(a)];
     }
-    for (int a = 1; a <= A; ++a)
-        t.pvec[a] = (t.pvec[a] + 1) / (R + 1);
-    t.tracep = (t.tracep + 1) / (R + 1);
+    for (int a = 1; a <= tested && testable; ++a)
+        t.pvec[a] = (reached[size_t(a)] + 1.0) / (R + 1);
+    t.tracep = (reached[0] + 1.0) / (R + 1);
     t.complete = true;
     return t;
 }

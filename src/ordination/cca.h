@@ -1,8 +1,8 @@
 #pragma once
 // Canonical correspondence analysis without a window: the selection (M
 // environmental columns, then P count columns; N active rows above Nmyst
-// mystery rows) in, a result record out; and the permutation test of its
-// eigenvalues. The dialog runs both in its background task.
+// mystery rows) in, a result record out; and the permutation tests of its
+// trace and of each axis. The dialog runs both in its background task.
 //
 // The counts become the matrix of contributions to chi-square Qb; the
 // environmental variables are centred and scaled with the row totals as
@@ -64,8 +64,14 @@ class Ccaeigenroute {
 public:
     Ccaeigenroute(const TarrayDD &X, const TarrayD &fi, double fpp, const TarrayDD &Qb, int N, int M, int P);
     TarrayD eigenvalues(const int *order, int count) const;
+    // The orthonormal basis (N x rank, columns 1..rank) of the weighted
+    // variables in the sites' own order.
+    TarrayDD basis() const;
 
 private:
+    // Z of the variables' rows in order, and the eigenvalues cval (descending)
+    // and vectors V of Z'WZ with the rank kept; false when a variable has no spread.
+    bool decompose(const int *order, TarrayDD &Z, TarrayD &cval, TarrayDD &V, int &rank) const;
     const TarrayDD &X_;
     int N_, M_, P_;
     TarrayD w_;   // fi / fpp
@@ -76,12 +82,18 @@ struct Ccapermutation {
     bool complete = false; // false: stopped or cancelled; earlier results stand
     QStringList messages;
     int R = 0;
-    TarrayD pvec; // 1..numaxes
+    TarrayD pvec; // 1..numaxes; NaN without residual inertia to compare with
     double trace = 0, tracep = 0;
 };
 
-// R permutations of the environmental rows against fixed sites, each
-// continuing from the previous order: N swaps of two rows drawn from the
-// shared generator (ordparts::swaprows).
+// R rounds of row orders, each continuing from the previous one: N swaps of
+// two rows drawn from the shared generator (ordparts::swaprows). The trace
+// permutes the environmental rows against the fixed sites (with their
+// weights). Axis k is tested sequentially, given axes 1..k-1, which stay
+// with their sites: the site scores of the constrained axes k and after
+// (what the environmental variables hold beside the held axes) are permuted
+// over the sites, and the first eigenvalue of the fit on them (freed of the
+// held axes), over the inertia it leaves, is compared with axis k's, which
+// is lambda[k] over the residual inertia.
 Ccapermutation ccapermutation(const Ccaresult &r, int R, const Ccaprogress &progress = {},
                               const Ccacancelled &cancelled = {});

@@ -38,6 +38,24 @@ bool plsdecompose(const TarrayDD &R12, int p1, int p2, TarrayD &D, TarrayDD &F1,
     return true;
 }
 
+// R := (I - u u') R (I - v v') with u and v the observed axis k's pair of
+// singular vectors (columns k of F1 and F2): what is left of R beside that axis.
+void plsdeflate(TarrayDD &R, const TarrayDD &F1, const TarrayDD &F2, int k, int p1, int p2)
+{
+    TarrayD Rv(p1 + 1, 0.0), uR(p2 + 1, 0.0);
+    double uRv = 0;
+    for (int i = 1; i <= p1; ++i)
+        for (int j = 1; j <= p2; ++j) {
+            Rv[i] += R[i][j] * F2[j][k];
+            uR[j] += F1[i][k] * R[i][j];
+        }
+    for (int i = 1; i <= p1; ++i)
+        uRv += F1[i][k] * Rv[i];
+    for (int i = 1; i <= p1; ++i)
+        for (int j = 1; j <= p2; ++j)
+            R[i][j] += -F1[i][k] * uR[j] - Rv[i] * F2[j][k] + F1[i][k] * uRv * F2[j][k];
+}
+
 double plssumsquares(const TarrayD &D, int pmin)
 {
     double T = 0;
@@ -127,10 +145,11 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
         return r;
     r.T = plssumsquares(r.D, r.pmin);
     r.sqcovar = denominator > 0 ? 100 * r.T / denominator : NaN;
-    // Without covariance between the blocks the shares of the axes are
-    // undefined, and so are their p values.
-    const bool shares = r.D[1] > 0;
-    if (R > 0 && !shares) {
+    // Axis k is tested given axes 1..k-1: both blocks without those axes
+    // (their singular vectors deflated from the permuted cross-covariance),
+    // the first singular value of what is left against D[k]. An axis of
+    // singular value 0 is no axis and has no p.
+    if (R > 0 && !(r.D[1] > 0)) {
         r.R = R;
         r.p.assign(r.pmin + 1, NaN);
     } else if (R > 0) {
@@ -148,20 +167,20 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
             }
         };
         how.evaluate = [&](int64_t, const int *v) {
+            TarrayDD R12 = plscovar(r.arr, M, p1, p2, v), F1, F2;
             TarrayD D;
-            TarrayDD F1, F2;
-            if (!plsdecompose(plscovar(r.arr, M, p1, p2, v), p1, p2, D, F1, F2, true, scale)) {
-                ++failures;
-                return;
-            }
-            const double T = plssumsquares(D, r.pmin);
-            if (!(D[1] > 0))
-                return; // no share reaches anything
-            for (int k = 1; k <= r.pmin; ++k)
-                if (reachesobserved(D[k] * D[k] / T, r.D[k] * r.D[k] / r.T))
+            for (int k = 1; k <= r.pmin && r.D[k] > 0; ++k) {
+                if (k > 1)
+                    plsdeflate(R12, r.F1, r.F2, k - 1, p1, p2);
+                if (!plsdecompose(R12, p1, p2, D, F1, F2, true, scale)) {
+                    ++failures;
+                    return;
+                }
+                if (reachesobserved(D[1], r.D[k]))
                     ++counts[k];
+            }
         };
-        how.cost = 2.0 * M * p1 * p2 + 10.0 * p1 * p2 * p2;
+        how.cost = 2.0 * M * p1 * p2 + r.pmin * 10.0 * p1 * p2 * p2;
         how.blocksize = std::max(1, std::min(1000, R / 20));
         how.between = [&](int64_t done) {
             if (progress)
@@ -173,8 +192,8 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
         if (failures > 0)
             r.messages << QStringLiteral("SVD did not converge");
         r.R = R;
-        r.p.assign(r.pmin + 1, 0.0);
-        for (int k = 1; k <= r.pmin; ++k)
+        r.p.assign(r.pmin + 1, NaN);
+        for (int k = 1; k <= r.pmin && r.D[k] > 0; ++k)
             r.p[k] = (counts[k] + 1.0) / (R + 1);
     }
     r.complete = true;

@@ -3,7 +3,8 @@
 // p1 columns against the other p2, centred (and with the correlation matrix
 // scaled); the singular value decomposition of their cross-covariance gives
 // the axes; a permutation test pairs the block-1 rows with shuffled block-2
-// rows. The dialog runs it in its background task. Arrays are indexed from 1.
+// rows and tests the singular values in turn, each given the axes before
+// it. The dialog runs it in its background task. Arrays are indexed from 1.
 
 #include "numlib/records.h"
 
@@ -26,7 +27,7 @@ struct Plsresult {
     double T = 0;      // sum of D[k]^2 over k = 1..pmin
     double sqcovar = 0; // "Squared covar %"; NaN when undefined
     int R = 0;         // permutations run (0: no test)
-    TarrayD p;         // 1..pmin permutation p values when R > 0; NaN without covariance (T = 0)
+    TarrayD p;         // 1..pmin permutation p values when R > 0; NaN for a singular value of 0
 
     // Score of row i on axis k of block 1 or 2.
     double score(int block, int i, int k) const;
@@ -37,6 +38,9 @@ struct Plsresult {
 TarrayDD plscovar(const TarrayDD &arr, int M, int p1, int p2, const int *permvec);
 
 // The whole computation (M >= 4, p1 >= 2, p2 >= 2 checked by the caller); R
-// permutations, none when R <= 0. The shuffle draws randomuniform.
+// permutations, none when R <= 0. The shuffle draws randomuniform. Singular
+// value k is compared with the first singular value of the permuted
+// cross-covariance deflated by the observed singular vectors of axes
+// 1..k-1 (both blocks without those axes).
 Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, const Plsprogress &progress = {},
                      const Plscancelled &cancelled = {});

@@ -77,15 +77,16 @@ TEST(AlphaDiversity, IndicesOfEveryChaoCaseAndAceBranch)
     }
 }
 
-// "Use ACE for S": the bias correction and the grid's evenness use ACE.
+// "Use ACE for S": the bias correction and the grid's evenness use ACE
+// (the evenness over the plain H).
 TEST(AlphaDiversity, AceForSChangesShannonCorrectionAndEvenness)
 {
     const IndexCase &c = indexcases[0];
     const DiversityResult r = computeone(c.x, {true, true});
     EXPECT_NEAR(r.H, c.H + (c.ace - 1) / 200, 1e-12);
-    EXPECT_NEAR(gridvalue(r, EvennessRow, true), std::exp(r.H) / c.ace, 1e-12);
-    EXPECT_NEAR(gridvalue(r, EvennessRow, false), std::exp(r.H) / 20, 1e-12);
-    EXPECT_NEAR(plotvalue(r, EvennessRow), std::exp(r.H) / 20, 1e-12);
+    EXPECT_NEAR(gridvalue(r, EvennessRow, true), std::exp(c.H) / c.ace, 1e-12);
+    EXPECT_NEAR(gridvalue(r, EvennessRow, false), std::exp(c.H) / 20, 1e-12);
+    EXPECT_NEAR(plotvalue(r, EvennessRow), std::exp(c.H) / 20, 1e-12);
     // Without "Unbiased versions" the option only changes the evenness.
     EXPECT_NEAR(computeone(c.x, {false, true}).H, c.H, 1e-12);
 }
@@ -141,8 +142,6 @@ TEST(AlphaDiversity, SmallSamples)
     EXPECT_TRUE(std::isnan(gridvalue(one, EquitabilityRow, false)));
     EXPECT_EQ(plotvalue(one, EquitabilityRow), 0);
     EXPECT_EQ(gridvalue(one, MargalefRow, false), 0);
-    // Every taxon a singleton: the root of Fisher's alpha lies above 1000.
-    EXPECT_EQ(computeone(sample({1, 1, 1, 1, 1}), Unbiased).alpha, 0);
     // One individual: the unbiased D, iChao-1 and the variance of D divide
     // by N - 1 and are undefined; Margalef is 0 at n <= 1.
     const DiversityResult single = computeone(sample({1}), Unbiased);
@@ -153,6 +152,64 @@ TEST(AlphaDiversity, SmallSamples)
     EXPECT_EQ(single.chao1, 1);
     EXPECT_EQ(gridvalue(single, MargalefRow, false), 0);
     EXPECT_EQ(computeone(sample({1}), Classic).D, 1);
+}
+
+// The bias correction lifts H above ln S, the largest H of S taxa: four
+// singletons give 1.761 = ln 4 + 3/8, and every island of presence-absence
+// data likewise. Evenness and J take the plain H, whichever option: e^H / S
+// and H / ln S with vegan's diversity(x) for H (ln S, so 1, for singletons).
+TEST(AlphaDiversity, EvennessAndEquitabilityTakeThePlainH)
+{
+    const struct {
+        const char *name;
+        TarrayD x;
+        double H; // vegan: diversity(x)
+    } cases[] = {
+        {"four singletons", sample({1, 1, 1, 1}), std::log(4.0)},
+        {"an island of seven taxa present", sample({1, 1, 1, 1, 1, 1, 1}), std::log(7.0)},
+        {"singletons and doubletons", indexcases[0].x, indexcases[0].H},
+        {"no singletons", indexcases[2].x, indexcases[2].H},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int S = int(c.x.size()) - 1;
+        for (const DiversityOptions &options : {Unbiased, Classic}) {
+            const DiversityResult r = computeone(c.x, options);
+            for (const double evenness : {gridvalue(r, EvennessRow, false), plotvalue(r, EvennessRow)}) {
+                EXPECT_NEAR(evenness, std::exp(c.H) / S, 1e-12);
+                EXPECT_LE(evenness, 1 + 1e-12);
+            }
+            for (const double J : {gridvalue(r, EquitabilityRow, false), plotvalue(r, EquitabilityRow)}) {
+                EXPECT_NEAR(J, c.H / std::log(double(S)), 1e-12);
+                EXPECT_LE(J, 1 + 1e-12);
+            }
+        }
+    }
+    // The corrected H itself stays: the 1.761.
+    EXPECT_NEAR(computeone(sample({1, 1, 1, 1}), Unbiased).H, std::log(4.0) + 3.0 / 8, 1e-12);
+}
+
+// alpha ln(1 + N / alpha) rises towards N: with every taxon a singleton (S =
+// N) no alpha reaches S, and alpha is unbounded (vegan::fisher.alpha warns
+// "all species singletons: alpha arbitrarily high"), as it is with S > N of
+// cover values. A root above 1000 is found, not taken for 0: 140 singletons
+// and 10 doubletons, R: uniroot(function(a) a * log(1 + 160 / a) - 150,
+// c(1, 1e6), tol = 1e-12) 1174.46336068 (fisher.alpha 1174.4633608).
+TEST(AlphaDiversity, FisherAlphaUnboundedOrAboveAThousand)
+{
+    for (const TarrayD &x : {sample({1, 1, 1, 1, 1}), sample({0.5, 0.2, 0.3})}) {
+        const DiversityResult r = computeone(x, Unbiased);
+        EXPECT_TRUE(std::isinf(r.alpha));
+        EXPECT_TRUE(std::isnan(r.analytic[FisherRow].lo));
+        EXPECT_TRUE(std::isnan(r.analytic[FisherRow].hi));
+    }
+    TarrayD wide{0};
+    wide.insert(wide.end(), 140, 1.0);
+    wide.insert(wide.end(), 10, 2.0);
+    EXPECT_NEAR(computeone(wide, Unbiased).alpha, 1174.46336068, 1e-4);
+    EXPECT_NEAR(fisheralpha(160, 150), 1174.46336068, 1e-4);
+    // R: uniroot(function(a) a * log(1 + 100 / a) - 20, ...) 7.51766917688.
+    EXPECT_NEAR(fisheralpha(100, 20), 7.51766917688, 1e-4);
 }
 
 TEST(AlphaDiversity, FisherAlphaBisection)

@@ -105,6 +105,33 @@ TEST(Distinctness, NoWrittenReplicateGivesNA)
         EXPECT_EQ(cells.text(1, row), "NA") << row;
 }
 
+// Abundances of millions (the sweep's tables plus 1e6): a replicate draws
+// its taxa's counts, not its individuals one by one (which took minutes of
+// 1000 times a million swaps per sample). With so many individuals every
+// replicate lies close to the pool's proportions, so the narrow limits hold
+// the indices of the sample's size at the pool's proportions, c = n P /
+// Ntot (by hand in Python: Delta 1.99880 for every sample, Delta* 2.473619).
+TEST(Distinctness, MillionsOfIndividualsDrawnByTaxon)
+{
+    const std::vector<std::vector<double>> samples{{2000000, 1000000, 0, 500000, 1500000, 0},
+                                                   {1000003, 1000001, 999999, 1000007, 1000000, 999998},
+                                                   {0, 2500000, 700000, 0, 0, 3100000}};
+    const double delta[] = {1.9987976082624075, 1.9987975416353652, 1.9987975257723343}, dstar = 2.4736187349421375;
+    setrandomseed(-2);
+    const DistinctResult r = distinctness(sixtaxa(samples));
+    ASSERT_TRUE(r.error.isEmpty());
+    ASSERT_EQ(r.samples.size(), 3u);
+    for (size_t j = 0; j < 3; ++j) {
+        const DistinctSample &x = r.samples[j];
+        EXPECT_LE(x.divlo, delta[j]) << j;
+        EXPECT_GE(x.divhi, delta[j]) << j;
+        EXPECT_LT(x.divhi - x.divlo, 0.01) << j;
+        EXPECT_LE(x.distlo, dstar) << j;
+        EXPECT_GE(x.disthi, dstar) << j;
+        EXPECT_LT(x.disthi - x.distlo, 0.01) << j;
+    }
+}
+
 using DistinctDialog = ModelDialog<TdistinctForm>;
 
 TEST_F(DistinctDialog, GridAndRefusals)

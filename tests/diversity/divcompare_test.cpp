@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace divcompare_test {
 
 using tabletest::putColumn;
@@ -123,10 +125,40 @@ TEST(DivCompare, TableErrors)
     }
 }
 
-TEST(DivCompare, FisherAlphaIsZeroWhenEveryIndividualIsATaxon)
+// Every individual a taxon: Fisher's alpha is unbounded (vegan::fisher.alpha:
+// "all species singletons: alpha arbitrarily high"), shown NA with no p.
+// With "Unbiased" H is ln 4 + 3/8 = 1.761 beside ln 4, while evenness and J,
+// from the plain H, read 1 (closed form).
+TEST(DivCompare, SingletonsGiveNoFisherAlphaAndEvennessOne)
 {
-    const DivcompareResult r = divcompare(twocolumns({1, 1, 1, 0}, {2, 0, 3, 4}), false, 9);
-    EXPECT_EQ(r.observed[0][CmpFisher], 0);
+    const DivcompareResult r = divcompare(twocolumns({1, 1, 1, 1, 0}, {2, 0, 3, 4, 1}), true, 99);
+    EXPECT_TRUE(std::isinf(r.observed[0][CmpFisher]));
+    EXPECT_NEAR(r.observed[0][CmpShannon], std::log(4.0) + 3.0 / 8, 1e-12);
+    EXPECT_NEAR(r.observed[0][CmpEvenness], 1, 1e-12);
+    EXPECT_NEAR(r.observed[0][CmpEquitability], 1, 1e-12);
+    const CellStore cells = divcomparecells(r, {"A", "B"});
+    EXPECT_EQ(cells.text(1, CmpFisher), "NA");
+    EXPECT_EQ(cells.text(3, CmpFisher), "NA");
+    EXPECT_EQ(cells.text(1, CmpEvenness), "1");
+}
+
+// Decimal abundances: the proportions divide the values by their own sum, as
+// vegan's diversity() does (R: diversity(x), exp(H) / 5, H / log(5), 1 -
+// diversity(x, "simpson")), not by the sum of their integer parts, which made
+// them add up to more than 1 and the evenness 1.015, J 1.009.
+TEST(DivCompare, DecimalAbundancesGiveProportionsOfTheirSum)
+{
+    const DivcompareResult r = divcompare(twocolumns({30.9, 31.8, 29.7, 32.6, 30.95}, {12.4, 30.05, 22.9, 0.55, 18.2}),
+                                          false, 99);
+    const CompareIndices &a = r.observed[0], &b = r.observed[1];
+    EXPECT_EQ(a[CmpIndividuals], 152);
+    EXPECT_NEAR(a[CmpShannon], 1.608952010656, 1e-11);
+    EXPECT_NEAR(a[CmpEvenness], 0.999514216253, 1e-11);
+    EXPECT_NEAR(a[CmpEquitability], 0.999698092251, 1e-11);
+    EXPECT_NEAR(a[CmpDominance], 0.200194157971, 1e-11);
+    EXPECT_NEAR(b[CmpShannon], 1.368325744903, 1e-11);
+    EXPECT_NEAR(b[CmpEvenness], 0.785753485417, 1e-11);
+    EXPECT_NEAR(b[CmpDominance], 0.270432119624, 1e-11);
 }
 
 using CompareDialog = ModelDialog<TdivcompareForm>;

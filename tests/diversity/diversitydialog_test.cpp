@@ -71,6 +71,11 @@ TEST_F(DiversityDialog, AnalyticLimitsAndTheirErrorBars)
     EXPECT_FALSE(f.errorCheck->isEnabled() || f.errorCheck->isChecked());
     EXPECT_EQ(f.divGrid->colCount(), 3);
     EXPECT_TRUE(messages().isEmpty());
+    // The note under the grid follows the option at Recompute.
+    EXPECT_TRUE(f.notesLabel->text().startsWith("Evenness and equitability take Shannon's H"));
+    f.unbiasCheck->setChecked(false);
+    f.computeButton->click();
+    EXPECT_EQ(f.notesLabel->text(), "");
 }
 
 TEST_F(DiversityDialog, RefusalsLeaveTheGridAsItWas)

@@ -56,6 +56,30 @@ TEST(DiversityTable, UndefinedValuesReadNA)
     EXPECT_EQ(cells.text(1, MargalefRow), "0");
 }
 
+// Four singletons (the issue's sample) under the default unbiased versions:
+// H 1.761 = ln 4 + 3/8 stays, evenness and J read 1 (from the plain H, ln 4),
+// Fisher's alpha and its limits "NA" (vegan::fisher.alpha: "all species
+// singletons: alpha arbitrarily high") and unplotted; the notes say both.
+// Beside it, 7.518 for the other sample (vegan::fisher.alpha 7.5177).
+TEST(DiversityTable, SingletonsShowBoundedEvennessAndNoFisherAlpha)
+{
+    const DiversityDisplay display{DivCI::Analytic, false, false, true};
+    const auto res = results(DivCI::Analytic, {TarrayD{0, 1, 1, 1, 1}, many});
+    const CellStore cells = diversitycells(res, {"A", "B"}, display);
+    EXPECT_EQ(cells.text(1, ShannonRow), "1.761");
+    EXPECT_EQ(cells.text(1, EvennessRow), "1");
+    EXPECT_EQ(cells.text(1, EquitabilityRow), "1");
+    for (int c : {1, 2, 3})
+        EXPECT_EQ(cells.text(c, FisherRow), "NA") << c;
+    EXPECT_EQ(cells.text(4, FisherRow), "7.518");
+    EXPECT_TRUE(std::isnan(plottedvalue(res[0], FisherRow, false)));
+    const QString notes = diversitynotes(res, display);
+    EXPECT_TRUE(notes.contains("Evenness and equitability take Shannon's H without the bias correction")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("Fisher's alpha is NA")) << notes.toStdString();
+    // Without the unbiased versions and without singleton samples there is nothing to note.
+    EXPECT_EQ(diversitynotes({res[1]}, {DivCI::Analytic, false, false, false}), "");
+}
+
 TEST(DiversityTable, LimitColumnsByCIType)
 {
     const auto res = results(DivCI::Analytic, {many, TarrayD{0, 3, 5, 7, 12}});

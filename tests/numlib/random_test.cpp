@@ -225,6 +225,58 @@ TEST(SharedGenerator, BinomialMoments)
     }
 }
 
+// The hypergeometric deviate of the shared generator: its frequencies
+// against the exact probabilities C(K, k) C(N - K, n - k) / C(N, n) (by hand)
+// where the draws hold at least one success (9 of 12 with 6 successes:
+// 20, 90, 90, 20 of 220 for 3..6) and where they need not; its mean n K / N
+// and variance n (K / N)(1 - K / N)(N - n)/(N - 1) with a population of 2e8,
+// whose counts a search from the mode crosses in about a standard deviation
+// of steps; and the draws that leave no choice.
+TEST(SharedGenerator, HypergeometricDeviates)
+{
+    struct Exact {
+        int64_t n, K, N;
+        std::vector<double> p; // from k = first
+        int first;
+    };
+    const Exact exact[] = {{5, 6, 12, {6.0 / 792, 90.0 / 792, 300.0 / 792, 300.0 / 792, 90.0 / 792, 6.0 / 792}, 0},
+                           {9, 6, 12, {20.0 / 220, 90.0 / 220, 90.0 / 220, 20.0 / 220}, 3}};
+    for (const Exact &c : exact) {
+        restart();
+        const int draws = 40000;
+        std::vector<int> counts(c.p.size(), 0);
+        for (int i = 0; i < draws; ++i) {
+            const int64_t k = randomhypergeometric(c.n, c.K, c.N);
+            ASSERT_GE(k, c.first);
+            ASSERT_LT(k, c.first + int64_t(c.p.size()));
+            ++counts[size_t(k - c.first)];
+        }
+        double chi2 = 0;
+        for (size_t k = 0; k < c.p.size(); ++k) {
+            const double e = c.p[k] * draws;
+            chi2 += (counts[k] - e) * (counts[k] - e) / e;
+        }
+        EXPECT_LT(chi2, 20.5) << c.n; // chi-square, at most 5 df: upper 0.1 % point
+    }
+    restart();
+    const double n = 5e7, K = 3e7, N = 2e8;
+    const int draws = 20000;
+    double sum = 0, sum2 = 0;
+    for (int i = 0; i < draws; ++i) {
+        const auto k = double(randomhypergeometric(int64_t(n), int64_t(K), int64_t(N)));
+        sum += k;
+        sum2 += k * k;
+    }
+    const double mean = sum / draws, variance = sum2 / draws - mean * mean;
+    const double expectedvariance = n * (K / N) * (1 - K / N) * (N - n) / (N - 1);
+    EXPECT_NEAR(mean, n * K / N, 5 * std::sqrt(expectedvariance / draws));
+    EXPECT_NEAR(variance / expectedvariance, 1, 0.05);
+    EXPECT_EQ(randomhypergeometric(0, 5, 10), 0);
+    EXPECT_EQ(randomhypergeometric(4, 0, 10), 0);
+    EXPECT_EQ(randomhypergeometric(10, 7, 10), 7);
+    EXPECT_EQ(randomhypergeometric(4, 10, 10), 4);
+}
+
 // Many draws at once (randomuniforms, and the draws of a Fisher-Yates pass,
 // whose seeds are made in eight interleaved chains) give the single draws'
 // sequence, for fewer draws than chains, whole rounds of them and rounds

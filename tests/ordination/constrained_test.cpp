@@ -7,7 +7,9 @@
 #include "ordination/pls.h"
 #include "ordination/rda.h"
 #include "testsupport.h"
+#include "varespec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -218,21 +220,144 @@ TEST(Cca, PermutationTestRepeatsWithTheSeedAndCountsTies)
     setrandomseed(-11);
     const Ccapermutation again = ccapermutation(r, 199);
     ASSERT_TRUE(first.complete);
-    EXPECT_EQ(first.pvec, again.pvec);
+    // Slot 0 is no axis (NaN).
+    EXPECT_TRUE(std::equal(first.pvec.begin() + 1, first.pvec.end(), again.pvec.begin() + 1, again.pvec.end()));
     EXPECT_EQ(first.tracep, again.tracep);
     EXPECT_NEAR(first.trace, 0.36263310802602583 + 0.06452874507493633 + 0.00569633776645859, 1e-12);
     for (double p : {first.pvec[1], first.pvec[2], first.pvec[3], first.tracep}) {
         EXPECT_GE(p, 1.0 / 200);
         EXPECT_LE(p, 1.0);
     }
-    // With two sites every order spans the same axis: each permuted
-    // eigenvalue equals the observed one up to rounding and counts.
+    // With two sites every order spans the same axis: each permuted trace
+    // equals the observed one up to rounding and counts. The axis fits the
+    // sites exactly and leaves no residual inertia to compare it with: NA.
     const Ccaresult tied = ccacompute(constrainedtable({{1, 5, 4, 2, 3}, {2, 1, 1, 6, 2}}), 2, 0);
     ASSERT_TRUE(tied.complete);
     EXPECT_EQ(tied.numaxes, 1);
     const Ccapermutation t = ccapermutation(tied, 9);
-    EXPECT_DOUBLE_EQ(t.pvec[1], 1.0);
+    EXPECT_TRUE(std::isnan(t.pvec[1]));
     EXPECT_DOUBLE_EQ(t.tracep, 1.0);
+}
+
+// vegan's varespec ~ N + P + K (R 4.2.2, vegan 2.6-4, the fixture's
+// source): cca(...)$CCA$eig 0.193085936938, 0.162711093072, 0.090602277287;
+// anova(m, permutations = 99999) 0.00801 and anova(m, by = "axis",
+// permutations = 99999) 0.10490, 0.12919, 0.33941. vegan's test of the axes
+// shuffles the reduced model's residuals of the species table; ours shuffles
+// the free axes' site scores (ccapermutation). An independent numpy
+// implementation of ours (np.linalg.svd of the weighted variables' residuals
+// on sqrt(w) and the held axes, unweighted, rows shuffled by
+// rng.permutation, weighted again; np.linalg.eigvalsh of the fit) gives over
+// 99999 permutations 0.11899, 0.14139, 0.33566 and the trace 0.00984. Our
+// 9999 permutations lie within 4 standard errors of those, and within 0.03
+// of vegan's (the two nulls differ by 0.014 on axis 1); the eigenvalues
+// compared with the same-rank eigenvalues of fully shuffled tables gave
+// 0.181, 0.007 and 0.007.
+TEST(Cca, AxisTestsOnVarespecAgainstNumpyAndVegan)
+{
+    const Ccaresult r = ccacompute(constrainedtable(varechemNPKspecies()), 3, 0);
+    ASSERT_TRUE(r.complete);
+    ASSERT_EQ(r.numaxes, 3);
+    expectrelative(r.lambda, {0.193085936938, 0.162711093072, 0.090602277287}, 1e-9, "varespec");
+    const int R = 9999;
+    setrandomseed(-5);
+    const Ccapermutation t = ccapermutation(r, R);
+    ASSERT_TRUE(t.complete);
+    const double numpy[] = {0.11899, 0.14139, 0.33566}, vegan[] = {0.10490, 0.12919, 0.33941};
+    for (int a = 1; a <= 3; ++a) {
+        const double p = numpy[a - 1];
+        EXPECT_NEAR(t.pvec[a], p, 4 * std::sqrt(p * (1 - p) / R)) << a;
+        EXPECT_NEAR(t.pvec[a], vegan[a - 1], 0.03) << a;
+    }
+    EXPECT_NEAR(t.tracep, 0.00984, 4 * std::sqrt(0.00984 * (1 - 0.00984) / R));
+}
+
+namespace {
+
+// A Poisson count of mean mu: by inversion, or by its normal approximation
+// above a mean of 50 (rounded, at least 0).
+double poissoncount(double mu)
+{
+    if (mu > 50)
+        return std::max(0.0, std::round(mu + std::sqrt(mu) * randomnormal()));
+    const double limit = std::exp(-mu);
+    double k = 0, product = randomuniform();
+    while (product > limit) {
+        product *= randomuniform();
+        ++k;
+    }
+    return k;
+}
+
+// 30 sites, three environmental variables of N(0, 1), 20 species of Poisson
+// counts with log mean ln 5 + b x1 + c g: b, c of N(0, 1) per species for a
+// real gradient x1 and an unmeasured one g, both 0 for none. Species never
+// seen are dropped.
+std::vector<std::vector<double>> gradientsites(bool gradients)
+{
+    const int N = 30, P = 20;
+    std::vector<double> b(P), c(P), g(N);
+    std::vector<std::vector<double>> rows(N, std::vector<double>(3));
+    for (int j = 0; j < P; ++j) {
+        b[size_t(j)] = gradients ? randomnormal() : 0;
+        c[size_t(j)] = gradients ? randomnormal() : 0;
+    }
+    for (int i = 0; i < N; ++i) {
+        for (double &x : rows[size_t(i)])
+            x = randomnormal();
+        g[size_t(i)] = randomnormal();
+    }
+    std::vector<std::vector<double>> counts(N);
+    std::vector<double> totals(P, 0);
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < P; ++j) {
+            const double y = poissoncount(std::exp(std::log(5.0) + b[size_t(j)] * rows[size_t(i)][0] + c[size_t(j)] * g[size_t(i)]));
+            counts[size_t(i)].push_back(y);
+            totals[size_t(j)] += y;
+        }
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < P; ++j)
+            if (totals[size_t(j)] > 0)
+                rows[size_t(i)].push_back(counts[size_t(i)][size_t(j)]);
+    return rows;
+}
+
+} // namespace
+
+// The level of each axis's test at 5 %, over 300 simulated tables of 99
+// permutations each: with one real gradient and an unmeasured one, axes 2
+// and 3 are noise; with neither, every axis and the trace are. Each rejects
+// at most 25 times (the upper end of the 99 % binomial interval of 5 % of
+// 300, R: qbinom(0.995, 300, 0.05)). The real axis is found (numpy
+// simulation of the same design: 90 % of 400 sets). Before, axis 2 rejected
+// in a quarter of the sets (the 25 %; numpy: 26 %), as it does with
+// vegan's anova.cca(by = "axis") (R: 34.5 % of 200 sets).
+TEST(Cca, NoiseAxesHoldTheirLevel)
+{
+    const int sets = 300, R = 99, upper = 25;
+    for (const bool gradients : {true, false}) {
+        SCOPED_TRACE(gradients ? "one real and one unmeasured gradient" : "no relation");
+        setrandomseed(gradients ? -7 : -8);
+        int rejected[4] = {}, trace = 0, done = 0;
+        for (int set = 0; set < sets; ++set) {
+            const Ccaresult r = ccacompute(constrainedtable(gradientsites(gradients)), 3, 0);
+            if (!r.complete || r.numaxes < 3)
+                continue;
+            ++done;
+            const Ccapermutation t = ccapermutation(r, R);
+            ASSERT_TRUE(t.complete);
+            for (int a = 1; a <= 3; ++a)
+                rejected[a] += t.pvec[a] <= 0.05;
+            trace += t.tracep <= 0.05;
+        }
+        ASSERT_GE(done, sets - 5);
+        for (int a = gradients ? 2 : 1; a <= 3; ++a)
+            EXPECT_LE(rejected[a], upper) << "axis " << a;
+        if (gradients)
+            EXPECT_GE(rejected[1], done * 3 / 4);
+        else
+            EXPECT_LE(trace, upper);
+    }
 }
 
 // R: vegan::rda(Y ~ ., data = X): $CCA$eig, $CA$eig, RsquareAdj, anova.cca's F.
@@ -453,14 +578,53 @@ TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
     const Plsresult again = plscompute(constrainedtable(rows), 2, false, 99);
     ASSERT_TRUE(first.complete);
     EXPECT_EQ(first.R, 99);
-    EXPECT_EQ(first.p, again.p);
+    EXPECT_TRUE(std::equal(first.p.begin() + 1, first.p.end(), again.p.begin() + 1, again.p.end()));
     for (int k = 1; k <= 2; ++k) {
         EXPECT_GE(first.p[k], 0.01);
         EXPECT_LE(first.p[k], 1.0);
     }
-    // The shares of two axes add to 1: when axis 1 is permuted lower, axis 2
-    // is higher, so the two p values cannot both be small.
-    EXPECT_GT(first.p[1] + first.p[2], 1.0);
+}
+
+// The test of each singular value given the axes before it, over 200
+// simulated tables of 30 rows and 4 + 4 columns with 99 permutations each:
+// two latent variables of N(0, 1) carried with weights 2 and 1.6 by columns 1
+// and 2 of block 1 and 2 and 3 of block 2, plus N(0, 1) noise in every
+// column. Both real axes are found in at least 90 % of the sets (numpy
+// simulation of the same design: 100 % and 97.5 %; testing each axis's share
+// of squared covariance, as before, found them in 3.5 % and 7 %), and axes 3
+// and 4, noise, reject at most 19 times (the upper end of the 99 % binomial
+// interval of 5 % of 200, R: qbinom(0.995, 200, 0.05)). Without the latent
+// variables every axis holds that level.
+TEST(Pls, SequentialTestFindsTwoRealAxesAndHoldsItsLevel)
+{
+    const int sets = 200, R = 99, M = 30, upper = 19;
+    for (const double strength : {1.0, 0.0}) {
+        SCOPED_TRACE(strength > 0 ? "two real axes" : "none");
+        setrandomseed(strength > 0 ? -9 : -10);
+        int rejected[5] = {};
+        for (int set = 0; set < sets; ++set) {
+            std::vector<std::vector<double>> rows(M, std::vector<double>(8));
+            for (std::vector<double> &row : rows) {
+                const double t1 = 2 * strength * randomnormal(), t2 = 1.6 * strength * randomnormal();
+                for (double &v : row)
+                    v = randomnormal();
+                row[0] += t1;
+                row[1] += t2;
+                row[5] += t1;
+                row[6] += t2;
+            }
+            const Plsresult r = plscompute(constrainedtable(rows), 4, false, R);
+            ASSERT_TRUE(r.complete);
+            for (int k = 1; k <= 4; ++k)
+                rejected[k] += r.p[k] <= 0.05;
+        }
+        for (int k = strength > 0 ? 3 : 1; k <= 4; ++k)
+            EXPECT_LE(rejected[k], upper) << "axis " << k;
+        if (strength > 0) {
+            EXPECT_GE(rejected[1], sets * 9 / 10);
+            EXPECT_GE(rejected[2], sets * 9 / 10);
+        }
+    }
 }
 
 TEST(OrdinationParts, MysteryRowsMustBeAtTheBottom)

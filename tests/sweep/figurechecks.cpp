@@ -393,56 +393,6 @@ bool matchesExcuse(const QString &command, const QString &check, const QString &
     return false;
 }
 
-// Bounds that a command's own definition widens, with the figures of the
-// same grid column that set the new limit.
-struct Allowance {
-    const char *command;
-    const char *label;
-    // The upper limit from the figure's column: the value of a row label.
-    std::function<double(const std::function<double(const char *)> &column)> high;
-    const char *reason;
-};
-
-const std::vector<Allowance> &allowances()
-{
-    // H carries the bias correction (S - 1) / (2N) with "Unbiased versions"
-    // (checked by default), so e^H / S reaches exp((S - 1) / (2N)) and
-    // H / ln S reaches 1 + (S - 1) / (2N ln S).
-    static const std::vector<Allowance> all = {
-        {"Diversity > Diversity indices", "^Evenness_e\\^H/S$",
-         [](const auto &column) {
-             const double S = column("Taxa_S"), N = column("Individuals");
-             return N >= 1 ? std::exp((S - 1) / (2 * N)) : 1.0;
-         },
-         "the default unbiased Shannon H adds (S - 1) / (2N)"},
-        {"Diversity > Diversity indices", "^Equitability_J$",
-         [](const auto &column) {
-             const double S = column("Taxa_S"), N = column("Individuals");
-             return N >= 1 && S > 1 ? 1 + (S - 1) / (2 * N * std::log(S)) : 1.0;
-         },
-         "the default unbiased Shannon H adds (S - 1) / (2N)"},
-    };
-    return all;
-}
-
-// The upper limit an allowance gives the figure, or NaN.
-double allowedHigh(const QString &command, const Figure &f, const std::vector<Figure> &figures)
-{
-    for (const Allowance &a : allowances()) {
-        if (command != QLatin1String(a.command) || !f.row.contains(QRegularExpression(QString::fromUtf8(a.label))))
-            continue;
-        const auto column = [&](const char *row) {
-            for (const Figure &g : figures)
-                if (g.window == f.window && g.block == f.block && g.place == f.place && g.row == QLatin1String(row))
-                    return g.value;
-            return std::numeric_limits<double>::quiet_NaN();
-        };
-        // The figure is printed to 4 digits.
-        return a.high(column) * (1 + 1e-3);
-    }
-    return std::numeric_limits<double>::quiet_NaN();
-}
-
 // A figure's labels, or the result block that holds it ("text cvar_HTMLText").
 bool isExcused(const QString &command, const QString &check, const Figure &f)
 {
@@ -645,17 +595,14 @@ std::vector<Finding> boundFindings(const QString &command, const std::vector<Fig
         if (f.missing)
             continue;
         QString broken;
-        const double allowed = allowedHigh(command, f, figures);
         for (const QString &label : parts(f)) {
             const Naming &n = naming(label);
-            for (const Bound *b : n.bounds) {
-                const double high = std::isnan(allowed) ? b->high : std::max(b->high, allowed);
-                if (broken.isEmpty() && outside(f.value, b->low, high))
+            for (const Bound *b : n.bounds)
+                if (broken.isEmpty() && outside(f.value, b->low, b->high))
                     broken = QStringLiteral(" is %1, which lies in [%2, %3]")
                                  .arg(QString::fromUtf8(b->quantity))
                                  .arg(b->low)
-                                 .arg(high);
-            }
+                                 .arg(b->high);
             if (broken.isEmpty() && n.pillai && outside(f.value, 0, pillaiMax))
                 broken = QStringLiteral(" is Pillai's trace, which lies in [0, %1] for %2 variables in %3 groups")
                              .arg(pillaiMax)
@@ -765,8 +712,6 @@ std::vector<QString> excusedCommands()
         out.push_back(command);
     for (const auto &[command, reason] : unitsNotCompared())
         out.push_back(command);
-    for (const Allowance &a : allowances())
-        out.push_back(QString::fromUtf8(a.command));
     return out;
 }
 

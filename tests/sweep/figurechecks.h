@@ -28,8 +28,7 @@
 //   deviations and errors, sums of squares, distances and residuals).
 // A check may pass over a command's label (or, for twins, its refusal
 // message) only for a reason written in the table of excuses in
-// figurechecks.cpp, and a bound may be widened only by the command's own
-// definition, written with its reason in the table of allowances.
+// figurechecks.cpp.
 
 #include "resultfigures.h"
 

@@ -44,11 +44,11 @@ TEST(FigureChecks, BoundsFindWhatLiesOutside)
         {"Multivariate > Tests > MANOVA", text("Pillai trace:\t0.93\r\n"), twoGroups, ""},
         // An F below 0 of a fit of one value; an error box's text is no figure.
         {"Model > Polynomial", text("Error in betacf\r\nF:\t-3.5\r\np:\t1\r\n"), plain, "-3.5"},
-        // Diversity of cover values; the unbiased evenness may pass 1 by its correction alone.
+        // Diversity of cover values; an evenness above 1 is out of bounds whatever H it took.
         {"Diversity > Diversity indices", grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t16\r\nDominance_D\t-0.131\r\n"), plain,
          "-0.131"},
-        {"Diversity > Diversity indices",
-         grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t16\r\nEvenness_e^H/S\t1.245\r\nEquitability_J\t1.105\r\n"), plain, ""},
+        {"Diversity > Diversity indices", grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t16\r\nEvenness_e^H/S\t1.245\r\n"), plain,
+         "1.245"},
         {"Diversity > Diversity indices", grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t0\r\nEvenness_e^H/S\t6.04\r\n"), plain,
          "6.04"},
         // Words that only look like bounded quantities.
