@@ -185,12 +185,20 @@ double peakR(const double *s, int n, const Grid &g, int i, double Ri, double T, 
 // period in three), in elementary operations.
 double seriescost(const Grid &g, int n) { return double(Periods) * (1 + (g.scan + 1) / 3.0) * n * 40; }
 
-// The level that a peak at period i exceeds with probability at most 5%
-// under the null model: of the K simulated peaks there (with those of the
-// nearest periods while fewer than MinPeaks, as where peaks are many steps
-// wide), the ceil(0.95 (K + 1))-th smallest. A peak of the data is
-// exchangeable with them, so it lies above that many with probability at
-// most 5%.
+// The level that a value exchangeable with the K simulated ones in pool
+// exceeds with probability at most 5%: their ceil(0.95 (K + 1))-th smallest.
+double level95(std::vector<double> pool)
+{
+    const size_t k = (95 * (pool.size() + 1) + 99) / 100;
+    if (k > pool.size()) // the simulations were stopped
+        return NaN;
+    std::nth_element(pool.begin(), pool.begin() + std::ptrdiff_t(k - 1), pool.end());
+    return pool[k - 1];
+}
+
+// The level of a peak at period i: from the simulated peaks there, with
+// those of the nearest periods while fewer than MinPeaks (as where peaks are
+// many steps wide).
 double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
 {
     std::vector<double> pool(peaks[size_t(i)]);
@@ -198,11 +206,7 @@ double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
         for (int j : {i - h, i + h})
             if (j >= 1 && j <= Periods)
                 pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
-    const size_t k = (95 * (pool.size() + 1) + 99) / 100;
-    if (k > pool.size()) // the simulations were stopped
-        return NaN;
-    std::nth_element(pool.begin(), pool.begin() + std::ptrdiff_t(k - 1), pool.end());
-    return pool[k - 1];
+    return level95(std::move(pool));
 }
 
 } // namespace
@@ -245,7 +249,7 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
 Result spectrum(const TarrayD &t, int n, bool wrapping)
 {
     Result r;
-    for (TarrayD *v : {&r.sigvec, &r.phasevec})
+    for (TarrayD *v : {&r.sigvec, &r.peaksigvec, &r.phasevec})
         v->assign(Periods + 1, 0.0);
     const Grid g = makegrid(t, n);
     const double T = t[n] - t[1];
@@ -289,7 +293,9 @@ Result compute(const TarrayD &t, int n, Options options, const std::function<voi
     // The simulated peaks at each period, drawn a block of simulations at a
     // time and evaluated on all cores: each simulation's R at every period
     // and, where that is a peak, the highest R of the same scan as the data's.
+    // The highest of them is the simulation's highest R of the whole scan.
     std::vector<std::vector<double>> peaks(Periods + 1);
+    std::vector<double> highest;
     std::vector<double> block(size_t(ProgressStep) * size_t(n));
     std::vector<std::vector<std::pair<int, double>>> found(ProgressStep);
     for (int first = 1; first <= Simulations; first += ProgressStep) {
@@ -311,14 +317,25 @@ Result compute(const TarrayD &t, int n, Options options, const std::function<voi
                 if (ispeak(R, i))
                     own.emplace_back(i, peakR(times, n, g, i, R[size_t(i)], T, options.wrapping, P));
         });
-        for (const auto &simulation : found)
-            for (const auto &[i, value] : simulation)
+        for (const auto &simulation : found) {
+            if (simulation.empty()) // stopped: a scan always has a highest peak
+                continue;
+            double top = 0;
+            for (const auto &[i, value] : simulation) {
                 peaks[size_t(i)].push_back(value);
+                top = std::max(top, value);
+            }
+            highest.push_back(top);
+        }
         if (progress)
             progress((first + ProgressStep - 1) * 100 / Simulations);
     }
+    // The line drawn is the false-alarm level of the whole scan: the highest
+    // peak of a series without periodicity rises above it in 5% of series.
+    // Of its many peaks, about 5% rise above their own level.
+    std::fill(r.sigvec.begin() + 1, r.sigvec.end(), level95(std::move(highest)));
     for (int i = 1; i <= Periods; ++i)
-        r.sigvec[i] = peaklevel(peaks, i);
+        r.peaksigvec[i] = peaklevel(peaks, i);
     return r;
 }
 

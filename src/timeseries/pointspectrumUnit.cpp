@@ -130,15 +130,19 @@ void TpointspectrumForm::columnsplot()
 void TpointspectrumForm::filltable()
 {
     TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(4, pointspectrum::Periods + 1);
-    const char *headers[] = {"Period", "R", "95% level", "Phase"};
-    for (int c = 0; c < 4; ++c) {
+    // The level drawn is that of the whole scan; the level of a peak at a
+    // period chosen in advance follows the phase.
+    constexpr int Columns = 5;
+    TMSFMXGrid1->setsize(Columns, pointspectrum::Periods + 1);
+    const char *headers[] = {"Period", "R", "95% level", "Phase", "95% level, one period"};
+    for (int c = 0; c < Columns; ++c) {
         TMSFMXGrid1->setcell(c, 0, QString::fromLatin1(headers[c]));
-        TMSFMXGrid1->setcolwidth(c, 100);
+        TMSFMXGrid1->setcolwidth(c, c == 4 ? 140 : 100);
     }
     for (int i = 1; i <= pointspectrum::Periods; ++i) {
-        const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i]};
-        for (int c = 0; c < 4; ++c)
+        const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i],
+                              result.peaksigvec[i]};
+        for (int c = 0; c < Columns; ++c)
             TMSFMXGrid1->setcell(c, i, numfmt::gen(row[c], 6, 2));
     }
     TMSFMXGrid1->endupdate();

@@ -57,9 +57,10 @@ TEST(PointSpectrum, ResultantAndPhaseOfTheData)
 // other (the first and last event at 0 and T, the six between uniform; or
 // gamma intervals), and again after reseeding. Eight events make peaks
 // wider than a step, so there is no scan: a simulation's peaks are its
-// periods with R below neither neighbour, and the level at a period is the
-// ceil(0.95 (K + 1))-th smallest of the K peaks there and, while fewer than
-// 100, at the nearest periods.
+// periods with R below neither neighbour, the level of a peak at a period is
+// the ceil(0.95 (K + 1))-th smallest of the K peaks there and, while fewer
+// than 100, at the nearest periods, and the line drawn is the 951st smallest
+// of the 1000 simulations' highest R.
 TEST(PointSpectrum, LevelsFollowSequentialSimulations)
 {
     for (int shape : {1, 3}) {
@@ -68,10 +69,12 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
         setrandomseed(-2);
         const Result again = compute(Events, 8, Options{shape, true});
         EXPECT_EQ(r.sigvec, again.sigvec);
+        EXPECT_EQ(r.peaksigvec, again.peaksigvec);
 
         setrandomseed(-2);
         const double T = Events[8] - Events[1];
         std::vector<std::vector<double>> peaks(Periods + 2);
+        std::vector<double> highest;
         double s[8];
         for (int k = 1; k <= Simulations; ++k) {
             if (shape == 1) {
@@ -95,7 +98,11 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
             for (int i = 1; i <= Periods; ++i)
                 if (R[size_t(i)] >= R[size_t(i) - 1] && R[size_t(i)] >= R[size_t(i) + 1])
                     peaks[size_t(i)].push_back(R[size_t(i)]);
+            highest.push_back(*std::max_element(R.begin(), R.end()));
         }
+        std::sort(highest.begin(), highest.end());
+        for (int i = 1; i <= Periods; ++i)
+            ASSERT_EQ(r.sigvec[i], highest[950]) << "shape " << shape << " period " << i;
         for (int i : {1, 137, 500}) {
             std::vector<double> pool = peaks[size_t(i)];
             for (int h = 1; pool.size() < 100; ++h)
@@ -104,7 +111,7 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
                         pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
             std::sort(pool.begin(), pool.end());
             const size_t k = size_t(std::ceil(0.95 * double(pool.size() + 1) - 1e-9));
-            EXPECT_EQ(r.sigvec[i], pool[k - 1]) << "shape " << shape << " period " << i;
+            EXPECT_EQ(r.peaksigvec[i], pool[k - 1]) << "shape " << shape << " period " << i;
         }
     }
 }
@@ -114,7 +121,7 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
 // series has the trial periods of the two whose levels are simulated; 40
 // events make the scan of each peak three frequencies). At one period
 // drawn at random for each series, a local maximum of R is a trial and
-// crosses when it is above the level, until 2000 trials. A peak of the data
+// crosses when it is above the level of a peak there, until 2000 trials. A peak of the data
 // is exchangeable with the K simulated peaks at its period, so it crosses
 // with probability at most 5 % and, K being over 100 here, at least 4.2 %:
 // within 62 .. 126 of 2000 (R: qbinom(0.005, 2000, 0.042),
@@ -139,7 +146,8 @@ TEST(PointSpectrum, PeaksCrossTheLevelOneTimeInTwenty)
         return t;
     };
     setrandomseed(-2);
-    const TarrayD levels[] = {compute(nullseries(), n, Options{}).sigvec, compute(nullseries(), n, Options{}).sigvec};
+    const TarrayD levels[] = {compute(nullseries(), n, Options{}).peaksigvec,
+                              compute(nullseries(), n, Options{}).peaksigvec};
     int tried = 0, crossed = 0;
     while (tried < trials) {
         const Result r = spectrum(nullseries(), n, true);
@@ -151,6 +159,42 @@ TEST(PointSpectrum, PeaksCrossTheLevelOneTimeInTwenty)
     }
     EXPECT_GE(crossed, 62);
     EXPECT_LE(crossed, 126);
+}
+
+// Null simulation of the line drawn: the highest peak of each of 1000
+// Poisson scans of 40 events (made as above) against the level of the
+// highest R of the simulated scans, from two runs of 1000 simulations. The
+// highest peak of the data is exchangeable with the simulations' highest,
+// so it crosses the 951st smallest of 1000 with probability 50/1001 on
+// average; with the spread of each run's level (a beta(50, 951) share, sd
+// 0.0069) and the binomial spread of 1000 scans, the crossings lie within
+// 28 .. 72 with 99 % probability (2.58 sd about 50). The level of a peak at
+// each period, drawn before, was crossed by the highest peak of 997 of the
+// 1000 scans, and so said "significant" of nearly every series of noise.
+TEST(PointSpectrum, HighestPeakCrossesTheLineOneTimeInTwenty)
+{
+    constexpr int n = 40, scans = 1000;
+    std::mt19937 engine(37);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    const auto nullseries = [&] {
+        TarrayD t(n + 1, 0.0);
+        for (int k = 1; k <= n; ++k)
+            t[size_t(k)] = uniform(engine);
+        std::sort(t.begin() + 1, t.end());
+        const double first = t[1], span = t[n] - t[1];
+        for (int k = 1; k <= n; ++k)
+            t[size_t(k)] = (t[size_t(k)] - first) / span;
+        return t;
+    };
+    setrandomseed(-2);
+    const double levels[] = {compute(nullseries(), n, Options{}).sigvec[1], compute(nullseries(), n, Options{}).sigvec[1]};
+    int crossed = 0;
+    for (int s = 0; s < scans; ++s) {
+        const Result r = spectrum(nullseries(), n, true);
+        crossed += *std::max_element(r.Rvec.begin() + 1, r.Rvec.end()) > levels[s % 2];
+    }
+    EXPECT_GE(crossed, 28);
+    EXPECT_LE(crossed, 72);
 }
 
 // The mean interval of 4 events is a third of the span, 2: the periods
