@@ -168,6 +168,9 @@ QString quadratcountrefusal(const Tmyarray &selection)
     for (int i = 1; i <= n; ++i) {
         if (counts[i] < 0)
             return QStringLiteral("Negative counts are not allowed");
+        // The permutation rounds drop whole individuals.
+        if (counts[i] != std::floor(counts[i]))
+            return QStringLiteral("Counts must be whole numbers");
         total += counts[i];
     }
     if (total < 2)
