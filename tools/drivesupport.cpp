@@ -340,6 +340,11 @@ QString tableText(const TmainData &data)
 bool waitForBackgroundTasks(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    return waitForBackgroundTasks([&deadline] { return deadline.hasExpired(); });
+}
+
+bool waitForBackgroundTasks(const std::function<bool()> &expired)
+{
     int quiet = 0;
     // Results come back as queued calls after the task ends: a few rounds of
     // events without a running task count as done.
@@ -349,7 +354,7 @@ bool waitForBackgroundTasks(int timeoutMs)
             ++quiet;
         else {
             quiet = 0;
-            if (deadline.hasExpired())
+            if (expired())
                 return false;
             QThread::msleep(5);
         }

@@ -13,6 +13,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <functional>
 
 class QWidget;
 class TmainData;
@@ -44,7 +45,8 @@ QString dialogText(QWidget *dialog);
 QString tableText(const TmainData &data);
 
 // Processes events until no background computation runs; false when that
-// takes longer than timeoutMs.
+// takes longer than timeoutMs, or once expired() says so.
 bool waitForBackgroundTasks(int timeoutMs);
+bool waitForBackgroundTasks(const std::function<bool()> &expired);
 
 } // namespace drive

@@ -32,8 +32,9 @@ namespace {
 
 using namespace sweeptables;
 
-// How long a stopped work may take to end, a bound for one that hangs.
-constexpr int StopLimitMs = 60000;
+// The processor time a stopped work may take to end, a bound for one that
+// hangs (with the wall-clock backstop of HangLimit).
+constexpr int StopLimitMs = 120000;
 // Closes and Recomputes of each window, each at moments of its own.
 constexpr int TrialsEach = 3;
 
@@ -182,12 +183,12 @@ void runEvents(int ms)
     while (!deadline.hasExpired());
 }
 
-// Waits, processing no event, until no work runs; false after StopLimitMs.
+// Waits, processing no event, until no work runs; false at the stop limit.
 bool waitWithoutEvents()
 {
-    const QDeadlineTimer deadline(StopLimitMs);
+    const HangLimit limit(StopLimitMs);
     while (platform::BackgroundTask::running() > 0) {
-        if (deadline.hasExpired())
+        if (limit.reached())
             return false;
         QThread::msleep(1);
     }
@@ -232,7 +233,7 @@ protected:
         Tform *window = made.front(); // made before any window it opens itself
         // A run the command started ends before the options of the one tried.
         if (!c.options.empty() || c.start)
-            settle(StopLimitMs);
+            settle(HangLimit(StopLimitMs));
         for (const auto &[name, value] : c.options) {
             QString error;
             EXPECT_TRUE(drive::setControl(window, QString::fromUtf8(name), QString::fromUtf8(value), error))
@@ -255,10 +256,10 @@ protected:
             return 0;
         QElapsedTimer clock;
         clock.start();
-        settle(StopLimitMs);
+        settle(HangLimit(StopLimitMs));
         const int length = int(clock.elapsed());
         window->close();
-        settle(StopLimitMs);
+        settle(HangLimit(StopLimitMs));
         closeOthers();
         return length;
     }
@@ -267,7 +268,7 @@ protected:
     {
         for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows->main())) // any other window the run opened
             delete w.data();
-        settle(StopLimitMs);
+        settle(HangLimit(StopLimitMs));
     }
 
     // One close, after a press of the window's Recompute where recompute.
@@ -291,9 +292,9 @@ protected:
         QThread::msleep(pileup(random));
         const bool running = platform::BackgroundTask::running() > 0;
         window->close();
-        ASSERT_TRUE(waitWithoutEvents()) << "still computing " << StopLimitMs << " ms after its window closed";
+        ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text() << " after its window closed";
         const long before = calls_.count;
-        settle(StopLimitMs);
+        settle(HangLimit(StopLimitMs));
         const long late = calls_.count - before;
         // A run that ended in the pile-up was still to be handed back.
         met.busy += running || late > 0;

@@ -44,6 +44,18 @@ bool namesPercent(const QString &label)
     return label.contains(percent);
 }
 
+// A variance, sum of squares, mean square, deviation, error or distance.
+bool namesSpread(const QString &l)
+{
+    static const QRegularExpression nonnegative = pattern(
+        R"((?<![\w])(variances?|var\.?|sum of squares|sum of sqrs|mean squares?|std\.? ?dev\.?|stand\.? ?dev\.?|standard deviation|stdev|s\.d\.|std\.? ?err(or)?\.?|standard error|s\.e\.|distances?|dist\.)(?![\w]))",
+        true);
+    static const QRegularExpression squares = pattern(R"(\bSS\b)");
+    // Not a logarithm, nor a coefficient of variation.
+    static const QRegularExpression not_ = pattern(R"(\blog|\bcoeff)", true);
+    return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
+}
+
 struct Bound {
     const char *quantity;
     std::function<bool(const QString &)> names;
@@ -81,17 +93,7 @@ const std::vector<Bound> &bounds()
          matching(R"(\b(dominance|simpson|evenness|equitability|berger))", true), 0, 1},
         {"a percentage", namesPercent, 0, 100},
         {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
-        {"a variance, sum of squares, mean square, deviation, error or distance",
-         [](const QString &l) {
-             static const QRegularExpression nonnegative = pattern(
-                 R"((?<![\w])(variances?|var\.?|sum of squares|sum of sqrs|mean squares?|std\.? ?dev\.?|stand\.? ?dev\.?|standard deviation|stdev|s\.d\.|std\.? ?err(or)?\.?|standard error|s\.e\.|distances?|dist\.)(?![\w]))",
-                 true);
-             static const QRegularExpression squares = pattern(R"(\bSS\b)");
-             // Not a logarithm, nor a coefficient of variation.
-             static const QRegularExpression not_ = pattern(R"(\blog|\bcoeff)", true);
-             return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
-         },
-         0, inf},
+        {"a variance, sum of squares, mean square, deviation, error or distance", namesSpread, 0, inf},
     };
     return all;
 }
@@ -100,6 +102,10 @@ const std::vector<Bound> &bounds()
 // few thousand labels, over and over).
 struct Naming {
     bool p = false, percent = false, pillai = false;
+    bool unitFree = false; // a figure that no unit or offset changes
+    bool slope = false;
+    bool spread = false;   // one that scales with the unit but no offset changes (a residual too)
+    bool location = false; // a place on the data's axis, whose error an offset changes
     std::vector<const Bound *> bounds;
 };
 
@@ -117,6 +123,19 @@ const Naming &naming(const QString &label)
     for (const Bound &b : bounds())
         if (b.names(label))
             n.bounds.push_back(&b);
+    // The statistics of tests and fits that no unit changes: t, z, slopes
+    // (of y on x in one unit) and the bounded quantities above but the
+    // spreads and distances, which scale with the unit.
+    static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^']))", true);
+    static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
+    // An intercept, named or called b (y = ax + b).
+    static const QRegularExpression location = pattern(R"(\b(intercept|constant|const)\b|(?<![\w^'.])b$)", true);
+    static const QRegularExpression residual = pattern(R"(\bresid(ual)?s?\b)", true);
+    n.spread = namesSpread(label) || label.contains(residual);
+    n.slope = label.contains(slope);
+    // Or a bound besides that of spreads.
+    n.unitFree = label.contains(statistic) || n.slope || n.pillai || n.bounds.size() > size_t(namesSpread(label));
+    n.location = label.contains(location);
     return *known.insert(label, n);
 }
 
@@ -220,8 +239,8 @@ const std::set<QString> &unitFreeSet()
 // that read angles (a tenth of an angle is another direction).
 const std::map<QString, const char *> &twinsNotCompared()
 {
-    const char *counts = "reads counts, cut or rounded to whole numbers: tenths and millionths of counts are other counts";
-    const char *angles = "reads angles: a tenth or a millionth of an angle is another direction";
+    const char *counts = "reads counts, cut or rounded to whole numbers: counts in another unit or shifted are other counts";
+    const char *angles = "reads angles: a tenth, a millionth, a multiple or a shift of an angle is another direction";
     static const std::map<QString, const char *> commands = {
         {"Univariate > Contingency table (chi^2 etc.)", counts},
         {"Univariate > Mantel-Cochran-Haenszel test", counts},
@@ -245,6 +264,7 @@ const std::map<QString, const char *> &twinsNotCompared()
          "reads character states, whole numbers from 0 to 31, a fraction cut to its whole part"},
         {"Timeseries > Spectral analysis > Walsh transform", "reads a binary series of 0 and 1"},
         {"Timeseries > Markov chain", "reads a sequence of states, whole numbers"},
+        {"Multivariate > Genetic sequence stats", "reads nucleotides coded as whole numbers, states"},
         {"Univariate > Survival analysis", "reads censoring flags of 0 and 1 beside the times"},
         {"Geometry > Directional analysis > Circular, one sample", angles},
         {"Geometry > Directional analysis > Circular, two samples", angles},
@@ -254,8 +274,57 @@ const std::map<QString, const char *> &twinsNotCompared()
     return commands;
 }
 
+// Commands whose figures depend, by their definition, on where the data
+// lie (shifted by 1e6 or 1e9), with the reason; their offset twins are not
+// compared.
+const std::map<QString, const char *> &offsetsNotCompared()
+{
+    const char *abundances = "reads abundances, weighing each by its size: a shift changes every weight";
+    const char *levels = "reads the levels of events in sections, 0 or less for an event not found or refused: a shift "
+                         "puts every event in every section";
+    static const std::map<QString, const char *> commands = {
+        {"Multivariate > Ordination > Correspondence (CA)", abundances},
+        {"Multivariate > Ordination > Detrended correspondence (DCA)", abundances},
+        {"Multivariate > Ordination > Canonical correspondence (CCA)", abundances},
+        {"Multivariate > Calibration > WA-PLS", abundances},
+        {"Multivariate > Ordination > Seriation", "reads presence and absence, any value but 0 present: shifted, every taxon is everywhere"},
+        {"Multivariate > Ordination > Factor analysis (CABFAC)",
+         "scales each row to unit length: a shift turns every row towards the same direction"},
+        {"Transform > Compositional data transforms",
+         "reads parts of a whole, each row's values as proportions of their sum: a shift changes every proportion"},
+        {"Stratigraphy > Ranking-Scaling", levels},
+        {"Stratigraphy > Constrained optimization", levels},
+        {"Stratigraphy > Unitary Associations", levels},
+        {"Stratigraphy > Radiocarbon calibration",
+         "ages and their sigmas are radiocarbon years: a shifted age is another date, which may lie off the calibration curve"},
+        {"Model > Species packing (Gaussian)", abundances},
+        {"Multivariate > Tests > Indicator species", abundances},
+        {"Transform > Log", "takes logarithms, which need values above 0 and change under a shift"},
+    };
+    return commands;
+}
+
+// Commands whose figures depend, by their definition, on the unit of the
+// data (times 1e6 or 1e9), with the reason; their large-unit twins are not
+// compared.
+const std::map<QString, const char *> &unitsNotCompared()
+{
+    static const std::map<QString, const char *> commands = {
+        {"Stratigraphy > Radiocarbon calibration",
+         "ages and their sigmas are radiocarbon years: a million times an age lies off the calibration curve"},
+    };
+    return commands;
+}
+
+const std::map<QString, const char *> &notCompared(TwinKind kind)
+{
+    static const std::map<QString, const char *> none;
+    return kind == TwinKind::Offset ? offsetsNotCompared() : kind == TwinKind::LargeUnit ? unitsNotCompared() : none;
+}
+
 // (command, check, label) passed over, with the reason. The label is
-// matched as a regular expression on either label of the figure.
+// matched as a regular expression on either label of the figure or on the
+// name of its result block.
 struct Excuse {
     const char *command;
     const char *check;
@@ -281,6 +350,24 @@ const std::vector<Excuse> &excuses()
          "^Var\\(group\\)$",
          "the moment estimate (MSB - MSW) / n0 of the between-group variance is negative when the groups differ "
          "less than the rows within them, and is shown as computed"},
+        {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "offsets",
+         "^(t|p \\(same (mean|median)\\)|Normal appr\\. z|p \\(exact\\)|Z|p\\(two tailed\\))$",
+         "the tests compare with a mean, a median or a single value typed in the data's unit (0 unless typed): a shift moves "
+         "the data away from it"},
+        {"Univariate > Summary statistics", "offsets", "^(Geom\\. mean|Harm\\. mean|Coeff\\. var)",
+         "a geometric or harmonic mean is undefined for a value of 0 or less, which a shift may remove, and the "
+         "coefficient of variation divides by the mean"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
+         "the test of equal coefficients of variation divides each spread by its mean"},
+        {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
+        {"Model > Polynomial", "units", "^chi2$",
+         "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
+        {"Model > Sum-of-sinusoids", "units", "^chi2$",
+         "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
+        {"Timeseries > Spectral analysis > REDFIT", "units", "^chi2 ",
+         "the chi2 false-alarm levels are levels of spectral power, in the data's unit squared"},
         // For twins, a refusal: the label is matched on the message.
         {"Transform > Compositional data transforms", "twins", "^Zero threshold too large",
          "the zero threshold (0.01 by default) is in the data's unit: millionths lie below it, and the message "
@@ -351,12 +438,13 @@ double allowedHigh(const QString &command, const Figure &f, const std::vector<Fi
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+// A figure's labels, or the result block that holds it ("text cvar_HTMLText").
 bool isExcused(const QString &command, const QString &check, const Figure &f)
 {
     for (const QString &label : parts(f))
         if (matchesExcuse(command, check, label))
             return true;
-    return false;
+    return matchesExcuse(command, check, f.block);
 }
 
 // The figures of each grid row or text line, in the order read: runs of
@@ -393,11 +481,52 @@ QString wordsOf(const QString &message)
     return QString(message).replace(number, QStringLiteral("#"));
 }
 
+// A correlation, whose digits near 0 are rounding of a quantity of size 1:
+// shifted by 1e9, a correlation of 5e-5 may change in its fourth digit.
+bool isCorrelation(const Figure &f)
+{
+    for (const QString &label : parts(f))
+        for (const Bound *b : naming(label).bounds)
+            if (b->low == -1 && b->high == 1)
+                return true;
+    return false;
+}
+
+// The check that compares a twin of this kind with its base.
+QString checkOf(TwinKind kind)
+{
+    return kind == TwinKind::Offset ? QStringLiteral("offsets")
+           : kind == TwinKind::LargeUnit ? QStringLiteral("units")
+                                         : QStringLiteral("twins");
+}
+
+// Whether a twin of this kind prints the figure as its base does: p values
+// and percentages of the unit-free commands in tenths and millionths; in
+// every command, the figures that neither unit nor offset changes, and
+// under an offset the spreads too, each but beside an intercept.
+bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f)
+{
+    if (twin.kind == TwinKind::Unit) {
+        const bool p = isP(f);
+        return unitFree(command) && (p || isPercent(f));
+    }
+    // The slope of a single column is against its row numbers, which keep
+    // their unit.
+    const bool againstRows = twin.kind == TwinKind::LargeUnit && twin.columns == 1;
+    bool named = f.percent, location = false;
+    for (const QString &label : parts(f)) {
+        const Naming &n = naming(label);
+        named = named || (n.unitFree && !(againstRows && n.slope)) || (twin.kind == TwinKind::Offset && n.spread);
+        location = location || n.location;
+    }
+    return named && !location;
+}
+
 // The differences between two twins' figures, each kind with a count and
 // its first example.
 void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, std::vector<Finding> &out)
 {
-    const QString check = QStringLiteral("twins");
+    const QString check = checkOf(other.kind);
     const QString pair = tableName(one) + QStringLiteral(" and ") + tableName(other);
     std::map<QString, const Figure *> oneAt, otherAt;
     for (const Figure &f : one.figures)
@@ -433,10 +562,8 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                 naExample = both();
             continue;
         }
-        if (f->missing || !unitFree(command))
-            continue;
-        const bool p = isP(*f), percent = !p && isPercent(*f);
-        if (!(p || percent) || agree(f->value, g.value, percent))
+        if (f->missing || !comparedIn(other, command, *f) || agree(f->value, g.value, isPercent(*f) && !isP(*f)) ||
+            (isCorrelation(*f) && std::fabs(f->value - g.value) <= 1e-6))
             continue;
         if (!isExcused(command, check, *f) && valuesDiffer++ == 0)
             valueExample = both();
@@ -447,10 +574,60 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                                   .arg(naDiffer)
                                   .arg(naExample)});
     if (valuesDiffer > 0)
-        out.push_back({check, QStringLiteral("%1: %2 unit-free p values or percentages differ, such as %3")
+        out.push_back({check, QStringLiteral("%1: %2 %3 differ, such as %4")
                                   .arg(pair)
                                   .arg(valuesDiffer)
+                                  .arg(other.kind == TwinKind::Unit ? QStringLiteral("unit-free p values or percentages")
+                                       : other.kind == TwinKind::Offset ? QStringLiteral("figures free of the offset")
+                                                                        : QStringLiteral("figures free of the unit"))
                                   .arg(valueExample)});
+}
+
+// The run of figures a reader compares with each other: a grid's column or
+// a text's line.
+QString runOf(const Figure &f)
+{
+    return f.block.startsWith(QLatin1String("grid")) ? QStringLiteral("%1 %2, column %3").arg(f.window, f.block).arg(f.place)
+                                                     : QStringLiteral("%1 %2, line %3").arg(f.window, f.block).arg(f.line);
+}
+
+// Runs whose figures the offset changes and that differ in the base but
+// print as one text in the offset twin: too few digits for data far from 0.
+void compareReadability(const QString &command, const TwinRecord &base, const TwinRecord &twin, std::vector<Finding> &out)
+{
+    const QString check = QStringLiteral("readability");
+    std::map<QString, const Figure *> twinAt;
+    for (const Figure &f : twin.figures)
+        twinAt.emplace(f.where(), &f);
+    struct Run {
+        std::set<QString> base, twin;
+        const Figure *first = nullptr;
+    };
+    std::map<QString, Run> runs;
+    for (const Figure &f : base.figures) {
+        const auto found = twinAt.find(f.where());
+        if (f.missing || found == twinAt.end() || found->second->missing || found->second->text == f.text ||
+            isExcused(command, check, f))
+            continue;
+        Run &run = runs[runOf(f)];
+        run.base.insert(f.text);
+        run.twin.insert(found->second->text);
+        if (!run.first)
+            run.first = &f;
+    }
+    int hidden = 0;
+    QString example;
+    for (const auto &[where, run] : runs)
+        if (run.base.size() >= 2 && run.twin.size() == 1 && hidden++ == 0)
+            example = QStringLiteral("%1: %2 figures (%3, ...) in %4 all print \"%5\" in %6")
+                          .arg(where)
+                          .arg(run.base.size())
+                          .arg(QStringList(run.base.begin(), run.base.end()).mid(0, 3).join(QStringLiteral(", ")),
+                               tableName(base), *run.twin.begin(), tableName(twin));
+    if (hidden > 0)
+        out.push_back({check, QStringLiteral("%1 runs of figures print one text for different values, such as %2")
+                                  .arg(hidden)
+                                  .arg(example)});
 }
 
 } // namespace
@@ -532,37 +709,38 @@ std::vector<Finding> nothingFromNothingFindings(const QString &command, const st
     return out;
 }
 
-std::vector<Finding> twinFindings(const QString &command, const std::array<TwinRecord, 3> &twins)
+std::vector<Finding> twinFindings(const QString &command, const std::vector<TwinRecord> &twins)
 {
     std::vector<Finding> out;
-    if (twinsNotCompared().count(command))
+    if (twins.empty() || twinsNotCompared().count(command))
         return out;
-    // Each twin beside the whole numbers.
+    // Each twin beside the base.
     const TwinRecord &base = twins[0];
     if (!base.present)
         return out;
     for (size_t k = 1; k < twins.size(); ++k) {
         const TwinRecord &twin = twins[k];
-        if (!twin.present)
+        if (!twin.present || notCompared(twin.kind).count(command))
             continue;
+        const QString check = checkOf(twin.kind);
         if (base.refused != twin.refused) {
             const TwinRecord &refusing = base.refused ? base : twin;
-            if (matchesExcuse(command, QStringLiteral("twins"), refusing.message))
+            if (matchesExcuse(command, check, refusing.message))
                 continue;
-            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses %3 (\"%4\") but computes on the other")
-                                                        .arg(tableName(base), tableName(twin), tableName(refusing),
-                                                             refusing.message)});
+            out.push_back({check, QStringLiteral("%1 and %2: refuses %3 (\"%4\") but computes on the other")
+                                      .arg(tableName(base), tableName(twin), tableName(refusing), refusing.message)});
             continue;
         }
         if (base.refused && wordsOf(base.message) != wordsOf(twin.message) &&
-            !matchesExcuse(command, QStringLiteral("twins"), base.message) &&
-            !matchesExcuse(command, QStringLiteral("twins"), twin.message)) {
-            out.push_back({QStringLiteral("twins"), QStringLiteral("%1 and %2: refuses both, but as \"%3\" and \"%4\"")
-                                                        .arg(tableName(base), tableName(twin), base.message, twin.message)});
+            !matchesExcuse(command, check, base.message) && !matchesExcuse(command, check, twin.message)) {
+            out.push_back({check, QStringLiteral("%1 and %2: refuses both, but as \"%3\" and \"%4\"")
+                                      .arg(tableName(base), tableName(twin), base.message, twin.message)});
             continue;
         }
         // Windows shown beside a refusal are compared too.
         compareFigures(command, base, twin, out);
+        if (twin.kind == TwinKind::Offset)
+            compareReadability(command, base, twin, out);
     }
     return out;
 }
@@ -577,6 +755,10 @@ std::vector<QString> excusedCommands()
     for (const Excuse &e : excuses())
         out.push_back(QString::fromUtf8(e.command));
     for (const auto &[command, reason] : twinsNotCompared())
+        out.push_back(command);
+    for (const auto &[command, reason] : offsetsNotCompared())
+        out.push_back(command);
+    for (const auto &[command, reason] : unitsNotCompared())
         out.push_back(command);
     for (const Allowance &a : allowances())
         out.push_back(QString::fromUtf8(a.command));

@@ -1,7 +1,8 @@
 #pragma once
 // Checks on the figures a command's windows print for one table of the
 // sweep, and across the twins of a table (the same table in whole numbers,
-// divided by 10 and multiplied by 1e-6):
+// divided by 10 and multiplied by 1e-6; or a table of measurements, the
+// same plus 1e6 or 1e9 and times 1e6 or 1e9):
 // - bounds: a figure whose label names a bounded quantity (a p value, a
 //   correlation, R^2, Wilks' lambda, Pillai's trace, a diversity index, a
 //   percentage, a variance, sum of squares or distance) lies in its range
@@ -13,7 +14,18 @@
 // - twins: the twins are refused alike, print missing values in the same
 //   places and, for the commands whose results do not depend on the unit,
 //   the same p values and percentages to 4 significant digits (not for
-//   the commands of counts, states or angles, each listed with its reason).
+//   the commands of counts, states or angles, each listed with its reason);
+// - offsets: a table shifted by 1e6 or 1e9 is refused alike, prints
+//   missing values in the same places and the same figures that do not
+//   depend on where the data lie (tests, p values, percentages,
+//   correlations, R^2, F, chi^2, t, z, slopes, variances, standard
+//   deviations and errors, sums of squares, distances, residuals) to 4
+//   significant digits, and a run
+//   of figures that differ in the base table does not print one text for
+//   them all (the data hidden by too few digits);
+// - large units: a table times 1e6 or 1e9 likewise, for the figures that
+//   do not depend on the unit (those above but variances, standard
+//   deviations and errors, sums of squares, distances and residuals).
 // A check may pass over a command's label (or, for twins, its refusal
 // message) only for a reason written in the table of excuses in
 // figurechecks.cpp, and a bound may be widened only by the command's own
@@ -22,7 +34,6 @@
 #include "resultfigures.h"
 
 #include <QString>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -39,13 +50,21 @@ struct TableFacts {
 
 // One failed check, phrased for the failure message.
 struct Finding {
-    QString check;  // "bounds", "nothing from nothing", "twins"
+    QString check;  // "bounds", "nothing from nothing", "twins", "offsets", "units", "readability"
     QString text;   // the label, the figure and what is wrong with it
 };
 
 std::vector<Finding> boundFindings(const QString &command, const std::vector<Figure> &figures, const TableFacts &facts);
 std::vector<Finding> nothingFromNothingFindings(const QString &command, const std::vector<Figure> &figures,
                                                 const TableFacts &facts);
+
+// How a twin was made from the first table of its family.
+enum class TwinKind {
+    Base,      // the first table itself
+    Unit,      // tenths or millionths of whole numbers
+    Offset,    // plus 1e6 or 1e9
+    LargeUnit, // times 1e6 or 1e9
+};
 
 // What one command did with one twin.
 struct TwinRecord {
@@ -54,9 +73,12 @@ struct TwinRecord {
     bool refused = false;
     QString message; // the last message it showed
     std::vector<Figure> figures;
+    TwinKind kind = TwinKind::Unit;
+    int columns = 0; // numeric columns of the table
 };
 
-std::vector<Finding> twinFindings(const QString &command, const std::array<TwinRecord, 3> &twins);
+// The first twin is the base that each other is compared with.
+std::vector<Finding> twinFindings(const QString &command, const std::vector<TwinRecord> &twins);
 
 // Whether the command's results do not depend on the unit of the data.
 bool unitFree(const QString &command);

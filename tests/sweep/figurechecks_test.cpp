@@ -133,4 +133,61 @@ TEST(FigureChecks, TwinsAgree)
     EXPECT_EQ(found.size(), 1u) << joined(found).toStdString();
 }
 
+// Shifted and in large units: the figures that neither changes agree, an
+// intercept and its error may move, spreads scale with the unit.
+TEST(FigureChecks, OffsetsAndLargeUnits)
+{
+    const auto record = [](const char *table, TwinKind kind, const char *rows) {
+        return TwinRecord{true, table, false, {}, grid(rows), kind};
+    };
+    const QString bivariate = QStringLiteral("Model > Linear > Bivariate");
+    const char *base = "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52\t1.05\r\nr\t0.93\t\r\n";
+    struct Case {
+        TwinKind kind;
+        const char *twin;
+        QString found; // the figure found, empty for none
+    };
+    const Case cases[] = {
+        {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t-4.2E05\t3.1E04\r\nr\t0.93\t\r\n", ""},
+        // Exact fit decided beside the values' size: the slope's error lost.
+        {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0\r\nIntercept\t-4.2E05\t3.1E04\r\nr\t0.93\t\r\n", "0.0312"},
+        {TwinKind::LargeUnit, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t0.93\t\r\n", ""},
+        // One-pass sums: the correlation of a table in large units.
+        {TwinKind::LargeUnit, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t-0.61\t\r\n", "0.93"},
+        {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t-4.2E05\t3.1E04\r\nr\tNA\t\r\n", "0.93"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.twin);
+        const std::vector<Finding> found =
+            twinFindings(bivariate, {record("Base", TwinKind::Base, base), record("Twin", c.kind, c.twin)});
+        if (c.found.isEmpty()) {
+            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+            EXPECT_EQ(found[0].check, c.kind == TwinKind::Offset ? QStringLiteral("offsets") : QStringLiteral("units"));
+            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
+        }
+    }
+}
+
+// A run of figures that differ in the base but print one text shifted:
+// a change-point table whose every row reads "1E6", a range's two ends.
+TEST(FigureChecks, ShiftedFiguresStayReadable)
+{
+    const QString command = QStringLiteral("Model > Change-point");
+    const auto findings = [&](std::vector<Figure> base, std::vector<Figure> shifted) {
+        return twinFindings(command, {TwinRecord{true, "Base", false, {}, std::move(base), TwinKind::Base},
+                                      TwinRecord{true, "Plus1e6", false, {}, std::move(shifted), TwinKind::Offset}});
+    };
+    const char *base = "Row\tMean before\tp\r\n5\t12.31\t0.01\r\n9\t14.52\t0.2\r\n";
+    std::vector<Finding> found = findings(grid(base), grid("Row\tMean before\tp\r\n5\t1E6\t0.01\r\n9\t1E6\t0.2\r\n"));
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_EQ(found[0].check, QStringLiteral("readability"));
+    found = findings(grid(base), grid("Row\tMean before\tp\r\n5\t1000012.31\t0.01\r\n9\t1000014.52\t0.2\r\n"));
+    EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+    found = findings(text("Range (95%):\t(12.3, 15.6)\r\n"), text("Range (95%):\t(1E06, 1E06)\r\n"));
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("1E06"))) << found[0].text.toStdString();
+}
+
 } // namespace figurechecks_test

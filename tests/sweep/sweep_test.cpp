@@ -67,14 +67,15 @@ const std::map<QString, const char *> &leftOut()
     return commands;
 }
 
-// How long a command and then its compute buttons may take on a small table,
-// each, and how long a window's computation may take to stop once the window
-// is gone: bounds for a run that hangs, far above what a loaded machine makes
-// of a working one; how long one may run on the large table before its
-// window is closed (not a failure).
-constexpr int TimeLimitMs = 60000;
+// The processor time a command and then its compute buttons may take on a
+// small table, each, and that a window's computation may take to stop once
+// the window is gone: bounds for a run that hangs (HangLimit, with its
+// wall-clock backstop), far above what any working window spends on these
+// tables however loaded the machine; how long one may run on the large
+// table before its window is closed (wall clock, not a failure).
+constexpr int TimeLimitMs = 120000;
 constexpr int LargeTableCutMs = 1500;
-constexpr int StopLimitMs = 60000;
+constexpr int StopLimitMs = 120000;
 
 QList<QStringList> repeatedRows(int count, const QStringList &row) { return QList<QStringList>(count, row); }
 
@@ -114,20 +115,42 @@ QByteArray distanceMatrix()
 }
 
 
-// The text of a numeric cell in one twin of a table of whole numbers: as it
-// is, divided by 10, or multiplied by 1e-6; any other text stays.
+// The text of a numeric cell in one twin of a table; any other text stays.
 using Scale = std::function<QString(const QString &)>;
-constexpr int Twins = 3;
-const char *const twinSuffix[Twins] = {"Whole", "Tenths", "Millionths"};
 
-Scale twinScale(int twin)
+// How a twin is made from the first table of its family.
+struct Twin {
+    const char *suffix;
+    sweepchecks::TwinKind kind;
+    double (*of)(double);
+};
+
+// A table of whole numbers, divided by 10 and multiplied by 1e-6.
+const std::vector<Twin> unitTwins = {
+    {"Whole", sweepchecks::TwinKind::Base, nullptr},
+    {"Tenths", sweepchecks::TwinKind::Unit, [](double v) { return v / 10; }},
+    {"Millionths", sweepchecks::TwinKind::Unit, [](double v) { return v * 1e-6; }},
+};
+
+// A table of measurements far from 0 and in large units: plus 1e6 and
+// 1e9 (Julian dates, Unix times, map coordinates, frequencies), times 1e6
+// and 1e9.
+const std::vector<Twin> offsetTwins = {
+    {"Base", sweepchecks::TwinKind::Base, nullptr},
+    {"Plus1e6", sweepchecks::TwinKind::Offset, [](double v) { return v + 1e6; }},
+    {"Plus1e9", sweepchecks::TwinKind::Offset, [](double v) { return v + 1e9; }},
+    {"Times1e6", sweepchecks::TwinKind::LargeUnit, [](double v) { return v * 1e6; }},
+    {"Times1e9", sweepchecks::TwinKind::LargeUnit, [](double v) { return v * 1e9; }},
+};
+
+Scale twinScale(const Twin &twin)
 {
-    return [twin](const QString &text) {
+    return [of = twin.of](const QString &text) {
         bool number = false;
         const double v = text.toDouble(&number);
-        if (!number || twin == 0)
+        if (!number || !of)
             return text;
-        return QString::number(twin == 1 ? v / 10 : v * 1e-6, 'g', 15);
+        return QString::number(of(v), 'g', 15);
     };
 }
 
@@ -142,19 +165,24 @@ struct Fixture {
     bool dataOnly = false; // its data cells are selected, not the whole grid
     std::string family = {}; // the name its twins share; empty for a table without twins
     int twin = 0;       // its place among the twins
+    int twins = 0;      // how many twins the family has
+    sweepchecks::TwinKind kind = sweepchecks::TwinKind::Base;
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
 
-// A table of whole numbers and its twins in tenths and millionths, made by
-// table(scale) with each numeric cell passed through scale.
-std::vector<Fixture> family(const std::string &name, const std::function<QByteArray(const Scale &)> &table)
+// A table and its twins, made by table(scale) with each numeric cell
+// passed through scale.
+std::vector<Fixture> family(const std::string &name, const std::function<QByteArray(const Scale &)> &table,
+                            const std::vector<Twin> &twins = unitTwins)
 {
     std::vector<Fixture> out;
-    for (int twin = 0; twin < Twins; ++twin) {
-        Fixture f{name + twinSuffix[twin], table(twinScale(twin))};
+    for (size_t k = 0; k < twins.size(); ++k) {
+        Fixture f{name + twins[k].suffix, table(twinScale(twins[k]))};
         f.family = name;
-        f.twin = twin;
+        f.twin = int(k);
+        f.twins = int(twins.size());
+        f.kind = twins[k].kind;
         out.push_back(f);
     }
     return out;
@@ -239,6 +267,138 @@ std::vector<Fixture> twinFixtures()
     return all;
 }
 
+// A measurement as recorded: `decimals` places.
+QString measured(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+// The twins of a table whose spread, or residual spread, keeps too few
+// digits beside 1e9 for figures to 4 digits: without the offset of 1e9.
+std::vector<Twin> withoutPlus1e9()
+{
+    std::vector<Twin> twins = offsetTwins;
+    twins.erase(std::remove_if(twins.begin(), twins.end(), [](const Twin &t) { return std::string(t.suffix) == "Plus1e9"; }),
+                twins.end());
+    return twins;
+}
+
+// Tables of measurements with decimals and spread, one per shape a command
+// may ask for, each with its twins shifted far from 0 and in large units:
+// whatever does not depend on where the data lie or on their unit must come
+// out alike. Counts, states, angles and presence-absence are not among them:
+// shifted or in another unit they are other data (twinsNotCompared).
+std::vector<Fixture> measuredFixtures()
+{
+    const double pi = 3.14159265358979;
+    // Points spread evenly and without pattern over [0, 1): the fractional
+    // parts of multiples of an irrational.
+    const auto even = [](int i, double step) { return std::fmod(i * step, 1.0); };
+    std::vector<std::vector<Fixture>> families = {
+        // Monthly temperatures: a season, a drift and noise.
+        family("Temperatures", [&](const Scale &s) {
+            return numeric(40, 1, [&](int r, int) {
+                return s(measured(14.2 + 3.1 * std::sin(2 * pi * r / 12) + 0.9 * std::sin(2.9 * r + 0.4) + 0.02 * r, 3));
+            });
+        }, offsetTwins),
+        // x and y of a scattered linear relation.
+        family("Scatter", [&](const Scale &s) {
+            return numeric(30, 2, [&](int r, int c) {
+                const double x = 20 + 30 * even(r + 1, 0.6180339887);
+                return s(measured(c == 0 ? x : 3.5 + 0.42 * x + 2.2 * std::sin(1.9 * r), 3));
+            });
+        }, offsetTwins),
+        // Places (km) and an elevation (m): points with a value.
+        family("Elevations", [&](const Scale &s) {
+            return numeric(25, 3, [&](int r, int c) {
+                const double x = 10 * even(r + 1, 0.7548776662), y = 10 * even(r + 1, 0.5698402910);
+                return s(c == 0   ? measured(x, 3)
+                         : c == 1 ? measured(y, 3)
+                                  : measured(120 + 15 * std::sin(x / 3) + 10 * std::cos(y / 4) + 1.5 * std::sin(5.1 * r), 2));
+            });
+        }, offsetTwins),
+        // Two oscillators read in Hz, 8 and 7 readings spread by 0.002 Hz:
+        // beside 1e6 they still differ in their ninth digit.
+        family("Oscillators", [&](const Scale &s) {
+            static const double a[8] = {0.00312, 0.00085, 0.00401, 0.00227, 0.00158, 0.00469, 0.00063, 0.00295};
+            static const double b[7] = {0.00021, -0.00126, 0.00102, -0.00042, 0.00139, -0.00188, 0.00047};
+            return numeric(8, 2, [&](int r, int c) {
+                return c == 1 && r == 7 ? QString() : s(measured(10 + (c == 0 ? a[r] : b[r]), 5));
+            });
+        }, withoutPlus1e9()),
+        // Lengths, widths, heights and weights of 30 animals: len depends on
+        // the others (a multiple regression of R^2 0.6831).
+        family("Body", [&](const Scale &s) {
+            return numeric(30, 4, [&](int r, int c) {
+                const int i = r + 1;
+                const double hgt = 170 + 10 * std::sin(i), wt = 70 + 8 * std::cos(1.7 * i), wid = 30 + 3 * std::sin(2.3 * i);
+                const double len = 5 + 0.2 * hgt + 0.1 * wt + 0.5 * wid + 2 * std::sin(3.1 * i);
+                return s(measured(std::array{len, wid, hgt, wt}[size_t(c)], 3));
+            });
+        }, offsetTwins),
+        // Times of minima of two eclipsing binaries (days after a Julian
+        // date) against their cycle numbers: two lines met to 1e-4 days.
+        family("Minima", [&](const Scale &s) {
+            return numeric(20, 4, [&](int r, int c) {
+                const int cycle = c < 2 ? r : 2 * r + 3 + (r % 3 == 0);
+                const double noise = 1e-4 * (std::sin(12.9898 * (r + 1) + 7.1 * c) + std::sin(4.1414 * (r + 1) * (c + 2)));
+                const double time = c < 2 ? 0.1234 + 0.8453217 * cycle : 0.4321 + 1.2345678 * cycle;
+                return s(c % 2 == 0 ? QString::number(cycle) : measured(time + noise, 5));
+            });
+        }, withoutPlus1e9()),
+        // Three measurements of three species, eight specimens each.
+        family("Species", [&](const Scale &s) {
+            return withGroups(24, 3, [&](int r, int c) {
+                const int g = r / 8;
+                const double v = c == 0   ? 5.0 + 0.6 * g + 0.35 * std::sin(2.1 * r)
+                                 : c == 1 ? 3.4 - 0.3 * g + 0.3 * std::sin(3.7 * r + 1)
+                                          : 1.5 + 1.8 * g + 0.25 * std::sin(1.3 * r + 2);
+                return s(measured(v, 3));
+            }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 8)); });
+        }, offsetTwins),
+        // A yield under two crossed factors of three and two levels, four
+        // replicates each.
+        family("Yields", [&](const Scale &s) {
+            return withGroups(24, 1, [&](int r, int) {
+                const int a = r / 8, b = r / 4 % 2;
+                return s(measured(5.2 + 0.8 * a + 0.5 * b + 0.3 * a * b + 0.4 * std::sin(2.7 * r), 3));
+            }, {"Group", "Group"}, [](int r, int g) { return QString::number(g == 0 ? r / 8 + 1 : r / 4 % 2 + 1); });
+        }, offsetTwins),
+        // Ten specimens of five landmarks (mm): a pentagon moved, turned,
+        // sized and bent a little.
+        family("Landmarks2D", [&](const Scale &s) {
+            return numeric(10, 10, [&](int r, int c) {
+                const int k = c / 2;
+                const double size = 20 * (1 + 0.05 * std::sin(r)), turn = 2 * pi * k / 5 + 0.1 * std::sin(1.7 * r);
+                const double at = c % 2 ? size * std::sin(turn) + 2 * std::cos(1.1 * r) : size * std::cos(turn) + 3 * std::sin(2.3 * r);
+                return s(measured(at + 0.4 * std::sin(3.1 * r + 1.7 * k + 0.5 * c), 3));
+            });
+        }, offsetTwins),
+        // Eight specimens of four landmarks in 3D (mm): a tetrahedron
+        // moved, sized and bent a little.
+        family("Landmarks3D", [&](const Scale &s) {
+            return numeric(8, 12, [&](int r, int c) {
+                static const double corner[4][3] = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
+                const int k = c / 3, axis = c % 3;
+                const double at = 15 * (1 + 0.04 * std::sin(1.3 * r)) * corner[k][axis] + 2 * std::sin(0.7 * r + axis);
+                return s(measured(at + 0.5 * std::sin(2.9 * r + 1.3 * k + 0.7 * axis), 3));
+            });
+        }, offsetTwins),
+        // Eight outlines of sixteen points (mm): x then y of each point.
+        family("Outlines", [&](const Scale &s) {
+            return numeric(8, 32, [&](int r, int c) {
+                const double angle = (c / 2) * 2 * pi / 16;
+                const double radius = 10 + 2 * std::cos(2 * angle) + 0.8 * std::sin(3 * angle + r) + 0.3 * std::sin(1.7 * r * (c / 2));
+                return s(measured(c % 2 ? radius * std::sin(angle) : radius * std::cos(angle), 3));
+            });
+        }, offsetTwins),
+    };
+    std::vector<Fixture> all;
+    for (std::vector<Fixture> &f : families)
+        for (Fixture &twin : f) {
+            twin.dataOnly = true;
+            all.push_back(twin);
+        }
+    return all;
+}
+
 // The awkward tables of each shape a command may ask for: one, two or three
 // columns (a series, points, points with a value), several columns, groups,
 // a distance matrix, landmarks and outlines, presence and absence. Each holds
@@ -310,19 +470,24 @@ bool swept(const MenuCommand &command) { return command.launch && !leftOut().cou
 // The commands of this run: all of them, or with VURN_SWEEP_COMMANDS=i/n
 // every n-th from the i-th (from 0), so that n programs side by side sweep
 // them all, each with every table and its twins. VURN_SWEEP_ONLY=text keeps
-// the commands whose menu path contains the text, to rerun one window.
+// the commands whose menu path contains the text, to rerun one window;
+// VURN_SWEEP_SKIP=text;text... leaves out those whose path contains one of
+// the texts, to rerun the others without the slow ones.
 std::vector<const MenuCommand *> sweptCommands()
 {
     int index = 0, count = 1;
     if (const char *share = std::getenv("VURN_SWEEP_COMMANDS"))
         std::sscanf(share, "%d/%d", &index, &count);
     const char *only = std::getenv("VURN_SWEEP_ONLY");
+    const QStringList skip = QString::fromUtf8(std::getenv("VURN_SWEEP_SKIP")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<const MenuCommand *> out;
     int k = 0;
-    for (const MenuCommand &command : menuCommands())
-        if (swept(command) && k++ % std::max(count, 1) == index &&
-            (!only || QString::fromUtf8(command.path).contains(QString::fromUtf8(only))))
+    for (const MenuCommand &command : menuCommands()) {
+        const QString path = QString::fromUtf8(command.path);
+        if (swept(command) && k++ % std::max(count, 1) == index && (!only || path.contains(QString::fromUtf8(only))) &&
+            std::none_of(skip.begin(), skip.end(), [&](const QString &text) { return path.contains(text); }))
             out.push_back(&command);
+    }
     return out;
 }
 
@@ -354,6 +519,8 @@ std::vector<Fixture> fixtures()
         f.dataOnly = true; // a command that asks for exactly so many columns counts the empty ones selected
         all.push_back(f);
     }
+    for (Fixture &f : measuredFixtures())
+        all.push_back(f);
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;
 }
@@ -463,7 +630,9 @@ protected:
         const qsizetype messagesBefore = answers.messages.size();
         const int errorsBefore = answers.errors;
         const int openedBefore = opened;
-        const int limit = GetParam().large ? LargeTableCutMs : TimeLimitMs;
+        const auto limit = [&] {
+            return GetParam().large ? HangLimit(LargeTableCutMs, LargeTableCutMs) : HangLimit(TimeLimitMs);
+        };
         figures.clear();
         QElapsedTimer clock;
         clock.start();
@@ -473,10 +642,10 @@ protected:
             resetgausscache(0);
             runtimegenerator().seed(2);
             command.launch(main);
-            finished = settle(limit);
+            finished = settle(limit());
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
-                    finished = settle(limit);
+                    finished = settle(limit());
             if (finished && !GetParam().large)
                 figures = resultfigures::readFigures(dump(main));
         } catch (const std::exception &e) {
@@ -484,7 +653,7 @@ protected:
         } catch (...) {
             ADD_FAILURE() << "unknown exception";
         }
-        EXPECT_TRUE(finished || GetParam().large) << "still computing after " << limit << " ms";
+        EXPECT_TRUE(finished || GetParam().large) << "still computing after " << limit().text();
         if (!finished)
             cut.push_back(command.path);
         const bool computed =
@@ -499,9 +668,13 @@ protected:
         // A window that refuses to close while it computes goes all the same.
         for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
             delete w.data();
-        EXPECT_TRUE(settle(StopLimitMs)) << "still computing " << StopLimitMs << " ms after its window closed";
+        if (!settle(HangLimit(StopLimitMs))) {
+            // A work that never ends keeps every later command from settling.
+            stuck = true;
+            ADD_FAILURE() << "still computing " << HangLimit(StopLimitMs).text() << " after its window closed";
+        }
         menuwalk::closeWindows(&main); // a result that came in meanwhile
-        settle(StopLimitMs);
+        settle(HangLimit(StopLimitMs));
         times.emplace(clock.elapsed(), command.path);
         message = answers.messages.size() > messagesBefore ? answers.messages.back() : QString();
         if (!finished)
@@ -531,8 +704,9 @@ protected:
             ADD_FAILURE() << failure(command.path, name, f);
         if (GetParam().family.empty())
             return;
-        sweepchecks::TwinRecord &record = twinRecords[{command.path, GetParam().family}][size_t(GetParam().twin)];
-        record = {true, name, outcome != Outcome::Ran, message, figures};
+        std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
+        records.resize(size_t(GetParam().twins));
+        records[size_t(GetParam().twin)] = {true, name, outcome != Outcome::Ran, message, figures, GetParam().kind, facts.columns};
     }
 
     // Once the last twin of a family has been swept: the twins compared,
@@ -552,7 +726,9 @@ protected:
 
     static inline Report report;
     // Per command and family, what the command did with each twin.
-    static inline std::map<std::pair<std::string, std::string>, std::array<sweepchecks::TwinRecord, Twins>> twinRecords;
+    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
+    // A work of an earlier command never ended: every later one would wait for it.
+    static inline bool stuck = false;
     LoadedTable table;
     sweepchecks::TableFacts facts;
     std::vector<resultfigures::Figure> figures;
@@ -570,14 +746,18 @@ private:
 
 TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
+    if (stuck)
+        GTEST_SKIP() << "a work of an earlier command never ended";
     for (const MenuCommand *command : sweptCommands()) {
+        if (stuck)
+            break;
         SCOPED_TRACE(command->path);
         const Outcome outcome = run(*command);
         report.add(command->path, GetParam().name, outcome, message);
         if (!GetParam().large)
             checkFigures(*command, outcome);
     }
-    if (!GetParam().family.empty() && GetParam().twin == Twins - 1)
+    if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1)
         compareTwins(GetParam().family);
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();

@@ -14,10 +14,13 @@
 #include "table/tablecommand.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <string>
+#include <time.h>
 
 namespace sweeptables {
 
@@ -132,11 +135,45 @@ private:
     std::optional<CellStore> loaded_;
 };
 
+// A bound that tells a work that hangs from a slow machine: the processor
+// time the program spends from its start (a work that spins; a loaded
+// machine slows it but does not add to it), or a wall-clock backstop of
+// minutes (a work that waits forever), whichever is reached first.
+constexpr int WallBackstopMs = 600000;
+
+class HangLimit {
+public:
+    explicit HangLimit(int processorMs, int wallMs = WallBackstopMs)
+        : processorMs_(processorMs), wallMs_(wallMs), wall_(wallMs), start_(processorTimeMs())
+    {
+    }
+    bool reached() const { return processorTimeMs() - start_ > processorMs_ || wall_.hasExpired(); }
+    // The bound, for a failure message.
+    std::string text() const
+    {
+        return std::to_string(processorMs_ / 1000) + " s of processor time (or " + std::to_string(wallMs_ / 1000) +
+               " s of wall clock)";
+    }
+
+    // The processor time of every thread of the program so far.
+    static double processorTimeMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    }
+
+private:
+    int processorMs_, wallMs_;
+    QDeadlineTimer wall_;
+    double start_;
+};
+
 // Processes events until every background computation has ended and
-// deferred deletions are done; false when that takes longer than limitMs.
-inline bool settle(int limitMs)
+// deferred deletions are done; false when the limit is reached first.
+inline bool settle(const HangLimit &limit)
 {
-    const bool done = drive::waitForBackgroundTasks(limitMs);
+    const bool done = drive::waitForBackgroundTasks([&limit] { return limit.reached(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done;
 }
