@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,9 @@ void drawtimes(double *s, int n, double T, int shape)
     for (int l = 1; l < n; ++l)
         s[l] = s[l - 1] + randomgamma(shape);
     const double last = s[n - 1];
-    for (int l = 0; l < n; ++l)
+    for (int l = 0; l < n - 1; ++l)
         s[l] = T * s[l] / last;
+    s[n - 1] = T; // exactly, as T * last / last may not be
 }
 // sin and cos of x in [0, 2pi], to within an ulp or two: the quarter turn
 // nearest x is taken off in two steps (the high part of pi/2 has 33 bits, so
@@ -98,6 +100,19 @@ bool ispeak(const std::vector<double> &R, int i)
     return !(R[size_t(i)] < R[size_t(i) - 1]) && !(R[size_t(i)] < R[size_t(i) + 1]);
 }
 
+// The whole cycles X of a span of cycles and the share of the last,
+// incomplete one. A span within rounding of whole cycles (the grid's ends,
+// at a quarter of the mean interval and a third of the span, are exactly
+// such) has none, as in exact arithmetic, whatever the times' unit.
+double lastcycleshare(double cycles, double &X)
+{
+    X = std::round(cycles);
+    if (std::fabs(cycles - X) <= 64 * std::numeric_limits<double>::epsilon() * cycles)
+        return 0;
+    X = std::trunc(cycles);
+    return cycles - X;
+}
+
 // R of s[0..n-1] at the frequencies base + k df, k = from .. to, into
 // out[k - from], as resultant gives it: the phase of each event is turned
 // from one frequency to the next by a rotation (a complex product in place
@@ -112,8 +127,8 @@ void scanresultants(const double *s, int n, double base, double df, int from, in
     const size_t frequencies = static_cast<size_t>(count);
     std::vector<double> lastshare(frequencies), lastweight(frequencies), sums(3 * frequencies, 0.0);
     for (int k = 0; k < count; ++k) {
-        const double cycles = T * (base + (from + k) * df), X = std::trunc(cycles);
-        lastshare[size_t(k)] = cycles - X;
+        double X;
+        lastshare[size_t(k)] = lastcycleshare(T * (base + (from + k) * df), X);
         lastweight[size_t(k)] = wrapping ? X / (X + 1) : 1.0;
     }
     constexpr int Chunk = 256;
@@ -213,8 +228,12 @@ double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
 
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C)
 {
-    const double X = std::trunc(T / P);
-    const double Y = TwoPi * (T - X * P) / P;
+    // Phases as fractions of a cycle, taken as the scan takes them: the
+    // last event (s = T) lies exactly at the end of the incomplete cycle, so
+    // it is not in it whatever the times' origin and unit (phases in radians
+    // computed two ways put it in or out by rounding).
+    double X;
+    const double share = lastcycleshare(T / P, X);
     const double partial = X / (X + 1);
     const double lastcycle = wrapping ? partial : 1.0;
     // The terms of a chunk are formed side by side (vectorised) and then
@@ -226,11 +245,10 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
         const int count = std::min(Chunk, n - first);
         for (int k = 0; k < count; ++k) {
             // s >= 0 and s / P < n, so the whole turns fit an int.
-            const double a = TwoPi * s[first + k] / P;
-            const double phi = a - double(int(a / TwoPi)) * TwoPi;
-            const double m = phi < Y ? lastcycle : 1.0;
+            const double turns = s[first + k] / P, within = turns - double(int(turns));
+            const double m = within < share ? lastcycle : 1.0;
             double sine, cosine;
-            pointsincos(phi, sine, cosine);
+            pointsincos(TwoPi * within, sine, cosine);
             msine[k] = m * sine;
             mcosine[k] = m * cosine;
             weight[k] = m;

@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
+
 TpointspectrumForm::TpointspectrumForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pointspectrum.html"))
 {
     setObjectName(QStringLiteral("pointspectrumForm"));
@@ -139,11 +142,15 @@ void TpointspectrumForm::filltable()
         TMSFMXGrid1->setcell(c, 0, QString::fromLatin1(headers[c]));
         TMSFMXGrid1->setcolwidth(c, c == 4 ? 140 : 100);
     }
+    // Phases are times: far from 0 (dates) they need the digits that tell a
+    // small part of the span apart.
+    const double span = vec[N] - vec[1], far = std::max(std::fabs(vec[1]), std::fabs(vec[N]));
+    const int phasedigits = std::clamp(6 + int(std::floor(std::log10(far / span))), 6, 15);
     for (int i = 1; i <= pointspectrum::Periods; ++i) {
         const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i],
                               result.peaksigvec[i]};
         for (int c = 0; c < Columns; ++c)
-            TMSFMXGrid1->setcell(c, i, numfmt::gen(row[c], 6, 2));
+            TMSFMXGrid1->setcell(c, i, numfmt::gen(row[c], c == 3 ? phasedigits : 6, 2));
     }
     TMSFMXGrid1->endupdate();
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -89,6 +90,7 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
                 const double last = s[7];
                 for (double &v : s)
                     v = T * v / last;
+                s[7] = T;
             }
             std::vector<double> R(Periods + 2, -1.0);
             for (int i = 1; i <= Periods; ++i) {
@@ -195,6 +197,43 @@ TEST(PointSpectrum, HighestPeakCrossesTheLineOneTimeInTwenty)
     }
     EXPECT_GE(crossed, 28);
     EXPECT_LE(crossed, 72);
+}
+
+// The spectrum does not depend on the times' origin or unit: 40 monthly
+// temperatures (3 decimals) taken as event times, moved by 1e6 or counted in
+// units of 1e-6, give the same R and the same phases from the first event
+// at every period. The last event lies at the end of the incomplete cycle;
+// its phase in radians, computed apart from that end, put it inside or
+// outside by rounding, so that its weight and R changed with the origin
+// (0.194837 against 0.194675 at +1e6) and the unit.
+TEST(PointSpectrum, SameSpectrumAtAnyOriginAndUnit)
+{
+    constexpr int n = 40;
+    TarrayD base(n + 1, 0.0);
+    for (int r = 1; r <= n; ++r)
+        base[size_t(r)] = std::round(1000 * (14.2 + 3.1 * std::sin(2 * std::numbers::pi * r / 12) +
+                                             0.9 * std::sin(2.9 * r + 0.4) + 0.02 * r)) / 1000;
+    std::sort(base.begin() + 1, base.end());
+    const Result reference = spectrum(base, n, true);
+    const struct {
+        double offset, unit;
+    } twins[] = {{1e6, 1}, {0, 1e6}, {1e9, 1}};
+    for (const auto &twin : twins) {
+        TarrayD t = base;
+        for (int k = 1; k <= n; ++k)
+            t[size_t(k)] = (t[size_t(k)] + twin.offset) * twin.unit;
+        const Result r = spectrum(t, n, true);
+        // 1e9 keeps about 7 digits of the times' spread of 8.
+        const double tolerance = twin.offset >= 1e9 ? 1e-5 : 1e-7;
+        for (int i = 1; i <= Periods; ++i) {
+            const double P = reference.periodvec[i];
+            ASSERT_NEAR(r.periodvec[i] / twin.unit, P, tolerance * P) << twin.offset << " " << twin.unit << " " << i;
+            ASSERT_NEAR(r.Rvec[i], reference.Rvec[i], tolerance) << twin.offset << " " << twin.unit << " " << i;
+            // A phase is a time within the first cycle: at its start and end it is one place.
+            const double phase = std::remainder((r.phasevec[i] - t[1]) / twin.unit - (reference.phasevec[i] - base[1]), P);
+            ASSERT_NEAR(phase, 0, tolerance * P) << twin.offset << " " << twin.unit << " " << i;
+        }
+    }
 }
 
 // The mean interval of 4 events is a third of the span, 2: the periods
