@@ -118,6 +118,21 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
     }
 }
 
+// A Poisson series of n events: uniform times, the first and the last
+// moved to 0 and 1.
+TarrayD poissonseries(std::mt19937 &engine, int n)
+{
+    std::uniform_real_distribution<double> uniform(0, 1);
+    TarrayD t(size_t(n) + 1, 0.0);
+    for (int k = 1; k <= n; ++k)
+        t[size_t(k)] = uniform(engine);
+    std::sort(t.begin() + 1, t.end());
+    const double first = t[1], span = t[size_t(n)] - t[1];
+    for (int k = 1; k <= n; ++k)
+        t[size_t(k)] = (t[size_t(k)] - first) / span;
+    return t;
+}
+
 // Null simulation of the level: Poisson series of 40 events (uniform times
 // from std::mt19937, the first and last moved to 0 and 1, so that every
 // series has the trial periods of the two whose levels are simulated; 40
@@ -135,18 +150,8 @@ TEST(PointSpectrum, PeaksCrossTheLevelOneTimeInTwenty)
 {
     constexpr int n = 40, trials = 2000;
     std::mt19937 engine(31);
-    std::uniform_real_distribution<double> uniform(0, 1);
     std::uniform_int_distribution<int> period(1, Periods);
-    const auto nullseries = [&] {
-        TarrayD t(n + 1, 0.0);
-        for (int k = 1; k <= n; ++k)
-            t[size_t(k)] = uniform(engine);
-        std::sort(t.begin() + 1, t.end());
-        const double first = t[1], span = t[n] - t[1];
-        for (int k = 1; k <= n; ++k)
-            t[size_t(k)] = (t[size_t(k)] - first) / span;
-        return t;
-    };
+    const auto nullseries = [&] { return poissonseries(engine, n); };
     setrandomseed(-2);
     const TarrayD levels[] = {compute(nullseries(), n, Options{}).peaksigvec,
                               compute(nullseries(), n, Options{}).peaksigvec};
@@ -177,17 +182,7 @@ TEST(PointSpectrum, HighestPeakCrossesTheLineOneTimeInTwenty)
 {
     constexpr int n = 40, scans = 1000;
     std::mt19937 engine(37);
-    std::uniform_real_distribution<double> uniform(0, 1);
-    const auto nullseries = [&] {
-        TarrayD t(n + 1, 0.0);
-        for (int k = 1; k <= n; ++k)
-            t[size_t(k)] = uniform(engine);
-        std::sort(t.begin() + 1, t.end());
-        const double first = t[1], span = t[n] - t[1];
-        for (int k = 1; k <= n; ++k)
-            t[size_t(k)] = (t[size_t(k)] - first) / span;
-        return t;
-    };
+    const auto nullseries = [&] { return poissonseries(engine, n); };
     setrandomseed(-2);
     const double levels[] = {compute(nullseries(), n, Options{}).sigvec[1], compute(nullseries(), n, Options{}).sigvec[1]};
     int crossed = 0;
