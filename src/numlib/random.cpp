@@ -509,6 +509,12 @@ int64_t drawBinomial(int64_t n, double p, Uniform &uniform)
 
 int64_t randombinomial(int64_t n, double p, UniformSource uniform) { return drawBinomial(n, p, uniform); }
 
+int64_t randombinomial(int64_t n, double p, RuntimeSequence &sequence)
+{
+    const auto uniform = [&sequence] { return (double(sequence.next()) + 0.5) / 4294967296.0; };
+    return drawBinomial(n, p, uniform);
+}
+
 void lockedmultinomial(const TarrayD &q, int64_t n, int *k)
 {
     // The draws work on a copy of the generator's state, which the compiler

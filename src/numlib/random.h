@@ -85,6 +85,10 @@ private:
     uint32_t state_;
 };
 
+// Binomial deviate as randombinomial, from the sequence's draws, each value v
+// taken as the deviate (v + 1/2) / 2^32 in (0, 1).
+int64_t randombinomial(int64_t n, double p, RuntimeSequence &sequence);
+
 class RuntimeRandom {
 public:
     // Seeds from the high-resolution clock (done once when the program loads).

@@ -6,7 +6,9 @@
 #include "platform/resultnumber.h"
 #include "spatial/circular.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace circstat;
@@ -45,29 +47,57 @@ bool watsonwilliams(CirctwoResult &r, int n, double rbar)
     return true;
 }
 
-// Mardia-Watson-Wheeler W of the uniform scores of both samples.
+// Mardia-Watson-Wheeler W of the uniform scores of both samples. Equal
+// angles (rounded data: whole degrees, compass points) share the mean of
+// their scores' unit vectors, so that neither the order of the samples nor
+// the order the sort leaves them in matters; W is then divided by the mean
+// squared length of the scores, which ties shorten, so that it keeps the
+// expectation of untied data (2N/(N - 1) over the splits of the pooled
+// angles) and its chi-squared distribution. Without ties both steps change
+// nothing; angles all equal give W = 0.
 void uniformscores(CirctwoResult &r, const TarrayD &v1, const TarrayD &v2, bool axial)
 {
     const int n = r.n1 + r.n2;
-    const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
+    const double period = axial ? 180 : 360;
+    // Two angles closer than the rounding of their wrapping are equal.
+    double largest = period;
+    for (int i = 1; i <= n; ++i)
+        largest = std::max(largest, std::fabs(i <= r.n1 ? v1[i] : v2[i - r.n1]));
+    const double tolerance = 8 * std::numeric_limits<double>::epsilon() * largest;
     TarrayD angles(n + 1), tags(n + 1);
     for (int i = 1; i <= n; ++i) {
         const bool first = i <= r.n1;
-        angles[i] = wraprange((first ? v1[i] : v2[i - r.n1]) * toradians, 0, 2 * std::numbers::pi);
-        if (angles[i] >= 2 * std::numbers::pi)
+        angles[i] = wraprange(first ? v1[i] : v2[i - r.n1], 0, period);
+        if (angles[i] >= period - tolerance)
             angles[i] = 0;
         tags[i] = first ? 0 : 1;
     }
     sortvec2(n, angles, tags);
-    double c[2] = {0, 0}, s[2] = {0, 0};
-    for (int i = 1; i <= n; ++i) {
-        const double score = 2 * std::numbers::pi * i / n;
-        const int j = int(tags[i]);
-        c[j] += std::cos(score);
-        s[j] += std::sin(score);
+    double c[2] = {0, 0}, s[2] = {0, 0}, squares = 0;
+    for (int from = 1, to = 1; from <= n; from = to) {
+        double cosines = 0, sines = 0;
+        for (to = from; to <= n && angles[to] - angles[from] <= tolerance; ++to) {
+            const double score = 2 * std::numbers::pi * to / n;
+            cosines += std::cos(score);
+            sines += std::sin(score);
+        }
+        const double tied = to - from;
+        cosines /= tied;
+        sines /= tied;
+        squares += tied * (cosines * cosines + sines * sines);
+        for (int i = from; i < to; ++i) {
+            const int j = int(tags[i]);
+            c[j] += cosines;
+            s[j] += sines;
+        }
     }
-    r.w = 2 * ((c[0] * c[0] + s[0] * s[0]) / r.n1 + (c[1] * c[1] + s[1] * s[1]) / r.n2);
-    r.pw = GAMMQ(1, r.w / 2);
+    const double w = 2 * ((c[0] * c[0] + s[0] * s[0]) / r.n1 + (c[1] * c[1] + s[1] * s[1]) / r.n2);
+    // The scores' squared lengths are 1 each without ties, near 0 in all when
+    // every angle is the same.
+    r.w = squares > 1e-9 * n ? w * n / squares : 0;
+    // The chi-squared tail with 2 degrees of freedom, in closed form: the
+    // incomplete gamma's series keeps only about 8 digits below W = 4.
+    r.pw = std::exp(-r.w / 2);
 }
 
 } // namespace

@@ -78,29 +78,69 @@ bool dropindividuals(uint32_t start, int64_t individuals, int n, std::vector<int
     return true;
 }
 
-// Individuals dropped one by one into quadrats chosen at random; the share
-// of rounds whose index is further from 1 than the observed one. Round r
-// takes the generator's draws r S1 .. (r + 1) S1 - 1, in order, so the rounds
-// run on all cores and give the p of one sequential loop; the generator is
-// left after the last draw (draws that other code takes from it meanwhile
-// are not seen by the rounds).
+// Beyond this many individuals a quadrat, dropping them one by one costs
+// more than drawing each quadrat's count at once.
+constexpr int64_t DropsPerQuadrat = 64;
+
+// The counts of individuals dropped into the quadrats counts[from .. to - 1]
+// at random, drawn at once: their multinomial, as one half of the quadrats
+// receiving a binomial share and each half split again, so that no share is
+// below a third however many quadrats there are. False when the task was
+// cancelled (looked at for every 4096 quadrats).
+bool splitindividuals(int64_t individuals, int from, int to, RuntimeSequence &sequence, std::vector<int64_t> &counts)
+{
+    const int quadrats = to - from;
+    if (quadrats == 1) {
+        counts[size_t(from)] = individuals;
+        return true;
+    }
+    if (quadrats >= 4096 && platform::BackgroundTask::cancelled())
+        return false;
+    const int half = quadrats / 2;
+    const int64_t left = randombinomial(individuals, double(half) / quadrats, sequence);
+    return splitindividuals(left, from, from + half, sequence, counts) &&
+           splitindividuals(individuals - left, from + half, to, sequence, counts);
+}
+
+// Individuals dropped into quadrats chosen at random; the share of rounds
+// whose index is further from 1 than the observed one. Round r takes the
+// generator's draws from r S1 on, in order, so the rounds run on all cores
+// and give the p of one sequential loop; the generator is left at S1 draws
+// a round after the start (draws that other code takes from it meanwhile are
+// not seen by the rounds). Up to DropsPerQuadrat individuals a quadrat,
+// each round drops them one by one, its S1 draws a quadrat each; beyond, it
+// draws the counts from their multinomial distribution, which is the same,
+// with a few draws a quadrat, so that counts of millions take no longer
+// than small ones.
 double permutationp(int n, double S1, double Id, RuntimeRandom &generator)
 {
     const int64_t individuals = S1 > 0 ? int64_t(S1) : 0; // at most 2^53, as the intake refuses more
     const uint32_t start = generator.state();
     std::atomic<int> further{0}, finished{0};
-    parallelpieces(QuadratRounds, double(QuadratRounds) * double(individuals + n), [&](int round) {
-        std::vector<int64_t> counts(size_t(Lanes) * size_t(n));
+    const double draws = double(std::min(individuals, DropsPerQuadrat * n));
+    parallelpieces(QuadratRounds, double(QuadratRounds) * (draws + n), [&](int round) {
         const uint32_t from = RuntimeSequence::advanced(start, uint64_t(round) * uint64_t(individuals));
-        if (!dropindividuals(from, individuals, n, counts))
-            return;
         double s1 = 0, s2 = 0;
-        for (int quadrat = 0; quadrat < n; ++quadrat) {
-            int64_t c = 0;
-            for (int i = 0; i < Lanes; ++i)
-                c += counts[size_t(i * n + quadrat)];
-            s1 += double(c);
-            s2 += double(c) * double(c);
+        if (individuals > DropsPerQuadrat * n) {
+            std::vector<int64_t> counts(static_cast<size_t>(n));
+            RuntimeSequence sequence(from);
+            if (platform::BackgroundTask::cancelled() || !splitindividuals(individuals, 0, n, sequence, counts))
+                return;
+            for (const int64_t c : counts) {
+                s1 += double(c);
+                s2 += double(c) * double(c);
+            }
+        } else {
+            std::vector<int64_t> counts(size_t(Lanes) * size_t(n));
+            if (!dropindividuals(from, individuals, n, counts))
+                return;
+            for (int quadrat = 0; quadrat < n; ++quadrat) {
+                int64_t c = 0;
+                for (int i = 0; i < Lanes; ++i)
+                    c += counts[size_t(i * n + quadrat)];
+                s1 += double(c);
+                s2 += double(c) * double(c);
+            }
         }
         if (std::abs(morisitaindex(n, s1, s2) - 1) > std::abs(Id - 1))
             ++further;
@@ -168,6 +208,9 @@ QString quadratcountrefusal(const Tmyarray &selection)
     for (int i = 1; i <= n; ++i) {
         if (counts[i] < 0)
             return QStringLiteral("Negative counts are not allowed");
+        // The permutation rounds drop whole individuals.
+        if (counts[i] != std::floor(counts[i]))
+            return QStringLiteral("Counts must be whole numbers");
         total += counts[i];
     }
     if (total < 2)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,9 @@ void drawtimes(double *s, int n, double T, int shape)
     for (int l = 1; l < n; ++l)
         s[l] = s[l - 1] + randomgamma(shape);
     const double last = s[n - 1];
-    for (int l = 0; l < n; ++l)
+    for (int l = 0; l < n - 1; ++l)
         s[l] = T * s[l] / last;
+    s[n - 1] = T; // exactly, as T * last / last may not be
 }
 // sin and cos of x in [0, 2pi], to within an ulp or two: the quarter turn
 // nearest x is taken off in two steps (the high part of pi/2 has 33 bits, so
@@ -98,6 +100,19 @@ bool ispeak(const std::vector<double> &R, int i)
     return !(R[size_t(i)] < R[size_t(i) - 1]) && !(R[size_t(i)] < R[size_t(i) + 1]);
 }
 
+// The whole cycles X of a span of cycles and the share of the last,
+// incomplete one. A span within rounding of whole cycles (the grid's ends,
+// at a quarter of the mean interval and a third of the span, are exactly
+// such) has none, as in exact arithmetic, whatever the times' unit.
+double lastcycleshare(double cycles, double &X)
+{
+    X = std::round(cycles);
+    if (std::fabs(cycles - X) <= 64 * std::numeric_limits<double>::epsilon() * cycles)
+        return 0;
+    X = std::trunc(cycles);
+    return cycles - X;
+}
+
 // R of s[0..n-1] at the frequencies base + k df, k = from .. to, into
 // out[k - from], as resultant gives it: the phase of each event is turned
 // from one frequency to the next by a rotation (a complex product in place
@@ -112,8 +127,8 @@ void scanresultants(const double *s, int n, double base, double df, int from, in
     const size_t frequencies = static_cast<size_t>(count);
     std::vector<double> lastshare(frequencies), lastweight(frequencies), sums(3 * frequencies, 0.0);
     for (int k = 0; k < count; ++k) {
-        const double cycles = T * (base + (from + k) * df), X = std::trunc(cycles);
-        lastshare[size_t(k)] = cycles - X;
+        double X;
+        lastshare[size_t(k)] = lastcycleshare(T * (base + (from + k) * df), X);
         lastweight[size_t(k)] = wrapping ? X / (X + 1) : 1.0;
     }
     constexpr int Chunk = 256;
@@ -185,19 +200,10 @@ double peakR(const double *s, int n, const Grid &g, int i, double Ri, double T, 
 // period in three), in elementary operations.
 double seriescost(const Grid &g, int n) { return double(Periods) * (1 + (g.scan + 1) / 3.0) * n * 40; }
 
-// The level that a peak at period i exceeds with probability at most 5%
-// under the null model: of the K simulated peaks there (with those of the
-// nearest periods while fewer than MinPeaks, as where peaks are many steps
-// wide), the ceil(0.95 (K + 1))-th smallest. A peak of the data is
-// exchangeable with them, so it lies above that many with probability at
-// most 5%.
-double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
+// The level that a value exchangeable with the K simulated ones in pool
+// exceeds with probability at most 5%: their ceil(0.95 (K + 1))-th smallest.
+double level95(std::vector<double> pool)
 {
-    std::vector<double> pool(peaks[size_t(i)]);
-    for (int h = 1; pool.size() < size_t(MinPeaks) && (i - h >= 1 || i + h <= Periods); ++h)
-        for (int j : {i - h, i + h})
-            if (j >= 1 && j <= Periods)
-                pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
     const size_t k = (95 * (pool.size() + 1) + 99) / 100;
     if (k > pool.size()) // the simulations were stopped
         return NaN;
@@ -205,12 +211,29 @@ double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
     return pool[k - 1];
 }
 
+// The level of a peak at period i: from the simulated peaks there, with
+// those of the nearest periods while fewer than MinPeaks (as where peaks are
+// many steps wide).
+double peaklevel(const std::vector<std::vector<double>> &peaks, int i)
+{
+    std::vector<double> pool(peaks[size_t(i)]);
+    for (int h = 1; pool.size() < size_t(MinPeaks) && (i - h >= 1 || i + h <= Periods); ++h)
+        for (int j : {i - h, i + h})
+            if (j >= 1 && j <= Periods)
+                pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
+    return level95(std::move(pool));
+}
+
 } // namespace
 
 double resultant(const double *s, int n, double P, double T, bool wrapping, double &S, double &C)
 {
-    const double X = std::trunc(T / P);
-    const double Y = TwoPi * (T - X * P) / P;
+    // Phases as fractions of a cycle, taken as the scan takes them: the
+    // last event (s = T) lies exactly at the end of the incomplete cycle, so
+    // it is not in it whatever the times' origin and unit (phases in radians
+    // computed two ways put it in or out by rounding).
+    double X;
+    const double share = lastcycleshare(T / P, X);
     const double partial = X / (X + 1);
     const double lastcycle = wrapping ? partial : 1.0;
     // The terms of a chunk are formed side by side (vectorised) and then
@@ -222,11 +245,10 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
         const int count = std::min(Chunk, n - first);
         for (int k = 0; k < count; ++k) {
             // s >= 0 and s / P < n, so the whole turns fit an int.
-            const double a = TwoPi * s[first + k] / P;
-            const double phi = a - double(int(a / TwoPi)) * TwoPi;
-            const double m = phi < Y ? lastcycle : 1.0;
+            const double turns = s[first + k] / P, within = turns - double(int(turns));
+            const double m = within < share ? lastcycle : 1.0;
             double sine, cosine;
-            pointsincos(phi, sine, cosine);
+            pointsincos(TwoPi * within, sine, cosine);
             msine[k] = m * sine;
             mcosine[k] = m * cosine;
             weight[k] = m;
@@ -245,7 +267,7 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
 Result spectrum(const TarrayD &t, int n, bool wrapping)
 {
     Result r;
-    for (TarrayD *v : {&r.sigvec, &r.phasevec})
+    for (TarrayD *v : {&r.sigvec, &r.peaksigvec, &r.phasevec})
         v->assign(Periods + 1, 0.0);
     const Grid g = makegrid(t, n);
     const double T = t[n] - t[1];
@@ -289,7 +311,9 @@ Result compute(const TarrayD &t, int n, Options options, const std::function<voi
     // The simulated peaks at each period, drawn a block of simulations at a
     // time and evaluated on all cores: each simulation's R at every period
     // and, where that is a peak, the highest R of the same scan as the data's.
+    // The highest of them is the simulation's highest R of the whole scan.
     std::vector<std::vector<double>> peaks(Periods + 1);
+    std::vector<double> highest;
     std::vector<double> block(size_t(ProgressStep) * size_t(n));
     std::vector<std::vector<std::pair<int, double>>> found(ProgressStep);
     for (int first = 1; first <= Simulations; first += ProgressStep) {
@@ -311,14 +335,25 @@ Result compute(const TarrayD &t, int n, Options options, const std::function<voi
                 if (ispeak(R, i))
                     own.emplace_back(i, peakR(times, n, g, i, R[size_t(i)], T, options.wrapping, P));
         });
-        for (const auto &simulation : found)
-            for (const auto &[i, value] : simulation)
+        for (const auto &simulation : found) {
+            if (simulation.empty()) // stopped: a scan always has a highest peak
+                continue;
+            double top = 0;
+            for (const auto &[i, value] : simulation) {
                 peaks[size_t(i)].push_back(value);
+                top = std::max(top, value);
+            }
+            highest.push_back(top);
+        }
         if (progress)
             progress((first + ProgressStep - 1) * 100 / Simulations);
     }
+    // The line drawn is the false-alarm level of the whole scan: the highest
+    // peak of a series without periodicity rises above it in 5% of series.
+    // Of its many peaks, about 5% rise above their own level.
+    std::fill(r.sigvec.begin() + 1, r.sigvec.end(), level95(std::move(highest)));
     for (int i = 1; i <= Periods; ++i)
-        r.sigvec[i] = peaklevel(peaks, i);
+        r.peaksigvec[i] = peaklevel(peaks, i);
     return r;
 }
 

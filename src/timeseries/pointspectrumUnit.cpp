@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
+
 TpointspectrumForm::TpointspectrumForm(QWidget *owner) : TtestForm(owner, QStringLiteral("pointspectrum.html"))
 {
     setObjectName(QStringLiteral("pointspectrumForm"));
@@ -130,16 +133,24 @@ void TpointspectrumForm::columnsplot()
 void TpointspectrumForm::filltable()
 {
     TMSFMXGrid1->beginupdate();
-    TMSFMXGrid1->setsize(4, pointspectrum::Periods + 1);
-    const char *headers[] = {"Period", "R", "95% level", "Phase"};
-    for (int c = 0; c < 4; ++c) {
+    // The level drawn is that of the whole scan; the level of a peak at a
+    // period chosen in advance follows the phase.
+    constexpr int Columns = 5;
+    TMSFMXGrid1->setsize(Columns, pointspectrum::Periods + 1);
+    const char *headers[] = {"Period", "R", "95% level", "Phase", "95% level, one period"};
+    for (int c = 0; c < Columns; ++c) {
         TMSFMXGrid1->setcell(c, 0, QString::fromLatin1(headers[c]));
-        TMSFMXGrid1->setcolwidth(c, 100);
+        TMSFMXGrid1->setcolwidth(c, c == 4 ? 140 : 100);
     }
+    // Phases are times: far from 0 (dates) they need the digits that tell a
+    // small part of the span apart.
+    const double span = vec[N] - vec[1], far = std::max(std::fabs(vec[1]), std::fabs(vec[N]));
+    const int phasedigits = std::clamp(6 + int(std::floor(std::log10(far / span))), 6, 15);
     for (int i = 1; i <= pointspectrum::Periods; ++i) {
-        const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i]};
-        for (int c = 0; c < 4; ++c)
-            TMSFMXGrid1->setcell(c, i, numfmt::gen(row[c], 6, 2));
+        const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i],
+                              result.peaksigvec[i]};
+        for (int c = 0; c < Columns; ++c)
+            TMSFMXGrid1->setcell(c, i, numfmt::gen(row[c], c == 3 ? phasedigits : 6, 2));
     }
     TMSFMXGrid1->endupdate();
 }

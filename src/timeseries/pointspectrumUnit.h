@@ -1,7 +1,8 @@
 #pragma once
 // The "Point events spectrum" dialog: the clustering R of event times folded
-// onto 500 trial periods, with the 95% Monte Carlo level and the phase of
-// the cluster, computed in the window's background task. The gamma shape and
+// onto 500 trial periods, with the 95% Monte Carlo level of the highest
+// peak of the scan (drawn) and of a peak at each period (in the table) and
+// the phase of the cluster, computed in the window's background task. The gamma shape and
 // "Wrapping correction" recompute everything; "Phases" and "95%
 // significance" redraw.
 

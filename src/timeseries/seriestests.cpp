@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace seriestests {
@@ -102,6 +103,45 @@ bool successivetie(const TarrayD &vec, int N)
     return false;
 }
 
+// The most parts of the smallest positive gap a grid of times is sought in.
+constexpr int MaxGridParts = 100;
+
+// The step of the grid that the sorted times t[1 .. N] were rounded to, when
+// some of them are equal: the largest of the smallest positive gap's parts
+// g/1 .. g/100 of which every time's offset from the first is a whole
+// multiple, to within the rounding of the times; 0 without equal times or
+// such a grid.
+double tiedgrid(const TarrayD &t, int N)
+{
+    bool tied = false;
+    double smallest = std::numeric_limits<double>::infinity();
+    for (int k = 1; k < N; ++k) {
+        const double gap = t[size_t(k) + 1] - t[size_t(k)];
+        if (gap == 0)
+            tied = true;
+        else
+            smallest = std::min(smallest, gap);
+    }
+    if (!tied || !std::isfinite(smallest))
+        return 0;
+    const double span = t[size_t(N)] - t[1];
+    // A difference of two times is off by an ulp or two of the largest.
+    const double slack = 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(t[1]), std::fabs(t[size_t(N)]));
+    for (int parts = 1; parts <= MaxGridParts; ++parts) {
+        const double step = span / std::round(span / (smallest / parts));
+        if (!(step > 64 * slack)) // finer than the times hold: any offset would fit
+            break;
+        bool fits = true;
+        for (int k = 2; k <= N && fits; ++k) {
+            const double offset = t[size_t(k)] - t[1];
+            fits = std::fabs(offset - step * std::round(offset / step)) <= slack;
+        }
+        if (fits)
+            return step;
+    }
+    return 0;
+}
+
 // Reports the rounds done now and then; true when the task is cancelled (a
 // round after the cancel would thus report, which the closing tests see).
 bool stopround(int round, int rounds)
@@ -179,21 +219,23 @@ RunsTest runstest(const TarrayD &vec, int N, RunsPreprocessing how, int rounds)
         t.Z = (t.R - t.E) / std::sqrt(t.V);
         t.p = twotailednormal(t.Z);
     }
-    const double q = double(t.N1) / n, observed = std::fabs(t.R - t.E);
-    std::vector<double> u(static_cast<size_t>(n));
+    // The rounds put the series (runs up and down) or its observed classes
+    // in random orders, so that every round has the data's counts N1 and N2.
+    const double observed = std::fabs(t.R - t.E);
     TarrayD shuffled = series;
+    if (how != RunsPreprocessing::differences) { // x, from 1
+        shuffled.resize(1);
+        shuffled.insert(shuffled.end(), x.begin(), x.end());
+    }
+    const int length = int(shuffled.size()) - 1;
     int reached = 0;
     for (int round = 0; round < rounds; ++round) {
         if (stopround(round, rounds))
             return t;
-        int runs = 0;
-        if (how == RunsPreprocessing::differences) { // the series in random order
-            shufflevec(N, shuffled);
-            runs = runsupanddown(shuffled, N);
-        } else {
-            randomuniforms(u.data(), u.size());
-            runs = countruns(n, [&](int i) { return u[size_t(i)] <= q; });
-        }
+        shufflevec(length, shuffled);
+        const int runs = how == RunsPreprocessing::differences
+                             ? runsupanddown(shuffled, N)
+                             : countruns(n, [&](int i) { return shuffled[size_t(i) + 1] <= 0; });
         reached += reachesobserved(std::fabs(runs - t.E), observed);
     }
     t.montecarlo = (reached + 1.0) / (rounds + 1.0);
@@ -326,11 +368,24 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
         t[size_t(k)] /= unit;
     r = PointEvents{};
     r.N = N;
-    r.dmean = N >= 2 ? (t[size_t(N)] - t[1]) / (N - 1) : 0;
-    if (!(r.dmean > 0)) {
+    if (!(N >= 2 && t[size_t(N)] > t[1])) {
         message = QStringLiteral("At least two distinct event times required");
         return false;
     }
+    // Times rounded to whole units (days, years) make equal times, gaps of 0
+    // that count fully in M, where a Poisson process has none: each time is
+    // spread at random over its unit. Given the number of events in each
+    // unit, a Poisson process places them uniformly within it, so the spread
+    // times are a Poisson process without a trend, and both tests hold.
+    if (const double grid = tiedgrid(t, N); grid > 0) {
+        std::vector<double> u(static_cast<size_t>(N));
+        randomuniforms(u.data(), u.size());
+        for (int k = 1; k <= N; ++k)
+            t[size_t(k)] += (u[size_t(k) - 1] - 0.5) * grid;
+        std::sort(t.begin() + 1, t.begin() + N + 1);
+        r.spread = grid * unit;
+    }
+    r.dmean = (t[size_t(N)] - t[1]) / (N - 1);
     r.M = mstatistic(t.data() + 1, N, r.dmean);
     r.dmean *= unit;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
@@ -404,5 +459,8 @@ QString pointeventsmarkup(const PointEvents &r)
          QStringLiteral("<b><i>p</i> (Poisson):</b>") + value + result(r.pPoisson) + QStringLiteral("<br>");
     m += QStringLiteral("<b><i>Z</i>:</b><ind x=\"120\">") + result(r.Z) + second +
          QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + result(r.mcPoisson) + QStringLiteral("<br>");
+    if (r.spread > 0)
+        m += QStringLiteral("<br>Equal times were spread at random over their unit of ") + result(r.spread) +
+             QStringLiteral("<br>");
     return m;
 }

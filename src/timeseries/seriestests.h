@@ -15,12 +15,13 @@ enum class RunsPreprocessing { none, mean, differences };
 
 // Counts of the two classes (x <= 0, x > 0) of the working series, its runs,
 // their expectation, Z and the two-tailed p (NaN when the variance is not
-// positive), and the Monte Carlo p of rounds series drawn from randomuniform.
-// Runs up and down (differences) take the moments of the runs of N
-// exchangeable values, E = (2N - 1)/3 and V = (16N - 29)/90, and the Monte
-// Carlo p of the series in random orders; the two-class runs take the
-// Wald-Wolfowitz moments and series of independent draws with the observed
-// share of the first class. For the runs up and down, a series in which
+// positive), and the Monte Carlo p of rounds random orders drawn with
+// randomuniform. Runs up and down (differences) take the moments of the runs
+// of N exchangeable values, E = (2N - 1)/3 and V = (16N - 29)/90, and the
+// Monte Carlo p of the series in random orders; the two-class runs take the
+// Wald-Wolfowitz moments and the Monte Carlo p of the observed classes in
+// random orders (the exact conditional p given N1 and N2, to within the
+// rounds' sampling error). For the runs up and down, a series in which
 // successive values are equal is replaced by its ranks with equal values in
 // a random order (N deviates drawn first; tiesbroken), so that the moments
 // hold with ties too. The Monte Carlo rounds poll the background task's
@@ -63,11 +64,15 @@ QString mannkendallmarkup(const MannKendall &test);
 // draws N - 2 such events and computes both statistics from them as from the
 // data (U, its p values NaN for two events, where M is 0 in every round).
 // The figures do not depend on the unit of time, times near +-1e308
-// included; a Monte Carlo p is NaN beside an undefined statistic.
+// included; a Monte Carlo p is NaN beside an undefined statistic. Times
+// rounded to a grid with equal times among them are first spread at random
+// over their unit (spread, 0 when they are not), N deviates drawn before
+// the rounds.
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;
     double mcTrend = NaN, mcPoisson = 0;
+    double spread = 0;
 };
 // t[1 .. N] the event times sorted ascending. False with the message when
 // fewer than two distinct times leave the waiting time 0.

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace circular_test {
 
@@ -264,8 +265,10 @@ TEST(CircularTwo, AxialSamplesAndUndefinedF)
                                           numtest::vec({100, 280, 95, 120, 300, 110}), 6, true, "A", "B");
     EXPECT_NEAR(r.mean1, 13.026624108398822, 1e-10);
     EXPECT_NEAR(r.mean2, 107.46010438757335, 1e-10);
-    EXPECT_NEAR(r.w, 9.051927514429838, 1e-10);
-    EXPECT_NEAR(r.pw, 0.010824277432403275, 1e-12);
+    // 10 and 190 are one orientation: their scores are shared (numpy by hand
+    // as below; the sort's order gave 9.0519, p 0.010824).
+    EXPECT_NEAR(r.w, 9.46156098163062, 1e-10);
+    EXPECT_NEAR(r.pw, 0.008819584747841974, 1e-12);
     EXPECT_FALSE(r.ftested);
     EXPECT_TRUE(r.markup.contains(QStringLiteral("<b><i>U</i> :</b><ind x=\"100\">NA<ind x=\"200\">")));
 
@@ -282,6 +285,89 @@ TEST(CircularTwo, NegativeAnglesRankWhereTheirDirectionLies)
     const CirctwoResult plain = circtwosample(numtest::vec({350, 20, 40}), 3, numtest::vec({350, 100, 200}), 3,
                                               false, "A", "B");
     EXPECT_NEAR(shifted.w, plain.w, 1e-12);
+}
+
+// Tied angles share the mean of their uniform scores' unit vectors and W is
+// divided by the scores' mean squared length (numpy by hand, the angles
+// wrapped in degrees, p from scipy.stats.chi2.sf). Identical samples give W
+// = 0 and p = 1 (the scores in the sort's order gave 13.137, p 0.0014, for
+// 10.1 x 8 against itself), and swapping the samples changes nothing (it
+// changed W of identical compass-point samples from 0.12269 to 0.20445).
+TEST(CircularTwo, TiedAnglesShareTheirScores)
+{
+    const TarrayD compass = numtest::vec({0, 45, 90, 90, 135, 180, 225, 270, 315, 315});
+    const TarrayD same[][2] = {{numtest::vec({10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1}),
+                                numtest::vec({10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1})},
+                               {numtest::vec({10, 10, 10, 10, 10, 10, 10, 10}), numtest::vec({10, 10, 10, 10, 10, 10, 10, 10})},
+                               {compass, compass},
+                               {numtest::vec({-45, 0, 45, 90}), numtest::vec({315, 360, 405, 90})}};
+    for (const auto &pair : same) {
+        const int n1 = int(pair[0].size()) - 1, n2 = int(pair[1].size()) - 1;
+        const CirctwoResult r = circtwosample(pair[0], n1, pair[1], n2, false, "A", "B");
+        EXPECT_NEAR(r.w, 0, 1e-12) << n1;
+        EXPECT_NEAR(r.pw, 1, 1e-12) << n1;
+    }
+
+    const TarrayD a = numtest::vec({0, 45, 45, 90, 90, 90, 180, 270, 315, 0});
+    const TarrayD b = numtest::vec({45, 90, 135, 135, 180, 180, 225, 270, 270, 315, 0, 90});
+    const CirctwoResult ab = circtwosample(a, 10, b, 12, false, "A", "B");
+    const CirctwoResult ba = circtwosample(b, 12, a, 10, false, "B", "A");
+    EXPECT_NEAR(ab.w, 3.1413535236790784, 1e-12);
+    EXPECT_NEAR(ab.pw, 0.20790443294898758, 1e-12);
+    EXPECT_NEAR(ba.w, ab.w, 1e-12);
+    // Orientations: 190 is 10 and 280 is 100.
+    const CirctwoResult axial = circtwosample(numtest::vec({10, 10, 100, 170, 190, 280, 10}), 7,
+                                              numtest::vec({100, 100, 10, 55, 145, 145, 145, 280}), 8, true, "A", "B");
+    EXPECT_NEAR(axial.w, 3.6426737370782605, 1e-12);
+    EXPECT_NEAR(axial.pw, 0.16180928852805726, 1e-12);
+}
+
+// Exact enumeration: over all 210 splits of ten tied angles into samples of
+// 4 and 6, W averages 2N/(N - 1) = 20/9, as it does without ties (its
+// permutation expectation is 2 sum |a_i|^2 / (N - 1) for scores a_i, which
+// the division by their mean squared length restores).
+TEST(CircularTwo, TiedScoresKeepTheExpectationOverSplits)
+{
+    const double pooled[] = {0, 0, 0, 90, 90, 180, 180, 180, 180, 270};
+    double sum = 0;
+    int splits = 0;
+    for (int mask = 0; mask < 1 << 10; ++mask) {
+        if (__builtin_popcount(unsigned(mask)) != 4)
+            continue;
+        TarrayD first(1, 0.0), second(1, 0.0);
+        for (int i = 0; i < 10; ++i)
+            (mask >> i & 1 ? first : second).push_back(pooled[i]);
+        sum += circtwosample(first, 4, second, 6, false, "A", "B").w;
+        ++splits;
+    }
+    ASSERT_EQ(splits, 210);
+    EXPECT_NEAR(sum / splits, 20.0 / 9, 1e-12);
+}
+
+// Null simulation on rounded data: 2000 pairs of samples of 20 compass points
+// (std::mt19937) from one distribution. The scores in the sort's order
+// rejected 7.1 % at 0.01 and 21 % at 0.05 (numpy, 20000 pairs); now within
+// the 99 % binomial intervals of 1 % and 5 % of 2000, 10 .. 32 and 76 .. 126
+// (R: qbinom(c(0.005, 0.995), 2000, c(0.01, 0.05))).
+TEST(CircularTwo, RoundedAnglesHoldTheLevel)
+{
+    std::mt19937 engine(43);
+    std::discrete_distribution<int> point({0.35, 0.2, 0.1, 0.05, 0.02, 0.05, 0.08, 0.15});
+    int at1 = 0, at5 = 0;
+    TarrayD a(21, 0.0), b(21, 0.0);
+    for (int pair = 0; pair < 2000; ++pair) {
+        for (int i = 1; i <= 20; ++i) {
+            a[size_t(i)] = 45 * point(engine);
+            b[size_t(i)] = 45 * point(engine);
+        }
+        const double p = circtwosample(a, 20, b, 20, false, "A", "B").pw;
+        at1 += p < 0.01;
+        at5 += p < 0.05;
+    }
+    EXPECT_GE(at1, 10);
+    EXPECT_LE(at1, 32);
+    EXPECT_GE(at5, 76);
+    EXPECT_LE(at5, 126);
 }
 
 TEST(CircularCorrelation, CoefficientAndTest)

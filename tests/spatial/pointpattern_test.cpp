@@ -356,12 +356,43 @@ TEST(QuadratCounts, RoundsDrawTheGeneratorInOrder)
     EXPECT_EQ(generator.state(), 60149003u) << generator.state();
 }
 
+// Counts near a million in 10 quadrats: the rounds drop 10^7 individuals
+// each (the sweep's counts near 1e6 ran for minutes). Id - 1 = (X^2 - 9) /
+// (S1 - 1) with Pearson's X^2 of the counts against their mean, and with a
+// million expected a quadrat X^2 of the rounds is chi-squared with 9 df, so
+// p (permut) is P(|chi2_9 - 9| > |X^2 - 9|) (scipy.stats.chi2), to within
+// 4.5 binomial standard errors of 9999 rounds: spread counts (both tails of
+// X^2 beyond the observed) and counts more even than chance (X^2 0.6).
+TEST(QuadratCounts, MillionsOfIndividualsGiveTheChiSquaredP)
+{
+    const struct {
+        std::initializer_list<double> offsets;
+        double p;
+    } cases[] = {
+        {{2000, -2000, 2000, -2000, 1000, -1000, 1300, -1300, 0, 0}, 0.01106594706251439},  // X^2 21.38
+        {{1000, -1000, 1500, -1500, 800, -800, 600, -600, 2000, -2000}, 0.05999969946743657}, // X^2 16.5
+        {{300, -300, 200, -200, 100, -100, 400, -400, 0, 0}, 0.04287466282923261},           // X^2 0.6
+    };
+    RuntimeRandom generator;
+    generator.seed(11);
+    for (const auto &c : cases) {
+        TarrayD counts = numtest::vec(c.offsets);
+        for (size_t i = 1; i < counts.size(); ++i)
+            counts[i] += 1e6;
+        const QuadratCounts q = quadratcounts(counts, 10, generator);
+        EXPECT_NEAR(q.ppermut, c.p, 4.5 * std::sqrt(c.p * (1 - c.p) / 9999) + 1e-4) << c.p;
+    }
+}
+
 TEST(QuadratCounts, RefusalsAndMissingCells)
 {
     EXPECT_EQ(quadratcounttext(onecolumn({1, 2})).error, "At least 3 values required");
     EXPECT_EQ(quadratcounttext(onecolumn({1, missingcode, 0})).error, "At least 3 values required");
     EXPECT_EQ(quadratcounttext(onecolumn({1, 0, 0})).error, "At least 2 individuals required");
     EXPECT_EQ(quadratcounttext(onecolumn({4, -1, 3})).error, "Negative counts are not allowed");
+    // The tester's fractions gave Morisita -1.19 with p (permut) 0.013 from rounds that dropped none of them.
+    EXPECT_EQ(quadratcounttext(onecolumn({0.3, 0.7, 0.2, 0.5, 0.4, 0.9, 0.1, 0.6})).error, "Counts must be whole numbers");
+    EXPECT_EQ(quadratcounttext(onecolumn({4, 2.5, 3})).error, "Counts must be whole numbers");
     EXPECT_EQ(quadratcounttext(onecolumn({1.7e308, 5, 3})).error,
               "Counts too large: the quadrats may hold at most 9007199254740992 individuals");
     Tmyarray two = onecolumn({1, 2, 3});

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -57,9 +58,10 @@ TEST(PointSpectrum, ResultantAndPhaseOfTheData)
 // other (the first and last event at 0 and T, the six between uniform; or
 // gamma intervals), and again after reseeding. Eight events make peaks
 // wider than a step, so there is no scan: a simulation's peaks are its
-// periods with R below neither neighbour, and the level at a period is the
-// ceil(0.95 (K + 1))-th smallest of the K peaks there and, while fewer than
-// 100, at the nearest periods.
+// periods with R below neither neighbour, the level of a peak at a period is
+// the ceil(0.95 (K + 1))-th smallest of the K peaks there and, while fewer
+// than 100, at the nearest periods, and the line drawn is the 951st smallest
+// of the 1000 simulations' highest R.
 TEST(PointSpectrum, LevelsFollowSequentialSimulations)
 {
     for (int shape : {1, 3}) {
@@ -68,10 +70,12 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
         setrandomseed(-2);
         const Result again = compute(Events, 8, Options{shape, true});
         EXPECT_EQ(r.sigvec, again.sigvec);
+        EXPECT_EQ(r.peaksigvec, again.peaksigvec);
 
         setrandomseed(-2);
         const double T = Events[8] - Events[1];
         std::vector<std::vector<double>> peaks(Periods + 2);
+        std::vector<double> highest;
         double s[8];
         for (int k = 1; k <= Simulations; ++k) {
             if (shape == 1) {
@@ -86,6 +90,7 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
                 const double last = s[7];
                 for (double &v : s)
                     v = T * v / last;
+                s[7] = T;
             }
             std::vector<double> R(Periods + 2, -1.0);
             for (int i = 1; i <= Periods; ++i) {
@@ -95,7 +100,11 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
             for (int i = 1; i <= Periods; ++i)
                 if (R[size_t(i)] >= R[size_t(i) - 1] && R[size_t(i)] >= R[size_t(i) + 1])
                     peaks[size_t(i)].push_back(R[size_t(i)]);
+            highest.push_back(*std::max_element(R.begin(), R.end()));
         }
+        std::sort(highest.begin(), highest.end());
+        for (int i = 1; i <= Periods; ++i)
+            ASSERT_EQ(r.sigvec[i], highest[950]) << "shape " << shape << " period " << i;
         for (int i : {1, 137, 500}) {
             std::vector<double> pool = peaks[size_t(i)];
             for (int h = 1; pool.size() < 100; ++h)
@@ -104,9 +113,24 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
                         pool.insert(pool.end(), peaks[size_t(j)].begin(), peaks[size_t(j)].end());
             std::sort(pool.begin(), pool.end());
             const size_t k = size_t(std::ceil(0.95 * double(pool.size() + 1) - 1e-9));
-            EXPECT_EQ(r.sigvec[i], pool[k - 1]) << "shape " << shape << " period " << i;
+            EXPECT_EQ(r.peaksigvec[i], pool[k - 1]) << "shape " << shape << " period " << i;
         }
     }
+}
+
+// A Poisson series of n events: uniform times, the first and the last
+// moved to 0 and 1.
+TarrayD poissonseries(std::mt19937 &engine, int n)
+{
+    std::uniform_real_distribution<double> uniform(0, 1);
+    TarrayD t(size_t(n) + 1, 0.0);
+    for (int k = 1; k <= n; ++k)
+        t[size_t(k)] = uniform(engine);
+    std::sort(t.begin() + 1, t.end());
+    const double first = t[1], span = t[size_t(n)] - t[1];
+    for (int k = 1; k <= n; ++k)
+        t[size_t(k)] = (t[size_t(k)] - first) / span;
+    return t;
 }
 
 // Null simulation of the level: Poisson series of 40 events (uniform times
@@ -114,7 +138,7 @@ TEST(PointSpectrum, LevelsFollowSequentialSimulations)
 // series has the trial periods of the two whose levels are simulated; 40
 // events make the scan of each peak three frequencies). At one period
 // drawn at random for each series, a local maximum of R is a trial and
-// crosses when it is above the level, until 2000 trials. A peak of the data
+// crosses when it is above the level of a peak there, until 2000 trials. A peak of the data
 // is exchangeable with the K simulated peaks at its period, so it crosses
 // with probability at most 5 % and, K being over 100 here, at least 4.2 %:
 // within 62 .. 126 of 2000 (R: qbinom(0.005, 2000, 0.042),
@@ -126,20 +150,11 @@ TEST(PointSpectrum, PeaksCrossTheLevelOneTimeInTwenty)
 {
     constexpr int n = 40, trials = 2000;
     std::mt19937 engine(31);
-    std::uniform_real_distribution<double> uniform(0, 1);
     std::uniform_int_distribution<int> period(1, Periods);
-    const auto nullseries = [&] {
-        TarrayD t(n + 1, 0.0);
-        for (int k = 1; k <= n; ++k)
-            t[size_t(k)] = uniform(engine);
-        std::sort(t.begin() + 1, t.end());
-        const double first = t[1], span = t[n] - t[1];
-        for (int k = 1; k <= n; ++k)
-            t[size_t(k)] = (t[size_t(k)] - first) / span;
-        return t;
-    };
+    const auto nullseries = [&] { return poissonseries(engine, n); };
     setrandomseed(-2);
-    const TarrayD levels[] = {compute(nullseries(), n, Options{}).sigvec, compute(nullseries(), n, Options{}).sigvec};
+    const TarrayD levels[] = {compute(nullseries(), n, Options{}).peaksigvec,
+                              compute(nullseries(), n, Options{}).peaksigvec};
     int tried = 0, crossed = 0;
     while (tried < trials) {
         const Result r = spectrum(nullseries(), n, true);
@@ -151,6 +166,69 @@ TEST(PointSpectrum, PeaksCrossTheLevelOneTimeInTwenty)
     }
     EXPECT_GE(crossed, 62);
     EXPECT_LE(crossed, 126);
+}
+
+// Null simulation of the line drawn: the highest peak of each of 1000
+// Poisson scans of 40 events (made as above) against the level of the
+// highest R of the simulated scans, from two runs of 1000 simulations. The
+// highest peak of the data is exchangeable with the simulations' highest,
+// so it crosses the 951st smallest of 1000 with probability 50/1001 on
+// average; with the spread of each run's level (a beta(50, 951) share, sd
+// 0.0069) and the binomial spread of 1000 scans, the crossings lie within
+// 28 .. 72 with 99 % probability (2.58 sd about 50). The level of a peak at
+// each period, drawn before, was crossed by the highest peak of 997 of the
+// 1000 scans, and so said "significant" of nearly every series of noise.
+TEST(PointSpectrum, HighestPeakCrossesTheLineOneTimeInTwenty)
+{
+    constexpr int n = 40, scans = 1000;
+    std::mt19937 engine(37);
+    const auto nullseries = [&] { return poissonseries(engine, n); };
+    setrandomseed(-2);
+    const double levels[] = {compute(nullseries(), n, Options{}).sigvec[1], compute(nullseries(), n, Options{}).sigvec[1]};
+    int crossed = 0;
+    for (int s = 0; s < scans; ++s) {
+        const Result r = spectrum(nullseries(), n, true);
+        crossed += *std::max_element(r.Rvec.begin() + 1, r.Rvec.end()) > levels[s % 2];
+    }
+    EXPECT_GE(crossed, 28);
+    EXPECT_LE(crossed, 72);
+}
+
+// The spectrum does not depend on the times' origin or unit: 40 monthly
+// temperatures (3 decimals) taken as event times, moved by 1e6 or counted in
+// units of 1e-6, give the same R and the same phases from the first event
+// at every period. The last event lies at the end of the incomplete cycle;
+// its phase in radians, computed apart from that end, put it inside or
+// outside by rounding, so that its weight and R changed with the origin
+// (0.194837 against 0.194675 at +1e6) and the unit.
+TEST(PointSpectrum, SameSpectrumAtAnyOriginAndUnit)
+{
+    constexpr int n = 40;
+    TarrayD base(n + 1, 0.0);
+    for (int r = 1; r <= n; ++r)
+        base[size_t(r)] = std::round(1000 * (14.2 + 3.1 * std::sin(2 * std::numbers::pi * r / 12) +
+                                             0.9 * std::sin(2.9 * r + 0.4) + 0.02 * r)) / 1000;
+    std::sort(base.begin() + 1, base.end());
+    const Result reference = spectrum(base, n, true);
+    const struct {
+        double offset, unit;
+    } twins[] = {{1e6, 1}, {0, 1e6}, {1e9, 1}};
+    for (const auto &twin : twins) {
+        TarrayD t = base;
+        for (int k = 1; k <= n; ++k)
+            t[size_t(k)] = (t[size_t(k)] + twin.offset) * twin.unit;
+        const Result r = spectrum(t, n, true);
+        // 1e9 keeps about 7 digits of the times' spread of 8.
+        const double tolerance = twin.offset >= 1e9 ? 1e-5 : 1e-7;
+        for (int i = 1; i <= Periods; ++i) {
+            const double P = reference.periodvec[i];
+            ASSERT_NEAR(r.periodvec[i] / twin.unit, P, tolerance * P) << twin.offset << " " << twin.unit << " " << i;
+            ASSERT_NEAR(r.Rvec[i], reference.Rvec[i], tolerance) << twin.offset << " " << twin.unit << " " << i;
+            // A phase is a time within the first cycle: at its start and end it is one place.
+            const double phase = std::remainder((r.phasevec[i] - t[1]) / twin.unit - (reference.phasevec[i] - base[1]), P);
+            ASSERT_NEAR(phase, 0, tolerance * P) << twin.offset << " " << twin.unit << " " << i;
+        }
+    }
 }
 
 // The mean interval of 4 events is a third of the span, 2: the periods

@@ -147,6 +147,53 @@ TEST(RunsTest, MonteCarloAndOneClass)
     EXPECT_TRUE(text.contains("<b>Monte Carlo <i>p</i>:</b><ind x=\"100\">1<br>")) << text.toStdString();
 }
 
+// The runs of two classes given their counts have the closed form P(R = 2k)
+// = 2 C(n1-1, k-1) C(n2-1, k-1) / C(n, n1) and P(R = 2k + 1) = [C(n1-1, k-1)
+// C(n2-1, k) + C(n1-1, k) C(n2-1, k-1)] / C(n, n1) (Wald and Wolfowitz 1940);
+// the exact conditional p sums it over the runs at least as far from E.
+double exactrunsp(int n1, int n2, int R)
+{
+    const int n = n1 + n2;
+    if (n1 == 0 || n2 == 0)
+        return 1;
+    const auto C = [](int a, int b) { return b < 0 || b > a ? 0.0 : std::exp(std::lgamma(a + 1.0) - std::lgamma(b + 1.0) - std::lgamma(a - b + 1.0)); };
+    const double E = 1 + 2.0 * n1 * n2 / n;
+    double p = 0;
+    for (int r = 2; r <= n; ++r) {
+        const int k = r / 2;
+        const double ways = r % 2 == 0 ? 2 * C(n1 - 1, k - 1) * C(n2 - 1, k - 1)
+                                        : C(n1 - 1, k - 1) * C(n2 - 1, k) + C(n1 - 1, k) * C(n2 - 1, k - 1);
+        if (std::fabs(r - E) >= std::fabs(R - E) - 1e-9)
+            p += ways / C(n, n1);
+    }
+    return std::min(p, 1.0);
+}
+
+// Runs about the mean of 40 series of 30 Poisson(1) counts (std::mt19937),
+// and runs of 0/1 series: the Monte Carlo p of 9999 rounds lies within 4.5
+// binomial standard errors of the exact conditional p above. Drawing each
+// sign at random with the observed share let the counts of the classes vary
+// between rounds: 0.18 where the exact p is 0.046, and 1.6 % of such series
+// rejected at 0.05 where the exact test rejects 3.1 % (numpy, 3000 series).
+TEST(RunsTest, MonteCarloPIsTheExactConditionalP)
+{
+    setrandomseed(-2);
+    std::mt19937 engine(5);
+    std::poisson_distribution<int> counts(1.0);
+    std::bernoulli_distribution coin(0.3);
+    constexpr int N = 30;
+    TarrayD x(N + 1, 0.0);
+    for (int s = 0; s < 44; ++s) {
+        const bool binary = s >= 40;
+        for (int i = 1; i <= N; ++i)
+            x[size_t(i)] = binary ? coin(engine) : counts(engine);
+        const RunsTest t = runstest(x, N, binary ? RunsPreprocessing::none : RunsPreprocessing::mean);
+        const double exact = exactrunsp(t.N1, t.N2, t.R);
+        EXPECT_NEAR(t.montecarlo, exact, 4.5 * std::sqrt(exact * (1 - exact) / 9999) + 1e-4)
+            << "series " << s << ": N1 " << t.N1 << ", R " << t.R;
+    }
+}
+
 // Missing cells are dropped before the count of values is checked.
 TEST(RunsTest, IntakeDropsMissingCells)
 {
@@ -416,10 +463,58 @@ TEST(PointEvents, MonteCarloPHoldsItsLevel)
     }
 }
 
+// Null simulation with times in whole units: 1000 Poisson series of 40
+// events at a mean spacing of 1 and of 0.5 units (exponential intervals from
+// std::mt19937), rounded to whole units. The equal times gave gaps of 0 that
+// counted fully in M, and the rounds drew continuous times: at a spacing of
+// 1 the normal and the Monte Carlo p rejected 17 %, at 0.5 97 % (numpy, 400
+// series). With the times spread over their unit, each p of both tests
+// rejects within the 99 % binomial interval of 5 % of 1000 series, 33 .. 69
+// (R: qbinom(c(0.005, 0.995), 1000, 0.05)); a series with equal times says
+// that it was spread over a unit of 1.
+TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
+{
+    setrandomseed(-2);
+    std::mt19937 engine(41);
+    constexpr int N = 40, series = 1000;
+    TarrayD t(N + 1, 0.0);
+    for (const double spacing : {1.0, 0.5}) {
+        std::exponential_distribution<double> interval(1 / spacing);
+        int normalM = 0, montecarloM = 0, normalU = 0, montecarloU = 0;
+        for (int s = 0; s < series; ++s) {
+            double time = 0;
+            bool tied = false;
+            for (int k = 1; k <= N; ++k) {
+                t[size_t(k)] = std::round(time += interval(engine));
+                tied = tied || (k > 1 && t[size_t(k)] == t[size_t(k) - 1]);
+            }
+            PointEvents r;
+            QString message;
+            ASSERT_TRUE(pointevents(t, N, r, message, 199));
+            EXPECT_EQ(r.spread, tied ? 1.0 : 0.0);
+            normalM += r.pPoisson < 0.05;
+            montecarloM += r.mcPoisson <= 0.05;
+            normalU += r.pTrend < 0.05;
+            montecarloU += r.mcTrend <= 0.05;
+        }
+        for (const int rejected : {normalM, montecarloM, normalU, montecarloU}) {
+            EXPECT_GE(rejected, 33) << "spacing " << spacing;
+            EXPECT_LE(rejected, 69) << "spacing " << spacing;
+        }
+    }
+    PointEvents r;
+    QString message;
+    ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
+    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times were spread at random over their unit of 1<br>"))
+        << pointeventsmarkup(r).toStdString();
+}
+
 // The tests do not depend on the origin and unit of time: the eight events
 // above less 4.7 in units of 3e307 (a span beyond the largest double) or of
 // 1e-300 give the statistics worked by hand above and, after the same seed,
-// the same Monte Carlo p.
+// the same Monte Carlo p. So do times in whole days with equal ones among
+// them, spread over their unit (one day, in whatever unit): moved by 1e9 days
+// or counted in units of 1e300 or of a tenth of a day.
 TEST(PointEvents, AnyUnitOfTime)
 {
     TarrayD t = vec({3.5, 0.5, 1.2, 6.2, 1.9, 4.0, 6.4, 8.9});
@@ -428,6 +523,7 @@ TEST(PointEvents, AnyUnitOfTime)
     QString message;
     setrandomseed(-2);
     ASSERT_TRUE(pointevents(t, 8, reference, message));
+    EXPECT_EQ(reference.spread, 0);
     for (const double unit : {3e307, 1e-300}) {
         TarrayD u = t;
         for (size_t k = 1; k < u.size(); ++k)
@@ -441,6 +537,27 @@ TEST(PointEvents, AnyUnitOfTime)
         EXPECT_NEAR(r.pTrend, 0.399903390167056, PTol);
         EXPECT_EQ(r.mcPoisson, reference.mcPoisson) << unit;
         EXPECT_EQ(r.mcTrend, reference.mcTrend) << unit;
+    }
+
+    const TarrayD days = vec({2, 5, 5, 6, 9, 9, 9, 10, 13, 14, 14, 17, 20, 20, 21});
+    setrandomseed(-2);
+    ASSERT_TRUE(pointevents(days, 15, reference, message));
+    EXPECT_EQ(reference.spread, 1);
+    const struct {
+        double offset, unit;
+    } moved[] = {{1e9, 1}, {-7, 1e300}, {0, 0.1}};
+    for (const auto &m : moved) {
+        TarrayD u = days;
+        for (size_t k = 1; k < u.size(); ++k)
+            u[k] = (u[k] + m.offset) * m.unit;
+        setrandomseed(-2);
+        ASSERT_TRUE(pointevents(u, 15, r, message)) << m.unit;
+        EXPECT_NEAR(r.spread / m.unit, 1, 1e-12) << m.unit;
+        EXPECT_NEAR(r.dmean / m.unit, reference.dmean, 1e-6 * reference.dmean) << m.unit;
+        EXPECT_NEAR(r.M, reference.M, 1e-6) << m.unit;
+        EXPECT_NEAR(r.U, reference.U, 1e-6) << m.unit;
+        EXPECT_EQ(r.mcPoisson, reference.mcPoisson) << m.unit;
+        EXPECT_EQ(r.mcTrend, reference.mcTrend) << m.unit;
     }
 }
 

@@ -38,17 +38,19 @@ QString writeTwoFactorTaxa(const QString &dir, int na, int nb, int taxa)
 
 } // namespace
 
-// 50 quadrats of about 500,000 individuals: 9,999 rounds of 25,000,000 draws.
+// 20,000 quadrats of about 1,500 individuals: 9,999 rounds of 20,000
+// binomial counts each.
 TEST(CloseBusySpatial, QuadratCounts)
 {
+    constexpr int quadrats = 20000;
     QTemporaryDir dir;
     QStringList values, groups;
-    for (const QStringList &row : randomrows(50, 1)) {
-        values << QString::number(500000 + int(row[0].toDouble() * 10));
+    for (const QStringList &row : randomrows(quadrats, 1)) {
+        values << QString::number(1000 + int(row[0].toDouble() * 10));
         groups << "a";
     }
     const QString table = writeGroupedTable(dir.path(), values, groups);
-    expectpromptclose({"--open", table, "--select", "1", "1", "1", "50", "--menu",
+    expectpromptclose({"--open", table, "--select", "1", "1", "1", QString::number(quadrats), "--menu",
                        "Geometry > Point pattern analysis (2D) > Quadrat counts"});
 }
 

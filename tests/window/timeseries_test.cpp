@@ -125,7 +125,8 @@ TEST(Timeseries, WaveletOfThirtyTwoValues)
 }
 
 // 400 event times 1 .. 400: the periods from a quarter of the mean
-// interval 1 to a third of the span, 133, in 500 rows below the header.
+// interval 1 to a third of the span, 133, in 500 rows of five columns below
+// the header.
 TEST(Timeseries, PointEventsSpectrumOfFourHundredEvents)
 {
     QTemporaryDir dir;
@@ -138,11 +139,11 @@ TEST(Timeseries, PointEventsSpectrumOfFourHundredEvents)
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const QString out = QString(run.out).replace("\r\n", "\n");
-    expectparts(run, {"Period\tR\t95% level\tPhase\n", "\n0.25\t1\t", "\n133\t"});
+    expectparts(run, {"Period\tR\t95% level\tPhase\t95% level, one period\n", "\n0.25\t1\t", "\n133\t"});
     const qsizetype start = out.indexOf("Period\tR\t");
     const QStringList lines = out.mid(start).split('\n');
     int tablerows = 0;
-    while (tablerows < lines.size() && lines[tablerows].count('\t') == 3)
+    while (tablerows < lines.size() && lines[tablerows].count('\t') == 4)
         ++tablerows;
     EXPECT_EQ(tablerows, 501);
 }
