@@ -138,12 +138,12 @@ QString usermatrixfault(const TarrayDD &data, int n)
     return {};
 }
 
-// The user-supplied matrices, refused unless the block is square, complete
-// and symmetric.
+// The user-supplied matrices: the first n columns of the block, refused
+// unless they are there, complete and symmetric.
 void usermatrix(bool similarity, simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,
                 bool silent)
 {
-    const QString fault = ncols != nrows ? QStringLiteral("A user-supplied matrix needs as many columns as rows")
+    const QString fault = ncols < nrows ? QStringLiteral("A user-supplied matrix needs as many columns as rows")
                                          : usermatrixfault(data, nrows);
     if (!fault.isEmpty()) {
         err = 1;

@@ -204,10 +204,10 @@ TEST(UserSuppliedMatrices, NarrowBlockRefused)
 }
 
 // Every analysis reads a user-supplied matrix from one side of its diagonal
-// or the other, so a block that is not square, has a gap or differs across
-// the diagonal is refused, naming the cell. Equal but for rounding is
-// symmetric at any offset and in any unit; a real difference is not.
-TEST(UserSuppliedMatrices, RefusedUnlessSquareCompleteAndSymmetric)
+// or the other, so a square that has a gap or differs across the diagonal
+// is refused, naming the cell. Equal but for rounding is symmetric at any
+// offset and in any unit; a real difference is not.
+TEST(UserSuppliedMatrices, RefusedUnlessCompleteAndSymmetric)
 {
     const double noisy = (1e9 + 0.1) + 0.2; // 1e9 + 0.3 but for rounding
     ASSERT_NE(noisy, 1e9 + 0.3);
@@ -219,7 +219,7 @@ TEST(UserSuppliedMatrices, RefusedUnlessSquareCompleteAndSymmetric)
         {rowsof({{0, 5}, {7, 0}}), 2, 2,
          "The user-supplied matrix is not symmetric: row 2, column 1 holds 7 but row 1, column 2 holds 5"},
         {rowsof({{0, NA}, {1, 0}}), 2, 2, "The user-supplied matrix has no value in row 1, column 2"},
-        {rowsof({{0, 1, 2}, {1, 0, 3}}), 2, 3, "A user-supplied matrix needs as many columns as rows"},
+        {rowsof({{0, 1, 2}, {1, 0, 3}}), 2, 3, nullptr}, // columns beyond the square are not read
         {rowsof({{1e9, 1e9 + 0.3, 1e9 + 1}, {noisy, 1e9, 1e9 + 2}, {1e9 + 1, 1e9 + 2, 1e9}}), 3, 3, nullptr},
         {rowsof({{1e9, 1e9 + 0.3, 1e9 + 1}, {1e9 + 0.301, 1e9, 1e9 + 2}, {1e9 + 1, 1e9 + 2, 1e9}}), 3, 3,
          "The user-supplied matrix is not symmetric: row 2, column 1 holds 1000000000.301 but row 1, column 2 "

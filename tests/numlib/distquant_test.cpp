@@ -265,7 +265,8 @@ TEST(GeographicalDistance, VincentyOnTheEllipsoid)
 }
 
 // Reference: Vincenty's inverse formulae (Survey Review 1975) written out
-// apart from the program in numpy, with a = 6378137 m and f = 1/298.257223563.
+// apart from the program in numpy, on the program's Earth model:
+// a = 6378137 m, f = 1/298.257223563, b = 6356752.3142 m.
 // With the two columns swapped the positions are off the globe: refused
 // naming the first such row, not measured wrongly (Sydney to London came out
 // 9,556,729 m instead of 16,989,296 m).
@@ -305,7 +306,8 @@ TEST(GeographicalDistance, RefusesLatitudesBeyondThePoles)
                                      "column, longitude in the second)"},
         {rowsof({{-90.5, 0}, {0, 0}}), "Row 1 has the latitude -90.5, outside -90 to 90 degrees (latitude goes in "
                                        "the first column, longitude in the second)"},
-        {rowsof({{0, 0}, {1e308, 0}}), nullptr},
+        {rowsof({{0, 0}, {1e308, 0}}), "Row 2 has the latitude 1E308, outside -90 to 90 degrees (latitude goes in "
+                                       "the first column, longitude in the second)"},
         {rowsof({{0, 400}, {0, 0}}), "Row 1 has the longitude 400, outside -360 to 360 degrees"},
         {rowsof({{90, -360}, {-90, 360}}), ""},
     };
@@ -314,11 +316,9 @@ TEST(GeographicalDistance, RefusesLatitudesBeyondThePoles)
         TarrayDD d;
         int err = 0;
         distgeographic(c.rows, d, 2, 2, err);
-        const bool refused = !c.message || *c.message;
-        EXPECT_EQ(err, refused ? 1 : 0) << c.rows[2][1];
-        ASSERT_EQ(messages().size(), refused ? 1 : 0);
-        if (c.message && refused)
-            EXPECT_EQ(messages().front(), QString::fromLatin1(c.message));
+        const bool refused = *c.message;
+        EXPECT_EQ(err, refused ? 1 : 0) << c.message;
+        EXPECT_EQ(messages(), refused ? QStringList{QString::fromLatin1(c.message)} : QStringList());
         if (!refused)
             EXPECT_NEAR(d[1][2], 20003931.4586, 1e-3) << "pole to pole: Vincenty in numpy";
     }
