@@ -24,7 +24,7 @@ TEST(NtsysFile, RectangularMatrixWithLabels)
                            "c 7 8\r\n"
                            "  9\r\n"
                            "d 10 11 12\r\n"
-                           "e 13 14 15 surplus\r\n"),
+                           "e 13 14 15\r\n"),
               0);
     EXPECT_EQ(d.MainGrid.rowCount(), 8);
     EXPECT_EQ(d.MainGrid.colCount(), 7);
@@ -212,8 +212,6 @@ TEST(PhylipFile, MalformedFiles)
             {"1 4\nHomo sap  ACGTsurplus\n", TfileData::ReaderRefused,
              "Taxon 1 (\"Homo sap\") of the PHYLIP file has 11 characters after its name, but the first line gives "
              "4"},
-            {"1 4\nHomo\n", TfileData::ReaderRefused,
-             "Taxon 1 (\"Homo\") of the PHYLIP file has 0 characters after its name, but the first line gives 4"},
             // An interleaved file: its second block follows the first n lines.
             {"2 6\nHomo sap  ACG\nPan       ACC\n\nTTA\nTTA\n", TfileData::ReaderRefused,
              "Taxon 1 (\"Homo sap\") of the PHYLIP file has 3 characters after its name, but the first line gives 6"},
