@@ -8,7 +8,6 @@
 #include "numlib/parallel.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
