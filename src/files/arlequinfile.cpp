@@ -175,23 +175,46 @@ private:
                             .arg(qstr(label))
                             .arg(sample_ + 1));
         const std::string_view second = lines_[next_++];
-        std::vector<std::string> alleles = loci(trimmed(second.substr(0, second.find('#'))));
-        alleles.resize(std::min(alleles.size(), first.size()));
+        const std::vector<std::string> alleles = loci(trimmed(second.substr(0, second.find('#'))));
+        // The second haplotype's loci stand under the first's: one more or
+        // fewer would be lost or leave the last empty.
+        if (alleles.size() != first.size())
+            return fail(QStringLiteral("Individual %1 of sample %2 in the Arlequin file has %3 loci on its second "
+                                       "haplotype line and %4 on its first")
+                            .arg(qstr(label))
+                            .arg(sample_ + 1)
+                            .arg(alleles.size())
+                            .arg(first.size()));
         widenTo(g_, 2 * m + SampleCol + 1);
         put(row, m, alleles);
         return true;
     }
 
-    // The alleles of a locus string, one character each: every character,
-    // or every second one when a separator stands between them.
+    // The alleles of a locus string: one character each without a
+    // separator; else the texts between separators (the runs of blanks and
+    // TABs, or the one character the profile names), so that an allele of
+    // several characters (a microsatellite's repeat count) stays whole.
     std::vector<std::string> loci(std::string_view s) const
     {
         const std::string text = upper(trimmed(s));
-        const std::vector<std::string_view> chars = characters(text);
-        const size_t step = profile_.separator == "NONE" ? 1 : 2;
         std::vector<std::string> out;
-        for (size_t k = 0; k < chars.size(); k += step)
-            out.emplace_back(chars[k]);
+        if (profile_.separator == "NONE") {
+            for (const std::string_view ch : characters(text))
+                out.emplace_back(ch);
+            return out;
+        }
+        const std::vector<std::string_view> named = characters(profile_.separator);
+        const bool blanks = profile_.separator == "WHITESPACE" || profile_.separator == "TAB" || named.size() != 1;
+        const auto separates = [&](char c) { return blanks ? c == ' ' || c == '\t' : c == profile_.separator.front(); };
+        for (size_t k = 0; k < text.size();) {
+            size_t end = k;
+            while (end < text.size() && !separates(text[end]))
+                ++end;
+            if (const std::string_view allele = trimmed(std::string_view(text).substr(k, end - k));
+                !allele.empty() || !blanks)
+                out.emplace_back(allele);
+            k = end + 1;
+        }
         return out;
     }
 

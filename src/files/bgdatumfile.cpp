@@ -81,7 +81,9 @@ public:
                 if (!section(token))
                     return false;
             } else {
-                token = tok_.BgToken();
+                // Only a section holds taxa: records outside one would be lost.
+                return fail(QStringLiteral("The datum file holds \"%1\" where a section should begin")
+                                .arg(qstr(token)));
             }
         }
         if (rows_ == 0)
@@ -122,7 +124,13 @@ private:
         tok_.BgToken();
         if (!level(tok_.BgToken(), qname, hi))
             return false;
-        const qint64 levels = hi >= lo ? qint64(hi) - lo + 1 : 0;
+        if (hi < lo)
+            return fail(QStringLiteral("Section %1 of the datum file runs from level %2 down to %3: its first level "
+                                       "must not lie above its last")
+                            .arg(qname)
+                            .arg(lo)
+                            .arg(hi));
+        const qint64 levels = qint64(hi) - lo + 1;
         if (!sizeAllowed(rows_ + levels, qint64(taxa_.size())))
             return false;
         const int first = rows_ + TmainData::FirstDataRow;
@@ -254,7 +262,7 @@ void TfileData::readbgdictionarydata(const QByteArray &bytes)
     dictionarynum = 0;
     dictionarycode.clear();
     dictionaryname.clear();
-    while (dictionarynum < MaxDictionaryEntries) {
+    for (;;) {
         const std::string_view code = tok.BgToken();
         if (tok.ended(code))
             break;

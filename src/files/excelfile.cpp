@@ -71,6 +71,9 @@ int TfileData::readexceldata(const QByteArray &bytes, const QString &fname, cons
     for (const xls::SheetCell &c : sheet->cells)
         g.setCell(excelstartcol + c.col, excelstartrow + c.row, c.text);
     g.endUpdate();
+    if (sheet->worksheets > 1)
+        platform::showInformation(QStringLiteral("The workbook holds %1 worksheets: only the first was read")
+                                      .arg(sheet->worksheets));
     return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include "files/exchangefile.h"
 #include "files/filetext.h"
-#include "platform/modal.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
@@ -25,15 +24,14 @@ FastaSize measure(const std::vector<std::string_view> &lines)
 {
     FastaSize size;
     qint64 length = 0;
-    bool inSequence = false;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (isHeader(lines[k])) {
-            // A header on the last line starts no sequence.
-            inSequence = k + 1 < lines.size();
-            size.sequences += inSequence;
+    for (const std::string_view line : lines) {
+        if (isHeader(line)) {
+            // Every header starts a sequence, an empty one too (on the last
+            // line, or before the next header): its row keeps the name.
+            ++size.sequences;
             length = 0;
-        } else if (inSequence) {
-            length += static_cast<qint64>(characterCount(trimmed(lines[k])));
+        } else {
+            length += static_cast<qint64>(characterCount(trimmed(line)));
             size.positions = std::max(size.positions, length);
         }
     }
@@ -63,10 +61,6 @@ int TfileData::readfastadata(const QByteArray &bytes)
     if (lines.empty() || !isHeader(lines.front()))
         return ReaderNotMine;
     const FastaSize size = measure(lines);
-    if (size.sequences == 0) {
-        platform::showError(QStringLiteral("The FASTA file holds no sequences"));
-        return ReaderRefused;
-    }
     if (!fitsTable(qint64(size.sequences) + 3, size.positions + 4))
         return ReaderRefused;
 
@@ -79,8 +73,6 @@ int TfileData::readfastadata(const QByteArray &bytes)
     int s = 0, p = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (isHeader(lines[k])) {
-            if (k + 1 == lines.size())
-                break;
             ++s;
             p = 0;
             setRowDefaults(g, s + 2);

@@ -62,8 +62,8 @@ public:
     // Whitespace; Tab when none does), a name column when the lines begin with
     // a word and a name row when the first line is words over numbers; both
     // for names over a table with row names (a first line with one field
-    // fewer or an empty first field, as R writes them). Cells reading NA
-    // are taken for missing values here.
+    // fewer or an empty first field, as R writes them). Cells reading NA or
+    // a lone "." are taken for missing values here.
     struct ImportLayout {
         Separator sep = Separator::Tab;
         int firstcol = FirstDataCol, firstrow = FirstDataRow;
@@ -74,12 +74,13 @@ public:
     // file written with semicolons, which the import does not split at), or
     // every line is one field under it while another separator splits them.
     static QString separatorNotice(const QByteArray &utf8, Separator sep);
-    // How many cells the import reads as missing: those reading NA in data
-    // columns of numbers (a column with words keeps its NA texts).
+    // How many cells the import reads as missing: those reading NA or a lone
+    // "." in data columns of numbers (a column with words keeps them as texts).
     static int countMissingNA(const QByteArray &utf8, int firstcol, int firstrow, Separator sep);
     int readexcel(const QString &fname);
     // The first worksheet from the cell that chooseStart leaves in
-    // excelstartcol and excelstartrow (false: cancelled, ReaderCancelled).
+    // excelstartcol and excelstartrow (false: cancelled, ReaderCancelled);
+    // a workbook of more worksheets says that only the first was read.
     int readexcelsheet(const QString &fname, const std::function<bool()> &chooseStart);
     // The same on a file's bytes already read (the fuzz target calls it);
     // fname names the file in the message.
@@ -120,10 +121,9 @@ public:
     int ReadBgDatumFile(const QString &fname);
     int readbgdatumdata(const QByteArray &bytes);
     // The dictionary of a datum file (the file's own name with ".dct") into
-    // dictionarycode and dictionaryname.
+    // dictionarycode and dictionaryname, every entry of it.
     void readbgdictionary(const QString &datumfile);
     void readbgdictionarydata(const QByteArray &bytes);
-    static constexpr int MaxDictionaryEntries = 3000;
     bool isfastafile(const QString &fname) const;
     int readfastafile(const QString &fname);
     int readfastadata(const QByteArray &bytes);

@@ -2,6 +2,7 @@
 
 #include "files/filedata.h"
 #include "platform/modal.h"
+#include "platform/numberformat.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -26,6 +27,31 @@ std::string_view dequoted(std::string_view s, std::string &buffer)
     }
     return s;
 }
+
+bool isMissingMark(std::string_view field) { return field == "NA" || field == "."; }
+
+namespace {
+std::string_view trimmedLeft(std::string_view field)
+{
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    return field;
+}
+} // namespace
+
+bool isNumber(std::string_view field)
+{
+    double value = 0;
+    return numfmt::parse(trimmedLeft(field), value, '.', ',');
+}
+
+bool isMissing(std::string_view field)
+{
+    field = trimmedLeft(field);
+    return field.empty() || field == "?" || isMissingMark(field);
+}
+
+bool numberOrMissing(std::string_view field) { return isMissing(field) || isNumber(field); }
 
 void appendCell(std::string &out, std::string_view cell, bool quote)
 {

@@ -27,6 +27,16 @@ void appendCell(std::string &out, std::string_view cell, bool quote);
 // Trailing TABs and blanks removed.
 std::string_view trimmedRight(std::string_view s);
 
+// What a cell of a text table holds. A missing mark is "NA", as R writes a
+// missing value, or a lone ".", as several statistics packages write it.
+bool isMissingMark(std::string_view field);
+// A number, with either decimal separator; leading blanks are allowed.
+bool isNumber(std::string_view field);
+// Empty, "?" or a missing mark.
+bool isMissing(std::string_view field);
+// A number or a missing value; a word is neither.
+bool numberOrMissing(std::string_view field);
+
 // How many lines a text has that `take` accepts, and the most fields
 // (`fieldCount`) one of them has: what a reader sizes the table by.
 struct TextSize {

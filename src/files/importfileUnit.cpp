@@ -81,7 +81,7 @@ TfileData::Separator TimportfileForm::separator() const
 void TimportfileForm::showWhatTheChoicesRead()
 {
     const int cells = TfileData::countMissingNA(slist, layout.firstcol(), layout.firstrow(), separator());
-    missingLabel->setText(QStringLiteral("Cells read as missing (NA among numbers): %1").arg(cells));
+    missingLabel->setText(QStringLiteral("Cells read as missing (NA or . among numbers): %1").arg(cells));
     const QString notice = TfileData::separatorNotice(slist, separator());
     separatorLabel->setText(notice);
     separatorLabel->setVisible(!notice.isEmpty());

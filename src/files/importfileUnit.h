@@ -2,7 +2,7 @@
 // "Import text file": opened on a file that no reader claims. The user says
 // where names and data are and how fields are separated; Import replaces
 // the table, Cancel leaves it as it is. It says how many cells the import
-// will read as missing values (cells reading NA among numbers), when the
+// will read as missing values (cells reading NA or "." among numbers), when the
 // separator chosen seems not to be the file's, and why the reader of the
 // format the file was taken for did not read it.
 

@@ -338,7 +338,7 @@ private:
         if (!fits(g_, qint64(ntax_) + 3, qint64(nchar_) + 4))
             return false;
         TextCursor &cur = tok_.cursor();
-        int t = 0, o = 0;
+        int t = 0, o = 0, blockChars = 0;
         for (;;) {
             if (interleave_)
                 t %= ntax_;
@@ -359,6 +359,13 @@ private:
             if (!fits(g_, t + 3, 0))
                 return false;
             lengthenTo(g_, t + 3);
+            // Later blocks of an interleaved matrix continue the taxa of the
+            // first in their order; another name would put its characters
+            // in the row of another taxon.
+            if (interleave_ && o > 0 && g_.cellView(3, t + 2) != name)
+                return fail(QStringLiteral("The interleaved matrix of the Nexus file has taxon %1 where its first "
+                                           "block has %2")
+                                .arg(qstr(name), qstr(g_.cellView(3, t + 2))));
             g_.setCell(3, t + 2, std::string_view(name));
             if (isBlankCharacter(cur.current()))
                 cur.advance(); // what ended the name
@@ -370,14 +377,37 @@ private:
                                 .arg(qstr(name))
                                 .arg(c)
                                 .arg(nchar_));
-            if (interleave_ && t % ntax_ == 0)
-                o += c;
+            const char after = cur.current();
+            if (!interleave_ && !(cur.atEnd() || isBlankCharacter(after) || after == ';' || after == '['))
+                return fail(QStringLiteral("Taxon %1 of the Nexus matrix has more than its %2 characters")
+                                .arg(qstr(name))
+                                .arg(nchar_));
+            if (interleave_) {
+                // The taxa of one block run alike, or the next block would
+                // start at different characters for different taxa.
+                if (t == 1)
+                    blockChars = c;
+                else if (c != blockChars)
+                    return fail(QStringLiteral("The interleaved matrix of the Nexus file has %1 characters of taxon "
+                                               "%2 in the block where the first taxon has %3")
+                                    .arg(c)
+                                    .arg(qstr(name))
+                                    .arg(blockChars));
+                if (t % ntax_ == 0)
+                    o += c;
+            }
             if (cur.current() != ';' && cur.current() != '[')
                 cur.advance(); // the line end
             if ((!interleave_ && t == ntax_) || (interleave_ && o >= nchar_))
                 break;
         }
-        tok_.SkipToSemicolon();
+        // The matrix ends here: anything before its ";" would be lost.
+        if (const std::string rest = tok_.NextToken(); rest != ";" && !tok_.ended(rest))
+            return fail(QStringLiteral("The matrix of the Nexus file holds more than its %1 taxa by %2 characters: "
+                                       "\"%3\" follows them")
+                            .arg(ntax_)
+                            .arg(nchar_)
+                            .arg(qstr(rest)));
         return true;
     }
 

@@ -140,38 +140,50 @@ public:
     {
         setTableSize(g_, h_.rows + 3, h_.cols + 4);
         const bool square = h_.type != 1;
-        if (h_.rowLabels == 'L' && !readLabels(h_.rows, [&](int j, std::string_view label) {
+        if (h_.rowLabels == 'L' && !readLabels(h_.rows, QStringLiteral("row"), [&](int j, std::string_view label) {
                 g_.setCell(3, j + 2, label);
                 if (square)
                     g_.setCell(j + 3, 2, label);
             }))
-            return fail(QStringLiteral("The NTSYS file has fewer than %1 row labels").arg(h_.rows));
-        if (h_.colLabels && !readLabels(h_.cols, [&](int k, std::string_view label) {
+            return false;
+        if (h_.colLabels && !readLabels(h_.cols, QStringLiteral("column"), [&](int k, std::string_view label) {
                 g_.setCell(k + 3, 2, label);
                 if (square)
                     g_.setCell(3, k + 2, label);
             }))
-            return fail(QStringLiteral("The NTSYS file has fewer than %1 column labels").arg(h_.cols));
-        for (int i = 1; i <= h_.rows; ++i)
+            return false;
+        for (int i = 1; i <= h_.rows; ++i) {
             if (!readRow(i))
                 return fail(
                     QStringLiteral("The NTSYS file ends before the end of data row %1 of %2").arg(i).arg(h_.rows));
+            // A new row starts a new line: what is left on this one would be lost.
+            if (std::string_view extra; tokens_.tokenOnLine(extra))
+                return fail(QStringLiteral("Data row %1 of the NTSYS file goes on after its last %2: \"%3\"")
+                                .arg(i)
+                                .arg(h_.rowLabels == 'E' ? QStringLiteral("label") : QStringLiteral("value"))
+                                .arg(qstr(extra)));
+        }
         if (tokens_.startLine())
             return fail(QStringLiteral("The NTSYS file has more data rows than the %1 of its header").arg(h_.rows));
         return true;
     }
 
 private:
-    template <class F> bool readLabels(int count, F &&put)
+    // The line of `count` labels of the rows or columns (`what`).
+    template <class F> bool readLabels(int count, const QString &what, F &&put)
     {
         if (!tokens_.startLine())
-            return false;
+            return fail(QStringLiteral("The NTSYS file has fewer than %1 %2 labels").arg(count).arg(what));
         std::string_view label;
         for (int j = 1; j <= count; ++j) {
             if (!tokens_.tokenOnLine(label))
-                return false;
+                return fail(QStringLiteral("The NTSYS file has fewer than %1 %2 labels").arg(count).arg(what));
             put(j, label);
         }
+        if (tokens_.tokenOnLine(label))
+            return fail(QStringLiteral("The %1 label line of the NTSYS file holds more than its %2 labels")
+                            .arg(what)
+                            .arg(count));
         return true;
     }
 
@@ -329,18 +341,37 @@ int TfileData::readphylipdata(const QByteArray &bytes)
             return ReaderRefused;
         }
         const std::vector<std::string_view> chars = characters(lines[next++]);
-        if (chars.size() < size_t(m) + NameLength) {
-            platform::showError(QStringLiteral("The line of taxon %1 in the PHYLIP file is shorter than %2 characters")
+        std::string name;
+        for (size_t k = 0; k < std::min<size_t>(NameLength, chars.size()); ++k)
+            name += chars[k];
+        // Blanks inside a sequence only group its characters for the eye.
+        std::vector<std::string_view> sequence;
+        for (size_t k = NameLength; k < chars.size(); ++k)
+            if (chars[k] != " " && chars[k] != "\t")
+                sequence.push_back(chars[k]);
+        if (sequence.size() != size_t(m)) {
+            platform::showError(QStringLiteral("Taxon %1 (\"%2\") of the PHYLIP file has %3 characters after its name, "
+                                               "but the first line gives %4")
                                     .arg(t)
-                                    .arg(m + NameLength));
+                                    .arg(qstr(trimmedRight(name)))
+                                    .arg(sequence.size())
+                                    .arg(m));
             return ReaderRefused;
         }
-        std::string name;
-        for (int k = 0; k < NameLength; ++k)
-            name += chars[k];
         g.setCell(3, t + 2, trimmedRight(name));
         for (int k = 1; k <= m; ++k)
-            g.setCell(k + 3, t + 2, chars[NameLength + k - 1]);
+            g.setCell(k + 3, t + 2, sequence[k - 1]);
+    }
+    // The blocks of an interleaved file follow the first n lines: read as
+    // sequential, they would be lost.
+    while (next < lines.size() && trimmed(lines[next]).empty())
+        ++next;
+    if (next < lines.size()) {
+        platform::showError(QStringLiteral("The PHYLIP file has lines after its %1 taxa (it may be interleaved, "
+                                           "which is not read): \"%2\"")
+                                .arg(n)
+                                .arg(qstr(trimmedRight(lines[next]))));
+        return ReaderRefused;
     }
     return 0;
 }

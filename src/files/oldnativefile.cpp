@@ -8,6 +8,7 @@
 #include "files/exchangefile.h"
 #include "files/filetext.h"
 #include "files/filedata.h"
+#include "platform/modal.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
@@ -88,6 +89,20 @@ std::string_view decodeColumnName(GridModel &g, int col, std::string_view field)
     return field.size() > 3 ? field.substr(3) : std::string_view();
 }
 
+// Whether the first line names columns after its "." marker. A text table
+// whose first cell is a missing value written as "." (". 1 2" over lines of
+// numbers) has numbers and missing values there, which this layout would
+// take for column names and lose from the data.
+bool namesColumns(std::string_view text)
+{
+    const std::string_view first = text.substr(0, std::min(text.find('\n'), text.find('\r')));
+    bool named = false;
+    forEachOldField(first, [&](int index, std::string_view field) {
+        named = named || (index > 0 && !filetext::numberOrMissing(filetext::trimmedRight(field)));
+    });
+    return named;
+}
+
 } // namespace
 
 // The first line begins with the marker, a lone "." before the column
@@ -108,6 +123,11 @@ int TfileData::readoldvurndata(const QByteArray &bytes)
 {
     const QByteArray text = platform::decodeToUtf8(bytes);
     const std::string_view all(text.constData(), static_cast<size_t>(text.size()));
+    if (!namesColumns(all)) {
+        platform::showError(QStringLiteral("The first line holds no column names after its \".\", only numbers and "
+                                           "missing values"));
+        return ReaderRefused;
+    }
     const filetext::TextSize size = filetext::measureLines(all, [](std::string_view) { return true; }, oldFieldCount);
     const int rows = std::max(size.lines + 2, FirstDataRow + 1); // a names line alone keeps one data row
     const int cols = std::max(MainGrid.colCount(), size.fields + 3);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 using namespace exchange;
 
@@ -125,6 +126,7 @@ private:
 
     bool readEntries(RascLines &seq, Well &well)
     {
+        std::vector<char> seen(taxa.size() + 1, 0); // by taxon number
         std::string_view line;
         while (seq.next(line)) {
             for (size_t at = 0; at < line.size(); at += FieldWidth) {
@@ -136,10 +138,20 @@ private:
                     return fail(QStringLiteral("The field \"%1\" of well %2 in the RASC sequence file is not a "
                                                "whole number")
                                     .arg(qstr(field), qstr(well.name)));
-                if (v == EndOfWell)
+                if (v == EndOfWell) {
+                    if (const std::string_view rest = trimmed(line.substr(std::min(line.size(), at + FieldWidth)));
+                        !rest.empty())
+                        return fail(QStringLiteral("Well %1 in the RASC sequence file has \"%2\" after its end (-999)")
+                                        .arg(qstr(well.name), qstr(rest)));
                     return true;
+                }
                 if (v == 0 || std::abs(v) > int(taxa.size()))
                     return fail(QStringLiteral("Taxon %1 of well %2 in the RASC sequence file is not in the dictionary")
+                                    .arg(std::abs(v))
+                                    .arg(qstr(well.name)));
+                // A cell holds one depth: a second occurrence would replace the first.
+                if (std::exchange(seen[size_t(std::abs(v))], 1))
+                    return fail(QStringLiteral("Taxon %1 occurs twice in well %2 of the RASC sequence file")
                                     .arg(std::abs(v))
                                     .arg(qstr(well.name)));
                 well.entries.push_back(v);
@@ -167,6 +179,8 @@ private:
             Well *well = findWell(underscored(line));
             if (!well)
                 return fail(QStringLiteral("Could not find well %1 in depth file").arg(qstr(underscored(line))));
+            if (well->depthsRead)
+                return fail(QStringLiteral("Well %1 has its depths twice in the RASC depth file").arg(qstr(well->name)));
             well->depthsRead = true;
             well->depths.clear();
             for (int skipped = decimal ? 2 : 1; skipped > 0; --skipped)
@@ -232,14 +246,14 @@ private:
         return true;
     }
 
-    // Every level of a well needs its depth.
+    // Every level of a well needs its depth, and every depth its level.
     bool checkLevels()
     {
         for (const Well &w : wells) {
             size_t levels = 0;
             for (const int v : w.entries)
                 levels += v > 0 || levels == 0;
-            if (levels > w.depths.size())
+            if (levels != w.depths.size())
                 return fail(QStringLiteral("Well %1 has %2 levels in the RASC sequence file and %3 depths in the "
                                            "depth file")
                                 .arg(qstr(w.name))

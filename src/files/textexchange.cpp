@@ -8,7 +8,6 @@
 #include "numlib/parallel.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
@@ -184,33 +183,6 @@ size_t lastQuoteOf(std::string_view text)
     return at ? static_cast<size_t>(static_cast<const char *>(at) - text.data()) : std::string_view::npos;
 }
 
-// A cell that R and most programs write for a missing value.
-bool isNA(std::string_view field) { return field == "NA"; }
-
-std::string_view trimmedLeft(std::string_view field)
-{
-    while (!field.empty() && field.front() == ' ')
-        field.remove_prefix(1);
-    return field;
-}
-
-// A field that holds a number, with either decimal separator.
-bool isNumber(std::string_view field)
-{
-    double value = 0;
-    return numfmt::parse(trimmedLeft(field), value, '.', ',');
-}
-
-// An empty field, or one that marks a missing value.
-bool isMissing(std::string_view field)
-{
-    field = trimmedLeft(field);
-    return field.empty() || field == "?" || isNA(field);
-}
-
-// A field that holds a number or marks a missing one; a word is neither.
-bool numberOrMissing(std::string_view field) { return isMissing(field) || isNumber(field); }
-
 // An imported text in blocks of whole lines, parsed on the cores. A text
 // without double quotes has one record a line, so its blocks can be read
 // apart; a text with quotes (a quoted field may span lines) is one block.
@@ -268,9 +240,9 @@ private:
 // than the longest record after it, as R writes a table with row names (its
 // names then belong over the fields after the first), whether any record
 // puts a non-empty field in a data cell, and the data columns (by grid
-// column) that hold numbers and cells reading NA and nothing else but
-// missing values: their NA cells are read as missing. A column with words in
-// it keeps its NA texts.
+// column) that hold numbers and missing marks (NA or a lone ".") and nothing
+// else but missing values: their marks are read as missing. A column with
+// words in it keeps its marks as texts.
 struct ImportShape {
     int records = 0, fields = 0;
     bool namesShort = false;
@@ -284,7 +256,8 @@ struct ImportShape {
     std::vector<int> fieldRows;
     bool missingAt(int col, int row, std::string_view field) const
     {
-        return row >= TmainData::FirstDataRow && size_t(col) < naColumns.size() && naColumns[col] && isNA(field);
+        return row >= TmainData::FirstDataRow && size_t(col) < naColumns.size() && naColumns[col] &&
+               filetext::isMissingMark(field);
     }
 };
 
@@ -307,8 +280,8 @@ bool isDataRecord(int b, int index, int firstrow) { return b > 0 || firstrow + i
 // The first field of a record that lands in a data column.
 int firstDataField(int firstcol) { return std::max(0, TmainData::FirstDataCol - firstcol); }
 
-// Whether the columns that hold NA cells (na, by grid column) hold numbers
-// and no words besides. Read only when a column has NA cells, as telling a
+// Whether the columns that hold missing marks (na, by grid column) hold
+// numbers and no words besides. Read only when a column has marks, as telling a
 // number from a word is most of a reading's cost.
 std::vector<bool> numbersWithoutWords(const ImportBlocks &blocks, int firstcol, int firstrow, const std::vector<int> &na)
 {
@@ -321,11 +294,11 @@ std::vector<bool> numbersWithoutWords(const ImportBlocks &blocks, int firstcol, 
             return;
         for (int i = firstDataField(firstcol); i < static_cast<int>(fields.size()); ++i) {
             Kinds &kinds = found[b][firstcol + i];
-            if (na[firstcol + i] == 0 || isNA(fields[i]) || (kinds.numbers && kinds.words))
+            if (na[firstcol + i] == 0 || filetext::isMissingMark(fields[i]) || (kinds.numbers && kinds.words))
                 continue;
-            if (isNumber(fields[i]))
+            if (filetext::isNumber(fields[i]))
                 kinds.numbers = true;
-            else if (!isMissing(fields[i]))
+            else if (!filetext::isMissing(fields[i]))
                 kinds.words = true;
         }
     });
@@ -393,7 +366,7 @@ ImportShape importShape(const ImportBlocks &blocks, int firstcol, int firstrow)
             bs.na.resize(firstcol + count);
         for (int i = firstDataField(firstcol); i < count; ++i) {
             bs.dataCell = bs.dataCell || !fields[i].empty();
-            bs.na[firstcol + i] += isNA(fields[i]);
+            bs.na[firstcol + i] += filetext::isMissingMark(fields[i]);
         }
     });
     ImportShape shape;
@@ -577,16 +550,16 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
     // field a line the words must be over numbers to tell them from data.
     const bool oneColumn = first.size() == 1;
     const bool wordsFirst = std::any_of(first.begin() + (oneColumn ? 0 : 1), first.end(),
-                                        [](std::string_view field) { return !numberOrMissing(field); });
+                                        [](std::string_view field) { return !filetext::numberOrMissing(field); });
     const bool numbersBelow = lines.size() > 1 && std::all_of(lines.begin() + 1, lines.end(), [](const auto &r) {
-        return std::all_of(r.begin(), r.end(), numberOrMissing);
+        return std::all_of(r.begin(), r.end(), filetext::numberOrMissing);
     });
     // Names over a table with row names (R's way): one name fewer than
     // fields below, or an empty first name over words or over lines that
     // begin with a word (write.csv of a transposed table: its columns are
     // named by site numbers).
     const bool rowsBeginWithWords = std::all_of(lines.begin() + 1, lines.end(), [](const auto &r) {
-        return !r.empty() && !numberOrMissing(r.front());
+        return !r.empty() && !filetext::numberOrMissing(r.front());
     });
     const bool emptyFirstName = first.size() > 1 && first.front().empty() && (wordsFirst || rowsBeginWithWords);
     const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() || emptyFirstName);
@@ -597,11 +570,12 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
     }
     if (wordsFirst && (!oneColumn || numbersBelow))
         layout.firstrow = 2;
-    // A column of words before the data names the rows.
-    const size_t firstData = layout.firstrow == 2 && lines.size() > 1 ? 1 : 0;
+    // A column of words before the data names the rows; a line of names
+    // alone has no data to tell.
+    const size_t firstData = layout.firstrow == 2 ? 1 : 0;
     if (!oneColumn && firstData < lines.size()) {
         const Record &fields = lines[firstData];
-        if (fields.size() > 1 && !numberOrMissing(fields.front()))
+        if (fields.size() > 1 && !filetext::numberOrMissing(fields.front()))
             layout.firstcol = 3;
     }
     return layout;
@@ -624,7 +598,12 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
     const ImportBlocks blocks(all, sep);
     const ImportShape shape = importShape(blocks, firstcol, firstrow);
     const int fields = shape.fields;
-    if (!shape.dataCell) {
+    // A file of names alone (a header line with no data under it yet) is
+    // read as those names over an empty table; under other choices a file
+    // that gives no data cell is refused, as the choices are likely wrong.
+    const bool namesOnly =
+        !shape.dataCell && firstrow + shape.records == FirstDataRow && fields > firstDataField(firstcol);
+    if (!shape.dataCell && !namesOnly) {
         platform::showError(QStringLiteral("Nothing was imported: with these choices the file gives no data cells, "
                                            "only names. Choose another separator or other contents for the rows "
                                            "and columns."));
@@ -682,6 +661,9 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
     g.setCell(0, 0, std::string_view());
     g.endUpdate();
     finishLoad(fname, false);
+    if (namesOnly)
+        platform::showInformation(QStringLiteral("The file holds names and no data under them: the names were "
+                                                 "imported over an empty table"));
     return true;
 }
 

@@ -136,12 +136,25 @@ private:
                         .arg(what, qstr(token))
                         .arg(specimens));
     }
+    // Every coordinate must be a number: a count larger than the points
+    // that follow would take the next keyword and its value ("ID", "x") for
+    // coordinates and lose them.
     bool skipPoints(int n)
     {
         mostPoints = std::max(mostPoints, n);
-        for (qint64 k = 0; k < 2 * qint64(n); ++k)
-            if (tok_.ended(tok_.NextTpsToken()))
+        for (qint64 k = 0; k < 2 * qint64(n); ++k) {
+            const std::string_view token = tok_.NextTpsToken();
+            if (tok_.ended(token))
                 return fail(QStringLiteral("The TPS file ends inside the points of specimen %1").arg(specimens));
+            double v = 0;
+            if (!toNumber(token, v))
+                return fail(QStringLiteral("Specimen %1 of the TPS file has \"%2\" where the %3 coordinate of its "
+                                           "point %4 of %5 should be")
+                                .arg(specimens)
+                                .arg(qstr(token), k % 2 ? QStringLiteral("y") : QStringLiteral("x"))
+                                .arg(k / 2 + 1)
+                                .arg(n));
+        }
         return true;
     }
 

@@ -492,6 +492,7 @@ public:
             biff_ = rec.type == RecBof2 ? 2 : rec.type == RecBof3 ? 3 : 4;
             read = kind == 0x0010 && readSheet(records);
         }
+        sheet_.worksheets = std::max(1, worksheets_);
         return read ? std::optional(std::move(sheet_)) : std::nullopt;
     }
 
@@ -506,12 +507,15 @@ private:
                 return sheetAt >= 0;
             if (!readCommon(rec))
                 return false;
-            if (rec.type == RecBoundSheet && sheetAt < 0) {
+            if (rec.type == RecBoundSheet) {
                 RecordReader r = rec.reader();
                 const std::uint32_t at = r.u32();
                 r.u8();
-                if (r.u8() == 0 && !r.failed()) // a worksheet, not a chart or macro sheet
-                    sheetAt = at;
+                if (r.u8() == 0 && !r.failed()) { // a worksheet, not a chart or macro sheet
+                    worksheets_ += 1;
+                    if (sheetAt < 0)
+                        sheetAt = at;
+                }
             } else if (rec.type == RecSst && biff_ == 8 && !readSst(rec))
                 return false;
         }
@@ -761,6 +765,7 @@ private:
     }
 
     int biff_ = 8;
+    int worksheets_ = 0; // of a workbook's globals
     bool from1904_ = false, badColumn_ = false;
     std::optional<QStringDecoder> decoder_;
     std::unordered_map<unsigned, DateKind> formats_;

@@ -23,6 +23,8 @@ struct Sheet {
     std::vector<SheetCell> cells;
     // One past the last row and column holding a cell.
     int rows = 0, cols = 0;
+    // The worksheets of the workbook, this one among them.
+    int worksheets = 1;
 };
 
 // Cells as the table shows them: numbers as numfmt::floattostr writes them

@@ -5,9 +5,12 @@
 #include "numlib/distquant.h"
 #include "numlib/distsequence.h"
 #include "numlib/numericmessage.h"
+#include "platform/numberformat.h"
 
 #include <QComboBox>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 
 QString simindexname(simindex index)
@@ -104,15 +107,48 @@ bool simindexneedscounts(simindex index)
 
 namespace {
 
-// The user-supplied matrices, refused when the block has fewer columns
-// than rows.
+// Why the square block of a user-supplied matrix cannot serve (empty when
+// it can): a missing entry, or two entries across the diagonal that differ
+// by more than rounding, which every analysis of the matrix would read from
+// one side or the other without a word. Rounding is judged beside the
+// spread of the entries and beside their own size (an offset of 1e9 carries
+// 1e-7), so neither an offset nor a unit changes the verdict.
+QString usermatrixfault(const TarrayDD &data, int n)
+{
+    double lo = 0, hi = 0, largest = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double v = data[i][j];
+            if (ismissing(v))
+                return QStringLiteral("The user-supplied matrix has no value in row %1, column %2").arg(i).arg(j);
+            lo = i == 1 && j == 1 ? v : std::min(lo, v);
+            hi = i == 1 && j == 1 ? v : std::max(hi, v);
+            largest = std::max(largest, std::fabs(v));
+        }
+    constexpr double SpreadShare = 1e-9, LastPlaces = 16 * std::numeric_limits<double>::epsilon();
+    const double tolerance = SpreadShare * (hi - lo) + LastPlaces * largest;
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            if (std::fabs(data[i][j] - data[j][i]) > tolerance)
+                return QStringLiteral("The user-supplied matrix is not symmetric: row %1, column %2 holds %3 but row "
+                                      "%2, column %1 holds %4")
+                    .arg(i)
+                    .arg(j)
+                    .arg(numfmt::floattostr(data[i][j]), numfmt::floattostr(data[j][i]));
+    return {};
+}
+
+// The user-supplied matrices: the first n columns of the block, refused
+// unless they are there, complete and symmetric.
 void usermatrix(bool similarity, simindex index, const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err,
                 bool silent)
 {
-    if (ncols < nrows) {
+    const QString fault = ncols < nrows ? QStringLiteral("A user-supplied matrix needs as many columns as rows")
+                                         : usermatrixfault(data, nrows);
+    if (!fault.isEmpty()) {
         err = 1;
         if (!silent)
-            shownumericerror("A user-supplied matrix needs as many columns as rows");
+            shownumericerror(fault);
         return;
     }
     using Reader = void (*)(const TarrayDD &, TarrayDD &, int, int);

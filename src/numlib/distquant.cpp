@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
 #include "numlib/numericmessage.h"
+#include "platform/numberformat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -514,6 +515,21 @@ double vincenty(double lat1, double lon1, double lat2, double lon2)
     return b * A * (sigma - deltaSigma);
 }
 
+// Why a latitude and longitude in degrees name no place (empty when they
+// do): a latitude beyond the poles, or a longitude more than a turn from
+// the meridian.
+QString offtheglobe(double lat, double lon)
+{
+    constexpr double Pole = 90, Turn = 360;
+    if (!(std::fabs(lat) <= Pole))
+        return QStringLiteral("has the latitude %1, outside -90 to 90 degrees (latitude goes in the first column, "
+                              "longitude in the second)")
+            .arg(numfmt::floattostr(lat));
+    if (!(std::fabs(lon) <= Turn))
+        return QStringLiteral("has the longitude %1, outside -360 to 360 degrees").arg(numfmt::floattostr(lon));
+    return {};
+}
+
 } // namespace
 
 void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
@@ -528,6 +544,15 @@ void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, 
         if (ismissing(data[i][1]) || ismissing(data[i][2])) {
             dist.setlength(nrows + 1, nrows + 1);
             reportdistfailure(distfailure::missingcoordinate, err, false);
+            return;
+        }
+    // A position off the globe (the two columns swapped, a projected
+    // coordinate in metres) would still give a distance, and a wrong one.
+    for (int i = 1; i <= nrows; ++i)
+        if (const QString why = offtheglobe(data[i][1], data[i][2]); !why.isEmpty()) {
+            dist.setlength(nrows + 1, nrows + 1);
+            err = 1;
+            shownumericerror(QStringLiteral("Row %1 %2").arg(i).arg(why));
             return;
         }
     const distfailure f = fillpairs(dist, nrows, pairshape::full, 200.0, [&](int i, int j) -> pairvalue {

@@ -33,9 +33,12 @@ void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
 void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 
 // Geodesic distance in metres on the WGS84 ellipsoid between rows holding
-// latitude (column 1) and longitude (column 2) in decimal degrees. A pair
-// whose iteration does not settle (nearly antipodal points) gets NaN and
-// sets err without a message; the other pairs are still computed.
+// latitude (column 1) and longitude (column 2) in decimal degrees. Too few
+// columns, a missing coordinate, a latitude outside +-90 or a longitude
+// outside +-360 (naming the first such row) refuse the whole matrix with a
+// message. A pair whose iteration does not settle (nearly antipodal points)
+// gets NaN and sets err without a message; the other pairs are still
+// computed.
 void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err);
 
 // Similarity twins: -d for Euclidean, Manhattan, Mahalanobis, Gower and

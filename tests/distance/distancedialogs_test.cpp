@@ -148,22 +148,28 @@ TEST_F(NmdsDialog, RefusedEntriesComputeNothing)
 
 TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
 {
-    putRows(data, 1, {{"0", "5", "1"}, {"7", "0", "1"}});
-    run(1, 1, 3, 2);
+    putRows(data, 1, {{"0", "5"}, {"5", "0"}});
+    run(1, 1, 2, 2);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     const platform::ResultGrid &g = *form->simGrid;
     ASSERT_EQ(g.colCount(), 3);
     EXPECT_EQ(g.cell(1, 1), "0");
-    // Euclidean of (0, 5, 1) and (7, 0, 1): sqrt(74).
-    EXPECT_EQ(g.cell(2, 1), "8.6023253");
-    // "User-supplied distance": row i, column j shows entry (i, j), untransposed.
+    // Euclidean of (0, 5) and (5, 0): sqrt(50).
+    EXPECT_EQ(g.cell(2, 1), "7.0710678");
+    // "User-supplied distance": the block as it stands.
     form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::userdistance));
     wait();
-    EXPECT_EQ(g.cell(2, 1), "5");
-    EXPECT_EQ(g.cell(1, 2), "7");
     EXPECT_EQ(gridtotext(g.cells()), g.cell(0, 0) + "\t" + g.cell(1, 0) + "\t" + g.cell(2, 0) + "\r\n" + g.cell(0, 1) +
-                                         "\t0\t5\r\n" + g.cell(0, 2) + "\t7\t0\r\n");
+                                         "\t0\t5\r\n" + g.cell(0, 2) + "\t5\t0\r\n");
+    // Not symmetric: refused, naming the pair; headers only.
+    putRows(data, 1, {{"0", "5"}, {"7", "0"}});
+    run(1, 1, 2, 2);
+    EXPECT_EQ(messages(),
+              QStringList{"The user-supplied matrix is not symmetric: row 2, column 1 holds 7 but row 1, column 2 holds 5"});
+    EXPECT_EQ(g.cell(1, 1), "");
+    EXPECT_FALSE(g.cell(1, 0).isEmpty());
     // "Mahalanobis" of 2 rows cannot invert its covariance: headers only.
+    testsupport::modal().clear();
     form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::mahalanobis));
     wait();
     EXPECT_FALSE(messages().isEmpty());
@@ -171,7 +177,7 @@ TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
     EXPECT_FALSE(g.cell(1, 0).isEmpty());
     // Too few rows: refused, the matrix stays.
     testsupport::modal().clear();
-    run(1, 1, 3, 1);
+    run(1, 1, 2, 1);
     EXPECT_EQ(messages(), QStringList{"At least two rows required"});
     EXPECT_EQ(g.colCount(), 3);
 }

@@ -52,10 +52,13 @@ TEST(SimilarityView, UserBlocksAndGeographicalDistance)
     EXPECT_FALSE(s.failed);
     EXPECT_DOUBLE_EQ(s.matrix[2][2], 0);
     EXPECT_DOUBLE_EQ(s.matrix[1][3], 0.8);
-    // An asymmetric block: entry (i, j) is the block's row i, column j.
-    const Similarityview d = similarityview(viewerInput({{0, 5}, {7, 0}}, simindex::userdistance));
+    // A distance block as it stands; one that is not symmetric is refused.
+    const Similarityview d = similarityview(viewerInput({{0, 5}, {5, 0}}, simindex::userdistance));
     EXPECT_EQ(d.matrix[1][2], 5);
-    EXPECT_EQ(d.matrix[2][1], 7);
+    testsupport::modal().clear();
+    EXPECT_TRUE(similarityview(viewerInput({{0, 5}, {7, 0}}, simindex::userdistance)).failed);
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList{"The user-supplied matrix is not symmetric: row 2, column 1 holds 7 but row 1, column 2 holds 5"});
     // One degree of longitude on the equator (latitude, longitude); the
     // Vincenty worked example of Geoscience Australia: Flinders Peak to
     // Buninyong, 54972.271 m.

@@ -56,15 +56,38 @@ TEST(ArlequinFile, GenotypicDataAndSeveralSamples)
     TfileData d;
     ASSERT_EQ(readArlequin(d, arlequin("DataType=STANDARD\nGenotypicData=1",
                                        "SampleName=a\nSampleSize=1\nSampleData={\nind1 1 A C\n     G T\n"
-                                       "ind2 1 A T\n     T # comment only\n}\n"
-                                       "SampleName=b\nSampleSize=1 # one\nSampleData=\n{\n\nind3 1 C C\n  G G G\n}\n"
+                                       "ind2 1 A T\n     T ? # comment only\n}\n"
+                                       "SampleName=b\nSampleSize=1 # one\nSampleData=\n{\n\nind3 1 C C\n  G G\n}\n"
                                        "[[Structure]]\nStructureName=x\nSampleData={\nnot an individual\n}\n")),
               0);
     EXPECT_EQ(dataRow(d, 1, 1, 5), (QStringList{"0", "A", "C", "G", "T"}));
-    EXPECT_EQ(dataRow(d, 2, 1, 5), (QStringList{"0", "A", "T", "T", ""})) << "a short second line";
+    EXPECT_EQ(dataRow(d, 2, 1, 5), (QStringList{"0", "A", "T", "T", "?"}));
     EXPECT_EQ(dataRow(d, 3, 1, 5), (QStringList{"1", "C", "C", "G", "G"}));
     EXPECT_EQ(rowName(d, 4), QStringLiteral("4"));
-    EXPECT_EQ(at(d, 6, 3), QString()) << "nothing beyond the loci of the first line";
+}
+
+// With a separator an allele is the text between separators, so repeat
+// counts of several digits stay whole, and a locus string without
+// separators is one allele, not every second character of it.
+TEST(ArlequinFile, AllelesBetweenSeparators)
+{
+    const struct {
+        const char *separator, *line;
+        QStringList cells;
+    } cases[] = {
+        {"WHITESPACE", "ind1 1 112 98\t104 ?", {"112", "98", "104", "?"}},
+        {"TAB", "ind1 1 A\tC", {"A", "C"}},
+        {";", "ind1 1 12;9;;7", {"12", "9", "", "7"}},
+        {"WHITESPACE", "ind1 1 ACGT", {"ACGT", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        TfileData d;
+        ASSERT_EQ(readArlequin(d, arlequin(QByteArray("DataType=MICROSAT\nLocusSeparator=") + c.separator,
+                                           QByteArray("SampleData= {\n") + c.line + "\n}\n")),
+                  0);
+        EXPECT_EQ(dataRow(d, 1, 2, int(c.cells.size()) + 1), c.cells);
+    }
 }
 
 TEST(ArlequinFile, FrequencyData)
@@ -84,7 +107,13 @@ TEST(ArlequinFile, MalformedFiles)
                        {arlequin("", ""), refused, "The Arlequin file holds no samples"},
                        {arlequin("", "SampleData= {\nh1 1 ACGT\n"), refused, "The Arlequin file ends inside sample 1"},
                        {arlequin("GenotypicData=1", "SampleData= {\nind1 1 AC\n}\n"), refused,
-                        "Individual ind1 of sample 1 in the Arlequin file has no second haplotype line"}});
+                        "Individual ind1 of sample 1 in the Arlequin file has no second haplotype line"},
+                       {arlequin("GenotypicData=1", "SampleData= {\nind1 1 A T\n T\n}\n"), refused,
+                        "Individual ind1 of sample 1 in the Arlequin file has 1 loci on its second haplotype line and 2 "
+                        "on its first"},
+                       {arlequin("GenotypicData=1", "SampleData= {\nind1 1 A T\n T G G\n}\n"), refused,
+                        "Individual ind1 of sample 1 in the Arlequin file has 3 loci on its second haplotype line and 2 "
+                        "on its first"}});
 }
 
 // One individual with many loci among many individuals would make a table

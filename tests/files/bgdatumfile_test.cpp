@@ -97,13 +97,18 @@ TEST(BgDatumFile, MalformedFiles)
             {"DATUM SECTION A levels 1 to 3 t1 1\n", TfileData::ReaderRefused, "The datum file ends inside section A"},
             {"DATUM SECTION A levels 1 to 3 t1 1 x\n", TfileData::ReaderRefused,
              "The level \"x\" in section A of the datum file is not a whole number"},
+            // A record outside a section, or a section without rows, would be lost.
+            {"DATUM t0 1 2 SECTION A levels 1 to 3\n", TfileData::ReaderRefused,
+             "The datum file holds \"t0\" where a section should begin"},
+            {"DATUM SECTION A levels 3 to 1 t1 1 2\n", TfileData::ReaderRefused,
+             "Section A of the datum file runs from level 3 down to 1: its first level must not lie above its last"},
             {"DATUM SECTION A levels 0 to 2000000000\n", TfileData::ReaderRefused,
              "The datum file would make a table of more than 100000 rows or 20000000 cells"},
         });
 }
 
 // A code, then the rest of its line as the name (a leading blank kept,
-// control characters dropped); at most 3000 entries.
+// control characters dropped); every entry, however many.
 TEST(BgDatumFile, DictionaryEntries)
 {
     TfileData d;
@@ -116,8 +121,8 @@ TEST(BgDatumFile, DictionaryEntries)
     for (int k = 1; k <= 3500; ++k)
         many += QByteArray::number(k) + " name " + QByteArray::number(k) + "\n";
     d.readbgdictionarydata(many);
-    EXPECT_EQ(d.dictionarynum, 3000);
-    EXPECT_EQ(d.dictionaryname.back(), QStringLiteral("name 3000"));
+    EXPECT_EQ(d.dictionarynum, 3500);
+    EXPECT_EQ(d.dictionaryname.back(), QStringLiteral("name 3500"));
 }
 
 // The dictionary is the datum file's own name with ".dct", whichever way

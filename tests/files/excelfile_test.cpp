@@ -69,21 +69,27 @@ QByteArray bof(unsigned version, unsigned kind)
 
 // A workbook stream of version 0x0600 (BIFF8) or 0x0500 (BIFF5): the
 // globals, one BOUNDSHEET of the given sheet type, then the worksheet.
+// BOUNDSHEETs of the types in `moreSheets` follow the first; their sheets
+// are not in the stream.
 QByteArray workbook(const QByteArray &globals, const QByteArray &cells, unsigned version = 0x0600,
-                    unsigned sheetType = 0)
+                    unsigned sheetType = 0, std::initializer_list<unsigned> moreSheets = {})
 {
     const bool biff8 = version == 0x0600;
-    const auto sheetRecord = [&](std::uint32_t at) {
+    const auto sheetRecord = [&](std::uint32_t at, unsigned type) {
         Bytes b;
-        b.u32(at).u8(0).u8(sheetType).u8(6);
+        b.u32(at).u8(0).u8(type).u8(6);
         if (biff8)
             b.u8(0);
         return record(0x0085, b.raw("Sheet1"));
     };
+    QByteArray others;
+    for (const unsigned type : moreSheets)
+        others += sheetRecord(0, type);
     const QByteArray eof = record(0x000A, {});
     const QByteArray head = bof(version, 0x0005) + globals;
-    const auto sheetAt = static_cast<std::uint32_t>(head.size() + sheetRecord(0).size() + eof.size());
-    return head + sheetRecord(sheetAt) + eof + bof(version, 0x0010) + cells + eof;
+    const auto sheetAt =
+        static_cast<std::uint32_t>(head.size() + sheetRecord(0, sheetType).size() + others.size() + eof.size());
+    return head + sheetRecord(sheetAt, sheetType) + others + eof + bof(version, 0x0010) + cells + eof;
 }
 
 // Expected cells as (row, col, text).
@@ -462,6 +468,24 @@ TEST(ExcelFile, MalformedSpreadsheetIsRefused)
         EXPECT_EQ(filetest::importDialog(), nullptr);
         testsupport::modal().clear();
     }
+}
+
+// Only the first worksheet is read: the others are named by their count,
+// charts not among them.
+TEST(ExcelFile, FurtherWorksheetsAreMentioned)
+{
+    const auto open = [](const QByteArray &file) {
+        testsupport::modal().clear();
+        TfileData d;
+        d.initializeGrid();
+        EXPECT_EQ(d.readexceldata(file, QStringLiteral("book.xls"), [] { return true; }), 0);
+        EXPECT_EQ(cell(d, 3, 2), "1.5");
+        return testsupport::modal().messages();
+    };
+    const QByteArray cells = number(0, 0, 1.5);
+    EXPECT_EQ(open(xls::compoundFile(workbook({}, cells, 0x0600, 0, {0, 2, 0}))),
+              QStringList{"The workbook holds 3 worksheets: only the first was read"});
+    EXPECT_EQ(open(xls::compoundFile(workbook({}, cells, 0x0600, 0, {2}))), QStringList());
 }
 
 TEST(ExcelFile, OverlongTextIsCutWithAWarning)

@@ -28,8 +28,23 @@ TEST(FastaFile, SequencesIntoRows)
     EXPECT_EQ(dataRow(d, 1, 1, 8), (QStringList{"A", "C", "G", "T", "?", "?", "A", "C"}));
     EXPECT_EQ(rowName(d, 2), QStringLiteral("s2"));
     EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"A", "C", "G", ""}));
-    EXPECT_EQ(rowName(d, 3), QStringLiteral("3")) << "a header on the last line starts no sequence";
     EXPECT_EQ((QStringList{colName(d, 1), colName(d, 26), colType(d, 26)}), (QStringList{"4", "29", "-"}));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// An empty sequence keeps its row and name, wherever it stands: before the
+// next header, on the last line, or alone in the file.
+TEST(FastaFile, EmptySequencesKeepTheirRows)
+{
+    TfileData d;
+    ASSERT_EQ(readFasta(d, ">empty\r\n>s2\nAC\n>trailing header"), 0);
+    EXPECT_EQ((QStringList{rowName(d, 1), rowName(d, 2), rowName(d, 3)}),
+              (QStringList{"empty", "s2", "trailing header"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 2), (QStringList{"", ""}));
+    EXPECT_EQ(dataRow(d, 3, 1, 2), (QStringList{"", ""}));
+
+    ASSERT_EQ(readFasta(d, ">only a header\n\n"), 0);
+    EXPECT_EQ(rowName(d, 1), QStringLiteral("only a header"));
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -51,8 +66,6 @@ TEST(FastaFile, MalformedFiles)
     EXPECT_EQ(readFasta(d, "ACGT\n>s1\n"), TfileData::ReaderNotMine);
     EXPECT_EQ(readFasta(d, ""), TfileData::ReaderNotMine);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(readFasta(d, ">only a header"), TfileData::ReaderRefused);
-    EXPECT_EQ(messages(), QStringList{"The FASTA file holds no sequences"});
 }
 
 // An empty cell inside a sequence is written as a gap, so that the sites

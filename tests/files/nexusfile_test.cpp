@@ -92,16 +92,16 @@ TEST(NexusFile, SymbolsAndPolymorphisms)
     EXPECT_EQ(messages(), QStringList{"Polymorphisms not supported"});
 }
 
-// A sequential matrix stops after NTAX taxa and skips what follows to the
-// ";"; its characters may run over several lines. Blocks other than the
-// character blocks leave the table alone.
+// A sequential matrix ends after NTAX taxa; its characters may run over
+// several lines. Blocks other than the character blocks leave the table
+// alone.
 TEST(NexusFile, SequentialMatrixAndOtherBlocks)
 {
     TfileData d;
     ASSERT_EQ(readNexus(d, "#NEXUS\nbegin trees; tree one = ((a,b),c); end;\n"
                            "begin assumptions; options deftype=unord; end;\n"
                            "begin data; dimensions ntax=2 nchar=6;\nmatrix\n"
-                           "t1 ACG\n   TTA\nt2 GGGCCC\nt3 AAAAAA\n;\nend;\n"
+                           "t1 ACG\n   TTA\nt2 GGGCCC\n;\nend;\n"
                            "begin trees; tree two = (a,(b,c)); end;\n"),
               0);
     EXPECT_EQ(dataRow(d, 1, 1, 6), (QStringList{"A", "C", "G", "T", "T", "A"}));
@@ -165,6 +165,19 @@ TEST(NexusFile, MalformedFiles)
              "Taxon a AC\nend;\n of the Nexus matrix has 0 of its 4 characters"},
             {dataBlock("dimensions ntax=2 nchar=4; format interleave; matrix a AC\nb GT\n;"), refused,
              "The matrix of the Nexus file ends before its 2 taxa by 4 characters"},
+            // More than the dimensions hold, or blocks that do not line up:
+            // characters would be lost or put in another taxon's row.
+            {dataBlock("dimensions ntax=2 nchar=3; matrix\nt1 ACGT\nt2 TTA\n;"), refused,
+             "Taxon t1 of the Nexus matrix has more than its 3 characters"},
+            {dataBlock("dimensions ntax=2 nchar=3; matrix\nt1 ACG\nt2 TTA\nt3 AAA\n;"), refused,
+             "The matrix of the Nexus file holds more than its 2 taxa by 3 characters: \"t3\" follows them"},
+            {dataBlock("dimensions ntax=2 nchar=2; format interleave; matrix\na A\nb G\na C\nb T\na T\n;"), refused,
+             "The matrix of the Nexus file holds more than its 2 taxa by 2 characters: \"a\" follows them"},
+            {dataBlock("dimensions ntax=2 nchar=4; format interleave; matrix\na AC\nb GT\nb AC\na GT\n;"), refused,
+             "The interleaved matrix of the Nexus file has taxon b where its first block has a"},
+            {dataBlock("dimensions ntax=2 nchar=4; format interleave; matrix\na AC\nb GTA\na GT\nb C\n;"), refused,
+             "The interleaved matrix of the Nexus file has 3 characters of taxon b in the block where the first "
+             "taxon has 2"},
         });
 }
 

@@ -24,7 +24,7 @@ TEST(NtsysFile, RectangularMatrixWithLabels)
                            "c 7 8\r\n"
                            "  9\r\n"
                            "d 10 11 12\r\n"
-                           "e 13 14 15 surplus\r\n"),
+                           "e 13 14 15\r\n"),
               0);
     EXPECT_EQ(d.MainGrid.rowCount(), 8);
     EXPECT_EQ(d.MainGrid.colCount(), 7);
@@ -113,6 +113,15 @@ TEST(NtsysFile, MalformedFiles)
              "The NTSYS file has more data rows than the 2 of its header"},
             {"1 2L 2 0\na\n1 2\n3 4\n", TfileData::ReaderRefused, "The NTSYS file has fewer than 2 row labels"},
             {"1 2 2L 0\n", TfileData::ReaderRefused, "The NTSYS file has fewer than 2 column labels"},
+            // What a row or label line holds beyond the header's counts would be lost.
+            {"1 2L 2 0\na b c\n1 2\n3 4\n", TfileData::ReaderRefused,
+             "The row label line of the NTSYS file holds more than its 2 labels"},
+            {"1 2 2 0\n1 2 9\n3 4\n", TfileData::ReaderRefused,
+             "Data row 1 of the NTSYS file goes on after its last value: \"9\""},
+            {"1 2E 2 0\n1\n2 a x\n3 4 b\n", TfileData::ReaderRefused,
+             "Data row 1 of the NTSYS file goes on after its last label: \"x\""},
+            {"2 2 2 0\n1 0.5\n0.5 1\n", TfileData::ReaderRefused,
+             "Data row 1 of the NTSYS file goes on after its last value: \"0.5\""},
             {"2 2 3 0\n1\n2 1\n", TfileData::ReaderRefused,
              "The symmetric matrix of the NTSYS file has 2 rows but 3 columns"},
             {"3 1 9990 0\n1\n", TfileData::ReaderRefused,
@@ -176,10 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Locales, NtsysRoundTrip, testing::Values('.', ','));
 
 // ---- PHYLIP ----
 
+// Blanks inside a sequence only group its characters.
 TEST(PhylipFile, SequentialLayout)
 {
     TfileData d;
-    ASSERT_EQ(read(d, &TfileData::readphylipdata, " 2  4\nHomo sap  ACGT\n\nPan       AC-Tsurplus\n"), 0);
+    ASSERT_EQ(read(d, &TfileData::readphylipdata, " 2  4\nHomo sap  ACGT\n\nPan       AC -T\n\n"), 0);
     EXPECT_EQ(d.MainGrid.rowCount(), 5);
     EXPECT_EQ(d.MainGrid.colCount(), 8);
     EXPECT_EQ((QStringList{rowName(d, 1), rowName(d, 2)}), (QStringList{"Homo sap", "Pan"}));
@@ -198,7 +208,16 @@ TEST(PhylipFile, MalformedFiles)
             {"taxa 4\n", TfileData::ReaderNotMine, nullptr},
             {"0 4\n", TfileData::ReaderNotMine, nullptr},
             {"1 5\nHomo sap  ACGT\n", TfileData::ReaderRefused,
-             "The line of taxon 1 in the PHYLIP file is shorter than 15 characters"},
+             "Taxon 1 (\"Homo sap\") of the PHYLIP file has 4 characters after its name, but the first line gives 5"},
+            {"1 4\nHomo sap  ACGTsurplus\n", TfileData::ReaderRefused,
+             "Taxon 1 (\"Homo sap\") of the PHYLIP file has 11 characters after its name, but the first line gives "
+             "4"},
+            // An interleaved file: its second block follows the first n lines.
+            {"2 6\nHomo sap  ACG\nPan       ACC\n\nTTA\nTTA\n", TfileData::ReaderRefused,
+             "Taxon 1 (\"Homo sap\") of the PHYLIP file has 3 characters after its name, but the first line gives 6"},
+            {"2 3\nHomo sap  ACG\nPan       ACC\n\nHomo sap  TTA\nPan       TTA\n", TfileData::ReaderRefused,
+             "The PHYLIP file has lines after its 2 taxa (it may be interleaved, which is not read): \"Homo sap  "
+             "TTA\""},
             {"2 4\nHomo sap  ACGT\n\n\n\n\n\n\n\n\n\n\n\n", TfileData::ReaderRefused,
              "The PHYLIP file ends after 1 of its 2 taxa"},
             {"100000 100000\nx\n", TfileData::ReaderRefused, "The PHYLIP file ends before its 100000 taxa"},

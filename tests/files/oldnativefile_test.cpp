@@ -94,4 +94,38 @@ TEST(OldNativeFile, OnlyALoneDotMarksTheLayout)
     EXPECT_FALSE(d.nativeformat);
 }
 
+// A lone "." is also a missing value as several statistics packages write
+// it: a file whose first line holds numbers after it is a table whose first
+// cell is missing, not the older layout with its numbers for column names.
+// It opens in the text import, which says why and reads the "." as missing
+// in a column of numbers.
+TEST(OldNativeFile, NumbersAfterTheDotAreData)
+{
+    filetest::Folder folder;
+    const QString path = folder.write(QStringLiteral("missing.tsv"), ".\t1\t2\n3\t4\t5\n6\t7\t.\n");
+    TfileData d;
+    d.openfile(path);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    TimportfileForm *dialog = filetest::importDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->readerLabel->text(), QStringLiteral("Not read as an older Vurn data file: The first line holds "
+                                                          "no column names after its \".\", only numbers and missing "
+                                                          "values"));
+    EXPECT_EQ(dialog->missingLabel->text(), QStringLiteral("Cells read as missing (NA or . among numbers): 2"));
+    dialog->okButtonClick();
+    filetest::closeImportDialog();
+    const char *expected[3][3] = {{"?", "1", "2"}, {"3", "4", "5"}, {"6", "7", "?"}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(cell(d, 4 + c, 3 + r), expected[r][c]) << r << "," << c;
+    EXPECT_EQ(cell(d, 4, 2), "1") << "columns named by number";
+
+    // Words after the dot name columns: the older layout.
+    for (const char *names : {". a 1\nr 2 3\n", ". . _2xkind\nr 2 3\n"}) {
+        TfileData old;
+        old.initializeGrid();
+        EXPECT_EQ(old.readoldvurndata(names), 0) << names;
+    }
+}
+
 } // namespace oldnativefile_test

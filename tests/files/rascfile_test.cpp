@@ -48,11 +48,12 @@ TEST(RascFile, DepthLayouts)
 
     numfmt::SeparatorGuard comma(',');
     const QByteArray line1 = "00010 00020 00030 00040 00050 00060 00070 00080 00090 00000 00000 00000 00000";
+    const QByteArray line2 = "00099 00000 00000 00000 00000 00000 00000 00000 00000 00000 00000 00000 00000";
     ASSERT_EQ(line1.size(), 77);
-    ASSERT_EQ(readRasc(d, sequence, dictionary, "first\nx\n" + line1 + " \nsecond\nx\n" + line1 + " \nLAST\n"), 0)
+    ASSERT_EQ(readRasc(d, sequence, dictionary, "first\nx\n" + line1 + " \nsecond\nx\n" + line2 + " \nLAST\n"), 0)
         << "a line is 78 characters with its trailing blank";
     EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"10", "20", "30"}));
-    EXPECT_EQ(at(d, 10, 2), QStringLiteral("10"));
+    EXPECT_EQ(at(d, 10, 2), QStringLiteral("99"));
 }
 
 TEST(RascFile, MalformedFiles)
@@ -78,6 +79,15 @@ TEST(RascFile, MalformedFiles)
          "The depth \"deep...\" of well W_1 in the RASC depth file is not a number"},
         {kSequence, kDictionary, "DECIMAL DEPTH FILE\nW 1\nLAST\n", "The RASC depth file ends inside well W_1"},
         {"LAST\n", kDictionary, kDepths, "The RASC sequence file holds no wells"},
+        // What the table cannot hold beside the rest would be lost.
+        {"W 1\n   2   1-999   3\nLAST\n", kDictionary, kDepths,
+         "Well W_1 in the RASC sequence file has \"3\" after its end (-999)"},
+        {"W 1\n   2   1  -2-999\nLAST\n", kDictionary, kDepths,
+         "Taxon 2 occurs twice in well W_1 of the RASC sequence file"},
+        {kSequence, kDictionary, "DECIMAL DEPTH FILE\nW 1\n\n\n0010.00,0020.00,0030.00,\nLAST\n",
+         "Well W_1 has 2 levels in the RASC sequence file and 3 depths in the depth file"},
+        {kSequence, kDictionary, "DECIMAL DEPTH FILE\nW 1\n\n\n0010.00,0020.00,\nW 1\n\n\n0030.00,0040.00,\nLAST\n",
+         "Well W_1 has its depths twice in the RASC depth file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);

@@ -116,6 +116,7 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         {"\"\",\"1\",\"2\",\"3\",\"4\"\n\"Abarema.macradenia\",0,0,0,0\n\"Vachellia.melanoceras\",0,0,0,0\n",
          Sep::Comma, 3, 2},
         {",2,3\n4,5,6\n", Sep::Comma, 4, 3}, // a missing first value in a table of numbers
+        {"a\tb\tc\n", Sep::Tab, 4, 2},       // a line of names alone: no data to hold row names
         {"", Sep::Tab, 4, 3},
     };
     for (const auto &c : cases) {
@@ -181,6 +182,24 @@ TEST(TextImport, NoDataCellLeavesTheTable)
     EXPECT_EQ(cell(d, 4, 3), "5");
     EXPECT_EQ(d.PathName, QStringLiteral("kept.dat"));
     EXPECT_TRUE(d.dirtyflag);
+}
+
+// A file of one line of names (a header with no data under it yet) keeps
+// them as the column names of an empty table, and says so.
+TEST(TextImport, NamesAloneMakeAnEmptyTable)
+{
+    filetest::Folder folder;
+    TfileData d;
+    d.readtextfile(folder.write(QStringLiteral("header.txt"), "a\tb\tc\n"));
+    TimportfileForm *dialog = filetest::importDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->okButtonClick();
+    filetest::closeImportDialog();
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList{"The file holds names and no data under them: the names were imported over an empty table"});
+    EXPECT_EQ((std::vector<std::string>{cell(d, 4, 2), cell(d, 5, 2), cell(d, 6, 2), cell(d, 4, 3)}),
+              (std::vector<std::string>{"a", "b", "c", ""}));
+    EXPECT_EQ(d.caption(), QStringLiteral("header.txt"));
 }
 
 // Files as R writes them, against the cells R wrote: quoted names with

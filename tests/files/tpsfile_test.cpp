@@ -102,6 +102,12 @@ TEST(TpsFile, MalformedFiles)
                            "The landmark count \"-1\" of specimen 1 in the TPS file is not a whole number"},
                           {"LM=1\n1 1\nLM=2147483647\n1 2\n", TfileData::ReaderRefused,
                            "The TPS file ends inside the points of specimen 2"},
+                          // Fewer points than the count: the ID is no coordinate.
+                          {"LM=3\n1 2\n3 4\nID=x\n", TfileData::ReaderRefused,
+                           "Specimen 1 of the TPS file has \"ID\" where the x coordinate of its point 3 of 3 should be"},
+                          {"LM=1\n1 1\nLM=2\n1 2\n3\nSCALE=2\n", TfileData::ReaderRefused,
+                           "Specimen 2 of the TPS file has \"SCALE\" where the y coordinate of its point 2 of 2 should "
+                           "be"},
                           {"LM=1\n1 1\nSCALE=big\n", TfileData::ReaderRefused,
                            "The scale \"big\" of specimen 1 in the TPS file is not a number"},
                           {"LM=0\nCURVES=x\n", TfileData::ReaderRefused,

@@ -203,4 +203,43 @@ TEST(UserSuppliedMatrices, NarrowBlockRefused)
     EXPECT_TRUE(std::isnan(d[1][2]));
 }
 
+// Every analysis reads a user-supplied matrix from one side of its diagonal
+// or the other, so a square that has a gap or differs across the diagonal
+// is refused, naming the cell. Equal but for rounding is symmetric at any
+// offset and in any unit; a real difference is not.
+TEST(UserSuppliedMatrices, RefusedUnlessCompleteAndSymmetric)
+{
+    const double noisy = (1e9 + 0.1) + 0.2; // 1e9 + 0.3 but for rounding
+    ASSERT_NE(noisy, 1e9 + 0.3);
+    const struct {
+        TarrayDD block;
+        int rows, cols;
+        const char *message; // nullptr: accepted
+    } cases[] = {
+        {rowsof({{0, 5}, {7, 0}}), 2, 2,
+         "The user-supplied matrix is not symmetric: row 2, column 1 holds 7 but row 1, column 2 holds 5"},
+        {rowsof({{0, NA}, {1, 0}}), 2, 2, "The user-supplied matrix has no value in row 1, column 2"},
+        {rowsof({{0, 1, 2}, {1, 0, 3}}), 2, 3, nullptr}, // columns beyond the square are not read
+        {rowsof({{1e9, 1e9 + 0.3, 1e9 + 1}, {noisy, 1e9, 1e9 + 2}, {1e9 + 1, 1e9 + 2, 1e9}}), 3, 3, nullptr},
+        {rowsof({{1e9, 1e9 + 0.3, 1e9 + 1}, {1e9 + 0.301, 1e9, 1e9 + 2}, {1e9 + 1, 1e9 + 2, 1e9}}), 3, 3,
+         "The user-supplied matrix is not symmetric: row 2, column 1 holds 1000000000.301 but row 1, column 2 "
+         "holds 1000000000.3"},
+        {rowsof({{0, 3e-10, 1e-9}, {3.01e-10, 0, 2e-9}, {1e-9, 2e-9, 0}}), 3, 3,
+         "The user-supplied matrix is not symmetric: row 2, column 1 holds 3.01E-10 but row 1, column 2 holds 3E-10"},
+    };
+    for (const auto &c : cases) {
+        for (const bool similarity : {false, true}) {
+            testsupport::modal().clear();
+            TarrayDD d;
+            int err = 0;
+            if (similarity)
+                similaritymatrix(simindex::usersimilarity, c.block, d, c.rows, c.cols, err, false);
+            else
+                distancematrix(simindex::userdistance, c.block, d, c.rows, c.cols, err, false);
+            EXPECT_EQ(err, c.message ? 1 : 0) << (c.message ? c.message : "accepted");
+            EXPECT_EQ(messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        }
+    }
+}
+
 } // namespace distances_test

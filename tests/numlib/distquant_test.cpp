@@ -264,6 +264,66 @@ TEST(GeographicalDistance, VincentyOnTheEllipsoid)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// Reference: Vincenty's inverse formulae (Survey Review 1975) written out
+// apart from the program in numpy, on the program's Earth model:
+// a = 6378137 m, f = 1/298.257223563, b = 6356752.3142 m.
+// With the two columns swapped the positions are off the globe: refused
+// naming the first such row, not measured wrongly (Sydney to London came out
+// 9,556,729 m instead of 16,989,296 m).
+TEST(GeographicalDistance, SixCitiesAndTheirColumnsSwapped)
+{
+    const double cities[6][2] = {{-33.8688, 151.2093}, {51.5074, -0.1278}, {40.7128, -74.0060},
+                                 {35.6762, 139.6503},  {-33.9249, 18.4241}, {-22.9068, -43.1729}};
+    TarrayDD latlon(7, 3), swapped(7, 3), d;
+    for (int i = 1; i <= 6; ++i) {
+        latlon[i][1] = swapped[i][2] = cities[i - 1][0];
+        latlon[i][2] = swapped[i][1] = cities[i - 1][1];
+    }
+    int err = 0;
+    distgeographic(latlon, d, 6, 2, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_NEAR(d[1][2], 16989295.770480, 1e-5);
+    EXPECT_NEAR(d[1][4], 7792174.827068, 1e-5);
+    EXPECT_NEAR(d[2][3], 5585233.578927, 1e-5);
+    EXPECT_NEAR(d[5][6], 6069411.632460, 1e-5);
+    EXPECT_NEAR(d[4][6], 18563288.414507, 1e-5);
+
+    distgeographic(swapped, d, 6, 2, err);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(messages(), QStringList{"Row 1 has the latitude 151.2093, outside -90 to 90 degrees (latitude goes in "
+                                      "the first column, longitude in the second)"});
+}
+
+// Positions off the globe are refused, whatever the row; the poles and a
+// longitude a whole turn from the meridian are places.
+TEST(GeographicalDistance, RefusesLatitudesBeyondThePoles)
+{
+    const struct {
+        TarrayDD rows;
+        const char *message;
+    } cases[] = {
+        {rowsof({{0, 0}, {95, 10}}), "Row 2 has the latitude 95, outside -90 to 90 degrees (latitude goes in the first "
+                                     "column, longitude in the second)"},
+        {rowsof({{-90.5, 0}, {0, 0}}), "Row 1 has the latitude -90.5, outside -90 to 90 degrees (latitude goes in "
+                                       "the first column, longitude in the second)"},
+        {rowsof({{0, 0}, {1e308, 0}}), "Row 2 has the latitude 1E308, outside -90 to 90 degrees (latitude goes in "
+                                       "the first column, longitude in the second)"},
+        {rowsof({{0, 400}, {0, 0}}), "Row 1 has the longitude 400, outside -360 to 360 degrees"},
+        {rowsof({{90, -360}, {-90, 360}}), ""},
+    };
+    for (const auto &c : cases) {
+        testsupport::modal().clear();
+        TarrayDD d;
+        int err = 0;
+        distgeographic(c.rows, d, 2, 2, err);
+        const bool refused = *c.message;
+        EXPECT_EQ(err, refused ? 1 : 0) << c.message;
+        EXPECT_EQ(messages(), refused ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        if (!refused)
+            EXPECT_NEAR(d[1][2], 20003931.4586, 1e-3) << "pole to pole: Vincenty in numpy";
+    }
+}
+
 TEST(GeographicalDistance, RefusesMissingOrTooFewCoordinates)
 {
     TarrayDD d;

@@ -29,7 +29,7 @@ TEST(RData, RegressionLeavesOutRowsWithoutTheDependent)
     const DriveRun run = regression(QStringLiteral("1,3,4"));
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     // 37 NA in Ozone, 7 in Solar.R.
-    EXPECT_TRUE(run.out.contains("missingLabel: Cells read as missing (NA among numbers): 44\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("missingLabel: Cells read as missing (NA or . among numbers): 44\n")) << run.out.toStdString();
     for (const char *part : {"Dependent variable:\tOzone\r\nN:\t116\r\nRows left out:\t37 (dependent missing)\r\n"
                              "Cells filled:\t0 (column means)\r\n",
                              "Multiple R2:\t0.56871\r\nMultiple R2 adj.:\t0.56108\r\n",
