@@ -1,4 +1,5 @@
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <atomic>
@@ -426,6 +427,24 @@ bool parse(const QString &text, double &value, char sep)
 {
     const QByteArray utf8 = text.toUtf8();
     return parse(std::string_view(utf8.constData(), utf8.size()), value, sep);
+}
+
+int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format)
+{
+    const auto text = [&format](double v, int p) { return format ? format(v, p) : general(v, p, 0, '.'); };
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
+    std::sort(values.begin(), values.end());
+    // Rounding keeps the order, so neighbours in sorted order that print
+    // differently leave every pair of differing values printing differently.
+    int p = precision;
+    for (std::size_t i = 1; i < values.size() && p < 15; ++i) {
+        const double a = values[i - 1], b = values[i];
+        if (b - a <= 1e-12 * std::max(std::fabs(a), std::fabs(b)))
+            continue;
+        while (p < 15 && text(a, p) == text(b, p))
+            ++p;
+    }
+    return p;
 }
 
 } // namespace numfmt
