@@ -4,6 +4,7 @@
 #include "distance/cladeboot.h"
 #include "distance/nexustree.h"
 #include "graph/graphUnit.h"
+#include "graph/graphcanvas.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"

@@ -5,6 +5,7 @@
 #include "distance/clusterUnit.h"
 #include "distance/kmeansUnit.h"
 #include "distance/neighjoinUnit.h"
+#include "graph/graphUnit.h"
 #include "graph/graphcanvas.h"
 #include "graph/graphprefUnit.h"
 #include "graph/graphview.h"
@@ -289,7 +290,8 @@ TEST_F(ClusterDialog, NamesOfMtcarsInsideThePicture)
     run(1, 1, 4, 32);
     ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     grcontextP grc = graph();
-    TCanvas canvas(*grc->bitmap);
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
     canvas.setFont(grc->font, grc->fontsize);
     const auto names = turnednames(grc);
     EXPECT_GE(names.size(), 16u); // every other name, where all would crowd
@@ -368,9 +370,10 @@ TEST_F(NeighjoinDialog, SmallDistancesFillThePicture)
     for (const bool rotate : {false, true}) {
         form->flipCheck->setChecked(rotate);
         grcontextP grc = graph();
-        TCanvas canvas(*grc->bitmap);
-        canvas.setFont(grc->font, grc->fontsize);
         grdraw(grc);
+        QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+        TCanvas canvas(scratch);
+        canvas.setFont(grc->font, grc->fontsize);
         // Path lengths of the leaves in pixels from the root's end of the plot area.
         double deepest = 0;
         int leaves = 0;

@@ -109,7 +109,7 @@ TEST_F(XYGraph, TickLabelsFarFromZeroDiffer)
     run(1, 1, 2, 5);
     const QString svg = QString::fromStdString(grsvgdocument(graph()));
     const int H = graph()->bitmap->height();
-    for (const QString anchor : {QStringLiteral(R"(y="%1" font-size="11" text-anchor="middle")").arg(H - 54),
+    for (const QString &anchor : {QStringLiteral(R"(y="%1" font-size="11" text-anchor="middle")").arg(H - 54),
                                  QStringLiteral(R"(font-size="11" text-anchor="end")")}) {
         const QRegularExpression label(anchor + R"re( fill="black" font-family="Arial">([^<]*)</text>)re");
         QStringList texts;

@@ -3,6 +3,7 @@
 // the window's table of the averaged model.
 #include "../analysis/dialogfixture.h"
 #include "numlib/random.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "timeseries/changepoint.h"
 #include "timeseries/changepointUnit.h"
