@@ -4,6 +4,7 @@
 
 #include "platform/numberformat.h"
 
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,5 +31,10 @@ using Digitsformat = std::function<std::string(double v, int precision)>;
 // Values closer than 1e-12 of their size are the same figure (rounding noise
 // may print alike); values that are not finite are left out.
 int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format = {});
+
+// The figures of a result column in the general format with `precision`
+// significant digits and expDigits exponent digits (gen), or with as many
+// more as distinctprecision gives them.
+QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits = 0);
 
 } // namespace numfmt

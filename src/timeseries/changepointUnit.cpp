@@ -212,9 +212,9 @@ void TchangepointForm::filltable()
         std::vector<double> column(rows);
         for (int r = 1; r <= rows; ++r)
             column[r - 1] = result.model(j, r);
-        const int digits = numfmt::distinctprecision(column, 5);
+        const QStringList texts = numfmt::distincttexts(column, 5);
         for (int r = 1; r <= rows; ++r)
-            TMSFMXGrid1->setcell(j, r, numfmt::gen(result.model(j, r), digits));
+            TMSFMXGrid1->setcell(j, r, texts[r - 1]);
     }
     TMSFMXGrid1->endupdate();
 }

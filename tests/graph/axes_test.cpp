@@ -435,7 +435,7 @@ TEST(GraphAxes, TickLabelsTellTicksApartAnywhere)
                 EXPECT_GE(labels[i].at, c.lo - 1e-9 * (c.hi - c.lo)) << what;
                 EXPECT_LE(labels[i].at, c.hi + 1e-9 * (c.hi - c.lo)) << what;
                 if (i > 0) {
-                    EXPECT_NE(labels[i].text, labels[i - 1].text) << what;
+                    EXPECT_NE(labels[i].text, labels[i - 1].text) << what << ": " << labels[i].text.toStdString();
                     EXPECT_GE(labels[i].from - labels[i - 1].to, 3.99) << what << ": " << labels[i].text.toStdString();
                 }
             }
