@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -274,15 +273,10 @@ namespace {
 // The bar's value labels, from its foot up: 3 significant digits, or as many
 // more as it takes for the labels of differing values to differ (a scale
 // from 1000000 to 1000003).
-std::array<QString, 4> colorscalelabels(const grcontext &grc)
+QStringList colorscalelabels(const grcontext &grc)
 {
     const double lo = grc.colorscalemin, hi = grc.colorscalemax;
-    const std::vector<double> values = {lo, (2 * lo + hi) / 3, (lo + 2 * hi) / 3, hi};
-    const int digits = numfmt::distinctprecision(values, 3);
-    std::array<QString, 4> labels;
-    for (int k = 0; k < 4; ++k)
-        labels[k] = QString::fromStdString(numfmt::general(values[k], digits, 0, '.'));
-    return labels;
+    return numfmt::distincttexts({lo, (2 * lo + hi) / 3, (lo + 2 * hi) / 3, hi}, 3, 0, '.');
 }
 
 // The bar runs from 5 to 15 pixels right of the plot area, its labels from 18.
@@ -319,7 +313,7 @@ void drawcolorscale(grcontextP grc, TCanvas &canvas)
             pdfline(grc, pdfcolor(c) + " RG 2.0 w ", x1, H - yb + i, x2, H - yb + i);
     }
     canvas.fillColor = colors::Black;
-    const std::array<QString, 4> labels = colorscalelabels(*grc);
+    const QStringList labels = colorscalelabels(*grc);
     for (int k = 0; k < 4; ++k) {
         const double y = yb - k * L / 3;
         const QString &label = labels[k];

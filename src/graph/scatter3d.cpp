@@ -1,7 +1,6 @@
 #include "graph/scatter3d.h"
 
 #include "graph/graphaxes.h"
-#include "platform/numberformat.h"
 #include "platform/resultnumber.h"
 
 #include <algorithm>
@@ -43,16 +42,6 @@ int pointof(const Object &o) { return o.tag > ovaltag ? o.tag - ovaltag : std::a
 
 const double thin = 0.2 * def_size; // frame edges, tick marks, thin sticks and lines
 
-// The texts of an axis's ticks: 5 significant digits, or as many more as it
-// takes for neighbours to differ (an axis from 1000000 to 1000003).
-std::vector<QString> ticktexts(const std::vector<double> &ticks)
-{
-    const int digits = numfmt::distinctprecision(ticks, 5);
-    std::vector<QString> texts;
-    for (const double t : ticks)
-        texts.push_back(QString::fromStdString(numfmt::general(t, digits, 0, '.')));
-    return texts;
-}
 
 } // namespace
 
@@ -172,7 +161,9 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
     auto within = [](double lo, double hi) { return [lo, hi](double t, double) { return lo < t && t < hi; }; };
     // Each axis's ticks with their texts, drawn by place(t, text).
     const auto axis = [&](const std::vector<double> &ticks, const auto &place) {
-        const std::vector<QString> texts = ticktexts(ticks);
+        // 5 significant digits, or as many more as it takes for neighbours
+        // to differ (an axis from 1000000 to 1000003).
+        const QStringList texts = numfmt::distincttexts(ticks, 5, 0, '.');
         for (std::size_t i = 0; i < ticks.size(); ++i)
             place(ticks[i], texts[i]);
     };

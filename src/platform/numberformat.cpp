@@ -453,13 +453,13 @@ int distinctprecision(std::vector<double> values, int precision, const Digitsfor
     return p;
 }
 
-QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits)
+QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits, char sep)
 {
     const int digits = distinctprecision(values, precision);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(values.size()));
     for (const double v : values)
-        texts << gen(v, digits, expDigits);
+        texts << QString::fromStdString(general(v, digits, expDigits, sep));
     return texts;
 }
 

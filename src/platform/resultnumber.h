@@ -33,8 +33,9 @@ using Digitsformat = std::function<std::string(double v, int precision)>;
 int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format = {});
 
 // The figures of a result column in the general format with `precision`
-// significant digits and expDigits exponent digits (gen), or with as many
-// more as distinctprecision gives them.
-QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits = 0);
+// significant digits and expDigits exponent digits, or with as many more as
+// distinctprecision gives them.
+QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits = 0,
+                          char sep = decimalSeparator());
 
 } // namespace numfmt
