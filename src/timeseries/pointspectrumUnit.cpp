@@ -7,7 +7,6 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "plots/busybar.h"
 #include "table/selection.h"
@@ -137,15 +136,10 @@ void TpointspectrumForm::filltable()
         TMSFMXGrid1->setcell(c, 0, QString::fromLatin1(headers[c]));
         TMSFMXGrid1->setcolwidth(c, 100);
     }
-    // 6 significant digits, or as many more as differing rows need (phases
-    // of event times far from zero).
-    const int n = pointspectrum::Periods;
-    const TarrayD *columns[] = {&result.periodvec, &result.Rvec, &result.sigvec, &result.phasevec};
-    for (int c = 0; c < 4; ++c) {
-        const QStringList texts =
-            numfmt::distincttexts(std::vector<double>(columns[c]->begin() + 1, columns[c]->begin() + n + 1), 6, 2);
-        for (int i = 1; i <= n; ++i)
-            TMSFMXGrid1->setcell(c, i, texts[i - 1]);
+    for (int i = 1; i <= pointspectrum::Periods; ++i) {
+        const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i]};
+        for (int c = 0; c < 4; ++c)
+            TMSFMXGrid1->setcell(c, i, numfmt::gen(row[c], 6, 2));
     }
     TMSFMXGrid1->endupdate();
 }
