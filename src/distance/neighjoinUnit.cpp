@@ -4,6 +4,7 @@
 #include "distance/cladeboot.h"
 #include "distance/nexustree.h"
 #include "graph/graphUnit.h"
+#include "graph/graphcanvas.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointF>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace neighjoinform {
 
@@ -29,7 +32,14 @@ TneighjoinForm::TneighjoinForm(QWidget *owner) : TtestForm(owner, QStringLiteral
     setObjectName(QStringLiteral("neighjoinForm"));
     setWindowTitle(QStringLiteral("Neighbour joining clustering"));
     graphPanel = new TgraphPanel(this, 391, 380, 160);
-    graphPanel->scrollable([this](QSize visible) { return picturesize(visible); });
+    // The room for the names is laid out anew at each size of the picture.
+    graphPanel->scrollable([this](QSize visible) { return picturesize(visible); },
+                           [this] {
+                               if (graphPanel->graph() && !tips_.empty()) {
+                                   placetree();
+                                   graphPanel->endplot();
+                               }
+                           });
     TgraphPanel &p = *graphPanel;
     p.addoption(new QLabel(QStringLiteral("Similarity index")));
     corrCombo = p.addoption(distanceindexcombo());
@@ -122,29 +132,55 @@ void TneighjoinForm::replot()
     if (graphPanel->beginplot([this] { replot(); })) {
         grcontextP grc = graphPanel->graph();
         grc->frame = false;
-        grc->axes = false;
         grc->fixedlabels = true;
     }
     graphPanel->sizepicture();
     grcontextP grc = graphPanel->graph();
     grc->vertfontrotation = rotate ? 0 : 90;
-    grsetscale(grc);
+    // The axis of the path length from the root is the tree's scale; the
+    // other axis is hidden.
+    const QString title = QStringLiteral("Distance");
+    grc->xlabeltext = rotate ? title : QString();
+    grc->ylabeltext = rotate ? QString() : title;
+    grc->nohorizaxis = !rotate;
+    grc->novertaxis = rotate;
     index_ = 0;
+    tips_.clear();
+    lowest_ = highest_ = 0;
     plotnode(*result_.root, 0);
-    grautoscale(grc, false, false);
-    if (rotate) {
-        grc->xscalestart = -0.2;
-        grc->yscalestart -= 1;
-        grc->yscaleend += 1;
-        grc->xscaleend *= 1.2;
-    } else {
-        grc->yscalestart = -0.2;
-        grc->xscaleend += 1;
-        grc->yscaleend *= 1.2;
-    }
-    grsetscale(grc);
+    placetree();
     graphPanel->endplot();
     graphPanel->applypicture();
+}
+
+// The names stand at the tips and run away from the root; the path-length
+// axis reaches far enough beyond the tips for each name to end inside the
+// plot area (a name longer than two thirds of it is moved inside the
+// picture by the drawing), however small the distances: the room in path
+// length grows with the tree's height.
+void TneighjoinForm::placetree()
+{
+    grcontextP grc = graphPanel->graph();
+    const bool rotate = flipCheck->isChecked();
+    if (rotate)
+        grc->left = plotmargin; // no vertical axis to make room for
+    grsetscale(grc);
+    const double pixels = rotate ? grc->width : grc->height;
+    TCanvas canvas(*grc->bitmap);
+    canvas.setFont(grc->font, grc->fontsize);
+    constexpr double gap = 4; // pixels between a name's end and the plot area's edge
+    double span = highest_ - lowest_;
+    for (const auto &[tip, name] : tips_) {
+        const double room = std::min(canvas.textWidth(rotate ? QStringLiteral(" ") + name : name) + gap,
+                                     pixels * 2 / 3);
+        span = std::max(span, (tip - lowest_) / (1 - room / pixels));
+    }
+    const double end = lowest_ + (span > 0 ? span : 1);
+    const int M = data_->numrows;
+    if (rotate)
+        grsetviewport(grc, lowest_, end, 0, M + 1);
+    else
+        grsetviewport(grc, 0, M + 1, lowest_, end);
 }
 
 // The subtree of node, whose path length from the root is y; with rotation
@@ -155,8 +191,11 @@ void TneighjoinForm::plotnode(Njnode &node, double y)
     const bool rotate = flipCheck->isChecked();
     const int M = data_->numrows;
     const auto at = [&](double p, double level) { return rotate ? QPointF(level, M + 1 - p) : QPointF(p, level); };
+    lowest_ = std::min(lowest_, y);
+    highest_ = std::max(highest_, y);
     if (node.isleaf()) {
         node.xpos = ++index_;
+        tips_.push_back({y, node.name});
         if (rotate)
             addtext(grc, y, M + 1 - node.xpos, 1, node.color, QStringLiteral(" ") + node.name, true);
         else

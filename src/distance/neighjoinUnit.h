@@ -9,6 +9,8 @@
 #include "distance/njrun.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -37,10 +39,16 @@ public:
 private:
     bool readrequest(Njrequest &r);
     void plotnode(Njnode &node, double y);
+    void placetree();
     QSize picturesize(QSize visible) const;
 
     std::shared_ptr<const Tmyarray> arr;   // the selection Compute works on
     std::shared_ptr<const Tmyarray> data_; // the selection of the shown tree
     Njresult result_;
     int index_ = 0; // running leaf counter while drawing
+    // The leaves' path lengths from the root with their names, and the
+    // lowest and highest path lengths of any node (negative branches reach
+    // below 0 and below their parents).
+    std::vector<std::pair<double, QString>> tips_;
+    double lowest_ = 0, highest_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "table/selection.h"
 
@@ -163,11 +164,15 @@ void TmixtureForm::fillgrid()
     TMSFMXGrid1->setcell(1, 0, QStringLiteral("Mean"));
     if (normal)
         TMSFMXGrid1->setcell(2, 0, QStringLiteral("Stdev"));
+    const auto texts = [groups](const TarrayD &v) {
+        return numfmt::distincttexts(std::vector<double>(v.begin() + 1, v.begin() + groups + 1), 5, 2);
+    };
+    const QStringList pk = texts(fit.pk), mk = texts(fit.mk), sk = normal ? texts(fit.sk) : QStringList();
     for (int j = 1; j <= groups; ++j) {
-        TMSFMXGrid1->setcell(0, j, numfmt::gen(fit.pk[j], 5, 2));
-        TMSFMXGrid1->setcell(1, j, numfmt::gen(fit.mk[j], 5, 2));
+        TMSFMXGrid1->setcell(0, j, pk[j - 1]);
+        TMSFMXGrid1->setcell(1, j, mk[j - 1]);
         if (normal)
-            TMSFMXGrid1->setcell(2, j, numfmt::gen(fit.sk[j], 5, 2));
+            TMSFMXGrid1->setcell(2, j, sk[j - 1]);
     }
     TMSFMXGrid1->endupdate();
 

@@ -4,6 +4,7 @@
 #include "linear/modelcolors.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "plots/busybar.h"
 
 #include <QCheckBox>
@@ -191,11 +192,18 @@ void TsinusoidalForm::fillgrid()
     const char *const heads[] = {"Given x", "Given y", "Fitted y", "Residual"};
     for (int c = 0; c < 4; ++c)
         TMSFMXGrid1->setcell(c, 0, QLatin1String(heads[c]));
+    std::vector<std::vector<double>> columns(4, std::vector<double>(pairs.n));
     for (int j = 1; j <= pairs.n; ++j) {
         const double fitted = sinusoidvalue(fit, pairs.x[j]);
         const double values[] = {pairs.x[j], pairs.y[j], fitted, pairs.y[j] - fitted};
         for (int c = 0; c < 4; ++c)
-            TMSFMXGrid1->setcell(c, j, numfmt::gen(values[c], 6, 2));
+            columns[c][j - 1] = values[c];
+    }
+    // 6 significant digits, or as many more as differing rows need.
+    for (int c = 0; c < 4; ++c) {
+        const QStringList texts = numfmt::distincttexts(columns[c], 6, 2);
+        for (int j = 1; j <= pairs.n; ++j)
+            TMSFMXGrid1->setcell(c, j, texts[j - 1]);
     }
     TMSFMXGrid1->endupdate();
 }

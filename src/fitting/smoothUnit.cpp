@@ -4,6 +4,7 @@
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -138,7 +139,11 @@ void TsmoothForm::fillgrid()
 {
     TMSFMXGrid1->beginupdate();
     TMSFMXGrid1->setsize(1, ndata);
+    std::vector<double> shown(ndata);
     for (int i = 1; i <= ndata; ++i)
-        TMSFMXGrid1->setcell(0, i - 1, ismissing(vecout[i]) ? QStringLiteral("?") : numfmt::gen(vecout[i], 5));
+        shown[i - 1] = ismissing(vecout[i]) ? std::nan("") : vecout[i];
+    const QStringList texts = numfmt::distincttexts(shown, 5);
+    for (int i = 1; i <= ndata; ++i)
+        TMSFMXGrid1->setcell(0, i - 1, ismissing(vecout[i]) ? QStringLiteral("?") : texts[i - 1]);
     TMSFMXGrid1->endupdate();
 }

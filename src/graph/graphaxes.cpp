@@ -1,29 +1,60 @@
 #include "graph/graphaxes.h"
 
 #include "graph/graphcanvas.h"
+#include "graph/graphcolors.h"
 #include "graph/graphdocs.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
-void ticksteps(double min, double max, int ticks, double &first, double &step, double &last, int &fail,
-               int &decimals, bool &useexp, bool &intlabels)
+namespace {
+
+// A tick this close to 0 beside its step is 0: what the repeated addition
+// of steps leaves there is rounding.
+double zeroed(double v, double step) { return std::fabs(v) < 1e-9 * step ? 0.0 : v; }
+
+// The label format of the ticks inside the range at p significant digits:
+// as many decimals as the most precise of them written in general format
+// with p digits; the last one decides on an exponent.
+void labelformat(const std::vector<double> &inside, int p, TickLayout &t)
 {
-    fail = 1;
+    t.decimals = 0;
+    t.useexp = false;
+    for (const double v : inside) {
+        const std::string text = numfmt::general(v, p, 2, '.');
+        const size_t epos = text.find('E');
+        const size_t dot = text.find('.');
+        if (dot != std::string::npos)
+            t.decimals = std::max(t.decimals, static_cast<int>((epos == std::string::npos ? text.size() : epos) - dot - 1));
+        t.useexp = epos != std::string::npos;
+    }
+    t.intlabels = !t.useexp && t.last - t.first >= 1000;
+    t.digits = std::max(7, p);
+}
+
+} // namespace
+
+TickLayout ticklayout(double min, double max, int ticks)
+{
+    TickLayout t;
     if (min > max || ticks <= 1 || !std::isfinite(min) || !std::isfinite(max))
-        return;
+        return t;
     const int n = ticks - 1;
+    // A range too narrow beside its values for 15 significant digits to tell
+    // ticks apart is one value; a range far from zero (1e9 + a few units) is not.
     const double c = max == 0 ? 1 : std::fabs(max);
-    if ((max - min) / c <= 5e-6)
+    if (max - min <= 1e-10 * c)
         widenflatrange(min, max);
     const double e = (max - min) / n;
     if (!std::isfinite(e) || e <= 0)
-        return;
-    fail = 0;
+        return t;
+    t.fail = 0;
     double f = e;
     while (f < 1)
         f *= 10;
@@ -35,84 +66,116 @@ void ticksteps(double min, double max, int ticks, double &first, double &step, d
             s = factor;
             break;
         }
-    step = e * s / f;
+    const double step = e * s / f;
     const double span = step * n;
     const double m = ((min + max - span) / step + 1) * 0.5;
-    double t = std::trunc(m - 0.0001);
+    double k0 = std::trunc(m - 0.0001);
     if (m < 0)
-        t -= 1;
-    first = step * t;
+        k0 -= 1;
+    t.step = step;
+    t.first = step * k0;
     if (min >= 0 && max <= span)
-        first = 0;
-    last = first + span;
+        t.first = 0;
+    t.last = t.first + span;
     if (max <= 0 && span >= -min) {
-        last = 0;
-        first = -span;
+        t.last = 0;
+        t.first = -span;
     }
 
-    // The labels need as many decimals as the most precise tick in range
-    // written with 5 significant digits; the last one decides on an exponent.
-    decimals = 0;
-    useexp = false;
-    double v = std::fabs(first) < 1e-20 ? 0 : first;
-    // A huge tick count from the settings is looked at only so far.
+    // The ticks inside the range, as the labels show them. A huge tick count
+    // from the settings is looked at only so far.
+    std::vector<double> inside;
     const int lookat = std::min(n + 1, 100000);
-    for (int k = 0; v < last && k <= lookat; ++k, v += step) {
-        if (v < min || v > max)
-            continue;
-        const std::string text = numfmt::general(std::fabs(v) < 1e-15 ? 0 : v, 5, 2, '.');
-        const size_t epos = text.find('E');
-        const size_t dot = text.find('.');
-        if (dot != std::string::npos)
-            decimals = std::max(decimals, static_cast<int>((epos == std::string::npos ? text.size() : epos) - dot - 1));
-        useexp = epos != std::string::npos;
+    double v = zeroed(t.first, step);
+    for (int k = 0; v < t.last && k <= lookat; ++k, v += step)
+        if (v >= min && v <= max)
+            inside.push_back(zeroed(v, step));
+    // 5 significant digits, or as many more as neighbours need to differ
+    // (thousands of ticks crowd each other anyway: 5).
+    if (inside.size() > 1000) {
+        labelformat(inside, 5, t);
+        return t;
     }
-    intlabels = !useexp && last - first >= 1000;
+    std::map<int, TickLayout> formats;
+    const auto at = [&](int p) -> const TickLayout & {
+        const auto [it, made] = formats.try_emplace(p, t);
+        if (made)
+            labelformat(inside, p, it->second);
+        return it->second;
+    };
+    const int p = numfmt::distinctprecision(inside, 5, [&](double value, int digits) {
+        return ticklabel(value, at(digits)).toStdString();
+    });
+    return at(p);
 }
 
-QString ticklabel(double v, int decimals, bool useexp, bool intlabels)
+void ticksteps(double min, double max, int ticks, double &first, double &step, double &last, int &fail,
+               int &decimals, bool &useexp, bool &intlabels)
+{
+    const TickLayout t = ticklayout(min, max, ticks);
+    fail = t.fail;
+    if (fail)
+        return;
+    first = t.first;
+    step = t.step;
+    last = t.last;
+    decimals = t.decimals;
+    useexp = t.useexp;
+    intlabels = t.intlabels;
+}
+
+QString ticklabel(double v, int decimals, bool useexp, bool intlabels, int digits)
 {
     if (useexp)
         return QString::fromStdString(numfmt::exponent(v, decimals + 1, 2, '.'));
-    return QString::fromStdString(numfmt::fixed(v, intlabels ? 0 : decimals, 7, '.'));
+    return QString::fromStdString(numfmt::fixed(v, intlabels ? 0 : decimals, digits, '.'));
+}
+
+QString ticklabel(double v, const TickLayout &layout)
+{
+    return ticklabel(v, layout.decimals, layout.useexp, layout.intlabels, layout.digits);
 }
 
 namespace {
 
 // The ticks of one axis over [min, max] and the values their labels show.
-struct Ticks {
+struct Ticks : TickLayout {
     double min, max;
-    double first = 0, step = 0, last = 0;
-    int fail = 1, decimals = 0;
-    bool useexp = false, intlabels = false;
     bool negative, absolute, skipzero;
 
     Ticks(double min, double max, int count, bool negative, bool absolute, bool skipzero)
-        : min(min), max(max), negative(negative), absolute(absolute), skipzero(skipzero)
+        : TickLayout(ticklayout(min, max, count)), min(min), max(max), negative(negative), absolute(absolute),
+          skipzero(skipzero)
     {
-        ticksteps(min, max, count, first, step, last, fail, decimals, useexp, intlabels);
     }
     // Calls draw(v, value) for each tick v below last and inside [min, max]
-    // (v set to 0 below `zero`), value being what its label shows. With
-    // skipzero (centred axes) the tick at the crossing is left out, also when
-    // the repeated addition leaves a rounding error there.
-    template <class F> void each(double zero, F draw) const
+    // (v set to 0 where it is rounding beside the step), value being what its
+    // label shows. With skipzero (centred axes) the tick at the crossing is
+    // left out.
+    template <class F> void each(F draw) const
     {
         if (fail)
             return;
         const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
         double t = first;
         for (int k = 0; t < last && k < bound; ++k, t += step) {
-            const double v = std::fabs(t) < zero ? 0.0 : t;
+            const double v = zeroed(t, step);
             if (v < min || v > max)
                 continue;
             double value = negative ? -v : v;
             if (absolute)
                 value = std::fabs(value);
-            if (skipzero && std::fabs(value) < step * 1e-9)
+            if (skipzero && value == 0)
                 continue;
             draw(v, value);
         }
+    }
+    // The number of ticks inside [min, max].
+    int inside() const
+    {
+        int count = 0;
+        each([&count](double, double) { ++count; });
+        return count;
     }
     QString label(double v, bool logaxis, bool linearize) const
     {
@@ -120,7 +183,7 @@ struct Ticks {
             return powerlabel(std::pow(10.0, v));
         if (linearize)
             return powerlabel(std::pow(2.0, v));
-        return ticklabel(v, decimals, useexp, intlabels);
+        return ticklabel(v, *this);
     }
     // A value of a log or linearised axis with the ticks' decimals, and below 1
     // with as many as its first significant digit needs, so that 0.001 does
@@ -146,7 +209,6 @@ struct AxisLayout {
     const TCanvas &canvas;
     bool horizontal;
     double pixelsperunit;
-    double zero; // tick values closer to 0 than this are 0
     bool logaxis, linearize;
 };
 
@@ -156,7 +218,7 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 {
     double largest = 0, end = -HUGE_VAL;
     bool crowded = false;
-    ticks.each(axis.zero, [&](double v, double value) {
+    ticks.each([&](double v, double value) {
         const QString text = ticks.label(value, axis.logaxis, axis.linearize);
         const double extent = axis.horizontal ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
         const double centre = v * axis.pixelsperunit;
@@ -173,17 +235,29 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 Ticks fittedticks(double min, double max, int count, bool negative, bool absolute, bool skipzero,
                   const AxisLayout &axis)
 {
-    Ticks ticks(min, max, count, negative, absolute, skipzero);
+    const auto layout = [&](int n) { return Ticks(min, max, n, negative, absolute, skipzero); };
+    // Two labels inside the range at least, also where the count wanted (a
+    // minimal tick count of 2) leaves fewer.
+    int n = count;
+    Ticks ticks = layout(n);
+    for (int more = 0; !ticks.fail && ticks.inside() < 2 && more < 10 && n < 100000; ++more)
+        ticks = layout(++n);
     const double length = (max - min) * axis.pixelsperunit;
-    for (int n = count; !ticks.fail && n > 2;) {
+    while (!ticks.fail && n > 2) {
         const double extent = crowdedlabels(ticks, axis);
         if (extent == 0)
             break;
         // As many labels of that extent as the axis holds, and at least one
-        // tick fewer than now.
+        // tick fewer than now; more where that leaves one label in the range.
         const double room = std::floor(length / (extent + tickLabelGap)) + 1;
-        n = static_cast<int>(std::max(2.0, std::min<double>(n - 1, room)));
-        ticks = Ticks(min, max, n, negative, absolute, skipzero);
+        int fewer = static_cast<int>(std::max(2.0, std::min<double>(n - 1, room)));
+        Ticks next = layout(fewer);
+        while (next.inside() < std::min(2, ticks.inside()) && ++fewer < n)
+            next = layout(fewer);
+        if (fewer == n)
+            break;
+        ticks = std::move(next);
+        n = fewer;
     }
     return ticks;
 }
@@ -233,23 +307,24 @@ void axislines(grcontextP grc, TCanvas &canvas)
     if (grc->centerAx) {
         double x0 = 0, y0 = 0;
         topixel(*grc, x0, y0);
-        canvas.drawLine(x0, 70, x0, H - 70);
-        canvas.drawLine(grc->left, y0, W - 60, y0);
+        const double right = W - grc->right;
+        canvas.drawLine(x0, grc->top, x0, H - 70);
+        canvas.drawLine(grc->left, y0, right, y0);
         if (grc->svg) {
-            svgline(grc, x0, 70, x0, H - 70, 1, "black");
-            svgline(grc, grc->left, y0, W - 60, y0, 1, "black");
+            svgline(grc, x0, grc->top, x0, H - 70, 1, "black");
+            svgline(grc, grc->left, y0, right, y0, 1, "black");
         }
         if (grc->pdf) {
             DocText t(DocText::Pdf);
-            t << "0 0 0 RG 1 w " << x0 << " " << double(H - 70) << " m " << x0 << " " << 70.0 << " l " << grc->left
-              << " " << H - y0 << " m " << double(W - 60) << " " << H - y0 << " l S ";
+            t << "0 0 0 RG 1 w " << x0 << " " << H - grc->top << " m " << x0 << " " << 70.0 << " l "
+              << grc->left << " " << H - y0 << " m " << right << " " << H - y0 << " l S ";
             pdfstream(grc, t.str());
         }
     } else if (!grc->frame) {
         if (!grc->novertaxis)
-            axisline(grc, canvas, grc->left, 70, grc->left, H - 70);
+            axisline(grc, canvas, grc->left, grc->top, grc->left, H - 70);
         if (!grc->nohorizaxis)
-            axisline(grc, canvas, grc->left, H - 70, W - 60, H - 70);
+            axisline(grc, canvas, grc->left, H - 70, W - grc->right, H - 70);
     }
 }
 
@@ -311,9 +386,9 @@ std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
     topixel(*grc, x0, y0);
     const Ticks ticks = fittedticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
                                     grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx,
-                                    {canvas, true, grc->scalex, 1e-10, grc->logx, false});
+                                    {canvas, true, grc->scalex, grc->logx, false});
     std::vector<TickLabel> labels;
-    ticks.each(1e-10, [&](double v, double value) {
+    ticks.each([&](double v, double value) {
         const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
         const double top = grc->centerAx ? y0 + 7 : H - 65;
         const QString text = ticks.label(value, grc->logx, false);
@@ -350,7 +425,7 @@ void xticks(grcontextP grc, TCanvas &canvas)
 Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
 {
     return fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey, grc->absolutey,
-                       grc->centerAx, {canvas, false, grc->scaley, 1e-20, grc->logy, grc->linearizey});
+                       grc->centerAx, {canvas, false, grc->scaley, grc->logy, grc->linearizey});
 }
 
 // The vertical axis's title stands turned at this x, left of its tick labels
@@ -372,7 +447,7 @@ std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
     const Ticks ticks = verticalticks(grc, canvas);
     const double labelright = yaxisx(*grc) - 7;
     std::vector<TickLabel> labels;
-    ticks.each(1e-20, [&](double v, double value) {
+    ticks.each([&](double v, double value) {
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
         const QString text = ticks.label(value, grc->logy, grc->linearizey);
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
@@ -424,7 +499,7 @@ double leftmarginneeded(grcontextP grc, const TCanvas &canvas)
         return 0;
     const Ticks ticks = verticalticks(grc, canvas);
     double widest = 0;
-    ticks.each(1e-20, [&](double, double value) {
+    ticks.each([&](double, double value) {
         widest = std::max(widest, canvas.textWidth(ticks.label(value, grc->logy, grc->linearizey)));
     });
     const QString &title = grc->flipaxes ? grc->xlabeltext : grc->ylabeltext;
@@ -434,14 +509,26 @@ double leftmarginneeded(grcontextP grc, const TCanvas &canvas)
 
 } // namespace
 
-void fitleftmargin(grcontextP grc, const TCanvas &canvas)
+void fitmargins(grcontextP grc, const TCanvas &canvas)
 {
-    // A third of the width at most, so that the plot area never vanishes.
-    const double most = std::max(plotmargin, std::floor(canvas.width() / 3.0));
+    // Each margin takes a third of the picture at most, so that the plot
+    // area never vanishes.
+    const double highest = std::max(plottop, std::floor(canvas.height() / 3.0));
+    const double widest = std::max(plotmargin, std::floor(canvas.width() / 3.0));
+    const double top = std::clamp(std::ceil(marginlabelroom(*grc, canvas, otype::Toplabel)), plottop, highest);
+    double right = marginlabelroom(*grc, canvas, otype::Rightlabel);
+    if (grc->colorscale)
+        right = std::max(right, colorscaleroom(*grc, canvas));
+    right = std::clamp(std::ceil(right), plotmargin, widest);
+    if (top != grc->top || right != grc->right) {
+        grc->top = top;
+        grc->right = right;
+        grsetscale(grc);
+    }
     // With one scale for x and y the y range follows the plot area's width,
     // and its tick labels with it: a second round settles that.
     for (int round = 0; round < 2; ++round) {
-        const double left = std::clamp(std::ceil(leftmarginneeded(grc, canvas)), plotmargin, most);
+        const double left = std::clamp(std::ceil(leftmarginneeded(grc, canvas)), plotmargin, widest);
         if (left == grc->left)
             return;
         grc->left = left;
@@ -542,12 +629,12 @@ void drawgrid(grcontextP grc, TCanvas &canvas)
     if (gridsteps(grc->xscalestart, grc->xscaleend, false, k1, k2, e))
         for (int k = k1; k <= k2; ++k) {
             const double px = grc->left + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
-            gridline(grc, canvas, px, 70, px, H - 70);
+            gridline(grc, canvas, px, grc->top, px, H - 70);
         }
     if (gridsteps(grc->yscalestart, grc->yscaleend, true, k1, k2, e))
         for (int k = k1; k <= k2; ++k) {
             const double py = H - 70 - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
-            gridline(grc, canvas, grc->left, py, W - 60, py);
+            gridline(grc, canvas, grc->left, py, W - grc->right, py);
         }
     if (grc->pdf)
         pdfstream(grc, "Q ");

@@ -2,7 +2,9 @@
 
 #include "graph/graphcanvas.h"
 #include "graph/graphdocs.h"
+#include "graph/graphviewport.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <array>
@@ -266,35 +268,61 @@ int findsymbol(const QString &name)
 
 int symbolindex(const QString &name) { return std::max(0, findsymbol(name)); }
 
+namespace {
+
+// The bar's value labels, from its foot up: 3 significant digits, or as many
+// more as it takes for the labels of differing values to differ (a scale
+// from 1000000 to 1000003).
+QStringList colorscalelabels(const grcontext &grc)
+{
+    const double lo = grc.colorscalemin, hi = grc.colorscalemax;
+    return numfmt::distincttexts({lo, (2 * lo + hi) / 3, (lo + 2 * hi) / 3, hi}, 3, 0, '.');
+}
+
+// The bar runs from 5 to 15 pixels right of the plot area, its labels from 18.
+constexpr double colorbarleft = 5, colorbarright = 15, colorlabelleft = 18;
+
+} // namespace
+
+double colorscaleroom(const grcontext &grc, const TCanvas &canvas)
+{
+    double widest = 0;
+    for (const QString &label : colorscalelabels(grc))
+        widest = std::max(widest, canvas.textWidth(label));
+    return colorlabelleft + widest + 2;
+}
+
 void drawcolorscale(grcontextP grc, TCanvas &canvas)
 {
     const int W = canvas.width(), H = canvas.height();
-    const double L = (H - 140) / 3.0;
-    const double yb = (H + L) / 2;
+    const double L = plotheight(*grc, H) / 3.0;
+    const double yb = grc->top + plotheight(*grc, H) / 2 + L / 2;
     const double lo = grc->colorscalemin, hi = grc->colorscalemax;
+    const double x1 = W - grc->right + colorbarleft, x2 = W - grc->right + colorbarright;
+    const double labelx = W - grc->right + colorlabelleft;
     canvas.thickness = 1;
     canvas.dash = TStrokeDash::Solid;
     const int steps = static_cast<int>(L);
     for (int i = 1; i <= steps; ++i) {
         const TAlphaColor c = gradientcolor(*grc, lo + (hi - lo) * (i - 1) / L);
         canvas.strokeColor = c;
-        canvas.drawLine(W - 55, yb - i, W - 45, yb - i);
+        canvas.drawLine(x1, yb - i, x2, yb - i);
         if (grc->svg)
-            svgline(grc, W - 55, yb - i, W - 45, yb - i, 2.2, svgcolor(c));
+            svgline(grc, x1, yb - i, x2, yb - i, 2.2, svgcolor(c));
         if (grc->pdf)
-            pdfline(grc, pdfcolor(c) + " RG 2.0 w ", W - 55, H - yb + i, W - 45, H - yb + i);
+            pdfline(grc, pdfcolor(c) + " RG 2.0 w ", x1, H - yb + i, x2, H - yb + i);
     }
     canvas.fillColor = colors::Black;
-    const double values[4] = {lo, (2 * lo + hi) / 3, (lo + 2 * hi) / 3, hi};
+    const QStringList labels = colorscalelabels(*grc);
     for (int k = 0; k < 4; ++k) {
         const double y = yb - k * L / 3;
-        const QString label = QString::fromStdString(numfmt::general(values[k], 3, 0, '.'));
+        const QString &label = labels[k];
         const double w = canvas.textWidth(label), h = canvas.textHeight(label);
-        canvas.fillText(QRectF(W - 42, y - h / 2, w, h), label, Qt::AlignLeft | Qt::AlignVCenter);
+        canvas.fillText(QRectF(labelx, y - h / 2, w, h), label, Qt::AlignLeft | Qt::AlignVCenter);
         if (grc->svg)
-            svgtext(grc, W - 42, y + 3, colors::Black, "start", label);
+            svgtext(grc, labelx, y + 3, colors::Black, "start", label);
         if (grc->pdf)
-            pdftext(grc, label, W - 42, H - y - 3, colors::Black, grc->fontsize);
+            pdftext(grc, label, labelx, H - y - 3, colors::Black, grc->fontsize);
     }
 }
 

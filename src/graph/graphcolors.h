@@ -33,6 +33,9 @@ int symbolindex(const QString &name);
 // The index of a symbol name, -1 for a name that is none of the sixteen.
 int findsymbol(const QString &name);
 
-// Drawn by the drawing pass when colorscale and legend are set.
+// Drawn by the drawing pass when colorscale and legend are set. The colour
+// scale stands in the right margin, which grows to hold its labels: the
+// pixels it takes from the plot area's edge are colorscaleroom.
 void drawcolorscale(grcontextP grc, TCanvas &canvas);
+double colorscaleroom(const grcontext &grc, const TCanvas &canvas);
 void drawlegend(grcontextP grc, TCanvas &canvas);

@@ -1,6 +1,7 @@
 #include "graph/graphdocs.h"
 
 #include "graph/graphcolors.h"
+#include "graph/graphviewport.h"
 #include "platform/numberformat.h"
 #include "platform/textfile.h"
 
@@ -185,8 +186,8 @@ void svghead(grcontextP grc, int W, int H)
     svgwrite(grc, "<defs>");
     svgwrite(grc, R"(  <clipPath id="cliprect">)");
     DocText r(DocText::Svg);
-    r << R"(    <rect x=")" << grc->left << R"(" y="70" width=")" << grc->width << R"(" height=")" << H - 140
-      << R"(" />)";
+    r << R"(    <rect x=")" << grc->left << R"(" y=")" << grc->top << R"(" width=")" << grc->width << R"(" height=")"
+      << plotheight(*grc, H) << R"(" />)";
     svgwrite(grc, r.str());
     svgwrite(grc, "  </clipPath>");
     svgwrite(grc, "</defs>");
@@ -195,8 +196,8 @@ void svghead(grcontextP grc, int W, int H)
 void svgframe(grcontextP grc, int H)
 {
     DocText t(DocText::Svg);
-    t << R"(<rect width=")" << grc->width << R"(" height=")" << H - 140 << R"(" x=")" << grc->left
-      << R"(" y="70" stroke="black" fill=")"
+    t << R"(<rect width=")" << grc->width << R"(" height=")" << plotheight(*grc, H) << R"(" x=")" << grc->left
+      << R"(" y=")" << grc->top << R"(" stroke="black" fill=")"
       << (grc->blue ? svgcolor(grc->framecol) : std::string("none")) << R"("/>)";
     svgwrite(grc, t.str());
 }
@@ -231,7 +232,8 @@ bool hasmatrixobject(const grcontext &grc)
 std::string pdfplotrect(const grcontext &grc, int H)
 {
     const int left = static_cast<int>(grc.left), width = static_cast<int>(grc.width);
-    return std::to_string(left) + " 70 " + std::to_string(width) + " " + std::to_string(H - 140);
+    return std::to_string(left) + " 70 " + std::to_string(width) + " " +
+           std::to_string(static_cast<int>(plotheight(grc, H)));
 }
 
 namespace {

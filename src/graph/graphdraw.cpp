@@ -53,13 +53,13 @@ bool drawable(const grcontext &grc, int W, int H)
     const bool finite = std::isfinite(grc.xscaleend - grc.xscalestart) &&
                         std::isfinite(grc.yscaleend - grc.yscalestart) && std::isfinite(grc.scalex) &&
                         std::isfinite(grc.scaley);
-    return W >= grc.left + plotmargin && H >= 140 && finite && grc.xscalestart < grc.xscaleend &&
+    return W >= grc.left + grc.right && H >= grc.top + plotbottom && finite && grc.xscalestart < grc.xscaleend &&
            grc.yscalestart < grc.yscaleend;
 }
 
 void drawframe(grcontextP grc, TCanvas &canvas, int H)
 {
-    const QRectF plot(grc->left, 70, grc->width, H - 140);
+    const QRectF plot(grc->left, grc->top, grc->width, plotheight(*grc, H));
     canvas.strokeColor = colors::Black;
     canvas.fillColor = grc->framecol;
     if (grc->blue)
@@ -100,7 +100,7 @@ public:
         on_ = on;
         if (on) {
             canvas_.save();
-            canvas_.clipTo(QRectF(grc_->left, 70, grc_->width, H_ - 140));
+            canvas_.clipTo(QRectF(grc_->left, grc_->top, grc_->width, plotheight(*grc_, H_)));
         } else
             canvas_.restore();
         if (grc_->svg)
@@ -189,7 +189,7 @@ void grdraw(grcontextP grc)
         TCanvas canvas(bitmap);
         canvas.setFont(grc->font, grc->fontsize);
         canvas.clear(colors::White);
-        fitleftmargin(grc, canvas);
+        fitmargins(grc, canvas);
         if (!drawable(*grc, W, H))
             return;
         if (grc->svg)

@@ -265,10 +265,10 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
         } else if (o.otyp == otype::Txt) {
             table.lx[k] = table.ax[k] + 4;
             table.ly[k] = table.ay[k] - 4;
-            if (table.lx[k] > frame.W - plotmargin)
-                table.lx[k] = static_cast<int>(frame.W - plotmargin - textwidth - 4);
-            if (table.ly[k] < plottop)
-                table.ly[k] = static_cast<int>(plottop);
+            if (table.lx[k] > frame.W - grc->right)
+                table.lx[k] = static_cast<int>(frame.W - grc->right - textwidth - 4);
+            if (table.ly[k] < grc->top)
+                table.ly[k] = static_cast<int>(grc->top);
         } else {
             table.lx[k] = static_cast<int>(fx + starts[k]);
             table.ly[k] = table.ay[k];
@@ -277,9 +277,9 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
     // Row labels keep within the plot area, off the frame, the tick labels
     // and the axis titles; the other texts within the bitmap.
     const int half = h / 2 + 1; // h is the text height truncated
-    const LabelBounds plotarea{static_cast<int>(grc->left + 1), static_cast<int>(plottop) + half,
+    const LabelBounds plotarea{static_cast<int>(grc->left + 1), static_cast<int>(grc->top) + half,
                                static_cast<int>(grc->left + static_cast<int>(grc->width) - 2),
-                               static_cast<int>(plottop + grc->height) - half};
+                               static_cast<int>(grc->top + grc->height) - half};
     for (int k = 1; k <= n; ++k)
         bounds[k] = isrowlabel(grc->grobjects[movable[k - 1]]) ? plotarea : LabelBounds{1, 1, frame.W, frame.H};
     const LabelTable start = table;
@@ -300,7 +300,7 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
         else
             fromframe(frame, table.lx[k] - starts[k], table.ly[k], px, py);
         const double x = (px - grc->left) / grc->scalex + grc->xscalestart;
-        const double y = (grc->height - py + plottop) / grc->scaley + grc->yscalestart;
+        const double y = (grc->height - py + grc->top) / grc->scaley + grc->yscalestart;
         const bool logs = o.otyp == otype::Txt;
         o.x1 = logs && grc->logx ? std::pow(10.0, x) : x;
         o.y1 = logs && grc->logy ? std::pow(10.0, y) : y;
@@ -341,7 +341,7 @@ void thinrowlabels(grcontextP grc, TCanvas &canvas)
         (atanchor ? atpoint : moved).push_back({&o, QRectF(x, y - h / 2, w, h)});
     }
     // Tick labels inside the plot area (centred axes) are drawn in any case.
-    const QRectF plotarea(grc->left, plottop, grc->width, grc->height);
+    const QRectF plotarea(grc->left, grc->top, grc->width, grc->height);
     std::vector<QRectF> kept;
     for (const QRectF &tick : ticklabelboxes(grc, canvas))
         if (tick.intersects(plotarea))

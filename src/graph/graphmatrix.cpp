@@ -124,15 +124,15 @@ QRectF pixelrect(const grcontext &grc, double left, double top, double right, do
 QRectF circlemaskbox(const grcontext &grc)
 {
     const double sx = grc.scalex, sy = grc.scaley;
-    return QRectF(QPointF((-90 - grc.xscalestart) * sx + grc.left, (-90 - grc.yscalestart) * sy + plottop),
-                  QPointF((90 - grc.xscalestart) * sx + grc.left, (90 - grc.yscalestart) * sy + plottop));
+    return QRectF(QPointF((-90 - grc.xscalestart) * sx + grc.left, (-90 - grc.yscalestart) * sy + grc.top),
+                  QPointF((90 - grc.xscalestart) * sx + grc.left, (90 - grc.yscalestart) * sy + grc.top));
 }
 
 std::array<QPointF, 3> trianglemask(const grcontext &grc)
 {
     const double h = grc.height;
-    return {QPointF(grc.left, h + plottop), QPointF(grc.scalex + grc.left, h + plottop),
-            QPointF(0.5 * grc.scalex + grc.left, h - std::sqrt(3.0) / 2 * grc.scaley + plottop)};
+    return {QPointF(grc.left, h + grc.top), QPointF(grc.scalex + grc.left, h + grc.top),
+            QPointF(0.5 * grc.scalex + grc.left, h - std::sqrt(3.0) / 2 * grc.scaley + grc.top)};
 }
 
 QPainterPath maskpath(const grcontext &grc, int mask)
@@ -150,14 +150,14 @@ QPainterPath maskpath(const grcontext &grc, int mask)
 // The plot area painted white with the visible cells on it, inside the mask.
 QImage plotareaimage(const grcontext &grc, const grobject &o, const QImage &raster, int H)
 {
-    const int pw = std::max(1, static_cast<int>(grc.width)), ph = std::max(1, H - 140);
+    const int pw = std::max(1, static_cast<int>(grc.width)), ph = std::max(1, static_cast<int>(plotheight(grc, H)));
     QImage area(pw, ph, QImage::Format_ARGB32_Premultiplied);
     area.fill(Qt::white);
     const RasterView v = rasterview(grc, o, raster.width(), raster.height());
     if (!v.any)
         return area;
     QPainter p(&area);
-    p.translate(-grc.left, -plottop);
+    p.translate(-grc.left, -grc.top);
     if (o.symbol == CircleMask || o.symbol == TriangleMask)
         p.setClipPath(maskpath(grc, o.symbol));
     p.setRenderHint(QPainter::SmoothPixmapTransform, o.colormapped);
@@ -262,7 +262,7 @@ void drawmatrix(grcontextP grc, int index, TCanvas &canvas)
     const QImage area = plotareaimage(*grc, o, raster, H);
     // The canvas draws half a pixel off to keep thin lines crisp; the image
     // is placed back on whole pixels so it is not resampled.
-    canvas.drawImage(QRectF(grc->left - 0.5, plottop - 0.5, area.width(), area.height()), area,
+    canvas.drawImage(QRectF(grc->left - 0.5, grc->top - 0.5, area.width(), area.height()), area,
                      QRectF(0, 0, area.width(), area.height()));
     if (grc->svg)
         svgmatrix(grc, o, raster);

@@ -420,8 +420,8 @@ void TgraphprefForm::equalButtonClick()
     const QSize box = paintboxsize();
     grcontext &g = *mygrc;
     // Without a plot area or a viewport there is nothing to make equal.
-    equalscaleview((box.width() - 120.0) / (box.height() - 140.0), g.xscalestart, g.xscaleend, g.yscalestart,
-                   g.yscaleend);
+    equalscaleview((box.width() - g.left - g.right) / plotheight(g, box.height()), g.xscalestart, g.xscaleend,
+                   g.yscalestart, g.yscaleend);
     grsetscale(mygrc);
     redraw();
 }

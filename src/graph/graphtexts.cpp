@@ -204,18 +204,45 @@ void drawtextobject(grcontextP grc, int index, TCanvas &canvas)
         drawhorizontal(grc, o, canvas);
 }
 
+namespace {
+
+// The margin labels of a kind: how many (the largest count they were added
+// with), the widest as shown and the tallest; widest is -1 without any.
+struct Marginlabels {
+    double count = 0, widest = -1, h = 0;
+};
+
+Marginlabels marginlabels(const grcontext &grc, const TCanvas &canvas, otype kind)
+{
+    Marginlabels m;
+    for (const grobject &o : grc.grobjects)
+        if (o.tag == 10 && o.otyp == kind) {
+            m.count = std::max(m.count, o.x2);
+            m.widest = std::max(m.widest, canvas.textWidth(o.text.left(18)));
+            m.h = std::max(m.h, canvas.textHeight(o.text));
+        }
+    return m;
+}
+
+} // namespace
+
+double marginlabelroom(const grcontext &grc, const TCanvas &canvas, otype kind)
+{
+    const Marginlabels m = marginlabels(grc, canvas, kind);
+    if (m.widest < 0)
+        return 0;
+    constexpr double edge = 2; // pixels kept clear of the picture's edge
+    const double v = grc.vertfontrotation, across = std::fabs(sindeg(v)), along = std::fabs(cosdeg(v));
+    if (kind == otype::Toplabel)
+        return marginlabelgap + m.h * along / 2 + m.widest * across + edge;
+    return m.h * along / 2 + m.widest * along + m.h * across + edge;
+}
+
 int marginlabelstep(grcontextP grc, TCanvas &canvas, otype kind)
 {
     constexpr double gap = 2; // pixels between neighbouring labels
-    double count = 0, widest = 0, h = 0;
-    for (const grobject &o : grc->grobjects)
-        if (o.tag == 10 && o.otyp == kind) {
-            count = std::max(count, o.x2);
-            widest = std::max(widest, canvas.textWidth(o.text.left(18)));
-            h = std::max(h, canvas.textHeight(o.text));
-        }
-    const int H = canvas.height();
-    const double spacing = (kind == otype::Toplabel ? grc->width : H - 140) / (count + 1);
+    const auto [count, widest, h] = marginlabels(*grc, canvas, kind);
+    const double spacing = (kind == otype::Toplabel ? grc->width : plotheight(*grc, canvas.height())) / (count + 1);
     if (count < 2 || spacing <= 0)
         return 1;
     // Labels of one turn lie side by side: apart when their distance along
@@ -240,9 +267,9 @@ void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas)
     const double i = o.x1, n = o.x2, v = grc->vertfontrotation;
     const int W = canvas.width(), H = canvas.height();
     if (o.otyp == otype::Toplabel)
-        rotatedtext(grc, canvas, i * grc->width / (n + 1) - h / 2 * sindeg(v) + grc->left - 2, 64 - h * cosdeg(v) / 2,
-                    -v, shown);
+        rotatedtext(grc, canvas, i * grc->width / (n + 1) - h / 2 * sindeg(v) + grc->left - 2,
+                    grc->top - marginlabelgap - h * cosdeg(v) / 2, -v, shown);
     else
-        rotatedtext(grc, canvas, W - 60 + h / 2 * cosdeg(v), i * (H - 140) / (n + 1) + h / 2 * sindeg(v) + 62, -v,
-                    shown);
+        rotatedtext(grc, canvas, W - grc->right + h / 2 * cosdeg(v),
+                    i * plotheight(*grc, H) / (n + 1) + h / 2 * sindeg(v) + grc->top - 8, -v, shown);
 }

@@ -28,6 +28,13 @@ void addrightlabel(grcontextP grc, double index, double count, int layer, TAlpha
 // PDF counterparts.
 void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double angle, const QString &text);
 
+// The margin labels stand this many pixels off the plot area.
+constexpr double marginlabelgap = 6;
+// The pixels from the plot area's edge to the far end of the widest margin
+// label of a kind (Toplabel or Rightlabel) as drawmarginlabel places them; 0
+// without such labels. The margins grow to hold them (fitmargins).
+double marginlabelroom(const grcontext &grc, const TCanvas &canvas, otype kind);
+
 // Draw routine of the text kinds on layers 0 to 3, and of the margin labels.
 void drawtextobject(grcontextP grc, int index, TCanvas &canvas);
 void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas);

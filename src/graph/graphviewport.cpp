@@ -9,8 +9,8 @@ void grsetscale(grcontextP grc)
 {
     const int W = grc->bitmap ? grc->bitmap->width() : 0;
     const int H = grc->bitmap ? grc->bitmap->height() : 0;
-    grc->width = W - grc->left - plotmargin > 0 ? W - grc->left - plotmargin : 1;
-    grc->height = H - 140 > 0 ? H - 140 : 1;
+    grc->width = W - grc->left - grc->right > 0 ? W - grc->left - grc->right : 1;
+    grc->height = plotheight(*grc, H) > 0 ? plotheight(*grc, H) : 1;
     if (grc->fitregion.on) {
         const grcontext::Region &r = grc->fitregion;
         grc->xscalestart = r.xstart;
@@ -249,7 +249,7 @@ void widenflatrange(double &min, double &max)
 void topixel(const grcontext &grc, double &x, double &y)
 {
     x = (x - grc.xscalestart) * grc.scalex + grc.left;
-    y = grc.height - (y - grc.yscalestart) * grc.scaley + plottop;
+    y = grc.height - (y - grc.yscalestart) * grc.scaley + grc.top;
 }
 
 double safelog10(double x) { return x > 0 ? std::log10(x) : -10; }

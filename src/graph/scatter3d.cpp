@@ -1,7 +1,7 @@
 #include "graph/scatter3d.h"
 
 #include "graph/graphaxes.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,6 @@ int pointof(const Object &o) { return o.tag > ovaltag ? o.tag - ovaltag : std::a
 
 const double thin = 0.2 * def_size; // frame edges, tick marks, thin sticks and lines
 
-QString ticktext(double t) { return QString::fromStdString(numfmt::general(t, 5, 0, '.')); }
 
 } // namespace
 
@@ -160,23 +159,31 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
         scene.addCylinder(at, {thin, def_size, thin}, frame).rotation = turn;
     };
     auto within = [](double lo, double hi) { return [lo, hi](double t, double) { return lo < t && t < hi; }; };
-    for (double t : axisticks(box.minx2, box.maxx2, r, within(box.minx2, box.maxx2))) {
+    // Each axis's ticks with their texts, drawn by place(t, text).
+    const auto axis = [&](const std::vector<double> &ticks, const auto &place) {
+        // 5 significant digits, or as many more as it takes for neighbours
+        // to differ (an axis from 1000000 to 1000003).
+        const QStringList texts = numfmt::distincttexts(ticks, 5, 0, '.');
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            place(ticks[i], texts[i]);
+    };
+    axis(axisticks(box.minx2, box.maxx2, r, within(box.minx2, box.maxx2)), [&](double t, const QString &text) {
         const double x = (t - box.cx) / r;
-        label(ticktext(t), {x, floor, f - 13 * def_size}, {0, 90, 90}, TextAlign::Leading, 4);
+        label(text, {x, floor, f - 13 * def_size}, {0, 90, 90}, TextAlign::Leading, 4);
         tick({x, floor, f - 0.5 * def_size}, {90, 0, 0});
-    }
-    for (double t : axisticks(box.miny2, box.maxy2, r, within(box.miny2, box.maxy2))) {
+    });
+    axis(axisticks(box.miny2, box.maxy2, r, within(box.miny2, box.maxy2)), [&](double t, const QString &text) {
         const double z = (t - box.cy) / r;
-        label(ticktext(t), {e + 13 * def_size, floor, z}, {-90, 0, 0}, TextAlign::Leading, 5);
+        label(text, {e + 13 * def_size, floor, z}, {-90, 0, 0}, TextAlign::Leading, 5);
         tick({e + 0.5 * def_size, floor, z}, {0, 0, 90});
-    }
+    });
     // The lowest z label keeps clear of the floor's labels.
     const auto abovefloor = [&box](double t, double step) { return box.minz2 + step <= t && t < box.maxz2; };
-    for (double t : axisticks(box.minz2, box.maxz2, r, abovefloor)) {
+    axis(axisticks(box.minz2, box.maxz2, r, abovefloor), [&](double t, const QString &text) {
         const double y = (box.cz - t) / r;
-        label(ticktext(t), {e + 13 * def_size, y, b}, {}, TextAlign::Leading, 6);
+        label(text, {e + 13 * def_size, y, b}, {}, TextAlign::Leading, 6);
         tick({e + 0.5 * def_size, y, b}, {0, 0, 90});
-    }
+    });
     label(xtitle, {0, floor, f - 10 * def_size}, {-90, 0, 0}, TextAlign::Center, 1);
     label(ytitle, {e + 9 * def_size, floor, 0}, {0, 90, 90}, TextAlign::Center, 2);
     label(ztitle, {e + 9 * def_size, 0, b}, {0, 0, 90}, TextAlign::Center, 3);

@@ -339,12 +339,20 @@ void TlinmodForm::fillgrid()
         const LinPair &r = results[p];
         if (!r.fitted)
             continue;
+        // x, y, the line and the residuals, each column with as many digits
+        // as its differing rows need (data far from zero).
+        std::vector<std::vector<double>> values(4, std::vector<double>(r.n));
         for (int i = 1; i <= r.n; ++i) {
             const double fit = r.intercept + r.slope * r.x[i];
-            TMSFMXGrid1->setcell(c, i, num(r.x[i]));
-            TMSFMXGrid1->setcell(c + 1, i, num(r.y[i]));
-            TMSFMXGrid1->setcell(c + 2, i, num(fit));
-            TMSFMXGrid1->setcell(c + 3, i, num(r.y[i] - fit));
+            values[0][i - 1] = r.x[i];
+            values[1][i - 1] = r.y[i];
+            values[2][i - 1] = fit;
+            values[3][i - 1] = r.y[i] - fit;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const QStringList texts = numfmt::distincttexts(values[k], 5, 2);
+            for (int i = 1; i <= r.n; ++i)
+                TMSFMXGrid1->setcell(c + k, i, texts[i - 1]);
         }
     }
     TMSFMXGrid1->endupdate();

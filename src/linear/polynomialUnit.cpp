@@ -168,12 +168,18 @@ void TpolynomialForm::fillgrid()
     TMSFMXGrid1->setcell(1, 0, QStringLiteral("y"));
     TMSFMXGrid1->setcell(2, 0, QStringLiteral("f(x)"));
     TMSFMXGrid1->setcell(3, 0, QStringLiteral("Residual"));
+    std::vector<double> fitted(pairs.n), residuals(pairs.n);
     for (int i = 1; i <= pairs.n; ++i) {
-        const double f = polynomialvalue(fit.basis, pairs.x[i]);
+        fitted[i - 1] = polynomialvalue(fit.basis, pairs.x[i]);
+        residuals[i - 1] = pairs.y[i] - fitted[i - 1];
+    }
+    // 6 significant digits, or as many more as differing rows need.
+    const QStringList f = numfmt::distincttexts(fitted, 6, 2), e = numfmt::distincttexts(residuals, 6, 2);
+    for (int i = 1; i <= pairs.n; ++i) {
         TMSFMXGrid1->setcell(0, i, numfmt::floattostr(pairs.x[i]));
         TMSFMXGrid1->setcell(1, i, numfmt::floattostr(pairs.y[i]));
-        TMSFMXGrid1->setcell(2, i, numfmt::result(f, 6));
-        TMSFMXGrid1->setcell(3, i, numfmt::result(pairs.y[i] - f, 6));
+        TMSFMXGrid1->setcell(2, i, f[i - 1]);
+        TMSFMXGrid1->setcell(3, i, e[i - 1]);
     }
     TMSFMXGrid1->endupdate();
 }

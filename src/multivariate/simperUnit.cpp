@@ -5,6 +5,7 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -115,17 +116,31 @@ bool TsimperForm::compute()
         simperGrid->setcell(c, 0, headers[c]);
     for (size_t v = 0; v < shown.size(); ++v)
         simperGrid->setcell(4 + int(v), 0, QStringLiteral("Mean ") + arr->group1names.value(shown[v] - 1));
+    // The contributions with 4 significant digits and the means with 3, or
+    // with as many more as differing rows need.
+    std::vector<double> contributions(in.n);
+    std::vector<std::vector<double>> means(shown.size(), std::vector<double>(in.n));
+    for (int rank = 1; rank <= in.n; ++rank) {
+        const int t = r.ranked[rank - 1];
+        contributions[rank - 1] = r.contribution[t - 1];
+        for (size_t v = 0; v < shown.size(); ++v)
+            means[v][rank - 1] = simpermean(in, t, shown[v]);
+    }
+    const QStringList contributiontexts = numfmt::distincttexts(contributions, 4, 2);
+    std::vector<QStringList> meantexts;
+    for (const std::vector<double> &column : means)
+        meantexts.push_back(numfmt::distincttexts(column, 3, 2));
     double running = 0;
     for (int rank = 1; rank <= in.n; ++rank) {
         const int t = r.ranked[rank - 1];
         const double c = r.contribution[t - 1];
         running += c;
         simperGrid->setcell(0, rank, arr->colnames.value(t - 1));
-        simperGrid->setcell(1, rank, numfmt::gen(c, 4, 2));
+        simperGrid->setcell(1, rank, contributiontexts[rank - 1]);
         simperGrid->setcell(2, rank, simperpercent(c, r.overall));
         simperGrid->setcell(3, rank, simperpercent(running, r.overall));
         for (size_t v = 0; v < shown.size(); ++v)
-            simperGrid->setcell(4 + int(v), rank, numfmt::gen(simpermean(in, t, shown[v]), 3, 2));
+            simperGrid->setcell(4 + int(v), rank, meantexts[v][rank - 1]);
     }
     simperGrid->endupdate();
     deltaLabel->setText(numfmt::gen(r.overall, 4, 2));

@@ -1,4 +1,5 @@
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <atomic>
@@ -426,6 +427,40 @@ bool parse(const QString &text, double &value, char sep)
 {
     const QByteArray utf8 = text.toUtf8();
     return parse(std::string_view(utf8.constData(), utf8.size()), value, sep);
+}
+
+int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format)
+{
+    const auto text = [&format](double v, int p) { return format ? format(v, p) : general(v, p, 0, '.'); };
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
+    if (!std::is_sorted(values.begin(), values.end()))
+        std::sort(values.begin(), values.end());
+    // Rounding keeps the order, so neighbours in sorted order that print
+    // differently leave every pair of differing values printing differently.
+    int p = precision;
+    for (std::size_t i = 1; i < values.size() && p < 15; ++i) {
+        const double a = values[i - 1], b = values[i], size = std::max(std::fabs(a), std::fabs(b));
+        if (b - a <= 1e-12 * size)
+            continue;
+        // In the general format values more than a unit of their p-th digit
+        // apart round apart: only closer ones are written out (ten units, for
+        // a logarithm that rounds below a power of ten).
+        if (!format && b - a > 10 * std::pow(10.0, std::floor(std::log10(size)) - p + 1))
+            continue;
+        while (p < 15 && text(a, p) == text(b, p))
+            ++p;
+    }
+    return p;
+}
+
+QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits, char sep)
+{
+    const int digits = distinctprecision(values, precision);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(values.size()));
+    for (const double v : values)
+        texts << QString::fromStdString(general(v, digits, expDigits, sep));
+    return texts;
 }
 
 } // namespace numfmt

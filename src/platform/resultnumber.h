@@ -4,6 +4,11 @@
 
 #include "platform/numberformat.h"
 
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace numfmt {
 
 inline QString result(double v, int precision = 5) { return gen(v, precision, 2); }
@@ -14,5 +19,23 @@ inline QString result(double v, int precision = 5) { return gen(v, precision, 2)
 // (0.399999999999991 for 100.3 - 99.9) never shows. Data echoed as read keep
 // the 15 digits of floattostr.
 inline QString figure(double v) { return gen(v, 12); }
+
+// How a figure is written at a number of significant digits.
+using Digitsformat = std::function<std::string(double v, int precision)>;
+
+// The precision, from `precision` up to 15 significant digits, at which
+// values that differ print differently through format (the general format
+// when none is given): a figure far from zero, such as 1000000.5 beside
+// 1000001, needs more digits than the dialog's usual ones to be told from its
+// neighbour. Where the usual precision already tells them apart it is kept.
+// Values closer than 1e-12 of their size are the same figure (rounding noise
+// may print alike); values that are not finite are left out.
+int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format = {});
+
+// The figures of a result column in the general format with `precision`
+// significant digits and expDigits exponent digits, or with as many more as
+// distinctprecision gives them.
+QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits = 0,
+                          char sep = decimalSeparator());
 
 } // namespace numfmt

@@ -3,6 +3,7 @@
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,9 +41,15 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
     }
     if (!layout)
         return cells;
+    // The bins' bounds with 5 significant digits, or with as many more as it
+    // takes for them to differ (bins of data far from zero).
+    std::vector<double> bounds(bins + 1);
+    for (int b = 0; b <= bins; ++b)
+        bounds[b] = interpolate(start, end, double(b) / bins);
+    const QStringList texts = numfmt::distincttexts(bounds, 5);
     for (int b = 1; b <= bins; ++b) {
-        cells.set(0, b, numfmt::gen(interpolate(start, end, double(b - 1) / bins), 5));
-        cells.set(1, b, numfmt::gen(interpolate(start, end, double(b) / bins), 5));
+        cells.set(0, b, texts[b - 1]);
+        cells.set(1, b, texts[b]);
     }
     for (int k = 1; k <= K; ++k) {
         const TarrayD counted = histogramvalues(values[k - 1], start, end);

@@ -7,6 +7,7 @@
 #include "numlib/distributions.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 
@@ -26,9 +27,12 @@ CellStore normprobtable(const std::vector<Tnormprobsample> &samples, const QStri
         const int col = 2 * static_cast<int>(c);
         cells.set(col, 0, QStringLiteral("NOSM"));
         cells.set(col + 1, 0, names.value(static_cast<int>(c)));
+        // 6 significant digits, or as many more as differing values need.
+        const QStringList x = numfmt::distincttexts(std::vector<double>(s.x.begin() + 1, s.x.begin() + s.n() + 1), 6);
+        const QStringList y = numfmt::distincttexts(std::vector<double>(s.y.begin() + 1, s.y.begin() + s.n() + 1), 6);
         for (int i = 1; i <= s.n(); ++i) {
-            cells.set(col, i, numfmt::gen(s.x[i], 6));
-            cells.set(col + 1, i, numfmt::gen(s.y[i], 6));
+            cells.set(col, i, x[i - 1]);
+            cells.set(col + 1, i, y[i - 1]);
         }
     }
     return cells;

@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -41,11 +42,14 @@ CellStore percentiletable(const std::vector<TarrayD> &curves)
 {
     CellStore cells;
     cells.resize(2 * static_cast<int>(curves.size()), 100);
-    for (size_t c = 0; c < curves.size(); ++c)
+    for (size_t c = 0; c < curves.size(); ++c) {
+        // 6 significant digits, or as many more as differing percentiles need.
+        const QStringList texts = numfmt::distincttexts(std::vector<double>(curves[c].begin() + 1, curves[c].end()), 6);
         for (int p = 1; p <= 100; ++p) {
             cells.set(2 * static_cast<int>(c), p - 1, QString::number(p));
-            cells.set(2 * static_cast<int>(c) + 1, p - 1, numfmt::gen(curves[c][p], 6));
+            cells.set(2 * static_cast<int>(c) + 1, p - 1, texts[p - 1]);
         }
+    }
     return cells;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "plots/busybar.h"
 #include "table/selection.h"
@@ -104,8 +105,11 @@ void fillpatterncolumns(platform::ResultGrid *grid, const QStringList &headers,
     grid->setsize(cols, rows + 1);
     for (int c = 0; c < cols; ++c) {
         grid->setcell(c, 0, headers.value(c));
+        const TarrayD &column = *columns[c];
+        const QStringList texts = numfmt::distincttexts(std::vector<double>(column.begin() + 1, column.begin() + rows + 1),
+                                                        precision);
         for (int k = 1; k <= rows; ++k)
-            grid->setcell(c, k, numfmt::gen((*columns[c])[k], precision));
+            grid->setcell(c, k, texts[k - 1]);
     }
     grid->endupdate();
 }

@@ -7,8 +7,10 @@
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace rangeconf {
 
@@ -33,13 +35,10 @@ double betafactor(int H, double C)
 
 namespace {
 
-QString num(double v) { return numfmt::result(v, 5); }
-
-QString interval(double C, double from, double to, const char *end)
-{
-    return QStringLiteral("%1% conf: (").arg(std::lround(C * 100)) + num(from) + QStringLiteral(", ") + num(to) +
-           QStringLiteral(")") + QLatin1String(end);
-}
+struct Interval {
+    double C, from, to;
+    const char *end;
+};
 
 } // namespace
 
@@ -54,18 +53,33 @@ QString parametrictext(const QString &horizons, const QString &oldest, const QSt
     if (!numfmt::parse(youngest, x2))
         return QStringLiteral("Invalid value for youngest occurrence date<br>");
     const double L = x2 - x1;
-    QString oldtext = QStringLiteral("<b>Oldest occurrence</b><br>");
-    QString youngtext = QStringLiteral("<b>Youngest occurrence</b><br>");
-    QString totaltext = QStringLiteral("<b>Total range:</b><br>");
+    std::vector<Interval> oldend, youngend, total;
     for (std::size_t k = 0; k < parametriclevels.size(); ++k) {
         const double C = parametriclevels[k];
         const double a = alphafactor(H, C), b = betafactor(H, C);
         const char *end = k + 1 < parametriclevels.size() ? "<br>" : "<br><br>";
-        oldtext += interval(C, x1 - a * L, x1, end);
-        youngtext += interval(C, x2, x2 + a * L, end);
-        totaltext += interval(C, x1 - b * L, x2 + b * L, "<br>");
+        oldend.push_back({C, x1 - a * L, x1, end});
+        youngend.push_back({C, x2, x2 + a * L, end});
+        total.push_back({C, x1 - b * L, x2 + b * L, "<br>"});
     }
-    return oldtext + youngtext + totaltext;
+    // 5 significant digits, or as many more as it takes for the two bounds
+    // of every interval to differ (the ends of a range far from zero, such as
+    // a datum of 1,000,000, lie closer together than 5 digits show); one
+    // precision for the whole text, so that its lines read alike.
+    int digits = 5;
+    for (const auto *part : {&oldend, &youngend, &total})
+        for (const Interval &i : *part)
+            digits = std::max(digits, numfmt::distinctprecision({i.from, i.to}, 5));
+    const auto lines = [digits](const QString &heading, const std::vector<Interval> &part) {
+        QString text = heading;
+        for (const Interval &i : part)
+            text += QStringLiteral("%1% conf: (").arg(std::lround(i.C * 100)) + numfmt::result(i.from, digits) +
+                    QStringLiteral(", ") + numfmt::result(i.to, digits) + QStringLiteral(")") + QLatin1String(i.end);
+        return text;
+    };
+    return lines(QStringLiteral("<b>Oldest occurrence</b><br>"), oldend) +
+           lines(QStringLiteral("<b>Youngest occurrence</b><br>"), youngend) +
+           lines(QStringLiteral("<b>Total range:</b><br>"), total);
 }
 
 double LnPermute(int n, int r) { return lngamma9(n + 1) - lngamma9(n - r + 1) - lngamma9(r + 1); }

@@ -206,8 +206,15 @@ void TchangepointForm::filltable()
         TMSFMXGrid1->setcell(0, r, arr->rownames.value(r - 1));
     for (int j = 1; j <= columns; ++j) {
         TMSFMXGrid1->setcell(j, 0, arr->colnames.value(j - 1));
+        // 5 significant digits, or as many more as it takes for rows of
+        // differing model means to read differently: a jump of a series far
+        // from zero is hidden in its sixth digit.
+        std::vector<double> column(rows);
         for (int r = 1; r <= rows; ++r)
-            TMSFMXGrid1->setcell(j, r, numfmt::gen(result.model(j, r), 5));
+            column[r - 1] = result.model(j, r);
+        const QStringList texts = numfmt::distincttexts(column, 5);
+        for (int r = 1; r <= rows; ++r)
+            TMSFMXGrid1->setcell(j, r, texts[r - 1]);
     }
     TMSFMXGrid1->endupdate();
 }

@@ -8,6 +8,7 @@
 #include "graph/graphviewport.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 #include "table/selection.h"
@@ -86,12 +87,22 @@ void TancovaForm::filltable()
     grid.setcell(1, 0, QStringLiteral("Mean"));
     grid.setcell(2, 0, QStringLiteral("Adjusted mean"));
     grid.setcell(3, 0, QStringLiteral("Slope"));
+    // 5 significant digits, or as many more as differing groups need (means
+    // far from zero).
+    std::vector<double> means, adjusted, slopes;
+    for (const AncovaGroup &g : result.groups) {
+        means.push_back(g.meany);
+        adjusted.push_back(g.adjustedmean);
+        slopes.push_back(g.slope);
+    }
+    const QStringList meantexts = numfmt::distincttexts(means, 5, 2),
+                      adjustedtexts = numfmt::distincttexts(adjusted, 5, 2),
+                      slopetexts = numfmt::distincttexts(slopes, 5, 2);
     for (int i = 1; i <= k; ++i) {
-        const AncovaGroup &g = result.groups[size_t(i - 1)];
-        grid.setcell(0, i, g.name);
-        grid.setcell(1, i, numfmt::gen(g.meany, 5, 2));
-        grid.setcell(2, i, numfmt::gen(g.adjustedmean, 5, 2));
-        grid.setcell(3, i, numfmt::gen(g.slope, 5, 2));
+        grid.setcell(0, i, result.groups[size_t(i - 1)].name);
+        grid.setcell(1, i, meantexts[i - 1]);
+        grid.setcell(2, i, adjustedtexts[i - 1]);
+        grid.setcell(3, i, slopetexts[i - 1]);
     }
     for (int r = 0; r <= k; ++r)
         for (int c = 0; c < 4; ++c)

@@ -14,6 +14,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
+using testmarkup::nums;
 
 namespace onesample {
 
@@ -102,15 +103,18 @@ QString onesamplettext(const TarrayD &x, const QString &meanEntry)
     return onesample::testofentry<MeanTest>(
         meanEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [&](const MeanTest &r) {
             const QString at = ind(130);
+            // A centre and its interval, with the digits that tell them apart.
             const auto interval = [](double centre, double h) {
-                return QStringLiteral("(") + num(centre - h) + QStringLiteral(" ") + num(centre + h) +
-                       QStringLiteral(")<br>");
+                return nums({centre, centre - h, centre + h});
             };
+            const QStringList mean = interval(r.mean, r.halfwidth), difference = interval(r.difference, r.halfwidth);
             return QStringLiteral("<b>Given mean:</b>") + at + meanEntry.toHtmlEscaped() +
-                   QStringLiteral("<br><b>Sample mean:</b>") + at + num(r.mean) +
-                   QStringLiteral("<br><b>95% conf. interval:</b>") + at + interval(r.mean, r.halfwidth) +
-                   QStringLiteral("<b>Difference:</b>") + at + num(r.difference) +
-                   QStringLiteral("<br><b>95% conf. interval:</b>") + at + interval(r.difference, r.halfwidth) +
+                   QStringLiteral("<br><b>Sample mean:</b>") + at + mean[0] +
+                   QStringLiteral("<br><b>95% conf. interval:</b>") + at +
+                   QStringLiteral("(%1 %2)<br>").arg(mean[1], mean[2]) +
+                   QStringLiteral("<b>Difference:</b>") + at + difference[0] +
+                   QStringLiteral("<br><b>95% conf. interval:</b>") + at +
+                   QStringLiteral("(%1 %2)<br>").arg(difference[1], difference[2]) +
                    QStringLiteral("<br><b><i>t</i> :</b>") + at + num(r.t) +
                    QStringLiteral("<br><b><i>p</i> (same mean)</b>:") + at + num(r.p) + QStringLiteral("<br><br>") +
                    (r.p < 0.05 ? QStringLiteral("Means are significantly different<br>")

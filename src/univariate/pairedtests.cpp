@@ -16,6 +16,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
+using testmarkup::nums;
 
 TarrayD PairedSamples::differences() const
 {
@@ -101,10 +102,11 @@ QString pairedttest(const PairedSamples &s)
     QString text = QStringLiteral("<i><b>") + testmarkup::name(s.name1) + QStringLiteral("</b></i>") + ind(200) +
                    QStringLiteral("<i><b>") + testmarkup::name(s.name2) + QStringLiteral("</b></i><br>");
     text += QStringLiteral("<b>N:</b>") + ind(110) + QString::number(n) + QStringLiteral("<br>");
-    text += QStringLiteral("<b>Mean:</b>") + ind(110) + num(meanvec(s.x1)) + ind(200) + QStringLiteral("<b>Mean:</b>") +
-            ind(320) + num(meanvec(s.x2)) + QStringLiteral("<br>");
-    text += QStringLiteral("<b>Median:</b>") + ind(110) + num(medianvec(s.x1)) + ind(200) + QStringLiteral("<b>Median:</b>") +
-            ind(320) + num(medianvec(s.x2)) + QStringLiteral("<br><br>");
+    const QStringList means = nums({meanvec(s.x1), meanvec(s.x2)}), medians = nums({medianvec(s.x1), medianvec(s.x2)});
+    text += QStringLiteral("<b>Mean:</b>") + ind(110) + means[0] + ind(200) + QStringLiteral("<b>Mean:</b>") + ind(320) +
+            means[1] + QStringLiteral("<br>");
+    text += QStringLiteral("<b>Median:</b>") + ind(110) + medians[0] + ind(200) + QStringLiteral("<b>Median:</b>") +
+            ind(320) + medians[1] + QStringLiteral("<br><br>");
 
     const TarrayD d = s.differences();
     const double mean = meanvec(d);

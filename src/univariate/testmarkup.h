@@ -11,6 +11,10 @@ namespace testmarkup {
 // A value as result texts show it: P significant digits (five unless
 // given), two exponent digits.
 inline QString num(double v, int P = 5) { return numfmt::result(v, P); }
+// Figures read side by side (two means, the bounds of an interval): as num,
+// or with as many more digits as it takes for those that differ to read
+// differently (means near 1,000,000).
+inline QStringList nums(const std::vector<double> &values, int P = 5) { return numfmt::distincttexts(values, P, 2); }
 // A sample or column name as markup text ("<" escaped).
 QString name(const QString &text);
 

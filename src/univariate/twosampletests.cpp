@@ -14,6 +14,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
+using testmarkup::nums;
 
 namespace {
 
@@ -113,7 +114,12 @@ QString variancerefusal(double v1, double v2)
     return {};
 }
 
-QString interval(double lo, double hi) { return QStringLiteral("(") + num(lo) + QStringLiteral(" ") + num(hi) + QStringLiteral(")"); }
+// The two bounds with the digits that tell them apart.
+QString interval(double lo, double hi)
+{
+    const QStringList bounds = nums({lo, hi});
+    return QStringLiteral("(") + bounds[0] + QStringLiteral(" ") + bounds[1] + QStringLiteral(")");
+}
 
 // The bootstrap interval (2d - r_hi, 2d - r_lo) of the difference of means d.
 QString bootstrapinterval(const TwoSamples &s, double m1, double m2, double d, int bootN)
@@ -193,8 +199,9 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
     const double v1 = variancevec(s.x1), v2 = variancevec(s.x2);
     const double h1 = meanhalfwidth(s.x1, v1), h2 = meanhalfwidth(s.x2, v2);
     QString text = testmarkup::headingblock(QStringLiteral("t tests for equal means"), s.name1, s.name2, n1, n2, {220, 320});
-    text += QStringLiteral("<b>Mean:</b>") + ind(100) + num(m1) + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
-            num(m2) + QStringLiteral("<br>");
+    const QStringList means = nums({m1, m2});
+    text += QStringLiteral("<b>Mean:</b>") + ind(100) + means[0] + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
+            means[1] + QStringLiteral("<br>");
     text += QStringLiteral("<b>95% conf.:</b>") + ind(100) + interval(m1 - h1, m1 + h1) + ind(220) +
             QStringLiteral("<b>95% conf.:</b>") + ind(320) + interval(m2 - h2, m2 + h2) + QStringLiteral("<br>");
     text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(220) + QStringLiteral("<b>Variance:</b>") +

@@ -5,6 +5,8 @@
 #include "distance/clusterUnit.h"
 #include "distance/kmeansUnit.h"
 #include "distance/neighjoinUnit.h"
+#include "graph/graphUnit.h"
+#include "graph/graphcanvas.h"
 #include "graph/graphprefUnit.h"
 #include "graph/graphview.h"
 #include "analysis/graphpanel.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -253,6 +256,68 @@ TEST_F(ClusterDialog, WidePictureDrawnAtItsNewSize)
     drawnwhole(150);
 }
 
+namespace {
+
+// The 32 cars of R's datasets::mtcars with their mpg, cyl, disp and hp.
+void putmtcars(TmainData &data)
+{
+    static const char *cars[32][5] = {
+        {"Mazda RX4", "21", "6", "160", "110"},          {"Mazda RX4 Wag", "21", "6", "160", "110"},
+        {"Datsun 710", "22.8", "4", "108", "93"},        {"Hornet 4 Drive", "21.4", "6", "258", "110"},
+        {"Hornet Sportabout", "18.7", "8", "360", "175"}, {"Valiant", "18.1", "6", "225", "105"},
+        {"Duster 360", "14.3", "8", "360", "245"},       {"Merc 240D", "24.4", "4", "146.7", "62"},
+        {"Merc 230", "22.8", "4", "140.8", "95"},        {"Merc 280", "19.2", "6", "167.6", "123"},
+        {"Merc 280C", "17.8", "6", "167.6", "123"},      {"Merc 450SE", "16.4", "8", "275.8", "180"},
+        {"Merc 450SL", "17.3", "8", "275.8", "180"},     {"Merc 450SLC", "15.2", "8", "275.8", "180"},
+        {"Cadillac Fleetwood", "10.4", "8", "472", "205"}, {"Lincoln Continental", "10.4", "8", "460", "215"},
+        {"Chrysler Imperial", "14.7", "8", "440", "230"}, {"Fiat 128", "32.4", "4", "78.7", "66"},
+        {"Honda Civic", "30.4", "4", "75.7", "52"},      {"Toyota Corolla", "33.9", "4", "71.1", "65"},
+        {"Toyota Corona", "21.5", "4", "120.1", "97"},   {"Dodge Challenger", "15.5", "8", "318", "150"},
+        {"AMC Javelin", "15.2", "8", "304", "150"},      {"Camaro Z28", "13.3", "8", "350", "245"},
+        {"Pontiac Firebird", "19.2", "8", "400", "175"}, {"Fiat X1-9", "27.3", "4", "79", "66"},
+        {"Porsche 914-2", "26", "4", "120.3", "91"},     {"Lotus Europa", "30.4", "4", "95.1", "113"},
+        {"Ford Pantera L", "15.8", "8", "351", "264"},   {"Ferrari Dino", "19.7", "6", "145", "175"},
+        {"Maserati Bora", "15", "8", "301", "335"},      {"Volvo 142E", "21.4", "4", "121", "109"}};
+    for (int r = 1; r <= 32; ++r)
+        for (int c = 0; c <= 4; ++c)
+            put(data, c, r, cars[r - 1][c]);
+}
+
+// The names a graph's SVG writes turned by -90 degrees, with the y of their
+// foot, from which they run up by their width.
+std::vector<std::pair<QString, double>> turnednames(grcontextP grc)
+{
+    const QRegularExpression turned(R"re(<text transform="translate\([-0-9.e]+,([-0-9.e]+)\),rotate\(-90\)"[^>]*>([^<]*)</text>)re");
+    std::vector<std::pair<QString, double>> names;
+    for (auto m = turned.globalMatch(QString::fromStdString(grsvgdocument(grc))); m.hasNext();) {
+        const auto found = m.next();
+        names.push_back({found.captured(2), found.captured(1).toDouble()});
+    }
+    return names;
+}
+
+} // namespace
+
+// The UPGMA dendrogram of mtcars: the top margin holds the longest name, so
+// that every name shown ends inside the picture, and the level axis, the
+// tree's scale, has its tick labels.
+TEST_F(ClusterDialog, NamesOfMtcarsInsideThePicture)
+{
+    putmtcars(data);
+    run(1, 1, 4, 32);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    grcontextP grc = graph();
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont(grc->font, grc->fontsize);
+    const auto names = turnednames(grc);
+    EXPECT_GE(names.size(), 16u); // every other name, where all would crowd
+    for (const auto &[name, foot] : names)
+        EXPECT_GE(foot - canvas.textWidth(name), 0) << name.toStdString();
+    EXPECT_GE(ticklabelboxes(grc, canvas).size(), 2u);
+    EXPECT_GE(grc->height, grc->bitmap->height() / 3.0);
+}
+
 TEST_F(ClusterDialog, RowLimitOfTheBootstrap)
 {
     data.MainGrid.setRowCount(TmainData::FirstDataRow + 4100);
@@ -306,6 +371,45 @@ TEST_F(NeighjoinDialog, RootChoiceAndBootstrapChecks)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(form->result()->root->numrep, 10);
     EXPECT_EQ(count(otype::Txt), 7); // a percentage at each internal node
+}
+
+// Distances all below 0.01: the tree takes the height the names leave it,
+// not a strip, each name ends inside the plot area, and the axis of the
+// path length shows the scale; rotated, the same across the picture.
+TEST_F(NeighjoinDialog, SmallDistancesFillThePicture)
+{
+    putRows(data, 1, {{"0.0021", "0.0034", "0.0012"}, {"0.0035", "0.0029", "0.0028"}, {"0.0017", "0.0044", "0.0009"},
+                      {"0.0042", "0.0022", "0.0039"}, {"0.0033", "0.0037", "0.0025"}, {"0.0051", "0.0018", "0.0044"}});
+    for (int r = 1; r <= 6; ++r)
+        put(data, 0, r, QByteArray("specimen number ").append(QByteArray::number(r)).constData());
+    run(1, 1, 3, 6);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    for (const bool rotate : {false, true}) {
+        form->flipCheck->setChecked(rotate);
+        grcontextP grc = graph();
+        grdraw(grc);
+        QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+        TCanvas canvas(scratch);
+        canvas.setFont(grc->font, grc->fontsize);
+        // Path lengths of the leaves in pixels from the root's end of the plot area.
+        double deepest = 0;
+        int leaves = 0;
+        for (const grobject &o : grc->grobjects) {
+            if (o.otyp != (rotate ? otype::Txt : otype::TxtRot))
+                continue;
+            ++leaves;
+            double x = o.x1, y = o.y1;
+            topixel(*grc, x, y);
+            const double reach = rotate ? x - grc->left : grc->top + grc->height - y;
+            const double name = canvas.textWidth(o.text);
+            deepest = std::max(deepest, reach);
+            EXPECT_LE(reach + name, rotate ? grc->width : grc->height) << o.text.toStdString();
+        }
+        EXPECT_EQ(leaves, 6);
+        EXPECT_GE(deepest, 0.4 * (rotate ? grc->width : grc->height)) << rotate;
+        EXPECT_GE(ticklabelboxes(grc, canvas).size(), 2u) << rotate;
+        EXPECT_EQ(rotate ? grc->xlabeltext : grc->ylabeltext, QStringLiteral("Distance"));
+    }
 }
 
 // The window shows with its busy indicator while its first tree is made, so

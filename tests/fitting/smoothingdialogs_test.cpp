@@ -159,6 +159,20 @@ TEST_F(SmoothDialog, SmoothsAtEveryChange)
     EXPECT_FALSE(objects(otype::Line).empty());
 }
 
+// The series of SmoothsAtEveryChange near 1,000,000: the smoothed rows read
+// apart (with 5 digits all read "1E6"), 1e6 plus the means of 2 and 4, of 4,
+// 9 and 1, and of 7 and 3 by hand.
+TEST_F(SmoothDialog, SeriesFarFromZeroReadsApart)
+{
+    load(data, {{"1000002"}, {"1000004"}, {"1000009"}, {"1000001"}, {"?"}, {"1000007"}, {"1000003"}, {"1000008"}});
+    TsmoothForm &f = run(1, 1, 1, 8);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 0), "1000003");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 2), "1000004.7");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 4), "?");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 5), "1000005");
+}
+
 TEST_F(SmoothDialog, ShortSeriesAndRefusals)
 {
     load(data, {{"3", "1"}, {"1", "2"}, {"2", "3"}});
@@ -264,6 +278,20 @@ TEST_F(SplineDialog, FitsOptimizesAndBootstraps)
     EXPECT_EQ(f.TMSFMXGrid2->cell(2, 0), "Lower 95% point");
     f.confCheck->setChecked(true);
     EXPECT_EQ(objects(otype::Polyline).size(), 3u);
+}
+
+// The given y near 1,000,000: the column of y reads apart (with 5 digits all
+// read "1E6"), 8 digits for 1000001.7 beside 1000002.2; x keeps its 5.
+TEST_F(SplineDialog, GivenValuesFarFromZeroReadApart)
+{
+    load(data, {{"0", "1000001"}, {"1", "1000002.2"}, {"2.5", "1000001.7"}, {"3", "1000003.4"}, {"4.5", "1000002.9"},
+                {"6", "1000004.8"}});
+    TdeboorForm &f = run(1, 1, 2, 6);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const QStringList y = {f.TMSFMXGrid1->cell(2, 1), f.TMSFMXGrid1->cell(2, 2), f.TMSFMXGrid1->cell(2, 3)};
+    EXPECT_EQ(y, QStringList({"1000001", "1000002.2", "1000001.7"}));
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "2.5");
+    EXPECT_NE(f.TMSFMXGrid1->cell(3, 1), f.TMSFMXGrid1->cell(3, 6)) << "the smoothed ends";
 }
 
 TEST_F(SplineDialog, Refusals)

@@ -2,6 +2,7 @@
 #include "graphtest.h"
 
 #include "graph/graphcanvas.h"
+#include "platform/numberformat.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -366,6 +367,78 @@ TEST(GraphAxes, TickLabelsNeverRunIntoEachOther)
             EXPECT_GE(extents.size(), 2u) << what;
             for (size_t i = 1; i < extents.size(); ++i)
                 EXPECT_GE(extents[i].first - extents[i - 1].second, 3.99) << what << ", label " << i;
+        }
+    }
+}
+
+namespace {
+
+// A tick label as the SVG places it: its text, the world value where it
+// stands on its axis and its extent along the axis in pixels.
+struct PlacedLabel {
+    QString text;
+    double at, from, to;
+};
+
+std::vector<PlacedLabel> placedlabels(TestGraph &g, bool horizontal)
+{
+    const std::string svg = g.svg();
+    const grcontext &grc = *g.grc;
+    const int H = g.bitmap.height();
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont("Segoe UI", 11);
+    const QRegularExpression label(
+        QString(R"re(<text x="([-0-9.e]+)" y="(%1)" font-size="11" text-anchor="%2" fill="black" font-family="Arial">([^<]*)</text>)re")
+            .arg(horizontal ? QString::number(H - 54) : QStringLiteral("[-0-9.e]+"), horizontal ? "middle" : "end"));
+    std::vector<PlacedLabel> labels;
+    for (auto m = label.globalMatch(QString::fromStdString(svg)); m.hasNext();) {
+        const auto found = m.next();
+        const QString text = found.captured(3);
+        if (horizontal) {
+            const double px = found.captured(1).toDouble(), w = canvas.textWidth(text);
+            labels.push_back({text, grc.xscalestart + (px - grc.left) / grc.scalex, px - w / 2, px + w / 2});
+        } else {
+            const double py = found.captured(2).toDouble() - 4, h = canvas.textHeight(text);
+            labels.push_back({text, grc.yscalestart + (H - 70 - py) / grc.scaley, py - h / 2, py + h / 2});
+        }
+    }
+    std::sort(labels.begin(), labels.end(), [](const PlacedLabel &a, const PlacedLabel &b) { return a.from < b.from; });
+    return labels;
+}
+
+} // namespace
+
+// Ranges far from zero (1e6 + N(0, 1), UTM northings, Unix times of three
+// days, 1e9 + a few units), a tiny one, and a minimal tick count of 2: each
+// axis gets at least two tick labels inside its range, no two alike, each
+// reading the value where it stands (to a tenth of the range) and clear of
+// its neighbours.
+TEST(GraphAxes, TickLabelsTellTicksApartAnywhere)
+{
+    const struct {
+        double lo, hi;
+        int ticks;
+    } cases[] = {{1e6 - 2.9, 1e6 + 3.1, 11}, {5512340, 5512870, 11}, {1.7e9, 1.7e9 + 3 * 86400, 11},
+                 {1e9 + 0.5, 1e9 + 6.5, 11},  {-2e-16, 3e-16, 11},     {0.3, 0.7, 2}};
+    for (const auto &c : cases) {
+        TestGraph g(400, 360, c.lo, c.hi, c.lo, c.hi);
+        g.grc->mintick = g.grc->mintick2 = c.ticks;
+        for (const bool horizontal : {true, false}) {
+            const std::vector<PlacedLabel> labels = placedlabels(g, horizontal);
+            const std::string what = std::to_string(c.lo) + (horizontal ? " x" : " y");
+            EXPECT_GE(labels.size(), 2u) << what;
+            for (size_t i = 0; i < labels.size(); ++i) {
+                double value = 0;
+                EXPECT_TRUE(numfmt::parse(labels[i].text, value, '.')) << what << ": " << labels[i].text.toStdString();
+                EXPECT_NEAR(value, labels[i].at, 0.1 * (c.hi - c.lo)) << what << ": " << labels[i].text.toStdString();
+                EXPECT_GE(labels[i].at, c.lo - 1e-9 * (c.hi - c.lo)) << what;
+                EXPECT_LE(labels[i].at, c.hi + 1e-9 * (c.hi - c.lo)) << what;
+                if (i > 0) {
+                    EXPECT_NE(labels[i].text, labels[i - 1].text) << what << ": " << labels[i].text.toStdString();
+                    EXPECT_GE(labels[i].from - labels[i - 1].to, 3.99) << what << ": " << labels[i].text.toStdString();
+                }
+            }
         }
     }
 }

@@ -2,6 +2,9 @@
 // the colour-scale bar.
 #include "graphtest.h"
 
+#include "graph/graphcanvas.h"
+
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace colors_test {
@@ -154,6 +157,22 @@ TEST(GraphColors, ColourScaleBar)
     const QColor bottom = g.pixel(450, 268);
     EXPECT_EQ(bottom.blue(), 255);
     EXPECT_LT(bottom.red(), 100);
+
+    // A scale far from zero: with 3 digits every label read "1e+06". The
+    // right margin grows so that the longer labels end inside the picture.
+    g.grc->colorscalemin = 1e6;
+    g.grc->colorscalemax = 1e6 + 3;
+    const QRegularExpression label(R"re(<text x="([-0-9.e]+)" y="[-0-9.e]+" font-size="11" fill="rgb\(0,0,0\)" font-family="Arial" text-anchor="start">([^<]*)</text>)re");
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont("Segoe UI", 11);
+    QStringList texts;
+    for (auto m = label.globalMatch(QString::fromStdString(g.svg())); m.hasNext();) {
+        const auto found = m.next();
+        texts << found.captured(2);
+        EXPECT_LE(found.captured(1).toDouble() + canvas.textWidth(found.captured(2)), 500) << texts.back().toStdString();
+    }
+    EXPECT_EQ(texts, (QStringList{"1000000", "1000001", "1000002", "1000003"}));
 }
 
 } // namespace colors_test

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 namespace scatter3d_test {
@@ -188,6 +189,33 @@ TEST(Scatter3d, TickCountsFollowTheAxisLength)
     // One tick wanted is too few for ticksteps: at most a tick at 0.
     const auto inside = [](double t, double) { return -1 < t && t < 1; };
     EXPECT_EQ(axisticks(-0.2, 0.3, 5.5, inside), std::vector<double>{0});
+}
+
+// Axes far from zero, one flat beside its size in 5 digits (1e9 + 3): each
+// gets ticks whose texts differ and read the value where they stand.
+TEST(Scatter3d, TickTextsFarFromZeroDiffer)
+{
+    const Tbox3d box = scatterbox({0, 1e9, 1e9 + 3}, {0, 1e6, 1e6 + 3}, {0, 0, 3});
+    Scene s;
+    addframe(s, box, "A", "B", "C");
+    const double r = box.boundsphere_radius;
+    // Where each axis's tick texts stand, back in data units.
+    const std::map<int, std::function<double(const Object &)>> axes = {
+        {4, [&](const Object &o) { return o.position.x * r + box.cx; }},
+        {5, [&](const Object &o) { return o.position.z * r + box.cy; }},
+        {6, [&](const Object &o) { return box.cz - o.position.y * r; }}};
+    for (const auto &[group, at] : axes) {
+        std::vector<const Object *> ticks;
+        for (const Object *t : find(s, Shape::Text, 0))
+            if (t->labelgroup == group)
+                ticks.push_back(t);
+        EXPECT_GE(ticks.size(), 2u) << group;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_NEAR(ticks[i]->text.toDouble(), at(*ticks[i]), 0.01) << group << ": " << ticks[i]->text.toStdString();
+            if (i > 0)
+                EXPECT_NE(ticks[i]->text, ticks[i - 1]->text) << group;
+        }
+    }
 }
 
 TEST(Scatter3d, SizesAndStyles)

@@ -136,11 +136,15 @@ TEST(GraphTexts, MarginLabels)
     EXPECT_GT(svg.find(">right</text>"), svg.find("</g>"));
     const std::string pdf = g.pdf();
     EXPECT_NE(pdf.find("(abcdefghijklmnopqr)Tj"), std::string::npos);
-    // The top label reads upwards from pixel row 64, centred on column
-    // 58 + 240/4 = 118.
+    // The top label reads upwards from 6 pixels above the plot area, centred
+    // on column 58 + 240/4 = 118; the top margin is as deep as the label is
+    // long, so that none of it is cut at the picture's edge.
     g.draw();
-    EXPECT_GT(darkPixels(g.bitmap, 108, 0, 128, 64), 20);
-    EXPECT_EQ(darkPixels(g.bitmap, 108, 71, 128, 280), 0);
+    const int top = static_cast<int>(g.grc->top);
+    EXPECT_GT(top, 70);
+    EXPECT_GT(darkPixels(g.bitmap, 108, 0, 128, top - 6), 20);
+    EXPECT_EQ(darkPixels(g.bitmap, 108, 0, 128, 1), 0);
+    EXPECT_EQ(darkPixels(g.bitmap, 108, top + 1, 128, 280), 0);
 }
 
 // A dendrogram's leaf names in the margins: with more leaves than the margin

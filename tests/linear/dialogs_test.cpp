@@ -274,6 +274,20 @@ TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
     EXPECT_FALSE(f.stats_HTMLText->markup().contains("<ind x=\"200\">"));
 }
 
+// The y of FitsAndBootstrapsInTheBackground near 1e9: the fitted values read
+// apart (with 6 digits all read "1E09"), the first 1e9 plus R's 2.44818
+// (fitted(lm(y ~ x + I(x^2)))) to 10 digits.
+TEST_F(PolynomialDialog, FittedValuesFarFromZeroReadApart)
+{
+    load(data, {{"1", "1000000002.9"}, {"2", "1000000004.1"}, {"3", "1000000007.2"}, {"4", "1000000011.8"},
+                {"5", "1000000017.1"}, {"6", "1000000024.3"}, {"7", "1000000031.9"}, {"8", "1000000041.2"},
+                {"9", "1000000050.8"}, {"10", "1000000062.1"}});
+    TpolynomialForm &f = run(1, 1, 2, 10);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "1000000002");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 10), "1000000062");
+}
+
 TEST_F(PolynomialDialog, TooFewPointsReadNA)
 {
     load(data, {{"1", "1"}, {"2", "3"}, {"4", "2"}});
@@ -330,6 +344,19 @@ TEST_F(LinearFitDialog, PairsMethodsAndAFailedPair)
     f.loglogCheck->setChecked(true);
     ASSERT_TRUE(waitWhileBusy(f));
     EXPECT_TRUE(f.TMSFMXGrid1->cell(0, 0).startsWith("log10 "));
+}
+
+// x near 1,000,000: the table's x reads apart row by row (with 5 digits
+// every x read "1E06"), as typed.
+TEST_F(LinearFitDialog, TableFarFromZeroReadsApart)
+{
+    load(data, {{"1000001", "2.1"}, {"1000002", "3.9"}, {"1000003", "6.2"}, {"1000004", "8.0"}});
+    setrandomseed(-2);
+    TlinmodForm &f = run(1, 1, 2, 4);
+    ASSERT_TRUE(waitWhileBusy(f));
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 1), "1000001");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 4), "1000004");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "3.9");
 }
 
 TEST_F(LinearFitDialog, OneColumnAndRefusals)

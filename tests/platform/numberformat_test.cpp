@@ -7,6 +7,7 @@
 #include <random>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace numberformat_test {
 
@@ -63,6 +64,34 @@ TEST(NumberFormat, ComputedFiguresShowNoRoundingNoise)
                           {0, "0"}};
     for (const Case &c : cases)
         EXPECT_EQ(numfmt::figure(c.v), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Values that differ print differently: as many significant digits as that
+// takes beyond the usual ones, none where those already tell them apart.
+// Expected precisions from Python's "%.*g" of the same values.
+TEST(NumberFormat, DistinctPrecisionTellsDifferingValuesApart)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> values;
+        int from, expected;
+    };
+    const Case cases[] = {
+        {{1000000, 1000000.3}, 5, 8},           // "1e+06" up to 7 digits
+        {{1000000.3, 2, 1000000}, 5, 8},        // in any order, beside a value far away
+        {{1e9, 1e9 + 2, 1e9 + 1}, 5, 10},
+        {{1, 1 + 3e-12}, 5, 13},
+        {{0.12345, 0.12346, 7}, 5, 5},          // already apart
+        {{1e-16, 2e-16}, 3, 3},
+        {{3, 3, nan}, 5, 5},                    // equal values, and one that is not a number
+        {{1, 1 + 4e-16}, 5, 5},                 // rounding noise of 1
+        {{}, 4, 4},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(numfmt::distinctprecision(c.values, c.from), c.expected) << c.values.size() << " from " << c.from;
+    // A format of its own: texts that keep 2 decimals never tell 1.001 from 1.002.
+    const auto twodecimals = [](double v, int) { return numfmt::fixed(v, 2, 15, '.'); };
+    EXPECT_EQ(numfmt::distinctprecision({1.001, 1.002}, 5, twodecimals), 15);
 }
 
 TEST(NumberFormat, UndefinedValuesAreNA)

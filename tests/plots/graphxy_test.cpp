@@ -6,6 +6,8 @@
 #include "plottest.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace graphxy_test {
 
@@ -95,6 +97,27 @@ TEST_F(XYGraph, OnePairInTheRowsSymbolsAndColours)
     EXPECT_TRUE(graph()->flipaxes);
     EXPECT_EQ(objects(otype::Square)[0]->x1, 20);
     EXPECT_EQ(objects(otype::Square)[0]->y1, 2);
+}
+
+// Values far from zero, 1e6 + N(0, 1) against UTM northings: each axis of
+// the drawn graph has at least two tick labels, no two alike (with 5 digits
+// they all read "1E+06" and "5.5E+06").
+TEST_F(XYGraph, TickLabelsFarFromZeroDiffer)
+{
+    putRows(data, 1, {{"999999.3", "5512340"}, {"1000001.2", "5512870"}, {"1000000.4", "5512655"},
+                      {"999998.7", "5512402"}, {"1000000.9", "5512511"}});
+    run(1, 1, 2, 5);
+    const QString svg = QString::fromStdString(grsvgdocument(graph()));
+    const int H = graph()->bitmap->height();
+    for (const QString &anchor : {QStringLiteral(R"(y="%1" font-size="11" text-anchor="middle")").arg(H - 54),
+                                 QStringLiteral(R"(font-size="11" text-anchor="end")")}) {
+        const QRegularExpression label(anchor + R"re( fill="black" font-family="Arial">([^<]*)</text>)re");
+        QStringList texts;
+        for (auto m = label.globalMatch(svg); m.hasNext();)
+            texts << m.next().captured(1);
+        EXPECT_GE(texts.size(), 2) << anchor.toStdString();
+        EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size()) << texts.join(' ').toStdString();
+    }
 }
 
 TEST_F(XYGraph, GroupByColumnsGivesEachPairASymbolColourAndLegendEntry)

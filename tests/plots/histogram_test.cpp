@@ -85,6 +85,11 @@ TEST(HistogramValues, UserRangeCountsOnlyTheValuesInside)
     // Without a width there are no bins.
     EXPECT_EQ(histogramnumbers({"A"}, {{0, 4, 4}}, 5, 4, 4).rowCount(), 1);
     EXPECT_EQ(histogramnumbers({"A"}, {{0, 4, 5}}, 5, 6, 4).rowCount(), 1);
+    // Bins of values far from zero: the bounds take the digits that tell
+    // them apart (with 5 every bound read "1E6").
+    const CellStore far = histogramnumbers({"A"}, {{0, 1e6 + 0.5, 1e6 + 1.5, 1e6 + 2.5}}, 3, 1e6, 1e6 + 3);
+    EXPECT_EQ(tablerow(far, 1).mid(0, 2), QStringList({"1000000", "1000001"}));
+    EXPECT_EQ(tablerow(far, 3).mid(0, 2), QStringList({"1000002", "1000003"}));
 }
 
 TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)

@@ -81,6 +81,11 @@ TEST(NormprobValues, TableAndText)
     for (int i = 1; i <= 250; ++i)
         many[i] = i % 17;
     EXPECT_EQ(normprobtable({normprobsample(many)}, {"c"}).rowCount(), 251);
+
+    // Values near 1e6 read apart (with 6 digits both read "1E6").
+    const CellStore far = normprobtable({normprobsample({0, 1e6 + 2, 1e6 + 1})}, {"d"});
+    EXPECT_EQ(far.text(1, 1), "1000001");
+    EXPECT_EQ(far.text(1, 2), "1000002");
 }
 
 namespace {

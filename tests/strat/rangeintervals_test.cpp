@@ -61,6 +61,20 @@ TEST(RangeConfidence, WorkedExampleAndRefusals)
     EXPECT_EQ(parametrictext("5", "0", "1,5"), "Invalid value for youngest occurrence date<br>");
 }
 
+// A range far from zero: with 5 digits every bound read "1E06". The text
+// takes the digits its closest pair of bounds needs (the youngest end's 80 %
+// interval: 8), as scipy brentq's beta and Python's "%.8g" give them.
+TEST(RangeConfidence, BoundsFarFromZeroDiffer)
+{
+    numfmt::SeparatorGuard point('.');
+    EXPECT_EQ(parametrictext("5", "1000000", "1000001"),
+              "<b>Oldest occurrence</b><br>80% conf: (999999.5, 1000000)<br>95% conf: (999998.89, 1000000)<br>"
+              "99% conf: (999997.84, 1000000)<br><br><b>Youngest occurrence</b><br>80% conf: (1000001, 1000001.5)<br>"
+              "95% conf: (1000001, 1000002.1)<br>99% conf: (1000001, 1000003.2)<br><br><b>Total range:</b><br>"
+              "80% conf: (999999.28, 1000001.7)<br>95% conf: (999998.54, 1000002.5)<br>"
+              "99% conf: (999997.29, 1000003.7)<br>");
+}
+
 TEST(RangeConfidence, RanksAgainstBinomialDistribution)
 {
     struct Case {

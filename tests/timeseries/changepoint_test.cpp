@@ -1,7 +1,12 @@
 // The change-point sampler with seeded generators on series whose answer is
-// plain: one clear step, a constant column, gaps filled before sampling.
+// plain: one clear step, a constant column, gaps filled before sampling; and
+// the window's table of the averaged model.
+#include "../analysis/dialogfixture.h"
 #include "numlib/random.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
 #include "timeseries/changepoint.h"
+#include "timeseries/changepointUnit.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -93,6 +98,27 @@ TEST(ChangePoint, StopEndsTheRunIncomplete)
         50000, 10, [&](int percent) { seen.push_back(percent); }, [&] { return seen.size() == 3; });
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(seen, (std::vector<int>{0, 2, 4}));
+}
+
+using ChangepointDialog = DialogOnTable<TchangepointForm>;
+
+// A series far from zero with a step of 1: the table's rows before and after
+// it read differently (with 5 digits every row read "1E6").
+TEST_F(ChangepointDialog, TableShowsAStepFarFromZero)
+{
+    numfmt::SeparatorGuard point('.');
+    for (int r = 1; r <= 40; ++r)
+        tabletest::put(data, 1, r, QByteArray::number(1e6 + (r > 20 ? 1 : 0) + 0.01 * std::sin(r), 'f', 4).constData());
+    run(1, 1, 1, 40);
+    form->compute();
+    ASSERT_TRUE(wait());
+    const platform::ResultGrid &grid = *form->TMSFMXGrid1;
+    ASSERT_EQ(grid.rowCount(), 41);
+    EXPECT_NE(grid.cell(1, 5), grid.cell(1, 35)) << grid.cell(1, 5).toStdString();
+    double before = 0, after = 0;
+    ASSERT_TRUE(numfmt::parse(grid.cell(1, 5), before, '.'));
+    ASSERT_TRUE(numfmt::parse(grid.cell(1, 35), after, '.'));
+    EXPECT_NEAR(after - before, 1, 0.1);
 }
 
 } // namespace changepoint_test

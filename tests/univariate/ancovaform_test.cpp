@@ -45,6 +45,19 @@ TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
     EXPECT_EQ(grid.cell(3, 1), "1.94"); // by hand: Sxy 9.7 over Sxx 5
     delete form;
 
+    // y near 1e9: the two groups' means read apart (with 5 digits both read
+    // "1E09"), 1e9 plus 5 and 8.44 by hand.
+    putRows(data, 1, {{"1", "1000000002.1", "2", "1000000005"}, {"2", "1000000003.9", "3", "1000000006.1"},
+                      {"3", "1000000006.2", "4", "1000000008.9"}, {"4", "1000000007.8", "5", "1000000009.7"},
+                      {"5", "?", "6", "1000000012.5"}});
+    form = new TancovaForm;
+    form->execute();
+    ASSERT_TRUE(form->isVisible()) << messages().join('|').toStdString();
+    EXPECT_EQ(form->TMSFMXGrid1->cell(1, 1), "1000000005");
+    EXPECT_EQ(form->TMSFMXGrid1->cell(1, 2), "1000000008");
+    EXPECT_NE(form->TMSFMXGrid1->cell(2, 1), form->TMSFMXGrid1->cell(2, 2));
+    delete form;
+
     selectCells(data, 1, 1, 3, 5);
     form = new TancovaForm;
     form->execute();

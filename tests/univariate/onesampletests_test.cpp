@@ -51,6 +51,20 @@ TEST(OnesampleT, MarkupRepeatsTheEntryAsTyped)
         QStringLiteral("<b>Given mean:</b><ind x=\"130\">4,50<br><b>Sample mean:</b><ind x=\"130\">5,04<br>")));
 }
 
+// A sample near 1,000,000: the mean and its interval read apart (with 5
+// digits all three read "1E06"). R 4.2.2 t.test(x + 1e6, mu = 1e6 + 4.5):
+// mean 1000005.04, interval 1000004.49499 1000005.58501, 7 digits by hand.
+TEST(OnesampleT, MeanFarFromZeroAndItsIntervalReadApart)
+{
+    TarrayD far = tenvalues;
+    for (std::size_t i = 1; i < far.size(); ++i)
+        far[i] += 1e6;
+    const QString text = onesamplettext(far, QStringLiteral("1000004.5"));
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>Sample mean:</b><ind x=\"130\">1000005<br><b>95% conf. interval:</b>"
+                                             "<ind x=\"130\">(1000004 1000006)<br>")))
+        << text.toStdString();
+}
+
 TEST(OnesampleWilcoxon, AgainstR)
 {
     SignedRankTest r;

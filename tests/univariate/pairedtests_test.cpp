@@ -69,6 +69,21 @@ TEST(PairedT, AgainstScipyAndRInBothDirections)
     }
 }
 
+// Pairs near 1,000,000: the two means and the two medians read apart (with 5
+// digits all read "1E06"): 1e6 plus 14.5833, 12.4167 and 14.5, 12.5 by hand.
+TEST(PairedT, MeansFarFromZeroReadApart)
+{
+    PairedSamples s = fixture();
+    for (TarrayD *x : {&s.x1, &s.x2})
+        for (std::size_t i = 1; i < x->size(); ++i)
+            (*x)[i] += 1e6;
+    const QString t = pairedttest(s);
+    EXPECT_EQ(value(t, "Mean:"), 1000015);
+    EXPECT_EQ(value(t, "Mean:", 3), 1000012);
+    EXPECT_NEAR(value(t, "Median:"), 1000014.5, 0.51);
+    EXPECT_NEAR(value(t, "Median:", 3), 1000012.5, 0.51);
+}
+
 TEST(PairedT, EqualDifferences)
 {
     const PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), vec({1, 3, 5}), vec({2, 4, 6})};

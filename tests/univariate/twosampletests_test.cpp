@@ -96,6 +96,25 @@ TEST(TwoSampleT, AgainstScipy)
     expectShown(value(t, "Exact permutation:", 2), 0.002331002331002331);
 }
 
+// Samples near 1,000,000: the two means and the bounds of each interval
+// read apart (with 5 digits every one read "1E06"), each true to its last
+// digit: 1e6 plus the means of AgainstScipy, and the same bounds.
+TEST(TwoSampleT, MeansFarFromZeroReadApart)
+{
+    TwoSamples s = fixture();
+    for (TarrayD *x : {&s.x1, &s.x2})
+        for (std::size_t i = 1; i < x->size(); ++i)
+            (*x)[i] += 1e6;
+    const QString t = ttests(s, 0, 0);
+    expectShown(value(t, "Mean:"), 1e6 + 5.528571428571428, 7);
+    expectShown(value(t, "Mean:", 3), 1e6 + 6.625, 7);
+    const double h1 = 2.4469118487916806 * std::sqrt(0.22238095238095243 / 7);
+    const auto [lo1, hi1] = interval(t, "95% conf.:");
+    expectShown(lo1, 1e6 + 5.528571428571428 - h1, 7);
+    expectShown(hi1, 1e6 + 5.528571428571428 + h1, 7);
+    EXPECT_LT(lo1, hi1);
+}
+
 TEST(TwoSampleT, ExactCountsSplitsThatMissTheObservedSumByAnUlp)
 {
     // One-decimal samples in which a split with the observed difference of
