@@ -37,7 +37,8 @@ bool reachesobserved(double statistic, double observed, double scale = 0);
 double largestmagnitude(const TarrayD &a, const TarrayD &b);
 // Permutation p of the absolute difference of means (observed from the
 // caller) over nperm shuffles of the pooled samples a[1..] and b[1..],
-// compared within rounding of the largest magnitude.
+// compared within rounding of the largest magnitude. p is NaN once the task
+// running it is cancelled, as for permtestvars.
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
 // Permutation p of the variance ratio (larger over smaller); shuffles in
 // which a variance is 0 do not count.
