@@ -587,11 +587,18 @@ void polyser(const TarrayD &z, const TarrayD &tau, const TarrayI &c, int n, int 
 
 void parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int p, double &r, double &prob)
 {
+    // The controlling columns about their means: beside the constant, an
+    // offset of 1e9 left X'X singular to working precision.
     const int q = p + 1;
     TarrayDD X(n + 1, q + 1, 1.0);
-    for (int k = 1; k <= n; ++k)
-        for (int l = 1; l <= p; ++l)
-            X[k][l + 1] = z[k][l];
+    TarrayD column(size_t(n + 1));
+    for (int l = 1; l <= p; ++l) {
+        for (int k = 1; k <= n; ++k)
+            column[k] = z[k][l];
+        const double mean = meanvec(column);
+        for (int k = 1; k <= n; ++k)
+            X[k][l + 1] = z[k][l] - mean;
+    }
     TarrayDD A(q + 1, q + 1, 0.0), rhs(q + 1, 2, 0.0);
     for (int a = 1; a <= q; ++a)
         for (int b = 1; b <= q; ++b)

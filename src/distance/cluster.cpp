@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace clusterengine {
@@ -77,10 +78,23 @@ private:
     bool symmetric_;
 };
 
-// A linkage beats the best so far when it is larger beyond rounding: sums
-// of the same similarities taken in another order may differ in their last
-// bits, and equally similar clusters must keep the first one found.
-inline bool beats(double v, double best) { return v > best + 1e-12 * std::max(1.0, std::abs(best)); }
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// Whether linkage v lies above ref by more than tolerance of their size:
+// sums of the same similarities taken in another order may differ in their
+// last bits, relative to the values, so that no unit or offset of the data
+// changes a decision. A value that is not a number is never above another.
+inline bool above(double v, double ref, double tolerance)
+{
+    if (!(v > ref))
+        return false;
+    return std::isinf(v) || std::isinf(ref) || v - ref > tolerance * std::max(std::abs(v), std::abs(ref));
+}
+// A linkage beats the best so far when it is larger beyond rounding: equally
+// similar clusters keep the first one found.
+inline bool beats(double v, double best) { return above(v, best, 1e-12); }
+// A rival breaks a pair when it is more similar by more than 1e-10 of the size.
+inline bool rivals(double v, double best) { return above(v, best, 1e-10); }
 
 inline bool admitted(Clusterconstraint constraint, const Clusterleaves &c, int k, int x)
 {
@@ -278,7 +292,7 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
     // have changed it; a neighbour constraint admits two partners at most.
     const bool keep = constraint == Clusterconstraint::none;
     std::vector<int> partnerslot(n + 1, 0), position(n + 1, 0);
-    std::vector<double> partnerlink(n + 1, -1e20);
+    std::vector<double> partnerlink(n + 1, -Infinity);
     std::vector<char> known(n + 1, 0);
     while (int(c.size()) - 1 >= 2) {
         // A pass is at most m^2 links: a closed window's tree (or bootstrap replicate) stops here.
@@ -293,7 +307,7 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
         for (int j = 1; j <= m; ++j) {
             if (keep && known[slot[j]])
                 continue;
-            double best = -1e20;
+            double best = -Infinity;
             int b = 0;
             for (int k = first(j); k <= last(j); ++k)
                 if (k != j && (keep || admitted(constraint, c, k, j))) {
@@ -317,10 +331,10 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
             // b's own best partner, when it is another cluster and clearly
             // more similar, already breaks the pair.
             const int sb = slot[b];
-            bool mutual = !(partnerslot[sb] != 0 && partnerslot[sb] != slot[j] && partnerlink[sb] > best + 1e-10);
+            bool mutual = !(partnerslot[sb] != 0 && partnerslot[sb] != slot[j] && rivals(partnerlink[sb], best));
             for (int k = first(b); k <= last(b) && mutual; ++k)
                 if (k != b && k != j && (keep || admitted(constraint, c, k, b)) &&
-                    linkage.linkdown(slot[k], sb) > best + 1e-10)
+                    rivals(linkage.linkdown(slot[k], sb), best))
                     mutual = false;
             if (mutual && partner[b] == 0) {
                 partner[j] = b;
@@ -424,7 +438,7 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
         for (int i = 0; i < K; ++i) {
             if (joined[i])
                 continue;
-            double best = 1e50;
+            double best = Infinity;
             int bj = -1;
             for (int j = 0; j < K; ++j)
                 if (j != i && !joined[j]) {
@@ -436,9 +450,11 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
                 }
             if (bj < 0)
                 continue;
+            // Each increase is worked out once for both orders of a pair, so
+            // a rival is decided exactly, as the candidate is.
             bool mutual = true;
             for (int k = 0; k < K && mutual; ++k)
-                if (k != i && k != bj && state.increase(open[bj].slot, open[k].slot) < best - 1e-30)
+                if (k != i && k != bj && state.increase(open[bj].slot, open[k].slot) < best)
                     mutual = false;
             if (mutual) {
                 joined[i] = joined[bj] = 1;

@@ -6,9 +6,10 @@
 //
 // The linkage methods join in passes: in each pass every pair of clusters
 // that are each other's most similar partner joins at once (the first of
-// equally similar partners wins; a rival within 1e-10 does not break a
-// pair), and the new node takes the place of the cluster that started the
-// pair; linkages that differ by rounding only (1e-12 relative) count as equal.
+// equally similar partners wins; a rival within 1e-10 of their size does not
+// break a pair), and the new node takes the place of the cluster that started
+// the pair; linkages that differ by rounding only (1e-12 of their size) count
+// as equal, so that the tree does not depend on the data's unit.
 // Ward's method works in passes of the same kind on the increase of
 // the within-cluster sum of squares; its level is minus the square root of
 // the merged cluster's own sum of squares, so that larger means more alike

@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace clusterplot {
@@ -157,7 +158,8 @@ void plotdendrogram(grcontextP grc, Clusternode &root, int n, const Dendrogramst
 Twowaylabels plottwoway(grcontextP grc, Clusternode &root, Clusternode &root2, const Tmyarray &data)
 {
     const int M = data.numrows, N = data.numcolumns;
-    double lo = 2147483647.0, hi = -2147483647.0;
+    // The colour scale spans the known values, whatever their size.
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (int i = 1; i <= M; ++i)
         for (int j = 1; j <= N; ++j)
             if (!ismissing(data.arr[i][j])) {

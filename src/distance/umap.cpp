@@ -64,6 +64,14 @@ void normalisedlaplacian(TarrayDD &A, int n)
         }
 }
 
+// Whether squared distance d is below nearest by more than rounding: equal
+// distances computed from data in another unit (or with an offset) differ
+// in their last bits, and the lowest-numbered of equally near rows is taken.
+bool closer(double d, double nearest)
+{
+    return d < nearest && (std::isinf(nearest) || nearest - d > 1e-12 * nearest);
+}
+
 // True when no two rows are apart: the memberships have no scale then.
 bool alldistanceszero(const TarrayDD &dist, int n)
 {
@@ -78,14 +86,32 @@ bool alldistanceszero(const TarrayDD &dist, int n)
 
 double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k)
 {
-    double lo = 0, hi = 1000, sigma = 0;
-    for (int round = 0; round < 20; ++round) {
-        sigma = (lo + hi) / 2;
+    // The bandwidth lies between bounds set by the row's own distances beyond
+    // its nearest, so that the memberships do not depend on the data's unit:
+    // at 1/64 of the smallest every membership of a farther row is below
+    // e^-64, at 64 times the largest each is above e^-1/64. A distance within
+    // rounding of the nearest is as near. The interval is halved on a log
+    // scale, as the bounds may lie many powers of ten apart.
+    double smallest = umapcore::Infinity, largest = 0;
+    for (int j = 1; j <= n; ++j) {
+        const double excess = dist[i][j] - rho[i];
+        if (j != i && umapcore::closer(rho[i], dist[i][j]) && excess < umapcore::Infinity) {
+            smallest = std::min(smallest, excess);
+            largest = std::max(largest, excess);
+        }
+    }
+    // Every other row at the nearest distance or infinitely far: no bandwidth changes a membership.
+    if (largest == 0)
+        return 1;
+    double lo = std::log(smallest) - std::log(64.0), hi = std::log(largest) + std::log(64.0), sigma = 0;
+    for (int round = 0; round < 64; ++round) {
+        const double mid = (lo + hi) / 2;
+        sigma = std::exp(mid);
         const double k = std::pow(2.0, umapcore::membershipsum(dist, rho, n, i, sigma));
         if (k < fixed_k)
-            lo = sigma;
+            lo = mid;
         else
-            hi = sigma;
+            hi = mid;
         if (std::fabs(fixed_k - k) <= 0.00001)
             break;
     }
@@ -104,7 +130,7 @@ void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, b
             int best = 0;
             double nearest = umapcore::Infinity;
             for (int l = 1; l <= n; ++l)
-                if (l != i && !used[l] && dist[i][l] < nearest) {
+                if (l != i && !used[l] && umapcore::closer(dist[i][l], nearest)) {
                     nearest = dist[i][l];
                     best = l;
                 }

@@ -27,7 +27,9 @@ int defaultumapneighbors(int n);
 // exp(min_dist - x) above, at x = 0, 0.01, ..., 9.99.
 void find_ab(double &a, double &b, double min_dist);
 
-// sigma of row i: the bandwidth whose memberships sum to log2(fixed_k).
+// sigma of row i: the bandwidth whose memberships sum to log2(fixed_k),
+// searched relative to the row's distances (the nearest bound when none
+// reaches it).
 double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k);
 
 // y[i][1..2] from the eigenvectors of the second and third smallest

@@ -230,10 +230,7 @@ bool turnmirrors(const std::array<TarrayD, 3> &p, const std::array<TarrayD, 3> &
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b)
             m[a][b] = dense::dot(&p[a][1], &q[b][1], points);
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    return det < 0;
+    return determinant(m, 3) < 0;
 }
 
 // The pooled landmarks onto their principal axes, major axis first, by a
@@ -303,7 +300,8 @@ void normaliseconfigurations(TarrayDD &x, int n, int k, int dims, TarrayD &size)
 int superimpose2d(TarrayDD &x, int n, int k)
 {
     const int m = 2 * k;
-    OrthogonalFit fit(2);
+    // A specimen that mirrors the reference is mirrored onto it in 2D.
+    OrthogonalFit fit(2, false);
     for (int i = 2; i <= n; ++i)
         fit.turnonto(&x[1][1], &x[i][1], k, 1.0);
     TarrayD y(m + 1), next(m + 1), a(n + 1, 1.0);
@@ -323,7 +321,11 @@ int superimpose2d(TarrayDD &x, int n, int k)
 QString superimpose3d(TarrayDD &x, int n, int k)
 {
     const int m = 3 * k;
-    OrthogonalFit fit(3);
+    // Rotations only: the first sweeps turn each specimen onto a mean of
+    // others that are still turned every way, onto which a reflection can fit
+    // best; once one specimen is mirrored the rest follow, and the whole set
+    // would come out mirrored.
+    OrthogonalFit fit(3, true);
     TarrayD total(m + 1), others(m + 1);
     double outer = startReference;
     for (int pass = 1; pass <= passLimit; ++pass) {

@@ -42,23 +42,40 @@ void working(GlmFamily family, GlmLink link, double y, double mu, double eta, do
     z = (y - mu) * g + eta;
 }
 
+// The residuals of a fitted curve beside the values: whether it passes
+// through them but for rounding (fittedexactly), the size of a point's terms
+// being |y| and those of the linear predictor taken to the scale of mu.
+struct CurveResiduals {
+    double rss = 0, spread = 0, largest = 0;
+    int n = 0;
+    void add(double y, double mu, double ymean, double predictorsize, double linkderivative)
+    {
+        rss += (y - mu) * (y - mu);
+        spread += (y - ymean) * (y - ymean);
+        largest = std::max(largest, std::fabs(y) + predictorsize / std::fabs(linkderivative));
+        ++n;
+    }
+    bool exact() const { return fittedexactly(rss, spread, n, largest); }
+};
+
 // Whether the iteration has settled: the deviance changed by at most the
-// tolerance of itself, or the curve is within 1e-8 of the values at every
-// point, where the change of the deviance is mostly its rounding. The
-// deviance is in the data's unit (squared, for the normal family), so an
-// absolute bound would stop a fit to millionths after its second step and
-// never stop one to large values.
-bool settled(double change, double deviance, double rss, double squares)
+// tolerance of itself, or the curve is within 1e-8 of the spread of the
+// values at every point or passes through them but for rounding, where the
+// change of the deviance is mostly its rounding. The deviance is in the
+// data's unit (squared, for the normal family), so an absolute bound would
+// stop a fit to millionths after its second step and never stop one to
+// large values.
+bool settled(double change, double deviance, const CurveResiduals &r)
 {
-    return std::fabs(change) <= tolerance * std::fabs(deviance) || negligible(rss, squares, 1e-16);
+    return std::fabs(change) <= tolerance * std::fabs(deviance) || negligible(r.rss, r.spread, 1e-16) || r.exact();
 }
 
-double sumofsquares(const TarrayD &y, int n)
+double meanof(const TarrayD &v, int n)
 {
-    double squares = 0;
+    double sum = 0;
     for (int i = 1; i <= n; ++i)
-        squares += y[i] * y[i];
-    return squares;
+        sum += v[i];
+    return sum / n;
 }
 
 } // namespace
@@ -159,7 +176,7 @@ double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
         mu[i] = glminitial(family, y[i]);
         eta[i] = glmlink(link, mu[i]);
     }
-    const double squares = sumofsquares(y, n);
+    const double ymean = meanof(y, n);
     double previous = 1;
     bool done = false;
     for (int k = 0; !done && k < maxIterations; ++k) {
@@ -171,14 +188,15 @@ double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link)
             swz += w * z;
         }
         const double beta = swz / sw;
-        double D = 0, rss = 0;
+        double D = 0;
+        CurveResiduals r;
         for (int i = 1; i <= n; ++i) {
             eta[i] = beta;
             mu[i] = glmlinkinverse(link, beta);
             D += glmdeviance(family, mu[i], y[i]);
-            rss += (y[i] - mu[i]) * (y[i] - mu[i]);
+            r.add(y[i], mu[i], ymean, std::fabs(beta), glmlinkderivative(link, mu[i]));
         }
-        done = settled(D - previous, D, rss, squares);
+        done = settled(D - previous, D, r);
         previous = D;
     }
     double D = 0;
@@ -230,8 +248,14 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         mu[i] = glminitial(family, y[i]);
         eta[i] = glmlink(link, mu[i]);
     }
+    // The slope is fitted on x about its mean: beside the constant, an offset
+    // of 1e9 left the cross-products singular to working precision.
+    const double xmean = meanof(x, n), ymean = meanof(y, n);
+    TarrayD xc(n + 1);
+    for (int i = 1; i <= n; ++i)
+        xc[i] = x[i] - xmean;
     TarrayDD A(3, 3), c(3, 2);
-    const double squares = sumofsquares(y, n);
+    CurveResiduals r;
     double previous = 1;
     bool done = false;
     int k = 0;
@@ -242,24 +266,25 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
             double w, z;
             working(family, link, y[i], mu[i], eta[i], w, z);
             A[1][1] += w;
-            A[1][2] += w * x[i];
-            A[2][2] += w * x[i] * x[i];
+            A[1][2] += w * xc[i];
+            A[2][2] += w * xc[i] * xc[i];
             c[1][1] += w * z;
-            c[2][1] += w * z * x[i];
+            c[2][1] += w * z * xc[i];
         }
         A[2][1] = A[1][2];
         int err = 0;
         gaussjordan(A, 2, c, 1, err, false);
         if (err != 0)
             return f; // the solver has said why
-        double D = 0, rss = 0;
+        double D = 0;
+        r = CurveResiduals();
         for (int i = 1; i <= n; ++i) {
-            eta[i] = c[1][1] + c[2][1] * x[i];
+            eta[i] = c[1][1] + c[2][1] * xc[i];
             mu[i] = glmlinkinverse(link, eta[i]);
             D += glmdeviance(family, mu[i], y[i]);
-            rss += (y[i] - mu[i]) * (y[i] - mu[i]);
+            r.add(y[i], mu[i], ymean, std::fabs(c[1][1]) + std::fabs(c[2][1] * x[i]), glmlinkderivative(link, mu[i]));
         }
-        done = settled(D - previous, D, rss, squares);
+        done = settled(D - previous, D, r);
         previous = D;
         ++k;
     }
@@ -269,23 +294,24 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         return f;
     }
 
-    double pearson = 0, rss = 0;
+    double pearson = 0;
     for (int i = 1; i <= n; ++i) {
         pearson += glmsquaredresidual(family, mu[i], y[i]);
         f.deviance += glmdeviance(family, mu[i], y[i]);
-        rss += (y[i] - mu[i]) * (y[i] - mu[i]);
     }
     const bool estimated = family == GlmFamily::Normal || family == GlmFamily::Gamma;
     // A curve through every point (a constant response among them) leaves no
     // error to estimate the dispersion from: phi and the standard errors are
     // 0, and the likelihood and G, which divide by phi, do not exist. Decided
-    // on the residuals beside the values, so alike in any unit.
-    const bool noerror = estimated && fittedexactly(rss, squares);
+    // on the residuals beside the spread and the rounding of the values, so
+    // alike at any offset and in any unit.
+    const bool noerror = estimated && r.exact();
     f.phi = noerror ? 0 : estimated ? pearson / (n - 2) : 1;
-    f.intercept = c[1][1];
+    // Back from the centred x: b = g - a xmean, var b = var g + xmean^2 var a - 2 xmean cov(g, a).
     f.slope = c[2][1];
+    f.intercept = c[1][1] - f.slope * xmean;
     f.seSlope = std::sqrt(A[2][2] * f.phi);
-    f.seIntercept = std::sqrt(A[1][1] * f.phi);
+    f.seIntercept = std::sqrt((A[1][1] + xmean * xmean * A[2][2] - 2 * xmean * A[1][2]) * f.phi);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
     if (noerror) {
         f.logLikelihood = f.G = f.p = notavailable;

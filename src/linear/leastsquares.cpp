@@ -7,68 +7,120 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The columns first..last of M[1..n] centred on their means (meanvec: equal
+// values centre to exactly 0), into C at the same places; the means into mean.
+void centrecolumns(const TarrayDD &M, int n, int first, int last, TarrayDD &C, TarrayD &mean)
+{
+    C = TarrayDD(n + 1, last + 1);
+    mean.assign(last + 1, 0.0);
+    TarrayD column(n + 1);
+    for (int a = first; a <= last; ++a) {
+        for (int i = 1; i <= n; ++i)
+            column[i] = M[i][a];
+        mean[a] = meanvec(column);
+        for (int i = 1; i <= n; ++i)
+            C[i][a] = M[i][a] - mean[a];
+    }
+}
+
+} // namespace
+
 bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, LeastSquaresFit &fit)
 {
-    TarrayDD &A = fit.inverse;
-    A = TarrayDD(k + 1, k + 1);
-    for (int a = 1; a <= k; ++a)
-        for (int b = 1; b <= k; ++b) {
+    // Sums of squares and products about the means: uncentred, an offset of
+    // 1e6 took the digits of the spread and one of 1e9 left X'X singular.
+    TarrayDD Xc, Yc;
+    TarrayD xmean, ymean;
+    centrecolumns(X, n, 2, k, Xc, xmean);
+    centrecolumns(Y, n, 1, d, Yc, ymean);
+    // The slopes solve S b = Xc'Yc, S = Xc'Xc, with the columns 2..k of X at 1..k-1.
+    const int q = k - 1;
+    TarrayDD S(q + 1, q + 1), b(q + 1, d + 1);
+    for (int a = 1; a <= q; ++a) {
+        for (int c = 1; c <= q; ++c) {
             double s = 0;
             for (int i = 1; i <= n; ++i)
-                s += X[i][a] * X[i][b];
-            A[a][b] = s;
+                s += Xc[i][a + 1] * Xc[i][c + 1];
+            S[a][c] = s;
         }
-    TarrayDD unused;
-    int err = 0;
-    gaussjordan(A, k, unused, 0, err, true);
-    if (err != 0)
-        return false;
-
-    // M = A^-1 X', then the coefficients M Y.
-    TarrayDD M(k + 1, n + 1);
-    for (int a = 1; a <= k; ++a)
-        for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= d; ++j) {
             double s = 0;
-            for (int b = 1; b <= k; ++b)
-                s += A[a][b] * X[i][b];
-            M[a][i] = s;
-        }
-    fit.coef = TarrayDD(k + 1, d + 1);
-    for (int j = 1; j <= d; ++j) {
-        // A response of one value is its constant, with no residual: the
-        // products below would leave rounding (0.7 fitted as 0.7 + 1e-16,
-        // slopes of 1e-17) that its t and the MANOVA read as a fit.
-        bool equal = true;
-        for (int i = 2; i <= n && equal; ++i)
-            equal = Y[i][j] == Y[1][j];
-        for (int a = 1; a <= k; ++a) {
-            double s = 0;
-            if (equal)
-                s = a == 1 ? Y[1][j] : 0;
-            else
-                for (int i = 1; i <= n; ++i)
-                    s += M[a][i] * Y[i][j];
-            fit.coef[a][j] = s;
+            for (int i = 1; i <= n; ++i)
+                s += Xc[i][a + 1] * Yc[i][j];
+            b[a][j] = s;
         }
     }
-    fit.fitted = TarrayDD(n + 1, d + 1);
+    if (q > 0) {
+        int err = 0;
+        gaussjordan(S, q, b, d, err, true);
+        if (err != 0)
+            return false;
+    }
+
+    // (X'X)^-1 from S^-1: the constant's row carries the means.
+    fit.inverse = TarrayDD(k + 1, k + 1);
+    double constant = 1.0 / n;
+    for (int a = 1; a <= q; ++a) {
+        double w = 0;
+        for (int c = 1; c <= q; ++c) {
+            w += S[a][c] * xmean[c + 1];
+            fit.inverse[a + 1][c + 1] = S[a][c];
+        }
+        fit.inverse[1][a + 1] = fit.inverse[a + 1][1] = -w;
+        constant += xmean[a + 1] * w;
+    }
+    fit.inverse[1][1] = constant;
+
+    fit.coef = TarrayDD(k + 1, d + 1);
+    fit.explained = TarrayDD(n + 1, d + 1);
     fit.resid = TarrayDD(n + 1, d + 1);
     fit.sse.assign(d + 1, 0.0);
     fit.exact.assign(d + 1, false);
     for (int j = 1; j <= d; ++j) {
-        double squares = 0;
-        for (int i = 1; i <= n; ++i) {
-            double f = 0;
-            for (int a = 1; a <= k; ++a)
-                f += fit.coef[a][j] * X[i][a];
-            fit.fitted[i][j] = f;
-            fit.resid[i][j] = Y[i][j] - f;
-            fit.sse[j] += fit.resid[i][j] * fit.resid[i][j];
-            squares += Y[i][j] * Y[i][j];
+        double intercept = ymean[j];
+        for (int a = 1; a <= q; ++a) {
+            fit.coef[a + 1][j] = b[a][j];
+            intercept -= b[a][j] * xmean[a + 1];
         }
-        fit.exact[j] = fittedexactly(fit.sse[j], squares);
+        fit.coef[1][j] = intercept;
+        double spread = 0, largest = 0;
+        for (int i = 1; i <= n; ++i) {
+            double f = 0, size = std::fabs(Y[i][j]);
+            for (int a = 1; a <= q; ++a) {
+                f += b[a][j] * Xc[i][a + 1];
+                size += std::fabs(b[a][j] * X[i][a + 1]);
+            }
+            fit.explained[i][j] = f;
+            fit.resid[i][j] = Yc[i][j] - f;
+            fit.sse[j] += fit.resid[i][j] * fit.resid[i][j];
+            spread += Yc[i][j] * Yc[i][j];
+            largest = std::max(largest, size);
+        }
+        fit.exact[j] = fittedexactly(fit.sse[j], spread, n, largest);
     }
     return true;
+}
+
+bool pointsonline(const TarrayD &x, const TarrayD &y, int n, double slope, double intercept)
+{
+    double scale = 0;
+    for (int i = 1; i <= n; ++i)
+        scale = std::max(scale, std::fabs(y[i]) + std::fabs(slope * x[i]));
+    if (!(scale > 0))
+        return scale == 0; // every term 0; NaN is on no line
+    double mean = 0;
+    for (int i = 1; i <= n; ++i)
+        mean += y[i] / scale;
+    mean /= n;
+    double rss = 0, spread = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double e = y[i] / scale - intercept / scale - slope * (x[i] / scale), v = y[i] / scale - mean;
+        rss += e * e;
+        spread += v * v;
+    }
+    return fittedexactly(rss, spread, n, 1);
 }
 
 double tprob(double t, double df)

@@ -14,20 +14,31 @@
 inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
 
 // The least-squares fit of the n x d responses Y on the n x k design X (its
-// first column the constant 1): inverse = (X'X)^-1, coef = (X'X)^-1 X'Y
-// (k x d), fitted and resid (n x d), sse[j] the residual sum of squares of
-// response j. A response whose values are all equal gets exactly that value
-// as its constant, 0 for the other coefficients and residuals of 0.
+// first column the constant 1), worked on the other columns and the
+// responses centred on their means, so that an offset or a unit of 1e9 in
+// any of them changes nothing but the constant: inverse = (X'X)^-1, coef =
+// (X'X)^-1 X'Y (k x d), explained and resid (n x d) the fitted values about
+// each response's mean and the residuals, sse[j] the residual sum of squares
+// of response j. A response whose values are all equal gets exactly that
+// value as its constant, 0 for the other coefficients and residuals of 0.
 struct LeastSquaresFit {
-    TarrayDD inverse, coef, fitted, resid;
+    TarrayDD inverse, coef, explained, resid;
     TarrayD sse;
     // exact[j]: response j is fitted but for rounding (fittedexactly), so it
     // has no error variance and no F or t.
     std::vector<bool> exact;
 };
 
-// False when X'X is singular or has a pivot below 1e-30 (no message shown).
+// False when the centred columns' cross-products are singular to working
+// precision (gaussjordan; no message shown).
 bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, LeastSquaresFit &fit);
+
+// Whether the points x[1..n], y[1..n] lie on the line y = intercept + slope
+// x but for rounding (fittedexactly: residuals beside the spread of y about
+// its mean and beside the size of y and slope x), worked on the values
+// divided by their largest term, so that values near the largest double do
+// not overflow.
+bool pointsonline(const TarrayD &x, const TarrayD &y, int n, double slope, double intercept);
 
 // The two-sided p of Student's t with df degrees of freedom; NaN when t is not finite.
 double tprob(double t, double df);

@@ -160,17 +160,16 @@ ResidualStats residualstats(const TarrayD &x, const TarrayD &y, int n, double a,
 {
     ResidualStats rs;
     TarrayD e(n + 1), u(n + 1);
-    double rss = 0, squares = 0;
+    double rss = 0;
     for (int i = 1; i <= n; ++i) {
         e[i] = y[i] - (a * x[i] + b);
         u[i] = e[i] * e[i];
         rss += u[i];
-        squares += y[i] * y[i];
     }
     rs.see = n > 2 ? std::sqrt(rss / (n - 2)) : notavailable;
-    // Points on the line leave residuals of rounding only, measured against
-    // the values of y: neither test has residuals to look at.
-    const bool exactfit = fittedexactly(rss, squares);
+    // Points on the line leave residuals of rounding only: neither test has
+    // residuals to look at.
+    const bool exactfit = pointsonline(x, y, n, a, b);
     const double su = stdevvec(u);
     if (exactfit || su == 0) {
         rs.breusch = rs.breuschp = notavailable;
@@ -397,28 +396,43 @@ bool praislinreg(const TarrayD &xs, const TarrayD &ys, int n, double rho, bool z
     }
     const double first = std::fabs(rho) < 1 ? std::sqrt(1 - rho * rho) : 0;
     const auto column = [&](int i) { return i == 1 ? first : 1 - rho; };
+    // x* and y* less their projections on the intercept column, as values
+    // less their mean: uncentred, an offset of x of 1e9 left the columns
+    // collinear but for rounding.
+    double cc = 0, cx = 0, cy = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double c = column(i);
+        cc += c * c;
+        cx += c * xs[i];
+        cy += c * ys[i];
+    }
+    const double xm = cc > 0 ? cx / cc : 0, ym = cc > 0 ? cy / cc : 0;
+    TarrayD u(n + 1), v(n + 1);
     TarrayDD M(3, 3, 0.0), rhs(3, 2, 0.0);
     for (int i = 1; i <= n; ++i) {
         const double c = column(i);
+        u[i] = xs[i] - xm * c;
+        v[i] = ys[i] - ym * c;
         M[1][1] += c * c;
-        M[1][2] += c * xs[i];
-        M[2][2] += xs[i] * xs[i];
-        rhs[1][1] += c * ys[i];
-        rhs[2][1] += xs[i] * ys[i];
+        M[1][2] += c * u[i];
+        M[2][2] += u[i] * u[i];
+        rhs[1][1] += c * v[i];
+        rhs[2][1] += u[i] * v[i];
     }
     M[2][1] = M[1][2];
     int err = 0;
     gaussjordan(M, 2, rhs, 1, err, true);
     if (err != 0)
         return false;
-    beta0 = rhs[1][1];
     beta1 = rhs[2][1];
+    beta0 = rhs[1][1] + ym - beta1 * xm;
     double sse = 0;
     for (int i = 1; i <= n; ++i) {
-        const double r = ys[i] - (beta0 * column(i) + beta1 * xs[i]);
+        const double r = v[i] - (rhs[1][1] * column(i) + beta1 * u[i]);
         sse += r * r;
     }
-    sig0 = std::sqrt(M[1][1] * sse / (n - 2));
+    // The intercept's variance through the centring: var(g) + xm^2 var(b1) - 2 xm cov(g, b1).
+    sig0 = std::sqrt((M[1][1] + xm * xm * M[2][2] - 2 * xm * M[1][2]) * sse / (n - 2));
     sig1 = std::sqrt(M[2][2] * sse / (n - 2));
     return true;
 }
@@ -529,23 +543,6 @@ bool ordinary(LinPair &p, bool zero)
     return !err;
 }
 
-// Whether the points lie on the line y = intercept + slope x but for
-// rounding (fittedexactly). Residuals and y are taken relative to the
-// largest |y|, so that values near the largest double do not overflow.
-bool online(const TarrayD &x, const TarrayD &y, int n, double slope, double intercept)
-{
-    double scale = 0;
-    for (int i = 1; i <= n; ++i)
-        scale = std::max(scale, std::fabs(y[i]));
-    double rss = 0, squares = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double e = (y[i] - intercept - slope * x[i]) / scale, v = y[i] / scale;
-        rss += e * e;
-        squares += v * v;
-    }
-    return fittedexactly(rss, squares);
-}
-
 // Pearson's r of the pair with its t and uncorrected p. Points on a line
 // have r = +-1 but for rounding, which is all that 1 - r^2 holds then: their
 // t and p would be noise that differs with the unit, so they are not given
@@ -555,7 +552,7 @@ void correlation(LinPair &p, double cov, double sx, double sy)
     const int n = p.n;
     p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
     const double slope = cov / (sx * sx);
-    if (n > 2 && online(p.x, p.y, n, slope, p.meany - slope * p.meanx)) {
+    if (n > 2 && pointsonline(p.x, p.y, n, slope, p.meany - slope * p.meanx)) {
         p.t = p.p = notavailable;
         return;
     }
@@ -569,11 +566,15 @@ void correlation(LinPair &p, double cov, double sx, double sy)
 bool permutation(LinPair &p, const LinHooks &hooks)
 {
     const int n = p.n;
-    const double mx = meanvec(p.x);
-    TarrayD dx(n + 1), shuffled = p.y;
-    for (int i = 1; i <= n; ++i)
+    // Both centred: products of x about its mean with y far from zero would
+    // hold the rounding of y's offset.
+    const double mx = meanvec(p.x), my = meanvec(p.y);
+    TarrayD dx(n + 1), shuffled(n + 1);
+    for (int i = 1; i <= n; ++i) {
         dx[i] = p.x[i] - mx;
-    const double c0 = sumof(dx, p.y, n);
+        shuffled[i] = p.y[i] - my;
+    }
+    const double c0 = sumof(dx, shuffled, n);
     const double limit = c0 * c0 * (1 - 1e-9);
     int count = 0;
     for (int k = 1; k <= linPermutations; ++k) {
@@ -658,7 +659,7 @@ bool fitline(const LinOptions &o, LinPair &p)
             return false;
         // Residuals of rounding only have no autocorrelation to estimate
         // (rho stays undefined): the line is the least-squares one.
-        if (p.n > 2 && online(p.x, p.y, p.n, p.slope, p.intercept))
+        if (p.n > 2 && pointsonline(p.x, p.y, p.n, p.slope, p.intercept))
             return true;
         if (praiswinsten(p.x, p.y, p.n, o.zero, p))
             return true;
@@ -677,7 +678,8 @@ void slopetest(const LinOptions &o, LinPair &p)
     double df = o.zero ? p.n - 1 : p.n - 2;
     if (o.method == LinMethod::PraisWinsten)
         df -= 1;
-    if (df > 0 && online(p.x, p.y, p.n, p.slope, p.intercept)) {
+    p.exact = pointsonline(p.x, p.y, p.n, p.slope, p.intercept);
+    if (df > 0 && p.exact) {
         p.seSlope = p.seIntercept = 0;
         p.tSlope = p.pSlope = notavailable;
     } else if (std::isnan(p.seSlope)) {
@@ -920,30 +922,30 @@ QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
     return s;
 }
 
-// The sums about the means come from the pairs' variances, and the residual
-// sum of squares about the separate lines from their residuals: as
-// differences of raw sums they were rounding noise for points on their
-// lines, which gave negative F.
+// The sums about the means come from the pairs' variances, the residual sum
+// of squares about the separate lines from their residuals, and the sum of
+// squares between the slopes is sum Sxx_i (b_i - b)^2 about the pooled slope
+// b: as differences of raw sums, or of the separate and the common fits, they
+// cancelled to rounding for points near their lines (F 0, or negative).
 QString slopeFtext(const std::vector<const LinPair *> &pairs)
 {
-    double N = 0, sxy = 0, sxx = 0, separate = 0, rss = 0, squares = 0;
+    double N = 0, sxy = 0, sxx = 0, rss = 0;
+    bool exact = true;
     for (const LinPair *p : pairs) {
-        const double Sxx = (p->n - 1) * p->s2x, Sxy = (p->n - 1) * p->sxy;
         N += p->n;
-        sxx += Sxx;
-        sxy += Sxy;
-        separate += Sxy * Sxy / Sxx;
+        sxx += (p->n - 1) * p->s2x;
+        sxy += (p->n - 1) * p->sxy;
         rss += p->rss;
-        squares += sumof(p->y, p->y, p->n);
+        exact = exact && p->exact;
     }
+    const double pooled = sxy / sxx;
+    double between = 0;
+    for (const LinPair *p : pairs)
+        between += (p->n - 1) * p->s2x * (p->sxy / p->s2x - pooled) * (p->sxy / p->s2x - pooled);
     const double k = double(pairs.size());
-    const double common = sxy * sxy / sxx;
     const double df2 = N - 2 * k;
-    // Lines through all their points leave no error variance, so no test;
-    // the separate slopes fit at least as well as the common one.
-    const double F = df2 > 0 && !fittedexactly(rss, squares)
-                         ? (std::max(separate - common, 0.0) / (k - 1)) / (rss / df2)
-                         : notavailable;
+    // Lines through all their points leave no error variance, so no test.
+    const double F = df2 > 0 && !exact ? (between / (k - 1)) / (rss / df2) : notavailable;
     const double p = std::isfinite(F) ? betai(df2 / 2, (k - 1) / 2, df2 / (df2 + (k - 1) * F)) : notavailable;
     return QStringLiteral("<b><i>F</i></sup>:</b> ") + num(F) + QStringLiteral("<br>") +
            QStringLiteral("<b>p(same slope):</b> ") + num(p) + QStringLiteral("<br>");

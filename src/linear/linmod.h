@@ -79,6 +79,7 @@ struct LinPair {
     // For the comparison of slopes: variances and covariance (uncentred
     // with a zero intercept) and the residual sum of squares about the line.
     double s2x = notavailable, s2y = notavailable, sxy = notavailable, rss = notavailable;
+    bool exact = false; // the line passes through every point but for rounding (pointsonline)
     ResidualStats diag;
 };
 

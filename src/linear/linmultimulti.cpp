@@ -60,18 +60,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         return r;
     }
 
-    // Fitted values about each dependent's mean (a dependent of one value
-    // has that value as its mean, so it gets 0).
-    TarrayDD centred(n + 1, d + 1);
-    TarrayD y(n + 1), x(n + 1);
-    for (int j = 1; j <= d; ++j) {
-        for (int i = 1; i <= n; ++i)
-            y[i] = Y[i][j];
-        const double mean = meanvec(y);
-        for (int i = 1; i <= n; ++i)
-            centred[i][j] = fit.fitted[i][j] - mean;
-    }
-    const TarrayDD E = dense::crossproducts(fit.resid, n, d), H = dense::crossproducts(centred, n, d);
+    const TarrayDD E = dense::crossproducts(fit.resid, n, d), H = dense::crossproducts(fit.explained, n, d);
     TarrayDD T(d + 1, d + 1);
     for (int j = 1; j <= d; ++j)
         for (int k = 1; k <= d; ++k)
@@ -103,7 +92,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         DependentTest t;
         double ssr = 0;
         for (int i = 1; i <= n; ++i)
-            ssr += centred[i][l] * centred[i][l];
+            ssr += fit.explained[i][l] * fit.explained[i][l];
         t.R2 = ssr / (fit.sse[l] + ssr);
         const double F = (ssr / q) / (fit.sse[l] / r.nu);
         if (F > 0 && !fit.exact[l]) {
@@ -113,6 +102,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         r.dependents.push_back(t);
     }
 
+    TarrayD y(n + 1), x(n + 1);
     for (int j = 1; j <= d; ++j) {
         for (int i = 1; i <= n; ++i)
             y[i] = Y[i][j];

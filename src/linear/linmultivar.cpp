@@ -23,16 +23,18 @@ namespace {
 void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, MultivarRegression &r)
 {
     const int p = r.dependents;
+    // Both about the means, which the lines pass through: formed from the
+    // fitted values, they held the rounding of an offset of the data.
     TarrayDD fitted(m + 1, p + 1), resid(m + 1, p + 1);
     TarrayD y(m + 1);
+    const double xmean = meanvec(x);
     for (int j = 1; j <= p; ++j) {
         for (int i = 1; i <= m; ++i)
             y[i] = Y[i][j];
         const double mean = meanvec(y); // equal values: that value, exactly
         for (int i = 1; i <= m; ++i) {
-            const double f = r.slopes[j] * x[i] + r.intercepts[j];
-            fitted[i][j] = f - mean;
-            resid[i][j] = Y[i][j] - f;
+            fitted[i][j] = r.slopes[j] * (x[i] - xmean);
+            resid[i][j] = (Y[i][j] - mean) - fitted[i][j];
         }
     }
     r.manovaFailed = true;
@@ -110,11 +112,8 @@ MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
     TarrayD y(m + 1);
     const double df = m - 2;
     for (int j = 1; j <= p; ++j) {
-        double squares = 0;
-        for (int i = 1; i <= m; ++i) {
+        for (int i = 1; i <= m; ++i)
             y[i] = Y[i][j];
-            squares += y[i] * y[i];
-        }
         const bool constant = stdevvec(y) == 0; // exactly, for equal values
         zeroVariance = zeroVariance || constant;
         const double rr = clampedcorrelation(x, y, m);
@@ -131,7 +130,7 @@ MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
         // A line through the points of a varying y has no error variance: its
         // p would be rounding noise, so none is given (as in the multiple
         // regression). A y of one value keeps r 0 and p 1.
-        r.ps[j] = !constant && fittedexactly(chi2, squares) ? notavailable : tprob(t, df);
+        r.ps[j] = !constant && pointsonline(x, y, m, b, a) ? notavailable : tprob(t, df);
     }
     manova(x, Y, m, zeroVariance, r);
     return r;

@@ -205,12 +205,14 @@ Permdisp permdisp(const PermdispInput &in)
     platform::BackgroundTask::progress(50);
     r.z = centroiddistances(x, M, axes, in.groups, in.ng);
     r.anova = zanova(r.z, in.groups, in.ng);
-    if (!(r.anova.msw() >= 1e-30)) { // also one row per group (0 / 0)
+    const PermdispFixed fixed = permdispfixed(r.z, in.groups, in.ng);
+    // One row per group, or a spread within the groups that is rounding
+    // beside the distances themselves (as the permuted F decides it).
+    if (r.anova.dfw == 0 || !(r.anova.ssw > 1e-12 * fixed.sumsq)) {
         r.outcome = PermdispOutcome::zerovariance;
         return r;
     }
     r.F = r.anova.msb() / r.anova.msw();
-    const PermdispFixed fixed = permdispfixed(r.z, in.groups, in.ng);
     // Counted against the observed F by the same formula as the permuted ones.
     if (!permdispcount(fixed, in.groups, permdispF(fixed, in.groups.data()), in.permutations, r.p)) {
         r.outcome = PermdispOutcome::cancelled;

@@ -7,6 +7,7 @@
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -60,7 +61,7 @@ double rangeVariance(const TarrayD &v, int from, int to)
 
 bool reachesobserved(double statistic, double observed, double scale)
 {
-    return statistic >= observed - 1e-9 * std::max(std::fabs(observed), std::fabs(scale));
+    return statistic >= observed - reachshare * std::max(std::fabs(observed), std::fabs(scale));
 }
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
@@ -143,20 +144,29 @@ template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, i
 
 } // namespace
 
-double largestmagnitude(const TarrayD &a, const TarrayD &b)
+double meandifferencescale(const TarrayD &a, const TarrayD &b)
 {
-    double largest = 0;
-    for (const TarrayD *v : {&a, &b})
-        for (size_t i = 1; i < v->size(); ++i)
-            largest = std::max(largest, std::fabs((*v)[i]));
-    return largest;
+    const TarrayD pool = pooled(a, b);
+    const double centre = meanvec(pool);
+    double spread = 0, largest = 0;
+    for (size_t i = 1; i < pool.size(); ++i) {
+        spread = std::max(spread, std::fabs(pool[i] - centre));
+        largest = std::max(largest, std::fabs(pool[i]));
+    }
+    return std::max(spread, 8 * DBL_EPSILON * largest / reachshare);
 }
 
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
-    // Equal means differ by rounding noise of the values' size in decimals.
-    const double scale = largestmagnitude(a, b);
-    p = permutationP(a, b, 1, nperm, [observed, scale](const TarrayD &pool, int na, int n) {
+    // Shuffled about their pooled mean: sums of values far from zero would
+    // hold the rounding of their offset.
+    const double scale = meandifferencescale(a, b), centre = meanvec(pooled(a, b));
+    TarrayD ca = a, cb = b;
+    for (size_t i = 1; i < ca.size(); ++i)
+        ca[i] -= centre;
+    for (size_t i = 1; i < cb.size(); ++i)
+        cb[i] -= centre;
+    p = permutationP(ca, cb, 1, nperm, [observed, scale](const TarrayD &pool, int na, int n) {
         const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
         return reachesobserved(d, observed, scale) ? Round::Counted : Round::NotCounted;
     });

@@ -24,24 +24,30 @@ void ttestwelch(double vara, double varb, double meana, double meanb, int na, in
 // Whether a resampled floating-point statistic counts as at least as extreme
 // as the observed one: the same split of the data summed in another order
 // may miss the observed value by a rounding error, so it is compared with a
-// tolerance of 1e-9 of the observed value's magnitude or of scale, whichever
-// is larger, below it whatever its sign. scale is the size of the terms the
-// statistic is formed from (1 for a correlation or an R2, the largest value
-// for a difference of means): a statistic that is 0 in whole numbers comes
-// out as rounding noise of either sign in decimals, and only the scale of
-// its terms says how large that noise may be. The lower tail is
-// reachesobserved(-statistic, -observed, scale).
+// tolerance of reachshare (1e-9) of the observed value's magnitude or of
+// scale, whichever is larger, below it whatever its sign. scale is the size
+// of the terms the statistic is formed from (1 for a correlation or an R2,
+// the spread of the values for a difference of means): a statistic that is
+// 0 in whole numbers comes out as rounding noise of either sign in decimals,
+// and only the scale of its terms says how large that noise may be. The
+// lower tail is reachesobserved(-statistic, -observed, scale).
+inline constexpr double reachshare = 1e-9;
 bool reachesobserved(double statistic, double observed, double scale = 0);
 
-// The largest magnitude of a[1..] and b[1..] (0 when both are empty).
-double largestmagnitude(const TarrayD &a, const TarrayD &b);
+// The scale of reachesobserved for the differences of means of a[1..] and
+// b[1..] split anew: the largest distance of a value from their pooled mean
+// (not the largest value: beside an offset of 1e7 that counted every split
+// of readings 0.002 apart), but no less than makes 8 units in the last place
+// of the largest |value|, within which the rounding of the values themselves
+// (1e-7 at an offset of 1e9) leaves splits of equal differences.
+double meandifferencescale(const TarrayD &a, const TarrayD &b);
 // Permutation p of the absolute difference of means (observed from the
-// caller) over nperm shuffles of the pooled samples a[1..] and b[1..],
-// compared within rounding of the largest magnitude. p is NaN once the task
-// running it is cancelled, as for permtestvars.
+// caller) over nperm shuffles of the pooled samples a[1..] and b[1..] about
+// their pooled mean, compared within rounding of meandifferencescale.
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
 // Permutation p of the variance ratio (larger over smaller); shuffles in
-// which a variance is 0 do not count.
+// which a variance is 0 do not count. Both give p NaN once the task running
+// them is cancelled.
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
 
 // Two-sample Kolmogorov-Smirnov D and p; d1[1..na] and d2[1..nb] come back

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cstdint>
 #include <cmath>
 #include <numeric>
@@ -273,7 +274,12 @@ bool negligible(double value, double scale, double tolerance)
     return std::fabs(value) <= tolerance * std::fabs(scale);
 }
 
-bool fittedexactly(double rss, double squares) { return negligible(rss, squares, 1e-20); }
+bool fittedexactly(double rss, double spread, int n, double largest)
+{
+    // Compared as root mean squares beside largest, which may be near the
+    // largest double.
+    return negligible(rss, spread, 1e-20) || std::sqrt(rss / n) <= 16 * DBL_EPSILON * largest;
+}
 
 double sumvec(const TarrayD &v)
 {

@@ -43,12 +43,19 @@ bool allequal(const double *first, const double *last);
 // rounding noise beside the scale it was built from: |value| <= tolerance *
 // |scale|. NaN is not negligible.
 bool negligible(double value, double scale, double tolerance = 1e-12);
-// Whether a least-squares fit passes through its points but for rounding:
-// its residual sum of squares, summed from the residuals themselves, is below
-// 1e-20 of the sum of squares of the values fitted (not of their spread: a
-// large offset leaves residuals of its own rounding). Such a fit has no error
+// Whether a least-squares fit passes through its points but for rounding,
+// alike at any offset and in any unit. rss is its residual sum of squares
+// summed from the residuals themselves, spread the sum of squares of the
+// values fitted about their mean, n the number of points and largest the
+// largest size of the terms a residual is formed from (|y| and each
+// |coefficient x| of a point). Exact when rss is within 1e-20 of the spread,
+// or no more than the rounding of such terms leaves: 16 units in the last
+// place of largest in each residual (values of 1e9 + tenths carry 1e-7). A
+// line through scattered values far from zero (times in days since 4713 BC,
+// to 1e-4 days) is not exact: its residuals are small beside the values,
+// not beside their spread or their rounding. An exact fit has no error
 // variance, so no F, t or p of its own.
-bool fittedexactly(double rss, double squares);
+bool fittedexactly(double rss, double spread, int n, double largest);
 
 // The sum and the moments below are formed on the values divided by a power
 // of two near the largest of them: the same figures, but values near the

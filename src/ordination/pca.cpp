@@ -144,7 +144,12 @@ Pcaresult pcacompute(const Tmyarray &data, int nmiss, const Pcaoptions &options,
     res.arr = std::move(m.arr);
     m.grouped = TarrayDD();
     res.numcomp = std::min(p, r - 1);
-    while (res.namedcomp < res.numcomp && res.d[res.namedcomp + 1] >= 1e-30)
+    // An eigenvalue that is rounding beside the largest is a zero in any
+    // unit: it names no component, and with fewer rows than variables + 1
+    // it leaves the matrix singular.
+    TarrayD eigenvalues(res.d);
+    const bool singular = res.numcomp < p || zeronegligible(eigenvalues, p, eigenvalues[1]) < p;
+    while (res.namedcomp < res.numcomp && eigenvalues[res.namedcomp + 1] > 0)
         ++res.namedcomp;
     for (int k = 1; k <= res.numcomp; ++k)
         res.total += std::fabs(res.d[k]);
@@ -153,10 +158,6 @@ Pcaresult pcacompute(const Tmyarray &data, int nmiss, const Pcaoptions &options,
         res.err = 1;
         return res;
     }
-    // Fewer rows than variables + 1, or an eigenvalue that is rounding beside
-    // the largest: the matrix is singular in any unit.
-    TarrayD eigenvalues(res.d);
-    const bool singular = res.numcomp < p || zeronegligible(eigenvalues, p, eigenvalues[1]) < p;
     res.determinant = singular ? 0 : 1;
     for (int j = 1; j <= p && !singular; ++j)
         res.determinant *= options.matrix == Pcamatrix::Correlation ? res.d[j] : res.d[j] / res.total;

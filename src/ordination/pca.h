@@ -29,7 +29,7 @@ struct Pcaresult {
     bool bootreset = false; // bootstrap asked for with groups in effect
     int M = 0, p = 0, envn = 0;
     int numcomp = 0;   // components reported
-    int namedcomp = 0; // components up to the first eigenvalue below 1e-30
+    int namedcomp = 0; // components up to the first eigenvalue that is rounding beside the largest
     TarrayDD arr;      // M x p: the analysed variables, filled in, centred, maybe standardised
     TarrayD d;         // p eigenvalues, descending
     TarrayDD V;        // p x (p, or numcomp for a wide matrix): coefficients, sign fixed

@@ -30,6 +30,14 @@ QString takehanglerows(const Tmyarray &a, Hanglerows &rows)
             return QStringLiteral("At least 8 columns required (four x/y pairs), row ") + name;
         if (values.size() % 2 != 0)
             return QStringLiteral("Even number of columns required (x/y pairs), row ") + name;
+        if (const std::vector<int> broken = incompletepoints(a, i); !broken.empty()) {
+            QStringList numbers;
+            for (int p : broken)
+                numbers.append(QString::number(p));
+            return (broken.size() == 1 ? QStringLiteral("Missing x or y value of point ")
+                                       : QStringLiteral("Missing x or y values of points ")) +
+                   numbers.join(QStringLiteral(", ")) + QStringLiteral(", row ") + name;
+        }
         if (distinctoutlinepoints(values).count() < 3)
             return QStringLiteral("At least 3 distinct points required, row ") + name;
         rows.values.push_back(std::move(values));

@@ -17,8 +17,8 @@ struct Hanglerows {
 };
 
 // The rows of the selection, or the message that refuses it (too few
-// columns, a row with too few or an odd number of values, or fewer than 3
-// distinct points).
+// columns, a row with too few or an odd number of values, a point with only
+// one of x and y, or fewer than 3 distinct points).
 QString takehanglerows(const Tmyarray &a, Hanglerows &rows);
 
 struct Hangleresult {

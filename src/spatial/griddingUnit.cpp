@@ -213,17 +213,20 @@ void TgriddingForm::showresult(GriddingResult computed_, int algorithm)
     fillcrossval();
 }
 
-TarrayDD TgriddingForm::shownmatrix() const
+TarrayDD TgriddingForm::shownmatrix(bool atnodes) const
 {
     const bool errors = resultalgorithm == ordinarykriging && stdRadio->isChecked();
     TarrayDD m = errors ? result.varians : result.grd;
     if (!convexCheck->isChecked())
         return m;
+    const GridWindow &w = result.window;
     const int M = m.rows() - 1, N = m.cols() - 1;
     for (int i = 1; i <= M; i++)
-        for (int j = 1; j <= N; j++)
-            if (!insideconvex(result.window.cellx(j, N), result.window.celly(i, M), convexx, convexy))
+        for (int j = 1; j <= N; j++) {
+            const double x = atnodes ? w.nodex(j, N) : w.cellx(j, N), y = atnodes ? w.nodey(i, M) : w.celly(i, M);
+            if (!insideconvex(x, y, convexx, convexy))
                 m[i][j] = missingcode;
+        }
     return m;
 }
 
@@ -242,7 +245,7 @@ void TgriddingForm::columnsplot()
     grsetscale(grc);
     grc->xlabels = false;
     const GridWindow &w = result.window;
-    const TarrayDD source = shownmatrix();
+    const TarrayDD source = shownmatrix(false);
     const TarrayDD &whole = kriged && stdRadio->isChecked() ? result.varians : result.grd;
     const int M = whole.rows() - 1, N = whole.cols() - 1;
     double lo = whole[1][1], hi = whole[1][1];
@@ -274,14 +277,16 @@ void TgriddingForm::fillnumbers()
 {
     if (!computed)
         return;
-    const TarrayDD m = shownmatrix();
+    // Each value beside the node it was computed at, not the centre of the
+    // cell the map paints it in: half a cell off, a sloping map misses.
+    const TarrayDD m = shownmatrix(true);
     const int M = m.rows() - 1, N = m.cols() - 1;
     numbersGrid->beginupdate();
     numbersGrid->setsize(N + 1, M + 1);
     for (int j = 1; j <= N; j++)
-        numbersGrid->setcell(j, 0, numfmt::figure(result.window.cellx(j, N)));
+        numbersGrid->setcell(j, 0, numfmt::figure(result.window.nodex(j, N)));
     for (int i = 1; i <= M; i++) {
-        numbersGrid->setcell(0, i, numfmt::figure(result.window.celly(i, M)));
+        numbersGrid->setcell(0, i, numfmt::figure(result.window.nodey(i, M)));
         for (int j = 1; j <= N; j++) {
             // A cropped cell has no value: blank, "NA" when copied.
             const bool cropped = ismissing(m[i][j]);

@@ -48,9 +48,10 @@ private:
     QWidget *buildcrossvalpage();
     bool readsettings(GriddingSettings &settings) const;
     void showresult(GriddingResult computed, int algorithm);
-    // The matrix shown: values or standard errors, cells outside the hull
-    // missing when cropping.
-    TarrayDD shownmatrix() const;
+    // The matrix shown: values or standard errors, missing when cropping
+    // where the cell's centre (the map) or its node (the table) lies outside
+    // the hull.
+    TarrayDD shownmatrix(bool atnodes) const;
     void columnsplot();
     void fillnumbers();
     void fillcrossval();

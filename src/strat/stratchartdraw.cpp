@@ -61,9 +61,9 @@ void setxrange(StratPanel &P, double lo, double hi)
 // is present; 0 to 100 where there is none.
 void datarange(const Tcolumns &columns, const StratPanel &P, const TarrayD &levels, double &lo, double &hi)
 {
-    lo = 2147483647;
-    hi = -2147483647;
-    const double unset = lo;
+    lo = 0;
+    hi = 100;
+    bool found = false;
     for (int c = P.datacol; c <= P.data2col; ++c) {
         const Tcolumn &col = columns.columnlist[c];
         if (istextcolumn(col))
@@ -71,14 +71,11 @@ void datarange(const Tcolumns &columns, const StratPanel &P, const TarrayD &leve
         const TarrayD values = columnbyrow(columns, col);
         for (int i = 1; i <= columns.numrows; ++i)
             if (!ismissing(levels[i]) && !ismissing(values[i])) {
-                lo = std::min(lo, values[i]);
-                hi = std::max(hi, values[i]);
+                lo = found ? std::min(lo, values[i]) : values[i];
+                hi = found ? std::max(hi, values[i]) : values[i];
+                found = true;
             }
     }
-    if (lo == unset)
-        lo = 0;
-    if (hi == -unset)
-        hi = 100;
 }
 
 // A level column at the rows of the selection, and sorted ascending with

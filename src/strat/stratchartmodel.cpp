@@ -180,11 +180,14 @@ QStringList textsbyrow(const Tcolumns &columns, const Tcolumn &column)
 
 void bracketlevels(const StratChart &chart, double &bottoml, double &topl)
 {
+    // Without a level the range is the widest of whole numbers; with one it
+    // starts from the first, so that levels of any size (ages in years) count.
     constexpr double big = 2147483647;
     bottoml = chart.depth ? -big : big;
     topl = -bottoml;
     if (!chart.columns)
         return;
+    bool found = false;
     const auto &list = chart.columns->columnlist;
     for (const StratPanel &p : chart.panels) {
         if (p.depthcol < 0 || p.depthcol >= static_cast<int>(list.size()) || istextcolumn(list[p.depthcol]))
@@ -194,7 +197,10 @@ void bracketlevels(const StratChart &chart, double &bottoml, double &topl)
             const double v = c.vec[i];
             if (ismissing(v))
                 continue;
-            if (chart.depth) {
+            if (!found) {
+                bottoml = topl = v;
+                found = true;
+            } else if (chart.depth) {
                 bottoml = std::max(bottoml, v);
                 topl = std::min(topl, v);
             } else {

@@ -1,27 +1,16 @@
 #include "univariate/ancova.h"
 
 #include "numlib/descriptive.h"
-#include "numlib/geometry.h"
 #include "univariate/rowscolumns.h"
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
+#include <cmath>
 
 using testmarkup::ind;
 using testmarkup::num;
 
 namespace ancovaunit {
-
-struct PairSums {
-    double n = 0, x = 0, y = 0, xx = 0, yy = 0, xy = 0;
-    double sxx() const { return xx - x * x / n; }
-    double syy() const { return yy - y * y / n; }
-    double sxy() const { return xy - x * y / n; }
-    void add(const PairSums &o)
-    {
-        n += o.n, x += o.x, y += o.y, xx += o.xx, yy += o.yy, xy += o.xy;
-    }
-};
 
 // The group of the column pair, or an error.
 QString readgroup(const Tcolumn &cx, const Tcolumn &cy, AncovaGroup &g)
@@ -46,16 +35,12 @@ QString readgroup(const Tcolumn &cx, const Tcolumn &cy, AncovaGroup &g)
     return {};
 }
 
-PairSums groupsums(const AncovaGroup &g)
+// Calls f(x, y) for each complete pair of the group.
+template <class F> void eachpair(const AncovaGroup &g, F f)
 {
-    PairSums s;
-    for (int l = 1; l <= g.nall; ++l) {
-        if (ismissing(g.x[l]) || ismissing(g.y[l]))
-            continue;
-        const double x = g.x[l], y = g.y[l];
-        s.n += 1, s.x += x, s.y += y, s.xx += x * x, s.yy += y * y, s.xy += x * y;
-    }
-    return s;
+    for (int l = 1; l <= g.nall; ++l)
+        if (!ismissing(g.x[l]) && !ismissing(g.y[l]))
+            f(g.x[l], g.y[l]);
 }
 
 // Whether the x of the group's complete pairs are all equal (decided on the
@@ -63,31 +48,46 @@ PairSums groupsums(const AncovaGroup &g)
 bool equalxvalues(const AncovaGroup &g)
 {
     TarrayD x{0};
-    for (int l = 1; l <= g.nall; ++l)
-        if (!ismissing(g.x[l]) && !ismissing(g.y[l]))
-            x.push_back(g.x[l]);
+    eachpair(g, [&](double xv, double) { x.push_back(xv); });
     return allequal(x);
 }
 
-// The residual sum of squares of the first `count` groups about lines of one
-// slope through each group's means, summed from the residuals themselves
-// (as a difference of sums it is rounding noise, of either sign and in any
-// unit, for points on such lines), and the sum of squares of their y.
-double pooledresidual(const std::vector<AncovaGroup> &groups, size_t count, double slope, double &squares)
+// Sums of squares and products of complete pairs about a centre, summed from
+// the differences: raw sums less their squared totals lost the spread of
+// values far from zero (an offset of 1e6 moved the adjusted means' F in its
+// second digit).
+struct Centred {
+    double xx = 0, yy = 0, xy = 0;
+};
+
+Centred centred(const AncovaGroup &g, double cx, double cy)
 {
-    double rss = 0;
-    squares = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const AncovaGroup &g = groups[i];
-        for (int l = 1; l <= g.nall; ++l)
-            if (!ismissing(g.x[l]) && !ismissing(g.y[l])) {
-                const double e = g.y[l] - g.meany - slope * (g.x[l] - g.meanx);
-                rss += e * e;
-                squares += g.y[l] * g.y[l];
-            }
-    }
-    return rss;
+    Centred s;
+    eachpair(g, [&](double x, double y) {
+        s.xx += (x - cx) * (x - cx);
+        s.yy += (y - cy) * (y - cy);
+        s.xy += (x - cx) * (y - cy);
+    });
+    return s;
 }
+
+// The residual sums of squares about lines through a centre, summed from the
+// residuals themselves: as differences of sums they are rounding noise, of
+// either sign and in any unit, for points on or near such lines. largest
+// gathers the size of the terms (fittedexactly).
+struct Residuals {
+    double rss = 0, largest = 0;
+    int n = 0;
+    void add(const AncovaGroup &g, double cx, double cy, double slope)
+    {
+        eachpair(g, [&](double x, double y) {
+            const double e = (y - cy) - slope * (x - cx);
+            rss += e * e;
+            largest = std::max(largest, std::fabs(y) + std::fabs(slope * x));
+            ++n;
+        });
+    }
+};
 
 QString ancovamarkup(const Ancova &a)
 {
@@ -122,34 +122,57 @@ Ancova ancova(const Tcolumns &columns)
         a.error = readgroup(columns.columnlist[size_t(2 * i)], columns.columnlist[size_t(2 * i + 1)], a.groups[size_t(i)]);
     if (!a.error.isEmpty())
         return a;
-    PairSums within, total;
-    double H = 0, separate = 0, squares = 0;
+    Centred within;
+    std::vector<Centred> own;
     for (size_t i = 0; i < a.groups.size(); ++i) {
         AncovaGroup &g = a.groups[i];
-        const PairSums s = groupsums(g);
-        within.xx += s.sxx(), within.xy += s.sxy();
-        total.add(s);
         if (equalxvalues(g)) {
             a.error = QStringLiteral("Group contains all equal x values");
             return a;
         }
-        g.meanx = s.x / s.n;
-        g.meany = s.y / s.n;
+        TarrayD xs{0}, ys{0};
+        eachpair(g, [&](double x, double y) {
+            xs.push_back(x);
+            ys.push_back(y);
+        });
+        g.meanx = meanvec(xs);
+        g.meany = meanvec(ys);
+        own.push_back(centred(g, g.meanx, g.meany));
+        within.xx += own.back().xx, within.yy += own.back().yy, within.xy += own.back().xy;
         // Equal y, or points on lines of one slope, so far: nothing is left
         // to test against.
-        a.ssE = pooledresidual(a.groups, i + 1, within.xy / within.xx, squares);
-        if (fittedexactly(a.ssE, squares)) {
+        Residuals pooled;
+        for (size_t j = 0; j <= i; ++j)
+            pooled.add(a.groups[j], a.groups[j].meanx, a.groups[j].meany, within.xy / within.xx);
+        if (fittedexactly(pooled.rss, within.yy, pooled.n, pooled.largest)) {
             a.error = QStringLiteral("Group contains all equal y values");
             return a;
         }
-        H += s.sxy() * s.sxy() / s.sxx();
-        double siga, sigb, chi2, q;
-        bool fail = false;
-        linefit(g.x, g.y, g.nall, {}, 0, g.intercept, g.slope, siga, sigb, chi2, q, false, fail);
-        separate += chi2;
+        a.ssE = pooled.rss;
+        g.slope = own.back().xy / own.back().xx;
+        g.intercept = g.meany - g.slope * g.meanx;
     }
-    const int N = int(total.n);
-    a.ssT = total.syy() - total.sxy() * total.sxy() / total.sxx();
+    a.bwg = within.xy / within.xx;
+    TarrayD allx{0}, ally{0};
+    for (const AncovaGroup &g : a.groups)
+        eachpair(g, [&](double x, double y) {
+            allx.push_back(x);
+            ally.push_back(y);
+        });
+    const int N = int(allx.size()) - 1;
+    a.meanX = meanvec(allx);
+    const double meanY = meanvec(ally);
+    Centred total;
+    for (const AncovaGroup &g : a.groups) {
+        const Centred t = centred(g, a.meanX, meanY);
+        total.xx += t.xx, total.xy += t.xy;
+    }
+    Residuals about, separate;
+    for (const AncovaGroup &g : a.groups) {
+        about.add(g, a.meanX, meanY, total.xy / total.xx);
+        separate.add(g, g.meanx, g.meany, g.slope);
+    }
+    a.ssT = about.rss;
     a.ssM = a.ssT - a.ssE;
     a.dfM = k - 1;
     a.dfE = N - k - 1;
@@ -157,14 +180,16 @@ Ancova ancova(const Tcolumns &columns)
     a.msE = a.ssE / a.dfE;
     a.F = a.msM / a.msE;
     a.p = fupper(a.F, a.dfM, a.dfE);
-    a.bwg = within.xy / within.xx;
-    // The scatter about the groups' own lines from their residuals too (the
-    // first group's is not 0, or it was refused above).
-    const double ssS = std::max(H - within.xy * within.xy / within.xx, 0.0), ssR = separate;
+    // Between the slopes as sum Sxx_i (b_i - b)^2 about the pooled slope b:
+    // as the separate lines' fit less the common one's it cancelled to 0
+    // for points near their lines. The scatter about the separate lines is
+    // not 0: the first group's, about its own line, was tested above.
+    double ssS = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+        ssS += own[i].xx * (a.groups[i].slope - a.bwg) * (a.groups[i].slope - a.bwg);
     const int df1 = k - 1, df2 = a.dfE - df1;
-    a.FS = (ssS / df1) / (ssR / df2);
+    a.FS = (ssS / df1) / (separate.rss / df2);
     a.pS = fupper(a.FS, df1, df2);
-    a.meanX = total.x / total.n;
     for (AncovaGroup &g : a.groups)
         g.adjustedmean = g.meany - a.bwg * (g.meanx - a.meanX);
     a.markup = ancovamarkup(a);

@@ -5,6 +5,7 @@
 #include "numlib/distributions.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
@@ -121,11 +122,13 @@ QString pairedttest(const PairedSamples &s)
     const double p = betai(df / 2.0, 0.5, df / (df + t * t));
     double tcrit = 0;
     tinv(0.975, df, tcrit);
-    const double h = tcrit * se, meandiff = std::fabs(mean);
+    // The difference and its interval keep their sign, column 1 minus
+    // column 2, as t does.
+    const double h = tcrit * se;
     text += QStringLiteral("<b><font color=\"claBrown\">t test</font></b><br>");
-    text += QStringLiteral("<b>Mean difference:</b>") + ind(110) + num(meandiff) + ind(200) +
-            QStringLiteral("<b>95% conf.:</b>") + ind(320) + QStringLiteral("(") + num(meandiff - h) + QStringLiteral(" ") +
-            num(meandiff + h) + QStringLiteral(")<br>");
+    text += QStringLiteral("<b>Mean difference:</b>") + ind(110) + num(mean) + ind(200) +
+            QStringLiteral("<b>95% conf.:</b>") + ind(320) + QStringLiteral("(") + num(mean - h) + QStringLiteral(" ") +
+            num(mean + h) + QStringLiteral(")<br>");
     text += QStringLiteral("<i><b>t :</b></i>") + ind(110) + num(t) + ind(200) + samemean + ind(320) + num(p) +
             QStringLiteral("<br>");
     if (n > pairedexactlimit)
@@ -186,10 +189,11 @@ QString wilcoxontest(const TarrayD &d)
 
     // Monte Carlo: each rank keeps or changes its sign with probability 1/2.
     // The draws come from the shared seeded generator, so the p repeats from run to run.
+    // A closed window stops the rounds; what they leave is never shown.
     constexpr int rounds = 99999;
     std::vector<double> u(size_t(n) + 1);
     int count = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < rounds && !platform::BackgroundTask::cancelled(); ++round) {
         randomuniforms(u.data() + 1, size_t(n));
         double s1 = 0, s2 = 0;
         for (int k = 1; k <= n; ++k) {

@@ -146,7 +146,7 @@ double exactmeansp(const TwoSamples &s, double d)
     for (double v : z)
         total += v;
     double count = 0, subsets = 0;
-    const double scale = largestmagnitude(s.x1, s.x2);
+    const double scale = meandifferencescale(s.x1, s.x2);
     walksubsets(z, k, [&](double sum, double, const std::vector<int> &) {
         subsets += 1;
         if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale))

@@ -119,6 +119,18 @@ TEST(Correlation, PartialAgainstResidualsOfR)
     parscorr(x, y, z, 8, 1, r, prob);
     EXPECT_NEAR(r, filled.v21, 1e-10);
     EXPECT_NEAR(prob, filled.p21, 1e-7);
+    // So too with every column moved by 1e6 or 1e9 (one decimal keeps 7
+    // digits there): the controlling column beside the constant, uncentred,
+    // left the pair singular at 1e9.
+    for (const double offset : {1e6, 1e9}) {
+        TarrayD xo = x, yo = y;
+        TarrayDD zo = z;
+        for (int k = 1; k <= 8; ++k)
+            xo[k] += offset, yo[k] += offset, zo[k][1] += offset;
+        parscorr(xo, yo, zo, 8, 1, r, prob);
+        EXPECT_NEAR(r, filled.v21, 1e-6) << offset;
+        EXPECT_NEAR(prob, filled.p21, 1e-5) << offset;
+    }
     // Two columns give the linear r.
     TarrayDD two(9, 3);
     for (int k = 1; k <= 8; ++k)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -105,6 +106,63 @@ TEST(Cluster, LinkageMethodsMatchHclust)
             negated[rows] = -h;
         expectclades(cladesof(*root), negated, 1e-12);
         EXPECT_NEAR(copheneticcorrelation(*root, sim, 9), c.cophenetic, 1e-12);
+    }
+}
+
+// The data of rnorm40x4.txt (R 4.2.2: set.seed(117); round(matrix(rnorm(160), 40), 4)) in another unit or
+// with an offset give the same trees, their levels times the unit: R's hclust(dist(x * u), m) gives the same
+// cophenetic correlation and root height at every u (average 0.706420993010471 and 4.29812038656765, single
+// 0.632251731797583 and 2.48680218955992), and Ward's root is minus the root of the total sum of squares
+// (R: -sqrt(sum(scale(x, scale = FALSE)^2)) = -11.8830326780456).
+TEST(Cluster, TreesDoNotDependOnTheUnit)
+{
+    Rows rows(40, std::vector<double>(4));
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/rnorm40x4.txt");
+    for (auto &r : rows)
+        for (double &x : r)
+            in >> x;
+    ASSERT_TRUE(in.good());
+    const struct {
+        Clustermethod method;
+        double cophenetic, root;
+    } methods[] = {{Clustermethod::pairedgroup, 0.706420993010471, -4.29812038656765},
+                   {Clustermethod::singlelinkage, 0.632251731797583, -2.48680218955992},
+                   {Clustermethod::ward, NaN, -11.8830326780456}};
+    const auto tree = [](Clustermethod method, const Rows &data) {
+        return method == Clustermethod::ward
+                   ? wardcluster(matrixof(data), int(data.size()), 4, leaves(int(data.size())))
+                   : linkagecluster(method, similarity(data, simindex::euclidean), leaves(int(data.size())),
+                                    Clusterconstraint::none);
+    };
+    const struct {
+        double unit, offset, tolerance;
+    } units[] = {{1e-9, 0, 1e-12}, {1e-12, 0, 1e-12}, {1e-16, 0, 1e-12}, {1e9, 0, 1e-12},
+                 {1e21, 0, 1e-12}, {1e30, 0, 1e-12}, {1, 1e9, 1e-6}};
+    for (const auto &m : methods) {
+        const Clustertree reference = tree(m.method, rows);
+        ASSERT_TRUE(reference);
+        EXPECT_NEAR(reference->level, m.root, 1e-12);
+        if (m.method != Clustermethod::ward)
+            EXPECT_NEAR(copheneticcorrelation(*reference, similarity(rows, simindex::euclidean), 40), m.cophenetic, 1e-12);
+        for (const auto &u : units) {
+            Rows scaled = rows;
+            for (auto &r : scaled)
+                for (double &x : r)
+                    x = x * u.unit + u.offset;
+            SCOPED_TRACE(testing::Message() << "method " << int(m.method) << " unit " << u.unit << " offset " << u.offset);
+            const Clustertree root = tree(m.method, scaled);
+            if (!root) {
+                ADD_FAILURE() << "no tree";
+                continue;
+            }
+            Clades expected = cladesof(*reference);
+            for (auto &[clade, level] : expected)
+                level *= u.unit;
+            expectclades(cladesof(*root), expected, u.tolerance * std::abs(m.root) * u.unit);
+            if (m.method != Clustermethod::ward)
+                EXPECT_NEAR(copheneticcorrelation(*root, similarity(scaled, simindex::euclidean), 40), m.cophenetic,
+                            u.tolerance);
+        }
     }
 }
 
@@ -269,6 +327,9 @@ struct Directnode {
     double level = 0;
 };
 
+// Larger by more than tolerance of the two values' size.
+bool above(double v, double ref, double tolerance) { return v - ref > tolerance * std::max(std::abs(v), std::abs(ref)); }
+
 Clades directclades(Clustermethod method, const TarrayDD &s, int n)
 {
     std::vector<Directnode> store;
@@ -278,7 +339,7 @@ Clades directclades(Clustermethod method, const TarrayDD &s, int n)
         list.push_back(i - 1);
     }
     const auto link = [&](int a, int b) {
-        double v = method == Clustermethod::pairedgroup ? 0 : -1e20;
+        double v = method == Clustermethod::pairedgroup ? 0 : -INFINITY;
         for (int p : store[a].leaves)
             for (int q : store[b].leaves)
                 v = method == Clustermethod::pairedgroup ? v + s[p][q] : std::max(v, s[p][q]);
@@ -290,16 +351,16 @@ Clades directclades(Clustermethod method, const TarrayDD &s, int n)
         for (int j = 1; j < m; ++j) {
             if (partner[j])
                 continue;
-            double best = -1e20;
+            double best = -INFINITY;
             int b = -1;
             for (int k = 0; k < m; ++k)
-                if (k != j && link(list[k], list[j]) > best + 1e-12 * std::max(1.0, std::abs(best))) {
+                if (k != j && (b < 0 || above(link(list[k], list[j]), best, 1e-12))) {
                     best = link(list[k], list[j]);
                     b = k;
                 }
             bool mutual = b >= 0;
             for (int k = 0; k < m && mutual; ++k)
-                if (k != b && k != j && link(list[k], list[b]) > best + 1e-10)
+                if (k != b && k != j && above(link(list[k], list[b]), best, 1e-10))
                     mutual = false;
             if (mutual && partner[b] == 0) {
                 partner[j] = b + 1;

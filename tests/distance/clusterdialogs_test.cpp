@@ -164,6 +164,23 @@ TEST_F(ClusterDialog, TwoWayPictureAndItsRefusals)
         }
 }
 
+// The same table in a unit of 1e10, beyond the whole 32-bit numbers: the
+// colour scale spans the values in their unit.
+TEST_F(ClusterDialog, TwoWayColourScaleInALargeUnit)
+{
+    tabletest::putRows(data, 1,
+                       {{"2.1e10", "3.4e10", "1.2e10", "7.7e10"}, {"3.5e10", "2.9e10", "2.8e10", "6.1e10"},
+                        {"1.7e10", "4.4e10", "0.9e10", "8.3e10"}, {"4.2e10", "2.2e10", "3.9e10", "5.0e10"},
+                        {"3.3e10", "3.7e10", "2.5e10", "6.9e10"}, {"5.1e10", "1.8e10", "4.4e10", "4.2e10"},
+                        {"2.8e10", "3.1e10", "1.9e10", "7.4e10"}, {"4.6e10", "2.6e10", "3.1e10", "5.5e10"}});
+    run(1, 1, 4, 8);
+    form->twowayCheck->setChecked(true);
+    compute();
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(graph()->colorscalemin, 0.9e10);
+    EXPECT_EQ(graph()->colorscalemax, 8.3e10);
+}
+
 // A two-way picture that would need more than the window's first view: the
 // window grows within the screen and the picture is laid out to its view, so
 // nothing is cut and the colour scale, drawn at the picture's right edge,

@@ -1,11 +1,15 @@
 // UMAP and the spectral embedding against scipy and numpy, the default
-// neighbour counts, and repeatability.
+// neighbour counts, repeatability, and iris in any unit.
 #include "distance/umap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace umap_test {
 
@@ -25,6 +29,47 @@ Distanceinput sixPoints()
 }
 
 bool never() { return false; }
+
+// R 4.2.2's datasets::iris (write.table(iris, "iris.txt", row.names = FALSE,
+// col.names = FALSE, quote = FALSE)): four measures in centimetres and the species.
+Distanceinput iris(double unit, std::vector<QString> &species)
+{
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/iris.txt");
+    Distanceinput d;
+    d.n = 150;
+    d.m = 4;
+    d.data = TarrayDD(151, 5, 0.0);
+    species.assign(151, {});
+    for (int i = 1; i <= 150; ++i) {
+        for (int j = 1; j <= 4; ++j)
+            in >> d.data[i][j];
+        std::string s;
+        in >> s;
+        species[i] = QString::fromStdString(s);
+        for (int j = 1; j <= 4; ++j)
+            d.data[i][j] *= unit;
+    }
+    EXPECT_TRUE(in.good());
+    return d;
+}
+
+// The share of rows with at least 3 of their 5 nearest rows of their own species.
+double nearestfiveaccuracy(const TarrayDD &y, const std::vector<QString> &species, int n)
+{
+    int right = 0;
+    for (int i = 1; i <= n; ++i) {
+        std::vector<std::pair<double, int>> byDistance;
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                byDistance.emplace_back(std::hypot(y[i][1] - y[j][1], y[i][2] - y[j][2]), j);
+        std::partial_sort(byDistance.begin(), byDistance.begin() + 5, byDistance.end());
+        int own = 0;
+        for (int k = 0; k < 5; ++k)
+            own += species[size_t(byDistance[size_t(k)].second)] == species[size_t(i)];
+        right += own >= 3;
+    }
+    return double(right) / n;
+}
 
 } // namespace
 
@@ -124,6 +169,42 @@ TEST(Umap, RefusesCoincidentRowsAndOverflowingDistances)
     const Umapresult h = umapcompute(user, o, never);
     EXPECT_EQ(h.outcome, Umapresult::Outcome::notfinite);
     EXPECT_FALSE(umapfailure(h.outcome).isEmpty());
+}
+
+// Iris in metres or any other unit embeds as in centimetres. The spectral
+// embedding is the same (distances equal but for rounding are ties), and so
+// are UMAP's memberships, searched relative to each row's distances: twenty
+// steps give the same coordinates. UMAP's full gradient steps of size 1 carry
+// differences of rounding further at every step, so after the default 100
+// the coordinates differ from unit to unit, but each embedding keeps the
+// species apart nearly as the data do: in the four measures at least 3 of
+// the 5 nearest rows share the species for 0.967 of the rows (numpy).
+TEST(Umap, IrisEmbeddingDoesNotDependOnTheUnit)
+{
+    std::vector<QString> species;
+    const auto embed = [&](double unit, bool umap, int iterations) {
+        Umapoptions o;
+        o.umap = umap;
+        o.iterations = iterations;
+        o.embedneighbors = defaultembedneighbors(150);
+        o.umapneighbors = defaultumapneighbors(150);
+        const Umapresult r = umapcompute(iris(unit, species), o, never);
+        EXPECT_EQ(r.outcome, Umapresult::Outcome::done);
+        return r.y;
+    };
+    const auto expectsame = [](const TarrayDD &a, const TarrayDD &b, double tolerance) {
+        for (int i = 1; i <= 150; ++i)
+            for (int k = 1; k <= 2; ++k)
+                ASSERT_NEAR(a[i][k], b[i][k], tolerance) << i << " " << k;
+    };
+    const TarrayDD spectral = embed(1, false, 0), twenty = embed(1, true, 20);
+    EXPECT_GE(nearestfiveaccuracy(embed(1, true, 100), species, 150), 0.9);
+    for (const double unit : {1e-2, 1e-9, 1e-12, 1e9, 1e21}) {
+        SCOPED_TRACE(unit);
+        expectsame(embed(unit, false, 0), spectral, 1e-9);
+        expectsame(embed(unit, true, 20), twenty, 1e-6);
+        EXPECT_GE(nearestfiveaccuracy(embed(unit, true, 100), species, 150), 0.9);
+    }
 }
 
 } // namespace umap_test

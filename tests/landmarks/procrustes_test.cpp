@@ -171,28 +171,88 @@ TEST(Procrustes2D, MirrorImageIsReflectedOntoTheOthers)
 }
 
 // The same transcription as in 2D, with the pairwise sums and means of the
-// others taken by their loops and numpy's cov for the scaling.
+// others taken by their loops and numpy's cov for the scaling, each turn
+// V Uᵀ of numpy.linalg.svd with the last column of V (the smallest singular
+// value) negated where its determinant is -1. Row 4 has the other
+// handedness: with reflections allowed it came out reflected onto the rest.
 TEST(Procrustes3D, MatchesIndependentTranscription)
 {
     const ProcrustesFit fit = fitted(tetrahedra, 3);
     expectRows(fit.coords,
-               {{-0.11014059962401648, -0.21724636490535063, -0.21240393473529479, 0.651863902021199,
-                 0.08485823791413004, 0.11373345570670196, -0.3799646046540853, 0.3811631221147345,
-                 -0.13628617941874815, -0.16175869774309712, -0.24877499512351392, 0.23495665844734095},
-                {-0.09323251793011741, -0.2220711369039784, -0.22392507601532158, 0.6990535897250476,
-                 0.1289701808080975, 0.0884849140975284, -0.3326540686960612, 0.3024392154367121,
-                 -0.08264952196419725, -0.273167003098869, -0.2093382593408314, 0.21808968388199007},
-                {-0.10354001396314083, -0.20890952963555967, -0.15268640971727815, 0.6845750359474986,
-                 0.14018027264272817, 0.0738999137647312, -0.314485565582622, 0.35357004068448117,
-                 -0.1186210777331201, -0.26654945640173583, -0.28484078369164967, 0.19740757368566703},
-                {-0.09591560819626001, -0.22461256543866998, -0.20233591734453105, 0.6433558088016881,
-                 0.08334457873674495, 0.10762035195083441, -0.38225590023886863, 0.39636555501874804,
-                 -0.13636356286707682, -0.16518430036655937, -0.2550975683168228, 0.23107912826077345},
-                {-0.09758546361419683, -0.22082156133188455, -0.21256432158911623, 0.6378993883151278,
-                 0.13956840079509056, 0.07812871017324767, -0.2953179492432811, 0.38158052897581907,
-                 -0.12453284663274031, -0.24499597545764987, -0.30032736843902513, 0.25896845804860885}},
+               {{-0.11172984125023412, -0.2210021341175642, -0.21854766184526608, 0.6658164352387074,
+                 0.08729469398206584, 0.11802501751280042, -0.3887746709676687, 0.3896138107358815,
+                 -0.13783933806290352, -0.16531192302080455, -0.2559063706003834, 0.23836198239536924},
+                {-0.09134052852928853, -0.22696513009899816, -0.22937203369254883, 0.711165727752789,
+                 0.13449574701175016, 0.09888367946884538, -0.33943483695250326, 0.30697645534188767,
+                 -0.08860270932437474, -0.2803903622709971, -0.21450707225463997, 0.21909106354807778},
+                {-0.10370470770994929, -0.21448727308821916, -0.16011975285718508, 0.703394254319216,
+                 0.14729048955934002, 0.0854715777862172, -0.3242849752296795, 0.36346382689779055,
+                 -0.12321131948089066, -0.27540457137958735, -0.29626704336891135, 0.19785949455185858},
+                {-0.15566121025788215, -0.08291943654309883, 0.22511196575257453, 0.5863519736323957,
+                 0.06447607362847847, 0.06008403083882692, -0.33243698648364484, 0.3359664964258749,
+                 -0.19559287306505904, -0.09825377689086907, -0.31752313351125466, -0.08960312352634237},
+                {-0.09667601177820996, -0.22289332598741218, -0.22085833147589778, 0.6497326686540562,
+                 0.1444786683275183, 0.08719417441842725, -0.3022720676852833, 0.3897474276653492,
+                 -0.12435092431679363, -0.25078458919056285, -0.3113327700054554, 0.258015081374264}},
                1e-10);
     EXPECT_NEAR(fit.size[2], 2.3837994882120435, 1e-12);
+    const TarrayDD in = selection(tetrahedra).arr;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_GT(signedvolume(fit.coords, i) * signedvolume(in, i), 0) << "row " << i;
+}
+
+// 15 specimens of one chiral shape of 6 landmarks, each with independent
+// normal noise (sd 0.05, or none), turned by a random proper rotation,
+// scaled by 1 to 3 and moved. Every fitted specimen keeps its handedness
+// (the sign of the volume of its landmarks 1 to 4), with or without the
+// turn to the major axis, and without noise all come out as one
+// configuration (within 1e-3: the sweeps stop once they gain less than 0.1
+// in the pairwise sum, 6e-5 apart here). Fitted with reflections, every
+// specimen of seed 4 came out mirrored, and of seed 10 with and without
+// noise.
+TEST(Procrustes3D, RandomlyTurnedSpecimensAreNeverMirrored)
+{
+    const std::vector<double> base = {0, 0, 0, 3, 0, 0, 0, 1.6, 0, 0, 0, 0.7, 0.4, 0.3, 0.2, 1.2, 0.9, -0.5};
+    for (unsigned seed = 1; seed <= 10; ++seed)
+        for (const double noise : {0.05, 0.0}) {
+            std::mt19937 gen(seed);
+            std::normal_distribution<double> normal;
+            std::uniform_real_distribution<double> uniform(0, 1);
+            Rows rows;
+            for (int i = 0; i < 15; ++i) {
+                // A uniform random rotation from a normalised quaternion.
+                double q[4], length = 0;
+                for (double &c : q) {
+                    c = normal(gen);
+                    length += c * c;
+                }
+                length = std::sqrt(length);
+                const double w = q[0] / length, x = q[1] / length, y = q[2] / length, z = q[3] / length;
+                const double r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+                                        {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+                                        {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+                const double scale = 1 + 2 * uniform(gen);
+                const double shift[3] = {10 * uniform(gen), 10 * uniform(gen), -5 * uniform(gen)};
+                std::vector<double> row(base.size());
+                for (size_t j = 0; j < base.size(); j += 3) {
+                    double p[3];
+                    for (int a = 0; a < 3; ++a)
+                        p[a] = base[j + a] + noise * normal(gen);
+                    for (int a = 0; a < 3; ++a)
+                        row[j + a] = scale * (r[a][0] * p[0] + r[a][1] * p[1] + r[a][2] * p[2]) + shift[a];
+                }
+                rows.push_back(row);
+            }
+            const TarrayDD in = selection(rows).arr;
+            for (const bool majoraxis : {false, true}) {
+                const ProcrustesFit fit = fitted(rows, 3, majoraxis);
+                for (int i = 1; i <= 15; ++i)
+                    EXPECT_GT(signedvolume(fit.coords, i) * signedvolume(in, i), 0)
+                        << "seed " << seed << " noise " << noise << " major axis " << majoraxis << " row " << i;
+                if (noise == 0)
+                    expectRowsEqual(fit.coords, 15, 18, 1e-3);
+            }
+        }
 }
 
 TEST(Procrustes3D, IdenticalRowsComeBackAsTheNormalisedInput)
@@ -269,7 +329,7 @@ void superimpose3dByLoops(TarrayDD &x, int n, int k)
             s += x[i][p] * x[i][p];
         return s;
     };
-    OrthogonalFit fit(3);
+    OrthogonalFit fit(3, true);
     std::vector<double> others(m);
     for (double outer = 2147483647.0;;) {
         for (double inner = 2147483647.0;;) {

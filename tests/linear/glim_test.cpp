@@ -1,4 +1,5 @@
 #include "../numlib/numlibtesthelpers.h"
+#include "farfromzero.h"
 #include "linear/glim.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,58 @@ TEST(Glm, ConvergesAlikeInAnyUnit)
         EXPECT_NEAR(f.intercept - std::log(unit), 0.377073982248, 1e-5);
         EXPECT_NEAR(f.slope, 0.270424875544, 1e-5);
         EXPECT_NEAR(f.deviance / (unit * unit), 8.864368525212, 1e-6);
+    }
+}
+
+// The normal family with the identity link is least squares at any offset
+// and in any unit: the counts and x moved by 1e6 and 1e9 or in units of 1e6
+// and 1e9. Reference: R 4.2.2, summary(glm(y ~ x)) on the counts: slope
+// 1.55952380952 (standard error 0.206311046533), intercept -1.14285714286,
+// which becomes -1.14285714286 unit + offset (1 - slope) unit, dispersion
+// 1.7876984127 unit^2, G 57.1398446171. Uncentred, + 1e9 was refused as
+// ill conditioned and + 1e6 drifted in the 4th digit.
+TEST(Glm, NormalIdentityFreeOfOffsetAndUnit)
+{
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {1e6, 1}, {1e9, 1}, {0, 1e6}, {0, 1e9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        TarrayD xs(9), ys(9);
+        for (int i = 1; i <= 8; ++i) {
+            xs[i] = (x[i] + c.offset) * c.unit;
+            ys[i] = (counts[i] + c.offset) * c.unit;
+        }
+        const GlmFit f = glmfit(xs, ys, 8, GlmFamily::Normal, GlmLink::Identity);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        EXPECT_NEAR(f.slope / 1.55952380952, 1, 1e-9);
+        EXPECT_NEAR(f.seSlope / 0.206311046533, 1, 1e-9);
+        EXPECT_NEAR(f.intercept / ((-1.14285714286 + c.offset * (1 - 1.55952380952)) * c.unit), 1, 1e-9);
+        EXPECT_NEAR(f.phi / (1.7876984127 * c.unit * c.unit), 1, 1e-9);
+        EXPECT_NEAR(f.G / 57.1398446171, 1, 1e-9);
+    }
+}
+
+// Eclipse times on their cycle numbers (farfromzero.h), as they are and less
+// 2455000: scatter of 1e-4 days leaves a dispersion. Reference: R 4.2.2,
+// summary(glm(y ~ E)) and logLik on the values less 2455000: phi
+// 1.20037526843e-08, slope 0.845322203005 with standard error
+// 4.24861811843e-06, log likelihood 155.055299616. Judged against the sum
+// of y^2 the fit was exact, with phi 0.
+TEST(Glm, ScatterFarFromZeroIsNotAnExactFit)
+{
+    TarrayD E(21), y(21);
+    for (const double offset : {0.0, -2455000.0}) {
+        for (int i = 1; i <= 20; ++i) {
+            E[i] = i - 1;
+            y[i] = farfromzero::minima[size_t(i - 1)] + offset;
+        }
+        const GlmFit f = glmfit(E, y, 20, GlmFamily::Normal, GlmLink::Identity);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        EXPECT_NEAR(f.phi / 1.20037526843e-08, 1, 1e-5) << offset;
+        EXPECT_NEAR(f.slope, 0.845322203005, 1e-10) << offset;
+        EXPECT_NEAR(f.seSlope / 4.24861811843e-06, 1, 1e-5) << offset;
+        EXPECT_NEAR(f.logLikelihood, 155.055299616, 1e-4) << offset;
     }
 }
 

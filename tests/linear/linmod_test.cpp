@@ -5,6 +5,7 @@
 // and MA formulas, het_breuschpagan, the exact Durbin-Watson p by Imhof's
 // integral over the eigenvalues of M A M).
 #include "../numlib/numlibtesthelpers.h"
+#include "farfromzero.h"
 #include "linear/linmod.h"
 #include "numlib/random.h"
 
@@ -32,6 +33,23 @@ TarrayD transformed(const TarrayD &v, double offset, double factor)
 
 const TarrayD Yfalling = transformed(Y, 40, -1);
 const TarrayD Ynegative = transformed(Y, 0, -1);
+
+// Eclipse times (farfromzero.h) moved by offset and in units of unit, and
+// their cycle numbers from first.
+TarrayD minima(const std::array<double, 20> &times, double offset, double unit)
+{
+    TarrayD y(21);
+    for (int i = 1; i <= 20; ++i)
+        y[i] = (times[size_t(i - 1)] + offset) * unit;
+    return y;
+}
+TarrayD cycles(int first)
+{
+    TarrayD E(21);
+    for (int i = 1; i <= 20; ++i)
+        E[i] = first + i - 1;
+    return E;
+}
 
 LinOptions options(LinMethod m, bool zero = false, bool loglog = false)
 {
@@ -92,6 +110,23 @@ TEST(Bivariate, LinesAgainstReferences)
     }
     const LinPair pw = oneregress(X, Y, N, options(LinMethod::PraisWinsten));
     EXPECT_NEAR(pw.rho, -0.729735263084568708, 1e-12);
+}
+
+// Prais-Winsten with x and y moved by 1e6 and 1e9: the figures of the
+// reference above, the intercept moved by offset (1 - slope). The
+// transformed x beside the transformed constant, uncentred, were collinear
+// but for rounding at 1e9.
+TEST(Bivariate, PraisWinstenFreeOfOffset)
+{
+    for (const double offset : {1e6, 1e9}) {
+        const LinPair p = oneregress(transformed(X, offset, 1), transformed(Y, offset, 1), N, options(LinMethod::PraisWinsten));
+        ASSERT_TRUE(p.fitted) << offset;
+        const double tolerance = offset * 1e-15;
+        EXPECT_NEAR(p.slope, 1.979620605384043719, tolerance) << offset;
+        EXPECT_NEAR(p.seSlope / 0.041641072713528814, 1, tolerance) << offset;
+        EXPECT_NEAR(p.rho, -0.729735263084568708, tolerance) << offset;
+        EXPECT_NEAR(p.intercept / (-0.308205012928521316 + offset * (1 - 1.979620605384043719)), 1, tolerance) << offset;
+    }
 }
 
 // R: cor.test(x, y); the permutation p from the shared generator seeded -2.
@@ -172,6 +207,35 @@ TEST(Bivariate, PointsOnALineHaveNoTests)
     EXPECT_NEAR(offset.seSlope, 0.15107392400953312, 1e-12);
     EXPECT_NEAR(offset.tSlope, 17.821127702606052, 1e-9);
     EXPECT_NEAR(offset.pSlope, 1.0211443600916867e-05, 1e-6 * 1.02e-5);
+}
+
+// Times of minimum of an eclipsing star on the cycle number: residuals of
+// 1e-4 days beside values of 2.5e6 are scatter, not rounding, as they are in
+// the values less 2455000 and in units of 1e-6 days. Reference: R 4.2.2 on
+// the values less 2455000: summary(lm(y ~ E)), cor.test, the Durbin-Watson d
+// as sum(diff(e)^2) / sum(e^2) and the studentised Breusch-Pagan 20 R^2 of
+// lm(e^2 ~ E) with its pchisq tail. Judged against the sum of y^2 the fit
+// was exact: standard error 0 and no t, p, Durbin-Watson or Breusch-Pagan.
+TEST(Bivariate, ScatterFarFromZeroIsNotAnExactFit)
+{
+    setrandomseed(-2);
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {-2455000, 1}, {0, 1e6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        const LinPair p = oneregress(cycles(0), minima(farfromzero::minima, c.offset, c.unit), 20, options(LinMethod::OLS));
+        ASSERT_TRUE(p.fitted);
+        EXPECT_NEAR(p.slope / (0.845322203005 * c.unit), 1, 1e-10);
+        EXPECT_NEAR(p.seSlope / (4.24861811843e-06 * c.unit), 1, 1e-5);
+        EXPECT_NEAR(p.tSlope / 198964.03476, 1, 1e-5);
+        EXPECT_NEAR(p.pSlope / 1.54093794137e-85, 1, 1e-3);
+        EXPECT_NEAR(p.t / 198964.03476, 1, 1e-4);
+        EXPECT_NEAR(p.diag.durbin, 2.18589435978, 1e-5);
+        EXPECT_TRUE(std::isfinite(p.diag.durbinp));
+        EXPECT_NEAR(p.diag.breusch, 0.511907967076, 1e-4);
+        EXPECT_NEAR(p.diag.breuschp, 0.474314076181, 1e-4);
+    }
 }
 
 TEST(Bivariate, PairsThatStop)
@@ -413,6 +477,24 @@ TEST(CompareSlopes, FreeOfOffsetAndUnitAndUndefinedForExactLines)
         EXPECT_EQ(compareslopes(exact, {"a", "b"}, ols),
                   QStringLiteral("<b><i>F</i></sup>:</b> NA<br><b>p(same slope):</b> NA<br>"))
             << unit;
+    }
+}
+
+// Two eclipsing stars of one period 5000 days apart: the slopes of their
+// lines, 0.845322203 and 0.845318654, differ by their scatter. Reference: R
+// 4.2.2, anova(lm(y ~ x + g), lm(y ~ x * g)) on the values less 2455000: F
+// 0.420824957856, p 0.520642703038. The separate fits less the common one
+// cancelled to rounding.
+TEST(CompareSlopes, NearlyExactLinesFarFromZero)
+{
+    setrandomseed(-2);
+    const LinOptions ols = options(LinMethod::OLS);
+    for (const double offset : {0.0, -2455000.0}) {
+        const std::vector<LinPair> pairs{oneregress(cycles(0), minima(farfromzero::minima, offset, 1), 20, ols),
+                                         oneregress(cycles(6000), minima(farfromzero::laterminima, offset, 1), 20, ols)};
+        EXPECT_EQ(compareslopes(pairs, {"a", "b"}, ols),
+                  QStringLiteral("<b><i>F</i></sup>:</b> 0.42082<br><b>p(same slope):</b> 0.52064<br>"))
+            << offset;
     }
 }
 

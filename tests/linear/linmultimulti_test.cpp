@@ -1,4 +1,5 @@
 #include "../numlib/numlibtesthelpers.h"
+#include "farfromzero.h"
 #include "linear/linmultimulti.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,37 @@ TEST(MultiMultiRegression, Failures)
     EXPECT_FALSE(few.overall.lambdaValid);
     EXPECT_FALSE(few.independents[0].partial.lambdaValid);
     EXPECT_TRUE(std::isfinite(few.dependents[0].F));
+}
+
+// len and wid of the body measurements on hgt and wt, moved by 1e6 and 1e9 in
+// every cell and in units of 1e6 and 1e9, tested as the table itself.
+// Reference: R 4.2.2, anova(lm(cbind(len, wid) ~ hgt + wt), reduced, test =
+// "Wilks") with the reduced model the constant alone, lm(... ~ wt) and
+// lm(... ~ hgt). At + 1e6 the raw cross-products gave an overall lambda of
+// 0.3018 and a partial lambda of wt of 2.961.
+TEST(MultiMultiRegression, FreeOfOffsetAndUnit)
+{
+    const struct {
+        double offset, unit, tolerance;
+    } cases[] = {{0, 1, 1e-9}, {1e6, 1, 1e-8}, {1e9, 1, 1e-6}, {0, 1e6, 1e-9}, {0, 1e9, 1e-9}};
+    const struct {
+        double lambda, F, p;
+    } expected[] = {{0.3982364204, 7.60026772279, 6.71164459286e-05},
+                    {0.417980996634, 18.1018924418, 1.18859796732e-05},
+                    {0.829630065922, 2.66963461666, 0.0882060295276}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        const MultiMultiRegression r =
+            multimultiregression(farfromzero::bodytable(c.offset, c.unit), farfromzero::bodyrows, 2, 2);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const LambdaTest *tests[] = {&r.overall, &r.independents[0].partial, &r.independents[1].partial};
+        for (int t = 0; t < 3; ++t) {
+            ASSERT_TRUE(tests[t]->lambdaValid) << t;
+            EXPECT_NEAR(tests[t]->test.lambda / expected[t].lambda, 1, c.tolerance + 1e-9) << t;
+            EXPECT_NEAR(tests[t]->test.F / expected[t].F, 1, c.tolerance + 1e-9) << t;
+            EXPECT_NEAR(tests[t]->test.p / expected[t].p, 1, 10 * c.tolerance + 1e-8) << t;
+        }
+    }
 }
 
 } // namespace linmultimulti_test

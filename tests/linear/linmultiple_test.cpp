@@ -1,4 +1,5 @@
 #include "../numlib/numlibtesthelpers.h"
+#include "farfromzero.h"
 #include "linear/linmultiple.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,58 @@ TEST(MultipleRegression, RefusesAColumnWithoutValues)
     for (int i = 1; i <= 8; ++i)
         data[i][1] = missingcode;
     EXPECT_EQ(regressionrows(data, 8, 2, {"y", "x1", "x2"}).error, "No valid data in column y");
+}
+
+// The body measurements moved by 1e6 and 1e9 in every cell, and in units of
+// 1e6 and 1e9, fit as the table itself. Reference: R 4.2.2,
+// summary(lm(len ~ wid + hgt + wt)) on the table: R^2 0.6830792094, F
+// 18.67980893 on 3 and 26, slopes and their standard errors as below; the
+// constant 5.1841894022 becomes 5.1841894022 unit + offset (1 - the slopes'
+// sum) unit. As raw sums of squares + 1e6 gave R^2 -0.616 and + 1e9 "Matrix
+// not invertible".
+TEST(MultipleRegression, FreeOfOffsetAndUnit)
+{
+    const double slope[] = {0.4549198715, 0.2060669870, 0.1014977337}, se[] = {0.11591300544, 0.03426557332, 0.04396017340};
+    // The tolerance follows the digits the spread keeps: values of 1e9 + 3
+    // decimals are rounded to 6e-8.
+    const struct {
+        double offset, unit, tolerance;
+    } cases[] = {{0, 1, 1e-9}, {1e6, 1, 1e-8}, {1e9, 1, 1e-6}, {0, 1e6, 1e-9}, {0, 1e9, 1e-9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        const MultipleRegression r = multipleregression(farfromzero::bodytable(c.offset, c.unit), farfromzero::bodyrows, 3);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_NEAR(r.R2, 0.6830792094, c.tolerance + 1e-10);
+        EXPECT_NEAR(r.F / 18.67980893, 1, c.tolerance + 1e-9);
+        EXPECT_NEAR(r.pF / 1.14358789804e-6, 1, 1e-5); // pf(18.67980893, 3, 26, lower.tail = FALSE)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_NEAR(r.coef[j + 2] / slope[j], 1, c.tolerance + 1e-9) << j;
+            EXPECT_NEAR(r.se[j + 2] / se[j], 1, c.tolerance + 1e-9) << j;
+        }
+        const double constant = (5.1841894022 + c.offset * (1 - slope[0] - slope[1] - slope[2])) * c.unit;
+        EXPECT_NEAR(r.coef[1] / constant, 1, c.tolerance + 1e-9);
+    }
+}
+
+// Eclipse times on their cycle numbers (farfromzero.h), as they are and less
+// 2455000: scatter of 1e-4 days, so an F. Reference: R 4.2.2, summary(lm(y
+// ~ E)) on the values less 2455000: F 39586687128.7, slope 0.845322203005
+// with standard error 4.24861811843e-06. Judged against the sum of y^2 the
+// fit was exact, with no F.
+TEST(MultipleRegression, ScatterFarFromZeroIsNotAnExactFit)
+{
+    for (const double offset : {0.0, -2455000.0}) {
+        TarrayDD data(21, 3);
+        for (int i = 1; i <= 20; ++i) {
+            data[i][1] = farfromzero::minima[size_t(i - 1)] + offset;
+            data[i][2] = i - 1;
+        }
+        const MultipleRegression r = multipleregression(data, 20, 1);
+        ASSERT_TRUE(r.error.isEmpty()) << offset;
+        EXPECT_NEAR(r.F / 39586687128.7, 1, 1e-5) << offset;
+        EXPECT_NEAR(r.coef[2], 0.845322203005, 1e-10) << offset;
+        EXPECT_NEAR(r.se[2] / 4.24861811843e-06, 1, 1e-5) << offset;
+    }
 }
 
 } // namespace linmultiple_test

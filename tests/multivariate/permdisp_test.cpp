@@ -57,6 +57,26 @@ TEST(Permdisp, AgreesWithBetadisper)
     EXPECT_NEAR(r.pairs.tests.stat[3][1], 6.91864420900726, 1e-7);
     EXPECT_NEAR(r.pairs.tests.stat[3][2], 3.92929449775717, 1e-7);
     EXPECT_EQ(r.pairs.tests.bonfp[3][2], 1.0);
+
+    // The same points in other units or with an offset: the distances to
+    // centroid times the unit and the same F, a ratio of sums of squares
+    // (vegan 2.6-4's betadisper(dist(x * u), g) gives them at u = 1e9 and
+    // 1e21; below 1e-8 it stops with an error of its own).
+    const struct {
+        double unit, offset, tolerance;
+    } units[] = {{1e-9, 0, 1e-8}, {1e-12, 0, 1e-8}, {1e-16, 0, 1e-8}, {1e9, 0, 1e-8}, {1e21, 0, 1e-8}, {1, 1e9, 1e-5}};
+    for (const auto &u : units) {
+        SCOPED_TRACE(testing::Message() << "unit " << u.unit << " offset " << u.offset);
+        std::vector<std::vector<double>> rows = twelvepoints;
+        for (auto &row : rows)
+            for (double &v : row)
+                v = v * u.unit + u.offset;
+        const Permdisp s = permdisp(dispinput(rows, twelvegroups));
+        ASSERT_EQ(s.outcome, PermdispOutcome::done);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_NEAR(s.z[i] / u.unit, z[i], u.tolerance) << i;
+        EXPECT_NEAR(s.F, 5.54924079703937, 10 * u.tolerance);
+    }
 }
 
 // Above 500 rows the decomposition is Householder and QL: with Euclidean

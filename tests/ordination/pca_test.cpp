@@ -105,6 +105,33 @@ TEST(Pca, EigenvaluesAndCoefficientsAsPrcomp)
     }
 }
 
+// The covariance analysis of X * u + offset has the eigenvalues of X times
+// u^2 and its coefficients (R 4.2.2: prcomp(X * u)$sdev^2 / u^2 and
+// $rotation are those of prcomp(X) at u = 1e-16 and 1e21), and names every
+// component: none of them is rounding beside the largest.
+TEST(Pca, EveryUnitNamesTheComponentsOfUnitOne)
+{
+    const Expected &e = cases[0];
+    const struct {
+        double unit, offset, tolerance;
+    } units[] = {{1e-9, 0, 1e-12}, {1e-12, 0, 1e-12}, {1e-16, 0, 1e-12}, {1e9, 0, 1e-12}, {1e21, 0, 1e-12},
+                 {1, 1e9, 1e-6}};
+    for (const auto &u : units) {
+        SCOPED_TRACE(testing::Message() << "unit " << u.unit << " offset " << u.offset);
+        std::vector<std::vector<double>> rows = eight;
+        for (auto &row : rows)
+            for (double &x : row)
+                x = x * u.unit + u.offset;
+        const Pcaresult r = run(table(rows));
+        ASSERT_TRUE(r.complete) << r.messages.join("; ").toStdString();
+        EXPECT_EQ(r.namedcomp, 4);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_NEAR(r.d[k] / (u.unit * u.unit), e.d[k - 1], u.tolerance * e.d[0]);
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_NEAR(r.V[j][1], e.pc1[j - 1], 100 * u.tolerance);
+    }
+}
+
 TEST(Pca, ScoresAndPercentages)
 {
     const Pcaresult r = run(table(eight));
@@ -159,6 +186,7 @@ TEST(Pca, CollinearColumnsGiveNoSphericityTestInAnyUnit)
         const Pcaresult r = run(table(rows));
         ASSERT_TRUE(r.complete) << unit;
         EXPECT_EQ(r.determinant, 0) << unit;
+        EXPECT_EQ(r.namedcomp, 2) << unit;
         EXPECT_TRUE(r.sphericity.contains("Non-positive determinant, could not compute Bartlett's test")) << unit;
     }
 }

@@ -184,6 +184,15 @@ Tmyarray selection(const std::vector<std::vector<double>> &rows, int columns)
 TEST(HangleEntry, RefusedSelections)
 {
     const std::vector<double> square = {0, 0, 1, 0, 1, 1, 0, 1};
+    // A 32-point outline without x3 and y5: packed, its points 3 and 4
+    // would be (y3, x4) and (y4, x5).
+    std::vector<double> gaps = ovalrow(32, 3, 1, 0.3);
+    gaps[4] = gaps[9] = missingcode;
+    // A cell left empty inside a row: no point is whole after it, and the
+    // last value, in column 13, has no partner.
+    std::vector<double> shifted = ovalrow(5, 2, 1);
+    shifted.insert(shifted.begin() + 3, missingcode);
+    shifted.insert(shifted.end(), {7, 8});
     const struct {
         std::vector<std::vector<double>> rows;
         int columns;
@@ -193,6 +202,8 @@ TEST(HangleEntry, RefusedSelections)
         {{square, {0, 0, 1, 0, 1, 1}}, 8, "At least 8 columns required (four x/y pairs), row s2"},
         {{square, {0, 0, 1, 0, 1, 1, 0, 1, 5}}, 10, "Even number of columns required (x/y pairs), row s2"},
         {{{1, 1, 1, 1, 2, 2, 2, 2, 1, 1}, square}, 10, "At least 3 distinct points required, row s1"},
+        {{square, gaps}, 64, "Missing x or y values of points 3, 5, row s2"},
+        {{shifted}, 13, "Missing x or y values of points 2, 7, row s1"},
     };
     for (const auto &c : cases) {
         Hanglerows rows;
@@ -200,20 +211,21 @@ TEST(HangleEntry, RefusedSelections)
     }
 }
 
-TEST(HangleEntry, RowsOfDifferentLengthsAndShiftedValues)
+// Rows of 5 and 40 points side by side, and a row whose point 2 has neither
+// x nor y: that point drops out and the others keep their pairs.
+TEST(HangleEntry, RowsOfDifferentLengthsAndAMissingPoint)
 {
-    std::vector<double> shifted = ovalrow(5, 2, 1);
-    shifted.insert(shifted.begin() + 3, missingcode); // the later values move one place left
-    shifted.insert(shifted.end(), {7, 8});
+    std::vector<double> gap = ovalrow(6, 2, 1);
+    gap[2] = gap[3] = missingcode;
     const std::vector<double> big = ovalrow(40, 3, 1, 0.3);
-    Tmyarray a = selection({ovalrow(5, 2, 1), big, shifted}, 80);
+    Tmyarray a = selection({ovalrow(5, 2, 1), big, gap}, 80);
     Hanglerows rows;
     ASSERT_EQ(takehanglerows(a, rows), "");
     ASSERT_EQ(rows.values.size(), 3u);
     EXPECT_EQ(rows.values[0].size(), 10u);
     EXPECT_EQ(rows.values[1].size(), 80u);
-    std::vector<double> packed = ovalrow(5, 2, 1);
-    packed.insert(packed.end(), {7, 8});
+    std::vector<double> packed = ovalrow(6, 2, 1);
+    packed.erase(packed.begin() + 2, packed.begin() + 4);
     EXPECT_EQ(rows.values[2], packed);
     const Hangleresult r = hanglecompute(rows, Hanglestart::None, 5);
     ASSERT_EQ(r.coeffs.size(), 3u);

@@ -104,6 +104,21 @@ TEST_F(StratChartForm, TheFirstPanelSetsTheLevelRangeAndLaterOnesWidenIt)
     EXPECT_EQ(levels(), "50 5");
 }
 
+// Ages in years beyond the range of whole 32-bit numbers: the levels and a
+// curve's values are bracketed from the data themselves.
+TEST_F(StratChartForm, LevelsAndValuesInTheBillions)
+{
+    load(data, {{"3.2e9", "1", "6e9"}, {"3.5e9", "2", "9e9"}, {"4.1e9", "3", "7e9"}, {"3.9e9", "4", "8e9"}});
+    selectCells(data, 1, 1, 3, 4);
+    form.execute();
+    Tspanel *first = add();
+    EXPECT_EQ(form.chart.bottomlevel, 3.2e9);
+    EXPECT_EQ(form.chart.toplevel, 4.1e9);
+    first->typecombo->setCurrentIndex(1);
+    EXPECT_EQ(first->xstartEdit->text().toDouble(), 3.2e9);
+    EXPECT_EQ(first->xendEdit->text().toDouble(), 4.1e9);
+}
+
 TEST_F(StratChartForm, SwitchingTheLevelModeWithoutPanels)
 {
     form.depthCheck->setChecked(true);

@@ -1,6 +1,7 @@
 // One-way ANCOVA against R: anova(lm(y ~ x + g)) for the adjusted means,
 // anova(lm(y ~ x * g)) for the slopes, and the adjusted means by hand from
 // the common slope of lm(y ~ x + g).
+#include "../linear/farfromzero.h"
 #include "univariate/ancova.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,64 @@ TEST(Ancova, DegenerateFirstGroupRefusedInAnyUnit)
                                                    scaled("y2", {42, 19, 84, 61, 38, 15, 80, 57, 34, 11}, unit)}));
             EXPECT_EQ(a.error, "Group contains all equal y values") << unit << " " << *y1.begin();
         }
+}
+
+// The three groups moved by 1e6 and 1e9 in x and y, and in units of 1e6 and
+// 1e9, give the figures of the groups themselves (AdjustedMeansAndSlopesAgreeWithR),
+// the sums of squares times the unit squared. From raw sums less their
+// squared totals + 1e6 moved F in its second digit and + 1e9 gave the slopes
+// F 0 and p 1.
+TEST(Ancova, FreeOfOffsetAndUnit)
+{
+    const struct {
+        double offset, unit, tolerance;
+    } cases[] = {{1e6, 1, 1e-9}, {1e9, 1, 1e-6}, {0, 1e6, 1e-10}, {0, 1e9, 1e-10}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        Tcolumns columns = threeGroups();
+        for (Tcolumn &column : columns.columnlist)
+            for (size_t l = 1; l < column.vec.size(); ++l)
+                if (!ismissing(column.vec[l]))
+                    column.vec[l] = (column.vec[l] + c.offset) * c.unit;
+        const Ancova a = ancova(columns);
+        ASSERT_TRUE(a.ok) << a.error.toStdString();
+        EXPECT_NEAR(a.ssM / (1.91673646209 * c.unit * c.unit), 1, c.tolerance + 1e-9);
+        EXPECT_NEAR(a.ssE / (6.18533333333 * c.unit * c.unit), 1, c.tolerance + 1e-9);
+        EXPECT_NEAR(a.F / 2.01424665935, 1, c.tolerance + 1e-9);
+        EXPECT_NEAR(a.p / 0.172976194631, 1, c.tolerance + 1e-8);
+        EXPECT_NEAR(a.FS / 5.34092323101, 1, c.tolerance + 1e-9);
+        EXPECT_NEAR(a.pS / 0.0239403399272, 1, c.tolerance + 1e-8);
+        EXPECT_NEAR(a.groups[1].adjustedmean / ((8.08215686275 + c.offset) * c.unit), 1, 1e-10);
+    }
+}
+
+// Eclipse times of two stars on their cycle numbers, y spanning 5000 days
+// (farfromzero.h), as they are and less 2455000. Reference: R 4.2.2 on the
+// values less 2455000, from the residual sums of squares of lm(y ~ x), lm(y
+// ~ x + g) and lm(y ~ x * g): F 770.802001805, p 2.24462586826e-26; slopes F
+// 0.420824957856, p 0.520642703038. Judged against the sum of y^2 the first
+// group was refused as "all equal y values".
+TEST(Ancova, ScatterFarFromZeroIsNotAnExactFit)
+{
+    for (const double offset : {0.0, -2455000.0}) {
+        std::vector<Tcolumn> list;
+        for (const auto &[first, times] : {std::pair{0, &farfromzero::minima}, std::pair{6000, &farfromzero::laterminima}}) {
+            Tcolumn x = ancovaColumn("x", {}), y = ancovaColumn("y", {});
+            for (int i = 0; i < 20; ++i) {
+                x.vec.push_back(first + i);
+                y.vec.push_back((*times)[size_t(i)] + offset);
+            }
+            x.nall = y.nall = 20;
+            list.push_back(x);
+            list.push_back(y);
+        }
+        const Ancova a = ancova(ancovaColumns(list));
+        ASSERT_TRUE(a.ok) << a.error.toStdString();
+        EXPECT_NEAR(a.F / 770.802001805, 1, 1e-5) << offset;
+        EXPECT_NEAR(a.p / 2.24462586826e-26, 1, 1e-3) << offset;
+        EXPECT_NEAR(a.FS / 0.420824957856, 1, 1e-4) << offset;
+        EXPECT_NEAR(a.pS / 0.520642703038, 1, 1e-4) << offset;
+    }
 }
 
 } // namespace ancova_test

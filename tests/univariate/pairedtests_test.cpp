@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace pairedtests_test {
 
@@ -46,18 +47,26 @@ PairedSamples pairs(int n)
 
 } // namespace
 
-TEST(PairedT, AgainstScipy)
+// The difference, its interval and t in one direction, column 1 minus
+// column 2, whichever column comes first: R 4.2.2 t.test(x, y, paired = TRUE)
+// and t.test(y, x, paired = TRUE) give 2.1667 (0.16050 4.1728), t 2.3771 and
+// -2.1667 (-4.1728 -0.16050), t -2.3771, both p 0.036691.
+TEST(PairedT, AgainstScipyAndRInBothDirections)
 {
-    const QString t = pairedttest(fixture());
-    EXPECT_EQ(value(t, "N:"), 12);
-    expectShown(value(t, "Mean difference:"), 2.1666666666666665);
-    const auto [lo, hi] = interval(t, "Mean difference:", 3);
-    expectShown(lo, 0.1604978739529912);
-    expectShown(hi, 4.172835459380342);
-    expectShown(value(t, "t :"), 2.3770687678423763);
-    expectShown(value(t, "t :", 3), 0.036690703913868986);
-    // 200 of the 4096 sign patterns, the zero difference among them.
-    expectShown(value(t, "Exact:", 2), 0.048828125);
+    const PairedSamples xy = fixture();
+    const PairedSamples yx{xy.name2, xy.name1, xy.x2, xy.x1};
+    for (const auto &[s, sign] : {std::pair{xy, 1.0}, std::pair{yx, -1.0}}) {
+        const QString t = pairedttest(s);
+        EXPECT_EQ(value(t, "N:"), 12);
+        expectShown(value(t, "Mean difference:"), sign * 2.1666666666666665);
+        const auto [lo, hi] = interval(t, "Mean difference:", 3);
+        expectShown(sign > 0 ? lo : -hi, 0.1604978739529912);
+        expectShown(sign > 0 ? hi : -lo, 4.172835459380342);
+        expectShown(value(t, "t :"), sign * 2.3770687678423763);
+        expectShown(value(t, "t :", 3), 0.036690703913868986);
+        // 200 of the 4096 sign patterns, the zero difference among them.
+        expectShown(value(t, "Exact:", 2), 0.048828125);
+    }
 }
 
 TEST(PairedT, EqualDifferences)

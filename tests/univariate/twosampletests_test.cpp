@@ -251,6 +251,35 @@ TEST(PermutationOfMeans, EqualMeansTieInEveryUnit)
     }
 }
 
+// Two oscillators read in Hz, 1e7 + readings to 0.1 mHz, 8 and 7 of them, as
+// they are, at 1e6 and 0, and in units of 1e6 and 1e9 (no offset): the
+// exact p is that of an enumeration of the 6435 splits of the readings over
+// exact fractions (Python itertools, 86 / 6435), the Monte Carlo p of 9999
+// rounds within four standard errors of it, and the t test's p scipy's
+// ttest_ind 0.0113296839930. Compared within 1e-9 of the largest value,
+// every split reached the observed difference at 1e7: both p were 1.
+TEST(PermutationOfMeans, FarFromZeroAndInAnyUnit)
+{
+    const double a[] = {12, -8, 31, 5, 19, -14, 27, 9}, b[] = {-11, -23, 4, -30, -7, -18, 2};
+    const struct {
+        double offset, unit;
+    } cases[] = {{1e7, 1}, {1e6, 1}, {0, 1}, {0, 1e6}, {0, 1e9}};
+    const double exact = 86.0 / 6435;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+        for (double v : a)
+            s.x1.push_back((c.offset + v * 1e-4) * c.unit);
+        for (double v : b)
+            s.x2.push_back((c.offset + v * 1e-4) * c.unit);
+        setrandomseed(-2);
+        const QString t = ttests(s, 99, 9999);
+        expectShown(value(t, "t :", 3), 0.0113296839930, 4);
+        expectShown(value(t, "Exact permutation:", 2), exact);
+        EXPECT_NEAR(value(t, "Monte Carlo permutation:", 2), exact, 4 * std::sqrt(exact * (1 - exact) / 9999));
+    }
+}
+
 TEST(MannWhitney, SeparatedAndConstantSamples)
 {
     const TwoSamples s = samples({1, 2, 3}, {4, 5, 6});

@@ -63,8 +63,9 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
         for (int j = 1; j <= 5; ++j)
             EXPECT_NEAR(grid[size_t(i)][j].toDouble(), expected[i - 1][j - 1], 1e-9) << i << " " << j;
     }
-    // The first row's cell centres: the window runs from 0.025 to 9.475.
-    EXPECT_NEAR(grid[0][1].toDouble(), 0.025 + 0.945, 1e-12);
+    // The first row's nodes: the window runs from 0.025 to 9.475.
+    EXPECT_NEAR(grid[0][1].toDouble(), 0.025, 1e-12);
+    EXPECT_NEAR(grid[0][2].toDouble(), 0.025 + 9.45 / 4, 1e-12);
     // No cross-validation has run: no estimates and no error.
     const std::vector<QStringList> crossval = dumpedgrid(run.out, "crossvalGrid");
     ASSERT_EQ(crossval.size(), 11u) << run.out.toStdString();
@@ -83,9 +84,9 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     EXPECT_NEAR(estimates[1][4].toDouble(), 2.1644991492386967, 1e-9);
     EXPECT_TRUE(jack.out.contains("mseLabel: 0.43971")) << jack.out.toStdString();
 
-    // Cropped to the points: the top left cell's centre (0.97, 8.53) lies
-    // left of the hull's edge from (0.5, 0) to (3, 9) (by hand), so it has no
-    // value ("NA" in the copy, never 0); the middle cell keeps its value.
+    // Cropped to the points: the top left node (0.025, 9.475) lies left of
+    // the hull's edge from (0.5, 0) to (3, 9) (by hand), so it has no value
+    // ("NA" in the copy, never 0); the middle node keeps its value.
     args << "--set" << "convexCheck=1" << "--dump";
     const DriveRun cropped = runDriver(args);
     ASSERT_EQ(cropped.status, 0) << cropped.out.toStdString();
@@ -95,6 +96,37 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     ASSERT_EQ(after.size(), 6u) << cropped.out.toStdString();
     EXPECT_EQ(after[1][1], "NA");
     EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 1e-9);
+}
+
+// Kriging with a pure nugget maps the trend plane, so every value of the
+// Numbers tab lies on that plane at the x and y printed beside it. The plane
+// from numpy: np.linalg.lstsq([1, x, y], z). The window runs from -2 to 4.3
+// in x: the centres of the cells lie up to 0.63 from the nodes, 0.31 in z.
+TEST(SpatialZ, GriddingNumbersStandBesideTheirNodes)
+{
+    QStringList args = xyzcells({{"-1.85", "1.2", "2.3"}, {"4.15", "3.9", "6.1"}, {"0.3", "0", "1.4"},
+                                 {"2.2", "5", "3.8"}, {"-0.9", "4.1", "4.4"}, {"3.1", "1.7", "5.2"},
+                                 {"1.4", "2.9", "2.9"}, {"0.8", "4.6", "3.3"}, {"3.6", "0.4", "4.0"},
+                                 {"-1.2", "2.3", "1.7"}});
+    args << "--select" << "1" << "1" << "3" << "10" << "--menu" << "Geometry > Points with z values (2D+z) > Gridding"
+         << "--set" << "nuggetEdit=1" << "--set" << "scaleEdit=0" << "--set" << "rangeEdit=1" << "--set"
+         << "krigingRadio=1" << "--set" << "rowEdit=5" << "--set" << "columnEdit=5" << "--click" << "computeButton"
+         << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const std::vector<QStringList> grid = dumpedgrid(run.out, "numbersGrid");
+    ASSERT_EQ(grid.size(), 6u) << run.out.toStdString();
+    const auto plane = [](double x, double y) {
+        return 2.1433878180256496 + 0.4938472199076711 * x + 0.30411854669787525 * y;
+    };
+    EXPECT_NEAR(grid[0][1].toDouble(), -2, 1e-12);
+    EXPECT_NEAR(grid[0][5].toDouble(), 4.3, 1e-12);
+    for (size_t i = 1; i <= 5; ++i) {
+        ASSERT_EQ(grid[i].size(), 6) << grid[i].join('|').toStdString();
+        for (int j = 1; j <= 5; ++j)
+            EXPECT_NEAR(grid[i][j].toDouble(), plane(grid[0][j].toDouble(), grid[i][0].toDouble()), 1e-9)
+                << i << " " << j;
+    }
 }
 
 // The gridding window is a square about the points (1.05 times their larger
