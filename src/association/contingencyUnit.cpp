@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 #include <new>
@@ -108,6 +109,13 @@ TcontingencyForm::TcontingencyForm(QWidget *owner) : TtestForm(owner, QStringLit
     connect(computeButton, &QPushButton::clicked, this, &TcontingencyForm::columnsplot);
     connect(expectedCheck, &QCheckBox::toggled, this, [this] {
         if (!expectedCheck->isChecked() && fisherpending) {
+            // A table taken under goodness of fit may have no independence tests.
+            if (const QString refused = emptymarginrefusal(arrI); !refused.isEmpty()) {
+                platform::showError(refused);
+                const QSignalBlocker keep(expectedCheck);
+                expectedCheck->setChecked(true);
+                return;
+            }
             runfisher();
             return;
         }
@@ -168,6 +176,15 @@ void TcontingencyForm::execute()
     int n = 0;
     if (task.busy() || !readtable(taken, counts) || !readpermutations(n))
         return;
+    // A row or column without counts leaves the Monte Carlo test no random
+    // table: the independence tests refuse it here, before the exact test's
+    // search, which on the rest of such a table can take many seconds.
+    if (!expectedCheck->isChecked()) {
+        if (const QString refused = emptymarginrefusal(counts); !refused.isEmpty()) {
+            platform::showError(refused);
+            return;
+        }
+    }
     arr = std::move(taken);
     arrI = std::move(counts);
     fisher = FisherResult();

@@ -11,6 +11,8 @@
 
 namespace contingencytests {
 
+const char *const ZeroRowTotal = "Error in Monte Carlo: zero row total";
+const char *const ZeroColumnTotal = "Error in Monte Carlo: zero column total";
 
 struct Margins {
     TarrayD rows, cols; // [1..r], [1..c]
@@ -90,6 +92,17 @@ GoodnessOfFit goodnessoffit(const TarrayD &observed, const TarrayD &expected)
     return g;
 }
 
+QString emptymarginrefusal(const TarrayII &nn)
+{
+    const contingencytests::Margins m = contingencytests::marginsof(nn);
+    const auto empty = [](const TarrayD &totals) { return std::find(totals.begin() + 1, totals.end(), 0.0) != totals.end(); };
+    if (empty(m.rows))
+        return QString::fromLatin1(contingencytests::ZeroRowTotal);
+    if (empty(m.cols))
+        return QString::fromLatin1(contingencytests::ZeroColumnTotal);
+    return {};
+}
+
 MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n, const std::function<bool()> &cancelled)
 {
     const int r = nn.rows() - 1, c = nn.cols() - 1;
@@ -115,8 +128,7 @@ MonteCarloP montecarl(const TarrayII &nn, double chisqorg, int n, const std::fun
             return result;
         rcont2(r, c, nrowt, ncolt, jwork, random, key, ifault, ntotal, nrowm, ncolm, fact);
         if (ifault > 0) {
-            static const char *const faults[] = {"Error in Monte Carlo: zero row total",
-                                                 "Error in Monte Carlo: zero column total",
+            static const char *const faults[] = {contingencytests::ZeroRowTotal, contingencytests::ZeroColumnTotal,
                                                  "Error in Monte Carlo: total count > 2,147,483,647"};
             if (ifault >= 3)
                 result.message = QString::fromLatin1(faults[ifault - 3]);

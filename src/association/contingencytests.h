@@ -39,6 +39,12 @@ struct MonteCarloP {
     QString message;
 };
 
+// The refusal of the independence tests for a table with a row or column
+// without counts, whose margins no random table of the Monte Carlo test
+// can have ("Error in Monte Carlo: zero row total", or column); empty when
+// every row and column holds a count.
+QString emptymarginrefusal(const TarrayII &nn);
+
 // The independence test: the share of n random tables with the margins of
 // nn (rcont2) whose chi-squared reaches chisqorg, as (count + 1) / (n + 1).
 // A large table takes long: the loop stops, with p -1, once cancelled says so.

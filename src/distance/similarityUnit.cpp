@@ -37,8 +37,11 @@ void TsimilarityForm::execute()
 
 void TsimilarityForm::recompute()
 {
-    if (!arr || task.busy())
+    if (!arr)
         return;
+    // A run of the index chosen before would show its matrix under the new
+    // name: it stops, and the new index starts at once.
+    task.stop();
     Distanceinput in = readdistanceinput(*arr, 1, arr->numcolumns, *corrCombo, this, simindexlist::withgeographic);
     std::shared_ptr<const Tmyarray> data = arr;
     task.start([in = std::move(in)] { return std::make_shared<const Similarityview>(similarityview(in)); },

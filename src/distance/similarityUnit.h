@@ -2,7 +2,8 @@
 // Multivariate > "Similarity and distance indices": the full matrix of one
 // index between all selected rows, each index in its natural kind, for
 // inspection and Copy. Every change of the index recomputes it in the
-// window's background task; the grid formats its cells as they are shown.
+// window's background task, stopping a run still busy with the index
+// before; the grid formats its cells as they are shown.
 
 #include "analysis/testframe.h"
 

@@ -6,6 +6,7 @@
 #include "numlib/random.h"
 #include "numlib/uniformbatch.h"
 #include "numlib/specfunc.h"
+#include "platform/entries.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,6 +52,8 @@ std::pair<int, int> bootranks(int B)
     const auto clamp = [B](int rank) { return std::clamp(rank, 1, B); };
     return {clamp(int(0.025 * B)), clamp(int(0.975 * B))};
 }
+
+double DiversityBootstrap::storebytes(int B) { return double(Lists) * (B + 1.0) * sizeof(double); }
 
 DiversityBootstrap::DiversityBootstrap(int B) : B_(B), draw_(std::make_unique<Draw>())
 {
@@ -220,9 +223,13 @@ DiversityRun computesamples(const std::vector<TarrayD> &samples, const Diversity
     const bool bootstrap = type == DivCI::Percentiles || type == DivCI::Centered;
     std::unique_ptr<DiversityBootstrap> lists;
     if (bootstrap) {
+        // Lists the machine cannot hold are refused before they are cleared.
         try {
-            lists = std::make_unique<DiversityBootstrap>(B);
+            if (platform::storefits(DiversityBootstrap::storebytes(B)))
+                lists = std::make_unique<DiversityBootstrap>(B);
         } catch (const std::bad_alloc &) {
+        }
+        if (!lists) {
             run.error = QStringLiteral("Not enough memory for %1 bootstrap replicates").arg(B);
             return run;
         }

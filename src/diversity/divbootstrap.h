@@ -38,6 +38,8 @@ public:
     // room for them.
     explicit DiversityBootstrap(int B);
     ~DiversityBootstrap();
+    // The bytes of the lists of B replicates.
+    static double storebytes(int B);
 
     // Draws the replicates of the sample x[1..S] (the counts computeone was
     // given, r its result, at most 2147483647 individuals) and writes r.boot.

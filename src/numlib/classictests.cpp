@@ -4,6 +4,7 @@
 #include "numlib/distributions.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -118,7 +119,8 @@ enum class Round { Skipped, Counted, NotCounted };
 // and b[1..nb], each shuffle going on from the order the previous one left.
 // judge sees each order and says whether it reaches the observed statistic
 // or is left out; p = (count + 1) / (rounds not left out + 1). NaN when a
-// sample has fewer than minSize values.
+// sample has fewer than minSize values, or when the task running it is
+// cancelled (looked at every round).
 template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, int minSize, int nperm, Judge judge)
 {
     const int na = countOf(a), nb = countOf(b), n = na + nb;
@@ -127,6 +129,8 @@ template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, i
     TarrayD pool = pooled(a, b);
     int count = 0, valid = 0;
     for (int round = 0; round < nperm; ++round) {
+        if (platform::BackgroundTask::cancelled())
+            return NaN;
         shufflevec(n, pool);
         const Round verdict = judge(pool, na, n);
         if (verdict == Round::Skipped)

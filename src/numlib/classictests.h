@@ -46,7 +46,8 @@ double meandifferencescale(const TarrayD &a, const TarrayD &b);
 // their pooled mean, compared within rounding of meandifferencescale.
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
 // Permutation p of the variance ratio (larger over smaller); shuffles in
-// which a variance is 0 do not count.
+// which a variance is 0 do not count. Both give p NaN once the task running
+// them is cancelled.
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
 
 // Two-sample Kolmogorov-Smirnov D and p; d1[1..na] and d2[1..nb] come back

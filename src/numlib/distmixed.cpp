@@ -111,6 +111,11 @@ void distmixed(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, const
         distancematrix(measures[choice], sub, partial[t], nrows, count, typeerr, true);
         weight[t] = typeerr == 0 ? count : 0;
     }
+    // A cancelled build leaves its types unfinished: they are no failure of the data.
+    if (distancecancelled()) {
+        reportdistfailure(distfailure::cancelled, err, false);
+        return;
+    }
     int total = 0;
     for (int w : weight)
         total += w;

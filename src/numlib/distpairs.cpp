@@ -1,6 +1,7 @@
 #include "numlib/distpairs.h"
 #include "numlib/distances.h"
 #include "numlib/numericmessage.h"
+#include "platform/backgroundtask.h"
 
 const char *distfailuremessage(distfailure f)
 {
@@ -33,6 +34,7 @@ const char *distfailuremessage(distfailure f)
         return "Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts or abundances)";
     case distfailure::none:
     case distfailure::quiet:
+    case distfailure::cancelled:
         break;
     }
     return "";
@@ -43,9 +45,11 @@ void reportdistfailure(distfailure f, int &err, bool silent)
     if (f == distfailure::none)
         return;
     err = 1;
-    if (!silent && f != distfailure::quiet)
+    if (!silent && f != distfailure::quiet && f != distfailure::cancelled)
         shownumericerror(QString::fromLatin1(distfailuremessage(f)));
 }
+
+bool distancecancelled() { return platform::BackgroundTask::cancelled(); }
 
 bool refusednegativecounts(const TarrayDD &data, int nrows, int ncols, int &err, bool silent)
 {

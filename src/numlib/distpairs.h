@@ -32,14 +32,19 @@ enum class distfailure {
     nomemory,           // the matrix does not fit in memory
     negativecounts,     // a measure of counts or abundances given a negative value
     quiet,              // the pair failed without a message; the others go on
+    cancelled,          // the background task was cancelled: no message, the matrix unfinished
 };
 
 // The message of a failure (empty for none and quiet).
 const char *distfailuremessage(distfailure f);
 
-// Sets err and, unless silent or quiet, shows the failure's message.
-// Nothing happens for none.
+// Sets err and, unless silent, quiet or cancelled, shows the failure's
+// message. Nothing happens for none.
 void reportdistfailure(distfailure f, int &err, bool silent);
+
+// Whether the background task running the build has been cancelled: the
+// pair loops look between rows and give up with distfailure::cancelled.
+bool distancecancelled();
 
 // Fails with negativecounts (err set, the message unless silent) and returns
 // true when a cell of rows 1..nrows, columns 1..ncols is below 0: the
@@ -66,7 +71,9 @@ std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols);
 // 1..nrows with kernel(i, j) (a pairvalue), or fails with nomemory when the
 // matrix cannot be allocated. Returns the failure of the
 // first failing pair in the order i = 1..nrows, j = 1..nrows (none if no
-// pair failed); a failed pair gets whatever value the kernel returned.
+// pair failed); a failed pair gets whatever value the kernel returned. A
+// cancelled task stops every thread at its next row and fails the build
+// with cancelled.
 // costPerPair is a rough count of the kernel's operations; the kernel must be
 // safe to call from several threads at once.
 template <class Kernel>
@@ -107,6 +114,8 @@ distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPer
         for (int jb = 0; jb <= lastBlock; ++jb) {
             const int j0 = jb * Block + 1, j1 = std::min(nrows, j0 + Block - 1);
             for (int i = i0; i <= i1; ++i) {
+                if (distancecancelled())
+                    return;
                 const int jend = symmetric ? std::min(j1, i) : j1;
                 for (int j = j0; j <= jend; ++j) {
                     if (i == j && shape == pairshape::symmetriczerodiag) {
@@ -139,7 +148,7 @@ distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPer
     };
     const double pairs = symmetric ? 0.5 * nrows * (nrows + 1.0) : double(nrows) * nrows;
     parallelpieces(blocks, pairs * std::max(1.0, costPerPair), work);
-    return firstFail;
+    return distancecancelled() ? distfailure::cancelled : firstFail;
 }
 
 // Two doubles processed together in one SSE operation.

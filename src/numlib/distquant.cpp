@@ -407,7 +407,12 @@ void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
         mean[k] = known > 0 ? mean[k] / known : 0.0;
     }
     TarrayDD inverse(ncols + 1, ncols + 1);
-    for (int k1 = 1; k1 <= ncols; ++k1)
+    for (int k1 = 1; k1 <= ncols; ++k1) {
+        if (distancecancelled()) {
+            dist.setlength(nrows + 1, nrows + 1);
+            reportdistfailure(distfailure::cancelled, err, false);
+            return;
+        }
         for (int k2 = 1; k2 <= ncols; ++k2) {
             double s = 0;
             int c = 0;
@@ -418,6 +423,7 @@ void distmahalanobis(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols,
                 }
             inverse[k1][k2] = c > 1 ? s / (c - 1) : 0.0;
         }
+    }
     const TarrayDD covariance = inverse;
     TarrayDD rhs(ncols + 1, 2);
     int inverr = 0;

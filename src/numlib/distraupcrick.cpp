@@ -129,10 +129,15 @@ void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
     }
     Traupcrickwork work(cum, ncols);
     // One pair after the other: the draws come from the shared generator in
-    // a fixed order, so a run repeats from the same seed.
+    // a fixed order, so a run repeats from the same seed. A pair's trials
+    // take a millisecond or so: the cancel flag is looked at before each.
     for (int i = 1; i <= nrows; ++i) {
         dist[i][i] = 0;
         for (int j = 1; j < i; ++j) {
+            if (distancecancelled()) {
+                reportdistfailure(distfailure::cancelled, err, silent);
+                return;
+            }
             const bool iFirst = presences[i] > presences[j];
             const int A = iFirst ? i : j, B = iFirst ? j : i;
             const double p = raupcrickpair(data, ncols, A, B, presences[A], presences[B], work);

@@ -10,6 +10,7 @@
 #include "numlib/parallel.h"
 #include "numlib/pcacore.h"
 #include "numlib/random.h"
+#include "platform/entries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,13 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
     pcabootpositions(bootn, lo, hi);
     // Keys: numcomp percentages, then p x numcomp coefficients.
     const size_t keys = size_t(numcomp) * (kind.loadinglimits ? size_t(p) + 1 : 1);
+    // A typed Boot N whose heaps the machine cannot hold is refused before
+    // they are allocated (and cleared, which nothing could stop).
+    const double heapbytes = double(keys) * ((lo + double(bootn) - hi + 1) * sizeof(double) + 2 * sizeof(int));
+    if (!platform::storefits(heapbytes)) {
+        messages << QStringLiteral("Not enough memory for the bootstrap");
+        return false;
+    }
     std::unique_ptr<Extremes> store;
     try {
         store = std::make_unique<Extremes>(keys, lo, bootn - hi + 1);

@@ -210,6 +210,10 @@ void TccaForm::permutation()
         return;
     }
     const std::shared_ptr<const Ccaresult> fit = result_;
+    // Every permutation's eigenvalues are kept for the axes' p values.
+    if (!platform::storeallowed(double(R) * (fit->numaxes + 1.0) * sizeof(double),
+                                QStringLiteral("%1 permutations").arg(R)))
+        return;
     task.start(
         [fit, R] {
             return ccapermutation(*fit, R, &platform::BackgroundTask::progress, &platform::BackgroundTask::cancelled);

@@ -106,7 +106,9 @@ void TcsrcurveForm::compute()
     if (task.busy() || points.n < 2)
         return;
     int typed = 0;
-    if (platform::readinteger(binsEdit, typed) && typed >= 1)
+    // Each random pattern keeps its count per bin for the envelope.
+    if (platform::readinteger(binsEdit, typed) && typed >= 1 &&
+        platform::storeallowed((CsrPatterns + 5.0) * (typed + 1.0) * sizeof(double), QStringLiteral("%1 bins").arg(typed)))
         bins = typed;
     CsrCurves observed = observedcurves(dialog_.kind, points.x, points.y, points.n, rectangle, bins);
     if (hascurves)

@@ -5,6 +5,7 @@
 #include "numlib/parallel.h"
 #include "numlib/radialspline.h"
 #include "platform/backgroundtask.h"
+#include "platform/entries.h"
 #include "platform/numberformat.h"
 #include "spatial/xyzintake.h"
 
@@ -68,6 +69,9 @@ QString griddingsettingserror(const GriddingSettings &settings, int points)
         return QStringLiteral("Invalid numerical value for rows");
     if (settings.columns < 2)
         return QStringLiteral("Invalid numerical value for columns");
+    // The map and its kriging errors, a value per node each.
+    if (!platform::storefits(2 * (settings.rows + 1.0) * (settings.columns + 1.0) * sizeof(double)))
+        return QStringLiteral("Not enough memory for a grid of %1 x %2 nodes").arg(settings.rows).arg(settings.columns);
     if (settings.algorithm == ordinarykriging && settings.model.model < 0)
         return QStringLiteral("Semivariogram not specified");
     // A sill of 0 or below (a sum that cancels counts as 0) makes the

@@ -6,6 +6,7 @@
 #include "graph/graphsymbols.h"
 #include "graph/graphviewport.h"
 #include "numlib/random.h"
+#include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -151,6 +152,10 @@ void TconopForm::goButtonClick()
     options.randomstart = randomRadio->isChecked();
     for (const QString &text : messages)
         platform::showError(text);
+    // The run keeps its temperature and penalty at every cooling step.
+    if (!platform::storeallowed(2 * (options.NBIG + 1.0) * sizeof(double),
+                                QStringLiteral("%1 cooling steps").arg(options.NBIG)))
+        return;
     // The figures come in queued calls, ahead of the hand-back. The window
     // is looked at on the GUI thread only, where it is freed: one that is
     // gone by then receives none.

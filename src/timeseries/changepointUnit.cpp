@@ -120,6 +120,10 @@ void TchangepointForm::compute()
         platform::showError(QStringLiteral("Number of simulations must be at least 50000"));
         return;
     }
+    // The run keeps every Thinning-th state for its history.
+    if (!platform::storeallowed((nsims / changepoint::Thinning + 10.0) * sizeof(double),
+                                QStringLiteral("%1 simulations").arg(nsims)))
+        return;
     task.start(
         [data = block, rows = arr->numrows, nsims, chpmax] {
             changepoint::Sampler sampler(data, rows, runtimegenerator(), randomnormal);

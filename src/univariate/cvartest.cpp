@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ QString cvinterval(const TarrayD &v, int bootN)
     const int n = int(v.size()) - 1;
     TarrayD replicate(size_t(bootN + 1)), draw(size_t(n + 1));
     for (int b = 1; b <= bootN; ++b) {
+        if (platform::BackgroundTask::cancelled())
+            return QStringLiteral("(NA NA)");
         for (int i = 1; i <= n; ++i)
             draw[i] = v[size_t(randomuniform() * n) + 1];
         replicate[b] = cv(draw);

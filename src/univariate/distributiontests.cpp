@@ -6,6 +6,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/eppssingleton.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 #include "univariate/testmarkup.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ double kstwoperm(const TarrayD &x1, const TarrayD &x2, int permN, double d)
     const int64_t observed = std::llround(d * n1 * n2);
     int count = 0;
     for (int round = 0; round < permN; ++round) {
+        if (platform::BackgroundTask::cancelled())
+            return std::nan("");
         shufflevec(n, pool.place);
         std::fill(first.begin(), first.end(), 0);
         for (int i = 1; i <= n1; ++i)

@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/random.h"
+#include "platform/backgroundtask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,8 @@ double mannwhitneypermp(const MannWhitneyRanks &r, int permn)
     std::vector<double> u(2 * size_t(n));
     int count = 0;
     for (int round = 0; round < permn; ++round) {
+        if (platform::BackgroundTask::cancelled())
+            return std::nan("");
         randomuniforms(u.data(), u.size());
         for (int e = 0; e < n; ++e) {
             const auto i = size_t(u[2 * size_t(e)] * r.n1);

@@ -25,7 +25,8 @@ MannWhitneyRanks mannwhitneyranks(const TarrayD &x1, int n1, const TarrayD &x2, 
 
 // The share of permn rounds of random exchanges between the samples whose U
 // is at most the observed one, (count + 1)/(permn + 1). Each exchange draws
-// two uniforms from the shared generator (randomuniform); 1 without spread.
+// two uniforms from the shared generator (randomuniform); 1 without spread,
+// NaN once the task running it is cancelled.
 double mannwhitneypermp(const MannWhitneyRanks &r, int permn);
 
 // The share of all C(N, n1) assignments of the ranks to sample 1 whose U is

@@ -28,6 +28,9 @@ bool readcount(const QLineEdit *edit, bool bootstrap, int &n)
         platform::showError(QStringLiteral("The bootstrap N must be at least 1"));
         return false;
     }
+    // A bootstrap keeps its replicates for their percentiles.
+    if (bootstrap && !platform::storeallowed((n + 1.0) * sizeof(double), QStringLiteral("%1 bootstrap replicates").arg(n)))
+        return false;
     if (!bootstrap && n < 0) {
         platform::showError(QStringLiteral("The permutation N must not be negative"));
         return false;

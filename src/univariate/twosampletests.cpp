@@ -5,6 +5,7 @@
 #include "numlib/distributions.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
+#include "platform/backgroundtask.h"
 #include "univariate/mannwhitney.h"
 #include "univariate/testmarkup.h"
 
@@ -128,6 +129,8 @@ QString bootstrapinterval(const TwoSamples &s, double m1, double m2, double d, i
         return interval(std::nan(""), std::nan(""));
     TarrayD r(size_t(bootN + 1));
     for (int b = 1; b <= bootN; ++b) {
+        if (platform::BackgroundTask::cancelled())
+            return interval(std::nan(""), std::nan(""));
         const double a = resampledmean(s.x1);
         const double c = resampledmean(s.x2);
         r[b] = m1 > m2 ? a - c : c - a;

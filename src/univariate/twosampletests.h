@@ -48,7 +48,8 @@ QString cvartests(const TwoSamples &s, int bootN);
 // The permutation p of the Kolmogorov-Smirnov distance d over permN
 // shuffles of the pooled samples, each round's distance taken as
 // kstwosample takes it (every tied value from both samples before
-// comparing) and compared with d as the whole number D n1 n2.
+// comparing) and compared with d as the whole number D n1 n2. NaN once the
+// task running it is cancelled.
 double kstwoperm(const TarrayD &x1, const TarrayD &x2, int permN, double d);
 
 // The two-sample Anderson-Darling statistic and its standardisation.

@@ -71,6 +71,10 @@ void TunisummaryForm::compute()
             platform::showError(QStringLiteral("The bootstrap N must be at least 1"));
             return;
         }
+        // The replicates of every statistic are kept for their percentiles.
+        if (!platform::storeallowed(double(BootStats) * (options.B + 1.0) * sizeof(double),
+                                    QStringLiteral("%1 bootstrap replicates").arg(options.B)))
+            return;
     }
     task.start([data = columns, options] { return unisummary(*data, options); },
                [this](const SummaryResult &result) {

@@ -101,15 +101,48 @@ TEST_F(ContingencyDialog, ExactTestInTheBackgroundThenEveryResult)
 
 TEST_F(ContingencyDialog, RefusedExactTestShowsItsMessageBeforeTheResults)
 {
-    // 9 cells totalling 121, with an empty row that the Monte Carlo refuses.
-    load(data, {{"21", "10", "10"}, {"0", "0", "0"}, {"25", "30", "25"}});
+    // 9 cells totalling 121.
+    load(data, {{"20", "10", "10"}, {"1", "0", "0"}, {"25", "30", "25"}});
     run(1, 1, 3, 3);
-    EXPECT_EQ(messages(), QStringList({"Table too large for Fisher's exact test",
-                                       "Error in Monte Carlo: zero row total"}));
+    EXPECT_EQ(messages(), QStringList({"Table too large for Fisher's exact test"}));
     const QString t = text();
-    EXPECT_TRUE(t.contains("Monte Carlo p :\tNA\r\n")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Monte Carlo p :\tNA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Fisher's exact\r\nNot available\r\n")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Degrees freedom:\t2\r\n")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Degrees freedom:\t4\r\n")) << t.toStdString();
+}
+
+// A row or column without counts (here after the cells are cut to whole
+// counts) leaves the Monte Carlo test no random table: the independence
+// tests refuse the table at once, before the exact test searches the rest of
+// it. Taken under goodness of fit, such a table keeps that mode.
+TEST_F(ContingencyDialog, EmptyRowOrColumnIsRefusedBeforeTheExactTest)
+{
+    const auto refused = [this](const char *message) {
+        selectCells(data, 1, 1, 3, 3);
+        form = new TcontingencyForm;
+        form->execute();
+        // Refused before anything started: no exact test holds the window.
+        EXPECT_EQ(messages(), QStringList{message});
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(form->computeButton->isEnabled());
+        delete form;
+        testsupport::modal().clear();
+    };
+    load(data, {{"2.7", "0.4", "3"}, {"1", "0", "5"}, {"4", "0.9", "2"}});
+    refused("Error in Monte Carlo: zero column total");
+    load(data, {{"2", "1", "3"}, {"0.5", "0", "0.2"}, {"4", "6", "2"}});
+    refused("Error in Monte Carlo: zero row total");
+    load(data, {{"3", "2.5"}, {"0", "0.5"}, {"4", "3"}});
+    selectCells(data, 1, 1, 2, 3);
+    form = new TcontingencyForm;
+    form->expectedCheck->setChecked(true);
+    form->execute();
+    settle();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    form->expectedCheck->setChecked(false);
+    EXPECT_EQ(messages(), QStringList{"Error in Monte Carlo: zero row total"});
+    EXPECT_TRUE(form->expectedCheck->isChecked());
+    EXPECT_TRUE(form->computeButton->isEnabled());
 }
 
 TEST_F(ContingencyDialog, TimeOutEndsTheRunWithChiSquaredShown)

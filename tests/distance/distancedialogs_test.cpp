@@ -182,6 +182,32 @@ TEST_F(SimilarityViewer, GridHeadersValuesAndFailures)
     EXPECT_EQ(g.colCount(), 3);
 }
 
+// An index chosen while another computes stops that run and computes the
+// new one: the grid never shows one index's matrix under another's name.
+TEST_F(SimilarityViewer, AnIndexChosenWhileAnotherComputesTakesItsPlace)
+{
+    putRows(data, 1, {{"1", "0", "1"}, {"0", "0", "1"}, {"1", "1", "0"}, {"1", "1", "1"}});
+    run(1, 1, 3, 4);
+    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::raupcrick));
+    // No event has run since: the Raup-Crick run has not handed back.
+    ASSERT_FALSE(form->AniIndicator1->isHidden());
+    form->corrCombo->setCurrentIndex(simindexposition(simindexlist::withgeographic, simindex::euclidean));
+    wait();
+    EXPECT_EQ(form->corrCombo->currentText(), "Euclidean");
+    // Euclidean of presences and absences, by hand: the square root of the
+    // number of columns in which two rows differ.
+    const char *expected[4][4] = {{"0", "1", "1.4142136", "1"},
+                                  {"1", "0", "1.7320508", "1.4142136"},
+                                  {"1.4142136", "1.7320508", "0", "1"},
+                                  {"1", "1.4142136", "1", "0"}};
+    const platform::ResultGrid &g = *form->simGrid;
+    ASSERT_EQ(g.colCount(), 5);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(g.cell(c, r), expected[r - 1][c - 1]) << r << ", " << c;
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+}
+
 TEST_F(SimilarityViewer, GeneticStatisticsGrid)
 {
     putRows(data, 1, {{"1", "3", "4", "2"}, {"1", "3", "4", "1"}});

@@ -2,9 +2,16 @@
 // user-supplied matrices.
 #include "distfixtures.h"
 #include "numlib/vurnlib.h" // the catalogue as dialogs include it
+#include "platform/backgroundtask.h"
 #include "testsupport.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QThread>
+
+#include <latch>
+#include <vector>
 
 namespace distances_test {
 
@@ -239,6 +246,61 @@ TEST(UserSuppliedMatrices, RefusedUnlessCompleteAndSymmetric)
             EXPECT_EQ(err, c.message ? 1 : 0) << (c.message ? c.message : "accepted");
             EXPECT_EQ(messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
         }
+    }
+}
+
+// The build of a closed window's task stops at its next row of pairs
+// (Raup-Crick and the covariance of Mahalanobis at their next pair): every
+// index but the user's matrices fails quietly and computes no pair. A
+// matrix of the right size already keeps its place, so pairs left alone
+// still hold what was there.
+TEST(DistanceCatalogue, AClosedWindowsBuildComputesNoPair)
+{
+    using platform::BackgroundTask;
+    constexpr int n = 40, m = 6;
+    constexpr double Untouched = -12345;
+    // Nucleotide codes 1 to 4: data every index takes.
+    TarrayDD x(n + 1, m + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= m; ++k)
+            x[i][k] = 1 + (i * 7 + k * 3 + i * k) % 4;
+    std::vector<simindex> indices;
+    for (int p = 0; p <= int(simindex::geographic); ++p)
+        if (simindex(p) != simindex::usersimilarity && simindex(p) != simindex::userdistance)
+            indices.push_back(simindex(p));
+    std::vector<int> errs(indices.size(), 0), computed(indices.size(), 0);
+
+    QDialog window;
+    window.show();
+    BackgroundTask task(&window);
+    std::latch started(1), closed(1);
+    ASSERT_TRUE(task.start(
+        [&] {
+            started.count_down();
+            closed.wait();
+            for (size_t t = 0; t < indices.size(); ++t) {
+                TarrayDD d(n + 1, n + 1, Untouched);
+                Tmixeddistrequest mixed;
+                mixed.datatypes = {"-", "-", "Ordinal", "Nominal", "Binary", "-"};
+                mixed.reuse = true;
+                distancematrix(indices[t], x, d, n, m, errs[t], false, &mixed);
+                for (int i = 1; i <= n; ++i)
+                    for (int j = 1; j <= n; ++j)
+                        computed[t] += i != j && d[i][j] != Untouched;
+            }
+        },
+        [] { ADD_FAILURE() << "done of a stopped run"; }));
+    started.wait();
+    window.close();
+    closed.count_down();
+    // A minute bounds a build that never looks at the flag.
+    const QDeadlineTimer deadline(60000);
+    while (BackgroundTask::running() > 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+    ASSERT_EQ(BackgroundTask::running(), 0);
+    for (size_t t = 0; t < indices.size(); ++t) {
+        EXPECT_EQ(errs[t], 1) << simindexname(indices[t]).toStdString();
+        EXPECT_EQ(computed[t], 0) << simindexname(indices[t]).toStdString();
     }
 }
 

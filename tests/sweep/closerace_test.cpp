@@ -1,8 +1,9 @@
-// Closing a window while its computation reports progress, or pressing its
-// Recompute, at many moments drawn from a fixed seed. After each moment the
-// work runs on for a while with no event processed, so that its progress
-// reports queue up; then the window closes, and no event is processed until
-// every work has ended and let its task go. The reports queued before the
+// Closing a window while its computation runs, or pressing its Recompute,
+// at many moments drawn from a fixed seed. After each moment the work runs
+// on for a while with no event processed, so that its progress reports (if
+// it makes any) queue up; then the window closes, and no event is processed
+// until every work has ended and let its task go: a work that does not look
+// at its cancel flag runs on past the limit. The reports queued before the
 // close then reach a task that has been stopped and that no work holds any
 // more: whatever they read must still be theirs, which the sanitizer build
 // checks. A sanitizer report ends the program.
@@ -22,7 +23,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +82,7 @@ std::map<QString, Table> tables()
     const auto presence = [](int r, int c) { return QString::number(std::abs(r % 10 - c % 10) < 4); };
     const auto tens = [](int r, int) { return QString(QChar('a' + r / 10)); };
     all["Presence40x30"] = {withGroups(40, 30, presence, {"Group"}, tens)};
+    all["Presence80x40"] = {numeric(80, 40, presence)};
     // Sections of taxa's first and last levels, each first at or below its last.
     int first = 0;
     all["Ranges60x40"] = {numeric(60, 40, [&first](int, int c) {
@@ -86,32 +90,40 @@ std::map<QString, Table> tables()
             return number(first = 1 + int(randomuniform() * 30));
         return number(first + int(randomuniform() * 20));
     })};
+    // Counts of 1 to 20: no row or column without any.
+    all["Counts60x3"] = {numeric(60, 3, [](int, int) { return number(1 + std::floor(randomuniform() * 20)); })};
+    // 30 outlines of 10 points each, round with a little noise.
+    all["Outlines30x20"] = {numeric(30, 20, [](int, int c) {
+        const double angle = 2 * std::numbers::pi * (c / 2) / 10, radius = 10 + randomnormal();
+        return number(radius * (c % 2 == 0 ? std::cos(angle) : std::sin(angle)));
+    })};
     return all;
 }
 
-// A window that reports its progress, the table it works on, the options
-// set after the command has opened it, and the button that starts its run
-// (none where the command starts it). The moments fall in the first spanMs
-// of the run.
+// A window with a long run, the table it works on, the options set after the
+// command has opened it, and the button that starts its run (none where the
+// command or an option starts it). The moments fall in the first spanMs of
+// the run. Every window whose run a typed count sizes is here, and the
+// windows that report progress.
 //
-// Left out: the windows whose computations report no progress, so that a
-// stop leaves nothing queued for their task (two-sample, paired, several-
-// sample and repeated-measures tests, normality, contingency table,
-// correlation, autoassociation, Mann-Kendall, PCoA, CA, DCA, seriation,
-// UMAP, WA-PLS, similarity indices, neighbour joining, rarefaction, circular
-// one sample, Hangle and EFA coefficients, EFA PCA and CAC, the landmark
-// regressions and CACs, Procrustes, the thin-plate factor of a deformation);
-// and three that report too seldom for a close to meet a report queued: the
-// simple periodogram (a report per 64 blocks of frequencies, a few a run),
-// sum-of-sinusoids (one per period searched, each search long) and
-// multivariate dispersion (two a run); and Unitary Associations, whose run
-// on 200 samples of 60 taxa has ended before the first moment.
+// Left out: the other windows whose computations report no progress, so
+// that a stop leaves nothing queued for their task (paired, several-sample
+// and repeated-measures tests, correlation, autoassociation, Mann-Kendall,
+// PCoA, CA, DCA, seriation, WA-PLS, rarefaction, circular one sample, Hangle
+// and EFA coefficients, EFA CAC, the landmark regressions and CACs,
+// Procrustes, the thin-plate factor of a deformation); and three that report
+// too seldom for a close to meet a report queued: the simple periodogram (a
+// report per 64 blocks of frequencies, a few a run), sum-of-sinusoids (one
+// per period searched, each search long) and multivariate dispersion (two a
+// run); and Unitary Associations, whose run on 200 samples of 60 taxa has
+// ended before the first moment.
 struct Case {
     const char *command;
     const char *table;
     std::vector<std::pair<const char *, const char *>> options;
     const char *start = nullptr;
     int spanMs = 600;
+    const char *run = ""; // which run, in the test's name, for a window tried with two
 };
 
 std::vector<Case> cases()
@@ -155,6 +167,19 @@ std::vector<Case> cases()
         {"Geometry > Point pattern analysis (2D) > Ripley's K", "Points500", {}, nullptr, 1000},
         {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "Points500", {}, nullptr, 1000},
         {"Multivariate > Clustering > Parsimony (cladistic)", "Presence40x30", {}, "computeButton", 1000},
+        // Raup-Crick's trials between every pair of rows, chosen after the
+        // window has shown Euclidean.
+        {"Multivariate > Similarity and distance indices", "Presence80x40", {{"corrCombo", "Raup-Crick"}}, nullptr, 1000},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points500",
+         {{"bootEdit", "100000"}}, "computeButton", 1000},
+        {"Univariate > Contingency table (chi^2 etc.)", "Counts60x3", {{"permEdit", "100000"}}, "computeButton", 1000},
+        {"Univariate > Normality tests", "Series500", {}, nullptr, 1000},
+        {"Multivariate > Ordination > Canonical correspondence (CCA)", "Counts60x40", {}, "permButton", 1000, "Permutation"},
+        {"Multivariate > Clustering > Neighbour joining", "Counts60x40", {{"bootEdit", "1000"}}, "recomputeButton", 1000},
+        {"Multivariate > Ordination > Nonlinear (UMAP)", "Counts60x40", {{"umapRadio", "1"}, {"iterEdit", "20000"}},
+         "recomputeButton", 1000},
+        {"Geometry > Landmarks (3D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
+        {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "Outlines30x20", {{"bootEdit", "1000"}}, "recomputeButton", 1000},
     };
 }
 
@@ -338,13 +363,14 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
                 met.late);
 }
 
-// The test's name: the command's captions, letters and digits only.
+// The test's name: the command's captions and its run's, letters and digits only.
 std::string caseName(const testing::TestParamInfo<Case> &info)
 {
     std::string name;
-    for (const char *p = info.param.command; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p)))
-            name += *p;
+    for (const std::string_view part : {info.param.command, info.param.run})
+        for (const char c : part)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
     return name;
 }
 

@@ -44,6 +44,17 @@ TEST(CloseBusyWindow, SummaryStatisticsBootstrap)
                        "--set", "bootnEdit=2000000", "--set", "bootCheck=1"});
 }
 
+// The t test's permutation p of two samples of 300 values, 2,000,000,000
+// shuffles typed into its tab.
+TEST(CloseBusyWindow, TwoSampleTestsPermutation)
+{
+    QTemporaryDir dir;
+    const QString table = writeColumnsTable(dir.path(), {"a", "b"}, randomrows(300, 3));
+    expectpromptclose({"--open", table, "--select", "1", "1", "2", "300", "--menu",
+                       "Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "--set",
+                       "permEdit=2000000000", "--click", "computeButton"});
+}
+
 // Taxonomic distinctness of 20 samples of about 10,000 individuals: 1,000
 // replicates each, computed after the window is shown.
 TEST(CloseBusyWindow, TaxonomicDistinctness)
@@ -72,7 +83,7 @@ TEST(CloseBusyWindow, ParsimonyExhaustiveSearch)
 
 // Windows whose inner loops poll the cancel flag, each with a run whose
 // single step (a tree, an eigenanalysis, a column's simulations, the
-// outlines' matching, an ordering) takes seconds.
+// outlines' matching, an ordering, a matrix of distances) takes seconds.
 struct LargeRun {
     const char *name;
     const char *menu;
@@ -104,6 +115,10 @@ const LargeRun largeRuns[] = {
     {"HangleCoefficients", "Geometry > Hangle Fourier (2D outlines) > Hangle coefficients", 1000, 50, {}},
     // 1,000 rows ordered, then 30 random tables.
     {"Seriation", "Multivariate > Ordination > Seriation", 1000, 50, {}},
+    // Raup-Crick between 400 rows, every cell a presence: 79,800 pairs of
+    // 1,000 trials, chosen after Euclidean has been shown.
+    {"SimilarityRaupCrick", "Multivariate > Similarity and distance indices", 400, 40,
+     {"--set", "corrCombo=Raup-Crick"}},
 };
 
 const auto largeRunName = [](const testing::TestParamInfo<LargeRun> &info) { return std::string(info.param.name); };

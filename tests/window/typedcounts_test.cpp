@@ -1,0 +1,130 @@
+// A count typed into a window that sizes a store (bootstrap replicates,
+// simulations, permutations, bins, grid nodes, cooling steps) is refused,
+// with its message, before the store is allocated: the machine is taken to
+// hold a gigabyte, and each window is given 2,000,000,000 as a user types
+// it (or the largest count it takes, when that is less). A window that
+// checks its count before its run starts none.
+#include "app/window/mainUnit.h"
+#include "app/window/startup.h"
+#include "drivesupport.h"
+#include "menuwalk.h"
+#include "platform/backgroundtask.h"
+#include "platform/entries.h"
+#include "platform/forms.h"
+#include "table/maindata.h"
+
+#include <QAction>
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace typedcounts_test {
+
+namespace {
+
+using platform::BackgroundTask;
+
+struct TypedCount {
+    const char *menu;
+    int columns;                                             // of the table below
+    std::vector<std::pair<const char *, const char *>> set; // controls set in order, the count among them
+    const char *press;                                       // the button that computes, or none
+    const char *message;
+    // The window runs all the same: its analysis before a bootstrap whose
+    // size it knows only there, or its bins as they were.
+    bool runs = false;
+};
+
+const char *const Huge = "2000000000";
+
+const std::vector<TypedCount> &typedcounts()
+{
+    static const std::vector<TypedCount> cases = {
+        {"Multivariate > Ordination > Principal components (PCA)", 6, {{"bootEdit", Huge}}, "recomputeButton",
+         "Not enough memory for the bootstrap", true},
+        {"Geometry > Landmarks (2D) > PCA (relative warps)", 6, {{"bootEdit", Huge}}, "recomputeButton",
+         "Not enough memory for the bootstrap", true},
+        {"Univariate > Summary statistics", 1, {{"bootnEdit", Huge}, {"bootCheck", "1"}}, nullptr,
+         "Not enough memory for 2000000000 bootstrap replicates"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", 2, {{"bootEdit", Huge}},
+         "computeButton", "Not enough memory for 2000000000 bootstrap replicates"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", 2, {{"CV_bootEdit", Huge}},
+         "cvar_computeButton", "Not enough memory for 2000000000 bootstrap replicates"},
+        // At most 100,000,000 replicates, which take 8.8 GB.
+        {"Diversity > Diversity indices", 4, {{"bootCombo", "1"}, {"bootEdit", Huge}}, "computeButton",
+         "Illegal value for bootstrap N"},
+        {"Diversity > Diversity indices", 4, {{"bootCombo", "1"}, {"bootEdit", "100000000"}}, "computeButton",
+         "Not enough memory for 100000000 bootstrap replicates", true},
+        {"Model > Change-point", 1, {{"NsimEdit", Huge}}, "computeButton", "Not enough memory for 2000000000 simulations"},
+        // At most 99,999 permutations.
+        {"Multivariate > Ordination > Canonical correspondence (CCA)", 6, {{"permEdit", Huge}}, "permButton",
+         "Illegal permutation N value"},
+        {"Geometry > Points with z values (2D+z) > Gridding", 3, {{"rowEdit", Huge}}, "computeButton",
+         "Not enough memory for a grid of 2000000000 x 100 nodes"},
+        {"Geometry > Point pattern analysis (2D) > Correlation length analysis", 2, {{"binsEdit", Huge}},
+         "computeButton", "Not enough memory for 2000000000 bins", true},
+        {"Stratigraphy > Constrained optimization", 6, {{"coolstepsEdit", Huge}}, "goButton",
+         "Not enough memory for 2000000000 cooling steps"},
+        // The classes are at most as many as the pairs of points.
+        {"Geometry > Points with z values (2D+z) > Spatial autocorrelation", 3, {{"TMSFMXEdit1", Huge}}, nullptr,
+         "At most 435 bins for 30 points"},
+    };
+    return cases;
+}
+
+// 30 rows of whole numbers above 0, all different down a column; each odd
+// column (from 1) at or below the one after it, as first and last levels.
+void filltable(TmainForm &main, int columns)
+{
+    constexpr int A = TmainData::FirstDataCol, R1 = TmainData::FirstDataRow;
+    for (int r = 0; r < 30; ++r)
+        for (int c = 0; c < 6; ++c)
+            main.MainGrid.setCell(A + c, R1 + r, QString::number(1 + 2 * r + (r * (c + 3)) % 7 + (c % 2 ? 7 : 0)));
+    main.MainGrid.selectRange({A, R1, A + columns - 1, R1 + 29});
+}
+
+bool settle() { return drive::waitForBackgroundTasks(60000); }
+
+} // namespace
+
+TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
+{
+    menuwalk::DefaultAnswers answers;
+    answers.emptyAnswer = QStringLiteral("2"); // the explanatory variables a constrained ordination asks for
+    platform::Modal *previous = platform::setUi(&answers);
+    const double machine = platform::setmachinememory(1 << 30);
+    {
+        VurnWindows windows;
+        TmainForm &main = windows.main();
+        main.show();
+        for (const TypedCount &c : typedcounts()) {
+            SCOPED_TRACE(c.menu);
+            filltable(main, c.columns);
+            QAction *command = main.menuAction(QString::fromUtf8(c.menu));
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+            ASSERT_TRUE(settle());
+            Tform *form = Tform::front();
+            ASSERT_NE(form, nullptr);
+            answers.messages.clear();
+            QString error;
+            for (const auto &[name, value] : c.set)
+                ASSERT_TRUE(drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
+                    << error.toStdString();
+            if (c.press)
+                ASSERT_TRUE(drive::clickControl(form, QString::fromUtf8(c.press), error)) << error.toStdString();
+            if (!c.runs)
+                EXPECT_EQ(BackgroundTask::running(), 0) << "a run started";
+            ASSERT_TRUE(settle());
+            EXPECT_TRUE(answers.messages.contains(QString::fromUtf8(c.message)))
+                << answers.messages.join('|').toStdString();
+            for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
+                delete w.data();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    platform::setmachinememory(machine);
+    platform::setUi(previous);
+}
+
+} // namespace typedcounts_test
