@@ -221,18 +221,20 @@ void TdeboorForm::fillgrid()
 {
     // The given points' texts are made as they are shown: a large data set
     // opens at once and stores no text per cell.
-    // x, y and ys with 5 significant digits, or with as many more as it
-    // takes for differing values to read differently (data far from zero).
+    // The figures with 5 significant digits; the data's columns (x, y, ys and
+    // s(y)) with as many more as it takes for differing values to read
+    // differently (data far from zero).
     struct Given {
         TarrayD x, y, dy, expy;
         QStringList names;
-        int digits[3];
+        int digits[8];
     };
     const auto digits = [n = data.npoints](const TarrayD &v) {
         return numfmt::distinctprecision(std::vector<double>(v.begin() + 1, v.begin() + n + 1), 5);
     };
-    auto given = std::make_shared<const Given>(
-        Given{data.x, data.y, data.dy, fit.expy, data.names, {digits(data.x), digits(data.y), digits(fit.expy)}});
+    auto given = std::make_shared<const Given>(Given{
+        data.x, data.y, data.dy, fit.expy, data.names,
+        {digits(data.x), digits(data.y), digits(fit.expy), digits(data.dy), 5, 5, 5, 5}});
     platform::setcellsource(*TMSFMXGrid1, 9, data.npoints + 1, [given](int c, int j) -> QString {
         static const char *const heads[] = {"x", "y", "ys", "s(y)", "y-ys", "chi^2", "prob", "s(y)@p=.5"};
         if (j == 0)
@@ -242,7 +244,7 @@ void TdeboorForm::fillgrid()
         const double x = given->x[j], y = given->y[j], dy = given->dy[j], ys = given->expy[j];
         const double res = y - ys, chi2 = res * res / (dy * dy);
         const double cells[] = {x, y, ys, dy, res, chi2, GAMMQ(0.5, chi2 / 2), dy * std::sqrt(chi2) / 0.674};
-        return numfmt::gen(cells[c - 1], c <= 3 ? given->digits[c - 1] : 5);
+        return numfmt::gen(cells[c - 1], given->digits[c - 1]);
     });
     TMSFMXGrid1->setcolwidth(0, 100);
     if (data.ncols < 4)

@@ -787,10 +787,12 @@ QString methodtitle(LinMethod m)
 
 QString tab(int x) { return QStringLiteral("<ind x=\"%1\">").arg(x); }
 
+// The bounds with as many digits as it takes to tell them apart (an
+// intercept far from zero).
 QString interval(double lo, double hi, bool ok)
 {
-    return QStringLiteral("(") + (ok ? num(lo) : QStringLiteral("NA")) + QStringLiteral(", ") +
-           (ok ? num(hi) : QStringLiteral("NA")) + QStringLiteral(")<br>");
+    const QStringList bounds = ok ? numfmt::distincttexts({lo, hi}, 5, 2) : QStringList{"NA", "NA"};
+    return QStringLiteral("(") + bounds[0] + QStringLiteral(", ") + bounds[1] + QStringLiteral(")<br>");
 }
 
 } // namespace linmod

@@ -10,6 +10,7 @@
 #include "numlib/random.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -236,6 +237,25 @@ TEST(Bivariate, ScatterFarFromZeroIsNotAnExactFit)
         EXPECT_NEAR(p.diag.breusch, 0.511907967076, 1e-4);
         EXPECT_NEAR(p.diag.breuschp, 0.474314076181, 1e-4);
     }
+}
+
+// A bootstrapped interval of an intercept far from zero: the bounds as typed,
+// 1000012.5 and 1000013.9, print apart (5 significant digits made both
+// "1E06") and each within half its last printed digit of the value.
+TEST(Bivariate, IntervalFarFromZeroPrintsItsBoundsApart)
+{
+    LinPair p = oneregress(vec({1, 2, 3, 4}), vec({1, 3, 2, 4}), 4, options(LinMethod::OLS));
+    ASSERT_TRUE(p.fitted);
+    p.boot.ok = true;
+    p.boot.alo = 1000012.5;
+    p.boot.ahi = 1000013.9;
+    const QString text = linstatstext(p, options(LinMethod::OLS), "x-y");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Intercept <i>b</i>:</b><ind x=\"100\">\\(([^,]+), ([^)]+)\\)")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_NE(m.captured(1), m.captured(2));
+    EXPECT_NEAR(m.captured(1).toDouble(), 1000012.5, 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble(), 1000013.9, 0.5);
 }
 
 TEST(Bivariate, PairsThatStop)

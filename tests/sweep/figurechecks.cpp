@@ -301,6 +301,8 @@ const std::map<QString, const char *> &offsetsNotCompared()
         {"Model > Species packing (Gaussian)", abundances},
         {"Multivariate > Tests > Indicator species", abundances},
         {"Transform > Log", "takes logarithms, which need values above 0 and change under a shift"},
+        {"Model > Smoothing spline",
+         "reads the errors of y from column 3, which a shift changes: the fit weighs each point by its error"},
         {"Geometry > Landmarks (2D) > Common Allometric Component", logsizes},
         {"Geometry > Landmarks (3D) > Common Allometric Component", logsizes},
     };
@@ -367,8 +369,6 @@ const std::vector<Excuse> &excuses()
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
         {"Model > Polynomial", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
-        {"Model > Smoothing spline", "offsets", "^chi\\^2$",
-         "column 3 holds the errors of y, which the twin shifts too: chi^2 weighs each residual by its error"},
         {"Model > Sum-of-sinusoids", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^chi2 ",
@@ -390,6 +390,33 @@ bool matchesExcuse(const QString &command, const QString &check, const QString &
         if (command == QLatin1String(e.command) && check == QLatin1String(e.check) &&
             label.contains(QRegularExpression(QString::fromUtf8(e.label))))
             return true;
+    return false;
+}
+
+// Figures of one twin that its own values decide no better than to the
+// digits shown: (command, twin, label) with the reason.
+struct DataLimit {
+    const char *command;
+    const char *table;
+    const char *label;
+    const char *reason;
+};
+
+bool isDataLimit(const QString &command, const QString &table, const Figure &f)
+{
+    static const std::vector<DataLimit> all = {
+        {"Model > Linear > Bivariate", "OutlinesPlus1e9", "^(Residual|p\\(same slope\\))$",
+         "residuals of 1e-3 beside 1e9 keep under 4 digits above the rounding of the values (1.2e-7 each), and a p "
+         "of 1e-217 of the slopes' F moves in its third digit with them"},
+        {"Model > Linear > Multivariate multiple (m indep., n dep.)", "Landmarks2DPlus1e9", "^t$",
+         "one residual degree of freedom and a condition number of 1.3e9: the rounding of values beside 1e9 moves t "
+         "in its third digit, and R's lm declares the fit singular"},
+    };
+    for (const DataLimit &d : all)
+        if (command == QLatin1String(d.command) && table == QLatin1String(d.table))
+            for (const QString &label : parts(f))
+                if (label.contains(QRegularExpression(QString::fromUtf8(d.label))))
+                    return true;
     return false;
 }
 
@@ -520,7 +547,7 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
         if (f->missing || !comparedIn(other, command, *f) || agree(f->value, g.value, isPercent(*f) && !isP(*f)) ||
             (isCorrelation(*f) && std::fabs(f->value - g.value) <= 1e-6))
             continue;
-        if (!isExcused(command, check, *f) && valuesDiffer++ == 0)
+        if (!isExcused(command, check, *f) && !isDataLimit(command, tableName(other), *f) && valuesDiffer++ == 0)
             valueExample = both();
     }
     if (naDiffer > 0)
