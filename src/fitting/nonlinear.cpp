@@ -40,6 +40,110 @@ NonlinearExtremes nonlinearextremes(const TarrayD &x, const TarrayD &y, int n)
     return {*lx, *hx, *ly, *hy};
 }
 
+// The working coordinates of a fit: x' = (x - x0)/xs and y' = y/ys, so that
+// the start values' offsets, the quadratic's pivot threshold and the
+// minimiser's tolerances see numbers of order one whatever the data's units
+// (years, moles per litre). x is shifted only where the model's form allows
+// it: a power of x, a ratio with x and a fit through the origin keep x = 0.
+// The scales are powers of two, so scaling itself rounds nothing.
+struct NonlinearFrame {
+    double x0 = 0, xs = 1, ys = 1;
+};
+
+bool nonlinearshiftsx(int model, bool zero)
+{
+    using namespace curvemodel;
+    switch (model) {
+    case Linear:
+    case Quadratic: return !zero;
+    case Power:
+    case Michaelis:
+    case Hill: return false;
+    default: return true;
+    }
+}
+
+double nonlinearpowerof2(double spread) { return spread > 0 && std::isfinite(spread) ? std::ldexp(1.0, std::ilogb(spread)) : 1.0; }
+
+NonlinearFrame nonlinearframe(const NonlinearExtremes &e, int model, bool zero)
+{
+    NonlinearFrame f;
+    if (nonlinearshiftsx(model, zero)) {
+        f.x0 = (e.minx + e.maxx) / 2;
+        f.xs = nonlinearpowerof2((e.maxx - e.minx) / 2);
+    } else {
+        f.xs = nonlinearpowerof2(std::max(std::abs(e.minx), std::abs(e.maxx)));
+    }
+    f.ys = nonlinearpowerof2(std::max(std::abs(e.miny), std::abs(e.maxy)));
+    return f;
+}
+
+void nonlinearintoframe(const NonlinearFrame &f, const TarrayD &x, const TarrayD &y, int n, TarrayD &fx, TarrayD &fy)
+{
+    fx.assign(n + 1, 0.0);
+    fy.assign(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        fx[i] = (x[i] - f.x0) / f.xs;
+        fy[i] = y[i] / f.ys;
+    }
+}
+
+// The parameters p = (a, b, c, d) fitted in the frame, as the model's
+// parameters in the data's own units.
+void nonlinearoutofframe(const NonlinearFrame &f, int model, double p[4])
+{
+    using namespace curvemodel;
+    const double a = p[0], b = p[1], c = p[2], x0 = f.x0, xs = f.xs, ys = f.ys;
+    switch (model) {
+    case Linear:
+        p[0] = ys * a / xs;
+        p[1] = ys * (b - a * x0 / xs);
+        break;
+    case Quadratic: {
+        const double A = a / (xs * xs), B = b / xs;
+        p[0] = ys * A;
+        p[1] = ys * (B - 2 * A * x0);
+        p[2] = ys * (c - B * x0 + A * x0 * x0);
+        break;
+    }
+    case Power:
+        p[0] = ys * a * std::pow(xs, -b);
+        p[2] = ys * c;
+        break;
+    case Exponential:
+        p[1] = b / xs;
+        p[0] = ys * a * std::exp(-p[1] * x0);
+        p[2] = ys * c;
+        break;
+    case Bertalanffy:
+    case Logistic:
+        p[0] = ys * a;
+        p[2] = c / xs;
+        p[1] = b * std::exp(p[2] * x0);
+        break;
+    case Gompertz:
+        p[0] = ys * a;
+        p[2] = c / xs;
+        p[1] = b * std::exp(-p[2] * x0);
+        break;
+    case Michaelis:
+        p[0] = ys * a;
+        p[1] = xs * b;
+        break;
+    case Gaussian:
+        p[0] = ys * a;
+        p[1] = x0 + xs * b;
+        p[2] = xs * c;
+        break;
+    case Hill:
+        p[0] = ys * a;
+        p[1] = xs * b;
+        p[3] = ys * p[3];
+        break;
+    default: break;
+    }
+}
+
 enum class NonlinearStart { Ok, Refused, Failed, Undefined };
 
 // The unweighted straight line Y = intercept + slope X; Undefined when a
@@ -259,6 +363,35 @@ int nonlinearrefit(const TarrayD &x, const TarrayD &y, int n, int model, bool ze
     return info;
 }
 
+NonlinearExtremes nonlinearframeextremes(const NonlinearFrame &f, const NonlinearExtremes &e)
+{
+    return {(e.minx - f.x0) / f.xs, (e.maxx - f.x0) / f.xs, e.miny / f.ys, e.maxy / f.ys};
+}
+
+struct NonlinearOutcome {
+    NonlinearStart start = NonlinearStart::Failed;
+    int info = 0; // lmdif's outcome, 1 for the linear models
+};
+
+// Start values and fit in the frame, p = (a, b, c, d) mapped back to the
+// data's units; e the extremes the start values take, fullb the Gaussian
+// centre of the full data's fit, both in the frame.
+NonlinearOutcome nonlinearframefit(const NonlinearFrame &f, const TarrayD &x, const TarrayD &y, int n, int model, bool zero,
+                                   const NonlinearExtremes &e, const double *fullb, double p[4], QString &message, bool quiet)
+{
+    TarrayD fx, fy;
+    nonlinearintoframe(f, x, y, n, fx, fy);
+    NonlinearOutcome out;
+    out.start = nonlinearstartvalues(fx, fy, n, model, zero, e, fullb, p, message, quiet);
+    if (out.start != NonlinearStart::Ok)
+        return out;
+    out.info = nonlinearrefit(fx, fy, n, model, zero, p);
+    nonlinearoutofframe(f, model, p);
+    if (out.info > 0 && !std::all_of(p, p + 4, [](double v) { return std::isfinite(v); }))
+        out.info = -1; // the fit holds but its parameters overflow in the data's units
+    return out;
+}
+
 // " + v" or " - |v|", and nothing for 0 unless zeroAsMinus (" - 0").
 QString nonlinearterm(double v, bool zeroAsMinus = false)
 {
@@ -330,12 +463,15 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
     fit.model = model;
     fit.zero = zero;
     double p[4];
-    const NonlinearStart s = nonlinearstartvalues(x, y, n, model, zero, nonlinearextremes(x, y, n), nullptr, p, fit.message, false);
-    if (s == NonlinearStart::Undefined)
+    const NonlinearExtremes e = nonlinearextremes(x, y, n);
+    const NonlinearFrame frame = nonlinearframe(e, model, zero);
+    const NonlinearOutcome out =
+        nonlinearframefit(frame, x, y, n, model, zero, nonlinearframeextremes(frame, e), nullptr, p, fit.message, false);
+    if (out.start == NonlinearStart::Undefined)
         fit.message = nonlinearCalculationFailed;
-    if (s != NonlinearStart::Ok)
+    if (out.start != NonlinearStart::Ok)
         return fit;
-    const int info = nonlinearrefit(x, y, n, model, zero, p);
+    const int info = out.info;
     const int k = nonlinearparametercount(model, zero);
     if (info == 0) {
         fit.message = QStringLiteral("At least %1 value pairs must be given for this model").arg(k);
@@ -427,7 +563,9 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
     const NonlinearExtremes e = nonlinearextremes(x, y, n);
     const int model = fit.model;
     const bool zero = fit.zero;
-    const double fullb = fit.b;
+    const NonlinearFrame frame = nonlinearframe(e, model, zero);
+    const NonlinearExtremes framed = nonlinearframeextremes(frame, e);
+    const double fullb = (fit.b - frame.x0) / frame.xs; // the Gaussian centre, in the frame
     CurveBootstrapModel m;
     m.parameters = 4;
     m.cost = double(n) * 100 * (nonlinearparametercount(model, zero) + 1) * 20;
@@ -435,9 +573,8 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
         return [=](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
             double p[4];
             QString message;
-            if (nonlinearstartvalues(rx, ry, rn, model, zero, e, &fullb, p, message, true) != NonlinearStart::Ok)
-                return false;
-            if (nonlinearrefit(rx, ry, rn, model, zero, p) <= 0)
+            const NonlinearOutcome out = nonlinearframefit(frame, rx, ry, rn, model, zero, framed, &fullb, p, message, true);
+            if (out.start != NonlinearStart::Ok || out.info <= 0)
                 return false;
             std::copy_n(p, 4, coef.begin() + 1);
             return true;

@@ -131,10 +131,21 @@ void TnonlinearForm::execute()
         show();
 }
 
+// A model the data refuse leaves no fit on screen: the old one would stand
+// under the new model's name.
 void TnonlinearForm::optionChange()
 {
-    if (columns && !task.busy())
-        compute(pairs);
+    if (!columns || task.busy() || compute(pairs))
+        return;
+    fit = NonlinearFit{};
+    fit.model = std::max(0, TMSFMXTableView1->currentRow());
+    fit.zero = zeroCheck->isChecked();
+    hasfit = false;
+    hasboot = false;
+    for (QLabel *label : {aLabel, bLabel, cLabel, dLabel, aicLabel, R2Label})
+        label->clear();
+    showintervals(false);
+    columnsplot();
 }
 
 bool TnonlinearForm::compute(const XYPairs &data)
@@ -206,11 +217,22 @@ void TnonlinearForm::startbootstrap()
 
 void TnonlinearForm::columnsplot()
 {
-    if (!hasfit || !columns)
+    if (!columns || pairs.n == 0)
         return;
     beginplot();
-    grc->title = nonlineartitle(fit);
+    grc->title = hasfit ? nonlineartitle(fit) : QString();
     grsetscale(grc);
+    if (hasfit)
+        plotcurve();
+    const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
+    plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, false);
+    plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), false);
+    grautoscale(grc, true, true);
+    endplot();
+}
+
+void TnonlinearForm::plotcurve()
+{
     TarrayD xs(curvepoints + 1), ys(curvepoints + 1);
     for (int k = 1; k <= curvepoints; ++k) {
         xs[k] = curveabscissa(k, pairs.minx, pairs.maxx);
@@ -221,9 +243,4 @@ void TnonlinearForm::columnsplot()
         addpolyline(grc, xs, boot.conflo, 1, modelcolors::Band, TStrokeDash::Solid, false);
         addpolyline(grc, xs, boot.confhi, 1, modelcolors::Band, TStrokeDash::Solid, false);
     }
-    const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
-    plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, false);
-    plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), false);
-    grautoscale(grc, true, true);
-    endplot();
 }

@@ -41,6 +41,7 @@ private:
     bool compute(const XYPairs &data);
     void optionChange();
     void showparameters();
+    void plotcurve();
     void showintervals(bool shown);
     void startbootstrap();
 

@@ -60,19 +60,20 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
         return r;
     }
 
-    const TarrayDD E = dense::crossproducts(fit.resid, n, d), H = dense::crossproducts(fit.explained, n, d);
-    TarrayDD T(d + 1, d + 1);
-    for (int j = 1; j <= d; ++j)
-        for (int k = 1; k <= d; ++k)
-            T[j][k] = E[j][k] + H[j][k];
+    TarrayDD centred(n + 1, d + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= d; ++j)
+            centred[i][j] = fit.explained[i][j] + fit.resid[i][j];
+    const TarrayD rounding = roundingsquares(Y, n, d);
 
     // E singular beside T (a dependent of one value, or one fitted exactly)
     // leaves no test, overall or of an independent, as R refuses it.
     bool possible = n >= d + 2;
     if (!possible)
         r.manovaMessage = QStringLiteral("Need two more cases than variables for MANOVA");
-    possible = possible && errorfullrank(E, T, d);
-    r.overall = {possible, raotest(possible ? wilkslambda(E, T, d) : notavailable, d, q, r.nu)};
+    const double lambda = possible ? wilkslambda(fit.resid, centred, n, d, rounding) : NaN;
+    possible = possible && !std::isnan(lambda);
+    r.overall = {possible, raotest(possible ? lambda : notavailable, d, q, r.nu)};
 
     for (int j = 1; j <= q; ++j) {
         IndependentTest t;
@@ -82,8 +83,8 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
             t.reducedSingular = true;
         } else if (possible) {
             // The reduced model's residuals hold E's and more: lambda in [0, 1].
-            const double lambda = wilkslambda(E, dense::crossproducts(reduced.resid, n, d), d);
-            t.partial = {!std::isnan(lambda), raotest(lambda, d, 1, r.nu)};
+            const double partial = wilkslambda(fit.resid, reduced.resid, n, d, rounding);
+            t.partial = {!std::isnan(partial), raotest(partial, d, 1, r.nu)};
         }
         r.independents.push_back(t);
     }

@@ -66,13 +66,13 @@ void manova(const TarrayD &x, const TarrayDD &Y, int m, bool zeroVariance, Multi
 
     if (!testable)
         return;
-    TarrayDD T(p + 1, p + 1);
-    for (int j = 1; j <= p; ++j)
-        for (int k = 1; k <= p; ++k)
-            T[j][k] = E[j][k] + H[j][k];
+    TarrayDD centred(m + 1, p + 1);
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= p; ++j)
+            centred[i][j] = fitted[i][j] + resid[i][j];
     // Collinear dependents or Procrustes-fitted coordinates leave E singular
     // up to rounding, where a determinant would still give a lambda.
-    const double lambda = wilkslambda(E, T, p);
+    const double lambda = wilkslambda(resid, centred, m, p, roundingsquares(Y, m, p));
     if (std::isnan(lambda))
         return;
     r.manova = raotest(lambda, p, 1, m - 2);

@@ -134,7 +134,8 @@ double mcduni(const double *w, int ncas, int jqu, int &len)
 namespace ltsfit {
 
 // Centre and scale of one column of robust standardisation; false when no
-// scale exceeds prec.
+// scale exceeds prec times the column's largest magnitude (a scale below
+// that is the rounding of the values, in whatever units they come).
 bool columnscale(TarrayD &values, int n, bool centred, double prec, double &centre, double &scale)
 {
     centre = 0;
@@ -142,15 +143,17 @@ bool columnscale(TarrayD &values, int n, bool centred, double prec, double &cent
         TarrayD copy = values;
         centre = amdan(copy, n);
     }
-    double total = 0;
+    double total = 0, magnitude = 0;
     for (int j = 1; j <= n; ++j) {
+        magnitude = std::max(magnitude, std::fabs(values[j]));
         values[j] = std::fabs(values[j] - centre);
         total += values[j];
     }
+    const double negligible = prec * magnitude;
     scale = 1.4826 * amdan(values, n);
-    if (std::fabs(scale) <= prec)
+    if (scale <= negligible)
         scale = 1.2533 * total / n;
-    return std::fabs(scale) > prec;
+    return scale > negligible;
 }
 
 } // namespace ltsfit
@@ -635,7 +638,7 @@ LtsPlan drawltsplan(const TarrayD &x, const TarrayD &y, int n, bool zeroInter, R
             plan.data[i][2] = 1;
         plan.data[i][nvad] = y[i];
     }
-    if (!statis(plan.data, plan.xmed, plan.xmad, plan.intercept, nvad, n, 1e-6))
+    if (!statis(plan.data, plan.xmed, plan.xmad, plan.intercept, nvad, n, ltsScalePrecision))
         return plan;
     if (n <= 2 * plan.p) {
         plan.toofew = true;

@@ -119,7 +119,7 @@ ManovaFit manovafit(const Tmyarray &a)
     // Every test divides by W: a variable constant within the groups, or one
     // that is a combination of the others there, leaves none (R refuses:
     // "residuals have rank 1 < 2"), however large the groups' differences.
-    if (!errorfullrank(W, T, n)) {
+    if (!errorfullrank(W, T, roundingsquares(a.arr, f.m, n), n)) {
         f.refusal = QStringLiteral("Singular within-groups matrix (a variable constant within the groups, or a "
                                    "combination of the others) - MANOVA failed");
         return f;

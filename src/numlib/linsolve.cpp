@@ -596,19 +596,76 @@ bool scaledcholeskydet(const TarrayDD &a, const TarrayDD &scale, int d, double t
 
 } // namespace
 
-bool errorfullrank(const TarrayDD &E, const TarrayDD &T, int d)
+TarrayD roundingsquares(const TarrayDD &Y, int n, int d)
+{
+    TarrayD floor(d + 1, 0.0);
+    for (int j = 1; j <= d; ++j) {
+        double largest = 0;
+        for (int i = 1; i <= n; ++i)
+            largest = std::max(largest, std::fabs(Y[i][j]));
+        const double rounding = 16 * DBL_EPSILON * largest;
+        floor[j] = n * rounding * rounding;
+    }
+    return floor;
+}
+
+bool errorfullrank(const TarrayDD &E, const TarrayDD &T, const TarrayD &rounding, int d)
 {
     for (int j = 1; j <= d; ++j)
-        if (!(E[j][j] > 1e-12 * T[j][j]))
+        if (!(E[j][j] > rounding[j]) || negligible(E[j][j], T[j][j], 1e-20))
             return false;
     double det = 0;
     return scaledcholeskydet(E, E, d, 1e-7, det);
 }
 
-double wilkslambda(const TarrayDD &E, const TarrayDD &T, int d)
+namespace {
+
+// |R[j][j]| of the Householder QR of the n x d matrix a (columns 1..d of rows
+// 1..n): the part of column j's length that columns 1..j-1 do not account
+// for. Worked on the rows themselves, never on their cross-products, so
+// that a pivot far below its column's length keeps its relative accuracy.
+TarrayD qrpivots(TarrayDD a, int n, int d)
 {
-    double detE = 0, detT = 0;
-    if (!errorfullrank(E, T, d) || !scaledcholeskydet(E, T, d, 0, detE) || !scaledcholeskydet(T, T, d, 0, detT))
+    TarrayD pivot(d + 1, 0.0);
+    for (int j = 1; j <= d && j <= n; ++j) {
+        double scale = 0;
+        for (int i = j; i <= n; ++i)
+            scale = std::max(scale, std::fabs(a[i][j]));
+        if (scale == 0)
+            continue;
+        double norm = 0;
+        for (int i = j; i <= n; ++i)
+            norm += (a[i][j] / scale) * (a[i][j] / scale);
+        norm = std::sqrt(norm) * scale;
+        const double alpha = a[j][j] > 0 ? -norm : norm;
+        pivot[j] = norm;
+        // v = column - alpha e_j; reflect the later columns in v.
+        a[j][j] -= alpha;
+        const double vv = -2 * alpha * a[j][j]; // v'v = 2 norm (norm + |a_jj|)
+        for (int k = j + 1; k <= d; ++k) {
+            double dot = 0;
+            for (int i = j; i <= n; ++i)
+                dot += a[i][j] * a[i][k];
+            const double f = 2 * dot / vv;
+            for (int i = j; i <= n; ++i)
+                a[i][k] -= f * a[i][j];
+        }
+    }
+    return pivot;
+}
+
+} // namespace
+
+double wilkslambda(const TarrayDD &resid, const TarrayDD &total, int n, int d, const TarrayD &rounding)
+{
+    if (!errorfullrank(dense::crossproducts(resid, n, d), dense::crossproducts(total, n, d), rounding, d))
         return NaN;
-    return detE / detT;
+    const TarrayD e = qrpivots(resid, n, d), t = qrpivots(total, n, d);
+    double lambda = 1;
+    for (int j = 1; j <= d; ++j) {
+        if (!(t[j] > 0))
+            return NaN;
+        lambda *= (e[j] / t[j]) * (e[j] / t[j]);
+    }
+    return lambda;
 }

@@ -61,17 +61,28 @@ void lubksb(const TarrayDD &a, int n, const TarrayI &indx, TarrayD &b);
 // task running it is cancelled. Shows no message.
 bool lusolve(TarrayDD &a, int n, TarrayD &b);
 
+// The sum of squares that the rounding of its values alone leaves in each of
+// columns 1..d of Y[1..n]: n (16 eps max|y|)^2, the floor below which a
+// column's residuals are no residuals.
+TarrayD roundingsquares(const TarrayDD &Y, int n, int d);
 // Whether the d x d error matrix E of a multivariate test (the sums of
 // squares and cross-products of the residuals) has full rank beside its
-// total T = E + H, decided as R's summary.manova decides it and free of the
-// data's unit: no variable's error sum of squares is below 1e-12 of its total
-// (a constant variable, or one fitted exactly, has none but rounding), and
-// with E scaled to unit diagonal no variable's errors are a combination of
-// the others' but for 1e-7 of their sum of squares.
-bool errorfullrank(const TarrayDD &E, const TarrayDD &T, int d);
-// Wilks' lambda det E / det T of such a test, each determinant formed on the
-// matrix scaled by T's diagonal; NaN when E is not of full rank beside T.
-double wilkslambda(const TarrayDD &E, const TarrayDD &T, int d);
+// total T, free of the data's units and offsets: every variable's error sum
+// of squares stands above the rounding of its values (rounding, from
+// roundingsquares) and above 1e-20 of its total (a constant variable, or one
+// fitted exactly, has none but rounding), and with E scaled to unit diagonal,
+// the residuals' own correlations, no variable's errors are a combination of
+// the others' but for 1e-7 of their sum of squares. How well the variables
+// are fitted (1 - R^2 near 0 for a dependent measured to 1e-4 on a value of
+// 1e6) is no part of it.
+bool errorfullrank(const TarrayDD &E, const TarrayDD &T, const TarrayD &rounding, int d);
+// Wilks' lambda det(E) / det(T), E and T the cross-products of the n x d
+// residuals of the full model and of the reduced one (for the whole model
+// the responses about their means), each determinant from a QR of the rows
+// themselves: lambda keeps its relative accuracy where the responses lie
+// close to a line and T is singular but for 1e-13 of its diagonal. NaN when
+// E is not of full rank (errorfullrank).
+double wilkslambda(const TarrayDD &resid, const TarrayDD &total, int n, int d, const TarrayD &rounding);
 
 // Kaiser-normalised varimax rotation of the n x k loadings a[1..n][1..k]:
 // a is rotated in place, t[1..k][1..k] receives the accumulated rotation and

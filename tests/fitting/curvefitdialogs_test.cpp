@@ -28,10 +28,18 @@ using NonlinearDialog = ModelDialog<TnonlinearForm>;
 using SinusoidalDialog = ModelDialog<TsinusoidalForm>;
 using SpiralDialog = ModelDialog<TlogspiralForm>;
 
+int polylinecount(const TnonlinearForm &f)
+{
+    int polylines = 0;
+    for (const grobject &o : f.PaintBox1->grc->grobjects)
+        polylines += o.otyp == otype::Polyline;
+    return polylines;
+}
+
 } // namespace
 
 // Figures: scipy's curve_fit(method="lm") on the same six pairs.
-TEST_F(NonlinearDialog, FitsTheChosenModelAndKeepsItOnARefusal)
+TEST_F(NonlinearDialog, FitsTheChosenModelAndClearsItOnARefusal)
 {
     load(data, {{"1", "2.1"}, {"2", "3.4"}, {"3", "4.0"}, {"4", "4.6"}, {"5", "4.8"}, {"6", "5.1"}});
     TnonlinearForm &f = run(1, 1, 2, 6);
@@ -49,15 +57,21 @@ TEST_F(NonlinearDialog, FitsTheChosenModelAndKeepsItOnARefusal)
     EXPECT_TRUE(f.cLabel->isHidden());
 
     // New data with a negative x: the linear fit first; the power model
-    // refuses them and the linear fit stays.
+    // refuses them, and no fit stays on screen under its name.
     put(data, 1, 1, "-1");
     run(1, 1, 2, 6);
     EXPECT_EQ(f.TMSFMXTableView1->currentRow(), 0);
-    const QString linear = f.aLabel->text();
+    EXPECT_FALSE(f.aLabel->text().isEmpty());
+    EXPECT_FALSE(f.PaintBox1->grc->title.isEmpty());
+    EXPECT_EQ(polylinecount(f), 1);
     f.TMSFMXTableView1->setCurrentRow(curvemodel::Power);
     EXPECT_EQ(messages().last(), "Negative values not accepted for this equation");
-    EXPECT_EQ(f.aLabel->text(), linear);
-    EXPECT_EQ(f.currentfit().model, curvemodel::Linear);
+    EXPECT_TRUE(f.aLabel->text().isEmpty());
+    EXPECT_TRUE(f.R2Label->text().isEmpty());
+    EXPECT_FALSE(f.currentfit().ok);
+    EXPECT_EQ(f.currentfit().model, curvemodel::Power);
+    EXPECT_TRUE(f.PaintBox1->grc->title.isEmpty());
+    EXPECT_EQ(polylinecount(f), 0);
 }
 
 TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)

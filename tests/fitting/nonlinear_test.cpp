@@ -67,6 +67,37 @@ TEST(NonlinearFit, AgreesWithScipy)
     EXPECT_NEAR(h.aicc, 21.33715797660455, 1e-6);
 }
 
+// Logistic growth 100/(1 + e^(-0.1(x - 1985))) plus N(0, 1.5) noise on the
+// years 1950, 1955, .., 2020 (R 4.2: set.seed(1), rnorm, rounded to 3
+// decimals). The optimum, from R's nls polished by optim(BFGS) on years since
+// 1950: a 99.0582929, b 33.6627155, c 0.1019323934, SSE 29.9070028; in years
+// b is 33.6627155 e^(1950c) = 7.096877e87. The same optimum is reached on
+// years, on years since 1950 and with y in units 1e9 times larger.
+TEST(NonlinearFit, LogisticIsTheSameFitInAnyUnits)
+{
+    const double growth[] = {1.992,  5.018,  6.332,  14.313, 18.737, 25.663, 38.485, 51.107,
+                             63.110, 72.648, 84.025, 88.664, 91.482, 91.935, 98.756};
+    struct Case {
+        double origin, yscale, b;
+    };
+    const Case cases[] = {{0, 1, 7.09687710277e87}, {1950, 1, 33.662715509913}, {1950, 1e-9, 33.662715509913}};
+    for (const Case &c : cases) {
+        Data d;
+        for (int i = 0; i < 15; ++i) {
+            d.x.push_back(1950 + 5 * i - c.origin);
+            d.y.push_back(growth[i] * c.yscale);
+        }
+        const NonlinearFit f = fitof(d, curvemodel::Logistic);
+        ASSERT_TRUE(f.ok) << c.origin << " " << c.yscale << ": " << f.message.toStdString();
+        EXPECT_FALSE(f.evaluationLimit) << c.origin << " " << c.yscale;
+        EXPECT_NEAR(f.c, 0.101932393371, 1e-7) << c.origin << " " << c.yscale;
+        EXPECT_NEAR(f.a / c.yscale, 99.058292918337, 1e-5) << c.origin << " " << c.yscale;
+        EXPECT_NEAR(f.b / c.b, 1, 1e-5) << c.origin << " " << c.yscale;
+        EXPECT_NEAR(f.RSS / (c.yscale * c.yscale), 29.9070028036, 1e-6) << c.origin << " " << c.yscale;
+        EXPECT_NEAR(f.R2, 0.998375114383, 1e-9) << c.origin << " " << c.yscale;
+    }
+}
+
 // Exact data of each model give back its parameters.
 TEST(NonlinearFit, RecoversEachModel)
 {

@@ -76,4 +76,32 @@ inline constexpr std::array<double, 20> laterminima = {
     2460085.17771, 2460086.02326, 2460086.86852, 2460087.71380, 2460088.55916,
 };
 
+// Eclipse minima in heliocentric Julian days: primary and secondary minimum
+// (columns 1, 2) at 16 cycle numbers (column 3), each 2456000.12345 (or
+// .56172) + 0.8765432 cycle + N(0, 1e-4), rounded to 5 decimals (R 4.2,
+// set.seed(7), rnorm). Both lie on their lines but for 1e-14 of their
+// spread (1 - R^2 = 4.5e-14), and their residuals are independent.
+// Wilks' lambda of cbind(y1, y2) ~ cycle, exact in fractions from these
+// decimals (python fractions): 1.111544112999e-14, F 5.847721133136e14 on
+// 2 and 13 df. (R's anova gives 1.1203e-14, its determinant of T rounded.)
+inline constexpr int eclipserows = 16;
+inline constexpr double eclipses[eclipserows][3] = {
+    {2456000.12368, 2456000.56163, 0},
+    {2456084.27148, 2456084.70984, 96},
+    {2456217.50609, 2456217.94443, 248},
+    {2456329.70365, 2456330.14206, 376},
+    {2456406.83940, 2456407.27785, 464},
+    {2456533.06162, 2456533.50006, 608},
+    {2456631.23463, 2456631.67295, 720},
+    {2456792.51849, 2456792.95663, 904},
+    {2456904.71605, 2456905.15443, 1032},
+    {2456995.87674, 2456996.31481, 1136},
+    {2457122.09878, 2457122.53709, 1280},
+    {2457241.30889, 2457241.74695, 1416},
+    {2457367.53107, 2457367.96901, 1560},
+    {2457458.69137, 2457459.12958, 1664},
+    {2457584.91375, 2457585.35174, 1808},
+    {2457690.09879, 2457690.53708, 1928}};
+inline constexpr double eclipselambda = 1.111544112999e-14, eclipseF = 5.847721133136e14;
+
 } // namespace farfromzero

@@ -37,6 +37,26 @@ void expectWilks(const LambdaTest &t, double lambda, double F, double df1, doubl
 
 } // namespace
 
+// Two dependents that lie on their lines but for 1e-14 of their spread:
+// the residuals have full rank, and lambda keeps its digits (exact figure
+// in fractions, farfromzero.h).
+TEST(MultiMultiRegression, WilksOfNearExactFits)
+{
+    using namespace farfromzero;
+    TarrayDD data(eclipserows + 1, 4);
+    for (int i = 1; i <= eclipserows; ++i)
+        for (int j = 1; j <= 3; ++j)
+            data[i][j] = eclipses[i - 1][j - 1];
+    const MultiMultiRegression r = multimultiregression(data, eclipserows, 2, 1);
+    ASSERT_TRUE(r.error.isEmpty());
+    ASSERT_TRUE(r.overall.lambdaValid);
+    EXPECT_NEAR(r.overall.test.lambda / eclipselambda, 1, 1e-6);
+    EXPECT_NEAR(r.overall.test.F / eclipseF, 1, 1e-6);
+    EXPECT_EQ(r.overall.test.df2, 13);
+    ASSERT_TRUE(r.independents[0].partial.lambdaValid);
+    EXPECT_NEAR(r.independents[0].partial.test.lambda / eclipselambda, 1, 1e-6);
+}
+
 // Reference: R, anova(full, reduced, test = "Wilks") with the reduced model
 // the intercept alone or one independent dropped; summary(lm()) per
 // dependent; cor()^2.

@@ -1,4 +1,5 @@
 #include "../numlib/numlibtesthelpers.h"
+#include "farfromzero.h"
 #include "linear/linmultivar.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,24 @@ TEST(MultivarRegression, AgreesWithLmAndWilks)
     EXPECT_EQ(r.manova.df1, 2);
     EXPECT_EQ(r.manova.df2, 4);
     EXPECT_NEAR(r.manova.p / 6.44683885208889e-04, 1, 1e-6);
+}
+
+// Dependents on their lines but for 1e-14 of their spread still have a
+// MANOVA, with lambda to its digits (exact figure in fractions,
+// farfromzero.h).
+TEST(MultivarRegression, WilksOfNearExactFits)
+{
+    using namespace farfromzero;
+    TarrayDD arr(eclipserows + 1, 4);
+    for (int i = 1; i <= eclipserows; ++i) {
+        arr[i][1] = eclipses[i - 1][2];
+        arr[i][2] = eclipses[i - 1][0];
+        arr[i][3] = eclipses[i - 1][1];
+    }
+    const MultivarRegression r = multivarregression(arr, eclipserows, 3);
+    ASSERT_FALSE(r.manovaFailed) << r.manovaMessage.toStdString();
+    EXPECT_NEAR(r.manova.lambda / eclipselambda, 1, 1e-6);
+    EXPECT_NEAR(r.manova.F / eclipseF, 1, 1e-6);
 }
 
 // With one dependent lambda is 1 - r^2 and the MANOVA p that of r.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace lts_test {
@@ -184,11 +185,38 @@ TEST(FastLts, RowLimitsAndMessages)
     EXPECT_STREQ(ltsrowsmessage(false), "The number of rows must be at least 5");
     EXPECT_STREQ(ltsrowsmessage(true), "The number of rows must be at least 3");
 
-    // x differing only in the eighth decimal has no scale: a silent failure.
-    const TarrayD tiny = vec({1, 1.00000001, 1.00000002, 1.00000003, 1.00000004, 1.00000005});
-    const LtsFit flat = fastlts(tiny, vec({1, 2, 3, 4, 5, 6}), 6, false);
+    // x differing only by rounding (steps of one unit in the last place)
+    // has no scale: a silent failure. x differing in the eighth decimal
+    // still has one: y = 1e8 (x - 1) + 1 is found.
+    TarrayD rounding(7), eighth(7);
+    for (int i = 1; i <= 6; ++i) {
+        rounding[i] = 1 + (i - 1) * std::numeric_limits<double>::epsilon();
+        eighth[i] = 1 + (i - 1) * 1e-8;
+    }
+    const LtsFit flat = fastlts(rounding, vec({1, 2, 3, 4, 5, 6}), 6, false);
     EXPECT_FALSE(flat.ok);
     EXPECT_FALSE(flat.toofew);
+    const LtsFit steep = fastlts(eighth, vec({1, 2, 3, 4, 5, 6}), 6, false);
+    ASSERT_TRUE(steep.ok);
+    EXPECT_NEAR(steep.slope / 1e8, 1, 1e-6);
+}
+
+// Units change nothing: x and y times 1e-7 or 1e-8 (and 1e8) give the line
+// of the exhaustive search above with its intercept in the same units (the
+// LTS line is equivariant under a change of scale of x and y).
+TEST(FastLts, TheSameLineInAnyUnits)
+{
+    for (const double unit : {1e-7, 1e-8, 1e8}) {
+        TarrayD x = xa, y = ya;
+        for (size_t i = 1; i < x.size(); ++i) {
+            x[i] *= unit;
+            y[i] *= unit;
+        }
+        const LtsFit fit = fastlts(x, y, int(x.size()) - 1, false);
+        ASSERT_TRUE(fit.ok) << unit;
+        EXPECT_NEAR(fit.slope, 2.0056270096463025, 1e-9) << unit;
+        EXPECT_NEAR(fit.intercept / unit, 0.07106109324758769, 1e-9) << unit;
+    }
 }
 
 TEST(FastLts, SubsamplePlans)
