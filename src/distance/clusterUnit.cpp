@@ -296,9 +296,12 @@ QSize TclusterForm::picturesize(QSize visible) const
     const int M = data_->numrows;
     if (result_.root2) // the whole picture in view: see growtotwoway
         return visible;
+    // Ten pixels a leaf at least, and each leaf's name a line of the
+    // graph's font: every name shown, none on its neighbour.
+    const int length = marginlabellength(graphPanel->graph(), M, 10 * M + 100);
     if (flipCheck->isChecked())
-        return visible.expandedTo(QSize(0, 10 * M + 100));
-    return visible.expandedTo(QSize(10 * M + 100, 0));
+        return visible.expandedTo(QSize(0, length));
+    return visible.expandedTo(QSize(length, 0));
 }
 
 void TclusterForm::saveButtonClick()

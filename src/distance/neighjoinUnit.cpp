@@ -227,8 +227,8 @@ void TneighjoinForm::plotnode(Njnode &node, double y)
 QSize TneighjoinForm::picturesize(QSize visible) const
 {
     const int M = data_ ? data_->numrows : 0;
-    return flipCheck->isChecked() ? visible.expandedTo(QSize(0, 10 * M + 100))
-                                  : visible.expandedTo(QSize(10 * M + 100, 0));
+    const int length = marginlabellength(graphPanel->graph(), M, 10 * M + 100); // a line of the font a tip
+    return flipCheck->isChecked() ? visible.expandedTo(QSize(0, length)) : visible.expandedTo(QSize(length, 0));
 }
 
 void TneighjoinForm::saveButtonClick()

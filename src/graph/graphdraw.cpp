@@ -138,17 +138,16 @@ void drawlayers(grcontextP grc, TCanvas &canvas, int H)
 
 void drawmarginlabels(grcontextP grc, TCanvas &canvas)
 {
-    const int topstep = marginlabelstep(grc, canvas, otype::Toplabel);
-    const int rightstep = marginlabelstep(grc, canvas, otype::Rightlabel);
-    const int n = static_cast<int>(grc->grobjects.size());
-    for (int i = 0; i < n; ++i) {
-        const grobject &o = grc->grobjects[i];
-        if (o.tag != 10 || (o.otyp != otype::Toplabel && o.otyp != otype::Rightlabel))
-            continue;
-        const int step = o.otyp == otype::Toplabel ? topstep : rightstep;
-        if (std::fmod(std::round(o.x1) - 1, step) == 0)
-            drawmarginlabel(grc, i, canvas);
+    for (const otype kind : {otype::Toplabel, otype::Rightlabel}) {
+        const double size = marginlabelsize(grc, canvas, kind);
+        canvas.setFont(grc->font, size);
+        for (int i = 0; i < static_cast<int>(grc->grobjects.size()); ++i) {
+            const grobject &o = grc->grobjects[i];
+            if (o.tag == 10 && o.otyp == kind)
+                drawmarginlabel(grc, i, canvas, size);
+        }
     }
+    canvas.setFont(grc->font, grc->fontsize);
 }
 
 void drawtitle(grcontextP grc, TCanvas &canvas, int W, int H)

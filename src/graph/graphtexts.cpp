@@ -4,6 +4,8 @@
 #include "graph/graphdocs.h"
 #include "graph/graphviewport.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -82,7 +84,7 @@ void addrightlabel(grcontextP grc, double index, double count, int layer, TAlpha
     appendMargin(grc, otype::Rightlabel, index, count, layer, colour, text);
 }
 
-void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double angle, const QString &text)
+void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double angle, const QString &text, double size)
 {
     const QTransform saved = canvas.matrix();
     const double tx = saved.dx(), ty = saved.dy();
@@ -92,7 +94,7 @@ void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double ang
     canvas.fillText(QRectF(0, 0, w, h), text, Qt::AlignLeft | Qt::AlignTop);
     canvas.setMatrix(saved);
 
-    const double fs = grc->fontsize;
+    const double fs = size > 0 ? size : grc->fontsize;
     const double baseline = y + cosdeg(angle) * fs;
     if (grc->svg) {
         DocText t(DocText::Svg);
@@ -218,11 +220,13 @@ Marginlabels marginlabels(const grcontext &grc, const TCanvas &canvas, otype kin
     for (const grobject &o : grc.grobjects)
         if (o.tag == 10 && o.otyp == kind) {
             m.count = std::max(m.count, o.x2);
-            m.widest = std::max(m.widest, canvas.textWidth(o.text.left(18)));
+            m.widest = std::max(m.widest, canvas.textWidth(o.text));
             m.h = std::max(m.h, canvas.textHeight(o.text));
         }
     return m;
 }
+
+constexpr double marginlabelspace = 2; // pixels between neighbouring labels
 
 } // namespace
 
@@ -238,38 +242,54 @@ double marginlabelroom(const grcontext &grc, const TCanvas &canvas, otype kind)
     return m.h * along / 2 + m.widest * along + m.h * across + edge;
 }
 
-int marginlabelstep(grcontextP grc, TCanvas &canvas, otype kind)
+double marginlabelpitch(const QString &font, double size)
 {
-    constexpr double gap = 2; // pixels between neighbouring labels
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont(font, size);
+    return canvas.textHeight(QStringLiteral("Ag")) + marginlabelspace;
+}
+
+int marginlabellength(const grcontext *grc, int count, int minimum)
+{
+    if (!grc)
+        return minimum;
+    const double length = marginlabelpitch(grc->font, grc->fontsize) * (count + 1) + plottop + plotbottom;
+    return std::max(minimum, static_cast<int>(std::ceil(length)));
+}
+
+double marginlabelsize(grcontextP grc, TCanvas &canvas, otype kind)
+{
+    const double full = grc->fontsize;
     const auto [count, widest, h] = marginlabels(*grc, canvas, kind);
     const double spacing = (kind == otype::Toplabel ? grc->width : plotheight(*grc, canvas.height())) / (count + 1);
     if (count < 2 || spacing <= 0)
-        return 1;
+        return full;
     // Labels of one turn lie side by side: apart when their distance along
     // the margin, measured across their lines or along them, exceeds their
-    // height or their width.
+    // height or their width. Text extents scale with the font's size.
     const double v = grc->vertfontrotation;
     const double across = std::fabs(kind == otype::Toplabel ? sindeg(v) : cosdeg(v));
     const double along = std::fabs(kind == otype::Toplabel ? cosdeg(v) : sindeg(v));
-    auto needed = [spacing](double share, double extent) {
-        return share > 1e-9 ? std::ceil(extent / (spacing * share)) : HUGE_VAL;
+    auto fitting = [&](double share, double extent) {
+        return share > 1e-9 && extent > 0 ? (spacing * share - marginlabelspace) / extent : HUGE_VAL;
     };
-    const double step = std::min({needed(across, h + gap), needed(along, widest + gap), count});
-    return static_cast<int>(std::clamp(step, 1.0, double(std::numeric_limits<int>::max())));
+    const double shrink = std::max(fitting(across, h), fitting(along, widest));
+    return std::clamp(full * shrink, std::min(full, marginlabelfloor), full);
 }
 
-void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas)
+void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas, double size)
 {
     const grobject &o = grc->grobjects[index];
-    const QString shown = o.text.left(18);
+    const QString &shown = o.text;
     const double h = canvas.textHeight(o.text);
     canvas.fillColor = textColor(*grc, o);
     const double i = o.x1, n = o.x2, v = grc->vertfontrotation;
     const int W = canvas.width(), H = canvas.height();
     if (o.otyp == otype::Toplabel)
         rotatedtext(grc, canvas, i * grc->width / (n + 1) - h / 2 * sindeg(v) + grc->left - 2,
-                    grc->top - marginlabelgap - h * cosdeg(v) / 2, -v, shown);
+                    grc->top - marginlabelgap - h * cosdeg(v) / 2, -v, shown, size);
     else
         rotatedtext(grc, canvas, W - grc->right + h / 2 * cosdeg(v),
-                    i * plotheight(*grc, H) / (n + 1) + h / 2 * sindeg(v) + grc->top - 8, -v, shown);
+                    i * plotheight(*grc, H) / (n + 1) + h / 2 * sindeg(v) + grc->top - 8, -v, shown, size);
 }

@@ -25,8 +25,10 @@ void addrightlabel(grcontextP grc, double index, double count, int layer, TAlpha
 
 // Text in the canvas fill colour turned by angle degrees (clockwise on the
 // screen) about its top-left corner placed at pixel (x, y), with its SVG and
-// PDF counterparts.
-void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double angle, const QString &text);
+// PDF counterparts; size: the canvas font's size in pixels, where it is not
+// the graph's.
+void rotatedtext(grcontextP grc, TCanvas &canvas, double x, double y, double angle, const QString &text,
+                 double size = 0);
 
 // The margin labels stand this many pixels off the plot area.
 constexpr double marginlabelgap = 6;
@@ -37,8 +39,20 @@ double marginlabelroom(const grcontext &grc, const TCanvas &canvas, otype kind);
 
 // Draw routine of the text kinds on layers 0 to 3, and of the margin labels.
 void drawtextobject(grcontextP grc, int index, TCanvas &canvas);
-void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas);
-// The margin labels of a kind (Toplabel or Rightlabel) are drawn for every
-// step-th index from 1: where neighbours would meet at the graph's font and
-// turn, the step grows until they keep apart, as tick labels do.
-int marginlabelstep(grcontextP grc, TCanvas &canvas, otype kind);
+// A margin label, in the canvas's font of size pixels.
+void drawmarginlabel(grcontextP grc, int index, TCanvas &canvas, double size);
+// Every margin label is drawn, whole. Where neighbours would meet at the
+// graph's font and turn, they are drawn in a smaller font, down to
+// marginlabelfloor pixels (6 points on a 96 dpi screen); a picture that
+// gives each label marginlabelpitch pixels along its margin keeps the
+// graph's font (the tree windows grow their picture so, and scroll).
+constexpr double marginlabelfloor = 8;
+double marginlabelsize(grcontextP grc, TCanvas &canvas, otype kind);
+// The pixels along the margin that one label line takes in the given font
+// and pixel size, the space to its neighbour included.
+double marginlabelpitch(const QString &font, double size);
+// The length in pixels of a picture whose plot area gives count labels in a
+// row along a margin (or a tree's count tips) that pitch at the graph's
+// font, its least margins besides; at least the minimum given. Without a
+// graph, the minimum.
+int marginlabellength(const grcontext *grc, int count, int minimum);
