@@ -40,7 +40,7 @@ TdeboorForm::TdeboorForm(QWidget *owner)
     computeButton = button("computeButton", QStringLiteral("Compute"));
     crossvalButton = button("crossvalButton", QStringLiteral("Optimize smoothing"));
     bootstrapButton = button("bootstrapButton", QStringLiteral("Bootstrap"));
-    monotoneCheck = addoption(new QCheckBox(QStringLiteral("Monotone optimizatn")));
+    monotoneCheck = addoption(new QCheckBox(QStringLiteral("Monotone optimization")));
     monotoneCheck->setObjectName(QStringLiteral("monotoneCheck"));
     labelsCheck = addcheck("labelsCheck", QStringLiteral("Labels"));
     pointsCheck = addcheck("pointsCheck", QStringLiteral("Data points"), true);

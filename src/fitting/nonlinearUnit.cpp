@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace nonlinearform {
@@ -84,6 +85,14 @@ void TnonlinearForm::addmodellist()
         TMSFMXTableView1->addItem(item);
     }
     addoption(nonlinearlabel("TableViewFooter", QStringLiteral("scroll and select on the right")));
+    // Wide enough for each picture beside its whole caption and description.
+    int widest = 0;
+    for (int row = 0; row < TMSFMXTableView1->count(); ++row)
+        for (const QString &line : TMSFMXTableView1->item(row)->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, TMSFMXTableView1->fontMetrics().horizontalAdvance(line));
+    const int scrollbar = TMSFMXTableView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    TMSFMXTableView1->setMinimumWidth(TMSFMXTableView1->iconSize().width() + widest + scrollbar +
+                                      2 * TMSFMXTableView1->frameWidth() + 24);
 }
 
 void TnonlinearForm::addparameterrows()

@@ -333,8 +333,14 @@ void drawlegend(grcontextP grc, TCanvas &canvas)
         return;
     const int W = canvas.width(), H = canvas.height();
     // At most four rows in the top margin: the entries fill rows of as many
-    // equal columns across the plot area's width as that takes.
-    const int columns = (n + 3) / 4;
+    // equal columns across the plot area's width as that takes, fewer (and
+    // more rows) where the widest entry would run into its neighbour: every
+    // entry shows its whole text.
+    double widest = 0;
+    for (const QString &text : grc->legendstringlist)
+        widest = std::max(widest, canvas.textWidth(text));
+    const int fitting = std::max(1, static_cast<int>((W - 120.0) / (widest + 25)));
+    const int columns = std::min((n + 3) / 4, fitting);
     const double cw = (W - 120.0) / columns;
     canvas.dash = TStrokeDash::Solid;
     for (int i = 1; i <= n; ++i) {

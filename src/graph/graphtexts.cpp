@@ -166,8 +166,12 @@ void drawhorizontal(grcontextP grc, const grobject &o, TCanvas &canvas)
         pdfy = H - y - 5;
         anchor = "middle";
     }
-    // A text that would leave the bitmap is moved inside it.
-    const double dx = shiftinside(left, w, canvas.width()), dy = shiftinside(y - h / 2, h, H);
+    // A row label that would cross the plot area's edge is moved inside it,
+    // whole, and any other text that would leave the bitmap inside that.
+    const bool inplot = o.otyp == otype::Txt && o.rowlabel;
+    const double x0 = inplot ? grc->left : 0, y0 = inplot ? grc->top : 0;
+    const double dx = shiftinside(left - x0, w, inplot ? grc->width : canvas.width()),
+                 dy = shiftinside(y - h / 2 - y0, h, inplot ? grc->height : H);
     canvas.fillText(QRectF(left + dx, y - h / 2 + dy, w, h), o.text, Qt::AlignCenter);
     if (grc->svg)
         svgtext(grc, x + dx, svgy + dy, colour, anchor, o.text);

@@ -548,9 +548,10 @@ void ResultGrid::fitlater()
 }
 
 // Columns as wide as their widest text, never narrower than they are: a
-// number cut to "2...." is no result. Columns with a width of their own
-// keep it; swatches, links, merged headings and turned headers do not
-// count; a grid fed by a source is not read whole.
+// number cut to "2...." is no result. A width of a column's own is its
+// least (a heading "Armed.Forces" is not cut to its column); swatches,
+// links, merged headings and turned headers do not count; a grid fed by a
+// source is not read whole.
 void ResultGrid::fitcolumns()
 {
     if (!std::exchange(fitpending_, false) || model_->hassource())
@@ -560,8 +561,6 @@ void ResultGrid::fitcolumns()
     const CellStore &cells = model_->cells();
     const bool formats = model_->hasformats();
     for (int c = 0; c < cells.colCount(); ++c) {
-        if (size_t(c) < colwidths_.size() && colwidths_[size_t(c)] > 0)
-            continue;
         int widest = columnWidth(c);
         for (int r = 0; r < cells.rowCount(); ++r) {
             const std::string_view text = cells.view(c, r);

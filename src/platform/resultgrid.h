@@ -6,8 +6,8 @@
 // column 0 are ordinary cells (headings and labels), so copying the grid
 // (gridtotext of cells()) and the test driver's dump include them. Cells are
 // left-aligned; columns are 100 pixels wide and rows 20 high unless set,
-// and a column grows to show the widest text it holds (at most 600 pixels)
-// unless its width is set with setcolwidth.
+// and a column grows to show the widest text it holds (at most 600 pixels),
+// from the width setcolwidth gives it where that is set.
 //
 // A window that fills many cells does so between beginupdate and endupdate,
 // so the grid repaints once.
@@ -72,7 +72,8 @@ public:
     // Row 0 becomes a header of the given height with its texts turned by
     // 90 degrees, reading upward; 0 restores an ordinary row.
     void setturnedheader(int height);
-    // A column width that stays through later changes of the grid's size.
+    // A column's least width, which stays through later changes of the
+    // grid's size; wider texts widen it.
     void setcolwidth(int c, int width);
 
     // Single-row selection: a click selects its whole row, which the window

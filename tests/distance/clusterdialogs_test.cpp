@@ -28,6 +28,10 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 namespace clusterdialogs_test {
 
 using namespace tabletest;
@@ -240,7 +244,9 @@ TEST_F(ClusterDialog, WidePictureDrawnAtItsNewSize)
         tabletest::putRows(data, r, {{std::to_string(r % 7 + 0.5 * r).c_str(), std::to_string(r % 5).c_str()}});
     const auto drawnwhole = [this](int rows) {
         const QImage &bitmap = form->graphPanel->PaintBox1->bitmap;
-        ASSERT_EQ(bitmap.width(), 10 * rows + 100);
+        // Ten pixels a leaf at least, and a line of the graph's font.
+        ASSERT_EQ(bitmap.width(), marginlabellength(graph(), rows, 10 * rows + 100));
+        ASSERT_GT(bitmap.width(), 10 * rows + 100);
         EXPECT_EQ(form->graphPanel->PaintBox1->size(), bitmap.size());
         EXPECT_EQ(bitmap.pixel(bitmap.width() - 1, 0), qRgb(255, 255, 255));
         bool treeatright = false;
@@ -296,7 +302,78 @@ std::vector<std::pair<QString, double>> turnednames(grcontextP grc)
     return names;
 }
 
+// The x of each name the SVG writes turned by -90 degrees, with its font
+// size, in the order written.
+std::vector<std::pair<double, double>> turnedplaces(grcontextP grc)
+{
+    const QRegularExpression turned(
+        R"re(<text transform="translate\(([-0-9.e]+),[-0-9.e]+\),rotate\(-90\)" font-size="([0-9.e]+)")re");
+    std::vector<std::pair<double, double>> places;
+    for (auto m = turned.globalMatch(QString::fromStdString(grsvgdocument(grc))); m.hasNext();) {
+        const auto found = m.next();
+        places.push_back({found.captured(1).toDouble(), found.captured(2).toDouble()});
+    }
+    return places;
+}
+
+// The 50 states of R's datasets::state.x77 with their eight variables.
+void putstates(TmainData &data)
+{
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/statex77.txt");
+    std::string line;
+    std::getline(in, line); // the header
+    for (int r = 1; std::getline(in, line); ++r) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int c = 0; std::getline(fields, field, '\t'); ++c)
+            put(data, c, r, field.c_str());
+    }
+}
+
 } // namespace
+
+// state.x77, all 50 states: every state is named, in the window and in the
+// SVG export, each name a line of the graph's font clear of its neighbours
+// (the picture grows for them and scrolls); turned, with the tree on its
+// side, likewise.
+TEST_F(ClusterDialog, EveryLeafNamedAndApart)
+{
+    data.MainGrid.setRowCount(TmainData::FirstDataRow + 60);
+    putstates(data);
+    run(1, 1, 8, 50);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    grcontextP grc = graph();
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(scratch);
+    canvas.setFont(grc->font, grc->fontsize);
+    const double line = canvas.textHeight(QStringLiteral("Ag"));
+    // The window: 50 top labels, laid out at the graph's font, a line apart.
+    EXPECT_EQ(count(otype::Toplabel), 50);
+    EXPECT_GE(grc->width / 51, line);
+    TCanvas drawn(*grc->bitmap);
+    drawn.setFont(grc->font, grc->fontsize);
+    EXPECT_EQ(marginlabelsize(grc, drawn, otype::Toplabel), grc->fontsize);
+    EXPECT_GT(form->graphPanel->PaintBox1->width(), form->graphPanel->ScrollBox1->viewport()->width());
+    // The export: all 50 names, in order along the margin, none on another.
+    const auto names = turnednames(grc);
+    ASSERT_EQ(names.size(), 50u);
+    for (const char *state : {"Alaska", "Texas", "North Carolina", "Wyoming"})
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const auto &n) { return n.first == state; })) << state;
+    auto places = turnedplaces(grc);
+    ASSERT_EQ(places.size(), 50u);
+    std::sort(places.begin(), places.end());
+    for (size_t k = 1; k < places.size(); ++k)
+        EXPECT_GE(places[k].first - places[k - 1].first, places[k].second) << k;
+
+    // On its side: 50 right labels, a line apart.
+    form->flipCheck->setChecked(true);
+    grc = graph();
+    EXPECT_EQ(count(otype::Rightlabel), 50);
+    EXPECT_GE(plotheight(*grc, grc->bitmap->height()) / 51, line);
+    TCanvas turned(*grc->bitmap);
+    turned.setFont(grc->font, grc->fontsize);
+    EXPECT_EQ(marginlabelsize(grc, turned, otype::Rightlabel), grc->fontsize);
+}
 
 // The UPGMA dendrogram of mtcars: the top margin holds the longest name, so
 // that every name shown ends inside the picture, and the level axis, the
@@ -311,7 +388,8 @@ TEST_F(ClusterDialog, NamesOfMtcarsInsideThePicture)
     TCanvas canvas(scratch);
     canvas.setFont(grc->font, grc->fontsize);
     const auto names = turnednames(grc);
-    EXPECT_GE(names.size(), 16u); // every other name, where all would crowd
+    EXPECT_EQ(names.size(), 32u); // every name, whole
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const auto &n) { return n.first == "Lincoln Continental"; }));
     for (const auto &[name, foot] : names)
         EXPECT_GE(foot - canvas.textWidth(name), 0) << name.toStdString();
     EXPECT_GE(ticklabelboxes(grc, canvas).size(), 2u);
