@@ -74,6 +74,25 @@ TEST_F(NonlinearDialog, FitsTheChosenModelAndClearsItOnARefusal)
     EXPECT_EQ(polylinecount(f), 0);
 }
 
+// Every model's caption and description stands whole beside its picture
+// ("with slope, interce" was cut), and no label of the options is cut once
+// the values fill them.
+TEST_F(NonlinearDialog, ModelTextsAndValuesShownWhole)
+{
+    load(data, {{"1", "2.1"}, {"2", "3.4"}, {"3", "4.0"}, {"4", "4.6"}, {"5", "4.8"}, {"6", "5.1"}});
+    TnonlinearForm &f = run(1, 1, 2, 6);
+    f.TMSFMXTableView1->setCurrentRow(curvemodel::Hill);
+    QCoreApplication::processEvents();
+    const QListWidget &list = *f.TMSFMXTableView1;
+    const int textroom = list.viewport()->width() - list.iconSize().width();
+    for (int row = 0; row < list.count(); ++row)
+        for (const QString &line : list.item(row)->text().split('\n'))
+            EXPECT_LE(list.fontMetrics().horizontalAdvance(line), textroom) << line.toStdString();
+    for (const QLabel *l : f.findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty())
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+}
+
 TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)
 {
     load(data, {{"1", "2.1"}, {"2", "3.4"}, {"3", "4.0"}, {"4", "4.6"}, {"5", "4.8"}, {"6", "5.1"}, {"7", "5.5"},

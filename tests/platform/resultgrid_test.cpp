@@ -123,7 +123,8 @@ int delegatewidth(const ResultGrid &grid, int c, int r)
 
 // A column grows to show its widest text (a p value of a crabs pair was cut
 // to "2...."), after writes in an update and after single writes, and never
-// narrows; a column with a width of its own, a swatch's hidden text and a
+// narrows; a column with a width of its own grows from it for a wider text
+// (a heading "Armed.Forces" was cut), and a swatch's hidden text and a
 // heading merged across columns leave the widths as they are.
 TEST(ResultGrid, ColumnsGrowToShowTheirTexts)
 {
@@ -145,7 +146,7 @@ TEST(ResultGrid, ColumnsGrowToShowTheirTexts)
     EXPECT_GE(grid.columnWidth(0), delegatewidth(grid, 0, 2));
     EXPECT_LT(grid.columnWidth(0), delegatewidth(grid, 0, 0)) << "the heading spans the grid";
     EXPECT_EQ(grid.columnWidth(2), 40);
-    EXPECT_EQ(grid.columnWidth(3), 30);
+    EXPECT_GE(grid.columnWidth(3), delegatewidth(grid, 3, 2));
 
     grid.setcell(2, 2, "-1.2345678901234E+300");
     grid.sizeHint(); // the window's size takes the wider column at once
