@@ -156,17 +156,18 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     return fit;
 }
 
-int coefficientdigits(double a, int k, double xfar, double yspread, int usual)
+int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual)
 {
-    // A tenth of the resolution of the fitted values (a thousandth of the
-    // spread), so that the order + 1 rounded terms add up to them.
-    return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / 10, usual);
+    // Each of the order + 1 rounded terms within its share of the fitted
+    // values' resolution (a thousandth of the spread), so that they add up
+    // to them.
+    return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / (order + 1), usual);
 }
 
 QString polynomialequation(const TarrayE &a, int order, double xfar, double yspread)
 {
     static const char *const powers[] = {"", "x", "x2", "x3", "x4", "x5"};
-    const auto coefficient = [&](int k) { return numfmt::gen(a[k + 1], coefficientdigits(a[k + 1], k, xfar, yspread, 4), 2); };
+    const auto coefficient = [&](int k) { return numfmt::gen(a[k + 1], coefficientdigits(a[k + 1], k, xfar, yspread, order, 4), 2); };
     QString text = coefficient(0);
     for (int k = 1; k <= order; ++k)
         text = coefficient(k) + QLatin1String(powers[k]) + (a[k] >= 0 ? QStringLiteral("+") : QString()) + text;

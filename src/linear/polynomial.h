@@ -59,10 +59,11 @@ struct PolynomialFit {
 PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order);
 
 // The significant digits, at least `usual`, at which the coefficient a of
-// x^k keeps its term within 1e-4 of yspread wherever |x| <= xfar: far from
-// x = 0 the terms are huge and cancel, so a few digits of each would give
-// values nowhere near the fit.
-int coefficientdigits(double a, int k, double xfar, double yspread, int usual);
+// x^k in a polynomial of the order keeps the sum of the rounded terms within
+// a thousandth of yspread wherever |x| <= xfar: far from x = 0 the terms
+// are huge and cancel, so a few digits of each would give values nowhere
+// near the fit.
+int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual);
 
 // The fitted equation with 4 significant digits, or the more that
 // coefficientdigits asks, highest power first: "1.5x2-0.3x+2".

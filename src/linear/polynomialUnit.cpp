@@ -121,7 +121,7 @@ QString TpolynomialForm::resulttext() const
     s += QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">") + FLabel->text() + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>p</i>:</b><ind x=\"100\">") + pLabel->text() + QStringLiteral("<br><br>");
     for (int k = 0; k <= fit.order; ++k) {
-        const int digits = coefficientdigits(fit.a[k + 1], k, fit.xfar, fit.yspread, 6);
+        const int digits = coefficientdigits(fit.a[k + 1], k, fit.xfar, fit.yspread, fit.order, 6);
         s += QStringLiteral("<b>a<sub>%1</sub>:</b><ind x=\"100\">").arg(k) + numfmt::result(fit.a[k + 1], digits);
         if (hasboot) {
             const auto [lo, hi] = reflectedinterval(fit.a[k + 1], boot.lo[k + 1], boot.hi[k + 1]);

@@ -480,10 +480,11 @@ QString spreadresult(double v, double spread, int precision, int expDigits)
 
 QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits, char sep)
 {
+    const int distinct = distinctprecision(values, precision);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(values.size()));
     for (const double v : values)
-        texts << QString::fromStdString(general(v, spreadprecision(v, spread, precision), expDigits, sep));
+        texts << QString::fromStdString(general(v, spreadprecision(v, spread, distinct), expDigits, sep));
     return texts;
 }
 

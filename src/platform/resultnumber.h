@@ -51,7 +51,8 @@ int spreadprecision(double magnitude, double spread, int precision);
 QString spreadresult(double v, double spread, int precision = 5, int expDigits = 2);
 
 // The figures of a result column, each at the digits its own size and the
-// column's spread need (a small figure keeps the dialog's digits).
+// column's spread need, and never fewer than distinctprecision gives the
+// column (a small figure keeps the digits that tell the column apart).
 QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits = 0,
                         char sep = decimalSeparator());
 

@@ -14,7 +14,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
-using testmarkup::nums;
+using testmarkup::locations;
 
 namespace onesample {
 
@@ -103,11 +103,13 @@ QString onesamplettext(const TarrayD &x, const QString &meanEntry)
     return onesample::testofentry<MeanTest>(
         meanEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [&](const MeanTest &r) {
             const QString at = ind(130);
-            // A centre and its interval, with the digits that tell them apart.
-            const auto interval = [](double centre, double h) {
-                return nums({centre, centre - h, centre + h});
+            // A centre and its interval, with the digits that tell them apart;
+            // the mean's also to a thousandth of the sample's spread.
+            const auto interval = [](double centre, double h, double spread) {
+                return locations({centre, centre - h, centre + h}, spread);
             };
-            const QStringList mean = interval(r.mean, r.halfwidth), difference = interval(r.difference, r.halfwidth);
+            const QStringList mean = interval(r.mean, r.halfwidth, stdevvec(x)),
+                              difference = interval(r.difference, r.halfwidth, 0);
             return QStringLiteral("<b>Given mean:</b>") + at + meanEntry.toHtmlEscaped() +
                    QStringLiteral("<br><b>Sample mean:</b>") + at + mean[0] +
                    QStringLiteral("<br><b>95% conf. interval:</b>") + at +

@@ -121,9 +121,12 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
     for (const Case &c : cases)
         EXPECT_EQ(numfmt::spreadprecision(c.magnitude, c.spread, c.usual), c.expected)
             << c.magnitude << " spread " << c.spread;
-    // Each figure of a column at the digits its own size asks.
+    // Each figure of a column at the digits its own size asks, and at least
+    // those that tell the column's figures apart (9 for -100000000 beside
+    // -99999999.9).
     EXPECT_EQ(numfmt::spreadtexts({-100000000.0425, -99999999.91, 0.0012345678}, 0.03, 7, 2, '.'),
-              (QStringList{"-100000000.0425", "-99999999.91", "0.001234568"}));
+              (QStringList{"-100000000.0425", "-99999999.91", "0.0012345678"}));
+    EXPECT_EQ(numfmt::spreadtexts({5.0001, 5.0002}, 1, 4, 2, '.'), (QStringList{"5.0001", "5.0002"}));
     EXPECT_EQ(numfmt::spreadresult(1700000023, 1039.2, 7), "1700000023");
     EXPECT_EQ(numfmt::spreadresult(37000005.9, 2), "37000005.9");
     EXPECT_EQ(numfmt::spreadresult(37000005.9, 0), "3.7E07");
