@@ -133,7 +133,7 @@ QString onesamplewilcoxontext(const TarrayD &x, const QString &medianEntry)
             const QString at = ind(120);
             QString text = r.n < 6 ? QStringLiteral("Normal approximation inaccurate (N<6)</br><br>") : QString();
             text += QStringLiteral("<b>Given median:</b>") + at + medianEntry.toHtmlEscaped() +
-                    QStringLiteral("<br><b>Sample median:</b>") + at + num(medianvec(x)) +
+                    QStringLiteral("<br><b>Sample median:</b>") + at + locations({medianvec(x)}, stdevvec(x))[0] +
                     QStringLiteral("<br><b><i>W</i> :</b>") + at + num(r.W) +
                     QStringLiteral("<br><b>Normal appr. <i>z :</i></b>") + at + num(r.z) +
                     QStringLiteral("<br><b><i>p</i> (same median)</b>:") + at + num(r.p) + QStringLiteral("<br>");
@@ -153,10 +153,10 @@ QString singlecasetext(const TarrayD &x, const QString &caseEntry)
 {
     const auto test = [&](double x0, SingleCaseTest &r) { return singlecasetest(x, x0, r); };
     return onesample::testofentry<SingleCaseTest>(
-        caseEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [](const SingleCaseTest &r) {
+        caseEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [&x](const SingleCaseTest &r) {
             const QString at = ind(120);
-            return QStringLiteral("<b>Sample mean:</b>") + at + num(r.mean) + QStringLiteral("<br><br><b>Z:</b>") + at +
-                   num(r.z) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pz) +
+            return QStringLiteral("<b>Sample mean:</b>") + at + locations({r.mean}, stdevvec(x))[0] +
+                   QStringLiteral("<br><br><b>Z:</b>") + at + num(r.z) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pz) +
                    QStringLiteral("<br><br><b>t:</b>") + at + num(r.t) + QStringLiteral("<br><b>p(two tailed):</b>") + at +
                    num(r.pt) + QStringLiteral("<br><br>") +
                    (r.pt < 0.05 ? QStringLiteral("Single case is significantly different from sample")
