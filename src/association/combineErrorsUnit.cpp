@@ -4,7 +4,8 @@
 #include "association/combineerrors.h"
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "numlib/descriptive.h"
+#include "platform/resultnumber.h"
 #include "table/selection.h"
 
 #include <QCheckBox>
@@ -69,7 +70,10 @@ void TcombineErrorsForm::execute()
     startbin = endbin = missingcode;
     // The options only change the graph, never the combined value.
     const WeightedMean wm = weightedmean(vec1, vec2);
-    meanLabel->setText(numfmt::gen(wm.mean, 5, 2));
+    // Far from 0 the mean shows a thousandth of the values' spread, or of its
+    // own error where that is smaller.
+    spread = stdevvec(vec1);
+    meanLabel->setText(numfmt::spreadresult(wm.mean, spread > 0 ? std::min(spread, wm.se) : wm.se));
     stdLabel->setText(numfmt::gen(wm.se, 5, 2));
     show();
     columnsplot();
@@ -128,7 +132,7 @@ void TcombineErrorsForm::showoptions()
     const QSignalBlocker quietBins(binsSpin), quietStart(startEdit), quietEnd(endEdit);
     binsSpin->setValue(numbins);
     if (typing != startEdit)
-        startEdit->setText(numfmt::gen(startbin, 4, 2));
+        startEdit->setText(numfmt::spreadresult(startbin, spread, 4));
     if (typing != endEdit)
-        endEdit->setText(numfmt::gen(endbin, 4, 2));
+        endEdit->setText(numfmt::spreadresult(endbin, spread, 4));
 }

@@ -35,5 +35,6 @@ private:
     TarrayD vec1, vec2;      // values and standard deviations, [1..n]
     int numbins = 2;
     double startbin = missingcode, endbin = missingcode;
+    double spread = 0; // the standard deviation of the values: the resolution of the mean and the bin edges
     QLineEdit *typing = nullptr; // the range edit being typed in, left as typed
 };

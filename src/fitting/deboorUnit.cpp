@@ -3,6 +3,7 @@
 #include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
+#include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 #include "plots/busybar.h"
@@ -229,12 +230,20 @@ void TdeboorForm::fillgrid()
         QStringList names;
         int digits[8];
     };
-    const auto digits = [n = data.npoints](const TarrayD &v) {
-        return numfmt::distinctprecision(std::vector<double>(v.begin() + 1, v.begin() + n + 1), 5);
+    // x, y and ys also show a thousandth of the spread of x or y.
+    const int n = data.npoints;
+    const auto digits = [n](const TarrayD &v, double spread) {
+        const std::vector<double> values(v.begin() + 1, v.begin() + n + 1);
+        double far = 0;
+        for (const double value : values)
+            far = std::isfinite(value) ? std::max(far, std::fabs(value)) : far;
+        return numfmt::spreadprecision(far, spread, numfmt::distinctprecision(values, 5));
     };
+    const double sx = stdevvec(TarrayD(data.x.begin(), data.x.begin() + n + 1)),
+                 sy = stdevvec(TarrayD(data.y.begin(), data.y.begin() + n + 1));
     auto given = std::make_shared<const Given>(Given{
         data.x, data.y, data.dy, fit.expy, data.names,
-        {digits(data.x), digits(data.y), digits(fit.expy), digits(data.dy), 5, 5, 5, 5}});
+        {digits(data.x, sx), digits(data.y, sy), digits(fit.expy, sy), digits(data.dy, 0), 5, 5, 5, 5}});
     platform::setcellsource(*TMSFMXGrid1, 9, data.npoints + 1, [given](int c, int j) -> QString {
         static const char *const heads[] = {"x", "y", "ys", "s(y)", "y-ys", "chi^2", "prob", "s(y)@p=.5"};
         if (j == 0)

@@ -1,7 +1,8 @@
 #include "fitting/logspiral.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/geometry.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,10 +131,10 @@ double spiralsimplexoffset(double start, const TarrayD &v, int n)
     return *hi > *lo ? (*hi - *lo) / 10 : 1;
 }
 
-QString spiralline(const char *caption, double v)
+QString spiralline(const char *caption, double v, double spread = 0)
 {
     return QStringLiteral("<b>") + QString::fromUtf8(caption) + QStringLiteral(":</b><ind x=\"130\">") +
-           numfmt::gen(v, 5, 2) + QStringLiteral("<br>");
+           numfmt::spreadresult(v, spread) + QStringLiteral("<br>");
 }
 
 } // namespace logspiralfitting
@@ -236,6 +237,7 @@ LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType 
     const auto [lo, hi] = std::minmax_element(theta.begin() + 1, theta.begin() + n + 1);
     fit.th_min = *lo;
     fit.th_max = *hi;
+    fit.spread = std::sqrt(std::min(covariancevec(x, x, n), covariancevec(y, y, n)));
     return fit;
 }
 
@@ -277,8 +279,9 @@ QString logspiraltext(const LogSpiralFit &fit)
         s += spiralline("Inner radius <i>a</i>", fit.afit);
         s += spiralline("Expansion factor <i>b</i>", std::fabs(fit.bfit));
     }
-    s += spiralline("Center <i>x</i>", fit.xfit);
-    s += spiralline("Center <i>y</i>", fit.yfit);
+    // The centre moves with the points: it shows a thousandth of their spread.
+    s += spiralline("Center <i>x</i>", fit.xfit, fit.spread);
+    s += spiralline("Center <i>y</i>", fit.yfit, fit.spread);
     s += spiralline("MSE", fit.rms * fit.rms);
     s += spiralline("Angle (degrees)", (fit.th_max - fit.th_min) * 180 / spiralPi);
     return s;

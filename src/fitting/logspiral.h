@@ -16,6 +16,7 @@ struct LogSpiralFit {
     SpiralType spirtype = SpiralType::Logarithmic;
     double afit = 0, bfit = 0; // a and b at the fitted centre
     double xfit = 0, yfit = 0; // the centre
+    double spread = 0;         // the smaller standard deviation of x and y: the resolution of the centre
     double rms = 0;            // root mean square radial error
     double th_min = 0, th_max = 0; // range of the unwrapped polar angles, radians
 };

@@ -3,6 +3,7 @@
 #include "fitting/fittingparts.h"
 
 #include "graph/graphUnit.h"
+#include "numlib/descriptive.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
@@ -164,10 +165,13 @@ void TmixtureForm::fillgrid()
     TMSFMXGrid1->setcell(1, 0, QStringLiteral("Mean"));
     if (normal)
         TMSFMXGrid1->setcell(2, 0, QStringLiteral("Stdev"));
-    const auto texts = [groups](const TarrayD &v) {
-        return numfmt::distincttexts(std::vector<double>(v.begin() + 1, v.begin() + groups + 1), 5, 2);
+    // The means move with the data: far from 0 they show a thousandth of
+    // its standard deviation.
+    const auto texts = [groups](const TarrayD &v, double spread) {
+        return numfmt::spreadtexts(std::vector<double>(v.begin() + 1, v.begin() + groups + 1), spread, 5, 2);
     };
-    const QStringList pk = texts(fit.pk), mk = texts(fit.mk), sk = normal ? texts(fit.sk) : QStringList();
+    const QStringList pk = texts(fit.pk, 0), mk = texts(fit.mk, stdevvec(vec)),
+                      sk = normal ? texts(fit.sk, 0) : QStringList();
     for (int j = 1; j <= groups; ++j) {
         TMSFMXGrid1->setcell(0, j, pk[j - 1]);
         TMSFMXGrid1->setcell(1, j, mk[j - 1]);

@@ -2,6 +2,7 @@
 
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
+#include "numlib/descriptive.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
@@ -199,9 +200,13 @@ void TsinusoidalForm::fillgrid()
         for (int c = 0; c < 4; ++c)
             columns[c][j - 1] = values[c];
     }
-    // 6 significant digits, or as many more as differing rows need.
+    // 6 significant digits, or as many more as differing rows need; x, y
+    // and the fitted values far from 0 also to a thousandth of their spread.
+    const double sx = stdevvec(TarrayD(pairs.x.begin(), pairs.x.begin() + pairs.n + 1)),
+                 sy = stdevvec(TarrayD(pairs.y.begin(), pairs.y.begin() + pairs.n + 1));
+    const double spreads[] = {sx, sy, sy, 0};
     for (int c = 0; c < 4; ++c) {
-        const QStringList texts = numfmt::distincttexts(columns[c], 6, 2);
+        const QStringList texts = numfmt::spreadtexts(columns[c], spreads[c], 6, 2);
         for (int j = 1; j <= pairs.n; ++j)
             TMSFMXGrid1->setcell(c, j, texts[j - 1]);
     }

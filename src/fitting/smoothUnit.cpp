@@ -2,6 +2,7 @@
 
 #include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
+#include "numlib/descriptive.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
@@ -142,7 +143,8 @@ void TsmoothForm::fillgrid()
     std::vector<double> shown(ndata);
     for (int i = 1; i <= ndata; ++i)
         shown[i - 1] = ismissing(vecout[i]) ? std::nan("") : vecout[i];
-    const QStringList texts = numfmt::distincttexts(shown, 5);
+    // The smoothed values far from 0 also to a thousandth of the data's spread.
+    const QStringList texts = numfmt::spreadtexts(shown, stdevvec(vec), 5);
     for (int i = 1; i <= ndata; ++i)
         TMSFMXGrid1->setcell(0, i - 1, ismissing(vecout[i]) ? QStringLiteral("?") : texts[i - 1]);
     TMSFMXGrid1->endupdate();

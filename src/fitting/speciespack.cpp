@@ -30,10 +30,17 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
         t = {true, 0, 1, 1};
         return t;
     }
+    // The curve is fitted on the gradient about its mean and moved back: far
+    // from 0 (a gradient near -2.5e8) the optimum's own digits would leave
+    // the minimiser's steps and the start's sums no resolution.
+    const double centre = meanvec(x);
+    TarrayD u(x.size(), 0.0);
+    for (int i = 1; i <= n; ++i)
+        u[i] = x[i] - centre;
     double sxy = 0, sy = 0;
     TarrayD occupied(1, 0.0); // the gradient where the taxon is present
     for (int i = 1; i <= n; ++i) {
-        sxy += x[i] * y[i];
+        sxy += u[i] * y[i];
         sy += y[i];
         if (y[i] > 0)
             occupied.push_back(x[i]);
@@ -49,16 +56,17 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
     double ss = 0;
     for (int i = 1; i <= n; ++i)
         if (y[i] > 0)
-            ss += (x[i] - b0) * (x[i] - b0);
+            ss += (u[i] - b0) * (u[i] - b0);
     const double c0 = std::sqrt(ss / double(occupied.size() - 1));
     // Three parameters need three gradient values: fewer leave the curve
     // undetermined and the minimiser would hand back its start.
     if (distinctvalues(x, 3) < 3)
         return t;
     double par[3] = {amax, b0, c0};
-    if (lmmin(3, par, x, y, n, curvemodel::Gaussian, false) <= 0)
+    if (lmmin(3, par, u, y, n, curvemodel::Gaussian, false) <= 0)
         return t;
-    return {true, par[0], par[1], par[2]};
+    // The model holds c only squared: its sign is the minimiser's accident.
+    return {true, par[0], par[1] + centre, std::fabs(par[2])};
 }
 
 } // namespace speciespacking
@@ -80,6 +88,7 @@ SpeciesPacking speciespack(const TarrayDD &arr, int M, int N)
     }
     if (!(s.minx <= s.maxx)) // no gradient value
         s.minx = s.maxx = 0;
+    s.spread = stdevvec(s.tvec);
     s.taxa.resize(N + 1);
     for (int i = 1; i <= N; ++i) {
         TarrayD x(1, 0.0), y(1, 0.0);

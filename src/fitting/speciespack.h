@@ -7,12 +7,13 @@
 
 struct TaxonResponse {
     bool fitted = false; // false: no usable values (shown as NA, no curve)
-    double a = 0, b = 0, c = 0; // maximum, optimum, tolerance (may come out negative)
+    double a = 0, b = 0, c = 0; // maximum, optimum, tolerance (the width, never negative)
 };
 
 struct SpeciesPacking {
     TarrayD tvec;            // the gradient by row, missing values kept
     double minx = 0, maxx = 0;
+    double spread = 0;       // the standard deviation of the gradient, the resolution of the optima
     std::vector<TaxonResponse> taxa; // from 1
 };
 

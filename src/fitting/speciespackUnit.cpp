@@ -2,7 +2,7 @@
 
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "table/selection.h"
 
@@ -53,6 +53,10 @@ void TspeciespackForm::execute()
 void TspeciespackForm::filltable()
 {
     auto value = [](bool fitted, double v) { return fitted ? numfmt::gen(v, 5, 2) : QStringLiteral("NA"); };
+    // The optimum moves with the gradient: it shows the gradient's resolution.
+    auto optimum = [this](bool fitted, double v) {
+        return fitted ? numfmt::spreadresult(v, fit.spread) : QStringLiteral("NA");
+    };
     TMSFMXGrid1->beginupdate();
     TMSFMXGrid1->setsize(N + 1, 4);
     TMSFMXGrid1->setcell(0, 1, QStringLiteral("Optimum"));
@@ -61,7 +65,7 @@ void TspeciespackForm::filltable()
     for (int i = 1; i <= N; ++i) {
         const TaxonResponse &t = fit.taxa[i];
         TMSFMXGrid1->setcell(i, 0, arr->colnames.value(i));
-        TMSFMXGrid1->setcell(i, 1, value(t.fitted, t.b));
+        TMSFMXGrid1->setcell(i, 1, optimum(t.fitted, t.b));
         TMSFMXGrid1->setcell(i, 2, value(t.fitted, t.c));
         TMSFMXGrid1->setcell(i, 3, value(t.fitted, t.a));
     }

@@ -787,15 +787,17 @@ QString methodtitle(LinMethod m)
 
 QString tab(int x) { return QStringLiteral("<ind x=\"%1\">").arg(x); }
 
-// The bounds with as many digits as it takes to tell them apart (an
-// intercept far from zero).
-QString interval(double lo, double hi, bool ok)
+// The bounds with as many digits as it takes to tell them apart, and those
+// of an intercept far from zero to a thousandth of the spread of y.
+QString interval(double lo, double hi, bool ok, double spread = 0)
 {
-    const QStringList bounds = ok ? numfmt::distincttexts({lo, hi}, 5, 2) : QStringList{"NA", "NA"};
+    const QStringList bounds = ok ? numfmt::spreadtexts({lo, hi}, spread, 5, 2) : QStringList{"NA", "NA"};
     return QStringLiteral("(") + bounds[0] + QStringLiteral(", ") + bounds[1] + QStringLiteral(")<br>");
 }
 
 } // namespace linmod
+
+double LinPair::yspread() const { return n > 1 ? stdevvec(TarrayD(y.begin(), y.begin() + n + 1)) : 0; }
 
 QString linstatstext(const LinPair &pair, const LinOptions &options, const QString &name)
 {
@@ -808,7 +810,7 @@ QString linstatstext(const LinPair &pair, const LinOptions &options, const QStri
         s += tab(200) + QStringLiteral("<b>Std. error <i>a</i>:</b>") + tab(300) + num(pair.seSlope) +
              QStringLiteral("<br>") + tab(50) + QStringLiteral("<b><i>t</i>:</b>") + tab(100) + num(pair.tSlope) +
              tab(200) + QStringLiteral("<b><i>p</i> (slope):</b>") + tab(300) + num(pair.pSlope);
-    s += QStringLiteral("<br><b>Intercept <i>b</i>:</b>") + tab(100) + num(pair.intercept);
+    s += QStringLiteral("<br><b>Intercept <i>b</i>:</b>") + tab(100) + numfmt::spreadresult(pair.intercept, pair.yspread());
     if (!robust)
         s += tab(200) + QStringLiteral("<b>Std. error <i>b</i>:</b>") + tab(300) + num(pair.seIntercept);
     s += QStringLiteral("<br><br>");
@@ -818,7 +820,7 @@ QString linstatstext(const LinPair &pair, const LinOptions &options, const QStri
         const bool ok = pair.fitted && pair.boot.ok;
         s += QStringLiteral("<b>95% bootstrapped confidence intervals (<i>N</i>=1999):</b><br>");
         s += QStringLiteral("<b>Slope <i>a</i>:</b>") + tab(100) + interval(pair.boot.blo, pair.boot.bhi, ok);
-        s += QStringLiteral("<b>Intercept <i>b</i>:</b>") + tab(100) + interval(pair.boot.alo, pair.boot.ahi, ok) +
+        s += QStringLiteral("<b>Intercept <i>b</i>:</b>") + tab(100) + interval(pair.boot.alo, pair.boot.ahi, ok, pair.yspread()) +
              QStringLiteral("<br>");
     }
     s += QStringLiteral("<b>Correlation:</b><br>");

@@ -81,6 +81,9 @@ struct LinPair {
     double s2x = notavailable, s2y = notavailable, sxy = notavailable, rss = notavailable;
     bool exact = false; // the line passes through every point but for rounding (pointsonline)
     ResidualStats diag;
+    // The standard deviation of y: the resolution of the intercept and the
+    // line's values, which move with y.
+    double yspread() const;
 };
 
 inline constexpr int linPermutations = 9999;

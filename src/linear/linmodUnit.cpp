@@ -3,6 +3,7 @@
 #include "graph/graphUnit.h"
 #include "graph/graphview.h"
 #include "linear/modelcolors.h"
+#include "numlib/descriptive.h"
 #include "plots/busybar.h"
 #include "platform/modal.h"
 #include "platform/resultgrid.h"
@@ -285,7 +286,7 @@ void TlinmodForm::showresults()
 {
     const LinPair &first = results.front();
     slopeLabel->setText(num(first.slope));
-    intLabel->setText(num(first.intercept));
+    intLabel->setText(numfmt::spreadresult(first.intercept, first.yspread()));
     for (QComboBox *combo : {pairCombo, pairCombo2, pairCombo3}) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(0);
@@ -340,7 +341,7 @@ void TlinmodForm::fillgrid()
         if (!r.fitted)
             continue;
         // x, y, the line and the residuals, each column with as many digits
-        // as its differing rows need (data far from zero).
+        // as its differing rows need (data far from zero);
         std::vector<std::vector<double>> values(4, std::vector<double>(r.n));
         for (int i = 1; i <= r.n; ++i) {
             const double fit = r.intercept + r.slope * r.x[i];
@@ -349,8 +350,10 @@ void TlinmodForm::fillgrid()
             values[2][i - 1] = fit;
             values[3][i - 1] = r.y[i] - fit;
         }
+        // x, y and the line also to a thousandth of the spread of x or y.
+        const double sy = r.yspread(), spreads[] = {stdevvec(TarrayD(r.x.begin(), r.x.begin() + r.n + 1)), sy, sy, 0};
         for (int k = 0; k < 4; ++k) {
-            const QStringList texts = numfmt::distincttexts(values[k], 5, 2);
+            const QStringList texts = numfmt::spreadtexts(values[k], spreads[k], 5, 2);
             for (int i = 1; i <= r.n; ++i)
                 TMSFMXGrid1->setcell(c + k, i, texts[i - 1]);
         }

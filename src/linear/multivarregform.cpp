@@ -2,6 +2,7 @@
 
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
+#include "numlib/descriptive.h"
 #include "platform/resultnumber.h"
 
 #include <QCheckBox>
@@ -114,7 +115,7 @@ void TmultivarregForm::columnsplot()
         }
     const MultivarRegression &r = result;
     slopeLabel->setText(numfmt::result(r.slopes[k]));
-    intLabel->setText(numfmt::result(r.intercepts[k]));
+    intLabel->setText(numfmt::spreadresult(r.intercepts[k], spread(k + 1)));
     erraLabel->setText(numfmt::result(r.errslopes[k]));
     errbLabel->setText(numfmt::result(r.errintercepts[k]));
     rLabel->setText(numfmt::result(r.rs[k]));
@@ -125,6 +126,16 @@ void TmultivarregForm::columnsplot()
     plotrowlabels(grc, x, y, modelcolors::Labels, orgarr->rownames, labelsCheck->isChecked(), false);
     grautoscale(grc, true, true);
     endplot();
+}
+
+double TmultivarregForm::spread(int c) const
+{
+    const int M = orgarr->numrows;
+    TarrayD column(M + 1, missingcode);
+    for (int i = 1; i <= M; ++i)
+        if (!ismissing(orgarr->arr[i][1]))
+            column[i] = work[i][c];
+    return stdevvec(column);
 }
 
 void TmultivarregForm::filltable()
@@ -144,25 +155,31 @@ void TmultivarregForm::filltable()
         for (int j = 1; j < N; ++j) {
             g.setcell(0, j, orgarr->colnames.value(j));
             int c = 1;
-            for (double v : {r.slopes[j], r.errslopes[j], r.intercepts[j], r.errintercepts[j], r.rs[j], r.ps[j]})
+            for (double v : {r.slopes[j], r.errslopes[j]})
+                g.setcell(c++, j, numfmt::result(v));
+            g.setcell(c++, j, numfmt::spreadresult(r.intercepts[j], spread(j + 1)));
+            for (double v : {r.errintercepts[j], r.rs[j], r.ps[j]})
                 g.setcell(c++, j, numfmt::result(v));
         }
     } else {
         const bool residuals = gridCombo->currentIndex() == 1;
         g.setsize(N, M + 1);
-        for (int c = 0; c < N; ++c)
+        std::vector<double> spreads(N);
+        for (int c = 0; c < N; ++c) {
             g.setcell(c, 0, orgarr->colnames.value(c));
+            spreads[c] = spread(c + 1);
+        }
         for (int i = 1; i <= M; ++i) {
             if (ismissing(orgarr->arr[i][1])) {
                 g.setcell(0, i, QStringLiteral("?"));
                 continue;
             }
             const double x = work[i][1];
-            g.setcell(0, i, numfmt::result(x));
+            g.setcell(0, i, numfmt::spreadresult(x, spreads[0]));
             for (int j = 1; j < N; ++j) {
                 const double predicted = r.intercepts[j] + r.slopes[j] * x;
                 if (!residuals)
-                    g.setcell(j, i, numfmt::result(predicted));
+                    g.setcell(j, i, numfmt::spreadresult(predicted, spreads[j]));
                 else if (ismissing(orgarr->arr[i][j + 1]))
                     g.setcell(j, i, QStringLiteral("?"));
                 else

@@ -48,6 +48,10 @@ protected:
     const MultivarRegression &regression() const { return result; }
 
 private:
+    // The standard deviation of column c of the rows with an x: the
+    // resolution of the intercepts and predictions of that variable.
+    double spread(int c) const;
+
     TmyarrayP orgarr;
     TarrayDD work;
     MultivarRegression result;

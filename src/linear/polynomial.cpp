@@ -2,7 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/svd.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +138,9 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     if (!polynomialcoefficients(x, y, n, order, ws, fit.a, fit.basis, fit.chisq, fit.R2, F, false))
         return fit;
     fit.ok = true;
+    for (int i = 1; i <= n; ++i)
+        fit.xfar = std::max(fit.xfar, std::fabs(x[i]));
+    fit.yspread = std::sqrt(covariancevec(y, y, n));
     const int k = order + 1, d = n - k - 1;
     if (d > 0) {
         fit.aicc = fit.chisq + 2 * k + 2.0 * k * (k + 1) / d;
@@ -153,13 +156,21 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     return fit;
 }
 
-QString polynomialequation(const TarrayE &a, int order)
+int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual)
+{
+    // Each of the order + 1 rounded terms within its share of the fitted
+    // values' resolution (a thousandth of the spread), so that they add up
+    // to them.
+    return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / (order + 1), usual);
+}
+
+QString polynomialequation(const TarrayE &a, int order, double xfar, double yspread)
 {
     static const char *const powers[] = {"", "x", "x2", "x3", "x4", "x5"};
-    QString text = numfmt::gen(a[1], 4, 2);
+    const auto coefficient = [&](int k) { return numfmt::gen(a[k + 1], coefficientdigits(a[k + 1], k, xfar, yspread, order, 4), 2); };
+    QString text = coefficient(0);
     for (int k = 1; k <= order; ++k)
-        text = numfmt::gen(a[k + 1], 4, 2) + QLatin1String(powers[k]) + (a[k] >= 0 ? QStringLiteral("+") : QString()) +
-               text;
+        text = coefficient(k) + QLatin1String(powers[k]) + (a[k] >= 0 ? QStringLiteral("+") : QString()) + text;
     return text;
 }
 

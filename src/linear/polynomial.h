@@ -53,13 +53,21 @@ struct PolynomialFit {
     double chisq = 0, R2 = 0;
     double F = notavailable, p = notavailable;     // NaN when N - 1 - order <= 0
     double aic = notavailable, aicc = notavailable; // NaN when N - order - 2 <= 0
+    double xfar = 0, yspread = 0; // the largest |x| and the standard deviation of y
 };
 
 PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order);
 
-// The fitted equation with 4 significant digits, highest power first:
-// "1.5x2-0.3x+2".
-QString polynomialequation(const TarrayE &a, int order);
+// The significant digits, at least `usual`, at which the coefficient a of
+// x^k in a polynomial of the order keeps the sum of the rounded terms within
+// a thousandth of yspread wherever |x| <= xfar: far from x = 0 the terms
+// are huge and cancel, so a few digits of each would give values nowhere
+// near the fit.
+int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual);
+
+// The fitted equation with 4 significant digits, or the more that
+// coefficientdigits asks, highest power first: "1.5x2-0.3x+2".
+QString polynomialequation(const TarrayE &a, int order, double xfar = 0, double yspread = 0);
 
 using PolynomialBootstrap = CurveBootstrap;
 

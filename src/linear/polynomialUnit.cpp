@@ -121,15 +121,16 @@ QString TpolynomialForm::resulttext() const
     s += QStringLiteral("<b><i>F</i>:</b><ind x=\"100\">") + FLabel->text() + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>p</i>:</b><ind x=\"100\">") + pLabel->text() + QStringLiteral("<br><br>");
     for (int k = 0; k <= fit.order; ++k) {
-        s += QStringLiteral("<b>a<sub>%1</sub>:</b><ind x=\"100\">").arg(k) + numfmt::result(fit.a[k + 1], 6);
+        const int digits = coefficientdigits(fit.a[k + 1], k, fit.xfar, fit.yspread, fit.order, 6);
+        s += QStringLiteral("<b>a<sub>%1</sub>:</b><ind x=\"100\">").arg(k) + numfmt::result(fit.a[k + 1], digits);
         if (hasboot) {
             const auto [lo, hi] = reflectedinterval(fit.a[k + 1], boot.lo[k + 1], boot.hi[k + 1]);
-            s += QStringLiteral("<ind x=\"200\">(") + numfmt::result(lo, 6) + QStringLiteral(", ") + numfmt::result(hi, 6) +
-                 QStringLiteral(")");
+            s += QStringLiteral("<ind x=\"200\">(") + numfmt::result(lo, digits) + QStringLiteral(", ") +
+                 numfmt::result(hi, digits) + QStringLiteral(")");
         }
         s += QStringLiteral("<br>");
     }
-    s += QStringLiteral("<br><b>Equation:</b> ") + polynomialequation(fit.a, fit.order) + QStringLiteral("<br>");
+    s += QStringLiteral("<br><b>Equation:</b> ") + polynomialequation(fit.a, fit.order, fit.xfar, fit.yspread) + QStringLiteral("<br>");
     return s;
 }
 
@@ -142,7 +143,7 @@ void TpolynomialForm::columnsplot()
     const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
     grc->xlabeltext = flip ? cy.name : cx.name;
     grc->ylabeltext = flip ? cx.name : cy.name;
-    grc->title = polynomialequation(fit.a, fit.order);
+    grc->title = polynomialequation(fit.a, fit.order, fit.xfar, fit.yspread);
     grsetscale(grc);
     TarrayD xs(curvepoints + 1), ys(curvepoints + 1);
     for (int k = 1; k <= curvepoints; ++k) {
@@ -173,8 +174,9 @@ void TpolynomialForm::fillgrid()
         fitted[i - 1] = polynomialvalue(fit.basis, pairs.x[i]);
         residuals[i - 1] = pairs.y[i] - fitted[i - 1];
     }
-    // 6 significant digits, or as many more as differing rows need.
-    const QStringList f = numfmt::distincttexts(fitted, 6, 2), e = numfmt::distincttexts(residuals, 6, 2);
+    // 6 significant digits; fitted values far from 0 to a thousandth of the
+    // spread of y, residuals as many more as differing rows need.
+    const QStringList f = numfmt::spreadtexts(fitted, fit.yspread, 6, 2), e = numfmt::distincttexts(residuals, 6, 2);
     for (int i = 1; i <= pairs.n; ++i) {
         TMSFMXGrid1->setcell(0, i, numfmt::floattostr(pairs.x[i]));
         TMSFMXGrid1->setcell(1, i, numfmt::floattostr(pairs.y[i]));

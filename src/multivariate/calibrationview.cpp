@@ -5,7 +5,7 @@
 #include "graph/graphUnit.h"
 #include "numlib/descriptive.h"
 #include "platform/formparts.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 
 #include <QCheckBox>
@@ -86,15 +86,22 @@ void plotcalibration(TgraphPanel *panel, const std::function<void()> &replot, co
     panel->endplot();
 }
 
-void fillcalibrationrecon(platform::ResultGrid &g, const Tmyarray &data, int nmod, int npal, const TarrayD &values)
+double calibrationspread(const TarrayD &observed, int nmod)
 {
+    return stdevvec(TarrayD(observed.begin(), observed.begin() + nmod + 1));
+}
+
+void fillcalibrationrecon(platform::ResultGrid &g, const Tmyarray &data, const TarrayD &observed, int nmod, int npal,
+                          const TarrayD &values)
+{
+    const double spread = calibrationspread(observed, nmod);
     g.beginupdate();
     g.setsize(2, npal + 1);
     g.setcell(0, 0, QStringLiteral("Sample"));
     g.setcell(1, 0, data.colnames.value(0));
     for (int p = 1; p <= npal; ++p) {
         g.setcell(0, p, data.rownames.value(nmod + p - 1));
-        g.setcell(1, p, values.empty() ? QString() : numfmt::gen(values[p], 4, 2));
+        g.setcell(1, p, values.empty() ? QString() : numfmt::spreadresult(values[p], spread, 4));
     }
     g.endupdate();
 }
@@ -102,6 +109,7 @@ void fillcalibrationrecon(platform::ResultGrid &g, const Tmyarray &data, int nmo
 void fillcalibrationcrossval(platform::ResultGrid &g, const Tmyarray &data, int nmod, const TarrayD &observed,
                              const TarrayD &reconstructed)
 {
+    const double spread = calibrationspread(observed, nmod);
     g.beginupdate();
     g.setsize(4, nmod + 1);
     g.setcell(0, 0, QString());
@@ -111,8 +119,8 @@ void fillcalibrationcrossval(platform::ResultGrid &g, const Tmyarray &data, int 
     for (int i = 1; i <= nmod; ++i) {
         const bool has = !reconstructed.empty();
         g.setcell(0, i, data.rownames.value(i - 1));
-        g.setcell(1, i, numfmt::gen(observed[i], 5, 2));
-        g.setcell(2, i, has ? numfmt::gen(reconstructed[i], 5, 2) : QString());
+        g.setcell(1, i, numfmt::spreadresult(observed[i], spread));
+        g.setcell(2, i, has ? numfmt::spreadresult(reconstructed[i], spread) : QString());
         g.setcell(3, i, has ? numfmt::gen(reconstructed[i] - observed[i], 5, 2) : QString());
     }
     g.endupdate();

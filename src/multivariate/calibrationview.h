@@ -43,11 +43,18 @@ Calibrationfit calibrationfit(const TarrayD &observed, const TarrayD &reconstruc
 void plotcalibration(TgraphPanel *panel, const std::function<void()> &replot, const TarrayD &observed,
                      const TarrayD &reconstructed, int n, const Tmyarray &data, const Calibrationchecks &checks);
 
+// The resolution of every figure of the calibrated variable (observed,
+// reconstructed, optima): the standard deviation of observed[1..nmod].
+double calibrationspread(const TarrayD &observed, int nmod);
+
 // "Sample" and the first column's name, then the downcore rows nmod + 1 ..
-// nmod + npal with values[p] (4 digits); no values, only the names, when
-// values is empty.
-void fillcalibrationrecon(platform::ResultGrid &g, const Tmyarray &data, int nmod, int npal, const TarrayD &values);
+// nmod + npal with values[p] (4 digits, or the more that show a thousandth
+// of the standard deviation of the observed values 1..nmod); no values, only
+// the names, when values is empty.
+void fillcalibrationrecon(platform::ResultGrid &g, const Tmyarray &data, const TarrayD &observed, int nmod, int npal,
+                          const TarrayD &values);
 // The modern rows: observed, reconstructed and the residual reconstructed
-// minus observed (5 digits; "NA" where there is no reconstruction).
+// minus observed (5 digits, the values as many more as their standard
+// deviation asks; "NA" where there is no reconstruction).
 void fillcalibrationcrossval(platform::ResultGrid &g, const Tmyarray &data, int nmod, const TarrayD &observed,
                              const TarrayD &reconstructed);

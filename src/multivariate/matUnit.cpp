@@ -177,7 +177,7 @@ bool TmatForm::compute()
     plot();
     plotdistances();
     semiPanel->setpairs(SemivarPairs::fromdistances(moddist, env, nmod));
-    fillcalibrationrecon(*TMSFMXGrid1, *arr, nmod, npal, palreconenv_);
+    fillcalibrationrecon(*TMSFMXGrid1, *arr, env, nmod, npal, palreconenv_);
     fillcalibrationcrossval(*TMSFMXGrid2, *arr, nmod, env, modreconenv_);
     return true;
 }

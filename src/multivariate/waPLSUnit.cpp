@@ -4,7 +4,7 @@
 #include "multivariate/calibrationtable.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 
 #include <QLabel>
@@ -124,7 +124,7 @@ void TwaPLSForm::show_result()
     rmsepLabel->setText(ok ? numfmt::gen(result_.rmsep, 5, 2) : QString());
     fillcalibrationcrossval(*TMSFMXGrid2, *arr, input->nmod, input->x, result_.crossval);
     filloptima();
-    fillcalibrationrecon(*TMSFMXGrid1, *arr, input->nmod, input->npal, result_.xpal);
+    fillcalibrationrecon(*TMSFMXGrid1, *arr, input->x, input->nmod, input->npal, result_.xpal);
     plot_x_vs_xhat();
 }
 
@@ -135,9 +135,10 @@ void TwaPLSForm::filloptima()
     g.setsize(2, input->ntax + 1);
     g.setcell(0, 0, QStringLiteral("Species"));
     g.setcell(1, 0, QStringLiteral("u hat"));
+    const double spread = calibrationspread(input->x, input->nmod);
     for (int k = 1; k <= input->ntax; ++k) {
         g.setcell(0, k, arr->colnames.value(k));
-        g.setcell(1, k, result_.uhat.empty() ? QString() : numfmt::gen(result_.uhat[k], 4, 2));
+        g.setcell(1, k, result_.uhat.empty() ? QString() : numfmt::spreadresult(result_.uhat[k], spread, 4));
     }
     g.endupdate();
 }

@@ -3,6 +3,7 @@
 #include "analysis/graphpanel.h"
 #include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
+#include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "ordination/ordinationparts.h"
 #include "platform/formparts.h"
@@ -327,11 +328,14 @@ void TcabfacForm::fillenv()
     g.setcell(1, 0, arr->colnames.value(0));
     g.setcell(2, 0, QStringLiteral("Reconstructed"));
     g.setcell(3, 0, QStringLiteral("Residual"));
+    // Observed and reconstructed values to a thousandth of the variable's
+    // standard deviation, also far from 0.
+    const double spread = stdevvec(env);
     for (int s = 1; s <= M; ++s) {
         g.setcell(0, s, arr->rownames.value(s - 1));
-        g.setcell(1, s, numfmt::result(env[s], 5));
+        g.setcell(1, s, numfmt::spreadresult(env[s], spread));
         const bool fitted = model_.hasfunction;
-        g.setcell(2, s, fitted ? numfmt::result(model_.fitted[s], 5) : QString());
+        g.setcell(2, s, fitted ? numfmt::spreadresult(model_.fitted[s], spread) : QString());
         g.setcell(3, s, fitted ? numfmt::result(model_.fitted[s] - env[s], 5) : QString());
     }
     g.endupdate();

@@ -463,4 +463,29 @@ QStringList distincttexts(const std::vector<double> &values, int precision, int 
     return texts;
 }
 
+int spreadprecision(double magnitude, double spread, int precision)
+{
+    magnitude = std::fabs(magnitude);
+    spread = std::fabs(spread);
+    if (!(spread > 0) || !std::isfinite(spread) || !(magnitude > spread) || !std::isfinite(magnitude))
+        return precision;
+    const int needed = static_cast<int>(std::ceil(std::log10(magnitude / spread))) + 4;
+    return std::max(precision, std::min(needed, 15));
+}
+
+QString spreadresult(double v, double spread, int precision, int expDigits)
+{
+    return gen(v, spreadprecision(v, spread, precision), expDigits);
+}
+
+QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits, char sep)
+{
+    const int distinct = distinctprecision(values, precision);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(values.size()));
+    for (const double v : values)
+        texts << QString::fromStdString(general(v, spreadprecision(v, spread, distinct), expDigits, sep));
+    return texts;
+}
+
 } // namespace numfmt

@@ -38,4 +38,22 @@ int distinctprecision(std::vector<double> values, int precision, const Digitsfor
 QStringList distincttexts(const std::vector<double> &values, int precision, int expDigits = 0,
                           char sep = decimalSeparator());
 
+// A figure that moves with the data (a mean, a median, a fitted value, an
+// intercept, an optimum) must show its value to the data's resolution, not
+// to its own size: 37000005.9 for data spread over 2 units needs 12 digits.
+// The significant digits at which a figure of |magnitude| shows about 4
+// significant digits of `spread` (its last digit at most a thousandth of the
+// spread): ceil(log10(|magnitude| / spread)) + 4, at least `precision`, at
+// most 15. A spread of 0 or one that is not finite keeps `precision`.
+int spreadprecision(double magnitude, double spread, int precision);
+
+// Such a figure in the general format at the digits spreadprecision gives.
+QString spreadresult(double v, double spread, int precision = 5, int expDigits = 2);
+
+// The figures of a result column, each at the digits its own size and the
+// column's spread need, and never fewer than distinctprecision gives the
+// column (a small figure keeps the digits that tell the column apart).
+QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits = 0,
+                        char sep = decimalSeparator());
+
 } // namespace numfmt

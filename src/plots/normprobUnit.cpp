@@ -27,9 +27,11 @@ CellStore normprobtable(const std::vector<Tnormprobsample> &samples, const QStri
         const int col = 2 * static_cast<int>(c);
         cells.set(col, 0, QStringLiteral("NOSM"));
         cells.set(col + 1, 0, names.value(static_cast<int>(c)));
-        // 6 significant digits, or as many more as differing values need.
+        // 6 significant digits, or as many more as differing values need; the
+        // values far from 0 also to a thousandth of their spread.
         const QStringList x = numfmt::distincttexts(std::vector<double>(s.x.begin() + 1, s.x.begin() + s.n() + 1), 6);
-        const QStringList y = numfmt::distincttexts(std::vector<double>(s.y.begin() + 1, s.y.begin() + s.n() + 1), 6);
+        const std::vector<double> values(s.y.begin() + 1, s.y.begin() + s.n() + 1);
+        const QStringList y = numfmt::spreadtexts(values, stdevvec(TarrayD(s.y.begin(), s.y.begin() + s.n() + 1)), 6);
         for (int i = 1; i <= s.n(); ++i) {
             cells.set(col, i, x[i - 1]);
             cells.set(col + 1, i, y[i - 1]);

@@ -43,8 +43,11 @@ CellStore percentiletable(const std::vector<TarrayD> &curves)
     CellStore cells;
     cells.resize(2 * static_cast<int>(curves.size()), 100);
     for (size_t c = 0; c < curves.size(); ++c) {
-        // 6 significant digits, or as many more as differing percentiles need.
-        const QStringList texts = numfmt::distincttexts(std::vector<double>(curves[c].begin() + 1, curves[c].end()), 6);
+        // 6 significant digits, or as many more as differing percentiles
+        // need, and far from 0 a thousandth of the percentiles' spread (that
+        // of the values' quantiles, close to theirs).
+        const QStringList texts = numfmt::spreadtexts(std::vector<double>(curves[c].begin() + 1, curves[c].end()),
+                                                      stdevvec(curves[c]), 6);
         for (int p = 1; p <= 100; ++p) {
             cells.set(2 * static_cast<int>(c), p - 1, QString::number(p));
             cells.set(2 * static_cast<int>(c) + 1, p - 1, texts[p - 1]);

@@ -2,7 +2,7 @@
 
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "plots/radiogroup.h"
 
 #include <QCheckBox>
@@ -162,6 +162,6 @@ void TradarForm::plotrings(int K, double reach)
             }
         else
             addellipse(grc, 0, 0, r, r, 0, 0, ringGrey, TStrokeDash::Solid, 0, true, true);
-        addtextcenter(grc, r, -reach / 16, 1, colors::Black, numfmt::floattostr(r), true);
+        addtextcenter(grc, r, -reach / 16, 1, colors::Black, numfmt::figure(r), true);
     }
 }

@@ -8,7 +8,7 @@
 #include "graph/graphviewport.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,7 +48,7 @@ void TpointalignForm::execute()
         return;
     points = std::move(taken);
     const auto [xlo, xhi] = std::minmax_element(points.x.begin() + 1, points.x.end());
-    radiusEdit->setText(numfmt::floattostr((*xhi - *xlo) / 10));
+    radiusEdit->setText(numfmt::figure((*xhi - *xlo) / 10)); // no rounding noise of the range
     alphaEdit->setText(numfmt::floattostr(0.1));
     alignments.clear();
     compute();

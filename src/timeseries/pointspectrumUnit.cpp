@@ -6,7 +6,7 @@
 #include "numlib/descriptive.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "plots/busybar.h"
 #include "table/selection.h"
@@ -143,9 +143,9 @@ void TpointspectrumForm::filltable()
         TMSFMXGrid1->setcolwidth(c, c == 4 ? 140 : 100);
     }
     // Phases are times: far from 0 (dates) they need the digits that tell a
-    // small part of the span apart.
+    // hundred-thousandth of the span apart.
     const double span = vec[N] - vec[1], far = std::max(std::fabs(vec[1]), std::fabs(vec[N]));
-    const int phasedigits = std::clamp(6 + int(std::floor(std::log10(far / span))), 6, 15);
+    const int phasedigits = numfmt::spreadprecision(far, span / 100, 6);
     for (int i = 1; i <= pointspectrum::Periods; ++i) {
         const double row[] = {result.periodvec[i], result.Rvec[i], result.sigvec[i], result.phasevec[i],
                               result.peaksigvec[i]};

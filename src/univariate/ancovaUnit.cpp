@@ -6,6 +6,7 @@
 #include "graph/graphlines.h"
 #include "graph/graphpoints.h"
 #include "graph/graphviewport.h"
+#include "numlib/descriptive.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
@@ -14,6 +15,8 @@
 #include "table/selection.h"
 
 #include <QCheckBox>
+#include <algorithm>
+#include <limits>
 
 TancovaForm::TancovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ancova.html"))
 {
@@ -89,14 +92,18 @@ void TancovaForm::filltable()
     grid.setcell(3, 0, QStringLiteral("Slope"));
     // 5 significant digits, or as many more as differing groups need (means
     // far from zero).
+    // The means also to a thousandth of the smallest spread of a group's y.
     std::vector<double> means, adjusted, slopes;
+    double spread = std::numeric_limits<double>::infinity();
     for (const AncovaGroup &g : result.groups) {
         means.push_back(g.meany);
         adjusted.push_back(g.adjustedmean);
         slopes.push_back(g.slope);
+        const double s = stdevvec(g.y);
+        spread = s > 0 ? std::min(spread, s) : spread;
     }
-    const QStringList meantexts = numfmt::distincttexts(means, 5, 2),
-                      adjustedtexts = numfmt::distincttexts(adjusted, 5, 2),
+    const QStringList meantexts = numfmt::spreadtexts(means, spread, 5, 2),
+                      adjustedtexts = numfmt::spreadtexts(adjusted, spread, 5, 2),
                       slopetexts = numfmt::distincttexts(slopes, 5, 2);
     for (int i = 1; i <= k; ++i) {
         grid.setcell(0, i, result.groups[size_t(i - 1)].name);

@@ -14,7 +14,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
-using testmarkup::nums;
+using testmarkup::locations;
 
 namespace onesample {
 
@@ -103,11 +103,13 @@ QString onesamplettext(const TarrayD &x, const QString &meanEntry)
     return onesample::testofentry<MeanTest>(
         meanEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [&](const MeanTest &r) {
             const QString at = ind(130);
-            // A centre and its interval, with the digits that tell them apart.
-            const auto interval = [](double centre, double h) {
-                return nums({centre, centre - h, centre + h});
+            // A centre and its interval, with the digits that tell them apart;
+            // the mean's also to a thousandth of the sample's spread.
+            const auto interval = [](double centre, double h, double spread) {
+                return locations({centre, centre - h, centre + h}, spread);
             };
-            const QStringList mean = interval(r.mean, r.halfwidth), difference = interval(r.difference, r.halfwidth);
+            const QStringList mean = interval(r.mean, r.halfwidth, stdevvec(x)),
+                              difference = interval(r.difference, r.halfwidth, 0);
             return QStringLiteral("<b>Given mean:</b>") + at + meanEntry.toHtmlEscaped() +
                    QStringLiteral("<br><b>Sample mean:</b>") + at + mean[0] +
                    QStringLiteral("<br><b>95% conf. interval:</b>") + at +
@@ -131,7 +133,7 @@ QString onesamplewilcoxontext(const TarrayD &x, const QString &medianEntry)
             const QString at = ind(120);
             QString text = r.n < 6 ? QStringLiteral("Normal approximation inaccurate (N<6)</br><br>") : QString();
             text += QStringLiteral("<b>Given median:</b>") + at + medianEntry.toHtmlEscaped() +
-                    QStringLiteral("<br><b>Sample median:</b>") + at + num(medianvec(x)) +
+                    QStringLiteral("<br><b>Sample median:</b>") + at + locations({medianvec(x)}, stdevvec(x))[0] +
                     QStringLiteral("<br><b><i>W</i> :</b>") + at + num(r.W) +
                     QStringLiteral("<br><b>Normal appr. <i>z :</i></b>") + at + num(r.z) +
                     QStringLiteral("<br><b><i>p</i> (same median)</b>:") + at + num(r.p) + QStringLiteral("<br>");
@@ -151,10 +153,10 @@ QString singlecasetext(const TarrayD &x, const QString &caseEntry)
 {
     const auto test = [&](double x0, SingleCaseTest &r) { return singlecasetest(x, x0, r); };
     return onesample::testofentry<SingleCaseTest>(
-        caseEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [](const SingleCaseTest &r) {
+        caseEntry, QStringLiteral("Invalid value for mean<br>"), onesample::novariance, test, [&x](const SingleCaseTest &r) {
             const QString at = ind(120);
-            return QStringLiteral("<b>Sample mean:</b>") + at + num(r.mean) + QStringLiteral("<br><br><b>Z:</b>") + at +
-                   num(r.z) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pz) +
+            return QStringLiteral("<b>Sample mean:</b>") + at + locations({r.mean}, stdevvec(x))[0] +
+                   QStringLiteral("<br><br><b>Z:</b>") + at + num(r.z) + QStringLiteral("<br><b>p(two tailed):</b>") + at + num(r.pz) +
                    QStringLiteral("<br><br><b>t:</b>") + at + num(r.t) + QStringLiteral("<br><b>p(two tailed):</b>") + at +
                    num(r.pt) + QStringLiteral("<br><br>") +
                    (r.pt < 0.05 ? QStringLiteral("Single case is significantly different from sample")

@@ -16,7 +16,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
-using testmarkup::nums;
+using testmarkup::locations;
 
 TarrayD PairedSamples::differences() const
 {
@@ -102,7 +102,9 @@ QString pairedttest(const PairedSamples &s)
     QString text = QStringLiteral("<i><b>") + testmarkup::name(s.name1) + QStringLiteral("</b></i>") + ind(200) +
                    QStringLiteral("<i><b>") + testmarkup::name(s.name2) + QStringLiteral("</b></i><br>");
     text += QStringLiteral("<b>N:</b>") + ind(110) + QString::number(n) + QStringLiteral("<br>");
-    const QStringList means = nums({meanvec(s.x1), meanvec(s.x2)}), medians = nums({medianvec(s.x1), medianvec(s.x2)});
+    const double spread = std::min(stdevvec(s.x1), stdevvec(s.x2));
+    const QStringList means = locations({meanvec(s.x1), meanvec(s.x2)}, spread),
+                      medians = locations({medianvec(s.x1), medianvec(s.x2)}, spread);
     text += QStringLiteral("<b>Mean:</b>") + ind(110) + means[0] + ind(200) + QStringLiteral("<b>Mean:</b>") + ind(320) +
             means[1] + QStringLiteral("<br>");
     text += QStringLiteral("<b>Median:</b>") + ind(110) + medians[0] + ind(200) + QStringLiteral("<b>Median:</b>") +

@@ -13,8 +13,13 @@ namespace testmarkup {
 inline QString num(double v, int P = 5) { return numfmt::result(v, P); }
 // Figures read side by side (two means, the bounds of an interval): as num,
 // or with as many more digits as it takes for those that differ to read
-// differently (means near 1,000,000).
-inline QStringList nums(const std::vector<double> &values, int P = 5) { return numfmt::distincttexts(values, P, 2); }
+// differently (means near 1,000,000); those that move with the data (means,
+// medians and their bounds, given the data's spread) also show a thousandth
+// of that spread far from 0. A spread of 0 asks only the first.
+inline QStringList locations(const std::vector<double> &values, double spread, int P = 5)
+{
+    return numfmt::spreadtexts(values, spread, P, 2);
+}
 // A sample or column name as markup text ("<" escaped).
 QString name(const QString &text);
 

@@ -15,7 +15,7 @@
 
 using testmarkup::ind;
 using testmarkup::num;
-using testmarkup::nums;
+using testmarkup::locations;
 
 namespace {
 
@@ -115,10 +115,11 @@ QString variancerefusal(double v1, double v2)
     return {};
 }
 
-// The two bounds with the digits that tell them apart.
-QString interval(double lo, double hi)
+// The two bounds with the digits that tell them apart, and those of a mean
+// to a thousandth of its sample's spread.
+QString interval(double lo, double hi, double spread = 0)
 {
-    const QStringList bounds = nums({lo, hi});
+    const QStringList bounds = locations({lo, hi}, spread);
     return QStringLiteral("(") + bounds[0] + QStringLiteral(" ") + bounds[1] + QStringLiteral(")");
 }
 
@@ -202,11 +203,12 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
     const double v1 = variancevec(s.x1), v2 = variancevec(s.x2);
     const double h1 = meanhalfwidth(s.x1, v1), h2 = meanhalfwidth(s.x2, v2);
     QString text = testmarkup::headingblock(QStringLiteral("t tests for equal means"), s.name1, s.name2, n1, n2, {220, 320});
-    const QStringList means = nums({m1, m2});
+    const double spread = std::min(std::sqrt(v1), std::sqrt(v2));
+    const QStringList means = locations({m1, m2}, spread);
     text += QStringLiteral("<b>Mean:</b>") + ind(100) + means[0] + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
             means[1] + QStringLiteral("<br>");
-    text += QStringLiteral("<b>95% conf.:</b>") + ind(100) + interval(m1 - h1, m1 + h1) + ind(220) +
-            QStringLiteral("<b>95% conf.:</b>") + ind(320) + interval(m2 - h2, m2 + h2) + QStringLiteral("<br>");
+    text += QStringLiteral("<b>95% conf.:</b>") + ind(100) + interval(m1 - h1, m1 + h1, std::sqrt(v1)) + ind(220) +
+            QStringLiteral("<b>95% conf.:</b>") + ind(320) + interval(m2 - h2, m2 + h2, std::sqrt(v2)) + QStringLiteral("<br>");
     text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(220) + QStringLiteral("<b>Variance:</b>") +
             ind(320) + num(v2) + QStringLiteral("<br><br>");
     if (const QString refusal = variancerefusal(v1, v2); !refusal.isEmpty())

@@ -2,7 +2,7 @@
 
 #include "platform/entries.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "table/selection.h"
 
@@ -88,7 +88,16 @@ void TunisummaryForm::compute()
 
 namespace {
 
-QString number(double v) { return numfmt::gen(v, 7, 2); }
+// Rows whose figures move with the data (Min, Max, Sum, Mean, Median, the
+// percentiles, Geom. mean) show it to about 4 digits of the standard
+// deviation; the others at 7 significant digits.
+bool locationrow(int row) { return row <= 5 || (row >= 9 && row <= 11) || row == 14; }
+constexpr int StandDevRow = 8;
+
+QString number(const SummaryColumn &col, int row, double v)
+{
+    return locationrow(row) ? numfmt::spreadresult(v, col.values[StandDevRow], 7) : numfmt::gen(v, 7, 2);
+}
 
 } // namespace
 
@@ -110,7 +119,7 @@ void TunisummaryForm::showresult(const SummaryResult &result)
         grid.setcell(c, 0, col.name);
         grid.setcell(c, 1, QString::number(col.n));
         for (int row = 2; row <= SummaryRows; ++row)
-            grid.setcell(c, row, col.n > 0 ? number(col.values[row]) : QString());
+            grid.setcell(c, row, col.n > 0 ? number(col, row, col.values[row]) : QString());
         if (!result.bootstrap)
             continue;
         grid.setcell(c + 1, 0, QStringLiteral("Lower conf."));
@@ -119,7 +128,7 @@ void TunisummaryForm::showresult(const SummaryResult &result)
             const auto &limits = side == 1 ? col.lower : col.upper;
             grid.setcell(c + side, 1, QString::number(col.n));
             for (int row = 2; row <= SummaryRows; ++row)
-                grid.setcell(c + side, row, row >= 4 && col.n > 0 ? number(limits[row]) : QString());
+                grid.setcell(c + side, row, row >= 4 && col.n > 0 ? number(col, row, limits[row]) : QString());
         }
     }
     grid.endupdate();

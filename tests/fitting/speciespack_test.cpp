@@ -3,6 +3,7 @@
 // dialog's table, its views and its refusal.
 #include "../linear/modeldialogtest.h"
 #include "fitting/speciespackUnit.h"
+#include "platform/numberformat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,44 @@ TEST(SpeciespackTest, GradientOfOneValueAlikeInAnyUnit)
         EXPECT_EQ(t.c, 0) << unit;
         EXPECT_EQ(t.a, 72 * unit);
         EXPECT_EQ(taxonresponse(t, unit), t.a) << unit;
+    }
+}
+
+// Two humps on the gradient 1..8 moved far from 0: the fit on the gradient
+// about its mean is the same wherever the gradient lies, and the printed
+// optimum less the offset is the optimum to 4 digits of the gradient's
+// standard deviation (2.4495). scipy curve_fit (method "lm") on the centred
+// gradient from the same start: the first hump a 11.799929130533524,
+// b 4.900876078491416, |c| 1.2792357174807985; the second 8.45808590225362,
+// 3.3358368904293556, 1.4058448981552425.
+TEST_F(SpeciespackDialog, GradientFarFromZeroFitsAndPrintsAsNearZero)
+{
+    const double humps[2][8] = {{0, 1, 4, 9, 12, 8, 3, 1}, {2, 5, 9, 7, 4, 2, 1, 0}};
+    const double a[] = {11.799929130533524, 8.45808590225362}, b[] = {4.900876078491416, 3.3358368904293556},
+                 c[] = {1.2792357174807985, 1.4058448981552425};
+    for (const double offset : {0.0, -2.5e8, 3.7e7}) {
+        SCOPED_TRACE(offset);
+        TarrayDD arr(9, 4);
+        for (int j = 1; j <= 8; ++j) {
+            arr[j][1] = offset + j;
+            put(data, 1, j, QByteArray::number(offset + j, 'f', 0).constData());
+            for (int t = 0; t < 2; ++t) {
+                arr[j][t + 2] = humps[t][j - 1];
+                put(data, t + 2, j, QByteArray::number(humps[t][j - 1]).constData());
+            }
+        }
+        const SpeciesPacking s = speciespack(arr, 8, 2);
+        TspeciespackForm &f = run(1, 1, 3, 8);
+        for (int t = 0; t < 2; ++t) {
+            const TaxonResponse &r = s.taxa[t + 1];
+            ASSERT_TRUE(r.fitted);
+            EXPECT_NEAR(r.a, a[t], 1e-6);
+            EXPECT_NEAR(r.b - offset, b[t], 1e-6);
+            EXPECT_NEAR(r.c, c[t], 1e-6);
+            double optimum = 0;
+            ASSERT_TRUE(numfmt::parse(cell(f, 1, t + 1), optimum, '.')) << cell(f, 1, t + 1).toStdString();
+            EXPECT_NEAR(optimum - offset, b[t], 5e-4 * 2.4494897) << cell(f, 1, t + 1).toStdString();
+        }
     }
 }
 

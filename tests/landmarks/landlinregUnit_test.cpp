@@ -4,6 +4,7 @@
 #include "../linear/modeldialogtest.h"
 #include "landmarks/landdeformpanel.h"
 #include "landmarks/landlinregUnit.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 
@@ -116,6 +117,36 @@ TEST_F(LandlinregDialog, ShowsRsNumbers)
     EXPECT_NEAR(f.scoreSpin->maximum(), 32.3, 1e-9);
     EXPECT_EQ(f.scoreSpin->singleStep(), 0.5);
     EXPECT_EQ(f.scoreSpin->decimals(), 3);
+}
+
+// The coordinates moved to -3.7e7: each intercept and prediction less the
+// offset is R's figure near 0 (coef(lm(y ~ x)) on the table with each empty
+// cell at its column's mean) to 4 digits of the coordinate's standard
+// deviation over the rows with an x (R sd).
+TEST_F(LandlinregDialog, InterceptsFarFromZeroShowTheCoordinatesResolution)
+{
+    loadspecimens(data);
+    const double offset = -3.7e7;
+    for (int c = 2; c <= 7; ++c)
+        for (int r = 1; r <= 9; ++r) {
+            double v = 0;
+            if (numfmt::parse(at(data, c, r), v, '.'))
+                put(data, c, r, QByteArray::number(offset + v, 'f', 3).constData());
+        }
+    const double intercept[] = {0.1082145826, -0.0433787234, 0.9024049023, 0.07334771681, 0.4047414707, 1.072997785};
+    const double sd[] = {0.02261320727, 0.08679203387, 0.1311247361, 0.03433344891, 0.04136056611, 0.06133922073};
+    TlandlinregForm &f = open(7, 9);
+    const platform::ResultGrid &g = *f.TMSFMXGrid1;
+    const auto shown = [](const QString &text) {
+        double v = NaN;
+        EXPECT_TRUE(numfmt::parse(text, v, '.')) << text.toStdString();
+        return v;
+    };
+    for (int j = 1; j <= 6; ++j)
+        EXPECT_NEAR(shown(g.cell(3, j)) - offset, intercept[j - 1], 5e-4 * sd[j - 1]) << g.cell(3, j).toStdString();
+    EXPECT_NEAR(shown(f.intLabel->text()) - offset, intercept[0], 5e-4 * sd[0]);
+    f.gridCombo->setCurrentIndex(2);
+    EXPECT_NEAR(shown(g.cell(2, 6)) - offset, -0.3462128, 5e-4 * sd[1]) << g.cell(2, 6).toStdString();
 }
 
 TEST_F(LandlinregDialog, Refusals)

@@ -232,7 +232,10 @@ TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_EQ(f.chi2Label->text(), "0.81653");
     EXPECT_EQ(f.r2Label->text(), "0.99979");
-    EXPECT_EQ(f.PaintBox1->grc->title, "0.586x2+0.2039x+1.658");
+    // R lm: 0.585984848485, 0.203863636364, 1.65833333333; the term in x^2
+    // reaches 58.6 beside a spread of y of 20.6, so its coefficient keeps 5
+    // digits, enough for the fitted values to a thousandth of the spread.
+    EXPECT_EQ(f.PaintBox1->grc->title, "0.58598x2+0.2039x+1.658");
     EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "2.44818");
 
     runtimegenerator().seed(3);
@@ -275,8 +278,8 @@ TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
 }
 
 // The y of FitsAndBootstrapsInTheBackground near 1e9: the fitted values read
-// apart (with 6 digits all read "1E09"), the first 1e9 plus R's 2.44818
-// (fitted(lm(y ~ x + I(x^2)))) to 10 digits.
+// apart (with 6 digits all read "1E09"), 1e9 plus R's 2.44818 and 62.2955
+// (fitted(lm(y ~ x + I(x^2)))) to a thousandth of the spread of y (20.6).
 TEST_F(PolynomialDialog, FittedValuesFarFromZeroReadApart)
 {
     load(data, {{"1", "1000000002.9"}, {"2", "1000000004.1"}, {"3", "1000000007.2"}, {"4", "1000000011.8"},
@@ -284,8 +287,8 @@ TEST_F(PolynomialDialog, FittedValuesFarFromZeroReadApart)
                 {"9", "1000000050.8"}, {"10", "1000000062.1"}});
     TpolynomialForm &f = run(1, 1, 2, 10);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
-    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "1000000002");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 10), "1000000062");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "1000000002.45");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, 10), "1000000062.3");
 }
 
 TEST_F(PolynomialDialog, TooFewPointsReadNA)

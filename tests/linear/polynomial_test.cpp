@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace polynomial_test {
@@ -246,6 +247,49 @@ TEST(PolynomialBootstrap, BandFarFromZero)
     for (int k = 1; k <= curvepoints; ++k) {
         EXPECT_NEAR(m.conflo[k], b.conflo[k], 1e-6) << k;
         EXPECT_NEAR(m.confhi[k], b.confhi[k], 1e-6) << k;
+    }
+}
+
+// The printed equation, evaluated as a reader would: the sum of its terms.
+double evaluateequation(const QString &equation, double x)
+{
+    static const QRegularExpression term(QStringLiteral("([-+]?[0-9.]+(?:E-?[0-9]+)?)(x([0-9]?))?"));
+    double f = 0;
+    for (auto it = term.globalMatch(equation); it.hasNext();) {
+        const auto m = it.next();
+        const int power = m.captured(2).isEmpty() ? 0 : m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+        f += m.captured(1).toDouble() * std::pow(x, power);
+    }
+    return f;
+}
+
+// Years 1990 to 2014: the raw terms are near 1e5 to 1e13 and cancel to values
+// of 4 to 7, so the printed equation needs the digits that keep the sum.
+// Fitted values: R, lm(y ~ poly(x - 2002, order, raw = TRUE)) (the same
+// column space as the raw powers, which lm cannot take at order 3); sd(y)
+// 0.85336259.
+TEST(PolynomialFit, EquationFarFromZeroReproducesTheFit)
+{
+    TarrayE years(26), y = numtest::vec({3.591, 4.116, 5.13,  5.951, 6.055, 5.554, 5.094, 5.262, 6.045,
+                                         6.842, 7.019, 6.488, 5.79,  5.599, 6.099, 6.818, 7.06,  6.545,
+                                         5.668, 5.134, 5.311, 5.89,  6.173, 5.709, 4.714});
+    for (int i = 1; i <= 25; ++i)
+        years[i] = 1989 + i;
+    struct Case {
+        int order;
+        double at1990, at2002, at2014;
+    };
+    const Case cases[] = {{2, 4.21149641, 6.388865507, 5.007299487},
+                          {3, 3.969703932, 6.388865507, 5.249091966},
+                          {4, 3.781735868, 6.282622689, 5.061123902}};
+    for (const Case &c : cases) {
+        const PolynomialFit f = polynomialfit(years, y, 25, c.order);
+        ASSERT_TRUE(f.ok);
+        const QString equation = polynomialequation(f.a, f.order, f.xfar, f.yspread);
+        SCOPED_TRACE(equation.toStdString());
+        EXPECT_NEAR(evaluateequation(equation, 1990), c.at1990, 1e-3 * 0.85336259);
+        EXPECT_NEAR(evaluateequation(equation, 2002), c.at2002, 1e-3 * 0.85336259);
+        EXPECT_NEAR(evaluateequation(equation, 2014), c.at2014, 1e-3 * 0.85336259);
     }
 }
 

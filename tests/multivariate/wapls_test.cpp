@@ -2,7 +2,10 @@
 // numpy transcription of the published algorithm (exact weighted
 // orthogonalisation, taxa without training total dropped), the species
 // coefficients reproducing the fitted values, and RMSEP over the fits made.
+#include "multivariate/calibrationview.h"
 #include "multivariate/wapls.h"
+#include "platform/numberformat.h"
+#include "platform/resultgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,41 @@ TEST(WaplsTest, SingularFits)
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(r.xhat.empty());
     EXPECT_DOUBLE_EQ(waplsrms(x, {0, 2, NaN, 5, NaN}, 4), std::sqrt((1 + 4) / 2.0));
+}
+
+// The calibration grids that the WA-PLS and modern analog windows share,
+// with the environmental variable moved to -1e8 and 1e6: every observed,
+// left-out and downcore value less the offset is the figure of the variable
+// near 0 (numpy, one component, above) to 4 digits of its standard
+// deviation (numpy std(ddof=1) of X: 4.4067).
+TEST(WaplsTest, CalibrationGridsFarFromZeroShowTheVariablesResolution)
+{
+    const double sd = 4.406674230956695;
+    const Expected &e = Cases[0];
+    const TarrayDD Y = waplsrows(0, 10), pal = waplsrows(10, 3);
+    Tmyarray data;
+    for (const double offset : {-1e8, 1e6}) {
+        SCOPED_TRACE(offset);
+        TarrayD x = waplsenv();
+        for (int i = 1; i <= 10; ++i)
+            x[i] += offset;
+        const Waplsresult r = waplscompute(Y, x, 10, pal, 3, 6, 1);
+        ASSERT_TRUE(r.error.isEmpty());
+        const auto shown = [](const platform::ResultGrid &g, int c, int row) {
+            double v = NaN;
+            EXPECT_TRUE(numfmt::parse(g.cell(c, row), v, '.')) << g.cell(c, row).toStdString();
+            return v;
+        };
+        platform::ResultGrid crossval, recon;
+        fillcalibrationcrossval(crossval, data, 10, x, r.crossval);
+        fillcalibrationrecon(recon, data, x, 10, 3, r.xpal);
+        for (int i = 1; i <= 10; ++i) {
+            EXPECT_NEAR(shown(crossval, 1, i) - offset, X[i - 1], 5e-4 * sd) << i;
+            EXPECT_NEAR(shown(crossval, 2, i) - offset, e.loo[i - 1], 5e-4 * sd) << i;
+        }
+        for (int p = 1; p <= 2; ++p)
+            EXPECT_NEAR(shown(recon, 1, p) - offset, e.xpal[p - 1], 5e-4 * sd) << p;
+    }
 }
 
 } // namespace wapls_test

@@ -5,6 +5,7 @@
 #include "graph/graphprefUnit.h"
 #include "numlib/random.h"
 #include "ordination/cabfacUnit.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
 #include <QComboBox>
@@ -131,6 +132,35 @@ TEST_F(CabfacDialog, TransferFunctionAndCrossValidation)
     testsupport::modal().pushText(dir.filePath("missing/tf.txt"));
     f.saveButton->click();
     EXPECT_EQ(messages(), QStringList{"Could not open file"});
+}
+
+// The environmental variable moved to -1e8 and 1e6: the observed and
+// reconstructed values less the offset are the observed value and the value
+// plus its residual of the run near 0 (whose first row R confirms above) to 4
+// digits of the variable's standard deviation (numpy std(ddof=1): 2.4866).
+TEST_F(CabfacDialog, ReconstructionFarFromZeroShowsTheVariablesResolution)
+{
+    const double env[10] = {12.1, 14.3, 9.8, 16.2, 11.0, 13.7, 15.5, 10.4, 12.9, 17.0}, sd = 2.486608578410004;
+    cabtable();
+    run(1, 1, 6, 10, "Yes").factorsSpin->setValue(2);
+    double residual[10];
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(numfmt::parse(form->reconGrid->cell(3, i + 1), residual[i], '.'));
+    for (const double offset : {-1e8, 1e6}) {
+        SCOPED_TRACE(offset);
+        for (int i = 0; i < 10; ++i)
+            put(data, 1, i + 1, QByteArray::number(offset + env[i], 'f', 1).constData());
+        delete form;
+        run(1, 1, 6, 10, "Yes").factorsSpin->setValue(2);
+        for (int i = 0; i < 10; ++i) {
+            double observed = 0, reconstructed = 0;
+            ASSERT_TRUE(numfmt::parse(form->reconGrid->cell(1, i + 1), observed, '.'));
+            ASSERT_TRUE(numfmt::parse(form->reconGrid->cell(2, i + 1), reconstructed, '.'));
+            EXPECT_NEAR(observed - offset, env[i], 5e-4 * sd) << form->reconGrid->cell(1, i + 1).toStdString();
+            EXPECT_NEAR(reconstructed - offset, env[i] + residual[i], 5e-4 * sd)
+                << form->reconGrid->cell(2, i + 1).toStdString();
+        }
+    }
 }
 
 TEST_F(CabfacDialog, WithoutEnvironmentalColumn)

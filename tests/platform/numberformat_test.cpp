@@ -94,6 +94,63 @@ TEST(NumberFormat, DistinctPrecisionTellsDifferingValuesApart)
     EXPECT_EQ(numfmt::distinctprecision({1.001, 1.002}, 5, twodecimals), 15);
 }
 
+TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
+{
+    // Closed form: ceil(log10(|magnitude| / spread)) + 4, between the usual
+    // digits and 15.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double magnitude, spread;
+        int usual, expected;
+    };
+    const Case cases[] = {
+        {-1e8, 0.03, 7, 14},        // log10(3.3e9) = 9.52
+        {1e9, 0.03, 7, 15},         // 10.52 + 4, at the cap
+        {1700000023, 1039.2, 7, 11}, // unix times over an hour: 6.21
+        {1000, 1, 5, 7},            // a power of ten exactly: 3 + 4
+        {5, 1, 5, 5},               // the usual digits suffice
+        {1e20, 1, 5, 15},           // capped
+        {1e8, 0.03, 17, 17},        // never fewer than asked
+        {1, 0, 5, 5},               // no spread
+        {1, nan, 5, 5},
+        {1, inf, 5, 5},
+        {0, 1, 5, 5},
+        {inf, 1, 5, 5},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(numfmt::spreadprecision(c.magnitude, c.spread, c.usual), c.expected)
+            << c.magnitude << " spread " << c.spread;
+    // Each figure of a column at the digits its own size asks, and at least
+    // those that tell the column's figures apart (9 for -100000000 beside
+    // -99999999.9).
+    EXPECT_EQ(numfmt::spreadtexts({-100000000.0425, -99999999.91, 0.0012345678}, 0.03, 7, 2, '.'),
+              (QStringList{"-100000000.0425", "-99999999.91", "0.0012345678"}));
+    EXPECT_EQ(numfmt::spreadtexts({5.0001, 5.0002}, 1, 4, 2, '.'), (QStringList{"5.0001", "5.0002"}));
+    EXPECT_EQ(numfmt::spreadresult(1700000023, 1039.2, 7), "1700000023");
+    EXPECT_EQ(numfmt::spreadresult(37000005.9, 2), "37000005.9");
+    EXPECT_EQ(numfmt::spreadresult(37000005.9, 0), "3.7E07");
+}
+
+TEST(NumberFormat, SpreadTextsKeepTheFigureToAThousandthOfTheSpread)
+{
+    // The bound the closed form guarantees: the last digit shown is at most a
+    // thousandth of the spread, so rounding moves a figure by at most half
+    // of that, wherever it lies.
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0), decade(-6.0, 6.0);
+    for (int i = 0; i < 5000; ++i) {
+        const double spread = std::pow(10.0, decade(random));
+        const double offset = unit(random) * std::pow(10.0, 10.0 * std::fabs(unit(random))) * spread;
+        const double v = offset + unit(random) * spread;
+        double shown = 0;
+        ASSERT_TRUE(numfmt::parse(numfmt::spreadtexts({v}, spread, 5, 2, '.').front(), shown, '.'));
+        if (numfmt::spreadprecision(v, spread, 5) < 15) {
+            ASSERT_LE(std::fabs(shown - v), 5e-4 * spread * (1 + 1e-9)) << v << " spread " << spread;
+        }
+    }
+}
+
 TEST(NumberFormat, UndefinedValuesAreNA)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

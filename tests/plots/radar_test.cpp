@@ -165,6 +165,22 @@ TEST_F(RadarDialog, RowsArePolygonsOnTheSpokesOfTheColumns)
     EXPECT_EQ(objects(otype::Dot).size(), 6u);
 }
 
+// Rings far beyond 1 step by sums that carry rounding noise: their labels
+// show the ring's value, not the noise in its 15th digit.
+TEST_F(RadarDialog, RingLabelsShowNoRoundingNoise)
+{
+    for (const auto &[low, top] : {std::pair{"1E300", "3E300"}, std::pair{"1E-7", "3.3E-7"}}) {
+        putRows(data, 1, {{low}, {top}, {low}});
+        run(1, 1, 1, 3);
+        const auto labels = objects(otype::TxtCenter);
+        ASSERT_FALSE(labels.empty()) << top;
+        for (const grobject *label : labels) {
+            const QString mantissa = label->text.section(QLatin1Char('E'), 0, 0).remove(QLatin1Char('.'));
+            EXPECT_LE(mantissa.size(), 4) << top << ": " << label->text.toStdString();
+        }
+    }
+}
+
 TEST_F(RadarDialog, OneColumnIsOnePolygonOverTheRows)
 {
     putRows(data, 1, {{"2"}, {"4"}, {"6"}, {"8"}});

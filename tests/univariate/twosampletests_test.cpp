@@ -115,6 +115,25 @@ TEST(TwoSampleT, MeansFarFromZeroReadApart)
     EXPECT_LT(lo1, hi1);
 }
 
+// Samples near -1e8: each mean and bound less the offset is the figure of
+// AgainstScipy to a thousandth of the smaller sample's standard deviation
+// (numpy std(ddof=1): sqrt(0.22238095238095243) = 0.4716), not only apart.
+TEST(TwoSampleT, MeansFarFromZeroShowTheSamplesResolution)
+{
+    const double offset = -1e8, resolution = 5e-4 * std::sqrt(0.22238095238095243);
+    TwoSamples s = fixture();
+    for (TarrayD *x : {&s.x1, &s.x2})
+        for (std::size_t i = 1; i < x->size(); ++i)
+            (*x)[i] += offset;
+    const QString t = ttests(s, 0, 0);
+    EXPECT_NEAR(value(t, "Mean:") - offset, 5.528571428571428, resolution);
+    EXPECT_NEAR(value(t, "Mean:", 3) - offset, 6.625, resolution);
+    const double h1 = 2.4469118487916806 * std::sqrt(0.22238095238095243 / 7);
+    const auto [lo1, hi1] = interval(t, "95% conf.:");
+    EXPECT_NEAR(lo1 - offset, 5.528571428571428 - h1, resolution);
+    EXPECT_NEAR(hi1 - offset, 5.528571428571428 + h1, resolution);
+}
+
 TEST(TwoSampleT, ExactCountsSplitsThatMissTheObservedSumByAnUlp)
 {
     // One-decimal samples in which a split with the observed difference of

@@ -1,5 +1,6 @@
 // The "Univariate statistics" window on a table.
 #include "../table/tabletest.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "univariate/unisummaryUnit.h"
 
@@ -90,6 +91,38 @@ TEST_F(UnisummaryDialog, BootstrapAddsIntervalColumns)
     form->bootCheck->setChecked(false);
     settle();
     EXPECT_EQ(form->univarGrid->colCount(), 2);
+}
+
+TEST_F(UnisummaryDialog, LocationFiguresFarFromZeroShowTheDataSpread)
+{
+    // 16 values with a standard deviation of 0.031 moved to -1e8 and 1e9:
+    // each location figure less the offset is the figure of the values
+    // themselves (numpy: min, max, sum, mean, median; percentiles with
+    // method "weibull", the (n + 1)p rule) to 4 digits of the spread.
+    const double base[] = {-0.0241, -0.0397, -0.0075, 0.0126, 0.0341, 0.0033, -0.0166, -0.0235,
+                           0.0225,  0.049,   0.0082,  -0.037, -0.0287, 0.048,  0.0061,  -0.052};
+    struct Row {
+        int row;
+        double figure, offsets; // the figure of the values, and how many offsets it carries
+    };
+    const Row rows[] = {{2, -0.052, 1},     {3, 0.049, 1},       {4, -0.0453, 16},    {5, -0.00283125, 1},
+                        {9, -0.0021, 1},    {10, -0.02755, 1},   {11, 0.020025, 1}};
+    const double sd = 0.031045723672244032; // numpy std(ddof=1)
+    for (const double offset : {-1e8, 1e9}) {
+        for (int i = 0; i < 16; ++i)
+            put(data, 4, i + 1, QString::number(offset + base[i], 'f', 4).toUtf8().constData());
+        run(4, 1, 4, 16);
+        for (const Row &r : rows) {
+            double shown = 0;
+            ASSERT_TRUE(numfmt::parse(cell(1, r.row), shown, '.')) << cell(1, r.row).toStdString();
+            EXPECT_NEAR(shown - r.offsets * offset, r.figure, 5e-4 * sd)
+                << cell(0, r.row).toStdString() << " " << cell(1, r.row).toStdString() << " at " << offset;
+        }
+        // A spread keeps its 7 digits (the last one moved by the doubles'
+        // own resolution near 1e9, 1.2e-7).
+        EXPECT_EQ(cell(1, 8).size(), 10);
+        EXPECT_NEAR(cell(1, 8).toDouble(), sd, 2e-8);
+    }
 }
 
 TEST_F(UnisummaryDialog, BadEntriesAndSelectionsKeepTheResults)
