@@ -77,6 +77,8 @@ private:
 void removeUninformative(TmainData &d, const UninformativeKinds &kinds)
 {
     GridModel &g = d.MainGrid;
+    if (!confirmChange(d))
+        return;
     {
         GridUpdate update(g);
         for (int c = g.colCount() - 1; c >= TmainData::FirstDataCol; --c) {

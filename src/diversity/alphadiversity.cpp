@@ -84,6 +84,7 @@ void analyticlimits(DiversityResult &r, const AbundanceSums &s, const SampleIndi
     r.analytic[SimpsonRow] = {1 - r.analytic[DominanceRow].hi, 1 - r.analytic[DominanceRow].lo};
     r.analytic[ShannonRow] = symmetric(e.H, shannonvariance(s.plogp, m.plog2p, s.S, N));
     r.analytic[FisherRow] = fisherinterval(r.alpha, N, s.S);
+    r.analyticbounded = boundlimits(r.analytic);
 }
 
 // ACE from the rare taxa; Chao-1 where the coverage leaves no estimate.
@@ -311,4 +312,16 @@ double plotvalue(const DiversityResult &r, int row)
     case BergerRow: return double(r.nmax) / double(r.n);
     default: return gridvalue(r, row, false);
     }
+}
+
+bool boundlimits(DivLimits &limits)
+{
+    bool cut = false;
+    for (const int row : {DominanceRow, SimpsonRow, EvennessRow, EquitabilityRow, BergerRow})
+        for (double *limit : {&limits[size_t(row)].lo, &limits[size_t(row)].hi})
+            if (*limit < 0 || *limit > 1) {
+                *limit = std::clamp(*limit, 0.0, 1.0);
+                cut = true;
+            }
+    return cut;
 }

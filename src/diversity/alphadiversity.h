@@ -108,7 +108,15 @@ struct DiversityResult {
     double Hplain = NaN; // H without the bias correction
     DivLimits analytic; // D, 1 - D, H, Fisher's alpha, Chao-1, iChao-1
     DivLimits boot;     // every index but "Individuals", after a bootstrap
+    // Whether a limit reached past its index's range and was cut at it.
+    bool analyticbounded = false, bootbounded = false;
 };
+
+// Cuts the limits of the indices that are proportions (dominance, Simpson,
+// evenness, equitability, Berger-Parker) at 0 and 1, where a symmetric
+// interval around an estimate near a bound can reach past it; true when a
+// limit was cut.
+bool boundlimits(DivLimits &limits);
 
 // The indices and analytic limits of the sample x[1..S], under the options
 // its counts allow (sampleoptions). Brillouin's index takes ln Gamma(N + 1)

@@ -35,6 +35,10 @@ void TbetadivForm::execute()
         platform::showError(QStringLiteral("At least two columns (samples) required"));
         return;
     }
+    if (const QString negative = negativecountsrefusal(*arr); !negative.isEmpty()) {
+        platform::showError(negative);
+        return;
+    }
     samples = presencetable(*arr);
     names = arr->colnames;
     compute();

@@ -214,6 +214,7 @@ void DiversityBootstrap::centredlimits(DiversityResult &r)
         r.n <= 1 ? DivInterval{0, 0} : around(margalefofS(r.S, r.n), (Shi - Slo) / (2 * std::log(n)));
     const double alphalo = fisheralpha(n, int(Slo)), alphahi = fisheralpha(n, int(Shi));
     r.boot[FisherRow] = around(r.alpha, (alphahi - alphalo) / 2);
+    r.bootbounded = boundlimits(r.boot);
 }
 
 DiversityRun computesamples(const std::vector<TarrayD> &samples, const DiversityOptions &options, DivCI type, int B,

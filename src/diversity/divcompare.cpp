@@ -188,10 +188,14 @@ QString divcomparerefusal(const Tmyarray &arr)
 {
     if (arr.numcolumns != 2)
         return QStringLiteral("Two columns must be selected");
+    if (const QString negative = negativecountsrefusal(arr); !negative.isEmpty())
+        return negative;
+    // The permuted tables hold whole individuals: decimal abundances would
+    // be compared, truncated, with observed indices that are not.
     for (int j = 1; j <= 2; ++j)
         for (int i = 1; i <= arr.numrows; ++i)
-            if (divcomparetest::countat(arr, i, j) < 0)
-                return QStringLiteral("Negative counts are not allowed");
+            if (const double v = divcomparetest::countat(arr, i, j); v != std::floor(v))
+                return QStringLiteral("Counts must be whole numbers");
     if (divcomparetest::integertotal(arr, 1) < 1 || divcomparetest::integertotal(arr, 2) < 1)
         return QStringLiteral("A column contains all zero or negative values");
     return {};

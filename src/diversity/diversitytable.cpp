@@ -88,6 +88,13 @@ QString diversitynotes(const std::vector<DiversityResult> &results, const Divers
     if (std::any_of(results.begin(), results.end(), [](const DiversityResult &r) { return std::isinf(r.alpha); }))
         notes << QStringLiteral("Fisher's alpha is NA where a sample has no more individuals than taxa (every "
                                 "taxon a singleton): alpha then grows without bound.");
+    const bool bounded = std::any_of(results.begin(), results.end(), [&](const DiversityResult &r) {
+        return display.type == DivCI::Analytic ? r.analyticbounded
+                                               : display.type != DivCI::None && r.bootbounded;
+    });
+    if (bounded)
+        notes << QStringLiteral("Limits that reached past 0 or 1 are cut there: dominance, Simpson, evenness, "
+                                "equitability and Berger-Parker lie from 0 to 1.");
     return notes.join(QLatin1Char('\n'));
 }
 

@@ -41,12 +41,10 @@ void TdivfamilyForm::execute()
     }
     fillcolmeans(taken->arr);
     // A negative count lowers the total, and the proportions would exceed 1.
-    for (int i = 1; i <= taken->numcolumns; ++i)
-        for (int j = 1; j <= taken->numrows; ++j)
-            if (taken->arr[j][i] < 0) {
-                platform::showError(QStringLiteral("Negative counts are not allowed"));
-                return;
-            }
+    if (const QString negative = negativecountsrefusal(*taken); !negative.isEmpty()) {
+        platform::showError(negative);
+        return;
+    }
     std::vector<TarrayD> columnsof(size_t(taken->numcolumns), TarrayD(size_t(taken->numrows) + 1, 0));
     std::vector<TarrayD> profiles;
     for (int i = 1; i <= taken->numcolumns; ++i) {

@@ -142,6 +142,8 @@ TableText quadrattext(const Tmyarray &arr)
 {
     if (arr.numcolumns < 2)
         return {QStringLiteral("At least two columns (samples) required"), {}};
+    if (const QString negative = negativecountsrefusal(arr); !negative.isEmpty())
+        return {negative, {}};
     const QuadratRichness r = quadratrichness(arr);
     const QString na = QStringLiteral("NA");
     QString s = QStringLiteral("<b>Original data set:<ind x=\"200\">Standard devs:</b><br><br><b>Observed "

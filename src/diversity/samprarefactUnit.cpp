@@ -35,6 +35,10 @@ void TsamprarefactForm::execute()
         platform::showError(QStringLiteral("Need at least two rows (taxa) and two columns (samples)"));
         return;
     }
+    if (const QString negative = negativecountsrefusal(*taken); !negative.isEmpty()) {
+        platform::showError(negative);
+        return;
+    }
     arr = std::move(taken);
     compute();
     show();

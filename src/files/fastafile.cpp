@@ -93,7 +93,7 @@ int TfileData::readfastadata(const QByteArray &bytes)
 int TfileData::writeFASTA(const QString &filename)
 {
     int maxrow = 0, maxcol = 0;
-    boundgrid(maxrow, maxcol);
+    boundnamed(maxrow, maxcol);
     const GridModel &g = MainGrid;
     if (!checkCharacterCells(g, maxrow, maxcol, false, ">", QStringLiteral("FASTA")))
         return 1;

@@ -204,7 +204,7 @@ void appendTaggedLines(std::string &out, const TmainData &d, int maxcol)
 std::string nativeFileText(const TmainData &d)
 {
     int maxrow = 0, maxcol = 0;
-    d.boundgrid(maxrow, maxcol);
+    d.boundnamed(maxrow, maxcol);
     const GridModel &g = d.MainGrid;
     // One pass to size the text exactly (quotes aside) keeps the peak
     // memory of a large save at the table plus one copy of the file.

@@ -9,7 +9,7 @@
 //
 // PHYLIP (sequential): "taxa characters" on the first line, then one line
 // per taxon: the name in the first ten characters, one character per cell
-// after them.
+// after them; or, relaxed, the name up to the first blank.
 
 #include "files/exchangefile.h"
 #include "files/filetext.h"
@@ -305,9 +305,53 @@ int TfileData::readphylipfile(const QString &fname)
     return filetext::readWholeFile(fname, [this](const QByteArray &bytes) { return readphylipdata(bytes); });
 }
 
+namespace {
+
+struct PhylipTaxon {
+    std::string name;
+    std::vector<std::string_view> sequence;
+};
+
+// A taxon line in the strict layout (the name in the first ten characters)
+// or the relaxed one (the name up to the first blank, as R's ape writes
+// names longer than ten characters). Blanks inside a sequence only group its
+// characters for the eye.
+PhylipTaxon phylipTaxon(std::string_view line, bool relaxed)
+{
+    constexpr size_t NameLength = 10;
+    const std::vector<std::string_view> chars = characters(line);
+    PhylipTaxon taxon;
+    size_t k = 0;
+    const auto blank = [&](size_t i) { return chars[i] == " " || chars[i] == "\t"; };
+    if (relaxed) {
+        while (k < chars.size() && blank(k))
+            ++k;
+        for (; k < chars.size() && !blank(k); ++k)
+            taxon.name += chars[k];
+    } else {
+        for (; k < std::min(NameLength, chars.size()); ++k)
+            taxon.name += chars[k];
+    }
+    for (; k < chars.size(); ++k)
+        if (!blank(k))
+            taxon.sequence.push_back(chars[k]);
+    return taxon;
+}
+
+// The first taxon whose line does not give m characters after its name, 0
+// when all do.
+int firstMisfit(const std::vector<std::string_view> &lines, bool relaxed, int m)
+{
+    for (size_t t = 0; t < lines.size(); ++t)
+        if (phylipTaxon(lines[t], relaxed).sequence.size() != size_t(m))
+            return int(t) + 1;
+    return 0;
+}
+
+} // namespace
+
 int TfileData::readphylipdata(const QByteArray &bytes)
 {
-    constexpr int NameLength = 10;
     const QByteArray text = utf8Text(bytes);
     const std::vector<std::string_view> lines = splitLines(view(text));
     if (lines.empty())
@@ -318,20 +362,14 @@ int TfileData::readphylipdata(const QByteArray &bytes)
     if (!nextNtsysToken(lines[0], pos, first) || !nextNtsysToken(lines[0], pos, second) || !toInt(first, n) ||
         !toInt(second, m) || n < 1 || m < 1)
         return ReaderNotMine;
-    if (qint64(n) * (m + NameLength) > text.size()) {
+    if (qint64(n) * (m + 1) > text.size()) {
         platform::showError(QStringLiteral("The PHYLIP file ends before its %1 taxa").arg(n));
         return ReaderRefused;
     }
     if (!fitsTable(qint64(n) + 3, qint64(m) + 4))
         return ReaderRefused;
 
-    GridModel &g = MainGrid;
-    GridUpdate update(g);
-    setTableSize(g, n + 3, m + 4);
-    for (int k = 1; k <= m; ++k) {
-        g.setCell(k + 3, 1, std::string_view("-"));
-        g.setCell(k + 3, 2, QString::number(k));
-    }
+    std::vector<std::string_view> taxonLines;
     size_t next = 1;
     for (int t = 1; t <= n; ++t) {
         while (next < lines.size() && trimmed(lines[next]).empty())
@@ -340,27 +378,35 @@ int TfileData::readphylipdata(const QByteArray &bytes)
             platform::showError(QStringLiteral("The PHYLIP file ends after %1 of its %2 taxa").arg(t - 1).arg(n));
             return ReaderRefused;
         }
-        const std::vector<std::string_view> chars = characters(lines[next++]);
-        std::string name;
-        for (size_t k = 0; k < std::min<size_t>(NameLength, chars.size()); ++k)
-            name += chars[k];
-        // Blanks inside a sequence only group its characters for the eye.
-        std::vector<std::string_view> sequence;
-        for (size_t k = NameLength; k < chars.size(); ++k)
-            if (chars[k] != " " && chars[k] != "\t")
-                sequence.push_back(chars[k]);
-        if (sequence.size() != size_t(m)) {
-            platform::showError(QStringLiteral("Taxon %1 (\"%2\") of the PHYLIP file has %3 characters after its name, "
-                                               "but the first line gives %4")
-                                    .arg(t)
-                                    .arg(qstr(trimmedRight(name)))
-                                    .arg(sequence.size())
-                                    .arg(m));
-            return ReaderRefused;
-        }
-        g.setCell(3, t + 2, trimmedRight(name));
+        taxonLines.push_back(lines[next++]);
+    }
+    // The strict layout when every line fits it, else the relaxed one when
+    // every line fits that.
+    const int strictMisfit = firstMisfit(taxonLines, false, m);
+    const bool relaxed = strictMisfit > 0 && firstMisfit(taxonLines, true, m) == 0;
+    if (strictMisfit > 0 && !relaxed) {
+        const PhylipTaxon taxon = phylipTaxon(taxonLines[size_t(strictMisfit - 1)], false);
+        platform::showError(QStringLiteral("Taxon %1 (\"%2\") of the PHYLIP file has %3 characters after its name, "
+                                           "but the first line gives %4")
+                                .arg(strictMisfit)
+                                .arg(qstr(trimmedRight(taxon.name)))
+                                .arg(taxon.sequence.size())
+                                .arg(m));
+        return ReaderRefused;
+    }
+
+    GridModel &g = MainGrid;
+    GridUpdate update(g);
+    setTableSize(g, n + 3, m + 4);
+    for (int k = 1; k <= m; ++k) {
+        g.setCell(k + 3, 1, std::string_view("-"));
+        g.setCell(k + 3, 2, QString::number(k));
+    }
+    for (int t = 1; t <= n; ++t) {
+        const PhylipTaxon taxon = phylipTaxon(taxonLines[size_t(t - 1)], relaxed);
+        g.setCell(3, t + 2, trimmedRight(taxon.name));
         for (int k = 1; k <= m; ++k)
-            g.setCell(k + 3, t + 2, sequence[k - 1]);
+            g.setCell(k + 3, t + 2, taxon.sequence[size_t(k - 1)]);
     }
     // The blocks of an interleaved file follow the first n lines: read as
     // sequential, they would be lost.

@@ -22,15 +22,18 @@ using Writer = int (TfileData::*)(const QString &);
 
 // Readers chosen by the file name's extension alone: such a file is never
 // shown to the content recognisers.
+// A text format whose reader refuses the file passes it to the text import,
+// as a recognised one does.
 struct ExtensionReader {
     const char *extension;
     bool caseSensitive;
     Reader read;
+    const char *takenFor; // nullptr: a refusal ends the opening
 };
 const ExtensionReader kExtensionReaders[] = {
-    {".xls", true, &TfileData::readexcel},
-    {".nts", false, &TfileData::readntsysfile},
-    {".phy", false, &TfileData::readphylipfile},
+    {".xls", true, &TfileData::readexcel, nullptr},
+    {".nts", false, &TfileData::readntsysfile, "an NTSYS file"},
+    {".phy", false, &TfileData::readphylipfile, "a PHYLIP file"},
 };
 
 // Content recognisers in the order they are asked; the first that claims
@@ -141,25 +144,26 @@ void TfileData::openfile(const QString &fname)
     bool native = false;
     bool chosen = false;
     QString guessedWrong; // why the reader of a recognised format refused the file
+    // The reader's messages wait until it is known whether they stand.
+    const auto readOrPassOn = [&](Reader read, const char *takenFor) {
+        platform::HeldMessages held;
+        result = (this->*read)(fname);
+        if (result == ReaderRefused && takenFor) {
+            guessedWrong = QStringLiteral("Not read as %1: %2")
+                               .arg(QLatin1String(takenFor), held.take().join(QLatin1Char('\n')));
+            result = ReaderNotMine;
+        }
+        chosen = true;
+    };
     const QString extension = extensionOf(fname);
     for (const ExtensionReader &e : kExtensionReaders)
         if (!chosen && (e.caseSensitive ? extension == QLatin1String(e.extension)
-                                        : extension.compare(QLatin1String(e.extension), Qt::CaseInsensitive) == 0)) {
-            result = (this->*e.read)(fname);
-            chosen = true;
-        }
+                                        : extension.compare(QLatin1String(e.extension), Qt::CaseInsensitive) == 0))
+            readOrPassOn(e.read, e.takenFor);
     for (const ContentReader &c : kContentReaders)
         if (!chosen && (this->*c.recognise)(fname)) {
-            // The reader's messages wait until it is known whether they stand.
-            platform::HeldMessages held;
-            result = (this->*c.read)(fname);
-            if (result == ReaderRefused) {
-                guessedWrong = QStringLiteral("Not read as %1: %2")
-                                   .arg(QLatin1String(c.takenFor), held.take().join(QLatin1Char('\n')));
-                result = ReaderNotMine;
-            }
+            readOrPassOn(c.read, c.takenFor);
             native = c.native;
-            chosen = true;
         }
 
     if (result == 0) {

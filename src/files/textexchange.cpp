@@ -555,13 +555,9 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
         return std::all_of(r.begin(), r.end(), filetext::numberOrMissing);
     });
     // Names over a table with row names (R's way): one name fewer than
-    // fields below, or an empty first name over words or over lines that
-    // begin with a word (write.csv of a transposed table: its columns are
-    // named by site numbers).
-    const bool rowsBeginWithWords = std::all_of(lines.begin() + 1, lines.end(), [](const auto &r) {
-        return !r.empty() && !filetext::numberOrMissing(r.front());
-    });
-    const bool emptyFirstName = first.size() > 1 && first.front().empty() && (wordsFirst || rowsBeginWithWords);
+    // fields below, or an empty first name (write.csv leaves the corner over
+    // the row names empty, whether the names are words or numbers).
+    const bool emptyFirstName = first.size() > 1 && first.front().empty();
     const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() || emptyFirstName);
     if (rowNamesBelow) {
         layout.firstrow = 2;

@@ -4,6 +4,7 @@
 #include "table/maindata.h"
 #include "table/tablecommand.h"
 #include "numlib/descriptive.h"
+#include "numlib/geometry.h"
 #include "numlib/parallel.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -170,6 +171,30 @@ SortedSeries sortseries(const TarrayDD &a, int M, int N)
     return s;
 }
 
+QString placedseries(const Tmyarray &arr, SortedSeries &s, QStringList &unplaced)
+{
+    const int N = arr.numcolumns;
+    std::vector<int> placed;
+    for (int i = 1; i <= arr.numrows; ++i) {
+        if (ismissing(arr.arr[i][1]))
+            unplaced << arr.rownames.value(i - 1);
+        else
+            placed.push_back(i);
+    }
+    const int M = static_cast<int>(placed.size());
+    if (M < 2)
+        return QStringLiteral("At least two rows with a position (x) required");
+    TarrayDD a(M + 1, N + 1, 0.0);
+    for (int k = 1; k <= M; ++k)
+        for (int j = 1; j <= N; ++j)
+            a[k][j] = arr.arr[placed[size_t(k - 1)]][j];
+    for (int j = 2; j <= N; ++j)
+        if (!fillcolumnmean(a, M, j))
+            return QStringLiteral("No valid data in column %1").arg(arr.colnames.value(j - 1));
+    s = sortseries(a, M, N);
+    return {};
+}
+
 QString resamplerefusal(const SortedSeries &s, InterpolationMethod method)
 {
     for (int i = 2; i <= s.M; ++i)
@@ -225,8 +250,10 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
     for (const FormattedBlock &b : blocks)
         bytes += b.text.size();
     CellWrites writes;
-    writes.reserve(size_t(std::max(newM, s.M)) * s.N, bytes);
-    for (int i = newM + 1; i <= s.M; ++i)
+    // The block is the whole selection, rows left out of the series included.
+    const int blockRows = arr.numrows;
+    writes.reserve(size_t(std::max(newM, blockRows)) * s.N, bytes);
+    for (int i = newM + 1; i <= blockRows; ++i)
         for (int j = 1; j <= s.N; ++j)
             writes.add(arr.datacolnums[j], arr.firstrow + i - 1, std::string_view());
     for (int i = 1; i <= newM; ++i) {
@@ -235,14 +262,14 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
         for (int j = 1; j <= s.N; ++j)
             writes.add(arr.datacolnums[j], arr.firstrow + i - 1, block.cell(first + j - 1));
     }
-    writes.lengthenTo(arr.firstrow + newM, arr.firstrow + s.M);
+    writes.lengthenTo(arr.firstrow + newM, arr.firstrow + blockRows);
     // Rows below the selected block are written over in its columns.
     const GridModel &g = data.MainGrid;
     int over = 0;
     QStringList columns;
     for (int j = 1; j <= s.N; ++j) {
         const int before = over;
-        for (int r = arr.firstrow + s.M; r < std::min(arr.firstrow + newM, g.rowCount()); ++r)
+        for (int r = arr.firstrow + blockRows; r < std::min(arr.firstrow + newM, g.rowCount()); ++r)
             over += !g.isEmpty(arr.datacolnums[j], r);
         if (over > before)
             columns << arr.colnames.value(j - 1);

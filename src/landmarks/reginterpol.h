@@ -25,6 +25,13 @@ struct SortedSeries {
 // Sorts the M rows and N columns of a (M >= 2, N >= 2, no missing values).
 SortedSeries sortseries(const TarrayDD &a, int M, int N);
 
+// The series of the selection's rows whose position is known, sorted; a
+// missing series value is replaced by its column's mean over those rows. A
+// row without a position has no place in the series: it is left out and
+// named in `unplaced`. Returns the refusal (fewer than two positioned rows,
+// or a series without a value), empty when s was made.
+QString placedseries(const Tmyarray &arr, SortedSeries &s, QStringList &unplaced);
+
 // Why the series cannot be resampled by this method: two rows at the same
 // position, or the quadratic method on fewer than 3 rows. Empty when they can.
 QString resamplerefusal(const SortedSeries &s, InterpolationMethod method);
@@ -35,7 +42,7 @@ TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newd
 
 // Resamples the selection at spacing newdt into `points` rows (a count
 // before it is known to fit the table) and writes them over the selected
-// block, positions and series with 15 significant digits: the rows of the
+// block (all arr.numrows rows of it), positions and series with 15 significant digits: the rows of the
 // block left over are emptied, rows below it are overwritten and the table
 // grows as needed; one undo step. False after a message when nothing was
 // written.

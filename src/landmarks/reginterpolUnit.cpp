@@ -76,16 +76,25 @@ TreginterpolForm::TreginterpolForm(QWidget *owner) : Tform(owner)
 
 void TreginterpolForm::execute()
 {
-    if (getfilledarray(arr) && (arr->numcolumns < 2 || arr->numrows < 2)) {
+    if (getarray(arr, false) && (arr->numcolumns < 2 || arr->numrows < 2)) {
         platform::showError(arr->numcolumns < 2 ? QStringLiteral("Need at least two selected columns")
                                                 : QStringLiteral("At least two rows required"));
         freearray(arr);
+    }
+    QStringList unplaced;
+    if (arr) {
+        if (const QString refusal = placedseries(*arr, series, unplaced); !refusal.isEmpty()) {
+            platform::showError(refusal);
+            freearray(arr);
+        }
     }
     if (!arr) {
         close(); // a window already open keeps no selection to work on
         return;
     }
-    series = sortseries(arr->arr, arr->numrows, arr->numcolumns);
+    if (!unplaced.isEmpty())
+        platform::showInformation(QStringLiteral("%1 without a position (x) left out of the series: %2")
+                                      .arg(platform::counted(unplaced.size(), "row"), platform::someNames(unplaced)));
     nLabel->setText(QString::number(series.M));
     nEdit->setText(QString::number(series.M));
     dtLabel->setText(numfmt::gen(series.meandt, 4));

@@ -45,15 +45,6 @@ QString unknownsrefusal(const Tmyarray &a)
     return {};
 }
 
-QString negativecountsrefusal(const Tmyarray &a)
-{
-    for (int i = 1; i <= a.numrows; ++i)
-        for (int j = 1; j <= a.numcolumns; ++j)
-            if (a.arr[i][j] < 0)
-                return QStringLiteral("Negative counts are not allowed");
-    return {};
-}
-
 DistanceData distancedata(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner)
 {
     DistanceData d;

@@ -48,9 +48,6 @@ QString grouprefusal(const Tmyarray &a, int minrows, const QString &rowsmessage)
 // The refusal of a table of taxa by group: a "?" in the first group column
 // or a missing data cell; empty to accept.
 QString unknownsrefusal(const Tmyarray &a);
-// "Negative counts are not allowed" when a data cell is below 0, for the
-// measures of abundance whose ranges assume counts; empty to accept.
-QString negativecountsrefusal(const Tmyarray &a);
 
 // "Permutation N:" as a whole number from 0 to 10,000,000; false after its
 // message ("Illegal value for permutation N" outside that range).

@@ -102,7 +102,20 @@ bool simindexissimilarity(simindex index)
 
 bool simindexneedscounts(simindex index)
 {
-    return index == simindex::braycurtis || index == simindex::morisita || index == simindex::horn;
+    switch (index) {
+    case simindex::braycurtis:
+    case simindex::morisita:
+    case simindex::horn:
+    case simindex::dice:
+    case simindex::jaccard:
+    case simindex::ochiai:
+    case simindex::kulczynski:
+    case simindex::simpson:
+    case simindex::raupcrick:
+        return true;
+    default:
+        return false;
+    }
 }
 
 namespace {

@@ -83,8 +83,9 @@ void fillsimindexcombo(QComboBox &combo, simindexlist list);
 // 1 - d, or the user-supplied similarity); the others measure distance.
 bool simindexissimilarity(simindex index);
 
-// True for the measures of counts or abundances (Bray-Curtis, Morisita,
-// Horn), which refuse negative values.
+// True for the measures of counts, abundances or presences (Bray-Curtis,
+// Morisita, Horn and the presence-absence indices), which refuse negative
+// values.
 bool simindexneedscounts(simindex index);
 
 // The per-type measures of the mixed index (positions in the four lists of

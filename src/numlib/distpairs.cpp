@@ -1,6 +1,7 @@
 #include "numlib/distpairs.h"
 #include "numlib/distances.h"
 #include "numlib/numericmessage.h"
+#include "numlib/records.h"
 #include "platform/backgroundtask.h"
 
 const char *distfailuremessage(distfailure f)
@@ -31,7 +32,7 @@ const char *distfailuremessage(distfailure f)
     case distfailure::nomemory:
         return "Not enough memory for the distance matrix";
     case distfailure::negativecounts:
-        return "Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts or abundances)";
+        return "Negative counts are not allowed (the index compares counts, abundances or presences)";
     case distfailure::none:
     case distfailure::quiet:
     case distfailure::cancelled:
@@ -53,13 +54,10 @@ bool distancecancelled() { return platform::BackgroundTask::cancelled(); }
 
 bool refusednegativecounts(const TarrayDD &data, int nrows, int ncols, int &err, bool silent)
 {
-    for (int i = 1; i <= nrows; ++i)
-        for (int k = 1; k <= ncols; ++k)
-            if (data[i][k] < 0) {
-                reportdistfailure(distfailure::negativecounts, err, silent);
-                return true;
-            }
-    return false;
+    if (!hasnegativecount(data, nrows, ncols))
+        return false;
+    reportdistfailure(distfailure::negativecounts, err, silent);
+    return true;
 }
 
 std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols)

@@ -30,7 +30,7 @@ enum class distfailure {
     nocoordinates,      // geographical distance: fewer than two columns
     missingcoordinate,  // geographical distance: a missing latitude or longitude
     nomemory,           // the matrix does not fit in memory
-    negativecounts,     // a measure of counts or abundances given a negative value
+    negativecounts,     // a measure of counts, abundances or presences given a negative value
     quiet,              // the pair failed without a message; the others go on
     cancelled,          // the background task was cancelled: no message, the matrix unfinished
 };
@@ -49,7 +49,8 @@ bool distancecancelled();
 // Fails with negativecounts (err set, the message unless silent) and returns
 // true when a cell of rows 1..nrows, columns 1..ncols is below 0: the
 // measures of counts or abundances (Bray-Curtis, Morisita, Horn) would give
-// a figure outside their range or drop the cell unseen.
+// a figure outside their range, and the presence-absence ones would take the
+// cell for an absence unseen.
 bool refusednegativecounts(const TarrayDD &data, int nrows, int ncols, int &err, bool silent);
 
 // The value of one pair, or why it has none.

@@ -53,11 +53,13 @@ private:
     std::vector<std::uint64_t> present_, known_;
 };
 
-// Fills dist with index(a, b, c) for every pair of rows.
-// Fails only when the matrix does not fit in memory.
+// Fills dist with index(a, b, c) for every pair of rows. Fails on a
+// negative value and when the matrix does not fit in memory.
 template <class Index>
 void presencematrix(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent, Index index)
 {
+    if (refusednegativecounts(data, nrows, ncols, err, silent))
+        return;
     const presencebits bits(data, nrows, ncols);
     const distfailure f = fillpairs(dist, nrows, pairshape::symmetric, 3.0 * bits.words(), [&](int i, int j) -> pairvalue {
         const presencebits::counts n = bits.pair(i, j);

@@ -3,8 +3,10 @@
 // a presence when it is above 0; only the sign of an abundance counts. For a
 // pair of rows, over the columns known in both: a = presences in both,
 // b = only in the first row, c = only in the second; joint absences do not
-// count. They fail only when the matrix does not fit in memory. The
-// contract shared by all builders is described in distances.h.
+// count. They refuse a negative value ("Negative counts are not allowed
+// ...", no count or presence is below 0) and otherwise fail only when the
+// matrix does not fit in memory. The contract shared by all builders is
+// described in distances.h.
 
 #include "numlib/arrays.h"
 #include "numlib/uniformbatch.h"

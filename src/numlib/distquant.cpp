@@ -521,9 +521,8 @@ double vincenty(double lat1, double lon1, double lat2, double lon2)
     return b * A * (sigma - deltaSigma);
 }
 
-// Why a latitude and longitude in degrees name no place (empty when they
-// do): a latitude beyond the poles, or a longitude more than a turn from
-// the meridian.
+} // namespace
+
 QString offtheglobe(double lat, double lon)
 {
     constexpr double Pole = 90, Turn = 360;
@@ -535,8 +534,6 @@ QString offtheglobe(double lat, double lon)
         return QStringLiteral("has the longitude %1, outside -360 to 360 degrees").arg(numfmt::floattostr(lon));
     return {};
 }
-
-} // namespace
 
 void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
 {

@@ -5,6 +5,8 @@
 
 #include "numlib/arrays.h"
 
+#include <QString>
+
 // Euclidean, Manhattan and Mahalanobis always show their message. With
 // missing values they scale the sum over the m common known columns up to
 // all ncols columns (ncols / m).
@@ -31,6 +33,12 @@ void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
 void distcorrelation(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
 // 1 - Spearman's rs between the rows, a missing value replaced by its row's mean.
 void distrho(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent);
+
+// Why a latitude and longitude in degrees name no place, as the end of a
+// sentence that begins with the row ("has the latitude 151.2, outside -90 to
+// 90 degrees ..."); empty when they do: a latitude beyond the poles, or a
+// longitude more than a turn from the meridian.
+QString offtheglobe(double lat, double lon);
 
 // Geodesic distance in metres on the WGS84 ellipsoid between rows holding
 // latitude (column 1) and longitude (column 2) in decimal degrees. Too few

@@ -105,6 +105,8 @@ double raupcrickpair(const TarrayDD &data, int ncols, int A, int B, int sa, int 
 
 void distraupcrick(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err, bool silent)
 {
+    if (refusednegativecounts(data, nrows, ncols, err, silent))
+        return;
     // The occupancy of each column and the presences of each row, over the
     // known values.
     TarrayD cum(ncols + 1, 0.0);

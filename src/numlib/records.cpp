@@ -24,6 +24,21 @@ QString &Tmyarray::groupname(int k)
     return *names[k - 1];
 }
 
+bool hasnegativecount(const TarrayDD &data, int nrows, int ncols)
+{
+    for (int i = 1; i <= nrows; ++i)
+        for (int j = 1; j <= ncols; ++j)
+            if (data[i][j] < 0)
+                return true;
+    return false;
+}
+
+QString negativecountsrefusal(const Tmyarray &a)
+{
+    return hasnegativecount(a.arr, a.numrows, a.numcolumns) ? QStringLiteral("Negative counts are not allowed")
+                                                            : QString();
+}
+
 bool hasmissing(const Tmyarray &a)
 {
     for (int i = 1; i <= a.numrows; ++i)

@@ -1,6 +1,8 @@
 #include "spatial/coordtrans.h"
 
 #include "numlib/arrays.h"
+#include "numlib/distquant.h"
+#include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "spatial/projections.h"
 
@@ -119,6 +121,12 @@ void writedegminsec(QStringList &out, double v)
     out << integertext(deg) << integertext(wholeminutes) << numfmt::gen(seconds, 4);
 }
 
+// The same meridian as a longitude from -180 to 180, the range the
+// projections' zones and areas are laid out in.
+double wrappedlongitude(double lon) { return std::remainder(lon, 360.0) + 0.0; }
+
+// The position in the target format; empty where the format does not reach
+// it (RT90 outside its area).
 QStringList writeposition(Latlon p, int format)
 {
     QStringList out;
@@ -133,14 +141,14 @@ QStringList writeposition(Latlon p, int format)
         writedegminsec(out, p.lon);
         break;
     case coordRT90: {
-        double y = p.lat, x = p.lon;
-        latlon2rt90(y, x);
-        out << numfmt::fix(y, 2) << numfmt::fix(x, 2);
+        double y = p.lat, x = wrappedlongitude(p.lon);
+        if (latlon2rt90(y, x))
+            out << numfmt::fix(y, 2) << numfmt::fix(x, 2);
         break;
     }
     default: {
         const QString hemisphere = p.lat >= 0 ? "N" : "S";
-        double e = p.lat, n = p.lon;
+        double e = p.lat, n = wrappedlongitude(p.lon);
         int zone = 0;
         forwardof(format)(e, n, zone);
         out << numfmt::fix(e, 2) << numfmt::fix(n, 2) << QString::number(zone) + hemisphere;
@@ -190,14 +198,27 @@ Coordconversion convertcoordinates(const Tmyarray &selection, int from, int to)
     const QStringList headers = headersof(to);
     for (int j = 0; j < outcols; ++j)
         result.cells.set(j + 1, 0, headers[j]);
+    QStringList outside;
     for (int r = 1; r <= selection.numrows; ++r) {
-        result.cells.set(0, r, selection.rownames.value(r - 1));
+        const QString name = selection.rownames.value(r - 1);
+        result.cells.set(0, r, name);
         Coordrow row{};
         if (!readrow(selection, r, row))
             continue;
-        const QStringList out = writeposition(readposition(row, from), to);
-        for (int j = 0; j < outcols; ++j)
+        // A position off the globe (columns swapped, metres read as degrees)
+        // would still convert, to a place that is not there.
+        const Latlon p = readposition(row, from);
+        if (const QString why = offtheglobe(p.lat, p.lon); !why.isEmpty())
+            return {QStringLiteral("Row %1 %2").arg(name, why), {}, {}};
+        const QStringList out = writeposition(p, to);
+        if (out.isEmpty())
+            outside << name;
+        for (int j = 0; j < out.size(); ++j)
             result.cells.set(j + 1, r, out[j]);
     }
+    if (!outside.isEmpty())
+        result.notice = QStringLiteral("%1 outside the area of RT90 (55 to 70 degrees N, 10 to 25 degrees E) left "
+                                       "empty: %2")
+                            .arg(platform::counted(outside.size(), "row"), platform::someNames(outside));
     return result;
 }

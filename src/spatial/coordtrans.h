@@ -29,8 +29,11 @@ int coordcolumns(int format);
 struct Coordconversion {
     QString error; // a refusal, and no cells
     CellStore cells;
+    QString notice; // rows the target format does not reach, left empty
 };
 
 // Row 0 the target's headers, column 0 the row names; a row with a missing
-// input cell gets empty output cells.
+// input cell gets empty output cells. A latitude outside -90..90 or a
+// longitude outside -360..360 refuses the whole conversion, naming the row;
+// a row outside RT90's area gets empty cells and is named in the notice.
 Coordconversion convertcoordinates(const Tmyarray &selection, int from, int to);

@@ -68,4 +68,6 @@ void TcoordtransForm::goButtonClick()
     outGrid->beginupdate();
     outGrid->setcells(result.cells);
     outGrid->endupdate();
+    if (!result.notice.isEmpty())
+        platform::showInformation(result.notice);
 }

@@ -203,12 +203,12 @@ double rt90meridian(double phi)
                (15988.6165685108 - c2 * (33.4598159509944 - c2 * (0.0871254230857056 - 0.000237760430025504 * c2)));
 }
 
-void latlon2rt90(double &lat, double &lon)
+bool latlon2rt90(double &lat, double &lon)
 {
     if (lat > 70 || lat < 55 || lon > 25 || lon < 10) {
         lat = 0;
         lon = 0;
-        return;
+        return false;
     }
     const double phi = lat * projDegToRad;
     const double eta2 = rt90E2 * std::cos(phi) * std::cos(phi);
@@ -221,6 +221,7 @@ void latlon2rt90(double &lat, double &lon)
         rt90FalseEasting + n * l * (1 + l2 * ((1 - t * t + eta2) / 6 + (5 - 18 * t * t + t * t * t * t) * l2 / 120));
     lat = y;
     lon = x;
+    return true;
 }
 
 void rt902latlon(double &y, double &x)

@@ -36,7 +36,7 @@ void utm2latlon_nad83(double &easting, double &northing, int zone, bool south);
 // Meridian arc of Bessel 1841 in metres at latitude phi (radians).
 double rt90meridian(double phi);
 // RT90: in latitude and longitude, out easting Y (in lat) and northing X (in
-// lon); both 0 outside 55..70 N, 10..25 E.
-void latlon2rt90(double &lat, double &lon);
+// lon). Outside its area, 55..70 N, 10..25 E, false and both 0.
+bool latlon2rt90(double &lat, double &lon);
 // RT90 inverse: in easting Y and northing X, out latitude (in y) and longitude (in x).
 void rt902latlon(double &y, double &x);

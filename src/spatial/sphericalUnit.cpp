@@ -99,11 +99,22 @@ void TsphericalForm::execute()
         platform::showError(message);
         return;
     }
+    // A plunge or dip lies from 0 (horizontal) to 90 (vertical); one outside
+    // still gives a direction (a negative plunge the axis's upper end), but
+    // more likely a wrong column or a typing error: the rows are named.
+    QStringList outside;
+    for (int i = 1; i <= takenpairs.n; ++i)
+        if (!(takenpairs.y[i] >= 0 && takenpairs.y[i] <= 90))
+            outside << taken->rownames.value(takenpairs.rows[i] - 1);
     graphPanel->PaintBox1->freegraph();
     columns = std::move(taken);
     pairs = std::move(takenpairs);
     columnsplot();
     show();
+    if (!outside.isEmpty())
+        platform::showInformation(QStringLiteral("%1 with a plunge or dip outside 0 to 90 degrees, each plotted as the "
+                                                 "direction it gives: %2")
+                                      .arg(platform::counted(outside.size(), "row"), platform::someNames(outside)));
 }
 
 void TsphericalForm::columnsplot()

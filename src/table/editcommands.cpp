@@ -44,7 +44,8 @@ void insertRows(TmainData &d, int count)
     GridModel &g = d.MainGrid;
     const int at = std::max(g.selection().top, TmainData::FirstDataRow);
     if (count > 0) {
-        if (!tableSizeAllowed(static_cast<long long>(g.rowCount()) + count, g.colCount()))
+        const long long rows = static_cast<long long>(g.rowCount()) + count;
+        if (!tableSizeAllowed(rows, g.colCount()) || !confirmChange(d, {}, rows, g.colCount()))
             return;
         GridUpdate update(g);
         g.insertRows(at, count);
@@ -72,7 +73,8 @@ void insertColumns(TmainData &d, int count)
     GridModel &g = d.MainGrid;
     const int at = std::max(g.selection().left, TmainData::FirstDataCol);
     if (count > 0) {
-        if (!tableSizeAllowed(g.rowCount(), static_cast<long long>(g.colCount()) + count))
+        const long long cols = static_cast<long long>(g.colCount()) + count;
+        if (!tableSizeAllowed(g.rowCount(), cols) || !confirmChange(d, {}, g.rowCount(), cols))
             return;
         GridUpdate update(g);
         g.insertCols(at, count);
@@ -90,6 +92,8 @@ void insertColumns(TmainData &d, int count)
 void removeSelected(TmainData &d)
 {
     GridModel &g = d.MainGrid;
+    if (!confirmChange(d))
+        return;
     {
         GridUpdate update(g);
         const GridRect sel = g.selection();
@@ -121,6 +125,8 @@ void fillSelection(TmainData &d, const QString &value)
     GridModel &g = d.MainGrid;
     const QByteArray utf8 = value.toUtf8();
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!confirmChange(d))
+        return;
     {
         GridUpdate update(g);
         const GridRect sel = g.selection();

@@ -5,6 +5,8 @@
 #include "platform/modal.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,21 +134,29 @@ bool replaceInSelection(TmainData &d, const FindOptions &options, const QString 
     GridModel &g = d.MainGrid;
     const CellMatcher matcher(options);
     const std::string replacement = toUtf8(with);
-    bool any = false;
-    {
-        GridUpdate update(g);
-        const GridRect sel = g.selection();
-        std::string out;
-        for (int c = sel.left; c <= sel.right; ++c)
-            for (int r = sel.top; r <= sel.bottom; ++r)
-                if (g.cellSelected(c, r) && matcher.replaced(g.cellView(c, r), replacement, out)) {
-                    g.setCell(c, r, std::string_view(out));
-                    any = true;
-                }
-    }
-    if (!any) {
+    // The new texts are found first, so that nothing is written before the
+    // user has agreed to a change that could not be undone.
+    struct Replacement {
+        int col, row;
+        std::string text;
+    };
+    std::vector<Replacement> found;
+    const GridRect sel = g.selection();
+    std::string out;
+    for (int c = sel.left; c <= sel.right; ++c)
+        for (int r = sel.top; r <= sel.bottom; ++r)
+            if (g.cellSelected(c, r) && matcher.replaced(g.cellView(c, r), replacement, out))
+                found.push_back({c, r, out});
+    if (found.empty()) {
         showNotFound();
         return false;
+    }
+    if (!confirmChange(d))
+        return false;
+    {
+        GridUpdate update(g);
+        for (const Replacement &f : found)
+            g.setCell(f.col, f.row, std::string_view(f.text));
     }
     finishTableChange(d);
     return true;

@@ -89,19 +89,19 @@ void clearSelectedCells(TmainData &data)
 {
     GridModel &g = data.MainGrid;
     const std::vector<int> cols = selectedVisible(g, true), rows = selectedVisible(g, false);
-    if (cols.empty() || rows.empty())
+    if (cols.empty() || rows.empty() || !confirmChange(data))
         return;
-    g.beginUpdate();
-    for (int c : cols)
+    {
+        GridUpdate update(g);
+        for (int c : cols)
+            for (int r : rows)
+                g.setCell(c, r, std::string_view());
         for (int r : rows)
-            g.setCell(c, r, std::string_view());
-    for (int r : rows)
-        repairRow(g, r, false);
-    for (int c : cols)
-        repairColumn(g, c);
-    data.dirtyflag = true;
-    data.undosave();
-    g.endUpdate();
+            repairRow(g, r, false);
+        for (int c : cols)
+            repairColumn(g, c);
+        finishTableChange(data);
+    }
 }
 
 void pasteCells(TmainData &data, const QString &text)
@@ -127,8 +127,9 @@ void pasteCells(TmainData &data, const QString &text)
     const int c0 = firstShown(g.focusCol(), g.colCount(), &GridModel::colWidth, g);
     const int r0 = firstShown(g.focusRow(), g.rowCount(), &GridModel::rowHeight, g);
     const int oldRows = g.rowCount(), oldCols = g.colCount();
-    if (!tableSizeAllowed(std::max<long long>(oldRows, r0 + static_cast<long long>(lines.size())),
-                          std::max<long long>(oldCols, c0 + static_cast<long long>(width))))
+    const long long rows = std::max<long long>(oldRows, r0 + static_cast<long long>(lines.size()));
+    const long long cols = std::max<long long>(oldCols, c0 + static_cast<long long>(width));
+    if (!tableSizeAllowed(rows, cols) || !confirmChange(data, {}, rows, cols))
         return;
     data.pasting = true;
     g.beginUpdate();
@@ -155,8 +156,7 @@ void pasteCells(TmainData &data, const QString &text)
     }
     for (int c = c0; c < c0 + width; ++c)
         repairColumn(g, c);
-    data.dirtyflag = true;
-    data.undosave();
+    finishTableChange(data);
     g.endUpdate();
     data.pasting = false;
 }

@@ -256,6 +256,35 @@ void TmainData::boundgrid(int &maxrow, int &maxcol) const
             }
 }
 
+namespace {
+
+bool defaultName(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+} // namespace
+
+void TmainData::boundnamed(int &maxrow, int &maxcol) const
+{
+    boundgrid(maxrow, maxcol);
+    for (int r = MainGrid.rowCount() - 1; r > std::max(maxrow, FirstDataRow - 1); --r)
+        if (!defaultName(MainGrid.cellView(3, r))) {
+            maxrow = r;
+            break;
+        }
+    for (int c = MainGrid.colCount() - 1; c > std::max(maxcol, FirstDataCol - 1); --c)
+        if (!defaultName(MainGrid.cellView(c, 2))) {
+            maxcol = c;
+            break;
+        }
+    // Names alone still need the name column and the name row.
+    if (maxrow >= FirstDataRow)
+        maxcol = std::max(maxcol, 3);
+    if (maxcol >= FirstDataCol)
+        maxrow = std::max(maxrow, 2);
+}
+
 int TmainData::boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const
 {
     toprow = INT_MAX;

@@ -98,6 +98,11 @@ public:
     // The 24 row symbol names in the order of the symbol editor.
     static const QStringList &symbolNames();
     void boundgrid(int &maxrow, int &maxcol) const;
+    // boundgrid widened to the last row and column that carry a name of
+    // their own (not a whole number, as the defaults are) without data: the
+    // part of the table a file keeps, so that a sequence without positions
+    // or a header without data under it is saved too.
+    void boundnamed(int &maxrow, int &maxcol) const;
     int boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const;
     // Reads a data cell as a number after changecommas; no allocation.
     static CellValue readNumber(std::string_view cell, double &value);

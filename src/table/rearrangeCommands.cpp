@@ -363,10 +363,31 @@ void valuePairsToMatrix(TmainData &d)
 
 // ---- Stacking ----
 
+namespace {
+
+// The data columns outside `taken` (sorted) that hold a data cell.
+std::vector<int> otherFilledColumns(const GridModel &g, const std::vector<int> &taken)
+{
+    std::vector<int> out;
+    for (int c = FirstCol; c < g.colCount(); ++c) {
+        if (std::binary_search(taken.begin(), taken.end(), c))
+            continue;
+        for (int r = FirstRow; r < g.rowCount(); ++r)
+            if (!g.isEmpty(c, r)) {
+                out.push_back(c);
+                break;
+            }
+    }
+    return out;
+}
+
+} // namespace
+
 // Group a takes the columns (a - 1) m + 1 .. a m (m selected data columns),
 // its rows from the top in their order; rows whose group is "?" form a
 // block of their own after the groups. The blocks replace the selected data
-// columns and the group column; the other columns stay, after the blocks.
+// columns and the group column; the other columns stay, after the blocks, but
+// emptied, since their rows no longer match (the user is asked first).
 // Missing values leave their cells empty.
 void stackGroupedRows(TmainData &d)
 {
@@ -397,6 +418,18 @@ void stackGroupedRows(TmainData &d)
     if (outside > 0)
         losses << QStringLiteral("%1 outside the selected rows would be dropped, in %2.")
                       .arg(platform::counted(outside, "cell"), platform::someNames(outsideColumns));
+    // The blocks hold each group's rows from the top, so the other columns'
+    // rows no longer stand beside the values they were measured with: their
+    // data is emptied.
+    const std::vector<int> others = otherFilledColumns(g, taken);
+    if (!others.empty()) {
+        QStringList names;
+        for (int c : others)
+            names << g.cell(c, 2);
+        losses << QStringLiteral("%1 not selected would be emptied, as the stacked rows no longer match the rows "
+                                 "there: %2.")
+                      .arg(platform::counted(static_cast<int>(others.size()), "column"), platform::someNames(names));
+    }
     const long long cols = static_cast<long long>(g.colCount()) - static_cast<long long>(taken.size()) +
                            static_cast<long long>(groups) * m;
     if (!tableSizeAllowed(g.rowCount(), cols) || !confirmChange(d, losses, g.rowCount(), cols))
@@ -414,6 +447,10 @@ void stackGroupedRows(TmainData &d)
                 g.setCell((a - 1) * m + c + 3, 2, grouped ? QStringLiteral("%1 (%2)").arg(name, group) : name);
             }
         }
+        for (int c = FirstCol + groups * m; c < g.colCount(); ++c)
+            for (int r = FirstRow; r < g.rowCount(); ++r)
+                if (!g.isEmpty(c, r))
+                    g.setCell(c, r, std::string_view());
         std::vector<int> placed(groups + 1, 0);
         for (int i = 1; i <= n; ++i) {
             const int a = arr->group1nums[i] == missinggroup ? groups : arr->group1nums[i];

@@ -53,14 +53,17 @@ void reportUnchanged(const QStringList &rows, const QString &why)
 // the power of two nearest below its largest magnitude: exact, so the
 // results are those of the values themselves, but no sum overflows or
 // underflows. A row whose total is 0 within the rounding of its terms has
-// none to divide by: it stays as it is, and is named afterwards.
-template <class Term, class F> void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged)
+// none to divide by: it stays as it is, and is named afterwards. With
+// `mixedSigns` given, rows holding both positive and negative values are
+// transformed and named afterwards with that text.
+template <class Term, class F>
+void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged, const QString &mixedSigns = {})
 {
     TmyarrayP arr;
     if (!d.getarray(arr, false) || !confirmChange(d))
         return;
     GridModel &g = d.MainGrid;
-    QStringList unchanged;
+    QStringList unchanged, mixed;
     std::vector<double> x(arr->numcolumns + 1);
     {
         GridUpdate update(g);
@@ -68,10 +71,13 @@ template <class Term, class F> void transformRows(TmainData &d, Term term, F f, 
             const double *values = &arr->arr[i][0];
             int present = 0;
             double largest = 0;
+            bool positive = false, negative = false;
             for (int j = 1; j <= arr->numcolumns; ++j)
                 if (!ismissing(values[j])) {
                     ++present;
                     largest = std::max(largest, std::fabs(values[j]));
+                    positive = positive || values[j] > 0;
+                    negative = negative || values[j] < 0;
                 }
             if (present == 0)
                 continue;
@@ -90,10 +96,15 @@ template <class Term, class F> void transformRows(TmainData &d, Term term, F f, 
             for (int j = 1; j <= arr->numcolumns; ++j)
                 if (!ismissing(values[j]))
                     writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, f(x[j], total));
+            if (positive && negative)
+                mixed << arr->rownames.value(i - 1);
         }
     }
     finishTableChange(d);
     reportUnchanged(unchanged, whyUnchanged);
+    if (!mixedSigns.isEmpty() && !mixed.isEmpty())
+        platform::showInformation(QStringLiteral("%1 %2: %3")
+                                      .arg(platform::counted(mixed.size(), "row"), mixedSigns, platform::someNames(mixed)));
 }
 
 } // namespace
@@ -226,7 +237,8 @@ void rowPercentage(TmainData &d)
 {
     transformRows(
         d, [](double x) { return x; }, [](double x, double sum) { return x * 100 / sum; },
-        QStringLiteral("the values summing to 0"));
+        QStringLiteral("the values summing to 0"),
+        QStringLiteral("mixing positive and negative values, so that their percentages lie outside 0 to 100"));
 }
 
 void rowNormalizeLength(TmainData &d)

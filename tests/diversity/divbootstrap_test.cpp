@@ -2,6 +2,7 @@
 // interval from the same replicates, repetition from the same seed, and the
 // multinomial draw of a replicate.
 #include "diversity/divbootstrap.h"
+#include "diversity/diversitytable.h"
 #include "numlib/random.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,39 @@ TEST(DiversityBootstrap, ReplicatesAreMultinomial)
         const double p = x[i] / N, se = std::sqrt(200 * p * (1 - p) / R);
         EXPECT_NEAR(sums[i] / R, 200 * p, 4 * se) << i;
     }
+}
+
+// A symmetric interval around an estimate near 0 or 1 reaches past it; the
+// limits of the proportions are cut at 0 and 1, and the notes say so.
+// Analytic, four singletons: the unbiased D is 0 and its variance
+// 2 / (N (N - 1)) (2 (N - 2) (sum p^3 - (sum p^2)^2) + sum p^2 - (sum p^2)^2)
+// = 1/6 (1/4 - 1/16) = 1/32 (closed form, Simpson's variance), so D's interval
+// is 0 +- 1.959964 / sqrt(32) = 0.34648: (-0.3465, 0.3465) before the cut.
+// Centred bootstrap of 10, 10, 9, 11, 10: evenness 0.998 and J near 1 with
+// half-widths of a few hundredths.
+TEST(DiversityBootstrap, LimitsStayWithinTheRangeOfTheirIndex)
+{
+    const DiversityResult a = computesamples({TarrayD{0, 1, 1, 1, 1}}, {}, DivCI::Analytic, 0).results.front();
+    const double half = 1.959964 / std::sqrt(32.0);
+    EXPECT_EQ(a.analytic[DominanceRow].lo, 0);
+    EXPECT_NEAR(a.analytic[DominanceRow].hi, half, 1e-5);
+    EXPECT_NEAR(a.analytic[SimpsonRow].lo, 1 - half, 1e-5);
+    EXPECT_EQ(a.analytic[SimpsonRow].hi, 1);
+    EXPECT_TRUE(a.analyticbounded);
+
+    for (const TarrayD &x : {TarrayD{0, 10, 10, 9, 11, 10}, TarrayD{0, 1, 1, 1, 1}, TarrayD{0, 1, 1}}) {
+        const DiversityResult c = bootstrapped(x, DivCI::Centered, 199);
+        for (int row : {DominanceRow, SimpsonRow, EvennessRow, EquitabilityRow, BergerRow}) {
+            SCOPED_TRACE(row);
+            EXPECT_GE(c.boot[size_t(row)].lo, 0);
+            EXPECT_LE(c.boot[size_t(row)].hi, 1);
+        }
+        EXPECT_TRUE(c.bootbounded);
+    }
+    const QString note = "Limits that reached past 0 or 1 are cut there: dominance, Simpson, evenness, equitability "
+                         "and Berger-Parker lie from 0 to 1.";
+    EXPECT_TRUE(diversitynotes({a}, {DivCI::Analytic, false, false, false}).contains(note));
+    EXPECT_FALSE(diversitynotes({a}, {DivCI::None, false, false, false}).contains(note));
 }
 
 } // namespace divbootstrap_test

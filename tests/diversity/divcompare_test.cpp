@@ -161,6 +161,16 @@ TEST(DivCompare, DecimalAbundancesGiveProportionsOfTheirSum)
     EXPECT_NEAR(b[CmpDominance], 0.270432119624, 1e-11);
 }
 
+// The permuted tables hold whole individuals: tenths (S counting the cells
+// between 0 and 1, N and every permuted table truncating them) gave Fisher's
+// alpha 295.9 against permuted values near 70 at p 0.0001. Refused.
+TEST(DivCompare, DecimalAbundancesAreRefusedForThePermutations)
+{
+    EXPECT_EQ(divcomparerefusal(twocolumns({0.3, 1.5, 2, 0.7}, {1, 2, 3, 4})), "Counts must be whole numbers");
+    EXPECT_EQ(divcomparerefusal(twocolumns({3, 15, 20, 7}, {1, 2, 3, 4})), "");
+    EXPECT_EQ(divcomparerefusal(twocolumns({3, -3, 20, 7}, {1, 2, 3, 4})), "Negative counts are not allowed");
+}
+
 using CompareDialog = ModelDialog<TdivcompareForm>;
 
 TEST_F(CompareDialog, RefusalsGridAndUnbiased)

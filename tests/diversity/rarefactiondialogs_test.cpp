@@ -2,6 +2,7 @@
 // windows on a table: their refusals, the grid layouts of the option
 // combinations, the curves, limits and labels they draw.
 #include "../linear/modeldialogtest.h"
+#include "diversity/betadivUnit.h"
 #include "diversity/quadratUnit.h"
 #include "diversity/rarefactUnit.h"
 #include "diversity/samprarefactUnit.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
+#include <functional>
+#include <memory>
 
 namespace rarefactiondialogs_test {
 
@@ -204,6 +207,36 @@ TEST(QuadratDialog, TextAndRefusal)
     EXPECT_EQ(f.windowTitle(), "Quadrat richness");
     EXPECT_TRUE(f.resultText->markup().contains("<b>Observed S:</b><ind x=\"100\">4<br>"));
     EXPECT_EQ(testsupport::modal().messages(), QStringList{"At least two columns (samples) required"});
+}
+
+template <class Form> std::unique_ptr<QWidget> opened()
+{
+    auto f = std::make_unique<Form>();
+    f->execute();
+    return f;
+}
+
+// No count, abundance or presence is negative: the windows that read
+// presences from counts refuse -3 as the others do, rather than take it for
+// an absence, and open no result.
+TEST(CountWindows, NegativeCountsAreRefused)
+{
+    TmainData data;
+    putColumn(data, 1, 1, {"1", "2", "0", "1"});
+    putColumn(data, 2, 1, {"0", "-3", "4", "1"});
+    selectCells(data, 1, 1, 2, 4);
+    const std::pair<const char *, std::function<std::unique_ptr<QWidget>()>> windows[] = {
+        {"beta diversity", opened<TbetadivForm>},
+        {"sample rarefaction", opened<TsamprarefactForm>},
+        {"quadrat richness", opened<TquadratForm>},
+    };
+    for (const auto &[name, open] : windows) {
+        SCOPED_TRACE(name);
+        testsupport::modal().clear();
+        const std::unique_ptr<QWidget> f = open();
+        EXPECT_EQ(testsupport::modal().messages(), QStringList{"Negative counts are not allowed"});
+        EXPECT_FALSE(f->isVisible());
+    }
 }
 
 } // namespace rarefactiondialogs_test

@@ -53,8 +53,9 @@ TEST(ExchangeOpen, EachFormatReachesItsReader)
     }
 }
 
-// A format recognised by the file's start only guesses: a file its reader
-// then refuses goes to the text import, which says why, with no message box;
+// A format recognised by the file's start or its extension only guesses: a
+// file its reader then refuses goes to the text import, which says why, with
+// no message box;
 // the table stays as it was until the import is confirmed. A refused file
 // that is not text opens nothing.
 TEST(ExchangeOpen, RefusedGuessOpensInTheImport)
@@ -68,6 +69,10 @@ TEST(ExchangeOpen, RefusedGuessOpensInTheImport)
         {"bad.tps", "LM=2\n1 2\n", "Not read as a TPS file: The TPS file ends inside the points of specimen 1"},
         {"table.txt", "id\tlm\nLM\t3\n", "Not read as a TPS file: The TPS file ends inside the points of specimen 1"},
         {"noise.tps", QByteArray("LM=2\n\0\x01\0\x02", 9), nullptr},
+        // Chosen by the extension, refused by the reader.
+        {"bad.phy", "2 4\ntaxonA    ACGT\n", "Not read as a PHYLIP file: The PHYLIP file ends after 1 of its 2 taxa"},
+        {"bad.nts", "1 2 2 0\n7\n",
+         "Not read as an NTSYS file: The NTSYS file ends before the end of its 2 data rows"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +107,39 @@ TEST(ExchangeOpen, RefusedGuessOpensInTheImport)
     EXPECT_EQ(colName(d, 1), QStringLiteral("lm"));
     EXPECT_EQ(rowName(d, 1), QStringLiteral("LM"));
     EXPECT_EQ(at(d, 1, 1), QStringLiteral("3"));
+}
+
+// A sequence or a column that has a name and no data yet stays in the table
+// and in what is saved of it, wherever it stands: FASTA headers at the end
+// (with or without the last line's end, with CR or CR LF), and a text file
+// of names alone, saved in the native format.
+TEST(ExchangeOpen, NamesWithoutDataAreKeptAndSaved)
+{
+    filetest::Folder folder;
+    for (const char *text : {">a\nACGT\n>b\n", ">a\nACGT\n>b", ">a\rACGT\r>b\r", ">a\r\nACGT\r\n>b\r\n"}) {
+        SCOPED_TRACE(text);
+        TfileData d;
+        d.openfile(folder.write(QStringLiteral("s.fas"), text));
+        EXPECT_EQ((QStringList{rowName(d, 1), at(d, 4, 1), rowName(d, 2)}), (QStringList{"a", "T", "b"}));
+        ASSERT_EQ(d.writeFASTA(folder.path(QStringLiteral("back.fas"))), 0);
+        EXPECT_EQ(filetest::readBytes(folder.path(QStringLiteral("back.fas"))), QByteArray(">a\r\nACGT\r\n>b\r\n\r\n"));
+        ASSERT_EQ(d.writeVurn(folder.path(QStringLiteral("back.dat"))), 0);
+        TfileData back;
+        back.openfile(folder.path(QStringLiteral("back.dat")));
+        EXPECT_EQ((QStringList{rowName(back, 1), at(back, 4, 1), rowName(back, 2)}), (QStringList{"a", "T", "b"}));
+    }
+    EXPECT_TRUE(messages().isEmpty());
+
+    TfileData d;
+    d.readtextfile(folder.write(QStringLiteral("header.txt"), "a\tb\tc\n"));
+    ASSERT_NE(filetest::importDialog(), nullptr);
+    filetest::importDialog()->okButtonClick();
+    filetest::closeImportDialog();
+    ASSERT_EQ(d.writeVurn(folder.path(QStringLiteral("header.dat"))), 0);
+    TfileData back;
+    back.openfile(folder.path(QStringLiteral("header.dat")));
+    EXPECT_EQ((QStringList{colName(back, 1), colName(back, 2), colName(back, 3)}), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(back.nativeformat);
 }
 
 // The save filter picks the writer and the extension; RASC writes its three

@@ -199,6 +199,22 @@ TEST(PhylipFile, SequentialLayout)
     EXPECT_EQ(d.MainGrid.cell(2, 4), QStringLiteral("Dot"));
 }
 
+// R 4.2.2, ape 5.7: write.dna(as.DNAbin(list(long_taxon_name_one = c("a", "c", "g", "t"), b = c("a", "a", "g",
+// "t"))), format = "sequential") pads the names to the longest and does not cut them at ten characters.
+TEST(PhylipFile, RelaxedNamesLongerThanTenCharacters)
+{
+    TfileData d;
+    ASSERT_EQ(read(d, &TfileData::readphylipdata, "2 4\nlong_taxon_name_one acgt\nb                   aagt\n"), 0);
+    EXPECT_EQ((QStringList{rowName(d, 1), rowName(d, 2)}), (QStringList{"long_taxon_name_one", "b"}));
+    EXPECT_EQ(dataRow(d, 1, 1, 4), (QStringList{"a", "c", "g", "t"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 4), (QStringList{"a", "a", "g", "t"}));
+    // A short name followed by one blank.
+    ASSERT_EQ(read(d, &TfileData::readphylipdata, "1 3\nab ACG\n"), 0);
+    EXPECT_EQ(rowName(d, 1), QStringLiteral("ab"));
+    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"A", "C", "G"}));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(PhylipFile, MalformedFiles)
 {
     expectReadResults(

@@ -2,6 +2,8 @@
 
 #include "testsupport.h"
 
+#include <QLabel>
+
 namespace oldnativefile_test {
 
 using filetest::cell;

@@ -115,7 +115,10 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         // R 4.2.2: write.csv(t(BCI)[1:3, 1:4]), species as rows, the sites named by numbers.
         {"\"\",\"1\",\"2\",\"3\",\"4\"\n\"Abarema.macradenia\",0,0,0,0\n\"Vachellia.melanoceras\",0,0,0,0\n",
          Sep::Comma, 3, 2},
-        {",2,3\n4,5,6\n", Sep::Comma, 4, 3}, // a missing first value in a table of numbers
+        // R 4.2.2: write.csv(matrix(c(5, 6, 7, 8), 2, dimnames = list(1:2, 1:2))): rows and columns named by
+        // numbers. An empty corner names both, typed by R or by hand.
+        {"\"\",\"1\",\"2\"\n\"1\",5,7\n\"2\",6,8\n", Sep::Comma, 3, 2},
+        {",2,3\n4,5,6\n", Sep::Comma, 3, 2},
         {"a\tb\tc\n", Sep::Tab, 4, 2},       // a line of names alone: no data to hold row names
         {"", Sep::Tab, 4, 3},
     };

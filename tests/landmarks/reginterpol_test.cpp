@@ -150,6 +150,21 @@ TEST(RegularInterpolationWindow, WritingOverCellsBelowTheBlockAsksFirst)
     delete form;
 }
 
+// A row without a position has no place in the series: it is left out and
+// named, not put at the mean position where its value would bend the series.
+// By hand: linear between (1, 2) and (5, 5) gives 3.5 at x = 3 (at the mean
+// x of 3 the row's 20 would stand there instead).
+TEST(RegularInterpolationWindow, RowsWithoutAPositionAreLeftOut)
+{
+    TmainData d;
+    load(d, {{"1", "2"}, {"5", "5"}, {"?", "20"}});
+    selectCells(d, 1, 1, 2, 3);
+    EXPECT_TRUE(apply("nButton", "3").isNull());
+    EXPECT_EQ(messages(), QStringList{"1 row without a position (x) left out of the series: 3"});
+    EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1", "3", "5"}));
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"2", "3.5", "5"}));
+}
+
 TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)
 {
     struct Case {
@@ -162,6 +177,8 @@ TEST(RegularInterpolationWindow, RefusalsLeaveTheTableAlone)
         {{{"1", "2"}}, "nButton", "5", "linearRadio", "At least two rows required", false},
         {{{"1"}, {"2"}}, "nButton", "5", "linearRadio", "Need at least two selected columns", false},
         {{{"1", "?"}, {"2", "?"}}, "nButton", "5", "linearRadio", "No valid data in column B", false},
+        {{{"1", "2"}, {"?", "3"}}, "nButton", "5", "linearRadio", "At least two rows with a position (x) required",
+         false},
         {{{"1", "2"}, {"3", "4"}}, "nButton", "1", "linearRadio", "Invalid N value", true},
         {{{"1", "2"}, {"3", "4"}}, "nButton", "many", "linearRadio", "Invalid N value", true},
         {{{"1", "2"}, {"3", "4"}}, "dtButton", "0", "linearRadio", "Invalid numerical value", true},

@@ -135,19 +135,18 @@ TEST(SimilarityForms, FailedBuilderLeavesItsMatrixUntransformed)
     EXPECT_EQ(s[1][1], 0);
 }
 
-// A negative value has no meaning as a count or an abundance: Bray-Curtis,
-// Morisita and Horn refuse it, in both forms, with one message (none when
-// silent). The other measures are defined for any real values (presence
-// needs a value above 0, so a negative one is an absence) and accept it.
+// A negative value has no meaning as a count, an abundance or a presence:
+// Bray-Curtis, Morisita, Horn and the presence-absence indices refuse it, in
+// both forms, with one message (none when silent), rather than take it for
+// an absence unseen. The measures of real values accept it.
 TEST(NegativeValues, RefusedByTheMeasuresOfCounts)
 {
     using enum simindex;
-    const QString message = "Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts or "
-                            "abundances)";
+    const QString message = "Negative counts are not allowed (the index compares counts, abundances or presences)";
     const TarrayDD x = rowsof({{2.0, 3.0, 1.0}, {4.0, -1.0, 2.0}, {3.0, 0.0, NA}, {1.0, 1.0, 5.0}, {0.5, 2.0, 3.0}});
-    const simindex refusing[] = {braycurtis, morisita, horn};
-    const simindex accepting[] = {euclidean, gower,    chord,   manhattan,  cosine,  mahalanobis, correlation,
-                                  rho,       dice,     jaccard, ochiai,     kulczynski, simpson,  raupcrick};
+    const simindex refusing[] = {braycurtis, morisita, horn,       dice,    jaccard,
+                                 ochiai,     simpson,  kulczynski, raupcrick};
+    const simindex accepting[] = {euclidean, gower, chord, manhattan, cosine, mahalanobis, correlation, rho};
     for (simindex index : refusing) {
         const std::string name = simindexname(index).toStdString();
         TarrayDD d;

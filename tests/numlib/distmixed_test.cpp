@@ -167,8 +167,7 @@ TEST(MixedDistance, CountsMeasureRefusesNegativeValues)
     answerdialog(2, -1, -1, 0); // Bray-Curtis and Jaccard
     distmixed(x, d, 4, 3, mixedtypes3, err, false, c.cont, c.ord, c.nom, c.bin, nullptr);
     EXPECT_EQ(err, 1);
-    EXPECT_EQ(messages(), QStringList{"Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts "
-                                      "or abundances)"});
+    EXPECT_EQ(messages(), QStringList{"Negative counts are not allowed (the index compares counts, abundances or presences)"});
     testsupport::modal().clear();
     err = 0;
     answerdialog(0, -1, -1, 0); // Gower and Jaccard

@@ -50,10 +50,10 @@ TEST(PresenceDistances, HandCountedPairs)
     EXPECT_EQ(builtwith(distsimpson, nested)[1][2], 0);
     EXPECT_EQ(builtwith(distjaccard, nested)[1][2], 0.5);
 
-    // A negative value is an absence; an unknown value leaves its column out
-    // of that pair only: (1, -2, ?, 1) and (1, 1, 1, 0) share a = 1 with
-    // b = 1, c = 1 over the first, second and fourth columns.
-    const TarrayDD mixed = rowsof({{1, -2, NA, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}});
+    // An unknown value leaves its column out of that pair only: (1, 0, ?, 1)
+    // and (1, 1, 1, 0) share a = 1 with b = 1, c = 1 over the first, second
+    // and fourth columns.
+    const TarrayDD mixed = rowsof({{1, 0, NA, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}});
     const TarrayDD j = builtwith(distjaccard, mixed);
     EXPECT_NEAR(j[1][2], 1 - 1.0 / 3, 1e-15);
     EXPECT_EQ(j[1][3], 1); // nothing shared once the third column is left out
@@ -63,7 +63,7 @@ TEST(PresenceDistances, HandCountedPairs)
 // Two rows without presences: every index gives 1, also on the diagonal.
 TEST(PresenceDistances, RowsWithoutPresencesAreAtOne)
 {
-    const TarrayDD x = rowsof({{0, 0, 0}, {0, -1, NA}});
+    const TarrayDD x = rowsof({{0, 0, 0}, {0, 0, NA}});
     for (Builder b : {distdice, distjaccard, distkulczynski, distochiai, distsimpson}) {
         const TarrayDD d = builtwith(b, x);
         expectmatrix(d, {{1, 1}, {1, 1}});

@@ -66,7 +66,46 @@ TEST_F(Coordtrans, DecimalDegreesToUtmAndRt90AndBack)
     ASSERT_EQ(rt90.size(), 2);
     EXPECT_NEAR(rt90[0].toDouble(), 1628638.2247, 0.05);
     EXPECT_NEAR(rt90[1].toDouble(), 6580847.4569, 0.05);
-    EXPECT_EQ(f.outGrid->cell(1, 1), "0.00"); // outside Sweden
+    // Cape Town is outside RT90's area: no grid figure, and the row is named.
+    EXPECT_EQ(f.outGrid->cell(1, 1), "");
+    EXPECT_EQ(f.outGrid->cell(2, 1), "");
+    EXPECT_EQ(messages(), QStringList{"1 row outside the area of RT90 (55 to 70 degrees N, 10 to 25 degrees E) left "
+                                      "empty: 1"});
+}
+
+// A position off the globe refuses the conversion, naming its row, whatever
+// the source and target: swapped columns (Sydney's 151.21 as latitude), a
+// latitude of 95, a longitude of 400, 151 degrees as D/M/S. A longitude
+// within a turn is the same meridian as its wrap: 200 is -160, UTM zone 4
+// (by hand: floor((-160 + 180) / 6) + 1).
+TEST_F(Coordtrans, PositionsOffTheGlobeAreRefused)
+{
+    const QString latitude = "Row 2 has the latitude %1, outside -90 to 90 degrees (latitude goes in the first "
+                             "column, longitude in the second)";
+    const struct {
+        std::vector<const char *> row;
+        int from, to;
+        QString message;
+    } cases[] = {
+        {{"151.21", "-33.87"}, Decimal, Wgs84, latitude.arg("151.21")},
+        {{"95", "10"}, Decimal, Ed50, latitude.arg("95")},
+        {{"45", "400"}, Decimal, Nad83, "Row 2 has the longitude 400, outside -360 to 360 degrees"},
+        {{"151", "12", "36", "0"}, DegMin, Decimal, latitude.arg("151.2")},
+        {{"151", "0", "0", "10", "0", "0"}, DegMinSec, DegMin, latitude.arg("151")},
+        {{"-95", "10"}, Decimal, Rt90, latitude.arg("-95")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        std::vector<const char *> first(c.row.size(), "1");
+        run({first, c.row});
+        convert(c.from, c.to);
+        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_EQ(form->outGrid->cell(1, 1), "") << "nothing converted";
+        delete form;
+        testsupport::modal().clear();
+    }
+    run({{"0", "200"}});
+    EXPECT_EQ(convert(Decimal, Wgs84)[2], "4N");
     EXPECT_TRUE(messages().isEmpty());
 }
 

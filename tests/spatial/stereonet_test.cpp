@@ -2,8 +2,11 @@
 // and Bingham's test (S, S* and p computed by hand in numpy from
 // numpy.linalg.eigvalsh of the orientation matrix and
 // scipy.special.gammaincc), the Kamb grid and its contours.
+#include "../table/tabletest.h"
+#include "spatial/sphericalUnit.h"
 #include "spatial/stereonet.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,6 +209,23 @@ TEST(Stereonet, GreatCircles)
     EXPECT_NEAR(std::hypot(xs[1], ys[1]), 90, 1e-9);
     EXPECT_NEAR(xs[1] + xs[2], 0, 1e-9);
     EXPECT_NEAR(ys[1] + ys[2], 0, 1e-9);
+}
+
+// A plunge lies from 0 to 90 degrees: the window still plots -30, 95 and
+// 200 as the directions they give, and names their rows.
+TEST(SphericalWindow, PlungesOutsideTheirRangeAreNamed)
+{
+    TmainData d;
+    tabletest::loadSelected(d, {{"10", "20"}, {"40", "-30"}, {"100", "95"}, {"200", "90"}, {"300", "200"},
+                                {"350", "0"}});
+    QPointer<TsphericalForm> form = new TsphericalForm;
+    form->execute();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList{"3 rows with a plunge or dip outside 0 to 90 degrees, each plotted as the direction it gives: "
+                          "2, "
+                          "3, 5"});
+    delete form;
 }
 
 } // namespace stereonet_test

@@ -328,10 +328,12 @@ TEST(StackGroups, GroupsGoToBlocksOfColumns)
     check.verify();
 }
 
-// The table: a group column g, v and w, with g and v selected. The
-// column not selected stays, the row of group "?" gets a block of its own,
-// and the new columns have names of their own.
-TEST(StackGroups, KeepsColumnsNotSelectedAndRowsWithoutAGroup)
+// A group column g, v and w, with g and v selected. The row of group "?"
+// gets a block of its own and the new columns have names of their own. The
+// column not selected would no longer stand beside the rows it was measured
+// with (row 2 would pair v = 3 with w = 20): the command asks, No (the
+// default) keeps the table, and Yes empties it.
+TEST(StackGroups, ColumnsNotSelectedAreEmptiedOnlyWhenAgreed)
 {
     TmainData d;
     load(d, {{"a", "1", "10"}, {"b", "2", "20"}, {"a", "3", "30"}, {"?", "4", "40"}, {"b", "5", "50"}});
@@ -341,13 +343,23 @@ TEST(StackGroups, KeepsColumnsNotSelectedAndRowsWithoutAGroup)
     d.MainGrid.setCell(col(3), 2, QStringLiteral("w"));
     saveAsLoaded(d);
     selectCells(d, 1, 1, 2, 5);
+    UndoCheck check(d);
+    testsupport::modal().pushText("No");
     stackGroupedRows(d);
-    EXPECT_TRUE(messages().isEmpty());
+    const QString question = "1 column not selected would be emptied, as the stacked rows no longer match the rows "
+                             "there: w.\nGo on?";
+    EXPECT_EQ(messages(), QStringList{question});
+    check.verifyUnchanged();
+
+    testsupport::modal().clear();
+    testsupport::modal().pushText("Yes");
+    stackGroupedRows(d);
+    EXPECT_EQ(messages(), QStringList{question});
     EXPECT_EQ(columnNames(d, 1, 4), (QStringList{"v (a)", "v (b)", "v (?)", "w"}));
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1", "3", ""}));
     EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"2", "5", ""}));
     EXPECT_EQ(column(d, 3, 1, 2), (QStringList{"4", ""}));
-    EXPECT_EQ(column(d, 4, 1, 5), (QStringList{"10", "20", "30", "40", "50"}));
+    EXPECT_EQ(column(d, 4, 1, 5), (QStringList{"", "", "", "", ""}));
 }
 
 // Cells of the selected columns outside the selected rows would go with
@@ -369,10 +381,11 @@ TEST(StackGroups, WithoutGroupColumnAllRowsFormOneBlock)
     TmainData d;
     load(d, {{"x", "1,5"}, {"y", "2"}, {"z", "1e20"}});
     selectCells(d, 2, 1, 2, 3);
+    testsupport::modal().pushText("Yes");
     stackGroupedRows(d);
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"1.5", "2", "1E20"}));
     EXPECT_EQ(columnNames(d, 1, 2), (QStringList{"B", "A"}));
-    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"x", "y", "z"})) << "the column not selected stays";
+    EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "", ""})) << "the column not selected is emptied";
 }
 
 TEST(StackGroups, RefusedSelectionChangesNothing)

@@ -170,7 +170,9 @@ TEST(Transforms, RowPercentageAndNormalizedLength)
     EXPECT_EQ(dataRow(d, 2, 1, 2), (QStringList{"0", "0"}));
     EXPECT_EQ(dataRow(d, 3, 1, 2), (QStringList{"-50", "150"}));
     EXPECT_EQ(dataRow(d, 4, 1, 2), (QStringList{"?", "100"}));
-    EXPECT_EQ(messages(), QStringList{"1 row left unchanged, the values summing to 0: 2"});
+    EXPECT_EQ(messages(), (QStringList{"1 row left unchanged, the values summing to 0: 2",
+                                       "1 row mixing positive and negative values, so that their percentages lie "
+                                       "outside 0 to 100: 3"}));
     check.verify(Redo::DataCells);
 
     TmainData e;
@@ -181,6 +183,19 @@ TEST(Transforms, RowPercentageAndNormalizedLength)
     EXPECT_EQ(dataRow(e, 2, 1, 2), (QStringList{"0", "0"}));
     EXPECT_EQ(dataRow(e, 3, 1, 2), (QStringList{"-1", "?"}));
     EXPECT_EQ(messages().last(), "1 row left unchanged, every value 0: 2");
+}
+
+// A row of both signs has percentages beyond 0 and 100 (by hand: 5, -5, 1
+// sum to 1, so 500, -500, 100): they are written, and the row is named.
+TEST(Transforms, RowPercentageNamesRowsOfMixedSigns)
+{
+    TmainData d;
+    loadSelected(d, {{"5", "-5", "1"}, {"1", "0", "3"}});
+    rowPercentage(d);
+    EXPECT_EQ(dataRow(d, 1, 1, 3), (QStringList{"500", "-500", "100"}));
+    EXPECT_EQ(dataRow(d, 2, 1, 3), (QStringList{"25", "0", "75"}));
+    EXPECT_EQ(messages(), QStringList{"1 row mixing positive and negative values, so that their percentages lie "
+                                      "outside 0 to 100: 1"});
 }
 
 // Each row is scaled before it is summed, so rows of very large or very

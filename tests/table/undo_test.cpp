@@ -1,4 +1,7 @@
 #include "table/cellwrites.h"
+#include "table/editcommands.h"
+#include "table/findreplace.h"
+#include "table/gridclipboard.h"
 #include "table/maindata.h"
 #include "table/rearrangeCommands.h"
 #include "table/transformCommands.h"
@@ -164,9 +167,9 @@ TEST(Undo, LargeTablesKeepNoWholeStatesButStayDirty)
     EXPECT_EQ(d.MainGrid.cell(4, 3), "data");
 }
 
-// A table of 1,200 rows cannot be undone: every command that rearranges or
-// transforms it, and every dialog that writes into it, says so first, and
-// answering No (the default) keeps it.
+// A table of 1,200 rows cannot be undone: every command that edits,
+// rearranges or transforms it, and every dialog that writes into it, says so
+// first, and answering No (the default) keeps it.
 TEST(Undo, ChangesTooLargeToUndoAskFirst)
 {
     using namespace tabletest;
@@ -191,6 +194,17 @@ TEST(Undo, ChangesTooLargeToUndoAskFirst)
         {"row percentage", [&] { rowPercentage(d); }},
         {"row length", [&] { rowNormalizeLength(d); }},
         {"remove trend", [&] { removeTrend(d); }},
+        {"fill", [&] { fillSelection(d, QStringLiteral("0")); }},
+        {"replace", [&] { EXPECT_FALSE(replaceInSelection(d, FindOptions{QStringLiteral("1")}, QStringLiteral("2"))); }},
+        {"remove", [&] {
+             d.MainGrid.setSelectionMode(SelectionMode::DisjunctRows);
+             d.MainGrid.selectRange({1, row(1), d.MainGrid.colCount() - 1, row(1)});
+             removeSelected(d);
+         }},
+        {"insert rows", [&] { insertRows(d, 2); }},
+        {"insert columns", [&] { insertColumns(d, 2); }},
+        {"paste", [&] { pasteCells(d, QStringLiteral("9\t9")); }},
+        {"clear", [&] { clearSelectedCells(d); }},
         {"a dialog's cell writes", [&] {
              CellWrites writes;
              writes.add(col(1), row(1), std::string_view("5"));

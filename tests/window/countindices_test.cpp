@@ -14,8 +14,7 @@ TEST(CountIndices, EveryAnalysisShowsTheRefusalOfNegativeValues)
     const QString table = writeColumnsTable(dir.path(), {"A", "B"},
                                             {{"4", "2", "a"}, {"-1", "3", "a"}, {"3", "5", "a"},
                                              {"6", "1", "b"}, {"5", "4", "b"}, {"2", "7", "b"}});
-    const QString refusal =
-        "Negative counts are not allowed (Bray-Curtis, Morisita and Horn compare counts or abundances)";
+    const QString refusal = "Negative counts are not allowed (the index compares counts, abundances or presences)";
     struct Case {
         const char *menu;
         const char *button; // what recomputes after the index changed; null when the change does
