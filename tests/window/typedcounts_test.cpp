@@ -1,7 +1,7 @@
 // A count typed into a window that sizes a store (bootstrap replicates,
 // simulations, permutations, bins, grid nodes, cooling steps) is refused,
 // with its message, before the store is allocated: the machine is taken to
-// hold a gigabyte, and each window is given 2,000,000,000 as a user types
+// have a gigabyte available, and each window is given 2,000,000,000 as a user types
 // it (or the largest count it takes, when that is less). A window that
 // checks its count before its run starts none.
 #include "app/window/mainUnit.h"
@@ -92,7 +92,7 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
     menuwalk::DefaultAnswers answers;
     answers.emptyAnswer = QStringLiteral("2"); // the explanatory variables a constrained ordination asks for
     platform::Modal *previous = platform::setUi(&answers);
-    const double machine = platform::setmachinememory(1 << 30);
+    const double machine = platform::setavailablememory(1 << 30);
     {
         VurnWindows windows;
         TmainForm &main = windows.main();
@@ -123,7 +123,7 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    platform::setmachinememory(machine);
+    platform::setavailablememory(machine);
     platform::setUi(previous);
 }
 
