@@ -55,11 +55,7 @@ std::pair<int, int> bootranks(int B)
 
 double DiversityBootstrap::storebytes(int B) { return double(Lists) * (B + 1.0) * sizeof(double); }
 
-DiversityBootstrap::DiversityBootstrap(int B) : B_(B), draw_(std::make_unique<Draw>())
-{
-    for (TarrayD &list : lists_)
-        list.assign(size_t(B) + 1, 0);
-}
+DiversityBootstrap::DiversityBootstrap(int B) : B_(B), draw_(std::make_unique<Draw>()) {}
 
 TarrayD conditionalprobabilities(const TarrayD &x, double N)
 {
@@ -140,6 +136,12 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
     rounds.cost = 30.0 * r.S;
     if (cancelled)
         rounds.between = [cancelled](int64_t) { return !cancelled(); };
+    // The lists are made at the first sample, a piece at a time, so that a
+    // close stops a large B while they fill.
+    const auto stopped = [cancelled] { return cancelled && cancelled(); };
+    for (TarrayD &list : lists_)
+        if (!platform::fillstore(list, size_t(B_) + 1, stopped))
+            return false;
     std::vector<int> k(size_t(r.S), 0);
     if (!runpermutations(B_, k, rounds))
         return false;
@@ -147,6 +149,8 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
     const auto [lo, hi] = bootranks(B_);
     const double estimates[Lists] = {double(r.S), r.D, r.H, 1 - r.D, 0, 0, 0, r.brillouin, r.chao1, r.ichao1, r.ace};
     for (int l = 0; l < Lists; ++l) {
+        if (stopped())
+            return false;
         // A list of an index that is undefined for the sample holds no values.
         if (std::isnan(estimates[l])) {
             ranked_[size_t(l)] = {};
@@ -224,12 +228,9 @@ DiversityRun computesamples(const std::vector<TarrayD> &samples, const Diversity
     const bool bootstrap = type == DivCI::Percentiles || type == DivCI::Centered;
     std::unique_ptr<DiversityBootstrap> lists;
     if (bootstrap) {
-        // Lists the machine cannot hold are refused before they are cleared.
-        try {
-            if (platform::storefits(DiversityBootstrap::storebytes(B)))
-                lists = std::make_unique<DiversityBootstrap>(B);
-        } catch (const std::bad_alloc &) {
-        }
+        // Lists beyond the memory available are refused before they are made.
+        if (platform::storefits(DiversityBootstrap::storebytes(B)))
+            lists = std::make_unique<DiversityBootstrap>(B);
         if (!lists) {
             run.error = QStringLiteral("Not enough memory for %1 bootstrap replicates").arg(B);
             return run;

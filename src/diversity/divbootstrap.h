@@ -33,9 +33,8 @@ void drawreplicate(const TarrayD &q, int n, std::vector<int> &k);
 
 class DiversityBootstrap {
 public:
-    // The replicate lists of B values each, made once for every sample of a
-    // run (88 bytes per replicate); throws std::bad_alloc when there is no
-    // room for them.
+    // The replicate lists of B values each (88 bytes per replicate), made
+    // at the first sample's bootstrap and kept for every sample of a run.
     explicit DiversityBootstrap(int B);
     ~DiversityBootstrap();
     // The bytes of the lists of B replicates.

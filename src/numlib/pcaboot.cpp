@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,11 +28,15 @@ void pcabootpositions(int n, int &lo, int &hi)
 namespace pcaboot {
 
 // For each of count values, the nlow smallest (a max-heap) and the nhigh
-// largest (a min-heap) seen so far.
+// largest (a min-heap) seen so far. The heaps are allocated uncleared: the
+// system lends their pages as the replicates write them, so a large Boot N
+// takes its memory as the loop goes, where a close stops it, and not all
+// at once before the first replicate.
 class Extremes {
 public:
     Extremes(size_t count, int nlow, int nhigh)
-        : nlow_(nlow), nhigh_(nhigh), low_(count * nlow), high_(count * nhigh), sizes_(count * 2, 0)
+        : nlow_(nlow), nhigh_(nhigh), low_(new double[count * size_t(nlow)]),
+          high_(new double[count * size_t(nhigh)]), sizes_(count * 2, 0)
     {
     }
     void add(size_t key, double x)
@@ -56,7 +61,7 @@ private:
         }
     }
     int nlow_, nhigh_;
-    std::vector<double> low_, high_;
+    std::unique_ptr<double[]> low_, high_;
     std::vector<int> sizes_;
 };
 
@@ -201,8 +206,8 @@ bool pcabootstrapdata(const TarrayDD &from, int M, int p, const TarrayDD &V, int
     pcabootpositions(bootn, lo, hi);
     // Keys: numcomp percentages, then p x numcomp coefficients.
     const size_t keys = size_t(numcomp) * (kind.loadinglimits ? size_t(p) + 1 : 1);
-    // A typed Boot N whose heaps the machine cannot hold is refused before
-    // they are allocated (and cleared, which nothing could stop).
+    // A typed Boot N whose heaps would take more than the memory available
+    // allows is refused before they are allocated.
     const double heapbytes = double(keys) * ((lo + double(bootn) - hi + 1) * sizeof(double) + 2 * sizeof(int));
     if (!platform::storefits(heapbytes)) {
         messages << QStringLiteral("Not enough memory for the bootstrap");

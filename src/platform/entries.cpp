@@ -4,7 +4,10 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace platform {
@@ -32,29 +35,47 @@ std::atomic<double> setmemory{0};
 
 double physicalmemory()
 {
-    static const double bytes = [] {
-        const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
-        return pages > 0 && pagesize > 0 ? double(pages) * double(pagesize) : 0.0;
-    }();
-    return bytes;
+    const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pagesize > 0 ? double(pages) * double(pagesize) : 0.0;
 }
+
+// MemAvailable of /proc/meminfo in bytes, 0 when it is not there.
+double meminfoavailable()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key, unit;
+    double kilobytes = 0;
+    while (meminfo >> key >> kilobytes) {
+        std::getline(meminfo, unit);
+        if (key == "MemAvailable:")
+            return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// The share of the available memory one store may take: the rest is left
+// to the program's other work and to the other programs running.
+constexpr double StoreShare = 0.5;
 
 } // namespace
 
-double machinememory()
+double availablememory()
 {
     const double set = setmemory.load();
-    return set > 0 ? set : physicalmemory();
+    if (set > 0)
+        return set;
+    const double available = meminfoavailable();
+    return available > 0 ? available : physicalmemory();
 }
 
-double setmachinememory(double bytes) { return setmemory.exchange(bytes); }
+double setavailablememory(double bytes) { return setmemory.exchange(bytes); }
 
 bool storefits(double bytes)
 {
-    // A machine that does not tell its memory refuses nothing here; its
+    // A machine that tells nothing of its memory refuses nothing here; its
     // allocation fails as before.
-    const double held = machinememory();
-    return held <= 0 || bytes <= held;
+    const double available = availablememory();
+    return available <= 0 || bytes <= StoreShare * available;
 }
 
 bool storeallowed(double bytes, const QString &what)
@@ -63,6 +84,18 @@ bool storeallowed(double bytes, const QString &what)
         return true;
     showError(QStringLiteral("Not enough memory for ") + what);
     return false;
+}
+
+bool fillstore(std::vector<double> &v, size_t n, const std::function<bool()> &stopped)
+{
+    constexpr size_t Piece = size_t(1) << 20;
+    v.reserve(n);
+    while (v.size() < n) {
+        if (stopped && stopped())
+            return false;
+        v.resize(std::min(n, v.size() + Piece));
+    }
+    return true;
 }
 
 } // namespace platform

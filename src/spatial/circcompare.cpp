@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/permutation.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
 #include "spatial/circular.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using namespace circstat;
 
@@ -47,33 +49,37 @@ bool watsonwilliams(CirctwoResult &r, int n, double rbar)
     return true;
 }
 
-// Mardia-Watson-Wheeler W of the uniform scores of both samples. Equal
-// angles (rounded data: whole degrees, compass points) share the mean of
-// their scores' unit vectors, so that neither the order of the samples nor
-// the order the sort leaves them in matters; W is then divided by the mean
-// squared length of the scores, which ties shorten, so that it keeps the
-// expectation of untied data (2N/(N - 1) over the splits of the pooled
-// angles) and its chi-squared distribution. Without ties both steps change
-// nothing; angles all equal give W = 0.
-void uniformscores(CirctwoResult &r, const TarrayD &v1, const TarrayD &v2, bool axial)
+// The uniform scores 2 pi i / N of the pooled angles in ascending order,
+// with the sample (0 or 1) of each. Equal angles (rounded data: whole
+// degrees, compass points) share the mean of their scores' unit vectors, so
+// that neither the order of the samples nor the order the sort leaves them
+// in matters.
+struct UniformScores {
+    std::vector<double> c, s;
+    std::vector<int> tags;
+    double squares = 0; // the sum of the scores' squared lengths: N without ties
+    int distinct = 0;   // the distinct angles
+};
+
+UniformScores uniformscores(const TarrayD &v1, int n1, const TarrayD &v2, int n2, bool axial)
 {
-    const int n = r.n1 + r.n2;
+    const int n = n1 + n2;
     const double period = axial ? 180 : 360;
     // Two angles closer than the rounding of their wrapping are equal.
     double largest = period;
     for (int i = 1; i <= n; ++i)
-        largest = std::max(largest, std::fabs(i <= r.n1 ? v1[i] : v2[i - r.n1]));
+        largest = std::max(largest, std::fabs(i <= n1 ? v1[i] : v2[i - n1]));
     const double tolerance = 8 * std::numeric_limits<double>::epsilon() * largest;
     TarrayD angles(n + 1), tags(n + 1);
     for (int i = 1; i <= n; ++i) {
-        const bool first = i <= r.n1;
-        angles[i] = wraprange(first ? v1[i] : v2[i - r.n1], 0, period);
+        const bool first = i <= n1;
+        angles[i] = wraprange(first ? v1[i] : v2[i - n1], 0, period);
         if (angles[i] >= period - tolerance)
             angles[i] = 0;
         tags[i] = first ? 0 : 1;
     }
     sortvec2(n, angles, tags);
-    double c[2] = {0, 0}, s[2] = {0, 0}, squares = 0;
+    UniformScores u;
     for (int from = 1, to = 1; from <= n; from = to) {
         double cosines = 0, sines = 0;
         for (to = from; to <= n && angles[to] - angles[from] <= tolerance; ++to) {
@@ -84,20 +90,59 @@ void uniformscores(CirctwoResult &r, const TarrayD &v1, const TarrayD &v2, bool 
         const double tied = to - from;
         cosines /= tied;
         sines /= tied;
-        squares += tied * (cosines * cosines + sines * sines);
+        u.squares += tied * (cosines * cosines + sines * sines);
+        ++u.distinct;
         for (int i = from; i < to; ++i) {
-            const int j = int(tags[i]);
-            c[j] += cosines;
-            s[j] += sines;
+            u.c.push_back(cosines);
+            u.s.push_back(sines);
+            u.tags.push_back(int(tags[i]));
         }
     }
-    const double w = 2 * ((c[0] * c[0] + s[0] * s[0]) / r.n1 + (c[1] * c[1] + s[1] * s[1]) / r.n2);
+    return u;
+}
+
+// Mardia-Watson-Wheeler W of the scores split by tags[0..N-1], divided by
+// the scores' mean squared length, which ties shorten, so that it keeps the
+// expectation of untied data (2N/(N - 1) over the splits of the pooled
+// angles). Without ties the division changes nothing; angles all equal give
+// W = 0.
+double scoresw(const UniformScores &u, const int *tags, int n1, int n2)
+{
+    const int n = n1 + n2;
+    double c[2] = {0, 0}, s[2] = {0, 0};
+    for (int i = 0; i < n; ++i) {
+        c[tags[i]] += u.c[size_t(i)];
+        s[tags[i]] += u.s[size_t(i)];
+    }
+    const double w = 2 * ((c[0] * c[0] + s[0] * s[0]) / n1 + (c[1] * c[1] + s[1] * s[1]) / n2);
     // The scores' squared lengths are 1 each without ties, near 0 in all when
     // every angle is the same.
-    r.w = squares > 1e-9 * n ? w * n / squares : 0;
-    // The chi-squared tail with 2 degrees of freedom, in closed form: the
-    // incomplete gamma's series keeps only about 8 digits below W = 4.
-    r.pw = std::exp(-r.w / 2);
+    return u.squares > 1e-9 * n ? w * n / u.squares : 0;
+}
+
+// W with its p. The chi-squared tail with 2 degrees of freedom assumes
+// scores spread over the circle; few distinct angles leave W fewer
+// degrees of freedom than that (15 + 15 angles at 0 or 90 from one
+// distribution were rejected in 9% of pairs at 5%), and the p is then the
+// share of random splits of the pooled angles whose W reaches the observed.
+void wheelertest(CirctwoResult &r, const TarrayD &v1, const TarrayD &v2, bool axial)
+{
+    const int n = r.n1 + r.n2;
+    const UniformScores u = uniformscores(v1, r.n1, v2, r.n2, axial);
+    r.distinct = u.distinct;
+    r.w = scoresw(u, u.tags.data(), r.n1, r.n2);
+    if (2 * u.distinct >= n) {
+        // in closed form: the incomplete gamma's series keeps only about 8
+        // digits below W = 4
+        r.pw = std::exp(-r.w / 2);
+        return;
+    }
+    r.permuted = true;
+    const double reach = r.w - 1e-9 * std::max(r.w, 1.0);
+    std::vector<int> tags = u.tags;
+    const RoundCounts counts = countshuffles(
+        CirctwoRounds, tags, [&](const int *v) { return scoresw(u, v, r.n1, r.n2) >= reach ? 1 : 0; }, 4.0 * n);
+    r.pw = counts.complete ? (counts.first + 1.0) / (CirctwoRounds + 1.0) : NaN;
 }
 
 } // namespace
@@ -109,8 +154,9 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
     r.n1 = n1;
     r.n2 = n2;
     const Circsums a = circsums(v1, n1, axial), b = circsums(v2, n2, axial);
-    r.mean1 = a.meandeg(axial);
-    r.mean2 = b.meandeg(axial);
+    // A sample whose angles cancel has no mean direction.
+    r.mean1 = a.hasdirection(n1) ? a.meandeg(axial) : NaN;
+    r.mean2 = b.hasdirection(n2) ? b.meandeg(axial) : NaN;
     r.r1 = a.resultant();
     r.r2 = b.resultant();
     const int n = n1 + n2;
@@ -120,13 +166,13 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
         r.kappa = (m - 1) * (m - 1) * (m - 1) * r.kappa / (m * m * m + 1);
     r.r = Circsums{a.s + b.s, a.c + b.c}.resultant();
     r.ftested = watsonwilliams(r, n, r.r / n);
-    uniformscores(r, v1, v2, axial);
+    wheelertest(r, v1, v2, axial);
 
     const auto na = [](bool defined, double v) { return defined ? circcomparenumber(v) : QStringLiteral("NA"); };
     r.markup = circcompareheader(name1, name2) + "<b><i>N</i>:</b><ind x=\"100\">" + QString::number(n1) +
                "<ind x=\"200\"><b><i>N</i> :</b><ind x=\"310\">" + QString::number(n2) + "<br>" +
-               "<b>Mean:</b><ind x=\"100\">" + circcomparenumber(r.mean1) +
-               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + circcomparenumber(r.mean2) + "<br>" +
+               "<b>Mean:</b><ind x=\"100\">" + na(!std::isnan(r.mean1), r.mean1) +
+               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + na(!std::isnan(r.mean2), r.mean2) + "<br>" +
                "<b>Rayleigh's <i>R</i>:</b><ind x=\"100\">" + circcomparenumber(r.r1) +
                "<ind x=\"200\"><b>Rayleigh's <i>R</i> :</b><ind x=\"310\">" + circcomparenumber(r.r2) + "<br><br>" +
                "<b>Watson-Williams test for equal means</b><br>" + "<b>Overall <i>kappa</i> :</b><ind x=\"100\">" +
@@ -135,7 +181,16 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
                "<ind x=\"200\"><b><i>p</i> (same mean):</b><ind x=\"310\">" + na(r.ftested, r.pf) + "<br><br>" +
                "<b>Mardia-Watson-Wheeler test for equal distributions</b><br>" + "<b><i>W</i> :</b><ind x=\"100\">" +
                circcomparenumber(r.w) + "<ind x=\"200\"><b><i>p</i> (same):</b><ind x=\"310\">" +
-               circcomparenumber(r.pw) + "<br>";
+               na(!std::isnan(r.pw), r.pw) + "<br>";
+    if (std::isnan(r.mean1) || std::isnan(r.mean2))
+        r.markup += QStringLiteral("A mean is NA where the sample's angles cancel (its resultant is zero within "
+                                   "rounding): they have no mean direction.<br>");
+    if (r.permuted)
+        r.markup += QStringLiteral("<i>p</i> from %1 random splits of the pooled angles: only %2 distinct angles "
+                                   "among %3, too few for the chi-squared distribution of <i>W</i><br>")
+                        .arg(CirctwoRounds)
+                        .arg(r.distinct)
+                        .arg(n);
     return r;
 }
 

@@ -16,8 +16,14 @@ struct CirctwoResult {
     bool ftested = false;        // false: F and its p are not defined
     double f = NaN, pf = NaN;
     double w = 0, pw = 1;
+    int distinct = 0;     // the distinct angles of both samples together
+    bool permuted = false; // pw from random splits: fewer distinct angles than half of them
     QString markup;
 };
+
+// The random splits of the pooled angles that give W its p when ties leave
+// few distinct angles.
+constexpr int CirctwoRounds = 9999;
 
 // v1[1..n1] and v2[1..n2], each n at least 2.
 CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2, bool axial, const QString &name1,

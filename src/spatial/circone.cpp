@@ -79,8 +79,11 @@ void circonemean(CirconeResult &r, bool axial)
     const Circsums second = circsums(doubled, n, axial);
     const double m = first.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
     const double rho2 = std::min(1.0, (std::cos(2 * m) * second.c + std::sin(2 * m) * second.s) / n);
-    r.theta = first.meandeg(axial);
-    r.rbar = first.resultant() / n;
+    r.hasmean = first.hasdirection(n);
+    r.theta = r.hasmean ? first.meandeg(axial) : 0;
+    r.rbar = r.hasmean ? first.resultant() / n : 0;
+    if (!r.hasmean)
+        return;
     const double delta = std::sqrt((1 - rho2) / (2 * n * r.rbar * r.rbar));
     const double w = (1.96 * delta > 1 ? std::numbers::pi / 2 : std::asin(1.96 * delta)) *
                      (axial ? 90.0 : 180.0) / std::numbers::pi;
@@ -134,7 +137,9 @@ double circonekappa(double rbar, int n)
 
 QString circonemarkup(const CirconeResult &r)
 {
-    using numfmt::result;
+    const auto result = [](double v, int digits) {
+        return std::isnan(v) ? QStringLiteral("NA") : numfmt::result(v, digits);
+    };
     return QStringLiteral("<b>Circular mean:</b><ind x=\"130\">") + result(r.theta, 5) + "<br>" +
            "<b>95% confidence:</b><ind x=\"130\">(" + result(r.conflow, 4) + ", " + result(r.confhigh, 4) + ")<br>" +
            "<b>Bootstrapped 95%:</b><ind x=\"130\">(" + result(r.bconflow, 4) + ", " + result(r.bconfhigh, 4) +
@@ -147,7 +152,25 @@ QString circonemarkup(const CirconeResult &r)
            "<br>" + "<b>Rao's <i>U</i>:</b><ind x=\"90\">" + result(r.raou, 4) +
            "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.raop, 5) + "<br>" +
            "<b><i>chi</i><sup>2</sup> (df=" + QString::number(r.df) + "):</b><ind x=\"90\">" + result(r.chi2, 4) +
-           "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.chip, 5) + "<br>";
+           "<ind x=\"160\"><b><i>p</i> (uniform):</b><ind x=\"250\">" + result(r.chip, 5) + "<br>" +
+           (r.note.isEmpty() ? QString() : "<br><i>" + r.note + "</i><br>");
+}
+
+// The figures a degenerate sample leaves undefined, with the reason.
+void circoneundefined(CirconeResult &r)
+{
+    if (!r.hasmean) {
+        r.theta = r.conflow = r.confhigh = r.bconflow = r.bconfhigh = NaN;
+        r.note = QStringLiteral("The angles cancel (their resultant is zero within rounding): they have no mean "
+                                "direction, and the mean and its intervals are NA.");
+    } else if (!r.vonmises) {
+        r.kappa = r.u2 = NaN;
+        r.watsonp = QStringLiteral("NA");
+        r.note = r.n == 1 ? QStringLiteral("One angle: kappa is not defined, and neither is the test for the von "
+                                           "Mises distribution.")
+                          : QStringLiteral("All angles are equal: kappa is unbounded, and the test for the von "
+                                           "Mises distribution is not defined.");
+    }
 }
 
 } // namespace
@@ -158,10 +181,15 @@ CirconeResult circonesample(const TarrayD &column, int nall, bool axial, bool ge
     circonevalues(column, nall, r);
     const int n = r.n;
     circonemean(r, axial);
-    TarrayD boot;
-    meanbootstrap(r.vec, boot, n, r.theta, axial);
-    r.bconflow = r.theta + boot[125];
-    r.bconfhigh = r.theta + boot[4875];
+    if (r.hasmean) {
+        TarrayD boot;
+        meanbootstrap(r.vec, boot, n, r.theta, axial);
+        r.bconflow = r.theta + boot[125];
+        r.bconfhigh = r.theta + boot[4875];
+    }
+    // Equal angles (one among them) leave the resultant length at 1 within
+    // the rounding of its sum.
+    r.vonmises = r.rbar < 1 - 1e-12;
     circonewrap(r, axial, geographic);
     circonechisquared(r, axial);
 
@@ -180,6 +208,7 @@ CirconeResult circonesample(const TarrayD &column, int nall, bool axial, bool ge
     r.u2 = watsonu2(s, n, mu, r.kappa);
     r.watsonp = watsonptext(r.u2, r.kappa);
     r.rayleighp = rayleigh(r.rbar, n);
+    circoneundefined(r);
     r.markup = circonemarkup(r);
     return r;
 }

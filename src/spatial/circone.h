@@ -14,6 +14,9 @@ struct CirconeResult {
     TarrayD vec;    // the valid angles converted (geographic) and wrapped, 1..n
     TarrayD vecd;   // axial: both ends of every axis, 1..2n, in [0, 360]
     TarrayI origrow; // the row within the column of each valid angle
+    bool hasmean = true;    // false: the angles cancel, and the mean and its intervals are NA
+    bool vonmises = true;   // false: all angles equal, kappa unbounded, Watson's test NA
+    QString note;           // why a figure is NA
     double theta = 0;                      // mean direction, user's convention
     double conflow = 0, confhigh = 0;      // parametric 95% interval (not wrapped)
     double bconflow = 0, bconfhigh = 0;    // bootstrapped 95% interval (not wrapped)

@@ -162,7 +162,7 @@ void TcirconeForm::columnsplot()
     }
     R = std::max(R, 1e-9); // an empty rose still gets a viewport
     plotgrid(R, R2, maxcount);
-    if (meanCheck->isChecked())
+    if (meanCheck->isChecked() && result.hasmean)
         plotmean(R);
     if (roseRadio->isChecked()) {
         plotrose(grc, data, bins, equalarea, axial, true, true, kdeCheck->isChecked(), countsCheck->isChecked(),

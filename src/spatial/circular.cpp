@@ -48,6 +48,8 @@ double fmod(double x, double y) { return x - y * std::floor(x / y); }
 
 double Circsums::resultant() const { return std::sqrt(s * s + c * c); }
 
+bool Circsums::hasdirection(int n) const { return resultant() > 1e-10 * n; }
+
 double Circsums::meandeg(bool axial) const
 {
     double m = std::atan2(s, c);

@@ -22,6 +22,11 @@ struct Circsums {
     double s = 0, c = 0;
     double resultant() const;
     double meandeg(bool axial) const;
+    // Whether the n unit vectors summed leave a resultant beyond the
+    // rounding of their sum: angles that cancel (0 and 180, the four
+    // compass points) have no mean direction, whatever atan2 makes of the
+    // rounding left.
+    bool hasdirection(int n) const;
 };
 Circsums circsums(const TarrayD &v, int n, bool axial);
 

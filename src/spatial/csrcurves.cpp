@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace csrcurves {
@@ -131,12 +132,16 @@ bool simulatecurves(CsrCurveKind kind, CsrCurves &curves, int n, const PatternRe
 {
     const int bins = curves.bins;
     std::vector<double> means(CsrPatterns);
-    TarrayDD counts(CsrPatterns, bins + 1);
+    // Each pattern's counts, uncleared until its round clears and fills
+    // them: a large number of bins takes its memory as the rounds go, where
+    // a close stops them, not all at once before the first.
+    const size_t stride = size_t(bins) + 1;
+    const std::unique_ptr<double[]> counts(new double[CsrPatterns * stride]);
     DrawnRounds how;
     how.width = 2 * n;
     how.draw = [&](double *xy) { randompattern(xy, n, r); };
     how.evaluate = [&](int64_t s, const double *xy) {
-        means[s] = csrclasses(kind, xy, n, r.rangex, r.rangey, bins, &counts[int(s)][0]);
+        means[s] = csrclasses(kind, xy, n, r.rangex, r.rangey, bins, &counts[size_t(s) * stride]);
     };
     how.cost = double(n) * n;
     how.blocksize = 100;
@@ -148,17 +153,22 @@ bool simulatecurves(CsrCurveKind kind, CsrCurves &curves, int n, const PatternRe
     double sum = 0;
     for (double m : means)
         sum += m;
-    curves.csrmean = sum / CsrPatterns;
-    TarrayD column(CsrPatterns + 1);
+    TarrayD column(CsrPatterns + 1), lo(stride, 0.0), hi(stride, 0.0), mean(stride, 0.0);
     for (int k = 1; k <= bins; ++k) {
+        if (k % 1000 == 0 && between && !between(CsrPatterns))
+            return false;
         double total = 0;
         for (int s = 0; s < CsrPatterns; ++s)
-            total += column[s + 1] = counts[s][k];
+            total += column[s + 1] = counts[size_t(s) * stride + size_t(k)];
         sortvec(CsrPatterns, column);
-        curves.lo[k] = column[25];
-        curves.hi[k] = column[974];
-        curves.mean[k] = total / CsrPatterns;
+        lo[k] = column[25];
+        hi[k] = column[974];
+        mean[k] = total / CsrPatterns;
     }
+    curves.csrmean = sum / CsrPatterns;
+    curves.lo = std::move(lo);
+    curves.hi = std::move(hi);
+    curves.mean = std::move(mean);
     const double observed = std::abs(curves.observedmean - curves.csrmean);
     int reaching = 0;
     for (double m : means)

@@ -153,11 +153,16 @@ void TsphericalForm::columnsplot()
                 -1);
     plotdata(data, proj);
 
-    if (meanCheck->isChecked())
-        plotmean(p[3], p[2] - std::numbers::pi / 2, proj);
-    double first = 0, second = 0;
-    stereo::meanangles(p[2], p[3], format, first, second);
-    meanLabel->setText(numfmt::fix(first, 1, 3) + QStringLiteral("; ") + numfmt::fix(second, 1, 3));
+    // Directions that cancel (a resultant zero within rounding) have no mean.
+    if (ifault == 1) {
+        meanLabel->setText(QStringLiteral("NA: the directions cancel"));
+    } else {
+        if (meanCheck->isChecked())
+            plotmean(p[3], p[2] - std::numbers::pi / 2, proj);
+        double first = 0, second = 0;
+        stereo::meanangles(p[2], p[3], format, first, second);
+        meanLabel->setText(numfmt::fix(first, 1, 3) + QStringLiteral("; ") + numfmt::fix(second, 1, 3));
+    }
     const stereo::Binghamtest b = stereo::binghamtest(t, n);
     sLabel->setText(numfmt::gen(b.s, 4));
     ssLabel->setText(b.sstarshown ? numfmt::gen(b.sstar, 4) : QStringLiteral("N/A"));

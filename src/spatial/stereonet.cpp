@@ -96,7 +96,8 @@ void sphstat(const TarrayDD &a, int k, bool cond, TarrayD &p, TarrayD &t, int &i
     }
     const double r = std::sqrt(sx * sx + sy * sy + sz * sz);
     p[4] = r;
-    if (r < 1e-8) {
+    // below the rounding of a sum of |w| unit vectors
+    if (r < 1e-8 * std::max(1.0, std::fabs(w))) {
         ifault = 1;
         for (int i : {4, 5, 6, 7, 8, 12})
             p[i] = 0;

@@ -881,7 +881,12 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
     double current = FNABR(HPERM);
     BSTPEN = current;
     std::copy(HPERM.begin(), HPERM.end(), BSTPRM.begin());
-    Thistory = Phistory = TarrayD(NBIG + 1, 0.0);
+    // Reserved, not cleared: the histories take their memory step by step,
+    // so that a stop ends a long anneal before it has taken it all.
+    for (TarrayD *history : {&Thistory, &Phistory}) {
+        history->assign(1, 0.0);
+        history->reserve(size_t(NBIG) + 1);
+    }
     stepsdone = 0;
     trials = 0;
     for (int s = 1; s <= NBIG; ++s) {
@@ -912,8 +917,8 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
             }
         }
         T *= R;
-        Thistory[s] = T;
-        Phistory[s] = BSTPEN;
+        Thistory.push_back(T);
+        Phistory.push_back(BSTPEN);
         stepsdone = s;
         if (s % ProgressEvery == 0 && hooks_.progress)
             hooks_.progress({int(int64_t(s) * 100 / NBIG), stepT, BSTPEN});

@@ -147,7 +147,10 @@ Result Sampler::run(int nsims, int chpmax, const std::function<void(int)> &progr
     r.colmeans = colmeans_;
     r.colstd = colstd_;
     r.histogram.assign(rows_ + 1, 0);
-    r.history.assign(nsims / Thinning + 10, 0.0);
+    // Reserved, not cleared: the history takes its memory as the states
+    // come, so that a stop ends a long run before it has taken it all.
+    r.history.reserve(size_t(nsims / Thinning) + 10);
+    r.history.push_back(0);
     std::vector<TarrayD> diff(columns_ + 1, TarrayD(rows_ + 2, 0.0));
     const auto U = [this] { return uniform_.uniform(); };
 
@@ -230,8 +233,10 @@ Result Sampler::run(int nsims, int chpmax, const std::function<void(int)> &progr
         }
         if (i >= Burnin)
             accumulate(r, b, G, diff);
-        if (i % Thinning == 0)
-            r.history[++r.nhistory] = H;
+        if (i % Thinning == 0) {
+            r.history.push_back(H);
+            ++r.nhistory;
+        }
     }
 
     r.meanmodel.assign(columns_ + 1, TarrayD(rows_ + 1, 0.0));

@@ -25,19 +25,16 @@ QString cvinterval(const TarrayD &v, int bootN)
     if (bootN < 1)
         return QStringLiteral("(NA NA)");
     const int n = int(v.size()) - 1;
-    TarrayD replicate(size_t(bootN + 1)), draw(size_t(n + 1));
-    for (int b = 1; b <= bootN; ++b) {
-        if (platform::BackgroundTask::cancelled())
-            return QStringLiteral("(NA NA)");
-        for (int i = 1; i <= n; ++i)
-            draw[i] = v[size_t(randomuniform() * n) + 1];
-        replicate[b] = cv(draw);
-    }
-    sortvec(bootN, replicate);
-    const int lo = std::clamp(int((bootN + 1) * 0.025), 1, bootN);
-    const int hi = std::clamp(int((bootN + 1) * 0.975), 1, bootN);
+    TarrayD draw(size_t(n + 1));
+    double low = 0, high = 0;
+    if (!bootstrappercentiles(bootN, [&] {
+            for (int i = 1; i <= n; ++i)
+                draw[i] = v[size_t(randomuniform() * n) + 1];
+            return cv(draw);
+        }, low, high))
+        return QStringLiteral("(NA NA)");
     const double c = cv(v);
-    return QStringLiteral("(") + num(2 * c - replicate[hi]) + QStringLiteral(" ") + num(2 * c - replicate[lo]) +
+    return QStringLiteral("(") + num(2 * c - high) + QStringLiteral(" ") + num(2 * c - low) +
            QStringLiteral(")");
 }
 

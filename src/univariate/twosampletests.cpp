@@ -128,21 +128,36 @@ QString bootstrapinterval(const TwoSamples &s, double m1, double m2, double d, i
 {
     if (bootN < 1)
         return interval(std::nan(""), std::nan(""));
-    TarrayD r(size_t(bootN + 1));
-    for (int b = 1; b <= bootN; ++b) {
-        if (platform::BackgroundTask::cancelled())
-            return interval(std::nan(""), std::nan(""));
-        const double a = resampledmean(s.x1);
-        const double c = resampledmean(s.x2);
-        r[b] = m1 > m2 ? a - c : c - a;
-    }
-    sortvec(bootN, r);
-    const int lo = std::clamp(int((bootN + 1) * 0.025), 1, bootN);
-    const int hi = std::clamp(int((bootN + 1) * 0.975), 1, bootN);
-    return interval(2 * d - r[hi], 2 * d - r[lo]);
+    double low = 0, high = 0;
+    if (!bootstrappercentiles(bootN, [&] {
+            const double a = resampledmean(s.x1);
+            const double c = resampledmean(s.x2);
+            return m1 > m2 ? a - c : c - a;
+        }, low, high))
+        return interval(std::nan(""), std::nan(""));
+    return interval(2 * d - high, 2 * d - low);
 }
 
 } // namespace
+
+bool bootstrappercentiles(int bootN, const std::function<double()> &replicate, double &low, double &high)
+{
+    const auto cancelled = [] { return platform::BackgroundTask::cancelled(); };
+    // Reserved, not cleared: the replicates take their memory as they come,
+    // so that a close stops a large N before it has taken the machine's.
+    TarrayD r{0};
+    r.reserve(size_t(bootN) + 1);
+    for (int b = 1; b <= bootN; ++b) {
+        if (cancelled())
+            return false;
+        r.push_back(replicate());
+    }
+    if (!sortvecstoppable(bootN, r, cancelled))
+        return false;
+    low = r[std::clamp(int((bootN + 1) * 0.025), 1, bootN)];
+    high = r[std::clamp(int((bootN + 1) * 0.975), 1, bootN)];
+    return true;
+}
 
 double exactmeansp(const TwoSamples &s, double d)
 {

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The two samples of the dialog: their names and their present values from
 // index 1.
 struct TwoSamples {
@@ -22,6 +24,12 @@ struct TwoSamples {
 // permutation test of permN rounds and, up to 26 values in all, the exact
 // permutation test.
 QString ttests(const TwoSamples &s, int bootN, int permN);
+
+// The 2.5th and 97.5th percentiles (positions (N + 1) 0.025 and
+// (N + 1) 0.975 of the ascending replicates) of bootN values of
+// replicate(); false when the task running it is cancelled, which it asks
+// between replicates and while it sorts them.
+bool bootstrappercentiles(int bootN, const std::function<double()> &replicate, double &low, double &high);
 // The F test of equal variances with its critical value, a permutation test
 // of permN rounds and, up to 26 values in all, the exact permutation test.
 QString Ftests(const TwoSamples &s, int permN);

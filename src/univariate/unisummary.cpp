@@ -244,10 +244,12 @@ bool bootstrapcolumn(const TarrayD &x, const SummaryOptions &options, std::array
         }
     }
     Resampler resampler(x);
+    for (TarrayD &v : reps)
+        v.resize(1);
     for (int b = 1; b <= B; ++b) {
         const Stats s = resampler.draw();
         for (int k = 0; k < BootStats; ++k)
-            reps[k][b] = s[k];
+            reps[k].push_back(s[k]);
         if (progress.add(n))
             return false;
     }
@@ -395,9 +397,11 @@ SummaryResult unisummary(const Tcolumns &columns, const SummaryOptions &options)
     SummaryResult result;
     result.bootstrap = options.bootstrap && options.B >= 1;
     std::array<TarrayD, BootStats> reps;
+    // Reserved, not cleared: the first column's replicates take the memory
+    // as they come, so that a close stops a large B before it has taken it.
     if (result.bootstrap)
         for (TarrayD &v : reps)
-            v.assign(options.B + 1, 0);
+            v.reserve(size_t(options.B) + 1);
     BootProgress progress(columns, result.bootstrap ? options.B : 0);
     for (const Tcolumn &column : columns.columnlist) {
         TarrayD x = presentvalues(column.vec);

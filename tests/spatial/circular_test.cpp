@@ -100,15 +100,54 @@ TEST(CircularOne, OneAngleAndMissingCells)
     EXPECT_EQ(one.origrow[1], 2);
     EXPECT_EQ(one.raou, 0.0);
     EXPECT_EQ(one.raop, 1.0);
-    EXPECT_EQ(one.kappa, 0.0); // 10000 before the correction (n - 1)^3 = 0
+    // One angle has no concentration: kappa, U^2 and its p are NA (not the
+    // kappa 0 the small-sample correction would make of 10000, nor a U^2
+    // of 1/12 read as 0.005 < p < 0.01), with the reason.
+    EXPECT_TRUE(std::isnan(one.kappa));
+    EXPECT_TRUE(std::isnan(one.u2));
+    EXPECT_EQ(one.watsonp, "NA");
+    EXPECT_TRUE(one.note.startsWith("One angle")) << one.note.toStdString();
     EXPECT_NEAR(one.conflow, 40, 1e-5); // half width 0 up to rounding
     EXPECT_NEAR(one.confhigh, 40, 1e-5);
-    EXPECT_TRUE(std::isfinite(one.u2));
 
     const CirconeResult rows = onesample({30, missingcode, 60, missingcode, 90});
     EXPECT_EQ(rows.n, 3);
     EXPECT_EQ(rows.origrow[2], 3);
     EXPECT_EQ(rows.origrow[3], 5);
+}
+
+// Closed forms: equal angles have a mean resultant length of 1, so kappa is
+// unbounded and no von Mises distribution is fitted (kappa 5760 and
+// "p < 0.005" came from the rounding of R); 0 and 180 twice (and axially 0,
+// 90, 0, 90) have a resultant of 0, so there is no mean direction (atan2 of
+// the rounding gave 90, with the interval (0, 180)).
+TEST(CircularOne, DegenerateSamplesGiveNoConfidentFigure)
+{
+    const CirconeResult equal = onesample({37, 37, 37, 37, 37, 37});
+    EXPECT_NEAR(equal.theta, 37, 1e-9);
+    EXPECT_TRUE(std::isnan(equal.kappa));
+    EXPECT_TRUE(std::isnan(equal.u2));
+    EXPECT_EQ(equal.watsonp, "NA");
+    EXPECT_TRUE(equal.note.startsWith("All angles are equal")) << equal.note.toStdString();
+    EXPECT_TRUE(equal.markup.contains("kappa:</b><ind x=\"130\">NA<br>"));
+    EXPECT_TRUE(equal.markup.contains(equal.note));
+
+    for (const CirconeResult &cancel : {onesample({0, 180, 0, 180}), onesample({0, 90, 0, 90}, true)}) {
+        EXPECT_FALSE(cancel.hasmean);
+        for (double v : {cancel.theta, cancel.conflow, cancel.confhigh, cancel.bconflow, cancel.bconfhigh})
+            EXPECT_TRUE(std::isnan(v));
+        EXPECT_NEAR(cancel.rbar, 0, 1e-12);
+        EXPECT_EQ(cancel.kappa, 0.0);           // uniform: the von Mises test is defined
+        EXPECT_NE(cancel.watsonp, "NA");
+        EXPECT_TRUE(cancel.markup.contains("Circular mean:</b><ind x=\"130\">NA<br>"));
+        EXPECT_TRUE(cancel.markup.contains("95% confidence:</b><ind x=\"130\">(NA, NA)<br>"));
+        EXPECT_TRUE(cancel.note.startsWith("The angles cancel")) << cancel.note.toStdString();
+    }
+    // Angles near cancelling keep their mean: the resultant 2 sin(0.5 degrees)
+    // lies far above the rounding of the sums.
+    const CirconeResult near = onesample({0, 180, 1, 181});
+    EXPECT_TRUE(near.hasmean);
+    EXPECT_NEAR(near.theta, 0.5, 1e-6);
 }
 
 // 360 (and 180 for axial data) still falls into the last bin: wrapped to 0
@@ -312,14 +351,39 @@ TEST(CircularTwo, TiedAnglesShareTheirScores)
     const TarrayD b = numtest::vec({45, 90, 135, 135, 180, 180, 225, 270, 270, 315, 0, 90});
     const CirctwoResult ab = circtwosample(a, 10, b, 12, false, "A", "B");
     const CirctwoResult ba = circtwosample(b, 12, a, 10, false, "B", "A");
+    // 8 distinct angles among 22: p from random splits, beside the exact
+    // share of the 646,646 splits whose W reaches the observed (enumerated
+    // in Python), within 4 standard errors of 9,999 rounds.
     EXPECT_NEAR(ab.w, 3.1413535236790784, 1e-12);
-    EXPECT_NEAR(ab.pw, 0.20790443294898758, 1e-12);
+    EXPECT_TRUE(ab.permuted);
+    EXPECT_EQ(ab.distinct, 8);
+    EXPECT_NEAR(ab.pw, 0.23083727418092742, 0.017);
+    EXPECT_TRUE(ab.markup.contains("only 8 distinct angles among 22")) << ab.markup.toStdString();
     EXPECT_NEAR(ba.w, ab.w, 1e-12);
-    // Orientations: 190 is 10 and 280 is 100.
+    // Orientations: 190 is 10 and 280 is 100; exactly 1200 of the 6435
+    // splits reach W.
     const CirctwoResult axial = circtwosample(numtest::vec({10, 10, 100, 170, 190, 280, 10}), 7,
                                               numtest::vec({100, 100, 10, 55, 145, 145, 145, 280}), 8, true, "A", "B");
     EXPECT_NEAR(axial.w, 3.6426737370782605, 1e-12);
-    EXPECT_NEAR(axial.pw, 0.16180928852805726, 1e-12);
+    EXPECT_TRUE(axial.permuted);
+    EXPECT_NEAR(axial.pw, 1200.0 / 6435, 0.016);
+}
+
+// Closed form: 0, 90, 180, 270 and 45, 135, 225, 315 each have a resultant
+// of 0 and no mean direction (atan2 of the rounding gave 118.88 and
+// 206.57); eight distinct angles of eight keep the chi-squared p.
+TEST(CircularTwo, SamplesThatCancelHaveNoMean)
+{
+    const CirctwoResult r = circtwosample(numtest::vec({0, 180, 90, 270}), 4, numtest::vec({45, 225, 135, 315}), 4,
+                                          false, "A", "B");
+    EXPECT_TRUE(std::isnan(r.mean1));
+    EXPECT_TRUE(std::isnan(r.mean2));
+    EXPECT_NEAR(r.r1, 0, 1e-12);
+    EXPECT_TRUE(r.markup.contains("<b>Mean:</b><ind x=\"100\">NA<ind x=\"200\"><b>Mean:</b><ind x=\"310\">NA<br>"))
+        << r.markup.toStdString();
+    EXPECT_TRUE(r.markup.contains("no mean direction"));
+    EXPECT_FALSE(r.permuted);
+    EXPECT_NEAR(r.pw, std::exp(-r.w / 2), 1e-15);
 }
 
 // Exact enumeration: over all 210 splits of ten tied angles into samples of
@@ -344,27 +408,67 @@ TEST(CircularTwo, TiedScoresKeepTheExpectationOverSplits)
     EXPECT_NEAR(sum / splits, 20.0 / 9, 1e-12);
 }
 
-// Null simulation on rounded data: 2000 pairs of samples of 20 compass points
-// (std::mt19937) from one distribution. The scores in the sort's order
-// rejected 7.1 % at 0.01 and 21 % at 0.05 (numpy, 20000 pairs); now within
-// the 99 % binomial intervals of 1 % and 5 % of 2000, 10 .. 32 and 76 .. 126
-// (R: qbinom(c(0.005, 0.995), 2000, c(0.01, 0.05))).
+// Null simulations on rounded data (std::mt19937): pairs of samples from one
+// distribution. With few distinct angles W has fewer degrees of freedom than
+// exp(-W/2) assumes: 15 + 15 angles at 0 (80 %) or 90 (20 %) were rejected in
+// 9.3 % of pairs at 5 % and 3.3 % at 1 %, compass points (60/25/10/5 %) in
+// 6.1 % and 2.1 %, and 20 + 20 of eight compass points, before tied angles
+// shared their scores, 7.1 % at 1 % and 21 % at 5 %. The permutation p of a
+// discrete statistic is at or below its level, so the rejections stay below
+// the upper ends of the 99 % binomial intervals of 5 % and 1 % of 400 pairs,
+// 31 and 9 (R: qbinom(0.995, 400, c(0.05, 0.01))).
+TEST(CircularTwo, FewDistinctAnglesHoldTheLevel)
+{
+    struct Design {
+        std::vector<double> weights;
+        double step;
+        int n;
+    };
+    for (const Design &d : {Design{{0.8, 0.2}, 90, 15}, Design{{0.6, 0.25, 0.1, 0.05}, 90, 15},
+                            Design{{0.35, 0.2, 0.1, 0.05, 0.02, 0.05, 0.08, 0.15}, 45, 20}}) {
+        SCOPED_TRACE(d.weights.size());
+        std::mt19937 engine(43);
+        std::discrete_distribution<int> point(d.weights.begin(), d.weights.end());
+        int at1 = 0, at5 = 0;
+        TarrayD a(size_t(d.n) + 1, 0.0), b(size_t(d.n) + 1, 0.0);
+        for (int pair = 0; pair < 400; ++pair) {
+            for (int i = 1; i <= d.n; ++i) {
+                a[size_t(i)] = d.step * point(engine);
+                b[size_t(i)] = d.step * point(engine);
+            }
+            const CirctwoResult r = circtwosample(a, d.n, b, d.n, false, "A", "B");
+            EXPECT_TRUE(r.permuted);
+            at1 += r.pw <= 0.01;
+            at5 += r.pw <= 0.05;
+        }
+        EXPECT_LE(at1, 9);
+        EXPECT_LE(at5, 31);
+    }
+}
+
+// Angles on a 10 degree grid, 20 + 20 of them, some tied but more than half
+// distinct (24 on average), keep the chi-squared p of the shared scores:
+// 4.2 % at 5 % and 0.6 % at 1 % in 4000 pairs (Python simulation). Here
+// 2000 pairs: at most the upper ends of the 99 % binomial intervals, 32 and
+// 126, and at 5 % at least the lower end, 76 (R: qbinom(c(0.005, 0.995),
+// 2000, c(0.01, 0.05))).
 TEST(CircularTwo, RoundedAnglesHoldTheLevel)
 {
     std::mt19937 engine(43);
-    std::discrete_distribution<int> point({0.35, 0.2, 0.1, 0.05, 0.02, 0.05, 0.08, 0.15});
-    int at1 = 0, at5 = 0;
+    std::uniform_int_distribution<int> point(0, 35);
+    int at1 = 0, at5 = 0, permuted = 0;
     TarrayD a(21, 0.0), b(21, 0.0);
     for (int pair = 0; pair < 2000; ++pair) {
         for (int i = 1; i <= 20; ++i) {
-            a[size_t(i)] = 45 * point(engine);
-            b[size_t(i)] = 45 * point(engine);
+            a[size_t(i)] = 10 * point(engine);
+            b[size_t(i)] = 10 * point(engine);
         }
-        const double p = circtwosample(a, 20, b, 20, false, "A", "B").pw;
-        at1 += p < 0.01;
-        at5 += p < 0.05;
+        const CirctwoResult r = circtwosample(a, 20, b, 20, false, "A", "B");
+        permuted += r.permuted;
+        at1 += r.pw < 0.01;
+        at5 += r.pw < 0.05;
     }
-    EXPECT_GE(at1, 10);
+    EXPECT_LE(permuted, 40);
     EXPECT_LE(at1, 32);
     EXPECT_GE(at5, 76);
     EXPECT_LE(at5, 126);

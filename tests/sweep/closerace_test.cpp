@@ -10,6 +10,7 @@
 #include "app/window/menucommands.h"
 #include "menuwalk.h"
 #include "platform/backgroundtask.h"
+#include "platform/entries.h"
 #include "platform/forms.h"
 #include "sweeptables.h"
 #include "testsupport.h"
@@ -104,7 +105,10 @@ std::map<QString, Table> tables()
 // command has opened it, and the button that starts its run (none where the
 // command or an option starts it). The moments fall in the first spanMs of
 // the run. Every window whose run a typed count sizes is here, and the
-// windows that report progress.
+// windows that report progress. A typed count that sizes a store is about
+// the largest the memory check accepts with the 2 GB the test pretends are
+// available (a store of up to 1 GB): such a run is endless here, and its
+// moments fall in spanMs without a whole run measured first.
 //
 // Left out: the other windows whose computations report no progress, so
 // that a stop leaves nothing queued for their task (paired, several-sample
@@ -124,7 +128,11 @@ struct Case {
     const char *start = nullptr;
     int spanMs = 600;
     const char *run = ""; // which run, in the test's name, for a window tried with two
+    bool endless = false; // a store of about 1 GB: the run is not measured
 };
+
+// The memory the test pretends is available: a typed store may take half.
+constexpr double PretendedMemory = 2.0 * (1 << 30);
 
 std::vector<Case> cases()
 {
@@ -141,7 +149,8 @@ std::vector<Case> cases()
         {"Multivariate > Tests > Mantel test", "Groups300x10", {}, "recomputeButton", 700},
         {"Multivariate > Tests > Indicator species", "Groups300x10", {}, nullptr, 1000},
         {"Model > Linear > Bivariate", "Counts60x40", {}, nullptr, 600},
-        {"Model > Change-point", "Series5000", {}, "computeButton", 1000},
+        // (1.2e9 / 10 + 10) states of 8 bytes: 960 MB
+        {"Model > Change-point", "Series5000", {{"NsimEdit", "1200000000"}}, "computeButton", 1000, "", true},
         {"Diversity > Taxonomic distinctness", "Presence40x30", {}, nullptr, 1000},
         {"Timeseries > Spectral analysis > REDFIT", "Series500", {{"ofacSpinBox", "8"}}, "computeButton", 600},
         {"Timeseries > Spectral analysis > Short-time Fourier", "Series5000", {}, nullptr, 60},
@@ -151,35 +160,54 @@ std::vector<Case> cases()
         {"Timeseries > Point events", "Series5000", {}, nullptr, 1000},
         {"Geometry > Point pattern analysis (2D) > Kernel density", "Points2000", {}, "computeButton", 250},
         {"Geometry > Point pattern analysis (2D) > Quadrat counts", "Counts50", {}, nullptr, 1000},
-        {"Stratigraphy > Constrained optimization", "Ranges60x40", {}, "goButton", 1000},
+        // two histories of 6e7 steps: 960 MB
+        {"Stratigraphy > Constrained optimization", "Ranges60x40", {{"coolstepsEdit", "60000000"}}, "goButton", 1000,
+         "", true},
         {"Multivariate > Clustering > Classical", "Counts60x40", {{"bootEdit", "2000"}}, "recomputeButton", 1000},
-        {"Multivariate > Ordination > Principal components (PCA)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
-        {"Geometry > Landmarks (2D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
+        // 6 x 7 percentages and coefficients, 5 % of the replicates each: 840 MB
+        {"Multivariate > Ordination > Principal components (PCA)", "Uniform30x6", {{"bootEdit", "50000000"}},
+         "recomputeButton", 1000, "", true},
+        // at most six percentages, 5 % of the replicates each: up to 960 MB
+        {"Geometry > Landmarks (2D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "400000000"}},
+         "recomputeButton", 1000, "", true},
         {"Model > Smoothing spline", "Series20", {}, "bootstrapButton", 1000},
         {"Model > Polynomial", "Series100", {{"confCheck", "1"}}, nullptr, 1000},
         {"Model > Nonlinear fit", "Series2000", {{"confCheck", "1"}}, nullptr, 1000},
         {"Model > LOESS smoothing", "Series100", {{"bootCheck", "1"}}, nullptr, 1000},
-        {"Diversity > Diversity indices", "Counts60x40", {{"bootCombo", "1"}}, "computeButton", 1000},
+        // 11 lists of 1.1e7 replicates: 968 MB
+        {"Diversity > Diversity indices", "Counts60x40", {{"bootCombo", "1"}, {"bootEdit", "11000000"}},
+         "computeButton", 1000, "", true},
         {"Diversity > Diversity profiles", "Counts60x40", {{"bootCheck", "1"}}, nullptr, 1000},
         {"Diversity > Diversity permutation test", "Points2000", {}, nullptr, 1000},
         {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", {{"crossvalCheck", "1"}}, "computeButton", 1000},
-        {"Univariate > Summary statistics", "Series5000", {{"bootCheck", "1"}}, nullptr, 1000},
+        // 10 statistics of 1.2e7 replicates: 960 MB
+        {"Univariate > Summary statistics", "Series5000", {{"bootnEdit", "12000000"}, {"bootCheck", "1"}}, nullptr,
+         1000, "", true},
         {"Geometry > Point pattern analysis (2D) > Ripley's K", "Points500", {}, nullptr, 1000},
         {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "Points500", {}, nullptr, 1000},
+        // 1004 curves of 120,000 bins: 964 MB
+        {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "Points500", {{"binsEdit", "120000"}},
+         "computeButton", 1000, "Bins", true},
         {"Multivariate > Clustering > Parsimony (cladistic)", "Presence40x30", {}, "computeButton", 1000},
         // Raup-Crick's trials between every pair of rows, chosen after the
         // window has shown Euclidean.
         {"Multivariate > Similarity and distance indices", "Presence80x40", {{"corrCombo", "Raup-Crick"}}, nullptr, 1000},
+        // 1.2e8 replicates: 960 MB
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points500",
-         {{"bootEdit", "100000"}}, "computeButton", 1000},
+         {{"bootEdit", "120000000"}}, "computeButton", 1000, "", true},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points500",
+         {{"CV_bootEdit", "120000000"}}, "cvar_computeButton", 1000, "CoefficientOfVariation", true},
         {"Univariate > Contingency table (chi^2 etc.)", "Counts60x3", {{"permEdit", "100000"}}, "computeButton", 1000},
         {"Univariate > Normality tests", "Series500", {}, nullptr, 1000},
         {"Multivariate > Ordination > Canonical correspondence (CCA)", "Counts60x40", {}, "permButton", 1000, "Permutation"},
         {"Multivariate > Clustering > Neighbour joining", "Counts60x40", {{"bootEdit", "1000"}}, "recomputeButton", 1000},
         {"Multivariate > Ordination > Nonlinear (UMAP)", "Counts60x40", {{"umapRadio", "1"}, {"iterEdit", "20000"}},
          "recomputeButton", 1000},
-        {"Geometry > Landmarks (3D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "100000"}}, "recomputeButton", 1000},
-        {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "Outlines30x20", {{"bootEdit", "1000"}}, "recomputeButton", 1000},
+        {"Geometry > Landmarks (3D) > PCA (relative warps)", "Uniform30x6", {{"bootEdit", "400000000"}},
+         "recomputeButton", 1000, "", true},
+        // at most 29 percentages, 5 % of the replicates each: up to 930 MB
+        {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "Outlines30x20", {{"bootEdit", "80000000"}},
+         "recomputeButton", 1000, "", true},
     };
 }
 
@@ -230,8 +258,16 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
 
 class CloseRace : public SessionTest<Case> {
 protected:
-    CloseRace() : previous_(platform::setUi(&answers_)) { answers_.emptyAnswer = QStringLiteral("2"); }
-    ~CloseRace() override { platform::setUi(previous_); }
+    CloseRace()
+        : previous_(platform::setUi(&answers_)), available_(platform::setavailablememory(PretendedMemory))
+    {
+        answers_.emptyAnswer = QStringLiteral("2");
+    }
+    ~CloseRace() override
+    {
+        platform::setavailablememory(available_);
+        platform::setUi(previous_);
+    }
 
     // The window of the command on the table, its run started.
     Tform *startRun(LoadedTable &table)
@@ -337,6 +373,7 @@ protected:
 
     menuwalk::DefaultAnswers answers_;
     platform::Modal *previous_;
+    double available_;
     QueuedCalls calls_;
 };
 
@@ -352,7 +389,7 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // failure repeats when the window's test runs alone.
     std::seed_seq seed(c.command, c.command + qstrlen(c.command));
     std::mt19937 random(seed);
-    const int spanMs = std::clamp(runLength(table) * 3 / 4, 5, c.spanMs);
+    const int spanMs = c.endless ? c.spanMs : std::clamp(runLength(table) * 3 / 4, 5, c.spanMs);
     Met met;
     for (int i = 0; i < 2 * TrialsEach && !HasFatalFailure(); ++i)
         trial(table, spanMs, i % 2 == 1, random, met);

@@ -81,4 +81,16 @@ TEST(Directional, StereonetMeanAndBinghamTest)
     expectparts(run, {"meanLabel: 31.8; 59.5\n", "sLabel: 0.7472\n", "ssLabel: 0.668\n", "pLabel: 0.9847\n"});
 }
 
+// Closed form: trends 0, 180, 0, 180 at plunge 0 sum to a zero resultant, so
+// there is no mean direction (the label said "0.0; -90.0").
+TEST(Directional, StereonetDirectionsThatCancelHaveNoMean)
+{
+    QStringList args = twocolumns({"0", "180", "0", "180"}, {"0", "0", "0", "0"});
+    args << "--select" << "1" << "1" << "2" << "4" << "--menu"
+         << "Geometry > Directional analysis > Spherical, one sample" << "--set" << "meanCheck=1" << "--dump";
+    const DriveRun run = runDriver(args);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    expectparts(run, {"meanLabel: NA: the directions cancel\n"});
+}
+
 } // namespace directional_test

@@ -1,7 +1,7 @@
 // A count typed into a window that sizes a store (bootstrap replicates,
 // simulations, permutations, bins, grid nodes, cooling steps) is refused,
 // with its message, before the store is allocated: the machine is taken to
-// hold a gigabyte, and each window is given 2,000,000,000 as a user types
+// have a gigabyte available, and each window is given 2,000,000,000 as a user types
 // it (or the largest count it takes, when that is less). A window that
 // checks its count before its run starts none.
 #include "app/window/mainUnit.h"
@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace typedcounts_test {
@@ -85,6 +87,58 @@ void filltable(TmainForm &main, int columns)
 
 bool settle() { return drive::waitForBackgroundTasks(60000); }
 
+// The largest resident memory of the process (VmHWM) in bytes, 0 where the
+// system does not tell.
+double residentpeak()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Lets the peak start again from the memory resident now; false where the
+// system does not allow it.
+bool resetresidentpeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// A window, a count whose store takes 800 MB or more, and the button that
+// starts the run.
+struct AcceptedCount {
+    const char *menu;
+    int columns;
+    std::vector<std::pair<const char *, const char *>> set;
+    const char *press;
+};
+
+const std::vector<AcceptedCount> &acceptedcounts()
+{
+    static const std::vector<AcceptedCount> cases = {
+        // 6 x 7 percentages and coefficients, 5 % of the replicates each: 840 MB
+        {"Multivariate > Ordination > Principal components (PCA)", 6, {{"bootEdit", "50000000"}}, "recomputeButton"},
+        // at least two percentages, 5 % of the replicates each: 800 MB
+        {"Geometry > Landmarks (2D) > PCA (relative warps)", 6, {{"bootEdit", "1000000000"}}, "recomputeButton"},
+        {"Univariate > Summary statistics", 1, {{"bootnEdit", "10000000"}, {"bootCheck", "1"}}, nullptr},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", 2,
+         {{"bootEdit", "100000000"}}, "computeButton"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", 2,
+         {{"CV_bootEdit", "100000000"}}, "cvar_computeButton"},
+        {"Diversity > Diversity indices", 4, {{"bootCombo", "1"}, {"bootEdit", "10000000"}}, "computeButton"},
+        {"Model > Change-point", 1, {{"NsimEdit", "1000000000"}}, "computeButton"},
+        {"Geometry > Point pattern analysis (2D) > Correlation length analysis", 2, {{"binsEdit", "100000"}},
+         "computeButton"},
+        {"Stratigraphy > Constrained optimization", 6, {{"coolstepsEdit", "50000000"}}, "goButton"},
+    };
+    return cases;
+}
+
 } // namespace
 
 TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
@@ -92,7 +146,7 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
     menuwalk::DefaultAnswers answers;
     answers.emptyAnswer = QStringLiteral("2"); // the explanatory variables a constrained ordination asks for
     platform::Modal *previous = platform::setUi(&answers);
-    const double machine = platform::setmachinememory(1 << 30);
+    const double machine = platform::setavailablememory(1 << 30);
     {
         VurnWindows windows;
         TmainForm &main = windows.main();
@@ -123,7 +177,57 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    platform::setmachinememory(machine);
+    platform::setavailablememory(machine);
+    platform::setUi(previous);
+}
+
+// A count the memory available accepts (64 GB are pretended) sizes a store
+// that the run writes as its loop goes, asking the stop flag between
+// replicates or pieces: the window closes as soon as its run has started,
+// while the store fills, and the run ends without its result having taken
+// more than a fraction of the store (cleared before the first poll of the
+// flag, the store took all of its 800 MB or more, and went on filling after
+// the close).
+TEST(TypedCounts, AnAcceptedStoreStopsFillingWhenItsWindowCloses)
+{
+    if (!resetresidentpeak() || residentpeak() <= 0)
+        GTEST_SKIP() << "the system tells no resident memory peak";
+    menuwalk::DefaultAnswers answers;
+    answers.emptyAnswer = QStringLiteral("2");
+    platform::Modal *previous = platform::setUi(&answers);
+    const double available = platform::setavailablememory(64.0 * (1 << 30));
+    {
+        VurnWindows windows;
+        TmainForm &main = windows.main();
+        main.show();
+        for (const AcceptedCount &c : acceptedcounts()) {
+            SCOPED_TRACE(c.menu);
+            filltable(main, c.columns);
+            QAction *command = main.menuAction(QString::fromUtf8(c.menu));
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+            ASSERT_TRUE(settle());
+            Tform *form = Tform::front();
+            ASSERT_NE(form, nullptr);
+            answers.messages.clear();
+            ASSERT_TRUE(resetresidentpeak());
+            const double before = residentpeak();
+            QString error;
+            for (const auto &[name, value] : c.set)
+                ASSERT_TRUE(drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
+                    << error.toStdString();
+            if (c.press)
+                ASSERT_TRUE(drive::clickControl(form, QString::fromUtf8(c.press), error)) << error.toStdString();
+            EXPECT_EQ(BackgroundTask::running(), 1) << "no run started: " << answers.messages.join('|').toStdString();
+            for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
+                delete w.data();
+            ASSERT_TRUE(settle()) << "the run went on after its window closed";
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_LT(residentpeak() - before, 300e6) << "of a store of 800 MB or more";
+            EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+        }
+    }
+    platform::setavailablememory(available);
     platform::setUi(previous);
 }
 
