@@ -377,6 +377,9 @@ const std::vector<Excuse> &excuses()
         {"Univariate > Summary statistics", "offsets", "^(Geom\\. mean|Harm\\. mean|Coeff\\. var)",
          "a geometric or harmonic mean is undefined for a value of 0 or less, which a shift may remove, and the "
          "coefficient of variation divides by the mean"},
+        {"Univariate > Summary statistics", "shifts", "^Geom\\. mean",
+         "the geometric mean of shifted data is not the shifted geometric mean: beside a large offset it comes near "
+         "the arithmetic mean"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
          "the test of equal coefficients of variation divides each spread by its mean"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
@@ -555,7 +558,11 @@ std::optional<Moved> movedWithData(const TwinRecord &base, const TwinRecord &twi
                      QStringLiteral("%1 %2 %3").arg(f.text, d < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::fabs(d), 0, 'g', 6)};
     }
     const double u = twin.factor;
-    if (f.value == 0 || !(g.value / f.value > 0) || !(std::fabs(std::log10(g.value / f.value / u)) < std::fabs(std::log10(u)) / 2))
+    // A figure of the data that prints as 0 in small units lost its digits
+    // (one that rounding left beside 0 in the base is noise).
+    const bool zeroed = g.value == 0 && std::fabs(f.value) > rounding;
+    if (!zeroed && (f.value == 0 || !(g.value / f.value > 0) ||
+                    !(std::fabs(std::log10(g.value / f.value / u)) < std::fabs(std::log10(u)) / 2)))
         return std::nullopt;
     const double expected = f.value * u;
     return Moved{expected, std::max(rounding * std::fabs(u), 5e-4 * std::max(std::fabs(expected), std::fabs(g.value))) + slack,

@@ -226,6 +226,8 @@ TEST(FigureChecks, LocationFiguresMoveWithTheData)
         // standard deviation that lost digits in large ones.
         {twin(TwinKind::Scaled, 0, 1e-9, rows("1.4E-08", "3.2E-18", "1.789E-09", "1.421E-07", "2.5E-09")), "scales", "14.21"},
         {twin(TwinKind::Scaled, 0, 1e9, rows("1.421E10", "3.2E18", "1.7E09", "1.421E11", "2.5E09")), "scales", "1.789"},
+        // Fixed decimals: a mean of 1.421e-8 printed as 0.
+        {twin(TwinKind::Scaled, 0, 1e-9, rows("0", "3.2E-18", "1.789E-09", "1.421E-07", "2.5E-09")), "scales", "14.21"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.twin.figures[1].text.toStdString());

@@ -10,10 +10,12 @@
 // On the small tables the figures each window prints are read through the
 // driver's dump and checked (figurechecks.h): bounded quantities in their
 // bounds, no p value from constant data or beside an undefined statistic,
-// and the same refusals, missing values and unit-free figures for the twins
-// of a table in whole numbers, tenths and millionths. Every command starts
-// from the same state of the random generators, so that the twins' Monte
-// Carlo p values are drawn alike.
+// tick labels that read as their ticks, and the same refusals, missing
+// values and unit-free figures for the twins of a table in whole numbers,
+// tenths and millionths, or shifted and in another unit, where the figures
+// that move with the data move by the offset or scale with the unit. Every
+// command starts from the same state of the random generators, so that the
+// twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
 #include "drivesupport.h"
@@ -871,6 +873,8 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
     if (stuck)
         GTEST_SKIP() << "a work of an earlier command never ended";
+    // Counted also where none of this run's commands reads it (a gradient table).
+    report.tables.insert(GetParam().name);
     for (const MenuCommand *command : sweptCommands()) {
         if (stuck)
             break;
