@@ -372,11 +372,14 @@ void ylabelstrings(grcontextP grc, TCanvas &canvas)
     }
 }
 
-// A tick's place along its axis in pixels and its label's box.
+// A tick's place along its axis in pixels, its label's box, and the value
+// it stands at on the axis (a power of ten or two on a log or linearised
+// axis) with the step between ticks.
 struct TickLabel {
     double at;
     QString text;
     QRectF box;
+    double value, step;
 };
 
 std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
@@ -393,7 +396,7 @@ std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
         const double top = grc->centerAx ? y0 + 7 : H - 65;
         const QString text = ticks.label(value, grc->logx, false);
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({px, text, QRectF(px - w / 2, top, w, h)});
+        labels.push_back({px, text, QRectF(px - w / 2, top, w, h), value, ticks.step});
     });
     return labels;
 }
@@ -451,7 +454,7 @@ std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
         const QString text = ticks.label(value, grc->logy, grc->linearizey);
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h)});
+        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), value, ticks.step});
     });
     return labels;
 }
@@ -569,6 +572,20 @@ std::vector<QRectF> ticklabelboxes(grcontextP grc, const TCanvas &canvas)
         for (const TickLabel &label : yticklabels(grc, canvas))
             boxes.push_back(label.box);
     return boxes;
+}
+
+std::vector<AxisTickLabel> axisticklabels(grcontextP grc, const TCanvas &canvas)
+{
+    std::vector<AxisTickLabel> out;
+    if (!grc->axes || grc->ternary)
+        return out;
+    if (drawsxticks(*grc))
+        for (const TickLabel &label : xticklabels(grc, canvas))
+            out.push_back({true, label.value, label.step, grc->logx ? 10 : 0, label.text});
+    if (drawsyticks(*grc))
+        for (const TickLabel &label : yticklabels(grc, canvas))
+            out.push_back({false, label.value, label.step, grc->logy ? 10 : grc->linearizey ? 2 : 0, label.text});
+    return out;
 }
 
 namespace {

@@ -43,4 +43,15 @@ void fitmargins(grcontextP grc, const TCanvas &canvas);
 void drawaxes(grcontextP grc, TCanvas &canvas);
 // The pixel boxes of the tick labels drawaxes writes (none without axes).
 std::vector<QRectF> ticklabelboxes(grcontextP grc, const TCanvas &canvas);
+// The tick labels drawaxes writes, each with the value its tick stands at
+// and the step between ticks, in the axis's units: on a log (logbase 10) or
+// linearised (logbase 2) axis the power the label shows. For tests that the
+// labels read as their ticks.
+struct AxisTickLabel {
+    bool horizontal = true;
+    double value = 0, step = 0;
+    int logbase = 0;
+    QString text;
+};
+std::vector<AxisTickLabel> axisticklabels(grcontextP grc, const TCanvas &canvas);
 void drawgrid(grcontextP grc, TCanvas &canvas);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace sweepchecks {
@@ -105,7 +106,7 @@ struct Naming {
     bool unitFree = false; // a figure that no unit or offset changes
     bool slope = false;
     bool spread = false;   // one that scales with the unit but no offset changes (a residual too)
-    bool location = false; // a place on the data's axis, whose error an offset changes
+    bool intercept = false; // its error an offset changes, and it moves by the offset times 1 - slope
     std::vector<const Bound *> bounds;
 };
 
@@ -129,13 +130,13 @@ const Naming &naming(const QString &label)
     static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^']))", true);
     static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
     // An intercept, named or called b (y = ax + b).
-    static const QRegularExpression location = pattern(R"(\b(intercept|constant|const)\b|(?<![\w^'.])b$)", true);
+    static const QRegularExpression intercept = pattern(R"(\b(intercept|constant|const)\b|(?<![\w^'.])b$)", true);
     static const QRegularExpression residual = pattern(R"(\bresid(ual)?s?\b)", true);
     n.spread = namesSpread(label) || label.contains(residual);
     n.slope = label.contains(slope);
     // Or a bound besides that of spreads.
     n.unitFree = label.contains(statistic) || n.slope || n.pillai || n.bounds.size() > size_t(namesSpread(label));
-    n.location = label.contains(location);
+    n.intercept = label.contains(intercept);
     return *known.insert(label, n);
 }
 
@@ -233,6 +234,20 @@ const std::set<QString> &unitFreeSet()
     return commands;
 }
 
+// Commands that read the first column as a gradient, an environmental
+// variable beside taxa: their optima, fitted and reconstructed values move
+// with the gradient while the taxa stay.
+const std::set<QString> &gradientSet()
+{
+    static const std::set<QString> commands = {
+        "Multivariate > Calibration > Modern Analog Technique",
+        "Multivariate > Calibration > WA-PLS",
+        "Multivariate > Ordination > Factor analysis (CABFAC)",
+        "Model > Species packing (Gaussian)",
+    };
+    return commands;
+}
+
 // Commands whose twins are not compared: those that read counts, states
 // or flags cut or rounded to whole numbers (the tenths and millionths of a
 // table of counts are other tables of counts, mostly of zeros), and those
@@ -324,7 +339,7 @@ const std::map<QString, const char *> &unitsNotCompared()
 const std::map<QString, const char *> &notCompared(TwinKind kind)
 {
     static const std::map<QString, const char *> none;
-    return kind == TwinKind::Offset ? offsetsNotCompared() : kind == TwinKind::LargeUnit ? unitsNotCompared() : none;
+    return kind == TwinKind::Offset ? offsetsNotCompared() : kind == TwinKind::Scaled ? unitsNotCompared() : none;
 }
 
 // (command, check, label) passed over, with the reason. The label is
@@ -362,6 +377,9 @@ const std::vector<Excuse> &excuses()
         {"Univariate > Summary statistics", "offsets", "^(Geom\\. mean|Harm\\. mean|Coeff\\. var)",
          "a geometric or harmonic mean is undefined for a value of 0 or less, which a shift may remove, and the "
          "coefficient of variation divides by the mean"},
+        {"Univariate > Summary statistics", "shifts", "^Geom\\. mean",
+         "the geometric mean of shifted data is not the shifted geometric mean: beside a large offset it comes near "
+         "the arithmetic mean"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
          "the test of equal coefficients of variation divides each spread by its mean"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
@@ -478,8 +496,17 @@ bool isCorrelation(const Figure &f)
 QString checkOf(TwinKind kind)
 {
     return kind == TwinKind::Offset ? QStringLiteral("offsets")
-           : kind == TwinKind::LargeUnit ? QStringLiteral("units")
+           : kind == TwinKind::Scaled ? QStringLiteral("units")
                                          : QStringLiteral("twins");
+}
+
+// A figure labelled as an intercept or beside one.
+bool besideIntercept(const Figure &f)
+{
+    for (const QString &label : parts(f))
+        if (naming(label).intercept)
+            return true;
+    return false;
 }
 
 // Whether a twin of this kind prints the figure as its base does: p values
@@ -494,14 +521,52 @@ bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f)
     }
     // The slope of a single column is against its row numbers, which keep
     // their unit.
-    const bool againstRows = twin.kind == TwinKind::LargeUnit && twin.columns == 1;
-    bool named = f.percent, location = false;
+    const bool againstRows = twin.kind == TwinKind::Scaled && twin.columns == 1;
+    bool named = f.percent;
     for (const QString &label : parts(f)) {
         const Naming &n = naming(label);
         named = named || (n.unitFree && !(againstRows && n.slope)) || (twin.kind == TwinKind::Offset && n.spread);
-        location = location || n.location;
     }
-    return named && !location;
+    return named && !besideIntercept(f);
+}
+
+// One unit in the 4th significant digit of a spread.
+double fourthDigit(double spread) { return std::pow(10.0, std::floor(std::log10(spread)) - 3); }
+
+// What a figure that moves with the data is due to print in the twin: the
+// base figure shifted or scaled, with the difference allowed (the two
+// printings' rounding, each half a unit in the 4th significant digit of the
+// spread, or of the figure itself under a change of unit); nothing for a
+// figure that does not move with the data.
+struct Moved {
+    double expected, tolerance;
+    QString how; // the base figure and what was done to it
+};
+
+std::optional<Moved> movedWithData(const TwinRecord &base, const TwinRecord &twin, const Figure &f, const Figure &g)
+{
+    if (besideIntercept(f))
+        return std::nullopt;
+    const double spread = spreadAt(base.ranges, f.value);
+    const double rounding = spread > 0 && std::isfinite(spread) ? fourthDigit(spread) : 0;
+    const double slack = 8 * std::numeric_limits<double>::epsilon() * std::fabs(g.value);
+    if (twin.kind == TwinKind::Offset) {
+        const double d = twin.shift;
+        if (!(std::fabs(g.value - f.value - d) < std::fabs(d) / 2))
+            return std::nullopt;
+        return Moved{f.value + d, rounding + slack,
+                     QStringLiteral("%1 %2 %3").arg(f.text, d < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::fabs(d), 0, 'g', 6)};
+    }
+    const double u = twin.factor;
+    // A figure of the data that prints as 0 in small units lost its digits
+    // (one that rounding left beside 0 in the base is noise).
+    const bool zeroed = g.value == 0 && std::fabs(f.value) > rounding;
+    if (!zeroed && (f.value == 0 || !(g.value / f.value > 0) ||
+                    !(std::fabs(std::log10(g.value / f.value / u)) < std::fabs(std::log10(u)) / 2)))
+        return std::nullopt;
+    const double expected = f.value * u;
+    return Moved{expected, std::max(rounding * std::fabs(u), 5e-4 * std::max(std::fabs(expected), std::fabs(g.value))) + slack,
+                 QStringLiteral("%1 * %2").arg(f.text).arg(u, 0, 'g', 6)};
 }
 
 // The differences between two twins' figures, each kind with a count and
@@ -509,6 +574,7 @@ bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f)
 void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, std::vector<Finding> &out)
 {
     const QString check = checkOf(other.kind);
+    const QString movedCheck = other.kind == TwinKind::Offset ? QStringLiteral("shifts") : QStringLiteral("scales");
     const QString pair = tableName(one) + QStringLiteral(" and ") + tableName(other);
     std::map<QString, const Figure *> oneAt, otherAt;
     for (const Figure &f : one.figures)
@@ -529,8 +595,8 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                                   .arg(pair)
                                   .arg(onlyOne)
                                   .arg(example)});
-    int naDiffer = 0, valuesDiffer = 0;
-    QString naExample, valueExample;
+    int naDiffer = 0, valuesDiffer = 0, movedWrong = 0;
+    QString naExample, valueExample, movedExample;
     for (const auto &[where, f] : oneAt) {
         const auto found = otherAt.find(where);
         if (found == otherAt.end())
@@ -544,7 +610,21 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                 naExample = both();
             continue;
         }
-        if (f->missing || !comparedIn(other, command, *f) || agree(f->value, g.value, isPercent(*f) && !isP(*f)) ||
+        if (f->missing)
+            continue;
+        if (!comparedIn(other, command, *f)) {
+            if (other.kind != TwinKind::Offset && other.kind != TwinKind::Scaled)
+                continue;
+            const std::optional<Moved> moved = movedWithData(one, other, *f, g);
+            if (moved && std::fabs(g.value - moved->expected) > moved->tolerance &&
+                !isExcused(command, movedCheck, *f) && !isDataLimit(command, tableName(other), *f) && movedWrong++ == 0)
+                movedExample = QStringLiteral("%1 in %2 but %3 in %4, where %5 = %6 (to %7) is due")
+                                   .arg(shown(*f), tableName(one), g.text, tableName(other), moved->how)
+                                   .arg(moved->expected, 0, 'g', 15)
+                                   .arg(moved->tolerance, 0, 'g', 2);
+            continue;
+        }
+        if (agree(f->value, g.value, isPercent(*f) && !isP(*f)) ||
             (isCorrelation(*f) && std::fabs(f->value - g.value) <= 1e-6))
             continue;
         if (!isExcused(command, check, *f) && !isDataLimit(command, tableName(other), *f) && valuesDiffer++ == 0)
@@ -563,6 +643,13 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                                        : other.kind == TwinKind::Offset ? QStringLiteral("figures free of the offset")
                                                                         : QStringLiteral("figures free of the unit"))
                                   .arg(valueExample)});
+    if (movedWrong > 0)
+        out.push_back({movedCheck, QStringLiteral("%1: %2 figures that move with the data do not %3, such as %4")
+                                       .arg(pair)
+                                       .arg(movedWrong)
+                                       .arg(other.kind == TwinKind::Offset ? QStringLiteral("move by the offset")
+                                                                           : QStringLiteral("scale with the unit"))
+                                       .arg(movedExample)});
 }
 
 // The run of figures a reader compares with each other: a grid's column or
@@ -699,7 +786,10 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
         return out;
     for (size_t k = 1; k < twins.size(); ++k) {
         const TwinRecord &twin = twins[k];
-        if (!twin.present || notCompared(twin.kind).count(command))
+        // A twin whose gradient alone moved is another table for a command
+        // that does not read it as a gradient.
+        const bool skipped = twin.gradientOnly ? !gradientSet().count(command) : notCompared(twin.kind).count(command) > 0;
+        if (!twin.present || skipped)
             continue;
         const QString check = checkOf(twin.kind);
         if (base.refused != twin.refused) {
@@ -724,7 +814,60 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
     return out;
 }
 
+std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes)
+{
+    const QString check = QStringLiteral("ticks");
+    std::vector<Finding> out;
+    for (const Axis &axis : axes) {
+        const QString name = QStringLiteral("%1, %2 axis").arg(axis.graph, axis.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
+        std::map<QString, const Tick *> seen;
+        for (const Tick &t : axis.ticks) {
+            const auto [at, fresh] = seen.emplace(t.text, &t);
+            if (!fresh && !matchesExcuse(command, check, t.text)) {
+                out.push_back({check, QStringLiteral("%1: the ticks at %2 and %3 are both labelled \"%4\"")
+                                          .arg(name)
+                                          .arg(at->second->value, 0, 'g', 15)
+                                          .arg(t.value, 0, 'g', 15)
+                                          .arg(t.text)});
+                break;
+            }
+        }
+        for (const Tick &t : axis.ticks) {
+            double read = 0;
+            const bool number = resultfigures::readNumber(t.text, read);
+            // On a log axis the label shows base^value.
+            const double shown = t.logbase > 0 && number && read > 0 ? std::log(read) / std::log(double(t.logbase)) : read;
+            const double off = std::fabs(shown - t.value);
+            const bool inStep = number && (t.logbase == 0 || read > 0) &&
+                                off <= t.step / 2 + 8 * std::numeric_limits<double>::epsilon() * std::fabs(t.value);
+            if (!inStep && !matchesExcuse(command, check, t.text)) {
+                out.push_back({check, QStringLiteral("%1: the tick at %2%3 (step %4) is labelled \"%5\", more than half a step away")
+                                          .arg(name, t.logbase ? QStringLiteral("%1^").arg(t.logbase) : QString())
+                                          .arg(t.value, 0, 'g', 15)
+                                          .arg(t.step, 0, 'g', 6)
+                                          .arg(t.text)});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+double spreadAt(const std::vector<std::pair<double, double>> &ranges, double value)
+{
+    double holding = 0, widest = 0;
+    for (const auto &[low, high] : ranges) {
+        const double w = high - low;
+        widest = std::max(widest, w);
+        if (value >= low - w && value <= high + w)
+            holding = std::max(holding, w);
+    }
+    return holding > 0 ? holding : widest;
+}
+
 bool unitFree(const QString &command) { return unitFreeSet().count(command) > 0; }
+
+std::vector<QString> gradientCommands() { return {gradientSet().begin(), gradientSet().end()}; }
 
 std::vector<QString> unitFreeCommands() { return {unitFreeSet().begin(), unitFreeSet().end()}; }
 

@@ -2,7 +2,7 @@
 // Checks on the figures a command's windows print for one table of the
 // sweep, and across the twins of a table (the same table in whole numbers,
 // divided by 10 and multiplied by 1e-6; or a table of measurements, the
-// same plus 1e6 or 1e9 and times 1e6 or 1e9):
+// same shifted by an offset or in another unit):
 // - bounds: a figure whose label names a bounded quantity (a p value, a
 //   correlation, R^2, Wilks' lambda, Pillai's trace, a diversity index, a
 //   percentage, a variance, sum of squares or distance) lies in its range
@@ -11,21 +11,38 @@
 //   that value) no p value lies below 0.05, and on any table a missing
 //   statistic has no p value beside it (in its grid row, on its text line,
 //   or on the next line when that line gives only p values);
+// - ticks: on each axis of each graph the tick labels differ from each
+//   other and each reads as its tick's value to half a step;
 // - twins: the twins are refused alike, print missing values in the same
 //   places and, for the commands whose results do not depend on the unit,
 //   the same p values and percentages to 4 significant digits (not for
 //   the commands of counts, states or angles, each listed with its reason);
-// - offsets: a table shifted by 1e6 or 1e9 is refused alike, prints
-//   missing values in the same places and the same figures that do not
-//   depend on where the data lie (tests, p values, percentages,
-//   correlations, R^2, F, chi^2, t, z, slopes, variances, standard
-//   deviations and errors, sums of squares, distances, residuals) to 4
-//   significant digits, and a run
-//   of figures that differ in the base table does not print one text for
-//   them all (the data hidden by too few digits);
-// - large units: a table times 1e6 or 1e9 likewise, for the figures that
-//   do not depend on the unit (those above but variances, standard
-//   deviations and errors, sums of squares, distances and residuals).
+// - offsets: a shifted table is refused alike, prints missing values in the
+//   same places and the same figures that do not depend on where the data
+//   lie (tests, p values, percentages, correlations, R^2, F, chi^2, t, z,
+//   slopes, variances, standard deviations and errors, sums of squares,
+//   distances, residuals) to 4 significant digits, and a run of figures
+//   that differ in the base table does not print one text for them all
+//   (the data hidden by too few digits: readability);
+// - shifts: in a shifted table each location figure (one that moved by
+//   more than half the offset and less than one and a half times it: a
+//   mean, median, quantile, end of a range, fitted or reconstructed value,
+//   optimum, centre, bin edge) minus the offset is its base figure to one
+//   unit in the 4th significant digit of the spread (the range of the
+//   column the base figure lies in, see spreadAt);
+// - units: a table in another unit (times 1e6, 1e9, 1e-5, 1e-9) likewise,
+//   for the figures that do not depend on the unit (those above but
+//   variances, standard deviations and errors, sums of squares, distances
+//   and residuals);
+// - scales: in such a table each figure in the data's unit (one whose ratio
+//   to its base figure lies within a factor of the square root of the unit
+//   of the unit: a location figure, a spread, a distance) divided by the
+//   unit is its base figure to 4 significant digits of itself or of the
+//   spread.
+// Base and twin figures are paired by their place (window, block, line and
+// place in the line), never by their text. An intercept is no location
+// figure (it moves by the offset times one minus the slope), and a figure
+// that is 0 in the base has no ratio: neither is checked by shifts or scales.
 // A check may pass over a command's label (or, for twins, its refusal
 // message) only for a reason written in the table of excuses in
 // figurechecks.cpp.
@@ -34,6 +51,7 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sweepchecks {
@@ -45,11 +63,13 @@ struct TableFacts {
     int columns = 0;      // numeric columns
     int groups = 0;       // levels of the first group column, 0 without one
     bool allConstant = false; // every numeric cell holds one value, in three rows or more
+    std::vector<std::pair<double, double>> ranges = {}; // the least and greatest number of each numeric column
 };
 
 // One failed check, phrased for the failure message.
 struct Finding {
-    QString check;  // "bounds", "nothing from nothing", "twins", "offsets", "units", "readability"
+    QString check;  // "bounds", "nothing from nothing", "ticks", "twins", "offsets", "shifts", "units", "scales",
+                    // "readability"
     QString text;   // the label, the figure and what is wrong with it
 };
 
@@ -57,12 +77,25 @@ std::vector<Finding> boundFindings(const QString &command, const std::vector<Fig
 std::vector<Finding> nothingFromNothingFindings(const QString &command, const std::vector<Figure> &figures,
                                                 const TableFacts &facts);
 
+// The tick labels of one axis of a graph, as drawn and exported.
+struct Tick {
+    double value = 0, step = 0; // on a log axis the power of logbase
+    int logbase = 0;            // 10 or 2 on a log or linearised axis, else 0
+    QString text;
+};
+struct Axis {
+    QString graph; // the window and the graph's name
+    bool horizontal = true;
+    std::vector<Tick> ticks;
+};
+std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes);
+
 // How a twin was made from the first table of its family.
 enum class TwinKind {
-    Base,      // the first table itself
-    Unit,      // tenths or millionths of whole numbers
-    Offset,    // plus 1e6 or 1e9
-    LargeUnit, // times 1e6 or 1e9
+    Base,   // the first table itself
+    Unit,   // tenths or millionths of whole numbers
+    Offset, // shifted by `shift`
+    Scaled, // multiplied by `factor`
 };
 
 // What one command did with one twin.
@@ -74,16 +107,30 @@ struct TwinRecord {
     std::vector<Figure> figures;
     TwinKind kind = TwinKind::Unit;
     int columns = 0; // numeric columns of the table
+    double shift = 0, factor = 1; // how its data were made from the base's: v * factor + shift
+    std::vector<std::pair<double, double>> ranges = {}; // of its numeric columns (TableFacts)
+    // Only the first column, a gradient, was shifted or scaled: the twin is
+    // compared for the commands that read it as such (gradientCommands).
+    bool gradientOnly = false;
 };
 
 // The first twin is the base that each other is compared with.
 std::vector<Finding> twinFindings(const QString &command, const std::vector<TwinRecord> &twins);
+
+// The spread a location figure of the table at `value` is printed to: the
+// widest range of the columns whose range, widened by itself on each side,
+// holds the value; else the widest range of all.
+double spreadAt(const std::vector<std::pair<double, double>> &ranges, double value);
 
 // Whether the command's results do not depend on the unit of the data.
 bool unitFree(const QString &command);
 // The names of the unit-free commands, so that the sweep can check that
 // each names a command of the menu.
 std::vector<QString> unitFreeCommands();
+// The commands that read the first column as a gradient (an environmental
+// variable beside taxa): those a gradient-only twin is compared for, and
+// the only ones the sweep runs on such tables.
+std::vector<QString> gradientCommands();
 // The (command, label) pairs the checks pass over, so that the sweep can
 // check that each names a command of the menu.
 std::vector<QString> excusedCommands();

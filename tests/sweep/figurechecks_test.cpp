@@ -151,9 +151,9 @@ TEST(FigureChecks, OffsetsAndLargeUnits)
         {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t-4.2E05\t3.1E04\r\nr\t0.93\t\r\n", ""},
         // Exact fit decided beside the values' size: the slope's error lost.
         {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0\r\nIntercept\t-4.2E05\t3.1E04\r\nr\t0.93\t\r\n", "0.0312"},
-        {TwinKind::LargeUnit, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t0.93\t\r\n", ""},
+        {TwinKind::Scaled, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t0.93\t\r\n", ""},
         // One-pass sums: the correlation of a table in large units.
-        {TwinKind::LargeUnit, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t-0.61\t\r\n", "0.93"},
+        {TwinKind::Scaled, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t-0.61\t\r\n", "0.93"},
         {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t-4.2E05\t3.1E04\r\nr\tNA\t\r\n", "0.93"},
     };
     for (const Case &c : cases) {
@@ -188,6 +188,119 @@ TEST(FigureChecks, ShiftedFiguresStayReadable)
     found = findings(text("Range (95%):\t(12.3, 15.6)\r\n"), text("Range (95%):\t(1E06, 1E06)\r\n"));
     ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
     EXPECT_TRUE(found[0].text.contains(QStringLiteral("1E06"))) << found[0].text.toStdString();
+}
+
+// Figures that move with the data: shifted by the offset, scaled by the
+// unit, to one unit in the 4th significant digit of their column's spread
+// (10 here: 0.01); paired with the base by place. Expected figures by hand.
+TEST(FigureChecks, LocationFiguresMoveWithTheData)
+{
+    const QString summary = QStringLiteral("Univariate > Summary statistics");
+    // A summary grid: N, a mean, a variance, a standard deviation, a sum and
+    // an intercept.
+    const auto rows = [](const char *mean, const char *variance, const char *deviation, const char *sum, const char *intercept) {
+        return grid(QStringLiteral("\tC1\r\nN\t10\r\nMean\t%1\r\nVariance\t%2\r\nStd. dev.\t%3\r\nSum\t%4\r\nIntercept\t%5\r\n")
+                        .arg(mean, variance, deviation, sum, intercept)
+                        .toUtf8()
+                        .constData());
+    };
+    const TwinRecord base{true, "Base", false, {}, rows("14.21", "3.2", "1.789", "142.1", "2.5"), TwinKind::Base, 1, 0, 1, {{10, 20}}};
+    const auto twin = [](TwinKind kind, double shift, double factor, std::vector<Figure> figures) {
+        return TwinRecord{true, "Twin", false, {}, std::move(figures), kind, 1, shift, factor, {{10, 20}}};
+    };
+    struct Case {
+        TwinRecord twin;
+        QString check, found; // the check and the figure found, empty for none
+    };
+    const Case cases[] = {
+        // The mean moves, N, the variance and the standard deviation stay,
+        // the sum moves by 10 offsets and the intercept by its own rule.
+        {twin(TwinKind::Offset, 1e6, 1, rows("1000014.215", "3.2", "1.789", "10000142.1", "-4.2E05")), "", ""},
+        {twin(TwinKind::Offset, -1e9, 1, rows("-999999985.79", "3.2", "1.789", "-9999999857.9", "7")), "", ""},
+        // Printed to the 4 significant digits of the value, not of the spread.
+        {twin(TwinKind::Offset, 1e6, 1, rows("1E06", "3.2", "1.789", "10000142.1", "-4.2E05")), "shifts", "14.21"},
+        // A mean computed in single precision beside the offset.
+        {twin(TwinKind::Offset, 1e6, 1, rows("1000014.25", "3.2", "1.789", "10000142.1", "-4.2E05")), "shifts", "14.21"},
+        {twin(TwinKind::Scaled, 0, 1e-9, rows("1.421E-08", "3.2E-18", "1.789E-09", "1.421E-07", "2.5E-09")), "", ""},
+        // A mean that keeps a fixed number of decimals in small units, and a
+        // standard deviation that lost digits in large ones.
+        {twin(TwinKind::Scaled, 0, 1e-9, rows("1.4E-08", "3.2E-18", "1.789E-09", "1.421E-07", "2.5E-09")), "scales", "14.21"},
+        {twin(TwinKind::Scaled, 0, 1e9, rows("1.421E10", "3.2E18", "1.7E09", "1.421E11", "2.5E09")), "scales", "1.789"},
+        // Fixed decimals: a mean of 1.421e-8 printed as 0.
+        {twin(TwinKind::Scaled, 0, 1e-9, rows("0", "3.2E-18", "1.789E-09", "1.421E-07", "2.5E-09")), "scales", "14.21"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.twin.figures[1].text.toStdString());
+        const std::vector<Finding> found = twinFindings(summary, {base, c.twin});
+        if (c.found.isEmpty()) {
+            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+            EXPECT_EQ(found[0].check, c.check);
+            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
+        }
+    }
+    // The message names the twin, the figure and the value due.
+    const std::vector<Finding> found =
+        twinFindings(summary, {base, twin(TwinKind::Offset, 1e6, 1, rows("1E06", "3.2", "1.789", "10000142.1", "-4.2E05"))});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("\"Mean / C1\" = 14.21 (w grid g, line 2, place 1) in Base but 1E06 in Twin, "
+                                                      "where 14.21 + 1e+06 = 1000014.21")))
+        << found[0].text.toStdString();
+}
+
+// The spread of a figure is that of the column it lies in: columns of 1e-6,
+// 1 and 1e6 keep their own digits.
+TEST(FigureChecks, TheSpreadIsThatOfTheColumnAFigureLiesIn)
+{
+    const std::vector<std::pair<double, double>> ranges = {{0.7e-6, 1.3e-6}, {0.7, 1.3}, {0.7e6, 1.3e6}};
+    EXPECT_DOUBLE_EQ(spreadAt(ranges, 1e-6), 0.6e-6);
+    EXPECT_DOUBLE_EQ(spreadAt(ranges, 0.2), 0.6);
+    EXPECT_DOUBLE_EQ(spreadAt(ranges, 1.1e6), 0.6e6);
+    EXPECT_DOUBLE_EQ(spreadAt(ranges, -5e7), 0.6e6) << "outside every column: the widest";
+    // A mean of the first column shifted by -1000 and printed with 4
+    // digits of the last column's spread.
+    const TwinRecord base{true, "Base", false, {}, grid("\tC1\r\nMean\t1.0123E-06\r\n"), TwinKind::Base, 3, 0, 1, ranges};
+    const TwinRecord shifted{true, "Minus1e3", false, {}, grid("\tC1\r\nMean\t-999.9999989877\r\n"), TwinKind::Offset, 3, -1e3, 1,
+                             ranges};
+    EXPECT_TRUE(twinFindings(QStringLiteral("Univariate > Summary statistics"), {base, shifted}).empty())
+        << joined(twinFindings(QStringLiteral("Univariate > Summary statistics"), {base, shifted})).toStdString();
+    const TwinRecord coarse{true, "Minus1e3", false, {}, grid("\tC1\r\nMean\t-1000\r\n"), TwinKind::Offset, 3, -1e3, 1, ranges};
+    EXPECT_EQ(twinFindings(QStringLiteral("Univariate > Summary statistics"), {base, coarse}).size(), 1u);
+}
+
+// A twin whose gradient alone moved is compared for the commands that read
+// a gradient only.
+TEST(FigureChecks, GradientTwinsServeTheGradientCommands)
+{
+    const auto record = [](const char *table, TwinKind kind, double shift, const char *rows) {
+        return TwinRecord{true, table, false, {}, grid(rows), kind, 6, shift, 1, {{4, 22}, {0, 40}}, kind != TwinKind::Base};
+    };
+    const std::vector<TwinRecord> twins = {record("Base", TwinKind::Base, 0, "Sample\tReconstruction\r\nr17\t12.5\r\n"),
+                                           record("Minus1e6", TwinKind::Offset, -1e6, "Sample\tReconstruction\r\nr17\t-1E06\r\n")};
+    const std::vector<Finding> found = twinFindings(QStringLiteral("Multivariate > Calibration > WA-PLS"), twins);
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_EQ(found[0].check, QStringLiteral("shifts"));
+    EXPECT_TRUE(twinFindings(QStringLiteral("Multivariate > Ordination > Correspondence (CA)"), twins).empty());
+}
+
+TEST(FigureChecks, TickLabelsAreDistinctAndReadAsTheirTicks)
+{
+    const QString command = QStringLiteral("Plot > Histogram");
+    const auto axis = [](std::vector<Tick> ticks) { return std::vector<Axis>{{"w graph", true, std::move(ticks)}}; };
+    EXPECT_TRUE(tickFindings(command, axis({{1e9, 0.5, 0, "1000000000"}, {1e9 + 0.5, 0.5, 0, "1000000000.5"}})).empty());
+    // Five significant digits beside 1e9: every label the same.
+    std::vector<Finding> found = tickFindings(command, axis({{1e9, 0.5, 0, "1E09"}, {1e9 + 0.5, 0.5, 0, "1E09"}}));
+    ASSERT_EQ(found.size(), 2u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("both labelled \"1E09\""))) << found[0].text.toStdString();
+    EXPECT_TRUE(found[1].text.contains(QStringLiteral("1000000000.5"))) << found[1].text.toStdString();
+    // A label a whole step from its tick (the axis started from another value).
+    found = tickFindings(command, axis({{0, 2, 0, "-2"}, {2, 2, 0, "0"}}));
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("labelled \"-2\""))) << found[0].text.toStdString();
+    // A log axis shows the powers of ten.
+    EXPECT_TRUE(tickFindings(command, axis({{2, 1, 10, "100"}, {3, 1, 10, "1000"}, {-5, 1, 10, "1.0E-05"}})).empty());
+    EXPECT_EQ(tickFindings(command, axis({{2, 1, 10, "100"}, {3, 1, 10, "10000"}})).size(), 1u);
 }
 
 } // namespace figurechecks_test

@@ -10,14 +10,19 @@
 // On the small tables the figures each window prints are read through the
 // driver's dump and checked (figurechecks.h): bounded quantities in their
 // bounds, no p value from constant data or beside an undefined statistic,
-// and the same refusals, missing values and unit-free figures for the twins
-// of a table in whole numbers, tenths and millionths. Every command starts
-// from the same state of the random generators, so that the twins' Monte
-// Carlo p values are drawn alike.
+// tick labels that read as their ticks, and the same refusals, missing
+// values and unit-free figures for the twins of a table in whole numbers,
+// tenths and millionths, or shifted and in another unit, where the figures
+// that move with the data move by the offset or scale with the unit. Every
+// command starts from the same state of the random generators, so that the
+// twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
 #include "drivesupport.h"
 #include "figurechecks.h"
+#include "graph/graphaxes.h"
+#include "graph/graphcanvas.h"
+#include "graph/graphview.h"
 #include "menuwalk.h"
 #include "platform/desktop.h"
 #include "sweeptables.h"
@@ -118,39 +123,40 @@ QByteArray distanceMatrix()
 // The text of a numeric cell in one twin of a table; any other text stays.
 using Scale = std::function<QString(const QString &)>;
 
-// How a twin is made from the first table of its family.
+// How a twin is made from the first table of its family: each number v
+// becomes v * factor + shift.
 struct Twin {
     const char *suffix;
     sweepchecks::TwinKind kind;
-    double (*of)(double);
+    double factor = 1, shift = 0;
 };
 
 // A table of whole numbers, divided by 10 and multiplied by 1e-6.
 const std::vector<Twin> unitTwins = {
-    {"Whole", sweepchecks::TwinKind::Base, nullptr},
-    {"Tenths", sweepchecks::TwinKind::Unit, [](double v) { return v / 10; }},
-    {"Millionths", sweepchecks::TwinKind::Unit, [](double v) { return v * 1e-6; }},
+    {"Whole", sweepchecks::TwinKind::Base},
+    {"Tenths", sweepchecks::TwinKind::Unit, 0.1},
+    {"Millionths", sweepchecks::TwinKind::Unit, 1e-6},
 };
 
-// A table of measurements far from 0 and in large units: plus 1e6 and
-// 1e9 (Julian dates, Unix times, map coordinates, frequencies), times 1e6
-// and 1e9.
-const std::vector<Twin> offsetTwins = {
-    {"Base", sweepchecks::TwinKind::Base, nullptr},
-    {"Plus1e6", sweepchecks::TwinKind::Offset, [](double v) { return v + 1e6; }},
-    {"Plus1e9", sweepchecks::TwinKind::Offset, [](double v) { return v + 1e9; }},
-    {"Times1e6", sweepchecks::TwinKind::LargeUnit, [](double v) { return v * 1e6; }},
-    {"Times1e9", sweepchecks::TwinKind::LargeUnit, [](double v) { return v * 1e9; }},
-};
+// A table of measurements, then the same far from 0 (Julian dates, Unix
+// times, map coordinates, frequencies: offsets of either sign, multiples of
+// a power of ten above the spread) and in another unit. Each family has one
+// of each, the offsets and units varied over the families.
+std::vector<Twin> measuredTwins(const char *offset, double shift, const char *unit, double factor)
+{
+    return {{"Base", sweepchecks::TwinKind::Base},
+            {offset, sweepchecks::TwinKind::Offset, 1, shift},
+            {unit, sweepchecks::TwinKind::Scaled, factor}};
+}
 
 Scale twinScale(const Twin &twin)
 {
-    return [of = twin.of](const QString &text) {
+    return [twin](const QString &text) {
         bool number = false;
         const double v = text.toDouble(&number);
-        if (!number || !of)
+        if (!number || twin.kind == sweepchecks::TwinKind::Base)
             return text;
-        return QString::number(of(v), 'g', 15);
+        return QString::number(v * twin.factor + twin.shift, 'g', 15);
     };
 }
 
@@ -167,6 +173,10 @@ struct Fixture {
     int twin = 0;       // its place among the twins
     int twins = 0;      // how many twins the family has
     sweepchecks::TwinKind kind = sweepchecks::TwinKind::Base;
+    double factor = 1, shift = 0;
+    // Only its first column, a gradient, differs among its twins: only the
+    // commands that read a gradient run on it.
+    bool gradientOnly = false;
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -183,6 +193,8 @@ std::vector<Fixture> family(const std::string &name, const std::function<QByteAr
         f.twin = int(k);
         f.twins = int(twins.size());
         f.kind = twins[k].kind;
+        f.factor = twins[k].factor;
+        f.shift = twins[k].shift;
         out.push_back(f);
     }
     return out;
@@ -270,15 +282,7 @@ std::vector<Fixture> twinFixtures()
 // A measurement as recorded: `decimals` places.
 QString measured(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
-// The twins of a table whose spread, or residual spread, keeps too few
-// digits beside 1e9 for figures to 4 digits: without the offset of 1e9.
-std::vector<Twin> withoutPlus1e9()
-{
-    std::vector<Twin> twins = offsetTwins;
-    twins.erase(std::remove_if(twins.begin(), twins.end(), [](const Twin &t) { return std::string(t.suffix) == "Plus1e9"; }),
-                twins.end());
-    return twins;
-}
+std::vector<Fixture> gradientFixtures();
 
 // Tables of measurements with decimals and spread, one per shape a command
 // may ask for, each with its twins shifted far from 0 and in large units:
@@ -297,14 +301,14 @@ std::vector<Fixture> measuredFixtures()
             return numeric(40, 1, [&](int r, int) {
                 return s(measured(14.2 + 3.1 * std::sin(2 * pi * r / 12) + 0.9 * std::sin(2.9 * r + 0.4) + 0.02 * r, 3));
             });
-        }, offsetTwins),
+        }, measuredTwins("Plus1e9", 1e9, "Times1e6", 1e6)),
         // x and y of a scattered linear relation.
         family("Scatter", [&](const Scale &s) {
             return numeric(30, 2, [&](int r, int c) {
                 const double x = 20 + 30 * even(r + 1, 0.6180339887);
                 return s(measured(c == 0 ? x : 3.5 + 0.42 * x + 2.2 * std::sin(1.9 * r), 3));
             });
-        }, offsetTwins),
+        }, measuredTwins("Minus1e6", -1e6, "Times1e9", 1e9)),
         // Places (km) and an elevation (m): points with a value.
         family("Elevations", [&](const Scale &s) {
             return numeric(25, 3, [&](int r, int c) {
@@ -313,7 +317,7 @@ std::vector<Fixture> measuredFixtures()
                          : c == 1 ? measured(y, 3)
                                   : measured(120 + 15 * std::sin(x / 3) + 10 * std::cos(y / 4) + 1.5 * std::sin(5.1 * r), 2));
             });
-        }, offsetTwins),
+        }, measuredTwins("Minus1e9", -1e9, "Times1e6", 1e6)),
         // Two oscillators read in Hz, 8 and 7 readings spread by 0.002 Hz:
         // beside 1e6 they still differ in their ninth digit.
         family("Oscillators", [&](const Scale &s) {
@@ -322,7 +326,7 @@ std::vector<Fixture> measuredFixtures()
             return numeric(8, 2, [&](int r, int c) {
                 return c == 1 && r == 7 ? QString() : s(measured(10 + (c == 0 ? a[r] : b[r]), 5));
             });
-        }, withoutPlus1e9()),
+        }, measuredTwins("Plus1e6", 1e6, "Times1e9", 1e9)),
         // Lengths, widths, heights and weights of 30 animals: len depends on
         // the others (a multiple regression of R^2 0.6831).
         family("Body", [&](const Scale &s) {
@@ -332,7 +336,7 @@ std::vector<Fixture> measuredFixtures()
                 const double len = 5 + 0.2 * hgt + 0.1 * wt + 0.5 * wid + 2 * std::sin(3.1 * i);
                 return s(measured(std::array{len, wid, hgt, wt}[size_t(c)], 3));
             });
-        }, offsetTwins),
+        }, measuredTwins("Plus25e6", 2.5e7, "Times1e9", 1e9)),
         // Times of minima of two eclipsing binaries (days after a Julian
         // date) against their cycle numbers: two lines met to 1e-4 days.
         family("Minima", [&](const Scale &s) {
@@ -342,7 +346,7 @@ std::vector<Fixture> measuredFixtures()
                 const double time = c < 2 ? 0.1234 + 0.8453217 * cycle : 0.4321 + 1.2345678 * cycle;
                 return s(c % 2 == 0 ? QString::number(cycle) : measured(time + noise, 5));
             });
-        }, withoutPlus1e9()),
+        }, measuredTwins("Minus1e6", -1e6, "Times1e6", 1e6)),
         // Three measurements of three species, eight specimens each.
         family("Species", [&](const Scale &s) {
             return withGroups(24, 3, [&](int r, int c) {
@@ -352,7 +356,7 @@ std::vector<Fixture> measuredFixtures()
                                           : 1.5 + 1.8 * g + 0.25 * std::sin(1.3 * r + 2);
                 return s(measured(v, 3));
             }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 8)); });
-        }, offsetTwins),
+        }, measuredTwins("Minus1e9", -1e9, "Times1e9", 1e9)),
         // A yield under two crossed factors of three and two levels, four
         // replicates each.
         family("Yields", [&](const Scale &s) {
@@ -360,7 +364,7 @@ std::vector<Fixture> measuredFixtures()
                 const int a = r / 8, b = r / 4 % 2;
                 return s(measured(5.2 + 0.8 * a + 0.5 * b + 0.3 * a * b + 0.4 * std::sin(2.7 * r), 3));
             }, {"Group", "Group"}, [](int r, int g) { return QString::number(g == 0 ? r / 8 + 1 : r / 4 % 2 + 1); });
-        }, offsetTwins),
+        }, measuredTwins("Plus1e6", 1e6, "Times1e-5", 1e-5)),
         // Ten specimens of five landmarks (mm): a pentagon moved, turned,
         // sized and bent a little.
         family("Landmarks2D", [&](const Scale &s) {
@@ -370,7 +374,7 @@ std::vector<Fixture> measuredFixtures()
                 const double at = c % 2 ? size * std::sin(turn) + 2 * std::cos(1.1 * r) : size * std::cos(turn) + 3 * std::sin(2.3 * r);
                 return s(measured(at + 0.4 * std::sin(3.1 * r + 1.7 * k + 0.5 * c), 3));
             });
-        }, offsetTwins),
+        }, measuredTwins("Plus1e9", 1e9, "Times1e6", 1e6)),
         // Eight specimens of four landmarks in 3D (mm): a tetrahedron
         // moved, sized and bent a little.
         family("Landmarks3D", [&](const Scale &s) {
@@ -380,7 +384,7 @@ std::vector<Fixture> measuredFixtures()
                 const double at = 15 * (1 + 0.04 * std::sin(1.3 * r)) * corner[k][axis] + 2 * std::sin(0.7 * r + axis);
                 return s(measured(at + 0.5 * std::sin(2.9 * r + 1.3 * k + 0.7 * axis), 3));
             });
-        }, offsetTwins),
+        }, measuredTwins("Plus3e8", 3e8, "Times1e-9", 1e-9)),
         // Eight outlines of sixteen points (mm): x then y of each point.
         family("Outlines", [&](const Scale &s) {
             return numeric(8, 32, [&](int r, int c) {
@@ -388,12 +392,83 @@ std::vector<Fixture> measuredFixtures()
                 const double radius = 10 + 2 * std::cos(2 * angle) + 0.8 * std::sin(3 * angle + r) + 0.3 * std::sin(1.7 * r * (c / 2));
                 return s(measured(c % 2 ? radius * std::sin(angle) : radius * std::cos(angle), 3));
             });
-        }, offsetTwins),
+        }, measuredTwins("Plus1e9", 1e9, "Times1e9", 1e9)),
+        // Two concentrations ending just above 0, skewed, in small units.
+        family("Concentrations", [&](const Scale &s) {
+            return numeric(30, 2, [&](int r, int c) {
+                const double x = 0.0042 + 12 * std::pow(even(r + 1, 0.6180339887), 2);
+                return s(measured(c == 0 ? x : 0.0017 + 0.3 * x * (1 + 0.3 * std::sin(2.3 * r)), 4));
+            });
+        }, {{"Base", sweepchecks::TwinKind::Base}, {"Times1e-5", sweepchecks::TwinKind::Scaled, 1e-5},
+            {"Times1e-9", sweepchecks::TwinKind::Scaled, 1e-9}}),
+        // Times of events (s) and their durations, beyond the range of a
+        // 32-bit integer (2.1e9) on either side once shifted.
+        family("Timestamps", [&](const Scale &s) {
+            return numeric(24, 2, [&](int r, int c) {
+                return s(measured(c == 0 ? 3600 * r + 900 * std::sin(1.3 * r)
+                                         : 40000 + 20000 * std::sin(0.4 * r) + 3000 * std::sin(2.1 * r), 1));
+            });
+        }, {{"Base", sweepchecks::TwinKind::Base}, {"Plus3e9", sweepchecks::TwinKind::Offset, 1, 3e9},
+            {"Minus5e9", sweepchecks::TwinKind::Offset, 1, -5e9}}),
+        // Three columns of 1e-6, 1 and 1e6: a figure of each column keeps the
+        // digits of its own spread.
+        family("Magnitudes", [&](const Scale &s) {
+            return numeric(20, 3, [&](int r, int c) {
+                const double v = std::array{1e-6, 1.0, 1e6}[size_t(c)] * (1 + 0.3 * std::sin(1.7 * r + 2.1 * c));
+                return s(QString::number(v, 'g', 6));
+            });
+        }, measuredTwins("Minus1e3", -1e3, "Times1e9", 1e9)),
     };
     std::vector<Fixture> all;
     for (std::vector<Fixture> &f : families)
         for (Fixture &twin : f) {
             twin.dataOnly = true;
+            all.push_back(twin);
+        }
+    for (Fixture &twin : gradientFixtures())
+        all.push_back(twin);
+    return all;
+}
+
+// Tables of taxa along an environmental gradient (the first column), whose
+// twins shift or scale the gradient alone: the optima, fitted and
+// reconstructed values move with it.
+std::vector<Fixture> gradientFixtures()
+{
+    // Whole counts of a taxon with its optimum and tolerance at x.
+    const auto count = [](double x, double optimum, double tolerance, int r, int c) {
+        return QString::number(std::round(40 * std::exp(-std::pow(x - optimum, 2) / (2 * tolerance * tolerance))) +
+                               (r + c) % 3 % 2);
+    };
+    std::vector<std::vector<Fixture>> families = {
+        // A calibration set: 16 modern samples with a temperature and five
+        // taxa, then 4 downcore samples without one.
+        family("Calibration", [&](const Scale &s) {
+            return numeric(20, 6, [&](int r, int c) {
+                const double t = 4 + 1.2 * (r % 16) + 0.4 * std::sin(2.3 * r) + (r >= 16 ? 0.7 : 0);
+                if (c == 0)
+                    return s(r >= 16 ? QString() : measured(t, 2));
+                return count(t, 2 + 4 * c, 4, r, c);
+            });
+        }, measuredTwins("Minus1e6", -1e6, "Times1e6", 1e6)),
+        // Four species' abundances at 30 depths (m).
+        family("SpeciesGradient", [&](const Scale &s) {
+            return numeric(30, 5, [&](int r, int c) {
+                const double depth = 3.2 * r + 0.7 * std::sin(r);
+                if (c == 0)
+                    return s(measured(depth, 2));
+                const double optimum = std::array{15.0, 40.0, 60.0, 85.0}[size_t(c - 1)];
+                const double tolerance = std::array{8.0, 12.0, 10.0, 9.0}[size_t(c - 1)];
+                const double a = 25 * std::exp(-std::pow(depth - optimum, 2) / (2 * tolerance * tolerance));
+                return measured(std::max(0.0, a + 0.8 * std::sin(3.1 * r + c)), 1);
+            });
+        }, measuredTwins("Plus1e9", 1e9, "Times1e-9", 1e-9)),
+    };
+    std::vector<Fixture> all;
+    for (std::vector<Fixture> &f : families)
+        for (Fixture &twin : f) {
+            twin.dataOnly = true;
+            twin.gradientOnly = true;
             all.push_back(twin);
         }
     return all;
@@ -463,6 +538,12 @@ std::vector<Fixture> shapedFixtures()
              return QString::number(c == 0 ? r * 3 + spread(r, 0) / 23 : std::round(5 + 3 * std::sin(r / 5.0)));
          })},
     };
+}
+
+bool gradientCommand(const MenuCommand &command)
+{
+    static const std::vector<QString> all = sweepchecks::gradientCommands();
+    return std::find(all.begin(), all.end(), QString::fromUtf8(command.path)) != all.end();
 }
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
@@ -545,6 +626,17 @@ sweepchecks::TableFacts factsOf(const QByteArray &table)
         if (types[c] == "-") {
             ++facts.columns;
             numbers.insert(values[size_t(c)].begin(), values[size_t(c)].end());
+            double low = HUGE_VAL, high = -HUGE_VAL;
+            for (const QByteArray &cell : values[size_t(c)]) {
+                bool number = false;
+                const double v = cell.toDouble(&number);
+                if (number && std::isfinite(v)) {
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
+            }
+            if (low <= high)
+                facts.ranges.emplace_back(low, high);
         } else if (types[c] == "Group" && facts.groups == 0) {
             facts.groups = int(values[size_t(c)].size());
         }
@@ -634,6 +726,7 @@ protected:
             return GetParam().large ? HangLimit(LargeTableCutMs, LargeTableCutMs) : HangLimit(TimeLimitMs);
         };
         figures.clear();
+        axes.clear();
         QElapsedTimer clock;
         clock.start();
         bool finished = false;
@@ -646,8 +739,10 @@ protected:
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit());
-            if (finished && !GetParam().large)
+            if (finished && !GetParam().large) {
                 figures = resultfigures::readFigures(dump(main));
+                axes = tickLabels(main);
+            }
         } catch (const std::exception &e) {
             ADD_FAILURE() << "exception: " << e.what();
         } catch (...) {
@@ -692,6 +787,31 @@ protected:
         return out;
     }
 
+    // The tick labels of each axis of each graph the shown windows hold, as
+    // drawn last (and exported): a graph not drawn yet has none.
+    static std::vector<sweepchecks::Axis> tickLabels(const TmainForm &main)
+    {
+        std::vector<sweepchecks::Axis> out;
+        for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
+            if (!w)
+                continue;
+            for (const TgraphView *view : w->findChildren<TgraphView *>()) {
+                if (!view->grc || !view->grc->bitmap || view->grc->bitmap->isNull())
+                    continue;
+                TCanvas canvas(*view->grc->bitmap);
+                canvas.setFont(view->grc->font, view->grc->fontsize);
+                sweepchecks::Axis horizontal{w->objectName() + QLatin1Char(' ') + view->objectName(), true, {}};
+                sweepchecks::Axis vertical{horizontal.graph, false, {}};
+                for (const AxisTickLabel &t : axisticklabels(view->grc, canvas))
+                    (t.horizontal ? horizontal : vertical).ticks.push_back({t.value, t.step, t.logbase, t.text});
+                for (sweepchecks::Axis *axis : {&horizontal, &vertical})
+                    if (!axis->ticks.empty())
+                        out.push_back(std::move(*axis));
+            }
+        }
+        return out;
+    }
+
     // The bound and nothing-from-nothing checks of the command's figures on
     // this table; the figures are kept for the comparison of the twins.
     void checkFigures(const MenuCommand &command, Outcome outcome)
@@ -702,11 +822,15 @@ protected:
             ADD_FAILURE() << failure(command.path, name, f);
         for (const sweepchecks::Finding &f : sweepchecks::nothingFromNothingFindings(path, figures, facts))
             ADD_FAILURE() << failure(command.path, name, f);
+        for (const sweepchecks::Finding &f : sweepchecks::tickFindings(path, axes))
+            ADD_FAILURE() << failure(command.path, name, f);
         if (GetParam().family.empty())
             return;
         std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
         records.resize(size_t(GetParam().twins));
-        records[size_t(GetParam().twin)] = {true, name, outcome != Outcome::Ran, message, figures, GetParam().kind, facts.columns};
+        records[size_t(GetParam().twin)] = {true,           name,          outcome != Outcome::Ran, message,
+                                            figures,        GetParam().kind, facts.columns,         GetParam().shift,
+                                            GetParam().factor, facts.ranges, GetParam().gradientOnly};
     }
 
     // Once the last twin of a family has been swept: the twins compared,
@@ -732,6 +856,7 @@ protected:
     LoadedTable table;
     sweepchecks::TableFacts facts;
     std::vector<resultfigures::Figure> figures;
+    std::vector<sweepchecks::Axis> axes;
     QString message;
     menuwalk::DefaultAnswers answers;
     int opened = 0;
@@ -748,9 +873,13 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
 {
     if (stuck)
         GTEST_SKIP() << "a work of an earlier command never ended";
+    // Counted also where none of this run's commands reads it (a gradient table).
+    report.tables.insert(GetParam().name);
     for (const MenuCommand *command : sweptCommands()) {
         if (stuck)
             break;
+        if (GetParam().gradientOnly && !gradientCommand(*command))
+            continue;
         SCOPED_TRACE(command->path);
         const Outcome outcome = run(*command);
         report.add(command->path, GetParam().name, outcome, message);
@@ -778,6 +907,8 @@ TEST(FigureChecks, NameCommandsOfTheMenu)
     for (const MenuCommand &command : menuCommands())
         paths.insert(QString::fromUtf8(command.path));
     for (const QString &command : sweepchecks::unitFreeCommands())
+        EXPECT_TRUE(paths.count(command)) << command.toStdString();
+    for (const QString &command : sweepchecks::gradientCommands())
         EXPECT_TRUE(paths.count(command)) << command.toStdString();
     for (const QString &command : sweepchecks::excusedCommands())
         EXPECT_TRUE(paths.count(command)) << command.toStdString();
