@@ -1,5 +1,6 @@
 #include "distance/neighjoin.h"
 
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ std::vector<Njtree> njleaves(int n, const QStringList &names, const TarrayCol &c
     return leaves;
 }
 
-Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup)
+Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup, double rounding)
 {
     const Njnode *out = outgroup >= 1 && outgroup <= int(leaves.size()) ? leaves[outgroup - 1].get() : nullptr;
     // The open clusters in list order, each with its slot of d: a joined
@@ -135,13 +136,16 @@ Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup)
                 s += row[slot[j]];
             r[i] = s;
         }
+        // A criterion adds a distance to two row sums over n - 2: three
+        // distances' rounding, doubled for the joins' averages before it.
+        const double tied = 6 * rounding;
         double best = std::numeric_limits<double>::infinity();
         int a = 1, b = 0;
         for (int i = 1; i < n; ++i) {
             const double *row = d[slot[i]];
             for (int j = 0; j < i; ++j) {
                 const double q = row[slot[j]] - (r[i] + r[j]) / (n - 2);
-                if (q < best) {
+                if (q < best && (std::isinf(best) || !equalwithinrounding(q, best, tied))) {
                     best = q;
                     a = i;
                     b = j;

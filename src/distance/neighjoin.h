@@ -33,5 +33,10 @@ std::vector<Njtree> njleaves(int n, const QStringList &names, const TarrayCol &c
 
 // The tree of the leaves on the distance matrix d[1..n][1..n] (changed while
 // joining), rooted on the final branch (outgroup 0) or on the branch of row
-// outgroup. None once the background task running it is cancelled.
-Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup);
+// outgroup. None once the background task running it is cancelled. Pairs
+// whose criteria are equal within the rounding of the distances (rounding,
+// as distancerounding measures it; a share of 1e-9 at least) are tied, and
+// the first of them in list order is joined: distances of values far from
+// zero that are equal as measured would otherwise pick the pair, and with it
+// the root, by their last bits.
+Njtree neighjoin(std::vector<Njtree> leaves, TarrayDD d, int outgroup, double rounding = 0);

@@ -2,10 +2,12 @@
 
 #include "distance/cladeboot.h"
 #include "distance/nexustree.h"
+#include "numlib/distranks.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
 #include <cmath>
+#include <limits>
 
 namespace njrun {
 
@@ -29,18 +31,23 @@ bool finitelengths(const Njnode &node)
 }
 
 // The tree, or none when the distances failed or overflowed (the builder
-// has reported a failure of its own) or the task was cancelled.
-Njtree njtree(const Njrequest &r, const TarrayDD &data)
+// has reported a failure of its own) or the task was cancelled. Joins are
+// tied within rounding, the rounding the values' digits leave in the
+// distances: measured on the data when NaN and kept there, so that the
+// bootstrap's replicates (the same values in other columns) reuse it.
+Njtree njtree(const Njrequest &r, const TarrayDD &data, double &rounding)
 {
     TarrayDD dist;
     if (!njdistances(r, data, dist))
         return nullptr;
-    Njtree root = neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup);
+    if (std::isnan(rounding))
+        rounding = distancerounding(r.in.index, data, dist, r.in.n, r.in.m);
+    Njtree root = neighjoin(njleaves(r.in.n, r.rownames, r.rowcolors), std::move(dist), r.outgroup, rounding);
     return root && finitelengths(*root) ? std::move(root) : nullptr;
 }
 
 // False when a replicate failed (reported once).
-bool njbootstrap(const Njrequest &r, Njnode &root, const std::function<bool()> &cancelled)
+bool njbootstrap(const Njrequest &r, Njnode &root, double rounding, const std::function<bool()> &cancelled)
 {
     Cladetable<Njnode> clades(root, njleafrow);
     const int n = r.in.n, m = r.in.m;
@@ -53,7 +60,7 @@ bool njbootstrap(const Njrequest &r, Njnode &root, const std::function<bool()> &
             for (int i = 1; i <= n; ++i)
                 rep[i][v] = r.in.data[i][c];
         }
-        const Njtree tree = njtree(r, rep);
+        const Njtree tree = njtree(r, rep, rounding);
         if (!tree && cancelled())
             return false;
         if (!tree) {
@@ -86,14 +93,15 @@ Njresult njcompute(const Njrequest &r, const std::function<bool()> &cancelled)
 {
     Njresult result;
     result.bootn = r.bootn;
-    Njtree root = njtree(r, r.in.data);
+    double rounding = std::numeric_limits<double>::quiet_NaN();
+    Njtree root = njtree(r, r.in.data, rounding);
     if (!root && cancelled())
         return result;
     if (!root) {
         platform::BackgroundTask::message(QStringLiteral("Ill conditioned data, cannot cluster"));
         return result;
     }
-    const bool ok = r.bootn <= 0 || njbootstrap(r, *root, cancelled);
+    const bool ok = r.bootn <= 0 || njbootstrap(r, *root, rounding, cancelled);
     result.root = std::move(root);
     result.failed = !ok;
     return result;

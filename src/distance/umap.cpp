@@ -3,7 +3,9 @@
 #include "distance/pco.h"
 #include "numlib/curvemodels.h"
 #include "numlib/densekernels.h"
+#include "numlib/distranks.h"
 #include "numlib/parallel.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
@@ -65,11 +67,16 @@ void normalisedlaplacian(TarrayDD &A, int n)
 }
 
 // Whether squared distance d is below nearest by more than rounding: equal
-// distances computed from data in another unit (or with an offset) differ
-// in their last bits, and the lowest-numbered of equally near rows is taken.
-bool closer(double d, double nearest)
+// distances computed from data in another unit or with an offset differ in
+// their last bits (by rounding, that of the distances themselves, far from
+// zero), and the lowest-numbered of equally near rows is taken.
+bool closer(double d, double nearest, double rounding)
 {
-    return d < nearest && (std::isinf(nearest) || nearest - d > 1e-12 * nearest);
+    if (!(d < nearest))
+        return false;
+    // A distance's rounding r moves its square by 2 sqrt(d) r + r^2.
+    const double squared = rounding * (2 * std::sqrt(std::max(nearest, 0.0)) + rounding);
+    return std::isinf(nearest) || !equalwithinrounding(d, nearest, squared);
 }
 
 // True when no two rows are apart: the memberships have no scale then.
@@ -84,7 +91,7 @@ bool alldistanceszero(const TarrayDD &dist, int n)
 
 } // namespace umapcore
 
-double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k)
+double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int i, double fixed_k, double rounding)
 {
     // The bandwidth lies between bounds set by the row's own distances beyond
     // its nearest, so that the memberships do not depend on the data's unit:
@@ -95,7 +102,7 @@ double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int 
     double smallest = umapcore::Infinity, largest = 0;
     for (int j = 1; j <= n; ++j) {
         const double excess = dist[i][j] - rho[i];
-        if (j != i && umapcore::closer(rho[i], dist[i][j]) && excess < umapcore::Infinity) {
+        if (j != i && umapcore::closer(rho[i], dist[i][j], rounding) && excess < umapcore::Infinity) {
             smallest = std::min(smallest, excess);
             largest = std::max(largest, excess);
         }
@@ -118,7 +125,7 @@ double sigma_binary_search(const TarrayDD &dist, const TarrayD &rho, int n, int 
     return sigma;
 }
 
-void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel)
+void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, bool kernel, double rounding)
 {
     TarrayDD A(n + 1, n + 1, 0.0);
     std::vector<char> used(n + 1);
@@ -130,7 +137,7 @@ void SpectralEmbedding(const TarrayDD &dist, TarrayDD &y, int n, int n_neighb, b
             int best = 0;
             double nearest = umapcore::Infinity;
             for (int l = 1; l <= n; ++l)
-                if (l != i && !used[l] && umapcore::closer(dist[i][l], nearest)) {
+                if (l != i && !used[l] && umapcore::closer(dist[i][l], nearest, rounding)) {
                     nearest = dist[i][l];
                     best = l;
                 }
@@ -244,6 +251,7 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
             r.outcome = Outcome::distancefailed;
         return r;
     }
+    const double rounding = distancerounding(in.index, in.data, r.dist, n, in.m);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             r.dist[i][j] *= r.dist[i][j];
@@ -265,7 +273,7 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
     for (int i = 1; i <= n; ++i) {
         if (stopped())
             return r;
-        const double sigma = sigma_binary_search(r.dist, rho, n, i, o.umapneighbors);
+        const double sigma = sigma_binary_search(r.dist, rho, n, i, o.umapneighbors, rounding);
         for (int j = 1; j <= n; ++j)
             P[i][j] = std::exp(-std::max(0.0, r.dist[i][j] - rho[i]) / sigma);
     }
@@ -273,7 +281,7 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
         for (int j = 1; j < i; ++j)
             P[i][j] = P[j][i] = (P[i][j] + P[j][i]) / 2;
     find_ab(r.a, r.b, o.mindist);
-    SpectralEmbedding(r.dist, r.y, n, std::min(o.embedneighbors, n - 1), o.kernel);
+    SpectralEmbedding(r.dist, r.y, n, std::min(o.embedneighbors, n - 1), o.kernel, rounding);
     if (stopped())
         return r;
     Umapgradient gradient(P, n, r.a, r.b);

@@ -59,9 +59,10 @@ double rangeVariance(const TarrayD &v, int from, int to)
 
 } // namespace
 
-bool reachesobserved(double statistic, double observed, double scale)
+bool reachesobserved(double statistic, double observed, double scale, double rounding)
 {
-    return statistic >= observed - reachshare * std::max(std::fabs(observed), std::fabs(scale));
+    return statistic >= observed ||
+           equalwithinrounding(statistic, observed, std::max(rounding, reachshare * std::fabs(scale)));
 }
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
@@ -153,7 +154,7 @@ double meandifferencescale(const TarrayD &a, const TarrayD &b)
         spread = std::max(spread, std::fabs(pool[i] - centre));
         largest = std::max(largest, std::fabs(pool[i]));
     }
-    return std::max(spread, 8 * DBL_EPSILON * largest / reachshare);
+    return std::max(spread, valuerounding(largest) / reachshare);
 }
 
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)

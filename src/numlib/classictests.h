@@ -8,6 +8,7 @@
 // and may run in background tasks.
 
 #include "numlib/arrays.h"
+#include "numlib/rounding.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,14 +26,17 @@ void ttestwelch(double vara, double varb, double meana, double meanb, int na, in
 // as the observed one: the same split of the data summed in another order
 // may miss the observed value by a rounding error, so it is compared with a
 // tolerance of reachshare (1e-9) of the observed value's magnitude or of
-// scale, whichever is larger, below it whatever its sign. scale is the size
-// of the terms the statistic is formed from (1 for a correlation or an R2,
-// the spread of the values for a difference of means): a statistic that is
-// 0 in whole numbers comes out as rounding noise of either sign in decimals,
-// and only the scale of its terms says how large that noise may be. The
-// lower tail is reachesobserved(-statistic, -observed, scale).
-inline constexpr double reachshare = 1e-9;
-bool reachesobserved(double statistic, double observed, double scale = 0);
+// scale, or of rounding, whichever is largest, below it whatever its sign.
+// scale is the size of the terms the statistic is formed from (1 for a
+// correlation or an R2, the spread of the values for a difference of means):
+// a statistic that is 0 in whole numbers comes out as rounding noise of
+// either sign in decimals, and only the scale of its terms says how large
+// that noise may be. rounding is what the values' own last digits leave in
+// the statistic (statisticrounding): splits of tenths at an offset of 1e9
+// that are equal as measured differ by some 1e-7 in their sums. The lower
+// tail is reachesobserved(-statistic, -observed, scale, rounding).
+inline constexpr double reachshare = tieshare;
+bool reachesobserved(double statistic, double observed, double scale = 0, double rounding = 0);
 
 // The scale of reachesobserved for the differences of means of a[1..] and
 // b[1..] split anew: the largest distance of a value from their pooled mean

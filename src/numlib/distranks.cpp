@@ -1,21 +1,11 @@
 #include "numlib/distranks.h"
 #include "numlib/descriptive.h"
+#include "numlib/rounding.h"
 
 #include <algorithm>
-#include <bit>
-#include <cfloat>
 #include <cmath>
-#include <cstdint>
 
 namespace {
-
-// +1 or -1 from all the bits of x: equal values move alike, so ties within
-// a row and constant columns stay as they are, and other values move apart
-// as their rounding may.
-double roundingsign(double x)
-{
-    return (std::bit_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> 63 ? 1.0 : -1.0;
-}
 
 bool followsdigits(simindex index)
 {
@@ -48,7 +38,7 @@ double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &di
     for (int i = 1; i <= nrows; ++i)
         for (int j = 1; j <= ncols; ++j)
             if (!ismissing(moved[i][j]))
-                moved[i][j] *= 1 + 8 * DBL_EPSILON * roundingsign(moved[i][j]);
+                moved[i][j] = movedbyrounding(moved[i][j]);
     TarrayDD again;
     int err = 0;
     distancematrix(index, moved, again, nrows, ncols, err, true);

@@ -1,5 +1,6 @@
 #include "spatial/quadratcount.h"
 
+#include "numlib/classictests.h"
 #include "numlib/distributions.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
@@ -103,7 +104,10 @@ bool splitindividuals(int64_t individuals, int from, int to, RuntimeSequence &se
 }
 
 // Individuals dropped into quadrats chosen at random; the share of rounds
-// whose index is further from 1 than the observed one. Round r takes the
+// whose index lies at least as far from 1 as the observed one. Counts are
+// whole, so many rounds give the observed index exactly (with 2 individuals
+// in 10 quadrats one round in ten does): they count, or the p would fall
+// far below its level. Round r takes the
 // generator's draws from r S1 on, in order, so the rounds run on all cores
 // and give the p of one sequential loop; the generator is left at S1 draws
 // a round after the start (draws that other code takes from it meanwhile are
@@ -142,7 +146,7 @@ double permutationp(int n, double S1, double Id, RuntimeRandom &generator)
                 s2 += double(c) * double(c);
             }
         }
-        if (std::abs(morisitaindex(n, s1, s2) - 1) > std::abs(Id - 1))
+        if (reachesobserved(std::abs(morisitaindex(n, s1, s2) - 1), std::abs(Id - 1)))
             ++further;
         const int done = ++finished;
         if (100 * done / QuadratRounds != 100 * (done - 1) / QuadratRounds)

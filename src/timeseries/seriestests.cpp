@@ -6,6 +6,7 @@
 #include "numlib/permutation.h"
 #include "numlib/powerscale.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 #include "platform/resultnumber.h"
 
@@ -106,12 +107,65 @@ bool successivetie(const TarrayD &vec, int N)
 // The most parts of the smallest positive gap a grid of times is sought in.
 constexpr int MaxGridParts = 100;
 
-// The step of the grid that the sorted times t[1 .. N] were rounded to, when
-// some of them are equal: the largest of the smallest positive gap's parts
-// g/1 .. g/100 of which every time's offset from the first is a whole
-// multiple, to within the rounding of the times; 0 without equal times or
-// such a grid.
-double tiedgrid(const TarrayD &t, int N)
+// The rounding the printed digits of t[1 .. N] leave: half the last decimal
+// place that all of them stop at (5e-7 for decimal years printed with 6
+// decimals), 0 when they use the double's digits to the end (times computed
+// by a division, as a conversion to years is).
+double printedrounding(const TarrayD &t, int N)
+{
+    double largest = 0;
+    for (int k = 1; k <= N; ++k)
+        largest = std::max(largest, std::fabs(t[size_t(k)]));
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        const double place = std::pow(10.0, -decimals);
+        // Finer than the double's rounding leaves clear, any time would seem
+        // to stop at the place.
+        if (valuerounding(largest) / place > 0.01)
+            break;
+        bool stops = true;
+        for (int k = 1; k <= N && stops; ++k) {
+            const double digits = t[size_t(k)] / place;
+            stops = std::fabs(digits - std::round(digits)) <= 0.01;
+        }
+        if (stops)
+            return place / 2;
+    }
+    return 0;
+}
+
+// Whether every time's offset from the first is a whole multiple of a step
+// near step0 (taken from a gap of parts steps), to within slack at each end;
+// step comes back refined from the offsets: times printed to 6 decimals make
+// a day's step in years uncertain by 1e-6, so it is refined from ever longer
+// offsets, each number of steps decided while the step is still known well
+// enough to tell it.
+bool fitsgrid(const TarrayD &t, int N, double step0, int parts, double slack, double &step)
+{
+    step = step0;
+    double uncertainty = 2 * slack / parts;
+    for (int k = 2; k <= N; ++k) {
+        const double offset = t[size_t(k)] - t[1];
+        const double steps = std::round(offset / step);
+        if (steps * uncertainty > step / 4) // the number of steps is no longer clear
+            return false;
+        if (std::fabs(offset - steps * step) > 2 * slack + steps * uncertainty)
+            return false;
+        if (steps > 0 && 2 * slack / steps < uncertainty) {
+            step = offset / steps;
+            uncertainty = 2 * slack / steps;
+        }
+    }
+    return true;
+}
+
+// The step of the grid that the sorted times t[1 .. N] were recorded on,
+// when some of them are equal: the largest of the smallest positive gap's
+// parts g/1 .. g/100 of which every time's offset from the first is a whole
+// multiple, to within what the double's digits leave in the times or else
+// within their printed rounding (printed: a day in years printed to 6
+// decimals is no whole number of millionths); 0 without equal times or such
+// a grid.
+double tiedgrid(const TarrayD &t, int N, double printed)
 {
     bool tied = false;
     double smallest = std::numeric_limits<double>::infinity();
@@ -124,21 +178,16 @@ double tiedgrid(const TarrayD &t, int N)
     }
     if (!tied || !std::isfinite(smallest))
         return 0;
-    const double span = t[size_t(N)] - t[1];
-    // A difference of two times is off by an ulp or two of the largest.
-    const double slack = 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(t[1]), std::fabs(t[size_t(N)]));
-    for (int parts = 1; parts <= MaxGridParts; ++parts) {
-        const double step = span / std::round(span / (smallest / parts));
-        if (!(step > 64 * slack)) // finer than the times hold: any offset would fit
-            break;
-        bool fits = true;
-        for (int k = 2; k <= N && fits; ++k) {
-            const double offset = t[size_t(k)] - t[1];
-            fits = std::fabs(offset - step * std::round(offset / step)) <= slack;
+    const double digits = valuerounding(std::max(std::fabs(t[1]), std::fabs(t[size_t(N)])));
+    for (const double slack : {digits, digits + printed})
+        for (int parts = 1; parts <= MaxGridParts; ++parts) {
+            const double step0 = smallest / parts;
+            if (!(step0 > 64 * slack)) // finer than the times hold: any offset would fit
+                break;
+            double step = 0;
+            if (fitsgrid(t, N, step0, parts, slack, step))
+                return step;
         }
-        if (fits)
-            return step;
-    }
     return 0;
 }
 
@@ -363,6 +412,7 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     // of two (exactly) near the largest keep the span of times near 1e308
     // within the doubles.
     const double unit = powerscale(times, N);
+    const double printed = printedrounding(times, N) / unit;
     TarrayD t(times);
     for (int k = 1; k <= N; ++k)
         t[size_t(k)] /= unit;
@@ -377,13 +427,15 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     // spread at random over its unit. Given the number of events in each
     // unit, a Poisson process places them uniformly within it, so the spread
     // times are a Poisson process without a trend, and both tests hold.
-    if (const double grid = tiedgrid(t, N); grid > 0) {
+    if (const double grid = tiedgrid(t, N, printed); grid > 0) {
         std::vector<double> u(static_cast<size_t>(N));
         randomuniforms(u.data(), u.size());
         for (int k = 1; k <= N; ++k)
             t[size_t(k)] += (u[size_t(k) - 1] - 0.5) * grid;
         std::sort(t.begin() + 1, t.begin() + N + 1);
         r.spread = grid * unit;
+    } else {
+        r.tiesleft = successivetie(t, N);
     }
     r.dmean = (t[size_t(N)] - t[1]) / (N - 1);
     r.M = mstatistic(t.data() + 1, N, r.dmean);
@@ -448,19 +500,23 @@ QString pointeventsmarkup(const PointEvents &r)
     const QString second = QStringLiteral("<ind x=\"200\">"), value = QStringLiteral("<ind x=\"320\">");
     // Two events leave no interior event to test.
     const auto shown = [](double v) { return std::isnan(v) ? QStringLiteral("Undefined") : result(v); };
+    // Spread at random, the same times give other statistics in another run.
+    const QString varies = r.spread > 0 ? QStringLiteral(" (varies between runs)") : QString();
     QString m = QStringLiteral("<b>Density trend (Laplace test)</b><br><br><b><i>U</i>:</b><ind x=\"120\">") +
                 shown(r.U) + second + QStringLiteral("<b><i>p</i> (no trend):</b>") + value + shown(r.pTrend) +
-                QStringLiteral("<br>");
+                (std::isnan(r.pTrend) ? QString() : varies) + QStringLiteral("<br>");
     m += second + QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + shown(r.mcTrend) + QStringLiteral("<br>");
     m += QStringLiteral("<br><b>Exp test for Poisson process</b><br><br>");
     m += QStringLiteral("<b>Mean waiting time:</b><ind x=\"120\">") + result(r.dmean) + QStringLiteral("<br>");
     m += QStringLiteral("<b><i>M</i> statistic:</b><ind x=\"120\">") + result(r.M) + QStringLiteral("<br>");
     m += QStringLiteral("<b>Expected <i>M</i>:</b><ind x=\"120\">") + result(r.E) + second +
-         QStringLiteral("<b><i>p</i> (Poisson):</b>") + value + result(r.pPoisson) + QStringLiteral("<br>");
+         QStringLiteral("<b><i>p</i> (Poisson):</b>") + value + result(r.pPoisson) + varies + QStringLiteral("<br>");
     m += QStringLiteral("<b><i>Z</i>:</b><ind x=\"120\">") + result(r.Z) + second +
          QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + result(r.mcPoisson) + QStringLiteral("<br>");
     if (r.spread > 0)
         m += QStringLiteral("<br>Equal times were spread at random over their unit of ") + result(r.spread) +
              QStringLiteral("<br>");
+    if (r.tiesleft)
+        m += QStringLiteral("<br>Equal times were left as they are: the times lie on no grid of one step<br>");
     return m;
 }

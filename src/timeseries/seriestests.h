@@ -67,12 +67,15 @@ QString mannkendallmarkup(const MannKendall &test);
 // included; a Monte Carlo p is NaN beside an undefined statistic. Times
 // rounded to a grid with equal times among them are first spread at random
 // over their unit (spread, 0 when they are not), N deviates drawn before
-// the rounds.
+// the rounds. The grid is found within the times' printed rounding (a day
+// in years printed to 6 decimals). Equal times on no grid are left as they
+// are (tiesleft).
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;
     double mcTrend = NaN, mcPoisson = 0;
     double spread = 0;
+    bool tiesleft = false;
 };
 // t[1 .. N] the event times sorted ascending. False with the message when
 // fewer than two distinct times leave the waiting time 0.

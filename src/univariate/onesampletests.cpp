@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/numberformat.h"
 #include "univariate/pairedtests.h"
@@ -76,7 +77,8 @@ bool onesamplewilcoxon(const TarrayD &x, double m0, SignedRankTest &r)
     r.n = onesample::count(d);
     if (r.n == 0)
         return false;
-    const SignedRanks sr = signedranks(d);
+    // Differences from m0 carry the rounding of the values' own digits.
+    const SignedRanks sr = signedranks(d, valuerounding(std::max(largestmagnitude(x), std::fabs(m0))));
     r.W = sr.W;
     r.z = sr.z;
     r.p = sr.p;

@@ -4,6 +4,7 @@
 #include "numlib/distributions.h"
 #include "numlib/classictests.h"
 #include "numlib/permutation.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
 #include "univariate/mannwhitney.h"
@@ -192,6 +193,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     const int N = static_cast<int>(value.size()) - 1;
     if (N < 2)
         return 1;
+    const TarrayD pooled = value;
     double mean = 0;
     for (int j = 1; j <= N; ++j)
         mean += value[j];
@@ -209,11 +211,20 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
         observedsums[size_t(label[size_t(j - 1)])] += value[j];
     // With the total sum of squares fixed, F grows with the between-groups
     // sum, compared within rounding of the total (a between sum of 0 in whole
-    // numbers is rounding noise in decimals).
+    // numbers is rounding noise in decimals) and of what the values' last
+    // digits leave in it (splits of tenths at 1e9 with equal sums differ by
+    // 1e-6 in it).
     const double observed = between(observedsums);
     double total = 0;
     for (int j = 1; j <= N; ++j)
         total += value[j] * value[j];
+    const double rounding = statisticrounding(pooled, [&](const TarrayD &moved) {
+        const double centre = meanvec(moved);
+        std::vector<double> sums(size_t(k + 1));
+        for (int j = 1; j <= N; ++j)
+            sums[size_t(label[size_t(j - 1)])] += moved[j] - centre;
+        return between(sums);
+    });
     // A round's sums are taken from the last position to the first, the
     // order in which a Fisher-Yates pass settles them.
     const RoundCounts counts = countshuffles(
@@ -223,7 +234,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
             sum.assign(size_t(k + 1), 0.0);
             for (int j = N; j >= 1; --j)
                 sum[size_t(labels[j - 1])] += value[j];
-            return int(reachesobserved(between(sum), observed, total));
+            return int(reachesobserved(between(sum), observed, total, rounding));
         },
         3.0 * N);
     return (counts.first + 1.0) / (rounds + 1.0);

@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
 #include "univariate/testmarkup.h"
@@ -32,6 +33,11 @@ TarrayD PairedSamples::nonzerodifferences() const
     TarrayD d{0};
     std::copy_if(all.begin() + 1, all.end(), std::back_inserter(d), [](double v) { return v != 0; });
     return d;
+}
+
+double PairedSamples::differencerounding() const
+{
+    return valuerounding(std::max(largestmagnitude(x1), largestmagnitude(x2)));
 }
 
 namespace {
@@ -151,7 +157,7 @@ QString signtest(const TarrayD &d)
            QString::number(r) + ind(200) + samemedian + ind(320) + num(p) + QStringLiteral("<br><br>");
 }
 
-SignedRanks signedranks(const TarrayD &d)
+SignedRanks signedranks(const TarrayD &d, double rounding)
 {
     SignedRanks s;
     s.n = int(d.size()) - 1;
@@ -161,10 +167,10 @@ SignedRanks signedranks(const TarrayD &d)
         s.ranks[k] = std::fabs(d[k]);
     sortvec2(s.n, s.ranks, s.signs);
     // Differences of decimal data miss each other by rounding (0.4 comes out
-    // as 0.40000000000000036 and 0.39999999999999947): within 1e-12 of their
-    // size they are ties.
+    // as 0.40000000000000036 and 0.39999999999999947, and by 1e-8 from
+    // values near 3.7e7): equal within it, they are ties.
     for (int k = 2; k <= s.n; ++k)
-        if (s.ranks[k] - s.ranks[k - 1] <= 1e-12 * s.ranks[k])
+        if (equalwithinrounding(s.ranks[k], s.ranks[k - 1], rounding))
             s.ranks[k] = s.ranks[k - 1];
     rankties(s.n, s.ranks, s.ties);
     double plus = 0, minus = 0;
@@ -177,9 +183,9 @@ SignedRanks signedranks(const TarrayD &d)
     return s;
 }
 
-QString wilcoxontest(const TarrayD &d)
+QString wilcoxontest(const TarrayD &d, double rounding)
 {
-    const SignedRanks s = signedranks(d);
+    const SignedRanks s = signedranks(d, rounding);
     const int n = s.n;
     const TarrayD &signs = s.signs, &ranks = s.ranks;
     const double W = s.W, z = s.z, p = s.p;

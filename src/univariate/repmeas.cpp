@@ -4,12 +4,14 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
 #include "univariate/oneway.h"
 #include "univariate/pairedtests.h"
 #include "univariate/testmarkup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -135,19 +137,32 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
         for (int j = 1; j <= k; ++j)
             P[r][j] = x[r][j] - grand;
     std::vector<double> sum(size_t(k + 1));
-    auto treatments = [&] {
+    auto treatments = [&](const TarrayDD &values, double centre) {
         std::fill(sum.begin(), sum.end(), 0.0);
         for (int r = 1; r <= N; ++r)
             for (int j = 1; j <= k; ++j)
-                sum[size_t(j)] += P[r][j];
+                sum[size_t(j)] += values[r][j] - centre;
         double ss = 0;
         for (int j = 1; j <= k; ++j)
             ss += sum[size_t(j)] * sum[size_t(j)];
         return ss / N;
     };
     // Compared within rounding of the total sum of squares, which bounds the
-    // treatment sum: a treatment sum of 0 in whole numbers is noise in decimals.
-    const double observed = treatments();
+    // treatment sum (a treatment sum of 0 in whole numbers is noise in
+    // decimals), and of what the values' last digits leave in it (orders of
+    // tenths at 1e9 with equal column sums differ by 1e-6 in it).
+    const double observed = treatments(P, 0);
+    TarrayD flat(1);
+    for (int r = 1; r <= N; ++r)
+        for (int j = 1; j <= k; ++j)
+            flat.push_back(x[r][j]);
+    const double rounding = statisticrounding(flat, [&](const TarrayD &moved) {
+        TarrayDD M(N + 1, k + 1, 0);
+        for (int r = 1; r <= N; ++r)
+            for (int j = 1; j <= k; ++j)
+                M[r][j] = moved[size_t((r - 1) * k + j)];
+        return treatments(M, meanvec(moved));
+    });
     double total = 0;
     for (int r = 1; r <= N; ++r)
         for (int j = 1; j <= k; ++j)
@@ -162,7 +177,7 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
                 const int i = int(*next++ * pos) + 1;
                 std::swap(P[r][i], P[r][pos]);
             }
-        count += reachesobserved(treatments(), observed, total);
+        count += reachesobserved(treatments(P, 0), observed, total, rounding);
     }
     return (count + 1.0) / (rounds + 1.0);
 }
@@ -240,9 +255,9 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
     return f;
 }
 
-double wilcoxonsignedrank(const TarrayD &d, int n, double &W)
+double wilcoxonsignedrank(const TarrayD &d, int n, double &W, double rounding)
 {
-    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1));
+    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1), rounding);
     W = s.W;
     if (n >= 20)
         return erfcc(std::fabs(s.z) / std::sqrt(2.0));
@@ -258,11 +273,14 @@ PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j < i; ++j) {
             int n = 0;
-            for (int r = 1; r <= N; ++r)
+            double largest = 0;
+            for (int r = 1; r <= N; ++r) {
+                largest = std::max({largest, std::fabs(x[r][i]), std::fabs(x[r][j])});
                 if (x[r][i] != x[r][j])
                     d[++n] = x[r][i] - x[r][j];
+            }
             double W = 0;
-            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W);
+            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W, valuerounding(largest));
             setpair(t, i, j, p, W);
         }
     correctpairs(t);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -136,6 +137,44 @@ TEST(NeighbourJoining, NegativeLengthMovesToTheSister)
     // Distances that are not numbers: the first pair still joins.
     const Njtree nan = join({{0, NaN, NaN}, {NaN, 0, NaN}, {NaN, NaN, 0}}, 0);
     EXPECT_EQ(nan->nodesabove, 3);
+}
+
+// The one-letter names of the leaves below node, sorted.
+QString leafset(const Njnode &node)
+{
+    if (node.isleaf())
+        return node.name;
+    QString names = leafset(*node.left) + leafset(*node.right);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// With three clusters left every pair's criterion is the same (minus the sum
+// of the three distances), so the last join is always a three-way tie, and
+// which pair joins decides the root. Five rows of tenths, euclidean: ape's
+// nj (R 4.2) gives the unrooted tree ((A,B),E,(C,D)); joined by hand, A and
+// B join first, then the four-way tie of C, D against E, (A, B) takes C and
+// D (first in list order), and the last tie the first pair in list order,
+// E with (A, B): the root lies between C, D and A, B, E. At offsets of 1e9 and
+// -3.7e7, where the distances carry the rounding of the values' last digits,
+// the tie went to whichever pair's criterion rounded lowest.
+TEST(NeighbourJoining, RootAtTheLastTieDoesNotMoveWithAnOffset)
+{
+    const double rows[5][2] = {{0.1, 0.2}, {0.3, 0.1}, {2.4, 0.3}, {2.2, 0.6}, {1.1, 2.7}};
+    for (const double offset : {0.0, 1e9, -3.7e7, 12345.6}) {
+        Njrequest r;
+        r.in.n = 5;
+        r.in.m = 2;
+        r.in.data = TarrayDD(6, 3, 0.0);
+        for (int i = 1; i <= 5; ++i)
+            for (int j = 1; j <= 2; ++j)
+                r.in.data[i][j] = offset + rows[i - 1][j - 1];
+        r.rownames = abc(5);
+        const Njresult result = njcompute(r, [] { return false; });
+        ASSERT_TRUE(result.root) << offset;
+        const QStringList sides{leafset(*result.root->left), leafset(*result.root->right)};
+        EXPECT_TRUE(sides.contains("CD") && sides.contains("ABE")) << offset << " " << sides.join('|').toStdString();
+    }
 }
 
 TEST(NexusTree, ClusteringTreesWithAndWithoutBootstrap)

@@ -207,4 +207,35 @@ TEST(Umap, IrisEmbeddingDoesNotDependOnTheUnit)
     }
 }
 
+// Points on a lattice of tenths: most rows have two to four rows equally
+// near, and with two neighbours the lowest-numbered are taken. Far from zero
+// the equal distances carry the rounding of the values' last digits (1e-7 at
+// 1e9) and the neighbours went by their last bits: by hand the graph, and
+// with it the embedding, does not depend on the origin.
+TEST(Umap, SpectralNeighboursTiedAtAnOffset)
+{
+    const double X[9][2] = {{0, 0}, {0.1, 0}, {0.2, 0}, {0, 0.1}, {0.1, 0.1}, {0.3, 0.1}, {0, 0.2}, {0.2, 0.2}, {0.7, 0.4}};
+    const auto embed = [&](double offset) {
+        Distanceinput in;
+        in.n = 9;
+        in.m = 2;
+        in.data = TarrayDD(10, 3, 0.0);
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 2; ++j)
+                in.data[i + 1][j + 1] = offset + X[i][j];
+        Umapoptions o;
+        o.embedneighbors = 2;
+        const Umapresult r = umapcompute(in, o, never);
+        EXPECT_EQ(r.outcome, Umapresult::Outcome::done);
+        return r.y;
+    };
+    const TarrayDD reference = embed(0);
+    for (const double offset : {1e9, -3.7e7, 12345.6}) {
+        const TarrayDD y = embed(offset);
+        for (int i = 1; i <= 9; ++i)
+            for (int k = 1; k <= 2; ++k)
+                EXPECT_NEAR(y[i][k], reference[i][k], 1e-9) << offset << " row " << i << " " << k;
+    }
+}
+
 } // namespace umap_test

@@ -384,6 +384,47 @@ TEST(QuadratCounts, MillionsOfIndividualsGiveTheChiSquaredP)
     }
 }
 
+// Two individuals in ten quadrats: by hand they share a quadrat (Id = 10,
+// as observed) with probability 1/10, else Id = 0, so one round in ten
+// reaches the observed index exactly; counting only rounds strictly beyond
+// it gave p 0.0001. Within 4.5 binomial standard errors of 9999 rounds.
+TEST(QuadratCounts, RoundsThatTieTheObservedIndexCount)
+{
+    RuntimeRandom generator;
+    generator.seed(5);
+    const QuadratCounts q = quadratcounts(numtest::vec({2, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 10, generator);
+    EXPECT_EQ(q.Id, 10);
+    EXPECT_NEAR(q.ppermut, 0.1, 4.5 * std::sqrt(0.1 * 0.9 / 9999));
+}
+
+// Null simulation: 600 series of ten Poisson(1) counts (std::mt19937; sums
+// below 2 are refused and drawn again). With the rounds counted at or
+// beyond the observed index, the exact test (every count pattern given the
+// sum, enumerated in Python) rejects at 5 % in 3.44 % of such series, and
+// the rounds' p in 10 .. 33 of 600 (R: qbinom(c(0.005, 0.995), 600,
+// 0.0344)); counting only rounds strictly beyond rejected 7.4 % (enumeration;
+// 7.0 % in R's simulation), 44 of 600.
+TEST(QuadratCounts, PoissonCountsHoldTheLevel)
+{
+    RuntimeRandom generator;
+    generator.seed(17);
+    std::mt19937 engine(23);
+    std::poisson_distribution<int> poisson(1.0);
+    int rejected = 0;
+    for (int series = 0; series < 600; ++series) {
+        TarrayD counts(11, 0.0);
+        double sum = 0;
+        while (sum < 2) {
+            sum = 0;
+            for (int i = 1; i <= 10; ++i)
+                sum += counts[size_t(i)] = poisson(engine);
+        }
+        rejected += quadratcounts(counts, 10, generator).ppermut <= 0.05;
+    }
+    EXPECT_GE(rejected, 10);
+    EXPECT_LE(rejected, 33);
+}
+
 TEST(QuadratCounts, RefusalsAndMissingCells)
 {
     EXPECT_EQ(quadratcounttext(onecolumn({1, 2})).error, "At least 3 values required");

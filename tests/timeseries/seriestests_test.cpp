@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 namespace seriestests_test {
@@ -507,6 +508,76 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
     ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
     EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times were spread at random over their unit of 1<br>"))
         << pointeventsmarkup(r).toStdString();
+}
+
+// The same Poisson series of 40 events a day apart on average, recorded to
+// the day (std::mt19937), written as decimal years to 6 decimals as
+// catalogues print them (2020 + day / 365.25), or converted to years as the
+// Date/time command does (days since its origin / 365.2425): the equal
+// times lie on a grid of one day only within the printed rounding (5e-7) or
+// the double's, and were left as they are, so that 13.3 % of 150 series
+// rejected at 5 % against 6.7 % in days. Now they are spread over one day in
+// years, and with the same seed the spread is the days' spread: Z in years
+// matches Z in days series by series (by hand: the times differ from days /
+// 365.25 by at most 5e-7 years, 2e-4 of a day, beside gaps of a day), and
+// the normal p rejects in 2 .. 15 of 150 series (R: qbinom(c(0.005,
+// 0.995), 150, 0.05)).
+TEST(PointEvents, DecimalYearsTestAsDays)
+{
+    std::mt19937 engine(43);
+    std::exponential_distribution<double> interval(1.0);
+    constexpr int N = 40, series = 150;
+    TarrayD days(N + 1, 0.0), printed(N + 1, 0.0), converted(N + 1, 0.0);
+    int rejected[3] = {0, 0, 0};
+    bool someleft = false;
+    for (int s = 0; s < series; ++s) {
+        double time = 0;
+        for (int k = 1; k <= N; ++k) {
+            days[size_t(k)] = std::round(time += interval(engine));
+            printed[size_t(k)] = std::round((2020 + days[size_t(k)] / 365.25) * 1e6) / 1e6;
+            converted[size_t(k)] = (738000 + days[size_t(k)]) / 365.2425;
+        }
+        PointEvents inDays, inYears, inConverted;
+        QString message;
+        setrandomseed(-2);
+        ASSERT_TRUE(pointevents(days, N, inDays, message, 19));
+        setrandomseed(-2);
+        ASSERT_TRUE(pointevents(printed, N, inYears, message, 19));
+        setrandomseed(-2);
+        ASSERT_TRUE(pointevents(converted, N, inConverted, message, 19));
+        someleft = someleft || inDays.spread == 0;
+        EXPECT_NEAR(inYears.spread * 365.25, inDays.spread, 1e-4) << s;
+        EXPECT_NEAR(inConverted.spread * 365.2425, inDays.spread, 1e-9) << s;
+        EXPECT_NEAR(inYears.Z, inDays.Z, 0.01) << s;
+        EXPECT_NEAR(inConverted.Z, inDays.Z, 1e-6) << s;
+        rejected[0] += inDays.pPoisson < 0.05;
+        rejected[1] += inYears.pPoisson < 0.05;
+        rejected[2] += inConverted.pPoisson < 0.05;
+    }
+    EXPECT_FALSE(someleft) << "a day apart on average, every series has equal days";
+    for (const int r : rejected) {
+        EXPECT_GE(r, 2);
+        EXPECT_LE(r, 15);
+    }
+}
+
+// Equal times on no grid of one step are left as they are, and the result
+// says so; spread times give p values that vary between runs, and the result
+// says that beside them.
+TEST(PointEvents, SaysWhatBecameOfEqualTimes)
+{
+    PointEvents r;
+    QString message;
+    ASSERT_TRUE(pointevents(vec({0, 1, std::sqrt(2.0), std::sqrt(2.0), 3, std::numbers::pi}), 6, r, message, 9));
+    EXPECT_EQ(r.spread, 0);
+    EXPECT_TRUE(r.tiesleft);
+    EXPECT_TRUE(pointeventsmarkup(r).endsWith(
+        "<br>Equal times were left as they are: the times lie on no grid of one step<br>"))
+        << pointeventsmarkup(r).toStdString();
+    EXPECT_FALSE(pointeventsmarkup(r).contains("varies"));
+    ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
+    EXPECT_FALSE(r.tiesleft);
+    EXPECT_EQ(pointeventsmarkup(r).count(" (varies between runs)<br>"), 2) << pointeventsmarkup(r).toStdString();
 }
 
 // The tests do not depend on the origin and unit of time: the eight events

@@ -173,4 +173,24 @@ TEST(PairedTests, ExactUpTo22Pairs)
     }
 }
 
+// Pairs of tenths at 3.7e7 (whole tenths a and b below), whose differences
+// 0.4 and 0.2 come out apart by the rounding each reading carries (1e-8):
+// R 4.2 on the same pairs in whole tenths, where the ties are exact,
+// wilcox.test(a, b, paired = TRUE, exact = FALSE, correct = FALSE) (the
+// normal approximation without continuity correction, as here) gives p
+// 0.08593266563; on the tenths at 3.7e7 R itself gives 0.07413642054.
+TEST(Wilcoxon, DifferencesFarFromZeroTieWithinTheirRounding)
+{
+    const double a[] = {12, 35, 7, 48, 21, 16, 53, 9, 30, 44, 27, 61}, b[] = {8, 31, 11, 44, 14, 9, 49, 16, 28, 40, 20, 63};
+    PairedSamples pairs;
+    pairs.x1 = pairs.x2 = TarrayD(1, 0.0);
+    for (int r = 0; r < 12; ++r) {
+        pairs.x1.push_back(3.7e7 + a[r] / 10);
+        pairs.x2.push_back(3.7e7 + b[r] / 10);
+    }
+    const SignedRanks s = signedranks(pairs.nonzerodifferences(), pairs.differencerounding());
+    EXPECT_NEAR(s.p, 0.08593266563, 1e-9);
+    EXPECT_NEAR(s.W, 60.5, 1e-12);
+}
+
 } // namespace pairedtests_test

@@ -204,4 +204,40 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
     EXPECT_TRUE(big.holm[2][1]);
 }
 
+// Six subjects, three treatments, readings in whole tenths at an offset of
+// 1e9: orders whose column sums are equal as measured missed the observed
+// treatment sum by the rounding each reading carries (6e-8). Enumerating
+// the 6^6 = 46656 orders within subjects (Python, whole tenths) gives
+// P(SS* >= SS) = 0.7345679012345679 (and P(SS* > SS) = 0.565843621399177);
+// 5000 rounds keep within 4 binomial standard errors of it (0.025).
+TEST(RepeatedMeasures, PermutationCountsOrdersTiedByTheOffsetsRounding)
+{
+    const double tenths[6][3] = {{4, 2, 4}, {2, 4, 3}, {4, 1, 2}, {1, 1, 2}, {3, 4, 3}, {4, 3, 4}};
+    TarrayDD x(7, 4, 0.0);
+    for (int r = 1; r <= 6; ++r)
+        for (int j = 1; j <= 3; ++j)
+            x[r][j] = 1e9 + tenths[r - 1][j - 1] / 10;
+    constexpr int rounds = 5000;
+    constexpr double exact = 0.7345679012345679;
+    setrandomseed(-2);
+    EXPECT_NEAR(repmeaspermp(x, 6, 3, rounds), exact, 4 * std::sqrt(exact * (1 - exact) / rounds));
+}
+
+// Pairs of tenths at 3.7e7 (whole tenths a and b below): the differences 0.4
+// come out as 0.40000000596 and 0.39999999851, 0.2 as 0.20000000298 and
+// 0.19999999553. R 4.2 on the same pairs in whole tenths, where the ties are
+// exact: wilcox.test(a, b, paired = TRUE) gives V = 60.5 (so W, the larger
+// signed rank sum of 78, is 60.5 as well); on the tenths at 3.7e7 R itself
+// splits the ties.
+TEST(RepeatedMeasures, PairwiseWilcoxonTiesDifferencesWithinTheOffsetsRounding)
+{
+    const double a[] = {12, 35, 7, 48, 21, 16, 53, 9, 30, 44, 27, 61}, b[] = {8, 31, 11, 44, 14, 9, 49, 16, 28, 40, 20, 63};
+    TarrayDD x(13, 3, 0.0);
+    for (int r = 1; r <= 12; ++r) {
+        x[r][1] = 3.7e7 + a[r - 1] / 10;
+        x[r][2] = 3.7e7 + b[r - 1] / 10;
+    }
+    EXPECT_EQ(pairwisewilcoxon(x, 12, 2).stat[2][1], 60.5);
+}
+
 } // namespace repmeas_test

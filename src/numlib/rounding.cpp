@@ -1,0 +1,48 @@
+#include "numlib/rounding.h"
+#include "numlib/descriptive.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+double movedbyrounding(double x, unsigned pattern)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(x) ^ (uint64_t(pattern) * 0xD6E8FEB86659FD93ull);
+    const double sign = (bits * 0x9E3779B97F4A7C15ull) >> 63 ? 1.0 : -1.0;
+    return x * (1 + 8 * DBL_EPSILON * sign);
+}
+
+double valuerounding(double largest) { return 8 * DBL_EPSILON * std::fabs(largest); }
+
+double largestmagnitude(const TarrayD &v)
+{
+    double largest = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!ismissing(v[i]) && std::isfinite(v[i]))
+            largest = std::max(largest, std::fabs(v[i]));
+    return largest;
+}
+
+double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic)
+{
+    const double at = statistic(values);
+    if (!std::isfinite(at))
+        return 0;
+    double rounding = 0;
+    TarrayD moved(values.size());
+    for (unsigned pattern = 0; pattern < 4; ++pattern) {
+        for (size_t i = 1; i < values.size(); ++i)
+            moved[i] = ismissing(values[i]) ? values[i] : movedbyrounding(values[i], pattern);
+        const double change = std::fabs(statistic(moved) - at);
+        if (std::isfinite(change))
+            rounding = std::max(rounding, change);
+    }
+    return rounding;
+}
+
+bool equalwithinrounding(double a, double b, double rounding)
+{
+    return std::fabs(a - b) <= std::max(rounding, tieshare * std::max(std::fabs(a), std::fabs(b)));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Ties within the rounding that values' own last digits leave in them.
+// Values far from zero carry it in every figure formed from them: tenths at
+// an offset of 1e9 are each off by up to 6e-8, so two splits of such values
+// whose sums are equal as measured, or two differences of 0.4, come out some
+// 1e-7 apart, far more than any share of their own size. Figures formed from
+// the same values are judged equal within that rounding.
+
+#include "numlib/arrays.h"
+
+#include <functional>
+
+// A value of x moved by 8 units in its last place, up or down by a sign
+// taken from all the bits of x and pattern: equal values move alike (ties
+// stay ties), other values move apart as their rounding may.
+double movedbyrounding(double x, unsigned pattern = 0);
+
+// The rounding of a figure formed from values of size up to |largest|, as a
+// difference of two of them is: 8 units in the last place of largest.
+double valuerounding(double largest);
+
+// The largest |v[i]| over the present values v[1..].
+double largestmagnitude(const TarrayD &v);
+
+// How far statistic(values) moves when every present value of values[1..]
+// moves by movedbyrounding: the largest over four patterns of signs, so that
+// no one pattern's cancellation hides it. 0 when the statistic is not finite.
+double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic);
+
+// Whether a and b are the same figure: within rounding of each other, or
+// within tieshare (1e-9) of the larger of them, whichever is wider.
+inline constexpr double tieshare = 1e-9;
+bool equalwithinrounding(double a, double b, double rounding);
