@@ -1,4 +1,5 @@
 // Tick layout, tick label texts, axes, label strings and the grid.
+#include "drawnaxes.h"
 #include "graphtest.h"
 
 #include "graph/graphcanvas.h"
@@ -146,24 +147,12 @@ TEST(GraphAxes, DrawnLabelsShowTheirTicks)
     for (const auto &r : ranges) {
         const std::string what = std::to_string(r.lo) + ".." + std::to_string(r.hi);
         TestGraph g(480, 360, r.lo, r.hi, r.lo, r.hi);
-        const std::string svg = g.svg();
-        const grcontext &grc = *g.grc;
-        const int H = g.bitmap.height();
-        std::vector<std::string> xlabels, ylabels;
-        std::vector<double> xticks, yticks;
-        for (const testsupport::SvgText &t : testsupport::svgTexts(svg)) {
-            if (t.anchor == "middle" && t.y == H - 54) {
-                xlabels.push_back(t.text);
-                xticks.push_back(grc.xscalestart + (t.x - grc.left) / grc.scalex);
-            } else if (t.anchor == "end") {
-                ylabels.push_back(t.text);
-                yticks.push_back(grc.yscalestart + (H - 70 - (t.y - 4)) / grc.scaley);
-            }
-        }
-        EXPECT_GE(xlabels.size(), 2u) << what;
-        EXPECT_GE(ylabels.size(), 2u) << what;
-        testsupport::expectLabelsShowTicks(xlabels, xticks, "x " + what);
-        testsupport::expectLabelsShowTicks(ylabels, yticks, "y " + what);
+        DrawnAxis x, y;
+        drawnaxes(g.grc, x, y);
+        EXPECT_GE(x.labels.size(), 2u) << what;
+        EXPECT_GE(y.labels.size(), 2u) << what;
+        testsupport::expectLabelsShowTicks(x.labels, x.ticks, "x " + what);
+        testsupport::expectLabelsShowTicks(y.labels, y.ticks, "y " + what);
     }
 }
 
