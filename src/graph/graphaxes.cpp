@@ -67,7 +67,8 @@ namespace {
 
 // The texts write(v, digits) of the values at the fewest digits, from `from`
 // up to `most`, at which each reads back within tolerance of its value
-// (exact); at `most` digits whatever they read when none does.
+// (exact; a value that is no number reads "NA" anyway); at `most` digits
+// whatever they read when no count does.
 struct Labels {
     QStringList texts;
     bool exact = false;
@@ -84,7 +85,7 @@ Labels fewestdigits(const std::vector<double> &values, int from, int most, doubl
         for (const double v : values) {
             const std::string text = write(v, digits);
             double back = 0;
-            labels.exact = numfmt::parse(text, back, '.') && std::fabs(back - v) <= tolerance;
+            labels.exact = !std::isfinite(v) || (numfmt::parse(text, back, '.') && std::fabs(back - v) <= tolerance);
             if (!labels.exact && digits < most)
                 break;
             labels.texts << QString::fromStdString(text);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,24 @@ struct DrawnAxis {
 
 // The horizontal axis's labels stand centred 16 pixels below the plot area,
 // the vertical axis's end 8 pixels left of the axis with their baseline 4
-// pixels below their tick.
+// pixels below their tick; each shows the value there negated or as its
+// absolute value where the graph says.
 inline void drawnaxes(grcontextP grc, DrawnAxis &x, DrawnAxis &y)
 {
+    const auto shown = [](double v, bool negative, bool absolute) {
+        v = negative ? -v : v;
+        return absolute ? std::fabs(v) : v;
+    };
     const double bottom = grc->top + grc->height; // the pixel row of yscalestart
     for (const testsupport::SvgText &t : testsupport::svgTexts(grsvgdocument(grc))) {
         if (t.anchor == "middle" && t.y == bottom + 16) {
             x.labels.push_back(t.text);
-            x.ticks.push_back(grc->xscalestart + (t.x - grc->left) / grc->scalex);
+            x.ticks.push_back(shown(grc->xscalestart + (t.x - grc->left) / grc->scalex, grc->negativex,
+                                    grc->absolutex || (grc->flipaxes && grc->absolutey)));
         } else if (t.anchor == "end" && t.x == grc->left - 8) {
             y.labels.push_back(t.text);
-            y.ticks.push_back(grc->yscalestart + (bottom - (t.y - 4)) / grc->scaley);
+            y.ticks.push_back(shown(grc->yscalestart + (bottom - (t.y - 4)) / grc->scaley, grc->negativey,
+                                    grc->absolutey));
         }
     }
 }

@@ -1,5 +1,6 @@
 // The scene of a 3D scatter: its box, the markers of the sixteen symbols,
 // sticks, the frame with ticks and titles, and the size and style switches.
+#include "documenttest.h"
 #include "graph/scatter3d.h"
 
 #include <cmath>
@@ -197,7 +198,8 @@ TEST(Scatter3d, TickCountsFollowTheAxisLength)
 TEST(Scatter3d, TickTextsShowTheirValues)
 {
     const Tbox3d boxes[] = {scatterbox({0, 1e9, 1e9 + 3}, {0, 1e6, 1e6 + 3}, {0, 0, 3}),
-                            scatterbox({0, -2.64e-5, 1e-7}, {0, 6499989, 6500001}, {0, 2000, 2000.1})};
+                            scatterbox({0, -2.64e-5, 1e-7}, {0, -2.1e-5, 2e-7}, {0, -2.5e-5, 1e-7}),
+                            scatterbox({0, 6499989, 6500001}, {0, 2000, 2012}, {0, 1e6 - 5, 1e6 + 5})};
     for (const Tbox3d &box : boxes) {
         Scene s;
         addframe(s, box, "A", "B", "C");
