@@ -187,7 +187,7 @@ TEST(Scatter3d, TickCountsFollowTheAxisLength)
     EXPECT_EQ(tickmarks(4.4, 5.5), 4);
     EXPECT_EQ(tickmarks(0.5, 5.5), 1);
     EXPECT_EQ(tickmarks(0, 5.5), 1);
-    // One tick wanted is too few for ticksteps: at most a tick at 0.
+    // One tick wanted is too few for ticklayout: at most a tick at 0.
     const auto inside = [](double t, double) { return -1 < t && t < 1; };
     EXPECT_EQ(axisticks(-0.2, 0.3, 5.5, inside), std::vector<double>{0});
 }
