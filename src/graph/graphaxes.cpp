@@ -6,11 +6,9 @@
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
 #include "platform/numberformat.h"
-#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 namespace {
@@ -18,25 +16,6 @@ namespace {
 // A tick this close to 0 beside its step is 0: what the repeated addition
 // of steps leaves there is rounding.
 double zeroed(double v, double step) { return std::fabs(v) < 1e-9 * step ? 0.0 : v; }
-
-// The label format of the ticks inside the range at p significant digits:
-// as many decimals as the most precise of them written in general format
-// with p digits; the last one decides on an exponent.
-void labelformat(const std::vector<double> &inside, int p, TickLayout &t)
-{
-    t.decimals = 0;
-    t.useexp = false;
-    for (const double v : inside) {
-        const std::string text = numfmt::general(v, p, 2, '.');
-        const size_t epos = text.find('E');
-        const size_t dot = text.find('.');
-        if (dot != std::string::npos)
-            t.decimals = std::max(t.decimals, static_cast<int>((epos == std::string::npos ? text.size() : epos) - dot - 1));
-        t.useexp = epos != std::string::npos;
-    }
-    t.intlabels = !t.useexp && t.last - t.first >= 1000;
-    t.digits = std::max(7, p);
-}
 
 } // namespace
 
@@ -81,116 +60,168 @@ TickLayout ticklayout(double min, double max, int ticks)
         t.last = 0;
         t.first = -span;
     }
-
-    // The ticks inside the range, as the labels show them. A huge tick count
-    // from the settings is looked at only so far.
-    std::vector<double> inside;
-    const int lookat = std::min(n + 1, 100000);
-    double v = zeroed(t.first, step);
-    for (int k = 0; v < t.last && k <= lookat; ++k, v += step)
-        if (v >= min && v <= max)
-            inside.push_back(zeroed(v, step));
-    // 5 significant digits, or as many more as neighbours need to differ
-    // (thousands of ticks crowd each other anyway: 5).
-    if (inside.size() > 1000) {
-        labelformat(inside, 5, t);
-        return t;
-    }
-    std::map<int, TickLayout> formats;
-    const auto at = [&](int p) -> const TickLayout & {
-        const auto [it, made] = formats.try_emplace(p, t);
-        if (made)
-            labelformat(inside, p, it->second);
-        return it->second;
-    };
-    const int p = numfmt::distinctprecision(inside, 5, [&](double value, int digits) {
-        return ticklabel(value, at(digits)).toStdString();
-    });
-    return at(p);
-}
-
-void ticksteps(double min, double max, int ticks, double &first, double &step, double &last, int &fail,
-               int &decimals, bool &useexp, bool &intlabels)
-{
-    const TickLayout t = ticklayout(min, max, ticks);
-    fail = t.fail;
-    if (fail)
-        return;
-    first = t.first;
-    step = t.step;
-    last = t.last;
-    decimals = t.decimals;
-    useexp = t.useexp;
-    intlabels = t.intlabels;
-}
-
-QString ticklabel(double v, int decimals, bool useexp, bool intlabels, int digits)
-{
-    if (useexp)
-        return QString::fromStdString(numfmt::exponent(v, decimals + 1, 2, '.'));
-    return QString::fromStdString(numfmt::fixed(v, intlabels ? 0 : decimals, digits, '.'));
-}
-
-QString ticklabel(double v, const TickLayout &layout)
-{
-    return ticklabel(v, layout.decimals, layout.useexp, layout.intlabels, layout.digits);
+    return t;
 }
 
 namespace {
 
-// The ticks of one axis over [min, max] and the values their labels show.
-struct Ticks : TickLayout {
-    double min, max;
-    bool negative, absolute, skipzero;
+// The texts write(v, digits) of the values at the fewest digits, from `from`
+// up to `most`, at which each reads back within tolerance of its value
+// (exact; a value that is no number reads "NA" anyway); at `most` digits
+// whatever they read when no count does.
+struct Labels {
+    QStringList texts;
+    bool exact = false;
+    qsizetype longest = 0;
+};
 
-    Ticks(double min, double max, int count, bool negative, bool absolute, bool skipzero)
-        : TickLayout(ticklayout(min, max, count)), min(min), max(max), negative(negative), absolute(absolute),
-          skipzero(skipzero)
-    {
+template <class Write>
+Labels fewestdigits(const std::vector<double> &values, int from, int most, double tolerance, Write write)
+{
+    Labels labels;
+    for (int digits = from; digits <= most; ++digits) {
+        labels.texts.clear();
+        labels.exact = true;
+        for (const double v : values) {
+            const std::string text = write(v, digits);
+            double back = 0;
+            labels.exact = !std::isfinite(v) || (numfmt::parse(text, back, '.') && std::fabs(back - v) <= tolerance);
+            if (!labels.exact && digits < most)
+                break;
+            labels.texts << QString::fromStdString(text);
+        }
+        if (labels.exact)
+            break;
     }
-    // Calls draw(v, value) for each tick v below last and inside [min, max]
-    // (v set to 0 where it is rounding beside the step), value being what its
-    // label shows. With skipzero (centred axes) the tick at the crossing is
-    // left out.
-    template <class F> void each(F draw) const
+    for (const QString &text : labels.texts)
+        labels.longest = std::max(labels.longest, text.size());
+    return labels;
+}
+
+} // namespace
+
+QStringList ticklabels(const std::vector<double> &ticks, double step)
+{
+    std::vector<double> sorted;
+    for (const double v : ticks)
+        if (std::isfinite(v))
+            sorted.push_back(v);
+    std::sort(sorted.begin(), sorted.end());
+    double largest = 0;
+    for (const double v : sorted)
+        largest = std::max(largest, std::fabs(v));
+    if (!(step > 0)) {
+        double closest = HUGE_VAL;
+        for (size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i] > sorted[i - 1])
+                closest = std::min(closest, sorted[i] - sorted[i - 1]);
+        step = closest;
+    }
+    if (!(step > 0) || !std::isfinite(step)) // one value: it reads as itself to 7 digits or so
+        step = largest > 0 ? largest : 1;
+    // A tick this close to 0 beside the step is 0: the repeated addition of
+    // steps leaves rounding there.
+    std::vector<double> values;
+    values.reserve(ticks.size());
+    for (const double v : ticks)
+        values.push_back(std::fabs(v) < 1e-9 * step ? 0.0 : v);
+    const double tolerance = 1e-6 * step;
+    const Labels scientific = fewestdigits(values, 1, 17, tolerance, [](double v, int digits) {
+        return v == 0 ? std::string("0") : numfmt::exponent(v, digits, 2, '.');
+    });
+    // Fixed format while it writes the ticks exactly and no longer.
+    if (largest < 1e15) {
+        Labels fixed = fewestdigits(values, 0, 18, tolerance,
+                                    [](double v, int decimals) { return numfmt::fixed(v, decimals, 17, '.'); });
+        if (fixed.exact && (!scientific.exact || fixed.longest <= scientific.longest))
+            return std::move(fixed.texts);
+    }
+    return scientific.texts;
+}
+
+QStringList spreadlabels(const std::vector<double> &values, double spread)
+{
+    spread = std::fabs(spread);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(values.size()));
+    for (const double v : values) {
+        const bool zero = std::fabs(v) <= 1e-9 * spread;
+        int digits = 4;
+        if (!zero && spread > 0 && std::isfinite(spread) && std::isfinite(v)) {
+            double m;
+            int ev, es;
+            mantexp(v, m, ev);
+            mantexp(spread, m, es);
+            digits = std::clamp(4 + ev - es, 1, 15);
+        }
+        texts << QString::fromStdString(numfmt::general(zero ? 0.0 : v, digits, 2));
+    }
+    return texts;
+}
+
+namespace {
+
+// How an axis's values are shown: a log axis shows 10^v at v, a linearised
+// one 2^v, with negated or absolute values where the graph says, and with
+// skipzero (centred axes) no tick at the crossing.
+struct AxisValues {
+    bool negative = false, absolute = false, skipzero = false, logaxis = false, linearize = false;
+};
+
+// The decimals that write a step exactly (0.25: 2), at most 10.
+int decimalsof(double step)
+{
+    int d = 0;
+    for (double scaled = step; d < 10 && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled; ++d)
+        scaled *= 10;
+    return d;
+}
+
+// The ticks of one axis inside [min, max] and their labels.
+struct Ticks : TickLayout {
+    std::vector<double> at; // the ticks' places on the axis
+    QStringList texts;
+
+    Ticks(double min, double max, int count, const AxisValues &shown) : TickLayout(ticklayout(min, max, count))
     {
         if (fail)
             return;
+        std::vector<double> values;
         const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
         double t = first;
         for (int k = 0; t < last && k < bound; ++k, t += step) {
             const double v = zeroed(t, step);
             if (v < min || v > max)
                 continue;
-            double value = negative ? -v : v;
-            if (absolute)
+            double value = shown.negative ? -v : v;
+            if (shown.absolute)
                 value = std::fabs(value);
-            if (skipzero && value == 0)
+            if (shown.skipzero && value == 0)
                 continue;
-            draw(v, value);
+            at.push_back(v);
+            values.push_back(value);
         }
+        if (!shown.logaxis && !shown.linearize) {
+            texts = ticklabels(values, step);
+            return;
+        }
+        for (const double value : values)
+            texts << powerlabel(std::pow(shown.logaxis ? 10.0 : 2.0, value));
     }
-    // The number of ticks inside [min, max].
-    int inside() const
+    // Calls draw(v, text) for each tick v below last and inside [min, max]
+    // (v set to 0 where it is rounding beside the step), text its label.
+    template <class F> void each(F draw) const
     {
-        int count = 0;
-        each([&count](double, double) { ++count; });
-        return count;
+        for (size_t k = 0; k < at.size(); ++k)
+            draw(at[k], texts[static_cast<qsizetype>(k)]);
     }
-    QString label(double v, bool logaxis, bool linearize) const
-    {
-        if (logaxis)
-            return powerlabel(std::pow(10.0, v));
-        if (linearize)
-            return powerlabel(std::pow(2.0, v));
-        return ticklabel(v, *this);
-    }
-    // A value of a log or linearised axis with the ticks' decimals, and below 1
+    int inside() const { return static_cast<int>(at.size()); }
+    // A value of a log or linearised axis with the step's decimals, and below 1
     // with as many as its first significant digit needs, so that 0.001 does
     // not show as "0.0"; values below 0.0001 in scientific format.
     QString powerlabel(double shown) const
     {
-        int places = decimals;
+        int places = decimalsof(step);
         if (shown > 0 && shown < 1)
             places = std::max(places, static_cast<int>(std::ceil(-std::log10(shown) - 1e-9)));
         if (places > 4)
@@ -209,7 +240,6 @@ struct AxisLayout {
     const TCanvas &canvas;
     bool horizontal;
     double pixelsperunit;
-    bool logaxis, linearize;
 };
 
 // The largest extent of the labels of ticks along the axis when two of them
@@ -218,8 +248,7 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 {
     double largest = 0, end = -HUGE_VAL;
     bool crowded = false;
-    ticks.each([&](double v, double value) {
-        const QString text = ticks.label(value, axis.logaxis, axis.linearize);
+    ticks.each([&](double v, const QString &text) {
         const double extent = axis.horizontal ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
         const double centre = v * axis.pixelsperunit;
         crowded = crowded || centre - extent / 2 < end + tickLabelGap;
@@ -232,10 +261,9 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 // The ticks of an axis for at least count ticks, or for fewer where the
 // labels would run into each other: the step grows until neighbouring labels
 // clear each other at the canvas font.
-Ticks fittedticks(double min, double max, int count, bool negative, bool absolute, bool skipzero,
-                  const AxisLayout &axis)
+Ticks fittedticks(double min, double max, int count, const AxisValues &shown, const AxisLayout &axis)
 {
-    const auto layout = [&](int n) { return Ticks(min, max, n, negative, absolute, skipzero); };
+    const auto layout = [&](int n) { return Ticks(min, max, n, shown); };
     // Two labels inside the range at least, also where the count wanted (a
     // minimal tick count of 2) leaves fewer.
     int n = count;
@@ -387,14 +415,13 @@ std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
     const int H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const Ticks ticks = fittedticks(grc->xscalestart, grc->xscaleend, grc->mintick, grc->negativex,
-                                    grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx,
-                                    {canvas, true, grc->scalex, grc->logx, false});
+    const AxisValues shown{grc->negativex, grc->absolutex || (grc->flipaxes && grc->absolutey), grc->centerAx,
+                           grc->logx, false};
+    const Ticks ticks = fittedticks(grc->xscalestart, grc->xscaleend, grc->mintick, shown, {canvas, true, grc->scalex});
     std::vector<TickLabel> labels;
-    ticks.each([&](double v, double value) {
+    ticks.each([&](double v, const QString &text) {
         const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
         const double top = grc->centerAx ? y0 + 7 : H - 65;
-        const QString text = ticks.label(value, grc->logx, false);
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
         labels.push_back({px, text, QRectF(px - w / 2, top, w, h), value, ticks.step});
     });
@@ -427,8 +454,8 @@ void xticks(grcontextP grc, TCanvas &canvas)
 
 Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
 {
-    return fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, grc->negativey, grc->absolutey,
-                       grc->centerAx, {canvas, false, grc->scaley, grc->logy, grc->linearizey});
+    const AxisValues shown{grc->negativey, grc->absolutey, grc->centerAx, grc->logy, grc->linearizey};
+    return fittedticks(grc->yscalestart, grc->yscaleend, grc->mintick2, shown, {canvas, false, grc->scaley});
 }
 
 // The vertical axis's title stands turned at this x, left of its tick labels
@@ -450,9 +477,8 @@ std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
     const Ticks ticks = verticalticks(grc, canvas);
     const double labelright = yaxisx(*grc) - 7;
     std::vector<TickLabel> labels;
-    ticks.each([&](double v, double value) {
+    ticks.each([&](double v, const QString &text) {
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
-        const QString text = ticks.label(value, grc->logy, grc->linearizey);
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
         labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), value, ticks.step});
     });
@@ -502,9 +528,7 @@ double leftmarginneeded(grcontextP grc, const TCanvas &canvas)
         return 0;
     const Ticks ticks = verticalticks(grc, canvas);
     double widest = 0;
-    ticks.each([&](double, double value) {
-        widest = std::max(widest, canvas.textWidth(ticks.label(value, grc->logy, grc->linearizey)));
-    });
+    ticks.each([&](double, const QString &text) { widest = std::max(widest, canvas.textWidth(text)); });
     const QString &title = grc->flipaxes ? grc->xlabeltext : grc->ylabeltext;
     const double titlewidth = title.isEmpty() ? edge : ytitleleft + canvas.textHeight(title) + ytitlegap;
     return titlewidth + widest + 7;

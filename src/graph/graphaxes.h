@@ -7,31 +7,34 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class TCanvas;
 
 // A nice tick layout for [min, max] with at least `ticks` ticks: ticks stand at
 // first, first + step, ... while below last. fail is 1 (and nothing else set)
-// when min > max or ticks <= 1. decimals, useexp, intlabels and digits say how
-// the labels are written (ticklabel): with 5 significant digits, or with as
-// many more as it takes for neighbouring ticks inside [min, max] to read
-// differently (ticks far from zero, such as 1000000.5 beside 1000001).
+// when min > max or ticks <= 1.
 struct TickLayout {
     double first = 0, step = 0, last = 0;
-    int fail = 1, decimals = 0;
-    bool useexp = false, intlabels = false;
-    int digits = 7; // the most significant digits of a label in fixed format
+    int fail = 1;
 };
 TickLayout ticklayout(double min, double max, int ticks);
-void ticksteps(double min, double max, int ticks, double &first, double &step, double &last, int &fail,
-               int &decimals, bool &useexp, bool &intlabels);
 
-// The text of a tick value in the format ticksteps chose, "." as separator:
-// fixed format switches to scientific beyond `digits` digits before the
-// separator.
-QString ticklabel(double v, int decimals, bool useexp, bool intlabels, int digits = 7);
-QString ticklabel(double v, const TickLayout &layout);
+// The labels of an axis's tick values, in their order. Every label reads back
+// as its tick's value (to a millionth of the step, the closest distance of two
+// ticks when step is 0), so distinct ticks read distinctly, with the fewest
+// digits that do so, in one format for the whole axis: fixed with one count
+// of decimals, or scientific with one count of significant digits and two
+// exponent digits ("-2.5E-05"; zero reads "0"), whichever writes the longest
+// label shorter (fixed on a tie). "." is the separator.
+QStringList ticklabels(const std::vector<double> &ticks, double step = 0);
+
+// Places that move with the data (the bounds of a histogram's bins) in the
+// general format to 4 significant digits of their spread (the bin width):
+// -100000002.6585 beside a spread of 1.14 reads "-100000002.659". A value
+// within a billionth of the spread of 0 is 0.
+QStringList spreadlabels(const std::vector<double> &values, double spread);
 
 // Widens the margins so that what stands in them keeps within the bitmap:
 // the left one (grc->left, at least 60 pixels) for the labels left of the

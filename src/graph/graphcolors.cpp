@@ -1,10 +1,9 @@
 #include "graph/graphcolors.h"
 
+#include "graph/graphaxes.h"
 #include "graph/graphcanvas.h"
 #include "graph/graphdocs.h"
 #include "graph/graphviewport.h"
-#include "platform/numberformat.h"
-#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <array>
@@ -270,13 +269,29 @@ int symbolindex(const QString &name) { return std::max(0, findsymbol(name)); }
 
 namespace {
 
-// The bar's value labels, from its foot up: 3 significant digits, or as many
-// more as it takes for the labels of differing values to differ (a scale
-// from 1000000 to 1000003).
-QStringList colorscalelabels(const grcontext &grc)
+// The bar's ticks from its foot up, at nice values between its ends (about
+// four of them; both ends where fewer than two nice values fall between),
+// and their labels.
+struct ColourTicks {
+    std::vector<double> values;
+    QStringList labels;
+};
+
+ColourTicks colorscaleticks(const grcontext &grc)
 {
     const double lo = grc.colorscalemin, hi = grc.colorscalemax;
-    return numfmt::distincttexts({lo, (2 * lo + hi) / 3, (lo + 2 * hi) / 3, hi}, 3, 0, '.');
+    ColourTicks ticks;
+    const TickLayout t = ticklayout(lo, hi, 4);
+    if (!t.fail && hi > lo)
+        for (int k = 0; k < 100 && t.first + k * t.step <= hi + 1e-9 * t.step; ++k) {
+            const double v = t.first + k * t.step;
+            if (v >= lo - 1e-9 * t.step)
+                ticks.values.push_back(std::fabs(v) < 1e-9 * t.step ? 0.0 : v);
+        }
+    if (ticks.values.size() < 2)
+        ticks.values = hi > lo ? std::vector<double>{lo, hi} : std::vector<double>{lo};
+    ticks.labels = ticklabels(ticks.values);
+    return ticks;
 }
 
 // The bar runs from 5 to 15 pixels right of the plot area, its labels from 18.
@@ -287,7 +302,7 @@ constexpr double colorbarleft = 5, colorbarright = 15, colorlabelleft = 18;
 double colorscaleroom(const grcontext &grc, const TCanvas &canvas)
 {
     double widest = 0;
-    for (const QString &label : colorscalelabels(grc))
+    for (const QString &label : colorscaleticks(grc).labels)
         widest = std::max(widest, canvas.textWidth(label));
     return colorlabelleft + widest + 2;
 }
@@ -313,10 +328,10 @@ void drawcolorscale(grcontextP grc, TCanvas &canvas)
             pdfline(grc, pdfcolor(c) + " RG 2.0 w ", x1, H - yb + i, x2, H - yb + i);
     }
     canvas.fillColor = colors::Black;
-    const QStringList labels = colorscalelabels(*grc);
-    for (int k = 0; k < 4; ++k) {
-        const double y = yb - k * L / 3;
-        const QString &label = labels[k];
+    const ColourTicks ticks = colorscaleticks(*grc);
+    for (qsizetype k = 0; k < ticks.labels.size(); ++k) {
+        const double y = hi > lo ? yb - (ticks.values[size_t(k)] - lo) / (hi - lo) * L : yb;
+        const QString &label = ticks.labels[k];
         const double w = canvas.textWidth(label), h = canvas.textHeight(label);
         canvas.fillText(QRectF(labelx, y - h / 2, w, h), label, Qt::AlignLeft | Qt::AlignVCenter);
         if (grc->svg)

@@ -1,9 +1,11 @@
 #include "graph/graphviewport.h"
 
 #include "numlib/specfunc.h"
+#include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 void grsetscale(grcontextP grc)
 {
@@ -64,21 +66,44 @@ void grequalscale(grcontextP grc)
     grfitviewport(grc, grc->xscalestart, grc->xscaleend, grc->yscalestart, grc->yscaleend);
 }
 
+namespace {
+
+// x's 15 significant decimal digits as "d.dddddddddddddd" and the decimal
+// exponent of the first.
+void decimaldigits(double x, std::string &mantissa, int &exponent)
+{
+    const std::string text = numfmt::exponent(x, 15, 1, '.');
+    const size_t e = text.find('E');
+    mantissa = text.substr(0, e);
+    exponent = std::stoi(text.substr(e + 1));
+}
+
+// x / 10^e read from x's 15 significant digits: a decimal value gives the
+// same mantissa in any power-of-ten unit (3 and 3e-9 both 3, where repeated
+// multiplication by 10 leaves 2.9999999999999996).
+double decimalmantissa(double x, int e)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    std::string digits;
+    int exponent;
+    decimaldigits(x, digits, exponent);
+    double m = x;
+    numfmt::parse(digits + "E" + std::to_string(exponent - e), m, '.');
+    return m;
+}
+
+} // namespace
+
 void mantexp(double x, double &mantissa, int &exponent)
 {
     exponent = 0;
     mantissa = x;
-    if (!std::isfinite(x))
+    if (!std::isfinite(x) || x == 0)
         return;
-    while (std::fabs(mantissa) >= 10) {
-        mantissa *= 0.1;
-        ++exponent;
-    }
-    if (mantissa != 0)
-        while (std::fabs(mantissa) < 1) {
-            mantissa *= 10;
-            --exponent;
-        }
+    std::string digits;
+    decimaldigits(x, digits, exponent);
+    numfmt::parse(digits, mantissa, '.');
 }
 
 void commonmantissas(double lo, double hi, double &m1, double &m2, int &e)
@@ -86,15 +111,9 @@ void commonmantissas(double lo, double hi, double &m1, double &m2, int &e)
     int e1, e2;
     mantexp(lo, m1, e1);
     mantexp(hi, m2, e2);
-    while (e2 > e1) {
-        m1 *= 0.1;
-        ++e1;
-    }
-    while (e1 > e2) {
-        m2 *= 0.1;
-        ++e2;
-    }
-    e = e1;
+    e = std::max(e1, e2);
+    m1 = decimalmantissa(lo, e);
+    m2 = decimalmantissa(hi, e);
 }
 
 double fromMantexp(double m, int e) { return e >= 0 ? m * std::pow(10.0, e) : m / std::pow(10.0, -e); }

@@ -55,8 +55,11 @@ bool clipline(double &x1, double &y1, double &x2, double &y2, double xmin, doubl
 void ellipsesemiaxes(const grcontext &grc, const grobject &o, double &u, double &v);
 
 // x = mantissa * 10^exponent with 1 <= |mantissa| < 10; x = 0 gives (0, 0).
+// The mantissa is read from x's 15 significant decimal digits, so a value
+// and the same value in another power-of-ten unit split alike.
 void mantexp(double x, double &mantissa, int &exponent);
-// lo = m1 * 10^e and hi = m2 * 10^e at the larger of their two exponents.
+// lo = m1 * 10^e and hi = m2 * 10^e at the larger of their two exponents
+// (decimal, as mantexp).
 void commonmantissas(double lo, double hi, double &m1, double &m2, int &e);
 // m * 10^e, exact for the small exponents of nice numbers.
 double fromMantexp(double m, int e);

@@ -1,7 +1,7 @@
 #include "graph/scatter3d.h"
 
 #include "graph/graphaxes.h"
-#include "platform/resultnumber.h"
+#include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,12 +79,9 @@ int tickmarks(double x, double boundsphere_radius)
 std::vector<double> axisticks(double min2, double max2, double boundsphere_radius,
                               const std::function<bool(double, double)> &inside)
 {
-    double first = 0, step = 0, last = 0;
-    int fail = 0, decimals = 0;
-    bool useexp = false, intlabels = false;
-    ticksteps(min2, max2, tickmarks(max2 - min2, boundsphere_radius), first, step, last, fail, decimals, useexp,
-              intlabels);
-    if (fail)
+    const TickLayout layout = ticklayout(min2, max2, tickmarks(max2 - min2, boundsphere_radius));
+    double first = layout.first, step = layout.step, last = layout.last;
+    if (layout.fail)
         first = last = step = 0;
     if (step == 0)
         step = 1;
@@ -161,9 +158,7 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
     auto within = [](double lo, double hi) { return [lo, hi](double t, double) { return lo < t && t < hi; }; };
     // Each axis's ticks with their texts, drawn by place(t, text).
     const auto axis = [&](const std::vector<double> &ticks, const auto &place) {
-        // 5 significant digits, or as many more as it takes for neighbours
-        // to differ (an axis from 1000000 to 1000003).
-        const QStringList texts = numfmt::distincttexts(ticks, 5, 0, '.');
+        const QStringList texts = ticklabels(ticks);
         for (std::size_t i = 0; i < ticks.size(); ++i)
             place(ticks[i], texts[i]);
     };

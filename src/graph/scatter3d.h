@@ -42,7 +42,7 @@ Tbox3d scatterbox(const TarrayD &x, const TarrayD &y, const TarrayD &z);
 // unit, at least 1.
 int tickmarks(double x, double boundsphere_radius);
 
-// The tick values of the axis from min2 to max2 (ticksteps); inside is the
+// The tick values of the axis from min2 to max2 (ticklayout); inside is the
 // test a tick value must pass to be drawn, given the step.
 std::vector<double> axisticks(double min2, double max2, double boundsphere_radius,
                               const std::function<bool(double t, double step)> &inside);

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr TAlphaColor darkred = 0xFF800000u;
-// The arm of a strain cross per unit of singular value, in data units.
+// The arm of a strain cross per unit of singular value, in centroid sizes of
+// the From shape: the crosses keep their place beside the grid in any unit.
 constexpr double strainarm = 0.05;
 
 void rowshape(const TarrayDD &a, int row, int k, TarrayD &x, TarrayD &y)
@@ -39,12 +40,29 @@ void meanshape(const TarrayDD &a, int M, int k, TarrayD &x, TarrayD &y)
     }
 }
 
+// The centroid size of landmarks 1..k: the root of their summed squared
+// distances from their centroid.
+double centroidsize(const TarrayD &x, const TarrayD &y, int k)
+{
+    double cx = 0, cy = 0;
+    for (int i = 1; i <= k; ++i) {
+        cx += x[i];
+        cy += y[i];
+    }
+    cx /= k;
+    cy /= k;
+    double ss = 0;
+    for (int i = 1; i <= k; ++i)
+        ss += (x[i] - cx) * (x[i] - cx) + (y[i] - cy) * (y[i] - cy);
+    return std::sqrt(ss);
+}
+
 // One arm of a strain cross at (x, y): the line through it along u, w * arm
 // long on each side, labelled at its start.
-void strainarmline(grcontextP grc, double x, double y, double w, const double u[2], TAlphaColor colour,
+void strainarmline(grcontextP grc, double x, double y, double w, double arm, const double u[2], TAlphaColor colour,
                    const QString &label)
 {
-    const double ax = strainarm * w * u[0], ay = strainarm * w * u[1];
+    const double ax = arm * w * u[0], ay = arm * w * u[1];
     addline(grc, x - ax, y - ay, x + ax, y + ay, 1, colour, TStrokeDash::Solid, -1);
     addtext(grc, x - ax, y - ay, 1, colour, label, true);
 }
@@ -140,14 +158,16 @@ void plottpsdeformation(grcontextP grc, const TpsDeformation &d, const TpsExtent
     }
     if (o.links)
         plotlandmarklinks(grc, links, d.tx, d.ty, d.k);
-    if (o.strains && d.solved)
+    if (o.strains && d.solved) {
+        const double arm = strainarm * centroidsize(d.fx, d.fy, d.k);
         for (int i = 1; i <= d.k; ++i) {
             TpsStrain s;
             if (!tpsstrain(d.spline, d.fx[i], d.fy[i], s))
                 continue;
-            strainarmline(grc, d.tx[i], d.ty[i], s.w1, s.u1, colors::Black, numfmt::gen(s.w1, 4, 2));
-            strainarmline(grc, d.tx[i], d.ty[i], s.w2, s.u2, darkred, numfmt::gen(s.w2, 3, 2));
+            strainarmline(grc, d.tx[i], d.ty[i], s.w1, arm, s.u1, colors::Black, numfmt::gen(s.w1, 4, 2));
+            strainarmline(grc, d.tx[i], d.ty[i], s.w2, arm, s.u2, darkred, numfmt::gen(s.w2, 3, 2));
         }
+    }
     if (o.vectors)
         for (int i = 1; i <= d.k; ++i)
             addline(grc, d.fx[i], d.fy[i], d.tx[i], d.ty[i], 1, colors::Black, TStrokeDash::Solid, -1);

@@ -41,12 +41,12 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
     }
     if (!layout)
         return cells;
-    // The bins' bounds with 5 significant digits, or with as many more as it
-    // takes for them to differ (bins of data far from zero).
+    // The bins' bounds to 4 significant digits of the bin width, so that bins
+    // of data far from zero show where they start and end.
     std::vector<double> bounds(bins + 1);
     for (int b = 0; b <= bins; ++b)
         bounds[b] = interpolate(start, end, double(b) / bins);
-    const QStringList texts = numfmt::distincttexts(bounds, 5);
+    const QStringList texts = spreadlabels(bounds, (end - start) / bins);
     for (int b = 1; b <= bins; ++b) {
         cells.set(0, b, texts[b - 1]);
         cells.set(1, b, texts[b]);

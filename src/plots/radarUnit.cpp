@@ -2,7 +2,6 @@
 
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
-#include "platform/resultnumber.h"
 #include "plots/radiogroup.h"
 
 #include <QCheckBox>
@@ -32,14 +31,11 @@ double radarreach(const TarrayDD &matrix, int rows, int columns)
 
 std::vector<double> radarrings(double reach, bool fine)
 {
-    double first, step, last;
-    int fail = 0, decimals;
-    bool useexp, intlabels;
-    ticksteps(0, reach, fine ? 9 : 5, first, step, last, fail, decimals, useexp, intlabels);
+    const TickLayout t = ticklayout(0, reach, fine ? 9 : 5);
     std::vector<double> rings;
-    if (fail != 0 || !(step > 0))
+    if (t.fail != 0 || !(t.step > 0))
         return rings;
-    for (double r = first == 0 ? step : first; r < 1.15 * reach; r += step)
+    for (double r = t.first == 0 ? t.step : t.first; r < 1.15 * reach; r += t.step)
         rings.push_back(r);
     return rings;
 }
@@ -153,7 +149,10 @@ void TradarForm::plotpolygons(int K)
 
 void TradarForm::plotrings(int K, double reach)
 {
-    for (double r : radarrings(reach, densityFinebutton->isChecked())) {
+    const std::vector<double> rings = radarrings(reach, densityFinebutton->isChecked());
+    const QStringList labels = ticklabels(rings);
+    for (size_t k = 0; k < rings.size(); ++k) {
+        const double r = rings[k];
         if (typeRadarbutton->isChecked())
             for (int j = 1; j <= K; ++j) {
                 const double t1 = radarangle(j, K), t2 = radarangle(j + 1, K);
@@ -162,6 +161,6 @@ void TradarForm::plotrings(int K, double reach)
             }
         else
             addellipse(grc, 0, 0, r, r, 0, 0, ringGrey, TStrokeDash::Solid, 0, true, true);
-        addtextcenter(grc, r, -reach / 16, 1, colors::Black, numfmt::figure(r), true);
+        addtextcenter(grc, r, -reach / 16, 1, colors::Black, labels[static_cast<qsizetype>(k)], true);
     }
 }

@@ -4,6 +4,7 @@
 #include "strat/stratchartzones.h"
 
 #include "table/maindata.h"
+#include "graph/graphaxes.h"
 #include "graph/graphdocs.h"
 #include "graph/graphsymbols.h"
 #include "numlib/descriptive.h"
@@ -20,6 +21,17 @@ namespace {
 // A tick walk stops after this many ticks even where a step is too small to
 // move a large value.
 constexpr int maxticks = 1000;
+
+// The ticks from first by step (added up) while below end that pass shown.
+template <class Shown> std::vector<double> tickwalk(double first, double step, double end, Shown shown)
+{
+    std::vector<double> ticks;
+    double v = first;
+    for (int k = 0; k < maxticks && v < end; ++k, v += step)
+        if (shown(v))
+            ticks.push_back(v);
+    return ticks;
+}
 
 constexpr TAlphaColor silhouettefill = 0x40000000u; // black at alpha 64
 constexpr TAlphaColor barfill = 0x80000000u;        // black at alpha 128
@@ -171,12 +183,12 @@ private:
             out_.line(startx_ + W_, top, startx_ + W_, bottom);
         if (!P_.levelsleft && !P_.levelsright)
             return;
-        double d = chart_.valmin;
-        for (int k = 0; k < maxticks && d < chart_.valmax; ++k, d += chart_.step) {
-            if (!levelinside(frame_, d))
-                continue;
-            const double y = dconvert(frame_, d);
-            const QString label = QString::fromStdString(numfmt::fixed(d, chart_.maxdecimals, 7, '.'));
+        const std::vector<double> levels =
+            tickwalk(chart_.valmin, chart_.step, chart_.valmax, [this](double d) { return levelinside(frame_, d); });
+        const QStringList labels = ticklabels(levels, chart_.step);
+        for (size_t k = 0; k < levels.size(); ++k) {
+            const double y = dconvert(frame_, levels[k]);
+            const QString &label = labels[qsizetype(k)];
             const double TW = out_.canvas.textWidth(label), TH = out_.canvas.textHeight(label);
             if (P_.levelsleft) {
                 out_.line(startx_ - 5, y, startx_, y);
@@ -206,17 +218,18 @@ private:
     void drawxticks(const StratPanel &shown)
     {
         double first, step, end;
-        int fault, decimals;
-        SCALE(shown.xstart, shown.xend, 5, first, step, end, fault, decimals);
+        int fault;
+        SCALE(shown.xstart, shown.xend, 5, first, step, end, fault);
         if (fault)
             return;
         const double base = H_ - chart_.botmargin;
-        double e = first;
-        for (int k = 0; k < maxticks && e < end; ++k, e += step) {
-            if (e < shown.xstart || e > shown.xend)
-                continue;
+        const std::vector<double> ticks =
+            tickwalk(first, step, end, [&shown](double e) { return e >= shown.xstart && e <= shown.xend; });
+        const QStringList labels = ticklabels(ticks, step);
+        for (size_t k = 0; k < ticks.size(); ++k) {
+            const double e = ticks[k];
             const double f = startx_ + (e - shown.xstart) * W_ / (shown.xend - shown.xstart);
-            const QString label = QString::fromStdString(numfmt::fixed(e, decimals, 7, '.'));
+            const QString &label = labels[qsizetype(k)];
             const double TW = out_.canvas.textWidth(label), TH = out_.canvas.textHeight(label);
             out_.line(f, base, f, base + 5);
             chartlabel(out_, label, QRectF(f - TW / 2, base + 7, TW, TH), f, base + 14, "middle", f - TW / 2,
@@ -385,11 +398,9 @@ std::string redrawchart(StratChart &chart, QImage &bitmap, ChartOutput::Mode mod
     const LevelFrame frame = levelframe(chart);
     int fault;
     if (chart.depth)
-        SCALE(frame.toplevel, frame.bottomlevel, chart.levelticks, chart.valmin, chart.step, chart.valmax, fault,
-              chart.maxdecimals);
+        SCALE(frame.toplevel, frame.bottomlevel, chart.levelticks, chart.valmin, chart.step, chart.valmax, fault);
     else
-        SCALE(frame.bottomlevel, frame.toplevel, chart.levelticks, chart.valmin, chart.step, chart.valmax, fault,
-              chart.maxdecimals);
+        SCALE(frame.bottomlevel, frame.toplevel, chart.levelticks, chart.valmin, chart.step, chart.valmax, fault);
     std::optional<LevelSorter> sorter;
     if (chart.columns)
         sorter.emplace(*chart.columns);

@@ -1,6 +1,7 @@
 #include "strat/stratchartmodel.h"
 
-#include "platform/numberformat.h"
+#include "graph/graphaxes.h"
+#include "graph/graphviewport.h"
 #include "plots/plotframe.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@ namespace {
 constexpr double coordlimit = 1e6;
 
 double clampcoord(double v) { return std::isnan(v) ? 0 : std::clamp(v, -coordlimit, coordlimit); }
-
-// The decimals of a tick label as SCALE counts them: none without a point,
-// else the digits after it up to an exponent.
-int decimalsof(const std::string &text)
-{
-    const size_t point = text.find('.');
-    if (point == std::string::npos)
-        return 0;
-    const size_t e = text.find('E', point);
-    return static_cast<int>((e == std::string::npos ? text.size() : e) - point - 1);
-}
 
 } // namespace
 
@@ -47,14 +37,8 @@ int StratChart::panelstart(int g) const
 
 void widenrange(double &lo, double &hi)
 {
-    if (lo != hi)
-        return;
-    if (hi < 0)
-        hi = 0;
-    else if (hi == 0)
-        hi = 1;
-    else
-        lo = 0;
+    if (lo == hi)
+        widenflatrange(lo, hi);
 }
 
 LevelFrame levelframe(const StratChart &chart)
@@ -67,69 +51,16 @@ LevelFrame levelframe(const StratChart &chart)
     return f;
 }
 
-void SCALE(double FMN, double FMX, int N, double &VALMIN, double &STEP, double &VALMAX, int &IFAULT,
-           int &maxdecimals)
+void SCALE(double FMN, double FMX, int N, double &VALMIN, double &STEP, double &VALMAX, int &IFAULT)
 {
-    constexpr double TOL = 0.000005, BIAS = 0.0001;
-    constexpr double units[] = {1, 1.5, 2, 2.5, 5, 7.5, 10};
     IFAULT = 1;
-    if (!(FMN <= FMX) || N <= 1 || !std::isfinite(FMX - FMN))
-        return;
-    const double givenmin = FMN, givenmax = FMX;
-    const int RN = N - 1;
-    double X = FMX == 0 ? 1 : std::fabs(FMX);
-    if ((FMX - FMN) / X <= TOL) {
-        if (FMX < 0)
-            FMX = 0;
-        else if (FMX == 0)
-            FMX = 1;
-        else
-            FMN = 0;
-    }
-    double step = (FMX - FMN) / RN;
-    if (!(step > 0)) // a range below the smallest double
-        return;
-    double S = step;
-    while (S < 1)
-        S *= 10;
-    while (S >= 10)
-        S /= 10;
-    double U = units[6];
-    for (const double unit : units)
-        if (unit >= S - BIAS) {
-            U = unit;
-            break;
-        }
-    step = step * U / S;
-    const double RANGE = step * RN;
-    X = ((FMN + FMX - RANGE) / step + 1) * 0.5;
-    double J = std::trunc(X - BIAS);
-    if (X < 0)
-        J -= 1;
-    double valmin = step * J;
-    if (FMN >= 0 && RANGE >= FMX)
-        valmin = 0;
-    double valmax = valmin + RANGE;
-    if (FMX <= 0 && RANGE >= -FMN) {
-        valmax = 0;
-        valmin = -RANGE;
-    }
-    if (!std::isfinite(valmin) || !std::isfinite(valmax))
+    const TickLayout t = ticklayout(FMN, FMX, N);
+    if (t.fail || !std::isfinite(t.first) || !std::isfinite(t.last))
         return;
     IFAULT = 0;
-    VALMIN = valmin;
-    STEP = step;
-    VALMAX = valmax;
-    // Ticks are added up as the axes draw them; the count bounds the walk
-    // where a step is too small to move a large value.
-    maxdecimals = 0;
-    double V = VALMIN;
-    for (int k = 0; k <= RN + 1 && V < VALMAX; ++k, V += STEP) {
-        if (std::fabs(V) < 0.0000000001)
-            V = 0;
-        if (V >= givenmin && V <= givenmax)
-            maxdecimals = std::max(maxdecimals, decimalsof(numfmt::general(V, 5, 2, '.')));
-    }
+    VALMIN = t.first;
+    STEP = t.step;
+    VALMAX = t.last;
 }
 
 double dconvert(const LevelFrame &f, double d)

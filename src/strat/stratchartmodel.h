@@ -53,7 +53,6 @@ struct StratChart {
     std::vector<StratPanel> panels;
     // The level scale of the last redraw.
     double valmin = 0, step = 0, valmax = 0;
-    int maxdecimals = 0;
 
     int chartwidth() const;
     // The canvas x of the left edge of panel g (from 0).
@@ -73,12 +72,11 @@ LevelFrame levelframe(const StratChart &chart);
 // 0 to 1, v > 0 gives 0 to v. Other ranges are left as they are.
 void widenrange(double &lo, double &hi);
 
-// Axis scaling (AS 96 with the step units 1, 1.5, 2, 2.5, 5, 7.5, 10): about
-// N ticks from VALMIN by STEP to VALMAX covering FMN..FMX, and the decimals
-// the tick labels inside FMN..FMX need. IFAULT = 1, with the outputs left as
+// Axis scaling (the graphs' ticklayout: AS 96 with the step units 1, 1.5, 2,
+// 2.5, 5, 7.5, 10): about N ticks from VALMIN by STEP to VALMAX covering
+// FMN..FMX; the labels come from ticklabels. IFAULT = 1, with the outputs left as
 // they were, for FMN > FMX, N <= 1 or a range that is not a finite number.
-void SCALE(double FMN, double FMX, int N, double &VALMIN, double &STEP, double &VALMAX, int &IFAULT,
-           int &maxdecimals);
+void SCALE(double FMN, double FMX, int N, double &VALMIN, double &STEP, double &VALMAX, int &IFAULT);
 
 // The canvas y of level d.
 double dconvert(const LevelFrame &f, double d);

@@ -1,4 +1,5 @@
 // Tick layout, tick label texts, axes, label strings and the grid.
+#include "drawnaxes.h"
 #include "graphtest.h"
 
 #include "graph/graphcanvas.h"
@@ -18,8 +19,6 @@ struct TickCase {
     double min, max;
     int ticks;
     double first, step, last;
-    int decimals;
-    bool useexp, intlabels;
 };
 
 TEST(GraphAxes, TickStepsTable)
@@ -27,63 +26,134 @@ TEST(GraphAxes, TickStepsTable)
     // Worked by hand from the rule: raw step (max - min)/(ticks - 1) raised to
     // the next of 1, 1.5, 2, 2.5, 5, 7.5, 10 times a power of ten.
     const TickCase cases[] = {
-        {0, 1, 11, 0, 0.1, 1, 1, false, false},
-        {0, 5, 11, 0, 0.5, 5, 1, false, false},
-        {3, 3, 5, 0, 0.75, 3, 2, false, false},     // degenerate: [0, 3]
-        {-2, -2, 5, -2, 0.5, 0, 1, false, false},   // degenerate: [-2, 0]
-        {0, 0, 3, 0, 0.5, 1, 1, false, false},      // degenerate at zero: [0, 1]
-        {0, 2000, 11, 0, 200, 2000, 0, false, true},
-        {-7, 13, 6, -10, 5, 15, 0, false, false},
-        {0, 0.0002, 5, 0, 0.00005, 0.0002, 5, false, false},
-        {0, 2e-5, 5, 0, 5e-6, 2e-5, 1, true, false},
-        {0, 3e6, 4, 0, 1e6, 3e6, 0, true, false},
+        {0, 1, 11, 0, 0.1, 1},
+        {0, 5, 11, 0, 0.5, 5},
+        {3, 3, 5, 0, 0.75, 3},     // degenerate: [0, 3]
+        {-2, -2, 5, -2, 0.5, 0},   // degenerate: [-2, 0]
+        {0, 0, 3, 0, 0.5, 1},      // degenerate at zero: [0, 1]
+        {0, 2000, 11, 0, 200, 2000},
+        {-7, 13, 6, -10, 5, 15},
+        {0, 0.0002, 5, 0, 0.00005, 0.0002},
+        {0, 2e-5, 5, 0, 5e-6, 2e-5},
+        {0, 3e6, 4, 0, 1e6, 3e6},
     };
     for (const TickCase &c : cases) {
-        double first = -1, step = -1, last = -1;
-        int fail = -1, decimals = -1;
-        bool useexp = true, intlabels = true;
-        ticksteps(c.min, c.max, c.ticks, first, step, last, fail, decimals, useexp, intlabels);
+        const TickLayout t = ticklayout(c.min, c.max, c.ticks);
         const std::string what = std::to_string(c.min) + ".." + std::to_string(c.max);
-        EXPECT_EQ(fail, 0) << what;
-        EXPECT_NEAR(first, c.first, 1e-12 * std::max(1.0, std::fabs(c.last))) << what;
-        EXPECT_NEAR(step, c.step, 1e-12 * std::max(1.0, std::fabs(c.step))) << what;
-        EXPECT_NEAR(last, c.last, 1e-12 * std::max(1.0, std::fabs(c.last))) << what;
-        EXPECT_EQ(decimals, c.decimals) << what;
-        EXPECT_EQ(useexp, c.useexp) << what;
-        EXPECT_EQ(intlabels, c.intlabels) << what;
+        EXPECT_EQ(t.fail, 0) << what;
+        EXPECT_NEAR(t.first, c.first, 1e-12 * std::max(1.0, std::fabs(c.last))) << what;
+        EXPECT_NEAR(t.step, c.step, 1e-12 * std::max(1.0, std::fabs(c.step))) << what;
+        EXPECT_NEAR(t.last, c.last, 1e-12 * std::max(1.0, std::fabs(c.last))) << what;
     }
 }
 
 TEST(GraphAxes, TickStepsRefusesBadInput)
 {
-    double first = 7, step = 7, last = 7;
-    int fail = 0, decimals = 7;
-    bool useexp = false, intlabels = false;
-    ticksteps(0, 1, 1, first, step, last, fail, decimals, useexp, intlabels);
-    EXPECT_EQ(fail, 1);
-    EXPECT_EQ(first, 7); // nothing else is set
-    ticksteps(5, 1, 11, first, step, last, fail, decimals, useexp, intlabels);
-    EXPECT_EQ(fail, 1);
-    ticksteps(0, std::numeric_limits<double>::infinity(), 11, first, step, last, fail, decimals, useexp, intlabels);
-    EXPECT_EQ(fail, 1);
-    ticksteps(-1e308, 1e308, 11, first, step, last, fail, decimals, useexp, intlabels);
-    EXPECT_EQ(fail, 1); // the range overflows
+    EXPECT_EQ(ticklayout(0, 1, 1).fail, 1);
+    EXPECT_EQ(ticklayout(5, 1, 11).fail, 1);
+    EXPECT_EQ(ticklayout(0, std::numeric_limits<double>::infinity(), 11).fail, 1);
+    EXPECT_EQ(ticklayout(-1e308, 1e308, 11).fail, 1); // the range overflows
     // An absurd tick count still ends at once.
-    ticksteps(0, 1, 2000000000, first, step, last, fail, decimals, useexp, intlabels);
-    EXPECT_EQ(fail, 0);
-    EXPECT_EQ(first, 0);
-    EXPECT_NEAR(last, 1, 1e-9);
+    const TickLayout t = ticklayout(0, 1, 2000000000);
+    EXPECT_EQ(t.fail, 0);
+    EXPECT_EQ(t.first, 0);
+    EXPECT_NEAR(t.last, 1, 1e-9);
 }
 
-TEST(GraphAxes, TickLabelTexts)
+namespace {
+
+// The ticks first, first + step, ... up to last, added up as the axes add them.
+std::vector<double> addedticks(double first, double step, double last)
 {
-    EXPECT_EQ(ticklabel(0.5, 1, false, false), "0.5");
-    EXPECT_EQ(ticklabel(0, 2, false, false), "0.00");
-    EXPECT_EQ(ticklabel(-0.25, 2, false, false), "-0.25");
-    EXPECT_EQ(ticklabel(1800, 0, false, true), "1800");
-    EXPECT_EQ(ticklabel(1.5e5, 1, true, false), "1.5E+05");
-    EXPECT_EQ(ticklabel(2e-5, 0, true, false), "2E-05");
-    EXPECT_EQ(ticklabel(12345678, 0, false, true), "1.234568E+007"); // more than 7 digits
+    std::vector<double> ticks;
+    for (double v = first; v <= last + 1e-9 * step; v += step)
+        ticks.push_back(v);
+    return ticks;
+}
+
+std::vector<std::string> texts(const QStringList &list)
+{
+    std::vector<std::string> out;
+    for (const QString &s : list)
+        out.push_back(s.toStdString());
+    return out;
+}
+
+} // namespace
+
+// Each label shows its tick's value in the fewest digits that do so, one
+// format for the whole axis. Expected texts worked by hand: the fewest
+// decimals (fixed) or significant digits (scientific) with which every tick
+// is written exactly, in the format whose longest label is shorter.
+TEST(GraphAxes, TickLabelsShowTheirTicks)
+{
+    const struct {
+        const char *what;
+        std::vector<double> ticks;
+        QStringList labels;
+    } cases[] = {
+        {"x 1e-5 ending just above 0", addedticks(-2.5e-5, 5e-6, 0),
+         {"-2.5E-05", "-2.0E-05", "-1.5E-05", "-1.0E-05", "-5.0E-06", "0"}},
+        {"x 1e-9", addedticks(-2.5e-9, 5e-10, 0), {"-2.5E-09", "-2.0E-09", "-1.5E-09", "-1.0E-09", "-5.0E-10", "0"}},
+        {"x 1e-12", addedticks(-3e-12, 1e-12, 0), {"-3E-12", "-2E-12", "-1E-12", "0"}},
+        {"northings every 2.5 m", addedticks(6499990, 2.5, 6500000),
+         {"6499990.0", "6499992.5", "6499995.0", "6499997.5", "6500000.0"}},
+        {"quarters at 1e6", addedticks(999997.75, 0.25, 999998.5), {"999997.75", "999998.00", "999998.25", "999998.50"}},
+        {"2000.0 to 2000.1", addedticks(2000, 0.025, 2000.1),
+         {"2000.000", "2000.025", "2000.050", "2000.075", "2000.100"}},
+        {"3e-8 mol/L", addedticks(2.9e-8, 5e-10, 3.05e-8), {"2.90E-08", "2.95E-08", "3.00E-08", "3.05E-08"}},
+        {"one tick at -1.05e8", {-1.05e8}, {"-1.05E+08"}},
+        {"constant at -1e8 widened to 0", addedticks(-1e8, 2.5e7, 0),
+         {"-1.0E+08", "-7.5E+07", "-5.0E+07", "-2.5E+07", "0"}},
+        {"negative and positive", addedticks(-10, 5, 15), {"-10", "-5", "0", "5", "10", "15"}},
+        {"tenths added up", addedticks(0, 0.1, 0.3), {"0.0", "0.1", "0.2", "0.3"}},
+        {"millions", addedticks(0, 1e6, 3e6), {"0", "1E+06", "2E+06", "3E+06"}},
+        {"thousands", addedticks(0, 5000, 20000), {"0", "5000", "10000", "15000", "20000"}},
+        {"far from zero in units", addedticks(1e9 + 1, 1, 1e9 + 3), {"1000000001", "1000000002", "1000000003"}},
+        {"hundredths", addedticks(0, 0.002, 0.01), {"0.000", "0.002", "0.004", "0.006", "0.008", "0.010"}},
+        {"thousandths", addedticks(0, 2e-4, 1e-3), {"0", "2E-04", "4E-04", "6E-04", "8E-04", "1E-03"}},
+        {"1E+07 and beyond", addedticks(0, 5e6, 2e7), {"0", "5.0E+06", "1.0E+07", "1.5E+07", "2.0E+07"}},
+    };
+    for (const auto &c : cases) {
+        const QStringList labels = ticklabels(c.ticks);
+        EXPECT_EQ(labels, c.labels) << c.what;
+        testsupport::expectLabelsShowTicks(texts(labels), c.ticks, c.what);
+    }
+    // The step given decides how close a label must read, not the ticks
+    // left in the range: one tick at 0.25 of a step of 0.05.
+    EXPECT_EQ(ticklabels({0.25}, 0.05), QStringList{"0.25"});
+}
+
+// The bounds of bins far from zero show their place to 4 significant digits
+// of the bin width (worked by hand).
+TEST(GraphAxes, SpreadLabels)
+{
+    EXPECT_EQ(spreadlabels({-100000002.6585, -100000001.5203}, 1.1382),
+              (QStringList{"-100000002.659", "-100000001.52"}));
+    EXPECT_EQ(spreadlabels({0, 0.5, 1}, 0.5), (QStringList{"0", "0.5", "1"}));
+    EXPECT_EQ(spreadlabels({1e-18, 2.5e-5}, 2.5e-5), (QStringList{"0", "2.5E-05"}));
+}
+
+// The labels a graph draws on both axes over the ranges of data that used
+// to read alike ("0.0" six times at x 1e-5) or apart from their ticks
+// ("6499993" at 6499992.5): each reads as the value at its tick's place.
+TEST(GraphAxes, DrawnLabelsShowTheirTicks)
+{
+    const struct {
+        double lo, hi;
+    } ranges[] = {{-2.64e-5, 1e-7}, {-2.64e-9, 1e-11}, {-2.64e-12, 1e-14}, {6499989, 6500001},
+                  {999997.6, 999998.6}, {2000, 2000.1}, {2.9e-8, 3.1e-8}, {-1.05e8 - 2, -1.05e8 + 2},
+                  {-100000003, -99999990}};
+    for (const auto &r : ranges) {
+        const std::string what = std::to_string(r.lo) + ".." + std::to_string(r.hi);
+        TestGraph g(480, 360, r.lo, r.hi, r.lo, r.hi);
+        DrawnAxis x, y;
+        drawnaxes(g.grc, x, y);
+        EXPECT_GE(x.labels.size(), 2u) << what;
+        EXPECT_GE(y.labels.size(), 2u) << what;
+        testsupport::expectLabelsShowTicks(x.labels, x.ticks, "x " + what);
+        testsupport::expectLabelsShowTicks(y.labels, y.ticks, "y " + what);
+    }
 }
 
 TEST(GraphAxes, MantissaAndExponent)

@@ -175,4 +175,32 @@ TEST(GraphColors, ColourScaleBar)
     EXPECT_EQ(texts, (QStringList{"1000000", "1000001", "1000002", "1000003"}));
 }
 
+// The bar's labels stand at nice values of the scale, each at its place on
+// the bar (the foot is colorscalemin, the head colorscalemax) and reading as
+// the value there.
+TEST(GraphColors, ColourScaleLabelsShowTheirValues)
+{
+    const struct {
+        double lo, hi;
+    } scales[] = {{-2.64e-5, 1e-7}, {0.96, 1.04}, {6499989, 6500001}, {2000, 2000.1}, {2.9e-8, 3.1e-8}, {0, 1}};
+    for (const auto &c : scales) {
+        const std::string what = std::to_string(c.lo) + ".." + std::to_string(c.hi);
+        TestGraph g(500, 440, 0, 1, 0, 1);
+        g.grc->colorscale = true;
+        g.grc->colorscalemin = c.lo;
+        g.grc->colorscalemax = c.hi;
+        const std::string svg = g.svg();
+        const double L = g.grc->height / 3, yb = g.grc->top + g.grc->height / 2 + L / 2;
+        std::vector<std::string> labels;
+        std::vector<double> values;
+        for (const testsupport::SvgText &t : testsupport::svgTexts(svg))
+            if (t.anchor == "start") {
+                labels.push_back(t.text);
+                values.push_back(c.lo + (yb - (t.y - 3)) / L * (c.hi - c.lo));
+            }
+        EXPECT_GE(labels.size(), 2u) << what;
+        testsupport::expectLabelsShowTicks(labels, values, what);
+    }
+}
+
 } // namespace colors_test

@@ -1,5 +1,6 @@
 // The scene of a 3D scatter: its box, the markers of the sixteen symbols,
 // sticks, the frame with ticks and titles, and the size and style switches.
+#include "documenttest.h"
 #include "graph/scatter3d.h"
 
 #include <cmath>
@@ -186,34 +187,38 @@ TEST(Scatter3d, TickCountsFollowTheAxisLength)
     EXPECT_EQ(tickmarks(4.4, 5.5), 4);
     EXPECT_EQ(tickmarks(0.5, 5.5), 1);
     EXPECT_EQ(tickmarks(0, 5.5), 1);
-    // One tick wanted is too few for ticksteps: at most a tick at 0.
+    // One tick wanted is too few for ticklayout: at most a tick at 0.
     const auto inside = [](double t, double) { return -1 < t && t < 1; };
     EXPECT_EQ(axisticks(-0.2, 0.3, 5.5, inside), std::vector<double>{0});
 }
 
-// Axes far from zero, one flat beside its size in 5 digits (1e9 + 3): each
-// gets ticks whose texts differ and read the value where they stand.
-TEST(Scatter3d, TickTextsFarFromZeroDiffer)
+// Axes far from zero (1e9 + 3), far below 1 (x 1e-5 ending just above 0) or
+// with steps below their units (northings every 2.5 m): each tick's text
+// reads as the value where it stands, and no two read alike.
+TEST(Scatter3d, TickTextsShowTheirValues)
 {
-    const Tbox3d box = scatterbox({0, 1e9, 1e9 + 3}, {0, 1e6, 1e6 + 3}, {0, 0, 3});
-    Scene s;
-    addframe(s, box, "A", "B", "C");
-    const double r = box.boundsphere_radius;
-    // Where each axis's tick texts stand, back in data units.
-    const std::map<int, std::function<double(const Object &)>> axes = {
-        {4, [&](const Object &o) { return o.position.x * r + box.cx; }},
-        {5, [&](const Object &o) { return o.position.z * r + box.cy; }},
-        {6, [&](const Object &o) { return box.cz - o.position.y * r; }}};
-    for (const auto &[group, at] : axes) {
-        std::vector<const Object *> ticks;
-        for (const Object *t : find(s, Shape::Text, 0))
-            if (t->labelgroup == group)
-                ticks.push_back(t);
-        EXPECT_GE(ticks.size(), 2u) << group;
-        for (size_t i = 0; i < ticks.size(); ++i) {
-            EXPECT_NEAR(ticks[i]->text.toDouble(), at(*ticks[i]), 0.01) << group << ": " << ticks[i]->text.toStdString();
-            if (i > 0)
-                EXPECT_NE(ticks[i]->text, ticks[i - 1]->text) << group;
+    const Tbox3d boxes[] = {scatterbox({0, 1e9, 1e9 + 3}, {0, 1e6, 1e6 + 3}, {0, 0, 3}),
+                            scatterbox({0, -2.64e-5, 1e-7}, {0, -2.1e-5, 2e-7}, {0, -2.5e-5, 1e-7}),
+                            scatterbox({0, 6499989, 6500001}, {0, 2000, 2012}, {0, 1e6 - 5, 1e6 + 5})};
+    for (const Tbox3d &box : boxes) {
+        Scene s;
+        addframe(s, box, "A", "B", "C");
+        const double r = box.boundsphere_radius;
+        // Where each axis's tick texts stand, back in data units.
+        const std::map<int, std::function<double(const Object &)>> axes = {
+            {4, [&](const Object &o) { return o.position.x * r + box.cx; }},
+            {5, [&](const Object &o) { return o.position.z * r + box.cy; }},
+            {6, [&](const Object &o) { return box.cz - o.position.y * r; }}};
+        for (const auto &[group, at] : axes) {
+            std::vector<std::string> labels;
+            std::vector<double> values;
+            for (const Object *t : find(s, Shape::Text, 0))
+                if (t->labelgroup == group) {
+                    labels.push_back(t->text.toStdString());
+                    values.push_back(at(*t));
+                }
+            EXPECT_GE(labels.size(), 2u) << group;
+            testsupport::expectLabelsShowTicks(labels, values, "axis " + std::to_string(group));
         }
     }
 }

@@ -65,6 +65,24 @@ TEST(GraphViewport, AutoscaleRoundsToNiceNumbers)
     }
 }
 
+// The same values in another power-of-ten unit round to the same nice ends
+// in that unit: -3e-9 splits into -3 x 10^-9 as -3 does into -3 x 10^0 (by
+// repeated multiplication it was -2.9999999999999996, whose end is -3, not
+// -4: the picture drawn 1.25 times taller).
+TEST(GraphViewport, AutoscaleRoundsAlikeInAnyUnit)
+{
+    const AutoscaleCase cases[] = {{-3, 7, -4, 8}, {-7, -3, -8, -3}, {0.12, 0.87, 0.1, 0.9}, {-2.6, 1.7, -3, 2}};
+    for (const AutoscaleCase &c : cases)
+        for (const double unit : {1.0, 1e-9, 1e-6, 1e-12, 1e5}) {
+            TestGraph g;
+            adddot(g.grc, c.lo * unit, 5, 2, colors::Black);
+            adddot(g.grc, c.hi * unit, 6, 2, colors::Black);
+            grautoscale(g.grc, true, false);
+            EXPECT_NEAR(g.grc->xscalestart / unit, c.start, 1e-9) << c.lo << " " << c.hi << " x " << unit;
+            EXPECT_NEAR(g.grc->xscaleend / unit, c.end, 1e-9) << c.lo << " " << c.hi << " x " << unit;
+        }
+}
+
 TEST(GraphViewport, AutoscaleWidensASingleValueToReachZeroAndDraws)
 {
     // One x value and one y value (a constant column): the range reaches 0

@@ -130,13 +130,49 @@ TEST_F(LandTPS, AffineToShape)
     }
     const auto arms = objects(otype::Line, 1);
     ASSERT_EQ(arms.size(), 10u);
-    // The first arm at To landmark 3 (5.2, 1.2): 0.05 w1 u1 on each side.
+    // The first arm at To landmark 3 (5.2, 1.2): 0.05 w1 u1 centroid sizes
+    // of the From shape on each side; shape1's centroid size is
+    // sqrt(10.712) = 3.2729191862922615 (by hand: squared distances from its
+    // centroid (1.5, 1.34) summed).
+    const double size = 3.2729191862922615;
     const grobject &arm = *arms[4];
     EXPECT_NEAR((arm.x1 + arm.x2) / 2, 5.2, 1e-9);
     EXPECT_NEAR((arm.y1 + arm.y2) / 2, 1.2, 1e-9);
-    EXPECT_NEAR(std::fabs(arm.x2 - arm.x1) / 2, 0.05 * 1.0988136 * 0.9718341, 1e-7);
-    EXPECT_NEAR(std::fabs(arm.y2 - arm.y1) / 2, 0.05 * 1.0988136 * 0.23566603, 1e-7);
+    EXPECT_NEAR(std::fabs(arm.x2 - arm.x1) / 2, 0.05 * size * 1.0988136 * 0.9718341, 1e-7);
+    EXPECT_NEAR(std::fabs(arm.y2 - arm.y1) / 2, 0.05 * size * 1.0988136 * 0.23566603, 1e-7);
     EXPECT_EQ(arms[5]->Color, 0xFF800000u);
+}
+
+// The same shapes in units of 1e-6 draw the same picture: viewport, grid,
+// strain crosses and vectors all scale by the unit (the crosses were 0.05
+// data units per unit of strain and shrank the grid to a pixel).
+TEST_F(LandTPS, PictureIsTheSameInAnyUnit)
+{
+    const std::vector<double> from = {0, 0, 2, 0.5, 3, 2, 1, 3, 1.5, 1.2};
+    const std::vector<double> to = {0.2, 0.1, 2.3, 0.4, 3.1, 2.4, 0.8, 2.9, 1.9, 1.0};
+    std::vector<std::vector<double>> pictures;
+    for (const double unit : {1.0, 1e-6, 1e-9}) {
+        for (int c = 1; c <= 10; ++c) {
+            put(data, c, 1, QString::number(from[c - 1] * unit, 'g', 15).toUtf8().constData());
+            put(data, c, 2, QString::number(to[c - 1] * unit, 'g', 15).toUtf8().constData());
+        }
+        run(1, 1, 10, 2);
+        form->strainCheck->setChecked(true);
+        form->jacobiCheck->setChecked(true);
+        pair(1, 2);
+        const grcontext &g = *graph();
+        std::vector<double> picture = {g.xscalestart / unit, g.xscaleend / unit, g.yscalestart / unit,
+                                       g.yscaleend / unit};
+        for (const grobject *line : objects(otype::Line, 1))
+            for (const double v : {line->x1, line->y1, line->x2, line->y2})
+                picture.push_back(v / unit);
+        pictures.push_back(picture);
+    }
+    for (size_t k = 1; k < pictures.size(); ++k) {
+        ASSERT_EQ(pictures[k].size(), pictures[0].size());
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            EXPECT_NEAR(pictures[k][i], pictures[0][i], 1e-9 * (1 + std::fabs(pictures[0][i]))) << k << " " << i;
+    }
 }
 
 TEST_F(LandTPS, GridLinesAndExtents)

@@ -222,4 +222,31 @@ TEST_F(LandlinregDialog, DeformationMovesFromTheMiddleOfTheRange)
     EXPECT_TRUE(objects(otype::Polygon, 0).empty());
 }
 
+// The landmarks in units of 1e-9 draw the same deformation: the viewport
+// scales by the unit (it rounded to -3..2 at unit 1 but to -2E-9..2E-9).
+TEST_F(LandlinregDialog, DeformationIsTheSameInAnyUnit)
+{
+    loadspecimens(data);
+    data.landmarkpolygons = {{1, 2, 3}};
+    std::vector<std::vector<QString>> cells(7);
+    for (int c = 2; c <= 7; ++c)
+        for (int r = 1; r <= 9; ++r)
+            cells[c - 1].push_back(at(data, c, r));
+    std::vector<std::vector<double>> views;
+    for (const double unit : {1.0, 1e-9, 1e-6}) {
+        for (int c = 2; c <= 7; ++c)
+            for (int r = 1; r <= 9; ++r) {
+                const QString &text = cells[c - 1][r - 1];
+                put(data, c, r, text.isEmpty() ? "" : QString::number(text.toDouble() * unit, 'g', 15).toUtf8().constData());
+            }
+        TlandlinregForm &f = open(7, 9);
+        f.scoreSpin->setValue(30);
+        const grcontext &g = *f.deformPanel->graph();
+        views.push_back({g.xscalestart / unit, g.xscaleend / unit, g.yscalestart / unit, g.yscaleend / unit});
+    }
+    for (size_t k = 1; k < views.size(); ++k)
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(views[k][i], views[0][i], 1e-9 * (1 + std::fabs(views[0][i]))) << k << " " << i;
+}
+
 } // namespace landlinregUnit_test

@@ -5,6 +5,7 @@
 // view of the mean shape moved along a component.
 #include "../table/tabletest.h"
 #include "cacdialogtest.h"
+#include "analysis/graphpanel.h"
 #include "landmarks/landcacviews.h"
 #include "landmarks/landmark3dCACUnit.h"
 #include "landmarks/landview3d.h"

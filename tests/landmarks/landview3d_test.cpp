@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImageReader>
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "numlib/random.h"
 #include "plots/boxplotUnit.h"
 #include "graph/graphUnit.h"
+#include "../graph/drawnaxes.h"
 #include "plotdialogtest.h"
 #include "plottest.h"
 
@@ -140,6 +141,28 @@ TEST_F(BoxPlotDialog, BarsWithBothWhiskers)
     f.flipCheck->setChecked(true);
     EXPECT_DOUBLE_EQ(objects(otype::Dot)[0]->x1, 5.575);
     EXPECT_EQ(graph()->yscaleend, 3) << "the category axis is the vertical one";
+}
+
+// Data from -2.64 to just above 0 in units of 1e-5, 1e-9 and 1e-12, quarter
+// units near 1e6 and a constant column at -1e8, upright and flipped: every
+// value label reads as its tick's value and no two alike (they read "0.0"
+// six times, "999998.3" for 999998.25, "-1.050000E+008").
+TEST_F(BoxPlotDialog, AxisLabelsShowTheirTicks)
+{
+    std::vector<std::vector<double>> columns = plottest::smallunitcolumns();
+    columns.push_back({999997.9, 999998.25, 999998.4, 999998.6});
+    columns.push_back({-1.05e8, -1.05e8, -1.05e8});
+    for (int c = 1; c <= static_cast<int>(columns.size()); ++c) {
+        const std::vector<double> &values = columns[c - 1];
+        putNumbers(data, c, 1, values);
+        TboxplotForm &f = run(c, 1, c, static_cast<int>(values.size()));
+        ASSERT_TRUE(f.isVisible());
+        for (const bool flip : {false, true}) {
+            f.flipCheck->setChecked(flip);
+            graphtest::expectaxesshowticks(graph(), QString::number(values[0]).toStdString() + (flip ? " flipped" : ""));
+        }
+        f.flipCheck->setChecked(false);
+    }
 }
 
 // Columns from -1e308 to 1e308 span more than any axis holds: refused with

@@ -4,6 +4,7 @@
 #include "plots/histogramUnit.h"
 #include "platform/resulttext.h"
 #include "graph/graphUnit.h"
+#include "../graph/drawnaxes.h"
 #include "plotdialogtest.h"
 #include "plottest.h"
 
@@ -90,6 +91,11 @@ TEST(HistogramValues, UserRangeCountsOnlyTheValuesInside)
     const CellStore far = histogramnumbers({"A"}, {{0, 1e6 + 0.5, 1e6 + 1.5, 1e6 + 2.5}}, 3, 1e6, 1e6 + 3);
     EXPECT_EQ(tablerow(far, 1).mid(0, 2), QStringList({"1000000", "1000001"}));
     EXPECT_EQ(tablerow(far, 3).mid(0, 2), QStringList({"1000002", "1000003"}));
+    // Bins 1.1382 wide near -1e8 show their bounds to 4 digits of the width
+    // (by hand), not "-100000003" to "-100000002".
+    const CellStore million = histogramnumbers({"A"}, {{0, -100000002.6585, -100000001.5203, -99999998.0}}, 3,
+                                               -100000002.6585, -100000002.6585 + 3 * 1.1382);
+    EXPECT_EQ(tablerow(million, 1).mid(0, 2), QStringList({"-100000002.659", "-100000001.52"}));
 }
 
 TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
@@ -122,6 +128,21 @@ TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
     f.binsSpin->setValue(5);
     EXPECT_EQ(numbers()->rowCount(), 6);
     EXPECT_EQ(objects(otype::Rec).size(), 6u);
+}
+
+// Data from -2.64 to just above 0 in units of 1e-5, 1e-9 and 1e-12, and
+// northings every few metres: every axis label reads as its tick's value and
+// no two alike (the x axis read "0.0" six times).
+TEST_F(HistogramDialog, AxisLabelsShowTheirTicks)
+{
+    std::vector<std::vector<double>> columns = plottest::smallunitcolumns();
+    columns.push_back({6499990, 6499991.5, 6499993, 6499995.5, 6499997, 6499999.5});
+    for (int c = 1; c <= static_cast<int>(columns.size()); ++c) {
+        const std::vector<double> &values = columns[c - 1];
+        putNumbers(data, c, 1, values);
+        ASSERT_TRUE(run(c, 1, c, static_cast<int>(values.size())).isVisible());
+        graphtest::expectaxesshowticks(graph(), QString::number(values[0]).toStdString());
+    }
 }
 
 TEST_F(HistogramDialog, CopyTakesTheShownTab)

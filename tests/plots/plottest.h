@@ -5,6 +5,8 @@
 #include "graph/graphcolors.h"
 #include "numlib/records.h"
 
+#include <vector>
+
 namespace plottest {
 
 // A column of a selection: its first grid row and its values from 1.
@@ -23,6 +25,20 @@ inline TarrayCol palette(int n, int scheme)
     TarrayCol colours;
     makepalette(colours, n, scheme);
     return colours;
+}
+
+// Normal scores less their maximum plus 0.3 (from -2.64 to just above 0),
+// in units of 1e-5, 1e-9 and 1e-12: one column each.
+inline std::vector<std::vector<double>> smallunitcolumns()
+{
+    const std::vector<double> scores = {-2.64, -0.84, -1.94, 0.3, -1.34, -0.44, -1.09, -0.04};
+    std::vector<std::vector<double>> columns;
+    for (const double unit : {1e-5, 1e-9, 1e-12}) {
+        columns.push_back({});
+        for (const double v : scores)
+            columns.back().push_back(v * unit);
+    }
+    return columns;
 }
 
 } // namespace plottest

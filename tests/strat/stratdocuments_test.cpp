@@ -116,6 +116,42 @@ TEST(StratDocuments, PanelTitleAxesAndTicks)
     EXPECT_TRUE(has("0 0 0 rg BT /F1 9 Tf 157 184.5 Td (100)Tj ET "));
 }
 
+// Levels 100 units wide near -1e8, concentrations near 3e-8 mol/L and values
+// from 2000.0 to 2000.1: every level and value label reads as the level or
+// value at its tick, and no two alike (they read "-1.000000E+008" once,
+// "0.00" at every tick, "2000.0 2000.0 2000.1 2000.1").
+TEST(StratDocuments, TickLabelsShowTheirValues)
+{
+    const Tcolumns data[] = {
+        selection({numbers("level", {-100000100, -100000050, -100000000}), numbers("value", {2.9e-8, 3.02e-8, 3.1e-8})}),
+        selection({numbers("level", {0, 100, 200}), numbers("value", {2000.0, 2000.04, 2000.1})})};
+    for (const Tcolumns &columns : data) {
+        Chart c(columns);
+        c.chart.bottomlevel = columns.columnlist[0].vec[1];
+        c.chart.toplevel = columns.columnlist[0].vec[3];
+        c.panel().levelsleft = true;
+        const std::string svg = c.svg(true);
+        const double bottom = c.chart.bottomlevel, top = c.chart.toplevel;
+        const double xstart = c.panel().xstart, xend = c.panel().xend;
+        std::vector<std::string> levellabels, valuelabels;
+        std::vector<double> levels, values;
+        for (const testsupport::SvgText &t : testsupport::svgTexts(svg)) {
+            if (t.anchor == "end") { // at x 43, 4 below the tick of level d at 335 - (d - bottom) 295 / (top - bottom)
+                levellabels.push_back(t.text);
+                levels.push_back(bottom + (335 - (t.y - 4)) * (top - bottom) / 295);
+            } else if (t.anchor == "middle" && t.y == 349) { // value e at x 50 + (e - xstart) 100 / (xend - xstart)
+                valuelabels.push_back(t.text);
+                values.push_back(xstart + (t.x - 50) * (xend - xstart) / 100);
+            }
+        }
+        const std::string what = std::to_string(bottom);
+        EXPECT_GE(levellabels.size(), 2u) << what;
+        EXPECT_GE(valuelabels.size(), 2u) << what;
+        testsupport::expectLabelsShowTicks(levellabels, levels, "levels " + what);
+        testsupport::expectLabelsShowTicks(valuelabels, values, "values " + what);
+    }
+}
+
 TEST(StratDocuments, AwkwardTitlesGiveValidDocuments)
 {
     Chart c(levelsAndValues(), PanelKind::Silhouette);

@@ -2,6 +2,7 @@
 #include "strat/stratchartmodel.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,6 @@ struct ScaleCase {
     double fmn, fmx;
     int n;
     double valmin, step, valmax;
-    int decimals;
 };
 
 } // namespace
@@ -23,25 +23,27 @@ TEST(StratScale, ChoosesNiceStepsAndLimits)
     // Worked by hand from the algorithm's steps: the raw step scaled into
     // [1, 10) takes the first unit at least as large.
     const ScaleCase cases[] = {
-        {0, 1, 11, 0, 0.1, 1, 1},
-        {0, 97, 11, 0, 10, 100, 0},   // S = 9.7 takes the unit 10
-        {-3, -3, 5, -3, 0.75, 0, 0},  // all equal and negative: the range ends at 0
-        {5, 5, 5, 0, 1.5, 6, 0},      // all equal and positive: raw step 1.25 takes 1.5
-        {0, 120.5, 11, 0, 15, 150, 0},
-        {0, 0.37, 5, 0, 0.1, 0.4, 1}, // ticks 0, 0.1, 0.2, 0.3 (added up) carry one decimal
-        {0, 0, 3, 0, 0.5, 1, 0},      // 0 alone gives 0 to 1; only the tick 0 lies in the given range
-        {2, 2.0000001, 5, 0, 0.5, 2, 0}, // effectively equal: from 0 as for equal values
+        {0, 1, 11, 0, 0.1, 1},
+        {0, 97, 11, 0, 10, 100},   // S = 9.7 takes the unit 10
+        {-3, -3, 5, -3, 0.75, 0},  // all equal and negative: the range ends at 0
+        {5, 5, 5, 0, 1.5, 6},      // all equal and positive: raw step 1.25 takes 1.5
+        {0, 120.5, 11, 0, 15, 150},
+        {0, 0.37, 5, 0, 0.1, 0.4},
+        {0, 0, 3, 0, 0.5, 1},      // 0 alone gives 0 to 1
+        // A narrow range far from zero keeps its own ticks: raw step 2.5e-8.
+        {2, 2.0000001, 5, 2, 2.5e-8, 2.0000001},
+        // Levels 100 units wide near -1e8: raw step 25, not one tick at -1e8.
+        {-100000100, -100000000, 5, -100000100, 25, -100000000},
     };
     for (const ScaleCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.fmn << " .. " << c.fmx << " N " << c.n);
         double valmin = -1, step = -1, valmax = -1;
-        int fault = -1, decimals = -1;
-        SCALE(c.fmn, c.fmx, c.n, valmin, step, valmax, fault, decimals);
+        int fault = -1;
+        SCALE(c.fmn, c.fmx, c.n, valmin, step, valmax, fault);
         EXPECT_EQ(fault, 0);
-        EXPECT_NEAR(valmin, c.valmin, 1e-12);
-        EXPECT_NEAR(step, c.step, 1e-12);
-        EXPECT_NEAR(valmax, c.valmax, 1e-12);
-        EXPECT_EQ(decimals, c.decimals);
+        EXPECT_NEAR(valmin, c.valmin, 1e-12 * std::max(1.0, std::fabs(c.valmin)));
+        EXPECT_NEAR(step, c.step, 1e-12 * c.step);
+        EXPECT_NEAR(valmax, c.valmax, 1e-12 * std::max(1.0, std::fabs(c.valmax)));
     }
 }
 
@@ -55,13 +57,12 @@ TEST(StratScale, FaultsLeaveTheOutputsAsTheyWere)
     for (const auto &f : faults) {
         SCOPED_TRACE(testing::Message() << f.fmn << " .. " << f.fmx << " N " << f.n);
         double valmin = 7, step = 8, valmax = 9;
-        int fault = 0, decimals = 3;
-        SCALE(f.fmn, f.fmx, f.n, valmin, step, valmax, fault, decimals);
+        int fault = 0;
+        SCALE(f.fmn, f.fmx, f.n, valmin, step, valmax, fault);
         EXPECT_EQ(fault, 1);
         EXPECT_EQ(valmin, 7);
         EXPECT_EQ(step, 8);
         EXPECT_EQ(valmax, 9);
-        EXPECT_EQ(decimals, 3);
     }
 }
 

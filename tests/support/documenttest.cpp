@@ -1,9 +1,14 @@
 #include "documenttest.h"
 
+#include "platform/numberformat.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <iostream>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
@@ -77,5 +82,45 @@ void expectValidSvg(const std::string &svg) { expectToolAccepts("xmllint", "libx
 
 // qpdf exits 0 when the file is clean, 3 for warnings (a repaired file).
 void expectValidPdf(const std::string &pdf) { expectToolAccepts("qpdf", "qpdf", "--check", pdf, ".pdf"); }
+
+std::vector<SvgText> svgTexts(const std::string &svg)
+{
+    static const std::regex element(R"re(<text x="([^"]*)" y="([^"]*)"([^>]*)>([^<]*)</text>)re");
+    static const std::regex anchor(R"re(text-anchor="([^"]*)")re");
+    std::vector<SvgText> texts;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+        SvgText t;
+        t.x = std::stod((*it)[1]);
+        t.y = std::stod((*it)[2]);
+        const std::string attributes = (*it)[3];
+        std::smatch a;
+        if (std::regex_search(attributes, a, anchor))
+            t.anchor = a[1];
+        t.text = (*it)[4];
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+void expectLabelsShowTicks(const std::vector<std::string> &labels, const std::vector<double> &ticks,
+                           const std::string &what)
+{
+    ASSERT_EQ(labels.size(), ticks.size()) << what;
+    double step = HUGE_VAL;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        for (size_t j = i + 1; j < ticks.size(); ++j)
+            if (ticks[i] != ticks[j])
+                step = std::min(step, std::fabs(ticks[i] - ticks[j]));
+    if (!std::isfinite(step))
+        step = ticks.empty() ? 1 : 1e-3 * std::max(std::fabs(ticks[0]), 1e-300);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        double value = 0;
+        EXPECT_TRUE(numfmt::parse(labels[i], value, '.')) << what << ": \"" << labels[i] << "\" is no number";
+        EXPECT_NEAR(value, ticks[i], 1e-3 * step) << what << ": \"" << labels[i] << "\" at its tick";
+        for (size_t j = 0; j < i; ++j)
+            if (ticks[j] != ticks[i])
+                EXPECT_NE(labels[i], labels[j]) << what << ": two ticks read alike";
+    }
+}
 
 } // namespace testsupport

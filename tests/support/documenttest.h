@@ -23,4 +23,19 @@ std::string writeTemp(const std::string &bytes, const char *suffix);
 void expectValidSvg(const std::string &svg);
 void expectValidPdf(const std::string &pdf);
 
+// A text element of an SVG document: where it stands, its anchor ("" when
+// it names none) and its text.
+struct SvgText {
+    double x = 0, y = 0;
+    std::string anchor, text;
+};
+std::vector<SvgText> svgTexts(const std::string &svg);
+
+// The texts of an axis's tick labels as drawn beside the values of their
+// ticks: every label reads as a number within a thousandth of the step (the
+// closest distance of two ticks; a millionth of the value for one tick) of
+// its tick, so that no two ticks read alike. what names the axis.
+void expectLabelsShowTicks(const std::vector<std::string> &labels, const std::vector<double> &ticks,
+                           const std::string &what);
+
 } // namespace testsupport

@@ -29,6 +29,13 @@ inline void putColumn(TmainData &d, int c, int r, std::initializer_list<const ch
         put(d, c, r++, text);
 }
 
+// Numbers down data column c from data row r, each with 15 significant digits.
+inline void putNumbers(TmainData &d, int c, int r, const std::vector<double> &values)
+{
+    for (const double v : values)
+        d.MainGrid.setCell(col(c), row(r++), QString::number(v, 'g', 15));
+}
+
 // Rows of data cells from data row `first`, column 1 on.
 inline void putRows(TmainData &d, int first, std::initializer_list<std::initializer_list<const char *>> rows)
 {
