@@ -276,9 +276,15 @@ double marginlabelsize(grcontextP grc, TCanvas &canvas, otype kind)
     const double across = std::fabs(kind == otype::Toplabel ? sindeg(v) : cosdeg(v));
     const double along = std::fabs(kind == otype::Toplabel ? cosdeg(v) : sindeg(v));
     auto fitting = [&](double share, double extent) {
-        return share > 1e-9 && extent > 0 ? (spacing * share - marginlabelspace) / extent : HUGE_VAL;
+        return share > 1e-9 && extent > 0 ? (spacing * share - marginlabelspace) / extent : 0.0;
     };
-    const double shrink = std::max(fitting(across, h), fitting(along, widest));
+    // The margin is at most a third of the picture deep: a longer name is
+    // drawn smaller, not cut at the picture's edge.
+    const double fixed = kind == otype::Toplabel ? marginlabelgap + 2 : 2;
+    const double depth = (kind == otype::Toplabel ? grc->top : grc->right) - fixed;
+    const double needed = marginlabelroom(*grc, canvas, kind) - fixed;
+    const double deep = needed > depth && needed > 0 ? depth / needed : 1;
+    const double shrink = std::min(std::max(fitting(across, h), fitting(along, widest)), deep);
     return std::clamp(full * shrink, std::min(full, marginlabelfloor), full);
 }
 

@@ -289,29 +289,32 @@ void putmtcars(TmainData &data)
             put(data, c, r, cars[r - 1][c]);
 }
 
-// The names a graph's SVG writes turned by -90 degrees, with the y of their
-// foot, from which they run up by their width.
+// The names a graph's SVG writes turned by -90 degrees, the level axis's
+// title left out, with the y of their foot, from which they run up by their
+// width.
 std::vector<std::pair<QString, double>> turnednames(grcontextP grc)
 {
     const QRegularExpression turned(R"re(<text transform="translate\([-0-9.e]+,([-0-9.e]+)\),rotate\(-90\)"[^>]*>([^<]*)</text>)re");
     std::vector<std::pair<QString, double>> names;
     for (auto m = turned.globalMatch(QString::fromStdString(grsvgdocument(grc))); m.hasNext();) {
         const auto found = m.next();
-        names.push_back({found.captured(2), found.captured(1).toDouble()});
+        if (found.captured(2) != grc->ylabeltext)
+            names.push_back({found.captured(2), found.captured(1).toDouble()});
     }
     return names;
 }
 
-// The x of each name the SVG writes turned by -90 degrees, with its font
-// size, in the order written.
+// The x of each name the SVG writes turned by -90 degrees, the level axis's
+// title left out, with its font size, in the order written.
 std::vector<std::pair<double, double>> turnedplaces(grcontextP grc)
 {
     const QRegularExpression turned(
-        R"re(<text transform="translate\(([-0-9.e]+),[-0-9.e]+\),rotate\(-90\)" font-size="([0-9.e]+)")re");
+        R"re(<text transform="translate\(([-0-9.e]+),[-0-9.e]+\),rotate\(-90\)" font-size="([0-9.e]+)"[^>]*>([^<]*)</text>)re");
     std::vector<std::pair<double, double>> places;
     for (auto m = turned.globalMatch(QString::fromStdString(grsvgdocument(grc))); m.hasNext();) {
         const auto found = m.next();
-        places.push_back({found.captured(1).toDouble(), found.captured(2).toDouble()});
+        if (found.captured(3) != grc->ylabeltext)
+            places.push_back({found.captured(1).toDouble(), found.captured(2).toDouble()});
     }
     return places;
 }
@@ -350,9 +353,11 @@ TEST_F(ClusterDialog, EveryLeafNamedAndApart)
     // The window: 50 top labels, laid out at the graph's font, a line apart.
     EXPECT_EQ(count(otype::Toplabel), 50);
     EXPECT_GE(grc->width / 51, line);
-    TCanvas drawn(*grc->bitmap);
-    drawn.setFont(grc->font, grc->fontsize);
-    EXPECT_EQ(marginlabelsize(grc, drawn, otype::Toplabel), grc->fontsize);
+    {
+        TCanvas drawn(*grc->bitmap); // ends before the picture is drawn anew
+        drawn.setFont(grc->font, grc->fontsize);
+        EXPECT_EQ(marginlabelsize(grc, drawn, otype::Toplabel), grc->fontsize);
+    }
     EXPECT_GT(form->graphPanel->PaintBox1->width(), form->graphPanel->ScrollBox1->viewport()->width());
     // The export: all 50 names, in order along the margin, none on another.
     const auto names = turnednames(grc);

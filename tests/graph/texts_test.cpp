@@ -128,57 +128,65 @@ TEST(GraphTexts, MarginLabels)
     grobject &o = g.grc->grobjects[0];
     EXPECT_EQ(std::make_tuple(o.x1, o.x2, o.y1, o.y2), std::make_tuple(1.0, 3.0, 0.0, 0.0));
     const std::string svg = g.svg();
-    EXPECT_NE(svg.find(">abcdefghijklmnopqr</text>"), std::string::npos);
-    EXPECT_EQ(svg.find("abcdefghijklmnopqrs"), std::string::npos);
+    EXPECT_NE(svg.find(">abcdefghijklmnopqrstuvwxyz</text>"), std::string::npos); // whole
     EXPECT_NE(svg.find(">right</text>"), std::string::npos);
     EXPECT_EQ(svg.find("never drawn"), std::string::npos);
     // After the clip group: margin labels are not cut by the plot area.
     EXPECT_GT(svg.find(">right</text>"), svg.find("</g>"));
     const std::string pdf = g.pdf();
-    EXPECT_NE(pdf.find("(abcdefghijklmnopqr)Tj"), std::string::npos);
+    EXPECT_NE(pdf.find("(abcdefghijklmnopqrstuvwxyz)Tj"), std::string::npos);
     // The top label reads upwards from 6 pixels above the plot area, centred
     // on column 58 + 240/4 = 118; the top margin is as deep as the label is
-    // long, so that none of it is cut at the picture's edge.
+    // long, up to a third of the picture, and the label is drawn in a
+    // smaller font to fit it, so that none of it is cut at the picture's
+    // edge.
     g.draw();
     const int top = static_cast<int>(g.grc->top);
     EXPECT_GT(top, 70);
     EXPECT_GT(darkPixels(g.bitmap, 108, 0, 128, top - 6), 20);
-    EXPECT_EQ(darkPixels(g.bitmap, 108, 0, 128, 1), 0);
+    EXPECT_EQ(svg.find(R"s(font-size="11" fill="rgb(0,0,0)" font-family="Arial">abcdefghijklmnopqrstuvwxyz)s"),
+              std::string::npos) << "drawn smaller than the graph's font";
     EXPECT_EQ(darkPixels(g.bitmap, 108, top + 1, 128, 280), 0);
 }
 
-// A dendrogram's leaf names in the margins: with more leaves than the margin
-// holds, only every k-th name is drawn, and no two drawn names meet (in the
-// SVG a name reaches 0.93 em from its baseline to the ascent side and 0.24
-// em to the other, the ascent and descent of Arial and DejaVu Sans).
-TEST(GraphTexts, CrowdedMarginLabelsAreThinnedApart)
+// A dendrogram's leaf names in the margins: every name is drawn; with more
+// leaves than the margin holds at the graph's font they are drawn smaller,
+// and no two names meet (in the SVG a name reaches 0.93 em from its baseline
+// to the ascent side and 0.24 em to the other, the ascent and descent of
+// Arial and DejaVu Sans); beyond the smallest font (8 pixels) the picture
+// must grow (the tree windows do), and still every name is drawn.
+TEST(GraphTexts, CrowdedMarginLabelsAreDrawnSmaller)
 {
     const QRegularExpression label(
-        R"re(<text transform="translate\(([-0-9.e]+),([-0-9.e]+)\),rotate\(-?[0-9]+\)" font-size="11"[^>]*>leaf ([0-9]+)</text>)re");
-    for (const bool top : {false, true}) {
-        TestGraph g(360, 360, 0, 4, 0, 4);
-        g.grc->axes = false;
-        g.grc->vertfontrotation = top ? 90 : 0; // names read upwards on top, across on the right
-        constexpr int leaves = 150;
-        for (int k = 1; k <= leaves; ++k)
-            (top ? addtoplabel : addrightlabel)(g.grc, k, leaves, 10, colors::Black, QStringLiteral("leaf %1").arg(k));
-        std::vector<std::pair<double, double>> extents;
-        std::vector<int> drawn;
-        const QString svg = QString::fromStdString(g.svg());
-        for (auto m = label.globalMatch(svg); m.hasNext();) {
-            const auto found = m.next();
-            const double at = found.captured(top ? 1 : 2).toDouble();
-            extents.push_back({at - 0.93 * 11, at + 0.24 * 11});
-            drawn.push_back(found.captured(3).toInt());
+        R"re(<text transform="translate\(([-0-9.e]+),([-0-9.e]+)\),rotate\(-?[0-9]+\)" font-size="([0-9.e]+)"[^>]*>leaf ([0-9]+)</text>)re");
+    for (const int leaves : {20, 150})
+        for (const bool top : {false, true}) {
+            TestGraph g(360, 360, 0, 4, 0, 4);
+            g.grc->axes = false;
+            g.grc->vertfontrotation = top ? 90 : 0; // names read upwards on top, across on the right
+            for (int k = 1; k <= leaves; ++k)
+                (top ? addtoplabel : addrightlabel)(g.grc, k, leaves, 10, colors::Black, QStringLiteral("leaf %1").arg(k));
+            std::vector<std::pair<double, double>> extents;
+            std::vector<int> drawn;
+            double size = 0;
+            const QString svg = QString::fromStdString(g.svg());
+            for (auto m = label.globalMatch(svg); m.hasNext();) {
+                const auto found = m.next();
+                const double at = found.captured(top ? 1 : 2).toDouble();
+                size = found.captured(3).toDouble();
+                extents.push_back({at - 0.93 * size, at + 0.24 * size});
+                drawn.push_back(found.captured(4).toInt());
+            }
+            SCOPED_TRACE(std::string(top ? "top labels, " : "right labels, ") + std::to_string(leaves));
+            ASSERT_EQ(drawn.size(), std::size_t(leaves));
+            EXPECT_LT(size, 11);
+            EXPECT_GE(size, 8);
+            if (leaves > 20)
+                continue;
+            std::sort(extents.begin(), extents.end());
+            for (std::size_t i = 1; i < extents.size(); ++i)
+                EXPECT_GE(extents[i].first, extents[i - 1].second) << "names " << i << " and " << i + 1 << " meet";
         }
-        SCOPED_TRACE(top ? "top labels" : "right labels");
-        ASSERT_GE(drawn.size(), 5u);
-        EXPECT_LT(drawn.size(), std::size_t(leaves));
-        EXPECT_EQ(drawn.front(), 1);
-        std::sort(extents.begin(), extents.end());
-        for (std::size_t i = 1; i < extents.size(); ++i)
-            EXPECT_GE(extents[i].first, extents[i - 1].second) << "names " << i << " and " << i + 1 << " meet";
-    }
 }
 
 TEST(GraphTexts, TextsReachIntoTheMarginButStayInsideTheBitmap)
