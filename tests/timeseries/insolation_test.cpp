@@ -8,6 +8,7 @@
 #include "timeseries/insolationUnit.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
