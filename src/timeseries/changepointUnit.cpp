@@ -212,11 +212,12 @@ void TchangepointForm::filltable()
         TMSFMXGrid1->setcell(j, 0, arr->colnames.value(j - 1));
         // 5 significant digits, or as many more as it takes for rows of
         // differing model means to read differently: a jump of a series far
-        // from zero is hidden in its sixth digit.
+        // from zero is hidden in its sixth digit. The means also show a
+        // thousandth of the series' spread.
         std::vector<double> column(rows);
         for (int r = 1; r <= rows; ++r)
             column[r - 1] = result.model(j, r);
-        const QStringList texts = numfmt::distincttexts(column, 5);
+        const QStringList texts = numfmt::spreadtexts(column, result.colstd[j], 5);
         for (int r = 1; r <= rows; ++r)
             TMSFMXGrid1->setcell(j, r, texts[r - 1]);
     }

@@ -5,7 +5,7 @@
 #include "graph/graphviewport.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
 #include "plots/busybar.h"
@@ -120,9 +120,13 @@ void TwaveletUnequalForm::fillgrid()
     if (!result)
         return;
     std::shared_ptr<const wwz::Result> r = result;
-    platform::setcellsource(*TMSFMXGrid1, r->grid.ntau() + 1, r->grid.nfreq() + 1, [r](int c, int row) -> QString {
+    // The time shifts to a thousandth of their step: neither the rounding
+    // noise of the grid's sums nor "1.7E09" for times far from 0.
+    const double step = r->grid.ntau() > 1 ? std::fabs(r->grid.tau[2] - r->grid.tau[1]) : 0;
+    const int columns = r->grid.ntau() + 1, rows = r->grid.nfreq() + 1;
+    platform::setcellsource(*TMSFMXGrid1, columns, rows, [r, step](int c, int row) -> QString {
         if (row == 0)
-            return c == 0 ? QStringLiteral("Freq\\time") : numfmt::gen(r->grid.tau[c], 15, 2);
+            return c == 0 ? QStringLiteral("Freq\\time") : numfmt::spreadresult(r->grid.tau[c], step);
         if (c == 0)
             return numfmt::gen(r->grid.freq[row], 6, 2);
         return numfmt::gen(r->all[c][row], 5, 2);

@@ -8,7 +8,7 @@
 #include "graph/graphviewport.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
 #include "timeseries/spectrumparts.h"
@@ -257,7 +257,7 @@ void TwaveletForm::fillgrid()
                                         return corner;
                                     if (power && c == 1)
                                         return QStringLiteral("p=0.05 level");
-                                    return numfmt::gen((c - first + 1) * step, 15, 2);
+                                    return numfmt::spreadresult((c - first + 1) * step, step);
                                 }
                                 if (c == 0)
                                     return numfmt::gen(labels[row], 6, 2);

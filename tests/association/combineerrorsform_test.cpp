@@ -4,6 +4,7 @@
 #include "analysis/graphpanel.h"
 #include "association/combineErrorsUnit.h"
 #include "graph/graphrecord.h"
+#include "platform/numberformat.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,6 +43,22 @@ protected:
 };
 
 } // namespace
+
+// The values of RangeEntriesMoveTheHistogramAndKeepTheMean moved to 1e6:
+// the weighted mean and the histogram's start less the offset are those of
+// the values near 0 (numpy: sum(v/s^2)/sum(1/s^2) = 9.973095768374165, its
+// error 0.12663, the start the smallest value 9.6) to a thousandth of the
+// error, not "1E06".
+TEST_F(CombineErrorsDialog, MeanFarFromZeroShowsTheValuesResolution)
+{
+    run({{"1000010.2", "0.3"}, {"1000009.8", "0.2"}, {"1000010.5", "0.5"}, {"1000010.1", "0.25"}, {"1000009.6", "0.4"}});
+    ASSERT_TRUE(form->isVisible());
+    double mean = 0, start = 0;
+    ASSERT_TRUE(numfmt::parse(form->meanLabel->text(), mean, '.')) << form->meanLabel->text().toStdString();
+    ASSERT_TRUE(numfmt::parse(form->startEdit->text(), start, '.')) << form->startEdit->text().toStdString();
+    EXPECT_NEAR(mean - 1e6, 9.973095768374165, 5e-4 * 0.12663188675793818);
+    EXPECT_NEAR(start - 1e6, 9.6, 5e-4 * 0.3507135583350035);
+}
 
 TEST_F(CombineErrorsDialog, RangeEntriesMoveTheHistogramAndKeepTheMean)
 {

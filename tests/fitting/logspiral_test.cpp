@@ -64,6 +64,22 @@ TEST(LogSpiral, ClockwiseSpiralHasANegativeExponent)
     EXPECT_TRUE(logspiraltext(f).contains("<b>Exponent <i>b</i>:</b><ind x=\"130\">0.2")) << logspiraltext(f).toStdString();
 }
 
+// A centre far from 0 shows a thousandth of the points' spread: 11 digits
+// for 5.3e6 beside a spread of 3 (ceil(log10(5.3e6 / 3)) + 4, by hand), not
+// "5.3E06"; the other figures keep their 5.
+TEST(LogSpiral, CentreFarFromZeroShowsThePointsResolution)
+{
+    LogSpiralFit f;
+    f.afit = 2.123456;
+    f.xfit = 5300001.2345;
+    f.yfit = -2.5;
+    f.spread = 3;
+    const QString text = logspiraltext(f);
+    EXPECT_TRUE(text.contains("<b>Center <i>x</i>:</b><ind x=\"130\">5300001.2345<br>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<b>Center <i>y</i>:</b><ind x=\"130\">-2.5<br>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<b>Scale <i>a</i>:</b><ind x=\"130\">2.1235<br>")) << text.toStdString();
+}
+
 TEST(LogSpiral, ArchimedesSpiral)
 {
     const Points p = spiral([](double t) { return 1 + 0.5 * t; }, 2, -1);

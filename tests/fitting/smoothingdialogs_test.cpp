@@ -161,14 +161,15 @@ TEST_F(SmoothDialog, SmoothsAtEveryChange)
 
 // The series of SmoothsAtEveryChange near 1,000,000: the smoothed rows read
 // apart (with 5 digits all read "1E6"), 1e6 plus the means of 2 and 4, of 4,
-// 9 and 1, and of 7 and 3 by hand.
+// 9 and 1 (14/3), and of 7 and 3 by hand, to a thousandth of the series'
+// standard deviation (3.13, numpy).
 TEST_F(SmoothDialog, SeriesFarFromZeroReadsApart)
 {
     load(data, {{"1000002"}, {"1000004"}, {"1000009"}, {"1000001"}, {"?"}, {"1000007"}, {"1000003"}, {"1000008"}});
     TsmoothForm &f = run(1, 1, 1, 8);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_EQ(f.TMSFMXGrid1->cell(0, 0), "1000003");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 2), "1000004.7");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(0, 2), "1000004.667");
     EXPECT_EQ(f.TMSFMXGrid1->cell(0, 4), "?");
     EXPECT_EQ(f.TMSFMXGrid1->cell(0, 5), "1000005");
 }

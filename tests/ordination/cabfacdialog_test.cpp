@@ -8,6 +8,7 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace cabfacdialog_test {
 

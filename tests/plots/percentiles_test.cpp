@@ -88,15 +88,16 @@ TEST(PercentileValues, TableHoldsPercentileAndValuePerColumn)
     EXPECT_EQ(cells.text(1, 0), "0.333333");
     EXPECT_EQ(cells.text(2, 99), "100");
     EXPECT_EQ(cells.text(3, 99), "-100");
-    // Percentiles near 1e9 read apart (with 6 digits all read "1E9"); Python
-    // "%.11g" of the same values.
+    // Percentiles near 1e9 read apart (with 6 digits all read "1E9"), to a
+    // thousandth of their spread (standard deviation 9.7, numpy); Python
+    // "%.13g" of the same values.
     TarrayD far(101);
     for (int p = 1; p <= 100; ++p)
         far[p] = 1e9 + p / 3.0;
     const CellStore farcells = percentiletable({far});
-    EXPECT_EQ(farcells.text(1, 0), "1000000000.3");
-    EXPECT_EQ(farcells.text(1, 1), "1000000000.7");
-    EXPECT_EQ(farcells.text(1, 99), "1000000033.3");
+    EXPECT_EQ(farcells.text(1, 0), "1000000000.333");
+    EXPECT_EQ(farcells.text(1, 1), "1000000000.667");
+    EXPECT_EQ(farcells.text(1, 99), "1000000033.333");
 }
 
 using PercentilesDialog = plottest::PlotDialogTest<TpercentilesForm>;

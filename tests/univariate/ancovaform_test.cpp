@@ -46,7 +46,8 @@ TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
     delete form;
 
     // y near 1e9: the two groups' means read apart (with 5 digits both read
-    // "1E09"), 1e9 plus 5 and 8.44 by hand.
+    // "1E09"), 1e9 plus 5 and 8.44 by hand, to a thousandth of the groups'
+    // spread.
     putRows(data, 1, {{"1", "1000000002.1", "2", "1000000005"}, {"2", "1000000003.9", "3", "1000000006.1"},
                       {"3", "1000000006.2", "4", "1000000008.9"}, {"4", "1000000007.8", "5", "1000000009.7"},
                       {"5", "?", "6", "1000000012.5"}});
@@ -54,7 +55,7 @@ TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
     form->execute();
     ASSERT_TRUE(form->isVisible()) << messages().join('|').toStdString();
     EXPECT_EQ(form->TMSFMXGrid1->cell(1, 1), "1000000005");
-    EXPECT_EQ(form->TMSFMXGrid1->cell(1, 2), "1000000008");
+    EXPECT_EQ(form->TMSFMXGrid1->cell(1, 2), "1000000008.44");
     EXPECT_NE(form->TMSFMXGrid1->cell(2, 1), form->TMSFMXGrid1->cell(2, 2));
     delete form;
 

@@ -52,16 +52,17 @@ TEST(OnesampleT, MarkupRepeatsTheEntryAsTyped)
 }
 
 // A sample near 1,000,000: the mean and its interval read apart (with 5
-// digits all three read "1E06"). R 4.2.2 t.test(x + 1e6, mu = 1e6 + 4.5):
-// mean 1000005.04, interval 1000004.49499 1000005.58501, 7 digits by hand.
+// digits all three read "1E06") and to a thousandth of the sample's standard
+// deviation (0.76). R 4.2.2 t.test(x + 1e6, mu = 1e6 + 4.5): mean
+// 1000005.04, interval 1000004.49499 1000005.58501.
 TEST(OnesampleT, MeanFarFromZeroAndItsIntervalReadApart)
 {
     TarrayD far = tenvalues;
     for (std::size_t i = 1; i < far.size(); ++i)
         far[i] += 1e6;
     const QString text = onesamplettext(far, QStringLiteral("1000004.5"));
-    EXPECT_TRUE(text.contains(QStringLiteral("<b>Sample mean:</b><ind x=\"130\">1000005<br><b>95% conf. interval:</b>"
-                                             "<ind x=\"130\">(1000004 1000006)<br>")))
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>Sample mean:</b><ind x=\"130\">1000005.04<br><b>95% conf. interval:</b>"
+                                             "<ind x=\"130\">(1000004.495 1000005.585)<br>")))
         << text.toStdString();
 }
 

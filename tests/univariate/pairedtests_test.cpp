@@ -70,7 +70,8 @@ TEST(PairedT, AgainstScipyAndRInBothDirections)
 }
 
 // Pairs near 1,000,000: the two means and the two medians read apart (with 5
-// digits all read "1E06"): 1e6 plus 14.5833, 12.4167 and 14.5, 12.5 by hand.
+// digits all read "1E06"): 1e6 plus 175/12, 149/12 and 14.5, 12.5 by hand, to
+// a thousandth of the smaller standard deviation (2.23, numpy).
 TEST(PairedT, MeansFarFromZeroReadApart)
 {
     PairedSamples s = fixture();
@@ -78,10 +79,10 @@ TEST(PairedT, MeansFarFromZeroReadApart)
         for (std::size_t i = 1; i < x->size(); ++i)
             (*x)[i] += 1e6;
     const QString t = pairedttest(s);
-    EXPECT_EQ(value(t, "Mean:"), 1000015);
-    EXPECT_EQ(value(t, "Mean:", 3), 1000012);
-    EXPECT_NEAR(value(t, "Median:"), 1000014.5, 0.51);
-    EXPECT_NEAR(value(t, "Median:", 3), 1000012.5, 0.51);
+    EXPECT_NEAR(value(t, "Mean:") - 1e6, 175.0 / 12, 5e-4 * 2.23);
+    EXPECT_NEAR(value(t, "Mean:", 3) - 1e6, 149.0 / 12, 5e-4 * 2.23);
+    EXPECT_NEAR(value(t, "Median:") - 1e6, 14.5, 5e-4 * 2.23);
+    EXPECT_NEAR(value(t, "Median:", 3) - 1e6, 12.5, 5e-4 * 2.23);
 }
 
 TEST(PairedT, EqualDifferences)
