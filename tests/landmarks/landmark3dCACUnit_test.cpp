@@ -4,6 +4,7 @@
 // components of its tables, the refusals of the selection, and the rotatable
 // view of the mean shape moved along a component.
 #include "../table/tabletest.h"
+#include "analysis/graphpanel.h"
 #include "cacdialogtest.h"
 #include "landmarks/landcacviews.h"
 #include "landmarks/landmark3dCACUnit.h"
