@@ -5,6 +5,7 @@
 #include "platform/modal.h"
 #include "table/selection.h"
 
+#include <QToolButton>
 #include <QCheckBox>
 
 namespace sheform {

@@ -78,6 +78,26 @@ void fillsimindexcombo(QComboBox &combo, simindexlist list)
     combo.setCurrentIndex(0);
 }
 
+namespace {
+
+// The presence-absence indices: a cell above 0 is a presence.
+bool presenceindex(simindex index)
+{
+    switch (index) {
+    case simindex::dice:
+    case simindex::jaccard:
+    case simindex::ochiai:
+    case simindex::kulczynski:
+    case simindex::simpson:
+    case simindex::raupcrick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool simindexissimilarity(simindex index)
 {
     switch (index) {
@@ -87,35 +107,17 @@ bool simindexissimilarity(simindex index)
     case simindex::horn:
     case simindex::correlation:
     case simindex::rho:
-    case simindex::dice:
-    case simindex::jaccard:
-    case simindex::ochiai:
-    case simindex::kulczynski:
-    case simindex::simpson:
-    case simindex::raupcrick:
     case simindex::usersimilarity:
         return true;
     default:
-        return false;
+        return presenceindex(index);
     }
 }
 
 bool simindexneedscounts(simindex index)
 {
-    switch (index) {
-    case simindex::braycurtis:
-    case simindex::morisita:
-    case simindex::horn:
-    case simindex::dice:
-    case simindex::jaccard:
-    case simindex::ochiai:
-    case simindex::kulczynski:
-    case simindex::simpson:
-    case simindex::raupcrick:
-        return true;
-    default:
-        return false;
-    }
+    return presenceindex(index) || index == simindex::braycurtis || index == simindex::morisita ||
+           index == simindex::horn;
 }
 
 namespace {

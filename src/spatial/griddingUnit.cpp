@@ -16,6 +16,7 @@
 #include "platform/resultnumber.h"
 #include "plots/busybar.h"
 
+#include <QToolButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>

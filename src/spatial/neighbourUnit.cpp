@@ -12,6 +12,7 @@
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 
+#include <QToolButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>

@@ -10,6 +10,7 @@
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
+#include <QToolButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -258,8 +258,12 @@ void TmainData::boundgrid(int &maxrow, int &maxcol) const
 
 namespace {
 
+// The names rows and columns get when made: numbers, and a new table's
+// column letters A to Z.
 bool defaultName(std::string_view name)
 {
+    if (name.size() == 1 && name.front() >= 'A' && name.front() <= 'Z')
+        return true;
     return std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 

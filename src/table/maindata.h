@@ -99,7 +99,8 @@ public:
     static const QStringList &symbolNames();
     void boundgrid(int &maxrow, int &maxcol) const;
     // boundgrid widened to the last row and column that carry a name of
-    // their own (not a whole number, as the defaults are) without data: the
+    // their own (not a number or a single capital, as the defaults are)
+    // without data: the
     // part of the table a file keeps, so that a sequence without positions
     // or a header without data under it is saved too.
     void boundnamed(int &maxrow, int &maxcol) const;

@@ -72,7 +72,7 @@ TEST(ExchangeOpen, RefusedGuessOpensInTheImport)
         // Chosen by the extension, refused by the reader.
         {"bad.phy", "2 4\ntaxonA    ACGT\n", "Not read as a PHYLIP file: The PHYLIP file ends after 1 of its 2 taxa"},
         {"bad.nts", "1 2 2 0\n7\n",
-         "Not read as an NTSYS file: The NTSYS file ends before the end of its 2 data rows"},
+         "Not read as an NTSYS file: The NTSYS file ends before the end of data row 1 of 2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

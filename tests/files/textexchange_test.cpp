@@ -2,6 +2,7 @@
 
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QStringDecoder>
