@@ -7,6 +7,7 @@
 
 #include <QToolButton>
 #include <QCheckBox>
+#include <QToolButton>
 
 namespace sheform {
 

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <latch>
@@ -296,6 +297,39 @@ TEST(Entries, WholeNumbersOnly)
     EXPECT_FALSE(platform::readinteger(&edit, n));
     EXPECT_FALSE(platform::toInteger(QStringLiteral("1e3"), n));
     EXPECT_EQ(testsupport::modal().messages(), QStringList({"'5.0' is not a valid integer value"}));
+}
+
+// A store is measured against half the memory available now, the figure a
+// test may pretend; the refusal names the store.
+TEST(Entries, AStoreMayTakeHalfTheMemoryAvailable)
+{
+    const double previous = platform::setavailablememory(1e9);
+    EXPECT_EQ(platform::availablememory(), 1e9);
+    EXPECT_TRUE(platform::storefits(5e8));
+    EXPECT_FALSE(platform::storefits(5.0001e8));
+    EXPECT_TRUE(platform::storeallowed(1e8, QStringLiteral("a few")));
+    EXPECT_FALSE(platform::storeallowed(16e9, QStringLiteral("2000000000 simulations")));
+    EXPECT_EQ(testsupport::modal().messages(), QStringList({"Not enough memory for 2000000000 simulations"}));
+    platform::setavailablememory(previous);
+    // The machine's own figure: what it has free, at most what it holds.
+    EXPECT_GT(platform::availablememory(), 0);
+}
+
+// A store filled in pieces stops at the first piece asked after the stop:
+// the flag set while it fills leaves it short, its values all 0.
+TEST(Entries, AStoreStopsFillingWhenAsked)
+{
+    std::vector<double> v;
+    int asked = 0;
+    EXPECT_FALSE(platform::fillstore(v, 10000000, [&asked] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(v.size(), size_t(2) << 20);
+    EXPECT_EQ(std::count(v.begin(), v.end(), 0.0), std::ptrdiff_t(v.size()));
+    EXPECT_TRUE(platform::fillstore(v, 3000000, {}));
+    EXPECT_EQ(v.size(), size_t(3000000));
+    // a store already long enough is kept as it is, without asking
+    EXPECT_TRUE(platform::fillstore(v, 10, [] { return true; }));
+    EXPECT_EQ(v.size(), size_t(3000000));
 }
 
 } // namespace backgroundtask_test

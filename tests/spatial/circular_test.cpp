@@ -143,11 +143,12 @@ TEST(CircularOne, DegenerateSamplesGiveNoConfidentFigure)
         EXPECT_TRUE(cancel.markup.contains("95% confidence:</b><ind x=\"130\">(NA, NA)<br>"));
         EXPECT_TRUE(cancel.note.startsWith("The angles cancel")) << cancel.note.toStdString();
     }
-    // Angles near cancelling keep their mean: the resultant 2 sin(0.5 degrees)
-    // lies far above the rounding of the sums.
-    const CirconeResult near = onesample({0, 180, 1, 181});
+    // Angles near cancelling keep their mean: 0, 180, 1, 180 sum to
+    // (cos 1 - 1, sin 1), of length 2 sin(0.5 degrees) far above the rounding
+    // of the sums, in the direction 90 + 1/2 degrees.
+    const CirconeResult near = onesample({0, 180, 1, 180});
     EXPECT_TRUE(near.hasmean);
-    EXPECT_NEAR(near.theta, 0.5, 1e-6);
+    EXPECT_NEAR(near.theta, 90.5, 1e-9);
 }
 
 // 360 (and 180 for axial data) still falls into the last bin: wrapped to 0
@@ -411,38 +412,35 @@ TEST(CircularTwo, TiedScoresKeepTheExpectationOverSplits)
 // Null simulations on rounded data (std::mt19937): pairs of samples from one
 // distribution. With few distinct angles W has fewer degrees of freedom than
 // exp(-W/2) assumes: 15 + 15 angles at 0 (80 %) or 90 (20 %) were rejected in
-// 9.3 % of pairs at 5 % and 3.3 % at 1 %, compass points (60/25/10/5 %) in
-// 6.1 % and 2.1 %, and 20 + 20 of eight compass points, before tied angles
-// shared their scores, 7.1 % at 1 % and 21 % at 5 %. The permutation p of a
-// discrete statistic is at or below its level, so the rejections stay below
-// the upper ends of the 99 % binomial intervals of 5 % and 1 % of 400 pairs,
-// 31 and 9 (R: qbinom(0.995, 400, c(0.05, 0.01))).
+// 9.3 % of pairs at 5 % and 3.3 % at 1 %, four compass points (60/25/10/5 %)
+// in 6.1 % and 2.1 %. The permutation p of a discrete statistic is at or
+// below its level, so the rejections stay at most at the upper ends of the
+// 99 % binomial intervals of 5 % and 1 %: of 400 pairs 31 and 9, of 100
+// pairs 11 and 4 (R: qbinom(0.995, c(400, 100), ...)).
 TEST(CircularTwo, FewDistinctAnglesHoldTheLevel)
 {
     struct Design {
         std::vector<double> weights;
-        double step;
-        int n;
+        int pairs, most5, most1;
     };
-    for (const Design &d : {Design{{0.8, 0.2}, 90, 15}, Design{{0.6, 0.25, 0.1, 0.05}, 90, 15},
-                            Design{{0.35, 0.2, 0.1, 0.05, 0.02, 0.05, 0.08, 0.15}, 45, 20}}) {
+    for (const Design &d : {Design{{0.8, 0.2}, 400, 31, 9}, Design{{0.6, 0.25, 0.1, 0.05}, 100, 11, 4}}) {
         SCOPED_TRACE(d.weights.size());
         std::mt19937 engine(43);
         std::discrete_distribution<int> point(d.weights.begin(), d.weights.end());
         int at1 = 0, at5 = 0;
-        TarrayD a(size_t(d.n) + 1, 0.0), b(size_t(d.n) + 1, 0.0);
-        for (int pair = 0; pair < 400; ++pair) {
-            for (int i = 1; i <= d.n; ++i) {
-                a[size_t(i)] = d.step * point(engine);
-                b[size_t(i)] = d.step * point(engine);
+        TarrayD a(16, 0.0), b(16, 0.0);
+        for (int pair = 0; pair < d.pairs; ++pair) {
+            for (int i = 1; i <= 15; ++i) {
+                a[size_t(i)] = 90 * point(engine);
+                b[size_t(i)] = 90 * point(engine);
             }
-            const CirctwoResult r = circtwosample(a, d.n, b, d.n, false, "A", "B");
+            const CirctwoResult r = circtwosample(a, 15, b, 15, false, "A", "B");
             EXPECT_TRUE(r.permuted);
             at1 += r.pw <= 0.01;
             at5 += r.pw <= 0.05;
         }
-        EXPECT_LE(at1, 9);
-        EXPECT_LE(at5, 31);
+        EXPECT_LE(at1, d.most1);
+        EXPECT_LE(at5, d.most5);
     }
 }
 

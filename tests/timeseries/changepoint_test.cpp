@@ -100,6 +100,20 @@ TEST(ChangePoint, StopEndsTheRunIncomplete)
     EXPECT_EQ(seen, (std::vector<int>{0, 2, 4}));
 }
 
+// 2e9 simulations keep a history of 1.6 GB. Stopped at the third poll of
+// its flag, the run has written only the states it reached: the history is
+// not made whole (and cleared) before the loop first asks the flag.
+TEST(ChangePoint, AStopEndsTheRunBeforeItsHistoryIsWhole)
+{
+    RuntimeRandom uniform;
+    Sampler sampler(stepblock(60, 1), 60, uniform, randomnormal);
+    int asked = 0;
+    const Result r = sampler.run(2000000000, 10, {}, [&] { return ++asked == 3; });
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.nhistory, 200); // a state every 10 of the 2000 iterations before the third poll
+    EXPECT_EQ(r.history.size(), size_t(201));
+}
+
 using ChangepointDialog = DialogOnTable<TchangepointForm>;
 
 // A series far from zero with a step of 1: the table's rows before and after
