@@ -148,8 +148,8 @@ bool QUIKIN(const TarrayDD &x, int rows, int cols, Dcastore &s)
 
 void XMAXMI(const TarrayD &X, double &AXMAX, double &AXMIN, int M)
 {
-    AXMAX = -1e10;
-    AXMIN = 1e10;
+    AXMAX = -std::numeric_limits<double>::infinity();
+    AXMIN = std::numeric_limits<double>::infinity();
     for (int i = 1; i <= M; ++i) {
         AXMAX = std::max(AXMAX, X[i]);
         AXMIN = std::min(AXMIN, X[i]);
