@@ -884,7 +884,7 @@ double axisslope(double A, double B, double C, bool rma)
         const double b = std::sqrt(B / A);
         return C > 0 ? b : -b;
     }
-    return (B - A + std::sqrt((B - A) * (B - A) + 4 * C * C)) / (2 * C);
+    return majoraxisslope(A, B, C);
 }
 
 QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
@@ -910,7 +910,7 @@ QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
         change = std::fabs(b - next);
         b = next;
     }
-    const bool converged = std::isfinite(b) && change <= 0.0001;
+    const bool converged = std::isfinite(b) && change <= 0.0001 * std::fabs(b); // in the slope's own unit
     if (!converged)
         b = b0;
     double chi2 = 0;

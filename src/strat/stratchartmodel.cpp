@@ -125,7 +125,7 @@ void SCALE(double FMN, double FMX, int N, double &VALMIN, double &STEP, double &
     maxdecimals = 0;
     double V = VALMIN;
     for (int k = 0; k <= RN + 1 && V < VALMAX; ++k, V += STEP) {
-        if (std::fabs(V) < 0.0000000001)
+        if (std::fabs(V) < 1e-9 * std::fabs(STEP)) // a sum of steps that missed 0 by rounding
             V = 0;
         if (V >= givenmin && V <= givenmax)
             maxdecimals = std::max(maxdecimals, decimalsof(numfmt::general(V, 5, 2, '.')));
