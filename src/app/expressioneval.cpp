@@ -6,6 +6,7 @@
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "numlib/runningrange.h"
 
 #include <QHash>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "numlib/geometry.h"
 #include "platform/numberformat.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 #include <cmath>

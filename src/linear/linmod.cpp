@@ -10,6 +10,7 @@
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 #include <cmath>

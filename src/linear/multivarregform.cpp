@@ -3,6 +3,7 @@
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
 #include "platform/resultnumber.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QComboBox>

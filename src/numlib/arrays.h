@@ -26,25 +26,6 @@ constexpr int missinggroup = 2147483647;
 
 inline bool ismissing(double v) { return v == missingcode; }
 
-// The smallest and largest of the values added. It starts empty, at
-// +-infinity, so no value of any size is taken for the start (the missing
-// code is a value like any other to this search: skip it before adding).
-struct RunningRange {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
-    void add(double v)
-    {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    void addpresent(double v)
-    {
-        if (!ismissing(v))
-            add(v);
-    }
-    bool empty() const { return !(lo <= hi); }
-};
-
 #ifdef VURN_CHECKED_ARRAYS
 template <class T> class CheckedRow {
 public:

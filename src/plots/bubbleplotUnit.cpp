@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "plots/combotrackbar.h"
 #include "platform/modal.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

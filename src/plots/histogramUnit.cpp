@@ -4,6 +4,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "plots/matrixplotUnit.h"
 
 #include "graph/graphUnit.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 

@@ -1,4 +1,5 @@
 #include "plots/paramsurfaceUnit.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 

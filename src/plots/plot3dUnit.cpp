@@ -1,4 +1,5 @@
 #include "plots/plot3dUnit.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "plots/radiogroup.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

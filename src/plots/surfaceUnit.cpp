@@ -1,4 +1,5 @@
 #include "plots/surfaceUnit.h"
+#include "numlib/runningrange.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "plots/combotrackbar.h"
 #include "plots/radiogroup.h"
 #include "platform/modal.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

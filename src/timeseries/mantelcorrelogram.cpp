@@ -1,6 +1,7 @@
 #include "timeseries/mantelcorrelogram.h"
 
 #include "numlib/parallel.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 #include <cmath>

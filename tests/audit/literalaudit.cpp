@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace literalaudit {
 
@@ -99,7 +100,7 @@ struct Number {
 };
 
 // The numeric literals of a line of code (strings blanked).
-std::vector<Number> numbers(const std::string &line)
+std::vector<Number> numbers(std::string_view line)
 {
     std::vector<Number> found;
     size_t i = 0;
@@ -164,7 +165,7 @@ bool extremename(std::string name)
 // Whether the missing code at [at, at + length) of a line starts a smallest
 // or largest: minus it anywhere (unary), or it given to a smallest's or
 // largest's name by "=" or a brace.
-bool missingstart(const std::string &line, size_t at, bool identifier)
+bool missingstart(std::string_view line, size_t at, bool identifier)
 {
     size_t k = at;
     const auto back = [&] {
@@ -197,7 +198,7 @@ bool missingstart(const std::string &line, size_t at, bool identifier)
     const size_t end = k;
     while (k > 0 && identchar(line[k - 1]))
         --k;
-    return end > k && extremename(line.substr(k, end - k));
+    return end > k && extremename(std::string(line.substr(k, end - k)));
 }
 
 } // namespace
@@ -215,6 +216,7 @@ const std::vector<std::string> &unitclasses()
         "pixel",              // drawing units
         "work",               // operation counts and memory deciding how work is shared
         "fixed unit",         // a physical or calendar unit the method itself fixes
+        "code",               // stands for a state, not a value: missing, none, failure
         "data units, known fault", // in the data's unit: to be mended
     };
     return classes;
@@ -232,24 +234,25 @@ std::vector<Hit> scan(const std::string &file, const std::string &source)
         if (end == std::string::npos)
             end = bare.size();
         ++lineno;
-        const std::string line = bare.substr(start, end - start);
-        Hit hit{file, lineno, collapsed(code.substr(start, end - start))};
+        const std::string_view line(bare.data() + start, end - start);
+        std::string literal;
+        bool forbidden = false;
         // The missing code as a start, as a word or as its number.
         for (size_t at = line.find("missingcode"); at != std::string::npos; at = line.find("missingcode", at + 1)) {
             const bool word = (at == 0 || !identchar(line[at - 1])) &&
                               (at + 11 >= line.size() || !identchar(line[at + 11]));
             if (word && missingstart(line, at, true))
-                hit.forbidden = true, hit.literal = "missingcode";
+                forbidden = true, literal = "missingcode";
         }
         const std::vector<Number> found = numbers(line);
         for (const Number &n : found) {
             if (n.value == 2147483647.0 && missingstart(line, n.at, false))
-                hit.forbidden = true, hit.literal = line.substr(n.at, n.length);
-            if (hit.literal.empty() && found.size() <= 3 && audited(n))
-                hit.literal = line.substr(n.at, n.length);
+                forbidden = true, literal = line.substr(n.at, n.length);
+            if (literal.empty() && found.size() <= 3 && audited(n))
+                literal = line.substr(n.at, n.length);
         }
-        if (!hit.literal.empty())
-            hits.push_back(hit);
+        if (!literal.empty())
+            hits.push_back({file, lineno, collapsed(code.substr(start, end - start)), literal, forbidden});
         start = end + 1;
     }
     return hits;
