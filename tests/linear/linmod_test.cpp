@@ -124,6 +124,11 @@ TEST(Bivariate, MajorAxisOfVeryUnequalVariances)
     EXPECT_NEAR(p.slope / 1.9943317686653086529e-12, 1, 1e-9);
     EXPECT_NEAR(p.r, 0.99085113214142564, 1e-12);
     EXPECT_GT(p.seSlope, 0);
+    // The range of x drawn is the data's at any size: x times -1e12 (the
+    // largest started at minus the missing code, -2147483647).
+    const LinPair far = oneregress(transformed(X, 0, -1e12), Y, N, options(LinMethod::OLS));
+    EXPECT_DOUBLE_EQ(far.minx, -15.1e12);
+    EXPECT_DOUBLE_EQ(far.maxx, -1.2e12);
 }
 
 // A near-exact line, y = 5 + 3 x + 1e-6 w with w in tenths: 1 - r is
