@@ -115,14 +115,16 @@ TEST(Bivariate, LinesAgainstReferences)
 
 // The major axis of x + 1e9 and y x 1e-12: syy - sxx is negative and the
 // slope's sum (d + sqrt(d^2 + 4 sxy^2)) cancelled to 0 (t 0, p 1). Closed
-// form in exact rationals (Python fractions, 50-digit decimal square root).
+// form in exact rationals of the doubles the test makes (x + 1e9 rounded to
+// 1.2e-7 moves the slope by 2e-9 from that of the decimals): Python
+// fractions, 50-digit decimal square root.
 TEST(Bivariate, MajorAxisOfVeryUnequalVariances)
 {
     setrandomseed(-2);
     const LinPair p = oneregress(transformed(X, 1e9, 1), transformed(Y, 0, 1e-12), N, options(LinMethod::MA));
     ASSERT_TRUE(p.fitted);
-    EXPECT_NEAR(p.slope / 1.9943317686653086529e-12, 1, 1e-9);
-    EXPECT_NEAR(p.r, 0.99085113214142564, 1e-12);
+    EXPECT_NEAR(p.slope / 1.9943317727938583937e-12, 1, 1e-9);
+    EXPECT_NEAR(p.r, 0.99085113238282136, 1e-12);
     EXPECT_GT(p.seSlope, 0);
     // The range of x drawn is the data's at any size: x times -1e12 (the
     // largest started at minus the missing code, -2147483647).
