@@ -102,7 +102,9 @@ TEST(Umap, SpectralCoordinatesAreTheLaplaciansEigenvectors)
         EXPECT_NEAR(s1 * r.y[i][1], second[i - 1], 1e-7);
         EXPECT_NEAR(s2 * r.y[i][2], third[i - 1], 1e-7);
     }
-    EXPECT_NEAR(r.dist[1][2], 1.04, 1e-12); // squared distances
+    // Squared distances in units of the largest, that of rows 1 and 6 (by hand).
+    EXPECT_NEAR(r.dist[1][2], 1.04 / 10.21, 1e-12);
+    EXPECT_NEAR(r.dist[1][6], 1, 1e-12);
 }
 
 TEST(Umap, DefaultNeighbourCounts)
