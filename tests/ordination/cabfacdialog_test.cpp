@@ -7,6 +7,7 @@
 #include "ordination/cabfacUnit.h"
 #include "platform/resultgrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace cabfacdialog_test {
 

@@ -14,6 +14,7 @@
 #include "strat/rangeintervals.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace rangeintervals_test {
