@@ -9,6 +9,7 @@
 #include "strat/unitaryUnit.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <initializer_list>
 
