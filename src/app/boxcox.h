@@ -14,7 +14,7 @@ class TmainData;
 // less every value is shifted by 1 - minval, so the smallest becomes 1.
 struct BoxcoxSample {
     TarrayD vec; // 1..N
-    double minval = missingcode;
+    double minval = std::numeric_limits<double>::infinity(); // none yet
     int N = 0;
     bool shifted() const { return minval <= 0; }
     // The value the transformation takes for x as read from the table.

@@ -6,6 +6,7 @@
 #include "numlib/vurnlib.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "numlib/runningrange.h"
 
 #include <QHash>
 #include <cmath>
@@ -128,15 +129,16 @@ bool Evaluator::getcolumnvalue(QStringView name, double &value, QString &failure
 void setColumnSummaries(CellVariables &vars, const TarrayD &v)
 {
     vars.mean = meanvec(v);
-    vars.min = missingcode;
-    vars.max = -missingcode;
+    RunningRange range;
     int count = 0;
     for (size_t i = 1; i < v.size(); ++i)
         if (!ismissing(v[i])) {
-            vars.min = std::min(vars.min, v[i]);
-            vars.max = std::max(vars.max, v[i]);
+            range.add(v[i]);
             ++count;
         }
+    // A column without a number has no smallest or largest: both missing.
+    vars.min = count > 0 ? range.lo : missingcode;
+    vars.max = count > 0 ? range.hi : missingcode;
     vars.n = count;
     vars.stdev = stdevvec(v);
     vars.sum = vars.n * vars.mean;

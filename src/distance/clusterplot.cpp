@@ -89,7 +89,7 @@ void scalelevels(Clusternode &node, double bias, double factor)
 // Levels from 0 (lowest) to top (highest); equal levels are only shifted to 0.
 void rescalelevels(Clusternode &root, double top)
 {
-    double lo = 2147483647.0, hi = -2147483647.0;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     levelrange(root, lo, hi);
     scalelevels(root, lo, hi > lo ? top / (hi - lo) : 1.0);
 }

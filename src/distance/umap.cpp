@@ -251,10 +251,23 @@ Umapresult umapcompute(Distanceinput in, const Umapoptions &o, const std::functi
             r.outcome = Outcome::distancefailed;
         return r;
     }
-    const double rounding = distancerounding(in.index, in.data, r.dist, n, in.m);
+    double rounding = distancerounding(in.index, in.data, r.dist, n, in.m);
+    // In units of the largest finite distance before squaring: the squares
+    // of distances of 1e200 overflow and of 1e-200 vanish, and nothing below
+    // depends on the unit (the bandwidths are searched relative to each row's
+    // distances, the kernel's width is a share of the largest).
+    double largest = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            r.dist[i][j] *= r.dist[i][j];
+            if (std::isfinite(r.dist[i][j]))
+                largest = std::max(largest, std::fabs(r.dist[i][j]));
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double d = largest > 0 ? r.dist[i][j] / largest : r.dist[i][j];
+            r.dist[i][j] = d * d;
+        }
+    if (largest > 0)
+        rounding /= largest;
     if (umapcore::alldistanceszero(r.dist, n)) {
         r.outcome = Outcome::coincident;
         return r;

@@ -79,7 +79,7 @@ struct Umapresult {
         cancelled
     } outcome = Outcome::done;
     int n = 0;
-    TarrayDD dist; // squared distances of the index
+    TarrayDD dist; // squared distances of the index, in units of the largest
     TarrayDD y;    // y[i][1..2]
     double a = 0, b = 0;
 };

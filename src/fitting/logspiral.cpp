@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
+#include "numlib/runningrange.h"
 #include "platform/resultnumber.h"
 
 #include <algorithm>
@@ -201,15 +202,21 @@ void spiralstartcentre(const TarrayD &x, const TarrayD &y, int n, double &xc, do
     }
     xc /= n - 2;
     yc /= n - 2;
-    if (!(std::fabs(xc) <= 1e6) || !(std::fabs(yc) <= 1e6)) {
-        xc = yc = 0;
-        for (int i = 1; i <= n; ++i) {
-            xc += x[i];
-            yc += y[i];
-        }
-        xc /= n;
-        yc /= n;
+    // A start far beyond the points (nearly straight steps), judged by their
+    // own extent and not by the size of the numbers, gives way to their centroid.
+    double mx = 0, my = 0;
+    RunningRange xs, ys;
+    for (int i = 1; i <= n; ++i) {
+        mx += x[i];
+        my += y[i];
+        xs.add(x[i]);
+        ys.add(y[i]);
     }
+    mx /= n;
+    my /= n;
+    const double extent = std::max(xs.hi - xs.lo, ys.hi - ys.lo);
+    if (!(std::hypot(xc - mx, yc - my) <= 1e6 * extent))
+        xc = mx, yc = my;
 }
 
 LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType type)

@@ -31,7 +31,7 @@ double eval_logspiral(const TarrayD &x, const TarrayD &y, int n, SpiralType type
                       double &afit, double &bfit);
 
 // The start centre from the polyline's curvature (the mean of the points
-// when that lies beyond 1e6 in either coordinate).
+// when that lies farther from it than 1e6 times the points' extent).
 void spiralstartcentre(const TarrayD &x, const TarrayD &y, int n, double &xc, double &yc);
 
 LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType type);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 #include <numbers>
 
 using namespace graphrows;
@@ -149,10 +150,12 @@ void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaCo
     makepalette(palette, std::max(m, 1), grc->discretecolorscheme);
     const TAlphaColor seriescolour = k >= 0 && k < static_cast<int>(palette.size()) ? palette[k] : black;
     const TarrayD present = sortedpresent(values);
-    if (!(min < missingcode))
-        min = rows(present) > 0 ? present[1] : missingcode;
-    if (!(max < missingcode))
-        max = rows(present) > 0 ? present[rows(present)] : -missingcode;
+    // A missing edge is taken from the data; any other number, of any size,
+    // is the caller's edge.
+    if (ismissing(min) || std::isnan(min))
+        min = rows(present) > 0 ? present[1] : NaN;
+    if (ismissing(max) || std::isnan(max))
+        max = rows(present) > 0 ? present[rows(present)] : NaN;
     if (min == max) {
         platform::showError(QStringLiteral("No spread in data"));
         return;

@@ -17,7 +17,7 @@
 namespace {
 
 // The reference value of the convergence tests before their first pass.
-constexpr double startReference = 2147483647.0;
+constexpr double startReference = std::numeric_limits<double>::infinity();
 // The 2D passes end when the residual returns this close to its start.
 constexpr double residualTolerance = 0.0001;
 // The 3D sweeps and passes end when they improve the pairwise sum by less.

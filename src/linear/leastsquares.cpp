@@ -123,6 +123,32 @@ bool pointsonline(const TarrayD &x, const TarrayD &y, int n, double slope, doubl
     return fittedexactly(rss, spread, n, 1);
 }
 
+double correlationt(const TarrayD &x, const TarrayD &y, int n)
+{
+    double mx = 0, my = 0;
+    for (int i = 1; i <= n; ++i) {
+        mx += x[i] / n;
+        my += y[i] / n;
+    }
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int i = 1; i <= n; ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    if (!(sxx > 0) || !(syy > 0))
+        return 0;
+    const double slope = sxy / sxx;
+    double sse = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double e = (y[i] - my) - slope * (x[i] - mx);
+        sse += e * e;
+    }
+    if (sse == 0)
+        return std::copysign(std::numeric_limits<double>::infinity(), sxy);
+    return slope * std::sqrt(sxx * (n - 2) / sse);
+}
+
 double tprob(double t, double df)
 {
     if (!std::isfinite(t) || df <= 0)

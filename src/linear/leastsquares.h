@@ -40,6 +40,13 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
 // not overflow.
 bool pointsonline(const TarrayD &x, const TarrayD &y, int n, double slope, double intercept);
 
+// The t of Pearson's r of x[1..n] and y[1..n], r sqrt((n - 2) / (1 - r^2)),
+// worked as the least-squares slope over its standard error from the
+// residuals about the line, all centred: 1 - r^2 by subtraction from 1 keeps
+// no digit of a near-exact fit. 0 when x or y does not vary, +-infinity when
+// the residuals are exactly 0.
+double correlationt(const TarrayD &x, const TarrayD &y, int n);
+
 // The two-sided p of Student's t with df degrees of freedom; NaN when t is not finite.
 double tprob(double t, double df);
 // The upper tail of F with df1 and df2 degrees of freedom; NaN when F is

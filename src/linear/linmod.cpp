@@ -10,6 +10,7 @@
 #include "numlib/random.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,16 @@ constexpr int maxTries = 9999;
 constexpr int lowerRank = 50, upperRank = 1950;
 constexpr int progressStep = 200;
 
+// The slope of the major axis, the direction of the larger eigenvalue of the
+// covariances: (d + sqrt(d^2 + 4 sxy^2)) / (2 sxy) with d = syy - sxx, which
+// for d < 0 cancels to nothing when sxy is small beside d, and is there the
+// same number as 2 sxy / (sqrt(d^2 + 4 sxy^2) - d).
+double majoraxisslope(double sxx, double syy, double sxy)
+{
+    const double d = syy - sxx, root = std::hypot(d, 2 * sxy);
+    return d >= 0 ? (d + root) / (2 * sxy) : 2 * sxy / (root - d);
+}
+
 // The line of one resample by RMA, MA or ordinary least squares; false when
 // the resample has no line.
 bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, double &alpha, double &beta)
@@ -231,7 +242,7 @@ bool quickfit(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, do
     } else {
         if (sxx == 0 || syy == 0 || negligible(sxy, std::sqrt(sxx * syy), 1e-10))
             return false;
-        beta = (syy - sxx + std::sqrt((syy - sxx) * (syy - sxx) + 4 * sxy * sxy)) / (2 * sxy);
+        beta = majoraxisslope(sxx, syy, sxy);
     }
     alpha = o.zero ? 0 : my - beta * mx;
     return true;
@@ -519,8 +530,7 @@ bool ma(LinPair &p, bool zero)
     // rounding errors (decimals) is none either.
     if (negligible(p.sxy, std::sqrt(p.s2x * p.s2y), 1e-10))
         return false;
-    const double d = p.s2y - p.s2x;
-    p.slope = (d + std::sqrt(d * d + 4 * p.sxy * p.sxy)) / (2 * p.sxy);
+    p.slope = majoraxisslope(p.s2x, p.s2y, p.sxy);
     p.intercept = zero ? 0 : p.meany - p.slope * p.meanx;
     TarrayD e(n + 1), f(n + 1);
     for (int i = 1; i <= n; ++i) {
@@ -556,7 +566,7 @@ void correlation(LinPair &p, double cov, double sx, double sy)
         p.t = p.p = notavailable;
         return;
     }
-    p.t = p.r * std::sqrt((n - 2) / ((1.000000000000001 - p.r) * (p.r + 1.000000000000001)));
+    p.t = n > 2 ? correlationt(p.x, p.y, n) : 0;
     const double d = n - 2, q = d + p.t * p.t;
     p.p = q == 0 ? 1 : betai(d / 2, 0.5, d / q);
 }
@@ -606,12 +616,11 @@ bool prepare(const TarrayD &x, const TarrayD &y, int n, const LinOptions &o, Lin
             p.y[i] = std::log10(p.y[i]);
         }
     }
-    p.minx = missingcode;
-    p.maxx = -missingcode;
-    for (int i = 1; i <= n; ++i) {
-        p.minx = std::min(p.minx, p.x[i]);
-        p.maxx = std::max(p.maxx, p.x[i]);
-    }
+    RunningRange xs;
+    for (int i = 1; i <= n; ++i)
+        xs.add(p.x[i]);
+    p.minx = xs.lo;
+    p.maxx = xs.hi;
     p.meanx = meanvec(p.x);
     p.meany = meanvec(p.y);
     const double sx = stdevvec(p.x);
@@ -882,7 +891,7 @@ double axisslope(double A, double B, double C, bool rma)
         const double b = std::sqrt(B / A);
         return C > 0 ? b : -b;
     }
-    return (B - A + std::sqrt((B - A) * (B - A) + 4 * C * C)) / (2 * C);
+    return majoraxisslope(A, B, C);
 }
 
 QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
@@ -908,7 +917,7 @@ QString commonslopetext(const std::vector<const LinPair *> &pairs, bool rma)
         change = std::fabs(b - next);
         b = next;
     }
-    const bool converged = std::isfinite(b) && change <= 0.0001;
+    const bool converged = std::isfinite(b) && change <= 0.0001 * std::fabs(b); // in the slope's own unit
     if (!converged)
         b = b0;
     double chi2 = 0;

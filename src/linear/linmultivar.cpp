@@ -117,8 +117,7 @@ MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
         const bool constant = stdevvec(y) == 0; // exactly, for equal values
         zeroVariance = zeroVariance || constant;
         const double rr = clampedcorrelation(x, y, m);
-        // The constant just above 1 keeps t finite for a perfect correlation.
-        const double t = rr * std::sqrt(df / ((1.000000000000001 - rr) * (rr + 1.000000000000001)));
+        const double t = correlationt(x, y, m);
         double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
         bool err = false;
         linefit(x, y, m, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);

@@ -4,6 +4,7 @@
 #include "linear/modelcolors.h"
 #include "numlib/descriptive.h"
 #include "platform/resultnumber.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,11 +104,10 @@ void TmultivarregForm::columnsplot()
     grc->ylabeltext = orgarr->colnames.value(k);
     grsetscale(grc);
     TarrayD x(M + 1, missingcode), y(M + 1, missingcode);
-    double xmin = missingcode, xmax = -missingcode;
+    RunningRange xs;
     for (int i = 1; i <= M; ++i)
         if (!ismissing(orgarr->arr[i][1])) {
-            xmin = std::min(xmin, work[i][1]);
-            xmax = std::max(xmax, work[i][1]);
+            xs.add(work[i][1]);
             if (!ismissing(orgarr->arr[i][k + 1])) {
                 x[i] = work[i][1];
                 y[i] = work[i][k + 1];
@@ -120,8 +120,9 @@ void TmultivarregForm::columnsplot()
     errbLabel->setText(numfmt::result(r.errintercepts[k]));
     rLabel->setText(numfmt::result(r.rs[k]));
     pLabel->setText(numfmt::result(r.ps[k]));
-    addline(grc, xmin, r.intercepts[k] + r.slopes[k] * xmin, xmax, r.intercepts[k] + r.slopes[k] * xmax, 1,
-            modelcolors::Fit, TStrokeDash::Solid, -1);
+    if (!xs.empty())
+        addline(grc, xs.lo, r.intercepts[k] + r.slopes[k] * xs.lo, xs.hi, r.intercepts[k] + r.slopes[k] * xs.hi, 1,
+                modelcolors::Fit, TStrokeDash::Solid, -1);
     plotpointsymbols(grc, x, y, 1, orgarr->rowsymbols, orgarr->rowcolors, false);
     plotrowlabels(grc, x, y, modelcolors::Labels, orgarr->rownames, labelsCheck->isChecked(), false);
     grautoscale(grc, true, true);

@@ -29,6 +29,27 @@ std::vector<double> rowsquares(const TarrayDD &data, int nrows, int ncols)
     return ss;
 }
 
+// The Euclidean distance of two rows over their m common columns, each
+// difference divided by the largest first: for rows whose plain sum of
+// squares overflowed (differences of 1e200) or fell below the normal
+// doubles (differences of 1e-200).
+double euclideanrescaled(const double *x, const double *y, int ncols, int m)
+{
+    double largest = 0;
+    for (int k = 1; k <= ncols; ++k)
+        if (!ismissing(x[k]) && !ismissing(y[k]))
+            largest = std::max(largest, std::fabs(x[k] - y[k]));
+    if (!(largest > 0) || !std::isfinite(largest))
+        return largest;
+    double s = 0;
+    for (int k = 1; k <= ncols; ++k)
+        if (!ismissing(x[k]) && !ismissing(y[k])) {
+            const double d = (x[k] - y[k]) / largest;
+            s += d * d;
+        }
+    return largest * std::sqrt(scaletoall(s, ncols, m));
+}
+
 } // namespace
 
 void disteuclidean(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)
@@ -40,6 +61,8 @@ void disteuclidean(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, i
                                    [](auto a, auto b, auto *t) { t[0] = (a - b) * (a - b); });
         if (m == 0)
             return {0, distfailure::nocommon};
+        if (!(s[0] >= std::numeric_limits<double>::min() && s[0] <= std::numeric_limits<double>::max()))
+            return {euclideanrescaled(data[i], data[j], ncols, m)};
         return {std::sqrt(scaletoall(s[0], ncols, m))};
     });
     reportdistfailure(f, err, false);

@@ -26,7 +26,7 @@ SemivarPairs SemivarPairs::fromdistances(const TarrayDD &distances, const Tarray
     pairs.n_ = n;
     pairs.z_.assign(z.begin(), z.begin() + n + 1);
     pairs.distances_ = distances;
-    pairs.maxdistance_ = n > 1 ? -2147483647.0 : 0;
+    pairs.maxdistance_ = 0; // distances are never negative
     for (int i = 1; i <= n; i++)
         for (int k = 1; k < i; k++)
             pairs.maxdistance_ = std::max(pairs.maxdistance_, distances[i][k]);
@@ -149,8 +149,8 @@ double SemivarModel::operator()(double h) const
 
 SemivarModel semivarstart(const SemivarBins &bins, int model)
 {
-    double largest = -2147483647.0;
-    for (int t = 1; t <= bins.numbins; t++)
+    double largest = bins.numbins >= 1 ? bins.binsvec[1] : 0;
+    for (int t = 2; t <= bins.numbins; t++)
         largest = std::max(largest, bins.binsvec[t]);
     return {model, 0, largest, 0.8 * bins.maxxsemi};
 }

@@ -23,6 +23,16 @@ int segmentnumber(double q, int offset, int lo, int hi)
     return std::clamp(int(std::trunc(q)) + offset, lo, hi);
 }
 
+// The weight that stands for an absent species' total: a share of the
+// largest total, so that abundances of any size keep their species.
+double absentweight(const TarrayD &ADOTJ, int N)
+{
+    double largest = 0;
+    for (int j = 1; j <= N; ++j)
+        largest = std::max(largest, ADOTJ[j]);
+    return largest > 0 ? 1e-11 * largest : 1e-11;
+}
+
 // Sum over species of ADOTJ[j] v[j]^2 (its square root: the weighted norm).
 double weightednorm(const TarrayD &v, const TarrayD &ADOTJ, int N)
 {
@@ -148,8 +158,8 @@ bool QUIKIN(const TarrayDD &x, int rows, int cols, Dcastore &s)
 
 void XMAXMI(const TarrayD &X, double &AXMAX, double &AXMIN, int M)
 {
-    AXMAX = -1e10;
-    AXMIN = 1e10;
+    AXMAX = -std::numeric_limits<double>::infinity();
+    AXMIN = std::numeric_limits<double>::infinity();
     for (int i = 1; i <= M; ++i) {
         AXMAX = std::max(AXMAX, X[i]);
         AXMIN = std::min(AXMIN, X[i]);
@@ -360,7 +370,7 @@ void SEGMNT(TarrayD &X, TarrayD &Y, TarrayD &ZN, TarrayD &ZV, int MK, const Dcaw
         Y[j] -= AXMIN;
     const double width = (AXMAX - AXMIN) / MK;
     for (int i = 1; i <= s.MI; ++i) {
-        double q = 2e-20, a2 = 0;
+        double q = 2e-20 * w.AIDOT[i], a2 = 0; // q / AIDOT starts at 2e-20 in any unit of abundance
         for (int l = s.IX4[i]; l <= s.IEND[i]; ++l) {
             const double a = s.QIDAT[l], d = X[i] - Y[s.IDAT[l]];
             q += a * d * d;
@@ -470,8 +480,9 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
     w.ADOTJ.assign(N + 1, 0);
     w.AIDOT.assign(MI + 1, 0);
     XYMULT(TarrayD(MI + 1, 1.0), w.ADOTJ, s);
+    const double absent = absentweight(w.ADOTJ, N);
     for (int j = 1; j <= N; ++j)
-        w.ADOTJ[j] = std::max(w.ADOTJ[j], 1e-11);
+        w.ADOTJ[j] = std::max(w.ADOTJ[j], absent);
     YXMULT(TarrayD(N + 1, 1.0), w.AIDOT, s);
     w.IX1.assign(MI + 1, 0);
     w.IX2 = w.IX3 = w.IX1;
@@ -515,7 +526,7 @@ Dcaresult dcacompute(const TarrayDD &x, int rows, int cols, int segments, bool d
         for (int i = 1; i <= MI; ++i)
             res.rowscores[s.INFLAG[i]][k] = std::trunc(100 * X[i] / w.AIDOT[i]) + 0.0;
         for (int j = 1; j <= N; ++j)
-            if (w.ADOTJ[j] != 1e-11)
+            if (w.ADOTJ[j] != absent)
                 res.colscores[j][k] = std::trunc(100 * Y[j]) + 0.0;
     }
     res.complete = true;

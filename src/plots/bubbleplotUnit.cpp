@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "plots/combotrackbar.h"
 #include "platform/modal.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -30,9 +31,10 @@ std::vector<int> bubbleorder(const TarrayD &values, int n)
 void bubblesizes(TarrayD &s, bool subtract, double &smin, double &smax)
 {
     const int n = static_cast<int>(s.size()) - 1;
-    smin = missingcode;
+    RunningRange range;
     for (int i = 1; i <= n; ++i)
-        smin = std::min(smin, s[i]);
+        range.addpresent(s[i]);
+    smin = range.empty() ? 0 : range.lo;
     smax = 0;
     for (int i = 1; i <= n; ++i) {
         if (ismissing(s[i]))

@@ -4,6 +4,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultnumber.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,13 +17,13 @@
 
 HistogramLayout defaulthistogramlayout(const TarrayD &pooled)
 {
-    HistogramLayout layout{std::min(histbins(pooled), maxhistogrambins), missingcode, -missingcode};
+    RunningRange range;
     for (size_t i = 1; i < pooled.size(); ++i)
-        if (!ismissing(pooled[i])) {
-            layout.start = std::min(layout.start, pooled[i]);
-            layout.end = std::max(layout.end, pooled[i]);
-        }
-    return layout;
+        range.addpresent(pooled[i]);
+    // Without a present value both edges are left to the histogram (missing).
+    if (range.empty())
+        return {std::min(histbins(pooled), maxhistogrambins), missingcode, missingcode};
+    return {std::min(histbins(pooled), maxhistogrambins), range.lo, range.hi};
 }
 
 CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> &values, int bins, double start,

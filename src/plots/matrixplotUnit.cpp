@@ -1,21 +1,19 @@
 #include "plots/matrixplotUnit.h"
 
 #include "graph/graphUnit.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 
 void matrixrange(const TarrayDD &matrix, int rows, int columns, double &min, double &max)
 {
-    min = 999999;
-    max = -999999;
+    RunningRange range;
     for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= columns; ++j) {
-            const double v = matrix[i][j];
-            if (ismissing(v))
-                continue;
-            min = std::min(min, v);
-            max = std::max(max, v);
-        }
+        for (int j = 1; j <= columns; ++j)
+            range.addpresent(matrix[i][j]);
+    // A block of missing cells has no range: its bar reads 0 to 0.
+    min = range.empty() ? 0 : range.lo;
+    max = range.empty() ? 0 : range.hi;
 }
 
 TAlphaColor contourcolor(int colorscheme) { return colorscheme == 0 ? colors::Black : 0xFF0000FFu; }

@@ -7,8 +7,7 @@
 #include "plots/plotframe.h"
 
 // The smallest and largest present value of matrix[1..rows][1..columns].
-// The running values start at 999999 and -999999, which they keep when no
-// value is present.
+// Values of any size count; with no value present both are 0.
 void matrixrange(const TarrayDD &matrix, int rows, int columns, double &min, double &max);
 
 // The contour colour that stands out on a gradient: black on "Cold-hot"

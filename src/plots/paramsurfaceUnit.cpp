@@ -1,4 +1,5 @@
 #include "plots/paramsurfaceUnit.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 
@@ -17,14 +18,15 @@ Tsurface paramsurfacemesh(const TarrayDD &v, int n, int columns)
     auto present = [&v](int r, int j) {
         return !ismissing(v[r][3 * j - 2]) && !ismissing(v[r][3 * j - 1]) && !ismissing(v[r][3 * j]);
     };
-    Vec3 lo{missingcode, missingcode, missingcode}, hi{-missingcode, -missingcode, -missingcode};
+    RunningRange xs, ys, zs;
     for (int r = 1; r <= n; ++r)
         for (int j = 1; j <= p; ++j)
             if (present(r, j)) {
-                const Vec3 q{v[r][3 * j - 2], v[r][3 * j - 1], v[r][3 * j]};
-                lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
-                hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+                xs.add(v[r][3 * j - 2]);
+                ys.add(v[r][3 * j - 1]);
+                zs.add(v[r][3 * j]);
             }
+    const Vec3 lo{xs.lo, ys.lo, zs.lo}, hi{xs.hi, ys.hi, zs.hi};
     const Vec3 mid = (lo + hi) * 0.5, range = hi - lo;
 
     Tsurface surface;

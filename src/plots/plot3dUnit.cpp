@@ -1,4 +1,5 @@
 #include "plots/plot3dUnit.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,7 @@ Tpoints3d points3d(const Tmyarray &arr)
     Tpoints3d p;
     p.hasbubble = arr.numcolumns == 4;
     const int pergroup = p.hasbubble ? 4 : 3, groups = p.hasbubble ? 1 : arr.numcolumns / 3;
-    p.minw = missingcode, p.maxw = -missingcode;
+    RunningRange bubbles;
     for (auto *v : {&p.vecx, &p.vecy, &p.vecz, &p.vecbub})
         v->assign(1, 0);
     p.colors.assign(1, 0);
@@ -37,11 +38,13 @@ Tpoints3d points3d(const Tmyarray &arr)
             const double w = p.hasbubble ? arr.arr[row][4] : 0;
             p.vecbub.push_back(w);
             if (p.hasbubble)
-                p.minw = std::min(p.minw, w), p.maxw = std::max(p.maxw, w);
+                bubbles.add(w);
             p.colors.push_back(arr.rowcolors[row]);
             p.symbols.append(arr.rowsymbols.value(row - 1));
             ++p.num;
         }
+    if (!bubbles.empty())
+        p.minw = bubbles.lo, p.maxw = bubbles.hi;
     return p;
 }
 

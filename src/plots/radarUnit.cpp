@@ -3,6 +3,7 @@
 #include "graph/graphUnit.h"
 #include "platform/modal.h"
 #include "plots/radiogroup.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -21,12 +22,11 @@ bool radarlabelright(double t) { return t > std::numbers::pi / 2 && t < 3 * std:
 
 double radarreach(const TarrayDD &matrix, int rows, int columns)
 {
-    double v = -2147483647.0;
+    RunningRange range;
     for (int i = 1; i <= rows; ++i)
         for (int j = 1; j <= columns; ++j)
-            if (!ismissing(matrix[i][j]))
-                v = std::max(v, matrix[i][j]);
-    return v > 0 ? v : 1;
+            range.addpresent(matrix[i][j]);
+    return range.hi > 0 ? range.hi : 1;
 }
 
 std::vector<double> radarrings(double reach, bool fine)

@@ -1,4 +1,5 @@
 #include "plots/surfaceUnit.h"
+#include "numlib/runningrange.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -60,12 +61,11 @@ std::shared_ptr<Mesh> gridmesh(int n, int m, const std::function<bool(int, int)>
 
 Tsurface surfacemesh(const TarrayDD &v, int n, int m)
 {
-    double lo = missingcode, hi = -missingcode;
+    RunningRange range;
     for (int r = 1; r <= n; ++r)
         for (int c = 1; c <= m; ++c)
-            if (!ismissing(v[r][c]))
-                lo = std::min(lo, v[r][c]), hi = std::max(hi, v[r][c]);
-    const double spread = hi - lo;
+            range.addpresent(v[r][c]);
+    const double lo = range.lo, spread = range.hi - range.lo;
     const double s = std::min(40.0 / n, 40.0 / m);
 
     Tsurface surface;

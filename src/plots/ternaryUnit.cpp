@@ -5,6 +5,7 @@
 #include "plots/combotrackbar.h"
 #include "plots/radiogroup.h"
 #include "platform/modal.h"
+#include "numlib/runningrange.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -202,11 +203,10 @@ void TternaryForm::plotrows(TarrayD &x, TarrayD &y)
         for (int r = 1; r <= n; ++r)
             w[r] = arr->arr[r][4];
         order = bubbleorder(w, n);
-        smin = missingcode;
+        RunningRange range;
         for (int r = 1; r <= n; ++r)
-            smin = std::min(smin, w[r]);
-        if (!subtractCheck->isChecked())
-            smin = 0;
+            range.addpresent(w[r]);
+        smin = subtractCheck->isChecked() && !range.empty() ? range.lo : 0;
         scale = 0.001 * bubblefactor(bubbleComboTrackBar->value());
     }
     for (int r : order) {

@@ -83,7 +83,7 @@ constexpr double samepoint = 1e-10;
 struct DistinctPoints {
     TarrayD x{0}, y{0}, z{0};
     std::vector<int> merged{0}; // rows merged into each point
-    double zmin = missingcode, zmax = -missingcode;
+    double zmin = std::numeric_limits<double>::infinity(), zmax = -std::numeric_limits<double>::infinity();
     int count() const { return static_cast<int>(x.size()) - 1; }
 };
 

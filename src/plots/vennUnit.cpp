@@ -61,7 +61,7 @@ Tvenn2circles venn2circles(double aonly, double bonly, double ab)
     else if (aonly == 0 && bonly > ab)
         c.d = c.r2 - c.r1;
     else
-        c.d = rtbis(0, 2 * (c.r1 + c.r2), 0.0001, c.r1, c.r2, ab);
+        c.d = rtbis(0, 2 * (c.r1 + c.r2), 1e-5 * (c.r1 + c.r2), c.r1, c.r2, ab); // radii in the counts' unit
     return c;
 }
 
@@ -195,7 +195,7 @@ void TvennForm::plot3()
         double sum = 0;
         for (double v : data.values)
             sum += std::fabs(v);
-        const double area = sum >= 1e-6 ? 1 + std::fabs(data.outside) / sum : 0;
+        const double area = sum > 0 ? 1 + std::fabs(data.outside) / sum : 0;
         double W, H;
         vennbox(area, x2 - x1, y2 - y1, W, H);
         const double xc = (x1 + x2) / 2, yc = (y1 + y2) / 2;

@@ -56,7 +56,7 @@ void compute_venn3_areas(const double values[7], bool proportional, double a[7])
     double q[7], S = 0;
     for (int i = 0; i < 7; ++i)
         S += q[i] = proportional ? std::fabs(values[i]) : fixedvalues[i];
-    if (S < 1e-6) {
+    if (!(S > 0)) { // values of any size count: only all 0 has no areas
         std::fill(a, a + 7, 0.0);
         a[0] = a[1] = a[2] = 1e-6;
         return;

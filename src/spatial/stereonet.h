@@ -65,7 +65,7 @@ bool greatcircle(double dip, double rotation, int proj, double radius, TarrayD &
 // data[k][0..2], k = 0 .. n - 1, the unit vectors.
 struct Kambgrid {
     TarrayDD grid;
-    double zmin = 1e30, zmax = 1e-30;
+    double zmin = std::numeric_limits<double>::infinity(), zmax = -std::numeric_limits<double>::infinity();
 };
 Kambgrid gridkamb(const TarrayDD &data, int n, double sigma, int proj, int smoothing, int ngrid);
 

@@ -166,7 +166,7 @@ void TchangepointForm::columnsplot()
         grc->xlabeltext = QStringLiteral("Iteration");
         grc->ylabeltext = QStringLiteral("Log likelihood");
         TarrayD x(result.nhistory + 1, 0.0), y(result.nhistory + 1, 0.0);
-        double lo = 0, hi = -1e300;
+        double lo = 0, hi = -std::numeric_limits<double>::infinity();
         for (int e = 1; e <= result.nhistory; ++e) {
             x[e] = (e - 1) * changepoint::Thinning + 1;
             y[e] = result.history[e];

@@ -84,7 +84,9 @@ double stretchcorrelationp(double r, double m)
     const double df = m - 2;
     if (df <= 0)
         return 1;
-    const double t = r * r >= 1 ? 999999.0 : r * std::sqrt(df / (1 - r * r));
+    if (r * r >= 1)
+        return 0;
+    const double t = r * std::sqrt(df / (1 - r * r));
     return betai(df / 2, 0.5, df / (df + t * t));
 }
 

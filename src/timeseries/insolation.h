@@ -77,7 +77,7 @@ private:
     long long itdebut_ = 0;
     bool fits_ = true;
     long long ittprev_ = -2000000;
-    double ttprev_ = -2e9;
+    double ttprev_ = NaN; // equal to no time
     std::array<double, 9> ta_{};
     std::array<std::array<double, 9>, 5> ya_{};
     std::array<double, 5> y_{};

@@ -1,6 +1,7 @@
 #include "timeseries/mantelcorrelogram.h"
 
 #include "numlib/parallel.h"
+#include "numlib/runningrange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,13 +60,12 @@ void spectrumfrom(MantelViews &views)
 void scalogramfrom(MantelViews &views)
 {
     const int M = views.M;
-    views.minsim = 2147483647.0;
-    views.maxsim = -2147483647.0;
+    RunningRange range;
     for (int i = 1; i <= M; ++i)
-        for (int j = 1; j < M; ++j) {
-            views.minsim = std::min(views.minsim, views.cmat[i][j]);
-            views.maxsim = std::max(views.maxsim, views.cmat[i][j]);
-        }
+        for (int j = 1; j < M; ++j)
+            range.add(views.cmat[i][j]);
+    views.minsim = range.lo;
+    views.maxsim = range.hi;
     views.w2 = TarrayDD(M + 1, M + 1, missingcode);
     parallelpieces(M, double(M) * M * M / 12 + double(M) * M, [&](int piece) {
         const int d = piece + 1, lo = 1 + d / 2, hi = M - d + d / 2;

@@ -115,7 +115,8 @@ void WAVELET(int n, const TarrayD &y, double dt, int mother, double param, doubl
         coi[i] = coi1 * dt * (i - 1);
         coi[n - i + 1] = coi[i];
     }
-    coi[1] = coi[n] = 0.00001;
+    // At the ends a small share of one step, in the series' own time unit.
+    coi[1] = coi[n] = 0.00001 * coi1 * dt;
 
     // Interleaved blocks of scales, each with its own daughter buffer.
     const int blocks = std::min(jtot, 64);

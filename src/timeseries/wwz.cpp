@@ -151,7 +151,8 @@ TarrayD cone(const Grid &grid)
         coi[k] = ff * grid.dtstep * (k - 1);
         coi[ntau - k + 1] = coi[k];
     }
-    coi[1] = coi[ntau] = 0.00001;
+    // At the ends a small share of one step, in the series' own time unit.
+    coi[1] = coi[ntau] = 0.00001 * ff * grid.dtstep;
     for (int k = 1; k <= ntau; ++k)
         coi[k] = 1 / coi[k];
     return coi;

@@ -173,14 +173,19 @@ TEST(CladeBootstrap, FailingReplicateEndsWithOneMessage)
     testsupport::modal().clear();
 }
 
-// Rows near 1E200: the Euclidean distances overflow to infinity and the
-// joins would give branch lengths that are not numbers. Neighbour joining
-// refuses them with clustering's message and leaves no tree to draw or save.
+// Rows near 1E308: their differences overflow, the Euclidean distances are
+// infinite and the joins would give branch lengths that are not numbers.
+// Neighbour joining refuses them with clustering's message and leaves no
+// tree to draw or save. Rows near 1E200, whose squares alone overflowed,
+// are joined.
 TEST(CladeBootstrap, OverflowingDistancesAreRefused)
 {
     testsupport::modal().clear();
     Njrequest r;
     r.in = distancetest::rowsInput({{1e200, 0}, {-1e200, 1}, {3e200, 2}, {0, -2e200}}, simindex::euclidean);
+    EXPECT_TRUE(njcompute(r, never).root);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty());
+    r.in = distancetest::rowsInput({{1.5e308, 0}, {-1.5e308, 1}, {1e308, 2}, {0, -1.5e308}}, simindex::euclidean);
     const Njresult nj = njcompute(r, never);
     EXPECT_FALSE(nj.root);
     EXPECT_EQ(testsupport::modal().messages(), QStringList{QStringLiteral("Ill conditioned data, cannot cluster")});

@@ -512,7 +512,7 @@ TEST_F(NeighjoinDialog, ShownWhileTheFirstTreeIsMade)
     EXPECT_TRUE(form->result()->root);
 
     delete form;
-    putRows(data, 1, {{"1e200", "0"}, {"-1e200", "1"}, {"3e200", "2"}, {"0", "-2e200"}});
+    putRows(data, 1, {{"1.5e308", "0"}, {"-1.5e308", "1"}, {"1e308", "2"}, {"0", "-1.5e308"}});
     run(1, 1, 2, 4);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Ill conditioned data, cannot cluster")});
     EXPECT_FALSE(form->isVisible());

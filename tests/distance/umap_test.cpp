@@ -102,7 +102,9 @@ TEST(Umap, SpectralCoordinatesAreTheLaplaciansEigenvectors)
         EXPECT_NEAR(s1 * r.y[i][1], second[i - 1], 1e-7);
         EXPECT_NEAR(s2 * r.y[i][2], third[i - 1], 1e-7);
     }
-    EXPECT_NEAR(r.dist[1][2], 1.04, 1e-12); // squared distances
+    // Squared distances in units of the largest, that of rows 1 and 6 (by hand).
+    EXPECT_NEAR(r.dist[1][2], 1.04 / 10.21, 1e-12);
+    EXPECT_NEAR(r.dist[1][6], 1, 1e-12);
 }
 
 TEST(Umap, DefaultNeighbourCounts)
@@ -199,7 +201,8 @@ TEST(Umap, IrisEmbeddingDoesNotDependOnTheUnit)
     };
     const TarrayDD spectral = embed(1, false, 0), twenty = embed(1, true, 20);
     EXPECT_GE(nearestfiveaccuracy(embed(1, true, 100), species, 150), 0.9);
-    for (const double unit : {1e-2, 1e-9, 1e-12, 1e9, 1e21}) {
+    // At 1e200 the squared distances overflowed, at 1e-200 they vanished.
+    for (const double unit : {1e-2, 1e-9, 1e-12, 1e9, 1e21, 1e200, 1e-200}) {
         SCOPED_TRACE(unit);
         expectsame(embed(unit, false, 0), spectral, 1e-9);
         expectsame(embed(unit, true, 20), twenty, 1e-6);

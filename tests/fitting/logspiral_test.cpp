@@ -109,6 +109,14 @@ TEST(LogSpiral, StartCentreAndDegenerateCentres)
     const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
     EXPECT_NEAR(f.xfit, 0, 1e-3);
     EXPECT_NEAR(f.yfit, 0, 1e-3);
+    // The same spiral about (1e7, -3e7) starts from the same curvature centre
+    // moved with it (a cut-off of 1e6 in the coordinates threw it away).
+    double x0, y0;
+    spiralstartcentre(p.x, p.y, p.n(), x0, y0);
+    const Points far = spiral([](double t) { return 2 * std::exp(0.2 * t); }, 1e7, -3e7);
+    spiralstartcentre(far.x, far.y, far.n(), xc, yc);
+    EXPECT_NEAR(xc - 1e7, x0, 1e-5);
+    EXPECT_NEAR(yc + 3e7, y0, 1e-5);
 }
 
 } // namespace logspiral_test

@@ -113,6 +113,43 @@ TEST(Bivariate, LinesAgainstReferences)
     EXPECT_NEAR(pw.rho, -0.729735263084568708, 1e-12);
 }
 
+// The major axis of x + 1e9 and y x 1e-12: syy - sxx is negative and the
+// slope's sum (d + sqrt(d^2 + 4 sxy^2)) cancelled to 0 (t 0, p 1). Closed
+// form in exact rationals of the doubles the test makes (x + 1e9 rounded to
+// 1.2e-7 moves the slope by 2e-9 from that of the decimals): Python
+// fractions, 50-digit decimal square root.
+TEST(Bivariate, MajorAxisOfVeryUnequalVariances)
+{
+    setrandomseed(-2);
+    const LinPair p = oneregress(transformed(X, 1e9, 1), transformed(Y, 0, 1e-12), N, options(LinMethod::MA));
+    ASSERT_TRUE(p.fitted);
+    EXPECT_NEAR(p.slope / 1.9943317727938583937e-12, 1, 1e-9);
+    EXPECT_NEAR(p.r, 0.99085113238282136, 1e-12);
+    EXPECT_GT(p.seSlope, 0);
+    // The range of x drawn is the data's at any size: x times -1e12 (the
+    // largest started at minus the missing code, -2147483647).
+    const LinPair far = oneregress(transformed(X, 0, -1e12), Y, N, options(LinMethod::OLS));
+    EXPECT_DOUBLE_EQ(far.minx, -15.1e12);
+    EXPECT_DOUBLE_EQ(far.maxx, -1.2e12);
+}
+
+// A near-exact line, y = 5 + 3 x + 1e-6 w with w in tenths: 1 - r is
+// 1e-15 and the t of r is the slope's t. R 4.2.2: summary(lm(y ~ x)) gives
+// the slope's t 101442170.50042; cor.test, working 1 - r^2, 94906265.6 (a
+// constant added to 1 - r gave less still).
+TEST(Bivariate, TOfRForANearExactLineIsTheSlopes)
+{
+    const TarrayD x = vec({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    const TarrayD y = vec({8.0000009, 10.9999991, 14.0000000, 17.0000009, 19.9999991, 23.0000000, 26.0000008,
+                           28.9999991, 32.0000001, 35.0000008, 37.9999991, 41.0000001, 44.0000008, 46.9999991,
+                           50.0000001, 53.0000008, 55.9999991, 59.0000001, 62.0000008, 64.9999991});
+    setrandomseed(-2);
+    const LinPair p = oneregress(x, y, 20, options(LinMethod::OLS));
+    ASSERT_TRUE(p.fitted);
+    EXPECT_NEAR(p.t / 101442170.500420734, 1, 1e-6);
+    EXPECT_NEAR(p.tSlope / 101442170.500420734, 1, 1e-6);
+}
+
 // Prais-Winsten with x and y moved by 1e6 and 1e9: the figures of the
 // reference above, the intercept moved by offset (1 - slope). The
 // transformed x beside the transformed constant, uncentred, were collinear

@@ -136,6 +136,15 @@ TEST(QuantitativeDistances, SmallCases)
     // (1, 2, ?) and (4, 6, 8): S = 25 over m = 2 of 3 columns: sqrt(3 * 25 / 2).
     disteuclidean(rowsof({{1, 2, NA}, {4, 6, 8}}), d, 2, 3, err);
     EXPECT_NEAR(d[1][2], std::sqrt(37.5), 1e-12);
+    // The same far beyond the squares' range of doubles: 3-4-5 at 1e200 and
+    // 1e-200 (the squares overflowed to an infinite and vanished to a zero
+    // distance), and with the missing cell.
+    for (const double unit : {1e200, 1e-200}) {
+        disteuclidean(rowsof({{0, 0}, {3 * unit, 4 * unit}}), d, 2, 2, err);
+        EXPECT_NEAR(d[1][2] / (5 * unit), 1, 1e-15) << unit;
+        disteuclidean(rowsof({{1 * unit, 2 * unit, NA}, {4 * unit, 6 * unit, 8 * unit}}), d, 2, 3, err);
+        EXPECT_NEAR(d[1][2] / (std::sqrt(37.5) * unit), 1, 1e-15) << unit;
+    }
     // (1, ?) and (3, ?): 2 * 2 / 1.
     distmanhattan(rowsof({{1, NA}, {3, NA}}), d, 2, 2, err);
     EXPECT_DOUBLE_EQ(d[1][2], 4);

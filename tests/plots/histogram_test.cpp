@@ -60,6 +60,35 @@ TEST(HistogramValues, DefaultLayout)
     EXPECT_EQ(defaulthistogramlayout(wide).bins, maxhistogrambins);
 }
 
+// The default layout of values of any size or sign: iris's petal widths
+// (R 4.2.2 datasets::iris) times 1e12 and -1e12. The rule asks for 5 bins;
+// numpy 1.24 histogram(x, bins=5) counts 49, 8, 41, 29, 23 over [0.1, 2.5]
+// and the mirror image for -x (no value lies on an inner edge).
+TEST(HistogramValues, DefaultLayoutOfValuesFarBeyondTheMissingCode)
+{
+    const std::vector<std::pair<double, int>> widths{
+        {0.1, 5}, {0.2, 29}, {0.3, 7}, {0.4, 7}, {0.5, 1}, {0.6, 1},  {1, 7},   {1.1, 3}, {1.2, 5}, {1.3, 13}, {1.4, 8},
+        {1.5, 12}, {1.6, 4}, {1.7, 2}, {1.8, 12}, {1.9, 5}, {2, 6}, {2.1, 6}, {2.2, 3}, {2.3, 8}, {2.4, 3}, {2.5, 3}};
+    for (const double unit : {1e12, -1e12}) {
+        SCOPED_TRACE(unit);
+        TarrayD x(1, 0);
+        for (const auto &[width, count] : widths)
+            x.insert(x.end(), count, width * unit);
+        const HistogramLayout layout = defaulthistogramlayout(x);
+        ASSERT_EQ(layout.bins, 5);
+        EXPECT_DOUBLE_EQ(layout.start, unit > 0 ? 0.1 * unit : 2.5 * unit);
+        EXPECT_DOUBLE_EQ(layout.end, unit > 0 ? 2.5 * unit : 0.1 * unit);
+        const CellStore cells = histogramnumbers({"x"}, {x}, layout.bins, layout.start, layout.end);
+        QStringList counts;
+        for (int b = 1; b <= layout.bins; ++b)
+            counts << cells.text(2, b);
+        EXPECT_EQ(counts, unit > 0 ? QStringList({"49", "8", "41", "29", "23"}) : QStringList({"23", "29", "41", "8", "49"}));
+    }
+    // Nothing present: both edges are left to the data (missing).
+    const HistogramLayout none = defaulthistogramlayout({0, NA, NA});
+    EXPECT_TRUE(ismissing(none.start) && ismissing(none.end));
+}
+
 TEST(HistogramValues, NumbersTable)
 {
     // Three bins of width 3 over 1..10; the confidence limits are R's

@@ -1,8 +1,10 @@
 // The matrix plot: value range, viewport, labels and contours.
 #include "plotdialogtest.h"
+#include "graph/graphcolors.h"
 #include "plots/matrixplotUnit.h"
 
 #include <QCheckBox>
+#include <set>
 
 namespace matrixplot_test {
 
@@ -12,13 +14,13 @@ namespace {
 constexpr double M = missingcode;
 }
 
-TEST(MatrixPlotRange, SkipsMissingCellsAndKeepsItsStartValuesWithoutAny)
+TEST(MatrixPlotRange, SkipsMissingCellsAndIsZeroWithoutAny)
 {
     TarrayDD m(3, 3, M);
     double min, max;
     matrixrange(m, 2, 2, min, max);
-    EXPECT_EQ(min, 999999);
-    EXPECT_EQ(max, -999999);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 0);
     m[1][2] = 5e7;
     m[2][1] = -3e6;
     m[2][2] = 4;
@@ -106,6 +108,32 @@ TEST_F(MatrixDialog, ContoursOverTheImage)
     run(1, 1, 4, 1);
     EXPECT_EQ(objects(otype::Matrix).size(), 1u);
     EXPECT_TRUE(objects(otype::Polyline).empty());
+}
+
+// A block far from zero is painted in as many colours as the same block
+// about zero (by construction: the offsets and the values, multiples of
+// 0.25, add without rounding, so each cell keeps its place on the gradient).
+TEST_F(MatrixDialog, BlockFarFromZeroPaintsAsManyColoursAsAboutZero)
+{
+    const auto colourcount = [&](double offset) {
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 5; ++j)
+                data.MainGrid.setCell(col(j + 1), row(i + 1),
+                                      QString::number(offset + ((i * 7 + j * 3) % 17) * 0.25 - 2, 'f', 2));
+        run(1, 1, 5, 6);
+        std::set<TAlphaColor> colours;
+        const TarrayDD &m = *objects(otype::Matrix)[0]->matrix;
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 5; ++j)
+                colours.insert(gradientcolor(*graph(), m[i][j]));
+        EXPECT_DOUBLE_EQ(graph()->colorscalemin, offset - 2);
+        EXPECT_DOUBLE_EQ(graph()->colorscalemax, offset + 2);
+        return colours.size();
+    };
+    const size_t base = colourcount(0);
+    EXPECT_GT(base, 10u);
+    EXPECT_EQ(colourcount(3.7e7), base);
+    EXPECT_EQ(colourcount(-1e8), base);
 }
 
 } // namespace matrixplot_test

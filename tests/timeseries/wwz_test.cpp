@@ -79,11 +79,19 @@ TEST(Wwz, GridOfTimesZeroToFourHundred)
     EXPECT_DOUBLE_EQ(g.freq[1], 1 / 400.0);
     EXPECT_DOUBLE_EQ(g.freq[2] - g.freq[1], 99 / 400000.0);
     EXPECT_NEAR(g.freq[1001], 100 / 400.0, 1e-15);
-    // the cone starts and ends off the top and is lowest in the middle
+    // the cone starts and ends off the top (1e5 times its next frequency)
+    // and is lowest in the middle, in any unit of time (the ends stood at a
+    // fixed 1e5 and fell below the next frequency in units of 1e-9)
     const TarrayD coi = cone(g);
-    EXPECT_DOUBLE_EQ(coi[1], 100000);
-    EXPECT_DOUBLE_EQ(coi[401], 100000);
+    EXPECT_DOUBLE_EQ(coi[1], 1e5 * coi[2]);
+    EXPECT_DOUBLE_EQ(coi[401], 1e5 * coi[400]);
     EXPECT_EQ(std::min_element(coi.begin() + 1, coi.end()) - coi.begin(), 201);
+    TarrayD nano(t);
+    for (double &v : nano)
+        v *= 1e-9;
+    const TarrayD fine = cone(makegrid(nano, 401));
+    EXPECT_DOUBLE_EQ(fine[1], 1e5 * fine[2]);
+    EXPECT_GT(fine[1], fine[2]);
 }
 
 TEST(Wwz, ShuffledPairsAreSortedAndEqualTimesRefused)

@@ -1,0 +1,51 @@
+#pragma once
+// The audit of the numbers the code starts searches from, stops at, or
+// compares against: every such literal in src/ stands in a reviewed list with
+// its reason and the class of its unit, so that none in the data's own unit
+// (which fails on data in another unit or far from zero) slips in unseen.
+//
+// What counts as such a literal, in code (comments and strings skipped), on a
+// line of at most three numbers (more make a table of coefficients):
+// - a small one, above 0 and below 1e-3 (a tolerance, a floor, a guard);
+// - a large one: with a point from 1e6 on, with an exponent from 1e4 on, or
+//   five and more nines (a sentinel, a start, a cut-off); whole numbers
+//   written out otherwise (sizes, seeds, hashes) are not audited;
+// - the missing code, 2147483647.
+// A smallest or largest started at the missing code, or anything at minus the
+// missing code, is refused outright: it cannot be listed.
+
+#include <string>
+#include <vector>
+
+namespace literalaudit {
+
+// One line of code that holds an audited literal.
+struct Hit {
+    std::string file; // relative to the source root, with forward slashes
+    int line = 0;
+    std::string text;      // the code of the line, blanks collapsed
+    std::string literal;   // the first audited literal on it
+    bool forbidden = false; // a start at the missing code: never listed
+};
+
+// One reviewed line: file and code text (as in Hit), the unit class and why.
+struct Entry {
+    std::string file, text, unitclass, reason;
+};
+
+// The classes an entry may give.
+const std::vector<std::string> &unitclasses();
+
+// The audited lines of one file's source text.
+std::vector<Hit> scan(const std::string &file, const std::string &source);
+
+// Reads the list: one entry a line, "file ## code ## class ## reason"; blank
+// lines and lines from "#" on are skipped. A malformed line is reported in
+// problems.
+std::vector<Entry> readlist(const std::string &text, std::vector<std::string> &problems);
+
+// What fails: forbidden hits, hits with no entry, entries with an unknown
+// class, no reason, or no hit left to cover (stale).
+std::vector<std::string> judge(const std::vector<Hit> &hits, const std::vector<Entry> &entries);
+
+} // namespace literalaudit

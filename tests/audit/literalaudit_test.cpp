@@ -1,0 +1,112 @@
+// The audit of starts, sentinels, tolerances and cut-offs (literalaudit.h):
+// every one in src/ is reviewed in reviewedliterals.txt, and a smallest or
+// largest never starts at the missing code. Its own rules are checked on
+// small snippets first.
+#include "literalaudit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace literalaudit_test {
+
+using namespace literalaudit;
+
+namespace {
+
+std::string readfile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> failures(const std::string &source, const std::string &list = {})
+{
+    std::vector<std::string> problems;
+    const std::vector<Entry> entries = readlist(list, problems);
+    EXPECT_TRUE(problems.empty());
+    return judge(scan("src/a.cpp", source), entries);
+}
+
+} // namespace
+
+TEST(LiteralAudit, FindsStartsToleranceAndCutOffs)
+{
+    const std::string source = "double lo = missingcode, hi = -missingcode;\n"
+                               "    Vec3 zmin{missingcode, 0, 0};\n"
+                               "p.maxw = -2147483647.0;\n"
+                               "if (std::fabs(d)   < 1e-10) // 1e-30 in a comment\n"
+                               "double big = 999999;\n"
+                               "while (x < 1e30) {}\n"
+                               "/* 1e-12\n  1e-12 */ const char *s = \"1e-12\";\n"
+                               "if (v == missingcode) v = 0.5e-3 * 2;\n"
+                               "TarrayD w(n + 1, missingcode); int k = 2147483647;\n"
+                               "const double table[] = {1e-9, 2e-9, 3e-9, 4e-9};\n"
+                               "x = y - missingcode; double a = 0.001, b = 1e5 + 1e3;\n";
+    const std::vector<Hit> hits = scan("src/a.cpp", source);
+    std::vector<std::pair<int, bool>> found;
+    for (const Hit &h : hits)
+        found.emplace_back(h.line, h.forbidden);
+    // Lines 1 to 3 start a smallest or largest at the missing code; 4 to 6,
+    // 9 and 12 hold audited literals; comments, strings, the missing code as
+    // a value or a filler, and a table of four numbers are not audited.
+    EXPECT_EQ(found, (std::vector<std::pair<int, bool>>{
+                         {1, true}, {2, true}, {3, true}, {4, false}, {5, false}, {6, false}, {9, false}, {10, false},
+                         {12, false}}));
+    EXPECT_EQ(hits[3].text, "if (std::fabs(d) < 1e-10)");
+    EXPECT_EQ(hits[3].literal, "1e-10");
+    EXPECT_EQ(hits[6].literal, "0.5e-3");
+    EXPECT_EQ(hits[7].literal, "2147483647");
+}
+
+TEST(LiteralAudit, ListedLinesPassAndAStartAtTheMissingCodeNever)
+{
+    const std::string tolerance = "void f() {\n    if (d < 1e-10 * spread) return;\n}\n";
+    // Unlisted, it fails and says how to list it.
+    const auto unlisted = failures(tolerance);
+    ASSERT_EQ(unlisted.size(), 1u);
+    EXPECT_NE(unlisted[0].find("src/a.cpp:2: 1e-10 is not reviewed"), std::string::npos) << unlisted[0];
+    // Listed by file and text, wherever the line moves, it passes.
+    const std::string entry = "src/a.cpp ## if (d < 1e-10 * spread) return; ## relative tolerance ## beside the spread\n";
+    EXPECT_TRUE(failures(tolerance, entry).empty());
+    EXPECT_TRUE(failures("\n\n\n" + tolerance, "# a comment\n\n" + entry).empty());
+    // An unknown class, a missing reason, an entry whose line has gone.
+    EXPECT_EQ(failures(tolerance, "src/a.cpp ## if (d < 1e-10 * spread) return; ## metres ## why").size(), 1u);
+    EXPECT_EQ(failures(tolerance, "src/a.cpp ## if (d < 1e-10 * spread) return; ## count ## ").size(), 1u);
+    const auto stale = failures("int x;\n", entry);
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_NE(stale[0].find("no longer in the code"), std::string::npos);
+    // The missing code as a start fails even when listed.
+    const std::string start = "double hi = -missingcode;\n";
+    EXPECT_EQ(failures(start, "src/a.cpp ## double hi = -missingcode; ## count ## listed in vain\n").size(), 2u);
+    // A malformed list line is reported.
+    std::vector<std::string> problems;
+    readlist("src/a.cpp ## only two\n", problems);
+    EXPECT_EQ(problems.size(), 1u);
+}
+
+TEST(LiteralAudit, EveryStartToleranceAndCutOffInTheSourceIsReviewed)
+{
+    const std::filesystem::path root(VURN_SOURCE_DIR);
+    std::vector<Hit> hits;
+    for (const auto &item : std::filesystem::recursive_directory_iterator(root / "src")) {
+        const std::string extension = item.path().extension().string();
+        if (!item.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+            continue;
+        const std::string file = item.path().lexically_relative(root).generic_string();
+        for (Hit &h : scan(file, readfile(item.path())))
+            hits.push_back(std::move(h));
+    }
+    ASSERT_GT(hits.size(), 50u) << "the source was not found under " << root;
+    std::vector<std::string> problems;
+    const std::vector<Entry> entries = readlist(readfile(root / "tests/audit/reviewedliterals.txt"), problems);
+    for (const std::string &p : problems)
+        ADD_FAILURE() << p;
+    for (const std::string &f : judge(hits, entries))
+        ADD_FAILURE() << f;
+}
+
+} // namespace literalaudit_test
