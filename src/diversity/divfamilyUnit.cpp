@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 

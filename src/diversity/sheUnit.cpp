@@ -6,6 +6,7 @@
 #include "table/selection.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 
 namespace sheform {
 
