@@ -364,7 +364,7 @@ std::vector<Fixture> measuredFixtures()
                 const int a = r / 8, b = r / 4 % 2;
                 return s(measured(5.2 + 0.8 * a + 0.5 * b + 0.3 * a * b + 0.4 * std::sin(2.7 * r), 3));
             }, {"Group", "Group"}, [](int r, int g) { return QString::number(g == 0 ? r / 8 + 1 : r / 4 % 2 + 1); });
-        }, measuredTwins("Plus1e6", 1e6, "Times1e-5", 1e-5)),
+        }, measuredTwins("Plus1e6", 1e6, "Over1e5", 1e-5)),
         // Ten specimens of five landmarks (mm): a pentagon moved, turned,
         // sized and bent a little.
         family("Landmarks2D", [&](const Scale &s) {
@@ -384,7 +384,7 @@ std::vector<Fixture> measuredFixtures()
                 const double at = 15 * (1 + 0.04 * std::sin(1.3 * r)) * corner[k][axis] + 2 * std::sin(0.7 * r + axis);
                 return s(measured(at + 0.5 * std::sin(2.9 * r + 1.3 * k + 0.7 * axis), 3));
             });
-        }, measuredTwins("Plus3e8", 3e8, "Times1e-9", 1e-9)),
+        }, measuredTwins("Plus3e8", 3e8, "Over1e9", 1e-9)),
         // Eight outlines of sixteen points (mm): x then y of each point.
         family("Outlines", [&](const Scale &s) {
             return numeric(8, 32, [&](int r, int c) {
@@ -399,8 +399,8 @@ std::vector<Fixture> measuredFixtures()
                 const double x = 0.0042 + 12 * std::pow(even(r + 1, 0.6180339887), 2);
                 return s(measured(c == 0 ? x : 0.0017 + 0.3 * x * (1 + 0.3 * std::sin(2.3 * r)), 4));
             });
-        }, {{"Base", sweepchecks::TwinKind::Base}, {"Times1e-5", sweepchecks::TwinKind::Scaled, 1e-5},
-            {"Times1e-9", sweepchecks::TwinKind::Scaled, 1e-9}}),
+        }, {{"Base", sweepchecks::TwinKind::Base}, {"Over1e5", sweepchecks::TwinKind::Scaled, 1e-5},
+            {"Over1e9", sweepchecks::TwinKind::Scaled, 1e-9}}),
         // Times of events (s) and their durations, beyond the range of a
         // 32-bit integer (2.1e9) on either side once shifted.
         family("Timestamps", [&](const Scale &s) {
@@ -462,7 +462,7 @@ std::vector<Fixture> gradientFixtures()
                 const double a = 25 * std::exp(-std::pow(depth - optimum, 2) / (2 * tolerance * tolerance));
                 return measured(std::max(0.0, a + 0.8 * std::sin(3.1 * r + c)), 1);
             });
-        }, measuredTwins("Plus1e9", 1e9, "Times1e-9", 1e-9)),
+        }, measuredTwins("Plus1e9", 1e9, "Over1e9", 1e-9)),
     };
     std::vector<Fixture> all;
     for (std::vector<Fixture> &f : families)
