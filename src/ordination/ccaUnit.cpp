@@ -8,6 +8,8 @@
 #include "platform/resultgrid.h"
 #include "plots/busybar.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -8,6 +8,7 @@
 #include "platform/resultnumber.h"
 #include "table/selection.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>

@@ -8,6 +8,8 @@
 #include "timeseries/insolationUnit.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
