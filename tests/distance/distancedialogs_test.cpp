@@ -11,6 +11,7 @@
 #include "platform/resultgrid.h"
 #include "platform/resulttext.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

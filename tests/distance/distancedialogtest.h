@@ -2,6 +2,7 @@
 // A distance window on a table of eight rows by four columns: opened on a
 // selection, waited for while its background task runs, its index chosen.
 #include "../analysis/dialogfixture.h"
+#include "numlib/distances.h"
 
 #include <QPushButton>
 
