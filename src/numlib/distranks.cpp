@@ -34,21 +34,24 @@ double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &di
 {
     if (!followsdigits(index) || nrows < 2)
         return 0;
-    TarrayDD moved = data;
-    for (int i = 1; i <= nrows; ++i)
-        for (int j = 1; j <= ncols; ++j)
-            if (!ismissing(moved[i][j]))
-                moved[i][j] = movedbyrounding(moved[i][j]);
-    TarrayDD again;
-    int err = 0;
-    distancematrix(index, moved, again, nrows, ncols, err, true);
-    if (err != 0)
-        return 0;
+    // Several patterns of signs: with few distinct values one pattern may
+    // move them all alike, which moves no difference of them.
     double rounding = 0;
-    for (int i = 2; i <= nrows; ++i)
-        for (int j = 1; j < i; ++j)
-            if (std::isfinite(again[i][j] - dist[i][j]))
-                rounding = std::max(rounding, std::fabs(again[i][j] - dist[i][j]));
+    TarrayDD moved = data, again;
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+        for (int i = 1; i <= nrows; ++i)
+            for (int j = 1; j <= ncols; ++j)
+                if (!ismissing(data[i][j]))
+                    moved[i][j] = movedbyrounding(data[i][j], pattern);
+        int err = 0;
+        distancematrix(index, moved, again, nrows, ncols, err, true);
+        if (err != 0)
+            return 0;
+        for (int i = 2; i <= nrows; ++i)
+            for (int j = 1; j < i; ++j)
+                if (std::isfinite(again[i][j] - dist[i][j]))
+                    rounding = std::max(rounding, std::fabs(again[i][j] - dist[i][j]));
+    }
     return rounding;
 }
 

@@ -8,7 +8,8 @@
 
 // How far the distances dist (rows 1..nrows, built by distancematrix from
 // data with the index) move when every value moves by 8 to 16 units in its
-// last place, alike for equal values: the rounding the values' own digits
+// last place (movedbyrounding, the largest over its patterns of signs),
+// alike for equal values: the rounding the values' own digits
 // leave in them, beyond the builder's. Distances that are equal as measured
 // come out that far apart from values far from zero (1e-7 beside an offset of
 // 1e9). 0 for the indices of presence, sequences, mixed types (codes),

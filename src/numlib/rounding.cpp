@@ -32,7 +32,7 @@ double statisticrounding(const TarrayD &values, const std::function<double(const
         return 0;
     double rounding = 0;
     TarrayD moved(values.size());
-    for (unsigned pattern = 0; pattern < 4; ++pattern) {
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
         for (size_t i = 1; i < values.size(); ++i)
             moved[i] = ismissing(values[i]) ? values[i] : movedbyrounding(values[i], pattern);
         const double change = std::fabs(statistic(moved) - at);

@@ -23,8 +23,10 @@ double valuerounding(double largest);
 double largestmagnitude(const TarrayD &v);
 
 // How far statistic(values) moves when every present value of values[1..]
-// moves by movedbyrounding: the largest over four patterns of signs, so that
-// no one pattern's cancellation hides it. 0 when the statistic is not finite.
+// moves by movedbyrounding: the largest over roundingpatterns patterns of
+// signs, so that no one pattern's cancellation (or few distinct values all
+// moved alike) hides it. 0 when the statistic is not finite.
+inline constexpr unsigned roundingpatterns = 4;
 double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic);
 
 // Whether a and b are the same figure: within rounding of each other, or

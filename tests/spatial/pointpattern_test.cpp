@@ -345,14 +345,15 @@ TEST(QuadratCounts, PermutationPFollowsTheDispersion)
 // Regression check against the program's own earlier output (not an
 // independent figure): the permutation rounds draw the run-time generator's
 // values in the same order however they are computed, so a fixed seed gives
-// the same p and leaves the generator in the same state.
+// the same p and leaves the generator in the same state (0.1055 since rounds
+// that give the observed index count, 0.0987 before).
 TEST(QuadratCounts, RoundsDrawTheGeneratorInOrder)
 {
     const TarrayD counts = numtest::vec({3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4});
     RuntimeRandom generator;
     generator.seed(2024);
     const QuadratCounts q = quadratcounts(counts, 20, generator);
-    EXPECT_EQ(q.ppermut, 987.0 / 10000) << q.ppermut;
+    EXPECT_EQ(q.ppermut, 1055.0 / 10000) << q.ppermut;
     EXPECT_EQ(generator.state(), 60149003u) << generator.state();
 }
 
@@ -397,21 +398,26 @@ TEST(QuadratCounts, RoundsThatTieTheObservedIndexCount)
     EXPECT_NEAR(q.ppermut, 0.1, 4.5 * std::sqrt(0.1 * 0.9 / 9999));
 }
 
-// Null simulation: 600 series of ten Poisson(1) counts (std::mt19937; sums
+// Null simulation: 200 series of ten Poisson(1) counts (std::mt19937; sums
 // below 2 are refused and drawn again). With the rounds counted at or
 // beyond the observed index, the exact test (every count pattern given the
-// sum, enumerated in Python) rejects at 5 % in 3.44 % of such series, and
-// the rounds' p in 10 .. 33 of 600 (R: qbinom(c(0.005, 0.995), 600,
-// 0.0344)); counting only rounds strictly beyond rejected 7.4 % (enumeration;
-// 7.0 % in R's simulation), 44 of 600.
+// sum, enumerated in Python) rejects at 5, 10 and 20 % in 3.44, 7.37 and
+// 13.10 % of such series, so the rounds' p in 1 .. 14, 6 .. 25 and 15 .. 39
+// of 200 (R: qbinom(c(0.005, 0.995), 200, p)). Counting only rounds strictly
+// beyond rejected 7.41, 18.66 and 31.24 % (enumeration; 7.0 % at 5 % in R's
+// simulation): 24 .. 52 and 46 .. 80 of 200 at 10 and 20 %.
 TEST(QuadratCounts, PoissonCountsHoldTheLevel)
 {
     RuntimeRandom generator;
     generator.seed(17);
     std::mt19937 engine(23);
     std::poisson_distribution<int> poisson(1.0);
-    int rejected = 0;
-    for (int series = 0; series < 600; ++series) {
+    const struct {
+        double level;
+        int low, high;
+    } levels[] = {{0.05, 1, 14}, {0.1, 6, 25}, {0.2, 15, 39}};
+    int rejected[3] = {0, 0, 0};
+    for (int series = 0; series < 200; ++series) {
         TarrayD counts(11, 0.0);
         double sum = 0;
         while (sum < 2) {
@@ -419,10 +425,14 @@ TEST(QuadratCounts, PoissonCountsHoldTheLevel)
             for (int i = 1; i <= 10; ++i)
                 sum += counts[size_t(i)] = poisson(engine);
         }
-        rejected += quadratcounts(counts, 10, generator).ppermut <= 0.05;
+        const double p = quadratcounts(counts, 10, generator).ppermut;
+        for (int l = 0; l < 3; ++l)
+            rejected[l] += p <= levels[l].level;
     }
-    EXPECT_GE(rejected, 10);
-    EXPECT_LE(rejected, 33);
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_GE(rejected[l], levels[l].low) << levels[l].level;
+        EXPECT_LE(rejected[l], levels[l].high) << levels[l].level;
+    }
 }
 
 TEST(QuadratCounts, RefusalsAndMissingCells)

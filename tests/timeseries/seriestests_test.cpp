@@ -519,7 +519,8 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
 // rejected at 5 % against 6.7 % in days. Now they are spread over one day in
 // years, and with the same seed the spread is the days' spread: Z in years
 // matches Z in days series by series (by hand: the times differ from days /
-// 365.25 by at most 5e-7 years, 2e-4 of a day, beside gaps of a day), and
+// 365.25 by at most 5e-7 years, 2e-4 of a day, so a gap by 4e-4 of the mean
+// gap, which moves M by as much and Z = (M - E) / S by at most 0.01), and
 // the normal p rejects in 2 .. 15 of 150 series (R: qbinom(c(0.005,
 // 0.995), 150, 0.05)).
 TEST(PointEvents, DecimalYearsTestAsDays)

@@ -251,21 +251,22 @@ TEST(KruskalWallis, EmptySampleAndNoSpread)
 
 // Three samples of eight readings in tenths (whole tenths below) at an
 // offset of 1e9, where each reading carries up to 6e-8 of rounding: splits
-// whose sums are equal as measured (3 % of them tie the observed between-
+// whose sums are equal as measured (11 % of them tie the observed between-
 // groups sum) came out above or below it by that rounding, and the p fell
-// to the share of splits strictly beyond. Enumerating all 9465511770 splits
-// (Python, sums of whole tenths) gives P(F* >= F) = 0.2584495851300389 and
-// P(F* > F) = 0.22771386506870298; 20000 rounds keep within 4 binomial
-// standard errors of the first (0.0124).
+// towards the share of splits strictly beyond (0.758 in a Python emulation
+// of the rounds). Enumerating all 9465511770 splits (Python, sums of whole
+// tenths) gives P(F* >= F) = 0.8003582240540598 and P(F* > F) =
+// 0.694853240882928; 20000 rounds keep within 4 binomial standard errors of
+// the first (0.0113).
 TEST(OnewayAnova, PermutationCountsSplitsTiedByTheOffsetsRounding)
 {
-    const double tenths[3][8] = {{0, 1, 3, 3, 4, 4, 5, 6}, {0, 0, 0, 1, 1, 3, 4, 5}, {0, 0, 2, 2, 3, 3, 3, 4}};
+    const double tenths[3][8] = {{0, 1, 1, 2, 2, 3, 3, 5}, {0, 1, 2, 2, 3, 3, 5, 5}, {0, 1, 2, 2, 3, 4, 5, 5}};
     std::vector<TarrayD> s(3, TarrayD{0});
     for (int i = 0; i < 3; ++i)
         for (double v : tenths[i])
             s[size_t(i)].push_back(1e9 + v / 10);
     constexpr int rounds = 20000;
-    constexpr double exact = 0.2584495851300389;
+    constexpr double exact = 0.8003582240540598;
     setrandomseed(-2);
     EXPECT_NEAR(onewaypermp(s, rounds), exact, 4 * std::sqrt(exact * (1 - exact) / rounds));
 }

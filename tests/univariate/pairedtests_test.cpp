@@ -190,7 +190,7 @@ TEST(Wilcoxon, DifferencesFarFromZeroTieWithinTheirRounding)
         pairs.x2.push_back(3.7e7 + b[r] / 10);
     }
     const SignedRanks s = signedranks(pairs.nonzerodifferences(), pairs.differencerounding());
-    EXPECT_NEAR(s.p, 0.08593266563, 1e-9);
+    EXPECT_NEAR(s.p, 0.08593266563, 1e-7); // erfcc's precision
     EXPECT_NEAR(s.W, 60.5, 1e-12);
 }
 
