@@ -139,26 +139,6 @@ QStringList ticklabels(const std::vector<double> &ticks, double step)
     return scientific.texts;
 }
 
-QStringList spreadlabels(const std::vector<double> &values, double spread)
-{
-    spread = std::fabs(spread);
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(values.size()));
-    for (const double v : values) {
-        const bool zero = std::fabs(v) <= 1e-9 * spread;
-        int digits = 4;
-        if (!zero && spread > 0 && std::isfinite(spread) && std::isfinite(v)) {
-            double m;
-            int ev, es;
-            mantexp(v, m, ev);
-            mantexp(spread, m, es);
-            digits = std::clamp(4 + ev - es, 1, 15);
-        }
-        texts << QString::fromStdString(numfmt::general(zero ? 0.0 : v, digits, 2));
-    }
-    return texts;
-}
-
 namespace {
 
 // How an axis's values are shown: a log axis shows 10^v at v, a linearised

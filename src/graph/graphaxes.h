@@ -30,11 +30,6 @@ TickLayout ticklayout(double min, double max, int ticks);
 // label shorter (fixed on a tie). "." is the separator.
 QStringList ticklabels(const std::vector<double> &ticks, double step = 0);
 
-// Places that move with the data (the bounds of a histogram's bins) in the
-// general format to 4 significant digits of their spread (the bin width):
-// -100000002.6585 beside a spread of 1.14 reads "-100000002.659". A value
-// within a billionth of the spread of 0 is 0.
-QStringList spreadlabels(const std::vector<double> &values, double spread);
 
 // Widens the margins so that what stands in them keeps within the bitmap:
 // the left one (grc->left, at least 60 pixels) for the labels left of the

@@ -44,10 +44,14 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
         return cells;
     // The bins' bounds to 4 significant digits of the bin width, so that bins
     // of data far from zero show where they start and end.
+    const double width = (end - start) / bins;
     std::vector<double> bounds(bins + 1);
-    for (int b = 0; b <= bins; ++b)
+    for (int b = 0; b <= bins; ++b) {
         bounds[b] = interpolate(start, end, double(b) / bins);
-    const QStringList texts = spreadlabels(bounds, (end - start) / bins);
+        if (std::fabs(bounds[b]) <= 1e-9 * std::fabs(width)) // a bound that missed 0 by rounding
+            bounds[b] = 0;
+    }
+    const QStringList texts = numfmt::spreadtexts(bounds, width, 4, 2);
     for (int b = 1; b <= bins; ++b) {
         cells.set(0, b, texts[b - 1]);
         cells.set(1, b, texts[b]);

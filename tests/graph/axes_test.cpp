@@ -124,16 +124,6 @@ TEST(GraphAxes, TickLabelsShowTheirTicks)
     EXPECT_EQ(ticklabels({0.25}, 0.05), QStringList{"0.25"});
 }
 
-// The bounds of bins far from zero show their place to 4 significant digits
-// of the bin width (worked by hand).
-TEST(GraphAxes, SpreadLabels)
-{
-    EXPECT_EQ(spreadlabels({-100000002.6585, -100000001.5203}, 1.1382),
-              (QStringList{"-100000002.659", "-100000001.52"}));
-    EXPECT_EQ(spreadlabels({0, 0.5, 1}, 0.5), (QStringList{"0", "0.5", "1"}));
-    EXPECT_EQ(spreadlabels({1e-18, 2.5e-5}, 2.5e-5), (QStringList{"0", "2.5E-05"}));
-}
-
 // The labels a graph draws on both axes over the ranges of data that used
 // to read alike ("0.0" six times at x 1e-5) or apart from their ticks
 // ("6499993" at 6499992.5): each reads as the value at its tick's place.
