@@ -159,14 +159,14 @@ int decimalsof(double step)
 
 // The ticks of one axis inside [min, max] and their labels.
 struct Ticks : TickLayout {
-    std::vector<double> at; // the ticks' places on the axis
+    std::vector<double> at;     // the ticks' places on the axis
+    std::vector<double> values; // the values they show (negated or absolute where the graph says)
     QStringList texts;
 
     Ticks(double min, double max, int count, const AxisValues &shown) : TickLayout(ticklayout(min, max, count))
     {
         if (fail)
             return;
-        std::vector<double> values;
         const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
         double t = first;
         for (int k = 0; t < last && k < bound; ++k, t += step) {
@@ -399,11 +399,12 @@ std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
                            grc->logx, false};
     const Ticks ticks = fittedticks(grc->xscalestart, grc->xscaleend, grc->mintick, shown, {canvas, true, grc->scalex});
     std::vector<TickLabel> labels;
+    std::size_t k = 0;
     ticks.each([&](double v, const QString &text) {
         const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
         const double top = grc->centerAx ? y0 + 7 : H - 65;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({px, text, QRectF(px - w / 2, top, w, h), value, ticks.step});
+        labels.push_back({px, text, QRectF(px - w / 2, top, w, h), ticks.values[k++], ticks.step});
     });
     return labels;
 }
@@ -457,10 +458,11 @@ std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
     const Ticks ticks = verticalticks(grc, canvas);
     const double labelright = yaxisx(*grc) - 7;
     std::vector<TickLabel> labels;
+    std::size_t k = 0;
     ticks.each([&](double v, const QString &text) {
         const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), value, ticks.step});
+        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), ticks.values[k++], ticks.step});
     });
     return labels;
 }
