@@ -6,6 +6,8 @@
 #include "table/maindata.h"
 #include "testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
