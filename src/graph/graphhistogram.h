@@ -28,8 +28,8 @@ std::vector<int> histogramcounts(const TarrayD &counted, int bins, double min, d
 void countlimits(double x, double N, double &lower, double &upper);
 
 // Series k of m (colour 0: the series colour of the graph's discrete
-// scheme). A range end at the missing value or above is taken from the
-// present values and written back; only values from min to max are counted
+// scheme). A range end that is missing (the missing value or NaN) is taken
+// from the present values and written back (NaN where there are none); only values from min to max are counted
 // (the largest in the last bin), and the curves and confidence bars are made
 // from the counted values. An empty range shows "No spread in data".
 // bins from 1 to maxbins.

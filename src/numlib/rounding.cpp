@@ -44,5 +44,9 @@ double statisticrounding(const TarrayD &values, const std::function<double(const
 
 bool equalwithinrounding(double a, double b, double rounding)
 {
+    // An infinite figure is equal only to itself: within any share of it
+    // every finite figure would tie.
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b;
     return std::fabs(a - b) <= std::max(rounding, tieshare * std::max(std::fabs(a), std::fabs(b)));
 }

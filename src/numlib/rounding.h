@@ -30,6 +30,7 @@ inline constexpr unsigned roundingpatterns = 4;
 double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic);
 
 // Whether a and b are the same figure: within rounding of each other, or
-// within tieshare (1e-9) of the larger of them, whichever is wider.
+// within tieshare (1e-9) of the larger of them, whichever is wider. An
+// infinite figure equals only itself.
 inline constexpr double tieshare = 1e-9;
 bool equalwithinrounding(double a, double b, double rounding);

@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 #include <numbers>
 
@@ -224,8 +225,9 @@ TEST(GraphHistogram, NoSpreadOrNoValues)
     testsupport::modal().clear();
     min = max = NA;
     plothistogram(g.grc, {0, NA}, 0, 1, 0, 5, min, max, true, true, false, true, false);
-    EXPECT_EQ(min, NA);
-    EXPECT_EQ(max, -NA);
+    // No value to take the missing edges from: they stay undefined.
+    EXPECT_TRUE(std::isnan(min));
+    EXPECT_TRUE(std::isnan(max));
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
     EXPECT_TRUE(g.grc->grobjects.empty());
 }

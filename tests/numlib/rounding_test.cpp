@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace rounding_test {
 
@@ -22,6 +23,9 @@ TEST(Rounding, DifferencesFarFromZeroTieWithinTheValuesRounding)
     EXPECT_FALSE(equalwithinrounding(a, b, 0));
     EXPECT_FALSE(equalwithinrounding(a, 0.5, rounding));
     EXPECT_TRUE(equalwithinrounding(1, 1 + 1e-10, 0)); // within 1e-9 of their size
+    // An infinite statistic (a count where none was expected) ties only with itself.
+    EXPECT_FALSE(equalwithinrounding(12.5, INFINITY, 0));
+    EXPECT_TRUE(equalwithinrounding(INFINITY, INFINITY, 0));
     // The permutation counts' comparison: below the observed by rounding reaches it.
     EXPECT_TRUE(reachesobserved(std::min(a, b), std::max(a, b), 0, rounding));
     EXPECT_FALSE(reachesobserved(std::min(a, b), std::max(a, b)));

@@ -139,6 +139,31 @@ const std::vector<AcceptedCount> &acceptedcounts()
     return cases;
 }
 
+// Opens the window of `menu` on a table of `columns` numbers, types the
+// count's controls and presses its button (none: typing starts the run):
+// the window, or null after a failure has been added.
+Tform *typecount(TmainForm &main, const char *menu, int columns,
+                 const std::vector<std::pair<const char *, const char *>> &set, const char *press)
+{
+    filltable(main, columns);
+    QAction *command = main.menuAction(QString::fromUtf8(menu));
+    if (!command) {
+        ADD_FAILURE() << "no command " << menu;
+        return nullptr;
+    }
+    command->trigger();
+    Tform *form = settle() ? Tform::front() : nullptr;
+    QString error;
+    for (const auto &[name, value] : set)
+        if (form && !drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
+            form = nullptr;
+    if (form && press && !drive::clickControl(form, QString::fromUtf8(press), error))
+        form = nullptr;
+    if (!form)
+        ADD_FAILURE() << "the window did not open or take its count: " << error.toStdString();
+    return form;
+}
+
 } // namespace
 
 TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
@@ -153,20 +178,8 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
         main.show();
         for (const TypedCount &c : typedcounts()) {
             SCOPED_TRACE(c.menu);
-            filltable(main, c.columns);
-            QAction *command = main.menuAction(QString::fromUtf8(c.menu));
-            ASSERT_NE(command, nullptr);
-            command->trigger();
-            ASSERT_TRUE(settle());
-            Tform *form = Tform::front();
-            ASSERT_NE(form, nullptr);
             answers.messages.clear();
-            QString error;
-            for (const auto &[name, value] : c.set)
-                ASSERT_TRUE(drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
-                    << error.toStdString();
-            if (c.press)
-                ASSERT_TRUE(drive::clickControl(form, QString::fromUtf8(c.press), error)) << error.toStdString();
+            ASSERT_NE(typecount(main, c.menu, c.columns, c.set, c.press), nullptr);
             if (!c.runs)
                 EXPECT_EQ(BackgroundTask::running(), 0) << "a run started";
             ASSERT_TRUE(settle());
@@ -202,22 +215,10 @@ TEST(TypedCounts, AnAcceptedStoreStopsFillingWhenItsWindowCloses)
         main.show();
         for (const AcceptedCount &c : acceptedcounts()) {
             SCOPED_TRACE(c.menu);
-            filltable(main, c.columns);
-            QAction *command = main.menuAction(QString::fromUtf8(c.menu));
-            ASSERT_NE(command, nullptr);
-            command->trigger();
-            ASSERT_TRUE(settle());
-            Tform *form = Tform::front();
-            ASSERT_NE(form, nullptr);
             answers.messages.clear();
             ASSERT_TRUE(resetresidentpeak());
             const double before = residentpeak();
-            QString error;
-            for (const auto &[name, value] : c.set)
-                ASSERT_TRUE(drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
-                    << error.toStdString();
-            if (c.press)
-                ASSERT_TRUE(drive::clickControl(form, QString::fromUtf8(c.press), error)) << error.toStdString();
+            ASSERT_NE(typecount(main, c.menu, c.columns, c.set, c.press), nullptr);
             EXPECT_EQ(BackgroundTask::running(), 1) << "no run started: " << answers.messages.join('|').toStdString();
             for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
                 delete w.data();
