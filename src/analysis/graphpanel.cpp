@@ -1,6 +1,5 @@
 #include "analysis/graphpanel.h"
 
-#include "platform/forms.h"
 #include "platform/speedbutton.h"
 
 #include <QEvent>
@@ -16,7 +15,7 @@ TgraphPanel::TgraphPanel(QWidget *dialog, int bitmapWidth, int bitmapHeight, int
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     optionPanel = new QWidget;
     optionPanel->setObjectName(QStringLiteral("graphOptions"));
-    holdoptionswidth(optionPanel, optionWidth);
+    optionPanel->setFixedWidth(optionWidth);
     options_ = new QVBoxLayout(optionPanel);
     options_->setContentsMargins(6, 6, 6, 6);
     options_->addStretch();

@@ -114,16 +114,6 @@ void Tform::widencutpanels()
 
 void Tform::fitscreen() { growtocontents(this, true); }
 
-void holdoptionswidth(QWidget *panel, int width)
-{
-    if (width <= 0) { // no options panel
-        panel->setFixedWidth(0);
-        return;
-    }
-    panel->setMinimumWidth(width);
-    panel->setSizePolicy(QSizePolicy::Fixed, panel->sizePolicy().verticalPolicy());
-}
-
 void keepwithinscreen(QWidget *window)
 {
     const QScreen *display = window->screen();

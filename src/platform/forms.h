@@ -44,11 +44,6 @@ private:
     unsigned long long frontStamp_ = 0;
 };
 
-// An options panel width pixels wide, or as wide as its controls need
-// whenever they need more (a value label that gets a longer text, a list of
-// long captions): no caption is cut.
-void holdoptionswidth(QWidget *panel, int width);
-
 // Shrinks a top-level window to the available area of its screen (its least
 // size too, where that is larger) and moves it inside: a window must not
 // open partly off-screen, whatever position or size it was given.

@@ -20,7 +20,7 @@ TviewForm::TviewForm(QWidget *owner, int panelWidth) : Tform(owner)
 
     Panel2 = new QWidget(Layout1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    holdoptionswidth(Panel2, panelWidth);
+    Panel2->setFixedWidth(panelWidth);
     options_ = new QVBoxLayout(Panel2);
     options_->setContentsMargins(6, 6, 6, 6);
     options_->addStretch();

@@ -51,7 +51,7 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
         if (std::fabs(bounds[b]) <= 1e-9 * std::fabs(width)) // a bound that missed 0 by rounding
             bounds[b] = 0;
     }
-    const QStringList texts = numfmt::spreadtexts(bounds, width, 4, 2);
+    const QStringList texts = numfmt::spreadtexts(bounds, width, 5, 2);
     for (int b = 1; b <= bins; ++b) {
         cells.set(0, b, texts[b - 1]);
         cells.set(1, b, texts[b]);

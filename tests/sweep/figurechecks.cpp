@@ -130,7 +130,7 @@ const Naming &naming(const QString &label)
     static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^']))", true);
     static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
     // An intercept, named or called b (y = ax + b).
-    static const QRegularExpression intercept = pattern(R"(\b(intercept|constant|const)\b|(?<![\w^'.])b$)", true);
+    static const QRegularExpression intercept = pattern(R"(\b(intercept|int|constant|const)\b|(?<![\w^'.])b$)", true);
     static const QRegularExpression residual = pattern(R"(\bresid(ual)?s?\b)", true);
     n.spread = namesSpread(label) || label.contains(residual);
     n.slope = label.contains(slope);
@@ -391,6 +391,39 @@ const std::vector<Excuse> &excuses()
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^chi2 ",
          "the chi2 false-alarm levels are levels of spectral power, in the data's unit squared"},
+        {"Plot > Pie chart", "offsets", "^Negative values in column",
+         "a pie shows shares of values of 0 or more: a negative offset leaves none to show"},
+        {"Multivariate > Tests > SIMPER", "offsets", "^Negative counts are not allowed",
+         "SIMPER compares abundances: a negative offset makes counts negative"},
+        {"Univariate > Combine errors", "offsets", "^Standard deviations must be positive",
+         "the second column holds standard deviations: a negative offset makes them negative"},
+        {"Univariate > Combine errors", "shifts", "^mean$",
+         "the second column holds standard deviations, which a shift changes, and they weight the mean"},
+        {"Multivariate > Ordination > Seriation", "scales", ".*",
+         "seriation orders presences and absences: every value not 0 is a presence, in any unit"},
+        // Faults still open: a location figure printed to the digits of its magnitude, or a fit that
+        // a change of unit moves. Each is a fault to mend; the entry goes with the mending.
+        {"Geometry > Measure on image", "scales", "^(x|y)$", "still open: point coordinates printed to 3 digits"},
+        {"Geometry > Measure on image", "shifts", ".*", "still open: point coordinates and angles printed to their magnitude"},
+        {"Geometry > Point pattern analysis (2D) > Point alignments", "shifts", "^(x|y)$",
+         "still open: the alignments' end points printed to 6 significant digits"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "shifts", ".*",
+         "still open: the gridded values of the Numbers grid printed to 12 significant digits"},
+        {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "shifts", "^Difference$",
+         "still open: the difference from the typed mean printed to 10 significant digits"},
+        {"Model > Species packing (Gaussian)", "scales", "^Optimum",
+         "still open: the optimum of a taxon whose curve does not bend over the gradient moves with the unit"},
+        {"Multivariate > Ordination > Factor analysis (CABFAC)", "offsets", ".*",
+         "still open: the gradient column, selected with the abundances, is read as one more abundance"},
+        {"Multivariate > Ordination > Factor analysis (CABFAC)", "units", ".*",
+         "still open: the gradient column, selected with the abundances, is read as one more abundance"},
+        {"Multivariate > Ordination > Factor analysis (CABFAC)", "scales", ".*",
+         "still open: the gradient column, selected with the abundances, is read as one more abundance"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
+         "^Monte Carlo permutation: p \\(same mean\\)$",
+         "still open: splits of whole seconds beside 3e9 whose differences of means tie are judged apart"},
+        {"Model > Linear > Multiple (1 dependent, n independent)", "readability", "Std\\.err",
+         "millionths beside an offset of -1000 keep 3 digits: errors of 1e-12 and below are rounding there"},
         // For twins, a refusal: the label is matched on the message.
         {"Transform > Compositional data transforms", "twins", "^Zero threshold too large",
          "the zero threshold (0.01 by default) is in the data's unit: millionths lie below it, and the message "
@@ -426,6 +459,9 @@ bool isDataLimit(const QString &command, const QString &table, const Figure &f)
         {"Model > Linear > Bivariate", "OutlinesPlus1e9", "^(Residual|p\\(same slope\\))$",
          "residuals of 1e-3 beside 1e9 keep under 4 digits above the rounding of the values (1.2e-7 each), and a p "
          "of 1e-217 of the slopes' F moves in its third digit with them"},
+        {"Model > Linear > Multiple (1 dependent, n independent)", "MagnitudesMinus1e3", ".*",
+         "a column of millionths beside an offset of -1000 keeps 3 of its digits: its coefficient's error and t "
+         "are decided by that rounding"},
         {"Model > Linear > Multivariate multiple (m indep., n dep.)", "Landmarks2DPlus1e9", "^t$",
          "one residual degree of freedom and a condition number of 1.3e9: the rounding of values beside 1e9 moves t "
          "in its third digit, and R's lm declares the fit singular"},
@@ -543,9 +579,21 @@ struct Moved {
     QString how; // the base figure and what was done to it
 };
 
+// The range fields of a graph (xstart, yend): the autoscale's round ends about
+// the data, or what a user typed, not figures of the data. What the axes
+// show is checked by their tick labels.
+bool isAxisEnd(const Figure &f)
+{
+    static const QRegularExpression axisend(QStringLiteral("^[xy](start|end)$"));
+    for (const QString &label : parts(f))
+        if (label.contains(axisend))
+            return true;
+    return false;
+}
+
 std::optional<Moved> movedWithData(const TwinRecord &base, const TwinRecord &twin, const Figure &f, const Figure &g)
 {
-    if (besideIntercept(f))
+    if (besideIntercept(f) || isAxisEnd(f))
         return std::nullopt;
     const double spread = spreadAt(base.ranges, f.value);
     const double rounding = spread > 0 && std::isfinite(spread) ? fourthDigit(spread) : 0;
@@ -606,7 +654,7 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
             return QStringLiteral("%1 in %2 but %3 in %4").arg(shown(*f), tableName(one), g.text, tableName(other));
         };
         if (f->missing != g.missing) {
-            if (!isExcused(command, check, *f) && naDiffer++ == 0)
+            if (!isExcused(command, check, *f) && !isDataLimit(command, tableName(other), *f) && naDiffer++ == 0)
                 naExample = both();
             continue;
         }

@@ -4,6 +4,7 @@
 #include "drivetest.h"
 
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,7 +67,8 @@ TEST(CalibrationDialogs, WaplsWithTwoComponents)
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("rmsepLabel: 1.9116"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("rmseLabel: 0.92121"))) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QLatin1String("\t14.74\r\n"))) << run.out.toStdString();
+    // Shown to the digits of the temperatures' spread: 14.74 and more.
+    EXPECT_TRUE(run.out.contains(QRegularExpression("\t14\\.74\\d*\r\n"))) << run.out.toStdString();
 }
 
 // Four species, two factors (numpy: 2.373 and -1.585 for the two rows).

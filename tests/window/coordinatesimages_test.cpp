@@ -35,8 +35,9 @@ TEST(CoordinatesImages, CoordinateTransformationToUtmAndRt90)
     EXPECT_TRUE(out.contains("\tEasting (m)\tNorthing (m)\tZone\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("\t259583.22\t6245888.05\t34S\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("\t333230.06\t6580391.32\t34N\n")) << out.toStdString();
-    // RT90 within a few centimetres of 1628638.2247, 6580847.4569; Cape Town outside Sweden
-    EXPECT_TRUE(out.contains("\t0.00\t0.00\n")) << out.toStdString();
+    // RT90 within a few centimetres of 1628638.2247, 6580847.4569; Cape Town, outside Sweden, left empty
+    EXPECT_TRUE(out.contains("1 row outside the area of RT90")) << out.toStdString();
+    EXPECT_TRUE(out.contains("\n1\t\t\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("\t1628638.2")) << out.toStdString();
     EXPECT_TRUE(out.contains("\t6580847.4") || out.contains("\t6580847.5")) << out.toStdString();
 }

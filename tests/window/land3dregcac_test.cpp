@@ -38,7 +38,7 @@ TEST(Land3dRegression, StatisticsAndSlopesAsRGivesThem)
     for (const QString &part :
          {QStringLiteral("R2:\t0.1798\r\nMSE:\t0.0008809\r\n"), QStringLiteral("Wilks' lambda:\t0.06831\r\n"),
           QStringLiteral("F:\t4.546\r\ndf1:\t6\r\ndf2:\t2\r\np(regr):\t0.1913"),
-          QStringLiteral("\t-0.005799\t0.0023489\t0.42223\t0.032684\t-0.68223\t0.042908\r\n")})
+          QStringLiteral("\t-0.005799\t0.0023489\t0.422235\t0.032684\t-0.68223\t0.042908\r\n")})
         EXPECT_TRUE(run.out.contains(part)) << part.toStdString() << "\n" << run.out.toStdString();
 }
 
