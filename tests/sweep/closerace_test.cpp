@@ -79,6 +79,7 @@ std::map<QString, Table> tables()
     const auto count = [](int, int) { return number(std::floor(randomuniform() * randomuniform() * 30)); };
     all["Counts60x40"] = {numeric(60, 40, count)};
     all["Counts60x2"] = {numeric(60, 2, count)};
+    all["Counts2000x2"] = {numeric(2000, 2, count)};
     // Taxa present over overlapping spans of samples, in groups of ten.
     const auto presence = [](int r, int c) { return QString::number(std::abs(r % 10 - c % 10) < 4); };
     const auto tens = [](int r, int) { return QString(QChar('a' + r / 10)); };
@@ -178,7 +179,7 @@ std::vector<Case> cases()
         {"Diversity > Diversity indices", "Counts60x40", {{"bootCombo", "1"}, {"bootEdit", "11000000"}},
          "computeButton", 1000, "", true},
         {"Diversity > Diversity profiles", "Counts60x40", {{"bootCheck", "1"}}, nullptr, 1000},
-        {"Diversity > Diversity permutation test", "Points2000", {}, nullptr, 1000},
+        {"Diversity > Diversity permutation test", "Counts2000x2", {}, nullptr, 1000},
         {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", {{"crossvalCheck", "1"}}, "computeButton", 1000},
         // 10 statistics of 1.2e7 replicates: 960 MB
         {"Univariate > Summary statistics", "Series5000", {{"bootnEdit", "12000000"}, {"bootCheck", "1"}}, nullptr,
