@@ -186,8 +186,9 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
         r.markup += QStringLiteral("A mean is NA where the sample's angles cancel (its resultant is zero within "
                                    "rounding): they have no mean direction.<br>");
     if (r.permuted)
-        r.markup += QStringLiteral("<i>p</i> from %1 random splits of the pooled angles: only %2 distinct angles "
-                                   "among %3, too few for the chi-squared distribution of <i>W</i><br>")
+        r.markup += QStringLiteral("Random splits of the pooled angles: %1, as only %2 distinct angles among %3 "
+                                   "are too few for the chi-squared distribution of <i>W</i>; its <i>p</i> is "
+                                   "the share of splits that reach it<br>")
                         .arg(CirctwoRounds)
                         .arg(r.distinct)
                         .arg(n);

@@ -139,10 +139,11 @@ const std::vector<AcceptedCount> &acceptedcounts()
     return cases;
 }
 
-// Opens the window of `menu` on a table of `columns` numbers, types the
-// count's controls and presses its button (none: typing starts the run):
-// the window, or null after a failure has been added.
-Tform *typecount(TmainForm &main, const char *menu, int columns,
+// Opens the window of `menu` on a table of `columns` numbers, forgets what
+// the opening said, types the count's controls and presses its button
+// (none: typing starts the run): the window, or null after a failure has
+// been added.
+Tform *typecount(TmainForm &main, menuwalk::DefaultAnswers &answers, const char *menu, int columns,
                  const std::vector<std::pair<const char *, const char *>> &set, const char *press)
 {
     filltable(main, columns);
@@ -153,6 +154,7 @@ Tform *typecount(TmainForm &main, const char *menu, int columns,
     }
     command->trigger();
     Tform *form = settle() ? Tform::front() : nullptr;
+    answers.messages.clear();
     QString error;
     for (const auto &[name, value] : set)
         if (form && !drive::setControl(form, QString::fromUtf8(name), QString::fromUtf8(value), error))
@@ -178,8 +180,7 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
         main.show();
         for (const TypedCount &c : typedcounts()) {
             SCOPED_TRACE(c.menu);
-            answers.messages.clear();
-            ASSERT_NE(typecount(main, c.menu, c.columns, c.set, c.press), nullptr);
+            ASSERT_NE(typecount(main, answers, c.menu, c.columns, c.set, c.press), nullptr);
             if (!c.runs)
                 EXPECT_EQ(BackgroundTask::running(), 0) << "a run started";
             ASSERT_TRUE(settle());
@@ -215,10 +216,9 @@ TEST(TypedCounts, AnAcceptedStoreStopsFillingWhenItsWindowCloses)
         main.show();
         for (const AcceptedCount &c : acceptedcounts()) {
             SCOPED_TRACE(c.menu);
-            answers.messages.clear();
             ASSERT_TRUE(resetresidentpeak());
             const double before = residentpeak();
-            ASSERT_NE(typecount(main, c.menu, c.columns, c.set, c.press), nullptr);
+            ASSERT_NE(typecount(main, answers, c.menu, c.columns, c.set, c.press), nullptr);
             EXPECT_EQ(BackgroundTask::running(), 1) << "no run started: " << answers.messages.join('|').toStdString();
             for (const QPointer<QWidget> &w : menuwalk::closeWindows(&main))
                 delete w.data();
