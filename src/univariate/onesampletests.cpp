@@ -110,8 +110,10 @@ QString onesamplettext(const TarrayD &x, const QString &meanEntry)
             const auto interval = [](double centre, double h, double spread) {
                 return locations({centre, centre - h, centre + h}, spread);
             };
-            const QStringList mean = interval(r.mean, r.halfwidth, stdevvec(x)),
-                              difference = interval(r.difference, r.halfwidth, 0);
+            // The difference from a typed mean moves with the data as the mean does.
+            const double spread = stdevvec(x);
+            const QStringList mean = interval(r.mean, r.halfwidth, spread),
+                              difference = interval(r.difference, r.halfwidth, spread);
             return QStringLiteral("<b>Given mean:</b>") + at + meanEntry.toHtmlEscaped() +
                    QStringLiteral("<br><b>Sample mean:</b>") + at + mean[0] +
                    QStringLiteral("<br><b>95% conf. interval:</b>") + at +

@@ -410,8 +410,6 @@ const std::vector<Excuse> &excuses()
          "still open: the alignments' end points printed to 6 significant digits"},
         {"Geometry > Points with z values (2D+z) > Gridding", "shifts", ".*",
          "still open: the gridded values of the Numbers grid printed to 12 significant digits"},
-        {"Univariate > One-sample tests (t, Wilcoxon, single-case)", "shifts", "^(Difference|conf\\. interval)$",
-         "still open: the difference from the typed mean and its interval printed to 10 significant digits"},
         {"Model > Species packing (Gaussian)", "scales", "^(Optimum|Tolerance|Maximum)",
          "still open: the fit of a taxon whose curve does not bend over the gradient moves with the unit"},
         {"Multivariate > Ordination > Factor analysis (CABFAC)", "offsets", ".*",
