@@ -12,42 +12,6 @@
 
 namespace manovatest {
 
-// The eigenvalues of W^-1 B in descending order, from the symmetric
-// R B R with R = W^-1/2.
-TarrayD manovaeigenvalues(const TarrayDD &W, const TarrayDD &B, int n)
-{
-    TarrayDD a = W, E(n + 1, n + 1);
-    TarrayD lambda(n + 1);
-    int nrot = 0;
-    jacobieigen(a, n, lambda, E, nrot, false);
-    eigsort(lambda, E, n);
-    for (int k = 1; k <= n; ++k)
-        lambda[k] = lambda[k] > 0 ? 1 / std::sqrt(lambda[k]) : 1e20;
-    TarrayDD R(n + 1, n + 1), RB(n + 1, n + 1), M(n + 1, n + 1);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            for (int k = 1; k <= n; ++k)
-                R[i][j] += E[i][k] * lambda[k] * E[j][k];
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            for (int k = 1; k <= n; ++k)
-                RB[i][j] += R[i][k] * B[k][j];
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            for (int k = 1; k <= n; ++k)
-                M[i][j] += RB[i][k] * R[k][j];
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j < i; ++j)
-            M[i][j] = M[j][i] = (M[i][j] + M[j][i]) / 2;
-    TarrayD eval(n + 1);
-    TarrayDD evec(n + 1, n + 1);
-    jacobieigen(M, n, eval, evec, nrot, false);
-    eigsort(eval, evec, n);
-    for (int k = 1; k <= n; ++k)
-        eval[k] = std::max(eval[k], 0.0);
-    return eval;
-}
-
 QString manovanum(double v) { return numfmt::gen(v, 4, 2); }
 
 QString manovarow(const QString &caption, const QString &wilks, const QString &pillaicaption, const QString &pillai)
@@ -93,6 +57,27 @@ QString manovarefusal(const Tmyarray &a)
         if (grouprows(a, k).size() < 2)
             return QStringLiteral("Each group must have more than one row");
     return {};
+}
+
+// W^-1 B has the same eigenvalues on the variables scaled to unit
+// within-groups scatter, where W's eigenvalues lie in 0..n whatever the
+// units: there one that is rounding beside the largest is left out, not
+// divided by.
+TarrayD manovaeigenvalues(const TarrayDD &W, const TarrayDD &B, int n)
+{
+    TarrayD unit(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        unit[i] = W[i][i] > 0 ? 1 / std::sqrt(W[i][i]) : 0;
+    TarrayD lambda, eval;
+    TarrayDD E, evec;
+    sortedeigen(scaledboth(W, unit, n), n, lambda, E);
+    zeronegligible(lambda, n, lambda[1]);
+    for (int k = 1; k <= n; ++k)
+        lambda[k] = lambda[k] > 0 ? 1 / std::sqrt(lambda[k]) : 0;
+    sortedeigen(whitenedbetween(scaledboth(B, unit, n), E, lambda, n), n, eval, evec);
+    for (int k = 1; k <= n; ++k)
+        eval[k] = std::max(eval[k], 0.0);
+    return eval;
 }
 
 ManovaFit manovafit(const Tmyarray &a)

@@ -29,6 +29,11 @@ struct ManovaFit {
 };
 ManovaFit manovafit(const Tmyarray &a);
 
+// The eigenvalues of W^-1 B for the within- and between-groups scatter
+// matrices W and B (n x n), descending, negatives as 0. A direction that W
+// does not span (an eigenvalue rounding beside its largest) is left out.
+TarrayD manovaeigenvalues(const TarrayDD &W, const TarrayDD &B, int n);
+
 struct ManovaTests {
     double lambda = 1, df1 = 0, df2 = 0, F = 0, pW = NaN; // Wilks; no test when F <= 0
     double V = 0, df1p = 0, df2p = 0, Fp = NaN, pP = 0;   // Pillai; no F when V / s >= 1

@@ -569,6 +569,41 @@ void jacobieigen(TarrayDD &a, int n, TarrayD &d, TarrayDD &v, int &nrot, bool pu
     shownumericerror(QStringLiteral("Jacobi did not converge"));
 }
 
+void sortedeigen(TarrayDD a, int n, TarrayD &d, TarrayDD &v)
+{
+    d.assign(n + 1, 0);
+    v = TarrayDD(n + 1, n + 1, 0.0);
+    int nrot = 0;
+    jacobieigen(a, n, d, v, nrot, false);
+    eigsort(d, v, n);
+}
+
+TarrayDD scaledboth(const TarrayDD &a, const TarrayD &scale, int n)
+{
+    TarrayDD s(n + 1, n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            s[i][j] = scale[i] * a[i][j] * scale[j];
+    return s;
+}
+
+TarrayDD whitenedbetween(const TarrayDD &B, const TarrayDD &V, const TarrayD &w, int n)
+{
+    TarrayDD BV(n + 1, n + 1, 0.0), H(n + 1, n + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        for (int l = 1; l <= n; ++l)
+            for (int k = 1; k <= n; ++k)
+                BV[i][k] += B[i][l] * V[l][k];
+    for (int p = 1; p <= n; ++p)
+        for (int q = 1; q <= n; ++q) {
+            double s = 0;
+            for (int i = 1; i <= n; ++i)
+                s += V[i][p] * BV[i][q];
+            H[p][q] = w[p] * s * w[q];
+        }
+    return H;
+}
+
 int zeronegligible(TarrayD &d, int count, double scale, double tolerance)
 {
     int last = 0;

@@ -55,6 +55,19 @@ void eigensymlargest(TarrayDD &a, int n, int k, TarrayD &d, TarrayDD &v, int &it
 // of the last one left above 0 (0 when none is).
 int zeronegligible(TarrayD &d, int count, double scale, double tolerance = 1e-12);
 
+// The eigenvalues of the symmetric n x n matrix a into d[1..n], descending,
+// and their unit eigenvectors into the columns of v, by Jacobi rotations.
+void sortedeigen(TarrayDD a, int n, TarrayD &d, TarrayDD &v);
+
+// D a D for the diagonal D = diag(scale), n x n.
+TarrayDD scaledboth(const TarrayDD &a, const TarrayD &scale, int n);
+
+// H = diag(w) V' B V diag(w) for the n x n B, the columns of V the
+// eigenvectors of a matrix W and w_k = 1 / sqrt of its k-th eigenvalue (0
+// for one that is rounding): for a regular W, H has the eigenvalues of
+// W^-1 B; a direction that W leaves out gets no weight.
+TarrayDD whitenedbetween(const TarrayDD &B, const TarrayDD &V, const TarrayD &w, int n);
+
 // d[1..n] into descending order by selection (of equal largest values the
 // last one is taken), swapping the columns of v (rows 1..n) along.
 void eigsort(TarrayD &d, TarrayDD &v, int n);

@@ -63,16 +63,6 @@ TarrayD unitscales(const TarrayDD &B, int n, int mk, const TarrayI &groups)
     return scale;
 }
 
-// D a D for the diagonal D = diag(scale).
-TarrayDD scaledboth(const TarrayDD &a, const TarrayD &scale, int mk)
-{
-    TarrayDD s(mk + 1, mk + 1, 0.0);
-    for (int i = 1; i <= mk; ++i)
-        for (int j = 1; j <= mk; ++j)
-            s[i][j] = scale[i] * a[i][j] * scale[j];
-    return s;
-}
-
 TarrayDD groupmeans(const TarrayDD &B, int n, int mk, const TarrayI &groups, const Grouping &g, int ng)
 {
     TarrayDD means(ng + 1, mk + 1, 0.0);
@@ -116,35 +106,6 @@ TarrayDD betweenscatter(const TarrayDD &means, const Grouping &g, int mk, int ng
             for (int b = 1; b <= mk; ++b)
                 Bsum[a][b] += g.counts[k] * means[k][a] * means[k][b];
     return Bsum;
-}
-
-// Eigenvalues (descending) and eigenvectors of the symmetric mk x mk matrix.
-void sortedeigen(TarrayDD a, int mk, TarrayD &d, TarrayDD &v)
-{
-    d.assign(mk + 1, 0);
-    v = TarrayDD(mk + 1, mk + 1, 0.0);
-    int nrot = 0;
-    jacobieigen(a, mk, d, v, nrot, false);
-    eigsort(d, v, mk);
-}
-
-// H = diag(a) V' Bsum V diag(a) with a_k = 1 / sqrt(lambda_k), 0 for a
-// lambda_k that is rounding.
-TarrayDD whitenedbetween(const TarrayDD &Bsum, const TarrayDD &V, const TarrayD &a, int mk)
-{
-    TarrayDD BV(mk + 1, mk + 1, 0.0), H(mk + 1, mk + 1, 0.0);
-    for (int i = 1; i <= mk; ++i)
-        for (int l = 1; l <= mk; ++l)
-            for (int k = 1; k <= mk; ++k)
-                BV[i][k] += Bsum[i][l] * V[l][k];
-    for (int p = 1; p <= mk; ++p)
-        for (int q = 1; q <= mk; ++q) {
-            double s = 0;
-            for (int i = 1; i <= mk; ++i)
-                s += V[i][p] * BV[i][q];
-            H[p][q] = a[p] * s * a[q];
-        }
-    return H;
 }
 
 void eigentexts(Discrimresult &r)

@@ -178,6 +178,11 @@ void spectrablock(const TarrayD &ts, int L, const std::vector<double> &X, const 
     const int B = last - first + 1, width = 2 * B;
     std::vector<double> table(size_t(L) * width), cw(size_t(L) + 1), sw(size_t(L) + 1);
     std::vector<double> scc(B, 0.0), sss(B, 0.0), cross(B, 0.0);
+    // |cos x sin| is at most 1/2, so the sum of |t| bounds the terms of each
+    // frequency's cross sum: beside it a cross sum is judged in any unit.
+    double timesize = 0;
+    for (int j = 1; j <= L; ++j)
+        timesize += std::fabs(ts[j]);
     for (int r = 0; r < B; ++r) {
         const double omega = (first + r - 1) * wz;
         double C = 0, S = 0, TC = 0, TS = 0;
@@ -213,7 +218,7 @@ void spectrablock(const TarrayD &ts, int L, const std::vector<double> &X, const 
             double im = 0;
             if (sss[r] > 1e-4)
                 im = c1 * sums[size_t(B + r) * m + k] / std::sqrt(sss[r]);
-            else if (std::fabs(cross[r]) <= 1e-8)
+            else if (std::fabs(cross[r]) <= 1e-8 * timesize)
                 im = c1 * sx[k] / std::sqrt(double(L));
             gxx[first + r][k + 1] += re * re + im * im;
         }

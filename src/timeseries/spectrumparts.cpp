@@ -80,17 +80,18 @@ bool takefilledseries(const Tcolumn &column, TarrayD &vec, QString &message)
     return true;
 }
 
-double log2power(double v) { return std::log2(v > 0 ? v : 1e-20); }
-
-void floorbelowlargest(TarrayDD &m, double octaves)
+void log2belowlargest(TarrayDD &m, double octaves)
 {
-    double hi = -HUGE_VAL;
+    double largest = 0;
     for (int r = 1; r < m.rows(); ++r)
         for (int c = 1; c < m.cols(); ++c)
-            hi = std::max(hi, m[r][c]);
+            largest = std::max(largest, m[r][c]);
+    // The floor hangs from the largest power, so the picture is the same in
+    // any unit; with no power at all it hangs from 1.
+    const double floor = (largest > 0 ? std::log2(largest) : 0) - octaves;
     for (int r = 1; r < m.rows(); ++r)
         for (int c = 1; c < m.cols(); ++c)
-            m[r][c] = std::max(m[r][c], hi - octaves);
+            m[r][c] = m[r][c] > 0 ? std::max(std::log2(m[r][c]), floor) : floor;
 }
 
 void addcolourmap(grcontextP grc, const TarrayDD &m, double x1, double y1, double x2, double y2, bool interpolate)

@@ -38,10 +38,10 @@ void detrendonpositions(TarrayD &v, int n);
 // "At least 32 values must be given" for fewer than 32 rows.
 bool takefilledseries(const Tcolumn &column, TarrayD &vec, QString &message);
 
-// log2 of a power, a value <= 0 taken as 1e-20.
-double log2power(double v);
-// Raises every cell of m below its largest value less octaves to that floor.
-void floorbelowlargest(TarrayDD &m, double octaves);
+// The powers of m as their log2, none below octaves under the largest's:
+// a power of 0 (or a rounding-sized negative) at that floor. Without any
+// power every cell is at -octaves.
+void log2belowlargest(TarrayDD &m, double octaves);
 // m as a colour map over the rectangle (x1, y1)-(x2, y2) (row 1 at the
 // top), the colour scale spanning its values and the view on the rectangle.
 void addcolourmap(grcontextP grc, const TarrayDD &m, double x1, double y1, double x2, double y2, bool interpolate);

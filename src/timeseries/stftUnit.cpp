@@ -109,10 +109,9 @@ void TstftForm::columnsplot()
     const float largest = *std::max_element(s.power.begin(), s.power.end());
     TarrayDD D(bins + 1, n + 1);
     for (int r = 1; r <= bins; ++r)
-        for (int i = 1; i <= n; ++i) {
-            const double q = largest > 0 ? s.at(i, bins - r) / largest : 0.0;
-            D[r][i] = std::max(log2power(q), -8.0);
-        }
+        for (int i = 1; i <= n; ++i)
+            D[r][i] = largest > 0 ? s.at(i, bins - r) / largest : 0.0;
+    log2belowlargest(D, 8);
     addcolourmap(grc, D, 0, 0, n, 0.5, true);
     grsetscale(grc);
     TabItemPlot->endplot();

@@ -105,8 +105,8 @@ void TwaveletUnequalForm::columnsplot()
     TarrayDD D(nfreq + 1, ntau + 1);
     for (int row = 1; row <= nfreq; ++row)
         for (int k = 1; k <= ntau; ++k)
-            D[row][k] = log2power(r.all[k][nfreq - row + 1]);
-    floorbelowlargest(D, 13);
+            D[row][k] = r.all[k][nfreq - row + 1];
+    log2belowlargest(D, 13);
     addcolourmap(grc, D, dt[1], r.grid.freq[1], dt[numdat], r.grid.freq[nfreq], false);
     if (coiCheck->isChecked())
         addpolyline(grc, r.grid.tau, r.coi, 0, 0xFF000000u, TStrokeDash::Solid, false);

@@ -177,9 +177,9 @@ void TwaveletForm::columnsplot()
     TarrayDD M(J + 1, n + 1);
     for (int j = 1; j <= J; ++j)
         for (int t = 1; t <= n; ++t)
-            M[j][t] = r.power ? log2power(r.all[t][J + 1 - j]) : r.all[t][J + 1 - j];
+            M[j][t] = r.all[t][J + 1 - j];
     if (r.power)
-        floorbelowlargest(M, 13);
+        log2belowlargest(M, 13);
     const double yb = -std::log2(r.scale[J] * interval), yt = -std::log2(r.scale[1] * interval);
     const double right = n * interval;
     if (sigCheck->isChecked() && r.power)

@@ -3,11 +3,13 @@
 // pooled over all groups, p from scipy's stats.f.sf).
 #include "multivariate/manova.h"
 
+#include "../numlib/numlibtesthelpers.h"
 #include "grouptable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace manova_test {
 
@@ -54,6 +56,40 @@ TEST(Manova, WilksAndPillaiAgreeWithR)
     }
     EXPECT_TRUE(manovatests(fit, 0).markup.startsWith(
         QStringLiteral("<b>Wilks' lambda:</b><ind x=\"100\">0.04583<ind x=\"200\"><b>Pillai trace:</b><ind x=\"300\">1.571<br>")));
+}
+
+// Wilks' lambda and Pillai's trace do not depend on the variables' units:
+// R's figures above hold with the columns in units far apart, where the
+// within-groups eigenvalues span 1e36 and a relative cut-off on them is
+// only sound on the variables brought to one scale.
+TEST(Manova, StatisticsIgnoreTheUnits)
+{
+    const double units[][3] = {{1e-9, 1e-9, 1e-9}, {1e9, 1e9, 1e9}, {1e9, 1, 1e-9}, {1e-9, 1e9, 1}};
+    for (const auto &unit : units) {
+        Tmyarray a = manovatable();
+        for (int i = 1; i <= a.numrows; ++i)
+            for (int j = 1; j <= 3; ++j)
+                a.arr[i][j] *= unit[j - 1];
+        const ManovaTests t = manovatests(manovafit(a), 0);
+        EXPECT_NEAR(t.lambda, 0.0458315305437241, 1e-12) << unit[0] << " " << unit[1] << " " << unit[2];
+        EXPECT_NEAR(t.V, 1.57127847850557, 1e-12) << unit[0] << " " << unit[1] << " " << unit[2];
+    }
+}
+
+// A within-groups matrix that spans one direction only, (1, 1) with the
+// variables in units u1 and u2: W = [[u1^2, u1 u2], [u1 u2, u2^2]],
+// B = [[u1^2, 0], [0, 0]]. The direction W leaves out gets no weight; on
+// (1, 1) / sqrt 2, W^-1 B is (1/2) / 2 = 0.25 (by hand). It had been divided
+// by 1e20 taken for 1 / sqrt 0, giving 1e21 to 1e57.
+TEST(Manova, DirectionOutsideTheWithinGroupsScatterIsLeftOut)
+{
+    for (const auto &[u1, u2] : {std::pair{1.0, 1.0}, {1e-9, 1e9}, {1e9, 1e9}, {1e-9, 1e-9}}) {
+        const TarrayDD W = numtest::mat({{u1 * u1, u1 * u2}, {u1 * u2, u2 * u2}});
+        const TarrayDD B = numtest::mat({{u1 * u1, 0}, {0, 0}});
+        const TarrayD eval = manovaeigenvalues(W, B, 2);
+        EXPECT_NEAR(eval[1], 0.25, 1e-12) << u1 << " " << u2;
+        EXPECT_NEAR(eval[2], 0, 1e-12) << u1 << " " << u2;
+    }
 }
 
 // D^2 = d' C^-1 d with C = W / (m - g); F = ma mb (N - p - 1) D^2 / (N (N - 2) p).

@@ -204,6 +204,35 @@ TEST(Redfit, AnyUnitOfTheValues)
     testsupport::modal().clear();
 }
 
+// The evenly spaced series in other units of time under the Welch window
+// (whose weighted values do not sum to 0): tau moves with the unit, the
+// frequencies against it and the power per frequency with it (the run in
+// unit 1 times the unit, a closed form). At the Nyquist frequency the sines
+// vanish to rounding, which in units of 1e9 had dropped the sum's term.
+TEST(Redfit, AnyUnitOfTheTimes)
+{
+    const auto run = [](double unit) {
+        TarrayD t = rowpositions(100);
+        for (size_t i = 1; i < t.size(); ++i)
+            t[i] *= unit;
+        runtimegenerator().seed(52);
+        return compute(prepared(pairs(t, EvenValues)), settings(Welch, 2, 2), runtimegenerator());
+    };
+    const Result base = run(1);
+    ASSERT_TRUE(base.complete);
+    for (const double unit : {1e-9, 1e9}) {
+        SCOPED_TRACE(unit);
+        const Result r = run(unit);
+        ASSERT_TRUE(r.complete);
+        ASSERT_EQ(r.nout, base.nout);
+        EXPECT_NEAR(r.tau / unit, base.tau, 2e-6); // Brent stops at 3e-8 of the coefficient
+        for (int i = 2; i <= r.nout; ++i) {
+            EXPECT_NEAR(r.freq[i] * unit, base.freq[i], 1e-12 * base.freq[i]) << i;
+            EXPECT_NEAR(r.gxx[i] / unit, base.gxx[i], 1e-9 * base.gxx[i]) << i;
+        }
+    }
+}
+
 TEST(Redfit, TauFromTheSegmentsLeastSquaresFits)
 {
     testsupport::modal().clear();
