@@ -403,13 +403,6 @@ const std::vector<Excuse> &excuses()
          "seriation orders presences and absences: every value not 0 is a presence, in any unit"},
         // Faults still open: a location figure printed to the digits of its magnitude, or a fit that
         // a change of unit moves. Each is a fault to mend; the entry goes with the mending.
-        {"Geometry > Measure on image", "scales", ".*",
-         "still open: point coordinates, lengths and angles printed to 3 digits"},
-        {"Geometry > Measure on image", "shifts", ".*", "still open: point coordinates and angles printed to their magnitude"},
-        {"Geometry > Point pattern analysis (2D) > Point alignments", "shifts", "^(x|y)$",
-         "still open: the alignments' end points printed to 6 significant digits"},
-        {"Geometry > Points with z values (2D+z) > Gridding", "shifts", ".*",
-         "still open: the gridded values of the Numbers grid printed to 12 significant digits"},
         {"Model > Species packing (Gaussian)", "scales", "^(Optimum|Tolerance|Maximum)",
          "still open: the fit of a taxon whose curve does not bend over the gradient moves with the unit"},
         {"Multivariate > Ordination > Factor analysis (CABFAC)", "offsets", ".*",
