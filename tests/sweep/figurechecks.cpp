@@ -385,6 +385,9 @@ const std::vector<Excuse> &excuses()
         {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
         {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
+        {"Geometry > Measure on image", "shifts", "^angle$",
+         "an angle is a direction in degrees, printed to the digits of a full turn (a tenth of a degree from 100 up): "
+         "a shifted angle column holds other directions"},
         {"Model > Polynomial", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
         {"Model > Sum-of-sinusoids", "units", "^chi2$",
@@ -442,7 +445,7 @@ bool matchesExcuse(const QString &command, const QString &check, const QString &
 }
 
 // Figures of one twin that its own values decide no better than to the
-// digits shown: (command, twin, label) with the reason.
+// digits shown: (command, twin, label or result block) with the reason.
 struct DataLimit {
     const char *command;
     const char *table;
@@ -465,12 +468,20 @@ bool isDataLimit(const QString &command, const QString &table, const Figure &f)
         {"Model > Linear > Multivariate multiple (m indep., n dep.)", "Landmarks2DPlus1e9", "^t$",
          "one residual degree of freedom and a condition number of 1.3e9: the rounding of values beside 1e9 moves t "
          "in its third digit, and R's lm declares the fit singular"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "MagnitudesMinus1e3", "^grid numbersGrid$",
+         "x of millionths beside -1000 keeps its differences to 1e-7 of themselves, and the square window reaches "
+         "0.3 beyond them: the trend out there, near 1e10, moves by hundreds with that rounding"},
     };
-    for (const DataLimit &d : all)
-        if (command == QLatin1String(d.command) && table == QLatin1String(d.table))
-            for (const QString &label : parts(f))
-                if (label.contains(QRegularExpression(QString::fromUtf8(d.label))))
-                    return true;
+    for (const DataLimit &d : all) {
+        if (command != QLatin1String(d.command) || table != QLatin1String(d.table))
+            continue;
+        const QRegularExpression label(QString::fromUtf8(d.label));
+        for (const QString &part : parts(f))
+            if (part.contains(label))
+                return true;
+        if (f.block.contains(label))
+            return true;
+    }
     return false;
 }
 

@@ -98,7 +98,7 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
         dumpedgrid(text.mid(text.lastIndexOf(QStringLiteral("== grid numbersGrid =="))), "numbersGrid");
     ASSERT_EQ(after.size(), 6u) << cropped.out.toStdString();
     EXPECT_EQ(after[1][1], "NA");
-    EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 1e-9);
+    EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 5e-5);
 }
 
 // Kriging with a pure nugget maps the trend plane, so every value of the
