@@ -433,15 +433,15 @@ TEST_F(GriddingNumbers, NodesAndValuesKeepTheDigitsOfTheirSpread)
     ASSERT_TRUE(wait());
     const platform::ResultGrid &grid = *f.numbersGrid;
     ASSERT_EQ(grid.rowCount(), 4);
-    const QStringList nodes = {"99999999.999975", "100000000.0005", "100000000.001025"};
-    const std::vector<QStringList> values = {{"100000000.000195", "100000000.000405", "100000000.000615"},
+    const char *nodes[] = {"99999999.999975", "100000000.0005", "100000000.001025"};
+    const char *values[3][3] = {{"100000000.000195", "100000000.000405", "100000000.000615"},
                                              {"100000000.00009", "100000000.0003", "100000000.00051"},
                                              {"99999999.999985", "100000000.000195", "100000000.000405"}};
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(grid.cell(k, 0), nodes[k - 1]) << k;
-        EXPECT_EQ(grid.cell(0, k), nodes[3 - k]) << k;
+        EXPECT_EQ(grid.cell(k, 0).toStdString(), nodes[k - 1]) << k;
+        EXPECT_EQ(grid.cell(0, k).toStdString(), nodes[3 - k]) << k;
         for (int j = 1; j <= 3; ++j)
-            EXPECT_EQ(grid.cell(j, k), values[size_t(k - 1)][j - 1]) << k << " " << j;
+            EXPECT_EQ(grid.cell(j, k).toStdString(), values[k - 1][j - 1]) << k << " " << j;
     }
 }
 
