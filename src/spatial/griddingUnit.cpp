@@ -8,6 +8,7 @@
 #include "graph/graphpoints.h"
 #include "graph/graphviewport.h"
 #include "numlib/geometry.h"
+#include "numlib/runningrange.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -215,10 +216,11 @@ void TgriddingForm::showresult(GriddingResult computed_, int algorithm)
     fillcrossval();
 }
 
+bool TgriddingForm::showingerrors() const { return resultalgorithm == ordinarykriging && stdRadio->isChecked(); }
+
 TarrayDD TgriddingForm::shownmatrix(bool atnodes) const
 {
-    const bool errors = resultalgorithm == ordinarykriging && stdRadio->isChecked();
-    TarrayDD m = errors ? result.varians : result.grd;
+    TarrayDD m = showingerrors() ? result.varians : result.grd;
     if (!convexCheck->isChecked())
         return m;
     const GridWindow &w = result.window;
@@ -248,7 +250,7 @@ void TgriddingForm::columnsplot()
     grc->xlabels = false;
     const GridWindow &w = result.window;
     const TarrayDD source = shownmatrix(false);
-    const TarrayDD &whole = kriged && stdRadio->isChecked() ? result.varians : result.grd;
+    const TarrayDD &whole = showingerrors() ? result.varians : result.grd;
     const int M = whole.rows() - 1, N = whole.cols() - 1;
     double lo = whole[1][1], hi = whole[1][1];
     for (int i = 1; i <= M; i++)
@@ -283,16 +285,36 @@ void TgriddingForm::fillnumbers()
     // cell the map paints it in: half a cell off, a sloping map misses.
     const TarrayDD m = shownmatrix(true);
     const int M = m.rows() - 1, N = m.cols() - 1;
+    const GridWindow &w = result.window;
+    std::vector<double> nodex, nodey;
+    for (int j = 1; j <= N; j++)
+        nodex.push_back(w.nodex(j, N));
+    for (int i = 1; i <= M; i++)
+        nodey.push_back(w.nodey(i, M));
+    // Nodes and estimates are places: to the digits of the window's side and
+    // of the spread of z. Standard errors keep their own digits.
+    const QStringList xtexts = numfmt::spreadtexts(nodex, w.maxx - w.minx, 5);
+    const QStringList ytexts = numfmt::spreadtexts(nodey, w.maxy - w.miny, 5);
+    RunningRange z;
+    for (int k = 1; k <= points.n; k++)
+        z.add(points.zorg[k]);
+    const double zspread = showingerrors() ? 0 : z.hi - z.lo;
     numbersGrid->beginupdate();
     numbersGrid->setsize(N + 1, M + 1);
-    for (int j = 1; j <= N; j++)
-        numbersGrid->setcell(j, 0, numfmt::figure(result.window.nodex(j, N)));
-    for (int i = 1; i <= M; i++) {
-        numbersGrid->setcell(0, i, numfmt::figure(result.window.nodey(i, M)));
-        for (int j = 1; j <= N; j++) {
+    for (int i = 1; i <= M; i++)
+        numbersGrid->setcell(0, i, ytexts[i - 1]);
+    for (int j = 1; j <= N; j++) {
+        numbersGrid->setcell(j, 0, xtexts[j - 1]);
+        std::vector<double> column;
+        for (int i = 1; i <= M; i++)
+            if (!ismissing(m[i][j]))
+                column.push_back(m[i][j]);
+        const QStringList texts = numfmt::spreadtexts(column, zspread, 5);
+        int next = 0;
+        for (int i = 1; i <= M; i++) {
             // A cropped cell has no value: blank, "NA" when copied.
             const bool cropped = ismissing(m[i][j]);
-            numbersGrid->setcell(j, i, cropped ? QStringLiteral("NA") : numfmt::figure(m[i][j]));
+            numbersGrid->setcell(j, i, cropped ? QStringLiteral("NA") : texts[next++]);
             numbersGrid->setswatch(j, i, cropped ? colors::White : 0);
         }
     }

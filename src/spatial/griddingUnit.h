@@ -48,6 +48,8 @@ private:
     QWidget *buildcrossvalpage();
     bool readsettings(GriddingSettings &settings) const;
     void showresult(GriddingResult computed, int algorithm);
+    // The kriging standard errors are shown, not the estimates.
+    bool showingerrors() const;
     // The matrix shown: values or standard errors, missing when cropping
     // where the cell's centre (the map) or its node (the table) lies outside
     // the hull.

@@ -1,9 +1,11 @@
 #include "spatial/measure.h"
 
 #include "numlib/arrays.h"
-#include "platform/numberformat.h"
+#include "numlib/runningrange.h"
+#include "platform/resultnumber.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,31 +37,66 @@ void measuredrag(QPointF down, QPointF up, double &angle, double &length)
     length = std::sqrt(dx * dx + dy * dy);
 }
 
-namespace measureimage {
+namespace {
 
-// One decimal; adding 0.0 turns a negative zero into 0.
-QString tenth(double v) { return numfmt::floattostr(std::round(v * 10) / 10 + 0.0); }
+using Field = double Measurepoint::*;
 
-} // namespace measureimage
+// Whether the table shows a point's field: angle and length once the
+// angle is measured, any field not missing (a length of three seeded
+// columns is).
+bool shown(const Measurepoint &p, Field field)
+{
+    const bool coordinate = field == &Measurepoint::x || field == &Measurepoint::y;
+    return !ismissing(p.*field) && (coordinate || p.measured());
+}
+
+std::vector<double> shownvalues(const std::vector<Measurepoint> &points, Field field)
+{
+    std::vector<double> values;
+    for (const Measurepoint &p : points)
+        if (shown(p, field))
+            values.push_back(p.*field);
+    return values;
+}
+
+double range(const std::vector<double> &values)
+{
+    RunningRange r;
+    for (const double v : values)
+        r.add(v);
+    return r.empty() ? 0 : r.hi - r.lo;
+}
+
+} // namespace
 
 CellStore measurecells(const std::vector<Measurepoint> &points)
 {
-    using measureimage::tenth;
     CellStore cells;
     const int n = int(points.size());
     cells.resize(5, n + 2);
     const char *headers[] = {"#", "x", "y", "angle", "length"};
     for (int c = 0; c < 5; ++c)
         cells.set(c, 0, QString::fromLatin1(headers[c]));
-    for (int k = 1; k <= n; ++k) {
-        const Measurepoint &p = points[size_t(k - 1)];
-        cells.set(0, k, QString::number(k));
-        cells.set(1, k, tenth(p.x));
-        cells.set(2, k, tenth(p.y));
-        if (p.measured()) {
-            cells.set(3, k, tenth(p.angle));
-            cells.set(4, k, tenth(p.length));
-        }
+    const Field fields[] = {&Measurepoint::x, &Measurepoint::y, &Measurepoint::angle, &Measurepoint::length};
+    std::vector<double> values[4];
+    for (int c = 0; c < 4; ++c)
+        values[c] = shownvalues(points, fields[c]);
+    // Coordinates are places: each to the digits of its axis's spread (of
+    // the other axis for points on a line). A length is a difference of
+    // places, to the digits of the larger spread and at least 4 significant
+    // ones in any unit. An angle keeps the digits of a full turn: a tenth
+    // of a degree, more for a small one.
+    const double xspread = range(values[0]), yspread = range(values[1]);
+    const double spreads[] = {xspread > 0 ? xspread : yspread, yspread > 0 ? yspread : xspread, 360,
+                              std::max(xspread, yspread)};
+    for (int c = 0; c < 4; ++c) {
+        const QStringList texts = numfmt::spreadtexts(values[c], spreads[c], 4);
+        int next = 0;
+        for (int k = 1; k <= n; ++k)
+            if (shown(points[size_t(k - 1)], fields[c]))
+                cells.set(c + 1, k, texts[next++]);
     }
+    for (int k = 1; k <= n; ++k)
+        cells.set(0, k, QString::number(k));
     return cells;
 }

@@ -35,6 +35,9 @@ QPointF bitmap_coords(const Imagegeometry &g, QPointF canvas);
 // downward), as a point stores them.
 void measuredrag(QPointF down, QPointF up, double &angle, double &length);
 
-// Header "#", "x", "y", "angle", "length", a row per point (values to one
-// decimal), and an empty last row.
+// Header "#", "x", "y", "angle", "length", a row per point (coordinates to
+// the digits of the points' spread, lengths to at least 4 significant
+// digits, angles to 4 significant digits: a tenth of a degree from 100 up),
+// and an
+// empty last row.
 CellStore measurecells(const std::vector<Measurepoint> &points);

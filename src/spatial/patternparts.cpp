@@ -1,6 +1,7 @@
 #include "spatial/patternparts.h"
 
 #include "analysis/graphpanel.h"
+#include "numlib/runningrange.h"
 #include "platform/backgroundtask.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -97,8 +98,20 @@ QWidget *patterngridpage(const char *pagename, platform::ResultGrid *&grid)
     return page;
 }
 
+std::pair<double, double> placespreads(const ColumnPairs &points)
+{
+    RunningRange x, y;
+    for (int k = 1; k <= points.n; ++k) {
+        x.add(points.x[k]);
+        y.add(points.y[k]);
+    }
+    const double xspread = x.empty() ? 0 : x.hi - x.lo, yspread = y.empty() ? 0 : y.hi - y.lo;
+    return {xspread > 0 ? xspread : yspread, yspread > 0 ? yspread : xspread};
+}
+
 void fillpatterncolumns(platform::ResultGrid *grid, const QStringList &headers,
-                        const std::vector<const TarrayD *> &columns, int rows, int precision)
+                        const std::vector<const TarrayD *> &columns, int rows, int precision,
+                        const std::vector<double> &spreads)
 {
     const int cols = int(columns.size());
     grid->beginupdate();
@@ -106,8 +119,9 @@ void fillpatterncolumns(platform::ResultGrid *grid, const QStringList &headers,
     for (int c = 0; c < cols; ++c) {
         grid->setcell(c, 0, headers.value(c));
         const TarrayD &column = *columns[c];
-        const QStringList texts = numfmt::distincttexts(std::vector<double>(column.begin() + 1, column.begin() + rows + 1),
-                                                        precision);
+        const double spread = size_t(c) < spreads.size() ? spreads[size_t(c)] : 0;
+        const QStringList texts = numfmt::spreadtexts(std::vector<double>(column.begin() + 1, column.begin() + rows + 1),
+                                                      spread, precision);
         for (int k = 1; k <= rows; ++k)
             grid->setcell(c, k, texts[k - 1]);
     }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -43,7 +44,13 @@ QComboBox *patterncombo(const char *name, std::initializer_list<const char *> it
 QToolButton *patterncomputebutton(TgraphPanel *panel);
 // A tab page named pagename filled by the grid TMSFMXGrid1.
 QWidget *patterngridpage(const char *pagename, platform::ResultGrid *&grid);
+// The spreads of the points' x and of their y: the range of each axis, or
+// of the other where one has none (points on a line). Coordinates print to
+// the digits of their axis's spread.
+std::pair<double, double> placespreads(const ColumnPairs &points);
 // Headers in row 0, column c holding (*columns[c])[1..rows] in general
-// format with precision digits.
+// format with precision digits, or more where values differ, and for a
+// column of places with spreads[c] above 0 the digits of that spread.
 void fillpatterncolumns(platform::ResultGrid *grid, const QStringList &headers,
-                        const std::vector<const TarrayD *> &columns, int rows, int precision);
+                        const std::vector<const TarrayD *> &columns, int rows, int precision,
+                        const std::vector<double> &spreads = {});

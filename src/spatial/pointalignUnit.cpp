@@ -83,8 +83,9 @@ void TpointalignForm::filltable()
         y[k] = points.y[a.point];
         angle[k] = alignmentdegrees(a.theta);
     }
+    const auto [xspread, yspread] = placespreads(points);
     fillpatterncolumns(TMSFMXGrid1, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Angle")}, {&x, &y, &angle},
-                       count, 5);
+                       count, 5, {xspread, yspread});
 }
 
 // Each alignment as a segment of length 2R through its point, over the points.

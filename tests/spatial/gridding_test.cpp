@@ -5,8 +5,13 @@
 // and ordinary kriging by hand in numpy (np.linalg.solve of the kriging
 // system at every node and without every point), on the residuals of an
 // np.linalg.lstsq trend surface.
+#include "../analysis/dialogfixture.h"
+#include "platform/resultgrid.h"
 #include "spatial/gridding.h"
+#include "spatial/griddingUnit.h"
 #include "testsupport.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -404,6 +409,40 @@ TEST(Gridding, QuakesFitAPositiveSillAndKrigeWithinTheData)
             EXPECT_GT(r.grd[i][j], 0) << i << " " << j;
             EXPECT_LT(r.grd[i][j], 680 + 64) << i << " " << j;
         }
+}
+
+// Five points 1e8 off the origin, spread over a thousandth, on the plane
+// z = 1e8 + 0.4 x' + 0.2 y' (x', y' their offsets from 1e8), which every
+// algorithm returns. The window is 0.00105 across from 1e8 - 0.000025 and
+// z spreads over 0.0006: nodes and values print 15 digits, their millionths
+// (the plane at each node, by hand). At twelve digits the nodes and most of
+// the values had all read 100000000.
+using GriddingNumbers = DialogOnTable<TgriddingForm>;
+TEST_F(GriddingNumbers, NodesAndValuesKeepTheDigitsOfTheirSpread)
+{
+    tabletest::putRows(data, 1,
+                       {{"100000000", "100000000", "100000000"},
+                        {"100000000.001", "100000000", "100000000.0004"},
+                        {"100000000", "100000000.001", "100000000.0002"},
+                        {"100000000.001", "100000000.001", "100000000.0006"},
+                        {"100000000.0005", "100000000.0005", "100000000.0003"}});
+    TgriddingForm &f = run(1, 1, 3, 5);
+    f.rowEdit->setText("3");
+    f.columnEdit->setText("3");
+    f.compute();
+    ASSERT_TRUE(wait());
+    const platform::ResultGrid &grid = *f.numbersGrid;
+    ASSERT_EQ(grid.rowCount(), 4);
+    const char *nodes[] = {"99999999.999975", "100000000.0005", "100000000.001025"};
+    const char *values[3][3] = {{"100000000.000195", "100000000.000405", "100000000.000615"},
+                                             {"100000000.00009", "100000000.0003", "100000000.00051"},
+                                             {"99999999.999985", "100000000.000195", "100000000.000405"}};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(grid.cell(k, 0).toStdString(), nodes[k - 1]) << k;
+        EXPECT_EQ(grid.cell(0, k).toStdString(), nodes[3 - k]) << k;
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_EQ(grid.cell(j, k).toStdString(), values[k - 1][j - 1]) << k << " " << j;
+    }
 }
 
 } // namespace gridding_test

@@ -4,7 +4,9 @@
 // example by hand: from (10, 10) to (13, 14) with rows counted downward is
 // dx = 3, dy = -4 upward, length 5 and atan2(-4, 3) = -53.13 deg, 306.87.
 #include "../table/tabletest.h"
+#include "numlib/arrays.h"
 #include "platform/resultgrid.h"
+#include "spatial/measure.h"
 #include "spatial/measureUnit.h"
 
 #include <QApplication>
@@ -228,6 +230,32 @@ TEST_F(Measure, UnreadableFileAndColour)
     testsupport::modal().pushText("Cancel");
     click("colorButton");
     EXPECT_EQ(f.color(), QColor(0, 255, 0));
+}
+
+// Points far from the origin in small units: coordinates to the digits of
+// their axis's spread (x over 0.03 at 1e8 reads to hundredths, 14 digits;
+// y over 3e-6), lengths to 4 significant digits, angles to 4 (a tenth of a
+// degree from 100 up), by hand. Rounded to one decimal every x had read
+// 100000000, every y and length 0, and the angle 0.25 as 0.3.
+TEST(MeasureTable, FiguresKeepTheDigitsOfTheirSpreadOrTheirOwn)
+{
+    const std::vector<Measurepoint> points = {{1e8 + 0.01, 2e-6, 0.25, 3.14159e-6},
+                                              {1e8 + 0.02, 5e-6, 359.94, 1e-6},
+                                              {1e8 + 0.04, 4e-6},
+                                              {1e8 + 0.03, 3e-6, 123.456, missingcode}};
+    const CellStore cells = measurecells(points);
+    const auto row = [&cells](int r) {
+        QStringList out;
+        for (int c = 0; c < 5; ++c)
+            out << cells.text(c, r);
+        return out;
+    };
+    EXPECT_EQ(row(1), QStringList({"1", "100000000.01", "2E-6", "0.25", "3.142E-6"}));
+    EXPECT_EQ(row(2), QStringList({"2", "100000000.02", "5E-6", "359.9", "1E-6"}));
+    EXPECT_EQ(row(3), QStringList({"3", "100000000.04", "4E-6", "", ""}));
+    // A length left missing (three columns seeded) is blank.
+    EXPECT_EQ(row(4), QStringList({"4", "100000000.03", "3E-6", "123.5", ""}));
+    EXPECT_EQ(row(5), QStringList({"", "", "", "", ""}));
 }
 
 } // namespace measure_test

@@ -1,8 +1,11 @@
 // Point alignments: a collinear row among scattered points, points at one
 // place, the table of thresholds for few neighbours, the exponential p
-// computed by hand, and angles folded into [0, 180).
+// computed by hand, angles folded into [0, 180), and the window's table.
 #include "../numlib/numlibtesthelpers.h"
+#include "../table/tabletest.h"
+#include "platform/resultgrid.h"
 #include "spatial/pointalign.h"
+#include "spatial/pointalignUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,47 @@ TEST(PointAlignments, ProbabilityRules)
     for (const Case &c : cases) // within GAMMQ's accuracy
         EXPECT_NEAR(alignmentp(c.n, c.Rbar), c.p, 1e-7) << c.n << " " << c.Rbar;
     EXPECT_NEAR(alignmentdegrees(-std::numbers::pi / 6), 150, 1e-12);
+}
+
+// The collinear row above, 1e8 off the origin in x and in y: its seven
+// points are listed with the digits of the points' spread of 100,
+// ceil(log10(1e8 / 100)) + 4 = 11 significant, hundredths (numpy:
+// '%.11g' % (1e8 + 50 + 2.2 k cos 30 deg), k = -3 .. 3, and the same with
+// sin 30 deg). Printed to tell them apart only, x read 100000044 and y
+// 100000047 for 100000044.28 and 100000046.7.
+TEST(PointAlignments, WindowListsPointsToTheDigitsOfTheirSpread)
+{
+    using namespace tabletest;
+    const double offset = 1e8, angle = std::numbers::pi / 6;
+    std::vector<double> x, y;
+    for (int k = -3; k <= 3; ++k) {
+        x.push_back(offset + 50 + 2.2 * k * std::cos(angle));
+        y.push_back(offset + 50 + 2.2 * k * std::sin(angle));
+    }
+    for (auto [a, b] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {0.0, 100.0}, {100.0, 100.0}, {20.0, 80.0}, {80.0, 20.0}}) {
+        x.push_back(offset + a);
+        y.push_back(offset + b);
+    }
+    TmainData data;
+    putNumbers(data, 1, 1, x);
+    putNumbers(data, 2, 1, y);
+    selectCells(data, 1, 1, 2, int(x.size()));
+    TpointalignForm form;
+    form.execute();
+    ASSERT_EQ(form.radiusEdit->text(), "10");
+    const platform::ResultGrid &grid = *form.TMSFMXGrid1;
+    ASSERT_EQ(grid.rowCount(), 8);
+    const char *xs[] = {"100000044.28", "100000046.19", "100000048.09", "100000050",
+                        "100000051.91", "100000053.81", "100000055.72"};
+    const char *ys[] = {"100000046.7", "100000047.8", "100000048.9", "100000050",
+                        "100000051.1", "100000052.2", "100000053.3"};
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(grid.cell(0, k).toStdString(), xs[k - 1]) << k;
+        EXPECT_EQ(grid.cell(1, k).toStdString(), ys[k - 1]) << k;
+        // The 15 digits each point keeps in the table bend the row by 1e-6
+        // degrees: the angles differ in their 8th digit and print so.
+        EXPECT_NEAR(grid.cell(2, k).toDouble(), 30, 1e-5) << k;
+    }
 }
 
 } // namespace pointalign_test

@@ -385,6 +385,9 @@ const std::vector<Excuse> &excuses()
         {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
         {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
+        {"Geometry > Measure on image", "shifts", "^angle$",
+         "an angle is a direction in degrees, printed to the digits of a full turn (a tenth of a degree from 100 up): "
+         "a shifted angle column holds other directions"},
         {"Model > Polynomial", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
         {"Model > Sum-of-sinusoids", "units", "^chi2$",
@@ -403,13 +406,6 @@ const std::vector<Excuse> &excuses()
          "seriation orders presences and absences: every value not 0 is a presence, in any unit"},
         // Faults still open: a location figure printed to the digits of its magnitude, or a fit that
         // a change of unit moves. Each is a fault to mend; the entry goes with the mending.
-        {"Geometry > Measure on image", "scales", ".*",
-         "still open: point coordinates, lengths and angles printed to 3 digits"},
-        {"Geometry > Measure on image", "shifts", ".*", "still open: point coordinates and angles printed to their magnitude"},
-        {"Geometry > Point pattern analysis (2D) > Point alignments", "shifts", "^(x|y)$",
-         "still open: the alignments' end points printed to 6 significant digits"},
-        {"Geometry > Points with z values (2D+z) > Gridding", "shifts", ".*",
-         "still open: the gridded values of the Numbers grid printed to 12 significant digits"},
         {"Model > Species packing (Gaussian)", "scales", "^(Optimum|Tolerance|Maximum)",
          "still open: the fit of a taxon whose curve does not bend over the gradient moves with the unit"},
         {"Multivariate > Ordination > Factor analysis (CABFAC)", "offsets", ".*",
@@ -449,7 +445,7 @@ bool matchesExcuse(const QString &command, const QString &check, const QString &
 }
 
 // Figures of one twin that its own values decide no better than to the
-// digits shown: (command, twin, label) with the reason.
+// digits shown: (command, twin, label or result block) with the reason.
 struct DataLimit {
     const char *command;
     const char *table;
@@ -472,12 +468,20 @@ bool isDataLimit(const QString &command, const QString &table, const Figure &f)
         {"Model > Linear > Multivariate multiple (m indep., n dep.)", "Landmarks2DPlus1e9", "^t$",
          "one residual degree of freedom and a condition number of 1.3e9: the rounding of values beside 1e9 moves t "
          "in its third digit, and R's lm declares the fit singular"},
+        {"Geometry > Points with z values (2D+z) > Gridding", "MagnitudesMinus1e3", "^grid numbersGrid$",
+         "x of millionths beside -1000 keeps its differences to 1e-7 of themselves, and the square window reaches "
+         "0.3 beyond them: the trend out there, near 1e10, moves by hundreds with that rounding"},
     };
-    for (const DataLimit &d : all)
-        if (command == QLatin1String(d.command) && table == QLatin1String(d.table))
-            for (const QString &label : parts(f))
-                if (label.contains(QRegularExpression(QString::fromUtf8(d.label))))
-                    return true;
+    for (const DataLimit &d : all) {
+        if (command != QLatin1String(d.command) || table != QLatin1String(d.table))
+            continue;
+        const QRegularExpression label(QString::fromUtf8(d.label));
+        for (const QString &part : parts(f))
+            if (part.contains(label))
+                return true;
+        if (f.block.contains(label))
+            return true;
+    }
     return false;
 }
 

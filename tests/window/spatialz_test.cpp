@@ -61,8 +61,11 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     for (int i = 1; i <= 5; ++i) {
         ASSERT_EQ(grid[size_t(i)].size(), 6) << grid[size_t(i)].join('|').toStdString();
         for (int j = 1; j <= 5; ++j)
-            EXPECT_NEAR(grid[size_t(i)][j].toDouble(), expected[i - 1][j - 1], 1e-9) << i << " " << j;
+            EXPECT_NEAR(grid[size_t(i)][j].toDouble(), expected[i - 1][j - 1], 5e-5) << i << " " << j;
     }
+    // Values to about a ten-thousandth of the spread of z (3.9): 5 significant
+    // digits, 4.2185 for 4.21854; nodes likewise of the window's side (9.45).
+    EXPECT_EQ(grid[1][1], "4.2185");
     // The first row's nodes: the window runs from 0.025 to 9.475.
     EXPECT_NEAR(grid[0][1].toDouble(), 0.025, 1e-12);
     EXPECT_NEAR(grid[0][2].toDouble(), 0.025 + 9.45 / 4, 1e-12);
@@ -95,13 +98,15 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
         dumpedgrid(text.mid(text.lastIndexOf(QStringLiteral("== grid numbersGrid =="))), "numbersGrid");
     ASSERT_EQ(after.size(), 6u) << cropped.out.toStdString();
     EXPECT_EQ(after[1][1], "NA");
-    EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 1e-9);
+    EXPECT_NEAR(after[3][3].toDouble(), expected[2][2], 5e-5);
 }
 
 // Kriging with a pure nugget maps the trend plane, so every value of the
 // Numbers tab lies on that plane at the x and y printed beside it. The plane
 // from numpy: np.linalg.lstsq([1, x, y], z). The window runs from -2 to 4.3
 // in x: the centres of the cells lie up to 0.63 from the nodes, 0.31 in z.
+// The nodes print in full, the values to 5 significant digits (z spreads
+// over 4.7): within half a unit of their 4th decimal.
 TEST(SpatialZ, GriddingNumbersStandBesideTheirNodes)
 {
     QStringList args = xyzcells({{"-1.85", "1.2", "2.3"}, {"4.15", "3.9", "6.1"}, {"0.3", "0", "1.4"},
@@ -124,7 +129,7 @@ TEST(SpatialZ, GriddingNumbersStandBesideTheirNodes)
     for (size_t i = 1; i <= 5; ++i) {
         ASSERT_EQ(grid[i].size(), 6) << grid[i].join('|').toStdString();
         for (int j = 1; j <= 5; ++j)
-            EXPECT_NEAR(grid[i][j].toDouble(), plane(grid[0][j].toDouble(), grid[i][0].toDouble()), 1e-9)
+            EXPECT_NEAR(grid[i][j].toDouble(), plane(grid[0][j].toDouble(), grid[i][0].toDouble()), 5e-5)
                 << i << " " << j;
     }
 }
