@@ -26,6 +26,27 @@ HistogramLayout defaulthistogramlayout(const TarrayD &pooled)
     return {std::min(histbins(pooled), maxhistogrambins), range.lo, range.hi};
 }
 
+namespace {
+
+// The spread the bins' bounds are shown to: the bin width, or the range of
+// the narrowest sample when that is narrower, so that a sample far narrower
+// than the common bins reads its values' place among them to its own digits
+// (the bounds of data far from zero keep about 4 significant digits of it).
+double boundspread(const std::vector<TarrayD> &values, double width)
+{
+    double spread = std::fabs(width);
+    for (const TarrayD &column : values) {
+        RunningRange range;
+        for (size_t i = 1; i < column.size(); ++i)
+            range.addpresent(column[i]);
+        if (range.hi > range.lo)
+            spread = std::min(spread, range.hi - range.lo);
+    }
+    return spread;
+}
+
+} // namespace
+
 CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> &values, int bins, double start,
                            double end)
 {
@@ -42,8 +63,6 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
     }
     if (!layout)
         return cells;
-    // The bins' bounds to 4 significant digits of the bin width, so that bins
-    // of data far from zero show where they start and end.
     const double width = (end - start) / bins;
     std::vector<double> bounds(bins + 1);
     for (int b = 0; b <= bins; ++b) {
@@ -51,7 +70,7 @@ CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> 
         if (std::fabs(bounds[b]) <= 1e-9 * std::fabs(width)) // a bound that missed 0 by rounding
             bounds[b] = 0;
     }
-    const QStringList texts = numfmt::spreadtexts(bounds, width, 5, 2);
+    const QStringList texts = numfmt::spreadtexts(bounds, boundspread(values, width), 5, 2);
     for (int b = 1; b <= bins; ++b) {
         cells.set(0, b, texts[b - 1]);
         cells.set(1, b, texts[b]);

@@ -26,8 +26,9 @@ HistogramLayout defaulthistogramlayout(const TarrayD &pooled);
 // The "Numbers" table: a header row ("Bin start", "Bin end", then per column
 // its name, "95% CI lo", "95% CI hi") and one row per bin with its edges, the
 // column's count and the Clopper-Pearson limits of the count, counting the
-// values from start to end as the histogram does. Only the header when the
-// layout has no width.
+// values from start to end as the histogram does. The edges show 4
+// significant digits of the bin width or of the narrowest column's range.
+// Only the header when the layout has no width.
 CellStore histogramnumbers(const QStringList &names, const std::vector<TarrayD> &values, int bins, double start,
                            double end);
 

@@ -127,6 +127,40 @@ TEST(HistogramValues, UserRangeCountsOnlyTheValuesInside)
     EXPECT_EQ(tablerow(million, 1).mid(0, 2), QStringList({"-100000002.659", "-100000001.52"}));
 }
 
+// Two samples over common bins, the first far narrower (spread 5.995) than
+// the bins (76.451 wide), as they are and moved by 1e9. The rule asks for 2
+// bins (numpy: range / h = 1.94); numpy 1.24 histogram(x, bins=2) has the
+// edges 27.005, 103.456, 179.907 (plus 1e9) and counts 6, 0 and 3, 3. The
+// bounds keep 4 significant digits of the narrow sample's spread, so that
+// they move with the data: 1000000027.005, not 1000000027.01 (by hand).
+TEST(HistogramValues, BoundsKeepTheDigitsOfTheNarrowestSample)
+{
+    const std::vector<double> narrow{27.005, 28.312, 30.118, 33.0, 29.47, 31.206},
+        wide{60.25, 95.5, 140.75, 179.907, 112.4, 71.83};
+    for (const double offset : {0.0, 1e9}) {
+        SCOPED_TRACE(offset);
+        TarrayD a(1, 0), b(1, 0), pooled(1, 0);
+        for (const double v : narrow)
+            a.push_back(v + offset);
+        for (const double v : wide)
+            b.push_back(v + offset);
+        pooled.insert(pooled.end(), a.begin() + 1, a.end());
+        pooled.insert(pooled.end(), b.begin() + 1, b.end());
+        const HistogramLayout layout = defaulthistogramlayout(pooled);
+        ASSERT_EQ(layout.bins, 2);
+        const CellStore cells = histogramnumbers({"A", "B"}, {a, b}, layout.bins, layout.start, layout.end);
+        if (offset == 0) {
+            EXPECT_EQ(tablerow(cells, 1).mid(0, 3), QStringList({"27.005", "103.456", "6"}));
+            EXPECT_EQ(tablerow(cells, 2).mid(0, 3), QStringList({"103.456", "179.907", "0"}));
+        } else {
+            EXPECT_EQ(tablerow(cells, 1).mid(0, 3), QStringList({"1000000027.005", "1000000103.456", "6"}));
+            EXPECT_EQ(tablerow(cells, 2).mid(0, 3), QStringList({"1000000103.456", "1000000179.907", "0"}));
+        }
+        EXPECT_EQ(cells.text(5, 1), "3");
+        EXPECT_EQ(cells.text(5, 2), "3");
+    }
+}
+
 TEST_F(HistogramDialog, OneColumnSplitByThreeGroups)
 {
     putRows(data, 1, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "4"}, {"b", "5"}, {"c", "6"}});

@@ -18,9 +18,9 @@
 namespace menuwalk {
 
 // Answers as a user who accepts every default: the default button of a
-// message box, the offered value of an input query, OK on an options
-// dialog; file, printer and colour dialogs are cancelled (they offer no
-// default). Every message box is kept.
+// message box (Yes to the questions named in answeredYes), the offered value
+// of an input query, OK on an options dialog; file, printer and colour
+// dialogs are cancelled (they offer no default). Every message box is kept.
 class DefaultAnswers : public platform::Modal {
 public:
     platform::Button ask(const QString &text, platform::MsgKind kind, platform::Buttons buttons,
@@ -29,6 +29,8 @@ public:
         messages << text;
         if (kind == platform::MsgKind::Error)
             ++errors;
+        if (answeredYes.contains(text) && buttons & static_cast<int>(platform::Button::Yes))
+            return platform::Button::Yes;
         if (buttons & static_cast<int>(defaultButton))
             return defaultButton;
         return buttons & static_cast<int>(platform::Button::OK) ? platform::Button::OK : platform::Button::Cancel;
@@ -49,6 +51,9 @@ public:
     bool chooseColor(const QString &, QColor &) override { return false; }
 
     QString emptyAnswer; // left empty, as a user who only accepts defaults
+    // Questions about the table answered Yes whatever their default, as a
+    // user who knows what the table holds answers them.
+    QStringList answeredYes;
     QStringList messages;
     int errors = 0; // the messages shown as errors
 };

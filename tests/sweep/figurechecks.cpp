@@ -235,8 +235,9 @@ const std::set<QString> &unitFreeSet()
 }
 
 // Commands that read the first column as a gradient, an environmental
-// variable beside taxa: their optima, fitted and reconstructed values move
-// with the gradient while the taxa stay.
+// variable beside taxa (the factor analysis when it is told so, as the sweep
+// tells it on these tables): their optima, fitted and reconstructed values
+// move with the gradient while the taxa stay.
 const std::set<QString> &gradientSet()
 {
     static const std::set<QString> commands = {
@@ -408,12 +409,6 @@ const std::vector<Excuse> &excuses()
         // a change of unit moves. Each is a fault to mend; the entry goes with the mending.
         {"Model > Species packing (Gaussian)", "scales", "^(Optimum|Tolerance|Maximum)",
          "still open: the fit of a taxon whose curve does not bend over the gradient moves with the unit"},
-        {"Multivariate > Ordination > Factor analysis (CABFAC)", "offsets", ".*",
-         "still open: the gradient column, selected with the abundances, is read as one more abundance"},
-        {"Multivariate > Ordination > Factor analysis (CABFAC)", "units", ".*",
-         "still open: the gradient column, selected with the abundances, is read as one more abundance"},
-        {"Multivariate > Ordination > Factor analysis (CABFAC)", "scales", ".*",
-         "still open: the gradient column, selected with the abundances, is read as one more abundance"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
          "^Monte Carlo permutation: p \\(same mean\\)$",
          "still open: splits of whole seconds beside 3e9 whose differences of means tie are judged apart"},
@@ -422,8 +417,6 @@ const std::vector<Excuse> &excuses()
         {"Model > Logarithmic spiral", "scales", ".*", "still open: the spiral's fit moves with the unit"},
         {"Model > Logarithmic spiral", "shifts", ".*", "still open: the spiral's fit moves with the offset"},
         {"Model > Mixture analysis", "shifts", "^(start|end)$", "still open: the histogram's range printed to 1 digit"},
-        {"Plot > Histogram", "shifts", "^Bin (start|end)$",
-         "still open: the default bins' bounds do not follow an offset to 4 digits of the spread"},
         // For twins, a refusal: the label is matched on the message.
         {"Transform > Compositional data transforms", "twins", "^Zero threshold too large",
          "the zero threshold (0.01 by default) is in the data's unit: millionths lie below it, and the message "

@@ -704,6 +704,9 @@ protected:
     Sweep() : table(GetParam().table, GetParam().dataOnly), facts(factsOf(GetParam().table)), previous_(platform::setUi(&answers))
     {
         answers.emptyAnswer = QStringLiteral("2"); // a count of variables or clusters, a value to fill with
+        // A window that asks whether the first column is the gradient is told so.
+        if (GetParam().gradientOnly)
+            answers.answeredYes << QStringLiteral("Does first column contain environmental data?");
         platform::setExternalOpener([this](const QUrl &) { ++opened; });
     }
     ~Sweep() override
