@@ -45,11 +45,12 @@ TEST(LogSpiral, WorkedSpiral)
     EXPECT_LT(f.rms, 1e-3);
     EXPECT_NEAR(spiralexpansion(f), 3.5136, 1e-3);
     EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 540, 0.1);
-    // a and b belong to the reported centre.
+    // a and b belong to the reported centre (found in the points' own frame,
+    // so alike to rounding).
     double a, b;
-    EXPECT_EQ(eval_logspiral(p.x, p.y, p.n(), SpiralType::Logarithmic, f.xfit, f.yfit, a, b), f.rms);
-    EXPECT_EQ(a, f.afit);
-    EXPECT_EQ(b, f.bfit);
+    EXPECT_NEAR(eval_logspiral(p.x, p.y, p.n(), SpiralType::Logarithmic, f.xfit, f.yfit, a, b), f.rms, 1e-12);
+    EXPECT_NEAR(a, f.afit, 1e-12);
+    EXPECT_NEAR(b, f.bfit, 1e-12);
     const QString text = logspiraltext(f);
     EXPECT_TRUE(text.startsWith("<b>Scale <i>a</i>:</b><ind x=\"130\">")) << text.toStdString();
     EXPECT_TRUE(text.contains("<b>Angle (degrees):</b><ind x=\"130\">540<br>")) << text.toStdString();
@@ -117,6 +118,67 @@ TEST(LogSpiral, StartCentreAndDegenerateCentres)
     spiralstartcentre(far.x, far.y, far.n(), xc, yc);
     EXPECT_NEAR(xc - 1e7, x0, 1e-5);
     EXPECT_NEAR(yc + 3e7, y0, 1e-5);
+}
+
+// A spiral measured to 3 decimals, r = 2 e^(0.2 theta) with 3 % of noise
+// about (1, 1), then moved far from 0 and put in tiny and huge units: the
+// search runs on the points about their centroid in their own extent, so the
+// centre moves with the points, a scales with them, and b, W and the angle
+// stay. scipy's Nelder-Mead (xatol 1e-12) on the same root mean square radial
+// error: centre (1.01365283, 1.00184969), a 2.005794597, b 0.199224403,
+// rms 0.143130346, angle 540.0616 degrees.
+TEST(LogSpiral, FitMovesWithOffsetAndUnit)
+{
+    Points base;
+    for (int i = 0; i <= 30; ++i) {
+        const double t = 3 * pi * i / 30, r = 2 * std::exp(0.2 * t) * (1 + 0.03 * std::sin(7.3 * i));
+        base.x.push_back(std::round(1000 * (1 + r * std::cos(t))) / 1000);
+        base.y.push_back(std::round(1000 * (1 + r * std::sin(t))) / 1000);
+    }
+    const struct {
+        double unit, dx, dy;
+    } frames[] = {{1, 0, 0}, {1, 1e9, -2.5e7}, {1e-6, 0, 0}, {1e9, 0, 0}, {1e-3, -3e6, 4e5}};
+    for (const auto &m : frames) {
+        SCOPED_TRACE(testing::Message() << m.unit << " " << m.dx << " " << m.dy);
+        Points p;
+        for (int i = 1; i <= base.n(); ++i) {
+            p.x.push_back(m.dx + m.unit * base.x[i]);
+            p.y.push_back(m.dy + m.unit * base.y[i]);
+        }
+        const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
+        // A thousandth of the points' spread, 4.41 units, is what the centre shows.
+        EXPECT_NEAR((f.xfit - m.dx) / m.unit, 1.01365283, 4e-4);
+        EXPECT_NEAR((f.yfit - m.dy) / m.unit, 1.00184969, 4e-4);
+        EXPECT_NEAR(f.afit / m.unit, 2.005794597, 2e-4);
+        EXPECT_NEAR(f.bfit, 0.199224403, 1e-5);
+        EXPECT_NEAR(f.rms / m.unit, 0.143130346, 1e-6);
+        EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 540.0616, 1e-2);
+    }
+}
+
+// Points in order along a straight line turn about no centre: by hand, a
+// circle through them grows flatter, and its radial error smaller, the
+// farther its centre lies, so the search runs off without end and stopped
+// wherever its steps left it, in another place for each unit. Every figure
+// reads NA, in any unit and beside any offset.
+TEST(LogSpiral, StraightPointsHaveNoCentre)
+{
+    for (const double unit : {1.0, 1e-5, 1e9})
+        for (const double offset : {0.0, 1e9}) {
+            SCOPED_TRACE(testing::Message() << unit << " " << offset);
+            Points p;
+            for (int i = 0; i < 12; ++i) {
+                p.x.push_back(offset + unit * i);
+                p.y.push_back(offset + unit * (1 + 0.5 * i));
+            }
+            for (const SpiralType type : {SpiralType::Logarithmic, SpiralType::Archimedes}) {
+                const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), type);
+                EXPECT_FALSE(f.centred);
+                EXPECT_TRUE(std::isnan(spiralexpansion(f)));
+                const QString text = logspiraltext(f);
+                EXPECT_EQ(text.count("NA<br>"), type == SpiralType::Logarithmic ? 7 : 6) << text.toStdString();
+            }
+        }
 }
 
 } // namespace logspiral_test

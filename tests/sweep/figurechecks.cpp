@@ -410,8 +410,6 @@ const std::vector<Excuse> &excuses()
          "still open: the alignments' end points printed to 6 significant digits"},
         {"Geometry > Points with z values (2D+z) > Gridding", "shifts", ".*",
          "still open: the gridded values of the Numbers grid printed to 12 significant digits"},
-        {"Model > Species packing (Gaussian)", "scales", "^(Optimum|Tolerance|Maximum)",
-         "still open: the fit of a taxon whose curve does not bend over the gradient moves with the unit"},
         {"Multivariate > Ordination > Factor analysis (CABFAC)", "offsets", ".*",
          "still open: the gradient column, selected with the abundances, is read as one more abundance"},
         {"Multivariate > Ordination > Factor analysis (CABFAC)", "units", ".*",
@@ -423,9 +421,6 @@ const std::vector<Excuse> &excuses()
          "still open: splits of whole seconds beside 3e9 whose differences of means tie are judged apart"},
         {"Model > Linear > Multiple (1 dependent, n independent)", "readability", "Std\\.err",
          "millionths beside an offset of -1000 keep 3 digits: errors of 1e-12 and below are rounding there"},
-        {"Model > Logarithmic spiral", "scales", ".*", "still open: the spiral's fit moves with the unit"},
-        {"Model > Logarithmic spiral", "shifts", ".*", "still open: the spiral's fit moves with the offset"},
-        {"Model > Mixture analysis", "shifts", "^(start|end)$", "still open: the histogram's range printed to 1 digit"},
         {"Plot > Histogram", "shifts", "^Bin (start|end)$",
          "still open: the default bins' bounds do not follow an offset to 4 digits of the spread"},
         // For twins, a refusal: the label is matched on the message.
