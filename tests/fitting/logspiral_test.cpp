@@ -120,39 +120,39 @@ TEST(LogSpiral, StartCentreAndDegenerateCentres)
     EXPECT_NEAR(yc + 3e7, y0, 1e-5);
 }
 
-// A spiral measured to 3 decimals, r = 2 e^(0.2 theta) with 3 % of noise
-// about (1, 1), then moved far from 0 and put in tiny and huge units: the
-// search runs on the points about their centroid in their own extent, so the
-// centre moves with the points, a scales with them, and b, W and the angle
-// stay. scipy's Nelder-Mead (xatol 1e-12) on the same root mean square radial
-// error: centre (1.01365283, 1.00184969), a 2.005794597, b 0.199224403,
-// rms 0.143130346, angle 540.0616 degrees.
-TEST(LogSpiral, FitMovesWithOffsetAndUnit)
+// Times of events (s) against a wavy level, 24 points spanning 8e4 by 6e4:
+// no spiral, but a best one has a centre all the same, which the search found
+// elsewhere beside an offset of 3e9 (its first simplex a tenth of the
+// coordinates wide). scipy's Nelder-Mead (xatol 1e-9) from the curvature
+// centre: centre (41081.553, 55226.580), a 29690.37, b 0.0234798, rms
+// 7287.0652, angle 208.611 degrees; the centre is read to a thousandth of
+// the points' spread (13854), and b to the 5e-5 that a simplex stopped on
+// rms values alike to 1e-8 leaves it.
+TEST(LogSpiral, BestSpiralOfAWaveMovesWithOffsetAndUnit)
 {
     Points base;
-    for (int i = 0; i <= 30; ++i) {
-        const double t = 3 * pi * i / 30, r = 2 * std::exp(0.2 * t) * (1 + 0.03 * std::sin(7.3 * i));
-        base.x.push_back(std::round(1000 * (1 + r * std::cos(t))) / 1000);
-        base.y.push_back(std::round(1000 * (1 + r * std::sin(t))) / 1000);
+    for (int r = 0; r < 24; ++r) {
+        base.x.push_back(std::round(10 * (3600 * r + 900 * std::sin(1.3 * r))) / 10);
+        base.y.push_back(std::round(10 * (40000 + 20000 * std::sin(0.4 * r) + 3000 * std::sin(2.1 * r))) / 10);
     }
     const struct {
-        double unit, dx, dy;
-    } frames[] = {{1, 0, 0}, {1, 1e9, -2.5e7}, {1e-6, 0, 0}, {1e9, 0, 0}, {1e-3, -3e6, 4e5}};
+        double unit, shift;
+    } frames[] = {{1, 0}, {1, 3e9}, {1e-4, -5e6}};
     for (const auto &m : frames) {
-        SCOPED_TRACE(testing::Message() << m.unit << " " << m.dx << " " << m.dy);
+        SCOPED_TRACE(testing::Message() << m.unit << " " << m.shift);
         Points p;
         for (int i = 1; i <= base.n(); ++i) {
-            p.x.push_back(m.dx + m.unit * base.x[i]);
-            p.y.push_back(m.dy + m.unit * base.y[i]);
+            p.x.push_back(m.shift + m.unit * base.x[i]);
+            p.y.push_back(m.shift + m.unit * base.y[i]);
         }
         const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
-        // A thousandth of the points' spread, 4.41 units, is what the centre shows.
-        EXPECT_NEAR((f.xfit - m.dx) / m.unit, 1.01365283, 4e-4);
-        EXPECT_NEAR((f.yfit - m.dy) / m.unit, 1.00184969, 4e-4);
-        EXPECT_NEAR(f.afit / m.unit, 2.005794597, 2e-4);
-        EXPECT_NEAR(f.bfit, 0.199224403, 1e-5);
-        EXPECT_NEAR(f.rms / m.unit, 0.143130346, 1e-6);
-        EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 540.0616, 1e-2);
+        ASSERT_TRUE(f.centred);
+        EXPECT_NEAR((f.xfit - m.shift) / m.unit, 41081.553, 14);
+        EXPECT_NEAR((f.yfit - m.shift) / m.unit, 55226.580, 14);
+        EXPECT_NEAR(f.afit / m.unit, 29690.37, 20);
+        EXPECT_NEAR(f.bfit, 0.0234798, 5e-5);
+        EXPECT_NEAR(f.rms / m.unit, 7287.0652, 0.01);
+        EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 208.611, 0.05);
     }
 }
 
