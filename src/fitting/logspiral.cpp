@@ -246,7 +246,7 @@ LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType 
     double uc, vc;
     spiralstartcentre(frame.u, frame.v, n, uc, vc);
     const SpiralObjective f{frame.u, frame.v, n, type};
-    // The simplex spans a tenth of the points' extent about the start.
+    // The first simplex spans a tenth of the frame's unit about the start.
     TarrayDD p(4, 3);
     p[1][1] = p[3][1] = uc;
     p[2][1] = uc + 0.1;
