@@ -121,21 +121,42 @@ TarrayD spiralpolarangles(const TarrayD &x, const TarrayD &y, int n, double xc, 
     return theta;
 }
 
-// The simplex's offset along a coordinate: a tenth of the start value, or
-// when that is 0 a tenth of the data's range in that coordinate (1 when
-// the range is 0), so that the simplex always spans the plane.
-double spiralsimplexoffset(double start, const TarrayD &v, int n)
+// The points about their centroid in units of their root mean square
+// distance from it: the search then takes the same steps, judged by the same
+// tolerances, wherever the points lie and in whatever unit.
+struct SpiralFrame {
+    double mx = 0, my = 0, scale = 1;
+    TarrayD u, v;
+};
+
+SpiralFrame spiralframe(const TarrayD &x, const TarrayD &y, int n)
 {
-    if (start != 0)
-        return start / 10;
-    const auto [lo, hi] = std::minmax_element(v.begin() + 1, v.begin() + n + 1);
-    return *hi > *lo ? (*hi - *lo) / 10 : 1;
+    SpiralFrame f;
+    for (int i = 1; i <= n; ++i) {
+        f.mx += x[i];
+        f.my += y[i];
+    }
+    f.mx /= n;
+    f.my /= n;
+    double ss = 0;
+    for (int i = 1; i <= n; ++i)
+        ss += (x[i] - f.mx) * (x[i] - f.mx) + (y[i] - f.my) * (y[i] - f.my);
+    const double scale = std::sqrt(ss / n);
+    if (scale > 0 && std::isfinite(scale))
+        f.scale = scale; // points all alike keep their unit
+    f.u.assign(n + 1, 0.0);
+    f.v.assign(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        f.u[i] = (x[i] - f.mx) / f.scale;
+        f.v[i] = (y[i] - f.my) / f.scale;
+    }
+    return f;
 }
 
 QString spiralline(const char *caption, double v, double spread = 0)
 {
     return QStringLiteral("<b>") + QString::fromUtf8(caption) + QStringLiteral(":</b><ind x=\"130\">") +
-           numfmt::spreadresult(v, spread) + QStringLiteral("<br>");
+           (std::isnan(v) ? QStringLiteral("NA") : numfmt::spreadresult(v, spread)) + QStringLiteral("<br>");
 }
 
 } // namespace logspiralfitting
@@ -215,20 +236,22 @@ void spiralstartcentre(const TarrayD &x, const TarrayD &y, int n, double &xc, do
     mx /= n;
     my /= n;
     const double extent = std::max(xs.hi - xs.lo, ys.hi - ys.lo);
-    if (!(std::hypot(xc - mx, yc - my) <= 1e6 * extent))
+    if (!(std::hypot(xc - mx, yc - my) <= spiralFarCentre * extent))
         xc = mx, yc = my;
 }
 
 LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType type)
 {
-    double xc, yc;
-    spiralstartcentre(x, y, n, xc, yc);
-    const SpiralObjective f{x, y, n, type};
+    const SpiralFrame frame = spiralframe(x, y, n);
+    double uc, vc;
+    spiralstartcentre(frame.u, frame.v, n, uc, vc);
+    const SpiralObjective f{frame.u, frame.v, n, type};
+    // The first simplex spans a tenth of the frame's unit about the start.
     TarrayDD p(4, 3);
-    p[1][1] = p[3][1] = xc;
-    p[2][1] = xc + spiralsimplexoffset(xc, x, n);
-    p[1][2] = p[2][2] = yc;
-    p[3][2] = yc + spiralsimplexoffset(yc, y, n);
+    p[1][1] = p[3][1] = uc;
+    p[2][1] = uc + 0.1;
+    p[1][2] = p[2][2] = vc;
+    p[3][2] = vc + 0.1;
     TarrayD yv(4);
     for (int i = 1; i <= 3; ++i)
         yv[i] = f(TarrayD{0, p[i][1], p[i][2]});
@@ -236,11 +259,17 @@ LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType 
 
     LogSpiralFit fit;
     fit.spirtype = type;
-    fit.xfit = p[1][1];
-    fit.yfit = p[1][2];
-    // a and b of the reported centre, not of the last trial point.
-    fit.rms = eval_logspiral(x, y, n, type, fit.xfit, fit.yfit, fit.afit, fit.bfit);
-    const TarrayD theta = spiralpolarangles(x, y, n, fit.xfit, fit.yfit);
+    fit.centred = std::hypot(p[1][1], p[1][2]) <= spiralFarCentre;
+    fit.xfit = frame.mx + frame.scale * p[1][1];
+    fit.yfit = frame.my + frame.scale * p[1][2];
+    // a and b of the reported centre, not of the last trial point; the
+    // radii, a and the Archimedes b scale back, the logarithmic b is a rate
+    // per radian and the angles are the same in any unit.
+    fit.rms = frame.scale * eval_logspiral(frame.u, frame.v, n, type, p[1][1], p[1][2], fit.afit, fit.bfit);
+    fit.afit *= frame.scale;
+    if (type == SpiralType::Archimedes)
+        fit.bfit *= frame.scale;
+    const TarrayD theta = spiralpolarangles(frame.u, frame.v, n, p[1][1], p[1][2]);
     const auto [lo, hi] = std::minmax_element(theta.begin() + 1, theta.begin() + n + 1);
     fit.th_min = *lo;
     fit.th_max = *hi;
@@ -271,25 +300,29 @@ void spiralcurve(const LogSpiralFit &fit, bool extrapolate, TarrayD &xs, TarrayD
 
 double spiralexpansion(const LogSpiralFit &fit)
 {
+    if (!fit.centred)
+        return std::numeric_limits<double>::quiet_NaN();
     const double b = std::fabs(fit.bfit);
     return fit.spirtype == SpiralType::Logarithmic ? std::exp(2 * spiralPi * b) : b;
 }
 
 QString logspiraltext(const LogSpiralFit &fit)
 {
+    // Without a centre every figure is NA.
+    const auto shown = [&fit](double v) { return fit.centred ? v : std::numeric_limits<double>::quiet_NaN(); };
     QString s;
     if (fit.spirtype == SpiralType::Logarithmic) {
-        s += spiralline("Scale <i>a</i>", fit.afit);
-        s += spiralline("Exponent <i>b</i>", std::fabs(fit.bfit));
+        s += spiralline("Scale <i>a</i>", shown(fit.afit));
+        s += spiralline("Exponent <i>b</i>", shown(std::fabs(fit.bfit)));
         s += spiralline("Expansion ratio <i>W</i>", spiralexpansion(fit));
     } else {
-        s += spiralline("Inner radius <i>a</i>", fit.afit);
-        s += spiralline("Expansion factor <i>b</i>", std::fabs(fit.bfit));
+        s += spiralline("Inner radius <i>a</i>", shown(fit.afit));
+        s += spiralline("Expansion factor <i>b</i>", shown(std::fabs(fit.bfit)));
     }
     // The centre moves with the points: it shows a thousandth of their spread.
-    s += spiralline("Center <i>x</i>", fit.xfit, fit.spread);
-    s += spiralline("Center <i>y</i>", fit.yfit, fit.spread);
-    s += spiralline("MSE", fit.rms * fit.rms);
-    s += spiralline("Angle (degrees)", (fit.th_max - fit.th_min) * 180 / spiralPi);
+    s += spiralline("Center <i>x</i>", shown(fit.xfit), fit.spread);
+    s += spiralline("Center <i>y</i>", shown(fit.yfit), fit.spread);
+    s += spiralline("MSE", shown(fit.rms * fit.rms));
+    s += spiralline("Angle (degrees)", shown((fit.th_max - fit.th_min) * 180 / spiralPi));
     return s;
 }

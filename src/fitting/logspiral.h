@@ -19,6 +19,7 @@ struct LogSpiralFit {
     double spread = 0;         // the smaller standard deviation of x and y: the resolution of the centre
     double rms = 0;            // root mean square radial error
     double th_min = 0, th_max = 0; // range of the unwrapped polar angles, radians
+    bool centred = true;       // false: the search ran off, the points turn about no centre (all NA)
 };
 
 // Makes theta[1..n] continuous: each step is brought within (-pi, pi].
@@ -31,9 +32,15 @@ double eval_logspiral(const TarrayD &x, const TarrayD &y, int n, SpiralType type
                       double &afit, double &bfit);
 
 // The start centre from the polyline's curvature (the mean of the points
-// when that lies farther from it than 1e6 times the points' extent).
+// when that lies farther from it than spiralFarCentre times the points'
+// extent).
+inline constexpr double spiralFarCentre = 1e6;
 void spiralstartcentre(const TarrayD &x, const TarrayD &y, int n, double &xc, double &yc);
 
+// A fit whose centre lies farther from the points than spiralFarCentre times
+// their root mean square distance from their centroid has no centre: nearly
+// straight points leave the search's rms falling without end as it moves
+// off, and where it stops is the accident of its steps.
 LogSpiralFit logspiralfit(const TarrayD &x, const TarrayD &y, int n, SpiralType type);
 
 // The 201 points of the plotted spiral; extrapolate prolongs it inwards.
@@ -41,5 +48,5 @@ void spiralcurve(const LogSpiralFit &fit, bool extrapolate, TarrayD &xs, TarrayD
 
 // The result markup, 5 significant digits.
 QString logspiraltext(const LogSpiralFit &fit);
-// W of the logarithmic spiral, |b| of the Archimedes spiral.
+// W of the logarithmic spiral, |b| of the Archimedes spiral (NaN without a centre).
 double spiralexpansion(const LogSpiralFit &fit);

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <cmath>
+
 TlogspiralForm::TlogspiralForm(QWidget *owner)
     : TtabbedplotForm(owner, 381, 346, QStringLiteral("Plot"), QStringLiteral("logspiral.html"), 160)
 {
@@ -80,7 +82,8 @@ void TlogspiralForm::compute()
 void TlogspiralForm::setlabels()
 {
     stat_HTMLText->setmarkup(logspiraltext(fit));
-    wLabel->setText(numfmt::gen(spiralexpansion(fit), 5, 2));
+    const double w = spiralexpansion(fit);
+    wLabel->setText(std::isnan(w) ? QStringLiteral("NA") : numfmt::gen(w, 5, 2));
 }
 
 void TlogspiralForm::columnsplot()
@@ -101,10 +104,12 @@ void TlogspiralForm::columnsplot()
     }
     plotpointsymbols(grc, xr, yr, 2, arr->rowsymbols, arr->rowcolors, false);
     plotrowlabels(grc, xr, yr, modelcolors::Labels, arr->rownames, labelsCheck->isChecked(), false);
-    addcross(grc, fit.xfit, fit.yfit, 2, modelcolors::Fit);
-    TarrayD xs, ys;
-    spiralcurve(fit, extraCheck->isChecked(), xs, ys);
-    addpolyline(grc, xs, ys, 1, modelcolors::Fit, TStrokeDash::Solid, false);
+    if (fit.centred) { // without a centre the points stand alone
+        addcross(grc, fit.xfit, fit.yfit, 2, modelcolors::Fit);
+        TarrayD xs, ys;
+        spiralcurve(fit, extraCheck->isChecked(), xs, ys);
+        addpolyline(grc, xs, ys, 1, modelcolors::Fit, TStrokeDash::Solid, false);
+    }
     grautoscale(grc, true, true);
     endplot();
 }

@@ -236,8 +236,11 @@ void TmixtureForm::columnsplot()
     grautoscale(grc, false, false);
     endplot();
     // Written by code: no handler runs, so the range keeps its full precision.
+    // The bounds move with the data: far from 0 they show a thousandth of its
+    // standard deviation.
     const QSignalBlocker quietBins(binsSpin), quietStart(startEdit), quietEnd(endEdit);
     binsSpin->setValue(numbins);
-    startEdit->setText(numfmt::gen(startbin, 4));
-    endEdit->setText(numfmt::gen(endbin, 4));
+    const double spread = stdevvec(vec);
+    startEdit->setText(numfmt::spreadresult(startbin, spread, 4, 0));
+    endEdit->setText(numfmt::spreadresult(endbin, spread, 4, 0));
 }

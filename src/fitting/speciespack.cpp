@@ -19,6 +19,18 @@ int distinctvalues(const TarrayD &x, int limit)
     return int(seen.size());
 }
 
+// The gradient values where the curve par stands out of the rounding of its
+// own squares: above sqrt(eps) of its maximum.
+TarrayD reachedvalues(const TarrayD &u, const double *par)
+{
+    const double floor = std::sqrt(std::numeric_limits<double>::epsilon());
+    TarrayD reached(1, 0.0);
+    for (size_t i = 1; i < u.size(); ++i)
+        if (std::exp(-(u[i] - par[1]) * (u[i] - par[1]) / (2 * par[2] * par[2])) > floor)
+            reached.push_back(u[i]);
+    return reached;
+}
+
 TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
 {
     const int n = int(x.size()) - 1;
@@ -30,17 +42,9 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
         t = {true, 0, 1, 1};
         return t;
     }
-    // The curve is fitted on the gradient about its mean and moved back: far
-    // from 0 (a gradient near -2.5e8) the optimum's own digits would leave
-    // the minimiser's steps and the start's sums no resolution.
-    const double centre = meanvec(x);
-    TarrayD u(x.size(), 0.0);
-    for (int i = 1; i <= n; ++i)
-        u[i] = x[i] - centre;
-    double sxy = 0, sy = 0;
+    double sy = 0;
     TarrayD occupied(1, 0.0); // the gradient where the taxon is present
     for (int i = 1; i <= n; ++i) {
-        sxy += u[i] * y[i];
         sy += y[i];
         if (y[i] > 0)
             occupied.push_back(x[i]);
@@ -52,21 +56,39 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
     // above 0, which took them for a curve to fit.
     if (allequal(occupied))
         return {true, amax, occupied[1], range / 100};
-    const double b0 = sxy / sy;
+    // Three parameters need three gradient values: fewer leave the curve
+    // undetermined and the minimiser would hand back its start.
+    if (distinctvalues(x, 3) < 3)
+        return t;
+    // The curve is fitted on the gradient about its mean in units of its
+    // standard deviation, and on the abundances in units of the largest, and
+    // moved back: the start, the minimiser's steps and its tolerances are
+    // then the same beside any offset (a gradient near -2.5e8) and in any unit.
+    const double centre = meanvec(x), spread = stdevvec(x);
+    TarrayD u(x.size(), 0.0), v(y.size(), 0.0);
+    double su = 0;
+    for (int i = 1; i <= n; ++i) {
+        u[i] = (x[i] - centre) / spread;
+        v[i] = y[i] / amax;
+        su += u[i] * v[i];
+    }
+    const double b0 = su / (sy / amax);
     double ss = 0;
     for (int i = 1; i <= n; ++i)
         if (y[i] > 0)
             ss += (u[i] - b0) * (u[i] - b0);
     const double c0 = std::sqrt(ss / double(occupied.size() - 1));
-    // Three parameters need three gradient values: fewer leave the curve
-    // undetermined and the minimiser would hand back its start.
-    if (distinctvalues(x, 3) < 3)
-        return t;
-    double par[3] = {amax, b0, c0};
-    if (lmmin(3, par, u, y, n, curvemodel::Gaussian, false) <= 0)
+    double par[3] = {1, b0, c0};
+    const int outcome = lmmin(3, par, u, v, n, curvemodel::Gaussian, false);
+    // A curve that does not bend over the gradient has no optimum: the
+    // minimiser walks the optimum and the tolerance off together until its
+    // evaluations run out, and where it stops is the accident of its steps.
+    // A spike on one or two gradient values is as undetermined: anywhere in
+    // the gap beside them it fits alike.
+    if (outcome <= 0 || outcome == lmEvaluationLimit || distinctvalues(reachedvalues(u, par), 3) < 3)
         return t;
     // The model holds c only squared: its sign is the minimiser's accident.
-    return {true, par[0], par[1] + centre, std::fabs(par[2])};
+    return {true, par[0] * amax, centre + spread * par[1], spread * std::fabs(par[2])};
 }
 
 } // namespace speciespacking

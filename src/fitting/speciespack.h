@@ -21,8 +21,10 @@ struct SpeciesPacking {
 // A taxon absent everywhere gets a = 0, b = 1, c = 1; one present at a
 // single gradient value is not fitted (b that value, c a hundredth of the
 // gradient's range, 0 on a gradient of one value); one without values, with
-// no positive value, with fewer than three different gradient values, or
-// whose fit meets a value that is no number is not usable.
+// no positive value, with fewer than three different gradient values, whose
+// curve does not bend down (the fit runs out of evaluations) or stands out
+// at fewer than three of them, or whose fit meets a value that is no number
+// is not usable.
 SpeciesPacking speciespack(const TarrayDD &arr, int M, int N);
 
 // The curve of a taxon at x.

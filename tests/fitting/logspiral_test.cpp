@@ -45,11 +45,12 @@ TEST(LogSpiral, WorkedSpiral)
     EXPECT_LT(f.rms, 1e-3);
     EXPECT_NEAR(spiralexpansion(f), 3.5136, 1e-3);
     EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 540, 0.1);
-    // a and b belong to the reported centre.
+    // a and b belong to the reported centre (found in the points' own frame,
+    // so alike to rounding).
     double a, b;
-    EXPECT_EQ(eval_logspiral(p.x, p.y, p.n(), SpiralType::Logarithmic, f.xfit, f.yfit, a, b), f.rms);
-    EXPECT_EQ(a, f.afit);
-    EXPECT_EQ(b, f.bfit);
+    EXPECT_NEAR(eval_logspiral(p.x, p.y, p.n(), SpiralType::Logarithmic, f.xfit, f.yfit, a, b), f.rms, 1e-12);
+    EXPECT_NEAR(a, f.afit, 1e-12);
+    EXPECT_NEAR(b, f.bfit, 1e-12);
     const QString text = logspiraltext(f);
     EXPECT_TRUE(text.startsWith("<b>Scale <i>a</i>:</b><ind x=\"130\">")) << text.toStdString();
     EXPECT_TRUE(text.contains("<b>Angle (degrees):</b><ind x=\"130\">540<br>")) << text.toStdString();
@@ -117,6 +118,67 @@ TEST(LogSpiral, StartCentreAndDegenerateCentres)
     spiralstartcentre(far.x, far.y, far.n(), xc, yc);
     EXPECT_NEAR(xc - 1e7, x0, 1e-5);
     EXPECT_NEAR(yc + 3e7, y0, 1e-5);
+}
+
+// Times of events (s) against a wavy level, 24 points spanning 8e4 by 6e4:
+// no spiral, but a best one has a centre all the same, which the search found
+// elsewhere beside an offset of 3e9 (its first simplex a tenth of the
+// coordinates wide). scipy's Nelder-Mead (xatol 1e-9) from the curvature
+// centre: centre (41081.553, 55226.580), a 29690.37, b 0.0234798, rms
+// 7287.0652, angle 208.611 degrees; the centre is read to a thousandth of
+// the points' spread (13854), and b to the 5e-5 that a simplex stopped on
+// rms values alike to 1e-8 leaves it.
+TEST(LogSpiral, BestSpiralOfAWaveMovesWithOffsetAndUnit)
+{
+    Points base;
+    for (int r = 0; r < 24; ++r) {
+        base.x.push_back(std::round(10 * (3600 * r + 900 * std::sin(1.3 * r))) / 10);
+        base.y.push_back(std::round(10 * (40000 + 20000 * std::sin(0.4 * r) + 3000 * std::sin(2.1 * r))) / 10);
+    }
+    const struct {
+        double unit, shift;
+    } frames[] = {{1, 0}, {1, 3e9}, {1e-4, -5e6}};
+    for (const auto &m : frames) {
+        SCOPED_TRACE(testing::Message() << m.unit << " " << m.shift);
+        Points p;
+        for (int i = 1; i <= base.n(); ++i) {
+            p.x.push_back(m.shift + m.unit * base.x[i]);
+            p.y.push_back(m.shift + m.unit * base.y[i]);
+        }
+        const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), SpiralType::Logarithmic);
+        ASSERT_TRUE(f.centred);
+        EXPECT_NEAR((f.xfit - m.shift) / m.unit, 41081.553, 14);
+        EXPECT_NEAR((f.yfit - m.shift) / m.unit, 55226.580, 14);
+        EXPECT_NEAR(f.afit / m.unit, 29690.37, 20);
+        EXPECT_NEAR(f.bfit, 0.0234798, 5e-5);
+        EXPECT_NEAR(f.rms / m.unit, 7287.0652, 0.01);
+        EXPECT_NEAR((f.th_max - f.th_min) * 180 / pi, 208.611, 0.05);
+    }
+}
+
+// Points in order along a straight line turn about no centre: by hand, a
+// circle through them grows flatter, and its radial error smaller, the
+// farther its centre lies, so the search runs off without end and stopped
+// wherever its steps left it, in another place for each unit. Every figure
+// reads NA, in any unit and beside any offset.
+TEST(LogSpiral, StraightPointsHaveNoCentre)
+{
+    for (const double unit : {1.0, 1e-5, 1e9})
+        for (const double offset : {0.0, 1e9}) {
+            SCOPED_TRACE(testing::Message() << unit << " " << offset);
+            Points p;
+            for (int i = 0; i < 12; ++i) {
+                p.x.push_back(offset + unit * i);
+                p.y.push_back(offset + unit * (1 + 0.5 * i));
+            }
+            for (const SpiralType type : {SpiralType::Logarithmic, SpiralType::Archimedes}) {
+                const LogSpiralFit f = logspiralfit(p.x, p.y, p.n(), type);
+                EXPECT_FALSE(f.centred);
+                EXPECT_TRUE(std::isnan(spiralexpansion(f)));
+                const QString text = logspiraltext(f);
+                EXPECT_EQ(text.count("NA<br>"), type == SpiralType::Logarithmic ? 7 : 6) << text.toStdString();
+            }
+        }
 }
 
 } // namespace logspiral_test

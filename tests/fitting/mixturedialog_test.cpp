@@ -96,4 +96,24 @@ TEST_F(MixtureDialog, HistogramOptionsRedrawTheSameFit)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// The histogram's range starts as the smallest and largest value (by hand
+// 0.9 and 6.3) and moves with the data: beside an offset of 1e9 its texts
+// keep a thousandth of the values' standard deviation (2.589), not "1E9".
+TEST_F(MixtureDialog, RangeTextsMoveWithAnOffset)
+{
+    const double values[] = {1, 1.2, 0.9, 1.4, 1.1, 6, 6.3, 5.8, 6.1, 5.9};
+    const struct {
+        double offset;
+        const char *start, *end;
+    } cases[] = {{0, "0.9", "6.3"}, {1e9, "1000000000.9", "1000000006.3"}, {-1e6, "-999999.1", "-999993.7"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offset);
+        for (int r = 0; r < 10; ++r)
+            put(data, 1, r + 1, QByteArray::number(c.offset + values[r], 'f', 1).constData());
+        TmixtureForm &f = run(1, 1, 1, 10);
+        EXPECT_EQ(f.startEdit->text(), c.start);
+        EXPECT_EQ(f.endEdit->text(), c.end);
+    }
+}
+
 } // namespace mixturedialog_test

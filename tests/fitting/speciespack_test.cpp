@@ -141,6 +141,44 @@ TEST_F(SpeciespackDialog, GradientFarFromZeroFitsAndPrintsAsNearZero)
     }
 }
 
+// The gradient 1..8 in units of 1e-6 and 1e9 and beside an offset of 1e9: a
+// hump is fitted alike in each (scipy curve_fit, method "lm": a
+// 11.799929130533524, b 4.900876078491416, |c| 1.2792357174807985 in the
+// unit of the gradient), and a taxon that rises ever faster is not fitted in
+// any: scipy least_squares of e^(p + q x + r x^2) to it gives r = +1.122e-3,
+// a curve that bends up, so no Gaussian has an optimum for it; the minimiser
+// walked the optimum off to some 44 and stopped where its evaluations ran out.
+// Nor is a taxon fitted whose best curve is a spike on one value: for 1, 0,
+// .., 0, 9 every curve through (8, 9) narrow enough to miss x = 7 leaves the
+// sum of squares 1 (scipy least_squares from three starts: three curves of
+// sum 1), and the optimum came out 8.488, 8.437 or 8.487 by the unit.
+TEST(SpeciespackTest, FitAndUndeterminedTaxaAlikeInAnyUnit)
+{
+    const double hump[] = {0, 1, 4, 9, 12, 8, 3, 1}, rise[] = {2, 3, 4, 6, 9, 13, 19, 28},
+                 spike[] = {1, 0, 0, 0, 0, 0, 0, 9};
+    const struct {
+        double unit, offset;
+    } frames[] = {{1, 0}, {1e-6, 0}, {1e9, 0}, {1, 1e9}};
+    for (const auto &m : frames) {
+        SCOPED_TRACE(testing::Message() << m.unit << " " << m.offset);
+        TarrayDD arr(9, 5);
+        for (int j = 1; j <= 8; ++j) {
+            arr[j][1] = m.offset + m.unit * j;
+            arr[j][2] = hump[j - 1];
+            arr[j][3] = rise[j - 1];
+            arr[j][4] = spike[j - 1];
+        }
+        const SpeciesPacking s = speciespack(arr, 8, 3);
+        const TaxonResponse &h = s.taxa[1];
+        ASSERT_TRUE(h.fitted);
+        EXPECT_NEAR(h.a, 11.799929130533524, 1e-6);
+        EXPECT_NEAR((h.b - m.offset) / m.unit, 4.900876078491416, 1e-6);
+        EXPECT_NEAR(h.c / m.unit, 1.2792357174807985, 1e-6);
+        EXPECT_FALSE(s.taxa[2].fitted);
+        EXPECT_FALSE(s.taxa[3].fitted);
+    }
+}
+
 TEST_F(SpeciespackDialog, TableAndViews)
 {
     puttaxa(data);

@@ -407,16 +407,11 @@ const std::vector<Excuse> &excuses()
          "seriation orders presences and absences: every value not 0 is a presence, in any unit"},
         // Faults still open: a location figure printed to the digits of its magnitude, or a fit that
         // a change of unit moves. Each is a fault to mend; the entry goes with the mending.
-        {"Model > Species packing (Gaussian)", "scales", "^(Optimum|Tolerance|Maximum)",
-         "still open: the fit of a taxon whose curve does not bend over the gradient moves with the unit"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
          "^Monte Carlo permutation: p \\(same mean\\)$",
          "still open: splits of whole seconds beside 3e9 whose differences of means tie are judged apart"},
         {"Model > Linear > Multiple (1 dependent, n independent)", "readability", "Std\\.err",
          "millionths beside an offset of -1000 keep 3 digits: errors of 1e-12 and below are rounding there"},
-        {"Model > Logarithmic spiral", "scales", ".*", "still open: the spiral's fit moves with the unit"},
-        {"Model > Logarithmic spiral", "shifts", ".*", "still open: the spiral's fit moves with the offset"},
-        {"Model > Mixture analysis", "shifts", "^(start|end)$", "still open: the histogram's range printed to 1 digit"},
         // For twins, a refusal: the label is matched on the message.
         {"Transform > Compositional data transforms", "twins", "^Zero threshold too large",
          "the zero threshold (0.01 by default) is in the data's unit: millionths lie below it, and the message "
