@@ -111,7 +111,7 @@ bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, doubl
     const bool complete = countreaching(
         labels, permutations, [](std::vector<int> &g) { fisheryates(g, 2); },
         // The sums are cleaned of rounding before F is formed: an F of 0 is 0 in every unit.
-        [&f](const int *g) { return permdispF(f, g); }, F, 0, double(f.n), [](int64_t) {}, count);
+        [&f](const int *g) { return permdispF(f, g); }, F, 0, 0, double(f.n), [](int64_t) {}, count);
     p = permutationp(count, permutations);
     return complete;
 }

@@ -287,6 +287,32 @@ TEST(Correlation, PermutationPRepeatsAndStaysInRange)
     }
 }
 
+// Linear r's permutation p of tenths with tied cross products, as they
+// are, beside 1e9 and in a unit of 1e-9: the exact p is that of an
+// enumeration of the 720 orders of y over exact fractions (Python
+// itertools), 616/720; the Monte Carlo p of 9999 rounds lies within four
+// standard errors of it. Beside 1e9 the orders whose cross products tie with
+// the observed one came out 1e-7 apart and were judged apart.
+TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, y[] = {0.3, 0.1, 0.3, 0.2, 0.4, 0.2};
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
+    const double exact = 616.0 / 720;
+    for (const auto &c : cases) {
+        TarrayDD data(7, 3);
+        for (int k = 1; k <= 6; ++k) {
+            data[k][1] = (c.offset + x[k - 1]) * c.unit;
+            data[k][2] = (c.offset + y[k - 1]) * c.unit;
+        }
+        setrandomseed(-2);
+        EXPECT_NEAR(run(data, CorrStatistic::Pearson, true).ppvals[2][1], exact,
+                    4 * std::sqrt(exact * (1 - exact) / correlationrounds))
+            << c.offset << " " << c.unit;
+    }
+}
+
 // Mid-ranks by counting: the values below plus half the ties, plus one half.
 TarrayD countedranks(const TarrayD &v, int n)
 {

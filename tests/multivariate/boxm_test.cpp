@@ -74,6 +74,32 @@ TEST(BoxM, FreeOfUnits)
     }
 }
 
+// One variable in tenths, rows 1, 2, 4 and 8 against the rest, as they are,
+// beside 1e9 and in a unit of 1e-9: the exact p is that of an enumeration
+// of the 70 reassignments over exact fractions (Python itertools; M compared
+// through the rational Sp^6 / (S1^3 S2^3)), 28/70, 16 of them ties with the
+// observed M; the Monte Carlo p of 1999 reassignments lies within four
+// standard errors of it. Beside 1e9 the ties came out apart and fell out of
+// the count.
+TEST(BoxM, MonteCarloCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.5};
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
+    const double exact = 28.0 / 70;
+    for (const auto &c : cases) {
+        std::vector<std::vector<double>> rows;
+        for (double v : x)
+            rows.push_back({(c.offset + v) * c.unit});
+        BoxmInput in = boxminput(grouptable(rows, {1, 1, 2, 1, 2, 2, 2, 1}));
+        setrandomseed(-2);
+        const BoxmResult r = boxm(in);
+        ASSERT_TRUE(r.montecarlo) << r.error.toStdString();
+        EXPECT_NEAR(r.mcp, exact, 4 * std::sqrt(exact * (1 - exact) / 1999)) << c.offset << " " << c.unit;
+    }
+}
+
 // The 1999 reassignments draw from the shared generator: after the same
 // seed the same p, which lies in [1/2000, 1].
 TEST(BoxM, MonteCarloRepeatsAfterReseed)

@@ -113,6 +113,38 @@ TEST(Mantel, NegativeRIsReachedByItsTies)
     EXPECT_EQ(r.p, 1.0);
 }
 
+// Tenths whose distances tie (0.1, 0.1, 0.2, 0.2, 0.3, 0.3 against 0.1,
+// 0.2, 0.2, 0.3, 0.3, 0.4), as they are, beside 1e9 and in a unit of 1e-9:
+// the exact p is that of an enumeration of the 720 orders of the first
+// block over exact fractions (Python itertools), 64/720, every one of the
+// 64 a tie with the observed R; the Monte Carlo p of 9999 rounds lies within
+// four standard errors of it. Beside 1e9 the ties came out 1e-7 apart and
+// most of them fell out of the count.
+TEST(Mantel, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double points[2][6] = {{0.1, 0.1, 0.2, 0.2, 0.3, 0.3}, {0.1, 0.2, 0.2, 0.3, 0.3, 0.4}};
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
+    const double exact = 64.0 / 720;
+    for (const auto &c : cases) {
+        MantelInput in;
+        for (const auto &x : points) {
+            DistanceData d;
+            d.n = 6;
+            d.ncols = 1;
+            d.data = TarrayDD(7, 2);
+            for (int i = 1; i <= 6; ++i)
+                d.data[i][1] = (c.offset + x[i - 1]) * c.unit;
+            in.blocks.push_back(d);
+        }
+        setrandomseed(-2);
+        const MantelResult r = manteltest(in);
+        ASSERT_EQ(r.outcome, MantelOutcome::done);
+        EXPECT_NEAR(r.p, exact, 4 * std::sqrt(exact * (1 - exact) / 9999)) << c.offset << " " << c.unit;
+    }
+}
+
 // Identical blocks correlate perfectly; blocks 2 and 3 identical make the
 // partial R 0 and every permuted R' 0, so p = 1; a block of equal rows has
 // no variance.

@@ -46,6 +46,42 @@ PermanovaInput repeatedinput(int permutations)
 
 using namespace permanovatest;
 
+// One variable in tenths, two groups of four, as they are, beside 1e9 and
+// in a unit of 1e-9: the exact p is that of an enumeration of the 70
+// labellings over exact fractions (Python itertools), 32/70, 20 of them ties
+// with the observed F; the Monte Carlo p of 9999 rounds lies within four
+// standard errors of it, for the test and for its one pair. Beside 1e9 the
+// squared distances that tie came out apart and the ties fell out of the
+// count.
+TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.5};
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
+    const double exact = 32.0 / 70, band = 4 * std::sqrt(exact * (1 - exact) / 9999);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        std::vector<std::vector<double>> rows;
+        for (double v : x)
+            rows.push_back({(c.offset + v) * c.unit});
+        PermanovaInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 1, 2, 1, 2, 1, 2, 2};
+        in.ng = 2;
+        in.permutations = 9999;
+        setrandomseed(-2);
+        const OnewayPermanova r = onewaypermanova(in);
+        ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(r.p, exact, band);
+        PermanovaOutcome outcome;
+        setrandomseed(-2);
+        const FPairs pairs = permanovapairs(in, outcome);
+        ASSERT_EQ(outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(pairs.tests.p[2][1], exact, band);
+    }
+}
+
 // R: adonis2(dist(x) ~ g) and adonis2(vegdist(x, "bray") ~ g): SS total 175,
 // residual 46.75, F 9.6016; Bray-Curtis 0.77963, 0.23554, F 8.0847. One
 // variable (the first column) under Euclidean distance: scipy's f_oneway F

@@ -472,26 +472,31 @@ TEST(Rda, ConstantExplanatoryVariableRefusedInAnyUnit)
 // Seven sites of one explanatory and two response variables, with sites of
 // equal responses: R2 = 13/44 and, of all 5040 orders of the response rows,
 // 912 reach it (enumeration with numpy). The same seed gives the same p for
-// the table in whole numbers, tenths and millionths, within four standard
-// errors of 999 rounds of 912/5040.
+// the table in whole numbers, tenths and millionths, and in tenths beside
+// 1e9, within four standard errors of 999 rounds of 912/5040. Beside 1e9 the
+// orders whose fits tie with the observed one came out 1e-7 apart and were
+// judged apart.
 TEST(Rda, PermutationPIsTheSameInEveryUnit)
 {
     const std::vector<std::vector<double>> whole{{1, 2, 0}, {2, 2, 0}, {3, 1, 3}, {4, 2, 0},
                                                  {5, 0, 1}, {6, 1, 3}, {7, 0, 1}};
+    const struct {
+        double unit, offset;
+    } cases[] = {{1, 0}, {10, 0}, {1e6, 0}, {10, 1e9}};
     std::vector<double> ps;
-    for (double unit : {1.0, 10.0, 1e6}) {
+    for (const auto &c : cases) {
         std::vector<std::vector<double>> rows = whole;
         for (std::vector<double> &row : rows)
             for (double &v : row)
-                v /= unit;
+                v = c.offset + v / c.unit;
         setrandomseed(-2);
         const Rdaresult r = rdacompute(constrainedtable(rows), 1, 0);
-        ASSERT_TRUE(r.complete) << unit;
-        EXPECT_NEAR(r.R2, 13.0 / 44, 1e-12) << unit;
+        ASSERT_TRUE(r.complete) << c.unit << " " << c.offset;
+        EXPECT_NEAR(r.R2, 13.0 / 44, c.offset > 0 ? 1e-6 : 1e-12) << c.unit << " " << c.offset;
         ps.push_back(r.p);
     }
-    EXPECT_EQ(ps[1], ps[0]);
-    EXPECT_EQ(ps[2], ps[0]);
+    for (size_t k = 1; k < ps.size(); ++k)
+        EXPECT_EQ(ps[k], ps[0]) << k;
     const double exact = 912.0 / 5040;
     EXPECT_NEAR(ps[0], exact, 4 * std::sqrt(exact * (1 - exact) / 999));
 }
