@@ -1,4 +1,5 @@
 // The correlation table's computations against R, scipy and by hand.
+#include "../numlib/tiedtenths.h"
 #include "../numlib/numlibtesthelpers.h"
 #include "association/correlation.h"
 #include "numlib/classictests.h"
@@ -287,28 +288,24 @@ TEST(Correlation, PermutationPRepeatsAndStaysInRange)
     }
 }
 
-// Linear r's permutation p of tenths with tied cross products, as they
-// are, beside 1e9 and in a unit of 1e-9: the exact p is that of an
+// Linear r's permutation p of tenths with tied cross products (tiedtenths),
+// as they are, beside 1e9 and in a unit of 1e-9: the exact p is that of an
 // enumeration of the 720 orders of y over exact fractions (Python
 // itertools), 616/720; the Monte Carlo p of 9999 rounds lies within four
 // standard errors of it. Beside 1e9 the orders whose cross products tie with
 // the observed one came out 1e-7 apart and were judged apart.
 TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
 {
-    const double x[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, y[] = {0.3, 0.1, 0.3, 0.2, 0.4, 0.2};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
-    const double exact = 616.0 / 720;
-    for (const auto &c : cases) {
+    using namespace tiedtenths;
+    for (const Placement &c : placements) {
         TarrayDD data(7, 3);
         for (int k = 1; k <= 6; ++k) {
-            data[k][1] = (c.offset + x[k - 1]) * c.unit;
-            data[k][2] = (c.offset + y[k - 1]) * c.unit;
+            data[k][1] = c(crossx[k - 1]);
+            data[k][2] = c(crossy[k - 1]);
         }
         setrandomseed(-2);
-        EXPECT_NEAR(run(data, CorrStatistic::Pearson, true).ppvals[2][1], exact,
-                    4 * std::sqrt(exact * (1 - exact) / correlationrounds))
+        EXPECT_NEAR(run(data, CorrStatistic::Pearson, true).ppvals[2][1], crossexactp,
+                    montecarloband(crossexactp, correlationrounds))
             << c.offset << " " << c.unit;
     }
 }

@@ -4,6 +4,7 @@
 // script of the Prais-Winsten iteration), numpy/scipy/statsmodels (the RMA
 // and MA formulas, het_breuschpagan, the exact Durbin-Watson p by Imhof's
 // integral over the eigenvalues of M A M).
+#include "../numlib/tiedtenths.h"
 #include "../numlib/numlibtesthelpers.h"
 #include "farfromzero.h"
 #include "linear/linmod.h"
@@ -167,27 +168,24 @@ TEST(Bivariate, PraisWinstenFreeOfOffset)
     }
 }
 
-// The permutation p of tenths whose covariances tie, as they are, beside 1e9
-// and in a unit of 1e-9: the exact p is that of an enumeration of the 720
-// orders of y over exact fractions (Python itertools), 616/720, 120 of them
-// ties with the observed covariance; the Monte Carlo p of 9999 rounds lies
-// within four standard errors of it. Beside 1e9 the ties came out 1e-7
-// apart and were judged apart.
+// The permutation p of tenths whose covariances tie (tiedtenths), as they
+// are, beside 1e9 and in a unit of 1e-9: the exact p is that of an
+// enumeration of the 720 orders of y over exact fractions (Python
+// itertools), 616/720, 120 of them ties with the observed covariance; the
+// Monte Carlo p of 9999 rounds lies within four standard errors of it.
+// Beside 1e9 the ties came out 1e-7 apart and were judged apart.
 TEST(Bivariate, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
 {
-    const double x[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, y[] = {0.3, 0.1, 0.3, 0.2, 0.4, 0.2};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
-    const double exact = 616.0 / 720;
-    for (const auto &c : cases) {
+    using namespace tiedtenths;
+    for (const Placement &c : placements) {
         TarrayD tx{0}, ty{0};
         for (int k = 0; k < 6; ++k) {
-            tx.push_back((c.offset + x[k]) * c.unit);
-            ty.push_back((c.offset + y[k]) * c.unit);
+            tx.push_back(c(crossx[k]));
+            ty.push_back(c(crossy[k]));
         }
         setrandomseed(-2);
-        EXPECT_NEAR(oneregress(tx, ty, 6, options(LinMethod::OLS)).pperm, exact, 4 * std::sqrt(exact * (1 - exact) / 9999))
+        EXPECT_NEAR(oneregress(tx, ty, 6, options(LinMethod::OLS)).pperm, crossexactp,
+                    montecarloband(crossexactp, linPermutations))
             << c.offset << " " << c.unit;
     }
 }

@@ -1,5 +1,6 @@
 // Box's M: M, F and its df by hand in numpy (np.cov per group, the pooled
 // matrix, scipy's stats.f.sf), the Monte Carlo p and the refusals.
+#include "../numlib/tiedtenths.h"
 #include "multivariate/boxm.h"
 
 #include "numlib/random.h"
@@ -84,19 +85,16 @@ TEST(BoxM, FreeOfUnits)
 TEST(BoxM, MonteCarloCountsTiesAtAnOffsetAndInAnyUnit)
 {
     const double x[] = {0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.5};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
     const double exact = 28.0 / 70;
-    for (const auto &c : cases) {
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
         std::vector<std::vector<double>> rows;
         for (double v : x)
-            rows.push_back({(c.offset + v) * c.unit});
+            rows.push_back({c(v)});
         BoxmInput in = boxminput(grouptable(rows, {1, 1, 2, 1, 2, 2, 2, 1}));
         setrandomseed(-2);
         const BoxmResult r = boxm(in);
         ASSERT_TRUE(r.montecarlo) << r.error.toStdString();
-        EXPECT_NEAR(r.mcp, exact, 4 * std::sqrt(exact * (1 - exact) / 1999)) << c.offset << " " << c.unit;
+        EXPECT_NEAR(r.mcp, exact, tiedtenths::montecarloband(exact, 1999)) << c.offset << " " << c.unit;
     }
 }
 

@@ -1,6 +1,8 @@
 // The Mantel test: R and the partial R against vegan's mantel and
 // mantel.partial, the blocks taken by group, the degenerate matrices, and
 // the index permutation against a loop that swaps rows and columns.
+#include "../numlib/tiedtenths.h"
+#include "grouptable.h"
 #include "multivariate/mantel.h"
 #include "numlib/distances.h"
 #include "numlib/random.h"
@@ -123,25 +125,19 @@ TEST(Mantel, NegativeRIsReachedByItsTies)
 TEST(Mantel, TiesCountAtAnOffsetAndInAnyUnit)
 {
     const double points[2][6] = {{0.1, 0.1, 0.2, 0.2, 0.3, 0.3}, {0.1, 0.2, 0.2, 0.3, 0.3, 0.4}};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
     const double exact = 64.0 / 720;
-    for (const auto &c : cases) {
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
         MantelInput in;
         for (const auto &x : points) {
-            DistanceData d;
-            d.n = 6;
-            d.ncols = 1;
-            d.data = TarrayDD(7, 2);
-            for (int i = 1; i <= 6; ++i)
-                d.data[i][1] = (c.offset + x[i - 1]) * c.unit;
-            in.blocks.push_back(d);
+            std::vector<std::vector<double>> rows;
+            for (double v : x)
+                rows.push_back({c(v)});
+            in.blocks.push_back(distancerows(rows));
         }
         setrandomseed(-2);
         const MantelResult r = manteltest(in);
         ASSERT_EQ(r.outcome, MantelOutcome::done);
-        EXPECT_NEAR(r.p, exact, 4 * std::sqrt(exact * (1 - exact) / 9999)) << c.offset << " " << c.unit;
+        EXPECT_NEAR(r.p, exact, tiedtenths::montecarloband(exact, 9999)) << c.offset << " " << c.unit;
     }
 }
 

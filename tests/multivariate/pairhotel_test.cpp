@@ -1,6 +1,7 @@
 // Paired Hotelling: T^2, F, df and p against R's anova(lm(D ~ 1), test =
 // "Hotelling-Lawley") on the differences (T^2 = (n - 1) times its
 // statistic); the exact p by enumerating the 2^n sign patterns in numpy.
+#include "../numlib/tiedtenths.h"
 #include "multivariate/pairhotel.h"
 
 #include "grouptable.h"
@@ -84,14 +85,11 @@ TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
                                                 {1.3, 2.1}, {1.4, 2.2}, {1.6, 2.5}};
     const std::vector<std::vector<double>> b = {{1.0, 2.0}, {1.3, 2.2}, {1.2, 2.3}, {1.5, 2.2},
                                                 {1.1, 2.0}, {1.3, 2.1}, {1.5, 2.3}};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
-    for (const auto &c : cases) {
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
         const auto moved = [&](std::vector<std::vector<double>> rows) {
             for (auto &row : rows)
                 for (double &v : row)
-                    v = (c.offset + v) * c.unit;
+                    v = c(v);
             return rows;
         };
         const PairhotelResult r = pairhotel(pairedtable(moved(a), moved(b)));

@@ -1,6 +1,7 @@
 // One-way PERMANOVA: sums and F against vegan's adonis2, scipy's f_oneway
 // and R's repeated-measures aov; the zero-denominator rules; the shuffles;
 // the block-parallel count against a serial loop.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "numlib/random.h"
@@ -56,15 +57,12 @@ using namespace permanovatest;
 TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)
 {
     const double x[] = {0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.5};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
-    const double exact = 32.0 / 70, band = 4 * std::sqrt(exact * (1 - exact) / 9999);
-    for (const auto &c : cases) {
+    const double exact = 32.0 / 70, band = tiedtenths::montecarloband(exact, 9999);
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
         std::vector<std::vector<double>> rows;
         for (double v : x)
-            rows.push_back({(c.offset + v) * c.unit});
+            rows.push_back({c(v)});
         PermanovaInput in;
         in.d = distancerows(rows);
         in.groups = {1, 1, 2, 1, 2, 1, 2, 2};

@@ -1,6 +1,7 @@
 // Two-way PERMANOVA: sums, df and F against vegan's adonis2(d ~ A * B,
 // by = "terms") in balanced and unbalanced designs (an empty cell among
 // them) and against statsmodels' anova_lm for one variable.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "multivariate/twowaypermanova.h"
@@ -101,16 +102,13 @@ TEST(TwowayPermanova, BalancedAgreesWithAdonisAndAnovaLm)
 TEST(TwowayPermanova, TiesCountAtAnOffsetAndInAnyUnit)
 {
     const double x[] = {0.2, 0.1, 0.3, 0.3, 0.2, 0.4, 0.5, 0.3};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
     const double factor = 7296.0 / 40320, interaction = 28800.0 / 40320;
-    const auto band = [](double p) { return 4 * std::sqrt(p * (1 - p) / 9999); };
-    for (const auto &c : cases) {
+    const auto band = [](double p) { return tiedtenths::montecarloband(p, 9999); };
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
         std::vector<std::vector<double>> rows;
         for (double v : x)
-            rows.push_back({(c.offset + v) * c.unit});
+            rows.push_back({c(v)});
         TwowayPermanovaInput in = twowayinput(rows, {1, 1, 1, 1, 2, 2, 2, 2}, {1, 1, 2, 2, 1, 1, 2, 2});
         in.permutations = 9999;
         setrandomseed(-2);

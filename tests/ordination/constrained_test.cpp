@@ -1,6 +1,7 @@
 // Canonical correspondence, redundancy analysis and two-block partial least
 // squares against vegan's cca and rda and numpy's SVD of the cross-covariance;
 // the refusals, the mystery rows and the permutation tests.
+#include "../numlib/tiedtenths.h"
 #include "numlib/random.h"
 #include "ordination/cca.h"
 #include "ordination/ordinationparts.h"
@@ -587,6 +588,27 @@ TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
     for (int k = 1; k <= 2; ++k) {
         EXPECT_GE(first.p[k], 0.01);
         EXPECT_LE(first.p[k], 1.0);
+    }
+}
+
+// One variable in each block, tenths whose covariances tie (tiedtenths),
+// as they are, beside 1e9 and in a unit of 1e-9: the singular value is
+// |cov(x, y)|, and the exact p is that of an enumeration of the 720 orders
+// of the rows over exact fractions (Python itertools), 616/720, 120 of them
+// ties with the observed covariance; the p of 9999 permutations lies within
+// four standard errors of it. Beside 1e9 the ties came out 1e-7 apart and
+// were judged apart.
+TEST(Pls, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    using namespace tiedtenths;
+    for (const Placement &c : placements) {
+        std::vector<std::vector<double>> rows;
+        for (int k = 0; k < 6; ++k)
+            rows.push_back({c(crossx[k]), c(crossy[k])});
+        setrandomseed(-2);
+        const Plsresult r = plscompute(constrainedtable(rows), 1, false, 9999);
+        ASSERT_TRUE(r.complete) << c.offset;
+        EXPECT_NEAR(r.p[1], crossexactp, montecarloband(crossexactp, 9999)) << c.offset << " " << c.unit;
     }
 }
 

@@ -382,6 +382,11 @@ const std::vector<Excuse> &excuses()
          "the arithmetic mean"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
          "the test of equal coefficients of variation divides each spread by its mean"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
+         "^Monte Carlo permutation: p \\(same mean\\)$",
+         "the coefficient of variation tab bootstraps only samples of positive values, and draws from the shared "
+         "generator beside +3e9 where the base table, which holds a 0, draws nothing: the t test recomputed after it "
+         "draws other permutations (from the same state its p is the same at 0, 3e9 and -5e9)"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
         {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
