@@ -289,10 +289,10 @@ TEST(Correlation, PermutationPRepeatsAndStaysInRange)
 }
 
 // Linear r's permutation p of tenths with tied cross products (tiedtenths),
-// as they are, beside 1e9 and in a unit of 1e-9: the exact p is that of an
+// as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is that of an
 // enumeration of the 720 orders of y over exact fractions (Python
 // itertools), 616/720; the Monte Carlo p of 9999 rounds lies within four
-// standard errors of it. Beside 1e9 the orders whose cross products tie with
+// standard errors of it. Beside 1e9 and 3e9 the orders whose cross products tie with
 // the observed one came out 1e-7 apart and were judged apart.
 TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
 {

@@ -169,11 +169,11 @@ TEST(Bivariate, PraisWinstenFreeOfOffset)
 }
 
 // The permutation p of tenths whose covariances tie (tiedtenths), as they
-// are, beside 1e9 and in a unit of 1e-9: the exact p is that of an
+// are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is that of an
 // enumeration of the 720 orders of y over exact fractions (Python
 // itertools), 616/720, 120 of them ties with the observed covariance; the
 // Monte Carlo p of 9999 rounds lies within four standard errors of it.
-// Beside 1e9 the ties came out 1e-7 apart and were judged apart.
+// Beside 1e9 and 3e9 the ties came out 1e-7 apart and were judged apart.
 TEST(Bivariate, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
 {
     using namespace tiedtenths;

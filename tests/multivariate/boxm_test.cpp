@@ -76,11 +76,11 @@ TEST(BoxM, FreeOfUnits)
 }
 
 // One variable in tenths, rows 1, 2, 4 and 8 against the rest, as they are,
-// beside 1e9 and in a unit of 1e-9: the exact p is that of an enumeration
+// beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is that of an enumeration
 // of the 70 reassignments over exact fractions (Python itertools; M compared
 // through the rational Sp^6 / (S1^3 S2^3)), 28/70, 16 of them ties with the
 // observed M; the Monte Carlo p of 1999 reassignments lies within four
-// standard errors of it. Beside 1e9 the ties came out apart and fell out of
+// standard errors of it. Beside 3e9 the ties came out apart and fell out of
 // the count.
 TEST(BoxM, MonteCarloCountsTiesAtAnOffsetAndInAnyUnit)
 {

@@ -115,17 +115,17 @@ TEST(Mantel, NegativeRIsReachedByItsTies)
     EXPECT_EQ(r.p, 1.0);
 }
 
-// Tenths whose distances tie (0.1, 0.1, 0.2, 0.2, 0.3, 0.3 against 0.1,
-// 0.2, 0.2, 0.3, 0.3, 0.4), as they are, beside 1e9 and in a unit of 1e-9:
-// the exact p is that of an enumeration of the 720 orders of the first
-// block over exact fractions (Python itertools), 64/720, every one of the
-// 64 a tie with the observed R; the Monte Carlo p of 9999 rounds lies within
-// four standard errors of it. Beside 1e9 the ties came out 1e-7 apart and
-// most of them fell out of the count.
+// Tenths 0.1 to 0.6 against 0.2, 0.1, 0.3, 0.3, 0.4, 0.2, whose distances
+// tie, as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is
+// that of an enumeration of the 720 orders of the first block over exact
+// fractions (Python itertools), 504/720, 96 of them ties with the observed
+// R; the Monte Carlo p of 9999 rounds lies within four standard errors of
+// it. Beside 3e9 the ties came out apart and 72 of the 96 fell out of the
+// count (emulation in Python).
 TEST(Mantel, TiesCountAtAnOffsetAndInAnyUnit)
 {
-    const double points[2][6] = {{0.1, 0.1, 0.2, 0.2, 0.3, 0.3}, {0.1, 0.2, 0.2, 0.3, 0.3, 0.4}};
-    const double exact = 64.0 / 720;
+    const double points[2][6] = {{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {0.2, 0.1, 0.3, 0.3, 0.4, 0.2}};
+    const double exact = 504.0 / 720;
     for (const tiedtenths::Placement &c : tiedtenths::placements) {
         MantelInput in;
         for (const auto &x : points) {

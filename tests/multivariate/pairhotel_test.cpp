@@ -77,7 +77,7 @@ TEST(PairedHotelling, ExactTestUpTo16Pairs)
 // Pairs of tenths whose differences tie, as they are, beside 1e9 and in a
 // unit of 1e-9: the exact p is that of an enumeration of the 128 sign
 // patterns over exact fractions (Python itertools), 18 reaching T^2 =
-// 1320/137, 12 of them ties: (18 + 1) / 129. Beside 1e9 the differences
+// 1320/137, 12 of them ties: (18 + 1) / 129. Beside 1e9 and 3e9 the differences
 // carry the rounding of the readings (1e-7), which judged the ties apart.
 TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
 {
@@ -94,7 +94,7 @@ TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
         };
         const PairhotelResult r = pairhotel(pairedtable(moved(a), moved(b)));
         ASSERT_TRUE(r.exact) << c.offset;
-        // Beside 1e9 the rounding of the readings moves T^2 by some 1e-5.
+        // Beside 1e9 and 3e9 the rounding of the readings moves T^2 by some 1e-5.
         EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4) << c.offset << " " << c.unit;
         EXPECT_DOUBLE_EQ(r.exactp, 19.0 / 129) << c.offset << " " << c.unit;
     }

@@ -47,11 +47,11 @@ PermanovaInput repeatedinput(int permutations)
 
 using namespace permanovatest;
 
-// One variable in tenths, two groups of four, as they are, beside 1e9 and
+// One variable in tenths, two groups of four, as they are, beside 1e9 and 3e9 and
 // in a unit of 1e-9: the exact p is that of an enumeration of the 70
 // labellings over exact fractions (Python itertools), 32/70, 20 of them ties
 // with the observed F; the Monte Carlo p of 9999 rounds lies within four
-// standard errors of it, for the test and for its one pair. Beside 1e9 the
+// standard errors of it, for the test and for its one pair. Beside 1e9 and 3e9 the
 // squared distances that tie came out apart and the ties fell out of the
 // count.
 TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)

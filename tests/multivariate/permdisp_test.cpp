@@ -83,13 +83,13 @@ TEST(Permdisp, AgreesWithBetadisper)
 // Above 500 rows the decomposition is Householder and QL: with Euclidean
 // distance and all axes the distances to centroid are the plain distances
 // of the rows to their group means, on either route.
-// One variable in tenths, two groups of four, as they are, beside 1e9 and
+// One variable in tenths, two groups of four, as they are, beside 1e9 and 3e9 and
 // in a unit of 1e-9: the distances to the centroids are 0.15, 0.05, 0.05,
 // 0.15 and 0.3, 0.1, 0.1, 0.3, and the exact p is that of an enumeration of
 // the 70 labellings of them over exact fractions (Python itertools), 20/70,
 // 10 of them ties with the observed F; the p of 9999 permutations lies
 // within four standard errors of it, for the test and for its one pair.
-// Beside 1e9 the ties came out apart and fell out of the count.
+// Beside 1e9 and 3e9 the ties came out apart and fell out of the count.
 TEST(Permdisp, TiesCountAtAnOffsetAndInAnyUnit)
 {
     const double x[] = {0.1, 0.2, 0.3, 0.4, 0.1, 0.3, 0.5, 0.7};

@@ -93,11 +93,11 @@ TEST(TwowayPermanova, BalancedAgreesWithAdonisAndAnovaLm)
 // three rows and one with one; then a design with an empty cell, whose
 // residual df counts the non-empty cells only.
 // One variable in tenths, two levels of each factor crossed with two rows a
-// cell, as they are, beside 1e9 and in a unit of 1e-9: the exact p are those
+// cell, as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p are those
 // of an enumeration of the 40320 orders of the rows over exact fractions
 // (Python itertools): 7296/40320 for each factor (1536 of them ties with
 // the observed F) and 28800/40320 for the interaction; the Monte Carlo p of
-// 9999 rounds lie within four standard errors of them. Beside 1e9 the ties
+// 9999 rounds lie within four standard errors of them. Beside 1e9 and 3e9 the ties
 // came out apart and fell out of the counts.
 TEST(TwowayPermanova, TiesCountAtAnOffsetAndInAnyUnit)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Tenths with many ties for the permutation tests, and where they are put:
-// as they are, beside 1e9 (where each carries a rounding of 1e-7 that must
-// not break a tie) and in a unit of 1e-9; the p values are free of both.
+// as they are, beside 1e9 and 3e9 (where each carries a rounding of 1e-7
+// that must not break a tie) and in a unit of 1e-9; the p values are free of
+// both.
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ struct Placement {
     double offset, unit;
     double operator()(double v) const { return (offset + v) * unit; }
 };
-inline constexpr Placement placements[] = {{0, 1}, {1e9, 1}, {0, 1e-9}};
+inline constexpr Placement placements[] = {{0, 1}, {1e9, 1}, {3e9, 1}, {0, 1e-9}};
 
 // x against y: 616 of the 720 orders of y have a cross product about the
 // means at least as large as the observed one, 120 of them equal to it

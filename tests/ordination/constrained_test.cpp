@@ -592,11 +592,11 @@ TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
 }
 
 // One variable in each block, tenths whose covariances tie (tiedtenths),
-// as they are, beside 1e9 and in a unit of 1e-9: the singular value is
+// as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the singular value is
 // |cov(x, y)|, and the exact p is that of an enumeration of the 720 orders
 // of the rows over exact fractions (Python itertools), 616/720, 120 of them
 // ties with the observed covariance; the p of 9999 permutations lies within
-// four standard errors of it. Beside 1e9 the ties came out 1e-7 apart and
+// four standard errors of it. Beside 1e9 and 3e9 the ties came out 1e-7 apart and
 // were judged apart.
 TEST(Pls, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
 {

@@ -320,12 +320,11 @@ TEST(PermutationOfMeans, FarFromZeroAndInAnyUnit)
 
 // Tenths with many ties, as they are, beside 1e9 and 3e9 and in a unit of
 // 1e-9: 41 of the 462 splits have the observed difference of means 31/300
-// exactly, and many more the observed variance ratio 81/65. The exact p are
+// exactly, and 12 the observed variance ratio 81/65. The exact p are
 // those of an enumeration of the splits over exact fractions (Python
 // itertools): 162/462 for the means, 345/462 for the variances; the Monte
-// Carlo p of 9999 rounds within four standard errors of them. Judged apart
-// by the rounding of the values' last digits, the ties beside 3e9 fell out
-// of the counts.
+// Carlo p of 9999 rounds within four standard errors of them. Beside 3e9
+// each value carries a rounding of 2e-7, which must not judge a tie apart.
 TEST(PermutationOfMeans, TiesCountAtAnOffsetAndInAnyUnit)
 {
     const double a[] = {0.1, 0.2, 0.2, 0.4, 0.5}, b[] = {0.2, 0.3, 0.3, 0.4, 0.5, 0.6};
