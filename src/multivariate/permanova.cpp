@@ -49,16 +49,23 @@ bool freaches(double permuted, double observed, double scale, double rounding)
     return reachesobserved(permuted, observed, scale, rounding);
 }
 
-double squaredrounding(const DistanceData &d, double at, const std::function<double(const SquaredTriangle &)> &F)
+std::vector<double> squaredrounding(const DistanceData &d, const std::vector<double> &at,
+                                    const std::function<std::vector<double>(const SquaredTriangle &)> &F)
 {
+    std::vector<double> rounding(at.size(), 0.0);
     if (!distancesfollowdigits(d.index))
-        return 0;
-    return movedrounding(at, [&](unsigned pattern) {
-        DistanceData moved = d;
-        moved.data = movedvalues(d.data, pattern);
+        return rounding;
+    // The distances are built once per pattern for all the statistics.
+    std::vector<std::vector<double>> moved;
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+        DistanceData values = d;
+        values.data = movedvalues(d.data, pattern);
         SquaredTriangle t;
-        return squareddistances(moved, t) ? F(t) : NaN;
-    });
+        moved.push_back(squareddistances(values, t) ? F(t) : std::vector<double>(at.size(), NaN));
+    }
+    for (size_t k = 0; k < at.size(); ++k)
+        rounding[k] = movedrounding(at[k], [&](unsigned pattern) { return moved[pattern][k]; });
+    return rounding;
 }
 
 bool countreaching(std::vector<int> labels, int permutations,
@@ -203,10 +210,10 @@ namespace {
 double permanovarounding(const DistanceData &d, const std::vector<int> &labels, double F, int ng, bool repeated,
                          int perSubject)
 {
-    return squaredrounding(d, F, [&](const SquaredTriangle &t) {
+    return squaredrounding(d, {F}, [&](const SquaredTriangle &t) {
         const PermanovaDesign design = permanovadesign(t, labels, ng, repeated, perSubject);
-        return permanovaF(dostat(t, labels.data(), design), design, t.n);
-    });
+        return std::vector<double>{permanovaF(dostat(t, labels.data(), design), design, t.n)};
+    })[0];
 }
 
 // The count of one labelling's test, F compared within scale and rounding:

@@ -40,12 +40,13 @@ double pseudof(double numerator, double denominator);
 // and rounding: what the values' last digits leave in F, squaredrounding).
 bool freaches(double permuted, double observed, double scale = 0, double rounding = 0);
 
-// How far a statistic of the squared distances of d moves when every value
-// moves by its rounding (movedrounding): at is F(the triangle of d as it
-// is). Distances of tenths at 1e9 that are equal as measured come out 1e-7
-// apart, and so do splits' F values. 0 when the index's distances do not
-// follow the values' digits.
-double squaredrounding(const DistanceData &d, double at, const std::function<double(const SquaredTriangle &)> &F);
+// How far statistics of the squared distances of d move when every value
+// moves by its rounding (movedrounding), one rounding per statistic: at are
+// F(the triangle of d as it is). Distances of tenths at 1e9 that are equal
+// as measured come out 1e-7 apart, and so do splits' F values. 0 when the
+// index's distances do not follow the values' digits.
+std::vector<double> squaredrounding(const DistanceData &d, const std::vector<double> &at,
+                                    const std::function<std::vector<double>(const SquaredTriangle &)> &F);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
 // reaches observed (freaches with scale and rounding); progress(done) after

@@ -204,12 +204,12 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
                                          pseudof(meansquare(r.sst, r.B.df), msres),
                                          pseudof(meansquare(r.sst, r.interaction.df), msres)};
     // And what the values' last digits leave in each F.
-    std::array<double, 3> rounding{};
-    for (size_t k = 0; k < 3; ++k)
-        rounding[k] = squaredrounding(in.d, F[k], [&](const SquaredTriangle &moved) {
+    const std::vector<double> rounding =
+        squaredrounding(in.d, {F.begin(), F.end()}, [&](const SquaredTriangle &moved) {
             std::vector<double> movedL, movedacc;
             cellblocksums(moved, codes.data(), cd.cells, movedL, movedacc);
-            return twowayF(twowaysums(cd, moved.total / M, movedL), r)[k];
+            const std::array<double, 3> Fmoved = twowayF(twowaysums(cd, moved.total / M, movedL), r);
+            return std::vector<double>(Fmoved.begin(), Fmoved.end());
         });
     const int P = in.permutations;
     std::array<std::atomic<int64_t>, 3> reached{};
