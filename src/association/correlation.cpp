@@ -98,13 +98,16 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
     if (!permutation)
         return;
     // The cross products are compared within rounding of their largest, sqrt(sxx syy):
-    // an sxy of 0 in whole numbers is rounding noise in decimals.
+    // an sxy of 0 in whole numbers is rounding noise in decimals; and within
+    // what the values' last digits leave in them (orders of tenths at 1e9
+    // whose cross products are equal as measured come out 1e-7 apart).
     const double observed = std::fabs(sxy), scale = std::sqrt(sxx * syy);
+    const double rounding = crossproductrounding(x, y, n);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
              for (int k = 1; k <= n; ++k)
                  s += dx[k] * order[k];
-             return reachesobserved(std::fabs(s), observed, scale);
+             return reachesobserved(std::fabs(s), observed, scale, rounding);
          }).first);
 }
 

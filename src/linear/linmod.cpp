@@ -1,6 +1,7 @@
 #include "linear/linmod.h"
 
 #include "linear/lts.h"
+#include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/eigen.h"
@@ -584,15 +585,15 @@ bool permutation(LinPair &p, const LinHooks &hooks)
         dx[i] = p.x[i] - mx;
         shuffled[i] = p.y[i] - my;
     }
-    const double c0 = sumof(dx, shuffled, n);
-    const double limit = c0 * c0 * (1 - 1e-9);
+    // Compared within what the values' last digits leave in the cross
+    // product: tied orders of tenths at 1e9 come out 1e-7 apart.
+    const double c0 = std::fabs(sumof(dx, shuffled, n)), rounding = crossproductrounding(p.x, p.y, n);
     int count = 0;
     for (int k = 1; k <= linPermutations; ++k) {
         if (k % 256 == 0 && hooks.stop())
             return false;
         shufflevec(n, shuffled);
-        const double c = sumof(dx, shuffled, n);
-        if (c * c >= limit)
+        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0, 0, rounding))
             ++count;
     }
     p.pperm = (count + 1) / double(linPermutations + 1);

@@ -119,6 +119,14 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
         t.cancelled = true;
         return false;
     }
+    // Within what the values' last digits leave in M: reassignments of
+    // tenths at 1e9 whose M ties with the observed come out apart.
+    const double rounding = movedrounding(observed, [&](unsigned pattern) {
+        BoxmInput moved = in;
+        moved.x = movedvalues(in.x, pattern);
+        const Statistic s = boxmstatistic(moved, in.groups.data());
+        return s.outcome == Outcome::done ? s.M : NaN;
+    });
     int c = 0;
     for (int k = 0; k < R; ++k) {
         if (Outcome(outcome[size_t(k)]) != Outcome::done) {
@@ -126,7 +134,7 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
             t.notes << QStringLiteral("Singular covariance matrix");
             return false;
         }
-        c += reachesobserved(Mstar[size_t(k)], observed);
+        c += reachesobserved(Mstar[size_t(k)], observed, 0, rounding);
     }
     t.mcp = (c + 1.0) / (R + 1.0);
     return true;

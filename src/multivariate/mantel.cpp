@@ -1,6 +1,7 @@
 #include "multivariate/mantel.h"
 
 #include "numlib/classictests.h"
+#include "numlib/distranks.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
@@ -108,38 +109,71 @@ void mantelshuffle(std::vector<int> &pi)
     }
 }
 
+namespace {
+
+// The standardized matrices of the blocks, each block's values moved by
+// movedbyrounding with pattern when its distances follow them (pattern
+// none: as they are). The outcome says which failed.
+constexpr unsigned unmoved = ~0u;
+MantelOutcome mantelmatrices(const MantelInput &in, unsigned pattern, std::vector<MantelMatrix> &m, int &failed)
+{
+    m.assign(in.blocks.size(), MantelMatrix{});
+    for (size_t k = 0; k < in.blocks.size(); ++k) {
+        DistanceData d = in.blocks[k];
+        if (pattern != unmoved && distancesfollowdigits(d.index))
+            d.data = movedvalues(d.data, pattern);
+        TarrayDD dist;
+        failed = int(k) + 1;
+        if (!builddistances(d, dist))
+            return MantelOutcome::buildfailed;
+        if (!mantelstandardize(dist, d.n, m[k]))
+            return MantelOutcome::zerovariance;
+    }
+    failed = 0;
+    return MantelOutcome::done;
+}
+
+// The r of the second and third matrices, which no round permutes (0 with
+// two matrices).
+double mantelr23(const std::vector<MantelMatrix> &m) { return m.size() == 3 ? mantelcorr(m[1], m[2]) : 0; }
+
+// r of the first two matrices, the first permuted by pi (none: as it is),
+// or with three the partial r given the third (r23: mantelr23).
+double mantelstatistic(const std::vector<MantelMatrix> &m, const int *pi, double r23)
+{
+    const double r12 = mantelcorr(m[0], m[1], pi);
+    return m.size() == 3 ? mantelpartial(r12, mantelcorr(m[0], m[2], pi), r23) : r12;
+}
+
+} // namespace
+
 MantelResult manteltest(const MantelInput &in)
 {
     MantelResult r;
     r.permutations = in.permutations;
-    std::vector<MantelMatrix> m(in.blocks.size());
-    for (size_t k = 0; k < in.blocks.size(); ++k) {
-        DistanceData d = in.blocks[k];
-        TarrayDD dist;
-        r.matrix = int(k) + 1;
-        if (!builddistances(d, dist)) {
-            r.outcome = MantelOutcome::buildfailed;
-            return r;
-        }
-        if (!mantelstandardize(dist, d.n, m[k])) {
-            r.outcome = MantelOutcome::zerovariance;
-            return r;
-        }
-    }
-    r.matrix = 0;
+    std::vector<MantelMatrix> m;
+    r.outcome = mantelmatrices(in, unmoved, m, r.matrix);
+    if (r.outcome != MantelOutcome::done)
+        return r;
     const bool partial = m.size() == 3;
-    const double r23 = partial ? mantelcorr(m[1], m[2]) : 0;
-    auto statistic = [&](const int *pi) {
-        const double r12 = mantelcorr(m[0], m[1], pi);
-        return partial ? mantelpartial(r12, mantelcorr(m[0], m[2], pi), r23) : r12;
-    };
+    const double r23 = mantelr23(m);
+    auto statistic = [&](const int *pi) { return mantelstatistic(m, pi, r23); };
     r.R = statistic(nullptr);
+    // Within what the values' last digits leave in r: distances of tenths at
+    // 1e9 that are equal as measured come out 1e-7 apart.
+    const double rounding = movedrounding(r.R, [&](unsigned pattern) {
+        std::vector<MantelMatrix> moved;
+        int failed = 0;
+        return mantelmatrices(in, pattern, moved, failed) == MantelOutcome::done
+                   ? mantelstatistic(moved, nullptr, mantelr23(moved))
+                   : NaN;
+    });
     const int P = in.permutations;
     std::atomic<int64_t> reached{0};
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        if (reachesobserved(statistic(pi), r.R, 1))
+        if (reachesobserved(statistic(pi), r.R, 1, rounding))
             ++reached;
     };
     how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);

@@ -62,10 +62,19 @@ PairhotelResult pairhotel(const Tmyarray &a)
     PairhotelResult t;
     const std::vector<int> first = grouprows(a, 1), second = grouprows(a, 2);
     const int n = int(first.size()), p = a.numcolumns;
-    TarrayDD D(n + 1, p + 1);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= p; ++j)
-            D[i][j] = a.arr[first[size_t(i - 1)]][j] - a.arr[second[size_t(i - 1)]][j];
+    // The differences of the pairs, of the values moved by movedbyrounding
+    // with pattern, or as they are.
+    const auto differences = [&](std::optional<unsigned> pattern) {
+        const auto value = [&](int row, int j) {
+            return pattern ? movedbyrounding(a.arr[row][j], *pattern) : a.arr[row][j];
+        };
+        TarrayDD D(n + 1, p + 1);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= p; ++j)
+                D[i][j] = value(first[size_t(i - 1)], j) - value(second[size_t(i - 1)], j);
+        return D;
+    };
+    const TarrayDD D = differences(std::nullopt);
     const QString illconditioned = QStringLiteral("Error in Gauss - ill conditioned matrix");
     const std::optional<double> observed = pairedT2(D, n, p, 0);
     if (!observed) {
@@ -87,6 +96,13 @@ PairhotelResult pairhotel(const Tmyarray &a)
     // A sign pattern and its complement give the same T^2: the patterns
     // with the last pair unflipped stand for both.
     const unsigned half = 1u << (n - 1);
+    // Within what the values' last digits leave in T^2: differences of
+    // tenths at 1e9 that are equal as measured come out 1e-7 apart, and so
+    // do the T^2 of patterns that tie.
+    const double rounding = movedrounding(t.T2, [&](unsigned pattern) {
+        const std::optional<double> moved = pairedT2(differences(pattern), n, p, 0);
+        return moved ? *moved : NaN;
+    });
     int count = 0;
     for (unsigned k = 0; k < half; ++k) {
         const std::optional<double> T2k = pairedT2(D, n, p, k);
@@ -94,7 +110,7 @@ PairhotelResult pairhotel(const Tmyarray &a)
             t.error = illconditioned;
             return t;
         }
-        count += 2 * reachesobserved(*T2k, t.T2);
+        count += 2 * reachesobserved(*T2k, t.T2, 0, rounding);
     }
     // The observed pattern is among the 2^n counted and is added once more.
     t.exact = true;

@@ -145,42 +145,108 @@ template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, i
 
 } // namespace
 
+namespace {
+
+// The split of pool[1..] into its first na values and the rest, each part
+// centred on the pool's mean.
+void centredsplit(const TarrayD &pool, int na, TarrayD &a, TarrayD &b)
+{
+    const double centre = meanvec(pool);
+    a.assign(size_t(na + 1), 0.0);
+    b.assign(pool.size() - size_t(na), 0.0);
+    for (int i = 1; i < int(pool.size()); ++i)
+        (i <= na ? a[size_t(i)] : b[size_t(i - na)]) = pool[size_t(i)] - centre;
+}
+
+// The variance ratio (larger over smaller) of pool[1..na] and the rest, 0
+// when a variance is 0.
+double varianceratio(const TarrayD &pool, int na, int n)
+{
+    const double va = rangeVariance(pool, 1, na), vb = rangeVariance(pool, na + 1, n);
+    if (va == 0 || vb == 0)
+        return 0;
+    return va > vb ? va / vb : vb / va;
+}
+
+} // namespace
+
+double meandifference(const TarrayD &a, const TarrayD &b)
+{
+    TarrayD ca, cb;
+    centredsplit(pooled(a, b), countOf(a), ca, cb);
+    return std::fabs(meanvec(ca) - meanvec(cb));
+}
+
 double meandifferencescale(const TarrayD &a, const TarrayD &b)
 {
     const TarrayD pool = pooled(a, b);
     const double centre = meanvec(pool);
-    double spread = 0, largest = 0;
-    for (size_t i = 1; i < pool.size(); ++i) {
+    double spread = 0;
+    for (size_t i = 1; i < pool.size(); ++i)
         spread = std::max(spread, std::fabs(pool[i] - centre));
-        largest = std::max(largest, std::fabs(pool[i]));
-    }
-    return std::max(spread, valuerounding(largest) / reachshare);
+    return spread;
+}
+
+double meandifferencerounding(const TarrayD &a, const TarrayD &b)
+{
+    const int na = countOf(a);
+    return statisticrounding(pooled(a, b), [na](const TarrayD &pool) {
+        TarrayD ca, cb;
+        centredsplit(pool, na, ca, cb);
+        return std::fabs(meanvec(ca) - meanvec(cb));
+    });
+}
+
+double varianceratiorounding(const TarrayD &a, const TarrayD &b)
+{
+    const int na = countOf(a);
+    return statisticrounding(pooled(a, b), [na](const TarrayD &pool) {
+        const double F = varianceratio(pool, na, int(pool.size()) - 1);
+        return F > 0 ? F : NaN;
+    });
 }
 
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
     // Shuffled about their pooled mean: sums of values far from zero would
     // hold the rounding of their offset.
-    const double scale = meandifferencescale(a, b), centre = meanvec(pooled(a, b));
-    TarrayD ca = a, cb = b;
-    for (size_t i = 1; i < ca.size(); ++i)
-        ca[i] -= centre;
-    for (size_t i = 1; i < cb.size(); ++i)
-        cb[i] -= centre;
-    p = permutationP(ca, cb, 1, nperm, [observed, scale](const TarrayD &pool, int na, int n) {
+    const double scale = meandifferencescale(a, b), rounding = meandifferencerounding(a, b);
+    TarrayD ca, cb;
+    centredsplit(pooled(a, b), countOf(a), ca, cb);
+    p = permutationP(ca, cb, 1, nperm, [observed, scale, rounding](const TarrayD &pool, int na, int n) {
         const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
-        return reachesobserved(d, observed, scale) ? Round::Counted : Round::NotCounted;
+        return reachesobserved(d, observed, scale, rounding) ? Round::Counted : Round::NotCounted;
     });
 }
 
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
-    p = permutationP(a, b, 2, nperm, [observed](const TarrayD &pool, int na, int n) {
-        const double va = rangeVariance(pool, 1, na);
-        const double vb = rangeVariance(pool, na + 1, n);
-        if (va == 0 || vb == 0)
+    const double rounding = varianceratiorounding(a, b);
+    p = permutationP(a, b, 2, nperm, [observed, rounding](const TarrayD &pool, int na, int n) {
+        const double F = varianceratio(pool, na, n);
+        if (F == 0)
             return Round::Skipped;
-        return reachesobserved(va > vb ? va / vb : vb / va, observed) ? Round::Counted : Round::NotCounted;
+        return reachesobserved(F, observed, 0, rounding) ? Round::Counted : Round::NotCounted;
+    });
+}
+
+double crossproductrounding(const TarrayD &x, const TarrayD &y, int n)
+{
+    const auto crossproduct = [n](const TarrayD &u, const TarrayD &v) {
+        double mu = 0, mv = 0;
+        for (int k = 1; k <= n; ++k) {
+            mu += u[k];
+            mv += v[k];
+        }
+        mu /= n;
+        mv /= n;
+        double s = 0;
+        for (int k = 1; k <= n; ++k)
+            s += (u[k] - mu) * (v[k] - mv);
+        return std::fabs(s);
+    };
+    return movedrounding(crossproduct(x, y), [&](unsigned pattern) {
+        return crossproduct(movedvalues(x, pattern), movedvalues(y, pattern));
     });
 }
 

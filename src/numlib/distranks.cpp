@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool followsdigits(simindex index)
+bool distancesfollowdigits(simindex index)
 {
     switch (index) {
     case simindex::euclidean:
@@ -28,11 +26,9 @@ bool followsdigits(simindex index)
     }
 }
 
-} // namespace
-
 double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols)
 {
-    if (!followsdigits(index) || nrows < 2)
+    if (!distancesfollowdigits(index) || nrows < 2)
         return 0;
     // Several patterns of signs: with few distinct values one pattern may
     // move them all alike, which moves no difference of them.

@@ -6,6 +6,11 @@
 #include "numlib/arrays.h"
 #include "numlib/distances.h"
 
+// Whether the distances of the index follow the values' last digits: not
+// for the indices of presence, sequences, mixed types (codes), random draws
+// or a matrix given as it is.
+bool distancesfollowdigits(simindex index);
+
 // How far the distances dist (rows 1..nrows, built by distancematrix from
 // data with the index) move when every value moves by 8 to 16 units in its
 // last place (movedbyrounding, the largest over its patterns of signs),

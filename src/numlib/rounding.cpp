@@ -25,21 +25,41 @@ double largestmagnitude(const TarrayD &v)
     return largest;
 }
 
-double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic)
+double movedrounding(double at, const std::function<double(unsigned pattern)> &moved)
 {
-    const double at = statistic(values);
     if (!std::isfinite(at))
         return 0;
     double rounding = 0;
-    TarrayD moved(values.size());
     for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
-        for (size_t i = 1; i < values.size(); ++i)
-            moved[i] = ismissing(values[i]) ? values[i] : movedbyrounding(values[i], pattern);
-        const double change = std::fabs(statistic(moved) - at);
+        const double change = std::fabs(moved(pattern) - at);
         if (std::isfinite(change))
             rounding = std::max(rounding, change);
     }
     return rounding;
+}
+
+TarrayD movedvalues(const TarrayD &data, unsigned pattern)
+{
+    TarrayD moved = data;
+    for (size_t i = 1; i < moved.size(); ++i)
+        if (!ismissing(moved[i]))
+            moved[i] = movedbyrounding(moved[i], pattern);
+    return moved;
+}
+
+TarrayDD movedvalues(const TarrayDD &data, unsigned pattern)
+{
+    TarrayDD moved = data;
+    double *v = moved.data();
+    for (size_t i = 0; i < size_t(moved.rows()) * size_t(moved.cols()); ++i)
+        if (!ismissing(v[i]))
+            v[i] = movedbyrounding(v[i], pattern);
+    return moved;
+}
+
+double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic)
+{
+    return movedrounding(statistic(values), [&](unsigned pattern) { return statistic(movedvalues(values, pattern)); });
 }
 
 bool equalwithinrounding(double a, double b, double rounding)

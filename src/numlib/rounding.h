@@ -28,6 +28,13 @@ double largestmagnitude(const TarrayD &v);
 // moved alike) hides it. 0 when the statistic is not finite.
 inline constexpr unsigned roundingpatterns = 4;
 double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic);
+// The same for a statistic of several vectors or of tables: moved(pattern)
+// gives the statistic with every value moved by movedbyrounding with that
+// pattern, at the statistic of the values as they are.
+double movedrounding(double at, const std::function<double(unsigned pattern)> &moved);
+// data with every present value moved by movedbyrounding(value, pattern).
+TarrayD movedvalues(const TarrayD &data, unsigned pattern);
+TarrayDD movedvalues(const TarrayDD &data, unsigned pattern);
 
 // Whether a and b are the same figure: within rounding of each other, or
 // within tieshare (1e-9) of the larger of them, whichever is wider. An

@@ -98,6 +98,62 @@ TarrayDD plscovar(const TarrayDD &arr, int M, int p1, int p2, const int *permvec
     return R12;
 }
 
+namespace {
+
+// The values [1..M][1..N] centred (and with correlation scaled to unit
+// variance) in arr, missing cells filled with their column's mean, and the
+// columns' standard deviations s; false when correlation meets a column
+// without variance.
+bool plsblocks(const TarrayDD &values, int M, int N, bool correlation, TarrayDD &arr, TarrayD &s)
+{
+    arr = TarrayDD(M + 1, N + 1, 0.0);
+    for (int i = 1; i <= M; ++i)
+        for (int j = 1; j <= N; ++j)
+            arr[i][j] = values[i][j];
+    fillcolmeans(arr);
+    s.assign(size_t(N + 1), 0.0);
+    for (int j = 1; j <= N; ++j) {
+        // Equal values centre to exactly 0, decimals too.
+        int present = 0;
+        const double mean = pcacolumnmean(arr, M, j, present);
+        for (int i = 1; i <= M; ++i) {
+            arr[i][j] -= mean;
+            s[j] += arr[i][j] * arr[i][j];
+        }
+        s[j] = std::sqrt(s[j] / (M - 1));
+    }
+    if (correlation)
+        for (int j = 1; j <= N; ++j) {
+            if (!(s[j] > 0))
+                return false;
+            for (int i = 1; i <= M; ++i)
+                arr[i][j] /= s[j];
+        }
+    return true;
+}
+
+// How far each singular value D[k] moves when the values move by their
+// rounding (movedrounding): permutations of tenths at 1e9 whose singular
+// values are equal as measured come out apart.
+TarrayD plsrounding(const TarrayDD &values, int M, int p1, int p2, bool correlation, const TarrayD &D, double scale)
+{
+    const int pmin = std::min(p1, p2);
+    std::vector<TarrayD> moved(roundingpatterns);
+    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
+        TarrayDD arr, F1, F2;
+        TarrayD s;
+        if (!plsblocks(movedvalues(values, pattern), M, p1 + p2, correlation, arr, s) ||
+            !plsdecompose(plscovar(arr, M, p1, p2, nullptr), p1, p2, moved[pattern], F1, F2, true, scale))
+            moved[pattern].assign(size_t(pmin + 1), NaN);
+    }
+    TarrayD rounding(size_t(pmin + 1), 0.0);
+    for (int k = 1; k <= pmin; ++k)
+        rounding[size_t(k)] = movedrounding(D[k], [&](unsigned pattern) { return moved[pattern][size_t(k)]; });
+    return rounding;
+}
+
+} // namespace
+
 Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, const Plsprogress &progress,
                      const Plscancelled &cancelled)
 {
@@ -107,31 +163,11 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
     r.p1 = p1;
     r.p2 = p2;
     r.correlation = correlation;
-    r.arr = TarrayDD(M + 1, N + 1, 0.0);
-    for (int i = 1; i <= M; ++i)
-        for (int j = 1; j <= N; ++j)
-            r.arr[i][j] = data.arr[i][j];
-    fillcolmeans(r.arr);
-    TarrayD s(N + 1, 0.0);
-    for (int j = 1; j <= N; ++j) {
-        // Equal values centre to exactly 0, decimals too.
-        int present = 0;
-        const double mean = pcacolumnmean(r.arr, M, j, present);
-        for (int i = 1; i <= M; ++i) {
-            r.arr[i][j] -= mean;
-            s[j] += r.arr[i][j] * r.arr[i][j];
-        }
-        s[j] = std::sqrt(s[j] / (M - 1));
+    TarrayD s;
+    if (!plsblocks(data.arr, M, N, correlation, r.arr, s)) {
+        r.messages << QStringLiteral("Zero variance in column");
+        return r;
     }
-    if (correlation)
-        for (int j = 1; j <= N; ++j) {
-            if (!(s[j] > 0)) {
-                r.messages << QStringLiteral("Zero variance in column");
-                return r;
-            }
-            for (int i = 1; i <= M; ++i)
-                r.arr[i][j] /= s[j];
-        }
     double largest = 0;
     for (int i = 1; i <= p1; ++i)
         for (int j = 1; j <= p2; ++j)
@@ -153,6 +189,7 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
         r.R = R;
         r.p.assign(r.pmin + 1, NaN);
     } else if (R > 0) {
+        const TarrayD rounding = plsrounding(data.arr, M, p1, p2, correlation, r.D, scale);
         std::vector<std::atomic<int>> counts(r.pmin + 1);
         std::atomic<int> failures{0};
         std::vector<int> order(M);
@@ -176,7 +213,7 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
                     ++failures;
                     return;
                 }
-                if (reachesobserved(D[1], r.D[k]))
+                if (reachesobserved(D[1], r.D[k], 0, rounding[size_t(k)]))
                     ++counts[k];
             }
         };

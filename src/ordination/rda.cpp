@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace rdacompute_detail {
 
@@ -109,6 +110,82 @@ double rdapermutedfit(const TarrayDD &H, const TarrayDD &A, const TarrayD &xsum,
     return ss - total * total / (double(N) * P);
 }
 
+// The centred explanatory values X and responses Y of the first N rows of
+// data (the mystery rows' responses Ymyst centred on the same means), X'X,
+// H = (X'X)^-1 X', computed once for the fit and every permutation, the
+// column sums of X and the total sum of squares of Y. False when X'X is
+// singular (the numeric library's message shown).
+struct RdaDesign {
+    TarrayDD X, Y, Ymyst, XtX, H;
+    TarrayD xsum;
+    double SStot = 0;
+};
+
+bool rdadesign(const Tmyarray &data, int N, int M, int P, int Nmyst, RdaDesign &d)
+{
+    d.X = ordparts::filledblock(data, 1, N, 1, M);
+    d.Y = ordparts::filledblock(data, 1, N, M + 1, P);
+    d.Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
+    // Equal values centre to exactly 0 in any unit, so that a constant
+    // explanatory variable leaves X'X singular rather than a column of
+    // rounding errors that the inversion takes for a variable.
+    int present = 0;
+    for (int j = 1; j <= M; ++j) {
+        const double mean = pcacolumnmean(d.X, N, j, present);
+        for (int i = 1; i <= N; ++i)
+            d.X[i][j] -= mean;
+    }
+    for (int j = 1; j <= P; ++j) {
+        const double mean = pcacolumnmean(d.Y, N, j, present);
+        for (int i = 1; i <= N; ++i)
+            d.Y[i][j] -= mean;
+        for (int i = 1; i <= Nmyst; ++i)
+            d.Ymyst[i][j] -= mean;
+    }
+    TarrayDD A(M + 1, M + 1, 0.0);
+    for (int j = 1; j <= M; ++j)
+        for (int k = 1; k <= M; ++k)
+            for (int i = 1; i <= N; ++i)
+                A[j][k] += d.X[i][j] * d.X[i][k];
+    d.XtX = A;
+    TarrayDD none(M + 1, 1, 0.0);
+    int err = 0;
+    gaussjordan(A, M, none, 0, err, false);
+    if (err)
+        return false;
+    TarrayDD Xt(M + 1, N + 1, 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= M; ++j)
+            Xt[j][i] = d.X[i][j];
+    d.H = rdaproduct(A, Xt, M, M, N);
+    d.xsum.assign(size_t(M + 1), 0.0);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= M; ++j)
+            d.xsum[size_t(j)] += d.X[i][j];
+    d.SStot = rdasumofsquares(d.Y, N, P);
+    return true;
+}
+
+// What the values' last digits leave in R2, the fit of the rows in order
+// over the total: permutations of tenths at 1e9 whose fits are equal as
+// measured come out apart.
+double rdafitrounding(const Tmyarray &data, int N, int M, int P)
+{
+    std::vector<int> rows(static_cast<size_t>(N));
+    std::iota(rows.begin(), rows.end(), 1);
+    const auto fitshare = [&](const Tmyarray &values) {
+        RdaDesign d;
+        if (!rdadesign(values, N, M, P, 0, d))
+            return NaN;
+        return rdapermutedfit(d.H, d.XtX, d.xsum, d.Y, rows.data(), N, M, P) / d.SStot;
+    };
+    return movedrounding(fitshare(data), [&](unsigned pattern) {
+        Tmyarray moved = data;
+        moved.arr = movedvalues(data.arr, pattern);
+        return fitshare(moved);
+    });
+}
+
 // The number of leading eigenvalues (squared singular values) that are not
 // rounding noise: singular values above size * 2^-52 times the largest.
 int numericalrank(const TarrayD &eigenvalues, double largest, int size)
@@ -134,42 +211,13 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
     r.numaxes = std::min({P, M, N - 1});
     // The residuals of M centred predictors have rank at most N - 1 - M.
     r.numnon = std::max(0, std::min(P, N - 1 - M));
-    r.X = ordparts::filledblock(data, 1, N, 1, M);
-    r.Y = ordparts::filledblock(data, 1, N, M + 1, P);
-    r.Ymyst = ordparts::filledblock(data, N + 1, Nmyst, M + 1, P);
-    // Equal values centre to exactly 0 in any unit, so that a constant
-    // explanatory variable leaves X'X singular rather than a column of
-    // rounding errors that the inversion takes for a variable.
-    int present = 0;
-    for (int j = 1; j <= M; ++j) {
-        const double mean = pcacolumnmean(r.X, N, j, present);
-        for (int i = 1; i <= N; ++i)
-            r.X[i][j] -= mean;
-    }
-    for (int j = 1; j <= P; ++j) {
-        const double mean = pcacolumnmean(r.Y, N, j, present);
-        for (int i = 1; i <= N; ++i)
-            r.Y[i][j] -= mean;
-        for (int i = 1; i <= Nmyst; ++i)
-            r.Ymyst[i][j] -= mean;
-    }
-    // H = (X'X)^-1 X', computed once for the fit and every permutation.
-    TarrayDD A(M + 1, M + 1, 0.0);
-    for (int j = 1; j <= M; ++j)
-        for (int k = 1; k <= M; ++k)
-            for (int i = 1; i <= N; ++i)
-                A[j][k] += r.X[i][j] * r.X[i][k];
-    const TarrayDD XtX = A;
-    TarrayDD none(M + 1, 1, 0.0);
-    int err = 0;
-    gaussjordan(A, M, none, 0, err, false);
-    if (err)
+    RdaDesign design;
+    if (!rdadesign(data, N, M, P, Nmyst, design))
         return r;
-    TarrayDD Xt(M + 1, N + 1, 0.0);
-    for (int i = 1; i <= N; ++i)
-        for (int j = 1; j <= M; ++j)
-            Xt[j][i] = r.X[i][j];
-    const TarrayDD H = rdaproduct(A, Xt, M, M, N);
+    r.X = design.X;
+    r.Y = design.Y;
+    r.Ymyst = design.Ymyst;
+    const TarrayDD &H = design.H;
     const TarrayDD Yhat = rdaproduct(r.X, rdaproduct(H, r.Y, M, N, P), N, M, P);
     if (!rdadecompose(Yhat, N, P, r.d, r.U))
         return r;
@@ -194,20 +242,19 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
         for (int i = 1; i <= M; ++i)
             r.Rxz[i][k] = corrvec(r.X, r.Z, N, i, k, zerovariance);
     }
-    const double SStot = rdasumofsquares(r.Y, N, P);
+    const double SStot = design.SStot;
     r.R2 = rdasumofsquares(Yhat, N, P) / SStot;
     r.R2adj = 1 - (1 - r.R2) * (N - 1) / (N - M - 1);
     r.Fstat = rdafstatistic(r.R2, N, M, P);
 
-    TarrayD xsum(M + 1, 0.0);
-    for (int i = 1; i <= N; ++i)
-        for (int j = 1; j <= M; ++j)
-            xsum[j] += r.X[i][j];
     std::vector<char> reached(size_t(r.permutations), 0);
     // F grows with R2 at fixed degrees of freedom, so the fits are compared,
-    // within rounding of the total (scale 1 of R2).
+    // within rounding of the total (scale 1 of R2) and of what the values'
+    // last digits leave in R2.
+    const double rounding = rdafitrounding(data, N, M, P);
     const auto evaluate = [&](int64_t round, const int *v) {
-        reached[round] = reachesobserved(rdapermutedfit(H, XtX, xsum, r.Y, v, N, M, P) / SStot, r.R2, 1);
+        reached[round] =
+            reachesobserved(rdapermutedfit(H, design.XtX, design.xsum, r.Y, v, N, M, P) / SStot, r.R2, 1, rounding);
     };
     if (!ordparts::runrowpermutations(N, r.permutations, evaluate, 2.0 * N * M * P, progress, cancelled))
         return r;

@@ -53,13 +53,13 @@ const QString samemedian = QStringLiteral("<b><i>p</i> (same median):</b>");
 struct SignFlips {
     const TarrayD &d;
     int n;
-    double observed, scale;
+    double observed, scale, rounding;
     double count = 0;
     void visit(int k, double sum)
     {
         if (k == n) {
-            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale);
-            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale);
+            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale, rounding);
+            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale, rounding);
             return;
         }
         visit(k + 1, sum + d[k]);
@@ -69,13 +69,13 @@ struct SignFlips {
 
 } // namespace
 
-double signflipexactp(const TarrayD &d)
+double signflipexactp(const TarrayD &d, double rounding)
 {
     const int n = int(d.size()) - 1;
     double largest = 0;
     for (int k = 1; k <= n; ++k)
         largest = std::max(largest, std::fabs(d[k]));
-    SignFlips flips{d, n, std::fabs(meanvec(d)), largest};
+    SignFlips flips{d, n, std::fabs(meanvec(d)), largest, rounding};
     flips.visit(1, 0.0);
     return flips.count / std::ldexp(1.0, n);
 }
@@ -143,7 +143,7 @@ QString pairedttest(const PairedSamples &s)
             QStringLiteral("<br>");
     if (n > pairedexactlimit)
         return text + QStringLiteral("Exact test not executed (N>22)<br><br>");
-    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d)) +
+    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d, s.differencerounding())) +
            QStringLiteral("<br><br>");
 }
 

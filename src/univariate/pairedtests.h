@@ -45,8 +45,10 @@ struct SignedRanks {
 SignedRanks signedranks(const TarrayD &d, double rounding = 0);
 
 // The share of the 2^N sign patterns of d[1..N] whose mean reaches |mean|
-// in absolute value.
-double signflipexactp(const TarrayD &d);
+// in absolute value, within rounding (the rounding of one difference,
+// differencerounding: the mean of differences each off by as much is off by
+// no more).
+double signflipexactp(const TarrayD &d, double rounding = 0);
 // The share of the 2^n ways to sign the ranks r[1..n] whose larger signed
 // rank sum reaches W.
 double wilcoxonexactp(const TarrayD &ranks, double W);

@@ -168,10 +168,10 @@ double exactmeansp(const TwoSamples &s, double d)
     for (double v : z)
         total += v;
     double count = 0, subsets = 0;
-    const double scale = meandifferencescale(s.x1, s.x2);
+    const double scale = meandifferencescale(s.x1, s.x2), rounding = meandifferencerounding(s.x1, s.x2);
     walksubsets(z, k, [&](double sum, double, const std::vector<int> &) {
         subsets += 1;
-        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale))
+        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale, rounding))
             count += 1;
     });
     return count / subsets;
@@ -190,6 +190,7 @@ double exactvariancesp(const TwoSamples &s, double F)
     // A part whose sum of squares about its mean is this small may be a part
     // of equal values: it is measured again from its values.
     const double suspect = 1e-9 * totalsquares;
+    const double rounding = varianceratiorounding(s.x1, s.x2);
     double valid = 0, extreme = 0;
     walksubsets(z, k, [&](double sum, double squares, const std::vector<int> &chosen) {
         const double ss1 = squares - sum * sum / k;
@@ -205,7 +206,7 @@ double exactvariancesp(const TwoSamples &s, double F)
         if (v1 == 0 || v2 == 0)
             return;
         valid += 1;
-        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F))
+        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F, 0, rounding))
             extreme += 1;
     });
     return extreme / valid;
@@ -229,7 +230,7 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
     if (const QString refusal = variancerefusal(v1, v2); !refusal.isEmpty())
         return text + refusal;
 
-    const double d = std::fabs(m1 - m2);
+    const double d = meandifference(s.x1, s.x2);
     double ss = 0;
     for (int i = 1; i <= n1; ++i)
         ss += (s.x1[i] - m1) * (s.x1[i] - m1);

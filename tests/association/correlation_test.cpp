@@ -1,4 +1,5 @@
 // The correlation table's computations against R, scipy and by hand.
+#include "../numlib/tiedtenths.h"
 #include "../numlib/numlibtesthelpers.h"
 #include "association/correlation.h"
 #include "numlib/classictests.h"
@@ -284,6 +285,28 @@ TEST(Correlation, PermutationPRepeatsAndStaysInRange)
         const CorrelationMatrices m = run(data, s, true);
         EXPECT_FALSE(m.haveperm);
         EXPECT_EQ(m.ppvals[2][1], missingcode);
+    }
+}
+
+// Linear r's permutation p of tenths with tied cross products (tiedtenths),
+// as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is that of an
+// enumeration of the 720 orders of y over exact fractions (Python
+// itertools), 616/720; the Monte Carlo p of 9999 rounds lies within four
+// standard errors of it. Beside 1e9 and 3e9 the orders whose cross products tie with
+// the observed one came out 1e-7 apart and were judged apart.
+TEST(Correlation, LinearPermutationCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    using namespace tiedtenths;
+    for (const Placement &c : placements) {
+        TarrayDD data(7, 3);
+        for (int k = 1; k <= 6; ++k) {
+            data[k][1] = c(crossx[k - 1]);
+            data[k][2] = c(crossy[k - 1]);
+        }
+        setrandomseed(-2);
+        EXPECT_NEAR(run(data, CorrStatistic::Pearson, true).ppvals[2][1], crossexactp,
+                    montecarloband(crossexactp, correlationrounds))
+            << c.offset << " " << c.unit;
     }
 }
 

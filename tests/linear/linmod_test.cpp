@@ -4,6 +4,7 @@
 // script of the Prais-Winsten iteration), numpy/scipy/statsmodels (the RMA
 // and MA formulas, het_breuschpagan, the exact Durbin-Watson p by Imhof's
 // integral over the eigenvalues of M A M).
+#include "../numlib/tiedtenths.h"
 #include "../numlib/numlibtesthelpers.h"
 #include "farfromzero.h"
 #include "linear/linmod.h"
@@ -164,6 +165,28 @@ TEST(Bivariate, PraisWinstenFreeOfOffset)
         EXPECT_NEAR(p.seSlope / 0.041641072713528814, 1, tolerance) << offset;
         EXPECT_NEAR(p.rho, -0.729735263084568708, tolerance) << offset;
         EXPECT_NEAR(p.intercept / (-0.308205012928521316 + offset * (1 - 1.979620605384043719)), 1, tolerance) << offset;
+    }
+}
+
+// The permutation p of tenths whose covariances tie (tiedtenths), as they
+// are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is that of an
+// enumeration of the 720 orders of y over exact fractions (Python
+// itertools), 616/720, 120 of them ties with the observed covariance; the
+// Monte Carlo p of 9999 rounds lies within four standard errors of it.
+// Beside 1e9 and 3e9 the ties came out 1e-7 apart and were judged apart.
+TEST(Bivariate, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    using namespace tiedtenths;
+    for (const Placement &c : placements) {
+        TarrayD tx{0}, ty{0};
+        for (int k = 0; k < 6; ++k) {
+            tx.push_back(c(crossx[k]));
+            ty.push_back(c(crossy[k]));
+        }
+        setrandomseed(-2);
+        EXPECT_NEAR(oneregress(tx, ty, 6, options(LinMethod::OLS)).pperm, crossexactp,
+                    montecarloband(crossexactp, linPermutations))
+            << c.offset << " " << c.unit;
     }
 }
 

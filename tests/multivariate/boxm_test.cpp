@@ -1,5 +1,6 @@
 // Box's M: M, F and its df by hand in numpy (np.cov per group, the pooled
 // matrix, scipy's stats.f.sf), the Monte Carlo p and the refusals.
+#include "../numlib/tiedtenths.h"
 #include "multivariate/boxm.h"
 
 #include "numlib/random.h"
@@ -71,6 +72,29 @@ TEST(BoxM, FreeOfUnits)
         EXPECT_NEAR(r.M, 21.768029044382093, 1e-9);
         EXPECT_NEAR(r.p, 0.008023140724644303, 1e-10);
         EXPECT_EQ(r.mcp, reference.mcp);
+    }
+}
+
+// One variable in tenths, rows 1, 2, 4 and 8 against the rest, as they are,
+// beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is that of an enumeration
+// of the 70 reassignments over exact fractions (Python itertools; M compared
+// through the rational Sp^6 / (S1^3 S2^3)), 28/70, 16 of them ties with the
+// observed M; the Monte Carlo p of 1999 reassignments lies within four
+// standard errors of it. Beside 3e9 the ties came out apart and fell out of
+// the count.
+TEST(BoxM, MonteCarloCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.5};
+    const double exact = 28.0 / 70;
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        std::vector<std::vector<double>> rows;
+        for (double v : x)
+            rows.push_back({c(v)});
+        BoxmInput in = boxminput(grouptable(rows, {1, 1, 2, 1, 2, 2, 2, 1}));
+        setrandomseed(-2);
+        const BoxmResult r = boxm(in);
+        ASSERT_TRUE(r.montecarlo) << r.error.toStdString();
+        EXPECT_NEAR(r.mcp, exact, tiedtenths::montecarloband(exact, 1999)) << c.offset << " " << c.unit;
     }
 }
 

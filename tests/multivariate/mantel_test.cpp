@@ -1,6 +1,8 @@
 // The Mantel test: R and the partial R against vegan's mantel and
 // mantel.partial, the blocks taken by group, the degenerate matrices, and
 // the index permutation against a loop that swaps rows and columns.
+#include "../numlib/tiedtenths.h"
+#include "grouptable.h"
 #include "multivariate/mantel.h"
 #include "numlib/distances.h"
 #include "numlib/random.h"
@@ -111,6 +113,32 @@ TEST(Mantel, NegativeRIsReachedByItsTies)
     ASSERT_EQ(r.outcome, MantelOutcome::done);
     EXPECT_NEAR(r.R, -1, 1e-12);
     EXPECT_EQ(r.p, 1.0);
+}
+
+// Tenths 0.1 to 0.6 against 0.2, 0.1, 0.3, 0.3, 0.4, 0.2, whose distances
+// tie, as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p is
+// that of an enumeration of the 720 orders of the first block over exact
+// fractions (Python itertools), 504/720, 96 of them ties with the observed
+// R; the Monte Carlo p of 9999 rounds lies within four standard errors of
+// it. Beside 3e9 the ties came out apart and 72 of the 96 fell out of the
+// count (emulation in Python).
+TEST(Mantel, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double points[2][6] = {{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {0.2, 0.1, 0.3, 0.3, 0.4, 0.2}};
+    const double exact = 504.0 / 720;
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        MantelInput in;
+        for (const auto &x : points) {
+            std::vector<std::vector<double>> rows;
+            for (double v : x)
+                rows.push_back({c(v)});
+            in.blocks.push_back(distancerows(rows));
+        }
+        setrandomseed(-2);
+        const MantelResult r = manteltest(in);
+        ASSERT_EQ(r.outcome, MantelOutcome::done);
+        EXPECT_NEAR(r.p, exact, tiedtenths::montecarloband(exact, 9999)) << c.offset << " " << c.unit;
+    }
 }
 
 // Identical blocks correlate perfectly; blocks 2 and 3 identical make the

@@ -1,6 +1,7 @@
 // Paired Hotelling: T^2, F, df and p against R's anova(lm(D ~ 1), test =
 // "Hotelling-Lawley") on the differences (T^2 = (n - 1) times its
 // statistic); the exact p by enumerating the 2^n sign patterns in numpy.
+#include "../numlib/tiedtenths.h"
 #include "multivariate/pairhotel.h"
 
 #include "grouptable.h"
@@ -71,6 +72,32 @@ TEST(PairedHotelling, ExactTestUpTo16Pairs)
     const PairhotelResult seventeen = pairhotel(pairedtable(a, b));
     EXPECT_FALSE(seventeen.exact);
     EXPECT_FALSE(seventeen.markup.contains(QStringLiteral("Exact")));
+}
+
+// Pairs of tenths whose differences tie, as they are, beside 1e9 and in a
+// unit of 1e-9: the exact p is that of an enumeration of the 128 sign
+// patterns over exact fractions (Python itertools), 18 reaching T^2 =
+// 1320/137, 12 of them ties: (18 + 1) / 129. Beside 1e9 and 3e9 the differences
+// carry the rounding of the readings (1e-7), which judged the ties apart.
+TEST(PairedHotelling, ExactTestCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    const std::vector<std::vector<double>> a = {{1.2, 2.1}, {1.5, 2.3}, {1.1, 2.2}, {1.7, 2.4},
+                                                {1.3, 2.1}, {1.4, 2.2}, {1.6, 2.5}};
+    const std::vector<std::vector<double>> b = {{1.0, 2.0}, {1.3, 2.2}, {1.2, 2.3}, {1.5, 2.2},
+                                                {1.1, 2.0}, {1.3, 2.1}, {1.5, 2.3}};
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        const auto moved = [&](std::vector<std::vector<double>> rows) {
+            for (auto &row : rows)
+                for (double &v : row)
+                    v = c(v);
+            return rows;
+        };
+        const PairhotelResult r = pairhotel(pairedtable(moved(a), moved(b)));
+        ASSERT_TRUE(r.exact) << c.offset;
+        // Beside 1e9 and 3e9 the rounding of the readings moves T^2 by some 1e-5.
+        EXPECT_NEAR(r.T2, 1320.0 / 137, 1e-4) << c.offset << " " << c.unit;
+        EXPECT_DOUBLE_EQ(r.exactp, 19.0 / 129) << c.offset << " " << c.unit;
+    }
 }
 
 // Pairs that differ in one variable only, and a third variable that is the

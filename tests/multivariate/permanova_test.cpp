@@ -1,6 +1,7 @@
 // One-way PERMANOVA: sums and F against vegan's adonis2, scipy's f_oneway
 // and R's repeated-measures aov; the zero-denominator rules; the shuffles;
 // the block-parallel count against a serial loop.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "numlib/random.h"
@@ -45,6 +46,39 @@ PermanovaInput repeatedinput(int permutations)
 } // namespace permanovatest
 
 using namespace permanovatest;
+
+// One variable in tenths, two groups of four, as they are, beside 1e9 and 3e9 and
+// in a unit of 1e-9: the exact p is that of an enumeration of the 70
+// labellings over exact fractions (Python itertools), 32/70, 20 of them ties
+// with the observed F; the Monte Carlo p of 9999 rounds lies within four
+// standard errors of it, for the test and for its one pair. Beside 1e9 and 3e9 the
+// squared distances that tie came out apart and the ties fell out of the
+// count.
+TEST(Permanova, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.5};
+    const double exact = 32.0 / 70, band = tiedtenths::montecarloband(exact, 9999);
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        std::vector<std::vector<double>> rows;
+        for (double v : x)
+            rows.push_back({c(v)});
+        PermanovaInput in;
+        in.d = distancerows(rows);
+        in.groups = {1, 1, 2, 1, 2, 1, 2, 2};
+        in.ng = 2;
+        in.permutations = 9999;
+        setrandomseed(-2);
+        const OnewayPermanova r = onewaypermanova(in);
+        ASSERT_EQ(r.outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(r.p, exact, band);
+        PermanovaOutcome outcome;
+        setrandomseed(-2);
+        const FPairs pairs = permanovapairs(in, outcome);
+        ASSERT_EQ(outcome, PermanovaOutcome::done);
+        EXPECT_NEAR(pairs.tests.p[2][1], exact, band);
+    }
+}
 
 // R: adonis2(dist(x) ~ g) and adonis2(vegdist(x, "bray") ~ g): SS total 175,
 // residual 46.75, F 9.6016; Bray-Curtis 0.77963, 0.23554, F 8.0847. One

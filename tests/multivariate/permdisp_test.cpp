@@ -1,6 +1,7 @@
 // The test for equal dispersions: distances to centroid and F against
 // vegan's betadisper(d, g, type = "centroid") with anova(); both eigen
 // routes; a non-Euclidean measure; the pairs without an F.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
 #include "multivariate/permdisp.h"
 #include "numlib/random.h"
@@ -82,6 +83,30 @@ TEST(Permdisp, AgreesWithBetadisper)
 // Above 500 rows the decomposition is Householder and QL: with Euclidean
 // distance and all axes the distances to centroid are the plain distances
 // of the rows to their group means, on either route.
+// One variable in tenths, two groups of four, as they are, beside 1e9 and 3e9 and
+// in a unit of 1e-9: the distances to the centroids are 0.15, 0.05, 0.05,
+// 0.15 and 0.3, 0.1, 0.1, 0.3, and the exact p is that of an enumeration of
+// the 70 labellings of them over exact fractions (Python itertools), 20/70,
+// 10 of them ties with the observed F; the p of 9999 permutations lies
+// within four standard errors of it, for the test and for its one pair.
+// Beside 1e9 and 3e9 the ties came out apart and fell out of the count.
+TEST(Permdisp, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.1, 0.2, 0.3, 0.4, 0.1, 0.3, 0.5, 0.7};
+    const double exact = 20.0 / 70, band = tiedtenths::montecarloband(exact, 9999);
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        std::vector<std::vector<double>> rows;
+        for (double v : x)
+            rows.push_back({c(v)});
+        setrandomseed(-2);
+        const Permdisp r = permdisp(dispinput(rows, {1, 1, 1, 1, 2, 2, 2, 2}, 9999));
+        ASSERT_EQ(r.outcome, PermdispOutcome::done);
+        EXPECT_NEAR(r.p, exact, band);
+        EXPECT_NEAR(r.pairs.tests.p[2][1], exact, band);
+    }
+}
+
 TEST(Permdisp, BothEigenRoutesGiveTheEuclideanDistances)
 {
     for (int n : {60, 522}) {

@@ -1,6 +1,7 @@
 // Two-way PERMANOVA: sums, df and F against vegan's adonis2(d ~ A * B,
 // by = "terms") in balanced and unbalanced designs (an empty cell among
 // them) and against statsmodels' anova_lm for one variable.
+#include "../numlib/tiedtenths.h"
 #include "grouptable.h"
 #include "multivariate/permanova.h"
 #include "multivariate/twowaypermanova.h"
@@ -91,6 +92,34 @@ TEST(TwowayPermanova, BalancedAgreesWithAdonisAndAnovaLm)
 // Unequal cells take sequential sums (adonis2 by = "terms"): one cell with
 // three rows and one with one; then a design with an empty cell, whose
 // residual df counts the non-empty cells only.
+// One variable in tenths, two levels of each factor crossed with two rows a
+// cell, as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the exact p are those
+// of an enumeration of the 40320 orders of the rows over exact fractions
+// (Python itertools): 7296/40320 for each factor (1536 of them ties with
+// the observed F) and 28800/40320 for the interaction; the Monte Carlo p of
+// 9999 rounds lie within four standard errors of them. Beside 1e9 and 3e9 the ties
+// came out apart and fell out of the counts.
+TEST(TwowayPermanova, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double x[] = {0.2, 0.1, 0.3, 0.3, 0.2, 0.4, 0.5, 0.3};
+    const double factor = 7296.0 / 40320, interaction = 28800.0 / 40320;
+    const auto band = [](double p) { return tiedtenths::montecarloband(p, 9999); };
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        std::vector<std::vector<double>> rows;
+        for (double v : x)
+            rows.push_back({c(v)});
+        TwowayPermanovaInput in = twowayinput(rows, {1, 1, 1, 1, 2, 2, 2, 2}, {1, 1, 2, 2, 1, 1, 2, 2});
+        in.permutations = 9999;
+        setrandomseed(-2);
+        const TwowayPermanova r = twowaypermanova(in);
+        ASSERT_TRUE(r.complete);
+        EXPECT_NEAR(r.A.p, factor, band(factor));
+        EXPECT_NEAR(r.B.p, factor, band(factor));
+        EXPECT_NEAR(r.interaction.p, interaction, band(interaction));
+    }
+}
+
 TEST(TwowayPermanova, UnbalancedTakesSequentialSums)
 {
     std::vector<std::vector<double>> rows = twelverows(2);

@@ -1,6 +1,7 @@
 // Canonical correspondence, redundancy analysis and two-block partial least
 // squares against vegan's cca and rda and numpy's SVD of the cross-covariance;
 // the refusals, the mystery rows and the permutation tests.
+#include "../numlib/tiedtenths.h"
 #include "numlib/random.h"
 #include "ordination/cca.h"
 #include "ordination/ordinationparts.h"
@@ -472,26 +473,31 @@ TEST(Rda, ConstantExplanatoryVariableRefusedInAnyUnit)
 // Seven sites of one explanatory and two response variables, with sites of
 // equal responses: R2 = 13/44 and, of all 5040 orders of the response rows,
 // 912 reach it (enumeration with numpy). The same seed gives the same p for
-// the table in whole numbers, tenths and millionths, within four standard
-// errors of 999 rounds of 912/5040.
+// the table in whole numbers, tenths and millionths, and in tenths beside
+// 1e9, within four standard errors of 999 rounds of 912/5040. Beside 1e9 the
+// orders whose fits tie with the observed one came out 1e-7 apart and were
+// judged apart.
 TEST(Rda, PermutationPIsTheSameInEveryUnit)
 {
     const std::vector<std::vector<double>> whole{{1, 2, 0}, {2, 2, 0}, {3, 1, 3}, {4, 2, 0},
                                                  {5, 0, 1}, {6, 1, 3}, {7, 0, 1}};
+    const struct {
+        double unit, offset;
+    } cases[] = {{1, 0}, {10, 0}, {1e6, 0}, {10, 1e9}};
     std::vector<double> ps;
-    for (double unit : {1.0, 10.0, 1e6}) {
+    for (const auto &c : cases) {
         std::vector<std::vector<double>> rows = whole;
         for (std::vector<double> &row : rows)
             for (double &v : row)
-                v /= unit;
+                v = c.offset + v / c.unit;
         setrandomseed(-2);
         const Rdaresult r = rdacompute(constrainedtable(rows), 1, 0);
-        ASSERT_TRUE(r.complete) << unit;
-        EXPECT_NEAR(r.R2, 13.0 / 44, 1e-12) << unit;
+        ASSERT_TRUE(r.complete) << c.unit << " " << c.offset;
+        EXPECT_NEAR(r.R2, 13.0 / 44, c.offset > 0 ? 1e-6 : 1e-12) << c.unit << " " << c.offset;
         ps.push_back(r.p);
     }
-    EXPECT_EQ(ps[1], ps[0]);
-    EXPECT_EQ(ps[2], ps[0]);
+    for (size_t k = 1; k < ps.size(); ++k)
+        EXPECT_EQ(ps[k], ps[0]) << k;
     const double exact = 912.0 / 5040;
     EXPECT_NEAR(ps[0], exact, 4 * std::sqrt(exact * (1 - exact) / 999));
 }
@@ -582,6 +588,27 @@ TEST(Pls, PermutationPRepeatsWithTheSeedAndStaysInRange)
     for (int k = 1; k <= 2; ++k) {
         EXPECT_GE(first.p[k], 0.01);
         EXPECT_LE(first.p[k], 1.0);
+    }
+}
+
+// One variable in each block, tenths whose covariances tie (tiedtenths),
+// as they are, beside 1e9 and 3e9 and in a unit of 1e-9: the singular value is
+// |cov(x, y)|, and the exact p is that of an enumeration of the 720 orders
+// of the rows over exact fractions (Python itertools), 616/720, 120 of them
+// ties with the observed covariance; the p of 9999 permutations lies within
+// four standard errors of it. Beside 1e9 and 3e9 the ties came out 1e-7 apart and
+// were judged apart.
+TEST(Pls, PermutationCountsTiesAtAnOffsetAndInAnyUnit)
+{
+    using namespace tiedtenths;
+    for (const Placement &c : placements) {
+        std::vector<std::vector<double>> rows;
+        for (int k = 0; k < 6; ++k)
+            rows.push_back({c(crossx[k]), c(crossy[k])});
+        setrandomseed(-2);
+        const Plsresult r = plscompute(constrainedtable(rows), 1, false, 9999);
+        ASSERT_TRUE(r.complete) << c.offset;
+        EXPECT_NEAR(r.p[1], crossexactp, montecarloband(crossexactp, 9999)) << c.offset << " " << c.unit;
     }
 }
 

@@ -383,6 +383,11 @@ const std::vector<Excuse> &excuses()
          "the arithmetic mean"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
          "the test of equal coefficients of variation divides each spread by its mean"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
+         "^Monte Carlo permutation: p \\(same mean\\)$",
+         "the coefficient of variation tab bootstraps only samples of positive values, and draws from the shared "
+         "generator beside +3e9 where the base table, which holds a 0, draws nothing: the t test recomputed after it "
+         "draws other permutations (from the same state its p is the same at 0, 3e9 and -5e9)"},
         {"Timeseries > Spectral analysis > REDFIT", "units", "^tau$", "tau is the red noise's time scale, in the unit of the times"},
         {"Geometry > Points with z values (2D+z) > Gridding", "offsets", "^z$", "z is the value at a point, a datum"},
         {"Geometry > Points with z values (2D+z) > Gridding", "units", "^z$", "z is the value at a point, a datum"},
@@ -405,11 +410,6 @@ const std::vector<Excuse> &excuses()
          "the second column holds standard deviations, which a shift changes, and they weight the mean"},
         {"Multivariate > Ordination > Seriation", "scales", ".*",
          "seriation orders presences and absences: every value not 0 is a presence, in any unit"},
-        // Faults still open: a location figure printed to the digits of its magnitude, or a fit that
-        // a change of unit moves. Each is a fault to mend; the entry goes with the mending.
-        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
-         "^Monte Carlo permutation: p \\(same mean\\)$",
-         "still open: splits of whole seconds beside 3e9 whose differences of means tie are judged apart"},
         {"Model > Linear > Multiple (1 dependent, n independent)", "readability", "Std\\.err",
          "millionths beside an offset of -1000 keep 3 digits: errors of 1e-12 and below are rounding there"},
         // For twins, a refusal: the label is matched on the message.

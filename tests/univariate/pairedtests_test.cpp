@@ -162,6 +162,29 @@ TEST(SignFlips, ZeroMeanTiesInEveryUnit)
         EXPECT_EQ(signflipexactp(vec({6 / unit, 4 / unit, -4 / unit, 9 / unit, -15 / unit})), 1.0) << unit;
 }
 
+// Pairs of tenths whose differences 0.2, 0.2, -0.1, 0.2, 0.2, 0.1, 0.1 tie,
+// as they are, beside 3.7e7, 1e9 and -5e9 and in a unit of 1e-9: the exact p
+// is that of an enumeration of the 128 sign patterns over exact fractions
+// (Python itertools), 8/128. Far from zero the differences carry the
+// rounding of the readings (1e-7 to 1e-6), and beside -5e9 two of the
+// patterns that tie with the observed mean were judged apart (emulation in
+// Python).
+TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double a[] = {1.2, 1.5, 1.1, 1.7, 1.3, 1.4, 1.6}, b[] = {1.0, 1.3, 1.2, 1.5, 1.1, 1.3, 1.5};
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {3.7e7, 1}, {1e9, 1}, {-5e9, 1}, {0, 1e-9}};
+    for (const auto &c : cases) {
+        PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
+        for (int k = 0; k < 7; ++k) {
+            s.x1.push_back((c.offset + a[k]) * c.unit);
+            s.x2.push_back((c.offset + b[k]) * c.unit);
+        }
+        expectShown(value(pairedttest(s), "Exact:", 2), 8.0 / 128);
+    }
+}
+
 TEST(PairedTests, ExactUpTo22Pairs)
 {
     setrandomseed(-1);

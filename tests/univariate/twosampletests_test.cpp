@@ -318,6 +318,39 @@ TEST(PermutationOfMeans, FarFromZeroAndInAnyUnit)
     }
 }
 
+// Tenths with many ties, as they are, beside 1e9 and 3e9 and in a unit of
+// 1e-9: 41 of the 462 splits have the observed difference of means 31/300
+// exactly, and 12 the observed variance ratio 81/65. The exact p are
+// those of an enumeration of the splits over exact fractions (Python
+// itertools): 162/462 for the means, 345/462 for the variances; the Monte
+// Carlo p of 9999 rounds within four standard errors of them. Beside 3e9
+// each value carries a rounding of 2e-7, which must not judge a tie apart.
+TEST(PermutationOfMeans, TiesCountAtAnOffsetAndInAnyUnit)
+{
+    const double a[] = {0.1, 0.2, 0.2, 0.4, 0.5}, b[] = {0.2, 0.3, 0.3, 0.4, 0.5, 0.6};
+    const struct {
+        double offset, unit;
+    } cases[] = {{0, 1}, {1e9, 1}, {3e9, 1}, {0, 1e-9}};
+    const double means = 162.0 / 462, variances = 345.0 / 462;
+    const auto montecarlo = [](double exact) { return 4 * std::sqrt(exact * (1 - exact) / 9999); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+        for (double v : a)
+            s.x1.push_back((c.offset + v) * c.unit);
+        for (double v : b)
+            s.x2.push_back((c.offset + v) * c.unit);
+        setrandomseed(-2);
+        const QString t = ttests(s, 99, 9999);
+        expectShown(value(t, "Exact permutation:", 2), means);
+        EXPECT_NEAR(value(t, "Monte Carlo permutation:", 2), means, montecarlo(means));
+        setrandomseed(-2);
+        const QString f = Ftests(s, 9999);
+        expectShown(value(f, "Exact permutation:", 2), variances);
+        EXPECT_NEAR(value(f, "Monte Carlo permutation:", 2), variances, montecarlo(variances));
+    }
+}
+
 TEST(MannWhitney, SeparatedAndConstantSamples)
 {
     const TwoSamples s = samples({1, 2, 3}, {4, 5, 6});
