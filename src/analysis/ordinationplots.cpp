@@ -20,6 +20,8 @@
 
 namespace ordplot {
 
+QString axisname(int k) { return QStringLiteral("Axis %1").arg(k); }
+
 void plotrowscatter(grcontextP grc, const TarrayD &x, const TarrayD &y, const Tmyarray &data,
                     const Tscatteroptions &o, const Trowdistance &distance)
 {

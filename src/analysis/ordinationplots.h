@@ -28,6 +28,9 @@ namespace ordplot {
 constexpr TAlphaColor Blue = 0xFF0000FFu, Green = 0xFF008000u, Black = 0xFF000000u, Red = 0xFFFF0000u;
 constexpr TAlphaColor Cyan = 0xFF00FFFFu;
 
+// The name of axis k (from 1) in grids, lists and axis labels.
+QString axisname(int k);
+
 // What the scatter shows beside the rows' symbols.
 struct Tscatteroptions {
     bool ellipses = false, hulls = false, mst = false, rowlabels = false, grouplabels = false;

@@ -24,8 +24,6 @@ double boxquartile(const TarrayD &values, double p, int method)
 
 namespace {
 
-constexpr TAlphaColor black = colors::Black;
-
 // Sorted values beyond the fences as Circles, beyond twice the fences as
 // Stars; the whisker ends are the outermost values inside the fences.
 void outliersymbols(grcontextP grc, const TarrayD &values, double position, double q1, double q3, bool flip,
@@ -48,7 +46,7 @@ void outliersymbols(grcontextP grc, const TarrayD &values, double position, doub
             continue;
         double x, y;
         place(position, v, flip, x, y);
-        addpointsymbol(grc, far ? otype::Star : otype::Circle, x, y, 1, black);
+        addpointsymbol(grc, far ? otype::Star : otype::Circle, x, y, 1, colors::Black);
     }
 }
 
@@ -56,9 +54,9 @@ void outliersymbols(grcontextP grc, const TarrayD &values, double position, doub
 void boxline(grcontextP grc, double x1, double y1, double x2, double y2, bool flip)
 {
     if (flip)
-        addline(grc, y1, x1, y2, x2, 2, black, TStrokeDash::Solid, -1);
+        addline(grc, y1, x1, y2, x2, 2, colors::Black, TStrokeDash::Solid, -1);
     else
-        addline(grc, x1, y1, x2, y2, 2, black, TStrokeDash::Solid, -1);
+        addline(grc, x1, y1, x2, y2, 2, colors::Black, TStrokeDash::Solid, -1);
 }
 
 } // namespace
@@ -100,5 +98,5 @@ void plotboxplot(grcontextP grc, TarrayD &values, double position, double width,
     std::vector<double> along = {q3, q3, notchhigh, median, notchlow, q1, q1, notchlow, median, notchhigh};
     if (flip)
         std::swap(across, along);
-    addpolygonobject(grc, std::move(across), std::move(along), 0, black).fillColor = colour;
+    addpolygonobject(grc, std::move(across), std::move(along), 0, colors::Black).fillColor = colour;
 }

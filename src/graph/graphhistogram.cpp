@@ -49,7 +49,6 @@ double middlehalf(const TarrayD &w)
 }
 
 constexpr double curvepoints = 201;
-constexpr TAlphaColor black = colors::Black;
 
 } // namespace
 
@@ -148,7 +147,7 @@ void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaCo
 {
     TarrayCol palette;
     makepalette(palette, std::max(m, 1), grc->discretecolorscheme);
-    const TAlphaColor seriescolour = k >= 0 && k < static_cast<int>(palette.size()) ? palette[k] : black;
+    const TAlphaColor seriescolour = k >= 0 && k < static_cast<int>(palette.size()) ? palette[k] : colors::Black;
     const TarrayD present = sortedpresent(values);
     // A missing edge is taken from the data; any other number, of any size,
     // is the caller's edge.
@@ -185,9 +184,9 @@ void plothistogram(grcontextP grc, const TarrayD &values, int k, int m, TAlphaCo
             countlimits(count[j], N, lower, upper);
             const double middle = (edge(j) + edge(j + 1)) / 2 + X;
             if (flip)
-                addhoribarline(grc, d * lower, d * upper, middle, 1, black, TStrokeDash::Solid);
+                addhoribarline(grc, d * lower, d * upper, middle, 1, colors::Black, TStrokeDash::Solid);
             else
-                addvertbarline(grc, d * lower, d * upper, middle, 1, black, TStrokeDash::Solid);
+                addvertbarline(grc, d * lower, d * upper, middle, 1, colors::Black, TStrokeDash::Solid);
         }
     // The curves describe the whole sample, not the part inside a typed
     // range, in count units of its present values: area about Nall b.

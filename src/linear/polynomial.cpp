@@ -25,7 +25,7 @@ namespace {
 
 // The mean of v[1..n] as meanvec forms it: values all equal give that value
 // exactly, so that they centre to 0.
-double meanof(const TarrayE &v, int n) { return meanvec(TarrayD(v.begin(), v.begin() + n + 1)); }
+double meanoffirst(const TarrayE &v, int n) { return meanvec(TarrayD(v.begin(), v.begin() + n + 1)); }
 
 } // namespace
 
@@ -51,7 +51,7 @@ bool svdfit(const TarrayE &x, const TarrayE &y, int ndata, int ma, PolynomialWor
             ws.w[j] = 0;
     svdsolveext(ws.u, ws.w, ws.v, ndata, ma, ma, ma, ws.b, ws.a);
 
-    const double mean = meanof(y, ndata);
+    const double mean = meanoffirst(y, ndata);
     double sse = 0, sst = 0;
     for (int i = 1; i <= ndata; ++i) {
         double f = 0, power = 1;
@@ -75,7 +75,7 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
                             StandardPolynomial &basis, double &chisq, double &r2, double &F, bool quiet)
 {
     ws.size(n, order + 1);
-    const double mx = meanof(x, n), my = meanof(y, n);
+    const double mx = meanoffirst(x, n), my = meanoffirst(y, n);
     // Equal x have no spread to standardise by (rounding could leave a tiny one).
     if (allequal(&x[1], &x[n] + 1))
         return false;

@@ -21,7 +21,7 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
     err = false;
     b = 0;
 
-    double sx = 0, sy = 0, ss = 0, sxx = 0, syy = 0, sxy = 0;
+    double sx = 0, sy = 0, ss = 0, sxx = 0, sxy = 0;
     int m = 0;
     // Decided on the values: equal x with decimals leave a rounding error in
     // their sum of squares about the mean.
@@ -41,7 +41,6 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         sy += y[i] * w;
         ss += w;
         sxx += x[i] * x[i] * w;
-        syy += y[i] * y[i] * w;
         sxy += x[i] * y[i] * w;
         ++m;
     }

@@ -1,5 +1,6 @@
 #include "ordination/ccaUnit.h"
 
+#include "analysis/ordinationplots.h"
 #include "analysis/graphpanel.h"
 #include "ordination/ordinationparts.h"
 #include "platform/entries.h"
@@ -176,7 +177,7 @@ void TccaForm::fillgrid1()
     for (int k = 1; k <= r.M; ++k)
         g.setcell(0, r.P + rows + k, data_->colnames.value(k - 1));
     for (int a = 1; a <= r.numaxes; ++a) {
-        g.setcell(a, 0, triplotaxisname(a));
+        g.setcell(a, 0, ordplot::axisname(a));
         for (int j = 1; j <= r.P; ++j)
             g.setcell(a, j, ordparts::numtext(r.speciesscore(j, a, type2), 6));
         for (int i = 1; i <= rows; ++i)

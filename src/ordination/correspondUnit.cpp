@@ -1,6 +1,7 @@
 #include "ordination/correspondUnit.h"
 
 #include "analysis/graphpanel.h"
+#include "analysis/ordinationplots.h"
 #include "graph/graphUnit.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
@@ -16,7 +17,6 @@
 
 namespace correspondform {
 
-QString axisname(int k) { return QStringLiteral("Axis %1").arg(k); }
 
 } // namespace correspondform
 
@@ -123,7 +123,7 @@ void TcorrespondForm::fillcombos()
     for (QComboBox *c : {pc1Combo, pc2Combo}) {
         c->clear();
         for (int k = 1; k <= result_->plottable(); ++k)
-            c->addItem(axisname(k));
+            c->addItem(ordplot::axisname(k));
         c->setCurrentIndex(0);
     }
     pc2Combo->setCurrentIndex(pc2Combo->count() > 1 ? 1 : 0);
@@ -142,7 +142,7 @@ void TcorrespondForm::fillgrid()
         g.setsize(r.K, count + 1);
         g.setcell(0, 0, QString());
         for (int k = 1; k <= r.axes(); ++k)
-            g.setcell(k, 0, axisname(k));
+            g.setcell(k, 0, ordplot::axisname(k));
         for (int i = 1; i <= count; ++i) {
             g.setcell(0, i, names.value(i - 1));
             for (int k = 1; k <= r.axes(); ++k)

@@ -27,7 +27,6 @@ namespace discrimform {
 
 QCheckBox *discrimcheck(const char *name, const QString &caption) { return named(new QCheckBox(caption), name); }
 QLabel *discrimlabel(const char *name, const QString &caption) { return named(new QLabel(caption), name); }
-QString axisname(int k) { return QStringLiteral("Axis %1").arg(k); }
 
 // The first-axis scores of the rows of group g (all grouped rows for g = 0).
 TarrayD firstaxisscores(const TarrayDD &scores, const TarrayI &groups, int g)
@@ -226,9 +225,9 @@ void TdiscrimForm::setaxiscontrols()
     pc1Combo->clear();
     pc2Combo->clear();
     for (int a = 1; a <= std::min(k, 4); ++a) {
-        pc1Combo->addItem(axisname(a));
+        pc1Combo->addItem(ordplot::axisname(a));
         if (k > 1)
-            pc2Combo->addItem(axisname(a));
+            pc2Combo->addItem(ordplot::axisname(a));
     }
     pc1Combo->setCurrentIndex(0);
     pc2Combo->setCurrentIndex(k > 1 ? 1 : -1);
@@ -274,8 +273,8 @@ void TdiscrimForm::drawhistogram(grcontextP grc)
 void TdiscrimForm::drawscatter(grcontextP grc)
 {
     const int a = pc1Combo->currentIndex() + 1, b = pc2Combo->currentIndex() + 1;
-    grc->xlabeltext = axisname(a);
-    grc->ylabeltext = axisname(b);
+    grc->xlabeltext = ordplot::axisname(a);
+    grc->ylabeltext = ordplot::axisname(b);
     grc->centerAx = true;
     grc->frame = false;
     grsetscale(grc);
@@ -314,7 +313,7 @@ void TdiscrimForm::fillscoretable()
     g.setsize(k + 1, m + 1);
     g.setcell(0, 0, QString());
     for (int j = 1; j <= k; ++j)
-        g.setcell(j, 0, axisname(j));
+        g.setcell(j, 0, ordplot::axisname(j));
     for (int i = 1; i <= m; ++i) {
         g.setcell(0, i, arr->rownames.value(i - 1));
         for (int j = 1; j <= k; ++j)
@@ -332,7 +331,7 @@ void TdiscrimForm::filloadtable()
     g.setsize(k + 1, n + 1);
     g.setcell(0, 0, QString());
     for (int j = 1; j <= k; ++j)
-        g.setcell(j, 0, axisname(j));
+        g.setcell(j, 0, ordplot::axisname(j));
     for (int i = 1; i <= n; ++i) {
         g.setcell(0, i, arr->colnames.value(i - 1));
         for (int j = 1; j <= k; ++j)

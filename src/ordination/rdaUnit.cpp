@@ -1,5 +1,6 @@
 #include "ordination/rdaUnit.h"
 
+#include "analysis/ordinationplots.h"
 #include "analysis/graphpanel.h"
 #include "ordination/ordinationparts.h"
 #include "platform/formparts.h"
@@ -149,7 +150,7 @@ void TrdaForm::fillgrid1()
     for (int k = 1; k <= r.M; ++k)
         g.setcell(0, explanatory + 1 + k, data_->colnames.value(k - 1));
     auto axis = [&](int column, const TarrayD &d, int k, const TarrayDD &species, const TarrayDD &sites, bool constrained) {
-        g.setcell(column, 0, triplotaxisname(column));
+        g.setcell(column, 0, ordplot::axisname(column));
         const double root = std::sqrt(d[k]);
         for (int j = 1; j <= r.P; ++j)
             g.setcell(column, 1 + j, ordparts::numtext(species[j][k] * (type2 ? root : 1), 6));

@@ -15,7 +15,6 @@
 int Ttriplottab::xaxis() const { return pc1Combo->currentIndex() + 1; }
 int Ttriplottab::yaxis() const { return pc2Combo->currentIndex() + 1; }
 
-QString triplotaxisname(int k) { return QStringLiteral("Axis %1").arg(k); }
 
 void Ttriplottab::fillaxes(int count)
 {
@@ -23,7 +22,7 @@ void Ttriplottab::fillaxes(int count)
     for (QComboBox *c : {pc1Combo, pc2Combo}) {
         c->clear();
         for (int k = 1; k <= count; ++k)
-            c->addItem(triplotaxisname(k));
+            c->addItem(ordplot::axisname(k));
     }
     pc1Combo->setCurrentIndex(0);
     pc2Combo->setCurrentIndex(count > 1 ? 1 : 0);
@@ -81,8 +80,8 @@ void drawtriplot(const Ttriplottab &tab, const Ttriplotpoints &p, const Tmyarray
     }
     grcontextP grc = tab.panel->graph();
     grsetscale(grc);
-    grc->xlabeltext = triplotaxisname(tab.xaxis());
-    grc->ylabeltext = triplotaxisname(tab.yaxis());
+    grc->xlabeltext = ordplot::axisname(tab.xaxis());
+    grc->ylabeltext = ordplot::axisname(tab.yaxis());
     if (tab.dotCheck->isChecked() || tab.labelCheck->isChecked()) {
         if (tab.dotCheck->isChecked())
             plotxydots(grc, p.speciesx, p.speciesy, ordplot::Blue, false);

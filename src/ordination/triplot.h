@@ -38,7 +38,6 @@ Ttriplottab buildtriplottab(QWidget *dialog, const QString &triplotcaption, bool
                             const std::function<void()> &replot, const std::function<void()> &rescale);
 
 // "Axis k" for the axis lists and grid headers.
-QString triplotaxisname(int k);
 
 // A spin box from low to high in steps of 0.5 with one decimal at 1.0.
 QDoubleSpinBox *triplotamp(const char *name, double low, double high);

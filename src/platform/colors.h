@@ -15,6 +15,8 @@ namespace colors {
 constexpr TAlphaColor Black = 0xFF000000u;
 constexpr TAlphaColor White = 0xFFFFFFFFu;
 constexpr TAlphaColor Blue = 0xFF0000FFu;
+constexpr TAlphaColor Red = 0xFFFF0000u;
+constexpr TAlphaColor Grey = 0xFF808080u;
 constexpr TAlphaColor AttributeBackground = 0xFFFAEBD7u; // antique white
 
 // The named colours in alphabetical order, in their text form.

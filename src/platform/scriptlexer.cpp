@@ -31,13 +31,13 @@ const char *const unsupported[] = {"with", "goto", "label", "try", "except", "fi
                                    "object", "type", "uses", "unit", "interface", "implementation", "inherited",
                                    "packed", "asm", "shl", "shr", "in", "set", "file", "forward"};
 
-struct Symbol {
+struct Punctuator {
     const char *text;
     Tok kind;
 };
 
 // Longest first, so that ":=" is not read as ":".
-const Symbol symbols[] = {
+const Punctuator punctuators[] = {
     {":=", Tok::Assign}, {"<>", Tok::Ne}, {"<=", Tok::Le}, {">=", Tok::Ge}, {"..", Tok::DotDot},
     {"+", Tok::Plus},    {"-", Tok::Minus}, {"*", Tok::Star}, {"/", Tok::Slash}, {"=", Tok::Eq},
     {"<", Tok::Lt},      {">", Tok::Gt},  {":", Tok::Colon}, {";", Tok::Semicolon}, {",", Tok::Comma},
@@ -252,7 +252,7 @@ private:
 
     void symbol(Token &t)
     {
-        for (const Symbol &sym : symbols) {
+        for (const Punctuator &sym : punctuators) {
             const QLatin1String text(sym.text);
             if (QStringView(s_).mid(at_).startsWith(text)) {
                 t.kind = sym.kind;
@@ -277,7 +277,7 @@ std::vector<Token> scan(const QString &source) { return Scanner(source).run(); }
 
 QString describe(Tok kind)
 {
-    for (const Symbol &sym : symbols)
+    for (const Punctuator &sym : punctuators)
         if (sym.kind == kind)
             return QStringLiteral("'%1'").arg(QLatin1String(sym.text));
     for (const Keyword &k : keywords)

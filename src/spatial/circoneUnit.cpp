@@ -7,6 +7,7 @@
 #include "graph/graphshapes.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
+#include "platform/colors.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultview.h"
@@ -24,7 +25,6 @@
 
 namespace circoneform {
 
-constexpr TAlphaColor Grey = 0xFF808080u, Black = 0xFF000000u, Red = 0xFFFF0000u;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -173,7 +173,7 @@ void TcirconeForm::columnsplot()
             const double a = radians(result.vec[i]);
             const int row = result.origrow[i] + column.firstrow - columns->firstrow;
             const TAlphaColor colour =
-                row >= 1 && row < int(columns->rowcolors.size()) ? columns->rowcolors[row] : Black;
+                row >= 1 && row < int(columns->rowcolors.size()) ? columns->rowcolors[row] : colors::Black;
             const double inner = axial ? -R : 0;
             addline(grc, inner * std::cos(a), inner * std::sin(a), R * std::cos(a), R * std::sin(a), 1, colour,
                     TStrokeDash::Solid, -1);
@@ -190,27 +190,27 @@ void TcirconeForm::plotgrid(double R, double R2, int maxcount)
     grcontextP grc = TabItemRose->graph();
     const bool geo = geoCheck->isChecked(), arrow = arrowRadio->isChecked();
     if (coarseRadio->isChecked()) {
-        addellipse(grc, 0, 0, R, R, 0, 0, Grey, TStrokeDash::Solid, 0, false, true);
+        addellipse(grc, 0, 0, R, R, 0, 0, colors::Grey, TStrokeDash::Solid, 0, false, true);
         if (!arrow)
-            addellipse(grc, 0, 0, R2, R2, 0, 0, Grey, TStrokeDash::Solid, 0, false, true);
-        addline(grc, -R, 0, R, 0, 0, Grey, TStrokeDash::Solid, -1);
-        addline(grc, 0, -R, 0, R, 0, Grey, TStrokeDash::Solid, -1);
-        addtextcenter(grc, 1.1 * R, 0, 2, Black, geo ? QStringLiteral("90") : QStringLiteral("0"), true);
-        addtextcenter(grc, 0, 1.1 * R, 2, Black, geo ? QStringLiteral("0") : QStringLiteral("90"), true);
+            addellipse(grc, 0, 0, R2, R2, 0, 0, colors::Grey, TStrokeDash::Solid, 0, false, true);
+        addline(grc, -R, 0, R, 0, 0, colors::Grey, TStrokeDash::Solid, -1);
+        addline(grc, 0, -R, 0, R, 0, colors::Grey, TStrokeDash::Solid, -1);
+        addtextcenter(grc, 1.1 * R, 0, 2, colors::Black, geo ? QStringLiteral("90") : QStringLiteral("0"), true);
+        addtextcenter(grc, 0, 1.1 * R, 2, colors::Black, geo ? QStringLiteral("0") : QStringLiteral("90"), true);
     } else if (fineRadio->isChecked()) {
         for (int k = 0; k < 12; ++k) {
             const double a = k * std::numbers::pi / 6, inner = arrow ? 0.9 * R : 0;
-            addline(grc, inner * std::cos(a), inner * std::sin(a), R * std::cos(a), R * std::sin(a), 0, Grey,
+            addline(grc, inner * std::cos(a), inner * std::sin(a), R * std::cos(a), R * std::sin(a), 0, colors::Grey,
                     TStrokeDash::Solid, -1);
             const double at = geo ? (3 - k) * std::numbers::pi / 6 : a;
-            addtextcenter(grc, 1.1 * R * std::cos(at), 1.1 * R * std::sin(at), 2, Black, QString::number(30 * k),
+            addtextcenter(grc, 1.1 * R * std::cos(at), 1.1 * R * std::sin(at), 2, colors::Black, QString::number(30 * k),
                           true);
         }
         for (int k = arrow ? 4 : 1; k <= 4; ++k) {
             double radius = k * maxcount / 4.0;
             if (equalareaCheck->isChecked())
                 radius = std::sqrt(radius);
-            addellipse(grc, 0, 0, radius, radius, 0, 0, Grey, TStrokeDash::Solid, 0, false, true);
+            addellipse(grc, 0, 0, radius, radius, 0, 0, colors::Grey, TStrokeDash::Solid, 0, false, true);
         }
     }
 }
@@ -226,13 +226,13 @@ void TcirconeForm::plotmean(double R)
     if (geo)
         std::swap(low, high);
     const double theta = drawn(result.theta);
-    addarc(grc, radians(low), radians(high), 1.2 * R, 0, Red, TStrokeDash::Solid);
+    addarc(grc, radians(low), radians(high), 1.2 * R, 0, colors::Red, TStrokeDash::Solid);
     const double t = radians(theta);
     if (axial) {
-        addarc(grc, radians(low + 180), radians(high + 180), 1.2 * R, 0, Red, TStrokeDash::Solid);
+        addarc(grc, radians(low + 180), radians(high + 180), 1.2 * R, 0, colors::Red, TStrokeDash::Solid);
         addline(grc, -1.2 * R * std::cos(t), -1.2 * R * std::sin(t), 1.2 * R * std::cos(t), 1.2 * R * std::sin(t),
-                2, Red, TStrokeDash::Solid, -1);
+                2, colors::Red, TStrokeDash::Solid, -1);
     } else {
-        addline(grc, 0, 0, 1.2 * R * std::cos(t), 1.2 * R * std::sin(t), 2, Red, TStrokeDash::Solid, -1);
+        addline(grc, 0, 0, 1.2 * R * std::cos(t), 1.2 * R * std::sin(t), 2, colors::Red, TStrokeDash::Solid, -1);
     }
 }

@@ -6,6 +6,7 @@
 #include "graph/graphlines.h"
 #include "graph/graphseries.h"
 #include "graph/graphviewport.h"
+#include "platform/colors.h"
 #include "platform/entries.h"
 #include "platform/formparts.h"
 #include "platform/numberformat.h"
@@ -20,7 +21,6 @@
 
 namespace csrcurveform {
 
-constexpr TAlphaColor Black = 0xFF000000u, Red = 0xFFFF0000u, Blue = 0xFF0000FFu;
 
 // The envelope drawn while new patterns are computed: the previous run's
 // values for the classes that existed then, zero for the others.
@@ -145,15 +145,15 @@ void TcsrcurveForm::columnsplot()
     grc->ylabeltext = QString::fromUtf8(dialog_.ylabel);
     grsetscale(grc);
     const bool residual = residCheck->isChecked();
-    addpolyline(grc, curves.dist, minus(curves.observed, curves.mean, residual), 1, Black, TStrokeDash::Solid, false);
+    addpolyline(grc, curves.dist, minus(curves.observed, curves.mean, residual), 1, colors::Black, TStrokeDash::Solid, false);
     if (confCheck->isChecked())
         for (const TarrayD *bound : {&curves.lo, &curves.hi})
-            addpolyline(grc, curves.dist, minus(*bound, curves.mean, residual), 1, Red, TStrokeDash::Solid, false);
+            addpolyline(grc, curves.dist, minus(*bound, curves.mean, residual), 1, colors::Red, TStrokeDash::Solid, false);
     if (meanCheck->isChecked()) {
         if (residual)
-            addline(grc, curves.dist[1], 0, curves.dist[curves.bins], 0, 1, Blue, TStrokeDash::Solid, -1);
+            addline(grc, curves.dist[1], 0, curves.dist[curves.bins], 0, 1, colors::Blue, TStrokeDash::Solid, -1);
         else
-            addpolyline(grc, curves.dist, curves.mean, 1, Blue, TStrokeDash::Solid, false);
+            addpolyline(grc, curves.dist, curves.mean, 1, colors::Blue, TStrokeDash::Solid, false);
     }
     grautoscale(grc, false, true);
     grc->xscalestart = 0;

@@ -8,6 +8,7 @@
 #include "graph/graphseries.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
+#include "platform/colors.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -25,7 +26,6 @@ namespace sphericalform {
 
 constexpr double Radius = 90, Sigma = 3, Minimum = 2, Interval = 2;
 constexpr int Nodes = 70;
-constexpr TAlphaColor Black = 0xFF000000u, Red = 0xFFFF0000u, Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
 
 QComboBox *sphericalcombo(const char *name, std::initializer_list<const char *> items)
 {
@@ -127,7 +127,7 @@ void TsphericalForm::columnsplot()
         g->polargrid = true;
         g->frame = false;
         g->title = QStringLiteral("Stereoplot");
-        g->framecol = White;
+        g->framecol = colors::White;
     }
     grcontextP grc = graphPanel->graph();
     const auto format = static_cast<stereo::DataFormat>(formatCombo->currentIndex());
@@ -147,9 +147,9 @@ void TsphericalForm::columnsplot()
     int ifault = 0;
     stereo::sphstat(angles, n, false, p, t, ifault);
     grsetscale(grc);
-    addellipse(grc, 0, 0, Radius, Radius, 0, 1, Black, TStrokeDash::Solid, 0, false, true);
+    addellipse(grc, 0, 0, Radius, Radius, 0, 1, colors::Black, TStrokeDash::Solid, 0, false, true);
     for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-        addline(grc, dx * Radius, dy * Radius, dx * (Radius + 3), dy * (Radius + 3), 1, Black, TStrokeDash::Solid,
+        addline(grc, dx * Radius, dy * Radius, dx * (Radius + 3), dy * (Radius + 3), 1, colors::Black, TStrokeDash::Solid,
                 -1);
     plotdata(data, proj);
 
@@ -181,7 +181,7 @@ void TsphericalForm::plotdata(const std::vector<stereo::Stereodatum> &data, int 
     for (int i = 1; i <= pairs.n; ++i) {
         const stereo::Stereodatum &d = data[size_t(i - 1)];
         const int row = pairs.rows[i] + columns->columnlist[0].firstrow - columns->firstrow;
-        const TAlphaColor colour = row >= 1 && row < int(columns->rowcolors.size()) ? columns->rowcolors[row] : Black;
+        const TAlphaColor colour = row >= 1 && row < int(columns->rowcolors.size()) ? columns->rowcolors[row] : colors::Black;
         if (planeCheck->isChecked()) {
             TarrayD xs, ys;
             if (stereo::greatcircle(d.dip, d.rotation, proj, Radius, xs, ys))
@@ -192,14 +192,14 @@ void TsphericalForm::plotdata(const std::vector<stereo::Stereodatum> &data, int 
         if (!stereo::sphereproject(d.x, d.y, d.z, proj, x, y))
             continue;
         addsymbol(grc, x * Radius, y * Radius, 2, columns->rowsymbols.value(row - 1, QStringLiteral("Dot")), colour);
-        addtext(grc, x * Radius, y * Radius, 2, Blue, columns->rownames.value(row - 1), labelsCheck->isChecked());
+        addtext(grc, x * Radius, y * Radius, 2, colors::Blue, columns->rownames.value(row - 1), labelsCheck->isChecked());
     }
 }
 
 void TsphericalForm::plotmean(double trend, double plunge, int proj)
 {
     grcontextP grc = graphPanel->graph();
-    const TAlphaColor colour = mapCheck->isChecked() && grc->colorscheme == 1 ? Red : Black;
+    const TAlphaColor colour = mapCheck->isChecked() && grc->colorscheme == 1 ? colors::Red : colors::Black;
     double x = 0, y = 0;
     if (!stereo::sphereproject(std::cos(plunge) * std::sin(trend), std::cos(plunge) * std::cos(trend),
                                -std::sin(plunge), proj, x, y))
@@ -227,7 +227,7 @@ void TsphericalForm::plotdensity(const TarrayDD &data, int proj)
     grc->colorscalemax = g.zmax;
     if (!contourCheck->isChecked())
         return;
-    const TAlphaColor colour = grc->colorscheme == 1 && mapCheck->isChecked() ? Blue : Black;
+    const TAlphaColor colour = grc->colorscheme == 1 && mapCheck->isChecked() ? colors::Blue : colors::Black;
     for (double level = Minimum; level < g.zmax + 0.000001; level += Interval)
         for (const stereo::Segment &s : stereo::contourgrid(g.grid, Nodes, -Radius, -Radius, Radius, Radius, level,
                                                             Radius))

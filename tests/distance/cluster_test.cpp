@@ -142,8 +142,9 @@ TEST(Cluster, TreesDoNotDependOnTheUnit)
         const Clustertree reference = tree(m.method, rows);
         ASSERT_TRUE(reference);
         EXPECT_NEAR(reference->level, m.root, 1e-12);
-        if (m.method != Clustermethod::ward)
+        if (m.method != Clustermethod::ward) {
             EXPECT_NEAR(copheneticcorrelation(*reference, similarity(rows, simindex::euclidean), 40), m.cophenetic, 1e-12);
+        }
         for (const auto &u : units) {
             Rows scaled = rows;
             for (auto &r : scaled)
@@ -159,9 +160,10 @@ TEST(Cluster, TreesDoNotDependOnTheUnit)
             for (auto &[clade, level] : expected)
                 level *= u.unit;
             expectclades(cladesof(*root), expected, u.tolerance * std::abs(m.root) * u.unit);
-            if (m.method != Clustermethod::ward)
+            if (m.method != Clustermethod::ward) {
                 EXPECT_NEAR(copheneticcorrelation(*root, similarity(scaled, simindex::euclidean), 40), m.cophenetic,
                             u.tolerance);
+            }
         }
     }
 }

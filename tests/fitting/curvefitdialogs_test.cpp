@@ -89,8 +89,9 @@ TEST_F(NonlinearDialog, ModelTextsAndValuesShownWhole)
         for (const QString &line : list.item(row)->text().split('\n'))
             EXPECT_LE(list.fontMetrics().horizontalAdvance(line), textroom) << line.toStdString();
     for (const QLabel *l : f.findChildren<QLabel *>())
-        if (l->isVisible() && !l->text().isEmpty())
+        if (l->isVisible() && !l->text().isEmpty()) {
             EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+        }
 }
 
 TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)

@@ -123,8 +123,9 @@ TEST(GraphMst, KruskalOnADistanceMatrix)
     for (int t = 0; t < n - 1; ++t) {
         found.insert({int(tree[t][0]), int(tree[t][1])});
         total += tree[t][2];
-        if (t > 0)
+        if (t > 0) {
             EXPECT_LE(tree[t - 1][2], tree[t][2]);
+        }
     }
     EXPECT_EQ(found, cloudTree);
     EXPECT_NEAR(total, cloudTreeLength, 1e-12);

@@ -112,8 +112,9 @@ TEST_F(Landlinreg3dDialog, ViewPredictsTheShapeAtTheValue)
     EXPECT_EQ(objectcount(view, scene3d::Shape::Cone), 2);
     EXPECT_EQ(objectcount(view, scene3d::Shape::Cylinder), 2 + 1 + 3) << "vectors, the link, the axes";
     for (const auto &o : view.scene().objects())
-        if (o->shape == scene3d::Shape::Sphere)
+        if (o->shape == scene3d::Shape::Sphere) {
             EXPECT_EQ(o->material.diffuse, 0xFF0000FFu) << "blue landmarks";
+        }
 
     const double middle[] = {0.144813439024, 0.0496003449305, 1.08520504295,
                              0.956957265099, 0.0220382325628, 0.340179405327};
@@ -130,8 +131,9 @@ TEST_F(Landlinreg3dDialog, ViewPredictsTheShapeAtTheValue)
 
     f.view->vectorCheck->setChecked(false);
     for (const auto &o : view.scene().objects())
-        if (o->tag < 0)
+        if (o->tag < 0) {
             EXPECT_FALSE(o->visible);
+        }
 }
 
 } // namespace landlinreg3dUnit_test

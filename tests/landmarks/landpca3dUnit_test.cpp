@@ -116,8 +116,9 @@ TEST_F(Landpca3dDialog, SelectionsRefusedAndAccepted)
         EXPECT_EQ(messages(), c.messages) << c.c2;
         EXPECT_EQ(form->isVisible(), c.messages.isEmpty()) << c.c2;
         EXPECT_EQ(count(Shape::Sphere), c.spheres) << c.c2;
-        if (c.messages.isEmpty())
+        if (c.messages.isEmpty()) {
             EXPECT_EQ(form->result()->N, c.c2) << "every column is analysed";
+        }
     }
 }
 

@@ -328,8 +328,9 @@ TEST(GeographicalDistance, RefusesLatitudesBeyondThePoles)
         const bool refused = *c.message;
         EXPECT_EQ(err, refused ? 1 : 0) << c.message;
         EXPECT_EQ(messages(), refused ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-        if (!refused)
+        if (!refused) {
             EXPECT_NEAR(d[1][2], 20003931.4586, 1e-3) << "pole to pole: Vincenty in numpy";
+        }
     }
 }
 

@@ -222,9 +222,10 @@ TEST(Pca, TallTablesAreReducedToTheirTriangleFirst)
             EXPECT_NEAR(r.d[k], expected[k - 1], 1e-12 * expected[0]) << k;
         // The lost dimension stays at rounding size, as the decomposition of the whole table leaves it.
         EXPECT_LT(std::fabs(r.d[5]), 1e-25 * r.d[1]);
-        if (matrix == Pcamatrix::Correlation)
+        if (matrix == Pcamatrix::Correlation) {
             for (int j = 1; j <= 5; ++j) // the sign rule turns R's first axis
                 EXPECT_NEAR(r.V[j][1], pc1[j - 1], 1e-10);
+        }
     }
 }
 

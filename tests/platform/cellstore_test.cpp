@@ -22,8 +22,9 @@ TEST(CellStore, WritesBackAPartOfTheCellsOwnText)
             const std::string_view own = cells.view(0, 0);
             cells.set(0, 0, own.substr(2, own.size() - 4));
             EXPECT_EQ(std::string(cells.view(0, 0)), text.substr(2, text.size() - 4)) << text << shared;
-            if (copy)
+            if (copy) {
                 EXPECT_EQ(std::string(copy->view(0, 0)), text);
+            }
         }
 }
 
@@ -48,8 +49,9 @@ TEST(CellStore, ResizeSpreadOverPiecesAsOne)
     EXPECT_EQ(cells.view(2, 0), "a text longer than fifteen bytes");
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 4; ++r)
-            if (!(c == 0 && r == 1) && !(c == 2 && r == 0))
+            if (!(c == 0 && r == 1) && !(c == 2 && r == 0)) {
                 EXPECT_TRUE(cells.isEmpty(c, r)) << c << "," << r;
+            }
     cells.set(0, 1, std::string_view("changed"));
     EXPECT_EQ(before.view(0, 1), "kept");
     EXPECT_EQ(before.rowCount(), 2);

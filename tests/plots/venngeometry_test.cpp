@@ -217,8 +217,9 @@ TEST(VennRegions, NumbersOfNestedAndTouchingSetsStandInTheirRegions)
         for (int i = 0; i < 7; ++i) {
             double lx, ly;
             venn3_label_point(lx, ly, regions.r[i], i, cx, cy, r);
-            if (values[i] > 0)
+            if (values[i] > 0) {
                 ASSERT_FALSE(ismissing(lx)) << values[0] << " region " << i;
+            }
             if (ismissing(lx))
                 continue;
             for (int c = 0; c < 3; ++c)

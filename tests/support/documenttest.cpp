@@ -117,9 +117,11 @@ void expectLabelsShowTicks(const std::vector<std::string> &labels, const std::ve
         double value = 0;
         EXPECT_TRUE(numfmt::parse(labels[i], value, '.')) << what << ": \"" << labels[i] << "\" is no number";
         EXPECT_NEAR(value, ticks[i], 1e-3 * step) << what << ": \"" << labels[i] << "\" at its tick";
-        for (size_t j = 0; j < i; ++j)
-            if (ticks[j] != ticks[i])
+        for (size_t j = 0; j < i; ++j) {
+            if (ticks[j] != ticks[i]) {
                 EXPECT_NE(labels[i], labels[j]) << what << ": two ticks read alike";
+            }
+        }
     }
 }
 

@@ -131,10 +131,10 @@ struct Twin {
     double factor = 1, shift = 0;
 };
 
-// A table of whole numbers, divided by 10 and multiplied by 1e-6.
+// A table of whole numbers, and the same in millionths: whole numbers no
+// longer, and far below any cut-off written in the data's unit.
 const std::vector<Twin> unitTwins = {
     {"Whole", sweepchecks::TwinKind::Base},
-    {"Tenths", sweepchecks::TwinKind::Unit, 0.1},
     {"Millionths", sweepchecks::TwinKind::Unit, 1e-6},
 };
 

@@ -744,8 +744,9 @@ TEST(MarkovChain, ColumnsStatesAndRefusals)
             for (int state = 1; state <= k; ++state)
                 cycle.push_back(state);
         EXPECT_EQ(markovobserved(markovcolumns({cycle}), c, message), k == MaxMarkovStates) << k;
-        if (k > MaxMarkovStates)
+        if (k > MaxMarkovStates) {
             EXPECT_EQ(message, "Too many states (max 1000)");
+        }
     }
 }
 

@@ -35,8 +35,9 @@ TEST(AncovaDialog, PlotLabelsAndGroupsGrid)
     form->labelsCheck->setChecked(true);
     EXPECT_EQ(count(otype::Txt, true), 9) << "a label per complete point";
     for (const grobject &o : grc->grobjects)
-        if (o.otyp == otype::Txt)
+        if (o.otyp == otype::Txt) {
             EXPECT_EQ(o.Color, 0xFF0000FFu) << "blue";
+        }
 
     const platform::ResultGrid &grid = *form->TMSFMXGrid1;
     EXPECT_EQ(grid.rowCount(), 3);

@@ -181,8 +181,9 @@ TEST(TypedCounts, AStoreTheMachineCannotHoldIsRefusedBeforeItIsMade)
         for (const TypedCount &c : typedcounts()) {
             SCOPED_TRACE(c.menu);
             ASSERT_NE(typecount(main, answers, c.menu, c.columns, c.set, c.press), nullptr);
-            if (!c.runs)
+            if (!c.runs) {
                 EXPECT_EQ(BackgroundTask::running(), 0) << "a run started";
+            }
             ASSERT_TRUE(settle());
             EXPECT_TRUE(answers.messages.contains(QString::fromUtf8(c.message)))
                 << answers.messages.join('|').toStdString();
