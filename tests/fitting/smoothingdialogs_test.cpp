@@ -71,8 +71,9 @@ TEST_F(LoessDialog, SmoothsAndBootstrapsInTheBackground)
     ASSERT_TRUE(waitWhileBusy());
     EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
     EXPECT_EQ(f.TMSFMXGrid1->cell(3, 0), "LOESS");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 1).left(8), "2.051776");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 10).left(8), "24.29195");
+    // To a ten-thousandth of the spread of y (22.9): 2.05178 and 24.2920.
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 1), "2.0518");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 10), "24.292");
     EXPECT_EQ(objects(otype::Polyline).size(), 1u);
 
     // A text that is no number keeps the factor.
@@ -99,6 +100,54 @@ TEST_F(LoessDialog, SmoothsAndBootstrapsInTheBackground)
     ASSERT_TRUE(waitWhileBusy());
     EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
     EXPECT_EQ(objects(otype::Polyline).size(), 1u);
+}
+
+// The same y in ten-thousandths beside 1e8: the smoothed values spread over
+// 0.00229 print their millionths (15 digits), R's lowess times 1e-4 plus 1e8
+// (2.05178, 4.03845, 8.56399 and 24.2920 for rows 1, 2, 4 and 10); at twelve
+// they all read 100000000. A shift moves the bootstrap band by as much (the
+// same resampled residuals are added to the fitted values), but for the
+// robustness weights of a replicate, which the rounding of values beside 1e8
+// (1.5e-8) moves where its residuals nearly vanish: the band from the same
+// seed lies within 2% of the spread of the band without the offset, where
+// twelve digits were a thousandth, 40% of it, off.
+TEST_F(LoessDialog, FiguresBesideAnOffsetKeepTheDigitsOfTheSpread)
+{
+    const auto bandof = [this](std::initializer_list<std::initializer_list<const char *>> table) {
+        load(data, table);
+        TloessForm &f = run(1, 1, 2, 10);
+        EXPECT_TRUE(waitWhileBusy());
+        f.smoothEdit->setText("0.5");
+        f.computeButton->click();
+        EXPECT_TRUE(waitWhileBusy());
+        setrandomseed(-2);
+        f.bootCheck->setChecked(true);
+        EXPECT_TRUE(waitWhileBusy());
+        std::vector<double> band;
+        for (int i = 1; i <= 10; ++i)
+            for (const int c : {5, 6}) {
+                double v = 0;
+                EXPECT_TRUE(numfmt::parse(f.TMSFMXGrid1->cell(c, i), v)) << f.TMSFMXGrid1->cell(c, i).toStdString();
+                band.push_back(v);
+            }
+        return band;
+    };
+    const std::vector<double> base = bandof({{"1", "0.00021"}, {"2", "0.00039"}, {"3", "0.00062"}, {"4", "0.00078"},
+                                             {"5", "0.00125"}, {"6", "0.00119"}, {"7", "0.00142"}, {"8", "0.00158"},
+                                             {"9", "0.00183"}, {"10", "0.0025"}});
+    const std::vector<double> shifted =
+        bandof({{"1", "100000000.00021"}, {"2", "100000000.00039"}, {"3", "100000000.00062"},
+                {"4", "100000000.00078"}, {"5", "100000000.00125"}, {"6", "100000000.00119"},
+                {"7", "100000000.00142"}, {"8", "100000000.00158"}, {"9", "100000000.00183"},
+                {"10", "100000000.0025"}});
+    const platform::ResultGrid &grid = *form->TMSFMXGrid1;
+    const char *smoothed[][2] = {{"1", "100000000.000205"}, {"2", "100000000.000404"}, {"4", "100000000.000856"},
+                                 {"10", "100000000.002429"}};
+    for (const auto &[row, text] : smoothed)
+        EXPECT_EQ(grid.cell(3, std::stoi(row)).toStdString(), text) << row;
+    ASSERT_EQ(shifted.size(), base.size());
+    for (size_t k = 0; k < base.size(); ++k)
+        EXPECT_NEAR(shifted[k] - 1e8, base[k], 5e-5) << k;
 }
 
 TEST_F(LoessDialog, MissingRowsAreListedEmpty)
