@@ -311,7 +311,9 @@ TEST_F(SplineDialog, FitsOptimizesAndBootstraps)
     f.computeButton->click();
     EXPECT_EQ(f.TMSFMXGrid1->cell(3, 2), "2.2");
     EXPECT_EQ(f.TMSFMXGrid2->colCount(), 3);
-    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.86894502229"); // scipy CubicSpline, natural: 1.86894502228826
+    // scipy CubicSpline, natural: 1.86894502228826, to a ten-thousandth of
+    // the standard deviation of y (1.26).
+    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.8689");
     EXPECT_EQ(f.TMSFMXGrid2->cell(2, 3), "") << "the last row has no difference";
 
     f.crossvalButton->click();
@@ -342,6 +344,30 @@ TEST_F(SplineDialog, GivenValuesFarFromZeroReadApart)
     EXPECT_EQ(y, QStringList({"1000001", "1000002.2", "1000001.7"}));
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "2.5");
     EXPECT_NE(f.TMSFMXGrid1->cell(3, 1), f.TMSFMXGrid1->cell(3, 6)) << "the smoothed ends";
+}
+
+// Points on the line y = 1e8 + 1e-4 x, which a smoothing spline keeps
+// whatever its smoothing (a line bends nowhere), with errors of 1e-9, below
+// the rounding of values beside 1e8: the curve and its bootstrap band at
+// x = 1.5, 2.5 and 3.5 are the line there, by hand 100000000.00015,
+// .00025 and .00035, printed to a thousandth of the standard deviation of y
+// (1.6e-4, 15 digits). At twelve digits they all read 100000000.
+TEST_F(SplineDialog, InterpolatedCurveBesideAnOffsetKeepsTheDigitsOfTheSpread)
+{
+    load(data, {{"1", "100000000.0001", "1e-9", "1.5"}, {"2", "100000000.0002", "1e-9", "2.5"},
+                {"3", "100000000.0003", "1e-9", "3.5"}, {"4", "100000000.0004", "1e-9", ""},
+                {"5", "100000000.0005", "1e-9", ""}});
+    TdeboorForm &f = run(1, 1, 4, 5);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    f.bootstrapButton->click();
+    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const platform::ResultGrid &grid = *f.TMSFMXGrid2;
+    ASSERT_EQ(grid.colCount(), 7);
+    const char *line[] = {"100000000.00015", "100000000.00025", "100000000.00035"};
+    for (int r = 1; r <= 3; ++r)
+        for (const int c : {1, 2, 3})
+            EXPECT_EQ(grid.cell(c, r).toStdString(), line[r - 1]) << r << " " << c;
 }
 
 TEST_F(SplineDialog, Refusals)
