@@ -279,6 +279,23 @@ TEST_F(FilterDialog, DesignsAtEveryChangeAndAppliesOnRequest)
     EXPECT_EQ(messages(), QStringList{"The filter does not seem optimal - another order suggested"});
 }
 
+// The series 1e8 + k/1000 with its fifth value missing, shown as filtered
+// before "Apply filter": the data themselves, the missing one interpolated
+// (100000000.005, by hand), to a thousandth of their spread of 0.009 (15
+// digits); at 5 digits they all read 1E08.
+TEST_F(FilterDialog, SeriesBesideAnOffsetKeepsTheDigitsOfItsSpread)
+{
+    load(data, {{"100000000.001"}, {"100000000.002"}, {"100000000.003"}, {"100000000.004"}, {""},
+                {"100000000.006"}, {"100000000.007"}, {"100000000.008"}, {"100000000.009"}, {"100000000.01"}});
+    TfilterForm &f = run(1, 1, 1, 10);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    f.plotCombo->setCurrentIndex(3);
+    const char *expected[] = {"100000000.001", "100000000.004", "100000000.005", "100000000.006", "100000000.01"};
+    const int rows[] = {1, 4, 5, 6, 10};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(f.TMSFMXGrid1->cell(1, rows[k]).toStdString(), expected[k]) << rows[k];
+}
+
 TEST_F(FilterDialog, LogResponseAndRefusals)
 {
     load(data, {{"1", "2"}, {"3", "4"}, {"5", "6"}});
