@@ -269,10 +269,18 @@ void TdeboorForm::fillgrid()
         heads2 << QStringLiteral("Diff lower 95%") << QStringLiteral("Diff upper 95%");
     for (int c = 0; c < heads2.size(); ++c)
         TMSFMXGrid2->setcell(c, 0, heads2[c]);
+    // The curve and its band are places among the y values, to the digits of
+    // their spread like ys; the differences along the curve keep their own.
+    const auto curve = [&](const TarrayD &v) {
+        return numfmt::spreadtexts(TarrayD(v.begin() + 1, v.begin() + data.ninterp + 1), sy, 5);
+    };
+    const QStringList interpy = curve(fit.interpy);
+    const QStringList lower = haveboot ? curve(boot.interplo) : QStringList();
+    const QStringList upper = haveboot ? curve(boot.interphi) : QStringList();
     for (int r = 1; r <= data.ninterp; ++r) {
-        QStringList row = {numfmt::floattostr(data.interpx[r]), numfmt::figure(fit.interpy[r])};
+        QStringList row = {numfmt::floattostr(data.interpx[r]), interpy[r - 1]};
         if (haveboot)
-            row << numfmt::figure(boot.interplo[r]) << numfmt::figure(boot.interphi[r]);
+            row << lower[r - 1] << upper[r - 1];
         if (r < data.ninterp) {
             row << numfmt::figure(fit.diff[r]);
             if (haveboot)

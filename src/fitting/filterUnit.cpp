@@ -3,9 +3,11 @@
 #include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "numlib/geometry.h"
+#include "numlib/runningrange.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultnumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,9 +221,17 @@ void TfilterForm::fillgrid()
         rows(static_cast<int>(filter.h.size()), QStringLiteral("Tap"), QStringLiteral("Coeff."),
              [&](int k) { return std::pair{QString::number(k), filternumber(filter.h[k - 1])}; });
         break;
-    default:
+    default: {
+        // The series, filtered or not, lies among the data's values: to the
+        // digits of their spread, however far from zero.
+        RunningRange range;
+        for (int k = 1; k <= ndata; ++k)
+            range.add(vec[k]);
+        const QStringList texts =
+            numfmt::spreadtexts(TarrayD(vecout.begin() + 1, vecout.begin() + ndata + 1), range.hi - range.lo, 5, 2);
         rows(ndata, QStringLiteral("i"), QStringLiteral("Filtered"),
-             [&](int k) { return std::pair{QString::number(k), filternumber(vecout[k])}; });
+             [&](int k) { return std::pair{QString::number(k), texts[k - 1]}; });
+    }
     }
     TMSFMXGrid1->endupdate();
 }

@@ -3,6 +3,7 @@
 #include "fitting/fittingparts.h"
 #include "graph/graphUnit.h"
 #include "linear/modelcolors.h"
+#include "numlib/runningrange.h"
 #include "plots/busybar.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -142,15 +143,26 @@ void TloessForm::fillgrid()
         TMSFMXGrid1->setcell(5, 0, QStringLiteral("2.5 percentile"));
         TMSFMXGrid1->setcell(6, 0, QStringLiteral("97.5 percentile"));
     }
+    // The smoothed values and the band are places among the y values: to
+    // the digits of their spread, however far from zero they lie.
+    RunningRange y;
+    for (int i = 1; i <= d.nomiss; ++i)
+        y.add(d.y[i]);
+    const auto column = [&](const TarrayD &values) {
+        return numfmt::spreadtexts(TarrayD(values.begin() + 1, values.begin() + d.nomiss + 1), y.hi - y.lo, 5);
+    };
+    const QStringList smoothed = column(r.ys);
+    const QStringList lower = r.bootstrapped ? column(r.bootlo) : QStringList();
+    const QStringList upper = r.bootstrapped ? column(r.boothi) : QStringList();
     for (int i = 1; i <= d.nomiss; ++i) {
         TMSFMXGrid1->setcell(0, i, t.rownames.value(static_cast<int>(d.orgpos[i]) - 1));
         TMSFMXGrid1->setcell(1, i, numfmt::floattostr(d.x[i]));
         TMSFMXGrid1->setcell(2, i, numfmt::floattostr(d.y[i]));
-        TMSFMXGrid1->setcell(3, i, numfmt::figure(r.ys[i]));
+        TMSFMXGrid1->setcell(3, i, smoothed[i - 1]);
         TMSFMXGrid1->setcell(4, i, numfmt::figure(r.res[i]));
         if (r.bootstrapped) {
-            TMSFMXGrid1->setcell(5, i, numfmt::figure(r.bootlo[i]));
-            TMSFMXGrid1->setcell(6, i, numfmt::figure(r.boothi[i]));
+            TMSFMXGrid1->setcell(5, i, lower[i - 1]);
+            TMSFMXGrid1->setcell(6, i, upper[i - 1]);
         }
     }
     TMSFMXGrid1->endupdate();

@@ -2,10 +2,12 @@
 
 #include "multivariate/calibrationtable.h"
 #include "multivariate/transferfile.h"
+#include "numlib/runningrange.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
+#include "platform/resultnumber.h"
 #include "platform/textfile.h"
 
 #include <QToolButton>
@@ -48,12 +50,20 @@ void TcabreconForm::execute()
         return;
     }
     const TarrayD y = transferestimates(read.tf, *taken);
+    // The estimates are values of the environmental variable: 3 significant
+    // digits, or as many more as show about 4 digits of their spread (an
+    // estimate of 1e8 + 2.37 beside 1e8 - 1.59 reads 100000002.373).
+    RunningRange range;
+    for (int i = 1; i <= taken->numrows; ++i)
+        if (std::isfinite(y[i]))
+            range.add(y[i]);
+    const QStringList texts = numfmt::spreadtexts(TarrayD(y.begin() + 1, y.end()), range.hi - range.lo, 3, 2);
     platform::ResultGrid &g = *stringGrid1;
     g.beginupdate();
     g.setsize(2, taken->numrows);
     for (int i = 1; i <= taken->numrows; ++i) {
         g.setcell(0, i - 1, taken->rownames.value(i - 1));
-        g.setcell(1, i - 1, std::isnan(y[i]) ? QString() : numfmt::gen(y[i], 3, 2));
+        g.setcell(1, i - 1, std::isnan(y[i]) ? QString() : texts[i - 1]);
     }
     g.endupdate();
     show();

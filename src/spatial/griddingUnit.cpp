@@ -331,19 +331,33 @@ void TgriddingForm::fillcrossval()
     for (int c = 0; c < 5; c++)
         crossvalGrid->setcell(c + 1, 0, heads[c]);
     const bool jackknifed = result.zjack.size() == size_t(n) + 1;
+    RunningRange z;
+    std::vector<double> estimates;
+    for (int k = 1; k <= n; k++) {
+        z.add(points.zorg[k]);
+        if (jackknifed)
+            estimates.push_back(result.zjack[size_t(k)]);
+    }
+    // An estimate is a place among the z values: to the digits of their
+    // spread. A difference is of two figures of z's size, whose digits below
+    // the spread's are rounding: its own digits, more where it is larger.
+    const QStringList estimatetexts = numfmt::spreadtexts(estimates, z.hi - z.lo, 5);
     double sum = 0;
     for (int k = 1; k <= n; k++) {
-        const double estimate = jackknifed ? result.zjack[size_t(k)] : NaN;
-        const double difference = points.zorg[k] - estimate;
-        sum += difference * difference;
-        const double values[] = {points.x[k], points.y[k], points.zorg[k], estimate, difference};
         crossvalGrid->setcell(0, k, points.names.value(k - 1));
         // The point as read, then the estimate and the difference computed from it.
-        for (int c = 0; c < 5; c++)
-            crossvalGrid->setcell(c + 1, k,
-                                  std::isnan(values[c]) ? QString()
-                                  : c < 3               ? numfmt::floattostr(values[c])
-                                                        : numfmt::figure(values[c]));
+        crossvalGrid->setcell(1, k, numfmt::floattostr(points.x[k]));
+        crossvalGrid->setcell(2, k, numfmt::floattostr(points.y[k]));
+        crossvalGrid->setcell(3, k, numfmt::floattostr(points.zorg[k]));
+        if (!jackknifed) {
+            crossvalGrid->setcell(4, k, QString());
+            crossvalGrid->setcell(5, k, QString());
+            continue;
+        }
+        const double difference = points.zorg[k] - result.zjack[size_t(k)];
+        sum += difference * difference;
+        crossvalGrid->setcell(4, k, estimatetexts[k - 1]);
+        crossvalGrid->setcell(5, k, numfmt::spreadresult(difference, z.hi - z.lo, 5, 0));
     }
     crossvalGrid->endupdate();
     mseLabel->setText(jackknifed ? numfmt::gen(sum / n, 5) : QStringLiteral("N/A"));

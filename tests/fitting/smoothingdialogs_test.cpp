@@ -71,8 +71,9 @@ TEST_F(LoessDialog, SmoothsAndBootstrapsInTheBackground)
     ASSERT_TRUE(waitWhileBusy());
     EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
     EXPECT_EQ(f.TMSFMXGrid1->cell(3, 0), "LOESS");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 1).left(8), "2.051776");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 10).left(8), "24.29195");
+    // To a ten-thousandth of the spread of y (22.9): 2.05178 and 24.2920.
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 1), "2.0518");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(3, 10), "24.292");
     EXPECT_EQ(objects(otype::Polyline).size(), 1u);
 
     // A text that is no number keeps the factor.
@@ -99,6 +100,54 @@ TEST_F(LoessDialog, SmoothsAndBootstrapsInTheBackground)
     ASSERT_TRUE(waitWhileBusy());
     EXPECT_EQ(f.TMSFMXGrid1->colCount(), 5);
     EXPECT_EQ(objects(otype::Polyline).size(), 1u);
+}
+
+// The same y in ten-thousandths beside 1e8: the smoothed values spread over
+// 0.00229 print their millionths (15 digits), R's lowess times 1e-4 plus 1e8
+// (2.05178, 4.03845, 8.56399 and 24.2920 for rows 1, 2, 4 and 10); at twelve
+// they all read 100000000. A shift moves the bootstrap band by as much (the
+// same resampled residuals are added to the fitted values), but for the
+// robustness weights of a replicate, which the rounding of values beside 1e8
+// (1.5e-8) moves where its residuals nearly vanish: the band from the same
+// seed lies within 2% of the spread of the band without the offset, where
+// twelve digits were a thousandth, 40% of it, off.
+TEST_F(LoessDialog, FiguresBesideAnOffsetKeepTheDigitsOfTheSpread)
+{
+    const auto bandof = [this](std::initializer_list<std::initializer_list<const char *>> table) {
+        load(data, table);
+        TloessForm &f = run(1, 1, 2, 10);
+        EXPECT_TRUE(waitWhileBusy());
+        f.smoothEdit->setText("0.5");
+        f.computeButton->click();
+        EXPECT_TRUE(waitWhileBusy());
+        setrandomseed(-2);
+        f.bootCheck->setChecked(true);
+        EXPECT_TRUE(waitWhileBusy());
+        std::vector<double> band;
+        for (int i = 1; i <= 10; ++i)
+            for (const int c : {5, 6}) {
+                double v = 0;
+                EXPECT_TRUE(numfmt::parse(f.TMSFMXGrid1->cell(c, i), v)) << f.TMSFMXGrid1->cell(c, i).toStdString();
+                band.push_back(v);
+            }
+        return band;
+    };
+    const std::vector<double> base = bandof({{"1", "0.00021"}, {"2", "0.00039"}, {"3", "0.00062"}, {"4", "0.00078"},
+                                             {"5", "0.00125"}, {"6", "0.00119"}, {"7", "0.00142"}, {"8", "0.00158"},
+                                             {"9", "0.00183"}, {"10", "0.0025"}});
+    const std::vector<double> shifted =
+        bandof({{"1", "100000000.00021"}, {"2", "100000000.00039"}, {"3", "100000000.00062"},
+                {"4", "100000000.00078"}, {"5", "100000000.00125"}, {"6", "100000000.00119"},
+                {"7", "100000000.00142"}, {"8", "100000000.00158"}, {"9", "100000000.00183"},
+                {"10", "100000000.0025"}});
+    const platform::ResultGrid &grid = *form->TMSFMXGrid1;
+    const char *smoothed[][2] = {{"1", "100000000.000205"}, {"2", "100000000.000404"}, {"4", "100000000.000856"},
+                                 {"10", "100000000.002429"}};
+    for (const auto &[row, text] : smoothed)
+        EXPECT_EQ(grid.cell(3, std::stoi(row)).toStdString(), text) << row;
+    ASSERT_EQ(shifted.size(), base.size());
+    for (size_t k = 0; k < base.size(); ++k)
+        EXPECT_NEAR(shifted[k] - 1e8, base[k], 5e-5) << k;
 }
 
 TEST_F(LoessDialog, MissingRowsAreListedEmpty)
@@ -230,6 +279,23 @@ TEST_F(FilterDialog, DesignsAtEveryChangeAndAppliesOnRequest)
     EXPECT_EQ(messages(), QStringList{"The filter does not seem optimal - another order suggested"});
 }
 
+// The series 1e8 + k/1000 with its fifth value missing, shown as filtered
+// before "Apply filter": the data themselves, the missing one interpolated
+// (100000000.005, by hand), to a thousandth of their spread of 0.009 (15
+// digits); at 5 digits they all read 1E08.
+TEST_F(FilterDialog, SeriesBesideAnOffsetKeepsTheDigitsOfItsSpread)
+{
+    load(data, {{"100000000.001"}, {"100000000.002"}, {"100000000.003"}, {"100000000.004"}, {""},
+                {"100000000.006"}, {"100000000.007"}, {"100000000.008"}, {"100000000.009"}, {"100000000.01"}});
+    TfilterForm &f = run(1, 1, 1, 10);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    f.plotCombo->setCurrentIndex(3);
+    const char *expected[] = {"100000000.001", "100000000.004", "100000000.005", "100000000.006", "100000000.01"};
+    const int rows[] = {1, 4, 5, 6, 10};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(f.TMSFMXGrid1->cell(1, rows[k]).toStdString(), expected[k]) << rows[k];
+}
+
 TEST_F(FilterDialog, LogResponseAndRefusals)
 {
     load(data, {{"1", "2"}, {"3", "4"}, {"5", "6"}});
@@ -262,7 +328,9 @@ TEST_F(SplineDialog, FitsOptimizesAndBootstraps)
     f.computeButton->click();
     EXPECT_EQ(f.TMSFMXGrid1->cell(3, 2), "2.2");
     EXPECT_EQ(f.TMSFMXGrid2->colCount(), 3);
-    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.86894502229"); // scipy CubicSpline, natural: 1.86894502228826
+    // scipy CubicSpline, natural: 1.86894502228826, to a ten-thousandth of
+    // the standard deviation of y (1.26).
+    EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1), "1.8689");
     EXPECT_EQ(f.TMSFMXGrid2->cell(2, 3), "") << "the last row has no difference";
 
     f.crossvalButton->click();
@@ -293,6 +361,30 @@ TEST_F(SplineDialog, GivenValuesFarFromZeroReadApart)
     EXPECT_EQ(y, QStringList({"1000001", "1000002.2", "1000001.7"}));
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 3), "2.5");
     EXPECT_NE(f.TMSFMXGrid1->cell(3, 1), f.TMSFMXGrid1->cell(3, 6)) << "the smoothed ends";
+}
+
+// Points on the line y = 1e8 + 1e-4 x, which a smoothing spline keeps
+// whatever its smoothing (a line bends nowhere), with errors of 1e-9, below
+// the rounding of values beside 1e8: the curve and its bootstrap band at
+// x = 1.5, 2.5 and 3.5 are the line there, by hand 100000000.00015,
+// .00025 and .00035, printed to a thousandth of the standard deviation of y
+// (1.6e-4, 15 digits). At twelve digits they all read 100000000.
+TEST_F(SplineDialog, InterpolatedCurveBesideAnOffsetKeepsTheDigitsOfTheSpread)
+{
+    load(data, {{"1", "100000000.0001", "1e-9", "1.5"}, {"2", "100000000.0002", "1e-9", "2.5"},
+                {"3", "100000000.0003", "1e-9", "3.5"}, {"4", "100000000.0004", "1e-9", ""},
+                {"5", "100000000.0005", "1e-9", ""}});
+    TdeboorForm &f = run(1, 1, 4, 5);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    f.bootstrapButton->click();
+    ASSERT_TRUE(waitWhileBusy());
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const platform::ResultGrid &grid = *f.TMSFMXGrid2;
+    ASSERT_EQ(grid.colCount(), 7);
+    const char *line[] = {"100000000.00015", "100000000.00025", "100000000.00035"};
+    for (int r = 1; r <= 3; ++r)
+        for (const int c : {1, 2, 3})
+            EXPECT_EQ(grid.cell(c, r).toStdString(), line[r - 1]) << r << " " << c;
 }
 
 TEST_F(SplineDialog, Refusals)

@@ -2,9 +2,15 @@
 // from it: a hand-made file with F = 2 against numpy, "." and "," in both
 // locales, leading spaces and exponents, a table of faulty files, and the
 // round trip through the factor analysis's own writer.
+#include "../analysis/dialogfixture.h"
+#include "multivariate/cabreconUnit.h"
 #include "multivariate/transferfile.h"
 #include "ordination/cabfac.h"
 #include "platform/numberformat.h"
+#include "platform/resultgrid.h"
+#include "platform/textfile.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +172,33 @@ TEST(TransferfileTest, RoundTripThroughTheWriter)
         for (int s = 1; s <= 10; ++s)
             EXPECT_NEAR(y[s], model.fitted[s], 1e-9) << sep << " row " << s;
     }
+}
+
+// The reconstruction dialog on the hand-made file with its intercept 1e8
+// higher: numpy's estimates plus 1e8, which spread over 4.19, print about 4
+// digits of that spread (12 significant), by hand 100000002.373,
+// 99999998.415 (its trailing 0 dropped) and 99999998.1875 for rows 1, 2 and
+// 4; at 3 digits they all read 1E08. The row of zeros has no estimate.
+using CabreconDialog = DialogOnTable<TcabreconForm>;
+TEST_F(CabreconDialog, EstimatesBesideAnOffsetKeepTheDigitsOfTheirSpread)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("transfer.txt"));
+    const QString file = handfile('.', true, [](int line, QString text) {
+        return line == 15 ? QStringLiteral("100000000.5") : text;
+    });
+    ASSERT_TRUE(platform::writeTextFile(name, file));
+    tabletest::putRows(data, 1,
+                       {{"3", "1", "2", "4"}, {"1", "5", "0", "2"}, {"2", "2", "2", "2"}, {"0.5", "3", "1", "0"},
+                        {"0", "0", "0", "0"}, {"14", "14", "14", "14"}});
+    testsupport::modal().push(name);
+    TcabreconForm &f = run(1, 1, 4, 6);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const platform::ResultGrid &grid = *f.stringGrid1;
+    EXPECT_EQ(grid.cell(1, 0).toStdString(), "100000002.373");
+    EXPECT_EQ(grid.cell(1, 1).toStdString(), "99999998.415");
+    EXPECT_EQ(grid.cell(1, 3).toStdString(), "99999998.1875");
+    EXPECT_EQ(grid.cell(1, 4), QString());
 }
 
 } // namespace transferfile_test

@@ -6,11 +6,13 @@
 // system at every node and without every point), on the residuals of an
 // np.linalg.lstsq trend surface.
 #include "../analysis/dialogfixture.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "spatial/gridding.h"
 #include "spatial/griddingUnit.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -442,6 +444,43 @@ TEST_F(GriddingNumbers, NodesAndValuesKeepTheDigitsOfTheirSpread)
         EXPECT_EQ(grid.cell(0, k).toStdString(), nodes[3 - k]) << k;
         for (int j = 1; j <= 3; ++j)
             EXPECT_EQ(grid.cell(j, k).toStdString(), values[k - 1][j - 1]) << k << " " << j;
+    }
+}
+
+// The jackknife of inverse distance weighting from the nearest point alone,
+// on the corners of a unit square and its centre with z = 1e8 + 1e-4 z':
+// z' = 0, 4, 2, 6 at (0,0), (1,0), (0,1), (1,1) and 1 at the centre. By hand:
+// the trend is 2.6 + 4 (x - 0.5) + 2 (y - 0.5), every corner lies 0.4 above
+// it and the centre 1.6 below. A corner's nearest other point is the centre,
+// so its estimate is its trend less 1.6 (z' = -2, 2, 0, 4), and the centre's
+// is its trend plus a corner's 0.4 (z' = 3): every difference is 2e-4, the
+// centre's -2e-4. The estimates spread over 6e-4 print their ten-thousandths
+// (15 digits); at twelve the three above 1e8 read 100000000. The differences are
+// decided no better than the rounding of values beside 1e8 (1.5e-8 each).
+TEST_F(GriddingNumbers, CrossValidationKeepsTheDigitsOfTheSpread)
+{
+    tabletest::putRows(data, 1,
+                       {{"0", "0", "100000000"},
+                        {"1", "0", "100000000.0004"},
+                        {"0", "1", "100000000.0002"},
+                        {"1", "1", "100000000.0006"},
+                        {"0.5", "0.5", "100000000.0001"}});
+    TgriddingForm &f = run(1, 1, 3, 5);
+    f.NNEdit->setText("1");
+    f.crossvalCheck->setChecked(true);
+    f.rowEdit->setText("3");
+    f.columnEdit->setText("3");
+    f.compute();
+    ASSERT_TRUE(wait());
+    const platform::ResultGrid &grid = *f.crossvalGrid;
+    ASSERT_EQ(grid.rowCount(), 6);
+    const char *estimates[] = {"99999999.9998", "100000000.0002", "100000000", "100000000.0004", "100000000.0003"};
+    const double differences[] = {2e-4, 2e-4, 2e-4, 2e-4, -2e-4};
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(grid.cell(4, k).toStdString(), estimates[k - 1]) << k;
+        double difference = 0;
+        ASSERT_TRUE(numfmt::parse(grid.cell(5, k), difference)) << k;
+        EXPECT_NEAR(difference, differences[k - 1], 1e-7) << k;
     }
 }
 

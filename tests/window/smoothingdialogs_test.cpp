@@ -36,9 +36,9 @@ TEST(SmoothingDialogs, LoessAgreesWithR)
          << "smoothEdit=0.5" << "--click" << "computeButton" << "--dump";
     const DriveRun run = runDriver(args);
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    // R's 2.0517768161611145, 8.5639914928314766 and 24.2919552633508573 in
-    // the 12 digits of a computed figure.
-    for (const char *value : {"2.05177681616", "8.56399149283", "24.2919552634"})
+    // R's 2.0517768161611145, 8.5639914928314766 and 24.2919552633508573 to a
+    // ten-thousandth of the spread of y (22.9): 5 significant digits.
+    for (const char *value : {"2.0518", "8.564", "24.292"})
         EXPECT_TRUE(run.out.contains(QStringLiteral("\t%1\t").arg(QLatin1String(value))))
             << value << "\n" << run.out.toStdString();
 }

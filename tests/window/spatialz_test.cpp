@@ -76,7 +76,8 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     EXPECT_TRUE(run.out.contains("mseLabel: N/A")) << run.out.toStdString();
 
     // Jackknifed: the first point from the other nine and the mean squared
-    // error (scipy, the same interpolator on the other nine points).
+    // error (scipy, the same interpolator on the other nine points), the
+    // estimate to a ten-thousandth of the spread of z: 2.1645 for 2.16450.
     QStringList jackknife = args;
     jackknife << "--set" << "crossvalCheck=1" << "--click" << "computeButton" << "--dump";
     const DriveRun jack = runDriver(jackknife);
@@ -84,7 +85,7 @@ TEST(SpatialZ, GriddingThinPlateSplineNumbers)
     const std::vector<QStringList> estimates =
         dumpedgrid(jacktext.mid(jacktext.lastIndexOf(QStringLiteral("== grid crossvalGrid =="))), "crossvalGrid");
     ASSERT_EQ(estimates.size(), 11u) << jack.out.toStdString();
-    EXPECT_NEAR(estimates[1][4].toDouble(), 2.1644991492386967, 1e-9);
+    EXPECT_EQ(estimates[1][4], "2.1645");
     EXPECT_TRUE(jack.out.contains("mseLabel: 0.43971")) << jack.out.toStdString();
 
     // Cropped to the points: the top left node (0.025, 9.475) lies left of
