@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,13 +138,15 @@ void lowesspass(const TarrayD &x, const TarrayD &y, int n, int ns, double delta,
 
 // Bisquare robustness weights from the residuals: six times the median
 // absolute residual is the scale.
-void robustnessweights(const TarrayD &res, int n, TarrayD &rw)
+// Residuals within rounding, the rounding that y's own digits leave in a
+// fit, count as exact fits: beside an offset they are never exactly 0.
+void robustnessweights(const TarrayD &res, int n, double rounding, TarrayD &rw)
 {
     for (int i = 1; i <= n; ++i)
         rw[i] = std::fabs(res[i]);
     sortvec(n, rw);
     const double cmad = 3 * (rw[n / 2 + 1] + rw[n - n / 2]);
-    const double c9 = 0.999 * cmad, c1 = 0.001 * cmad;
+    const double c9 = 0.999 * cmad, c1 = std::max(0.001 * cmad, rounding);
     for (int i = 1; i <= n; ++i) {
         const double r = std::fabs(res[i]);
         if (r <= c1)
@@ -169,13 +172,14 @@ void lowess(const TarrayD &x, const TarrayD &y, int n, double f, int nsteps, dou
     // In floating point first, so that no factor overflows the integer.
     const int ns = static_cast<int>(std::clamp(f * n, 2.0, static_cast<double>(n)));
     const std::vector<LocalFit> fits = localfits(x, n, ns, delta);
+    const double rounding = valuerounding(largestmagnitude(y));
     for (int iter = 1; iter <= nsteps + 1; ++iter) {
         lowesspass(x, y, n, ns, delta, iter > 1, ys, rw, fits, spread);
         for (int i = 1; i <= n; ++i)
             res[i] = y[i] - ys[i];
         if (iter > nsteps)
             break;
-        robustnessweights(res, n, rw);
+        robustnessweights(res, n, rounding, rw);
     }
 }
 

@@ -14,11 +14,11 @@ namespace {
 const TarrayD tiedx = numtest::vec({1, 2, 2, 3, 4, 4, 4, 5, 6, 7, 8, 9.5});
 const TarrayD tiedy = numtest::vec({1.2, 2.8, 2.2, 3.1, 5.0, 4.1, 4.6, 5.9, 4.8, 7.7, 8.1, 30});
 
-TarrayD smoothed(const TarrayD &x, const TarrayD &y, double f)
+TarrayD smoothed(const TarrayD &x, const TarrayD &y, double f, int iterations = 2)
 {
     const int n = static_cast<int>(x.size()) - 1;
     TarrayD ys(n + 1), rw(n + 1), res(n + 1);
-    lowess(x, y, n, f, 2, 0, ys, rw, res);
+    lowess(x, y, n, f, iterations, 0, ys, rw, res);
     for (int i = 1; i <= n; ++i)
         EXPECT_DOUBLE_EQ(res[i], y[i] - ys[i]);
     return ys;
@@ -87,6 +87,37 @@ TEST(Lowess, AnyOffsetAndUnitGiveTheSameCurve)
         const TarrayD ys = smoothed(x, y, even.f);
         for (size_t i = 0; i < even.expected.size(); ++i)
             EXPECT_NEAR((ys[i + 1] - c.offset) / c.unit, even.expected[i], c.tolerance) << i + 1;
+    }
+}
+
+// Resampled rows (x repeated, as a bootstrap draws them) whose local fits
+// are mostly exact: the residuals there are 0, or far from 0 only rounding,
+// and count as exact fits either way. Before, beside 1e8 those rounding
+// residuals lost their weight and the curve moved by 0.0054 on a spread of
+// 0.002. R's lowess(f = 0.3, iter = 2, delta = 0) and statsmodels agree on
+// the first 17 values at 0; they part at the three isolated x, where the
+// robust scale is 0, so there the curve beside an offset is held to the
+// curve at 0.
+TEST(Lowess, ExactFitsKeepTheirWeightBesideAnOffset)
+{
+    const TarrayD x = numtest::vec({1, 1, 2, 2, 2, 3, 4, 4, 4, 5, 5, 6, 6, 6, 6, 7, 7, 8, 10, 12});
+    const TarrayD y = numtest::vec({1e-3, 1e-3, 5e-4, 5e-4, 5e-4, -7e-4, -9e-4, -9e-4, -9e-4, 2e-4, 2e-4, 1e-3, 1e-3,
+                                    1e-3, 1e-3, 3e-4, 3e-4, -8e-4, 4e-4, 1e-4});
+    const std::vector<double> agreed = {1e-3, 1e-3, 5e-4, 5e-4, 5e-4, -7e-4, -9e-4, -9e-4, -9e-4,
+                                        2e-4, 2e-4, 1e-3, 1e-3, 1e-3, 1e-3, 3e-4, 3e-4};
+    const TarrayD atzero = smoothed(x, y, 0.3, 2);
+    for (size_t i = 0; i < agreed.size(); ++i)
+        EXPECT_NEAR(atzero[i + 1], agreed[i], 1e-12) << i + 1;
+    for (const double offset : {1e8, -1e9}) {
+        SCOPED_TRACE(offset);
+        TarrayD xs(x), ys(y);
+        for (size_t i = 1; i < xs.size(); ++i) {
+            xs[i] += offset;
+            ys[i] += offset;
+        }
+        const TarrayD moved = smoothed(xs, ys, 0.3, 2);
+        for (size_t i = 1; i < x.size(); ++i)
+            EXPECT_NEAR(moved[i] - offset, atzero[i], 1e-6) << i;
     }
 }
 
