@@ -42,19 +42,24 @@ TEST(CurveFits, NonlinearFitOfTheChosenModel)
     EXPECT_TRUE(file.readAll().contains("y = 7.0123x / (2.2197 + x)"));
 }
 
-// A cosine of period 39 / 2.95, amplitude 2, phase 0.7 and offset 1.5.
+// A cosine of period 39 / 2.95, amplitude 2, phase 0.7 and offset 1.5, then
+// the same 1e8 higher: the offset is a level of y, shown to y's spread.
 TEST(CurveFits, SumOfSinusoidsFindsThePeriod)
 {
-    std::vector<std::pair<double, double>> points;
-    for (int i = 0; i < 40; ++i)
-        points.push_back({double(i), 1.5 + 2 * std::cos(6.283185307179586 * i / (39 / 2.95) - 0.7)});
-    QStringList args = pairs(points);
-    args << "--select" << "1" << "1" << "2" << "40" << "--menu" << "Model > Sum-of-sinusoids" << "--set"
-         << "periodCheck=1" << "--click" << "Button1" << "--dump";
-    const DriveRun run = runDriver(args);
-    ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    for (const char *part : {"Edit1: 13.22\n", "a1Label: 2\n", "p1Label: 0.7\n", "constLabel: 1.5\n"})
-        EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part << "\n" << run.out.toStdString();
+    for (const auto &[level, offsettext] : {std::pair{0.0, "1.5"}, std::pair{1e8, "100000001.5"}}) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < 40; ++i)
+            points.push_back({double(i), level + 1.5 + 2 * std::cos(6.283185307179586 * i / (39 / 2.95) - 0.7)});
+        QStringList args = pairs(points);
+        args << "--select" << "1" << "1" << "2" << "40" << "--menu" << "Model > Sum-of-sinusoids" << "--set"
+             << "periodCheck=1" << "--click" << "Button1" << "--dump";
+        const DriveRun run = runDriver(args);
+        ASSERT_EQ(run.status, 0) << run.out.toStdString();
+        const std::string constant = std::string("constLabel: ") + offsettext + "\n";
+        for (const std::string &part : {std::string("Edit1: 13.22\n"), std::string("a1Label: 2\n"),
+                                        std::string("p1Label: 0.7\n"), constant})
+            EXPECT_TRUE(run.out.contains(QString::fromStdString(part))) << part << "\n" << run.out.toStdString();
+    }
 }
 
 // r = 2 e^(0.2 theta) about (1, 1) over 540 degrees: W = e^(0.4 pi).
