@@ -68,7 +68,9 @@ std::vector<NativeBlock> nativeBlocks(std::string_view all)
     for (size_t at = 0; at < all.size();) {
         const size_t feed = at + BlockBytes < all.size() ? all.find('\n', at + BlockBytes) : std::string_view::npos;
         const size_t end = feed == std::string_view::npos ? all.size() : feed + 1;
-        blocks.push_back({.text = all.substr(at, end - at)});
+        NativeBlock block;
+        block.text = all.substr(at, end - at);
+        blocks.push_back(std::move(block));
         at = end;
     }
     parallelpieces(static_cast<int>(blocks.size()), 4.0 * static_cast<double>(all.size()), [&](int b) {
