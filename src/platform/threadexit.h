@@ -8,7 +8,10 @@ namespace platform {
 // may still be unwinding when main returns. The leak checker's exit pass stops
 // every thread of the process and can crash on one that vanishes under it.
 // Called at the very end of main: ends the helper threads, then waits, at most
-// two seconds, until the caller is the process's only thread.
+// two seconds, until the caller is the process's only thread. Under the
+// address sanitizer it also aborts, naming the library, where a library opened
+// after start keeps the caller's thread-local data in the heap: the exit pass
+// misreads the bounds of such a block and crashes in some runs of a hundred.
 void awaitLoneThread();
 
 // The threads that help with parallel pieces of work, kept from call to call
