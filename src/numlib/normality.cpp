@@ -288,20 +288,24 @@ constexpr int BlockValues = 1 << 20;
 // drawn block by block in the order of the rounds, so every round gets the
 // deviates it would get drawn one by one. While the rounds of one block are
 // evaluated in parallel, each in its own buffer (statistic may reorder it),
-// the next block is drawn into a second set of buffers. cost is the caller's
-// estimate of operations per value of one round. Every round polls the
-// background task's cancel flag, on every thread; a cancelled run returns NaN.
+// the next block is drawn into a second set of buffers. A round's statistic
+// works on a copy in its thread's own sample, so that a block is one
+// allocation and not one per round. cost is the caller's estimate of
+// operations per value of one round. Every round polls the background task's
+// cancel flag, on every thread; a cancelled run returns NaN.
 template <class Statistic> double monteCarloP(int n, int nmc, double observed, double cost, Statistic statistic)
 {
     using platform::BackgroundTask;
     const int perBlock = std::clamp(BlockValues / n, 1, std::max(nmc, 1));
     const int buffers = nmc > perBlock ? 2 : 1;
-    std::vector<TarrayD> samples(static_cast<size_t>(buffers * perBlock), TarrayD(static_cast<size_t>(n + 1)));
-    const auto sample = [&](int block, int r) -> TarrayD & { return samples[size_t(block % buffers * perBlock + r)]; };
+    std::vector<double> deviates(size_t(buffers) * size_t(perBlock) * size_t(n));
+    const auto sample = [&](int block, int r) {
+        return deviates.data() + (size_t(block % buffers) * size_t(perBlock) + size_t(r)) * size_t(n);
+    };
     const auto draw = [&](int block) {
         const int rounds = std::min(perBlock, nmc - block * perBlock);
         for (int r = 0; r < rounds && !BackgroundTask::cancelled(); ++r)
-            randomnormals(&sample(block, r)[1], size_t(n));
+            randomnormals(sample(block, r), size_t(n));
     };
     const std::shared_ptr<BackgroundTask::State> task = BackgroundTask::here();
     const auto count = [&](int block) {
@@ -310,8 +314,12 @@ template <class Statistic> double monteCarloP(int n, int nmc, double observed, d
         const int rounds = std::min(perBlock, nmc - block * perBlock);
         std::vector<char> reaches(static_cast<size_t>(rounds));
         parallelpieces(rounds, cost * n * rounds, [&](int r) {
-            if (!BackgroundTask::cancelled())
-                reaches[size_t(r)] = statistic(sample(block, r)) >= observed;
+            if (BackgroundTask::cancelled())
+                return;
+            thread_local TarrayD round;
+            round.resize(size_t(n) + 1);
+            std::copy_n(sample(block, r), n, round.begin() + 1);
+            reaches[size_t(r)] = statistic(round) >= observed;
         });
         return int(std::count(reaches.begin(), reaches.end(), 1));
     };

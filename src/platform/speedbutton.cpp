@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <array>
+
 namespace platform {
 
 namespace {
@@ -28,7 +30,7 @@ QIcon magnifier(bool plus)
 }
 
 // The desktop theme's picture, else the style's own (or a drawn one).
-QIcon buttonicon(ButtonImage image)
+QIcon themedicon(ButtonImage image)
 {
     struct Choice {
         const char *theme;
@@ -49,6 +51,36 @@ QIcon buttonicon(ButtonImage image)
     const QIcon fallback = c.fallback == QStyle::SP_CustomBase ? magnifier(image == ButtonImage::ZoomIn)
                                                                : QApplication::style()->standardIcon(c.fallback);
     return QIcon::fromTheme(QLatin1String(c.theme), fallback);
+}
+
+// Each picture is made once: every dialog's button row asks for its pictures,
+// and the style reads or draws each one afresh. The pictures go with the
+// application object, which no picture may outlive.
+using Icons = std::array<QIcon, static_cast<size_t>(ButtonImage::ZoomOut) + 1>;
+
+Icons *&iconcache()
+{
+    static Icons *icons = nullptr;
+    return icons;
+}
+
+void dropicons()
+{
+    delete iconcache();
+    iconcache() = nullptr;
+}
+
+QIcon buttonicon(ButtonImage image)
+{
+    Icons *&icons = iconcache();
+    if (!icons) {
+        icons = new Icons;
+        qAddPostRoutine(dropicons);
+    }
+    QIcon &icon = (*icons)[static_cast<size_t>(image)];
+    if (icon.isNull())
+        icon = themedicon(image);
+    return icon;
 }
 
 } // namespace
