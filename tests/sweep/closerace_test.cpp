@@ -310,15 +310,18 @@ protected:
 
     // The length of a whole run on this machine now, in ms: the moments fall
     // within its first three quarters (at most the case's span), so that a
-    // fast machine still closes the window while it computes.
-    int runLength(LoadedTable &table)
+    // fast machine still closes the window while it computes. A run still
+    // going when it has lasted four thirds of the span is measured no
+    // further: the moments then fill the whole span anyway.
+    int runLength(LoadedTable &table, int spanMs)
     {
         Tform *window = startRun(table);
         if (!window)
             return 0;
         QElapsedTimer clock;
         clock.start();
-        settle(HangLimit(StopLimitMs));
+        const qint64 enough = spanMs * 4 / 3 + 1;
+        drive::waitForBackgroundTasks([&clock, enough] { return clock.elapsed() > enough; });
         const int length = int(clock.elapsed());
         window->close();
         settle(HangLimit(StopLimitMs));
@@ -390,7 +393,7 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // failure repeats when the window's test runs alone.
     std::seed_seq seed(c.command, c.command + qstrlen(c.command));
     std::mt19937 random(seed);
-    const int spanMs = c.endless ? c.spanMs : std::clamp(runLength(table) * 3 / 4, 5, c.spanMs);
+    const int spanMs = c.endless ? c.spanMs : std::clamp(runLength(table, c.spanMs) * 3 / 4, 5, c.spanMs);
     Met met;
     for (int i = 0; i < 2 * TrialsEach && !HasFatalFailure(); ++i)
         trial(table, spanMs, i % 2 == 1, random, met);
