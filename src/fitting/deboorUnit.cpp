@@ -239,8 +239,7 @@ void TdeboorForm::fillgrid()
             far = std::isfinite(value) ? std::max(far, std::fabs(value)) : far;
         return numfmt::spreadprecision(far, spread, numfmt::distinctprecision(values, 5));
     };
-    const double sx = stdevvec(TarrayD(data.x.begin(), data.x.begin() + n + 1)),
-                 sy = stdevvec(TarrayD(data.y.begin(), data.y.begin() + n + 1));
+    const double sx = stdevvec(data.x, n), sy = stdevvec(data.y, n);
     auto given = std::make_shared<const Given>(Given{
         data.x, data.y, data.dy, fit.expy, data.names,
         {digits(data.x, sx), digits(data.y, sy), digits(fit.expy, sy), digits(data.dy, 0), 5, 5, 5, 5}});

@@ -169,13 +169,6 @@ bool TsinusoidalForm::compute(bool showwhendone)
         });
 }
 
-namespace {
-
-// The standard deviation of v[1..n], the spread a figure in v's unit is shown to.
-double spreadof(const TarrayD &v, int n) { return stdevvec(TarrayD(v.begin(), v.begin() + n + 1)); }
-
-} // namespace
-
 void TsinusoidalForm::showresults()
 {
     chi2Label->setText(numfmt::gen(fit.chisq, 5, 2));
@@ -183,7 +176,7 @@ void TsinusoidalForm::showresults()
     r2Label->setText(numfmt::gen(fit.r2, 5, 2));
     pLabel->setText(numfmt::gen(fit.p, 5, 2));
     // The offset is a level of y: to the digits of y's spread, as the fitted values.
-    constLabel->setText(numfmt::spreadresult(fit.a[1], spreadof(pairs.y, pairs.n), 4, 1));
+    constLabel->setText(numfmt::spreadresult(fit.a[1], stdevvec(pairs.y, pairs.n), 4, 1));
     for (int i = 1; i <= maxSinusoids; ++i) {
         const bool shown = i <= fit.count;
         ampLabels[i]->setText(shown ? numfmt::gen(sinusoidamplitude(fit, i), 4, 1) : QString());
@@ -210,7 +203,7 @@ void TsinusoidalForm::fillgrid()
     }
     // 6 significant digits, or as many more as differing rows need; x, y
     // and the fitted values far from 0 also to a thousandth of their spread.
-    const double sx = spreadof(pairs.x, pairs.n), sy = spreadof(pairs.y, pairs.n);
+    const double sx = stdevvec(pairs.x, pairs.n), sy = stdevvec(pairs.y, pairs.n);
     const double spreads[] = {sx, sy, sy, 0};
     for (int c = 0; c < 4; ++c) {
         const QStringList texts = numfmt::spreadtexts(columns[c], spreads[c], 6, 2);

@@ -810,7 +810,7 @@ QString interval(double lo, double hi, bool ok, double spread = 0)
 double LinPair::yspread() const
 {
     // A pair that stopped early may hold no values.
-    return n > 1 && int(y.size()) > n ? stdevvec(TarrayD(y.begin(), y.begin() + n + 1)) : 0;
+    return n > 1 && int(y.size()) > n ? stdevvec(y, n) : 0;
 }
 
 QString linstatstext(const LinPair &pair, const LinOptions &options, const QString &name)

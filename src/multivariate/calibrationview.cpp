@@ -88,7 +88,7 @@ void plotcalibration(TgraphPanel *panel, const std::function<void()> &replot, co
 
 double calibrationspread(const TarrayD &observed, int nmod)
 {
-    return stdevvec(TarrayD(observed.begin(), observed.begin() + nmod + 1));
+    return stdevvec(observed, nmod);
 }
 
 void fillcalibrationrecon(platform::ResultGrid &g, const Tmyarray &data, const TarrayD &observed, int nmod, int npal,

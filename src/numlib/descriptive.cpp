@@ -319,6 +319,8 @@ double stdevvec(const TarrayD &v)
     return m.count >= 2 ? std::sqrt(m.ss / (m.count - 1)) * m.scale : 0;
 }
 
+double stdevvec(const TarrayD &v, int n) { return stdevvec(TarrayD(v.begin(), v.begin() + n + 1)); }
+
 double medianvec(const TarrayD &v)
 {
     const int n = lengthOf(v);

@@ -72,6 +72,7 @@ double meanvec(const TarrayD &v);     // mean of the present values (0 if none)
 double weightedmeanvec(const TarrayD &v, const TarrayD &w);
 double variancevec(const TarrayD &v); // sample variance (divisor count - 1; 0 below two values)
 double stdevvec(const TarrayD &v);    // square root of variancevec
+double stdevvec(const TarrayD &v, int n); // stdevvec of v[1..n], the first n values of a longer v
 double medianvec(const TarrayD &v);   // median of all elements (no overflow); v is unchanged
 double skewvec(const TarrayD &v);     // sample skewness (0 when constant or n <= 2)
 double kurtvec(const TarrayD &v);     // sample excess kurtosis (0 when constant)

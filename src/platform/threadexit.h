@@ -11,7 +11,7 @@ namespace platform {
 // two seconds, until the caller is the process's only thread. Under the
 // address sanitizer it also aborts, naming the library, where a library opened
 // after start keeps the caller's thread-local data in the heap: the exit pass
-// misreads the bounds of such a block and crashes in some runs of a hundred.
+// misreads the bounds of such a block and crashes in about one run of a hundred.
 void awaitLoneThread();
 
 // The threads that help with parallel pieces of work, kept from call to call

@@ -31,7 +31,7 @@ CellStore normprobtable(const std::vector<Tnormprobsample> &samples, const QStri
         // values far from 0 also to a thousandth of their spread.
         const QStringList x = numfmt::distincttexts(std::vector<double>(s.x.begin() + 1, s.x.begin() + s.n() + 1), 6);
         const std::vector<double> values(s.y.begin() + 1, s.y.begin() + s.n() + 1);
-        const QStringList y = numfmt::spreadtexts(values, stdevvec(TarrayD(s.y.begin(), s.y.begin() + s.n() + 1)), 6);
+        const QStringList y = numfmt::spreadtexts(values, stdevvec(s.y, s.n()), 6);
         for (int i = 1; i <= s.n(); ++i) {
             cells.set(col, i, x[i - 1]);
             cells.set(col + 1, i, y[i - 1]);
