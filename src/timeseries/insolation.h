@@ -20,6 +20,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace insolation {
@@ -76,7 +77,7 @@ private:
     double step_;
     long long itdebut_ = 0;
     bool fits_ = true;
-    long long ittprev_ = -2000000;
+    std::optional<long long> ittprev_; // the time index of the window read, none before the first
     double ttprev_ = NaN; // equal to no time
     std::array<double, 9> ta_{};
     std::array<std::array<double, 9>, 5> ya_{};

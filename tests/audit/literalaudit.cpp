@@ -95,7 +95,6 @@ struct Number {
     double value = 0;
     bool exponent = false;
     int power = 0;
-    bool nines = false;    // five or more nines and nothing else
     bool floating = false; // with a point or an exponent
 };
 
@@ -129,7 +128,6 @@ std::vector<Number> numbers(std::string_view line)
             const auto e = token.find_first_of("eE");
             number.exponent = e != std::string::npos;
             number.power = number.exponent ? std::atoi(token.c_str() + e + 1) : 0;
-            number.nines = token.size() >= 5 && token.find_first_not_of('9') == std::string::npos;
             number.floating = token.find_first_of(".eE") != std::string::npos;
         }
         found.push_back(number);
@@ -138,13 +136,114 @@ std::vector<Number> numbers(std::string_view line)
     return found;
 }
 
-bool audited(const Number &n)
+// Whether a relational operator (not a shift, an arrow or a template's
+// bracket pair) ends at `end` of the line, or starts at `start`.
+bool relationalbefore(std::string_view line, size_t end)
 {
-    // Whole numbers written out (sizes, seeds, hashes) are counts or bits;
-    // the missing code and runs of nines are sentinels however written.
+    if (end == 0)
+        return false;
+    const char c = line[end - 1];
+    if (c == '=') {
+        const char before = end >= 2 ? line[end - 2] : ' ';
+        return before == '=' || before == '!' || before == '<' || before == '>';
+    }
+    if (c != '<' && c != '>')
+        return false;
+    const char before = end >= 2 ? line[end - 2] : ' ';
+    return before != '<' && before != '>' && before != '-';
+}
+
+bool relationalafter(std::string_view line, size_t start)
+{
+    if (start >= line.size())
+        return false;
+    const char c = line[start], next = start + 1 < line.size() ? line[start + 1] : ' ';
+    if (c == '=' || c == '!')
+        return next == '=';
+    return (c == '<' || c == '>') && next != c;
+}
+
+// Whether the number is an operand of a comparison: the operator right
+// before it (past blanks, a unary minus and opening brackets) or right
+// after it (past blanks). The code is formatted with blanks around a binary
+// operator, which tells it from a template's bracket ("static_cast<int>(0.5").
+bool compared(std::string_view line, const Number &n)
+{
+    size_t k = n.at;
+    while (k > 0 && (line[k - 1] == ' ' || line[k - 1] == '(' || line[k - 1] == '-'))
+        --k;
+    if (k < n.at && line[k] == ' ' && relationalbefore(line, k))
+        return true;
+    k = n.at + n.length;
+    while (k < line.size() && line[k] == ' ')
+        ++k;
+    return k > n.at + n.length && relationalafter(line, k);
+}
+
+bool audited(std::string_view line, const Number &n)
+{
+    // Whole numbers written out below 9999 (sizes, small counts) are not
+    // sentinels; from 9999 up (-999999, the missing code) any number may be.
+    // A number with a point or an exponent from 1e-3 up is a tolerance or a
+    // cut-off where it is compared with.
     const double v = std::fabs(n.value);
-    return (v > 0 && v < 1e-3) || (n.floating && v >= 1e6) || (n.exponent && n.power >= 4) || n.nines ||
-           v == 2147483647.0;
+    return (v > 0 && v < 1e-3) || v >= 9999 || (n.exponent && n.power >= 4) ||
+           (n.floating && v >= 1e-3 && compared(line, n));
+}
+
+// The named limits of a type (the largest or smallest int or double) that
+// a smallest, largest or first-found may start from.
+constexpr std::string_view namedlimits[] = {"::max()", "::lowest()", "::min()", "INT_MAX", "INT_MIN", "DBL_MAX",
+                                            "FLT_MAX", "LONG_MAX", "LLONG_MAX", "SIZE_MAX", "UINT_MAX"};
+
+// Whether a named limit at `at` starts a value: given by "=" (not a
+// comparison) or as an element of a brace list.
+bool limitstart(std::string_view line, size_t at)
+{
+    size_t k = at;
+    // From "std::numeric_limits<...>::max()" back to its start.
+    if (line.substr(at, 2) == "::") {
+        const size_t open = line.rfind("numeric_limits", at);
+        if (open == std::string_view::npos)
+            return false;
+        k = open;
+        if (k >= 5 && line.substr(k - 5, 5) == "std::")
+            k -= 5;
+    }
+    while (k > 0 && (line[k - 1] == ' ' || line[k - 1] == '-'))
+        --k;
+    if (k == 0)
+        return false;
+    const char before = line[k - 1];
+    if (before == '{')
+        return true;
+    if (before == '=')
+        return !relationalbefore(line, k);
+    if (before != ',')
+        return false;
+    // An element of a brace list, not an argument of a call.
+    int depth = 0;
+    for (size_t m = k - 1; m-- > 0;) {
+        const char c = line[m];
+        if (c == ')' || c == '}')
+            ++depth;
+        else if ((c == '(' || c == '{') && depth-- == 0)
+            return c == '{';
+    }
+    return false;
+}
+
+// The first named limit that starts a value on the line, or empty.
+std::string limitstarted(std::string_view line)
+{
+    for (const std::string_view name : namedlimits)
+        for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+            const bool word = name[0] == ':' || ((at == 0 || !identchar(line[at - 1])) &&
+                                                 (at + name.size() >= line.size() || !identchar(line[at + name.size()])));
+            if (word && limitstart(line, at))
+                return std::string(name[0] == ':' ? "numeric_limits" : "") + std::string(name);
+        }
+    return {};
 }
 
 // Whether a name is that of a smallest or largest (lo, zmin, maxw, ...).
@@ -248,9 +347,11 @@ std::vector<Hit> scan(const std::string &file, const std::string &source)
         for (const Number &n : found) {
             if (n.value == 2147483647.0 && missingstart(line, n.at, false))
                 forbidden = true, literal = line.substr(n.at, n.length);
-            if (literal.empty() && found.size() <= 3 && audited(n))
+            if (literal.empty() && found.size() <= 3 && audited(line, n))
                 literal = line.substr(n.at, n.length);
         }
+        if (literal.empty())
+            literal = limitstarted(line);
         if (!literal.empty())
             hits.push_back({file, lineno, collapsed(code.substr(start, end - start)), literal, forbidden});
         start = end + 1;

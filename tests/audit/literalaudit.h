@@ -7,10 +7,13 @@
 // What counts as such a literal, in code (comments and strings skipped), on a
 // line of at most three numbers (more make a table of coefficients):
 // - a small one, above 0 and below 1e-3 (a tolerance, a floor, a guard);
-// - a large one: with a point from 1e6 on, with an exponent from 1e4 on, or
-//   five and more nines (a sentinel, a start, a cut-off); whole numbers
-//   written out otherwise (sizes, seeds, hashes) are not audited;
-// - the missing code, 2147483647.
+// - a large one, from 9999 on however written, or with an exponent from 1e4
+//   on (a sentinel such as -999999 or the missing code 2147483647, a start, a
+//   cut-off, a seed or size); whole numbers below 9999 are not audited;
+// - a cut-off: a number with a point or an exponent from 1e-3 on that is an
+//   operand of a comparison ("d < 0.01", "0.5 >= u");
+// and a named limit (std::numeric_limits<...>::max(), lowest() or min(),
+// INT_MAX, DBL_MAX, ...) that starts a value: given by "=" or in a brace list.
 // A smallest or largest started at the missing code, or anything at minus the
 // missing code, is refused outright: it cannot be listed.
 
@@ -24,7 +27,7 @@ struct Hit {
     std::string file; // relative to the source root, with forward slashes
     int line = 0;
     std::string text;      // the code of the line, blanks collapsed
-    std::string literal;   // the first audited literal on it
+    std::string literal;   // the first audited literal (or named limit) on it
     bool forbidden = false; // a start at the missing code: never listed
 };
 

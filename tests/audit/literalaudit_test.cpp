@@ -62,6 +62,44 @@ TEST(LiteralAudit, FindsStartsToleranceAndCutOffs)
     EXPECT_EQ(hits[7].literal, "2147483647");
 }
 
+// Sentinels written as whole numbers, cut-offs from 1e-3 up and named
+// limits as starts are audited; the same numbers as sizes, scales or bounds
+// that are checked against are not.
+TEST(LiteralAudit, FindsWholeSentinelsCutOffsAndNamedStarts)
+{
+    const struct {
+        const char *line, *literal; // the audited literal, empty for none
+    } cases[] = {
+        {"int best = -999999;", "999999"},
+        {"double lo = -1000000, hi = 1000000;", "1000000"},
+        {"for (int it = 0; it < 10000; ++it)", "10000"},
+        {"double slack = 9999.5;", "9999.5"},
+        {"int n = 5000;", ""},
+        {"if (std::fabs(d) < 0.01) return;", "0.01"},
+        {"if (r - 0.06993 < 0) {", "0.06993"},
+        {"while (0.5 >= (u)) u = next();", "0.5"},
+        {"if (x <= -(2.5)) x = 0;", "2.5"},
+        {"const double half = 0.5 * width;", ""},
+        {"out << 0.5;", ""},
+        {"const int g = static_cast<int>(150.0 * i);", ""},
+        {"double lo = std::numeric_limits<double>::max();", "numeric_limits::max()"},
+        {"int top = INT_MAX, bottom = -1;", "INT_MAX"},
+        {"GridRect box{0, INT_MAX};", "INT_MAX"},
+        {"a.x = a.y = std::numeric_limits<int>::min() / 2;", "numeric_limits::min()"},
+        {"botrow = -INT_MAX;", "INT_MAX"},
+        {"if (count > INT_MAX || n == std::numeric_limits<int>::max())", ""},
+        {"return std::min<std::int64_t>(order, INT_MAX);", ""},
+        {"if (!(v <= DBL_MAX)) return;", ""},
+    };
+    for (const auto &c : cases) {
+        const std::vector<Hit> hits = scan("src/a.cpp", c.line);
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(hits.size(), *c.literal ? 1u : 0u);
+        if (!hits.empty())
+            EXPECT_EQ(hits[0].literal, c.literal);
+    }
+}
+
 TEST(LiteralAudit, ListedLinesPassAndAStartAtTheMissingCodeNever)
 {
     const std::string tolerance = "void f() {\n    if (d < 1e-10 * spread) return;\n}\n";
