@@ -134,6 +134,19 @@ bool isMissingWord(const QString &word)
     return words.contains(word);
 }
 
+// A whole number that ends a name before its colon ("Chao 2:", "Axis 1:"):
+// after a word and a blank, right before the colon.
+bool endsName(const QString &line, qsizetype i, qsizetype length)
+{
+    if (i < 2 || i + length >= line.size() || line[i + length] != QLatin1Char(':') || line[i - 1] != QLatin1Char(' ') ||
+        !line[i - 2].isLetter())
+        return false;
+    for (qsizetype k = i; k < i + length; ++k)
+        if (!isDigit(line[k]))
+            return false;
+    return true;
+}
+
 std::vector<Token> tokens(const QString &line)
 {
     std::vector<Token> out;
@@ -141,6 +154,10 @@ std::vector<Token> tokens(const QString &line)
     for (qsizetype i = 0; i < n;) {
         if (startsNumber(line, i)) {
             const qsizetype length = numberLength(line, i);
+            if (length > 0 && endsName(line, i, length)) {
+                i += length;
+                continue;
+            }
             if (length > 0 && endsNumber(line, i + length)) {
                 out.push_back({i, length, false});
                 i += length;
@@ -187,6 +204,7 @@ bool isThreshold(const QString &line, qsizetype start)
 void readText(const QStringList &lines, const QString &window, const QString &block, std::vector<Figure> &out)
 {
     QStringList header;
+    QString heading; // the last header's first field, past empty lines
     for (int l = 0; l < lines.size(); ++l) {
         const QString &line = lines[l];
         if (line.trimmed().isEmpty()) {
@@ -195,6 +213,7 @@ void readText(const QStringList &lines, const QString &window, const QString &bl
         }
         if (const QStringList fields = headerFields(line); !fields.isEmpty()) {
             header = fields;
+            heading = cleaned(fields[0]);
             continue;
         }
         qsizetype previousEnd = 0;
@@ -222,6 +241,7 @@ void readText(const QStringList &lines, const QString &window, const QString &bl
             const qsizetype field = line.left(t.start).count(QLatin1Char('\t'));
             if (field < header.size())
                 f.column = cleaned(header[field]);
+            f.heading = heading;
             f.text = line.mid(t.start, t.length);
             f.missing = t.missing;
             f.percent = percent;
@@ -241,11 +261,21 @@ void readGrid(const QStringList &lines, const QString &window, const QString &bl
         const QStringList cells = lines[r].split(QLatin1Char('\t'));
         if (columnLabels.size() < size_t(cells.size()))
             columnLabels.resize(size_t(cells.size()));
+        // A heading row (no number, two words or more): a word of it that
+        // reads as a missing value ("Error") is a label.
+        int words = 0, numbers = 0;
+        for (const QString &cell : cells) {
+            double v = 0;
+            const QString text = cell.trimmed();
+            numbers += readNumber(text, v);
+            words += !text.isEmpty() && !isMissing(text) && !readNumber(text, v);
+        }
+        const bool heading = numbers == 0 && words >= 2;
         QString rowLabel;
         for (qsizetype c = 0; c < cells.size(); ++c) {
             const QString text = cells[c].trimmed();
             double v = 0;
-            const bool missing = isMissing(text);
+            const bool missing = !heading && isMissing(text);
             if (text.isEmpty() || (!missing && !readNumber(text, v))) {
                 if (!text.isEmpty())
                     rowLabel = columnLabels[size_t(c)] = cleaned(text);

@@ -7,7 +7,8 @@
 // In a grid (TAB-separated rows) a cell is a figure when it holds a number
 // and nothing else, or a missing value; its column label is the nearest
 // text cell above it (the header row, or a heading row of a grid cut into
-// sections) and its row label the nearest text cell to its left. In a text,
+// sections: a row of no number and two words or more, where "Error" is a
+// word) and its row label the nearest text cell to its left. In a text,
 // a number is labelled by the words between it and the number before it on
 // its line (a number right after another takes that one's words), and its
 // column label is the field above it in the same TAB column when the lines
@@ -16,7 +17,8 @@
 // name alone, and the words before it pass to the number after it ("Perm p,
 // n=999: 0.49"). A named label ("NAME: text") is read as a text line whose
 // words start with the label's name without its kind ("pLabel" gives "p").
-// A number right after "<" or ">" is a threshold ("p < 0.05"), not a figure.
+// A number right after "<" or ">" is a threshold ("p < 0.05"), not a figure,
+// and a whole number between a word and its colon is part of a name ("Chao 2:").
 
 #include <QString>
 #include <vector>
@@ -30,6 +32,7 @@ struct Figure {
     int place = 0;  // the grid column, or the figure's place among the figures of its line
     QString row;    // the row label (grid) or the words before the figure (text)
     QString column; // the column label, or empty
+    QString heading; // in a text, the first field of the last header line above it, or empty
     QString text;   // as printed
     double value = 0; // NaN for a missing value
     bool missing = false;

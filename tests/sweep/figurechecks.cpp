@@ -51,7 +51,8 @@ bool namesSpread(const QString &l)
     static const QRegularExpression nonnegative = pattern(
         R"((?<![\w])(variances?|var\.?|sum of squares|sum of sqrs|mean squares?|std\.? ?dev\.?|stand\.? ?dev\.?|standard deviation|stdev|s\.d\.|std\.? ?err(or)?\.?|standard error|s\.e\.|distances?|dist\.)(?![\w]))",
         true);
-    static const QRegularExpression squares = pattern(R"(\bSS\b)");
+    // SS, and the named labels of the errors of a and b ("erraLabel").
+    static const QRegularExpression squares = pattern(R"(\bSS\b|^err[ab]$)");
     // Not a logarithm, nor a coefficient of variation.
     static const QRegularExpression not_ = pattern(R"(\blog|\bcoeff)", true);
     return (l.contains(nonnegative) || l.contains(squares)) && !l.contains(not_);
@@ -61,6 +62,7 @@ struct Bound {
     const char *quantity;
     std::function<bool(const QString &)> names;
     double low, high;
+    const char *menu = ""; // the commands it holds for: those whose path starts so
 };
 
 std::function<bool(const QString &)> matching(const char *text, bool caseless)
@@ -95,6 +97,10 @@ const std::vector<Bound> &bounds()
         {"a percentage", namesPercent, 0, 100},
         {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
         {"a variance, sum of squares, mean square, deviation, error or distance", namesSpread, 0, inf},
+        {"Shannon's H, Brillouin's index or Fisher's alpha",
+         matching(R"(\bshannon[ _]?h(?![a-z])|\bbrillouin|\bfisher'?s?[ _]alpha)", true), 0, inf},
+        // A bare H in the diversity windows (the t test, SHE analysis).
+        {"Shannon's H", matching(R"(^H$)", false), 0, inf, "Diversity >"},
     };
     return all;
 }
@@ -105,6 +111,7 @@ struct Naming {
     bool p = false, percent = false, pillai = false;
     bool unitFree = false; // a figure that no unit or offset changes
     bool slope = false;
+    bool statistic = false; // t or z
     bool spread = false;   // one that scales with the unit but no offset changes (a residual too)
     bool intercept = false; // its error an offset changes, and it moves by the offset times 1 - slope
     std::vector<const Bound *> bounds;
@@ -129,13 +136,15 @@ const Naming &naming(const QString &label)
     // spreads and distances, which scale with the unit.
     static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^']))", true);
     static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
-    // An intercept, named or called b (y = ax + b).
-    static const QRegularExpression intercept = pattern(R"(\b(intercept|int|constant|const)\b|(?<![\w^'.])b$)", true);
+    // An intercept, named or called b (y = ax + b; "errb" its error).
+    static const QRegularExpression intercept = pattern(R"(\b(intercept|int|constant|const)\b|(?<![\w^'.])(err)?b$)", true);
     static const QRegularExpression residual = pattern(R"(\bresid(ual)?s?\b)", true);
     n.spread = namesSpread(label) || label.contains(residual);
     n.slope = label.contains(slope);
+    n.statistic = label.contains(statistic);
     // Or a bound besides that of spreads.
-    n.unitFree = label.contains(statistic) || n.slope || n.pillai || n.bounds.size() > size_t(namesSpread(label));
+    const auto everywhere = std::count_if(n.bounds.begin(), n.bounds.end(), [](const Bound *b) { return !*b->menu; });
+    n.unitFree = n.statistic || n.slope || n.pillai || everywhere > long(namesSpread(label));
     n.intercept = label.contains(intercept);
     return *known.insert(label, n);
 }
@@ -535,21 +544,85 @@ QString checkOf(TwinKind kind)
                                          : QStringLiteral("twins");
 }
 
+// A figure labelled as the value of an intercept or a slope, not its
+// error, test or p value.
+bool valueOf(const Figure &f, bool Naming::*what)
+{
+    bool named = false;
+    for (const QString &label : parts(f)) {
+        const Naming &n = naming(label);
+        if (n.spread || n.statistic || n.p || n.percent)
+            return false;
+        named = named || n.*what;
+    }
+    return named && !f.percent;
+}
+
+// The places of the figures that belong to an intercept without saying so:
+// in a grid row, the one right after it that names no other quantity than a
+// spread (its error in "Slope, Error, Intercept, Error").
+using Companions = std::set<QString>;
+
+Companions interceptCompanions(const std::vector<Figure> &figures)
+{
+    const auto namesOther = [](const Figure &g) {
+        for (const QString &label : parts(g)) {
+            const Naming &n = naming(label);
+            if (n.p || n.slope || n.statistic || n.percent || n.intercept || n.bounds.size() > size_t(n.spread))
+                return true;
+        }
+        return g.percent;
+    };
+    Companions out;
+    for (size_t i = 0; i + 1 < figures.size(); ++i) {
+        const Figure &f = figures[i], &next = figures[i + 1];
+        if (f.block.startsWith(QLatin1String("grid")) && next.window == f.window && next.block == f.block &&
+            next.line == f.line && next.place == f.place + 1 && valueOf(f, &Naming::intercept) && !namesOther(next))
+            out.insert(next.where());
+    }
+    return out;
+}
+
 // A figure labelled as an intercept or beside one.
-bool besideIntercept(const Figure &f)
+bool besideIntercept(const Figure &f, const Companions &companions)
 {
     for (const QString &label : parts(f))
         if (naming(label).intercept)
             return true;
-    return false;
+    return companions.count(f.where()) > 0;
 }
+
+// Commands with grids whose every figure no unit or offset changes, though
+// their labels do not say so: rows and columns named by the variables.
+const std::map<QString, QRegularExpression> &unitFreeGrids()
+{
+    static const std::map<QString, QRegularExpression> grids = {
+        // r below the diagonal, p above.
+        {"Univariate > Correlation", pattern("^grid corrGrid$")},
+        // Tukey's Q and p, the pairwise p values of Mann-Whitney and Dunn.
+        {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)",
+         pattern("^grid TMSFMXGrid[123]$")},
+        {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", pattern("^grid TMSFMXGrid[12]$")},
+        // N, W, A, L, JB and their p values per column.
+        {"Univariate > Normality tests", pattern("^grid normGrid$")},
+    };
+    return grids;
+}
+
+// Only the dependent columns moved, or x is the row number: an intercept
+// moves with the offset, its error stays.
+bool xStays(const TwinRecord &twin) { return !twin.dependents.empty() || twin.columns == 1; }
 
 // Whether a twin of this kind prints the figure as its base does: p values
 // and percentages of the unit-free commands in tenths and millionths; in
 // every command, the figures that neither unit nor offset changes, and
-// under an offset the spreads too, each but beside an intercept.
-bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f)
+// under an offset the spreads too. Beside an intercept an offset of x moves
+// them all, one of the dependents alone its value, test and p only; a unit
+// its value and error only. The unit-free grids are compared whole.
+bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f, const Companions &companions)
 {
+    if (inUnitFreeGrid(command, f))
+        return true;
     if (twin.kind == TwinKind::Unit) {
         const bool p = isP(f);
         return unitFree(command) && (p || isPercent(f));
@@ -557,22 +630,61 @@ bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f)
     // The slope of a single column is against its row numbers, which keep
     // their unit.
     const bool againstRows = twin.kind == TwinKind::Scaled && twin.columns == 1;
-    bool named = f.percent;
+    bool named = f.percent, spread = false;
     for (const QString &label : parts(f)) {
         const Naming &n = naming(label);
         named = named || (n.unitFree && !(againstRows && n.slope)) || (twin.kind == TwinKind::Offset && n.spread);
+        spread = spread || n.spread;
     }
-    return named && !besideIntercept(f);
+    if (!named || !besideIntercept(f, companions))
+        return named;
+    return twin.kind == TwinKind::Scaled || (xStays(twin) && spread);
 }
 
 // One unit in the 4th significant digit of a spread.
 double fourthDigit(double spread) { return std::pow(10.0, std::floor(std::log10(spread)) - 3); }
 
+// Half a unit in the last digit a number is printed to ("0.42013": 5e-6).
+double halfUnit(const QString &text)
+{
+    QString mantissa = text.trimmed();
+    int exponent = 0;
+    static const QRegularExpression e(QStringLiteral("[eE]"));
+    if (const qsizetype at = mantissa.indexOf(e); at >= 0) {
+        exponent = mantissa.mid(at + 1).toInt();
+        mantissa.truncate(at);
+    }
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
+// The slope printed beside an intercept: in a grid in its row, else in its
+// column on the nearest row above; in a text on the nearest line above
+// that prints one. None when that row or line prints more than one, or the
+// intercept's line more than one intercept (the ends of an interval).
+const Figure *slopeBeside(const std::vector<Figure> &figures, const Figure &intercept)
+{
+    const bool grid = intercept.block.startsWith(QLatin1String("grid"));
+    int intercepts = 0;
+    std::map<int, std::vector<const Figure *>> slopes; // by line
+    for (const Figure &g : figures) {
+        if (g.missing || g.window != intercept.window || g.block != intercept.block || g.line > intercept.line)
+            continue;
+        if (g.line == intercept.line && valueOf(g, &Naming::intercept))
+            ++intercepts;
+        else if (valueOf(g, &Naming::slope) && (!grid || g.line == intercept.line || g.place == intercept.place))
+            slopes[g.line].push_back(&g);
+    }
+    if (intercepts != 1 || slopes.empty() || slopes.rbegin()->second.size() != 1)
+        return nullptr;
+    return slopes.rbegin()->second.front();
+}
+
 // What a figure that moves with the data is due to print in the twin: the
 // base figure shifted or scaled, with the difference allowed (the two
 // printings' rounding, each half a unit in the 4th significant digit of the
-// spread, or of the figure itself under a change of unit); nothing for a
-// figure that does not move with the data.
+// spread, or of the figure itself under a change of unit).
 struct Moved {
     double expected, tolerance;
     QString how; // the base figure and what was done to it
@@ -590,44 +702,119 @@ bool isAxisEnd(const Figure &f)
     return false;
 }
 
-std::optional<Moved> movedWithData(const TwinRecord &base, const TwinRecord &twin, const Figure &f, const Figure &g)
+// How a figure moves with the data, as the twins that moved it show: with
+// the offset (a location) or with the unit (a location or a spread).
+struct Motion {
+    bool location = false, unit = false;
+};
+
+// The places of a twin's figures.
+using Places = std::map<QString, const Figure *>;
+
+Places placesOf(const TwinRecord &r)
 {
-    if (besideIntercept(f) || isAxisEnd(f))
-        return std::nullopt;
+    Places at;
+    for (const Figure &f : r.figures)
+        at.emplace(f.where(), &f);
+    return at;
+}
+
+// The rounding a base figure is printed to: one unit in the 4th digit of
+// the spread of the column it lies in.
+double roundingOf(const TwinRecord &base, const Figure &f)
+{
     const double spread = spreadAt(base.ranges, f.value);
-    const double rounding = spread > 0 && std::isfinite(spread) ? fourthDigit(spread) : 0;
-    const double slack = 8 * std::numeric_limits<double>::epsilon() * std::fabs(g.value);
+    return spread > 0 && std::isfinite(spread) ? fourthDigit(spread) : 0;
+}
+
+// What twin g of base figure f shows of its motion. An intercept under an
+// offset of x moves by the offset times 1 - slope: no location.
+Motion motionIn(const TwinRecord &base, const TwinRecord &twin, const Figure &f, const Figure &g, const Companions &companions)
+{
+    Motion m;
+    if (g.missing || isAxisEnd(f))
+        return m;
     if (twin.kind == TwinKind::Offset) {
         const double d = twin.shift;
-        if (!(std::fabs(g.value - f.value - d) < std::fabs(d) / 2))
-            return std::nullopt;
-        return Moved{f.value + d, rounding + slack,
-                     QStringLiteral("%1 %2 %3").arg(f.text, d < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::fabs(d), 0, 'g', 6)};
+        m.location = std::fabs(g.value - f.value - d) < std::fabs(d) / 2 && (xStays(twin) || !besideIntercept(f, companions));
+    } else if (twin.kind == TwinKind::Scaled) {
+        const double u = twin.factor;
+        // A figure of the data that prints as 0 in small units lost its
+        // digits (one that rounding left beside 0 in the base is noise).
+        const bool zeroed = g.value == 0 && std::fabs(f.value) > roundingOf(base, f);
+        // An intercept is one whatever it printed.
+        m.unit = zeroed || valueOf(f, &Naming::intercept) ||
+                 (f.value != 0 && g.value / f.value > 0 &&
+                  std::fabs(std::log10(g.value / f.value / u)) < std::fabs(std::log10(u)) / 2);
     }
-    const double u = twin.factor;
-    // A figure of the data that prints as 0 in small units lost its digits
-    // (one that rounding left beside 0 in the base is noise).
-    const bool zeroed = g.value == 0 && std::fabs(f.value) > rounding;
-    if (!zeroed && (f.value == 0 || !(g.value / f.value > 0) ||
-                    !(std::fabs(std::log10(g.value / f.value / u)) < std::fabs(std::log10(u)) / 2)))
+    return m;
+}
+
+// The value due in the twin of a base figure that moves with the data, or
+// none: a location shifts by the offset, or by the offset times 1 - slope
+// for an intercept when x moved too; a figure in the data's unit that
+// moved by less than half the offset is a spread and stays; in another unit
+// both scale.
+std::optional<Moved> dueIn(const TwinRecord &base, const TwinRecord &twin, const Figure &f, const Figure &g, Motion m,
+                           const Companions &companions)
+{
+    const double rounding = roundingOf(base, f);
+    const double slack = 8 * std::numeric_limits<double>::epsilon() * std::fabs(g.value);
+    const auto sign = [](double d) { return d < 0 ? QStringLiteral("-") : QStringLiteral("+"); };
+    if (twin.kind == TwinKind::Offset) {
+        const double d = twin.shift;
+        if (!xStays(twin) && besideIntercept(f, companions)) {
+            const Figure *slope = valueOf(f, &Naming::intercept) ? slopeBeside(base.figures, f) : nullptr;
+            if (!slope)
+                return std::nullopt;
+            return Moved{f.value + d * (1 - slope->value), rounding + std::fabs(d) * halfUnit(slope->text) + slack,
+                         QStringLiteral("%1 %2 %3 * (1 - %4)").arg(f.text, sign(d)).arg(std::fabs(d), 0, 'g', 6).arg(slope->text)};
+        }
+        if (m.location)
+            return Moved{f.value + d, rounding + slack,
+                         QStringLiteral("%1 %2 %3").arg(f.text, sign(d)).arg(std::fabs(d), 0, 'g', 6)};
+        if (m.unit && std::fabs(g.value - f.value) < std::fabs(d) / 2)
+            return Moved{f.value, rounding + slack, QStringLiteral("%1, a spread,").arg(f.text)};
         return std::nullopt;
-    const double expected = f.value * u;
+    }
+    if (!m.location && !m.unit)
+        return std::nullopt;
+    const double u = twin.factor, expected = f.value * u;
     return Moved{expected, std::max(rounding * std::fabs(u), 5e-4 * std::max(std::fabs(expected), std::fabs(g.value))) + slack,
                  QStringLiteral("%1 * %2").arg(f.text).arg(u, 0, 'g', 6)};
 }
 
+// How each base figure moves with the data, from the twins that moved the
+// same columns (peers).
+std::map<QString, Motion> motionsOf(const TwinRecord &base, const std::vector<std::pair<const TwinRecord *, const Places *>> &peers,
+                                    const Companions &companions)
+{
+    std::map<QString, Motion> motions;
+    for (const Figure &f : base.figures) {
+        if (f.missing)
+            continue;
+        Motion &m = motions[f.where()];
+        for (const auto &[twin, at] : peers) {
+            const auto found = at->find(f.where());
+            if (found == at->end())
+                continue;
+            const Motion seen = motionIn(base, *twin, f, *found->second, companions);
+            m.location = m.location || seen.location;
+            m.unit = m.unit || seen.unit;
+        }
+    }
+    return motions;
+}
+
 // The differences between two twins' figures, each kind with a count and
 // its first example.
-void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, std::vector<Finding> &out)
+void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, const Places &oneAt,
+                    const Places &otherAt, const std::map<QString, Motion> &motions, const Companions &companions,
+                    std::vector<Finding> &out)
 {
     const QString check = checkOf(other.kind);
     const QString movedCheck = other.kind == TwinKind::Offset ? QStringLiteral("shifts") : QStringLiteral("scales");
     const QString pair = tableName(one) + QStringLiteral(" and ") + tableName(other);
-    std::map<QString, const Figure *> oneAt, otherAt;
-    for (const Figure &f : one.figures)
-        oneAt.emplace(f.where(), &f);
-    for (const Figure &f : other.figures)
-        otherAt.emplace(f.where(), &f);
     // Figures in one and not the other: a layout that depends on the unit.
     int onlyOne = 0;
     QString example;
@@ -659,10 +846,10 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
         }
         if (f->missing)
             continue;
-        if (!comparedIn(other, command, *f)) {
+        if (!comparedIn(other, command, *f, companions)) {
             if (other.kind != TwinKind::Offset && other.kind != TwinKind::Scaled)
                 continue;
-            const std::optional<Moved> moved = movedWithData(one, other, *f, g);
+            const std::optional<Moved> moved = dueIn(one, other, *f, g, motions.at(where), companions);
             if (moved && std::fabs(g.value - moved->expected) > moved->tolerance &&
                 !isExcused(command, movedCheck, *f) && !isDataLimit(command, tableName(other), *f) && movedWrong++ == 0)
                 movedExample = QStringLiteral("%1 in %2 but %3 in %4, where %5 = %6 (to %7) is due")
@@ -686,16 +873,14 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
         out.push_back({check, QStringLiteral("%1: %2 %3 differ, such as %4")
                                   .arg(pair)
                                   .arg(valuesDiffer)
-                                  .arg(other.kind == TwinKind::Unit ? QStringLiteral("unit-free p values or percentages")
+                                  .arg(other.kind == TwinKind::Unit ? QStringLiteral("unit-free figures")
                                        : other.kind == TwinKind::Offset ? QStringLiteral("figures free of the offset")
                                                                         : QStringLiteral("figures free of the unit"))
                                   .arg(valueExample)});
     if (movedWrong > 0)
-        out.push_back({movedCheck, QStringLiteral("%1: %2 figures that move with the data do not %3, such as %4")
+        out.push_back({movedCheck, QStringLiteral("%1: %2 figures that move with the data are not where they are due, such as %3")
                                        .arg(pair)
                                        .arg(movedWrong)
-                                       .arg(other.kind == TwinKind::Offset ? QStringLiteral("move by the offset")
-                                                                           : QStringLiteral("scale with the unit"))
                                        .arg(movedExample)});
 }
 
@@ -748,6 +933,60 @@ void compareReadability(const QString &command, const TwinRecord &base, const Tw
 
 } // namespace
 
+// A richness estimate (Chao-1, iChao-1, ACE, Chao 2, the jackknives; in the
+// diversity windows the bootstrap estimate too) or its limits: not its
+// error, nor a mean of bootstrap replicates, which may hold fewer taxa.
+bool namesRichness(const QString &command, const Figure &f)
+{
+    static const QRegularExpression estimate = pattern(R"(^(i?chao[-_ ]?[12]|ace|jackknife[-_ ]?[12])$)", true);
+    static const QRegularExpression bootstrap = pattern(R"(^bootstrap$)", true);
+    static const QRegularExpression other = pattern(R"(replicate|\bdev|\berr)", true);
+    if (f.heading.contains(other))
+        return false;
+    bool named = false;
+    for (const QString &label : parts(f)) {
+        if (label.contains(other))
+            return false;
+        named = named || label.contains(estimate) ||
+                (command.startsWith(QLatin1String("Diversity >")) && label.contains(bootstrap));
+    }
+    return named;
+}
+
+// The taxa observed in the sample of a richness figure: in a grid the count
+// ("Taxa_S") of the sample's column (the nearest to its left that holds no
+// limit), in a text the last one printed before it ("Observed S").
+std::optional<double> observedTaxa(const std::vector<Figure> &figures, const Figure &f)
+{
+    static const QRegularExpression observed = pattern(R"(^(taxa[_ ]s|observed s)$)", true);
+    static const QRegularExpression limit = pattern(R"(\b(lower|upper)\b)", true);
+    const bool grid = f.block.startsWith(QLatin1String("grid"));
+    const Figure *found = nullptr;
+    for (const Figure &g : figures) {
+        if (g.missing || g.window != f.window || g.block != f.block || !g.row.contains(observed))
+            continue;
+        const bool before = grid ? g.place <= f.place && !g.column.contains(limit) : g.line < f.line;
+        if (before && (!found || (grid ? g.place > found->place : g.line > found->line)))
+            found = &g;
+    }
+    return found ? std::optional<double>(found->value) : std::nullopt;
+}
+
+// Richness estimates and their limits below the taxa observed: in a grid
+// each, in a text the first figure of its line (the others are errors).
+void richnessFindings(const QString &command, const std::vector<Figure> &figures, std::vector<Finding> &out)
+{
+    const QString check = QStringLiteral("bounds");
+    for (const Figure &f : figures) {
+        if (f.missing || !namesRichness(command, f) || (f.block.startsWith(QLatin1String("text")) && f.place > 0))
+            continue;
+        const std::optional<double> taxa = observedTaxa(figures, f);
+        if (taxa && outside(f.value, *taxa, HUGE_VAL) && !isExcused(command, check, f))
+            out.push_back({check, shown(f) + QStringLiteral(" is a richness estimate or limit, below the %1 taxa observed")
+                                                 .arg(*taxa)});
+    }
+}
+
 std::vector<Finding> boundFindings(const QString &command, const std::vector<Figure> &figures, const TableFacts &facts)
 {
     std::vector<Finding> out;
@@ -759,7 +998,7 @@ std::vector<Finding> boundFindings(const QString &command, const std::vector<Fig
         for (const QString &label : parts(f)) {
             const Naming &n = naming(label);
             for (const Bound *b : n.bounds)
-                if (broken.isEmpty() && outside(f.value, b->low, b->high))
+                if (broken.isEmpty() && command.startsWith(QLatin1String(b->menu)) && outside(f.value, b->low, b->high))
                     broken = QStringLiteral(" is %1, which lies in [%2, %3]")
                                  .arg(QString::fromUtf8(b->quantity))
                                  .arg(b->low)
@@ -775,6 +1014,7 @@ std::vector<Finding> boundFindings(const QString &command, const std::vector<Fig
         if (!broken.isEmpty() && !isExcused(command, QStringLiteral("bounds"), f))
             out.push_back({QStringLiteral("bounds"), shown(f) + broken});
     }
+    richnessFindings(command, figures, out);
     return out;
 }
 
@@ -831,6 +1071,7 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
     const TwinRecord &base = twins[0];
     if (!base.present)
         return out;
+    std::vector<std::pair<const TwinRecord *, Places>> compared;
     for (size_t k = 1; k < twins.size(); ++k) {
         const TwinRecord &twin = twins[k];
         // A twin whose gradient alone moved is another table for a command
@@ -853,10 +1094,21 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
                                       .arg(tableName(base), tableName(twin), base.message, twin.message)});
             continue;
         }
-        // Windows shown beside a refusal are compared too.
-        compareFigures(command, base, twin, out);
-        if (twin.kind == TwinKind::Offset)
-            compareReadability(command, base, twin, out);
+        compared.emplace_back(&twin, placesOf(twin));
+    }
+    // Windows shown beside a refusal are compared too. A figure that moved
+    // with the data in one twin is judged in each twin that moved the same
+    // columns.
+    const Places baseAt = placesOf(base);
+    const Companions companions = interceptCompanions(base.figures);
+    for (const auto &[twin, at] : compared) {
+        std::vector<std::pair<const TwinRecord *, const Places *>> peers;
+        for (const auto &[other, otherAt] : compared)
+            if (other->dependents == twin->dependents)
+                peers.emplace_back(other, &otherAt);
+        compareFigures(command, base, *twin, baseAt, at, motionsOf(base, peers, companions), companions, out);
+        if (twin->kind == TwinKind::Offset)
+            compareReadability(command, base, *twin, out);
     }
     return out;
 }
@@ -914,6 +1166,12 @@ double spreadAt(const std::vector<std::pair<double, double>> &ranges, double val
 
 bool unitFree(const QString &command) { return unitFreeSet().count(command) > 0; }
 
+bool inUnitFreeGrid(const QString &command, const Figure &f)
+{
+    const auto found = unitFreeGrids().find(command);
+    return found != unitFreeGrids().end() && f.block.contains(found->second);
+}
+
 std::vector<QString> gradientCommands() { return {gradientSet().begin(), gradientSet().end()}; }
 
 std::vector<QString> unitFreeCommands() { return {unitFreeSet().begin(), unitFreeSet().end()}; }
@@ -928,6 +1186,8 @@ std::vector<QString> excusedCommands()
     for (const auto &[command, reason] : offsetsNotCompared())
         out.push_back(command);
     for (const auto &[command, reason] : unitsNotCompared())
+        out.push_back(command);
+    for (const auto &[command, grids] : unitFreeGrids())
         out.push_back(command);
     return out;
 }

@@ -6,7 +6,9 @@
 // - bounds: a figure whose label names a bounded quantity (a p value, a
 //   correlation, R^2, Wilks' lambda, Pillai's trace, a diversity index, a
 //   percentage, a variance, sum of squares or distance) lies in its range
-//   or is missing (an F or chi^2 statistic is at least 0 too);
+//   or is missing (an F or chi^2 statistic, Shannon's H, Brillouin's index
+//   and Fisher's alpha are at least 0 too, and a richness estimate and its
+//   limits are at least the taxa observed beside it);
 // - nothing from nothing: on a table of one value (every column constant at
 //   that value) no p value lies below 0.05, and on any table a missing
 //   statistic has no p value beside it (in its grid row, on its text line,
@@ -24,25 +26,35 @@
 //   distances, residuals) to 4 significant digits, and a run of figures
 //   that differ in the base table does not print one text for them all
 //   (the data hidden by too few digits: readability);
-// - shifts: in a shifted table each location figure (one that moved by
-//   more than half the offset and less than one and a half times it: a
-//   mean, median, quantile, end of a range, fitted or reconstructed value,
-//   optimum, centre, bin edge) minus the offset is its base figure to one
-//   unit in the 4th significant digit of the spread (the range of the
-//   column the base figure lies in, see spreadAt);
 // - units: a table in another unit (times 1e6, 1e9, 1e-5, 1e-9) likewise,
 //   for the figures that do not depend on the unit (those above but
 //   variances, standard deviations and errors, sums of squares, distances
 //   and residuals);
-// - scales: in such a table each figure in the data's unit (one whose ratio
+// - grids declared unit-free for a command (a correlation matrix and its p
+//   values, whose rows and columns are named by the variables) are compared
+//   whole in every twin;
+// - shifts and scales: a figure that moves with the data, in one twin or
+//   another of the family, is judged in every twin of the family against
+//   its due value, to one unit in the 4th significant digit of the spread
+//   (the range of the column the base figure lies in, see spreadAt) or, in
+//   another unit, of itself. A location figure (a mean, median, quantile,
+//   end of a range, fitted or reconstructed value, optimum, centre, bin
+//   edge: one that moved by more than half the offset and less than one and
+//   a half times it in a shifted twin) is due at the base figure plus the
+//   offset, or times the unit; a figure in the data's unit (one whose ratio
 //   to its base figure lies within a factor of the square root of the unit
-//   of the unit: a location figure, a spread, a distance) divided by the
-//   unit is its base figure to 4 significant digits of itself or of the
-//   spread.
+//   of the unit in a twin in another unit: a location, a spread, a
+//   distance) is due at the base figure times the unit, and in a shifted
+//   twin, where it moved by less than half the offset, at the base figure
+//   (a spread) or the base figure plus the offset (a location): a figure
+//   stuck at a sentinel in any twin fails.
+// - intercepts: an intercept or constant moves by the offset times one minus
+//   the slope printed beside it (the slope's printed digits widen the
+//   tolerance), by the offset itself where only the dependent columns were
+//   shifted, or where x is the row number, and scales with the unit.
 // Base and twin figures are paired by their place (window, block, line and
-// place in the line), never by their text. An intercept is no location
-// figure (it moves by the offset times one minus the slope), and a figure
-// that is 0 in the base has no ratio: neither is checked by shifts or scales.
+// place in the line), never by their text. A figure that is 0 in the base
+// has no ratio: the units place it only when an offset showed it a location.
 // A check may pass over a command's label (or, for twins, its refusal
 // message) only for a reason written in the table of excuses in
 // figurechecks.cpp.
@@ -112,6 +124,10 @@ struct TwinRecord {
     // Only the first column, a gradient, was shifted or scaled: the twin is
     // compared for the commands that read it as such (gradientCommands).
     bool gradientOnly = false;
+    // The numeric columns (from 0) that were shifted, when only the
+    // dependent columns of the commands run on it were: its slopes stay and
+    // its intercepts move by the offset. Empty when every column moved.
+    std::vector<int> dependents = {};
 };
 
 // The first twin is the base that each other is compared with.
@@ -124,6 +140,10 @@ double spreadAt(const std::vector<std::pair<double, double>> &ranges, double val
 
 // Whether the command's results do not depend on the unit of the data.
 bool unitFree(const QString &command);
+// Whether a figure lies in a grid the command prints free of the unit and
+// of the offset as a whole (one named by the variables in its rows and
+// columns, such as a correlation matrix and its p values).
+bool inUnitFreeGrid(const QString &command, const Figure &f);
 // The names of the unit-free commands, so that the sweep can check that
 // each names a command of the menu.
 std::vector<QString> unitFreeCommands();
@@ -131,8 +151,9 @@ std::vector<QString> unitFreeCommands();
 // variable beside taxa): those a gradient-only twin is compared for, and
 // the only ones the sweep runs on such tables.
 std::vector<QString> gradientCommands();
-// The (command, label) pairs the checks pass over, so that the sweep can
-// check that each names a command of the menu.
+// The (command, label) pairs the checks pass over and the commands with
+// unit-free grids, so that the sweep can check that each names a command of
+// the menu.
 std::vector<QString> excusedCommands();
 
 } // namespace sweepchecks

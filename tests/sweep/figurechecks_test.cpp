@@ -13,6 +13,13 @@ std::vector<Figure> grid(const char *rows)
     return resultfigures::readFigures(QStringLiteral("== window w ==\n== grid g ==\n") + QString::fromUtf8(rows));
 }
 
+// A grid named as a window names it.
+std::vector<Figure> namedGrid(const char *name, const char *rows)
+{
+    return resultfigures::readFigures(QStringLiteral("== window w ==\n== grid %1 ==\n").arg(QString::fromUtf8(name)) +
+                                      QString::fromUtf8(rows));
+}
+
 std::vector<Figure> text(const char *lines)
 {
     return resultfigures::readFigures(QStringLiteral("== window w ==\n== text t ==\n") + QString::fromUtf8(lines));
@@ -56,6 +63,30 @@ TEST(FigureChecks, BoundsFindWhatLiesOutside)
          plain, ""},
         {"Multivariate > Ordination > Correspondence (CA)",
          grid("Axis\tEigenvalue\t% of total\r\n1\t0.2\t130\r\n"), plain, "130"},
+        // Limits of (20, 1) and (5, 1) by the analytic formula and the
+        // centred bootstrap: H, Brillouin and Fisher's alpha are at least 0.
+        {"Diversity > Diversity indices",
+         grid("\tC1\t95% Lower\t95% Upper\r\nTaxa_S\t2\t2\t2\r\nShannon_H\t0.1914\t-0.06548\t0.496\r\n"), plain,
+         "-0.06548"},
+        {"Diversity > Diversity indices", grid("\tC1\t95% Lower\t95% Upper\r\nBrillouin\t0.1452\t-0.02628\t0.3162\r\n"),
+         plain, "-0.02628"},
+        {"Diversity > Diversity indices", grid("\tC1\t95% Lower\t95% Upper\r\nFisher_alpha\t1.05\t-0.2837\t2.385\r\n"),
+         plain, "-0.2837"},
+        {"Diversity > Diversity t test", text("H:\t-0.01\t2.3\r\nVariance:\t0.01\t0.02\r\n"), plain, "-0.01"},
+        {"Univariate > Summary statistics", text("H:\t-0.01\r\n"), plain, ""},
+        // Richness of (20, 1) and (8, 2, 1, 1) below the taxa seen: the
+        // sample's own count, not the limit of the count beside it.
+        {"Diversity > Diversity indices",
+         grid("\tC1\t95% Lower\t95% Upper\r\nTaxa_S\t2\t2\t2\r\nChao-1\t2\t1.5\t2.5\r\n"), plain, "1.5"},
+        {"Diversity > Diversity indices",
+         grid("\tC1\t95% Lower\t95% Upper\tC2\r\nTaxa_S\t4\t3\t4\t6\r\nACE\t5.2\t1.977\t12.95\t6\r\n"), plain,
+         "1.977"},
+        // The quadrat estimates against the taxa observed; the means of the
+        // bootstrap replicates, which may hold fewer, and the errors are free.
+        {"Diversity > Quadrat richness",
+         text("Original data set:\tStandard devs:\r\n\r\nObserved S:\t10\r\nChao 2:\t9.5\t0.44\r\nJackknife 1:\t10\t0\r\n"
+              "\r\nBootstrap replicates, means:\tStandard devs:\r\n\r\nJackknife 2:\t9.93\t0.88\r\n"),
+         plain, "9.5"},
     };
     for (const Case &c : cases) {
         const std::vector<Finding> found = boundFindings(QString::fromUtf8(c.command), c.figures, c.facts);
@@ -134,39 +165,145 @@ TEST(FigureChecks, TwinsAgree)
 }
 
 // Shifted and in large units: the figures that neither changes agree, an
-// intercept and its error may move, spreads scale with the unit.
+// intercept moves by the offset times one minus the slope beside it (by the
+// offset where y alone moved) and scales with the unit, spreads scale.
+// Expected figures by hand: 3.52 + 1e6 (1 - 0.4201) = 579903.52.
 TEST(FigureChecks, OffsetsAndLargeUnits)
 {
-    const auto record = [](const char *table, TwinKind kind, const char *rows) {
-        return TwinRecord{true, table, false, {}, grid(rows), kind};
+    const auto record = [](const char *table, TwinKind kind, const char *rows, double shift = 0, double factor = 1,
+                           std::vector<int> dependents = {}) {
+        return TwinRecord{true,  table,  false, {},    grid(rows), kind,  2,
+                          shift, factor, {{20, 50}, {10, 30}}, false, std::move(dependents)};
     };
     const QString bivariate = QStringLiteral("Model > Linear > Bivariate");
-    const char *base = "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52\t1.05\r\nr\t0.93\t\r\n";
+    const auto rows = [](const char *slopeError, const char *intercept, const char *interceptError, const char *r) {
+        return QStringLiteral("\tValue\tStd. error\r\nSlope\t0.4201\t%1\r\nIntercept\t%2\t%3\r\nr\t%4\t\r\n")
+            .arg(slopeError, intercept, interceptError, r)
+            .toStdString();
+    };
+    const std::string base = rows("0.0312", "3.52", "1.05", "0.93");
     struct Case {
         TwinKind kind;
-        const char *twin;
-        QString found; // the figure found, empty for none
+        std::string twin;
+        double shift, factor;
+        std::vector<int> dependents;
+        QString check, found; // the check and the figure found, empty for none
     };
     const Case cases[] = {
-        {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t-4.2E05\t3.1E04\r\nr\t0.93\t\r\n", ""},
+        {TwinKind::Offset, rows("0.0312", "579903.5", "3.1E04", "0.93"), 1e6, 1, {}, "", ""},
+        // An intercept computed from uncentred sums, or one of another slope.
+        {TwinKind::Offset, rows("0.0312", "-4.2E05", "3.1E04", "0.93"), 1e6, 1, {}, "shifts", "3.52"},
         // Exact fit decided beside the values' size: the slope's error lost.
-        {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0\r\nIntercept\t-4.2E05\t3.1E04\r\nr\t0.93\t\r\n", "0.0312"},
-        {TwinKind::Scaled, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t0.93\t\r\n", ""},
+        {TwinKind::Offset, rows("0", "579903.5", "3.1E04", "0.93"), 1e6, 1, {}, "offsets", "0.0312"},
+        {TwinKind::Offset, rows("0.0312", "579903.5", "3.1E04", "NA"), 1e6, 1, {}, "offsets", "0.93"},
+        // y alone shifted: the intercept moves by the offset to the digits of
+        // the spread and its error stays.
+        {TwinKind::Offset, rows("0.0312", "1000000003.52", "1.05", "0.93"), 1e9, 1, {1}, "", ""},
+        {TwinKind::Offset, rows("0.0312", "1E09", "1.05", "0.93"), 1e9, 1, {1}, "shifts", "3.52"},
+        {TwinKind::Offset, rows("0.0312", "1000000003.52", "3.1E04", "0.93"), 1e9, 1, {1}, "offsets", "1.05"},
+        {TwinKind::Scaled, rows("0.0312", "3.52E06", "1.05E06", "0.93"), 0, 1e6, {}, "", ""},
+        {TwinKind::Scaled, rows("0.0312", "3.52", "1.05E06", "0.93"), 0, 1e6, {}, "scales", "3.52"},
         // One-pass sums: the correlation of a table in large units.
-        {TwinKind::Scaled, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t3.52E06\t1.05E06\r\nr\t-0.61\t\r\n", "0.93"},
-        {TwinKind::Offset, "\tValue\tStd. error\r\nSlope\t0.4201\t0.0312\r\nIntercept\t-4.2E05\t3.1E04\r\nr\tNA\t\r\n", "0.93"},
+        {TwinKind::Scaled, rows("0.0312", "3.52E06", "1.05E06", "-0.61"), 0, 1e6, {}, "units", "0.93"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.twin);
         const std::vector<Finding> found =
-            twinFindings(bivariate, {record("Base", TwinKind::Base, base), record("Twin", c.kind, c.twin)});
+            twinFindings(bivariate, {record("Base", TwinKind::Base, base.c_str()),
+                                     record("Twin", c.kind, c.twin.c_str(), c.shift, c.factor, c.dependents)});
         if (c.found.isEmpty()) {
             EXPECT_TRUE(found.empty()) << joined(found).toStdString();
         } else {
             ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
-            EXPECT_EQ(found[0].check, c.kind == TwinKind::Offset ? QStringLiteral("offsets") : QStringLiteral("units"));
+            EXPECT_EQ(found[0].check, c.check);
             EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
         }
+    }
+}
+
+// An intercept in a text beside the slope line above it, as the regression
+// windows print them; the interval's ends are not judged so.
+TEST(FigureChecks, InterceptsInATextFollowTheSlopeAbove)
+{
+    const auto record = [](const char *table, TwinKind kind, const char *lines, double shift) {
+        return TwinRecord{true, table, false, {}, text(lines), kind, 2, shift, 1, {{20, 50}, {10, 30}}};
+    };
+    const QString glm = QStringLiteral("Model > Generalized Linear Model");
+    const char *base = "Slope a:\t0.42013\tStd. err. a:\t0.034751\r\n\tt:\t12.09\tp (slope):\t1.25E-12\r\n"
+                       "Intercept b:\t3.4822\tStd. err. b:\t1.2643\r\nIntercept b:\t(0.65391, 5.9295)\r\n";
+    // 3.4822 - 1e6 (1 - 0.42013) = -579866.5178, to 1e6 * 5e-6 = 5.
+    const char *sound = "Slope a:\t0.42013\tStd. err. a:\t0.034751\r\n\tt:\t12.09\tp (slope):\t1.25E-12\r\n"
+                        "Intercept b:\t-579866.6\tStd. err. b:\t32000\r\nIntercept b:\t(-579899.1, -579834.2)\r\n";
+    const char *wrong = "Slope a:\t0.42013\tStd. err. a:\t0.034751\r\n\tt:\t12.09\tp (slope):\t1.25E-12\r\n"
+                        "Intercept b:\t-579850\tStd. err. b:\t32000\r\nIntercept b:\t(-579899.1, -579834.2)\r\n";
+    EXPECT_TRUE(twinFindings(glm, {record("Base", TwinKind::Base, base, 0), record("Minus1e6", TwinKind::Offset, sound, -1e6)})
+                    .empty());
+    const std::vector<Finding> found =
+        twinFindings(glm, {record("Base", TwinKind::Base, base, 0), record("Minus1e6", TwinKind::Offset, wrong, -1e6)});
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("3.4822 - 1e+06 * (1 - 0.42013) = -579866.5178"))) << found[0].text.toStdString();
+}
+
+// A figure that moved with the data in one twin is judged in every twin of
+// its family: a location stuck at a sentinel in the twin in another unit, a
+// mean or a spread stuck at one in the shifted twin. A sum, which moves by
+// ten offsets, is no location. Expected figures by hand.
+TEST(FigureChecks, MovedFiguresAreJudgedInEveryTwin)
+{
+    const QString summary = QStringLiteral("Univariate > Summary statistics");
+    const auto rows = [](const char *mean, const char *range, const char *sum) {
+        return grid(QStringLiteral("\tC1\r\nN\t10\r\nMean\t%1\r\nRange\t%2\r\nSum\t%3\r\n").arg(mean, range, sum).toUtf8().constData());
+    };
+    const auto twin = [](const char *table, TwinKind kind, double shift, double factor, std::vector<Figure> figures) {
+        return TwinRecord{true, table, false, {}, std::move(figures), kind, 1, shift, factor, {{10, 20}}};
+    };
+    const TwinRecord base = twin("Base", TwinKind::Base, 0, 1, rows("14.21", "9.8", "142.1"));
+    const TwinRecord shifted = twin("Plus1e9", TwinKind::Offset, 1e9, 1, rows("1000000014.21", "9.8", "10000000142.1"));
+    const TwinRecord scaled = twin("Over1e9", TwinKind::Scaled, 0, 1e-9, rows("1.421E-08", "9.8E-09", "1.421E-07"));
+    struct Case {
+        TwinRecord shifted, scaled;
+        QString check, found; // the check and the figure found, empty for none
+    };
+    const Case cases[] = {
+        {shifted, scaled, "", ""},
+        {shifted, twin("Over1e9", TwinKind::Scaled, 0, 1e-9, rows("-999999", "9.8E-09", "1.421E-07")), "scales", "14.21"},
+        {twin("Plus1e9", TwinKind::Offset, 1e9, 1, rows("-999999", "9.8", "10000000142.1")), scaled, "shifts", "14.21"},
+        {twin("Plus1e9", TwinKind::Offset, 1e9, 1, rows("1000000014.21", "0", "10000000142.1")), scaled, "shifts", "9.8"},
+        {twin("Plus1e9", TwinKind::Offset, 1e9, 1, rows("1000000014.21", "9.8", "2147483647")), scaled, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(joined({{"", c.shifted.figures[1].text + QLatin1Char(' ') + c.scaled.figures[1].text}}).toStdString());
+        const std::vector<Finding> found = twinFindings(summary, {base, c.shifted, c.scaled});
+        if (c.found.isEmpty()) {
+            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+            EXPECT_EQ(found[0].check, c.check);
+            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
+        }
+    }
+}
+
+// A grid named by the variables, declared unit-free for its command, is
+// compared whole: a correlation matrix of one-pass sums in another twin.
+TEST(FigureChecks, UnitFreeGridsAreComparedWhole)
+{
+    const auto record = [](const char *table, TwinKind kind, const char *rows, double shift, double factor) {
+        return TwinRecord{true, table, false, {}, namedGrid("corrGrid", rows), kind, 3, shift, factor, {{0, 10}, {0, 10}, {0, 10}}};
+    };
+    const char *base = "\tC1\tC2\tC3\r\nC1\t\t0.012022\t9.122E-05\r\nC2\t0.45263\t\t0.90315\r\nC3\t0.65315\t0.0232\t\r\n";
+    const char *drifted = "\tC1\tC2\tC3\r\nC1\t\t0.012022\t9.122E-05\r\nC2\t0.45263\t\t0.90315\r\nC3\t0.6519\t0.0232\t\r\n";
+    const QString correlation = QStringLiteral("Univariate > Correlation");
+    for (const TwinKind kind : {TwinKind::Unit, TwinKind::Offset, TwinKind::Scaled}) {
+        const TwinRecord twin = record("Twin", kind, drifted, kind == TwinKind::Offset ? 1e9 : 0, kind == TwinKind::Offset ? 1 : 1e-6);
+        EXPECT_TRUE(twinFindings(correlation, {record("Base", TwinKind::Base, base, 0, 1), record("Twin", kind, base, twin.shift, twin.factor)})
+                        .empty());
+        const std::vector<Finding> found = twinFindings(correlation, {record("Base", TwinKind::Base, base, 0, 1), twin});
+        ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+        EXPECT_TRUE(found[0].text.contains(QStringLiteral("\"C3 / C1\" = 0.65315"))) << found[0].text.toStdString();
+        // Another command's grid of that name is not declared so.
+        EXPECT_TRUE(twinFindings(QStringLiteral("Univariate > Summary statistics"), {record("Base", TwinKind::Base, base, 0, 1), twin})
+                        .empty());
     }
 }
 

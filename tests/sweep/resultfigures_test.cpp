@@ -44,6 +44,12 @@ TEST(ResultFigures, GridCellsTakeTheHeadingAboveAndTheLabelBeside)
     EXPECT_EQ(r2.column, QStringLiteral("R^2"));
     EXPECT_EQ(r2.row, QStringLiteral("C1"));
     EXPECT_EQ(find(figures, QStringLiteral("1.36E14")).column, QStringLiteral("p"));
+    // "Error" in a heading row names its column.
+    const std::vector<Figure> errors =
+        readFigures(QStringLiteral("== window w ==\n== grid g ==\nVariable\tSlope\tError\r\nC2\t0.43\t0.16\r\nC3\tNA\tNA\r\n"));
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(find(errors, QStringLiteral("0.16")).column, QStringLiteral("Error"));
+    EXPECT_TRUE(errors[2].missing);
 }
 
 TEST(ResultFigures, TextFiguresTakeTheWordsBeforeThemAndTheirColumnHeader)
@@ -56,8 +62,9 @@ TEST(ResultFigures, TextFiguresTakeTheWordsBeforeThemAndTheirColumnHeader)
         "\tStatistic\tp\r\n"
         "AR(1) test\t-2.09E16\tNA\r\n"
         "Explained: 64.6 % (N=10)\r\n"
+        "Chao 2:\t9.5\t0.44\r\n"
         "\n"));
-    ASSERT_EQ(figures.size(), 6u);
+    ASSERT_EQ(figures.size(), 8u);
     EXPECT_EQ(figures[0].row, QStringLiteral("Wilks' lambda"));
     EXPECT_EQ(figures[1].row, QStringLiteral("Pillai trace"));
     EXPECT_EQ(figures[1].place, 1);
@@ -72,6 +79,9 @@ TEST(ResultFigures, TextFiguresTakeTheWordsBeforeThemAndTheirColumnHeader)
     EXPECT_TRUE(percent.percent);
     EXPECT_EQ(percent.row, QStringLiteral("Explained"));
     EXPECT_EQ(find(figures, QStringLiteral("10")).row, QStringLiteral("N"));
+    // A number that ends a name is no figure.
+    EXPECT_EQ(find(figures, QStringLiteral("9.5")).row, QStringLiteral("Chao 2"));
+    EXPECT_EQ(find(figures, QStringLiteral("9.5")).place, 0);
 }
 
 TEST(ResultFigures, AFigureAfterEqualsTakesTheNameBeforeIt)

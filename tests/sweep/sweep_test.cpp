@@ -120,15 +120,30 @@ QByteArray distanceMatrix()
 }
 
 
-// The text of a numeric cell in one twin of a table; any other text stays.
-using Scale = std::function<QString(const QString &)>;
-
 // How a twin is made from the first table of its family: each number v
-// becomes v * factor + shift.
+// becomes v * factor + shift, or only those of its dependent columns, and
+// which commands run on it (all when none are named).
 struct Twin {
     const char *suffix;
     sweepchecks::TwinKind kind;
     double factor = 1, shift = 0;
+    std::vector<int> dependents = {}; // numeric columns from 0
+    std::vector<QString> commands = {};
+};
+
+// The text of a numeric cell in one twin of a table, given its column
+// where the twin moves some columns only; any other text stays.
+struct Scale {
+    Twin twin;
+    QString operator()(const QString &text, int column = -1) const
+    {
+        bool number = false;
+        const double v = text.toDouble(&number);
+        const auto &d = twin.dependents;
+        if (!number || twin.kind == sweepchecks::TwinKind::Base || (!d.empty() && std::find(d.begin(), d.end(), column) == d.end()))
+            return text;
+        return QString::number(v * twin.factor + twin.shift, 'g', 15);
+    }
 };
 
 // A table of whole numbers, and the same in millionths: whole numbers no
@@ -142,23 +157,36 @@ const std::vector<Twin> unitTwins = {
 // times, map coordinates, frequencies: offsets of either sign, multiples of
 // a power of ten above the spread) and in another unit. Each family has one
 // of each, the offsets and units varied over the families.
-std::vector<Twin> measuredTwins(const char *offset, double shift, const char *unit, double factor)
+std::vector<Twin> measuredTwins(const char *offset, double shift, const char *unit, double factor,
+                                const std::vector<Twin> &dependentTwins = {})
 {
-    return {{"Base", sweepchecks::TwinKind::Base},
-            {offset, sweepchecks::TwinKind::Offset, 1, shift},
-            {unit, sweepchecks::TwinKind::Scaled, factor}};
+    std::vector<Twin> twins = {{"Base", sweepchecks::TwinKind::Base},
+                               {offset, sweepchecks::TwinKind::Offset, 1, shift},
+                               {unit, sweepchecks::TwinKind::Scaled, factor}};
+    twins.insert(twins.end(), dependentTwins.begin(), dependentTwins.end());
+    return twins;
 }
 
-Scale twinScale(const Twin &twin)
+// A table of measurements and the same at two offsets.
+std::vector<Twin> offsetTwins(const char *first, double firstShift, const char *second, double secondShift)
 {
-    return [twin](const QString &text) {
-        bool number = false;
-        const double v = text.toDouble(&number);
-        if (!number || twin.kind == sweepchecks::TwinKind::Base)
-            return text;
-        return QString::number(v * twin.factor + twin.shift, 'g', 15);
-    };
+    return {{"Base", sweepchecks::TwinKind::Base},
+            {first, sweepchecks::TwinKind::Offset, 1, firstShift},
+            {second, sweepchecks::TwinKind::Offset, 1, secondShift}};
 }
+
+// A twin whose dependent columns alone are shifted, for the commands that
+// read them as such: their slopes stay and their intercepts move by the
+// offset, to the digits of the dependent's spread.
+Twin dependentTwin(const char *suffix, double shift, std::vector<int> dependents, std::vector<QString> commands)
+{
+    return {suffix, sweepchecks::TwinKind::Offset, 1, shift, std::move(dependents), std::move(commands)};
+}
+
+// The commands that fit y (the second column) on x.
+const std::vector<QString> xyFits = {"Model > Linear > Bivariate",     "Model > Generalized Linear Model",
+                                     "Model > Polynomial",             "Model > Nonlinear fit",
+                                     "Model > Sum-of-sinusoids",       "Model > LOESS smoothing"};
 
 // Whole numbers with some spread and no pattern a computation would refuse.
 QString whole(int r, int c) { return QString::number(int(spread(r, c) * 4)); }
@@ -177,6 +205,8 @@ struct Fixture {
     // Only its first column, a gradient, differs among its twins: only the
     // commands that read a gradient run on it.
     bool gradientOnly = false;
+    std::vector<int> dependents = {}; // the columns moved, when only the dependents were
+    std::vector<QString> commands = {}; // the commands run on it, all when empty
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -188,13 +218,15 @@ std::vector<Fixture> family(const std::string &name, const std::function<QByteAr
 {
     std::vector<Fixture> out;
     for (size_t k = 0; k < twins.size(); ++k) {
-        Fixture f{name + twins[k].suffix, table(twinScale(twins[k]))};
+        Fixture f{name + twins[k].suffix, table(Scale{twins[k]})};
         f.family = name;
         f.twin = int(k);
         f.twins = int(twins.size());
         f.kind = twins[k].kind;
         f.factor = twins[k].factor;
         f.shift = twins[k].shift;
+        f.dependents = twins[k].dependents;
+        f.commands = twins[k].commands;
         out.push_back(f);
     }
     return out;
@@ -306,9 +338,9 @@ std::vector<Fixture> measuredFixtures()
         family("Scatter", [&](const Scale &s) {
             return numeric(30, 2, [&](int r, int c) {
                 const double x = 20 + 30 * even(r + 1, 0.6180339887);
-                return s(measured(c == 0 ? x : 3.5 + 0.42 * x + 2.2 * std::sin(1.9 * r), 3));
+                return s(measured(c == 0 ? x : 3.5 + 0.42 * x + 2.2 * std::sin(1.9 * r), 3), c);
             });
-        }, measuredTwins("Minus1e6", -1e6, "Times1e9", 1e9)),
+        }, measuredTwins("Minus1e6", -1e6, "Times1e9", 1e9, {dependentTwin("YPlus1e9", 1e9, {1}, xyFits)})),
         // Places (km) and an elevation (m): points with a value.
         family("Elevations", [&](const Scale &s) {
             return numeric(25, 3, [&](int r, int c) {
@@ -334,9 +366,19 @@ std::vector<Fixture> measuredFixtures()
                 const int i = r + 1;
                 const double hgt = 170 + 10 * std::sin(i), wt = 70 + 8 * std::cos(1.7 * i), wid = 30 + 3 * std::sin(2.3 * i);
                 const double len = 5 + 0.2 * hgt + 0.1 * wt + 0.5 * wid + 2 * std::sin(3.1 * i);
-                return s(measured(std::array{len, wid, hgt, wt}[size_t(c)], 3));
+                return s(measured(std::array{len, wid, hgt, wt}[size_t(c)], 3), c);
             });
-        }, measuredTwins("Plus25e6", 2.5e7, "Times1e9", 1e9)),
+        }, measuredTwins("Plus25e6", 2.5e7, "Times1e9", 1e9,
+                         // The length as UTM northings, length and width as
+                         // Julian days, the rest 7.3e9 below 0: the dependents
+                         // of the multiple, multivariate multiple (two, as the
+                         // sweep answers) and multivariate regressions.
+                         {dependentTwin("LengthPlus65e5", 6.5e6, {0}, {"Model > Linear > Multiple (1 dependent, n independent)"}),
+                          dependentTwin("LengthWidthPlus2455e3", 2.455e6, {0, 1},
+                                        {"Model > Linear > Multivariate multiple (m indep., n dep.)"}),
+                          dependentTwin("OthersMinus73e8", -7.3e9, {1, 2, 3},
+                                        {"Model > Linear > Multivariate (1 independent, n dependent)",
+                                         "Geometry > Landmarks (3D) > Linear regression, 1 indep."})})),
         // Times of minima of two eclipsing binaries (days after a Julian
         // date) against their cycle numbers: two lines met to 1e-4 days.
         family("Minima", [&](const Scale &s) {
@@ -418,6 +460,47 @@ std::vector<Fixture> measuredFixtures()
                 return s(QString::number(v, 'g', 6));
             });
         }, measuredTwins("Minus1e3", -1e3, "Times1e9", 1e9)),
+        // Paired tenths whose differences tie in size (0.3, -0.3, 0.5, ...):
+        // beside 3.7e7 and 1e9 the doubles hold them to 1e-8, and ties stay
+        // ties.
+        family("TiedPairs", [&](const Scale &s) {
+            static const double a[12] = {12.3, 10.8, 11.4, 13.1, 9.7, 12.2, 10.5, 11.9, 12.8, 10.2, 11.1, 12.6};
+            static const double d[12] = {0.3, -0.3, 0.3, 0.5, -0.2, 0.2, 0.5, -0.5, 0.3, 0.2, -0.3, 0.7};
+            return numeric(12, 2, [&](int r, int c) { return s(measured(a[r] + (c == 1 ? d[r] : 0), 1)); });
+        }, offsetTwins("Plus37e6", 3.7e7, "Plus1e9", 1e9)),
+        // Tenths in three groups, the first two of equal sums (22.0) and
+        // sharing a value: permuted statistics tie with the observed one.
+        family("TiedGroups", [&](const Scale &s) {
+            static const double v[12] = {5.1, 6.3, 4.8, 5.8, 6.3, 5.2, 5.0, 5.5, 6.9, 7.4, 6.6, 7.1};
+            return withGroups(12, 1, [&](int r, int) { return s(measured(v[r], 1)); }, {"Group"},
+                              [](int r, int) { return QString(QChar('a' + r / 4)); });
+        }, offsetTwins("Plus37e6", 3.7e7, "Plus1e9", 1e9)),
+        // A column without spread (23 everywhere, 1700000023 shifted) beside
+        // a varied one, and a column without spread in group b (0.1).
+        family("NoSpread", [&](const Scale &s) {
+            return withGroups(12, 3, [&](int r, int c) {
+                const double v = c == 0 ? 21.5 + 2.3 * std::sin(1.7 * r) : c == 1 ? 23 : r >= 6 ? 0.1 : 0.4 + 0.25 * std::sin(2.3 * r);
+                return s(measured(v, c == 1 ? 0 : 2));
+            }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 6)); });
+        }, measuredTwins("Plus17e8", 1.7e9, "Over1e9", 1e-9)),
+        // Three measurements with a gap in two of them, in other rows: each
+        // pair of columns has other rows in common.
+        family("PairwiseGaps", [&](const Scale &s) {
+            return numeric(8, 3, [&](int r, int c) {
+                if ((c == 0 && r == 2) || (c == 2 && r == 5))
+                    return QString();
+                return s(measured(40 + 6 * std::sin(1.3 * r + c) + 2 * c * std::cos(2.9 * r), 2));
+            });
+        }, measuredTwins("Minus1e9", -1e9, "Times1e6", 1e6)),
+        // Times of one night's exposures in days (four minutes to 6 decimals)
+        // and magnitudes, as Julian dates (an offset 1e9 times the times'
+        // spread) and 2.5e8 days on (1e11 times it: the doubles keep 5 digits).
+        family("OneNight", [&](const Scale &s) {
+            return numeric(12, 2, [&](int r, int c) {
+                const double t = 0.000137 + 0.00021 * r + 0.00004 * std::sin(2.2 * r);
+                return s(c == 0 ? measured(t, 6) : measured(12.4 + 0.3 * std::sin(t * 2500) + 0.05 * std::sin(3.3 * r), 3));
+            });
+        }, offsetTwins("PlusJD", 2460000.5, "Plus25e7", 2.5e8)),
     };
     std::vector<Fixture> all;
     for (std::vector<Fixture> &f : families)
@@ -450,7 +533,8 @@ std::vector<Fixture> gradientFixtures()
                     return s(r >= 16 ? QString() : measured(t, 2));
                 return count(t, 2 + 4 * c, 4, r, c);
             });
-        }, measuredTwins("Minus1e6", -1e6, "Times1e6", 1e6)),
+        }, {{"Base", sweepchecks::TwinKind::Base}, {"Minus1e6", sweepchecks::TwinKind::Offset, 1, -1e6},
+            {"Times1e6", sweepchecks::TwinKind::Scaled, 1e6}, {"Over1e9", sweepchecks::TwinKind::Scaled, 1e-9}}),
         // Four species' abundances at 30 depths (m).
         family("SpeciesGradient", [&](const Scale &s) {
             return numeric(30, 5, [&](int r, int c) {
@@ -469,6 +553,7 @@ std::vector<Fixture> gradientFixtures()
         for (Fixture &twin : f) {
             twin.dataOnly = true;
             twin.gradientOnly = true;
+            twin.commands = sweepchecks::gradientCommands();
             all.push_back(twin);
         }
     return all;
@@ -540,10 +625,11 @@ std::vector<Fixture> shapedFixtures()
     };
 }
 
-bool gradientCommand(const MenuCommand &command)
+// Whether the command runs on the table: every command, or those named.
+bool runsOn(const Fixture &fixture, const MenuCommand &command)
 {
-    static const std::vector<QString> all = sweepchecks::gradientCommands();
-    return std::find(all.begin(), all.end(), QString::fromUtf8(command.path)) != all.end();
+    const std::vector<QString> &only = fixture.commands;
+    return only.empty() || std::find(only.begin(), only.end(), QString::fromUtf8(command.path)) != only.end();
 }
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
@@ -833,7 +919,8 @@ protected:
         records.resize(size_t(GetParam().twins));
         records[size_t(GetParam().twin)] = {true,           name,          outcome != Outcome::Ran, message,
                                             figures,        GetParam().kind, facts.columns,         GetParam().shift,
-                                            GetParam().factor, facts.ranges, GetParam().gradientOnly};
+                                            GetParam().factor, facts.ranges, GetParam().gradientOnly,
+                                            GetParam().dependents};
     }
 
     // Once the last twin of a family has been swept: the twins compared,
@@ -881,7 +968,7 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
     for (const MenuCommand *command : sweptCommands()) {
         if (stuck)
             break;
-        if (GetParam().gradientOnly && !gradientCommand(*command))
+        if (!runsOn(GetParam(), *command))
             continue;
         SCOPED_TRACE(command->path);
         const Outcome outcome = run(*command);
@@ -915,6 +1002,9 @@ TEST(FigureChecks, NameCommandsOfTheMenu)
         EXPECT_TRUE(paths.count(command)) << command.toStdString();
     for (const QString &command : sweepchecks::excusedCommands())
         EXPECT_TRUE(paths.count(command)) << command.toStdString();
+    for (const Fixture &fixture : fixtures())
+        for (const QString &command : fixture.commands)
+            EXPECT_TRUE(paths.count(command)) << fixture.name << ": " << command.toStdString();
 }
 
 } // namespace sweep_test
