@@ -114,6 +114,7 @@ struct Naming {
     bool statistic = false; // t or z
     bool spread = false;   // one that scales with the unit but no offset changes (a residual too)
     bool intercept = false; // its error an offset changes, and it moves by the offset times 1 - slope
+    bool interceptNamed = false; // called so in words, not only b
     std::vector<const Bound *> bounds;
 };
 
@@ -136,8 +137,11 @@ const Naming &naming(const QString &label)
     // spreads and distances, which scale with the unit.
     static const QRegularExpression statistic = pattern(R"((?<![\w^'.])(t|z|Z)(?![\w^']))", true);
     static const QRegularExpression slope = pattern(R"(\bslopes?\b)", true);
-    // An intercept, named or called b (y = ax + b; "errb" its error).
-    static const QRegularExpression intercept = pattern(R"(\b(intercept|int|constant|const)\b|(?<![\w^'.])(err)?b$)", true);
+    // An intercept, named or called b (y = ax + b; "errb" its error): a
+    // b may be another parameter ("Exponent b"), so that only one named in
+    // words is held to moving with the data.
+    static const QRegularExpression named = pattern(R"(\b(intercept|int|constant|const)\b)", true);
+    static const QRegularExpression b = pattern(R"((?<![\w^'.])(err)?b$)", true);
     static const QRegularExpression residual = pattern(R"(\bresid(ual)?s?\b)", true);
     n.spread = namesSpread(label) || label.contains(residual);
     n.slope = label.contains(slope);
@@ -145,7 +149,8 @@ const Naming &naming(const QString &label)
     // Or a bound besides that of spreads.
     const auto everywhere = std::count_if(n.bounds.begin(), n.bounds.end(), [](const Bound *b) { return !*b->menu; });
     n.unitFree = n.statistic || n.slope || n.pillai || everywhere > long(namesSpread(label));
-    n.intercept = label.contains(intercept);
+    n.interceptNamed = label.contains(named);
+    n.intercept = n.interceptNamed || label.contains(b);
     return *known.insert(label, n);
 }
 
@@ -577,7 +582,7 @@ Companions interceptCompanions(const std::vector<Figure> &figures)
     for (size_t i = 0; i + 1 < figures.size(); ++i) {
         const Figure &f = figures[i], &next = figures[i + 1];
         if (f.block.startsWith(QLatin1String("grid")) && next.window == f.window && next.block == f.block &&
-            next.line == f.line && next.place == f.place + 1 && valueOf(f, &Naming::intercept) && !namesOther(next))
+            next.line == f.line && next.place == f.place + 1 && valueOf(f, &Naming::interceptNamed) && !namesOther(next))
             out.insert(next.where());
     }
     return out;
@@ -671,7 +676,7 @@ const Figure *slopeBeside(const std::vector<Figure> &figures, const Figure &inte
     for (const Figure &g : figures) {
         if (g.missing || g.window != intercept.window || g.block != intercept.block || g.line > intercept.line)
             continue;
-        if (g.line == intercept.line && valueOf(g, &Naming::intercept))
+        if (g.line == intercept.line && valueOf(g, &Naming::interceptNamed))
             ++intercepts;
         else if (valueOf(g, &Naming::slope) && (!grid || g.line == intercept.line || g.place == intercept.place))
             slopes[g.line].push_back(&g);
@@ -743,7 +748,7 @@ Motion motionIn(const TwinRecord &base, const TwinRecord &twin, const Figure &f,
         // digits (one that rounding left beside 0 in the base is noise).
         const bool zeroed = g.value == 0 && std::fabs(f.value) > roundingOf(base, f);
         // An intercept is one whatever it printed.
-        m.unit = zeroed || valueOf(f, &Naming::intercept) ||
+        m.unit = zeroed || valueOf(f, &Naming::interceptNamed) ||
                  (f.value != 0 && g.value / f.value > 0 &&
                   std::fabs(std::log10(g.value / f.value / u)) < std::fabs(std::log10(u)) / 2);
     }
@@ -764,9 +769,14 @@ std::optional<Moved> dueIn(const TwinRecord &base, const TwinRecord &twin, const
     if (twin.kind == TwinKind::Offset) {
         const double d = twin.shift;
         if (!xStays(twin) && besideIntercept(f, companions)) {
-            const Figure *slope = valueOf(f, &Naming::intercept) ? slopeBeside(base.figures, f) : nullptr;
-            if (!slope)
+            // The twin's own slope at the base's place: its data, rounded
+            // beside the offset, may decide it to fewer digits.
+            const Figure *beside = valueOf(f, &Naming::interceptNamed) ? slopeBeside(base.figures, f) : nullptr;
+            const auto same = [&](const Figure &h) { return beside && h.where() == beside->where(); };
+            const auto found = std::find_if(twin.figures.begin(), twin.figures.end(), same);
+            if (found == twin.figures.end() || found->missing)
                 return std::nullopt;
+            const Figure *slope = &*found;
             return Moved{f.value + d * (1 - slope->value), rounding + std::fabs(d) * halfUnit(slope->text) + slack,
                          QStringLiteral("%1 %2 %3 * (1 - %4)").arg(f.text, sign(d)).arg(std::fabs(d), 0, 'g', 6).arg(slope->text)};
         }
@@ -933,12 +943,15 @@ void compareReadability(const QString &command, const TwinRecord &base, const Tw
 
 } // namespace
 
-// A richness estimate (Chao-1, iChao-1, ACE, Chao 2, the jackknives; in the
-// diversity windows the bootstrap estimate too) or its limits: not its
-// error, nor a mean of bootstrap replicates, which may hold fewer taxa.
+// A richness estimate (Chao-1, iChao-1, ACE, Chao 2, the first jackknife;
+// in the diversity windows the bootstrap estimate too) or its limits: not
+// its error, nor a mean of bootstrap replicates, which may hold fewer taxa.
+// The second-order jackknife, S + Q1 (2m - 3) / m - Q2 (m - 2)^2 / (m (m - 1)),
+// lies below S by its definition where the taxa found twice outweigh those
+// found once (vegan's specpool gives 2.67 for 4 taxa each in 2 of 4 quadrats).
 bool namesRichness(const QString &command, const Figure &f)
 {
-    static const QRegularExpression estimate = pattern(R"(^(i?chao[-_ ]?[12]|ace|jackknife[-_ ]?[12])$)", true);
+    static const QRegularExpression estimate = pattern(R"(^(i?chao[-_ ]?[12]|ace|jackknife[-_ ]?1)$)", true);
     static const QRegularExpression bootstrap = pattern(R"(^bootstrap$)", true);
     static const QRegularExpression other = pattern(R"(replicate|\bdev|\berr)", true);
     if (f.heading.contains(other))

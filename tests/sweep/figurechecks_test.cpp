@@ -33,6 +33,18 @@ QString joined(const std::vector<Finding> &findings)
     return out;
 }
 
+// No finding where no figure is named, else one of the check naming it.
+void expectFinding(const std::vector<Finding> &found, const QString &check, const QString &figure)
+{
+    if (figure.isEmpty()) {
+        EXPECT_TRUE(found.empty()) << joined(found).toStdString();
+        return;
+    }
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_EQ(found[0].check, check);
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(figure))) << found[0].text.toStdString();
+}
+
 TEST(FigureChecks, BoundsFindWhatLiesOutside)
 {
     struct Case {
@@ -81,22 +93,19 @@ TEST(FigureChecks, BoundsFindWhatLiesOutside)
         {"Diversity > Diversity indices",
          grid("\tC1\t95% Lower\t95% Upper\tC2\r\nTaxa_S\t4\t3\t4\t6\r\nACE\t5.2\t1.977\t12.95\t6\r\n"), plain,
          "1.977"},
-        // The quadrat estimates against the taxa observed; the means of the
-        // bootstrap replicates, which may hold fewer, and the errors are free.
+        // The quadrat estimates against the taxa observed; the second-order
+        // jackknife, the means of the bootstrap replicates, which may hold
+        // fewer, and the errors are free.
         {"Diversity > Quadrat richness",
          text("Original data set:\tStandard devs:\r\n\r\nObserved S:\t10\r\nChao 2:\t9.5\t0.44\r\nJackknife 1:\t10\t0\r\n"
+              "Jackknife 2:\t9.6\t0.5\r\n"
               "\r\nBootstrap replicates, means:\tStandard devs:\r\n\r\nJackknife 2:\t9.93\t0.88\r\n"),
          plain, "9.5"},
     };
     for (const Case &c : cases) {
         const std::vector<Finding> found = boundFindings(QString::fromUtf8(c.command), c.figures, c.facts);
         SCOPED_TRACE(c.command);
-        if (c.found.isEmpty()) {
-            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
-        } else {
-            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
-            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
-        }
+        expectFinding(found, QStringLiteral("bounds"), c.found);
     }
 }
 
@@ -211,13 +220,7 @@ TEST(FigureChecks, OffsetsAndLargeUnits)
         const std::vector<Finding> found =
             twinFindings(bivariate, {record("Base", TwinKind::Base, base.c_str()),
                                      record("Twin", c.kind, c.twin.c_str(), c.shift, c.factor, c.dependents)});
-        if (c.found.isEmpty()) {
-            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
-        } else {
-            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
-            EXPECT_EQ(found[0].check, c.check);
-            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
-        }
+        expectFinding(found, c.check, c.found);
     }
 }
 
@@ -242,6 +245,11 @@ TEST(FigureChecks, InterceptsInATextFollowTheSlopeAbove)
         twinFindings(glm, {record("Base", TwinKind::Base, base, 0), record("Minus1e6", TwinKind::Offset, wrong, -1e6)});
     ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
     EXPECT_TRUE(found[0].text.contains(QStringLiteral("3.4822 - 1e+06 * (1 - 0.42013) = -579866.5178"))) << found[0].text.toStdString();
+    // A parameter called b is no intercept for that: it need not scale.
+    const QString spiral = QStringLiteral("Model > Logarithmic spiral");
+    EXPECT_TRUE(twinFindings(spiral, {record("Base", TwinKind::Base, "Exponent b:\t0.07886\r\n", 0),
+                                      {true, "Times1e9", false, {}, text("Exponent b:\t0.07886\r\n"), TwinKind::Scaled, 2, 0, 1e9}})
+                    .empty());
 }
 
 // A figure that moved with the data in one twin is judged in every twin of
@@ -274,13 +282,7 @@ TEST(FigureChecks, MovedFiguresAreJudgedInEveryTwin)
     for (const Case &c : cases) {
         SCOPED_TRACE(joined({{"", c.shifted.figures[1].text + QLatin1Char(' ') + c.scaled.figures[1].text}}).toStdString());
         const std::vector<Finding> found = twinFindings(summary, {base, c.shifted, c.scaled});
-        if (c.found.isEmpty()) {
-            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
-        } else {
-            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
-            EXPECT_EQ(found[0].check, c.check);
-            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
-        }
+        expectFinding(found, c.check, c.found);
     }
 }
 
@@ -369,13 +371,7 @@ TEST(FigureChecks, LocationFiguresMoveWithTheData)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.twin.figures[1].text.toStdString());
         const std::vector<Finding> found = twinFindings(summary, {base, c.twin});
-        if (c.found.isEmpty()) {
-            EXPECT_TRUE(found.empty()) << joined(found).toStdString();
-        } else {
-            ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
-            EXPECT_EQ(found[0].check, c.check);
-            EXPECT_TRUE(found[0].text.contains(QStringLiteral("= %1 (").arg(c.found))) << found[0].text.toStdString();
-        }
+        expectFinding(found, c.check, c.found);
     }
     // The message names the twin, the figure and the value due.
     const std::vector<Finding> found =
