@@ -51,6 +51,10 @@ TaxonResponse fittaxon(const TarrayD &x, const TarrayD &y, double range)
     }
     if (!(amax > 0) || !(sy > 0))
         return t;
+    // One abundance at every gradient value: a flat response has no
+    // optimum, and the minimiser stops anywhere along its widening curves.
+    if (allequal(y))
+        return t;
     // Every occurrence at one gradient value, decided on the values: the
     // spread of equal decimals about their weighted mean is a rounding error
     // above 0, which took them for a curve to fit.

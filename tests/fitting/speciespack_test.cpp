@@ -43,7 +43,7 @@ QString cell(const TspeciespackForm &f, int row, int col)
 
 TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
 {
-    TarrayDD arr(10, 8, missingcode);
+    TarrayDD arr(10, 9, missingcode);
     const double hump[] = {0, 1, 4, 9, 12, 8, 3, 1};
     for (int j = 1; j <= 8; ++j) {
         arr[j][1] = j;
@@ -54,8 +54,10 @@ TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
     }
     arr[2][7] = 3; // two gradient values for three parameters
     arr[5][7] = 7;
+    for (int j = 1; j <= 8; ++j)
+        arr[j][8] = 23; // one abundance everywhere: no optimum, by hand
     arr[9][2] = 50; // no gradient value: counts for no taxon
-    const SpeciesPacking s = speciespack(arr, 9, 6);
+    const SpeciesPacking s = speciespack(arr, 9, 7);
     EXPECT_EQ(s.minx, 1);
     EXPECT_EQ(s.maxx, 8);
     const TaxonResponse &t = s.taxa[1];
@@ -68,7 +70,8 @@ TEST(SpeciespackTest, FitsEachTaxonOrSaysWhyNot)
         int taxon;
         bool fitted;
         double a, b, c;
-    } unfitted[] = {{2, true, 0, 1, 1}, {3, true, 5, 3, 0.07}, {4, false, 0, 0, 0}, {5, false, 0, 0, 0}, {6, false, 0, 0, 0}};
+    } unfitted[] = {{2, true, 0, 1, 1}, {3, true, 5, 3, 0.07}, {4, false, 0, 0, 0}, {5, false, 0, 0, 0}, {6, false, 0, 0, 0},
+                   {7, false, 0, 0, 0}};
     for (const auto &u : unfitted) {
         const TaxonResponse &r = s.taxa[u.taxon];
         EXPECT_EQ(r.fitted, u.fitted) << u.taxon;

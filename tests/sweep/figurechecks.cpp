@@ -397,6 +397,11 @@ const std::vector<Excuse> &excuses()
          "the arithmetic mean"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets", "cvar_HTMLText$",
          "the test of equal coefficients of variation divides each spread by its mean"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "shifts",
+         "^conf\\. interval \\(bootstrap\\)$",
+         "the coefficient of variation tab bootstraps only samples of positive values, and draws from the shared "
+         "generator beside the base table where a twin of negative values draws nothing: the bootstrap of the means "
+         "after it draws other replicates"},
         {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "offsets",
          "^Monte Carlo permutation: p \\(same mean\\)$",
          "the coefficient of variation tab bootstraps only samples of positive values, and draws from the shared "
@@ -422,6 +427,8 @@ const std::vector<Excuse> &excuses()
          "the second column holds standard deviations: a negative offset makes them negative"},
         {"Univariate > Combine errors", "shifts", "^mean$",
          "the second column holds standard deviations, which a shift changes, and they weight the mean"},
+        {"Univariate > Combine errors", "shifts", "^std$",
+         "the second column holds standard deviations, which a shift changes: the combined one is made of them"},
         {"Multivariate > Ordination > Seriation", "scales", ".*",
          "seriation orders presences and absences: every value not 0 is a presence, in any unit"},
         {"Model > Linear > Multiple (1 dependent, n independent)", "readability", "Std\\.err",
@@ -470,6 +477,13 @@ bool isDataLimit(const QString &command, const QString &table, const Figure &f)
         {"Model > Linear > Multivariate multiple (m indep., n dep.)", "Landmarks2DPlus1e9", "^t$",
          "one residual degree of freedom and a condition number of 1.3e9: the rounding of values beside 1e9 moves t "
          "in its third digit, and R's lm declares the fit singular"},
+        {"Univariate > Correlation", "OutlinesPlus1e9", "^C7$",
+         "x and y of the fourth point correlate to 1 - 3e-7: their values, held beside 1e9 to 6e-8 of their spread, "
+         "move that correlation's p (6.5e-20) in its third digit (scipy's pearsonr on the two tables' doubles: "
+         "6.4599e-20 and 6.4653e-20)"},
+        {"Model > Sum-of-sinusoids", "OneNightPlus25e7", "^Residual$",
+         "times beside 2.5e8 days are held to 1.5e-8 d, and the fitted sinusoid, which turns 2500 radians a day at an "
+         "amplitude of 0.3, moves by up to 1.1e-5 with that rounding: residuals of 2e-3 keep under 3 digits"},
         {"Geometry > Points with z values (2D+z) > Gridding", "MagnitudesMinus1e3", "^grid numbersGrid$",
          "x of millionths beside -1000 keeps its differences to 1e-7 of themselves, and the square window reaches "
          "0.3 beyond them: the trend out there, near 1e10, moves by hundreds with that rounding"},
@@ -599,19 +613,33 @@ bool besideIntercept(const Figure &f, const Companions &companions)
 
 // Commands with grids whose every figure no unit or offset changes, though
 // their labels do not say so: rows and columns named by the variables.
-const std::map<QString, QRegularExpression> &unitFreeGrids()
+struct UnitFreeGrid {
+    QRegularExpression block;
+    bool correlationsBelow = false; // correlations below the diagonal
+};
+
+const std::map<QString, UnitFreeGrid> &unitFreeGrids()
 {
-    static const std::map<QString, QRegularExpression> grids = {
+    static const std::map<QString, UnitFreeGrid> grids = {
         // r below the diagonal, p above.
-        {"Univariate > Correlation", pattern("^grid corrGrid$")},
+        {"Univariate > Correlation", {pattern("^grid corrGrid$"), true}},
         // Tukey's Q and p, the pairwise p values of Mann-Whitney and Dunn.
         {"Univariate > ANOVA etc. (several samples) > Several-sample tests (ANOVA, Kruskal-Wallis)",
-         pattern("^grid TMSFMXGrid[123]$")},
-        {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", pattern("^grid TMSFMXGrid[12]$")},
+         {pattern("^grid TMSFMXGrid[123]$")}},
+        {"Univariate > ANOVA etc. (several samples) > Several-sample repeated measures tests", {pattern("^grid TMSFMXGrid[12]$")}},
         // N, W, A, L, JB and their p values per column.
-        {"Univariate > Normality tests", pattern("^grid normGrid$")},
+        {"Univariate > Normality tests", {pattern("^grid normGrid$")}},
     };
     return grids;
+}
+
+// A correlation, by its label or its place in a unit-free grid.
+bool isCorrelationIn(const QString &command, const Figure &f)
+{
+    const auto found = unitFreeGrids().find(command);
+    const bool below = found != unitFreeGrids().end() && found->second.correlationsBelow &&
+                       f.block.contains(found->second.block) && f.place < f.line;
+    return below || isCorrelation(f);
 }
 
 // Only the dependent columns moved, or x is the row number: an intercept
@@ -869,7 +897,7 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
             continue;
         }
         if (agree(f->value, g.value, isPercent(*f) && !isP(*f)) ||
-            (isCorrelation(*f) && std::fabs(f->value - g.value) <= 1e-6))
+            (isCorrelationIn(command, *f) && std::fabs(f->value - g.value) <= 1e-6))
             continue;
         if (!isExcused(command, check, *f) && !isDataLimit(command, tableName(other), *f) && valuesDiffer++ == 0)
             valueExample = both();
@@ -1182,7 +1210,7 @@ bool unitFree(const QString &command) { return unitFreeSet().count(command) > 0;
 bool inUnitFreeGrid(const QString &command, const Figure &f)
 {
     const auto found = unitFreeGrids().find(command);
-    return found != unitFreeGrids().end() && f.block.contains(found->second);
+    return found != unitFreeGrids().end() && f.block.contains(found->second.block);
 }
 
 std::vector<QString> gradientCommands() { return {gradientSet().begin(), gradientSet().end()}; }

@@ -303,6 +303,11 @@ TEST(FigureChecks, UnitFreeGridsAreComparedWhole)
         const std::vector<Finding> found = twinFindings(correlation, {record("Base", TwinKind::Base, base, 0, 1), twin});
         ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
         EXPECT_TRUE(found[0].text.contains(QStringLiteral("\"C3 / C1\" = 0.65315"))) << found[0].text.toStdString();
+        // A correlation of 0 as rounding leaves it beside 1: 3e-17.
+        const char *noise = "\tC1\tC2\tC3\r\nC1\t\t0.012022\t9.122E-05\r\nC2\t0\t\t0.90315\r\nC3\t0.65315\t0.0232\t\r\n";
+        const char *rounded = "\tC1\tC2\tC3\r\nC1\t\t0.012022\t9.122E-05\r\nC2\t3.06E-17\t\t0.90315\r\nC3\t0.65315\t0.0232\t\r\n";
+        EXPECT_TRUE(twinFindings(correlation, {record("Base", TwinKind::Base, noise, 0, 1), record("Twin", kind, rounded, twin.shift, twin.factor)})
+                        .empty());
         // Another command's grid of that name is not declared so.
         EXPECT_TRUE(twinFindings(QStringLiteral("Univariate > Summary statistics"), {record("Base", TwinKind::Base, base, 0, 1), twin})
                         .empty());
