@@ -23,6 +23,14 @@ namespace corrcalc {
 // Two-sided t-test p of r on df degrees of freedom given t.
 double tprob(double t, double df) { return betai(df / 2, 0.5, df / (df + t * t)); }
 
+// Student's t of a correlation r on df degrees of freedom: infinite where
+// |r| reached 1 (rounding may carry it past), whose p is 0.
+double correlationt(double r, double df)
+{
+    const double unexplained = std::max(0.0, (1 - r) * (1 + r));
+    return r * std::sqrt(df / unexplained);
+}
+
 void setpair(TarrayDD &m, int i, int j, double v)
 {
     m[i][j] = v;
@@ -93,8 +101,7 @@ void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, dou
         sxy += dx[k] * dy[k];
     }
     r = correlationofsums(sxy, sxx, syy);
-    const double t = r * std::sqrt(std::max(0.0, (n - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
-    p = tprob(t, n - 2);
+    p = tprob(correlationt(r, n - 2), n - 2);
     if (!permutation)
         return;
     // The cross products are compared within rounding of their largest, sqrt(sxx syy):
@@ -140,9 +147,8 @@ Pairtable completelinear(const TarrayDD &data, int M, int N)
         for (int j = 1; j < i; ++j)
             if (complete[size_t(i)] && complete[size_t(j)]) {
                 const double r = correlationofsums(s[i][j], s[i][i], s[j][j]);
-                const double tt = r * std::sqrt(std::max(0.0, (M - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
                 t.r[i][j] = r;
-                t.p[i][j] = tprob(tt, M - 2);
+                t.p[i][j] = tprob(correlationt(r, M - 2), M - 2);
             }
     });
     return t;
@@ -415,7 +421,7 @@ bool partialbyinversion(const TarrayDD &filled, int M, int N, CorrelationMatrice
         for (int j = 1; j < i; ++j) {
             const double r = -inverse[i][j] / std::sqrt(inverse[i][i] * inverse[j][j]);
             setpair(out.rvals, i, j, r);
-            setpair(out.pvals, i, j, df >= 1 ? tprob(r * std::sqrt(df / (1 - r * r)), df) : missingcode);
+            setpair(out.pvals, i, j, df >= 1 ? tprob(correlationt(r, df), df) : missingcode);
         }
     return true;
 }
@@ -642,5 +648,5 @@ void parscorr(const TarrayD &x, const TarrayD &y, const TarrayDD &z, int n, int 
     }
     r = (n * sxy - sx * sy) / (std::sqrt(n * sxx - sx * sx) * std::sqrt(n * syy - sy * sy));
     const double df = n - 2 - p;
-    prob = corrcalc::tprob(r * std::sqrt(df / (1 - r * r)), df);
+    prob = corrcalc::tprob(corrcalc::correlationt(r, df), df);
 }
