@@ -812,7 +812,8 @@ std::optional<Moved> dueIn(const TwinRecord &base, const TwinRecord &twin, const
             return Moved{f.value + d, rounding + slack,
                          QStringLiteral("%1 %2 %3").arg(f.text, sign(d)).arg(std::fabs(d), 0, 'g', 6)};
         if (m.unit && std::fabs(g.value - f.value) < std::fabs(d) / 2)
-            return Moved{f.value, rounding + slack, QStringLiteral("%1, a spread,").arg(f.text)};
+            return Moved{f.value, rounding + slack,
+                         QStringLiteral("%1 (in the data's unit, moved by under half the offset: a spread)").arg(f.text)};
         return std::nullopt;
     }
     if (!m.location && !m.unit)

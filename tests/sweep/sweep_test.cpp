@@ -462,26 +462,27 @@ std::vector<Fixture> measuredFixtures()
         }, measuredTwins("Minus1e3", -1e3, "Times1e9", 1e9)),
         // Paired tenths whose differences tie in size (0.3, -0.3, 0.5, ...):
         // beside 3.7e7 and 1e9 the doubles hold them to 1e-8, and ties stay
-        // ties.
+        // ties. (Ten rows, as below: more taxa of few states keep the
+        // parsimony search going for minutes.)
         family("TiedPairs", [&](const Scale &s) {
-            static const double a[12] = {12.3, 10.8, 11.4, 13.1, 9.7, 12.2, 10.5, 11.9, 12.8, 10.2, 11.1, 12.6};
-            static const double d[12] = {0.3, -0.3, 0.3, 0.5, -0.2, 0.2, 0.5, -0.5, 0.3, 0.2, -0.3, 0.7};
-            return numeric(12, 2, [&](int r, int c) { return s(measured(a[r] + (c == 1 ? d[r] : 0), 1)); });
+            static const double a[10] = {12.3, 10.8, 11.4, 13.1, 9.7, 12.2, 10.5, 11.9, 12.8, 10.2};
+            static const double d[10] = {0.3, -0.3, 0.3, 0.5, -0.2, 0.2, 0.5, -0.5, 0.3, -0.2};
+            return numeric(10, 2, [&](int r, int c) { return s(measured(a[r] + (c == 1 ? d[r] : 0), 1)); });
         }, offsetTwins("Plus37e6", 3.7e7, "Plus1e9", 1e9)),
-        // Tenths in three groups, the first two of equal sums (22.0) and
+        // Tenths in three groups, the first two of equal sums (16.2) and
         // sharing a value: permuted statistics tie with the observed one.
         family("TiedGroups", [&](const Scale &s) {
-            static const double v[12] = {5.1, 6.3, 4.8, 5.8, 6.3, 5.2, 5.0, 5.5, 6.9, 7.4, 6.6, 7.1};
-            return withGroups(12, 1, [&](int r, int) { return s(measured(v[r], 1)); }, {"Group"},
-                              [](int r, int) { return QString(QChar('a' + r / 4)); });
+            static const double v[9] = {5.1, 6.3, 4.8, 6.3, 5.0, 4.9, 6.9, 7.4, 6.6};
+            return withGroups(9, 1, [&](int r, int) { return s(measured(v[r], 1)); }, {"Group"},
+                              [](int r, int) { return QString(QChar('a' + r / 3)); });
         }, offsetTwins("Plus37e6", 3.7e7, "Plus1e9", 1e9)),
         // A column without spread (23 everywhere, 1700000023 shifted) beside
         // a varied one, and a column without spread in group b (0.1).
         family("NoSpread", [&](const Scale &s) {
-            return withGroups(12, 3, [&](int r, int c) {
-                const double v = c == 0 ? 21.5 + 2.3 * std::sin(1.7 * r) : c == 1 ? 23 : r >= 6 ? 0.1 : 0.4 + 0.25 * std::sin(2.3 * r);
+            return withGroups(10, 3, [&](int r, int c) {
+                const double v = c == 0 ? 21.5 + 2.3 * std::sin(1.7 * r) : c == 1 ? 23 : r >= 5 ? 0.1 : 0.4 + 0.25 * std::sin(2.3 * r);
                 return s(measured(v, c == 1 ? 0 : 2));
-            }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 6)); });
+            }, {"Group"}, [](int r, int) { return QString(QChar('a' + r / 5)); });
         }, measuredTwins("Plus17e8", 1.7e9, "Over1e9", 1e-9)),
         // Three measurements with a gap in two of them, in other rows: each
         // pair of columns has other rows in common.
@@ -492,11 +493,12 @@ std::vector<Fixture> measuredFixtures()
                 return s(measured(40 + 6 * std::sin(1.3 * r + c) + 2 * c * std::cos(2.9 * r), 2));
             });
         }, measuredTwins("Minus1e9", -1e9, "Times1e6", 1e6)),
-        // Times of one night's exposures in days (four minutes to 6 decimals)
-        // and magnitudes, as Julian dates (an offset 1e9 times the times'
-        // spread) and 2.5e8 days on (1e11 times it: the doubles keep 5 digits).
+        // Times of one night's exposures in days (three minutes to 6
+        // decimals) and magnitudes, as Julian dates (an offset 1e9 times the
+        // times' spread) and 2.5e8 days on (1e11 times it: the doubles keep 5
+        // digits).
         family("OneNight", [&](const Scale &s) {
-            return numeric(12, 2, [&](int r, int c) {
+            return numeric(10, 2, [&](int r, int c) {
                 const double t = 0.000137 + 0.00021 * r + 0.00004 * std::sin(2.2 * r);
                 return s(c == 0 ? measured(t, 6) : measured(12.4 + 0.3 * std::sin(t * 2500) + 0.05 * std::sin(3.3 * r), 3));
             });
