@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -23,11 +24,14 @@ namespace corrcalc {
 // Two-sided t-test p of r on df degrees of freedom given t.
 double tprob(double t, double df) { return betai(df / 2, 0.5, df / (df + t * t)); }
 
-// Student's t of a correlation r on df degrees of freedom: infinite where
-// |r| reached 1 (rounding may carry it past), whose p is 0.
+// Student's t of a correlation r on df degrees of freedom: infinite, of p
+// 0, where |r| is 1 to the rounding of its sums (a perfect fit, which that
+// rounding may leave a hair under 1 or carry past it).
 double correlationt(double r, double df)
 {
-    const double unexplained = std::max(0.0, (1 - r) * (1 + r));
+    const double unexplained = (1 - r) * (1 + r);
+    if (unexplained < 0 || negligible(unexplained, 1))
+        return std::copysign(std::numeric_limits<double>::infinity(), r);
     return r * std::sqrt(df / unexplained);
 }
 

@@ -94,22 +94,27 @@ TEST(Correlation, StatisticsAgainstRAndByHand)
                 1e-12, 1e-7);
 }
 
-// A correlation next to 1, by the complete columns and by pairs (a ninth
-// row of x alone): R cor.test gives p 6.45993681610331e-20 for r = 1 - 3e-7
-// on eight rows (a t of (1 - r)(1 + r) nudged off 0 moved it in its third
-// digit).
+// A correlation next to 1 and a perfect one, by the complete columns and by
+// pairs (a ninth row of x alone): R cor.test gives p 6.45993681610331e-20
+// for r = 1 - 3e-7 on eight rows (a t of (1 - r)(1 + r) nudged off 0 moved
+// it in its third digit) and 0 for y = -2.7 x, whose r the sums leave a hair
+// off -1.
 TEST(Correlation, PNextToAPerfectCorrelationAgainstR)
 {
     const double x[] = {3.168, 2.878, 2.997, 3.407, 3.691, 3.565, 3.169, 2.907, 4};
     const double y[] = {7.649, 6.948, 7.235, 8.226, 8.911, 8.606, 7.65, 7.018};
     for (const int rows : {8, 9}) {
-        TarrayDD data(rows + 1, 3, missingcode);
+        TarrayDD data(rows + 1, 4, missingcode);
         for (int k = 1; k <= rows; ++k) {
             data[k][1] = x[k - 1];
-            if (k <= 8)
+            if (k <= 8) {
                 data[k][2] = y[k - 1];
+                data[k][3] = -2.7 * x[k - 1];
+            }
         }
-        EXPECT_NEAR(run(data, CorrStatistic::Pearson).pvals[2][1], 6.45993681610331e-20, 1e-7 * 6.46e-20) << rows;
+        const CorrelationMatrices m = run(data, CorrStatistic::Pearson);
+        EXPECT_NEAR(m.pvals[2][1], 6.45993681610331e-20, 1e-7 * 6.46e-20) << rows;
+        EXPECT_EQ(m.pvals[3][1], 0) << rows;
     }
 }
 

@@ -484,6 +484,12 @@ bool isDataLimit(const QString &command, const QString &table, const Figure &f)
         {"Model > Sum-of-sinusoids", "OneNightPlus25e7", "^Residual$",
          "times beside 2.5e8 days are held to 1.5e-8 d, and the fitted sinusoid, which turns 2500 radians a day at an "
          "amplitude of 0.3, moves by up to 1.1e-5 with that rounding: residuals of 2e-3 keep under 3 digits"},
+        {"Model > Logarithmic spiral", "OneNightPlusJD", "^Center [xy]$",
+         "the centre lies 1e5 spreads of the times away from the points: the times' rounding beside 2.46e6 moves "
+         "it by 5e-4 (the spiral of the twin's values brought back to 0 has its centre at 189.4246, not 189.4251)"},
+        {"Model > Logarithmic spiral", "OneNightPlus25e7", "^Center [xy]$",
+         "the centre lies 1e5 spreads of the times away from the points: the times' rounding beside 2.5e8 moves "
+         "it by 0.12 (the spiral of the twin's values brought back to 0 has its centre at 189.3088, not 189.4251)"},
         {"Geometry > Points with z values (2D+z) > Gridding", "MagnitudesMinus1e3", "^grid numbersGrid$",
          "x of millionths beside -1000 keeps its differences to 1e-7 of themselves, and the square window reaches "
          "0.3 beyond them: the trend out there, near 1e10, moves by hundreds with that rounding"},

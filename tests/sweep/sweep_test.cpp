@@ -12,8 +12,9 @@
 // bounds, no p value from constant data or beside an undefined statistic,
 // tick labels that read as their ticks, and the same refusals, missing
 // values and unit-free figures for the twins of a table in whole numbers,
-// tenths and millionths, or shifted and in another unit, where the figures
-// that move with the data move by the offset or scale with the unit. Every
+// tenths and millionths, or shifted and in another unit (or with only the
+// dependent columns of a fit shifted), where the figures that move with the
+// data move by the offset or scale with the unit in every twin. Every
 // command starts from the same state of the random generators, so that the
 // twins' Monte Carlo p values are drawn alike.
 #include "app/window/mainUnit.h"
