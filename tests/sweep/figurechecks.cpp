@@ -1224,6 +1224,24 @@ std::vector<QString> gradientCommands() { return {gradientSet().begin(), gradien
 
 std::vector<QString> unitFreeCommands() { return {unitFreeSet().begin(), unitFreeSet().end()}; }
 
+std::vector<QString> offsetsUncompared()
+{
+    std::vector<QString> out;
+    for (const auto &[command, reason] : twinsNotCompared())
+        out.push_back(command);
+    for (const auto &[command, reason] : offsetsNotCompared())
+        out.push_back(command);
+    return out;
+}
+
+std::vector<QString> unitFreeGridCommands()
+{
+    std::vector<QString> out;
+    for (const auto &[command, grid] : unitFreeGrids())
+        out.push_back(command);
+    return out;
+}
+
 std::vector<QString> excusedCommands()
 {
     std::vector<QString> out;
@@ -1235,7 +1253,7 @@ std::vector<QString> excusedCommands()
         out.push_back(command);
     for (const auto &[command, reason] : unitsNotCompared())
         out.push_back(command);
-    for (const auto &[command, grids] : unitFreeGrids())
+    for (const QString &command : unitFreeGridCommands())
         out.push_back(command);
     return out;
 }

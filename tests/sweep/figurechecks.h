@@ -142,8 +142,10 @@ double spreadAt(const std::vector<std::pair<double, double>> &ranges, double val
 bool unitFree(const QString &command);
 // Whether a figure lies in a grid the command prints free of the unit and
 // of the offset as a whole (one named by the variables in its rows and
-// columns, such as a correlation matrix and its p values).
+// columns, such as a correlation matrix and its p values), and the commands
+// that print such grids.
 bool inUnitFreeGrid(const QString &command, const Figure &f);
+std::vector<QString> unitFreeGridCommands();
 // The names of the unit-free commands, so that the sweep can check that
 // each names a command of the menu.
 std::vector<QString> unitFreeCommands();
@@ -151,6 +153,10 @@ std::vector<QString> unitFreeCommands();
 // variable beside taxa): those a gradient-only twin is compared for, and
 // the only ones the sweep runs on such tables.
 std::vector<QString> gradientCommands();
+// The commands that compare no shifted twin (those of counts, states and
+// angles, and those whose figures depend on where the data lie), which a
+// family made for its offsets need not run.
+std::vector<QString> offsetsUncompared();
 // The (command, label) pairs the checks pass over and the commands with
 // unit-free grids, so that the sweep can check that each names a command of
 // the menu.

@@ -208,6 +208,9 @@ struct Fixture {
     bool gradientOnly = false;
     std::vector<int> dependents = {}; // the columns moved, when only the dependents were
     std::vector<QString> commands = {}; // the commands run on it, all when empty
+    // Made for its offsets: the commands that compare no shifted twin do
+    // not run on it (the other families meet them far from 0).
+    bool offsetsOnly = false;
 };
 
 void PrintTo(const Fixture &fixture, std::ostream *os) { *os << fixture.name; }
@@ -505,10 +508,17 @@ std::vector<Fixture> measuredFixtures()
             });
         }, offsetTwins("PlusJD", 2460000.5, "Plus25e7", 2.5e8)),
     };
+    // The families made for the ties, figures without spread, gaps and
+    // one night's times far from 0: only what their twins compare runs on
+    // them; the gaps serve the grids compared whole.
+    static const std::set<std::string> offsetsOnly = {"TiedPairs", "TiedGroups", "NoSpread", "OneNight"};
     std::vector<Fixture> all;
     for (std::vector<Fixture> &f : families)
         for (Fixture &twin : f) {
             twin.dataOnly = true;
+            twin.offsetsOnly = offsetsOnly.count(twin.family) > 0;
+            if (twin.family == "PairwiseGaps")
+                twin.commands = sweepchecks::unitFreeGridCommands();
             all.push_back(twin);
         }
     for (Fixture &twin : gradientFixtures())
@@ -628,11 +638,14 @@ std::vector<Fixture> shapedFixtures()
     };
 }
 
-// Whether the command runs on the table: every command, or those named.
+// Whether the command runs on the table: every command, or those named,
+// but on a table made for its offsets one that compares shifted twins.
 bool runsOn(const Fixture &fixture, const MenuCommand &command)
 {
-    const std::vector<QString> &only = fixture.commands;
-    return only.empty() || std::find(only.begin(), only.end(), QString::fromUtf8(command.path)) != only.end();
+    static const std::vector<QString> uncompared = sweepchecks::offsetsUncompared();
+    const QString path = QString::fromUtf8(command.path);
+    const auto among = [&](const std::vector<QString> &list) { return std::find(list.begin(), list.end(), path) != list.end(); };
+    return (fixture.commands.empty() || among(fixture.commands)) && !(fixture.offsetsOnly && among(uncompared));
 }
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
