@@ -669,7 +669,10 @@ bool comparedIn(const TwinRecord &twin, const QString &command, const Figure &f,
     // The slope of a single column is against its row numbers, which keep
     // their unit.
     const bool againstRows = twin.kind == TwinKind::Scaled && twin.columns == 1;
-    bool named = f.percent, spread = false;
+    // A column headed "Error" holds the errors of the figures beside it (a
+    // row of that name is the error term of an analysis of variance).
+    bool spread = f.column.compare(QLatin1String("Error"), Qt::CaseInsensitive) == 0;
+    bool named = f.percent || (twin.kind == TwinKind::Offset && spread);
     for (const QString &label : parts(f)) {
         const Naming &n = naming(label);
         named = named || (n.unitFree && !(againstRows && n.slope)) || (twin.kind == TwinKind::Offset && n.spread);

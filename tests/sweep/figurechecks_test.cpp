@@ -252,6 +252,26 @@ TEST(FigureChecks, InterceptsInATextFollowTheSlopeAbove)
                     .empty());
 }
 
+// A grid of slopes and intercepts, each followed by its error: the
+// intercept's error grows with the offset of x and scales with the unit, the
+// slope's stays. Expected figures by hand: 3.69 + 1e6 (1 - 0.43) = 570003.69.
+TEST(FigureChecks, AnInterceptsErrorGoesWithIt)
+{
+    const QString multivariate = QStringLiteral("Model > Linear > Multivariate (1 independent, n dependent)");
+    const auto record = [](const char *table, TwinKind kind, double shift, double factor, const char *row) {
+        return TwinRecord{true, table, false, {}, grid((std::string("Variable\tSlope\tError\tIntercept\tError\r\n") + row).c_str()),
+                          kind, 2, shift, factor, {{20, 50}, {10, 30}}};
+    };
+    const TwinRecord base = record("Base", TwinKind::Base, 0, 1, "C2\t0.43\t0.16\t3.69\t9.8\r\n");
+    const TwinRecord scaled = record("Times1e6", TwinKind::Scaled, 0, 1e6, "C2\t0.43\t0.16\t3.69E06\t9.8E06\r\n");
+    EXPECT_TRUE(twinFindings(multivariate, {base, record("Plus1e6", TwinKind::Offset, 1e6, 1, "C2\t0.43\t0.16\t570003.69\t4.0E05\r\n"),
+                                            scaled})
+                    .empty());
+    expectFinding(twinFindings(multivariate, {base, record("Plus1e6", TwinKind::Offset, 1e6, 1, "C2\t0.43\t0.2\t570003.69\t4.0E05\r\n"),
+                                              scaled}),
+                  "offsets", "0.16");
+}
+
 // A figure that moved with the data in one twin is judged in every twin of
 // its family: a location stuck at a sentinel in the twin in another unit, a
 // mean or a spread stuck at one in the shifted twin. A sum, which moves by
