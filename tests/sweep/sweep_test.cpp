@@ -466,22 +466,23 @@ std::vector<Fixture> measuredFixtures()
         }, measuredTwins("Minus1e3", -1e3, "Times1e9", 1e9)),
         // Paired tenths whose differences tie in size (0.3, -0.3, 0.5, ...):
         // beside 3.7e7 and 1e9 the doubles hold them to 1e-8, and ties stay
-        // ties. (Ten rows, as below: more taxa of few states keep the
-        // parsimony search going for minutes.)
+        // ties.
         family("TiedPairs", [&](const Scale &s) {
-            static const double a[10] = {12.3, 10.8, 11.4, 13.1, 9.7, 12.2, 10.5, 11.9, 12.8, 10.2};
-            static const double d[10] = {0.3, -0.3, 0.3, 0.5, -0.2, 0.2, 0.5, -0.5, 0.3, -0.2};
-            return numeric(10, 2, [&](int r, int c) { return s(measured(a[r] + (c == 1 ? d[r] : 0), 1)); });
+            static const double a[12] = {12.3, 10.8, 11.4, 13.1, 9.7, 12.2, 10.5, 11.9, 12.8, 10.2, 11.1, 12.6};
+            static const double d[12] = {0.3, -0.3, 0.3, 0.5, -0.2, 0.2, 0.5, -0.5, 0.3, 0.2, -0.3, 0.7};
+            return numeric(12, 2, [&](int r, int c) { return s(measured(a[r] + (c == 1 ? d[r] : 0), 1)); });
         }, offsetTwins("Plus37e6", 3.7e7, "Plus1e9", 1e9)),
-        // Tenths in three groups, the first two of equal sums (16.2) and
+        // Tenths in three groups, the first two of equal sums (22.0) and
         // sharing a value: permuted statistics tie with the observed one.
         family("TiedGroups", [&](const Scale &s) {
-            static const double v[9] = {5.1, 6.3, 4.8, 6.3, 5.0, 4.9, 6.9, 7.4, 6.6};
-            return withGroups(9, 1, [&](int r, int) { return s(measured(v[r], 1)); }, {"Group"},
-                              [](int r, int) { return QString(QChar('a' + r / 3)); });
+            static const double v[12] = {5.1, 6.3, 4.8, 5.8, 6.3, 5.2, 5.0, 5.5, 6.9, 7.4, 6.6, 7.1};
+            return withGroups(12, 1, [&](int r, int) { return s(measured(v[r], 1)); }, {"Group"},
+                              [](int r, int) { return QString(QChar('a' + r / 4)); });
         }, offsetTwins("Plus37e6", 3.7e7, "Plus1e9", 1e9)),
         // A column without spread (23 everywhere, 1700000023 shifted) beside
-        // a varied one, and a column without spread in group b (0.1).
+        // a varied one, and a column without spread in group b (0.1). (Ten
+        // rows, as below: more taxa of few states keep the parsimony search
+        // going for minutes.)
         family("NoSpread", [&](const Scale &s) {
             return withGroups(10, 3, [&](int r, int c) {
                 const double v = c == 0 ? 21.5 + 2.3 * std::sin(1.7 * r) : c == 1 ? 23 : r >= 5 ? 0.1 : 0.4 + 0.25 * std::sin(2.3 * r);
@@ -508,15 +509,18 @@ std::vector<Fixture> measuredFixtures()
             });
         }, offsetTwins("PlusJD", 2460000.5, "Plus25e7", 2.5e8)),
     };
-    // The families made for the ties, figures without spread, gaps and
-    // one night's times far from 0: only what their twins compare runs on
-    // them; the gaps serve the grids compared whole.
-    static const std::set<std::string> offsetsOnly = {"TiedPairs", "TiedGroups", "NoSpread", "OneNight"};
+    // The families made for figures without spread and one night's times far
+    // from 0: only what their twins compare runs on them; the ties serve the
+    // tests whose p values are free of the unit, the gaps the grids compared
+    // whole.
+    static const std::set<std::string> offsetsOnly = {"NoSpread", "OneNight"};
     std::vector<Fixture> all;
     for (std::vector<Fixture> &f : families)
         for (Fixture &twin : f) {
             twin.dataOnly = true;
             twin.offsetsOnly = offsetsOnly.count(twin.family) > 0;
+            if (twin.family == "TiedPairs" || twin.family == "TiedGroups")
+                twin.commands = sweepchecks::unitFreeCommands();
             if (twin.family == "PairwiseGaps")
                 twin.commands = sweepchecks::unitFreeGridCommands();
             all.push_back(twin);
