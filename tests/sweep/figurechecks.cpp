@@ -423,6 +423,10 @@ const std::vector<Excuse> &excuses()
          "a pie shows shares of values of 0 or more: a negative offset leaves none to show"},
         {"Multivariate > Tests > SIMPER", "offsets", "^Negative counts are not allowed",
          "SIMPER compares abundances: a negative offset makes counts negative"},
+        {"Multivariate > Tests > SIMPER", "offsets", "^(Contrib\\. %|Cumulative %)$",
+         "Bray-Curtis divides the differences of each pair of samples by the pair's total abundance: a shift "
+         "changes each pair's weight in the average, and so each taxon's share (numpy on the table without spread: "
+         "84.715 % for its first taxon, 84.656 % beside 1.7e9)"},
         {"Univariate > Combine errors", "offsets", "^Standard deviations must be positive",
          "the second column holds standard deviations: a negative offset makes them negative"},
         {"Univariate > Combine errors", "shifts", "^mean$",
