@@ -1,6 +1,7 @@
 // The model dialogs on a table: what they show, Copy of each kind of tab,
 // option changes that re-plot without recomputing, refusals that leave an
 // open window as it was, and the polynomial bootstrap as a background task.
+#include "farfromzero.h"
 #include "modeldialogtest.h"
 #include "linear/glimUnit.h"
 #include "linear/linmodUnit.h"
@@ -222,6 +223,50 @@ TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
     f.TabControl1->setCurrentIndex(1);
     f.copyButtonClick();
     EXPECT_TRUE(copied().startsWith("Generalized linear model\r\nPoisson distribution, log link\r\n"));
+}
+
+// A constant far from zero is shown to a thousandth of the dependent's
+// spread, as the bivariate fit shows its intercept: a northing (+6.5e6) and
+// a time in Julian days read 6.5E06 and 2.456E06 at 5 digits.
+// Reference: R 4.2.2, coef(lm(y + 6500000 ~ x1 + x2)) = 6500001.87579961
+// with sd(y) 3.07, so 11 digits.
+TEST_F(MultipleDialog, ConstantFarFromZeroShowsTheDigitsOfTheSpread)
+{
+    loadMultiple(data);
+    for (int r = 1; r <= 8; ++r)
+        put(data, 1, r, QString::number(at(data, 1, r).toDouble() + 6500000, 'f', 1).toUtf8().constData());
+    TlinmultipleForm &f = run(1, 1, 3, 8);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), "6500001.8758");
+}
+
+// R 4.2.2: coef(lm(cbind(y1, y2) ~ cycle)) of the eclipse minima,
+// 2456000.1234125 and 2456000.56174456, sd(y) 545.2, so 8 digits.
+TEST_F(MultiMultiDialog, ConstantsFarFromZeroShowTheDigitsOfTheSpread)
+{
+    for (int r = 1; r <= farfromzero::eclipserows; ++r) {
+        const double *e = farfromzero::eclipses[r - 1];
+        putNumbers(data, 1, r, {e[0]});
+        putNumbers(data, 2, r, {e[1]});
+        putNumbers(data, 3, r, {e[2]});
+    }
+    saveAsLoaded(data);
+    testsupport::modal().push(QStringLiteral("2"));
+    TlinmultimultiForm &f = run(1, 1, 3, farfromzero::eclipserows);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const int first = 1 + 2 + 5 + 1; // the first dependent's constant, below the tests
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first), "2456000.1");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first + 2), "2456000.6");
+}
+
+// R 4.2.2: coef(glm(y + 6500000 ~ x)) = 6499998.85714286, sd(y) 4.016, so
+// 11 digits, in the text and the title.
+TEST_F(GlmDialog, InterceptFarFromZeroShowsTheDigitsOfTheSpread)
+{
+    load(data, {{"1", "6500001"}, {"2", "6500003"}, {"3", "6500002"}, {"4", "6500005"},
+                {"5", "6500006"}, {"6", "6500009"}, {"7", "6500008"}, {"8", "6500013"}});
+    TglimForm &f = run(1, 1, 2, 8);
+    EXPECT_TRUE(f.stats_HTMLText->markup().contains("<b>Intercept <i>b</i>:</b><ind x=\"100\">6499998.8571<"));
+    EXPECT_EQ(f.PaintBox1->grc->title, "y = 1.5595x+6499998.8571");
 }
 
 TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
