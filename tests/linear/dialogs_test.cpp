@@ -336,6 +336,26 @@ TEST_F(PolynomialDialog, FittedValuesFarFromZeroReadApart)
     EXPECT_EQ(f.TMSFMXGrid1->cell(2, 10), "1000000062.3");
 }
 
+// x at 610000.125 + 1..10, order 3: the raw coefficients cannot give the
+// fit back, so text and title write it in u and say so (the figures are
+// checked against numpy in test_linear's polynomial tests).
+TEST_F(PolynomialDialog, EquationFarFromZeroInCentredX)
+{
+    const char *const ys[] = {"2.9", "4.1", "7.2", "11.8", "17.1", "24.3", "31.9", "41.2", "50.8", "62.1"};
+    for (int r = 1; r <= 10; ++r) {
+        put(data, 1, r, QByteArray::number(610000.125 + r, 'f', 3).constData());
+        put(data, 2, r, ys[r - 1]);
+    }
+    saveAsLoaded(data);
+    TpolynomialForm &f = run(1, 1, 2, 10);
+    f.orderSpin->setValue(3);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const QString title = f.PaintBox1->grc->title;
+    EXPECT_TRUE(title.endsWith(", u = x-610005.6")) << title.toStdString();
+    const QString markup = f.stats_HTMLText->markup();
+    EXPECT_TRUE(markup.contains("<b>Equation:</b> " + title + "<br>This far from x = 0")) << markup.toStdString();
+}
+
 TEST_F(PolynomialDialog, TooFewPointsReadNA)
 {
     load(data, {{"1", "1"}, {"2", "3"}, {"4", "2"}});
