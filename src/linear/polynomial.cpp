@@ -145,16 +145,18 @@ double printedcoefficient(const TarrayE &c, int k, int order, double far, double
     return v;
 }
 
-// Whether the coefficients c in x - shift, as printed, give the fitted values
-// at x[1..n] back to a thousandth of the spread of y, summed as a reader
-// would, in more than double precision.
-bool givesthefitback(const PolynomialFit &fit, const TarrayE &c, double shift, double far, const TarrayE &x, int n)
+// Whether the raw coefficients, as printed, give the fitted values at
+// x[1..n] back to a thousandth of the spread of y, summed as a reader would,
+// in more than double precision.
+bool givesthefitback(const PolynomialFit &fit, const TarrayE &x, int n)
 {
+    TarrayE printed(fit.order + 1);
+    for (int k = 0; k <= fit.order; ++k)
+        printed[k] = printedcoefficient(fit.a, k, fit.order, fit.xfar, fit.yspread);
     for (int i = 1; i <= n; ++i) {
-        const long double t = (long double)x[i] - shift;
         long double f = 0;
         for (int k = fit.order; k >= 0; --k)
-            f = f * t + printedcoefficient(c, k, fit.order, far, fit.yspread);
+            f = f * (long double)x[i] + printed[k];
         if (std::fabs(double(f) - polynomialvalue(fit.basis, x[i])) > fit.yspread / 1000)
             return false;
     }
@@ -189,7 +191,7 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     for (int i = 1; i <= n; ++i)
         fit.xfar = std::max(fit.xfar, std::fabs(x[i]));
     fit.yspread = std::sqrt(covariancevec(y, y, n));
-    if (!givesthefitback(fit, fit.a, 0, fit.xfar, x, n))
+    if (!givesthefitback(fit, x, n))
         centreequation(fit, x, n);
     const int k = order + 1, d = n - k - 1;
     if (d > 0) {
