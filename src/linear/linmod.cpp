@@ -1,5 +1,6 @@
 #include "linear/linmod.h"
 
+#include "linear/curvebootstrap.h"
 #include "linear/lts.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 // ---- Residual diagnostics ----
 
@@ -375,13 +377,19 @@ LinBootstrap linbootstrap(const TarrayD &x, const TarrayD &y, int n, const LinOp
             v[k] = reps.intercept[k] + reps.slope[k] * xj;
         ranks(v, boot.bandlo[j + 1], boot.bandhi[j + 1]);
     }
-    double lo, hi;
-    ranks(reps.intercept, lo, hi);
-    boot.alo = 2 * obsIntercept - hi;
-    boot.ahi = 2 * obsIntercept - lo;
-    ranks(reps.slope, lo, hi);
-    boot.blo = 2 * obsSlope - hi;
-    boot.bhi = 2 * obsSlope - lo;
+    // The limits reflected about the estimate suit replicates spread
+    // symmetrically about it. Those of least trimmed squares are skewed and
+    // lumpy (a resample keeps or loses whole clusters of points), and their
+    // reflection missed a null slope in a quarter of sets of 25 points: the
+    // robust limits are the percentiles themselves, which held it in all.
+    const bool percentile = options.method == LinMethod::Robust;
+    const auto limits = [percentile](TarrayD &v, double estimate, double &lo, double &hi) {
+        ranks(v, lo, hi);
+        if (!percentile)
+            std::tie(lo, hi) = reflectedinterval(estimate, lo, hi);
+    };
+    limits(reps.intercept, obsIntercept, boot.alo, boot.ahi);
+    limits(reps.slope, obsSlope, boot.blo, boot.bhi);
     boot.ok = true;
     return boot;
 }
