@@ -335,6 +335,7 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     f.intercept = c[1][1] - f.slope * xmean;
     f.seSlope = std::sqrt(A[2][2] * f.phi);
     f.seIntercept = std::sqrt((A[1][1] + xmean * xmean * A[2][2] - 2 * xmean * A[1][2]) * f.phi);
+    f.interceptspread = numfmt::estimatespread(f.interceptspread, f.seIntercept);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
     if (noerror) {
         f.logLikelihood = f.G = f.p = notavailable;

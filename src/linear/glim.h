@@ -28,9 +28,9 @@ struct GlmFit {
     double intercept = 0, slope = 0, seIntercept = 0, seSlope = 0;
     double phi = 0, deviance = 0, nullDeviance = 0, G = 0, p = 1;
     double logLikelihood = 0; // the family's, not -D / 2
-    // The standard deviation of the working response at the fit, the
-    // dependent on the scale of the link (y itself for the identity link):
-    // the resolution of the intercept, which moves with it.
+    // The resolution of the intercept, which moves with the dependent: the
+    // standard deviation of the working response at the fit (y itself for
+    // the identity link), or the intercept's standard error where smaller.
     double interceptspread = 0;
     // An estimated phi is 0 for a curve through every point; the likelihood,
     // G and p are then notavailable.

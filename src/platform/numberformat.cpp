@@ -478,6 +478,11 @@ QString spreadresult(double v, double spread, int precision, int expDigits)
     return gen(v, spreadprecision(v, spread, precision), expDigits);
 }
 
+double estimatespread(double spread, double standarderror)
+{
+    return std::isfinite(standarderror) && standarderror > 0 && !(standarderror >= spread) ? standarderror : spread;
+}
+
 QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits, char sep)
 {
     const int distinct = distinctprecision(values, precision);

@@ -50,6 +50,13 @@ int spreadprecision(double magnitude, double spread, int precision);
 // Such a figure in the general format at the digits spreadprecision gives.
 QString spreadresult(double v, double spread, int precision = 5, int expDigits = 2);
 
+// The resolution of an estimate that moves with the data (a regression
+// constant): the data's spread, or the estimate's standard error where that
+// is smaller, so that an epoch known to 6e-5 days beside times spread over
+// 545 days shows the digits it carries. A standard error that is 0 or not
+// finite says nothing and leaves the spread.
+double estimatespread(double spread, double standarderror);
+
 // The figures of a result column, each at the digits its own size and the
 // column's spread need, and never fewer than distinctprecision gives the
 // column (a small figure keeps the digits that tell the column apart).

@@ -179,6 +179,19 @@ void removeTrend(TmainData &d)
         platform::showError(QStringLiteral("Zero variance on Y"));
         return;
     }
+    // Fitted about a pair the data hold, so that the residuals of values far
+    // from zero are not the difference of two large numbers: subtracting a
+    // value near them is exact.
+    int origin = 1;
+    while (origin < n && (ismissing(x[origin]) || ismissing(y[origin])))
+        ++origin;
+    const double x0 = x[origin], y0 = y[origin];
+    for (int i = 1; i <= n; ++i) {
+        if (!ismissing(x[i]))
+            x[i] -= x0;
+        if (!ismissing(y[i]))
+            y[i] -= y0;
+    }
     double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
     bool err = false;
     linefit(x, y, n, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);

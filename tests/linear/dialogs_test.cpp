@@ -226,10 +226,10 @@ TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
 }
 
 // A constant far from zero is shown to a thousandth of the dependent's
-// spread, as the bivariate fit shows its intercept: a northing (+6.5e6) and
-// a time in Julian days read 6.5E06 and 2.456E06 at 5 digits.
-// Reference: R 4.2.2, coef(lm(y + 6500000 ~ x1 + x2)) = 6500001.87579961
-// with sd(y) 3.07, so 11 digits.
+// spread or of its own standard error, whichever is smaller: a northing
+// (+6.5e6) and a time in Julian days read 6.5E06 and 2.456E06 at 5 digits.
+// Reference: R 4.2.2, coef(summary(lm(y + 6500000 ~ x1 + x2))) = 6500001.87579961
+// with standard error 0.2808 (sd(y) 3.07), so 12 digits.
 TEST_F(MultipleDialog, ConstantFarFromZeroShowsTheDigitsOfTheSpread)
 {
     loadMultiple(data);
@@ -239,8 +239,9 @@ TEST_F(MultipleDialog, ConstantFarFromZeroShowsTheDigitsOfTheSpread)
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), "6500001.8758");
 }
 
-// R 4.2.2: coef(lm(cbind(y1, y2) ~ cycle)) of the eclipse minima,
-// 2456000.1234125 and 2456000.56174456, sd(y) 545.2, so 8 digits.
+// R 4.2.2: coef(summary(lm(y ~ cycle))) of the eclipse minima, constants
+// 2456000.1234125034 and 2456000.5617445605 with standard errors 5.62e-5 and
+// 4.18e-5 days (sd(y) 545.2): 4 digits of the standard error, so 15 digits.
 TEST_F(MultiMultiDialog, ConstantsFarFromZeroShowTheDigitsOfTheSpread)
 {
     for (int r = 1; r <= farfromzero::eclipserows; ++r) {
@@ -254,12 +255,12 @@ TEST_F(MultiMultiDialog, ConstantsFarFromZeroShowTheDigitsOfTheSpread)
     TlinmultimultiForm &f = run(1, 1, 3, farfromzero::eclipserows);
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     const int first = 1 + 2 + 5 + 1; // the first dependent's constant, below the tests
-    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first), "2456000.1");
-    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first + 2), "2456000.6");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first), "2456000.1234125");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first + 2), "2456000.56174456");
 }
 
-// R 4.2.2: coef(glm(y + 6500000 ~ x)) = 6499998.85714286, sd(y) 4.016, so
-// 11 digits, in the text and the title.
+// R 4.2.2: coef(summary(glm(y + 6500000 ~ x))) = 6499998.85714286 with
+// standard error 1.042 (sd(y) 4.016), so 11 digits, in the text and the title.
 TEST_F(GlmDialog, InterceptFarFromZeroShowsTheDigitsOfTheSpread)
 {
     load(data, {{"1", "6500001"}, {"2", "6500003"}, {"3", "6500002"}, {"4", "6500005"},
