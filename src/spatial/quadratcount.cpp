@@ -214,7 +214,7 @@ QString quadratcountrefusal(const Tmyarray &selection)
             return QStringLiteral("Negative counts are not allowed");
         // The permutation rounds drop whole individuals.
         if (counts[i] != std::floor(counts[i]))
-            return QStringLiteral("Counts must be whole numbers");
+            return notwholecounts();
         total += counts[i];
     }
     if (total < 2)
