@@ -10,6 +10,7 @@
 #include "numlib/parallel.h"
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
 

@@ -9,6 +9,7 @@
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
 #include "numlib/runningrange.h"

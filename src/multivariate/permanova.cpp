@@ -3,7 +3,6 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
-#include "numlib/distranks.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 

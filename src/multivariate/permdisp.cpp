@@ -1,8 +1,6 @@
 #include "multivariate/permdisp.h"
 
-#include "numlib/distranks.h"
 #include "numlib/eigen.h"
-#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>

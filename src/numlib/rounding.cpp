@@ -57,15 +57,11 @@ double heldcentre(const TarrayD &v)
 bool gridvalue(double z) { return !ismissing(z) && std::isfinite(z); }
 
 // z on the grid of 10^power, as the double nearest the decimal: powers of
-// ten up to 1e22 are exact, so one rounded product or quotient gives it.
-double ongrid(double z, int power)
+// ten up to 1e22 are exact (ten is their magnitude, 10^|power|), so one
+// rounded product or quotient gives it.
+double ongrid(double z, int power, double ten)
 {
-    if (power >= 0) {
-        const double step = std::pow(10.0, power);
-        return std::nearbyint(z / step) * step;
-    }
-    const double inverse = std::pow(10.0, -power);
-    return std::nearbyint(z * inverse) / inverse;
+    return power >= 0 ? std::nearbyint(z / ten) * ten : std::nearbyint(z * ten) / ten;
 }
 
 // Moves every present value of z[1..] onto the coarsest grid of a power of
@@ -83,15 +79,16 @@ void ontorecordedgrid(TarrayD &z, const TarrayD &bound)
         return;
     constexpr int exactpowers = 22;
     for (int power = std::min(int(std::floor(std::log10(largest))), exactpowers); power >= -exactpowers; --power) {
-        if (!(std::pow(10.0, power) > 2 * widest))
+        const double ten = std::pow(10.0, std::abs(power));
+        if (!((power >= 0 ? ten : 1 / ten) > 2 * widest))
             return;
         bool fits = true;
         for (size_t i = 1; i < z.size() && fits; ++i)
-            fits = !gridvalue(z[i]) || std::fabs(z[i] - ongrid(z[i], power)) <= bound[i];
+            fits = !gridvalue(z[i]) || std::fabs(z[i] - ongrid(z[i], power, ten)) <= bound[i];
         if (fits) {
             for (size_t i = 1; i < z.size(); ++i)
                 if (gridvalue(z[i]))
-                    z[i] = ongrid(z[i], power);
+                    z[i] = ongrid(z[i], power, ten);
             return;
         }
     }
@@ -118,7 +115,16 @@ TarrayD recordeddifference(const TarrayD &a, Second b)
 
 } // namespace
 
-TarrayD recordedvalues(const TarrayD &v) { return recordeddifferences(v, heldcentre(v)); }
+TarrayD recordedvalues(const TarrayD &v)
+{
+    const TarrayD z = recordeddifferences(v, heldcentre(v));
+    // Values so far apart that a difference passes the largest double
+    // (near -1e308 and 1e308) are taken as they are.
+    for (size_t i = 1; i < v.size(); ++i)
+        if (std::isfinite(v[i]) && !std::isfinite(z[i]))
+            return v;
+    return z;
+}
 
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b)
 {

@@ -200,7 +200,8 @@ TEST(BoxM, FTail)
 // themselves. Judged within moved values' M, 1 came out for 0.994.
 TEST(BoxM, TiedTenthsBesideAnOffsetGiveTheirOwnP)
 {
-    const std::vector<std::vector<double>> rows = {{0.1}, {0.5}, {0.1}, {0.3}, {0.1}, {0.5}, {0.1}, {0.5}, {0.5}, {0.3}};
+    const std::vector<std::vector<double>> rows = {{0.1}, {0.5}, {0.1}, {0.3}, {0.1},
+                                                   {0.5}, {0.1}, {0.5}, {0.5}, {0.3}};
     const std::vector<int> groups = {1, 1, 1, 1, 1, 2, 2, 2, 2, 2};
     double p[2];
     for (const double offset : {0.0, 3.3e9}) {

@@ -233,7 +233,8 @@ TEST(Mantel, TiedTenthsBesideAnOffsetGiveTheirOwnP)
     double p[2];
     for (const double offset : {0.0, 3.3e9}) {
         MantelInput in;
-        in.blocks = {distancerows(tiedtenths::shifted(first, offset)), distancerows(tiedtenths::shifted(second, offset))};
+        in.blocks = {distancerows(tiedtenths::shifted(first, offset)),
+                     distancerows(tiedtenths::shifted(second, offset))};
         in.permutations = 999;
         setrandomseed(-2);
         const MantelResult r = manteltest(in);

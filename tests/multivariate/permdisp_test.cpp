@@ -183,8 +183,9 @@ TEST(Permdisp, PairsWithoutAnF)
 // 0.295.
 TEST(Permdisp, TiedTenthsBesideAnOffsetGiveTheirOwnP)
 {
-    const std::vector<std::vector<double>> rows = {{0.3, 0}, {0.1, 0},   {0.4, 0},   {0, 0.2},   {0.1, 0},   {0.4, 0},
-                                                   {0.1, 0.5}, {0.3, 0.3}, {0.3, 0.5}, {0.5, 0.3}, {0.1, 0.1}, {0, 0.4}};
+    const std::vector<std::vector<double>> rows = {{0.3, 0},   {0.1, 0},   {0.4, 0},   {0, 0.2},
+                                                   {0.1, 0},   {0.4, 0},   {0.1, 0.5}, {0.3, 0.3},
+                                                   {0.3, 0.5}, {0.5, 0.3}, {0.1, 0.1}, {0, 0.4}};
     const std::vector<int> groups = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
     setrandomseed(-2);
     const Permdisp base = permdisp(dispinput(rows, groups, 999));

@@ -65,6 +65,9 @@ TEST(Rounding, RecordedValuesAreTheSameAtEveryOffset)
     EXPECT_EQ(recordedvalues(far), (TarrayD{0, far[1] - far[2], 0, far[3] - far[2]}));
     // Values on no decimal grid stay as their differences.
     EXPECT_EQ(recordedvalues(TarrayD{0, 1.0 / 3, 2.0 / 3}), (TarrayD{0, 0, 2.0 / 3 - 1.0 / 3}));
+    // Values whose differences pass the largest double stay as they are.
+    const TarrayD huge{0, 1e308, -1e308, -1e308};
+    EXPECT_EQ(recordedvalues(huge), huge);
 }
 
 // The differences of pairs of tenths beside 3.7e7 and from a typed value:
