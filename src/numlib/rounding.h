@@ -49,12 +49,14 @@ std::vector<TarrayD> recordedsamples(const std::vector<TarrayD> &samples);
 inline constexpr double tieshare = 1e-9;
 bool equalwithinrounding(double a, double b, double rounding);
 
-// For figures that are not formed from recorded values (the distances of
-// indices that a shift changes, smoothing weights, series times):
-// A value of x moved by 8 units in its last place, up or down by a sign
-// taken from all the bits of x and pattern: equal values move alike (ties
-// stay ties), other values move apart as their rounding may; distance
-// rounding takes the largest change over roundingpatterns patterns.
+// The rounding of figures formed from values as stored (the distances of
+// measures that a shift changes, smoothing weights, series times):
+//
+// x moved by 8 units in its last place, up or down by a sign taken from all
+// the bits of x and pattern: equal values move alike (ties stay ties), other
+// values move apart as their rounding may; the distances' rounding
+// (distancerounding) takes the largest change over roundingpatterns
+// patterns.
 inline constexpr unsigned roundingpatterns = 4;
 double movedbyrounding(double x, unsigned pattern = 0);
 
