@@ -10,6 +10,7 @@
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
 #include "numlib/runningrange.h"
@@ -585,23 +586,25 @@ void correlation(LinPair &p, double cov, double sx, double sy)
 bool permutation(LinPair &p, const LinHooks &hooks)
 {
     const int n = p.n;
-    // Both centred: products of x about its mean with y far from zero would
-    // hold the rounding of y's offset.
-    const double mx = meanvec(p.x), my = meanvec(p.y);
+    // Both as recorded (recordedvalues) and centred: products of x about its
+    // mean with y far from zero would hold the rounding of y's offset, and
+    // orders whose cross products are equal in the data are equal as
+    // measured at any offset.
+    const TarrayD x = recordedvalues(TarrayD(p.x.begin(), p.x.begin() + n + 1)),
+                  y = recordedvalues(TarrayD(p.y.begin(), p.y.begin() + n + 1));
+    const double mx = meanvec(x), my = meanvec(y);
     TarrayD dx(n + 1), shuffled(n + 1);
     for (int i = 1; i <= n; ++i) {
-        dx[i] = p.x[i] - mx;
-        shuffled[i] = p.y[i] - my;
+        dx[i] = x[i] - mx;
+        shuffled[i] = y[i] - my;
     }
-    // Compared within what the values' last digits leave in the cross
-    // product: tied orders of tenths at 1e9 come out 1e-7 apart.
-    const double c0 = std::fabs(sumof(dx, shuffled, n)), rounding = crossproductrounding(p.x, p.y, n);
+    const double c0 = std::fabs(sumof(dx, shuffled, n));
     int count = 0;
     for (int k = 1; k <= linPermutations; ++k) {
         if (k % 256 == 0 && hooks.stop())
             return false;
         shufflevec(n, shuffled);
-        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0, 0, rounding))
+        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0))
             ++count;
     }
     p.pperm = (count + 1) / double(linPermutations + 1);
