@@ -47,10 +47,7 @@ void stackedband(const TarrayDD &sums, int rows, int j, std::vector<double> &xs,
 {
     xs.clear();
     ys.clear();
-    std::vector<int> kept;
-    for (int i = 1; i <= rows; ++i)
-        if (!ismissing(sums[i][0]))
-            kept.push_back(i);
+    const std::vector<int> kept = keptrows(sums, rows);
     if (kept.empty())
         return;
     for (int i : kept) {

@@ -88,10 +88,7 @@ void drawstack(ChartOutput &out, const CurvePanel &p, const Tcolumns &columns, c
     const TarrayDD C = stackpercentages(columns, p.panel, order);
     TCanvas &c = out.canvas;
     // The levels whose percentages are drawn: not those mixing signs.
-    std::vector<int> kept;
-    for (int r = 1; r <= n; ++r)
-        if (!ismissing(C[r][0]))
-            kept.push_back(r);
+    const std::vector<int> kept = keptrows(C, n);
     if (kept.empty())
         return;
     for (int i = 1; i <= k; ++i) {
