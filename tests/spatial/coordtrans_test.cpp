@@ -41,6 +41,22 @@ protected:
         return out;
     }
     QStringList messages() const { return testsupport::modal().messages(); }
+    // The one message of converting row after a row that converts; nothing
+    // is converted.
+    QString refusal(const std::vector<const char *> &row, int from, int to)
+    {
+        std::vector<const char *> first(row.size(), "1");
+        if (row.size() == 3)
+            first = {"500000", "5000000", "32"};
+        run({first, row});
+        convert(from, to);
+        EXPECT_EQ(form->outGrid->cell(1, 1), "") << "nothing converted";
+        const QStringList said = messages();
+        delete form;
+        testsupport::modal().clear();
+        EXPECT_EQ(said.size(), 1);
+        return said.value(0);
+    }
 
     TmainData data;
     QPointer<TcoordtransForm> form;
@@ -94,16 +110,8 @@ TEST_F(Coordtrans, PositionsOffTheGlobeAreRefused)
         {{"151", "0", "0", "10", "0", "0"}, DegMinSec, DegMin, latitude.arg("151")},
         {{"-95", "10"}, Decimal, Rt90, latitude.arg("-95")},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.message.toStdString());
-        std::vector<const char *> first(c.row.size(), "1");
-        run({first, c.row});
-        convert(c.from, c.to);
-        EXPECT_EQ(messages(), QStringList{c.message});
-        EXPECT_EQ(form->outGrid->cell(1, 1), "") << "nothing converted";
-        delete form;
-        testsupport::modal().clear();
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal(c.row, c.from, c.to), c.message);
     run({{"0", "200"}});
     EXPECT_EQ(convert(Decimal, Wgs84)[2], "4N");
     EXPECT_TRUE(messages().isEmpty());
@@ -139,18 +147,8 @@ TEST_F(Coordtrans, UtmBeyondItsZonesIsRefused)
         {{"-80.5", "0", "0", "10", "0", "0"}, DegMinSec, Ed50, "Row 2 has the latitude -80.5, beyond UTM", ""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.start.toStdString());
-        std::vector<const char *> first(c.row.size(), "1");
-        if (c.from >= Ed50 && c.from <= Nad83)
-            first = {"500000", "5000000", "32"};
-        run({first, c.row});
-        convert(c.from, c.to);
-        ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages()[0].startsWith(c.start)) << messages()[0].toStdString();
-        EXPECT_TRUE(messages()[0].endsWith(c.end)) << messages()[0].toStdString();
-        EXPECT_EQ(form->outGrid->cell(1, 1), "") << "nothing converted";
-        delete form;
-        testsupport::modal().clear();
+        const QString message = refusal(c.row, c.from, c.to);
+        EXPECT_TRUE(message.startsWith(c.start) && message.endsWith(c.end)) << message.toStdString();
     }
 
     // Longitude 180 is the eastern edge of zone 60 (it gave "61N"); 16
