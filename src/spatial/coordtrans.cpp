@@ -86,9 +86,9 @@ QString beyondzone(const Coordrow &c, Latlon p)
     const int zone = std::abs(int(std::trunc(c[3])));
     const double off = std::fabs(std::remainder(p.lon - utmcentralmeridian(zone), 360.0));
     if (!(off <= utmReach))
-        return cells + QStringLiteral("%1 degrees of longitude from the zone's central meridian, beyond the 20 a "
+        return cells + QStringLiteral("%1 degrees of longitude from the zone's central meridian, beyond the %2 a "
                                       "zone reaches (easting and northing swapped, or another zone)")
-                           .arg(numfmt::gen(off, 4));
+                           .arg(numfmt::gen(off, 4), numfmt::floattostr(utmReach));
     if (!inutmlatitudes(p.lat))
         return cells + QStringLiteral("at latitude %1, beyond UTM, which reaches from 80 S to 84 N")
                            .arg(numfmt::gen(p.lat, 6));

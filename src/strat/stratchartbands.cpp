@@ -39,7 +39,8 @@ bool mixedrow(const std::vector<TarrayD> &values, int row)
 QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel)
 {
     QStringList rows;
-    if (columncount(panel) < 1)
+    // A panel beyond the selection draws nothing (and says so).
+    if (columncount(panel) < 1 || panel.datacol < 0 || panel.data2col >= int(columns.columnlist.size()))
         return rows;
     const std::vector<TarrayD> values = panelcolumns(columns, panel);
     for (int row = 1; row <= columns.numrows; ++row)

@@ -265,6 +265,9 @@ TEST_F(StratChartForm, PanelsBeyondANewSelectionAreReported)
 {
     Tspanel *p = add();
     p->dataCombo->setCurrentIndex(2);
+    // a stacked panel is looked at for levels to leave out: beyond the
+    // selection it has none
+    p->typecombo->setCurrentIndex(static_cast<int>(PanelKind::Stacked));
     testsupport::modal().clear();
     selectCells(data, 1, 1, 1, 4);
     form.execute();
