@@ -5,6 +5,7 @@
 
 #include "linear/curvebootstrap.h"
 #include "linear/leastsquares.h"
+#include "platform/resultnumber.h"
 
 #include <QString>
 #include <functional>
@@ -67,7 +68,7 @@ int coefficientdigits(double a, int k, double xfar, double yspread, int order, i
 
 // The fitted equation with 4 significant digits, or the more that
 // coefficientdigits asks, highest power first: "1.5x2-0.3x+2".
-QString polynomialequation(const TarrayE &a, int order, double xfar = 0, double yspread = 0);
+QString polynomialequation(const TarrayE &a, int order, double xfar = 0, double yspread = numfmt::unknownspread);
 
 using PolynomialBootstrap = CurveBootstrap;
 
