@@ -683,6 +683,7 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         }
     });
     g.setCell(0, 0, std::string_view());
+    g.setGiven(shape.records + firstrow, firstcol + fields);
     g.endUpdate();
     finishLoad(fname, false);
     if (namesOnly)
