@@ -810,7 +810,7 @@ QString tab(int x) { return QStringLiteral("<ind x=\"%1\">").arg(x); }
 
 // The bounds with as many digits as it takes to tell them apart, and those
 // of an intercept far from zero to a thousandth of the spread of y.
-QString interval(double lo, double hi, bool ok, double spread = 0)
+QString interval(double lo, double hi, bool ok, double spread = numfmt::unknownspread)
 {
     const QStringList bounds = ok ? numfmt::spreadtexts({lo, hi}, spread, 5, 2) : QStringList{"NA", "NA"};
     return QStringLiteral("(") + bounds[0] + QStringLiteral(", ") + bounds[1] + QStringLiteral(")<br>");

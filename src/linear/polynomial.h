@@ -5,6 +5,7 @@
 
 #include "linear/curvebootstrap.h"
 #include "linear/leastsquares.h"
+#include "platform/resultnumber.h"
 
 #include <QString>
 #include <functional>
@@ -79,7 +80,7 @@ int coefficientdigits(double a, int k, double xfar, double yspread, int order, i
 // The terms of the polynomial with coefficients c[1..order+1] in the
 // variable var, highest power first, with 4 significant digits or the more
 // that coefficientdigits asks (far the largest |var|): "1.5x2-0.3x+2".
-QString polynomialterms(const TarrayE &c, int order, double far = 0, double yspread = 0, char var = 'x');
+QString polynomialterms(const TarrayE &c, int order, double far = 0, double yspread = numfmt::unknownspread, char var = 'x');
 
 // The fitted equation: its terms in x, or in u followed by what u is:
 // "1.5u2-0.3u+2, u = x-610005.6".

@@ -97,7 +97,7 @@ QString pairedttest(const PairedSamples &s)
     QString text = QStringLiteral("<i><b>") + testmarkup::name(s.name1) + QStringLiteral("</b></i>") + ind(200) +
                    QStringLiteral("<i><b>") + testmarkup::name(s.name2) + QStringLiteral("</b></i><br>");
     text += QStringLiteral("<b>N:</b>") + ind(110) + QString::number(n) + QStringLiteral("<br>");
-    const double spread = std::min(stdevvec(s.x1), stdevvec(s.x2));
+    const double spread = numfmt::jointspread({stdevvec(s.x1), stdevvec(s.x2)});
     const QStringList means = locations({meanvec(s.x1), meanvec(s.x2)}, spread),
                       medians = locations({medianvec(s.x1), medianvec(s.x2)}, spread);
     text += QStringLiteral("<b>Mean:</b>") + ind(110) + means[0] + ind(200) + QStringLiteral("<b>Mean:</b>") + ind(320) +

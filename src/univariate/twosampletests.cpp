@@ -122,7 +122,7 @@ QString variancerefusal(double v1, double v2)
 
 // The two bounds with the digits that tell them apart, and those of a mean
 // to a thousandth of its sample's spread.
-QString interval(double lo, double hi, double spread = 0)
+QString interval(double lo, double hi, double spread = numfmt::unknownspread)
 {
     const QStringList bounds = locations({lo, hi}, spread);
     return QStringLiteral("(") + bounds[0] + QStringLiteral(" ") + bounds[1] + QStringLiteral(")");
@@ -223,7 +223,7 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
     const double v1 = variancevec(r.x1), v2 = variancevec(r.x2);
     const double h1 = meanhalfwidth(s.x1, v1), h2 = meanhalfwidth(s.x2, v2);
     QString text = testmarkup::headingblock(QStringLiteral("t tests for equal means"), s.name1, s.name2, n1, n2, {220, 320});
-    const double spread = std::min(std::sqrt(v1), std::sqrt(v2));
+    const double spread = numfmt::jointspread({std::sqrt(v1), std::sqrt(v2)});
     const QStringList means = locations({m1, m2}, spread);
     text += QStringLiteral("<b>Mean:</b>") + ind(100) + means[0] + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
             means[1] + QStringLiteral("<br>");

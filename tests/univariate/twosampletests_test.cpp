@@ -170,6 +170,22 @@ TEST(TwoSampleT, ZeroVariance)
     EXPECT_TRUE(Ftests(s, 99).endsWith("<br><br><b>Zero variance, can not perform tests</b><br>"));
 }
 
+// A sample without spread shows its mean and bounds as its values read (they
+// read "1E09" and "(1E09 1E09)"); beside one that varies, the other mean
+// keeps the digits of that one's spread (by hand: the mean of 1, 2, 3 is 2).
+TEST(TwoSampleT, ASampleWithoutSpreadShowsItsValue)
+{
+    const double v = 1e9 + 0.1;
+    const QString same = ttests(samples({v, v, v}, {v, v}), 0, 0);
+    EXPECT_EQ(row(same, "Mean:").value(1), "1000000000.1");
+    EXPECT_EQ(row(same, "Mean:").value(3), "1000000000.1");
+    EXPECT_EQ(row(same, "95% conf.:").value(1), "(1000000000.1 1000000000.1)");
+    const QString beside = ttests(samples({v, v, v}, {1, 2, 3}), 0, 0);
+    EXPECT_EQ(row(beside, "Mean:").value(1), "1000000000.1");
+    EXPECT_EQ(row(beside, "Mean:").value(3), "2");
+    EXPECT_EQ(row(beside, "95% conf.:").value(1), "(1000000000.1 1000000000.1)");
+}
+
 // The fixture in units of 1e-150 (variances near 1e-301, whose product is
 // below the doubles) gives the statistics of the fixture (scipy, above);
 // values near +-1e308 have a variance beyond the doubles: no t, F or p, as
