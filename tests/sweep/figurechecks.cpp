@@ -413,6 +413,9 @@ const std::vector<Excuse> &excuses()
         {"Geometry > Measure on image", "shifts", "^angle$",
          "an angle is a direction in degrees, printed to the digits of a full turn (a tenth of a degree from 100 up): "
          "a shifted angle column holds other directions"},
+        {"Model > Polynomial", "offsets", "^(This far from x|the coefficients ak of xk cannot give the fit back, even with)$",
+         "the note that the equation is written in x less a centre appears only where the data lie far from x = 0, "
+         "and its \"x = 0\" and \"15 digits\" are words, not figures"},
         {"Model > Polynomial", "units", "^chi2$",
          "chi2 is the sum of squared residuals, without errors given, in the data's unit squared"},
         {"Model > Sum-of-sinusoids", "units", "^chi2$",
