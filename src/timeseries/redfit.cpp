@@ -106,7 +106,15 @@ Lsminimum minls(int n, const TarrayD &t, const TarrayD &x)
         return m;
     }
     const auto apart = [](double a, double b) { return std::fabs(a - b) > 1e-6; };
-    m.multiple = (apart(av[1], av[0]) && apart(av[1], a0)) || (apart(av[2], av[0]) && apart(av[2], a0));
+    // Two runs found two minima only where ls rises between their ends
+    // beyond its rounding: at a flat minimum the runs stop more than 1e-6
+    // apart by rounding alone, as one minimum.
+    const double rounding = 8 * n * std::numeric_limits<double>::epsilon();
+    const auto twominima = [&](int k, int j) {
+        const double higher = std::max(fv[k], fv[j]);
+        return apart(av[k], av[j]) && f((av[k] + av[j]) / 2) - higher > rounding * higher;
+    };
+    m.multiple = (twominima(1, 0) && apart(av[1], a0)) || (twominima(2, 0) && apart(av[2], a0));
     const double fmin = std::min({fv[0], fv[1], fv[2]});
     m.amin = fmin == fv[1] ? av[1] : fmin == fv[2] ? av[2] : av[0];
     return m;
@@ -121,8 +129,10 @@ struct Segmentrho {
 Segmentrho tauest(const TarrayD &t, const TarrayD &x, int n, Warnings &warnings)
 {
     TarrayD tr(size_t(n) + 1, 0.0), xr(size_t(n) + 1, 0.0);
+    // Times reversed and counted from the segment's last point, so that
+    // times far from 0 keep the digits of their steps through the scaling.
     for (int j = 1; j <= n; ++j) {
-        tr[j] = -t[n + 1 - j];
+        tr[j] = t[n] - t[n + 1 - j];
         xr[j] = x[n + 1 - j];
     }
     double ave, var;

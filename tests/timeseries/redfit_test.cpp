@@ -243,6 +243,34 @@ TEST(Redfit, TauFromTheSegmentsLeastSquaresFits)
     EXPECT_TRUE(testsupport::modal().messages().isEmpty());
 }
 
+// One night's exposures (times in days, 6 decimals, magnitudes): tau does
+// not depend on where time starts, so it is the same in Julian days and
+// 2.5e8 days on. Both segments have one minimum of ls, which the runs from
+// the three brackets reach up to 1e-6 apart by rounding alone; in Julian
+// days that had been taken as two minima and no segment was left.
+TEST(Redfit, TauOfOneNightAtAnyOrigin)
+{
+    TarrayD t(11, 0.0), x(11, 0.0);
+    for (int r = 0; r < 10; ++r) {
+        t[r + 1] = std::round((0.000137 + 0.00021 * r + 0.00004 * std::sin(2.2 * r)) * 1e6) / 1e6;
+        x[r + 1] = std::round((12.4 + 0.3 * std::sin(t[r + 1] * 2500) + 0.05 * std::sin(3.3 * r)) * 1e3) / 1e3;
+    }
+    testsupport::modal().clear();
+    const double base = gettau(prepared(pairs(t, x)), 2);
+    ASSERT_TRUE(std::isfinite(base)) << testsupport::modal().messages().join("; ").toStdString();
+    for (const double origin : {2460000.5, 2.5e8}) {
+        SCOPED_TRACE(origin);
+        TarrayD moved = t;
+        for (int i = 1; i <= 10; ++i)
+            moved[i] += origin;
+        // The doubles keep 1e-6 days of a step to 3e-8 at 2.5e8.
+        EXPECT_NEAR(gettau(prepared(pairs(moved, x)), 2), base, 1e-3 * base);
+    }
+    // Only the lag-one estimate below 0, once a run, at every origin.
+    EXPECT_EQ(testsupport::modal().messages(), QStringList(3, QStringLiteral("Warning: rho estimation: < 0")));
+    testsupport::modal().clear();
+}
+
 // Values alternating in sign: rho below 0 is warned about once, and both
 // segments' minima lie below 0, so no segment contributes.
 TEST(Redfit, FailedTauShowsItsCauseFirst)
