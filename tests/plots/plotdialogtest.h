@@ -6,10 +6,12 @@
 #include "../table/tabletest.h"
 #include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
+#include "platform/backgroundtask.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QTableView>
+#include <QThread>
 #include <cmath>
 #include <vector>
 
@@ -24,14 +26,31 @@ protected:
         setprefformmaker(nullptr);
     }
 
-    // Runs the dialog's command on data cells (c1, r1)..(c2, r2).
+    // Runs the dialog's command on data cells (c1, r1)..(c2, r2), and
+    // whatever it computes in the background.
     Form &run(int c1, int r1, int c2, int r2)
     {
         tabletest::selectCells(data, c1, r1, c2, r2);
         if (!form)
             form = new Form;
         form->execute();
+        settle();
         return *form;
+    }
+    // Waits until no background work runs and every hand-back (which may
+    // start the next run) has been delivered: a few rounds of events with no
+    // work running.
+    static void settle()
+    {
+        for (int quiet = 0; quiet < 3;) {
+            QCoreApplication::processEvents();
+            if (platform::BackgroundTask::running() == 0) {
+                ++quiet;
+            } else {
+                quiet = 0;
+                QThread::msleep(1);
+            }
+        }
     }
     grcontextP graph() const { return form->PaintBox1->grc; }
     // The objects of a kind in the order they were added; with a layer, only
