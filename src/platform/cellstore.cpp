@@ -84,14 +84,17 @@ void CellStore::cutColumn(int c, int rows)
     col = std::make_shared<Column>(col->begin(), col->begin() + rows);
 }
 
-void CellStore::insertRows(int at, int count)
+bool CellStore::insertRows(int at, int count, const std::function<bool()> &stopped)
 {
     for (int c = 0; c < colCount(); ++c)
         if (cols_[c]->size() > static_cast<size_t>(at)) {
+            if (stopped && stopped())
+                return false;
             Column &col = column(c);
             col.insert(col.begin() + at, count, CellText());
         }
     rows_ += count;
+    return true;
 }
 
 void CellStore::removeRows(int at, int count)
@@ -104,7 +107,16 @@ void CellStore::removeRows(int at, int count)
     rows_ -= count;
 }
 
-void CellStore::insertCols(int at, int count) { cols_.insert(cols_.begin() + at, count, blankColumn()); }
+bool CellStore::insertCols(int at, int count, const std::function<bool()> &stopped)
+{
+    constexpr int Block = 1 << 16;
+    for (int done = 0; done < count; done += Block) {
+        if (stopped && stopped())
+            return false;
+        cols_.insert(cols_.begin() + at + done, std::min(Block, count - done), blankColumn());
+    }
+    return true;
+}
 
 void CellStore::removeCols(int at, int count) { cols_.erase(cols_.begin() + at, cols_.begin() + at + count); }
 
