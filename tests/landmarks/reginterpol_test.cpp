@@ -2,6 +2,7 @@
 #include "landmarks/reginterpol.h"
 #include "landmarks/reginterpolUnit.h"
 #include "landmarktest.h"
+#include "platform/backgroundtask.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace reginterpol_test {
@@ -78,6 +80,22 @@ namespace {
 
 using namespace tabletest;
 
+// Lets the window's background resampling end and hand its rows back, and
+// a window that closed go.
+void settle()
+{
+    for (int quiet = 0; quiet < 3;) {
+        QCoreApplication::processEvents();
+        if (platform::BackgroundTask::running() == 0) {
+            ++quiet;
+        } else {
+            quiet = 0;
+            QThread::msleep(1);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Opens the window on the block and presses one of its Apply buttons after
 // typing `text` into the edit beside it; returns the window, or null when it
 // closed.
@@ -90,7 +108,7 @@ QPointer<TreginterpolForm> apply(const char *button, const char *text, const cha
     form->findChild<QRadioButton *>(method)->setChecked(true);
     form->findChild<QLineEdit *>(button == std::string_view("nButton") ? "nEdit" : "dtEdit")->setText(text);
     form->findChild<QPushButton *>(button)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     return form;
 }
 
@@ -146,6 +164,7 @@ TEST(RegularInterpolationWindow, WritingOverCellsBelowTheBlockAsksFirst)
 
     testsupport::modal().pushText("Yes");
     form->findChild<QPushButton *>("nButton")->click();
+    settle();
     EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "1.66666666666667", "2.33333333333333", "3"}));
     delete form;
 }
