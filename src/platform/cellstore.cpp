@@ -84,17 +84,32 @@ void CellStore::cutColumn(int c, int rows)
     col = std::make_shared<Column>(col->begin(), col->begin() + rows);
 }
 
+// A column is cut after its last value first, and one empty from `at` on
+// takes no new cells: a table read with padded columns does not hold
+// millions of empty ones.
 bool CellStore::insertRows(int at, int count, const std::function<bool()> &stopped)
 {
-    for (int c = 0; c < colCount(); ++c)
-        if (cols_[c]->size() > static_cast<size_t>(at)) {
-            if (stopped && stopped())
-                return false;
+    for (int c = 0; c < colCount(); ++c) {
+        if (stopped && stopped())
+            return false;
+        const int filled = filledLength(c);
+        cutColumn(c, filled);
+        if (filled > at) {
             Column &col = column(c);
             col.insert(col.begin() + at, count, CellText());
         }
+    }
     rows_ += count;
     return true;
+}
+
+int CellStore::filledLength(int c) const
+{
+    const Column &col = *cols_[c];
+    size_t n = col.size();
+    while (n > 0 && col[n - 1].view().empty())
+        --n;
+    return static_cast<int>(n);
 }
 
 void CellStore::removeRows(int at, int count)

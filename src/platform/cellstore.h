@@ -32,8 +32,8 @@ public:
         return static_cast<size_t>(r) < col.size() ? col[r].view() : std::string_view();
     }
     bool isEmpty(int c, int r) const { return view(c, r).empty(); }
-    // The cells column c holds: as far as its last written one, or further.
-    int columnLength(int c) const { return static_cast<int>(cols_[c]->size()); }
+    // The cells of column c up to its last that is not empty.
+    int filledLength(int c) const;
     QString text(int c, int r) const
     {
         const std::string_view v = view(c, r);

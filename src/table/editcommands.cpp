@@ -42,16 +42,16 @@ constexpr double ColumnBytes = 160;
 constexpr double QuickCells = 2e6;
 
 // The cells of the columns that count rows inserted at `at` change, which
-// are copied whole (an undo state keeps the old ones): the columns held
-// beyond `at`, and the new rows' colour, symbol and name.
+// are copied whole (an undo state keeps the old ones): the columns with
+// values from `at` on, and the new rows' colour, symbol and name.
 double changedcells(const CellStore &cells, int at, int count)
 {
     double changed = 0;
     for (int c = 0; c < cells.colCount(); ++c) {
-        const int held = cells.columnLength(c);
-        const bool moved = held > at, attribute = c >= 1 && c <= 3;
+        const int filled = cells.filledLength(c);
+        const bool moved = filled > at, attribute = c >= 1 && c <= 3;
         if (moved || attribute)
-            changed += std::max(held + (moved ? count : 0), attribute ? at + count : 0);
+            changed += std::max(filled + (moved ? count : 0), attribute ? at + count : 0);
     }
     return changed;
 }
