@@ -129,6 +129,26 @@ TEST(EditCommands, InsertJudgedAgainstTheMemoryFree)
     EXPECT_FALSE(d.dirtyflag);
 }
 
+// A column whose last cells were cleared is judged and moved by its values:
+// rows inserted below its last value copy none of its empty tail, so the
+// plan counts the cells of the same table never written that far.
+TEST(EditCommands, InsertBelowAColumnsLastValueCostsNothingForItsClearedTail)
+{
+    const auto planned = [](bool cleared) {
+        TmainData d;
+        d.MainGrid.setCell(col(1), row(1), QStringLiteral("x"));
+        if (cleared) {
+            d.MainGrid.setCell(col(1), row(90), QStringLiteral("y"));
+            d.MainGrid.setCell(col(1), row(90), QString());
+        }
+        d.MainGrid.selectCell(col(1), row(2));
+        const std::optional<Insertion> plan = planInsertion(d, true, 500);
+        EXPECT_TRUE(plan);
+        return plan ? plan->cells : -1.0;
+    };
+    EXPECT_EQ(planned(true), planned(false));
+}
+
 // An insertion built apart stops when asked (between blocks of rows), and
 // is not taken into a table that changed meanwhile.
 TEST(EditCommands, AnInsertionBuiltApartStopsOrMeetsAChangedTable)
