@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tablechange_test {
@@ -33,15 +32,7 @@ QPointer<TtablechangeForm> insertslowly(TmainData &d)
 
 void settle()
 {
-    for (int quiet = 0; quiet < 3;) {
-        QCoreApplication::processEvents();
-        if (platform::BackgroundTask::running() == 0) {
-            ++quiet;
-        } else {
-            quiet = 0;
-            QThread::msleep(1);
-        }
-    }
+    testsupport::settletasks();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -2,7 +2,6 @@
 #include "landmarks/reginterpol.h"
 #include "landmarks/reginterpolUnit.h"
 #include "landmarktest.h"
-#include "platform/backgroundtask.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace reginterpol_test {
@@ -84,15 +82,7 @@ using namespace tabletest;
 // a window that closed go.
 void settle()
 {
-    for (int quiet = 0; quiet < 3;) {
-        QCoreApplication::processEvents();
-        if (platform::BackgroundTask::running() == 0) {
-            ++quiet;
-        } else {
-            quiet = 0;
-            QThread::msleep(1);
-        }
-    }
+    testsupport::settletasks();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -6,12 +6,10 @@
 #include "../table/tabletest.h"
 #include "graph/graphUnit.h"
 #include "graph/graphprefUnit.h"
-#include "platform/backgroundtask.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QTableView>
-#include <QThread>
 #include <cmath>
 #include <vector>
 
@@ -37,21 +35,7 @@ protected:
         settle();
         return *form;
     }
-    // Waits until no background work runs and every hand-back (which may
-    // start the next run) has been delivered: a few rounds of events with no
-    // work running.
-    static void settle()
-    {
-        for (int quiet = 0; quiet < 3;) {
-            QCoreApplication::processEvents();
-            if (platform::BackgroundTask::running() == 0) {
-                ++quiet;
-            } else {
-                quiet = 0;
-                QThread::msleep(1);
-            }
-        }
-    }
+    static void settle() { testsupport::settletasks(); }
     grcontextP graph() const { return form->PaintBox1->grc; }
     // The objects of a kind in the order they were added; with a layer, only
     // those on it.

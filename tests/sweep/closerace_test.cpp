@@ -416,7 +416,7 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
 }
 
 // The test's name: the command's captions and its run's, letters and digits only.
-std::string caseName(const testing::TestParamInfo<Case> &info)
+template <class Param> std::string caseName(const testing::TestParamInfo<Param> &info)
 {
     std::string name;
     for (const std::string_view part : {info.param.command, info.param.run})
@@ -426,7 +426,7 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), caseName<Case>);
 
 // Every field that sizes a run's work or memory, typed at the largest size
 // the window takes on a machine of SizedMachine bytes: a store by the memory
@@ -661,8 +661,9 @@ protected:
         for (const auto &[name, value] : c.options)
             EXPECT_TRUE(drive::setControl(window, QString::fromUtf8(name), QString::fromUtf8(value), error))
                 << error.toStdString();
-        if (c.start)
+        if (c.start) {
             EXPECT_TRUE(drive::clickControl(window, QString::fromUtf8(c.start), error)) << error.toStdString();
+        }
         return window;
     }
 
@@ -731,24 +732,15 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
             QThread::msleep(1);
         }
         ASSERT_TRUE(stopped) << "still computing " << limit.text() << " after its window closed";
-        if (peaks)
+        if (peaks) {
             EXPECT_LT(residentpeak() - atclose, residentbound) << "taken after the close";
+        }
         settle(HangLimit(StopLimitMs));
         EXPECT_EQ(answers_.messages.size(), told) << "after the close: " << answers_.messages.join('|').toStdString();
         closeAll();
     }
 }
 
-std::string sizeCaseName(const testing::TestParamInfo<SizeCase> &info)
-{
-    std::string name;
-    for (const std::string_view part : {info.param.command, info.param.run})
-        for (const char c : part)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(SizingFields, SizeCloseRace, testing::ValuesIn(sizecases()), sizeCaseName);
+INSTANTIATE_TEST_SUITE_P(SizingFields, SizeCloseRace, testing::ValuesIn(sizecases()), caseName<SizeCase>);
 
 } // namespace closerace_test
