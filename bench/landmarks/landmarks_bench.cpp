@@ -138,8 +138,11 @@ void BM_RegularInterpolation1M(benchmark::State &state)
         const SortedSeries s = t.open();
         answers.modal.push(platform::Button::Yes);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            regularinterpolation(t.d, *t.arr, s, InterpolationMethod::Linear, s.meandt, IrregularTable::rows));
+        const int points = IrregularTable::rows;
+        if (!interpolationallowed(t.d, *t.arr, s, InterpolationMethod::Linear, points))
+            state.SkipWithError("refused");
+        Interpolated cells = interpolatedcells(*t.arr, s, InterpolationMethod::Linear, s.meandt, points);
+        benchmark::DoNotOptimize(writeinterpolation(t.d, *t.arr, s, points, std::move(cells.writes)));
     }
 }
 BENCHMARK(BM_RegularInterpolation1M)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -3,6 +3,7 @@
 #include "distance/pco.h"
 #include "numlib/distranks.h"
 #include "numlib/principalaxes.h"
+#include "platform/cores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -487,7 +488,7 @@ std::vector<Nmdsrun> runall(const Nmdsranks &ranks, int M, int D, const std::vec
             finished.notify_one();
         }
     };
-    const int threads = parallel ? std::min<int>(runs, std::max(1u, std::thread::hardware_concurrency())) : 0;
+    const int threads = parallel ? std::min(runs, platform::usablecores()) : 0;
     std::vector<std::thread> helpers;
     for (int t = 0; t < threads; ++t)
         helpers.emplace_back(work);

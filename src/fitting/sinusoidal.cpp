@@ -4,11 +4,11 @@
 #include "numlib/parallel.h"
 #include "numlib/specfunc.h"
 #include "numlib/svd.h"
+#include "platform/cores.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace sinusoidfitting {
 
@@ -113,7 +113,7 @@ TarrayD stagechisq(const SinusoidProblem &pr, int harm, const TarrayD &periods,
 {
     TarrayD chisq(stageSteps);
     std::vector<char> failed(stageSteps, 0);
-    const int threads = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = platform::usablecores();
     const int mma = sinusoidcoefficients(pr.mode, harm);
     parallelpieces(threads, double(stageSteps) * pr.n * mma * mma * 4, [&](int piece) {
         TarrayD own = periods;

@@ -6,6 +6,8 @@
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "numlib/parallel.h"
+#include "platform/backgroundtask.h"
+#include "platform/entries.h"
 #include "platform/modal.h"
 #include "numlib/runningrange.h"
 #include "platform/numberformat.h"
@@ -141,11 +143,15 @@ struct FormattedBlock {
     }
 };
 constexpr int rowsPerBlock = 4096;
+// Rows resampled or collected between two looks at the cancel flag.
+constexpr int RowsPerPoll = 1 << 16;
 
 std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols, const std::vector<int> &digits)
 {
     std::vector<FormattedBlock> blocks((rows + rowsPerBlock - 1) / rowsPerBlock);
     parallelpieces(static_cast<int>(blocks.size()), 200.0 * rows * cols, [&](int piece) {
+        if (platform::BackgroundTask::cancelled())
+            return;
         FormattedBlock &b = blocks[piece];
         const int first = piece * rowsPerBlock + 1, last = std::min(rows, first + rowsPerBlock - 1);
         for (int i = first; i <= last; ++i)
@@ -238,6 +244,11 @@ TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newd
     PointResampler point(s, method, newdt);
     int k = 1;
     for (int i = 1; i <= newM; ++i) {
+        if (i % RowsPerPoll == 0) {
+            if (platform::BackgroundTask::cancelled())
+                break; // the rows are not wanted
+            platform::BackgroundTask::progress(int(50.0 * i / newM));
+        }
         const double x = s.xvals[1] + (i - 1) * newdt;
         // The interval holding x (one that reaches a sample but for
         // rounding starts there); x grows with i, so the search goes on from
@@ -250,8 +261,18 @@ TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newd
     return out;
 }
 
-bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method,
-                          double newdt, double points)
+namespace {
+
+// The bytes a written cell takes on its way: its value, its text, its place
+// among the writes and its cell in the table.
+constexpr double BytesPerCell = 96;
+
+bool cancelled() { return platform::BackgroundTask::cancelled(); }
+
+} // namespace
+
+bool interpolationallowed(const TmainData &data, const Tmyarray &arr, const SortedSeries &s,
+                          InterpolationMethod method, double points)
 {
     const QString refusal = resamplerefusal(s, method);
     if (!refusal.isEmpty()) {
@@ -260,22 +281,30 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
     }
     // The rows the table needs, in double until they are known to fit.
     const double rows = arr.firstrow + points + 1;
-    if (!tableSizeAllowed(rows < 1e18 ? static_cast<long long>(rows) : LLONG_MAX, data.MainGrid.colCount()))
-        return false;
-    const int newM = static_cast<int>(points);
+    return tableSizeAllowed(rows < 1e18 ? static_cast<long long>(rows) : LLONG_MAX, data.MainGrid.colCount()) &&
+           platform::storeallowed(points * s.N * BytesPerCell, platform::counted(qsizetype(points), "point"));
+}
+
+Interpolated interpolatedcells(const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method, double newdt,
+                               int newM)
+{
+    Interpolated result;
     const TarrayDD out = resample(s, method, newdt, newM);
+    if (cancelled())
+        return result;
     for (int j = 2; j <= s.N; ++j)
         for (int i = 1; i <= newM; ++i)
             if (!std::isfinite(out[i][j])) {
-                platform::showError(QStringLiteral("The interpolated values of %1 overflow").arg(arr.colnames.value(j - 1)));
-                return false;
+                result.error = QStringLiteral("The interpolated values of %1 overflow").arg(arr.colnames.value(j - 1));
+                return result;
             }
-
     const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N, resampleddigits(out, newM, s.N, newdt));
+    if (cancelled())
+        return result;
     size_t bytes = 0;
     for (const FormattedBlock &b : blocks)
         bytes += b.text.size();
-    CellWrites writes;
+    CellWrites &writes = result.writes;
     // The block is the whole selection, rows left out of the series included.
     const int blockRows = arr.numrows;
     writes.reserve(size_t(std::max(newM, blockRows)) * s.N, bytes);
@@ -283,14 +312,26 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
         for (int j = 1; j <= s.N; ++j)
             writes.add(arr.datacolnums[j], arr.firstrow + i - 1, std::string_view());
     for (int i = 1; i <= newM; ++i) {
+        if (i % RowsPerPoll == 0) {
+            if (cancelled())
+                return result;
+            platform::BackgroundTask::progress(50 + int(50.0 * i / newM));
+        }
         const FormattedBlock &block = blocks[(i - 1) / rowsPerBlock];
         const size_t first = size_t((i - 1) % rowsPerBlock) * s.N;
         for (int j = 1; j <= s.N; ++j)
             writes.add(arr.datacolnums[j], arr.firstrow + i - 1, block.cell(first + j - 1));
     }
     writes.lengthenTo(arr.firstrow + newM, arr.firstrow + blockRows);
+    result.done = true;
+    return result;
+}
+
+bool writeinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeries &s, int newM, CellWrites writes)
+{
     // Rows below the selected block are written over in its columns.
     const GridModel &g = data.MainGrid;
+    const int blockRows = arr.numrows;
     int over = 0;
     QStringList columns;
     for (int j = 1; j <= s.N; ++j) {

@@ -4,6 +4,7 @@
 // measured there; rows need not be in the order of x.
 
 #include "numlib/records.h"
+#include "table/cellwrites.h"
 
 #include <QString>
 
@@ -43,12 +44,31 @@ QString resamplerefusal(const SortedSeries &s, InterpolationMethod method);
 // a matrix of newM rows, the position in column 1 and series j in column j.
 TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newdt, int newM);
 
-// Resamples the selection at spacing newdt into `points` rows (a count
-// before it is known to fit the table) and writes them over the selected
-// block (all arr.numrows rows of it), positions and series with the 12 significant digits of a computed
-// figure (more far from 0: a thousandth of the spacing or of the series' range): the rows of the
-// block left over are emptied, rows below it are overwritten and the table
-// grows as needed; one undo step. False after a message when nothing was
-// written.
-bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method,
-                          double newdt, double points);
+// Whether the selection can be resampled into `points` rows (a count before
+// it is known to fit the table) by this method: false after the message of
+// resamplerefusal, of a table that would hold too many rows, or of a
+// machine without the memory for the rows and their texts ("Not enough
+// memory for ...").
+bool interpolationallowed(const TmainData &data, const Tmyarray &arr, const SortedSeries &s,
+                          InterpolationMethod method, double points);
+
+// The resampling at spacing newdt into newM rows as the cells that replace
+// the selected block (all arr.numrows rows of it), positions and series
+// with the 12 significant digits of a computed figure (more far from 0: a
+// thousandth of the spacing or of the series' range): the rows of the block left over are emptied,
+// rows below it are written and the table grows as needed. On any thread:
+// it looks at the cancel flag of the background task it runs on, and ends
+// unfinished (done false) once that is set; a series that overflows ends it
+// with its message in error.
+struct Interpolated {
+    CellWrites writes;
+    QString error;
+    bool done = false;
+};
+Interpolated interpolatedcells(const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method, double newdt,
+                               int newM);
+
+// Writes the cells in one undo step, asking first when cells below the
+// block that hold values would be written over. False after a message when
+// nothing was written.
+bool writeinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeries &s, int newM, CellWrites writes);

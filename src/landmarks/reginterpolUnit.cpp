@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
@@ -63,10 +64,15 @@ TreginterpolForm::TreginterpolForm(QWidget *owner) : Tform(owner)
     sincRadio = methods->findChild<QRadioButton *>(QStringLiteral("sincRadio"));
     methods->findChild<QRadioButton *>(QStringLiteral("linearRadio"))->setChecked(true);
 
+    progressBar = named("progressBar", new QProgressBar);
+    task.setprogressbar(progressBar);
+    task.lock({nButton, dtButton});
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(methods);
     layout->addStretch();
+    layout->addWidget(progressBar);
     layout->addLayout(buttonPanel(this, {{"closeButton", QStringLiteral("Close")}, {"helpButton", QStringLiteral("Help")}},
                                   QStringLiteral("reginterpol.html")));
 
@@ -76,6 +82,8 @@ TreginterpolForm::TreginterpolForm(QWidget *owner) : Tform(owner)
 
 void TreginterpolForm::execute()
 {
+    if (task.busy()) // its resampling is written to the selection it was opened on
+        return;
     if (getarray(arr, false) && (arr->numcolumns < 2 || arr->numrows < 2)) {
         platform::showError(arr->numcolumns < 2 ? QStringLiteral("Need at least two selected columns")
                                                 : QStringLiteral("At least two rows required"));
@@ -132,6 +140,15 @@ void TreginterpolForm::dtButtonClick()
 
 void TreginterpolForm::compute(double newdt, double points)
 {
-    if (regularinterpolation(*mainForm, *arr, series, method(), newdt, points))
-        close();
+    if (task.busy() || !interpolationallowed(*mainForm, *arr, series, method(), points))
+        return;
+    const int newM = static_cast<int>(points);
+    task.start([data = std::make_shared<const Tmyarray>(*arr), s = series, how = method(), newdt,
+                newM] { return interpolatedcells(*data, s, how, newdt, newM); },
+               [this, newM](Interpolated computed) {
+                   if (!computed.error.isEmpty())
+                       platform::showError(computed.error);
+                   else if (computed.done && writeinterpolation(*mainForm, *arr, series, newM, std::move(computed.writes)))
+                       close();
+               });
 }

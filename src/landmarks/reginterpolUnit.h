@@ -4,10 +4,12 @@
 // and on "Apply" resamples the selected series evenly into the table.
 
 #include "landmarks/reginterpol.h"
+#include "platform/backgroundtask.h"
 #include "platform/forms.h"
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QRadioButton;
 
 class TreginterpolForm : public Tform {
@@ -23,7 +25,8 @@ private:
     void nButtonClick();
     void dtButtonClick();
     InterpolationMethod method() const;
-    // Resamples into `points` rows at spacing newdt and closes when written.
+    // Resamples into `points` rows at spacing newdt on the window's task,
+    // then writes them and closes.
     void compute(double newdt, double points);
 
     TmyarrayP arr;
@@ -31,4 +34,6 @@ private:
     QLabel *nLabel, *dtLabel;
     QLineEdit *nEdit, *dtEdit;
     QRadioButton *nearestRadio, *quadRadio, *sincRadio;
+    QProgressBar *progressBar;
+    platform::BackgroundTask task{this};
 };

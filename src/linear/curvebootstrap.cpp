@@ -3,10 +3,10 @@
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "platform/cores.h"
 #include "platform/modal.h"
 
 #include <algorithm>
-#include <thread>
 
 double curveabscissa(int k, double minx, double maxx) { return minx + (k - 1) / 199.0 * (maxx - minx); }
 
@@ -39,7 +39,7 @@ void fitcurvebatch(CurveBatch &batch, const TarrayD &x, const TarrayD &y, int n,
     batch.fitted.assign(count, 0);
     batch.coef = TarrayDD(count, model.parameters + 1);
     batch.curve = TarrayDD(count, curvepoints + 1);
-    const int threads = std::max(1, std::min<int>(count, std::thread::hardware_concurrency()));
+    const int threads = std::max(1, std::min(count, platform::usablecores()));
     parallelpieces(threads, count * model.cost, [&](int piece) {
         TarrayD rx(n + 1), ry(n + 1), coef(model.parameters + model.extra + 1);
         const CurveReplicateFit fit = model.makefit();

@@ -5,6 +5,7 @@
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
+#include "platform/entries.h"
 
 #include <QString>
 
@@ -22,7 +23,11 @@ bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, 
                    const QString &singlerow, TwowayFactor &out)
 {
     const int P = in.permutations;
-    std::vector<double> sums(size_t(P), 0.0);
+    // Ten million permutations' sums take 80 MB: cleared in pieces that a
+    // close stops.
+    std::vector<double> sums;
+    if (!platform::fillstore(sums, size_t(P), &BackgroundTask::cancelled))
+        return false;
     double Rsum = 0;
     for (int level = 1; level <= nc; ++level) {
         std::vector<int> rows, h;

@@ -329,7 +329,7 @@ template <class Statistic> double monteCarloP(int n, int nmc, double observed, d
         });
         return int(std::count(reaches.begin(), reaches.end(), 1));
     };
-    const int blocks = (nmc + perBlock - 1) / perBlock;
+    const int blocks = nmc / perBlock + (nmc % perBlock != 0); // nmc may be the largest int
     int reached = 0;
     if (blocks > 0)
         draw(0);

@@ -1,6 +1,7 @@
 #include "numlib/parallel.h"
 
 #include "platform/backgroundtask.h"
+#include "platform/cores.h"
 #include "platform/threadexit.h"
 
 #include <QThreadPool>
@@ -11,7 +12,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 // Below this many elementary operations a second thread costs more than it saves.
@@ -54,9 +54,9 @@ struct PieceRun {
 
 void parallelpieces(int pieces, double cost, const std::function<void(int piece)> &work)
 {
-    // Asked once: the count is read from the system, and small fits (a 2 x 2
-    // decomposition inside a Procrustes loop) call here a million times.
-    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Asked once (usablecores): small fits (a 2 x 2 decomposition inside a
+    // Procrustes loop) call here a million times.
+    const int cores = platform::usablecores();
     const int threads = std::min(pieces, cost < SerialCost ? 1 : cores);
     if (threads <= 1) {
         for (int p = 0; p < pieces; ++p)

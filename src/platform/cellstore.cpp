@@ -104,15 +104,33 @@ void CellStore::cutColumn(int c, int rows)
     col = std::make_shared<Column>(col->begin(), col->begin() + rows);
 }
 
-void CellStore::insertRows(int at, int count)
+// A column is cut after its last value first, and one empty from `at` on
+// takes no new cells: a table read with padded columns does not hold
+// millions of empty ones.
+bool CellStore::insertRows(int at, int count, const std::function<bool()> &stopped)
 {
-    for (int c = 0; c < colCount(); ++c)
-        if (cols_[c]->size() > static_cast<size_t>(at)) {
+    for (int c = 0; c < colCount(); ++c) {
+        if (stopped && stopped())
+            return false;
+        const int filled = filledLength(c);
+        cutColumn(c, filled);
+        if (filled > at) {
             Column &col = column(c);
             col.insert(col.begin() + at, count, CellText());
         }
+    }
     rows_ += count;
     givenRows_ = givenAfter(givenRows_, at, count);
+    return true;
+}
+
+int CellStore::filledLength(int c) const
+{
+    const Column &col = *cols_[c];
+    size_t n = col.size();
+    while (n > 0 && col[n - 1].view().empty())
+        --n;
+    return static_cast<int>(n);
 }
 
 void CellStore::removeRows(int at, int count)
@@ -126,10 +144,16 @@ void CellStore::removeRows(int at, int count)
     givenRows_ = givenAfter(givenRows_, at, -count);
 }
 
-void CellStore::insertCols(int at, int count)
+bool CellStore::insertCols(int at, int count, const std::function<bool()> &stopped)
 {
-    cols_.insert(cols_.begin() + at, count, blankColumn());
+    constexpr int Block = 1 << 16;
+    for (int done = 0; done < count; done += Block) {
+        if (stopped && stopped())
+            return false;
+        cols_.insert(cols_.begin() + at + done, std::min(Block, count - done), blankColumn());
+    }
     givenCols_ = givenAfter(givenCols_, at, count);
+    return true;
 }
 
 void CellStore::removeCols(int at, int count)

@@ -32,6 +32,8 @@ public:
         return static_cast<size_t>(r) < col.size() ? col[r].view() : std::string_view();
     }
     bool isEmpty(int c, int r) const { return view(c, r).empty(); }
+    // The cells of column c up to its last that is not empty.
+    int filledLength(int c) const;
     QString text(int c, int r) const
     {
         const std::string_view v = view(c, r);
@@ -52,9 +54,12 @@ public:
     // different rows above that in it side by side.
     void detach(int c, int cells);
 
-    void insertRows(int at, int count);
+    // An insertion of millions of rows or columns asks stopped() between
+    // columns (between blocks of columns): false once it answers true, the
+    // table then partly changed, to be dropped.
+    bool insertRows(int at, int count, const std::function<bool()> &stopped = {});
     void removeRows(int at, int count);
-    void insertCols(int at, int count);
+    bool insertCols(int at, int count, const std::function<bool()> &stopped = {});
     void removeCols(int at, int count);
     // New order of the rows `first`..: row first+k receives old row order[k].
     void permuteRows(int first, const std::vector<int> &order);

@@ -1,12 +1,12 @@
 #include "platform/textfile.h"
 
+#include "platform/cores.h"
 #include "platform/largepages.h"
 #include "platform/threadexit.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <atomic>
@@ -75,12 +75,9 @@ bool validUtf8Range(const unsigned char *p, const unsigned char *end)
 // Large jobs are cut into pieces of this many bytes or more, one a core at the most.
 constexpr qsizetype PieceBytes = qsizetype(1) << 22;
 
-// The core count is asked once: asking is a system call, and every text
-// that is read or decoded asks.
 int piecesfor(qsizetype bytes)
 {
-    static const int cores = QThread::idealThreadCount();
-    return int(std::min<qsizetype>(cores, bytes / PieceBytes));
+    return int(std::min<qsizetype>(usablecores(), bytes / PieceBytes));
 }
 
 // Calls work(k) for k = 0..pieces-1 on the helper threads and this one.

@@ -1,6 +1,7 @@
 #include "platform/threadexit.h"
 
-#include <QThread>
+#include "platform/cores.h"
+
 #include <QThreadPool>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ QThreadPool &helperpool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setMaxThreadCount(usablecores());
         return p;
     }();
     return *pool;

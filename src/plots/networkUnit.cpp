@@ -1,9 +1,10 @@
 #include "plots/networkUnit.h"
 
 #include "graph/graphUnit.h"
+#include "platform/entries.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
-#include "plots/networklayout.h"
+#include "plots/busybar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,8 @@ TnetworkForm::TnetworkForm(QWidget *owner) : TplotForm(owner, 424, 450, QStringL
     labelsCheck = addcheck("labelsCheck", QStringLiteral("Row labels"));
     scalenodesCheck = addcheck("scalenodesCheck", QStringLiteral("Scale nodes by no. edges"), true);
     edgelengthCheck = addcheck("edgelengthCheck", QStringLiteral("Scale edges by similarity"), true);
+    TMSFMXProgressBar1 = addbusybar(Panel1, "TMSFMXProgressBar1", 100);
+    task.setprogressbar(TMSFMXProgressBar1);
     resize(640, 490);
 
     connect(corrCombo, &QComboBox::currentIndexChanged, this, &TnetworkForm::recomputeandplot);
@@ -57,9 +60,17 @@ void TnetworkForm::execute()
     cutoff = 50;
     cutoffEdit->setText(QStringLiteral("50"));
     cutofftext = cutoffEdit->text();
-    processing = false;
+    // A network of other rows, or one still computed for them, is not drawn.
+    task.stop();
+    pending = false;
+    net = Network();
     if (arr->numrows < 2 || arr->numcolumns < 2) {
         platform::showError(QStringLiteral("At least 2 rows and 2 columns required"));
+        restart();
+        return;
+    }
+    // The similarity matrix, and an edge for each of its pairs.
+    if (!platform::storeallowed(networkbytes(arr->numrows), QStringLiteral("a network of %1 rows").arg(arr->numrows))) {
         restart();
         return;
     }
@@ -81,44 +92,49 @@ void TnetworkForm::cutoffEditChange()
 
 void TnetworkForm::recomputeandplot()
 {
-    if (!arr)
-        return;
-    recompute();
-    replot();
+    if (arr)
+        recompute();
 }
 
 bool TnetworkForm::circular() const { return algoCombo->currentIndex() == 0; }
 
 void TnetworkForm::recompute()
 {
-    if (processing)
+    if (task.busy()) {
+        pending = true;
         return;
-    processing = true;
-    M = arr->numrows;
-    N = arr->numcolumns;
-    const simindex index = simindexat(simindexlist::master, corrCombo->currentIndex());
-    // A failed index has shown its message; the network then has no edges.
-    haveedges = networksimilarities(index, arr->arr, M, N, arr->datatypes, carr);
-    if (haveedges)
-        countedges(carr, M, cutoff, cardinality, maxcard);
-    else {
-        cardinality.assign(M + 1, 0);
-        maxcard = 1;
     }
-    if (circular())
-        circularlayout(M, Vposx, Vposy);
-    else {
+    NetworkRequest request;
+    request.index = simindexat(simindexlist::master, corrCombo->currentIndex());
+    request.data = arr->arr;
+    request.M = arr->numrows;
+    request.N = arr->numcolumns;
+    request.datatypes = arr->datatypes;
+    request.circular = circular();
+    request.cutoff = cutoff;
+    if (!request.circular) {
         // A new random start at every layout.
         QRandomGenerator *random = QRandomGenerator::global();
-        Vposx.assign(M + 1, 0);
-        Vposy.assign(M + 1, 0);
-        for (int i = 1; i <= M; ++i) {
-            Vposx[i] = random->generateDouble() - 0.5;
-            Vposy[i] = random->generateDouble() - 0.5;
+        request.startx.assign(request.M + 1, 0);
+        request.starty.assign(request.M + 1, 0);
+        for (int i = 1; i <= request.M; ++i) {
+            request.startx[i] = random->generateDouble() - 0.5;
+            request.starty[i] = random->generateDouble() - 0.5;
         }
-        forcelayout(haveedges ? networkedges(carr, M, cutoff) : std::vector<std::pair<int, int>>(), M, Vposx, Vposy);
     }
-    processing = false;
+    task.start([request = std::move(request)] { return computenetwork(request); },
+               [this](Network computed) { shownetwork(std::move(computed)); });
+}
+
+// A network asked for meanwhile follows at once: the one handed back,
+// already outdated, is not drawn.
+void TnetworkForm::shownetwork(Network computed)
+{
+    net = std::move(computed);
+    if (std::exchange(pending, false))
+        recompute();
+    else
+        replot();
 }
 
 void TnetworkForm::columnsplot()
@@ -129,16 +145,20 @@ void TnetworkForm::columnsplot()
     }
     grsetscale(grc);
     const bool scaled = scalenodesCheck->isChecked();
+    const int M = net.M;
     for (int i = 1; i <= M; ++i)
-        addbubble(grc, Vposx[i], Vposy[i], noderadius(circular(), scaled, cardinality[i], maxcard, M),
+        addbubble(grc, net.Vposx[i], net.Vposy[i], noderadius(net.circular, scaled, net.cardinality[i], net.maxcard, M),
                   arr->rowcolors[i], 0, false, 0);
     if (labelsCheck->isChecked())
         for (int i = 1; i <= M; ++i)
-            addtext(grc, Vposx[i] + 0.05, Vposy[i], 2, arr->rowcolors[i], arr->rownames.value(i - 1), true);
-    if (haveedges)
-        for (const auto &[i, j] : networkedges(carr, M, cutoff))
-            addline(grc, Vposx[i], Vposy[i], Vposx[j], Vposy[j], 0, colors::Black, TStrokeDash::Solid,
-                    edgewidth(carr[i][j], cutoff, edgelengthCheck->isChecked()));
+            addtext(grc, net.Vposx[i] + 0.05, net.Vposy[i], 2, arr->rowcolors[i], arr->rownames.value(i - 1), true);
+    if (net.haveedges) {
+        const std::vector<std::pair<int, int>> edges = networkedges(net.carr, M, net.cutoff);
+        grc->grobjects.reserve(grc->grobjects.size() + edges.size());
+        for (const auto &[i, j] : edges)
+            addline(grc, net.Vposx[i], net.Vposy[i], net.Vposx[j], net.Vposy[j], 0, colors::Black, TStrokeDash::Solid,
+                    edgewidth(net.carr[i][j], net.cutoff, edgelengthCheck->isChecked()));
+    }
     grsetviewport(grc, -1.1, 1.1, -1.1, 1.1);
     endplot();
 }

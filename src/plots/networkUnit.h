@@ -5,12 +5,16 @@
 // reaches the edge cutoff. The nodes lie on a circle or are placed by a
 // force-directed layout; node size can follow the number of edges and edge
 // width the similarity. The similarities, the edge counts and the positions
-// (networklayout.h) are computed by recompute and kept, so that the drawing
+// (networklayout.h) are computed by recompute on the window's background
+// task, the graph drawn when they are done, and kept, so that the drawing
 // options re-plot without moving the nodes.
 
+#include "platform/backgroundtask.h"
+#include "plots/networklayout.h"
 #include "plots/plotframe.h"
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 class TnetworkForm : public TplotForm {
@@ -34,18 +38,19 @@ public:
     QCheckBox *scalenodesCheck = nullptr;
     QCheckBox *edgelengthCheck = nullptr;
 
+    QProgressBar *TMSFMXProgressBar1 = nullptr;
+
 private:
     bool circular() const;
-    // What a change of the index, the algorithm or the cutoff does.
+    // What a change of the index, the algorithm or the cutoff does: a new
+    // network, drawn when done. Asked while one is computed, it follows
+    // that one, with the choices of then, and only it is drawn.
     void recomputeandplot();
+    void shownetwork(Network computed);
 
-    bool processing = false;
     double cutoff = 50;
-    QString cutofftext;   // the cutoff edit's text when it was last taken
-    int M = 0, N = 0;
-    TarrayDD carr;
-    bool haveedges = false; // false when the similarities could not be computed
-    TarrayI cardinality;
-    int maxcard = 1;
-    TarrayD Vposx, Vposy;
+    QString cutofftext; // the cutoff edit's text when it was last taken
+    bool pending = false; // a recompute asked for while one runs
+    Network net;          // the network drawn, of the rows of arr
+    platform::BackgroundTask task{this};
 };

@@ -1,5 +1,8 @@
 #include "plots/networklayout.h"
 
+#include "graph/graphrecord.h"
+#include "platform/backgroundtask.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -192,7 +195,7 @@ void circularlayout(int M, TarrayD &Vposx, TarrayD &Vposy)
 }
 
 void forcelayout(const std::vector<std::pair<int, int>> &edges, int M, TarrayD &Vposx, TarrayD &Vposy,
-                 int iterations)
+                 int iterations, const std::function<bool(int done)> &going)
 {
     if (M < 1)
         return;
@@ -244,6 +247,8 @@ void forcelayout(const std::vector<std::pair<int, int>> &edges, int M, TarrayD &
             y[v] = std::clamp(y[v] + Dy[v] * scale, -framesize / 2, framesize / 2);
         }
         t *= 0.99;
+        if (going && !going(it))
+            return;
     }
     fillunit(x, M);
     fillunit(y, M);
@@ -267,4 +272,40 @@ double edgewidth(double s, double cutoff, bool scaled)
     if (cutoff >= 100)
         return 2.75;
     return (s - cutoff) * 2.5 / (100 - cutoff) + 0.25;
+}
+
+Network computenetwork(const NetworkRequest &request)
+{
+    Network net;
+    const int M = request.M;
+    net.M = M;
+    net.circular = request.circular;
+    net.cutoff = request.cutoff;
+    // A failed index has shown its message; the network then has no edges.
+    net.haveedges =
+        networksimilarities(request.index, request.data, M, request.N, request.datatypes, net.carr) &&
+        !platform::BackgroundTask::cancelled();
+    if (net.haveedges)
+        countedges(net.carr, M, request.cutoff, net.cardinality, net.maxcard);
+    else
+        net.cardinality.assign(M + 1, 0);
+    if (request.circular) {
+        circularlayout(M, net.Vposx, net.Vposy);
+        return net;
+    }
+    net.Vposx = request.startx;
+    net.Vposy = request.starty;
+    constexpr int rounds = 200;
+    forcelayout(net.haveedges ? networkedges(net.carr, M, request.cutoff) : std::vector<std::pair<int, int>>(), M,
+                net.Vposx, net.Vposy, rounds, [](int done) {
+                    platform::BackgroundTask::progress(100 * done / rounds);
+                    return !platform::BackgroundTask::cancelled();
+                });
+    return net;
+}
+
+double networkbytes(int M)
+{
+    const double pairs = 0.5 * M * (M - 1.0);
+    return double(M + 1) * (M + 1) * sizeof(double) + pairs * (sizeof(std::pair<int, int>) + sizeof(grobject));
 }

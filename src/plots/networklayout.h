@@ -9,6 +9,9 @@
 #include "numlib/distances.h"
 
 #include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // The similarities of the rows of data (rows 1..M, columns 1..N) by an
 // index, into carr (M x M from 1), scaled to 0..100. False when the index
@@ -44,8 +47,45 @@ void circularlayout(int M, TarrayD &Vposx, TarrayD &Vposy);
 // stretched to fill -1..1 in x and y. Nodes that come to lie on one point
 // are pushed apart in a direction of their own pair; a layout without
 // extent in x or y is centred at 0 in that direction.
+// going(rounds done), when given, is asked after every round: false stops
+// the layout there, unfinished.
 void forcelayout(const std::vector<std::pair<int, int>> &edges, int M, TarrayD &Vposx, TarrayD &Vposy,
-                 int iterations = 200);
+                 int iterations = 200, const std::function<bool(int done)> &going = {});
+
+// What a network is computed from: the rows of the selected block (data,
+// M x N from 1, with its column types), the index, the layout and the
+// cutoff; the force-directed layout starts from startx, starty.
+struct NetworkRequest {
+    simindex index = simindex::euclidean;
+    TarrayDD data;
+    int M = 0, N = 0;
+    QStringList datatypes;
+    bool circular = true;
+    double cutoff = 50;
+    TarrayD startx, starty;
+};
+
+// The network of a request: the scaled similarities (none when the index
+// could not be computed: no edges), the edge counts and the node positions.
+struct Network {
+    int M = 0;
+    bool circular = true;
+    double cutoff = 50;
+    TarrayDD carr;
+    bool haveedges = false;
+    TarrayI cardinality;
+    int maxcard = 1;
+    TarrayD Vposx, Vposy;
+};
+
+// The whole computation, for a window's background task: the similarities
+// and the force-directed layout look at its cancel flag (row by row, round
+// by round), and the layout reports its progress. A cancelled network is
+// not to be used.
+Network computenetwork(const NetworkRequest &request);
+// The bytes a network of M rows may take: its similarity matrix, and for
+// each pair of rows an edge and the line that draws it.
+double networkbytes(int M);
 
 // The radius of a node (in units of the -1.1..1.1 view): its share of the
 // largest number of edges when scaled, for the circular layout or the

@@ -180,17 +180,34 @@ double idwfromsorted(const GriddingPoints &p, const std::vector<std::pair<double
     return s / w;
 }
 
-// Fills rows 1..M of the result by rowvalues(i, row), spread over the cores
-// in ten slices with the progress reported between them; false when
-// cancelled, which every row looks at before it starts.
-template <class Row> bool fillrows(int M, double costperrow, const Row &rowvalues)
+// Fills rows 1..M of the map by rowvalues(i), spread over the cores in ten
+// slices with the progress reported between them; false when cancelled,
+// which every row looks at before it starts. A row is cleared before its
+// values and given the trend after them: the map and its errors, left
+// unwritten when made, take their memory row by row as the rows are
+// computed, so that a cancel stops a map of gigabytes at once.
+template <class Row>
+bool fillrows(const GriddingPoints &p, const GriddingSettings &s, GriddingResult &r, double costperrow,
+              const Row &rowvalues)
 {
+    const int M = s.rows, N = s.columns;
+    const auto clear = [&r, N](int i) {
+        std::fill_n(&r.grd[i][0], N + 1, 0.0);
+        std::fill_n(&r.varians[i][0], N + 1, 0.0);
+    };
+    clear(0);
     const int slices = std::min(M, 10);
-    for (int s = 0; s < slices; s++) {
-        const int first = 1 + s * M / slices, last = (s + 1) * M / slices;
+    for (int slice = 0; slice < slices; slice++) {
+        const int first = 1 + slice * M / slices, last = (slice + 1) * M / slices;
         parallelpieces(last - first + 1, costperrow * (last - first + 1), [&](int piece) {
-            if (!platform::BackgroundTask::cancelled())
-                rowvalues(first + piece);
+            const int i = first + piece;
+            if (platform::BackgroundTask::cancelled())
+                return;
+            clear(i);
+            rowvalues(i);
+            const double y = r.window.nodey(i, M);
+            for (int j = 1; j <= N; j++)
+                r.grd[i][j] += p.trend(r.window.nodex(j, N), y);
         });
         platform::BackgroundTask::progress(100 * last / M);
         if (platform::BackgroundTask::cancelled())
@@ -233,7 +250,7 @@ bool gridinversedistance(const GriddingPoints &p, const GriddingSettings &s, Gri
     const PointBuckets buckets(p);
     const int k = std::min(s.neighbours, p.n);
     const GridWindow &w = r.window;
-    if (!fillrows(s.rows, 20.0 * std::max(k, 1) * s.columns, [&](int i) {
+    if (!fillrows(p, s, r, 20.0 * std::max(k, 1) * s.columns, [&](int i) {
             std::vector<std::pair<double, int>> found;
             for (int j = 1; j <= s.columns; j++) {
                 buckets.nearest(w.nodex(j, s.columns), w.nodey(i, s.rows), std::max(k, 1), 0, found);
@@ -272,7 +289,7 @@ bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResu
     if (!invertsystem(a, p.n + 3, rhs, c))
         return false;
     const GridWindow &w = r.window;
-    if (!fillrows(s.rows, 30.0 * p.n * s.columns, [&](int i) {
+    if (!fillrows(p, s, r, 30.0 * p.n * s.columns, [&](int i) {
             for (int j = 1; j <= s.columns; j++)
                 r.grd[i][j] = radialvalue(x, y, p.n, phi, c, (w.nodex(j, s.columns) - p.cx) / unit,
                                          (w.nodey(i, s.rows) - p.cy) / unit);
@@ -284,51 +301,56 @@ bool gridradial(const GriddingPoints &p, const GriddingSettings &s, GriddingResu
 }
 
 // Row i of the kriged matrix: the estimates from the dual weights c and the
-// variances g' A^-1 g of all the row's nodes at once. A^-1 is symmetric, so
-// only its upper triangle is read: u_l = sum over q <= l of g_q A^-1_ql,
-// and g' A^-1 g = 2 g'u - sum of A^-1_ll g_l^2; its rows are read in
-// blocks of columns so that each block serves every node while it is in
-// the cache.
+// variances g' A^-1 g of the row's nodes, a pass of up to 256 nodes at a
+// time (so that a row of a million nodes takes no more memory than one of
+// 256). A^-1 is symmetric, so only its upper triangle is read: u_l = sum
+// over q <= l of g_q A^-1_ql, and g' A^-1 g = 2 g'u - sum of A^-1_ll g_l^2;
+// its rows are read in blocks of columns so that each block serves every
+// node of the pass while it is in the cache.
 void krigingrow(const GriddingPoints &p, const GriddingSettings &s, const TarrayDD &inverse, const TarrayD &c, int i,
                 GriddingResult &r)
 {
+    constexpr int nodesperpass = 256, block = 256;
     const int n = p.n, size = n + 1, N = s.columns;
     const GridWindow &w = r.window;
-    std::vector<double> g(size_t(N) * size), u(size_t(N) * size, 0.0);
-    for (int j = 1; j <= N; j++) {
-        double *gj = &g[size_t(j - 1) * size];
-        const double px = w.nodex(j, N), py = w.nodey(i, s.rows);
-        for (int k = 1; k <= n; k++)
-            gj[k - 1] = s.model(std::hypot(px - p.x[k], py - p.y[k]));
-        gj[n] = 1;
-    }
-    constexpr int block = 256;
-    for (int c0 = 0; c0 < size; c0 += block) {
-        if (platform::BackgroundTask::cancelled()) // the row is not wanted
-            return;
-        const int c1 = std::min(size, c0 + block);
-        for (int q = 0; q < c1; q++) {
-            const double *row = &inverse[q + 1][1];
-            const int from = std::max(q, c0);
-            for (int j = 0; j < N; j++) {
-                const double f = g[size_t(j) * size + size_t(q)];
-                double *uj = &u[size_t(j) * size];
-                for (int l = from; l < c1; l++)
-                    uj[l] += f * row[l];
+    std::vector<double> g(size_t(std::min(N, nodesperpass)) * size), u(g.size());
+    for (int first = 1; first <= N; first += nodesperpass) {
+        const int nodes = std::min(nodesperpass, N - first + 1);
+        for (int j = 0; j < nodes; j++) {
+            double *gj = &g[size_t(j) * size];
+            const double px = w.nodex(first + j, N), py = w.nodey(i, s.rows);
+            for (int k = 1; k <= n; k++)
+                gj[k - 1] = s.model(std::hypot(px - p.x[k], py - p.y[k]));
+            gj[n] = 1;
+        }
+        std::fill(u.begin(), u.end(), 0.0);
+        for (int c0 = 0; c0 < size; c0 += block) {
+            if (platform::BackgroundTask::cancelled()) // the row is not wanted
+                return;
+            const int c1 = std::min(size, c0 + block);
+            for (int q = 0; q < c1; q++) {
+                const double *row = &inverse[q + 1][1];
+                const int from = std::max(q, c0);
+                for (int j = 0; j < nodes; j++) {
+                    const double f = g[size_t(j) * size + size_t(q)];
+                    double *uj = &u[size_t(j) * size];
+                    for (int l = from; l < c1; l++)
+                        uj[l] += f * row[l];
+                }
             }
         }
-    }
-    for (int j = 1; j <= N; j++) {
-        const double *gj = &g[size_t(j - 1) * size], *uj = &u[size_t(j - 1) * size];
-        double estimate = 0, twice = 0, diagonal = 0;
-        for (int q = 0; q < size; q++) {
-            estimate += gj[q] * c[size_t(q) + 1];
-            twice += gj[q] * uj[q];
-            diagonal += inverse[q + 1][q + 1] * gj[q] * gj[q];
+        for (int j = 0; j < nodes; j++) {
+            const double *gj = &g[size_t(j) * size], *uj = &u[size_t(j) * size];
+            double estimate = 0, twice = 0, diagonal = 0;
+            for (int q = 0; q < size; q++) {
+                estimate += gj[q] * c[size_t(q) + 1];
+                twice += gj[q] * uj[q];
+                diagonal += inverse[q + 1][q + 1] * gj[q] * gj[q];
+            }
+            const double variance = 2 * twice - diagonal;
+            r.grd[i][first + j] = estimate;
+            r.varians[i][first + j] = variance < 0 ? 0 : std::sqrt(variance);
         }
-        const double variance = 2 * twice - diagonal;
-        r.grd[i][j] = estimate;
-        r.varians[i][j] = variance < 0 ? 0 : std::sqrt(variance);
     }
 }
 
@@ -378,7 +400,7 @@ bool gridkriging(const GriddingPoints &p, const GriddingSettings &s, GriddingRes
     }
     if (!invertsystem(a, n + 1, rhs, c))
         return false;
-    if (!fillrows(s.rows, 2.0 * n * n * s.columns, [&](int i) { krigingrow(p, s, a, c, i, r); }))
+    if (!fillrows(p, s, r, 2.0 * n * n * s.columns, [&](int i) { krigingrow(p, s, a, c, i, r); }))
         return false;
     if (s.crossvalidate)
         closedformjackknife(p, a, c, r.zjack);
@@ -406,8 +428,9 @@ GriddingResult computegridding(const GriddingPoints &points, const GriddingSetti
 {
     GriddingResult r;
     r.window = boundgridding(points.x, points.y, points.n);
-    r.grd = TarrayDD(settings.rows + 1, settings.columns + 1, 0.0);
-    r.varians = TarrayDD(settings.rows + 1, settings.columns + 1, 0.0);
+    // Written row by row as the rows are computed (fillrows).
+    r.grd = TarrayDD(settings.rows + 1, settings.columns + 1, Uninitialized());
+    r.varians = TarrayDD(settings.rows + 1, settings.columns + 1, Uninitialized());
     r.zjack.assign(size_t(points.n) + 1, 0.0);
     r.crossvalidated = settings.crossvalidate;
     bool done = false;
@@ -424,9 +447,6 @@ GriddingResult computegridding(const GriddingPoints &points, const GriddingSetti
     }
     if (!done)
         return r;
-    for (int i = 1; i <= settings.rows; i++)
-        for (int j = 1; j <= settings.columns; j++)
-            r.grd[i][j] += points.trend(r.window.nodex(j, settings.columns), r.window.nodey(i, settings.rows));
     if (settings.crossvalidate)
         for (int k = 1; k <= points.n; k++)
             r.zjack[size_t(k)] += points.trend(points.x[k], points.y[k]);

@@ -890,10 +890,14 @@ bool Run::ANNEAL(TarrayI &HPERM, int NBIG, int NSMALL, double R, double &T, Runt
     stepsdone = 0;
     trials = 0;
     for (int s = 1; s <= NBIG; ++s) {
-        if (hooks_.cancelled && hooks_.cancelled())
-            return false;
         const double stepT = T;
         for (int n = 1; n <= NSMALL; ++n) {
+            // A step may hold billions of trials: each looks at the flag,
+            // and a long step reports its progress as it goes.
+            if (hooks_.cancelled && hooks_.cancelled())
+                return false;
+            if (n % TrialsPerReport == 0 && hooks_.progress)
+                hooks_.progress({int(((s - 1.0) * NSMALL + n) * 100 / (double(NBIG) * NSMALL)), stepT, BSTPEN});
             if (!NABR(HPERM, NXTPRM_, random)) {
                 stopped = true;
                 if (hooks_.message)

@@ -32,6 +32,7 @@ namespace conop {
 constexpr int LARGE = 77;              // factor of the cost of shortening a range
 constexpr int MoveDrawCap = 100000;    // draws of NABR without an admissible move
 constexpr int ProgressEvery = 10;      // cooling steps between hand-backs
+constexpr int TrialsPerReport = 1 << 16; // trials between hand-backs inside a step
 
 // The four options of a run.
 struct Options {
@@ -64,7 +65,8 @@ QString readtable(const Tmyarray &arr, Table &table);
 // whose order of equal keys the section tables and the start depend on.
 template <class Key> void ASORT(const std::vector<Key> &X, TarrayI &L, int N);
 
-// What the annealing hands back every ProgressEvery cooling steps.
+// What the annealing hands back every ProgressEvery cooling steps, and
+// every TrialsPerReport trials of a step.
 struct Progress {
     int percent = 0;
     double temperature = 0; // of the step's trials

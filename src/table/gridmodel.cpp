@@ -57,6 +57,17 @@ void GridModel::restoreCells(const CellStore &cells)
 void GridModel::insertRows(int at, int count)
 {
     cells_.insertRows(at, count);
+    insertRowLayout(at, count);
+}
+
+void GridModel::adoptInsertedRows(CellStore cells, int at, int count)
+{
+    cells_ = std::move(cells);
+    insertRowLayout(at, count);
+}
+
+void GridModel::insertRowLayout(int at, int count)
+{
     rowHeights_.insert(rowHeights_.begin() + at, count, DefaultRowHeight);
     rowPicked_.insert(rowPicked_.begin() + std::min<size_t>(at, rowPicked_.size()), count, false);
     resizeLayout();
@@ -77,6 +88,17 @@ void GridModel::removeRows(int at, int count)
 void GridModel::insertCols(int at, int count)
 {
     cells_.insertCols(at, count);
+    insertColLayout(at, count);
+}
+
+void GridModel::adoptInsertedCols(CellStore cells, int at, int count)
+{
+    cells_ = std::move(cells);
+    insertColLayout(at, count);
+}
+
+void GridModel::insertColLayout(int at, int count)
+{
     colWidths_.insert(colWidths_.begin() + at, count, DefaultColWidth);
     colPicked_.insert(colPicked_.begin() + std::min<size_t>(at, colPicked_.size()), count, false);
     resizeLayout();

@@ -51,6 +51,11 @@ public:
     void insertRows(int at, int count);
     void removeRows(int at, int count);
     void insertCols(int at, int count);
+    // An insertion whose cells were made apart (on another thread, from a
+    // snapshot of this table): `cells` become the table's, and the rows
+    // (columns) at..at+count-1 are new in its layout.
+    void adoptInsertedRows(CellStore cells, int at, int count);
+    void adoptInsertedCols(CellStore cells, int at, int count);
     void removeCols(int at, int count);
     void permuteRows(int first, const std::vector<int> &order);
     // Removes the listed rows (ascending, no repeats) in one pass.
@@ -107,6 +112,8 @@ public:
     void restoreCells(const CellStore &cells);
 
 private:
+    void insertRowLayout(int at, int count);
+    void insertColLayout(int at, int count);
     void resizeLayout();
     void structureChanged();
     void selectionTouched();

@@ -82,8 +82,7 @@ bool tableSizeFits(long long rows, long long cols)
 {
     // Sixteen bytes a cell: beyond this the table would not fit in memory.
     constexpr long long MaxCells = 200'000'000;
-    constexpr long long MaxLines = 100'000'000;
-    return rows <= MaxLines && cols <= MaxLines && rows * cols <= MaxCells;
+    return rows <= MaxTableLines && cols <= MaxTableLines && rows * cols <= MaxCells;
 }
 
 bool tableSizeAllowed(long long rows, long long cols)

@@ -54,6 +54,8 @@ void clearDataCells(GridModel &g);
 // A number written into a cell: general format, 15 significant digits.
 void writeNumber(GridModel &g, int c, int r, double v);
 
+// The most rows, or columns, a table has.
+constexpr long long MaxTableLines = 100'000'000;
 // Whether a table of this size can be made; tableSizeAllowed shows
 // "The table would become too large" when not.
 bool tableSizeFits(long long rows, long long cols);

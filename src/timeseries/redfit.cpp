@@ -9,6 +9,7 @@
 #include "numlib/powerscale.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
+#include "platform/entries.h"
 #include "timeseries/lomb.h"
 
 #include <algorithm>
@@ -23,12 +24,13 @@ namespace {
 constexpr double TwoPi = 6.283185307179586;
 constexpr int MaxTwoColumnPoints = 6000;
 constexpr int MinSegmentPoints = 5;
-constexpr double MemoryLimit = 1e9;  // bytes
 constexpr int BlockFrequencies = 32; // cosines and sines are tabled per block
 constexpr int PointChunk = 512;      // points per product step: its tables and series stay in cache
 constexpr int DrawShare = 10;        // percent of the progress bar for drawing the simulations
 
 void redfiterror(const QString &text) { platform::BackgroundTask::message(text); }
+
+bool cancelled() { return platform::BackgroundTask::cancelled(); }
 
 // The estimation warnings: at most one per computation.
 struct Warnings {
@@ -303,7 +305,7 @@ QString refusal(const Series &series, const Settings &settings)
         return QStringLiteral("Too few points per segment; lower Segments");
     // The series and their spectra, all simulations at once.
     const double bytes = 8.0 * (simulations(settings) + 1) * (double(series.np) + g.L + 2.0 * g.nfreq);
-    if (bytes > MemoryLimit)
+    if (!platform::storefits(bytes))
         return QStringLiteral("Not enough memory for these settings; lower Oversample or Segments");
     return {};
 }
@@ -387,9 +389,13 @@ TarrayDD spectra(const TarrayD &t, int np, const Settings &settings, const Tarra
             const int count = std::min(round, blocks - done);
             const double cost = double(count) * BlockFrequencies * L * (4.0 * m + 40);
             parallelpieces(count, cost, [&](int piece) {
+                if (cancelled())
+                    return;
                 const int lo = 2 + (done + piece) * BlockFrequencies;
                 spectrablock(ts, L, X, sx, m, wz, lo, std::min(nf, lo + BlockFrequencies - 1), gxx);
             });
+            if (cancelled())
+                return gxx; // not to be used
             if (progress)
                 progress((s - 1) * blocks + done + count, n50 * blocks);
         }
@@ -512,6 +518,8 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
     Gasdev gasdev(generator);
     TarrayD red(size_t(np) + 1, 0.0);
     for (int k = 1; k <= nsim; ++k) {
+        if (cancelled())
+            return r;
         if ((k - 1) % 100 == 0)
             report(DrawShare * k / nsim);
         makear1(series.t, np, r.tau, gasdev, red);
@@ -522,6 +530,8 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
         report(DrawShare + (100 - DrawShare) * done / total);
     });
     values = TarrayDD();
+    if (cancelled())
+        return r;
 
     r.nout = nout;
     r.freq.assign(size_t(nout) + 1, 0.0);
@@ -538,6 +548,8 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
     // Each simulated spectrum scaled to the data's variance; their mean, too.
     TarrayD sim(size_t(nout) + 1, 0.0), mean(sim);
     for (int k = 2; k <= nsim + 1; ++k) {
+        if (cancelled())
+            return r;
         for (int i = 1; i <= nout; ++i)
             sim[i] = power[i][k];
         scaleto(sim, nout, df, varx);
@@ -566,6 +578,8 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
             level->assign(size_t(nout) + 1, 0.0);
         TarrayD sorted(size_t(nsim) + 1, 0.0);
         for (int i = 1; i <= nout; ++i) {
+            if (cancelled())
+                return r;
             for (int k = 1; k <= nsim; ++k)
                 sorted[k] = power[i][k + 1];
             sortvec(nsim, sorted);

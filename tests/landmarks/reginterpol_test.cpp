@@ -94,6 +94,14 @@ namespace {
 
 using namespace tabletest;
 
+// Lets the window's background resampling end and hand its rows back, and
+// a window that closed go.
+void settle()
+{
+    testsupport::settletasks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Opens the window on the block and presses one of its Apply buttons after
 // typing `text` into the edit beside it; returns the window, or null when it
 // closed.
@@ -106,7 +114,7 @@ QPointer<TreginterpolForm> apply(const char *button, const char *text, const cha
     form->findChild<QRadioButton *>(method)->setChecked(true);
     form->findChild<QLineEdit *>(button == std::string_view("nButton") ? "nEdit" : "dtEdit")->setText(text);
     form->findChild<QPushButton *>(button)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     return form;
 }
 
@@ -171,6 +179,7 @@ TEST(RegularInterpolationWindow, WritingOverCellsBelowTheBlockAsksFirst)
 
     testsupport::modal().pushText("Yes");
     form->findChild<QPushButton *>("nButton")->click();
+    settle();
     EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "1.66666666667", "2.33333333333", "3"}));
     delete form;
 }

@@ -96,7 +96,31 @@ struct RandomNetwork {
     }
 };
 
-using NetworkDialog = plottest::PlotDialogTest<TnetworkForm>;
+// The network is computed on the window's background task and drawn when
+// it is handed back: what the dialog shows once every run has ended.
+class NetworkDialog : public plottest::PlotDialogTest<TnetworkForm> {
+protected:
+    grcontextP graph() const
+    {
+        settle();
+        return PlotDialogTest::graph();
+    }
+    std::vector<const grobject *> objects(otype kind) const
+    {
+        settle();
+        return PlotDialogTest::objects(kind);
+    }
+    void expectfinite() const
+    {
+        settle();
+        PlotDialogTest::expectfinite();
+    }
+    static QStringList messages()
+    {
+        settle();
+        return tabletest::messages();
+    }
+};
 
 } // namespace
 

@@ -24,15 +24,18 @@ protected:
         setprefformmaker(nullptr);
     }
 
-    // Runs the dialog's command on data cells (c1, r1)..(c2, r2).
+    // Runs the dialog's command on data cells (c1, r1)..(c2, r2), and
+    // whatever it computes in the background.
     Form &run(int c1, int r1, int c2, int r2)
     {
         tabletest::selectCells(data, c1, r1, c2, r2);
         if (!form)
             form = new Form;
         form->execute();
+        settle();
         return *form;
     }
+    static void settle() { testsupport::settletasks(); }
     grcontextP graph() const { return form->PaintBox1->grc; }
     // The objects of a kind in the order they were added; with a layer, only
     // those on it.

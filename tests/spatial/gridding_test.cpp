@@ -225,6 +225,19 @@ TEST(Gridding, KrigingEstimatesErrorsAndJackknife)
             for (int j = 1; j <= 5; j++)
                 EXPECT_GE(r.varians[i][j], 0);
     }
+    // A row of 1,029 nodes, kriged in passes of 256: its nodes 1, 258, 515,
+    // 772 and 1,029 lie where the five above do, one in each pass.
+    GriddingSettings wide;
+    wide.algorithm = ordinarykriging;
+    wide.rows = 5;
+    wide.columns = 1029;
+    wide.model = cases[0].model;
+    const GriddingResult r = computegridding(p, wide);
+    ASSERT_TRUE(r.ok);
+    for (int k = 0; k < 5; k++) {
+        EXPECT_NEAR(r.grd[2][1 + 257 * k], cases[0].estimates[size_t(k)], 1e-9) << k;
+        EXPECT_NEAR(r.varians[2][1 + 257 * k], cases[0].errors[size_t(k)], 1e-9) << k;
+    }
 }
 
 // The figures of the tests above (scipy and numpy) with the places and the

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <set>
@@ -362,23 +363,59 @@ TEST(ConopAnneal, SameSeedSameRun)
 TEST(ConopAnneal, ProgressEveryTenthStepAndCancel)
 {
     std::vector<conop::Progress> seen;
-    int polls = 0;
+    const conop::Run *running = nullptr;
     conop::Hooks hooks;
     hooks.progress = [&](const conop::Progress &p) { seen.push_back(p); };
-    hooks.cancelled = [&] { return ++polls > 25; };
+    hooks.cancelled = [&] { return running->stepsdone == 25; };
     conop::Run run(threeSections(), hooks);
+    running = &run;
     RuntimeRandom random;
     random.seed(1);
     conop::Options o;
     o.NBIG = 40;
     run.simana(o, random);
-    // Cancelled at the 26th step's poll.
+    // Cancelled at the 26th step's first trial.
     EXPECT_EQ(run.stepsdone, 25);
+    EXPECT_EQ(run.trials, 25 * 20);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].percent, 25);
     EXPECT_EQ(seen[1].percent, 50);
     EXPECT_NEAR(seen[0].temperature, 400 * std::pow(0.95, 9), 1e-9);
     EXPECT_EQ(seen[1].penalty, run.Phistory[20]);
+}
+
+// A step of as many trials as the entry takes (about 5.5 hours at 10
+// microseconds a trial) stops at the flag within it, and a long step
+// reports its progress by the trials done.
+TEST(ConopAnneal, ALongStepReportsAndStopsWithinIt)
+{
+    std::vector<int> percents;
+    long long polls = 0, stopat = 0;
+    conop::Hooks hooks;
+    hooks.progress = [&](const conop::Progress &p) { percents.push_back(p.percent); };
+    hooks.cancelled = [&] { return ++polls > stopat; };
+    RuntimeRandom random;
+    random.seed(3);
+    {
+        conop::Run run(threeSections(), hooks);
+        stopat = 1000;
+        TarrayI current(7, 0);
+        run.START(1, current, random);
+        double T = 400;
+        EXPECT_FALSE(run.ANNEAL(current, 2, std::numeric_limits<int>::max(), 0.95, T, random));
+        EXPECT_EQ(run.trials, 1000);
+        EXPECT_EQ(run.stepsdone, 0);
+    }
+    // Two steps of two reports' worth of trials: a quarter of the run each.
+    conop::Run run(threeSections(), hooks);
+    polls = 0;
+    stopat = std::numeric_limits<long long>::max();
+    percents.clear();
+    TarrayI current(7, 0);
+    run.START(1, current, random);
+    double T = 400;
+    EXPECT_TRUE(run.ANNEAL(current, 2, 2 * conop::TrialsPerReport, 0.95, T, random));
+    EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
 }
 
 TEST(ConopAnneal, NoAdmissibleMoveStopsWithTheBestSoFar)

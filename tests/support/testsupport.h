@@ -22,6 +22,10 @@ inline QString shownTitle(const QWidget &window)
     return title.replace(QLatin1String("[*]"), window.isWindowModified() ? QLatin1String("*") : QLatin1String(""));
 }
 
+// Lets background work end and every hand-back it posted (which may start
+// the next run) be delivered: a few rounds of events with no work running.
+void settletasks();
+
 } // namespace testsupport
 
 // Readable QString output in failure messages.

@@ -12,11 +12,17 @@
 #include "platform/backgroundtask.h"
 #include "platform/entries.h"
 #include "platform/forms.h"
+#include "plots/networklayout.h"
+#include "table/editcommands.h"
+#include "table/maindata.h"
+#include "table/tablecommand.h"
 #include "sweeptables.h"
 #include "testsupport.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -73,9 +79,13 @@ std::map<QString, Table> tables()
     all["Points2000"] = {numeric(2000, 2, uniform)};
     all["Uniform30x6"] = {numeric(30, 6, uniform)};
     all["Points500"] = {numeric(500, 2, uniform)};
+    all["Points50"] = {numeric(50, 2, uniform)};
     all["Points3x500"] = {numeric(500, 3, uniform)};
     all["Groups300x10"] = {withGroups(300, 10, uniform, {"Group"}, group)};
     all["TwoGroups240x8"] = {withGroups(240, 8, uniform, {"Group", "Group"}, group)};
+    // Small tables for the largest sizes, whose runs are long whatever the data.
+    all["Groups30x4"] = {withGroups(30, 4, uniform, {"Group"}, group)};
+    all["TwoGroups24x4"] = {withGroups(24, 4, uniform, {"Group", "Group"}, group)};
     const auto count = [](int, int) { return number(std::floor(randomuniform() * randomuniform() * 30)); };
     all["Counts60x40"] = {numeric(60, 40, count)};
     all["Counts60x2"] = {numeric(60, 2, count)};
@@ -180,6 +190,7 @@ std::vector<Case> cases()
          "computeButton", 1000, "", true},
         {"Diversity > Diversity profiles", "Counts60x40", {{"bootCheck", "1"}}, nullptr, 1000},
         {"Diversity > Diversity permutation test", "Counts2000x2", {}, nullptr, 1000},
+        {"Plot > Network plot", "Points500", {{"algoCombo", "1"}}, nullptr, 1000},
         {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", {{"crossvalCheck", "1"}}, "computeButton", 1000},
         // 10 statistics of 1.2e7 replicates: 960 MB
         {"Univariate > Summary statistics", "Series5000", {{"bootnEdit", "12000000"}, {"bootCheck", "1"}}, nullptr,
@@ -210,6 +221,14 @@ std::vector<Case> cases()
         {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "Outlines30x20", {{"bootEdit", "80000000"}},
          "recomputeButton", 1000, "", true},
     };
+}
+
+const MenuCommand *find(const char *path)
+{
+    for (const MenuCommand &command : menuCommands())
+        if (qstrcmp(command.path, path) == 0)
+            return &command;
+    return nullptr;
 }
 
 // Counts the queued calls handed to tasks: progress reports and hand-backs.
@@ -367,14 +386,6 @@ protected:
         closeOthers();
     }
 
-    static const MenuCommand *find(const char *path)
-    {
-        for (const MenuCommand &command : menuCommands())
-            if (qstrcmp(command.path, path) == 0)
-                return &command;
-        return nullptr;
-    }
-
     menuwalk::DefaultAnswers answers_;
     platform::Modal *previous_;
     double available_;
@@ -405,7 +416,7 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
 }
 
 // The test's name: the command's captions and its run's, letters and digits only.
-std::string caseName(const testing::TestParamInfo<Case> &info)
+template <class Param> std::string caseName(const testing::TestParamInfo<Param> &info)
 {
     std::string name;
     for (const std::string_view part : {info.param.command, info.param.run})
@@ -415,6 +426,321 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), caseName<Case>);
+
+// Every field that sizes a run's work or memory, typed at the largest size
+// the window takes on a machine of SizedMachine bytes: a store by the memory
+// check (half of it), a count of rounds by the field's own limit, or the
+// largest whole number where there is none. (A small machine keeps the
+// stores small, and the test quick.) The window is closed during
+// any fill of its stores (at once) and during its work (after a moment of
+// events): the run must stop, reach nothing of the window, which is deleted
+// at the close, and take no more than a quarter of the machine after it.
+//
+// Left out: fields whose largest size is small or bounded by the data (the
+// bins of histograms and rose diagrams, neighbourhoods and neighbours, the
+// orders, harmonics, taps, segments, components and factors of spin boxes,
+// the number of analogues, the classes of spatial autocorrelation); the
+// step of Insolation, which reads the user's file of orbital parameters.
+constexpr double SizedMachine = 256.0 * (1 << 20);
+
+struct SizeCase {
+    const char *command;
+    const char *table;
+    // The control that takes the size; none: the command's input query.
+    const char *field;
+    const char *largest;
+    // The next size, refused with a message; none where a larger text is no
+    // whole number or the control holds no more.
+    const char *above;
+    const char *start = nullptr; // the button that starts the run; none: the command or an option
+    std::vector<std::pair<const char *, const char *>> options = {}; // set after the size
+    const char *run = "";
+    // An insertion of rows or columns: its largest count is the largest its
+    // plan takes on the table (which cells it copies depends on what the
+    // table holds), the next one above.
+    bool insertion = false;
+    // The machine's memory, where SizedMachine's largest size would be made
+    // at once (an insertion of fewer than millions of cells), not run.
+    double machine = SizedMachine;
+};
+
+// The processor time a stopped run may take to end.
+constexpr int StopAfterCloseMs = 20000;
+
+// The largest number of rows a network may have on SizedMachine.
+int largestnetwork()
+{
+    int rows = 2;
+    const double share = SizedMachine / 2;
+    while (networkbytes(rows + 1) <= share)
+        ++rows;
+    return rows;
+}
+
+std::vector<SizeCase> sizecases()
+{
+    const char *Int = "2147483647";
+    return {
+        {"Stratigraphy > Constrained optimization", "Ranges60x40", "trialsEdit", Int, nullptr, "goButton",
+         {{"coolstepsEdit", "2"}}, "Trials"},
+        // two histories of 8-byte values
+        {"Stratigraphy > Constrained optimization", "Ranges60x40", "coolstepsEdit", "8388607", "8388608", "goButton",
+         {}, "Steps"},
+        // a map and its errors of 8-byte values
+        {"Geometry > Points with z values (2D+z) > Gridding", "Points3x500", "rowEdit", "2895", "2896", "computeButton",
+         {{"columnEdit", "2895"}}},
+        // every tenth state of 8 bytes, and ten
+        {"Model > Change-point", "Series500", "NsimEdit", "167772069", "167772070", "computeButton"},
+        // ten statistics of 8 bytes a replicate
+        {"Univariate > Summary statistics", "Series500", "bootnEdit", "1677720", "1677721", nullptr,
+         {{"bootCheck", "1"}}},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points50", "bootEdit",
+         "16777215", "16777216", "computeButton", {}, "Bootstrap"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points50", "CV_bootEdit",
+         "16777215", "16777216", "cvar_computeButton", {}, "CoefficientOfVariation"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points50", "permEdit", Int,
+         nullptr, "computeButton", {}, "Permutation"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points50", "F_permEdit",
+         Int, nullptr, "F_computeButton", {}, "F"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points50",
+         "mann_permEdit", Int, nullptr, "mann_computeButton", {}, "MannWhitney"},
+        {"Univariate > Two-sample tests > Two-sample tests (F, t, Mann-Wh, Kolm-Sm etc.)", "Points50", "ks_permEdit",
+         Int, nullptr, "ks_computeButton", {}, "KolmogorovSmirnov"},
+        {"Univariate > Contingency table (chi^2 etc.)", "Counts60x3", "permEdit", Int, nullptr, "computeButton"},
+        {"Univariate > Normality tests", "Series20", "permEdit", Int, nullptr, "Button1"},
+        // eleven lists of 8 bytes a replicate
+        {"Diversity > Diversity indices", "Counts60x40", "bootEdit", "1525200", "1525201", "computeButton",
+         {{"bootCombo", "1"}}},
+        // 1004 curves of 8-byte bins
+        {"Geometry > Point pattern analysis (2D) > Correlation length analysis", "Points50", "binsEdit", "16709",
+         "16710", "computeButton"},
+        {"Multivariate > Ordination > Canonical correspondence (CCA)", "Counts60x40", "permEdit", "99999", "100000",
+         "permButton"},
+        {"Multivariate > Ordination > Partial Least Squares (PLS)", "Random1000x50", "permutEdit", Int, nullptr,
+         "recomputeButton"},
+        {"Multivariate > Tests > One-way ANOSIM", "Presence40x30", "NEdit", "10000000", "10000001", "recomputeButton"},
+        {"Multivariate > Tests > One-way PERMANOVA", "Presence40x30", "NEdit", "10000000", "10000001",
+         "recomputeButton"},
+        {"Multivariate > Tests > Two-way ANOSIM", "TwoGroups24x4", "NEdit", "10000000", "10000001", "recomputeButton"},
+        {"Multivariate > Tests > Two-way PERMANOVA", "TwoGroups24x4", "NEdit", "10000000", "10000001",
+         "recomputeButton"},
+        {"Multivariate > Tests > Multivariate dispersion", "Groups30x4", "NEdit", "10000000", "10000001",
+         "recomputeButton"},
+        {"Multivariate > Tests > Mantel test", "Groups30x4", "NEdit", "10000000", "10000001", "recomputeButton"},
+        {"Multivariate > Clustering > Classical", "Counts60x40", "bootEdit", "100000", "100001", "recomputeButton"},
+        {"Multivariate > Clustering > Neighbour joining", "Counts60x40", "bootEdit", Int, nullptr, "recomputeButton"},
+        {"Multivariate > Clustering > Parsimony (cladistic)", "Presence40x30", "bootEdit", Int, nullptr,
+         "computeButton", {}, "Bootstrap"},
+        {"Multivariate > Clustering > Parsimony (cladistic)", "Presence40x30", "reorderEdit", Int, nullptr,
+         "computeButton", {}, "Reorderings"},
+        {"Multivariate > Ordination > Nonlinear (UMAP)", "Counts60x40", "iterEdit", Int, nullptr, "recomputeButton",
+         {{"umapRadio", "1"}}},
+        {"Geometry > Point pattern analysis (2D) > Kernel density", "Points2000", "rowNumberBox", "1000", nullptr,
+         "computeButton", {{"columnNumberBox", "1000"}}},
+        {"Timeseries > Spectral analysis > REDFIT", "Series5000", "ofacSpinBox", "64", nullptr, "computeButton"},
+        // the bootstrap's extremes: 5 % of the replicates, 8 bytes each, of 6 x 7 percentages and coefficients
+        {"Multivariate > Ordination > Principal components (PCA)", "Uniform30x6", "bootEdit", "7989080", "7989081",
+         "recomputeButton"},
+        // of its percentages
+        {"Geometry > Landmarks (2D) > PCA (relative warps)", "Uniform30x6", "bootEdit", "55923999", "55924000",
+         "recomputeButton"},
+        {"Geometry > Landmarks (3D) > PCA (relative warps)", "Uniform30x6", "bootEdit", "55923999", "55924000",
+         "recomputeButton"},
+        // of its 29 percentages
+        {"Geometry > Elliptic Fourier (2D outlines) > EFA PCA", "Outlines30x20", "bootEdit", "11570439", "11570440",
+         "recomputeButton"},
+        {"Edit > Insert more rows ...", "Series500", nullptr, nullptr, nullptr, nullptr, {}, "", true},
+        {"Edit > Insert more columns ...", "Series500", nullptr, nullptr, nullptr, nullptr, {}, "", true,
+         2 * SizedMachine},
+        // 96 bytes a value on its way to the table, two columns
+        {"Transform > Regular interpolation", "Series2000", "nEdit", "699050", "699051", "nButton"},
+        // as many rows as the network's memory check takes
+        {"Plot > Network plot", "NetworkLargest", nullptr, nullptr, nullptr, nullptr, {{"algoCombo", "1"}}},
+    };
+}
+
+// The largest count of rows (columns) an insertion takes on the table of
+// the main window: planned, not made.
+int largestinsertion(TmainForm &main, bool rows)
+{
+    int lo = 1, hi = int(MaxTableLines);
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (planInsertion(main, rows, mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// Answers the command's input query with the size typed, and the question
+// whether to go on with a change that could not be undone with Yes.
+class SizedAnswers : public menuwalk::DefaultAnswers {
+public:
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        if (typed.isEmpty())
+            return DefaultAnswers::inputQuery(caption, prompt, value);
+        messages << prompt;
+        value = typed;
+        return true;
+    }
+    QString typed;
+};
+
+// The largest memory resident in the process since the last reset, and the
+// reset, which starts it again from the memory resident now; 0 where the
+// system does not tell.
+double residentpeak()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+    return 0;
+}
+
+bool resetresidentpeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.command << " " << (c.field ? c.field : "") << " " << (c.largest ? c.largest : ""); }
+
+class SizeCloseRace : public SessionTest<SizeCase> {
+protected:
+    SizeCloseRace()
+        : previous_(platform::setUi(&answers_)), available_(platform::setavailablememory(SizedMachine))
+    {
+        answers_.emptyAnswer = QStringLiteral("2");
+        answers_.answeredYes << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could "
+                                               "not be undone.\nGo on?")
+                                    .arg(TmainData::MaxUndoCells);
+    }
+    ~SizeCloseRace() override
+    {
+        platform::setavailablememory(available_);
+        platform::setUi(previous_);
+    }
+
+    // The command's window with the size typed and its run started; null
+    // when the command made no window (a refused input query).
+    QPointer<Tform> startRun(LoadedTable &table, const QString &size)
+    {
+        const SizeCase &c = GetParam();
+        TmainForm &main = windows->main();
+        table.restore(main);
+        const MenuCommand *command = find(c.command);
+        if (!command) {
+            ADD_FAILURE() << "no such command";
+            return nullptr;
+        }
+        answers_.typed = c.field ? QString() : size;
+        const std::vector<Tform *> open = Tform::screenForms();
+        command->launch(main);
+        QPointer<Tform> window;
+        for (Tform *form : Tform::screenForms())
+            if (std::find(open.begin(), open.end(), form) == open.end()) {
+                window = form;
+                break;
+            }
+        if (!window)
+            return window;
+        QString error;
+        if (c.field) {
+            // A run the command started ends before the size is typed.
+            settle(HangLimit(StopLimitMs));
+            EXPECT_TRUE(drive::setControl(window, QString::fromUtf8(c.field), size, error))
+                << error.toStdString();
+        }
+        for (const auto &[name, value] : c.options)
+            EXPECT_TRUE(drive::setControl(window, QString::fromUtf8(name), QString::fromUtf8(value), error))
+                << error.toStdString();
+        if (c.start) {
+            EXPECT_TRUE(drive::clickControl(window, QString::fromUtf8(c.start), error)) << error.toStdString();
+        }
+        return window;
+    }
+
+    void closeAll()
+    {
+        for (const QPointer<QWidget> &w : menuwalk::closeWindows(&windows->main()))
+            delete w.data();
+        settle(HangLimit(StopLimitMs));
+    }
+
+    SizedAnswers answers_;
+    platform::Modal *previous_;
+    double available_;
+};
+
+TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
+{
+    const SizeCase &c = GetParam();
+    static const std::map<QString, Table> all = [] {
+        std::map<QString, Table> t = tables();
+        setrandomseed(-11);
+        t["NetworkLargest"] = {numeric(largestnetwork(), 2, [](int, int) { return number(randomuniform() * 100); })};
+        return t;
+    }();
+    LoadedTable table(all.at(QString::fromUtf8(c.table)).text, all.at(QString::fromUtf8(c.table)).dataOnly);
+    platform::setavailablememory(c.machine);
+    // The memory a run may take after its window closed: the rounds in hand
+    // finish, nothing more is filled (a store takes up to twice this).
+    const double residentbound = c.machine / 4;
+    QString largest = QString::fromUtf8(c.largest), above = QString::fromUtf8(c.above);
+    if (c.insertion) {
+        table.restore(windows->main());
+        const int most = largestinsertion(windows->main(), QByteArray(c.command).contains("rows"));
+        largest = QString::number(most);
+        above = QString::number(most + 1);
+    }
+    if (!above.isEmpty()) {
+        answers_.messages.clear();
+        answers_.errors = 0;
+        startRun(table, above);
+        // Refused before its run, or at its start by the run (which does the
+        // analysis before a bootstrap whose size it knows only then).
+        settle(HangLimit(StopLimitMs));
+        EXPECT_GT(answers_.errors, 0) << above.toStdString() << " was taken: " << answers_.messages.join('|').toStdString();
+        closeAll();
+    }
+    const bool peaks = resetresidentpeak() && residentpeak() > 0;
+    for (const int moment : {0, 300}) {
+        SCOPED_TRACE(moment);
+        answers_.messages.clear();
+        QPointer<Tform> window = startRun(table, largest);
+        ASSERT_FALSE(window.isNull()) << "no window: " << answers_.messages.join('|').toStdString();
+        ASSERT_GT(platform::BackgroundTask::running(), 0)
+            << "no run of the largest size: " << answers_.messages.join('|').toStdString();
+        runEvents(moment);
+        resetresidentpeak();
+        const double atclose = residentpeak();
+        const qsizetype told = answers_.messages.size();
+        // Deleted with its close: a run that reached it would read freed memory.
+        window->close();
+        delete window.data();
+        const HangLimit limit(StopAfterCloseMs);
+        bool stopped = true;
+        while (stopped && platform::BackgroundTask::running() > 0) {
+            stopped = !limit.reached();
+            QThread::msleep(1);
+        }
+        ASSERT_TRUE(stopped) << "still computing " << limit.text() << " after its window closed";
+        if (peaks) {
+            EXPECT_LT(residentpeak() - atclose, residentbound) << "taken after the close";
+        }
+        settle(HangLimit(StopLimitMs));
+        EXPECT_EQ(answers_.messages.size(), told) << "after the close: " << answers_.messages.join('|').toStdString();
+        closeAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizingFields, SizeCloseRace, testing::ValuesIn(sizecases()), caseName<SizeCase>);
 
 } // namespace closerace_test

@@ -1,3 +1,4 @@
+#include "platform/entries.h"
 #include "table/editcommands.h"
 #include "tabletest.h"
 
@@ -110,6 +111,68 @@ TEST(EditCommands, InsertRefusesATableTooLargeToHold)
     EXPECT_EQ(messages(), QStringList{"The table would become too large"});
     EXPECT_EQ(d.MainGrid.rowCount(), 102);
     EXPECT_FALSE(d.dirtyflag);
+}
+
+// The rows' cells are judged against the memory free now, not a fixed
+// count: 200,000 rows write their colour, symbol and name, 16 bytes each,
+// about 10 MB, beyond the half of 16 MB a store may take.
+TEST(EditCommands, InsertJudgedAgainstTheMemoryFree)
+{
+    TmainData d;
+    const double machine = platform::setavailablememory(16 << 20);
+    insertRows(d, 200'000);
+    insertColumns(d, 200'000); // 160 bytes each: 32 MB
+    platform::setavailablememory(machine);
+    EXPECT_EQ(messages(), (QStringList{"Not enough memory for 200000 rows", "Not enough memory for 200000 columns"}));
+    EXPECT_EQ(d.MainGrid.rowCount(), 102);
+    EXPECT_EQ(d.MainGrid.colCount(), 30);
+    EXPECT_FALSE(d.dirtyflag);
+}
+
+// A column whose last cells were cleared is judged and moved by its values:
+// rows inserted below its last value copy none of its empty tail, so the
+// plan counts the cells of the same table never written that far.
+TEST(EditCommands, InsertBelowAColumnsLastValueCostsNothingForItsClearedTail)
+{
+    const auto planned = [](bool cleared) {
+        TmainData d;
+        d.MainGrid.setCell(col(1), row(1), QStringLiteral("x"));
+        if (cleared) {
+            d.MainGrid.setCell(col(1), row(90), QStringLiteral("y"));
+            d.MainGrid.setCell(col(1), row(90), QString());
+        }
+        d.MainGrid.selectCell(col(1), row(2));
+        const std::optional<Insertion> plan = planInsertion(d, true, 500);
+        EXPECT_TRUE(plan);
+        return plan ? plan->cells : -1.0;
+    };
+    EXPECT_EQ(planned(true), planned(false));
+}
+
+// An insertion built apart stops when asked (between blocks of rows), and
+// is not taken into a table that changed meanwhile.
+TEST(EditCommands, AnInsertionBuiltApartStopsOrMeetsAChangedTable)
+{
+    TmainData d;
+    load(d, {{"1"}, {"2"}});
+    saveAsLoaded(d);
+    d.MainGrid.selectCell(col(1), row(2));
+    testsupport::modal().pushText("Yes"); // a table of that size keeps no undo
+    const std::optional<Insertion> plan = planInsertion(d, true, 200'000);
+    ASSERT_TRUE(plan);
+    int asked = 0;
+    EXPECT_FALSE(buildInsertion(*plan, [&asked] { return ++asked > 3; }, {}));
+    EXPECT_EQ(asked, 4) << "asked past the stop";
+    std::optional<CellStore> cells = buildInsertion(*plan, {}, {});
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->rowCount(), 200'102);
+    EXPECT_EQ(cells->text(3, row(2)), "r2");
+    EXPECT_EQ(cells->text(col(1), row(2) + 200'000), "2");
+
+    d.MainGrid.setCell(col(1), row(1), QStringLiteral("7"));
+    EXPECT_FALSE(adoptInsertion(d, *plan, *cells));
+    EXPECT_EQ(messages().back(), "The table has changed: the insertion was not made");
+    EXPECT_EQ(d.MainGrid.rowCount(), 102);
 }
 
 TEST(EditCommands, RemoveDeletesOnlyThePickedRows)

@@ -9,6 +9,7 @@
 #include "numlib/random.h"
 #include "numlib/descriptive.h"
 #include "testsupport.h"
+#include "platform/entries.h"
 #include "timeseries/redfit.h"
 
 #include <gtest/gtest.h>
@@ -386,10 +387,14 @@ TEST(Redfit, RefusesSeriesAndSettings)
     Series s7 = prepared(pairs(rowpositions(7), numtest::vec({1, 3, 2, 5, 4, 6, 2})));
     EXPECT_EQ(refusal(s7, settings(Rectangle, 2, 2)), "Too few points per segment; lower Segments");
     EXPECT_EQ(refusal(s7, settings(Rectangle, 2, 1)), "");
+    // 1001 series of 6000 points and their spectra oversampled 64 times take
+    // about 3.2 GB, beyond half of the 4 GB the machine is given.
+    const double machine = platform::setavailablememory(4.0 * (1 << 30));
     Series s6000 = prepared(pairs(rowpositions(6000), TarrayD(x6001.begin(), x6001.end() - 1)));
     EXPECT_EQ(refusal(s6000, settings(Rectangle, 64, 1, true)),
               "Not enough memory for these settings; lower Oversample or Segments");
     EXPECT_EQ(refusal(s6000, settings(Rectangle, 2, 2, true)), "");
+    platform::setavailablememory(machine);
 }
 
 } // namespace redfit_test

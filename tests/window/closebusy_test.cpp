@@ -81,6 +81,23 @@ TEST(CloseBusyWindow, ParsimonyExhaustiveSearch)
                        "computeButton"});
 }
 
+// File > Exit while the constrained optimization runs a step of as many
+// trials as its entry takes (hours of them): the quit waits for every work,
+// and this one looks at the flag at every trial, so the program quits.
+TEST(CloseBusyWindow, QuitDuringAStepOfBillionsOfTrials)
+{
+    QTemporaryDir dir;
+    // Two sections of two overlapping taxa, each FAD beside its LAD.
+    const QString table =
+        writeColumnsTable(dir.path(), {"t1", "t1 LAD", "t2", "t2 LAD"}, {{"1", "3", "2", "5"}, {"2", "6", "4", "8"}});
+    const DriveRun run = runDriver({"--timeout", "60", "--open", table, "--select", "1", "1", "4", "2", "--menu",
+                                    "Stratigraphy > Constrained optimization", "--set", "coolstepsEdit=2", "--set",
+                                    "trialsEdit=2147483647", "--no-wait", "--click", "goButton", "--no-wait",
+                                    "--pause", "300", "--quit"});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("vurn-drive: the program quit\n")) << run.out.toStdString();
+}
+
 // Windows whose inner loops poll the cancel flag, each with a run whose
 // single step (a tree, an eigenanalysis, a column's simulations, the
 // outlines' matching, an ordering, a matrix of distances) takes seconds.

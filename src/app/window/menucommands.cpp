@@ -15,6 +15,7 @@
 #include "app/removenodataUnit.h"
 #include "app/remsizedistUnit.h"
 #include "app/rowcolsymUnit.h"
+#include "app/tablechangeUnit.h"
 #include "table/transformCommands.h"
 // plots
 #include "graph/basketUnit.h"
@@ -212,8 +213,8 @@ const std::vector<MenuCommand> &menuCommands()
     {"Edit > Copy", "MenuItemCopy", "Ctrl+C", "COPY", [](TmainForm &m) { m.MenuItemCopyClick(); }},
     {"Edit > Paste", "MenuItemPaste", "Ctrl+V", "PASTE", [](TmainForm &m) { m.MenuItemPasteClick(); }},
     {"Edit > Select all", "MenuItemSelall", "Ctrl+A", "SELECT ALL", [](TmainForm &m) { selectAllCells(m); }},
-    {"Edit > Insert more rows ...", "MenuItemInsertrows", "", "", [](TmainForm &m) { insertRowsCommand(m); }},
-    {"Edit > Insert more columns ...", "MenuItemInsertcols", "", "", [](TmainForm &m) { insertColumnsCommand(m); }},
+    {"Edit > Insert more rows ...", "MenuItemInsertrows", "", "", [](TmainForm &m) { insertRowsCommand(m, &m); }},
+    {"Edit > Insert more columns ...", "MenuItemInsertcols", "", "", [](TmainForm &m) { insertColumnsCommand(m, &m); }},
     {"Edit > Remove", "MenuItemRemove", "", "", [](TmainForm &m) { removeSelected(m); }},
     {"Edit > Remove uninformative rows/columns ...", "MenuItemRemUninform", "", "", launch<TremovenodataForm>},
     {"Edit > Row colors/symbols ...", "MenuItemColsym", "", "", launch<TrowcolsymForm>},
