@@ -5,19 +5,56 @@
 #include "graph/graphdocs.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
+#include "numlib/rounding.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
 
-// A tick this close to 0 beside its step is 0: what the repeated addition
-// of steps leaves there is rounding.
-double zeroed(double v, double step) { return std::fabs(v) < 1e-9 * step ? 0.0 : v; }
+// Whole numbers of this size and beyond are not all doubles.
+constexpr double largestwhole = double(1ULL << std::numeric_limits<double>::digits);
+
+// step as digits x 10^exponent with whole digits of three figures at most;
+// false for any other step.
+bool decimalstep(double step, double &digits, int &exponent)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return false;
+    int e = static_cast<int>(std::floor(std::log10(step))) - 2;
+    double d = std::round(fromMantexp(step, -e));
+    if (!(std::fabs(fromMantexp(d, e) - step) <= valuerounding(step)))
+        return false;
+    while (d > 0 && std::fmod(d, 10) == 0) {
+        d /= 10;
+        ++e;
+    }
+    digits = d;
+    exponent = e;
+    return true;
+}
 
 } // namespace
+
+double tickvalue(double first, double step, double k)
+{
+    double digits;
+    int e;
+    if (decimalstep(step, digits, e)) {
+        // first and the ticks in whole units of the step's last digit, while
+        // a double holds such whole numbers exactly.
+        const double unitsfirst = std::round(fromMantexp(first, -e));
+        const double units = unitsfirst + k * digits;
+        if (std::fabs(fromMantexp(unitsfirst, e) - first) <= valuerounding(first) && std::fabs(units) < largestwhole)
+            return fromMantexp(units, e);
+    }
+    return first + k * step;
+}
+
+double TickLayout::at(double k) const { return tickvalue(first, step, k); }
 
 TickLayout ticklayout(double min, double max, int ticks)
 {
@@ -25,19 +62,21 @@ TickLayout ticklayout(double min, double max, int ticks)
     if (min > max || ticks <= 1 || !std::isfinite(min) || !std::isfinite(max))
         return t;
     const int n = ticks - 1;
-    // A range too narrow beside its values for 15 significant digits to tell
-    // ticks apart is one value; a range far from zero (1e9 + a few units) is not.
-    const double c = max == 0 ? 1 : std::fabs(max);
-    if (max - min <= 1e-10 * c)
+    // A range within the rounding of its values' last digits is one value:
+    // no two ticks in it could stand apart. Far from 0 a range of a few units
+    // (4.4e11 + 2) is not, nor is a tiny one ending at 0.
+    if (max - min <= valuerounding(std::max(std::fabs(min), std::fabs(max))))
         widenflatrange(min, max);
-    const double e = (max - min) / n;
+    // Ticks stand apart by more than that rounding, each a double of its own.
+    const double e = std::max((max - min) / n, valuerounding(std::max(std::fabs(min), std::fabs(max))));
     if (!std::isfinite(e) || e <= 0)
         return t;
     t.fail = 0;
     double f = e;
-    while (f < 1)
+    int p = 0;
+    for (; f < 1; --p)
         f *= 10;
-    while (f >= 10)
+    for (; f >= 10; ++p)
         f /= 10;
     double s = 10;
     for (const double factor : {1.0, 1.5, 2.0, 2.5, 5.0, 7.5, 10.0})
@@ -45,22 +84,52 @@ TickLayout ticklayout(double min, double max, int ticks)
             s = factor;
             break;
         }
-    const double step = e * s / f;
+    // The nice step written as the decimal it is (0.1, not 0.1 times the
+    // rounding of the raw step); at the ends of the doubles' range from the
+    // raw step.
+    double step = fromMantexp(s * 10, p - 1);
+    if (!(step > 0) || !std::isfinite(step))
+        step = e * s / f;
     const double span = step * n;
     const double m = ((min + max - span) / step + 1) * 0.5;
     double k0 = std::trunc(m - 0.0001);
     if (m < 0)
         k0 -= 1;
     t.step = step;
-    t.first = step * k0;
+    t.first = tickvalue(0, step, k0);
     if (min >= 0 && max <= span)
         t.first = 0;
-    t.last = t.first + span;
+    t.count = n + 1;
+    t.last = t.at(n);
     if (max <= 0 && span >= -min) {
         t.last = 0;
-        t.first = -span;
+        t.first = tickvalue(0, step, -n);
     }
     return t;
+}
+
+TickLayout ticklayoutinside(double min, double max, int ticks)
+{
+    const auto inside = [&](const TickLayout &t) {
+        const std::vector<double> at = t.positions();
+        return std::count_if(at.begin(), at.end(), [&](double v) { return v >= min && v <= max; });
+    };
+    TickLayout t = ticklayout(min, max, ticks);
+    for (int more = 0; !t.fail && inside(t) < 2 && more < 10 && ticks < ticklimit; ++more)
+        t = ticklayout(min, max, ++ticks);
+    return t;
+}
+
+std::vector<double> TickLayout::positions() const
+{
+    std::vector<double> out;
+    if (fail)
+        return out;
+    const int shown = std::min(count, ticklimit);
+    out.reserve(static_cast<size_t>(shown));
+    for (int k = 0; k < shown; ++k)
+        out.push_back(at(k));
+    return out;
 }
 
 namespace {
@@ -163,14 +232,9 @@ struct Ticks : TickLayout {
     std::vector<double> values; // the values they show (negated or absolute where the graph says)
     QStringList texts;
 
-    Ticks(double min, double max, int count, const AxisValues &shown) : TickLayout(ticklayout(min, max, count))
+    Ticks(const TickLayout &layout, double min, double max, const AxisValues &shown) : TickLayout(layout)
     {
-        if (fail)
-            return;
-        const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
-        double t = first;
-        for (int k = 0; t < last && k < bound; ++k, t += step) {
-            const double v = zeroed(t, step);
+        for (const double v : positions()) {
             if (v < min || v > max)
                 continue;
             double value = shown.negative ? -v : v;
@@ -188,8 +252,7 @@ struct Ticks : TickLayout {
         for (const double value : values)
             texts << powerlabel(std::pow(shown.logaxis ? 10.0 : 2.0, value));
     }
-    // Calls draw(v, text) for each tick v below last and inside [min, max]
-    // (v set to 0 where it is rounding beside the step), text its label.
+    // Calls draw(v, text) for each tick v inside [min, max], text its label.
     template <class F> void each(F draw) const
     {
         for (size_t k = 0; k < at.size(); ++k)
@@ -243,13 +306,11 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 // clear each other at the canvas font.
 Ticks fittedticks(double min, double max, int count, const AxisValues &shown, const AxisLayout &axis)
 {
-    const auto layout = [&](int n) { return Ticks(min, max, n, shown); };
+    const auto layout = [&](int n) { return Ticks(ticklayout(min, max, n), min, max, shown); };
     // Two labels inside the range at least, also where the count wanted (a
     // minimal tick count of 2) leaves fewer.
-    int n = count;
-    Ticks ticks = layout(n);
-    for (int more = 0; !ticks.fail && ticks.inside() < 2 && more < 10 && n < 100000; ++more)
-        ticks = layout(++n);
+    Ticks ticks(ticklayoutinside(min, max, count), min, max, shown);
+    int n = ticks.count;
     const double length = (max - min) * axis.pixelsperunit;
     while (!ticks.fail && n > 2) {
         const double extent = crowdedlabels(ticks, axis);
@@ -524,7 +585,10 @@ void fitmargins(grcontextP grc, const TCanvas &canvas)
     // area never vanishes.
     const double highest = std::max(plottop, std::floor(canvas.height() / 3.0));
     const double widest = std::max(plotmargin, std::floor(canvas.width() / 3.0));
-    const double top = std::clamp(std::ceil(marginlabelroom(*grc, canvas, otype::Toplabel)), plottop, highest);
+    double top = marginlabelroom(*grc, canvas, otype::Toplabel);
+    if (grc->legend)
+        top = std::max(top, legendroom(*grc, canvas, highest));
+    top = std::clamp(std::ceil(top), plottop, highest);
     double right = marginlabelroom(*grc, canvas, otype::Rightlabel);
     if (grc->colorscale)
         right = std::max(right, colorscaleroom(*grc, canvas));
@@ -580,17 +644,49 @@ std::vector<QRectF> ticklabelboxes(grcontextP grc, const TCanvas &canvas)
     return boxes;
 }
 
-std::vector<AxisTickLabel> axisticklabels(grcontextP grc, const TCanvas &canvas)
+namespace {
+
+// The tick texts of the plot's own scales that are drawn: shown, and with
+// their point in view.
+platform::DrawnAxis scaletexts(const grcontext &grc)
 {
-    std::vector<AxisTickLabel> out;
-    if (!grc->axes || grc->ternary)
-        return out;
-    if (drawsxticks(*grc))
-        for (const TickLabel &label : xticklabels(grc, canvas))
-            out.push_back({true, label.value, label.step, grc->logx ? 10 : 0, label.text});
-    if (drawsyticks(*grc))
-        for (const TickLabel &label : yticklabels(grc, canvas))
-            out.push_back({false, label.value, label.step, grc->logy ? 10 : grc->linearizey ? 2 : 0, label.text});
+    platform::DrawnAxis axis{QStringLiteral("scale texts"), {}};
+    for (const grobject &o : grc.grobjects)
+        if (o.tickstep > 0 && o.visible && !o.thinned && !outofview(grc, o.x1r, o.y1r))
+            axis.ticks.push_back({o.tickvalue, o.tickstep, 0, o.text});
+    return axis;
+}
+
+} // namespace
+
+std::vector<platform::DrawnAxis> axisticklabels(grcontextP grc)
+{
+    if (!grc->bitmap || grc->bitmap->isNull())
+        return {};
+    TCanvas canvas(*grc->bitmap);
+    canvas.setFont(grc->font, grc->fontsize);
+    platform::DrawnAxis horizontal{QStringLiteral("horizontal axis"), {}}, vertical{QStringLiteral("vertical axis"), {}};
+    if (grc->axes && !grc->ternary) {
+        if (drawsxticks(*grc))
+            for (const TickLabel &label : xticklabels(grc, canvas))
+                horizontal.ticks.push_back({label.value, label.step, grc->logx ? 10 : 0, label.text});
+        if (drawsyticks(*grc))
+            for (const TickLabel &label : yticklabels(grc, canvas))
+                vertical.ticks.push_back(
+                    {label.value, label.step, grc->logy ? 10 : grc->linearizey ? 2 : 0, label.text});
+    }
+    platform::DrawnAxis colourscale{QStringLiteral("colour scale"), {}};
+    if (grc->colorscale) {
+        const ColourTicks ticks = colorscaleticks(*grc);
+        for (size_t k = 0; k < ticks.values.size(); ++k)
+            colourscale.ticks.push_back({ticks.values[k], ticks.step, 0, ticks.labels[qsizetype(k)]});
+    }
+    std::vector<platform::DrawnAxis> out;
+    for (platform::DrawnAxis *axis : {&horizontal, &vertical, &colourscale})
+        if (!axis->ticks.empty())
+            out.push_back(std::move(*axis));
+    if (platform::DrawnAxis texts = scaletexts(*grc); !texts.ticks.empty())
+        out.push_back(std::move(texts));
     return out;
 }
 
@@ -598,8 +694,10 @@ namespace {
 
 // Grid positions k * 10^e between lo and hi: the common power of ten of the
 // two ends is lowered until at least two steps lie between them. With
-// droptop the line at hi is left out when hi is itself a whole step.
-bool gridsteps(double lo, double hi, bool droptop, int &kfirst, int &klast, int &e)
+// droptop the line at hi is left out when hi is itself a whole step. The
+// multiples k are whole numbers a double holds exactly (-7.3e9 + 2 at
+// e = 0), a million lines at most.
+bool gridsteps(double lo, double hi, bool droptop, double &kfirst, double &klast, int &e)
 {
     double m1, m2;
     int e1;
@@ -617,10 +715,10 @@ bool gridsteps(double lo, double hi, bool droptop, int &kfirst, int &klast, int 
         m2 -= 1;
     if (droptop && std::trunc(m2) == hi)
         m2 -= 1;
-    if (!(m2 - m1 < 1e6) || !(std::fabs(m1) < 2e9) || !(std::fabs(m2) < 2e9))
+    if (!(m2 - m1 < 1e6) || !(std::fabs(m1) < largestwhole) || !(std::fabs(m2) < largestwhole))
         return false;
-    kfirst = static_cast<int>(std::trunc(m1 + 1));
-    klast = static_cast<int>(std::trunc(m2));
+    kfirst = std::trunc(m1 + 1);
+    klast = std::trunc(m2);
     e = e1;
     return true;
 }
@@ -648,14 +746,15 @@ void drawgrid(grcontextP grc, TCanvas &canvas)
     canvas.thickness = 1;
     if (grc->pdf)
         pdfstream(grc, "q ");
-    int k1, k2, e;
+    double k1, k2;
+    int e;
     if (gridsteps(grc->xscalestart, grc->xscaleend, false, k1, k2, e))
-        for (int k = k1; k <= k2; ++k) {
+        for (double k = k1; k <= k2; ++k) {
             const double px = grc->left + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
             gridline(grc, canvas, px, grc->top, px, H - 70);
         }
     if (gridsteps(grc->yscalestart, grc->yscaleend, true, k1, k2, e))
-        for (int k = k1; k <= k2; ++k) {
+        for (double k = k1; k <= k2; ++k) {
             const double py = H - 70 - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
             gridline(grc, canvas, grc->left, py, W - grc->right, py);
         }

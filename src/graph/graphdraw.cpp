@@ -211,6 +211,7 @@ void grdraw(grcontextP grc)
         if (grc->legend)
             drawlegend(grc, canvas);
         drawmarginlabels(grc, canvas);
+        drawthinnednote(grc, canvas);
         if (!grc->title.isEmpty() && !grc->legend)
             drawtitle(grc, canvas, W, H);
     }

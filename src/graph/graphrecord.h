@@ -115,6 +115,9 @@ struct grobject {
     // every pass) where it would meet a label already drawn.
     bool rowlabel = false;
     bool thinned = false;
+    // A text labelling a tick of a scale the plot draws itself (addticktext):
+    // the tick's value and the step between the scale's ticks; step 0 else.
+    double tickvalue = 0, tickstep = 0;
     TpointList pointlistx, pointlisty;
     // Points: the points in the order they are drawn.
     SharedData<std::vector<SeriesPoint>> points;

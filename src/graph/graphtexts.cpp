@@ -63,6 +63,14 @@ void addtextcenter(grcontextP grc, double x, double y, int layer, TAlphaColor co
     appendHorizontal(grc, otype::TxtCenter, x, y, layer, colour, text, visible);
 }
 
+void addticktext(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text, double value,
+                 double step)
+{
+    appendHorizontal(grc, otype::TxtCenter, x, y, layer, colour, text, true);
+    grc->grobjects.back().tickvalue = value;
+    grc->grobjects.back().tickstep = step;
+}
+
 void addframelabel(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text)
 {
     appendHorizontal(grc, otype::Txt, x, y, layer, colour, text, true);

@@ -146,6 +146,70 @@ TEST(GraphAxes, DrawnLabelsShowTheirTicks)
     }
 }
 
+// Ranges far from 0 beside a small spread (Julian dates of one night, 4.4e11
+// + 2) and a tiny one ending at 0 (a dendrogram's distances x 1e-12): the
+// vertical axis shows every tick of the layout in its range, labelled by
+// hand from the rule (the raw step (max - min) / 10 raised to a nice step,
+// the first tick a multiple of it), where ticks added up step by step
+// drifted from their decimals and the labels followed them
+// ("2455000.1242500003"), or a range within 1e-10 of its values or ending
+// at 0 was taken as flat and lost its labels.
+TEST(GraphAxes, TicksFarFromZeroAreTheDecimalsTheyShow)
+{
+    const struct {
+        double lo, hi;
+        QStringList labels;
+    } cases[] = {
+        {2455000.1229, 2455000.1239,
+         {"2455000.1229", "2455000.1230", "2455000.1231", "2455000.1232", "2455000.1233", "2455000.1234",
+          "2455000.1235", "2455000.1236", "2455000.1237", "2455000.1238", "2455000.1239"}},
+        {439999999998, 440000000002,
+         {"439999999998.0", "439999999998.5", "439999999999.0", "439999999999.5", "440000000000.0",
+          "440000000000.5", "440000000001.0", "440000000001.5", "440000000002.0"}},
+        {-2.5e-12, 0,
+         {"-2.50E-12", "-2.25E-12", "-2.00E-12", "-1.75E-12", "-1.50E-12", "-1.25E-12", "-1.00E-12", "-7.50E-13",
+          "-5.00E-13", "-2.50E-13", "0"}},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.labels.front().toStdString();
+        TestGraph g(360, 360, 0, 1, c.lo, c.hi);
+        DrawnAxis x, y;
+        drawnaxes(g.grc, x, y);
+        QStringList shown;
+        for (const std::string &label : y.labels)
+            shown << QString::fromStdString(label);
+        EXPECT_EQ(shown, c.labels) << what;
+        // The layout's ticks in the range are the doubles the labels read as.
+        const TickLayout t = ticklayout(c.lo, c.hi, 11);
+        std::vector<double> inside;
+        for (const double v : t.positions())
+            if (v >= c.lo && v <= c.hi)
+                inside.push_back(v);
+        ASSERT_EQ(inside.size(), size_t(c.labels.size())) << what;
+        for (size_t k = 0; k < inside.size(); ++k) {
+            double read = 0;
+            ASSERT_TRUE(numfmt::parse(c.labels[qsizetype(k)], read, '.'));
+            EXPECT_EQ(inside[k], read) << what << " tick " << k;
+        }
+        EXPECT_EQ(ticklabels(inside, t.step), c.labels) << what;
+    }
+}
+
+// Grid lines stand at whole units from -7300000002 to -7299999999, 60 pixels
+// apart, where the multiples of the unit passed the 32-bit integers.
+TEST(GraphAxes, GridLinesFarFromZero)
+{
+    TestGraph g(360, 360, -7300000002, -7299999998, -7300000002, -7299999998);
+    g.grc->grid = true;
+    g.grc->axes = false;
+    const std::string svg = g.svg();
+    for (const int px : {60, 120, 180, 240})
+        EXPECT_TRUE(hasLine(svg, "<line x1=\"" + std::to_string(px) + R"s(" y1="70" x2=")s" + std::to_string(px) +
+                                      R"s(" y2="290" stroke-width="0.75" stroke="gray" stroke-dasharray="5,5" />)s"))
+            << px;
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="290" x2="300" y2="290" stroke-width="0.75" stroke="gray" stroke-dasharray="5,5" />)s"));
+}
+
 TEST(GraphAxes, MantissaAndExponent)
 {
     double m;

@@ -861,18 +861,73 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
     return out;
 }
 
+namespace {
+
+// The power of ten of the last digit other than 0 that a number's text
+// writes ("2455000.12425": -5, "2.5E-05": -6, "1200": 2); none for a zero.
+std::optional<int> lastDigit(const QString &text)
+{
+    const qsizetype e = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    QString digits = e < 0 ? text : text.left(e);
+    int last = e < 0 ? 0 : text.mid(e + 1).toInt();
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    if (const qsizetype point = digits.indexOf(QLatin1Char('.')); point >= 0) {
+        last -= int(digits.size() - point - 1);
+        digits.remove(point, 1);
+    }
+    for (; digits.endsWith(QLatin1Char('0')); ++last)
+        digits.chop(1);
+    if (digits.isEmpty())
+        return std::nullopt;
+    return last;
+}
+
+// The last digit of a step of three significant digits at most (a nice
+// step: 2.5E-04 ends at 1E-05); none for any other step.
+std::optional<int> lastDigitOfStep(double step)
+{
+    const QString text = QString::number(step, 'e', 14);
+    QString digits = text.left(text.indexOf(QLatin1Char('e')));
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return digits.size() <= 3 ? lastDigit(text) : std::nullopt;
+}
+
+// Why a tick's label does not read as its tick, empty when it does.
+QString misread(const Tick &t)
+{
+    double read = 0;
+    if (!resultfigures::readNumber(t.text, read))
+        return QStringLiteral("no number");
+    if (t.logbase > 0) {
+        // A log axis shows base^value, rounded: to half a step.
+        const bool near = read > 0 && std::fabs(std::log(read) / std::log(double(t.logbase)) - t.value) <= t.step / 2;
+        return near ? QString() : QStringLiteral("more than half a step away");
+    }
+    // The tick itself may carry the rounding of its value's last digits.
+    const double rounding = 8 * std::numeric_limits<double>::epsilon() * std::fabs(t.value);
+    if (!(std::fabs(read - t.value) <= 1e-6 * t.step + rounding))
+        return QStringLiteral("more than a millionth of the step away");
+    const std::optional<int> label = lastDigit(t.text), step = lastDigitOfStep(t.step);
+    if (label && step && *label < *step)
+        return QStringLiteral("with digits below the step's");
+    return {};
+}
+
+} // namespace
+
 std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes)
 {
     const QString check = QStringLiteral("ticks");
     std::vector<Finding> out;
     for (const Axis &axis : axes) {
-        const QString name = QStringLiteral("%1, %2 axis").arg(axis.graph, axis.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
         std::map<QString, const Tick *> seen;
         for (const Tick &t : axis.ticks) {
             const auto [at, fresh] = seen.emplace(t.text, &t);
             if (!fresh && !matchesExcuse(command, check, t.text)) {
                 out.push_back({check, QStringLiteral("%1: the ticks at %2 and %3 are both labelled \"%4\"")
-                                          .arg(name)
+                                          .arg(axis.name)
                                           .arg(at->second->value, 0, 'g', 15)
                                           .arg(t.value, 0, 'g', 15)
                                           .arg(t.text)});
@@ -880,21 +935,49 @@ std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis
             }
         }
         for (const Tick &t : axis.ticks) {
-            double read = 0;
-            const bool number = resultfigures::readNumber(t.text, read);
-            // On a log axis the label shows base^value.
-            const double shown = t.logbase > 0 && number && read > 0 ? std::log(read) / std::log(double(t.logbase)) : read;
-            const double off = std::fabs(shown - t.value);
-            const bool inStep = number && (t.logbase == 0 || read > 0) &&
-                                off <= t.step / 2 + 8 * std::numeric_limits<double>::epsilon() * std::fabs(t.value);
-            if (!inStep && !matchesExcuse(command, check, t.text)) {
-                out.push_back({check, QStringLiteral("%1: the tick at %2%3 (step %4) is labelled \"%5\", more than half a step away")
-                                          .arg(name, t.logbase ? QStringLiteral("%1^").arg(t.logbase) : QString())
-                                          .arg(t.value, 0, 'g', 15)
+            const QString wrong = misread(t);
+            if (!wrong.isEmpty() && !matchesExcuse(command, check, t.text)) {
+                out.push_back({check, QStringLiteral("%1: the tick at %2%3 (step %4) is labelled \"%5\", %6")
+                                          .arg(axis.name, t.logbase ? QStringLiteral("%1^").arg(t.logbase) : QString())
+                                          .arg(t.value, 0, 'g', 17)
                                           .arg(t.step, 0, 'g', 6)
-                                          .arg(t.text)});
+                                          .arg(t.text, wrong)});
                 break;
             }
+        }
+    }
+    return out;
+}
+
+std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins)
+{
+    const QString check = QStringLiteral("ticks");
+    std::vector<Finding> out;
+    if (twins.empty() || !twins[0].ran)
+        return out;
+    // An axis by its name and how many of that name came before it.
+    const auto counts = [](const std::vector<Axis> &axes) {
+        std::map<std::pair<QString, int>, size_t> labels;
+        std::map<QString, int> seen;
+        for (const Axis &a : axes)
+            labels[{a.name, seen[a.name]++}] = a.ticks.size();
+        return labels;
+    };
+    const auto base = counts(twins[0].axes);
+    for (size_t k = 1; k < twins.size(); ++k) {
+        if (!twins[k].ran)
+            continue;
+        const auto twin = counts(twins[k].axes);
+        for (const auto &[axis, shown] : base) {
+            const auto found = twin.find(axis);
+            const size_t twinShown = found == twin.end() ? 0 : found->second;
+            if (twinShown < shown && !matchesExcuse(command, check, axis.first))
+                out.push_back({check, QStringLiteral("%1: %2 tick labels in %3, %4 in %5")
+                                          .arg(axis.first)
+                                          .arg(twinShown)
+                                          .arg(QString::fromStdString(twins[k].table))
+                                          .arg(shown)
+                                          .arg(QString::fromStdString(twins[0].table))});
         }
     }
     return out;

@@ -20,11 +20,9 @@
 #include "app/window/menucommands.h"
 #include "drivesupport.h"
 #include "figurechecks.h"
-#include "graph/graphaxes.h"
-#include "graph/graphcanvas.h"
-#include "graph/graphview.h"
 #include "menuwalk.h"
 #include "platform/desktop.h"
+#include "platform/graphexport.h"
 #include "sweeptables.h"
 #include "table/editcommands.h"
 #include "testsupport.h"
@@ -790,26 +788,27 @@ protected:
         return out;
     }
 
-    // The tick labels of each axis of each graph the shown windows hold, as
-    // drawn last (and exported): a graph not drawn yet has none.
+    // The tick labels of each axis of each view the shown windows hold (a
+    // window may be one itself), as drawn and exported; a graph waiting to
+    // be shown is drawn first.
     static std::vector<sweepchecks::Axis> tickLabels(const TmainForm &main)
     {
         std::vector<sweepchecks::Axis> out;
         for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
             if (!w)
                 continue;
-            for (const TgraphView *view : w->findChildren<TgraphView *>()) {
-                if (!view->grc || !view->grc->bitmap || view->grc->bitmap->isNull())
+            QList<QWidget *> views = w->findChildren<QWidget *>();
+            views.prepend(w.data());
+            for (QWidget *view : views) {
+                auto *graph = dynamic_cast<platform::ExportableGraph *>(view);
+                if (!graph)
                     continue;
-                TCanvas canvas(*view->grc->bitmap);
-                canvas.setFont(view->grc->font, view->grc->fontsize);
-                sweepchecks::Axis horizontal{w->objectName() + QLatin1Char(' ') + view->objectName(), true, {}};
-                sweepchecks::Axis vertical{horizontal.graph, false, {}};
-                for (const AxisTickLabel &t : axisticklabels(view->grc, canvas))
-                    (t.horizontal ? horizontal : vertical).ticks.push_back({t.value, t.step, t.logbase, t.text});
-                for (sweepchecks::Axis *axis : {&horizontal, &vertical})
-                    if (!axis->ticks.empty())
-                        out.push_back(std::move(*axis));
+                for (const platform::DrawnAxis &axis : graph->drawnAxes()) {
+                    sweepchecks::Axis a{w->objectName() + QLatin1Char(' ') + view->objectName() + QStringLiteral(", ") + axis.name, {}};
+                    for (const platform::DrawnTick &t : axis.ticks)
+                        a.ticks.push_back({t.value, t.step, t.logbase, t.text});
+                    out.push_back(std::move(a));
+                }
             }
         }
         return out;
@@ -829,6 +828,9 @@ protected:
             ADD_FAILURE() << failure(command.path, name, f);
         if (GetParam().family.empty())
             return;
+        std::vector<sweepchecks::TwinAxes> &drawn = twinAxes[{command.path, GetParam().family}];
+        drawn.resize(size_t(GetParam().twins));
+        drawn[size_t(GetParam().twin)] = {name, outcome == Outcome::Ran, axes};
         std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
         records.resize(size_t(GetParam().twins));
         records[size_t(GetParam().twin)] = {true,           name,          outcome != Outcome::Ran, message,
@@ -851,7 +853,24 @@ protected:
         }
     }
 
+    // Once the last twin of a family has been swept: each command's axes of
+    // the twins against the base's.
+    static void compareTwinAxes(const std::string &family)
+    {
+        for (auto it = twinAxes.begin(); it != twinAxes.end();) {
+            if (it->first.second != family) {
+                ++it;
+                continue;
+            }
+            for (const sweepchecks::Finding &f : sweepchecks::tickTwinFindings(QString::fromStdString(it->first.first), it->second))
+                ADD_FAILURE() << failure(it->first.first.c_str(), family, f);
+            it = twinAxes.erase(it);
+        }
+    }
+
     static inline Report report;
+    // Per command and family, the axes each twin's windows drew.
+    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinAxes>> twinAxes;
     // Per command and family, what the command did with each twin.
     static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
     // A work of an earlier command never ended: every later one would wait for it.
@@ -889,8 +908,10 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         if (!GetParam().large)
             checkFigures(*command, outcome);
     }
-    if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1)
+    if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
         compareTwins(GetParam().family);
+        compareTwinAxes(GetParam().family);
+    }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
     for (int i = 0; i < 5 && slowest != times.rend(); ++i, ++slowest)
