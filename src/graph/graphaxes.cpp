@@ -231,6 +231,8 @@ struct Ticks : TickLayout {
     std::vector<double> at;     // the ticks' places on the axis
     std::vector<double> values; // the values they show (negated or absolute where the graph says)
     QStringList texts;
+    bool turned = false;  // a horizontal axis's labels stand turned, reading upwards
+    bool crowded = false; // fewer ticks than wanted, for want of room
 
     Ticks(const TickLayout &layout, double min, double max, const AxisValues &shown) : TickLayout(layout)
     {
@@ -277,11 +279,11 @@ struct Ticks : TickLayout {
 constexpr double tickLabelGap = 4;
 
 // How an axis's tick labels are measured: along the axis, pixelsperunit
-// pixels per world unit, by their width on a horizontal axis and their height
-// on a vertical one.
+// pixels per world unit, by their width where they read along it (upright
+// labels of a horizontal axis) and by their height where they read across it.
 struct AxisLayout {
     const TCanvas &canvas;
-    bool horizontal;
+    bool bywidth;
     double pixelsperunit;
 };
 
@@ -292,7 +294,7 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
     double largest = 0, end = -HUGE_VAL;
     bool crowded = false;
     ticks.each([&](double v, const QString &text) {
-        const double extent = axis.horizontal ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
+        const double extent = axis.bywidth ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
         const double centre = v * axis.pixelsperunit;
         crowded = crowded || centre - extent / 2 < end + tickLabelGap;
         end = centre + extent / 2;
@@ -303,13 +305,25 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 
 // The ticks of an axis for at least count ticks, or for fewer where the
 // labels would run into each other: the step grows until neighbouring labels
-// clear each other at the canvas font.
-Ticks fittedticks(double min, double max, int count, const AxisValues &shown, const AxisLayout &axis)
+// clear each other at the canvas font. A horizontal axis's labels that would
+// run into each other at the count wanted stand turned, reading upwards, and
+// take only their height along the axis: an axis far from 0, whose labels
+// are long, keeps as many ticks as the same axis near 0.
+Ticks fittedticks(double min, double max, int count, const AxisValues &shown, AxisLayout axis)
 {
-    const auto layout = [&](int n) { return Ticks(ticklayout(min, max, n), min, max, shown); };
+    bool turned = false;
+    const auto layout = [&](int n) {
+        Ticks t(ticklayout(min, max, n), min, max, shown);
+        t.turned = turned;
+        return t;
+    };
     // Two labels inside the range at least, also where the count wanted (a
     // minimal tick count of 2) leaves fewer.
     Ticks ticks(ticklayoutinside(min, max, count), min, max, shown);
+    if (axis.bywidth && !ticks.fail && crowdedlabels(ticks, axis) > 0) {
+        ticks.turned = turned = true;
+        axis.bywidth = false;
+    }
     int n = ticks.count;
     const double length = (max - min) * axis.pixelsperunit;
     while (!ticks.fail && n > 2) {
@@ -326,6 +340,7 @@ Ticks fittedticks(double min, double max, int count, const AxisValues &shown, co
         if (fewer == n)
             break;
         ticks = std::move(next);
+        ticks.crowded = true;
         n = fewer;
     }
     return ticks;
@@ -356,8 +371,8 @@ void ternarylabels(grcontextP grc, TCanvas &canvas)
     const QString &l1 = grc->ternarylabel1, &l2 = grc->ternarylabel2, &l3 = grc->ternarylabel3;
     const double w1 = canvas.textWidth(l1), w2 = canvas.textWidth(l2);
     boxtext(canvas, W / 2.0 - w1 / 2, top - canvas.textHeight(l1), l1);
-    boxtext(canvas, 60 - w2, H - 70, l2);
-    boxtext(canvas, W - 60, H - 70, l3);
+    boxtext(canvas, 60 - w2, H - grc->bottom, l2);
+    boxtext(canvas, W - 60, H - grc->bottom, l3);
     if (grc->svg) {
         svgtext(grc, W / 2.0, top, colors::Black, "middle", l1);
         svgtext(grc, 60, H - 67, colors::Black, "end", l2);
@@ -377,23 +392,23 @@ void axislines(grcontextP grc, TCanvas &canvas)
         double x0 = 0, y0 = 0;
         topixel(*grc, x0, y0);
         const double right = W - grc->right;
-        canvas.drawLine(x0, grc->top, x0, H - 70);
+        canvas.drawLine(x0, grc->top, x0, H - grc->bottom);
         canvas.drawLine(grc->left, y0, right, y0);
         if (grc->svg) {
-            svgline(grc, x0, grc->top, x0, H - 70, 1, "black");
+            svgline(grc, x0, grc->top, x0, H - grc->bottom, 1, "black");
             svgline(grc, grc->left, y0, right, y0, 1, "black");
         }
         if (grc->pdf) {
             DocText t(DocText::Pdf);
-            t << "0 0 0 RG 1 w " << x0 << " " << H - grc->top << " m " << x0 << " " << 70.0 << " l "
+            t << "0 0 0 RG 1 w " << x0 << " " << H - grc->top << " m " << x0 << " " << grc->bottom << " l "
               << grc->left << " " << H - y0 << " m " << right << " " << H - y0 << " l S ";
             pdfstream(grc, t.str());
         }
     } else if (!grc->frame) {
         if (!grc->novertaxis)
-            axisline(grc, canvas, grc->left, grc->top, grc->left, H - 70);
+            axisline(grc, canvas, grc->left, grc->top, grc->left, H - grc->bottom);
         if (!grc->nohorizaxis)
-            axisline(grc, canvas, grc->left, H - 70, W - grc->right, H - 70);
+            axisline(grc, canvas, grc->left, H - grc->bottom, W - grc->right, H - grc->bottom);
     }
 }
 
@@ -421,13 +436,13 @@ void xlabelstrings(grcontextP grc, TCanvas &canvas)
         const QString text = labelstring(grc->xlabelstringlist, i);
         const double a = i < static_cast<int>(grc->xlabelpos.size()) ? grc->xlabelpos[i] : i;
         if (grc->flipaxes) {
-            const double py = H - 70 - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
+            const double py = H - grc->bottom - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
             leftlabel(grc, canvas, py, text, -7, 7);
         } else {
             const double u = grc->left + (a - grc->xscalestart + grc->xlabeloffset) * grc->scalex;
             const double w = canvas.textWidth(text);
             const double rad = r * std::numbers::pi / 180;
-            rotatedtext(grc, canvas, u - std::cos(rad) * w / 2 - 8, H - 67 + std::sin(rad) * w, -r, text);
+            rotatedtext(grc, canvas, u - std::cos(rad) * w / 2 - 8, H - grc->bottom + 3 + std::sin(rad) * w, -r, text);
         }
     }
 }
@@ -436,20 +451,25 @@ void ylabelstrings(grcontextP grc, TCanvas &canvas)
 {
     const int H = canvas.height();
     for (int i = 1; i <= grc->N; ++i) {
-        const double py = H - 70 - (1 - i - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
+        const double py = H - grc->bottom - (1 - i - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
         leftlabel(grc, canvas, py, labelstring(grc->ylabelstringlist, i), 3, 9);
     }
 }
 
-// A tick's place along its axis in pixels, its label's box, and the value
-// it stands at on the axis (a power of ten or two on a log or linearised
-// axis) with the step between ticks.
+// A tick's place along its axis in pixels, its label's box (turned labels:
+// the box they take, reading upwards), and the value it stands at on the
+// axis (a power of ten or two on a log or linearised axis) with the step
+// between ticks.
 struct TickLabel {
     double at;
     QString text;
     QRectF box;
     double value, step;
+    bool turned, crowded;
 };
+
+// A horizontal axis's tick labels stand this far below its line.
+constexpr double xlabelgap = 5;
 
 std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
 {
@@ -463,11 +483,40 @@ std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
     std::size_t k = 0;
     ticks.each([&](double v, const QString &text) {
         const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
-        const double top = grc->centerAx ? y0 + 7 : H - 65;
+        const double top = grc->centerAx ? y0 + 7 : H - grc->bottom + xlabelgap;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({px, text, QRectF(px - w / 2, top, w, h), ticks.values[k++], ticks.step});
+        const QRectF box = ticks.turned ? QRectF(px - h / 2, top + 2, h, w) : QRectF(px - w / 2, top, w, h);
+        labels.push_back({px, text, box, ticks.values[k++], ticks.step, ticks.turned, ticks.crowded});
     });
     return labels;
+}
+
+// A tick label turned to read upwards in its box: on the canvas, and in the
+// documents ending at the box's top with its baseline 4 pixels right of the
+// tick (as a vertical axis's labels stand 4 pixels below theirs).
+void turnedlabel(grcontextP grc, TCanvas &canvas, const TickLabel &label)
+{
+    const QTransform saved = canvas.matrix();
+    canvas.setMatrix(QTransform().rotate(-90) * QTransform::fromTranslate(label.box.left(), label.box.bottom()) * saved);
+    canvas.fillText(QRectF(0, 0, label.box.height(), label.box.width()), label.text, Qt::AlignLeft | Qt::AlignTop);
+    canvas.setMatrix(saved);
+    if (grc->svg)
+        svgturnedtext(grc, label.at + 4, label.box.top(), label.text);
+    if (grc->pdf)
+        pdfturnedtext(grc, label.text, label.at + 4, canvas.height() - label.box.bottom());
+}
+
+// The horizontal axis's title stands at this distance from the picture's
+// foot, or below turned tick labels that reach further down.
+constexpr double xtitlefoot = 45;
+
+double xtitletop(const grcontext &grc, const std::vector<TickLabel> &labels, int H)
+{
+    double below = H - xtitlefoot;
+    for (const TickLabel &label : labels)
+        if (label.turned)
+            below = std::max(below, label.box.bottom() + 4);
+    return below;
 }
 
 void xticks(grcontextP grc, TCanvas &canvas)
@@ -475,10 +524,15 @@ void xticks(grcontextP grc, TCanvas &canvas)
     const int W = canvas.width(), H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const double tick = grc->centerAx ? y0 : H - 70;
-    const double svgy = grc->centerAx ? y0 + 16 : H - 54;
-    for (const TickLabel &label : xticklabels(grc, canvas)) {
+    const double tick = grc->centerAx ? y0 : H - grc->bottom;
+    const double svgy = grc->centerAx ? y0 + 16 : H - grc->bottom + 16;
+    const std::vector<TickLabel> labels = xticklabels(grc, canvas);
+    for (const TickLabel &label : labels) {
         axisline(grc, canvas, label.at, tick, label.at, tick + 5);
+        if (label.turned) {
+            turnedlabel(grc, canvas, label);
+            continue;
+        }
         boxtext(canvas, label.box.left(), label.box.top(), label.text);
         if (grc->svg)
             svgtextanchored(grc, label.at, svgy, "middle", label.text);
@@ -486,12 +540,12 @@ void xticks(grcontextP grc, TCanvas &canvas)
             pdftext(grc, label.text, label.box.left(), H - svgy, colors::Black, grc->fontsize);
     }
     const QString &title = grc->flipaxes ? grc->ylabeltext : grc->xlabeltext;
-    const double w = canvas.textWidth(title);
-    boxtext(canvas, W / 2.0 - w / 2, H - 45, title);
+    const double w = canvas.textWidth(title), top = xtitletop(*grc, labels, H);
+    boxtext(canvas, W / 2.0 - w / 2, top, title);
     if (grc->svg)
-        svgtextanchored(grc, W / 2.0, H - 35, "middle", title);
+        svgtextanchored(grc, W / 2.0, top + 10, "middle", title);
     if (grc->pdf)
-        pdftext(grc, title, W / 2.0 - w / 2, 35, colors::Black, grc->fontsize);
+        pdftext(grc, title, W / 2.0 - w / 2, H - top - 10, colors::Black, grc->fontsize);
 }
 
 Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
@@ -521,9 +575,10 @@ std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
     std::vector<TickLabel> labels;
     std::size_t k = 0;
     ticks.each([&](double v, const QString &text) {
-        const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
+        const double py = H - grc->bottom - (v - grc->yscalestart) * grc->scaley;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), ticks.values[k++], ticks.step});
+        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), ticks.values[k++], ticks.step, false,
+                          ticks.crowded});
     });
     return labels;
 }
@@ -554,6 +609,22 @@ double widestlabel(const TCanvas &canvas, const QStringList &list, int n)
     for (int i = 1; i <= n; ++i)
         widest = std::max(widest, canvas.textWidth(labelstring(list, i)));
     return widest;
+}
+
+// Pixels below the plot area that turned tick labels, the horizontal axis's
+// title under them and a line of notes at the foot take; 0 for upright labels.
+double bottommarginneeded(grcontextP grc, const TCanvas &canvas)
+{
+    if (!grc->axes || grc->ternary || grc->centerAx || !drawsxticks(*grc))
+        return 0;
+    const std::vector<TickLabel> labels = xticklabels(grc, canvas);
+    double reach = 0;
+    for (const TickLabel &label : labels)
+        if (label.turned)
+            reach = std::max(reach, xlabelgap + 2 + label.box.height());
+    // Below them the title, 4 pixels apart, and the line of notes at the foot.
+    const double line = canvas.textHeight(QStringLiteral("0"));
+    return reach > 0 ? reach + 4 + line + 2 + line + 4 : 0;
 }
 
 // Pixels left of the plot area that the labels there (row labels or tick
@@ -599,12 +670,18 @@ void fitmargins(grcontextP grc, const TCanvas &canvas)
         grsetscale(grc);
     }
     // With one scale for x and y the y range follows the plot area's width,
-    // and its tick labels with it: a second round settles that.
-    for (int round = 0; round < 2; ++round) {
+    // and its tick labels with it; the horizontal axis's labels turn with its
+    // length and take the bottom margin's height from the vertical axis: a
+    // few rounds settle that. Turned labels may take two fifths of the
+    // picture's height.
+    const double lowest = std::max(plotbottom, std::floor(canvas.height() * 0.4));
+    for (int round = 0; round < 3; ++round) {
         const double left = std::clamp(std::ceil(leftmarginneeded(grc, canvas)), plotmargin, widest);
-        if (left == grc->left)
+        const double bottom = std::clamp(std::ceil(bottommarginneeded(grc, canvas)), plotbottom, lowest);
+        if (left == grc->left && bottom == grc->bottom)
             return;
         grc->left = left;
+        grc->bottom = bottom;
         grsetscale(grc);
     }
 }
@@ -668,12 +745,16 @@ std::vector<platform::DrawnAxis> axisticklabels(grcontextP grc)
     platform::DrawnAxis horizontal{QStringLiteral("horizontal axis"), {}}, vertical{QStringLiteral("vertical axis"), {}};
     if (grc->axes && !grc->ternary) {
         if (drawsxticks(*grc))
-            for (const TickLabel &label : xticklabels(grc, canvas))
+            for (const TickLabel &label : xticklabels(grc, canvas)) {
                 horizontal.ticks.push_back({label.value, label.step, grc->logx ? 10 : 0, label.text});
+                horizontal.crowded = label.crowded;
+            }
         if (drawsyticks(*grc))
-            for (const TickLabel &label : yticklabels(grc, canvas))
+            for (const TickLabel &label : yticklabels(grc, canvas)) {
                 vertical.ticks.push_back(
                     {label.value, label.step, grc->logy ? 10 : grc->linearizey ? 2 : 0, label.text});
+                vertical.crowded = label.crowded;
+            }
     }
     platform::DrawnAxis colourscale{QStringLiteral("colour scale"), {}};
     if (grc->colorscale) {
@@ -751,11 +832,11 @@ void drawgrid(grcontextP grc, TCanvas &canvas)
     if (gridsteps(grc->xscalestart, grc->xscaleend, false, k1, k2, e))
         for (double k = k1; k <= k2; ++k) {
             const double px = grc->left + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
-            gridline(grc, canvas, px, grc->top, px, H - 70);
+            gridline(grc, canvas, px, grc->top, px, H - grc->bottom);
         }
     if (gridsteps(grc->yscalestart, grc->yscaleend, true, k1, k2, e))
         for (double k = k1; k <= k2; ++k) {
-            const double py = H - 70 - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
+            const double py = H - grc->bottom - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
             gridline(grc, canvas, grc->left, py, W - grc->right, py);
         }
     if (grc->pdf)

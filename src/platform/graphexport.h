@@ -19,9 +19,11 @@ struct DrawnTick {
 
 // The tick labels of one axis in their order along it; the name tells the
 // axis from the graph's others ("horizontal axis", "colour scale", ...).
+// crowded: labels were left out, or the step widened, for want of room.
 struct DrawnAxis {
     QString name;
     std::vector<DrawnTick> ticks;
+    bool crowded = false;
 };
 
 class ExportableGraph {

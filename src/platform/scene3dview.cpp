@@ -173,6 +173,10 @@ bool SceneView::saveSnapshot(const QString &fileName, QString *error)
 std::vector<platform::DrawnAxis> SceneView::drawnAxes()
 {
     std::map<int, platform::DrawnAxis> groups;
+    std::map<int, int> labels; // of each group, drawn or thinned
+    for (const auto &item : content.objects())
+        if (item->tickstep > 0)
+            ++labels[item->labelgroup];
     for (const DrawnText &t : drawnTexts())
         if (t.object->tickstep > 0) {
             platform::DrawnAxis &axis = groups[t.object->labelgroup];
@@ -180,8 +184,10 @@ std::vector<platform::DrawnAxis> SceneView::drawnAxes()
             axis.ticks.push_back({t.object->tickvalue, t.object->tickstep, 0, t.object->text});
         }
     std::vector<platform::DrawnAxis> axes;
-    for (auto &[group, axis] : groups)
+    for (auto &[group, axis] : groups) {
+        axis.crowded = int(axis.ticks.size()) < labels[group];
         axes.push_back(std::move(axis));
+    }
     return axes;
 }
 

@@ -442,23 +442,21 @@ TEST(GraphAxes, GridLiesAboveLayerZeroAndBelowTheOthers)
 
 namespace {
 
-// The tick labels of one axis in an SVG document, in order along the axis,
-// as extents [from, to] in pixels: x labels by their width about their
-// middle, y labels by their height about their line.
-std::vector<std::pair<double, double>> ticklabelextents(const std::string &svg, int H, bool horizontal)
+// The tick labels of one axis in a graph's SVG document, in order along the
+// axis, as extents [from, to] in pixels about their tick: upright x labels by
+// their width, turned ones and y labels by their height.
+std::vector<std::pair<double, double>> ticklabelextents(grcontextP grc, const std::string &svg, bool horizontal)
 {
     QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
     TCanvas canvas(scratch);
     canvas.setFont("Segoe UI", 11);
-    const QRegularExpression label(horizontal
-                                       ? QString(R"re(<text x="([-0-9.e]+)" y="%1" font-size="11" text-anchor="middle" fill="black" font-family="Arial">([^<]*)</text>)re").arg(H - 54)
-                                       : QString(R"re(<text x="52" y="([-0-9.e]+)" font-size="11" text-anchor="end" fill="black" font-family="Arial">([^<]*)</text>)re"));
+    std::vector<DrawnLabel> x, y;
+    drawnlabels(grc, svg, x, y);
     std::vector<std::pair<double, double>> extents;
-    for (auto m = label.globalMatch(QString::fromStdString(svg)); m.hasNext();) {
-        const auto found = m.next();
-        const double at = found.captured(1).toDouble() - (horizontal ? 0 : 4);
-        const double size = horizontal ? canvas.textWidth(found.captured(2)) : canvas.textHeight(found.captured(2));
-        extents.push_back({at - size / 2, at + size / 2});
+    for (const DrawnLabel &l : horizontal ? x : y) {
+        const QString text = QString::fromStdString(l.text);
+        const double size = horizontal && !l.turned ? canvas.textWidth(text) : canvas.textHeight(text);
+        extents.push_back({l.at - size / 2, l.at + size / 2});
     }
     std::sort(extents.begin(), extents.end());
     return extents;
@@ -485,7 +483,7 @@ TEST(GraphAxes, TickLabelsNeverRunIntoEachOther)
         TestGraph g(c.W, c.H, c.xs, c.xe, c.ys, c.ye);
         const std::string svg = g.svg();
         for (const bool horizontal : {true, false}) {
-            const auto extents = ticklabelextents(svg, c.H, horizontal);
+            const auto extents = ticklabelextents(g.grc, svg, horizontal);
             const std::string what = std::to_string(c.W) + "x" + std::to_string(c.H) + (horizontal ? " x" : " y") +
                                      " from " + std::to_string(horizontal ? c.xs : c.ys);
             EXPECT_GE(extents.size(), 2u) << what;
@@ -508,26 +506,23 @@ std::vector<PlacedLabel> placedlabels(TestGraph &g, bool horizontal)
 {
     const std::string svg = g.svg();
     const grcontext &grc = *g.grc;
-    const int H = g.bitmap.height();
-    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
-    TCanvas canvas(scratch);
-    canvas.setFont("Segoe UI", 11);
-    const QRegularExpression label(
-        QString(R"re(<text x="([-0-9.e]+)" y="(%1)" font-size="11" text-anchor="%2" fill="black" font-family="Arial">([^<]*)</text>)re")
-            .arg(horizontal ? QString::number(H - 54) : QStringLiteral("[-0-9.e]+"), horizontal ? "middle" : "end"));
+    const double bottom = grc.top + grc.height;
+    const auto extents = ticklabelextents(g.grc, svg, horizontal);
+    std::vector<DrawnLabel> x, y;
+    drawnlabels(g.grc, svg, x, y);
     std::vector<PlacedLabel> labels;
-    for (auto m = label.globalMatch(QString::fromStdString(svg)); m.hasNext();) {
-        const auto found = m.next();
-        const QString text = found.captured(3);
-        if (horizontal) {
-            const double px = found.captured(1).toDouble(), w = canvas.textWidth(text);
-            labels.push_back({text, grc.xscalestart + (px - grc.left) / grc.scalex, px - w / 2, px + w / 2});
-        } else {
-            const double py = found.captured(2).toDouble() - 4, h = canvas.textHeight(text);
-            labels.push_back({text, grc.yscalestart + (H - 70 - py) / grc.scaley, py - h / 2, py + h / 2});
-        }
+    for (const DrawnLabel &l : horizontal ? x : y) {
+        const double at = horizontal ? grc.xscalestart + (l.at - grc.left) / grc.scalex
+                                     : grc.yscalestart + (bottom - l.at) / grc.scaley;
+        labels.push_back({QString::fromStdString(l.text), at, 0, 0});
     }
-    std::sort(labels.begin(), labels.end(), [](const PlacedLabel &a, const PlacedLabel &b) { return a.from < b.from; });
+    std::sort(labels.begin(), labels.end(), [&](const PlacedLabel &a, const PlacedLabel &b) {
+        return horizontal ? a.at < b.at : a.at > b.at;
+    });
+    for (size_t i = 0; i < labels.size() && i < extents.size(); ++i) {
+        labels[i].from = extents[i].first;
+        labels[i].to = extents[i].second;
+    }
     return labels;
 }
 

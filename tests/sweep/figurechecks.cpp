@@ -356,6 +356,10 @@ struct Excuse {
 const std::vector<Excuse> &excuses()
 {
     static const std::vector<Excuse> all = {
+        {"Plot > Barchart/Boxplot", "ticks", ", vertical axis$",
+         "bars stand on 0: the value axis runs from 0 to the data, so a shifted table's spans another range"},
+        {"Plot > Stacked chart", "ticks", ", vertical axis$",
+         "stacks add the values up from 0: a shifted table stacks other sums on an axis of another range"},
         {"Univariate > Two-sample tests > Two-sample paired tests", "bounds", "^r$",
          "the sign test's r counts the positive differences"},
         {"Univariate > Ratios of counts CI", "bounds", "^r$", "r is the ratio of the two counts"},
@@ -956,22 +960,24 @@ std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<
     if (twins.empty() || !twins[0].ran)
         return out;
     // An axis by its name and how many of that name came before it.
-    const auto counts = [](const std::vector<Axis> &axes) {
-        std::map<std::pair<QString, int>, size_t> labels;
+    const auto byname = [](const std::vector<Axis> &axes) {
+        std::map<std::pair<QString, int>, const Axis *> found;
         std::map<QString, int> seen;
         for (const Axis &a : axes)
-            labels[{a.name, seen[a.name]++}] = a.ticks.size();
-        return labels;
+            found[{a.name, seen[a.name]++}] = &a;
+        return found;
     };
-    const auto base = counts(twins[0].axes);
+    const auto base = byname(twins[0].axes);
     for (size_t k = 1; k < twins.size(); ++k) {
         if (!twins[k].ran)
             continue;
-        const auto twin = counts(twins[k].axes);
-        for (const auto &[axis, shown] : base) {
+        const auto twin = byname(twins[k].axes);
+        for (const auto &[axis, drawn] : base) {
+            const size_t shown = drawn->ticks.size();
             const auto found = twin.find(axis);
-            const size_t twinShown = found == twin.end() ? 0 : found->second;
-            if (twinShown < shown && !matchesExcuse(command, check, axis.first))
+            const size_t twinShown = found == twin.end() ? 0 : found->second->ticks.size();
+            const bool roomy = found != twin.end() && found->second->crowded && 2 * twinShown >= shown && twinShown > 0;
+            if (twinShown < shown && !roomy && !matchesExcuse(command, check, axis.first))
                 out.push_back({check, QStringLiteral("%1: %2 tick labels in %3, %4 in %5")
                                           .arg(axis.first)
                                           .arg(twinShown)

@@ -16,7 +16,7 @@
 //   from each other, each reads as its tick's value to a millionth of the
 //   step (a log axis's rounded power to half a step) and writes no digit
 //   below the last of a decimal step; a twin's axis shows as many labels as
-//   the base's;
+//   the base's (or, thinned for want of room, half as many and one);
 // - twins: the twins are refused alike, print missing values in the same
 //   places and, for the commands whose results do not depend on the unit,
 //   the same p values and percentages to 4 significant digits (not for
@@ -90,6 +90,7 @@ struct Tick {
 struct Axis {
     QString name; // the window, the view and the axis
     std::vector<Tick> ticks;
+    bool crowded = false; // the view left labels out, or widened the step, for want of room
 };
 std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes);
 // The axes one twin's windows drew.
@@ -100,7 +101,10 @@ struct TwinAxes {
 };
 // The twins of a table, the first the base: an axis of a twin that shows
 // fewer labels than the same axis of the base (by name, the n-th of that
-// name), or none at all, where both ran.
+// name), or none at all, where both ran. Longer labels far from 0 take
+// more room, and the room left for the plot differs with them: an axis the
+// twin's view thinned for want of room may show fewer, but half of the
+// base's labels at least, and one.
 std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins);
 
 // How a twin was made from the first table of its family.

@@ -337,8 +337,8 @@ TEST(FigureChecks, TickLabelsHeldToTheirTicks)
 TEST(FigureChecks, TwinAxesShowAsManyLabels)
 {
     const QString command = QStringLiteral("Plot > XY graph");
-    const auto axis = [](const char *name, int labels) {
-        Axis a{QString::fromLatin1(name), {}};
+    const auto axis = [](const char *name, int labels, bool crowded = false) {
+        Axis a{QString::fromLatin1(name), {}, crowded};
         for (int k = 0; k < labels; ++k)
             a.ticks.push_back({double(k), 1, 0, QString::number(k)});
         return a;
@@ -356,6 +356,9 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
         {"no vertical axis", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11)}}, 1},
         {"no axes", {"ScatterMinus1e6", true, {}}, 2},
         {"refused", {"ScatterMinus1e6", false, {}}, 0},
+        // Thinned for want of room beside longer labels: half of the base's.
+        {"thinned to 6", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 6, true), axis("w g, vertical axis", 9)}}, 0},
+        {"thinned to 5", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5, true), axis("w g, vertical axis", 9)}}, 1},
     };
     for (const Case &c : cases) {
         const std::vector<Finding> found = tickTwinFindings(command, {base, c.twin});
@@ -365,6 +368,11 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
     ASSERT_EQ(fewer.size(), 1u);
     EXPECT_EQ(fewer[0].text, QStringLiteral("w g, horizontal axis: 5 tick labels in ScatterMinus1e6, 11 in ScatterBase"));
     EXPECT_TRUE(tickTwinFindings(command, {TwinAxes{"ScatterBase", false, {}}, cases[4].twin}).empty());
+    // Of two labels none, however crowded.
+    EXPECT_EQ(tickTwinFindings(command, {TwinAxes{"ScatterBase", true, {axis("w v, label group 5", 2)}},
+                                         TwinAxes{"ScatterMinus1e6", true, {axis("w v, label group 5", 0, true)}}})
+                  .size(),
+              1u);
 }
 
 } // namespace figurechecks_test

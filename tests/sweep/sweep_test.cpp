@@ -789,8 +789,9 @@ protected:
     }
 
     // The tick labels of each axis of each view the shown windows hold (a
-    // window may be one itself), as drawn and exported; a graph waiting to
-    // be shown is drawn first.
+    // window may be one itself; the windows a window owns, such as a graph's
+    // settings, are not its views), as drawn and exported; a graph waiting
+    // to be shown is drawn first.
     static std::vector<sweepchecks::Axis> tickLabels(const TmainForm &main)
     {
         std::vector<sweepchecks::Axis> out;
@@ -801,10 +802,11 @@ protected:
             views.prepend(w.data());
             for (QWidget *view : views) {
                 auto *graph = dynamic_cast<platform::ExportableGraph *>(view);
-                if (!graph)
+                if (!graph || (view != w.data() && view->window() != w.data()))
                     continue;
                 for (const platform::DrawnAxis &axis : graph->drawnAxes()) {
-                    sweepchecks::Axis a{w->objectName() + QLatin1Char(' ') + view->objectName() + QStringLiteral(", ") + axis.name, {}};
+                    sweepchecks::Axis a{w->objectName() + QLatin1Char(' ') + view->objectName() + QStringLiteral(", ") + axis.name,
+                                        {}, axis.crowded};
                     for (const platform::DrawnTick &t : axis.ticks)
                         a.ticks.push_back({t.value, t.step, t.logbase, t.text});
                     out.push_back(std::move(a));
