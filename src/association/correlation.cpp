@@ -10,6 +10,7 @@
 #include "numlib/parallel.h"
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
 
@@ -79,35 +80,52 @@ double permutationp(int64_t hits) { return (hits + 1.0) / (correlationrounds + 1
 
 // ---- Linear r ----
 
+namespace {
+
+// v[1..n] less their mean (meanvec centres equal values to exactly 0), and
+// the sum of their squares.
+TarrayD centred(const TarrayD &v, int n, double &squares)
+{
+    const TarrayD values(v.begin(), v.begin() + n + 1);
+    const double mean = meanvec(values);
+    TarrayD d(size_t(n + 1));
+    squares = 0;
+    for (int k = 1; k <= n; ++k) {
+        d[k] = values[k] - mean;
+        squares += d[k] * d[k];
+    }
+    return d;
+}
+
+} // namespace
+
 void linearpair(const TarrayD &x, const TarrayD &y, int n, bool permutation, double &r, double &p, double &pp)
 {
-    // meanvec centres equal values to exactly 0.
-    const double mx = meanvec(x), my = meanvec(y);
-    TarrayD dx(size_t(n + 1)), dy(size_t(n + 1));
     double sxx = 0, syy = 0, sxy = 0;
-    for (int k = 1; k <= n; ++k) {
-        dx[k] = x[k] - mx;
-        dy[k] = y[k] - my;
-        sxx += dx[k] * dx[k];
-        syy += dy[k] * dy[k];
+    TarrayD dx = centred(x, n, sxx), dy = centred(y, n, syy);
+    for (int k = 1; k <= n; ++k)
         sxy += dx[k] * dy[k];
-    }
     r = correlationofsums(sxy, sxx, syy);
     const double t = r * std::sqrt(std::max(0.0, (n - 2) / ((1.0000000001 - r) * (r + 1.0000000001))));
     p = tprob(t, n - 2);
     if (!permutation)
         return;
-    // The cross products are compared within rounding of their largest, sqrt(sxx syy):
-    // an sxy of 0 in whole numbers is rounding noise in decimals; and within
-    // what the values' last digits leave in them (orders of tenths at 1e9
-    // whose cross products are equal as measured come out 1e-7 apart).
+    // The orders are judged on the values as recorded (recordedvalues), so
+    // that cross products equal in the data are equal as measured at any
+    // offset, and compared within rounding of their largest, sqrt(sxx syy):
+    // an sxy of 0 in whole numbers is rounding noise in decimals.
+    TarrayD first(x.begin(), x.begin() + n + 1), second(y.begin(), y.begin() + n + 1);
+    dx = centred(recordedvalues(first), n, sxx);
+    dy = centred(recordedvalues(second), n, syy);
+    sxy = 0;
+    for (int k = 1; k <= n; ++k)
+        sxy += dx[k] * dy[k];
     const double observed = std::fabs(sxy), scale = std::sqrt(sxx * syy);
-    const double rounding = crossproductrounding(x, y, n);
     pp = permutationp(permutationcount(dy, n, 2.0 * n, [&](const double *order) {
              double s = 0;
              for (int k = 1; k <= n; ++k)
                  s += dx[k] * order[k];
-             return reachesobserved(std::fabs(s), observed, scale, rounding);
+             return reachesobserved(std::fabs(s), observed, scale);
          }).first);
 }
 

@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
+#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 
@@ -96,6 +97,10 @@ inline bool beats(double v, double best) { return above(v, best, 1e-12); }
 // A rival breaks a pair when it is more similar by more than 1e-10 of the size.
 inline bool rivals(double v, double best) { return above(v, best, 1e-10); }
 
+// Ward's increase v is lower than best beyond the rounding of centroids
+// formed in another order: equal costs keep the first pair found.
+inline bool cheaper(double v, double best) { return above(best, v, 1e-12); }
+
 inline bool admitted(Clusterconstraint constraint, const Clusterleaves &c, int k, int x)
 {
     switch (constraint) {
@@ -121,13 +126,16 @@ Clustertree joinnode(Clustertree left, Clustertree right, double level)
 // increase of the sum of squares between every two open openslots.
 class Wardstate {
 public:
+    // The variables as recorded (recordedcolumns), so that merge costs equal
+    // in the data are equal as measured at any offset.
     Wardstate(const TarrayDD &data, int n, int m) : m_(m), centroid_(n + 1, m + 1), w_(n + 1, 0.0), size_(n + 1, 1),
                                                     increase_(n + 1, n + 1)
     {
-        const TarrayD means = varmeans(data, n, m);
+        const TarrayDD recorded = recordedcolumns(data, n, m);
+        const TarrayD means = varmeans(recorded, n, m);
         for (int i = 1; i <= n; ++i)
             for (int v = 1; v <= m; ++v)
-                centroid_[i][v] = ismissing(data[i][v]) ? means[v] : data[i][v];
+                centroid_[i][v] = ismissing(recorded[i][v]) ? means[v] : recorded[i][v];
     }
     double increase(int a, int b) const { return increase_[a][b]; }
     double sumofsquares(int a) const { return w_[a]; }
@@ -443,7 +451,7 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
             for (int j = 0; j < K; ++j)
                 if (j != i && !joined[j]) {
                     const double d = state.increase(open[i].slot, open[j].slot);
-                    if (d < best) {
+                    if (cheaper(d, best)) {
                         best = d;
                         bj = j;
                     }
@@ -451,10 +459,10 @@ Clustertree wardcluster(const TarrayDD &data, int n, int m, Clusterleaves leaves
             if (bj < 0)
                 continue;
             // Each increase is worked out once for both orders of a pair, so
-            // a rival is decided exactly, as the candidate is.
+            // a rival is decided as the candidate is.
             bool mutual = true;
             for (int k = 0; k < K && mutual; ++k)
-                if (k != i && k != bj && state.increase(open[bj].slot, open[k].slot) < best)
+                if (k != i && k != bj && cheaper(state.increase(open[bj].slot, open[k].slot), best))
                     mutual = false;
             if (mutual) {
                 joined[i] = joined[bj] = 1;

@@ -10,10 +10,13 @@
 // break a pair), and the new node takes the place of the cluster that started
 // the pair; linkages that differ by rounding only (1e-12 of their size) count
 // as equal, so that the tree does not depend on the data's unit.
-// Ward's method works in passes of the same kind on the increase of
-// the within-cluster sum of squares; its level is minus the square root of
-// the merged cluster's own sum of squares, so that larger means more alike
-// for every method. The linkage between clusters lives in a matrix updated
+// Ward's method works in passes of the same kind on the increase of the
+// within-cluster sum of squares of the variables as recorded (centred on a
+// value they hold and on their decimal grid, recordedcolumns), increases
+// equal within 1e-12 of their size counting as equal, so that neither the
+// data's unit nor their origin changes the tree; its level is minus the
+// square root of the merged cluster's own sum of squares, so that larger
+// means more alike for every method. The linkage between clusters lives in a matrix updated
 // as clusters join: sums of similarities for the average, maxima for single
 // linkage, centroids and sizes for Ward's increase.
 

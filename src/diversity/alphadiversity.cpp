@@ -84,7 +84,7 @@ void analyticlimits(DiversityResult &r, const AbundanceSums &s, const SampleIndi
     r.analytic[SimpsonRow] = {1 - r.analytic[DominanceRow].hi, 1 - r.analytic[DominanceRow].lo};
     r.analytic[ShannonRow] = symmetric(e.H, shannonvariance(s.plogp, m.plog2p, s.S, N));
     r.analytic[FisherRow] = fisherinterval(r.alpha, N, s.S);
-    r.analyticbounded = boundlimits(r.analytic);
+    r.analyticbounded = boundlimits(r.analytic, s.S);
 }
 
 // ACE from the rare taxa; Chao-1 where the coverage leaves no estimate.
@@ -185,7 +185,7 @@ QString countstoolarge()
     return QStringLiteral("Counts too large: a sample may hold at most %1 individuals").arg(int64_t(MaxIndividuals));
 }
 
-static bool wholecounts(const TarrayD &x)
+bool wholecounts(const TarrayD &x)
 {
     return std::all_of(x.begin() + 1, x.end(), [](double v) { return v == std::trunc(v); });
 }
@@ -314,13 +314,21 @@ double plotvalue(const DiversityResult &r, int row)
     }
 }
 
-bool boundlimits(DivLimits &limits)
+bool boundlimits(DivLimits &limits, int S)
 {
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const struct {
+        int row;
+        double lowest, highest;
+    } ranges[] = {{DominanceRow, 0, 1},        {SimpsonRow, 0, 1},         {EvennessRow, 0, 1},
+                  {EquitabilityRow, 0, 1},     {BergerRow, 0, 1},          {ShannonRow, 0, unbounded},
+                  {BrillouinRow, 0, unbounded}, {FisherRow, 0, unbounded},  {Chao1Row, double(S), unbounded},
+                  {iChao1Row, double(S), unbounded}, {ACERow, double(S), unbounded}};
     bool cut = false;
-    for (const int row : {DominanceRow, SimpsonRow, EvennessRow, EquitabilityRow, BergerRow})
-        for (double *limit : {&limits[size_t(row)].lo, &limits[size_t(row)].hi})
-            if (*limit < 0 || *limit > 1) {
-                *limit = std::clamp(*limit, 0.0, 1.0);
+    for (const auto &r : ranges)
+        for (double *limit : {&limits[size_t(r.row)].lo, &limits[size_t(r.row)].hi})
+            if (*limit < r.lowest || *limit > r.highest) {
+                *limit = std::clamp(*limit, r.lowest, r.highest);
                 cut = true;
             }
     return cut;

@@ -46,6 +46,8 @@ struct DiversityOptions {
     bool aceforS = false; // "Use ACE for S"
 };
 
+// True when every count x[1..S] is a whole number.
+bool wholecounts(const TarrayD &x);
 // The options the counts x[1..S] allow: the unbiased versions assume whole
 // counts (on cover values D would fall below 0), so a sample with a count
 // that is not a whole number takes the plain ones.
@@ -112,11 +114,13 @@ struct DiversityResult {
     bool analyticbounded = false, bootbounded = false;
 };
 
-// Cuts the limits of the indices that are proportions (dominance, Simpson,
-// evenness, equitability, Berger-Parker) at 0 and 1, where a symmetric
-// interval around an estimate near a bound can reach past it; true when a
-// limit was cut.
-bool boundlimits(DivLimits &limits);
+// Cuts every limit to its index's range, where a symmetric interval around
+// an estimate near a bound (or a replicate poorer than the sample) can reach
+// past it: the proportions (dominance, Simpson, evenness, equitability,
+// Berger-Parker) at 0 and 1, Shannon's H, Brillouin and Fisher's alpha at 0,
+// and the estimates of total richness (Chao-1, iChao-1, ACE) at the S taxa
+// observed. True when a limit was cut.
+bool boundlimits(DivLimits &limits, int S);
 
 // The indices and analytic limits of the sample x[1..S], under the options
 // its counts allow (sampleoptions). Brillouin's index takes ln Gamma(N + 1)

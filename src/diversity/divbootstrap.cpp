@@ -3,6 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/permutation.h"
+#include "numlib/records.h"
 #include "numlib/random.h"
 #include "numlib/uniformbatch.h"
 #include "numlib/specfunc.h"
@@ -164,6 +165,7 @@ bool DiversityBootstrap::bootstrapone(const TarrayD &x, DiversityResult &r, cons
         centredlimits(r);
     else
         percentilelimits(r);
+    r.bootbounded = boundlimits(r.boot, r.S);
     return true;
 }
 
@@ -218,14 +220,19 @@ void DiversityBootstrap::centredlimits(DiversityResult &r)
         r.n <= 1 ? DivInterval{0, 0} : around(margalefofS(r.S, r.n), (Shi - Slo) / (2 * std::log(n)));
     const double alphalo = fisheralpha(n, int(Slo)), alphahi = fisheralpha(n, int(Shi));
     r.boot[FisherRow] = around(r.alpha, (alphahi - alphalo) / 2);
-    r.bootbounded = boundlimits(r.boot);
 }
 
 DiversityRun computesamples(const std::vector<TarrayD> &samples, const DiversityOptions &options, DivCI type, int B,
                             void (*progress)(int), bool (*cancelled)())
 {
     DiversityRun run;
-    const bool bootstrap = type == DivCI::Percentiles || type == DivCI::Centered;
+    const bool bootstrap = isbootstrap(type);
+    // A replicate draws whole individuals: decimal abundances have none to
+    // draw (their integer parts would lose every taxon below 1).
+    if (bootstrap && !std::all_of(samples.begin(), samples.end(), wholecounts)) {
+        run.error = notwholecounts();
+        return run;
+    }
     std::unique_ptr<DiversityBootstrap> lists;
     if (bootstrap) {
         // Lists beyond the memory available are refused before they are made.

@@ -18,6 +18,8 @@
 
 // The choices of "CI type:", in its order.
 enum class DivCI { None, Percentiles, Centered, Analytic };
+// Whether the CI type draws bootstrap replicates.
+inline bool isbootstrap(DivCI type) { return type == DivCI::Percentiles || type == DivCI::Centered; }
 
 // The ranks of the lower and upper limit among B ascending replicate values:
 // the integer parts of 0.025 B and 0.975 B, kept within 1..B.
@@ -65,8 +67,8 @@ private:
 // for the two bootstrap types the bootstrap limits, drawing sample by
 // sample. progress gets the percentage of samples done before each sample.
 // No results, with error set, when the replicate lists do not fit in
-// memory or a sample holds more individuals than a replicate can; no results
-// when cancelled.
+// memory, or a sample to bootstrap holds a count that is not a whole number
+// or more individuals than a replicate can; no results when cancelled.
 struct DiversityRun {
     std::vector<DiversityResult> results;
     QString error;

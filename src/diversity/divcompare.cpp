@@ -11,18 +11,11 @@
 
 namespace divcomparetest {
 
-// The value of a cell: a missing cell counts 0.
-double countat(const Tmyarray &arr, int row, int col)
-{
-    const double v = arr.arr[row][col];
-    return ismissing(v) ? 0 : v;
-}
-
 double integertotal(const Tmyarray &arr, int col)
 {
     double N = 0;
     for (int i = 1; i <= arr.numrows; ++i)
-        N += std::trunc(countat(arr, i, col));
+        N += std::trunc(arr.arr[i][col]);
     return N;
 }
 
@@ -96,7 +89,7 @@ Tables tablesof(const Tmyarray &arr)
     Tables t;
     t.coltotals = {0, 0, 0};
     for (int i = 1; i <= arr.numrows; ++i) {
-        const auto a = int(std::trunc(countat(arr, i, 1))), b = int(std::trunc(countat(arr, i, 2)));
+        const auto a = int(std::trunc(arr.arr[i][1])), b = int(std::trunc(arr.arr[i][2]));
         if (a < 1 && b < 1)
             continue;
         t.rowtotals.push_back(a + b);
@@ -188,14 +181,13 @@ QString divcomparerefusal(const Tmyarray &arr)
 {
     if (arr.numcolumns != 2)
         return QStringLiteral("Two columns must be selected");
-    if (const QString negative = negativecountsrefusal(arr); !negative.isEmpty())
-        return negative;
-    // The permuted tables hold whole individuals: decimal abundances would
-    // be compared, truncated, with observed indices that are not.
-    for (int j = 1; j <= 2; ++j)
-        for (int i = 1; i <= arr.numrows; ++i)
-            if (const double v = divcomparetest::countat(arr, i, j); v != std::floor(v))
-                return QStringLiteral("Counts must be whole numbers");
+    // A missing count is no count of 0: it is refused rather than taken for
+    // an absence. The permuted tables hold whole individuals: decimal
+    // abundances would be compared, truncated, with observed indices that are
+    // not.
+    for (const QString &refusal : {negativecountsrefusal(arr), missingvaluesrefusal(arr), wholecountsrefusal(arr)})
+        if (!refusal.isEmpty())
+            return refusal;
     if (divcomparetest::integertotal(arr, 1) < 1 || divcomparetest::integertotal(arr, 2) < 1)
         return QStringLiteral("A column contains all zero or negative values");
     return {};
@@ -209,7 +201,7 @@ DivcompareResult divcompare(const Tmyarray &arr, bool unbiased, int rounds, cons
     for (int j = 1; j <= 2; ++j) {
         std::vector<double> x(size_t(arr.numrows));
         for (int i = 1; i <= arr.numrows; ++i)
-            x[size_t(i - 1)] = divcomparetest::countat(arr, i, j);
+            x[size_t(i - 1)] = arr.arr[i][j];
         r.observed[size_t(j - 1)] = compareindices(x.data(), arr.numrows, divcomparetest::integertotal(arr, j), unbiased);
     }
     divcomparetest::permute(r, arr, unbiased, rounds, progress, cancelled);

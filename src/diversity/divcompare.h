@@ -2,9 +2,8 @@
 // The diversity permutation test: two samples (columns of counts, taxa in
 // rows) compared on eleven indices, each with a two-sided probability from
 // random two-column tables (rcont2 on the run-time generator) that keep
-// every taxon's total over both samples and each sample's total. Counts
-// enter every integer quantity truncated toward zero; a missing cell counts
-// 0.
+// every taxon's total over both samples and each sample's total. The
+// counts are whole numbers; a missing cell is refused, not read as 0.
 
 #include "numlib/records.h"
 #include "platform/cellstore.h"
@@ -38,7 +37,8 @@ using CompareIndices = std::array<double, CompareRows + 1>;
 CompareIndices compareindices(const double *x, int K, double N, bool unbiased);
 
 // The refusal of a selection for the test, or an empty text: not two
-// columns, a negative count, a sample without individuals.
+// columns, a negative count, a missing cell, a count that is not a whole
+// number, a sample without individuals.
 QString divcomparerefusal(const Tmyarray &arr);
 
 struct DivcompareResult {

@@ -119,9 +119,11 @@ void TdiversityForm::execute()
         return;
     }
     columns = std::move(taken);
-    if (hasnonintegercounts(*columns))
+    // Under a bootstrap CI type compute refuses such counts itself.
+    if (hasnonintegercounts(*columns) && !isbootstrap(DivCI(bootCombo->currentIndex())))
         platform::showError(QStringLiteral("Noninteger species counts - bootstrapping invalidated\n"
-                                           "The unbiased versions need whole counts: such samples show the plain ones"));
+                                           "The bootstrap and the unbiased versions need whole counts: such samples "
+                                           "show the plain ones"));
     show();
     compute();
 }
@@ -149,7 +151,7 @@ void TdiversityForm::compute()
         }
     }
     const DiversityOptions options{unbiasCheck->isChecked(), chaoShannonCheck->isChecked()};
-    if (type == DivCI::Percentiles || type == DivCI::Centered)
+    if (isbootstrap(type))
         task.start(
             [samples = std::move(samples), options, type, B] {
                 return computesamples(samples, options, type, B, &platform::BackgroundTask::progress,
@@ -169,7 +171,7 @@ void TdiversityForm::showrun(DiversityRun run, DivCI type, const DiversityOption
     if (run.results.empty())
         return;
     results = std::move(run.results);
-    haveboot = type == DivCI::Percentiles || type == DivCI::Centered;
+    haveboot = isbootstrap(type);
     display = {type, log2Check->isChecked(), options.aceforS, options.unbiased};
     errorCheck->blockSignals(true);
     errorCheck->setEnabled(type != DivCI::None);

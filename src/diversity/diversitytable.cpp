@@ -93,8 +93,10 @@ QString diversitynotes(const std::vector<DiversityResult> &results, const Divers
                                                : display.type != DivCI::None && r.bootbounded;
     });
     if (bounded)
-        notes << QStringLiteral("Limits that reached past 0 or 1 are cut there: dominance, Simpson, evenness, "
-                                "equitability and Berger-Parker lie from 0 to 1.");
+        notes << QStringLiteral("Limits that reached past the range of their index are cut at its bound: "
+                                "dominance, Simpson, evenness, equitability and Berger-Parker lie from 0 to 1, "
+                                "Shannon's H, Brillouin and Fisher's alpha are not below 0, and Chao-1, iChao-1 "
+                                "and ACE are not below the taxa observed.");
     return notes.join(QLatin1Char('\n'));
 }
 

@@ -71,11 +71,18 @@ void TdivfamilyForm::execute()
 
 void TdivfamilyForm::bootdivfamily()
 {
-    // The bootstrap draws every individual: a sum beyond exact integers is refused once.
-    if (!std::all_of(samples.begin(), samples.end(), countsfit)) {
+    // The bootstrap draws every individual: decimal abundances (a cell
+    // filled with its column's mean among them), which hold no number of
+    // individuals, and a sum beyond exact integers are refused once.
+    QString refusal;
+    if (!std::all_of(samples.begin(), samples.end(), wholecounts))
+        refusal = notwholecounts();
+    else if (!std::all_of(samples.begin(), samples.end(), countsfit))
+        refusal = countstoolarge();
+    if (!refusal.isEmpty()) {
         QSignalBlocker quiet(bootCheck);
         bootCheck->setChecked(false);
-        platform::showError(countstoolarge());
+        platform::showError(refusal);
         return;
     }
     task.start(

@@ -20,7 +20,7 @@ MaoTau maotau(const Tmyarray &arr)
     for (int i = 1; i <= arr.numrows; ++i) {
         int found = 0;
         for (int e = 1; e <= H; ++e)
-            if (const double v = arr.arr[i][e]; !ismissing(v) && v > 0)
+            if (arr.arr[i][e] > 0)
                 ++found;
         if (found > 0) {
             ++s[size_t(found)];

@@ -1,7 +1,7 @@
 #pragma once
 // Sample rarefaction: Mao's tau, the expected number of taxa found in h of
 // the H samples (columns) of a presence-absence table (a cell above 0 is a
-// presence; a missing cell an absence), with its standard deviation.
+// presence), with its standard deviation. The table has no missing cells.
 
 #include "numlib/arrays.h"
 #include "numlib/records.h"

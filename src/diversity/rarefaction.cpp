@@ -187,6 +187,12 @@ RarefactionCounts rarefactioncounts(const Tmyarray &arr, QString &error)
                 error = QStringLiteral("Negative counts are not allowed");
                 return {};
             }
+            // Subsamples draw whole individuals: the integer part of a
+            // decimal would drop the taxa below 1 unseen.
+            if (v != std::trunc(v)) {
+                error = notwholecounts();
+                return {};
+            }
             if (v >= double(MaxTotal) || (total += int64_t(v)) > MaxTotal) {
                 error = QStringLiteral("A sample holds more than %1 individuals").arg(MaxTotal);
                 return {};

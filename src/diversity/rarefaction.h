@@ -20,8 +20,9 @@
 // Per sample, the count of every taxon (row) of the selection.
 using RarefactionCounts = std::vector<std::vector<int64_t>>;
 
-// The integer parts of the cells, a missing cell counting 0; error is set,
-// and nothing returned, when a cell is negative or a total too large.
+// The counts of the cells, a missing cell counting 0; error is set, and
+// nothing returned, when a cell is negative or not a whole number, or a
+// total too large.
 RarefactionCounts rarefactioncounts(const Tmyarray &arr, QString &error);
 
 // The step width for the largest sample total nmax: 1 up to 1000, then 10,

@@ -35,10 +35,12 @@ void TsamprarefactForm::execute()
         platform::showError(QStringLiteral("Need at least two rows (taxa) and two columns (samples)"));
         return;
     }
-    if (const QString negative = negativecountsrefusal(*taken); !negative.isEmpty()) {
-        platform::showError(negative);
-        return;
-    }
+    // A missing cell is no absence: it is refused rather than read as 0.
+    for (const QString &refusal : {negativecountsrefusal(*taken), missingvaluesrefusal(*taken)})
+        if (!refusal.isEmpty()) {
+            platform::showError(refusal);
+            return;
+        }
     arr = std::move(taken);
     compute();
     show();

@@ -18,10 +18,13 @@ QString refusal(const Tmyarray &arr)
             if (ismissing(arr.arr[i][j]))
                 return QStringLiteral("Missing values not supported in SHE analysis");
             negative = negative || arr.arr[i][j] < 0;
-            total += std::trunc(arr.arr[i][j]);
+            total += arr.arr[i][j];
         }
     if (negative)
         return QStringLiteral("Negative counts are not allowed");
+    // N counts individuals, and the proportions of a pool divide by it.
+    if (const QString whole = wholecountsrefusal(arr); !whole.isEmpty())
+        return whole;
     // The pooled N is shown as a whole number.
     return total <= MaxIndividuals ? QString() : countstoolarge();
 }
@@ -41,7 +44,7 @@ ShePools shepools(const Tmyarray &arr)
     double N = 0;
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= m; ++j) {
-            N += std::trunc(arr.arr[j][i]);
+            N += arr.arr[j][i];
             pooled[size_t(j)] += arr.arr[j][i];
         }
         if (N == 0) {

@@ -13,7 +13,8 @@ struct ShePools {
 };
 
 // The pools of the selection's columns; refuses missing cells, negative
-// counts and a first sample without individuals.
+// counts, counts that are not whole numbers and a first sample without
+// individuals.
 ShePools shepools(const Tmyarray &arr);
 // The numbers grid: "Sample", "N", "ln N", "ln S", "H", "ln E", one row per pool.
 CellStore shecells(const ShePools &pools);

@@ -70,6 +70,7 @@ int TfileData::readexceldata(const QByteArray &bytes, const QString &fname, cons
     g.setColCount(std::max<int>(g.colCount(), static_cast<int>(needCols)));
     for (const xls::SheetCell &c : sheet->cells)
         g.setCell(excelstartcol + c.col, excelstartrow + c.row, c.text);
+    g.setGiven(static_cast<int>(needRows), static_cast<int>(needCols));
     g.endUpdate();
     if (sheet->worksheets > 1)
         platform::showInformation(QStringLiteral("The workbook holds %1 worksheets: only the first was read")

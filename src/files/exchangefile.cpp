@@ -169,6 +169,7 @@ void setTableSize(GridModel &g, int rows, int cols)
     setRows(g, rows);
     g.setColCount(std::min(g.colCount(), cols));
     addColumns(g, cols, false);
+    g.setGiven(rows, cols);
 }
 
 std::string_view cellCharacter(const GridModel &g, int c, int r) { return trimmed(g.cellView(c, r)); }

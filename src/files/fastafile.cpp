@@ -70,6 +70,7 @@ int TfileData::readfastadata(const QByteArray &bytes)
         setColumnDefaults(g, c);
     widenTo(g, static_cast<int>(size.positions) + 4);
     lengthenTo(g, size.sequences + 3);
+    g.setGiven(size.sequences + 3, static_cast<int>(size.positions) + 4);
     int s = 0, p = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (isHeader(lines[k])) {

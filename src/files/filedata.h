@@ -62,11 +62,13 @@ public:
     // Whitespace; Tab when none does), a name column when the lines begin with
     // a word and a name row when the first line is words over numbers; both
     // for names over a table with row names (a first line with one field
-    // fewer or an empty first field, as R writes them). Cells reading NA or
-    // a lone "." are taken for missing values here.
+    // fewer, or an empty first field beside names or quoted as R writes
+    // them). Cells reading NA or a lone "." are taken for missing values
+    // here. The notice says what an empty first field was taken for.
     struct ImportLayout {
         Separator sep = Separator::Tab;
         int firstcol = FirstDataCol, firstrow = FirstDataRow;
+        QString notice;
     };
     static ImportLayout guessImportLayout(const QByteArray &utf8);
     // Why a separator may not be the file's, or empty: the lines hold

@@ -37,10 +37,16 @@ TimportfileForm::TimportfileForm(QWidget *owner) : Tform(owner), layout(this)
     separatorLabel = new QLabel(this);
     separatorLabel->setObjectName(QStringLiteral("separatorLabel"));
     separatorLabel->setWordWrap(true);
+    guessLabel = new QLabel(this);
+    guessLabel->setObjectName(QStringLiteral("guessLabel"));
+    guessLabel->setWordWrap(true);
+    guessLabel->setTextFormat(Qt::PlainText);
+    guessLabel->hide();
     if (auto *column = qobject_cast<QBoxLayout *>(this->QWidget::layout())) {
         column->insertWidget(0, readerLabel);
-        column->insertWidget(2, missingLabel);
-        column->insertWidget(3, separatorLabel);
+        column->insertWidget(1, guessLabel);
+        column->insertWidget(3, missingLabel);
+        column->insertWidget(4, separatorLabel);
     }
     for (QRadioButton *radio : findChildren<QRadioButton *>())
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
@@ -65,6 +71,8 @@ void TimportfileForm::execute(const QString &fname, const QString &notice)
     whitespaceRadio->setChecked(guess.sep == TfileData::Separator::Whitespace);
     commaRadio->setChecked(guess.sep == TfileData::Separator::Comma);
     layout.choose(guess.firstcol, guess.firstrow);
+    guessLabel->setText(guess.notice);
+    guessLabel->setVisible(!guess.notice.isEmpty());
     readerLabel->setText(notice);
     readerLabel->setVisible(!notice.isEmpty());
     showWhatTheChoicesRead();

@@ -3,8 +3,9 @@
 // where names and data are and how fields are separated; Import replaces
 // the table, Cancel leaves it as it is. It says how many cells the import
 // will read as missing values (cells reading NA or "." among numbers), when the
-// separator chosen seems not to be the file's, and why the reader of the
-// format the file was taken for did not read it.
+// separator chosen seems not to be the file's, what it took an empty first
+// field of the file for, and why the reader of the format the file was taken
+// for did not read it.
 
 #include "files/filedata.h"
 #include "files/importsettingsUnit.h"
@@ -28,7 +29,7 @@ public:
     QByteArray slist; // the file's text as UTF-8
     TableLayoutChoice layout;
     QRadioButton *tabRadio, *whitespaceRadio, *commaRadio;
-    QLabel *readerLabel, *missingLabel, *separatorLabel;
+    QLabel *readerLabel, *guessLabel, *missingLabel, *separatorLabel;
 
     void okButtonClick();
     void cancelButtonClick();

@@ -289,6 +289,7 @@ int TfileData::readvurndata(const QByteArray &bytes)
             readTaggedLine(*this, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), state);
     for (int r = std::max(datalines + 1, FirstDataRow); r < MinReadRows; ++r)
         setDefaultRow(g, r);
+    g.setGiven(datalines + 1, fields + 1);
     g.endUpdate();
     if (!state.decimalsSeen)
         setDecimalsShown(-1);

@@ -7,13 +7,19 @@
 // (E) its values. Tokens are separated by blanks or commas; a line that
 // begins with a quote is a comment where a new line is expected.
 //
-// PHYLIP (sequential): "taxa characters" on the first line, then one line
-// per taxon: the name in the first ten characters, one character per cell
-// after them; or, relaxed, the name up to the first blank.
+// PHYLIP: "taxa characters" on the first line, then a line per taxon: the
+// name in the first ten characters, one character per cell after them; or,
+// relaxed, the name up to the first blank. A taxon's characters may go on
+// over more lines without names: in blocks of a line per taxon in the order
+// of the first (interleaved), or each taxon's lines one after the other, the
+// later ones indented (sequential, as R's ape writes it).
 
 #include "files/exchangefile.h"
 #include "files/filetext.h"
 #include "platform/modal.h"
+
+#include <algorithm>
+#include <iterator>
 
 using namespace exchange;
 
@@ -316,13 +322,23 @@ struct PhylipTaxon {
 // or the relaxed one (the name up to the first blank, as R's ape writes
 // names longer than ten characters). Blanks inside a sequence only group its
 // characters for the eye.
+bool isBlankCharacter(std::string_view ch) { return ch == " " || ch == "\t"; }
+
+// The characters of a line that goes on with a taxon's sequence.
+void continueSequence(PhylipTaxon &taxon, std::string_view line)
+{
+    for (const std::string_view ch : characters(line))
+        if (!isBlankCharacter(ch))
+            taxon.sequence.push_back(ch);
+}
+
 PhylipTaxon phylipTaxon(std::string_view line, bool relaxed)
 {
     constexpr size_t NameLength = 10;
     const std::vector<std::string_view> chars = characters(line);
     PhylipTaxon taxon;
     size_t k = 0;
-    const auto blank = [&](size_t i) { return chars[i] == " " || chars[i] == "\t"; };
+    const auto blank = [&](size_t i) { return isBlankCharacter(chars[i]); };
     if (relaxed) {
         while (k < chars.size() && blank(k))
             ++k;
@@ -338,12 +354,38 @@ PhylipTaxon phylipTaxon(std::string_view line, bool relaxed)
     return taxon;
 }
 
-// The first taxon whose line does not give m characters after its name, 0
-// when all do.
-int firstMisfit(const std::vector<std::string_view> &lines, bool relaxed, int m)
+// How the taxa of a file are laid out.
+struct PhylipLayout {
+    bool relaxed, interleaved;
+};
+
+// The n taxa of the lines after the first (blank lines left out) in a
+// layout, and the first of them (from 1) that does not get m characters: a
+// sequential taxon whose lines run out, or the first taxon when lines are
+// left over; 0 when every taxon fits. A sequential taxon goes on only over
+// indented lines, so that a line of a name and a few sites is never taken
+// for more sites of the taxon before.
+int phylipTaxa(const std::vector<std::string_view> &lines, int n, int m, PhylipLayout layout,
+               std::vector<PhylipTaxon> &taxa)
 {
-    for (size_t t = 0; t < lines.size(); ++t)
-        if (phylipTaxon(lines[t], relaxed).sequence.size() != size_t(m))
+    taxa.clear();
+    size_t next = 0;
+    if (layout.interleaved) {
+        for (; next < size_t(n); ++next)
+            taxa.push_back(phylipTaxon(lines[next], layout.relaxed));
+        for (; next < lines.size(); ++next)
+            continueSequence(taxa[next % size_t(n)], lines[next]);
+    } else {
+        for (int t = 0; t < n; ++t) {
+            taxa.push_back(next < lines.size() ? phylipTaxon(lines[next++], layout.relaxed) : PhylipTaxon{});
+            while (taxa.back().sequence.size() < size_t(m) && next < lines.size() && isBlank(lines[next].front()))
+                continueSequence(taxa.back(), lines[next++]);
+        }
+        if (next < lines.size())
+            return 1;
+    }
+    for (size_t t = 0; t < taxa.size(); ++t)
+        if (taxa[t].sequence.size() != size_t(m))
             return int(t) + 1;
     return 0;
 }
@@ -370,25 +412,25 @@ int TfileData::readphylipdata(const QByteArray &bytes)
         return ReaderRefused;
 
     std::vector<std::string_view> taxonLines;
-    size_t next = 1;
-    for (int t = 1; t <= n; ++t) {
-        while (next < lines.size() && trimmed(lines[next]).empty())
-            ++next;
-        if (next >= lines.size()) {
-            platform::showError(QStringLiteral("The PHYLIP file ends after %1 of its %2 taxa").arg(t - 1).arg(n));
-            return ReaderRefused;
-        }
-        taxonLines.push_back(lines[next++]);
+    for (size_t k = 1; k < lines.size(); ++k)
+        if (!trimmed(lines[k]).empty())
+            taxonLines.push_back(lines[k]);
+    if (taxonLines.size() < size_t(n)) {
+        platform::showError(QStringLiteral("The PHYLIP file ends after %1 of its %2 taxa").arg(taxonLines.size()).arg(n));
+        return ReaderRefused;
     }
-    // The strict layout when every line fits it, else the relaxed one when
-    // every line fits that.
-    const int strictMisfit = firstMisfit(taxonLines, false, m);
-    const bool relaxed = strictMisfit > 0 && firstMisfit(taxonLines, true, m) == 0;
-    if (strictMisfit > 0 && !relaxed) {
-        const PhylipTaxon taxon = phylipTaxon(taxonLines[size_t(strictMisfit - 1)], false);
+    // The first layout in which every taxon gets its m characters: strict
+    // names before relaxed ones, interleaved (ape's write.dna by default)
+    // before sequential; a file of one line per taxon reads alike in both.
+    std::vector<PhylipTaxon> taxa;
+    const PhylipLayout layouts[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    const auto fits = [&](PhylipLayout layout) { return phylipTaxa(taxonLines, n, m, layout, taxa) == 0; };
+    if (std::none_of(std::begin(layouts), std::end(layouts), fits)) {
+        const int misfit = phylipTaxa(taxonLines, n, m, layouts[0], taxa);
+        const PhylipTaxon &taxon = taxa[size_t(misfit - 1)];
         platform::showError(QStringLiteral("Taxon %1 (\"%2\") of the PHYLIP file has %3 characters after its name, "
                                            "but the first line gives %4")
-                                .arg(strictMisfit)
+                                .arg(misfit)
                                 .arg(qstr(trimmedRight(taxon.name)))
                                 .arg(taxon.sequence.size())
                                 .arg(m));
@@ -403,21 +445,10 @@ int TfileData::readphylipdata(const QByteArray &bytes)
         g.setCell(k + 3, 2, QString::number(k));
     }
     for (int t = 1; t <= n; ++t) {
-        const PhylipTaxon taxon = phylipTaxon(taxonLines[size_t(t - 1)], relaxed);
+        const PhylipTaxon &taxon = taxa[size_t(t - 1)];
         g.setCell(3, t + 2, trimmedRight(taxon.name));
         for (int k = 1; k <= m; ++k)
             g.setCell(k + 3, t + 2, taxon.sequence[size_t(k - 1)]);
-    }
-    // The blocks of an interleaved file follow the first n lines: read as
-    // sequential, they would be lost.
-    while (next < lines.size() && trimmed(lines[next]).empty())
-        ++next;
-    if (next < lines.size()) {
-        platform::showError(QStringLiteral("The PHYLIP file has lines after its %1 taxa (it may be interleaved, "
-                                           "which is not read): \"%2\"")
-                                .arg(n)
-                                .arg(qstr(trimmedRight(lines[next]))));
-        return ReaderRefused;
     }
     return 0;
 }

@@ -155,6 +155,7 @@ int TfileData::readoldvurndata(const QByteArray &bytes)
             g.setCell(col, row, field);
         });
     });
+    g.setGiven(size.lines + 2, size.fields + 3);
     g.endUpdate();
     return 0;
 }

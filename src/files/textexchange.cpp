@@ -46,6 +46,8 @@ public:
     // Reads the next record; false at the end of the text.
     bool next();
     const std::vector<std::string_view> &fields() const { return fields_; }
+    // How many fields of the record were quoted.
+    size_t quotedFields() const { return quoted_; }
 
 private:
     bool isBreak(size_t k) const { return text_[k] == '\n' || text_[k] == '\r'; }
@@ -64,6 +66,7 @@ private:
     size_t pos_ = 0;
     size_t end_ = 0; // the end of the line pos_ is on, looked for once a line
     std::vector<std::string_view> fields_;
+    size_t quoted_ = 0;
     std::deque<std::string> merged_; // fields rebuilt from pieces (doubled quotes)
 };
 
@@ -99,6 +102,7 @@ bool ImportRecords::next()
     if (pos_ >= text_.size())
         return false;
     fields_.clear();
+    quoted_ = 0;
     merged_.clear();
     end_ = lineEnd(pos_);
     while (readField()) {
@@ -124,6 +128,7 @@ bool ImportRecords::readField()
     if (text_[pos_] == '"' && lastQuote_ != std::string_view::npos && lastQuote_ > pos_) {
         const size_t after = readQuoted(pos_);
         if (after != std::string_view::npos) {
+            ++quoted_;
             // Text between the closing quote and the separator stays with the field.
             size_t k = after;
             while (k < text_.size() && !isBreak(k) && !isSeparator(text_[k], sep_))
@@ -455,6 +460,17 @@ public:
         }
         return records;
     }
+    // Whether every field of the first record with something in it is quoted.
+    bool firstQuoted(TfileData::Separator sep) const
+    {
+        ImportRecords reader(text_, sep, lastQuote_);
+        while (reader.next()) {
+            const std::vector<std::string_view> &fields = reader.fields();
+            if (std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return !f.empty(); }))
+                return reader.quotedFields() == fields.size();
+        }
+        return false;
+    }
 
 private:
     std::string_view text_;
@@ -555,10 +571,22 @@ TfileData::ImportLayout TfileData::guessImportLayout(const QByteArray &utf8)
         return std::all_of(r.begin(), r.end(), filetext::numberOrMissing);
     });
     // Names over a table with row names (R's way): one name fewer than
-    // fields below, or an empty first name (write.csv leaves the corner over
-    // the row names empty, whether the names are words or numbers).
-    const bool emptyFirstName = first.size() > 1 && first.front().empty();
-    const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() || emptyFirstName);
+    // fields below, or an empty first field beside names. write.csv quotes
+    // the empty corner and the names beside it, words or numbers
+    // ("","1","2"); an empty first field beside numbers not so quoted is a
+    // missing first value (pandas and spreadsheets write it so). Either way
+    // the dialog says what it took the empty field for.
+    const bool emptyFirstName = lines.size() > 1 && first.size() > 1 && first.front().empty();
+    const bool cornerOverNames = emptyFirstName && (wordsFirst || sample.firstQuoted(layout.sep));
+    const bool rowNamesBelow = lines.size() > 1 && (first.size() + 1 == lines[1].size() || cornerOverNames);
+    if (emptyFirstName)
+        layout.notice =
+            cornerOverNames
+                ? QStringLiteral("The first line begins with an empty field beside names, as R writes a table: the "
+                                 "first line was taken for the column names and the first column for the row names.")
+                : QStringLiteral("The first line begins with an empty field beside numbers: it was taken for a "
+                                 "missing value of the first row of data. If the first line and column are names, "
+                                 "choose \"Names, data\" for both.");
     if (rowNamesBelow) {
         layout.firstrow = 2;
         layout.firstcol = 3;
@@ -655,6 +683,7 @@ bool TfileData::importtext(const QByteArray &utf8, int firstcol, int firstrow, S
         }
     });
     g.setCell(0, 0, std::string_view());
+    g.setGiven(shape.records + firstrow, firstcol + fields);
     g.endUpdate();
     finishLoad(fname, false);
     if (namesOnly)

@@ -242,7 +242,7 @@ void TdeboorForm::fillgrid()
     const double sx = stdevvec(data.x, n), sy = stdevvec(data.y, n);
     auto given = std::make_shared<const Given>(Given{
         data.x, data.y, data.dy, fit.expy, data.names,
-        {digits(data.x, sx), digits(data.y, sy), digits(fit.expy, sy), digits(data.dy, 0), 5, 5, 5, 5}});
+        {digits(data.x, sx), digits(data.y, sy), digits(fit.expy, sy), digits(data.dy, numfmt::unknownspread), 5, 5, 5, 5}});
     platform::setcellsource(*TMSFMXGrid1, 9, data.npoints + 1, [given](int c, int j) -> QString {
         static const char *const heads[] = {"x", "y", "ys", "s(y)", "y-ys", "chi^2", "prob", "s(y)@p=.5"};
         if (j == 0)

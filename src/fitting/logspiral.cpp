@@ -153,7 +153,7 @@ SpiralFrame spiralframe(const TarrayD &x, const TarrayD &y, int n)
     return f;
 }
 
-QString spiralline(const char *caption, double v, double spread = 0)
+QString spiralline(const char *caption, double v, double spread = numfmt::unknownspread)
 {
     return QStringLiteral("<b>") + QString::fromUtf8(caption) + QStringLiteral(":</b><ind x=\"130\">") +
            (std::isnan(v) ? QStringLiteral("NA") : numfmt::spreadresult(v, spread)) + QStringLiteral("<br>");

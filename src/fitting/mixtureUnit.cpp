@@ -170,8 +170,8 @@ void TmixtureForm::fillgrid()
     const auto texts = [groups](const TarrayD &v, double spread) {
         return numfmt::spreadtexts(std::vector<double>(v.begin() + 1, v.begin() + groups + 1), spread, 5, 2);
     };
-    const QStringList pk = texts(fit.pk, 0), mk = texts(fit.mk, stdevvec(vec)),
-                      sk = normal ? texts(fit.sk, 0) : QStringList();
+    const QStringList pk = texts(fit.pk, numfmt::unknownspread), mk = texts(fit.mk, stdevvec(vec)),
+                      sk = normal ? texts(fit.sk, numfmt::unknownspread) : QStringList();
     for (int j = 1; j <= groups; ++j) {
         TMSFMXGrid1->setcell(0, j, pk[j - 1]);
         TMSFMXGrid1->setcell(1, j, mk[j - 1]);

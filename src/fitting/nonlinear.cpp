@@ -1,9 +1,10 @@
 #include "fitting/nonlinear.h"
 
+#include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
 #include "numlib/svd.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,13 +393,14 @@ NonlinearOutcome nonlinearframefit(const NonlinearFrame &f, const TarrayD &x, co
     return out;
 }
 
-// " + v" or " - |v|", and nothing for 0 unless zeroAsMinus (" - 0").
-QString nonlinearterm(double v, bool zeroAsMinus = false)
+// " + v" or " - |v|" at the digits given, and nothing for 0 unless
+// zeroAsMinus (" - 0").
+QString nonlinearterm(double v, int digits, bool zeroAsMinus = false)
 {
     if (v > 0)
-        return QStringLiteral(" + ") + numfmt::gen(v, 5, 2);
+        return QStringLiteral(" + ") + numfmt::gen(v, digits, 2);
     if (v < 0 || zeroAsMinus)
-        return QStringLiteral(" - ") + numfmt::gen(-v, 5, 2);
+        return QStringLiteral(" - ") + numfmt::gen(-v, digits, 2);
     return {};
 }
 
@@ -497,6 +499,10 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
         tss += (y[i] - mean) * (y[i] - mean);
     }
     fit.RSS = rss;
+    for (int i = 1; i <= n; ++i)
+        fit.xfar = std::max(fit.xfar, std::fabs(x[i]));
+    fit.xspread = stdevvec(x, n);
+    fit.yspread = stdevvec(y, n);
     // Equal y (decimals too, whose naive mean leaves a tss of rounding).
     fit.R2 = allequal(y.data() + 1, y.data() + n + 1) ? NaN : 1 - rss / tss;
     fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : NaN;
@@ -504,30 +510,50 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
     return fit;
 }
 
+int nonlineardigits(const NonlinearFit &f, int index, int usual)
+{
+    using namespace curvemodel;
+    const double values[] = {f.a, f.b, f.c, f.d};
+    const double v = values[index - 1];
+    switch (f.model) {
+    case Linear:
+    case Quadratic: {
+        // a x + b, a x^2 + b x + c: the power of x that each multiplies.
+        const int order = f.model == Linear ? 1 : 2, terms = f.zero ? order : order + 1;
+        return coefficientdigits(v, order - index + 1, f.xfar, f.yspread, terms - 1, usual);
+    }
+    case Gaussian: return index == 2 ? numfmt::spreadprecision(v, f.xspread, usual) : usual;
+    default: return usual;
+    }
+}
+
 QString nonlineartitle(const NonlinearFit &f)
 {
     using namespace curvemodel;
-    auto g = [](double v) { return numfmt::gen(v, 5, 2); };
+    auto g = [&f](double v, int index = 0) { return numfmt::gen(v, index ? nonlineardigits(f, index, 5) : 5, 2); };
+    auto term = [&f](double v, int index, bool zeroAsMinus = false) {
+        return nonlinearterm(v, nonlineardigits(f, index, 5), zeroAsMinus);
+    };
     QString t = QStringLiteral("y = ");
     switch (f.model) {
     case Linear:
-        t += g(f.a) + QStringLiteral("x");
+        t += g(f.a, 1) + QStringLiteral("x");
         if (!f.zero)
-            t += nonlinearterm(f.b);
+            t += term(f.b, 2);
         break;
     case Quadratic:
-        t += g(f.a) + QStringLiteral("x^2");
+        t += g(f.a, 1) + QStringLiteral("x^2");
         if (f.b != 0)
-            t += nonlinearterm(f.b) + QStringLiteral("x");
+            t += term(f.b, 2) + QStringLiteral("x");
         if (!f.zero)
-            t += nonlinearterm(f.c, true);
+            t += term(f.c, 3, true);
         break;
     case Power:
     case Exponential:
         t += f.model == Power ? g(f.a) + QStringLiteral("x^") + g(f.b)
                               : g(f.a) + QStringLiteral("*exp(") + g(f.b) + QStringLiteral("x)");
         if (!f.zero)
-            t += nonlinearterm(f.c, true);
+            t += term(f.c, 3, true);
         break;
     case Bertalanffy:
         t += g(f.a) + QStringLiteral("*(1 ") + (f.b > 0 ? QStringLiteral("- ") + g(f.b) : QStringLiteral("+ ") + g(-f.b)) +
@@ -544,7 +570,7 @@ QString nonlineartitle(const NonlinearFit &f)
         break;
     case Gaussian:
         t += g(f.a) + QStringLiteral("*exp(-((x ") +
-             (f.b > 0 ? QStringLiteral("- ") + g(f.b) : QStringLiteral("+ ") + g(-f.b)) + QStringLiteral(")^2) / (2*") +
+             (f.b > 0 ? QStringLiteral("- ") + g(f.b, 2) : QStringLiteral("+ ") + g(-f.b, 2)) + QStringLiteral(")^2) / (2*") +
              g(f.c * f.c) + QStringLiteral("))");
         break;
     case Hill:
@@ -592,6 +618,7 @@ QString nonlinearinterval(const NonlinearFit &fit, const CurveBootstrap &boot, i
     auto [lo, hi] = reflectedinterval(estimate[index - 1], boot.lo[index], boot.hi[index]);
     if (fit.model == curvemodel::Hill && index == 3)
         std::tie(lo, hi) = std::pair(-hi, -lo);
-    return QStringLiteral("(") + numfmt::gen(lo, 4, 2) + QStringLiteral(", ") + numfmt::gen(hi, 4, 2) +
+    const int digits = nonlineardigits(fit, index, 4);
+    return QStringLiteral("(") + numfmt::gen(lo, digits, 2) + QStringLiteral(", ") + numfmt::gen(hi, digits, 2) +
            QStringLiteral(")");
 }

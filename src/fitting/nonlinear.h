@@ -43,11 +43,23 @@ struct NonlinearFit {
     bool zero = false;
     double a = 0, b = 0, c = 0, d = 0;
     double RSS = 0, R2 = 0, aicc = 0; // R2 NaN when all y are equal; aicc NaN when N - k - 1 < 1
+    // The largest |x| and the standard deviations of x and y: the
+    // resolution the parameters that move with the data are shown to.
+    double xfar = 0, xspread = 0, yspread = 0;
 };
 
 NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, bool zero);
 
-// The graph title: the fitted equation with 5 significant digits.
+// The significant digits of parameter index 1..4 (a..d), at least `usual`:
+// the line's and the quadratic's coefficients as many as keep each term to
+// its share of a thousandth of the spread of y wherever |x| <= xfar, so that
+// the printed equation reproduces the fit (x in years: c of 1.6673E05 beside
+// a spread of 2 gave the curve 7 units off), and the Gaussian centre to a
+// thousandth of the spread of x (Unix seconds).
+int nonlineardigits(const NonlinearFit &fit, int index, int usual);
+
+// The graph title: the fitted equation with 5 significant digits, or the
+// more that nonlineardigits asks.
 QString nonlineartitle(const NonlinearFit &fit);
 
 // The bootstrap of a, b, c, d (lo[1..4], hi[1..4]) and of the curve: each
@@ -58,5 +70,6 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
                                   const std::function<bool()> &cancelled = {});
 
 // The interval label of a parameter: "(lo, hi)" reflected about the
-// estimate, 4 significant digits; index 1..4 for a..d (the Hill c as -c).
+// estimate, 4 significant digits or the more that nonlineardigits asks;
+// index 1..4 for a..d (the Hill c as -c).
 QString nonlinearinterval(const NonlinearFit &fit, const CurveBootstrap &boot, int index);

@@ -188,7 +188,7 @@ void TnonlinearForm::showparameters()
     QLabel *captions[] = {Label1, Label2, Label3, Label5};
     QLabel *labels[] = {aLabel, bLabel, cLabel, dLabel};
     for (int r = 0; r < 4; ++r) {
-        labels[r]->setText(numfmt::gen(values[r], 5, 2));
+        labels[r]->setText(numfmt::gen(values[r], nonlineardigits(fit, r + 1, 5), 2));
         labels[r]->setVisible(visible[r]);
         captions[r]->setVisible(visible[r]);
     }

@@ -204,7 +204,7 @@ void TsinusoidalForm::fillgrid()
     // 6 significant digits, or as many more as differing rows need; x, y
     // and the fitted values far from 0 also to a thousandth of their spread.
     const double sx = stdevvec(pairs.x, pairs.n), sy = stdevvec(pairs.y, pairs.n);
-    const double spreads[] = {sx, sy, sy, 0};
+    const double spreads[] = {sx, sy, sy, numfmt::unknownspread};
     for (int c = 0; c < 4; ++c) {
         const QStringList texts = numfmt::spreadtexts(columns[c], spreads[c], 6, 2);
         for (int j = 1; j <= pairs.n; ++j)

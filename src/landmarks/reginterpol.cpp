@@ -7,12 +7,15 @@
 #include "numlib/geometry.h"
 #include "numlib/parallel.h"
 #include "platform/modal.h"
+#include "numlib/runningrange.h"
 #include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -106,9 +109,13 @@ private:
         const int last = std::min(s_.M, i0 + sincTaps / 2);
         taps_ = last - first_ + 1;
         for (int sample = first_; sample <= last; ++sample) {
+            // A point on a sample takes the sample itself; one that misses it
+            // by rounding alone lies on it too (the last point of a spacing
+            // that divides the range).
             const double xs = s_.xvals[sample];
             const double u = std::numbers::pi * (xs - x) / width_;
-            weight_[sample - first_] = xs == x ? 1.0 : hamming[sample - (i0 - sincTaps / 2)] * std::sin(u) / u;
+            weight_[sample - first_] =
+                std::fabs(xs - x) <= s_.rounding ? 1.0 : hamming[sample - (i0 - sincTaps / 2)] * std::sin(u) / u;
         }
     }
 
@@ -119,9 +126,10 @@ private:
     int first_ = 1, taps_ = 0;
 };
 
-// The texts of rows 1..rows, columns 1..cols of out with 15 significant
-// digits, formatted on all cores (a million rows take seconds on one), in
-// blocks of rows: each block's texts one after the other, with their ends.
+// The texts of rows 1..rows, columns 1..cols of out, column j with digits[j]
+// significant digits, formatted on all cores (a million rows take seconds on
+// one), in blocks of rows: each block's texts one after the other, with their
+// ends.
 struct FormattedBlock {
     std::string text;
     std::vector<size_t> ends;
@@ -134,7 +142,7 @@ struct FormattedBlock {
 };
 constexpr int rowsPerBlock = 4096;
 
-std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols)
+std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols, const std::vector<int> &digits)
 {
     std::vector<FormattedBlock> blocks((rows + rowsPerBlock - 1) / rowsPerBlock);
     parallelpieces(static_cast<int>(blocks.size()), 200.0 * rows * cols, [&](int piece) {
@@ -142,11 +150,27 @@ std::vector<FormattedBlock> formatted(const TarrayDD &out, int rows, int cols)
         const int first = piece * rowsPerBlock + 1, last = std::min(rows, first + rowsPerBlock - 1);
         for (int i = first; i <= last; ++i)
             for (int j = 1; j <= cols; ++j) {
-                b.text += numfmt::general(out[i][j], 15);
+                b.text += numfmt::general(out[i][j], digits[size_t(j)]);
                 b.ends.push_back(b.text.size());
             }
     });
     return blocks;
+}
+
+// The digits of each column of the resampled block: computed figures, so
+// the 12 that arithmetic keeps (not 4.50000000000038 for 4.5), and far from
+// 0 a thousandth of the spacing (positions) or of the series' range.
+std::vector<int> resampleddigits(const TarrayDD &out, int rows, int cols, double newdt)
+{
+    std::vector<int> digits(size_t(cols) + 1, numfmt::figuredigits);
+    for (int j = 1; j <= cols; ++j) {
+        RunningRange range;
+        for (int i = 1; i <= rows; ++i)
+            range.add(out[i][j]);
+        const double far = std::max(std::fabs(range.lo), std::fabs(range.hi));
+        digits[size_t(j)] = numfmt::spreadprecision(far, j == 1 ? newdt : range.hi - range.lo, numfmt::figuredigits);
+    }
+    return digits;
 }
 
 } // namespace
@@ -168,6 +192,7 @@ SortedSeries sortseries(const TarrayDD &a, int M, int N)
         for (int i = 1; i <= M; ++i)
             s.y[j][i] = a[int(index[i])][j];
     s.meandt = s.range() / (M - 1);
+    s.rounding = 16 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(s.xvals[1]), std::fabs(s.xvals[M]));
     return s;
 }
 
@@ -214,9 +239,10 @@ TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newd
     int k = 1;
     for (int i = 1; i <= newM; ++i) {
         const double x = s.xvals[1] + (i - 1) * newdt;
-        // The interval holding x; x grows with i, so the search goes on
-        // from where it stood.
-        while (x >= s.xvals[k] && k < s.M)
+        // The interval holding x (one that reaches a sample but for
+        // rounding starts there); x grows with i, so the search goes on from
+        // where it stood.
+        while (x >= s.xvals[k] - s.rounding && k < s.M)
             ++k;
         out[i][1] = x;
         point.values(x, k - 1, &out[i][0]);
@@ -245,7 +271,7 @@ bool regularinterpolation(TmainData &data, const Tmyarray &arr, const SortedSeri
                 return false;
             }
 
-    const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N);
+    const std::vector<FormattedBlock> blocks = formatted(out, newM, s.N, resampleddigits(out, newM, s.N, newdt));
     size_t bytes = 0;
     for (const FormattedBlock &b : blocks)
         bytes += b.text.size();

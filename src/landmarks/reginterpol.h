@@ -18,6 +18,9 @@ struct SortedSeries {
     TarrayD xvals;      // positions 1..M, ascending
     TarrayDD y;         // y[j][s]: series j = 2..N at the s-th smallest position
     double meandt = 0;  // (xvals[M] - xvals[1]) / (M - 1)
+    // How far an output position, x1 + (i - 1) newdt, may miss the sample it
+    // lands on by rounding: a few units in the last place of the positions.
+    double rounding = 0;
 
     double range() const { return xvals[M] - xvals[1]; }
 };
@@ -42,7 +45,8 @@ TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newd
 
 // Resamples the selection at spacing newdt into `points` rows (a count
 // before it is known to fit the table) and writes them over the selected
-// block (all arr.numrows rows of it), positions and series with 15 significant digits: the rows of the
+// block (all arr.numrows rows of it), positions and series with the 12 significant digits of a computed
+// figure (more far from 0: a thousandth of the spacing or of the series' range): the rows of the
 // block left over are emptied, rows below it are overwritten and the table
 // grows as needed; one undo step. False after a message when nothing was
 // written.

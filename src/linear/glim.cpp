@@ -3,7 +3,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
 #include "numlib/specfunc.h"
-#include "platform/numberformat.h"
+#include "platform/resultnumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +68,24 @@ struct CurveResiduals {
 bool settled(double change, double deviance, const CurveResiduals &r)
 {
     return std::fabs(change) <= tolerance * std::fabs(deviance) || negligible(r.rss, r.spread, 1e-16) || r.exact();
+}
+
+// X'WX and X'Wz of the design (1, xc) at the means mu and predictor eta.
+void weightedcrossproducts(GlmFamily family, GlmLink link, const TarrayD &y, const TarrayD &xc, const TarrayD &mu,
+                           const TarrayD &eta, int n, TarrayDD &A, TarrayDD &c)
+{
+    A.fill(0);
+    c.fill(0);
+    for (int i = 1; i <= n; ++i) {
+        double w, z;
+        working(family, link, y[i], mu[i], eta[i], w, z);
+        A[1][1] += w;
+        A[1][2] += w * xc[i];
+        A[2][2] += w * xc[i] * xc[i];
+        c[1][1] += w * z;
+        c[2][1] += w * z * xc[i];
+    }
+    A[2][1] = A[1][2];
 }
 
 double meanof(const TarrayD &v, int n)
@@ -260,18 +278,7 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     bool done = false;
     int k = 0;
     while (!done && k < maxIterations) {
-        A.fill(0);
-        c.fill(0);
-        for (int i = 1; i <= n; ++i) {
-            double w, z;
-            working(family, link, y[i], mu[i], eta[i], w, z);
-            A[1][1] += w;
-            A[1][2] += w * xc[i];
-            A[2][2] += w * xc[i] * xc[i];
-            c[1][1] += w * z;
-            c[2][1] += w * z * xc[i];
-        }
-        A[2][1] = A[1][2];
+        weightedcrossproducts(family, link, y, xc, mu, eta, n, A, c);
         int err = 0;
         gaussjordan(A, 2, c, 1, err, false);
         if (err != 0)
@@ -294,6 +301,22 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         return f;
     }
 
+    // The errors from the weights of the converged means: those the last
+    // step started with are one step behind, which the tolerance on the
+    // deviance lets differ in the fourth digit.
+    TarrayDD finalc(3, 2);
+    weightedcrossproducts(family, link, y, xc, mu, eta, n, A, finalc);
+    TarrayD z(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        double w;
+        working(family, link, y[i], mu[i], eta[i], w, z[i]);
+    }
+    f.interceptspread = stdevvec(z, n);
+    int singular = 0;
+    gaussjordan(A, 2, finalc, 1, singular, false);
+    if (singular != 0)
+        return f;
+
     double pearson = 0;
     for (int i = 1; i <= n; ++i) {
         pearson += glmsquaredresidual(family, mu[i], y[i]);
@@ -312,6 +335,7 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     f.intercept = c[1][1] - f.slope * xmean;
     f.seSlope = std::sqrt(A[2][2] * f.phi);
     f.seIntercept = std::sqrt((A[1][1] + xmean * xmean * A[2][2] - 2 * xmean * A[1][2]) * f.phi);
+    f.interceptspread = numfmt::estimatespread(f.interceptspread, f.seIntercept);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
     if (noerror) {
         f.logLikelihood = f.G = f.p = notavailable;
@@ -332,13 +356,13 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     return f;
 }
 
-QString glmequation(double slope, double intercept, GlmLink link)
+QString glmequation(double slope, double intercept, GlmLink link, double interceptspread)
 {
     QString predictor = numfmt::gen(slope, 5, 2) + QStringLiteral("x");
     if (intercept > 0)
         predictor += QStringLiteral("+");
     if (intercept != 0)
-        predictor += numfmt::gen(intercept, 5, 2);
+        predictor += numfmt::spreadresult(intercept, interceptspread);
     switch (link) {
     case GlmLink::Identity: return QStringLiteral("y = ") + predictor;
     case GlmLink::Reciprocal: return QStringLiteral("y = 1/(%1)").arg(predictor);

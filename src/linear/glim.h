@@ -28,6 +28,10 @@ struct GlmFit {
     double intercept = 0, slope = 0, seIntercept = 0, seSlope = 0;
     double phi = 0, deviance = 0, nullDeviance = 0, G = 0, p = 1;
     double logLikelihood = 0; // the family's, not -D / 2
+    // The resolution of the intercept, which moves with the dependent: the
+    // standard deviation of the working response at the fit (y itself for
+    // the identity link), or the intercept's standard error where smaller.
+    double interceptspread = 0;
     // An estimated phi is 0 for a curve through every point; the likelihood,
     // G and p are then notavailable.
     int iterations = 0;
@@ -46,6 +50,6 @@ double glmloglikelihood(GlmFamily family, const TarrayD &y, const TarrayD &mu, i
 // The deviance of the intercept-only model.
 double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link);
 
-// The fitted curve as a title: "y = 2x-3", "y = exp(2x+1)", ... with a and b
-// in 5 significant digits.
-QString glmequation(double slope, double intercept, GlmLink link);
+// The fitted curve as a title: "y = 2x-3", "y = exp(2x+1)", ... with a in 5
+// significant digits and b to a thousandth of its spread, at least 5.
+QString glmequation(double slope, double intercept, GlmLink link, double interceptspread);

@@ -77,6 +77,7 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
     fit.explained = TarrayDD(n + 1, d + 1);
     fit.resid = TarrayDD(n + 1, d + 1);
     fit.sse.assign(d + 1, 0.0);
+    fit.yspread.assign(d + 1, 0.0);
     fit.exact.assign(d + 1, false);
     for (int j = 1; j <= d; ++j) {
         double intercept = ymean[j];
@@ -99,6 +100,7 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
             largest = std::max(largest, size);
         }
         fit.exact[j] = fittedexactly(fit.sse[j], spread, n, largest);
+        fit.yspread[j] = n > 1 ? std::sqrt(spread / (n - 1)) : 0;
     }
     return true;
 }

@@ -24,6 +24,9 @@ inline constexpr double notavailable = std::numeric_limits<double>::quiet_NaN();
 struct LeastSquaresFit {
     TarrayDD inverse, coef, explained, resid;
     TarrayD sse;
+    // The sample standard deviation of each response: the resolution its
+    // constant, which moves with it, is shown to.
+    TarrayD yspread;
     // exact[j]: response j is fitted but for rounding (fittedexactly), so it
     // has no error variance and no F or t.
     std::vector<bool> exact;

@@ -1,5 +1,6 @@
 #include "linear/linmod.h"
 
+#include "linear/curvebootstrap.h"
 #include "linear/lts.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
@@ -9,6 +10,7 @@
 #include "numlib/linsolve.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/resultnumber.h"
 #include "numlib/runningrange.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 // ---- Residual diagnostics ----
 
@@ -375,13 +378,19 @@ LinBootstrap linbootstrap(const TarrayD &x, const TarrayD &y, int n, const LinOp
             v[k] = reps.intercept[k] + reps.slope[k] * xj;
         ranks(v, boot.bandlo[j + 1], boot.bandhi[j + 1]);
     }
-    double lo, hi;
-    ranks(reps.intercept, lo, hi);
-    boot.alo = 2 * obsIntercept - hi;
-    boot.ahi = 2 * obsIntercept - lo;
-    ranks(reps.slope, lo, hi);
-    boot.blo = 2 * obsSlope - hi;
-    boot.bhi = 2 * obsSlope - lo;
+    // The limits reflected about the estimate suit replicates spread
+    // symmetrically about it. Those of least trimmed squares are skewed and
+    // lumpy (a resample keeps or loses whole clusters of points), and their
+    // reflection missed a null slope in a quarter of sets of 25 points: the
+    // robust limits are the percentiles themselves, which held it in all.
+    const bool percentile = options.method == LinMethod::Robust;
+    const auto limits = [percentile](TarrayD &v, double estimate, double &lo, double &hi) {
+        ranks(v, lo, hi);
+        if (!percentile)
+            std::tie(lo, hi) = reflectedinterval(estimate, lo, hi);
+    };
+    limits(reps.intercept, obsIntercept, boot.alo, boot.ahi);
+    limits(reps.slope, obsSlope, boot.blo, boot.bhi);
     boot.ok = true;
     return boot;
 }
@@ -577,23 +586,25 @@ void correlation(LinPair &p, double cov, double sx, double sy)
 bool permutation(LinPair &p, const LinHooks &hooks)
 {
     const int n = p.n;
-    // Both centred: products of x about its mean with y far from zero would
-    // hold the rounding of y's offset.
-    const double mx = meanvec(p.x), my = meanvec(p.y);
+    // Both as recorded (recordedvalues) and centred: products of x about its
+    // mean with y far from zero would hold the rounding of y's offset, and
+    // orders whose cross products are equal in the data are equal as
+    // measured at any offset.
+    const TarrayD x = recordedvalues(TarrayD(p.x.begin(), p.x.begin() + n + 1)),
+                  y = recordedvalues(TarrayD(p.y.begin(), p.y.begin() + n + 1));
+    const double mx = meanvec(x), my = meanvec(y);
     TarrayD dx(n + 1), shuffled(n + 1);
     for (int i = 1; i <= n; ++i) {
-        dx[i] = p.x[i] - mx;
-        shuffled[i] = p.y[i] - my;
+        dx[i] = x[i] - mx;
+        shuffled[i] = y[i] - my;
     }
-    // Compared within what the values' last digits leave in the cross
-    // product: tied orders of tenths at 1e9 come out 1e-7 apart.
-    const double c0 = std::fabs(sumof(dx, shuffled, n)), rounding = crossproductrounding(p.x, p.y, n);
+    const double c0 = std::fabs(sumof(dx, shuffled, n));
     int count = 0;
     for (int k = 1; k <= linPermutations; ++k) {
         if (k % 256 == 0 && hooks.stop())
             return false;
         shufflevec(n, shuffled);
-        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0, 0, rounding))
+        if (reachesobserved(std::fabs(sumof(dx, shuffled, n)), c0))
             ++count;
     }
     p.pperm = (count + 1) / double(linPermutations + 1);
@@ -799,7 +810,7 @@ QString tab(int x) { return QStringLiteral("<ind x=\"%1\">").arg(x); }
 
 // The bounds with as many digits as it takes to tell them apart, and those
 // of an intercept far from zero to a thousandth of the spread of y.
-QString interval(double lo, double hi, bool ok, double spread = 0)
+QString interval(double lo, double hi, bool ok, double spread = numfmt::unknownspread)
 {
     const QStringList bounds = ok ? numfmt::spreadtexts({lo, hi}, spread, 5, 2) : QStringList{"NA", "NA"};
     return QStringLiteral("(") + bounds[0] + QStringLiteral(", ") + bounds[1] + QStringLiteral(")<br>");

@@ -51,8 +51,10 @@ inline constexpr int linBandPoints = 21;
 struct LinBootstrap {
     bool ok = false;        // false: fewer than 1999 replicates in 9998 tries, or cancelled
     bool cancelled = false;
-    double alo = 0, ahi = 0; // limits of the intercept, reflected about it
-    double blo = 0, bhi = 0; // limits of the slope, reflected about it
+    // Limits of the intercept and the slope: the 50th and 1950th replicates
+    // reflected about the estimate, or for "Robust" those replicates.
+    double alo = 0, ahi = 0;
+    double blo = 0, bhi = 0;
     TarrayD bandlo, bandhi;  // [1..21]: the band at 21 even x from minx to maxx
 };
 

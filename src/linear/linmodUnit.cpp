@@ -351,7 +351,7 @@ void TlinmodForm::fillgrid()
             values[3][i - 1] = r.y[i] - fit;
         }
         // x, y and the line also to a thousandth of the spread of x or y.
-        const double sy = r.yspread(), spreads[] = {stdevvec(r.x, r.n), sy, sy, 0};
+        const double sy = r.yspread(), spreads[] = {stdevvec(r.x, r.n), sy, sy, numfmt::unknownspread};
         for (int k = 0; k < 4; ++k) {
             const QStringList texts = numfmt::spreadtexts(values[k], spreads[k], 5, 2);
             for (int i = 1; i <= r.n; ++i)

@@ -91,6 +91,7 @@ MultiMultiRegression multimultiregression(const TarrayDD &data, int n, int d, in
 
     for (int l = 1; l <= d; ++l) {
         DependentTest t;
+        t.yspread = fit.yspread[l];
         double ssr = 0;
         for (int i = 1; i <= n; ++i)
             ssr += fit.explained[i][l] * fit.explained[i][l];

@@ -22,6 +22,7 @@ struct IndependentTest {
 
 struct DependentTest {
     double R2 = notavailable, F = notavailable, p = notavailable; // F, p NaN when F <= 0
+    double yspread = 0; // the standard deviation, the resolution of its constant
 };
 
 struct CoefficientStats {

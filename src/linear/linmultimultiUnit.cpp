@@ -171,7 +171,7 @@ void TlinmultimultiForm::showresults(const MultiMultiRegression &r, const QStrin
             if (k == 1)
                 g.setcell(0, row, names.value(j - 1));
             g.setcell(1, row, k == 1 ? QStringLiteral("Constant") : names.value(d + k - 2));
-            g.setcell(2, row, numfmt::result(c.coef, 5));
+            g.setcell(2, row, k == 1 ? numfmt::spreadresult(c.coef, numfmt::estimatespread(r.dependents[j - 1].yspread, c.se)) : numfmt::result(c.coef, 5));
             g.setcell(3, row, numfmt::result(c.se, 5));
             g.setcell(4, row, numfmt::result(c.t, 5));
             g.setcell(5, row, numfmt::result(c.p, 5));

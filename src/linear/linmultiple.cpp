@@ -32,6 +32,7 @@ MultipleRegression multipleregression(const TarrayDD &data, int n, int p)
     }
     const double sst = variancevec(y) * (n - 1);
     const double sse = fit.sse[1];
+    r.yspread = fit.yspread[1];
     // The constant alone fits the mean, which explains nothing: its R^2 is 0
     // by definition, not the rounding of SSE against SST.
     r.R2 = p == 0 ? 0 : 1 - sse / sst;

@@ -12,6 +12,7 @@ struct MultipleRegression {
     int leftout = 0, filled = 0; // rows without the dependent, independent cells filled
     double R2 = notavailable, adjustedR2 = notavailable, multipleR = notavailable;
     double F = notavailable, pF = notavailable;
+    double yspread = 0; // the dependent's standard deviation: with the constant's standard error, its resolution
     // Per coefficient 1..p+1 (1 the constant): estimate, standard error, t, p.
     TarrayD coef, se, t, pt;
     // Per column 2..p+1: the squared correlation of the dependent with it alone.

@@ -85,7 +85,7 @@ void TlinmultipleForm::showresults(const MultipleRegression &r, const QStringLis
         g.setcell(c, 0, QLatin1String(headings[c - 1]));
     for (int j = 1; j <= r.p + 1; ++j) {
         g.setcell(0, j, j == 1 ? QStringLiteral("Constant") : names.value(j - 1));
-        g.setcell(1, j, numfmt::result(r.coef[j]));
+        g.setcell(1, j, j == 1 ? numfmt::spreadresult(r.coef[j], numfmt::estimatespread(r.yspread, r.se[j])) : numfmt::result(r.coef[j]));
         g.setcell(2, j, numfmt::result(r.se[j]));
         g.setcell(3, j, numfmt::result(r.t[j]));
         g.setcell(4, j, numfmt::result(r.pt[j]));

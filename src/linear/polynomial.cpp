@@ -94,20 +94,26 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
     basis.sx = sx;
     basis.my = my;
     basis.c.assign(ws.a.begin(), ws.a.begin() + order + 2);
+    shiftedcoefficients(basis, 0, a);
+    return true;
+}
 
-    // Expand sum c_k ((x - mx) / sx)^k + my by the binomial theorem.
+void shiftedcoefficients(const StandardPolynomial &p, double shift, TarrayE &a)
+{
+    // Expand sum c_k ((t - d) / sx)^k + my, d = mx - shift.
+    const int order = p.order;
+    const double d = p.mx - shift;
     a.assign(order + 2, 0.0);
-    a[1] = ws.a[1];
+    a[1] = p.c[1];
     for (int k = 1; k <= order; ++k) {
-        a[k + 1] = ws.a[k + 1] / std::pow(sx, k);
+        a[k + 1] = p.c[k + 1] / std::pow(p.sx, k);
         double binomial = 1; // C(k, j) from j = 0
         for (int j = 0; j < k; ++j) {
-            a[j + 1] += a[k + 1] * binomial * std::pow(-mx, k - j);
+            a[j + 1] += a[k + 1] * binomial * std::pow(-d, k - j);
             binomial = binomial * (k - j) / (j + 1);
         }
     }
-    a[1] += my;
-    return true;
+    a[1] += p.my;
 }
 
 namespace {
@@ -129,6 +135,50 @@ double polynomialvalue(const StandardPolynomial &p, double x)
     return standardvalue(p.c.data(), p.order, p.mx, p.sx, p.my, x);
 }
 
+namespace {
+
+// c[k+1] at the digits polynomialterms prints it with.
+double printedcoefficient(const TarrayE &c, int k, int order, double far, double yspread)
+{
+    double v = c[k + 1];
+    numfmt::parse(numfmt::general(v, coefficientdigits(v, k, far, yspread, order, 4), 2, '.'), v, '.');
+    return v;
+}
+
+// Whether the raw coefficients, as printed, give the fitted values at
+// x[1..n] back to a thousandth of the spread of y, summed as a reader would,
+// in more than double precision.
+bool givesthefitback(const PolynomialFit &fit, const TarrayE &x, int n)
+{
+    TarrayE printed(fit.order + 1);
+    for (int k = 0; k <= fit.order; ++k)
+        printed[k] = printedcoefficient(fit.a, k, fit.order, fit.xfar, fit.yspread);
+    for (int i = 1; i <= n; ++i) {
+        long double f = 0;
+        for (int k = fit.order; k >= 0; --k)
+            f = f * (long double)x[i] + printed[k];
+        if (std::fabs(double(f) - polynomialvalue(fit.basis, x[i])) > fit.yspread / 1000)
+            return false;
+    }
+    return true;
+}
+
+// Far from x = 0 the equation in u = x - centre, the mean of x rounded to
+// about one digit of its spread: a round figure near the data, where the
+// powers of u stay of the size of that spread.
+void centreequation(PolynomialFit &fit, const TarrayE &x, int n)
+{
+    const StandardPolynomial &p = fit.basis;
+    numfmt::parse(numfmt::general(p.mx, std::max(1, numfmt::spreadprecision(p.mx, p.sx, 1) - 3), 2, '.'), fit.centre,
+                  '.');
+    fit.centred = true;
+    shiftedcoefficients(p, fit.centre, fit.ucoef);
+    for (int i = 1; i <= n; ++i)
+        fit.ufar = std::max(fit.ufar, std::fabs(x[i] - fit.centre));
+}
+
+} // namespace
+
 PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order)
 {
     PolynomialFit fit;
@@ -141,6 +191,8 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
     for (int i = 1; i <= n; ++i)
         fit.xfar = std::max(fit.xfar, std::fabs(x[i]));
     fit.yspread = std::sqrt(covariancevec(y, y, n));
+    if (!givesthefitback(fit, x, n))
+        centreequation(fit, x, n);
     const int k = order + 1, d = n - k - 1;
     if (d > 0) {
         fit.aicc = fit.chisq + 2 * k + 2.0 * k * (k + 1) / d;
@@ -164,14 +216,24 @@ int coefficientdigits(double a, int k, double xfar, double yspread, int order, i
     return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / (order + 1), usual);
 }
 
-QString polynomialequation(const TarrayE &a, int order, double xfar, double yspread)
+QString polynomialterms(const TarrayE &c, int order, double far, double yspread, char var)
 {
-    static const char *const powers[] = {"", "x", "x2", "x3", "x4", "x5"};
-    const auto coefficient = [&](int k) { return numfmt::gen(a[k + 1], coefficientdigits(a[k + 1], k, xfar, yspread, order, 4), 2); };
+    const auto coefficient = [&](int k) { return numfmt::gen(c[k + 1], coefficientdigits(c[k + 1], k, far, yspread, order, 4), 2); };
+    const auto power = [var](int k) { return k == 0 ? QString() : k == 1 ? QString(QChar(var)) : QChar(var) + QString::number(k); };
     QString text = coefficient(0);
     for (int k = 1; k <= order; ++k)
-        text = coefficient(k) + QLatin1String(powers[k]) + (a[k] >= 0 ? QStringLiteral("+") : QString()) + text;
+        text = coefficient(k) + power(k) + (c[k] >= 0 ? QStringLiteral("+") : QString()) + text;
     return text;
+}
+
+QString polynomialequation(const PolynomialFit &fit)
+{
+    if (!fit.centred)
+        return polynomialterms(fit.a, fit.order, fit.xfar, fit.yspread);
+    // x less the centre, "x+7300000000" for a negative one.
+    const QString centre = numfmt::floattostr(std::fabs(fit.centre));
+    return polynomialterms(fit.ucoef, fit.order, fit.ufar, fit.yspread, 'u') + QStringLiteral(", u = x") +
+           (fit.centre < 0 ? QStringLiteral("+") : QStringLiteral("-")) + centre;
 }
 
 PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int n, int order, double minx,

@@ -5,6 +5,7 @@
 
 #include "linear/curvebootstrap.h"
 #include "linear/leastsquares.h"
+#include "platform/resultnumber.h"
 
 #include <QString>
 #include <functional>
@@ -45,6 +46,10 @@ bool polynomialcoefficients(const TarrayE &x, const TarrayE &y, int n, int order
 // The value of the fitted polynomial at x.
 double polynomialvalue(const StandardPolynomial &p, double x);
 
+// The fitted polynomial's coefficients in t = x - shift (a[k+1] multiplies
+// t^k), expanded from its basis by the binomial theorem.
+void shiftedcoefficients(const StandardPolynomial &p, double shift, TarrayE &a);
+
 struct PolynomialFit {
     bool ok = false;       // false: the decomposition did not converge (message shown)
     int order = 0;
@@ -54,6 +59,13 @@ struct PolynomialFit {
     double F = notavailable, p = notavailable;     // NaN when N - 1 - order <= 0
     double aic = notavailable, aicc = notavailable; // NaN when N - order - 2 <= 0
     double xfar = 0, yspread = 0; // the largest |x| and the standard deviation of y
+    // Far from x = 0 the raw coefficients, even at 15 digits, may not give the
+    // fit back: the equation is then written in u = x - centre, centre the
+    // mean of x rounded to about the spread of x, with the coefficients
+    // ucoef[k+1] of u^k and ufar the largest |u|.
+    bool centred = false;
+    double centre = 0, ufar = 0;
+    TarrayE ucoef;
 };
 
 PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order);
@@ -65,9 +77,14 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
 // near the fit.
 int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual);
 
-// The fitted equation with 4 significant digits, or the more that
-// coefficientdigits asks, highest power first: "1.5x2-0.3x+2".
-QString polynomialequation(const TarrayE &a, int order, double xfar = 0, double yspread = 0);
+// The terms of the polynomial with coefficients c[1..order+1] in the
+// variable var, highest power first, with 4 significant digits or the more
+// that coefficientdigits asks (far the largest |var|): "1.5x2-0.3x+2".
+QString polynomialterms(const TarrayE &c, int order, double far = 0, double yspread = numfmt::unknownspread, char var = 'x');
+
+// The fitted equation: its terms in x, or in u followed by what u is:
+// "1.5u2-0.3u+2, u = x-610005.6".
+QString polynomialequation(const PolynomialFit &fit);
 
 using PolynomialBootstrap = CurveBootstrap;
 

@@ -130,7 +130,10 @@ QString TpolynomialForm::resulttext() const
         }
         s += QStringLiteral("<br>");
     }
-    s += QStringLiteral("<br><b>Equation:</b> ") + polynomialequation(fit.a, fit.order, fit.xfar, fit.yspread) + QStringLiteral("<br>");
+    s += QStringLiteral("<br><b>Equation:</b> ") + polynomialequation(fit) + QStringLiteral("<br>");
+    if (fit.centred)
+        s += QStringLiteral("This far from x = 0 the coefficients a<sub>k</sub> of x<sup>k</sup> cannot give the fit "
+                            "back, even with 15 digits: the equation is written in u, x less a centre near the data.<br>");
     return s;
 }
 
@@ -143,7 +146,7 @@ void TpolynomialForm::columnsplot()
     const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
     grc->xlabeltext = flip ? cy.name : cx.name;
     grc->ylabeltext = flip ? cx.name : cy.name;
-    grc->title = polynomialequation(fit.a, fit.order, fit.xfar, fit.yspread);
+    grc->title = polynomialequation(fit);
     grsetscale(grc);
     TarrayD xs(curvepoints + 1), ys(curvepoints + 1);
     for (int k = 1; k <= curvepoints; ++k) {

@@ -5,6 +5,7 @@
 #include "numlib/linsolve.h"
 #include "numlib/permutation.h"
 #include "numlib/powerscale.h"
+#include "numlib/rounding.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
@@ -119,14 +120,6 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
         t.cancelled = true;
         return false;
     }
-    // Within what the values' last digits leave in M: reassignments of
-    // tenths at 1e9 whose M ties with the observed come out apart.
-    const double rounding = movedrounding(observed, [&](unsigned pattern) {
-        BoxmInput moved = in;
-        moved.x = movedvalues(in.x, pattern);
-        const Statistic s = boxmstatistic(moved, in.groups.data());
-        return s.outcome == Outcome::done ? s.M : NaN;
-    });
     int c = 0;
     for (int k = 0; k < R; ++k) {
         if (Outcome(outcome[size_t(k)]) != Outcome::done) {
@@ -134,7 +127,7 @@ bool boxmmontecarlo(const BoxmInput &in, double observed, BoxmResult &t)
             t.notes << QStringLiteral("Singular covariance matrix");
             return false;
         }
-        c += reachesobserved(Mstar[size_t(k)], observed, 0, rounding);
+        c += reachesobserved(Mstar[size_t(k)], observed);
     }
     t.mcp = (c + 1.0) / (R + 1.0);
     return true;
@@ -192,10 +185,12 @@ BoxmResult boxm(const BoxmInput &given)
         t.error = smallgroupmessage;
         return t;
     }
-    // M does not depend on the variables' units: each divided (exactly) by a
-    // power of two near its largest value, values in 1e-200 keep centred
-    // cross-products within the doubles.
+    // M does not depend on the variables' units or origins: each taken as
+    // recorded (recordedcolumns: the same doubles at any offset) and divided
+    // (exactly) by a power of two near its largest value, values in 1e-200
+    // keep centred cross-products within the doubles.
     BoxmInput in = given;
+    in.x = recordedcolumns(given.x, in.n, in.r);
     for (int j = 1; j <= in.r; ++j) {
         double largest = 0;
         for (int i = 1; i <= in.n; ++i)

@@ -54,7 +54,9 @@ bool countrounds(std::vector<int> labels, int permutations, const std::function<
 // (count + 1) / (permutations + 1).
 double permutationp(int64_t count, int permutations);
 
-// Builds the distance matrix; false (the builder has shown its message) when
+// Builds the distance matrix, under a measure that no shift of a column
+// changes (Euclidean, Gower, Manhattan, Mahalanobis) from the columns as
+// recorded (recordedcolumns); false (the builder has shown its message) when
 // it failed.
 bool builddistances(DistanceData &d, TarrayDD &dist);
 

@@ -1,7 +1,6 @@
 #include "multivariate/mantel.h"
 
 #include "numlib/classictests.h"
-#include "numlib/distranks.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
@@ -111,17 +110,12 @@ void mantelshuffle(std::vector<int> &pi)
 
 namespace {
 
-// The standardized matrices of the blocks, each block's values moved by
-// movedbyrounding with pattern when its distances follow them (pattern
-// none: as they are). The outcome says which failed.
-constexpr unsigned unmoved = ~0u;
-MantelOutcome mantelmatrices(const MantelInput &in, unsigned pattern, std::vector<MantelMatrix> &m, int &failed)
+// The standardized matrices of the blocks. The outcome says which failed.
+MantelOutcome mantelmatrices(const MantelInput &in, std::vector<MantelMatrix> &m, int &failed)
 {
     m.assign(in.blocks.size(), MantelMatrix{});
     for (size_t k = 0; k < in.blocks.size(); ++k) {
         DistanceData d = in.blocks[k];
-        if (pattern != unmoved && distancesfollowdigits(d.index))
-            d.data = movedvalues(d.data, pattern);
         TarrayDD dist;
         failed = int(k) + 1;
         if (!builddistances(d, dist))
@@ -152,28 +146,19 @@ MantelResult manteltest(const MantelInput &in)
     MantelResult r;
     r.permutations = in.permutations;
     std::vector<MantelMatrix> m;
-    r.outcome = mantelmatrices(in, unmoved, m, r.matrix);
+    r.outcome = mantelmatrices(in, m, r.matrix);
     if (r.outcome != MantelOutcome::done)
         return r;
     const bool partial = m.size() == 3;
     const double r23 = mantelr23(m);
     auto statistic = [&](const int *pi) { return mantelstatistic(m, pi, r23); };
     r.R = statistic(nullptr);
-    // Within what the values' last digits leave in r: distances of tenths at
-    // 1e9 that are equal as measured come out 1e-7 apart.
-    const double rounding = movedrounding(r.R, [&](unsigned pattern) {
-        std::vector<MantelMatrix> moved;
-        int failed = 0;
-        return mantelmatrices(in, pattern, moved, failed) == MantelOutcome::done
-                   ? mantelstatistic(moved, nullptr, mantelr23(moved))
-                   : NaN;
-    });
     const int P = in.permutations;
     std::atomic<int64_t> reached{0};
     PermutationRounds how;
     how.advance = mantelshuffle;
     how.evaluate = [&](int64_t, const int *pi) {
-        if (reachesobserved(statistic(pi), r.R, 1, rounding))
+        if (reachesobserved(statistic(pi), r.R, 1))
             ++reached;
     };
     how.cost = double(m[0].M) * m[0].M * (partial ? 1.0 : 0.5);

@@ -2,6 +2,7 @@
 
 #include "multivariate/parametric.h"
 #include "numlib/classictests.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/numberformat.h"
 
@@ -62,19 +63,20 @@ PairhotelResult pairhotel(const Tmyarray &a)
     PairhotelResult t;
     const std::vector<int> first = grouprows(a, 1), second = grouprows(a, 2);
     const int n = int(first.size()), p = a.numcolumns;
-    // The differences of the pairs, of the values moved by movedbyrounding
-    // with pattern, or as they are.
-    const auto differences = [&](std::optional<unsigned> pattern) {
-        const auto value = [&](int row, int j) {
-            return pattern ? movedbyrounding(a.arr[row][j], *pattern) : a.arr[row][j];
-        };
-        TarrayDD D(n + 1, p + 1);
+    // The differences of the pairs as recorded (recordeddifferences), so
+    // that sign patterns whose T^2 tie in the data tie as measured at any
+    // offset.
+    TarrayDD D(n + 1, p + 1);
+    TarrayD x(size_t(n + 1)), y(size_t(n + 1));
+    for (int j = 1; j <= p; ++j) {
+        for (int i = 1; i <= n; ++i) {
+            x[size_t(i)] = a.arr[first[size_t(i - 1)]][j];
+            y[size_t(i)] = a.arr[second[size_t(i - 1)]][j];
+        }
+        const TarrayD d = recordeddifferences(x, y);
         for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= p; ++j)
-                D[i][j] = value(first[size_t(i - 1)], j) - value(second[size_t(i - 1)], j);
-        return D;
-    };
-    const TarrayDD D = differences(std::nullopt);
+            D[i][j] = d[size_t(i)];
+    }
     const QString illconditioned = QStringLiteral("Error in Gauss - ill conditioned matrix");
     const std::optional<double> observed = pairedT2(D, n, p, 0);
     if (!observed) {
@@ -96,13 +98,6 @@ PairhotelResult pairhotel(const Tmyarray &a)
     // A sign pattern and its complement give the same T^2: the patterns
     // with the last pair unflipped stand for both.
     const unsigned half = 1u << (n - 1);
-    // Within what the values' last digits leave in T^2: differences of
-    // tenths at 1e9 that are equal as measured come out 1e-7 apart, and so
-    // do the T^2 of patterns that tie.
-    const double rounding = movedrounding(t.T2, [&](unsigned pattern) {
-        const std::optional<double> moved = pairedT2(differences(pattern), n, p, 0);
-        return moved ? *moved : NaN;
-    });
     int count = 0;
     for (unsigned k = 0; k < half; ++k) {
         const std::optional<double> T2k = pairedT2(D, n, p, k);
@@ -110,7 +105,7 @@ PairhotelResult pairhotel(const Tmyarray &a)
             t.error = illconditioned;
             return t;
         }
-        count += 2 * reachesobserved(*T2k, t.T2, 0, rounding);
+        count += 2 * reachesobserved(*T2k, t.T2);
     }
     // The observed pattern is among the 2^n counted and is added once more.
     t.exact = true;

@@ -5,11 +5,6 @@
 
 #include <algorithm>
 
-QString missingvaluesrefusal(const Tmyarray &a)
-{
-    return hasmissing(a) ? QStringLiteral("Missing values not supported in this analysis") : QString();
-}
-
 QString unknowngrouprefusal(const Tmyarray &a)
 {
     for (int i = 1; i <= a.numrows; ++i)

@@ -1,6 +1,6 @@
 #pragma once
 // What the parametric multivariate tests (multivariate normality, Box's M,
-// MANOVA, paired Hotelling) share: the refusal of missing cells, centred
+// MANOVA, paired Hotelling) share: the refusal of unknown groups, centred
 // cross-products of a set of rows, and a covariance inversion that is only
 // trusted when the inverse checks out.
 
@@ -10,10 +10,6 @@
 #include <QString>
 
 #include <vector>
-
-// "Missing values not supported in this analysis" when a data cell of a is
-// missing, else empty.
-QString missingvaluesrefusal(const Tmyarray &a);
 
 // "Group column can not contain unknown values" when a row of a has no
 // label in the first group column, else empty.

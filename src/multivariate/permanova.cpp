@@ -3,7 +3,6 @@
 #include "multivariate/anosim.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
-#include "numlib/distranks.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
 
@@ -38,7 +37,7 @@ double pseudof(double numerator, double denominator)
     return numerator / denominator;
 }
 
-bool freaches(double permuted, double observed, double scale, double rounding)
+bool freaches(double permuted, double observed, double scale)
 {
     if (std::isnan(permuted) || std::isnan(observed))
         return false;
@@ -46,36 +45,17 @@ bool freaches(double permuted, double observed, double scale, double rounding)
         return true;
     if (std::isinf(observed))
         return observed < 0;
-    return reachesobserved(permuted, observed, scale, rounding);
-}
-
-std::vector<double> squaredrounding(const DistanceData &d, const std::vector<double> &at,
-                                    const std::function<std::vector<double>(const SquaredTriangle &)> &F)
-{
-    std::vector<double> rounding(at.size(), 0.0);
-    if (!distancesfollowdigits(d.index))
-        return rounding;
-    // The distances are built once per pattern for all the statistics.
-    std::vector<std::vector<double>> moved;
-    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
-        DistanceData values = d;
-        values.data = movedvalues(d.data, pattern);
-        SquaredTriangle t;
-        moved.push_back(squareddistances(values, t) ? F(t) : std::vector<double>(at.size(), NaN));
-    }
-    for (size_t k = 0; k < at.size(); ++k)
-        rounding[k] = movedrounding(at[k], [&](unsigned pattern) { return moved[pattern][k]; });
-    return rounding;
+    return reachesobserved(permuted, observed, scale);
 }
 
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale,
-                   double rounding, double cost, const std::function<void(int64_t done)> &progress, int64_t &count)
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
+                   const std::function<void(int64_t done)> &progress, int64_t &count)
 {
     return countrounds(
         std::move(labels), permutations, shuffle,
-        [&](const int *g) { return freaches(statistic(g), observed, scale, rounding); }, cost, progress, count);
+        [&](const int *g) { return freaches(statistic(g), observed, scale); }, cost, progress, count);
 }
 
 void fisheryates(std::vector<int> &g, int lowest)
@@ -206,20 +186,10 @@ void setfpair(FPairs &pairs, int i, int j, double F, double p)
 
 namespace {
 
-// What the values' last digits leave in the F of labels.
-double permanovarounding(const DistanceData &d, const std::vector<int> &labels, double F, int ng, bool repeated,
-                         int perSubject)
-{
-    return squaredrounding(d, {F}, [&](const SquaredTriangle &t) {
-        const PermanovaDesign design = permanovadesign(t, labels, ng, repeated, perSubject);
-        return std::vector<double>{permanovaF(dostat(t, labels.data(), design), design, t.n)};
-    })[0];
-}
-
-// The count of one labelling's test, F compared within scale and rounding:
-// p, or NaN for an undefined F. false when cancelled.
+// The count of one labelling's test, F compared within scale: p, or NaN
+// for an undefined F. false when cancelled.
 bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, const PermanovaDesign &design,
-                    double F, double scale, double rounding, int permutations,
+                    double F, double scale, int permutations,
                     const std::function<void(std::vector<int> &)> &shuffle,
                     const std::function<void(int64_t)> &progress, double &p)
 {
@@ -230,7 +200,7 @@ bool permanovacount(const SquaredTriangle &t, const std::vector<int> &labels, co
     int64_t count = 0;
     const bool complete = countreaching(
         labels, permutations, shuffle, [&](const int *g) { return permanovaF(dostat(t, g, design), design, t.n); }, F,
-        scale, rounding, double(t.d2.size()), progress, count);
+        scale, double(t.d2.size()), progress, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -261,8 +231,7 @@ OnewayPermanova onewaypermanova(const PermanovaInput &in)
             fisheryates(g, 2);
     };
     const bool complete = permanovacount(
-        t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n),
-        permanovarounding(in.d, in.groups, r.F, in.ng, in.repeated, in.ng), P, shuffle,
+        t, in.groups, design, r.F, permanovaFscale(r.sums, design, t.n), P, shuffle,
         [P](int64_t done) { platform::BackgroundTask::progress(int(done * 100 / P)); }, r.p);
     r.outcome = complete ? PermanovaOutcome::done : PermanovaOutcome::cancelled;
     return r;
@@ -302,8 +271,7 @@ FPairs permanovapairs(const PermanovaInput &in, PermanovaOutcome &outcome)
             };
             double p = NaN;
             const double scale = permanovaFscale(sums, design, t.n);
-            const double rounding = permanovarounding(pair, labels, F, in.ng, in.repeated, 2);
-            const bool complete = permanovacount(t, labels, design, F, scale, rounding, P, shuffle, [&](int64_t done) {
+            const bool complete = permanovacount(t, labels, design, F, scale, P, shuffle, [&](int64_t done) {
                 platform::BackgroundTask::progress(allrounds > 0 ? int((before + done) / allrounds * 100) : 100);
             }, p);
             if (!complete) {

@@ -36,26 +36,16 @@ double pseudof(double numerator, double denominator);
 // Whether a permuted F counts towards p of the observed one; within
 // rounding of it counts (reachesobserved with the given scale: the F that the
 // whole total sum of squares would give over the observed denominator, so
-// that an observed F of 0 ties with permuted ones that are rounding noise;
-// and rounding: what the values' last digits leave in F, squaredrounding).
-bool freaches(double permuted, double observed, double scale = 0, double rounding = 0);
-
-// How far statistics of the squared distances of d move when every value
-// moves by its rounding (movedrounding), one rounding per statistic: at are
-// F(the triangle of d as it is). Distances of tenths at 1e9 that are equal
-// as measured come out 1e-7 apart, and so do splits' F values. 0 when the
-// index's distances do not follow the values' digits.
-std::vector<double> squaredrounding(const DistanceData &d, const std::vector<double> &at,
-                                    const std::function<std::vector<double>(const SquaredTriangle &)> &F);
+// that an observed F of 0 ties with permuted ones that are rounding noise).
+bool freaches(double permuted, double observed, double scale = 0);
 
 // The count of the rounds of shuffle, started from labels, whose statistic
-// reaches observed (freaches with scale and rounding); progress(done) after
-// each block of rounds. false when the run was cancelled. cost: operations
-// of one statistic.
+// reaches observed (freaches with scale); progress(done) after each block of
+// rounds. false when the run was cancelled. cost: operations of one
+// statistic.
 bool countreaching(std::vector<int> labels, int permutations,
                    const std::function<void(std::vector<int> &)> &shuffle,
-                   const std::function<double(const int *)> &statistic, double observed, double scale,
-                   double rounding, double cost,
+                   const std::function<double(const int *)> &statistic, double observed, double scale, double cost,
                    const std::function<void(int64_t done)> &progress, int64_t &count);
 
 // Fisher-Yates down to lowest: for k = n down to lowest, exchange g[k] with

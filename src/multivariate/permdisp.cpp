@@ -1,8 +1,6 @@
 #include "multivariate/permdisp.h"
 
-#include "numlib/distranks.h"
 #include "numlib/eigen.h"
-#include "numlib/rounding.h"
 #include "platform/backgroundtask.h"
 
 #include <algorithm>
@@ -106,15 +104,14 @@ double permdispF(const PermdispFixed &f, const int *labels)
 }
 
 // p of the labels' F over permutations of the labels (Fisher-Yates down to
-// 2), compared within rounding; false when cancelled.
-bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, double F, double rounding, int permutations,
-                   double &p)
+// 2); false when cancelled.
+bool permdispcount(const PermdispFixed &f, const std::vector<int> &labels, double F, int permutations, double &p)
 {
     int64_t count = 0;
     const bool complete = countreaching(
         labels, permutations, [](std::vector<int> &g) { fisheryates(g, 2); },
         // The sums are cleaned of rounding before F is formed: an F of 0 is 0 in every unit.
-        [&f](const int *g) { return permdispF(f, g); }, F, 0, rounding, double(f.n), [](int64_t) {}, count);
+        [&f](const int *g) { return permdispF(f, g); }, F, 0, double(f.n), [](int64_t) {}, count);
     p = permutationp(count, permutations);
     return complete;
 }
@@ -208,41 +205,6 @@ bool dispersions(DistanceData d, const std::vector<int> &groups, int ng, std::ve
     return true;
 }
 
-// The dispersions of the values moved by each pattern of movedbyrounding
-// (none when the distances do not follow the values' digits), for the
-// rounding the digits leave in F: equal dispersions of tenths at 1e9 come
-// out apart.
-std::vector<std::vector<double>> moveddispersions(const PermdispInput &in)
-{
-    std::vector<std::vector<double>> moved;
-    if (!distancesfollowdigits(in.d.index))
-        return moved;
-    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
-        DistanceData d = in.d;
-        d.data = movedvalues(in.d.data, pattern);
-        std::vector<double> z;
-        if (!dispersions(d, in.groups, in.ng, z))
-            return {};
-        moved.push_back(std::move(z));
-    }
-    return moved;
-}
-
-// How far the F of labels over the dispersions of rows (1-based) moves with
-// the moved dispersions.
-double permdisprounding(const std::vector<std::vector<double>> &moved, const std::vector<int> &rows,
-                        const std::vector<int> &labels, int ng, double F)
-{
-    if (moved.empty())
-        return 0;
-    return movedrounding(F, [&](unsigned pattern) {
-        std::vector<double> z;
-        for (int row : rows)
-            z.push_back(moved[pattern][size_t(row - 1)]);
-        return permdispF(permdispfixed(z, labels, ng), labels.data());
-    });
-}
-
 } // namespace
 
 Permdisp permdisp(const PermdispInput &in)
@@ -254,11 +216,6 @@ Permdisp permdisp(const PermdispInput &in)
         return r;
     }
     platform::BackgroundTask::progress(50);
-    const int M = in.d.n;
-    const std::vector<std::vector<double>> moved = moveddispersions(in);
-    std::vector<int> allrows(size_t(M), 0);
-    for (int row = 1; row <= M; ++row)
-        allrows[size_t(row - 1)] = row;
     r.anova = zanova(r.z, in.groups, in.ng);
     const PermdispFixed fixed = permdispfixed(r.z, in.groups, in.ng);
     // One row per group, or a spread within the groups that is rounding
@@ -270,8 +227,7 @@ Permdisp permdisp(const PermdispInput &in)
     r.F = r.anova.msb() / r.anova.msw();
     // Counted against the observed F by the same formula as the permuted ones.
     const double observedF = permdispF(fixed, in.groups.data());
-    if (!permdispcount(fixed, in.groups, observedF, permdisprounding(moved, allrows, in.groups, in.ng, observedF),
-                       in.permutations, r.p)) {
+    if (!permdispcount(fixed, in.groups, observedF, in.permutations, r.p)) {
         r.outcome = PermdispOutcome::cancelled;
         return r;
     }
@@ -294,9 +250,7 @@ Permdisp permdisp(const PermdispInput &in)
             const double F = dispersionF(a.ssb, a.ssw, a.dfb, a.dfw, pair.sumsq);
             double p = NaN;
             const double observed = std::isinf(F) ? F : permdispF(pair, labels.data());
-            if (!std::isnan(F) && !permdispcount(pair, labels, observed,
-                                                 permdisprounding(moved, rows, labels, in.ng, observed),
-                                                 in.permutations, p)) {
+            if (!std::isnan(F) && !permdispcount(pair, labels, observed, in.permutations, p)) {
                 r.outcome = PermdispOutcome::cancelled;
                 return r;
             }

@@ -40,9 +40,7 @@ QString unknownsrefusal(const Tmyarray &a)
     for (int i = 1; i <= a.numrows; ++i)
         if (a.group1nums[i] == missinggroup)
             return QStringLiteral("Group column can not contain unknown values");
-    if (hasmissing(a))
-        return QStringLiteral("Missing values not supported in this analysis");
-    return {};
+    return missingvaluesrefusal(a);
 }
 
 DistanceData distancedata(const Tmyarray &arr, const QComboBox &corrCombo, QWidget *owner)

@@ -2,6 +2,7 @@
 
 #include "numlib/descriptive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace simpercompute {
@@ -101,14 +102,27 @@ SimperResult simpercontributions(const SimperInput &in)
     return r;
 }
 
+namespace {
+
+// The values of taxon i in the rows of the listed groups.
+TarrayD taxonvalues(const SimperInput &in, int i, const std::vector<int> &groups)
+{
+    TarrayD values{0};
+    for (int r = 1; r <= in.m; ++r)
+        if (std::find(groups.begin(), groups.end(), in.groups[r - 1]) != groups.end())
+            values.push_back(in.data[r][i]);
+    return values;
+}
+
+} // namespace
+
 double simpermean(const SimperInput &in, int i, int g)
 {
-    double sum = 0;
-    int count = 0;
-    for (int r = 1; r <= in.m; ++r)
-        if (in.groups[r - 1] == g) {
-            sum += in.data[r][i];
-            ++count;
-        }
-    return count > 0 ? sum / count : NaN;
+    const TarrayD values = taxonvalues(in, i, {g});
+    return values.size() > 1 ? meanvec(values) : NaN;
+}
+
+double simperspread(const SimperInput &in, int i, const std::vector<int> &groups)
+{
+    return stdevvec(taxonvalues(in, i, groups));
 }

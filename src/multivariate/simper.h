@@ -35,3 +35,5 @@ SimperResult simpercontributions(const SimperInput &in);
 
 // The mean of taxon i over the rows of group g.
 double simpermean(const SimperInput &in, int i, int g);
+// The standard deviation of taxon i over the rows of the listed groups.
+double simperspread(const SimperInput &in, int i, const std::vector<int> &groups);

@@ -117,19 +117,21 @@ bool TsimperForm::compute()
     for (size_t v = 0; v < shown.size(); ++v)
         simperGrid->setcell(4 + int(v), 0, QStringLiteral("Mean ") + arr->group1names.value(shown[v] - 1));
     // The contributions with 4 significant digits and the means with 3, or
-    // with as many more as differing rows need.
-    std::vector<double> contributions(in.n);
+    // with as many more as differing rows need; far from 0 a mean shows a
+    // thousandth of its taxon's spread over the compared rows.
+    std::vector<double> contributions(in.n), spreads(in.n);
     std::vector<std::vector<double>> means(shown.size(), std::vector<double>(in.n));
     for (int rank = 1; rank <= in.n; ++rank) {
         const int t = r.ranked[rank - 1];
         contributions[rank - 1] = r.contribution[t - 1];
+        spreads[rank - 1] = simperspread(in, t, shown);
         for (size_t v = 0; v < shown.size(); ++v)
             means[v][rank - 1] = simpermean(in, t, shown[v]);
     }
     const QStringList contributiontexts = numfmt::distincttexts(contributions, 4, 2);
     std::vector<QStringList> meantexts;
     for (const std::vector<double> &column : means)
-        meantexts.push_back(numfmt::distincttexts(column, 3, 2));
+        meantexts.push_back(numfmt::spreadtexts(column, spreads, 3, 2));
     double running = 0;
     for (int rank = 1; rank <= in.n; ++rank) {
         const int t = r.ranked[rank - 1];

@@ -203,14 +203,6 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
     const std::array<double, 3> scale = {pseudof(meansquare(r.sst, r.A.df), msres),
                                          pseudof(meansquare(r.sst, r.B.df), msres),
                                          pseudof(meansquare(r.sst, r.interaction.df), msres)};
-    // And what the values' last digits leave in each F.
-    const std::vector<double> rounding =
-        squaredrounding(in.d, {F.begin(), F.end()}, [&](const SquaredTriangle &moved) {
-            std::vector<double> movedL, movedacc;
-            cellblocksums(moved, codes.data(), cd.cells, movedL, movedacc);
-            const std::array<double, 3> Fmoved = twowayF(twowaysums(cd, moved.total / M, movedL), r);
-            return std::vector<double>(Fmoved.begin(), Fmoved.end());
-        });
     const int P = in.permutations;
     std::array<std::atomic<int64_t>, 3> reached{};
     PermutationRounds how;
@@ -222,7 +214,7 @@ TwowayPermanova twowaypermanova(const TwowayPermanovaInput &in)
         cellblocksums(t, g, cd.cells, roundL, roundacc);
         const std::array<double, 3> Fp = twowayF(twowaysums(cd, r.sst, roundL), r);
         for (int k = 0; k < 3; ++k)
-            if (freaches(Fp[k], F[k], scale[k], rounding[size_t(k)]))
+            if (freaches(Fp[k], F[k], scale[k]))
                 ++reached[k];
     };
     how.cost = double(t.d2.size());

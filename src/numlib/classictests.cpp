@@ -59,10 +59,9 @@ double rangeVariance(const TarrayD &v, int from, int to)
 
 } // namespace
 
-bool reachesobserved(double statistic, double observed, double scale, double rounding)
+bool reachesobserved(double statistic, double observed, double scale)
 {
-    return statistic >= observed ||
-           equalwithinrounding(statistic, observed, std::max(rounding, reachshare * std::fabs(scale)));
+    return statistic >= observed || equalwithinrounding(statistic, observed, reachshare * std::fabs(scale));
 }
 
 void ttestpooled(double vara, double varb, double meana, double meanb, int na, int nb, double &t, double &p)
@@ -116,18 +115,17 @@ namespace {
 
 enum class Round { Skipped, Counted, NotCounted };
 
-// The permutation p of two samples: nperm shuffles of the pooled a[1..na]
-// and b[1..nb], each shuffle going on from the order the previous one left.
-// judge sees each order and says whether it reaches the observed statistic
-// or is left out; p = (count + 1) / (rounds not left out + 1). NaN when a
-// sample has fewer than minSize values, or when the task running it is
-// cancelled (looked at every round).
-template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, int minSize, int nperm, Judge judge)
+// The permutation p of two samples: nperm shuffles of pool[1..], its first
+// na values one sample and the rest the other, each shuffle going on from
+// the order the previous one left. judge sees each order and says whether
+// it reaches the observed statistic or is left out; p = (count + 1) /
+// (rounds not left out + 1). NaN when a sample has fewer than minSize
+// values, or when the task running it is cancelled (looked at every round).
+template <class Judge> double permutationP(TarrayD pool, int na, int minSize, int nperm, Judge judge)
 {
-    const int na = countOf(a), nb = countOf(b), n = na + nb;
+    const int n = countOf(pool), nb = n - na;
     if (na < minSize || nb < minSize)
         return NaN;
-    TarrayD pool = pooled(a, b);
     int count = 0, valid = 0;
     for (int round = 0; round < nperm; ++round) {
         if (platform::BackgroundTask::cancelled())
@@ -147,15 +145,13 @@ template <class Judge> double permutationP(const TarrayD &a, const TarrayD &b, i
 
 namespace {
 
-// The split of pool[1..] into its first na values and the rest, each part
-// centred on the pool's mean.
-void centredsplit(const TarrayD &pool, int na, TarrayD &a, TarrayD &b)
+// The pooled samples as recorded (recordedvalues): a[1..na] then b[1..nb].
+TarrayD recordedpool(const TarrayD &a, const TarrayD &b) { return recordedvalues(pooled(a, b)); }
+
+// |mean of pool[1..na] - mean of the rest|.
+double splitdifference(const TarrayD &pool, int na, int n)
 {
-    const double centre = meanvec(pool);
-    a.assign(size_t(na + 1), 0.0);
-    b.assign(pool.size() - size_t(na), 0.0);
-    for (int i = 1; i < int(pool.size()); ++i)
-        (i <= na ? a[size_t(i)] : b[size_t(i - na)]) = pool[size_t(i)] - centre;
+    return std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
 }
 
 // The variance ratio (larger over smaller) of pool[1..na] and the rest, 0
@@ -172,14 +168,13 @@ double varianceratio(const TarrayD &pool, int na, int n)
 
 double meandifference(const TarrayD &a, const TarrayD &b)
 {
-    TarrayD ca, cb;
-    centredsplit(pooled(a, b), countOf(a), ca, cb);
-    return std::fabs(meanvec(ca) - meanvec(cb));
+    const TarrayD pool = recordedpool(a, b);
+    return splitdifference(pool, countOf(a), int(pool.size()) - 1);
 }
 
 double meandifferencescale(const TarrayD &a, const TarrayD &b)
 {
-    const TarrayD pool = pooled(a, b);
+    const TarrayD pool = recordedpool(a, b);
     const double centre = meanvec(pool);
     double spread = 0;
     for (size_t i = 1; i < pool.size(); ++i)
@@ -187,66 +182,21 @@ double meandifferencescale(const TarrayD &a, const TarrayD &b)
     return spread;
 }
 
-double meandifferencerounding(const TarrayD &a, const TarrayD &b)
-{
-    const int na = countOf(a);
-    return statisticrounding(pooled(a, b), [na](const TarrayD &pool) {
-        TarrayD ca, cb;
-        centredsplit(pool, na, ca, cb);
-        return std::fabs(meanvec(ca) - meanvec(cb));
-    });
-}
-
-double varianceratiorounding(const TarrayD &a, const TarrayD &b)
-{
-    const int na = countOf(a);
-    return statisticrounding(pooled(a, b), [na](const TarrayD &pool) {
-        const double F = varianceratio(pool, na, int(pool.size()) - 1);
-        return F > 0 ? F : NaN;
-    });
-}
-
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
-    // Shuffled about their pooled mean: sums of values far from zero would
-    // hold the rounding of their offset.
-    const double scale = meandifferencescale(a, b), rounding = meandifferencerounding(a, b);
-    TarrayD ca, cb;
-    centredsplit(pooled(a, b), countOf(a), ca, cb);
-    p = permutationP(ca, cb, 1, nperm, [observed, scale, rounding](const TarrayD &pool, int na, int n) {
-        const double d = std::fabs(rangeMean(pool, 1, na) - rangeMean(pool, na + 1, n));
-        return reachesobserved(d, observed, scale, rounding) ? Round::Counted : Round::NotCounted;
+    const double scale = meandifferencescale(a, b);
+    p = permutationP(recordedpool(a, b), countOf(a), 1, nperm, [observed, scale](const TarrayD &pool, int na, int n) {
+        return reachesobserved(splitdifference(pool, na, n), observed, scale) ? Round::Counted : Round::NotCounted;
     });
 }
 
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm)
 {
-    const double rounding = varianceratiorounding(a, b);
-    p = permutationP(a, b, 2, nperm, [observed, rounding](const TarrayD &pool, int na, int n) {
+    p = permutationP(recordedpool(a, b), countOf(a), 2, nperm, [observed](const TarrayD &pool, int na, int n) {
         const double F = varianceratio(pool, na, n);
         if (F == 0)
             return Round::Skipped;
-        return reachesobserved(F, observed, 0, rounding) ? Round::Counted : Round::NotCounted;
-    });
-}
-
-double crossproductrounding(const TarrayD &x, const TarrayD &y, int n)
-{
-    const auto crossproduct = [n](const TarrayD &u, const TarrayD &v) {
-        double mu = 0, mv = 0;
-        for (int k = 1; k <= n; ++k) {
-            mu += u[k];
-            mv += v[k];
-        }
-        mu /= n;
-        mv /= n;
-        double s = 0;
-        for (int k = 1; k <= n; ++k)
-            s += (u[k] - mu) * (v[k] - mv);
-        return std::fabs(s);
-    };
-    return movedrounding(crossproduct(x, y), [&](unsigned pattern) {
-        return crossproduct(movedvalues(x, pattern), movedvalues(y, pattern));
+        return reachesobserved(F, observed) ? Round::Counted : Round::NotCounted;
     });
 }
 

@@ -26,49 +26,38 @@ void ttestwelch(double vara, double varb, double meana, double meanb, int na, in
 // as the observed one: the same split of the data summed in another order
 // may miss the observed value by a rounding error, so it is compared with a
 // tolerance of reachshare (1e-9) of the observed value's magnitude or of
-// scale, or of rounding, whichever is largest, below it whatever its sign.
-// scale is the size of the terms the statistic is formed from (1 for a
-// correlation or an R2, the spread of the values for a difference of means):
-// a statistic that is 0 in whole numbers comes out as rounding noise of
-// either sign in decimals, and only the scale of its terms says how large
-// that noise may be. rounding is what the values' own last digits leave in
-// the statistic (statisticrounding): splits of tenths at an offset of 1e9
-// that are equal as measured differ by some 1e-7 in their sums. The lower
-// tail is reachesobserved(-statistic, -observed, scale, rounding).
+// scale, whichever is larger, below it whatever its sign. scale is the size
+// of the terms the statistic is formed from (1 for a correlation or an R2,
+// the spread of the values for a difference of means): a statistic that is
+// 0 in whole numbers comes out as rounding noise of either sign in
+// decimals, and only the scale of its terms says how large that noise may
+// be. The rounding the values' own last digits leave far from zero is not
+// judged here: the tests form both statistics from the values as recorded
+// (recordedvalues, numlib/rounding.h). The lower tail is
+// reachesobserved(-statistic, -observed, scale).
 inline constexpr double reachshare = tieshare;
-bool reachesobserved(double statistic, double observed, double scale = 0, double rounding = 0);
+bool reachesobserved(double statistic, double observed, double scale = 0);
 
-// |mean(a[1..]) - mean(b[1..])| of the values centred on their pooled mean,
-// as the permutation rounds form it: sums of values far from zero would hold
-// the rounding of their offset (tenths at 3e9, 24 of them, sum to 7e10, whose
-// last place is 1e-5).
+// |mean(a[1..]) - mean(b[1..])| of the pooled values as recorded
+// (recordedvalues), as the permutation rounds form it: sums of values far
+// from zero would hold the rounding of their offset (tenths at 3e9, 24 of
+// them, sum to 7e10, whose last place is 1e-5).
 double meandifference(const TarrayD &a, const TarrayD &b);
 // The scale of reachesobserved for the differences of means of a[1..] and
 // b[1..] split anew: the largest distance of a value from their pooled mean
 // (not the largest value: beside an offset of 1e7 that counted every split
 // of readings 0.002 apart).
 double meandifferencescale(const TarrayD &a, const TarrayD &b);
-// What the values' own last digits leave in meandifference, or in the
-// variance ratio (statisticrounding of the pooled values split as a and b):
-// splits of tenths at 3e9 whose differences of means are equal as measured
-// come out some 1e-6 apart.
-double meandifferencerounding(const TarrayD &a, const TarrayD &b);
-double varianceratiorounding(const TarrayD &a, const TarrayD &b);
 // Permutation p of the absolute difference of means (observed from the
 // caller, as meandifference gives it) over nperm shuffles of the pooled
-// samples a[1..] and b[1..] about their pooled mean, compared within
-// meandifferencescale and meandifferencerounding.
+// samples a[1..] and b[1..] as recorded, compared within
+// meandifferencescale.
 void permtestmeans(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
-// Permutation p of the variance ratio (larger over smaller), compared within
-// varianceratiorounding; shuffles in which a variance is 0 do not count.
-// Both give p NaN once the task running them is cancelled.
+// Permutation p of the variance ratio (larger over smaller) of the pooled
+// samples as recorded (observed from the variances of the recorded
+// samples); shuffles in which a variance is 0 do not count. Both give p NaN
+// once the task running them is cancelled.
 void permtestvars(const TarrayD &a, const TarrayD &b, double observed, double &p, int nperm);
-
-// What the values' own last digits leave in the cross product
-// |sum (x - mean x)(y - mean y)| over k = 1..n, which the permutation tests
-// of linear correlation compare (movedrounding): orders of tenths at 1e9
-// whose cross products are equal as measured come out 1e-7 apart.
-double crossproductrounding(const TarrayD &x, const TarrayD &y, int n);
 
 // Two-sample Kolmogorov-Smirnov D and p; d1[1..na] and d2[1..nb] come back
 // sorted. Below smirnovexactlimit for na nb the p is exact (the share of all

@@ -192,15 +192,18 @@ void distchord(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &
 
 namespace {
 
-// Horn's totals of one row over a set of columns: the sum of the integer
-// parts of the positive cells, and the sum of x ln x over them.
+// Horn's totals of one row over a set of columns: the sum of the positive
+// cells and the sum of x ln x over them. Both take the values as they stand,
+// so that abundances and cover values, like counts, give an index from 0 to
+// 1 (the index does not change when a row is scaled), with identical rows at
+// distance 0.
 struct horntotals {
-    double n = 0; // a sum of whole numbers, kept as double: counts may exceed any integer type
+    double n = 0;
     double h = 0;
     void add(double x)
     {
         if (x > 0) {
-            n += std::trunc(x);
+            n += x;
             h += x * std::log(x);
         }
     }

@@ -21,6 +21,8 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
     err = false;
     b = 0;
 
+    // The means are summed about the first complete point, so that x or y
+    // far from zero (seconds at -7.3e9) keep the digits of their spread.
     double sx = 0, sy = 0, ss = 0, sxx = 0, sxy = 0;
     int m = 0;
     // Decided on the values: equal x with decimals leave a rounding error in
@@ -37,8 +39,8 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         equalx = equalx && x[i] == firstx;
         equaly = equaly && y[i] == firsty;
         const double w = weight(i);
-        sx += x[i] * w;
-        sy += y[i] * w;
+        sx += (x[i] - firstx) * w;
+        sy += (y[i] - firsty) * w;
         ss += w;
         sxx += x[i] * x[i] * w;
         sxy += x[i] * y[i] * w;
@@ -52,13 +54,13 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
     // y centred on its (weighted) mean as well, which leaves the slope as it
     // is; equal y on themselves, so that their slope is exactly 0 and their
     // intercept their value (0.7 would otherwise get a slope of 1e-17).
-    const double sxoss = sx / ss, ycentre = equaly ? firsty : sy / ss;
+    const double xcentre = firstx + sx / ss, ycentre = equaly ? firsty : firsty + sy / ss;
     double st2 = 0;
     for (int i = 1; i <= ndata; ++i) {
         if (!complete(i))
             continue;
         const double s = weighted ? sig[i] : 1.0;
-        const double t = (x[i] - sxoss) / s;
+        const double t = (x[i] - xcentre) / s;
         st2 += t * t;
         b += t * (y[i] - ycentre) / s;
     }
@@ -73,16 +75,19 @@ void linefit(const TarrayD &x, const TarrayD &y, int ndata, const TarrayD &sig, 
         siga = 0;
     } else {
         b /= st2;
-        a = ycentre - sxoss * b;
-        siga = std::sqrt((1 + sx * sx / (ss * st2)) / ss);
+        a = ycentre - xcentre * b;
+        siga = std::sqrt(1 / ss + xcentre * xcentre / st2);
         sigb = std::sqrt(1 / st2);
     }
 
+    // The residuals about the centres: a + b x far from zero would cancel
+    // the digits of the scatter.
     chi2 = 0;
     for (int i = 1; i <= ndata; ++i) {
         if (!complete(i))
             continue;
-        const double r = (y[i] - a - b * x[i]) / (weighted ? sig[i] : 1.0);
+        const double e = zero ? y[i] - b * x[i] : (y[i] - ycentre) - b * (x[i] - xcentre);
+        const double r = e / (weighted ? sig[i] : 1.0);
         chi2 += r * r;
     }
 

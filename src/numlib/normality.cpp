@@ -177,18 +177,27 @@ void swilk(bool &init, const TarrayD &x, int n, int nu, int nh, TarrayD &a, doub
 
 namespace {
 
+// How far the mean of x[1..n] lies from x[1]. The deviations from the mean
+// are then (x[i] - x[1]) - shift: summed from the values themselves far from
+// zero (values near 4.4e11), a mean is off by more than the rounding of
+// their spread.
+double shiftedmean(const TarrayD &x, int n)
+{
+    double sum = 0;
+    for (int i = 1; i <= n; ++i)
+        sum += x[i] - x[1];
+    return sum / n;
+}
+
 // Jarque-Bera's statistic of s[1..n]; NaN when the second moment is 0.
 double jarqueBeraStatistic(const TarrayD &s, int n)
 {
-    double mean = 0;
-    for (int i = 1; i <= n; ++i)
-        mean += s[i];
-    mean /= n;
     if (allequal(&s[1], &s[n] + 1))
         return NaN;
+    const double shift = shiftedmean(s, n);
     double m2 = 0, m3 = 0, m4 = 0;
     for (int i = 1; i <= n; ++i) {
-        const double d = s[i] - mean;
+        const double d = (s[i] - s[1]) - shift;
         const double d2 = d * d;
         m2 += d2;
         m3 += d2 * d;
@@ -208,16 +217,13 @@ bool standardise(const TarrayD &x, int n, TarrayD &z)
 {
     if (allequal(&x[1], &x[n] + 1))
         return false;
-    double mean = 0;
-    for (int i = 1; i <= n; ++i)
-        mean += x[i];
-    mean /= n;
+    const double first = x[1], shift = shiftedmean(x, n);
     double ss = 0;
     for (int i = 1; i <= n; ++i)
-        ss += (x[i] - mean) * (x[i] - mean);
+        ss += ((x[i] - first) - shift) * ((x[i] - first) - shift);
     const double s = std::sqrt(ss / (n - 1));
     for (int i = 1; i <= n; ++i)
-        z[i] = (x[i] - mean) / s;
+        z[i] = ((x[i] - first) - shift) / s;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "numlib/records.h"
 
+#include <cmath>
+
 QStringList &Tmyarray::groupnames(int k)
 {
     QStringList *lists[] = {&group1names, &group2names, &group3names, &group4names, &group5names, &group6names};
@@ -46,4 +48,20 @@ bool hasmissing(const Tmyarray &a)
             if (ismissing(a.arr[i][j]))
                 return true;
     return false;
+}
+
+QString missingvaluesrefusal(const Tmyarray &a)
+{
+    return hasmissing(a) ? QStringLiteral("Missing values not supported in this analysis") : QString();
+}
+
+QString notwholecounts() { return QStringLiteral("Counts must be whole numbers"); }
+
+QString wholecountsrefusal(const Tmyarray &a)
+{
+    for (int i = 1; i <= a.numrows; ++i)
+        for (int j = 1; j <= a.numcolumns; ++j)
+            if (const double v = a.arr[i][j]; !ismissing(v) && v != std::trunc(v))
+                return notwholecounts();
+    return {};
 }

@@ -43,6 +43,16 @@ bool hasnegativecount(const TarrayDD &data, int nrows, int ncols);
 // accept.
 QString negativecountsrefusal(const Tmyarray &a);
 bool hasmissing(const Tmyarray &a);
+// "Missing values not supported in this analysis" when a data cell of a is
+// missing, else empty: for the analyses that would otherwise read an
+// unknown count as 0.
+QString missingvaluesrefusal(const Tmyarray &a);
+// "Counts must be whole numbers": the refusal of decimal values where
+// individuals are drawn, permuted or counted one by one.
+QString notwholecounts();
+// notwholecounts() when a present data cell of a is not a whole number,
+// else empty.
+QString wholecountsrefusal(const Tmyarray &a);
 
 // The result markup of a table, or the message that refuses it.
 struct TableText {

@@ -1,18 +1,63 @@
 #pragma once
-// Ties within the rounding that values' own last digits leave in them.
-// Values far from zero carry it in every figure formed from them: tenths at
-// an offset of 1e9 are each off by up to 6e-8, so two splits of such values
-// whose sums are equal as measured, or two differences of 0.4, come out some
-// 1e-7 apart, far more than any share of their own size. Figures formed from
-// the same values are judged equal within that rounding.
+// The rounding that values' own last digits leave in them, and values as
+// they were recorded.
+//
+// A stored value lies within a unit in its last place of the decimal it
+// records, and far from zero that unit is a large share of the values'
+// spread: tenths beside 1e9 are each off by up to 6e-8, beside 1e13 by up to
+// 1e-3; whole numbers beside 1.7e15 are held exactly, but no mean of them
+// is. Two splits of such values whose sums are equal in the data come out
+// apart as measured, by far more than any share of their own size, and sums
+// about a mean of them hold that mean's rounding. So every permutation or
+// exact test, and every figure whose ties must not move with the data's
+// origin, reads its values as recorded: centred on a value the data hold
+// (the difference of two doubles within a factor 2 of each other is exact)
+// and moved onto the decimal grid they lie on, so that a table and the same
+// table shifted give the same doubles. Splits, orders and joins that are
+// equal in the data are then equal as measured within the computation's own
+// rounding (tieshare), at every offset where the doubles still tell the
+// recorded decimals apart.
 
 #include "numlib/arrays.h"
 
-#include <functional>
+#include <vector>
 
-// A value of x moved by 8 units in its last place, up or down by a sign
-// taken from all the bits of x and pattern: equal values move alike (ties
-// stay ties), other values move apart as their rounding may.
+// The present values of v[1..] less their lower median, moved onto the
+// coarsest grid of a power of ten on which each lies within the rounding
+// of the stored values (a unit in the last place of each of the two and of
+// their difference), as long as that grid's step exceeds twice the widest
+// such rounding, so that a value has one nearest point; when no grid does,
+// the differences stay as they are: values without a decimal grid are taken
+// as stored. Missing values stay missing.
+TarrayD recordedvalues(const TarrayD &v);
+// a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
+// differences of pairs, or of values from a typed value.
+TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b);
+TarrayD recordeddifferences(const TarrayD &a, double b);
+// recordedvalues of each column 1..cols of rows 1..rows, on its own.
+TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols);
+// The cells of rows 1..rows and columns 1..cols recorded together (one
+// centre for the whole table), for tests that compare values across columns.
+TarrayDD recordedtable(const TarrayDD &data, int rows, int cols);
+// Samples (values from 1) pooled, recorded together and split again: one
+// centre for all, so that differences between the samples stay.
+std::vector<TarrayD> recordedsamples(const std::vector<TarrayD> &samples);
+
+// Whether a and b are the same figure: within rounding of each other, or
+// within tieshare (1e-9) of the larger of them, whichever is wider. An
+// infinite figure equals only itself.
+inline constexpr double tieshare = 1e-9;
+bool equalwithinrounding(double a, double b, double rounding);
+
+// The rounding of figures formed from values as stored (the distances of
+// measures that a shift changes, smoothing weights, series times):
+//
+// x moved by 8 units in its last place, up or down by a sign taken from all
+// the bits of x and pattern: equal values move alike (ties stay ties), other
+// values move apart as their rounding may; the distances' rounding
+// (distancerounding) takes the largest change over roundingpatterns
+// patterns.
+inline constexpr unsigned roundingpatterns = 4;
 double movedbyrounding(double x, unsigned pattern = 0);
 
 // The rounding of a figure formed from values of size up to |largest|, as a
@@ -21,23 +66,3 @@ double valuerounding(double largest);
 
 // The largest |v[i]| over the present values v[1..].
 double largestmagnitude(const TarrayD &v);
-
-// How far statistic(values) moves when every present value of values[1..]
-// moves by movedbyrounding: the largest over roundingpatterns patterns of
-// signs, so that no one pattern's cancellation (or few distinct values all
-// moved alike) hides it. 0 when the statistic is not finite.
-inline constexpr unsigned roundingpatterns = 4;
-double statisticrounding(const TarrayD &values, const std::function<double(const TarrayD &)> &statistic);
-// The same for a statistic of several vectors or of tables: moved(pattern)
-// gives the statistic with every value moved by movedbyrounding with that
-// pattern, at the statistic of the values as they are.
-double movedrounding(double at, const std::function<double(unsigned pattern)> &moved);
-// data with every present value moved by movedbyrounding(value, pattern).
-TarrayD movedvalues(const TarrayD &data, unsigned pattern);
-TarrayDD movedvalues(const TarrayDD &data, unsigned pattern);
-
-// Whether a and b are the same figure: within rounding of each other, or
-// within tieshare (1e-9) of the larger of them, whichever is wider. An
-// infinite figure equals only itself.
-inline constexpr double tieshare = 1e-9;
-bool equalwithinrounding(double a, double b, double rounding);

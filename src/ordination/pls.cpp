@@ -6,6 +6,7 @@
 #include "numlib/pcacore.h"
 #include "numlib/permutation.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/svd.h"
 
 #include <algorithm>
@@ -132,26 +133,6 @@ bool plsblocks(const TarrayDD &values, int M, int N, bool correlation, TarrayDD 
     return true;
 }
 
-// How far each singular value D[k] moves when the values move by their
-// rounding (movedrounding): permutations of tenths at 1e9 whose singular
-// values are equal as measured come out apart.
-TarrayD plsrounding(const TarrayDD &values, int M, int p1, int p2, bool correlation, const TarrayD &D, double scale)
-{
-    const int pmin = std::min(p1, p2);
-    std::vector<TarrayD> moved(roundingpatterns);
-    for (unsigned pattern = 0; pattern < roundingpatterns; ++pattern) {
-        TarrayDD arr, F1, F2;
-        TarrayD s;
-        if (!plsblocks(movedvalues(values, pattern), M, p1 + p2, correlation, arr, s) ||
-            !plsdecompose(plscovar(arr, M, p1, p2, nullptr), p1, p2, moved[pattern], F1, F2, true, scale))
-            moved[pattern].assign(size_t(pmin + 1), NaN);
-    }
-    TarrayD rounding(size_t(pmin + 1), 0.0);
-    for (int k = 1; k <= pmin; ++k)
-        rounding[size_t(k)] = movedrounding(D[k], [&](unsigned pattern) { return moved[pattern][size_t(k)]; });
-    return rounding;
-}
-
 } // namespace
 
 Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, const Plsprogress &progress,
@@ -163,8 +144,10 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
     r.p1 = p1;
     r.p2 = p2;
     r.correlation = correlation;
+    // The columns as recorded (recordedcolumns), so that singular values
+    // equal in the data are equal as measured at any offset.
     TarrayD s;
-    if (!plsblocks(data.arr, M, N, correlation, r.arr, s)) {
+    if (!plsblocks(recordedcolumns(data.arr, M, N), M, N, correlation, r.arr, s)) {
         r.messages << QStringLiteral("Zero variance in column");
         return r;
     }
@@ -189,7 +172,6 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
         r.R = R;
         r.p.assign(r.pmin + 1, NaN);
     } else if (R > 0) {
-        const TarrayD rounding = plsrounding(data.arr, M, p1, p2, correlation, r.D, scale);
         std::vector<std::atomic<int>> counts(r.pmin + 1);
         std::atomic<int> failures{0};
         std::vector<int> order(M);
@@ -213,7 +195,7 @@ Plsresult plscompute(const Tmyarray &data, int p1, bool correlation, int R, cons
                     ++failures;
                     return;
                 }
-                if (reachesobserved(D[1], r.D[k], 0, rounding[size_t(k)]))
+                if (reachesobserved(D[1], r.D[k]))
                     ++counts[k];
             }
         };

@@ -4,6 +4,7 @@
 #include "numlib/eigen.h"
 #include "numlib/linsolve.h"
 #include "numlib/pcacore.h"
+#include "numlib/rounding.h"
 #include "numlib/svd.h"
 #include "ordination/ordinationparts.h"
 #include "ordination/pca.h"
@@ -166,26 +167,6 @@ bool rdadesign(const Tmyarray &data, int N, int M, int P, int Nmyst, RdaDesign &
     return true;
 }
 
-// What the values' last digits leave in R2, the fit of the rows in order
-// over the total: permutations of tenths at 1e9 whose fits are equal as
-// measured come out apart.
-double rdafitrounding(const Tmyarray &data, int N, int M, int P)
-{
-    std::vector<int> rows(static_cast<size_t>(N));
-    std::iota(rows.begin(), rows.end(), 1);
-    const auto fitshare = [&](const Tmyarray &values) {
-        RdaDesign d;
-        if (!rdadesign(values, N, M, P, 0, d))
-            return NaN;
-        return rdapermutedfit(d.H, d.XtX, d.xsum, d.Y, rows.data(), N, M, P) / d.SStot;
-    };
-    return movedrounding(fitshare(data), [&](unsigned pattern) {
-        Tmyarray moved = data;
-        moved.arr = movedvalues(data.arr, pattern);
-        return fitshare(moved);
-    });
-}
-
 // The number of leading eigenvalues (squared singular values) that are not
 // rounding noise: singular values above size * 2^-52 times the largest.
 int numericalrank(const TarrayD &eigenvalues, double largest, int size)
@@ -201,9 +182,14 @@ int numericalrank(const TarrayD &eigenvalues, double largest, int size)
 
 using namespace rdacompute_detail;
 
-Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &progress,
+Rdaresult rdacompute(const Tmyarray &given, int M, int Nmyst, const Rdaprogress &progress,
                      const Rdacancelled &cancelled)
 {
+    // Every figure is free of the columns' origins: they are taken as
+    // recorded (recordedcolumns), so that fits equal in the data are equal as
+    // measured at any offset.
+    Tmyarray data = given;
+    data.arr = recordedcolumns(given.arr, given.numrows, given.numcolumns);
     Rdaresult r;
     r.M = M;
     r.Nmyst = Nmyst;
@@ -249,12 +235,9 @@ Rdaresult rdacompute(const Tmyarray &data, int M, int Nmyst, const Rdaprogress &
 
     std::vector<char> reached(size_t(r.permutations), 0);
     // F grows with R2 at fixed degrees of freedom, so the fits are compared,
-    // within rounding of the total (scale 1 of R2) and of what the values'
-    // last digits leave in R2.
-    const double rounding = rdafitrounding(data, N, M, P);
+    // within rounding of the total (scale 1 of R2).
     const auto evaluate = [&](int64_t round, const int *v) {
-        reached[round] =
-            reachesobserved(rdapermutedfit(H, design.XtX, design.xsum, r.Y, v, N, M, P) / SStot, r.R2, 1, rounding);
+        reached[round] = reachesobserved(rdapermutedfit(H, design.XtX, design.xsum, r.Y, v, N, M, P) / SStot, r.R2, 1);
     };
     if (!ordparts::runrowpermutations(N, r.permutations, evaluate, 2.0 * N * M * P, progress, cancelled))
         return r;

@@ -19,7 +19,27 @@ void CellStore::resize(int cols, int rows, const Spread &spread)
                 cut(c);
     }
     rows_ = rows;
+    setGiven(givenRows_, givenCols_);
 }
+
+void CellStore::setGiven(int rows, int cols)
+{
+    givenRows_ = std::clamp(rows, 0, rows_);
+    givenCols_ = std::clamp(cols, 0, colCount());
+}
+
+namespace {
+
+// A count of given rows or columns after `count` were inserted (count > 0)
+// or removed (count < 0) at `at`.
+int givenAfter(int given, int at, int count)
+{
+    if (at >= given)
+        return given;
+    return count > 0 ? given + count : given - std::min(given - at, -count);
+}
+
+} // namespace
 
 const std::shared_ptr<CellStore::Column> &CellStore::blankColumn()
 {
@@ -92,6 +112,7 @@ void CellStore::insertRows(int at, int count)
             col.insert(col.begin() + at, count, CellText());
         }
     rows_ += count;
+    givenRows_ = givenAfter(givenRows_, at, count);
 }
 
 void CellStore::removeRows(int at, int count)
@@ -102,11 +123,20 @@ void CellStore::removeRows(int at, int count)
             col.erase(col.begin() + at, col.begin() + std::min<size_t>(col.size(), size_t(at) + count));
         }
     rows_ -= count;
+    givenRows_ = givenAfter(givenRows_, at, -count);
 }
 
-void CellStore::insertCols(int at, int count) { cols_.insert(cols_.begin() + at, count, blankColumn()); }
+void CellStore::insertCols(int at, int count)
+{
+    cols_.insert(cols_.begin() + at, count, blankColumn());
+    givenCols_ = givenAfter(givenCols_, at, count);
+}
 
-void CellStore::removeCols(int at, int count) { cols_.erase(cols_.begin() + at, cols_.begin() + at + count); }
+void CellStore::removeCols(int at, int count)
+{
+    cols_.erase(cols_.begin() + at, cols_.begin() + at + count);
+    givenCols_ = givenAfter(givenCols_, at, -count);
+}
 
 void CellStore::permuteRows(int first, const std::vector<int> &order)
 {

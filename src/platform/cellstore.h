@@ -63,6 +63,14 @@ public:
     // the other table are not read, so comparing with a snapshot is cheap.
     bool sameCells(const CellStore &other) const;
 
+    // How many of the first rows and columns the table's source gave it (a
+    // file read into it), which its saves keep though they may hold nothing
+    // but texts like those a new table has ("2", "A"). They follow the rows
+    // and columns inserted and removed among them; 0 for a new table.
+    int givenRows() const { return givenRows_; }
+    int givenCols() const { return givenCols_; }
+    void setGiven(int rows, int cols);
+
 private:
     using Column = std::vector<CellText, platform::LargePageAllocator<CellText>>;
     Column &column(int c); // detaches a shared column before writing
@@ -72,5 +80,6 @@ private:
 
     int rows_ = 0;
     std::vector<std::shared_ptr<Column>> cols_;
+    int givenRows_ = 0, givenCols_ = 0;
 };
 

@@ -467,10 +467,25 @@ int spreadprecision(double magnitude, double spread, int precision)
 {
     magnitude = std::fabs(magnitude);
     spread = std::fabs(spread);
-    if (!(spread > 0) || !std::isfinite(spread) || !(magnitude > spread) || !std::isfinite(magnitude))
+    if (!std::isfinite(spread) || !std::isfinite(magnitude))
+        return precision;
+    // Without spread the figure is the data's value: all the digits they are
+    // shown with.
+    if (spread == 0)
+        return magnitude > 0 ? std::max(precision, 15) : precision;
+    if (!(magnitude > spread))
         return precision;
     const int needed = static_cast<int>(std::ceil(std::log10(magnitude / spread))) + 4;
     return std::max(precision, std::min(needed, 15));
+}
+
+double jointspread(const std::vector<double> &spreads)
+{
+    double smallest = 0;
+    for (const double s : spreads)
+        if (s > 0 && (smallest == 0 || s < smallest))
+            smallest = s;
+    return smallest;
 }
 
 QString spreadresult(double v, double spread, int precision, int expDigits)
@@ -478,13 +493,24 @@ QString spreadresult(double v, double spread, int precision, int expDigits)
     return gen(v, spreadprecision(v, spread, precision), expDigits);
 }
 
+double estimatespread(double spread, double standarderror)
+{
+    return std::isfinite(standarderror) && standarderror > 0 && !(standarderror >= spread) ? standarderror : spread;
+}
+
 QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits, char sep)
+{
+    return spreadtexts(values, std::vector<double>(values.size(), spread), precision, expDigits, sep);
+}
+
+QStringList spreadtexts(const std::vector<double> &values, const std::vector<double> &spreads, int precision,
+                        int expDigits, char sep)
 {
     const int distinct = distinctprecision(values, precision);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(values.size()));
-    for (const double v : values)
-        texts << QString::fromStdString(general(v, spreadprecision(v, spread, distinct), expDigits, sep));
+    for (size_t i = 0; i < values.size(); ++i)
+        texts << QString::fromStdString(general(values[i], spreadprecision(values[i], spreads[i], distinct), expDigits, sep));
     return texts;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ inline QString result(double v, int precision = 5) { return gen(v, precision, 2)
 // keeps through an analysis, so that rounding noise in the last of 15 digits
 // (0.399999999999991 for 100.3 - 99.9) never shows. Data echoed as read keep
 // the 15 digits of floattostr.
-inline QString figure(double v) { return gen(v, 12); }
+inline constexpr int figuredigits = 12;
+inline QString figure(double v) { return gen(v, figuredigits); }
 
 // How a figure is written at a number of significant digits.
 using Digitsformat = std::function<std::string(double v, int precision)>;
@@ -44,16 +46,38 @@ QStringList distincttexts(const std::vector<double> &values, int precision, int 
 // The significant digits at which a figure of |magnitude| shows about 4
 // significant digits of `spread` (its last digit at most a thousandth of the
 // spread): ceil(log10(|magnitude| / spread)) + 4, at least `precision`, at
-// most 15. A spread of 0 or one that is not finite keeps `precision`.
+// most 15. Values that do not vary have a spread of 0: their figure is
+// their value, written with the 15 digits data are shown with (six cells of
+// 1700000023 have the mean 1700000023, not 1.7E09). A spread that is not
+// known (NaN) or not finite keeps `precision`.
 int spreadprecision(double magnitude, double spread, int precision);
+// The spread of a figure that does not move with the data (a standard error,
+// a residual, a count): only its own digits matter.
+inline constexpr double unknownspread = std::numeric_limits<double>::quiet_NaN();
+// The spread of figures of several samples read side by side (their means):
+// the smallest of the samples' spreads that are above 0, so that a sample
+// without spread does not give the others all 15 digits; 0 when no sample
+// varies.
+double jointspread(const std::vector<double> &spreads);
 
 // Such a figure in the general format at the digits spreadprecision gives.
 QString spreadresult(double v, double spread, int precision = 5, int expDigits = 2);
+
+// The resolution of an estimate that moves with the data (a regression
+// constant): the data's spread, or the estimate's standard error where that
+// is smaller, so that an epoch known to 6e-5 days beside times spread over
+// 545 days shows the digits it carries. A standard error that is 0 or not
+// finite says nothing and leaves the spread.
+double estimatespread(double spread, double standarderror);
 
 // The figures of a result column, each at the digits its own size and the
 // column's spread need, and never fewer than distinctprecision gives the
 // column (a small figure keeps the digits that tell the column apart).
 QStringList spreadtexts(const std::vector<double> &values, double spread, int precision, int expDigits = 0,
                         char sep = decimalSeparator());
+// As spreadtexts, each figure with a spread of its own (the means of
+// different variables in one column).
+QStringList spreadtexts(const std::vector<double> &values, const std::vector<double> &spreads, int precision,
+                        int expDigits = 0, char sep = decimalSeparator());
 
 } // namespace numfmt

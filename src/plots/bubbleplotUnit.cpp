@@ -90,10 +90,15 @@ void TbubbleplotForm::columnsplot()
     double smin, smax;
     bubblesizes(s, subtractCheck->isChecked() && !colormap, smin, smax);
     // The colour bar belongs to the colour map: it goes when the map goes.
+    // The map colours the values themselves, below 0 too, which only the
+    // sizes clamp.
     grc->colorscale = colormap;
     if (colormap) {
+        RunningRange range;
+        for (int i = 1; i <= n; ++i)
+            range.addpresent(arr->arr[i][3]);
         grc->colorscalemin = smin;
-        grc->colorscalemax = smax;
+        grc->colorscalemax = range.empty() ? smin : range.hi;
     }
     const double track = bubbleComboTrackBar->value(), factor = bubblefactor(track);
     for (int r : bubbleorder(s, n)) {
@@ -104,8 +109,9 @@ void TbubbleplotForm::columnsplot()
         y[r] = b;
         const double px = flip ? b : a, py = flip ? a : b;
         if (colormap) {
-            const TAlphaColor colour = gradientcolor(*grc, s[r]);
-            addbubble(grc, px, py, track, colour, colour, true, s[r]);
+            const double value = arr->arr[r][3];
+            const TAlphaColor colour = gradientcolor(*grc, value);
+            addbubble(grc, px, py, track, colour, colour, true, value);
         } else {
             addbubble(grc, px, py, s[r] * factor, arr->rowcolors[r], 0, false, 0);
         }

@@ -16,7 +16,7 @@
 
 namespace {
 
-double count(double c) { return ismissing(c) ? 0 : std::max(c, 0.0); }
+double count(double c) { return ismissing(c) ? 0 : c; }
 
 // num / den, or 0 for a total that is not positive.
 double fraction(double num, double den) { return den > 0 ? num / den : 0; }
@@ -67,6 +67,9 @@ QString mosaictable(const Tmyarray &arr, MosaicTable &table)
     table = MosaicTable();
     if (arr.numcolumns > 2 || arr.numcolumns < 1)
         return QStringLiteral("Too many columns - must be either 2, or 1 with groups");
+    // A negative count has no area (it was drawn as 0).
+    if (const QString negative = negativecounts(arr, "mosaic plot"); !negative.isEmpty())
+        return negative;
     if (arr.numcolumns == 2) {
         tablelayout(arr, table);
         return {};

@@ -35,7 +35,8 @@ struct MosaicTable {
 // The table of the selection, or the message that refuses it. Two columns:
 // rows by columns. One column: the counts of rows classified by two or three
 // group columns, each combination at most once; rows with a missing group
-// take no part. Missing and negative counts count as 0.
+// take no part. Missing counts count as 0; negative counts are refused,
+// naming their rows.
 QString mosaictable(const Tmyarray &arr, MosaicTable &table);
 
 enum class MosaicAnnotation { None, Given, Percent };

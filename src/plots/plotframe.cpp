@@ -109,6 +109,18 @@ TarrayD valuesbyrow(const Tcolumns &columns, const Tcolumn &column)
     return v;
 }
 
+QString negativecounts(const Tmyarray &a, const char *what)
+{
+    QStringList rows;
+    for (int i = 1; i <= a.numrows; ++i)
+        if (std::any_of(&a.arr[i][1], &a.arr[i][1] + a.numcolumns, [](double v) { return v < 0; }))
+            rows << a.rownames.value(i - 1);
+    if (rows.isEmpty())
+        return {};
+    return QStringLiteral("Negative counts in %1 (%2): a %3 shows counts of 0 or more only")
+        .arg(platform::counted(rows.size(), "row"), platform::someNames(rows), QLatin1String(what));
+}
+
 QString spanrefusal(const Tcolumns &columns)
 {
     double lowest = INFINITY, highest = -INFINITY;

@@ -67,6 +67,10 @@ protected:
     TmyarrayP arr;
 };
 
+// "Negative counts in 1 row (r2): a <what> shows counts of 0 or more only"
+// for the rows of a holding a negative value; empty when none does.
+QString negativecounts(const Tmyarray &a, const char *what);
+
 // "Values too far apart to plot" when the present values of the columns
 // span more than the largest double (-1e308 to 1e308), which no axis can
 // hold; else empty.

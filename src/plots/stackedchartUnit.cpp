@@ -1,6 +1,8 @@
 #include "plots/stackedchartUnit.h"
 
 #include "graph/graphUnit.h"
+#include "numlib/shares.h"
+#include "platform/modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,11 @@ TarrayDD stackedsums(const TarrayDD &a, int rows, int cols, bool percentages)
 {
     TarrayDD sums(rows + 1, cols + 1);
     for (int i = 1; i <= rows; ++i) {
+        if (percentages && mixedsigns(&a[i][1], &a[i][1] + cols)) {
+            for (int j = 0; j <= cols; ++j)
+                sums[i][j] = missingcode;
+            continue;
+        }
         double total = 1;
         if (percentages) {
             total = 0;
@@ -40,16 +47,19 @@ void stackedband(const TarrayDD &sums, int rows, int j, std::vector<double> &xs,
 {
     xs.clear();
     ys.clear();
-    for (int i = 1; i <= rows; ++i) {
+    const std::vector<int> kept = keptrows(sums, rows);
+    if (kept.empty())
+        return;
+    for (int i : kept) {
         xs.push_back(i);
         ys.push_back(sums[i][j - 1]);
     }
-    for (int i = rows; i >= 1; --i) {
-        xs.push_back(i);
-        ys.push_back(sums[i][j]);
+    for (auto i = kept.rbegin(); i != kept.rend(); ++i) {
+        xs.push_back(*i);
+        ys.push_back(sums[*i][j]);
     }
-    xs.push_back(1);
-    ys.push_back(sums[1][j - 1]);
+    xs.push_back(kept.front());
+    ys.push_back(sums[kept.front()][j - 1]);
 }
 
 TstackedchartForm::TstackedchartForm(QWidget *owner) : TplotForm(owner, 392, 360)
@@ -59,6 +69,10 @@ TstackedchartForm::TstackedchartForm(QWidget *owner) : TplotForm(owner, 392, 360
     Label1 = addlabel("Label1", QStringLiteral("Graph style"));
     typeComboBox = addcombo("typeComboBox", {"Stacked bar", "Stacked area"});
     percCheck = addcheck("percCheck", QStringLiteral("Percentages"));
+    connect(percCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && arr)
+            reportleftout();
+    });
     flipCheck = addcheck("flipCheck", QStringLiteral("Flip axes"));
     resize(566, 405);
 }
@@ -68,10 +82,25 @@ TstackedchartForm::TstackedchartForm(QWidget *owner) : TplotForm(owner, 392, 360
 // data.
 void TstackedchartForm::execute()
 {
-    if (takearray(false))
-        showplot();
-    else
+    if (!takearray(false)) {
         restart();
+        return;
+    }
+    showplot();
+    if (percCheck->isChecked())
+        reportleftout();
+}
+
+// Says once, when percentages are drawn from new data or turned on, which
+// rows they leave out.
+void TstackedchartForm::reportleftout() const
+{
+    QStringList mixed;
+    for (int i = 1; i <= arr->numrows; ++i)
+        if (mixedsigns(&arr->arr[i][1], &arr->arr[i][1] + arr->numcolumns))
+            mixed << arr->rownames.value(i - 1);
+    if (!mixed.isEmpty())
+        platform::showInformation(QStringLiteral("Left out of the percentages: ") + mixedsignsrows(mixed));
 }
 
 void TstackedchartForm::columnsplot()
@@ -110,7 +139,7 @@ void TstackedchartForm::plotbars(const TarrayDD &sums, const TarrayCol &colours,
 {
     for (int i = 1; i <= arr->numrows; ++i)
         for (int j = 1; j <= arr->numcolumns; ++j) {
-            if (ismissing(arr->arr[i][j]))
+            if (ismissing(arr->arr[i][j]) || ismissing(sums[i][0]))
                 continue;
             const double base = sums[i][j - 1], top = sums[i][j];
             if (flip)
@@ -126,6 +155,8 @@ void TstackedchartForm::plotareas(const TarrayDD &sums, const TarrayCol &colours
     for (int j = 1; j <= arr->numcolumns; ++j) {
         std::vector<double> xs, ys;
         stackedband(sums, arr->numrows, j, xs, ys);
+        if (xs.empty())
+            continue;
         if (flip)
             std::swap(xs, ys);
         addpolygonobject(grc, std::move(xs), std::move(ys), 0, colours[j - 1]).fillColor = colours[j - 1];

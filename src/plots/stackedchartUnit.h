@@ -12,11 +12,13 @@
 // S[i][j] = S[i][j - 1] + the value of cell (i, j), a missing cell adding 0.
 // With percentages a cell's value is its share of the row's sum of present
 // values in percent (a row summing to exactly 0 is taken as it is, times
-// 100).
+// 100), and a row mixing positive and negative values, whose shares lie
+// outside 0 to 100, is left out: its sums are all missing.
 TarrayDD stackedsums(const TarrayDD &a, int rows, int cols, bool percentages);
-// The outline of column j's area: its lower edge (i, S[i][j - 1]) from row
-// 1 to rows, its upper edge (i, S[i][j]) back to row 1, and the first point
-// again.
+// The outline of column j's area over the rows not left out: its lower
+// edge (i, S[i][j - 1]) from the first to the last, its upper edge (i,
+// S[i][j]) back, and the first point again; empty when every row is left
+// out.
 void stackedband(const TarrayDD &sums, int rows, int j, std::vector<double> &xs, std::vector<double> &ys);
 
 class TstackedchartForm : public TplotForm {
@@ -33,6 +35,7 @@ public:
     QCheckBox *flipCheck = nullptr;
 
 private:
+    void reportleftout() const;
     void plotbars(const TarrayDD &sums, const TarrayCol &colours, bool flip);
     void plotareas(const TarrayDD &sums, const TarrayCol &colours, bool flip);
 };

@@ -99,6 +99,12 @@ void TvennForm::execute()
         freearray(arr);
         return;
     }
+    // A negative count has no area (it was drawn as its size).
+    if (const QString negative = negativecounts(*arr, "Venn diagram"); !negative.isEmpty()) {
+        platform::showError(negative);
+        freearray(arr);
+        return;
+    }
     {
         const QSignalBlocker blocker(outsideboxCheck);
         outsideboxCheck->setEnabled(data.haveoutside);
@@ -129,12 +135,12 @@ bool TvennForm::showbox() const { return outsideboxCheck->isChecked() && data.ha
 void TvennForm::plot2()
 {
     const TarrayCol colours = seriescolors(2);
-    // The sizes of the geometry; negative values count by their size.
+    // The sizes of the geometry.
     const bool proportional = proportionalCheck->isChecked();
-    const double aonly = proportional ? std::fabs(data.values[0]) : 1;
-    const double bonly = proportional ? std::fabs(data.values[1]) : 1;
-    const double ab = proportional ? std::fabs(data.values[2]) : 0.5;
-    const double none = proportional ? std::fabs(data.outside) : (1 + 1 + 0.5) * 1.2;
+    const double aonly = proportional ? data.values[0] : 1;
+    const double bonly = proportional ? data.values[1] : 1;
+    const double ab = proportional ? data.values[2] : 0.5;
+    const double none = proportional ? data.outside : (1 + 1 + 0.5) * 1.2;
     const Tvenn2circles c = venn2circles(aonly, bonly, ab);
     addbubble(grc, 0, 0, c.r1, colours[0], 0, false, 0);
     addbubble(grc, c.d, 0, c.r2, colours[1], 0, false, 0);
@@ -194,8 +200,8 @@ void TvennForm::plot3()
         // sum); the box adds the count in no set at the same scale.
         double sum = 0;
         for (double v : data.values)
-            sum += std::fabs(v);
-        const double area = sum > 0 ? 1 + std::fabs(data.outside) / sum : 0;
+            sum += v;
+        const double area = sum > 0 ? 1 + data.outside / sum : 0;
         double W, H;
         vennbox(area, x2 - x1, y2 - y1, W, H);
         const double xc = (x1 + x2) / 2, yc = (y1 + y2) / 2;

@@ -165,7 +165,8 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
     if (m <= 15 && r.kappa >= 2)
         r.kappa = (m - 1) * (m - 1) * (m - 1) * r.kappa / (m * m * m + 1);
     r.r = Circsums{a.s + b.s, a.c + b.c}.resultant();
-    r.ftested = watsonwilliams(r, n, r.r / n);
+    // The test compares the two mean directions: none where one is missing.
+    r.ftested = !std::isnan(r.mean1) && !std::isnan(r.mean2) && watsonwilliams(r, n, r.r / n);
     wheelertest(r, v1, v2, axial);
 
     const auto na = [](bool defined, double v) { return defined ? circcomparenumber(v) : QStringLiteral("NA"); };
@@ -184,7 +185,8 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
                na(!std::isnan(r.pw), r.pw) + "<br>";
     if (std::isnan(r.mean1) || std::isnan(r.mean2))
         r.markup += QStringLiteral("A mean is NA where the sample's angles cancel (its resultant is zero within "
-                                   "rounding): they have no mean direction.<br>");
+                                   "rounding): they have no mean direction, and the Watson-Williams test, which "
+                                   "compares the means, is NA.<br>");
     if (r.permuted)
         r.markup += QStringLiteral("Random splits of the pooled angles: %1, as only %2 distinct angles among %3 "
                                    "are too few for the chi-squared distribution of <i>W</i>; its <i>p</i> is "
@@ -204,8 +206,10 @@ CirccorrResult circcorrelation(const TarrayD &x, const TarrayD &y, int n, bool a
     const double toradians = (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
     const double mx = sx.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
     const double my = sy.meandeg(axial) * (axial ? 2.0 : 1.0) * std::numbers::pi / 180.0;
-    r.mean1 = sx.meandeg(axial);
-    r.mean2 = sy.meandeg(axial);
+    // A column whose angles cancel has no mean to measure deviations from.
+    const bool directions = sx.hasdirection(n) && sy.hasdirection(n);
+    r.mean1 = sx.hasdirection(n) ? sx.meandeg(axial) : NaN;
+    r.mean2 = sy.hasdirection(n) ? sy.meandeg(axial) : NaN;
     double sab = 0, saa = 0, sbb = 0, sab2 = 0;
     for (int i = 1; i <= n; ++i) {
         const double a = std::sin(x[i] * toradians - mx), b = std::sin(y[i] * toradians - my);
@@ -215,18 +219,23 @@ CirccorrResult circcorrelation(const TarrayD &x, const TarrayD &y, int n, bool a
         sab2 += a * a * b * b;
     }
     // a column at its mean direction throughout leaves only rounding in saa or sbb
-    r.defined = saa > 1e-24 * n && sbb > 1e-24 * n && sab2 > 0;
+    r.defined = directions && saa > 1e-24 * n && sbb > 1e-24 * n && sab2 > 0;
     if (r.defined) {
         r.r = sab / std::sqrt(saa * sbb);
         r.t = r.r * std::sqrt(n * (saa / n) * (sbb / n) / (sab2 / n));
         r.p = erfcc(std::fabs(r.t) / std::numbers::sqrt2);
     }
     const auto na = [&r](double v) { return r.defined ? circcomparenumber(v) : QStringLiteral("NA"); };
+    const auto mean = [](double v) { return std::isnan(v) ? QStringLiteral("NA") : circcomparenumber(v); };
     r.markup = circcompareheader(name1, name2) + "<b><i>N</i>:</b><ind x=\"100\">" + QString::number(n) + "<br>" +
-               "<b>Mean:</b><ind x=\"100\">" + circcomparenumber(r.mean1) +
-               "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" + circcomparenumber(r.mean2) + "<br><br>" +
+               "<b>Mean:</b><ind x=\"100\">" + mean(r.mean1) + "<ind x=\"200\"><b>Mean:</b><ind x=\"310\">" +
+               mean(r.mean2) + "<br><br>" +
                "<b>Circular correlation coefficient <i>R</i> :</b><ind x=\"250\">" + na(r.r) + "<br><br>" +
                "<b>Jammalamadaka-Sengupta test for circular correlation</b><br>" + "<b><i>T</i> :</b><ind x=\"100\">" +
                na(r.t) + "<ind x=\"200\"><b><i>p</i> (uncorr):</b><ind x=\"310\">" + na(r.p) + "<br>";
+    if (!directions)
+        r.markup += QStringLiteral("A mean is NA where the column's angles cancel (its resultant is zero within "
+                                   "rounding): it has no mean direction, and the correlation, which measures "
+                                   "deviations from the means, is NA.<br>");
     return r;
 }

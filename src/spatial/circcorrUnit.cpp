@@ -4,6 +4,7 @@
 #include "platform/resultview.h"
 #include "spatial/circcompare.h"
 #include "spatial/circtextform.h"
+#include "spatial/circular.h"
 
 #include <QCheckBox>
 
@@ -24,6 +25,10 @@ void TcirccorrForm::execute()
     QString message;
     if (!takecolumnpairs(*taken, taken_pairs, message)) {
         platform::showError(message);
+        return;
+    }
+    if (const QString lost = circstat::lostdirection(*taken); !lost.isEmpty()) {
+        platform::showError(lost);
         return;
     }
     columns = std::move(taken);

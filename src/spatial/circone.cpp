@@ -156,20 +156,31 @@ QString circonemarkup(const CirconeResult &r)
            (r.note.isEmpty() ? QString() : "<br><i>" + r.note + "</i><br>");
 }
 
-// The figures a degenerate sample leaves undefined, with the reason.
+// The figures a degenerate sample leaves undefined, with the reason: angles
+// that cancel have no mean direction to take intervals, kappa or the von
+// Mises test about; one angle has no spread to give them; equal angles
+// have an unbounded kappa.
 void circoneundefined(CirconeResult &r)
 {
-    if (!r.hasmean) {
-        r.theta = r.conflow = r.confhigh = r.bconflow = r.bconfhigh = NaN;
-        r.note = QStringLiteral("The angles cancel (their resultant is zero within rounding): they have no mean "
-                                "direction, and the mean and its intervals are NA.");
-    } else if (!r.vonmises) {
+    const auto novonmises = [&r] {
         r.kappa = r.u2 = NaN;
         r.watsonp = QStringLiteral("NA");
-        r.note = r.n == 1 ? QStringLiteral("One angle: kappa is not defined, and neither is the test for the von "
-                                           "Mises distribution.")
-                          : QStringLiteral("All angles are equal: kappa is unbounded, and the test for the von "
-                                           "Mises distribution is not defined.");
+    };
+    if (!r.hasmean) {
+        r.theta = r.conflow = r.confhigh = r.bconflow = r.bconfhigh = NaN;
+        novonmises();
+        r.note = QStringLiteral("The angles cancel (their resultant is zero within rounding): they have no mean "
+                                "direction, and the mean, its intervals, kappa and the test for the von Mises "
+                                "distribution are NA.");
+    } else if (r.n == 1) {
+        r.conflow = r.confhigh = r.bconflow = r.bconfhigh = NaN;
+        novonmises();
+        r.note = QStringLiteral("One angle: its intervals, kappa and the test for the von Mises distribution are "
+                                "not defined.");
+    } else if (!r.vonmises) {
+        novonmises();
+        r.note = QStringLiteral("All angles are equal: kappa is unbounded, and the test for the von Mises "
+                                "distribution is not defined.");
     }
 }
 
@@ -181,7 +192,7 @@ CirconeResult circonesample(const TarrayD &column, int nall, bool axial, bool ge
     circonevalues(column, nall, r);
     const int n = r.n;
     circonemean(r, axial);
-    if (r.hasmean) {
+    if (r.hasmean && n > 1) {
         TarrayD boot;
         meanbootstrap(r.vec, boot, n, r.theta, axial);
         r.bconflow = r.theta + boot[125];
@@ -201,13 +212,19 @@ CirconeResult circonesample(const TarrayD &column, int nall, bool axial, bool ge
     r.raop = raoprobability(r.raou, n);
 
     r.kappa = circonekappa(r.rbar, n);
-    for (int i = 1; i <= n; ++i)
-        s[i] *= std::numbers::pi / 180.0;
-    const double mean = geographic ? 90 - r.theta : r.theta;
-    const double mu = mean * std::numbers::pi / (axial ? 90.0 : 180.0);
-    r.u2 = watsonu2(s, n, mu, r.kappa);
-    r.watsonp = watsonptext(r.u2, r.kappa);
-    r.rayleighp = rayleigh(r.rbar, n);
+    if (r.hasmean && r.vonmises) {
+        for (int i = 1; i <= n; ++i)
+            s[i] *= std::numbers::pi / 180.0;
+        const double mean = geographic ? 90 - r.theta : r.theta;
+        const double mu = mean * std::numbers::pi / (axial ? 90.0 : 180.0);
+        r.u2 = watsonu2(s, n, mu, r.kappa);
+        r.watsonp = watsonptext(r.u2, r.kappa);
+    }
+    // One angle has a resultant of 1 and one occupied bin wherever it
+    // points: the tests of uniformity cannot reject it (p 1, as Rao's).
+    r.rayleighp = n > 1 ? rayleigh(r.rbar, n) : 1;
+    if (n == 1)
+        r.chip = 1;
     circoneundefined(r);
     r.markup = circonemarkup(r);
     return r;

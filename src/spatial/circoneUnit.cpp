@@ -11,6 +11,7 @@
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/resultview.h"
+#include "spatial/circular.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -109,6 +110,10 @@ void TcirconeForm::execute()
         any = !ismissing(column.vec[i]);
     if (!any) {
         platform::showError(QStringLiteral("The selected column holds no values"));
+        return;
+    }
+    if (const QString lost = circstat::lostdirection(*taken); !lost.isEmpty()) {
+        platform::showError(lost);
         return;
     }
     columns = std::move(taken);
@@ -226,10 +231,14 @@ void TcirconeForm::plotmean(double R)
     if (geo)
         std::swap(low, high);
     const double theta = drawn(result.theta);
-    addarc(grc, radians(low), radians(high), 1.2 * R, 0, colors::Red, TStrokeDash::Solid);
+    // One angle has no interval to draw.
+    const bool interval = !std::isnan(low);
+    if (interval)
+        addarc(grc, radians(low), radians(high), 1.2 * R, 0, colors::Red, TStrokeDash::Solid);
     const double t = radians(theta);
     if (axial) {
-        addarc(grc, radians(low + 180), radians(high + 180), 1.2 * R, 0, colors::Red, TStrokeDash::Solid);
+        if (interval)
+            addarc(grc, radians(low + 180), radians(high + 180), 1.2 * R, 0, colors::Red, TStrokeDash::Solid);
         addline(grc, -1.2 * R * std::cos(t), -1.2 * R * std::sin(t), 1.2 * R * std::cos(t), 1.2 * R * std::sin(t),
                 2, colors::Red, TStrokeDash::Solid, -1);
     } else {

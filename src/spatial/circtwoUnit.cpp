@@ -5,6 +5,7 @@
 #include "platform/resultview.h"
 #include "spatial/circcompare.h"
 #include "spatial/circtextform.h"
+#include "spatial/circular.h"
 
 #include <QCheckBox>
 
@@ -23,6 +24,10 @@ void TcirctwoForm::execute()
         return;
     if (taken->columnlist.size() != 2) {
         platform::showError(QStringLiteral("Two columns must be selected"));
+        return;
+    }
+    if (const QString lost = circstat::lostdirection(*taken); !lost.isEmpty()) {
+        platform::showError(lost);
         return;
     }
     TarrayD first = presentvalues(taken->columnlist[0].vec), second = presentvalues(taken->columnlist[1].vec);

@@ -4,6 +4,7 @@
 #include "numlib/minimise.h"
 #include "numlib/parallel.h"
 #include "numlib/specfunc.h"
+#include "platform/numberformat.h"
 #include "spatial/raotable.h"
 
 #include <algorithm>
@@ -32,6 +33,20 @@ const char *const WatsonPtexts[9] = {"&lt;0.005",           "0.005&lt;p&lt;0.01"
                                      "0.15&lt;p&lt;0.25",   "0.25&lt;p&lt;0.5",   ">0.5"};
 
 } // namespace
+
+QString lostdirection(const Tcolumns &columns)
+{
+    // 2^53
+    constexpr double Lost = 9007199254740992.0;
+    for (const Tcolumn &column : columns.columnlist)
+        for (int i = 1; i <= column.nall; ++i)
+            if (!ismissing(column.vec[i]) && !(std::fabs(column.vec[i]) < Lost))
+                return QStringLiteral("Row %1 of %2 holds the angle %3, too large to point anywhere: beyond 2^53 "
+                                      "degrees neighbouring numbers lie more than a degree apart")
+                    .arg(columns.rownames.value(column.firstrow - columns.firstrow + i - 1), column.name,
+                         numfmt::floattostr(column.vec[i]));
+    return {};
+}
 
 double wraprange(double a, double lo, double period)
 {
@@ -92,11 +107,13 @@ double rayleigh(double r, int n)
 double vonmises_cdf(double theta, double theta0, double kappa)
 {
     // exp(kappa cos) / I0(kappa) taken on the log scale: both overflow for a
-    // large kappa although their ratio does not
+    // large kappa although their ratio does not. The density is taken at the
+    // middle of each step: taken at the left end the error grows with the
+    // slope, so a sample and its mirror image gave different U^2.
     const double lni0 = lnbesseli0(kappa);
     double sum = 0;
     for (int i = 0; i < 1000; ++i)
-        sum += std::exp(kappa * std::cos(theta * i / 1000.0 - theta0) - lni0);
+        sum += std::exp(kappa * std::cos(theta * (i + 0.5) / 1000.0 - theta0) - lni0);
     return sum / (2 * std::numbers::pi) * theta / 1000.0;
 }
 

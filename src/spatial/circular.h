@@ -4,10 +4,17 @@
 // axial data (orientations modulo 180 degrees) are summed on doubled angles.
 
 #include "numlib/arrays.h"
+#include "numlib/records.h"
 
 #include <QString>
 
 namespace circstat {
+
+// The refusal of the first angle of the selection too large to point
+// anywhere, naming its row and column: beyond 2^53 neighbouring doubles lie
+// more than a degree apart, so the cell holds no direction, only its
+// rounding. Empty when every angle keeps its direction.
+QString lostdirection(const Tcolumns &columns);
 
 // a brought into [lo, lo + period] as repeated steps of period would bring
 // it: a value already in the range stays, lo + period too; computed in
@@ -43,7 +50,7 @@ double kapparoot(double rbar, double upper);
 // leaves (0, 1]).
 double rayleigh(double r, int n);
 // The von Mises distribution function from 0 to theta (radians) for mean
-// theta0 and concentration kappa, a left Riemann sum of 1000 steps.
+// theta0 and concentration kappa, a midpoint sum of 1000 steps.
 double vonmises_cdf(double theta, double theta0, double kappa);
 // The chi-squared test of counts bins[1..nbins] against expected ebins;
 // false when an expected count is not positive.

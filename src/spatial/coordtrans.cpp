@@ -55,8 +55,48 @@ QStringList headersof(int format)
     }
 }
 
+// The same meridian as a longitude from -180 to 180, the range the
+// projections' zones and areas are laid out in.
+double wrappedlongitude(double lon) { return std::remainder(lon, 360.0) + 0.0; }
+
+// A zone stretched in use to cover a whole country reaches some 16 degrees
+// from its central meridian (zone 33 across northern Norway); a position
+// farther off belongs to no zone's use.
+constexpr double utmReach = 20;
+
+bool inutmlatitudes(double lat) { return lat >= utmSouthmost && lat <= utmNorthmost; }
+
+// Why a row's UTM zone is not one (empty when it is): zones run from 1 to
+// 60, negative in the south.
+QString notazone(const Coordrow &c)
+{
+    const double zone = std::trunc(c[3]);
+    if (std::fabs(zone) >= 1 && std::fabs(zone) <= utmZones)
+        return {};
+    return QStringLiteral("has the zone %1, outside 1 to 60 (a southern zone is negative)").arg(numfmt::floattostr(c[3]));
+}
+
+// Why a row's UTM position p is beyond its zone's reach (empty when it is
+// not): far from the zone's meridian (easting and northing swapped, another
+// zone) or outside the grid's latitudes.
+QString beyondzone(const Coordrow &c, Latlon p)
+{
+    const QString cells = QStringLiteral("has easting %1 and northing %2 in zone %3, which lie ")
+                              .arg(numfmt::floattostr(c[1]), numfmt::floattostr(c[2]), numfmt::floattostr(c[3]));
+    const int zone = std::abs(int(std::trunc(c[3])));
+    const double off = std::fabs(std::remainder(p.lon - utmcentralmeridian(zone), 360.0));
+    if (!(off <= utmReach))
+        return cells + QStringLiteral("%1 degrees of longitude from the zone's central meridian, beyond the %2 a "
+                                      "zone reaches (easting and northing swapped, or another zone)")
+                           .arg(numfmt::gen(off, 4), numfmt::floattostr(utmReach));
+    if (!inutmlatitudes(p.lat))
+        return cells + QStringLiteral("at latitude %1, beyond UTM, which reaches from 80 S to 84 N")
+                           .arg(numfmt::gen(p.lat, 6));
+    return {};
+}
+
 // Row r's columns 1.. as latitude and longitude in degrees. Minutes and
-// seconds carry their own sign.
+// seconds carry their own sign; a UTM zone has been checked.
 Latlon readposition(const Coordrow &c, int format)
 {
     switch (format) {
@@ -73,7 +113,7 @@ Latlon readposition(const Coordrow &c, int format)
         const int zone = int(std::trunc(c[3]));
         double e = c[1], n = c[2];
         inverseof(format)(e, n, std::abs(zone), zone < 0);
-        return {e, n};
+        return {e, wrappedlongitude(n)};
     }
     }
 }
@@ -121,10 +161,6 @@ void writedegminsec(QStringList &out, double v)
     out << integertext(deg) << integertext(wholeminutes) << numfmt::gen(seconds, 4);
 }
 
-// The same meridian as a longitude from -180 to 180, the range the
-// projections' zones and areas are laid out in.
-double wrappedlongitude(double lon) { return std::remainder(lon, 360.0) + 0.0; }
-
 // The position in the target format; empty where the format does not reach
 // it (RT90 outside its area).
 QStringList writeposition(Latlon p, int format)
@@ -156,6 +192,23 @@ QStringList writeposition(Latlon p, int format)
     }
     }
     return out;
+}
+
+// Why a row cannot be converted (empty when it can), with its position in
+// p. A position off the globe (columns swapped, metres read as degrees) or
+// beyond a zone would still convert, to a place that is not there.
+QString unreachable(const Coordrow &c, int from, int to, Latlon &p)
+{
+    if (isutm(from))
+        if (QString why = notazone(c); !why.isEmpty())
+            return why;
+    p = readposition(c, from);
+    if (QString why = isutm(from) ? beyondzone(c, p) : offtheglobe(p.lat, p.lon); !why.isEmpty())
+        return why;
+    if (isutm(to) && !inutmlatitudes(p.lat))
+        return QStringLiteral("has the latitude %1, beyond UTM, which reaches from 80 S to 84 N")
+            .arg(numfmt::gen(p.lat, 9));
+    return {};
 }
 
 // The row's cells; false when one is missing.
@@ -205,10 +258,8 @@ Coordconversion convertcoordinates(const Tmyarray &selection, int from, int to)
         Coordrow row{};
         if (!readrow(selection, r, row))
             continue;
-        // A position off the globe (columns swapped, metres read as degrees)
-        // would still convert, to a place that is not there.
-        const Latlon p = readposition(row, from);
-        if (const QString why = offtheglobe(p.lat, p.lon); !why.isEmpty())
+        Latlon p{};
+        if (const QString why = unreachable(row, from, to, p); !why.isEmpty())
             return {QStringLiteral("Row %1 %2").arg(name, why), {}, {}};
         const QStringList out = writeposition(p, to);
         if (out.isEmpty())

@@ -298,7 +298,7 @@ void TgriddingForm::fillnumbers()
     RunningRange z;
     for (int k = 1; k <= points.n; k++)
         z.add(points.zorg[k]);
-    const double zspread = showingerrors() ? 0 : z.hi - z.lo;
+    const double zspread = showingerrors() ? numfmt::unknownspread : z.hi - z.lo;
     numbersGrid->beginupdate();
     numbersGrid->setsize(N + 1, M + 1);
     for (int i = 1; i <= M; i++)

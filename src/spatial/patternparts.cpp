@@ -119,7 +119,7 @@ void fillpatterncolumns(platform::ResultGrid *grid, const QStringList &headers,
     for (int c = 0; c < cols; ++c) {
         grid->setcell(c, 0, headers.value(c));
         const TarrayD &column = *columns[c];
-        const double spread = size_t(c) < spreads.size() ? spreads[size_t(c)] : 0;
+        const double spread = size_t(c) < spreads.size() ? spreads[size_t(c)] : numfmt::unknownspread;
         const QStringList texts = numfmt::spreadtexts(std::vector<double>(column.begin() + 1, column.begin() + rows + 1),
                                                       spread, precision);
         for (int k = 1; k <= rows; ++k)

@@ -1,5 +1,6 @@
 #include "spatial/projections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -69,7 +70,7 @@ constexpr Utmellipsoid utmNAD83{
 
 // The zone of a position: southern Norway's 32V and Svalbard's widened zones
 // where the ellipsoid's users apply them (all bounds strict), else six-degree
-// strips from -180, so longitude 180 falls in zone 61.
+// strips from -180; longitude 180, the eastern edge of zone 60, stays in it.
 int utmzone(double lat, double lon, Zonerules rules)
 {
     if (rules != Zonerules::ordinary && lat > 56 && lat < 64 && lon > 3 && lon < 12)
@@ -84,16 +85,14 @@ int utmzone(double lat, double lon, Zonerules rules)
         if (lon > 33 && lon < 42)
             return 37;
     }
-    return int((lon + 186) * projOneSixth);
+    return std::min(int((lon + 186) * projOneSixth), utmZones);
 }
-
-double centralmeridian(int zone) { return 6.0 * zone - 183.0; }
 
 void latlon2utm(const Utmellipsoid &e, double &lat, double &lon, int &zone)
 {
     zone = utmzone(lat, lon, e.rules);
     const double phi = lat * projDegToRad;
-    const double dlambda = (lon - centralmeridian(zone)) * projDegToRad;
+    const double dlambda = (lon - utmcentralmeridian(zone)) * projDegToRad;
     const double chi = phi + clenshawsin(e.gamma, 2 * phi);
     const double xiprime = geoatan2(std::tan(chi), std::cos(dlambda));
     const double s = std::cos(chi) * std::sin(dlambda);
@@ -117,7 +116,7 @@ void utm2latlon(const Utmellipsoid &e, double &easting, double &northing, int zo
     clenshawcomplex(e.beta, 2 * xi, 2 * eta, sxi, seta);
     const double xiprime = xi - sxi;
     const double etaprime = eta - seta;
-    const double lon = projRadToDeg * geoatan2(geosinh(etaprime), std::cos(xiprime)) + centralmeridian(zone);
+    const double lon = projRadToDeg * geoatan2(geosinh(etaprime), std::cos(xiprime)) + utmcentralmeridian(zone);
     const double chi = std::asin(std::sin(xiprime) / geocosh(etaprime));
     easting = projRadToDeg * (chi + clenshawsin(e.delta, 2 * chi));
     northing = lon;
@@ -130,6 +129,8 @@ constexpr double rt90Meridian = 15.808277777777779; // 15 deg 48' 29.8"
 constexpr double rt90FalseEasting = 1500000.0;
 
 } // namespace
+
+double utmcentralmeridian(int zone) { return 6.0 * zone - 183.0; }
 
 double geoatan2(double y, double x)
 {

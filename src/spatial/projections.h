@@ -20,8 +20,15 @@ double clenshawsin(Geocoeffs c, double x);
 // The same sum at x + iy: re = sum c[k] sin(kx) cosh(ky), im = sum c[k] cos(kx) sinh(ky).
 void clenshawcomplex(Geocoeffs c, double x, double y, double &re, double &im);
 
-// Forward UTM: in latitude and longitude, out easting (in lat), northing (in
-// lon) and the zone. A southern latitude adds the false northing 10000000.
+// The UTM grid: zones 1 to 60, six degrees wide from -180, between 80 S and
+// 84 N.
+constexpr int utmZones = 60;
+constexpr double utmSouthmost = -80, utmNorthmost = 84;
+double utmcentralmeridian(int zone);
+
+// Forward UTM: in latitude and longitude (-180 to 180), out easting (in
+// lat), northing (in lon) and the zone. A southern latitude adds the false
+// northing 10000000.
 void latlon2utm_ed50(double &lat, double &lon, int &zone);
 void latlon2utm_nad27(double &lat, double &lon, int &zone);
 void latlon2utm_wgs84(double &lat, double &lon, int &zone);

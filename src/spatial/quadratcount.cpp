@@ -18,17 +18,6 @@ namespace quadratcount {
 constexpr int QuadratRounds = 9999;
 constexpr double LargeDf = 99999;
 
-// The F test of the index with n - 1 and 99999 degrees of freedom, two-sided.
-double randomp(int n, double F)
-{
-    const double df = n - 1;
-    const double U = betai(LargeDf / 2, df / 2, LargeDf / (LargeDf + df * F));
-    // With F = 0 the lower tail is empty (and 99999 / F undefined).
-    const double L = F > 0 ? betai(df / 2, LargeDf / 2, df / (df + LargeDf / F)) : 0;
-    const double p = U - L + 1;
-    return p > 1 ? 2 - p : p;
-}
-
 double standardized(double Id, double Mu, double Mc, int n)
 {
     if (Id > Mc && Mc > 1)
@@ -167,6 +156,20 @@ using namespace quadratcount;
 
 double morisitaindex(double n, double S1, double S2) { return n * (S2 - S1) / (S1 * S1 - S1); }
 
+// F is the index of dispersion X^2 = n S2 / S1 - S1 over n - 1; whole counts
+// move S2 in steps of 2 (it keeps the parity of S1), so F moves in steps of
+// 2n / (S1 (n - 1)). Each tail is taken half a step beyond the observed F,
+// so that it holds the observed counts themselves: taken at F, counts as
+// even as can be (F = 0) had p = 0, and 12 individuals dropped at random
+// into 3 quadrats were rejected at 1 % in 6.7 % of drops.
+double quadratrandomp(int n, double S1, double F)
+{
+    const double df = n - 1, halfstep = n / (S1 * df);
+    const double upper = betai(LargeDf / 2, df / 2, LargeDf / (LargeDf + df * std::max(F - halfstep, 0.0)));
+    const double lower = betai(df / 2, LargeDf / 2, df / (df + LargeDf / (F + halfstep)));
+    return std::min(1.0, 2 * std::min(upper, lower));
+}
+
 QuadratCounts quadratcounts(const TarrayD &counts, int n, RuntimeRandom &generator)
 {
     QuadratCounts q;
@@ -177,7 +180,7 @@ QuadratCounts quadratcounts(const TarrayD &counts, int n, RuntimeRandom &generat
     }
     q.Id = morisitaindex(n, q.S1, q.S2);
     q.F = (q.Id * (q.S1 - 1) + n - q.S1) / (n - 1);
-    q.p = randomp(n, q.F);
+    q.p = quadratrandomp(n, q.S1, q.F);
     int err = 0;
     q.Mu = (GETCHI2(n - 1, 0.975, err) - n + q.S1) / (q.S1 - 1);
     q.Mc = (GETCHI2(n - 1, 0.025, err) - n + q.S1) / (q.S1 - 1);
@@ -214,7 +217,7 @@ QString quadratcountrefusal(const Tmyarray &selection)
             return QStringLiteral("Negative counts are not allowed");
         // The permutation rounds drop whole individuals.
         if (counts[i] != std::floor(counts[i]))
-            return QStringLiteral("Counts must be whole numbers");
+            return notwholecounts();
         total += counts[i];
     }
     if (total < 2)

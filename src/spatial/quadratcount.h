@@ -15,6 +15,9 @@ struct QuadratCounts {
 
 // Morisita's index of n counts with sum S1 and sum of squares S2.
 double morisitaindex(double n, double S1, double S2);
+// The two-sided p of the F test of the index (F with n - 1 and 99999
+// degrees of freedom) for whole counts summing to S1, continuity corrected.
+double quadratrandomp(int n, double S1, double F);
 // The index and its tests of counts[1..n] (n at least 3, the sum at least
 // 2); the permutation rounds draw their quadrats from generator, in the
 // order of one round after another, on all cores.

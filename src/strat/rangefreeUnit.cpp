@@ -5,9 +5,7 @@
 #include "platform/colors.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
-#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
-#include "platform/resultnumber.h"
 #include "plots/radiogroup.h"
 #include "table/selection.h"
 
@@ -69,15 +67,15 @@ void TrangefreeForm::fillgrid()
     const QString undefined = QStringLiteral("*");
     for (int c = 1; c <= cols; ++c) {
         const rangeconf::FreeColumn &taxon = taxa[static_cast<std::size_t>(c - 1)];
+        const std::array<QString, 6> bounds = rangeconf::freeboundtexts(taxon);
         stringgrid1->setcell(c + 1, 0, names.value(c - 1));
         for (int k = 0; k < 3; ++k) {
             const rangeconf::FreeBound &b = taxon.bounds[static_cast<std::size_t>(k)];
             const int row = 1 + 4 * k;
-            const bool nolower = b.xlow == -1, noupper = b.xup >= taxon.gaps;
-            stringgrid1->setcell(c + 1, row, nolower ? undefined : QString::number(b.xlow + 1));
-            stringgrid1->setcell(c + 1, row + 1, noupper ? undefined : QString::number(b.xup + 1));
-            stringgrid1->setcell(c + 1, row + 2, nolower ? QStringLiteral("0") : numfmt::figure(b.lower));
-            stringgrid1->setcell(c + 1, row + 3, noupper ? undefined : numfmt::figure(b.upper));
+            stringgrid1->setcell(c + 1, row, b.xlow == -1 ? undefined : QString::number(b.xlow + 1));
+            stringgrid1->setcell(c + 1, row + 1, b.xup >= taxon.gaps ? undefined : QString::number(b.xup + 1));
+            stringgrid1->setcell(c + 1, row + 2, bounds[size_t(2 * k)]);
+            stringgrid1->setcell(c + 1, row + 3, bounds[size_t(2 * k + 1)]);
         }
     }
     stringgrid1->endupdate();

@@ -63,13 +63,18 @@ QString parametrictext(const QString &horizons, const QString &oldest, const QSt
         total.push_back({C, x1 - b * L, x2 + b * L, "<br>"});
     }
     // 5 significant digits, or as many more as it takes for the two bounds
-    // of every interval to differ (the ends of a range far from zero, such as
-    // a datum of 1,000,000, lie closer together than 5 digits show); one
-    // precision for the whole text, so that its lines read alike.
+    // of every interval to differ and, far from zero, to show a thousandth of
+    // the range's length (the ends of a range at a depth of 1234.5 m lie
+    // closer together than 5 digits show); one precision for the whole
+    // text, so that its lines read alike.
     int digits = 5;
+    double far = 0;
     for (const auto *part : {&oldend, &youngend, &total})
-        for (const Interval &i : *part)
+        for (const Interval &i : *part) {
             digits = std::max(digits, numfmt::distinctprecision({i.from, i.to}, 5));
+            far = std::max({far, std::fabs(i.from), std::fabs(i.to)});
+        }
+    digits = numfmt::spreadprecision(far, L, digits);
     const auto lines = [digits](const QString &heading, const std::vector<Interval> &part) {
         QString text = heading;
         for (const Interval &i : part)
@@ -120,6 +125,28 @@ bool freecolumn(const TarrayD &values, FreeColumn &column)
         b.upper = b.xup >= column.gaps ? -1 : gaps[b.xup + 1];
     }
     return true;
+}
+
+std::array<QString, 6> freeboundtexts(const FreeColumn &column)
+{
+    std::vector<double> gaps;
+    for (const FreeBound &b : column.bounds) {
+        if (b.xlow != -1)
+            gaps.push_back(b.lower);
+        if (b.xup < column.gaps)
+            gaps.push_back(b.upper);
+    }
+    // A gap does not move with the levels: the spread keeps the usual digits.
+    const double range = column.levels[column.gaps + 1] - column.levels[1];
+    const QStringList texts = numfmt::spreadtexts(gaps, range, 5, 2);
+    std::array<QString, 6> shown;
+    int next = 0;
+    for (std::size_t k = 0; k < column.bounds.size(); ++k) {
+        const FreeBound &b = column.bounds[k];
+        shown[2 * k] = b.xlow == -1 ? QStringLiteral("0") : texts[next++];
+        shown[2 * k + 1] = b.xup < column.gaps ? texts[next++] : QStringLiteral("*");
+    }
+    return shown;
 }
 
 } // namespace rangeconf

@@ -55,6 +55,11 @@ struct FreeColumn {
 };
 // The column's non-missing values in row order; false when fewer than 6.
 bool freecolumn(const TarrayD &values, FreeColumn &column);
+// The lower and upper bound of each level as the grid shows them: "0" and
+// "*" when undefined, else the gap at 5 significant digits (more where two
+// bounds need them to read apart), free of the rounding of the levels'
+// difference (0.09 of depths near 10000 is 0.0900000000001455).
+std::array<QString, 6> freeboundtexts(const FreeColumn &column);
 inline const QString tooFewLevels = QStringLiteral("At least 6 levels must be given in each column");
 
 } // namespace rangeconf

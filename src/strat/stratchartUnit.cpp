@@ -3,11 +3,13 @@
 #include "files/filedata.h"
 #include "table/maindata.h"
 #include "graph/graphfiles.h"
+#include "numlib/shares.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/speedbutton.h"
 #include "platform/textfile.h"
+#include "strat/stratchartbands.h"
 #include "strat/stratchartdraw.h"
 
 #include <QCheckBox>
@@ -345,7 +347,27 @@ std::string TstratchartForm::drawchart(int mode, bool resetscale)
     return document;
 }
 
-void TstratchartForm::redrawchart(bool resetscale) { drawchart(ChartOutput::Screen, resetscale); }
+void TstratchartForm::redrawchart(bool resetscale)
+{
+    drawchart(ChartOutput::Screen, resetscale);
+    if (resetscale)
+        reportleftout();
+}
+
+// Says, when the data or a panel's columns or kind change, which levels the
+// stacked panels leave out.
+void TstratchartForm::reportleftout() const
+{
+    if (!columns)
+        return;
+    QStringList reasons;
+    for (size_t g = 0; g < chart.panels.size(); ++g)
+        if (chart.panels[g].kind == PanelKind::Stacked)
+            if (const QStringList rows = mixedlevels(*columns, chart.panels[g]); !rows.isEmpty())
+                reasons << QStringLiteral("Left out of stacked panel %1: %2").arg(g + 1).arg(mixedsignsrows(rows));
+    if (!reasons.isEmpty())
+        platform::showInformation(reasons.join(QLatin1Char('\n')));
+}
 
 void TstratchartForm::showlevels()
 {

@@ -146,6 +146,7 @@ private:
     QWidget *buildtopbar();
     // The panels' models take the choices of their controls.
     void syncpanels();
+    void reportleftout() const;
     void connectpanel(Tspanel *panel);
     // The level range into bottomlevelEdit and toplevelEdit, without a redraw.
     void showlevels();

@@ -1,6 +1,7 @@
 #include "strat/stratchartbands.h"
 
 #include "graph/graphdocs.h"
+#include "numlib/shares.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,29 @@ std::vector<TarrayD> panelcolumns(const Tcolumns &columns, const StratPanel &pan
 
 int sortedrow(const TarrayD &order, int r) { return static_cast<int>(order[r]); }
 
+// Whether the panel's values in a row mix positive and negative values.
+bool mixedrow(const std::vector<TarrayD> &values, int row)
+{
+    std::vector<double> v;
+    for (const TarrayD &column : values)
+        v.push_back(column[row]);
+    return mixedsigns(v.data(), v.data() + v.size());
+}
+
 } // namespace
+
+QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel)
+{
+    QStringList rows;
+    // A panel beyond the selection draws nothing (and says so).
+    if (columncount(panel) < 1 || panel.datacol < 0 || panel.data2col >= int(columns.columnlist.size()))
+        return rows;
+    const std::vector<TarrayD> values = panelcolumns(columns, panel);
+    for (int row = 1; row <= columns.numrows; ++row)
+        if (mixedrow(values, row))
+            rows << columns.rownames.value(row - 1);
+    return rows;
+}
 
 TarrayDD stackpercentages(const Tcolumns &columns, const StratPanel &panel, const TarrayD &order)
 {
@@ -35,6 +58,11 @@ TarrayDD stackpercentages(const Tcolumns &columns, const StratPanel &panel, cons
     const std::vector<TarrayD> values = panelcolumns(columns, panel);
     for (int r = 1; r <= n; ++r) {
         const int row = sortedrow(order, r);
+        if (mixedrow(values, row)) {
+            for (int i = 0; i <= k; ++i)
+                C[r][i] = missingcode;
+            continue;
+        }
         double S = 0;
         for (const TarrayD &v : values)
             if (!ismissing(v[row]))
@@ -60,15 +88,19 @@ void drawstack(ChartOutput &out, const CurvePanel &p, const Tcolumns &columns, c
         return;
     const TarrayDD C = stackpercentages(columns, p.panel, order);
     TCanvas &c = out.canvas;
+    // The levels whose percentages are drawn: not those mixing signs.
+    const std::vector<int> kept = keptrows(C, n);
+    if (kept.empty())
+        return;
     for (int i = 1; i <= k; ++i) {
         // The band's outline: up its left edge, down its right edge, closed
         // at the first level.
         auto forpoints = [&](auto &&take) {
-            for (int r = 1; r <= n; ++r)
+            for (int r : kept)
                 take(depths[r], C[r][i - 1]);
-            for (int r = n; r >= 1; --r)
-                take(depths[r], C[r][i]);
-            take(depths[1], C[1][i - 1]);
+            for (auto r = kept.rbegin(); r != kept.rend(); ++r)
+                take(depths[*r], C[*r][i]);
+            take(depths[kept.front()], C[kept.front()][i - 1]);
         };
         int count = 0;
         forpoints([&](double d, double v) { count += visible(p, d, v); });

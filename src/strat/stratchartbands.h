@@ -18,11 +18,17 @@ extern const std::array<TAlphaColor, 9> stackcolours;
 // C[r][i] (r = 1..n, i = 0..k): the percentage of columns 1..i of the
 // panel in the total of its columns at sorted level r (C[r][0] = 0). Missing
 // values and "String" columns add nothing; a zero total counts as 1, so all
-// of that level's percentages are 0.
+// of that level's percentages are 0. A level mixing positive and negative
+// values, whose shares lie outside 0 to 100, has no percentages: all
+// missing.
 TarrayDD stackpercentages(const Tcolumns &columns, const StratPanel &panel, const TarrayD &order);
+// The names of the selection's rows whose values in the panel's columns mix
+// positive and negative values: the stacked panel leaves their levels out.
+QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel);
 
 // Each column's band between its cumulative percentage and the one before,
-// filled opaque in its colour; points outside the shown ranges are left out.
+// filled opaque in its colour, over the levels not left out; points outside
+// the shown ranges are left out.
 void drawstack(ChartOutput &out, const CurvePanel &p, const Tcolumns &columns, const TarrayD &depths,
                const TarrayD &order);
 

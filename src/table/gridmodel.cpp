@@ -127,9 +127,12 @@ void GridModel::removeRowList(const std::vector<int> &rows)
             order.push_back(r);
     }
     const int kept = static_cast<int>(order.size());
+    const auto givenRemoved = std::lower_bound(rows.begin(), rows.end(), cells_.givenRows()) - rows.begin();
+    const int given = cells_.givenRows() - static_cast<int>(givenRemoved);
     order.insert(order.end(), rows.begin(), rows.end());
     cells_.permuteRows(first, order);
     cells_.resize(colCount(), first + kept);
+    cells_.setGiven(given, cells_.givenCols());
     reorder(rowHeights_, first, order, kept);
     reorder(rowPicked_, first, order, kept);
     resizeLayout();

@@ -36,6 +36,8 @@ public:
     void setCell(int c, int r, const QString &text);
     void setCell(int c, int r, std::string_view utf8);
     const CellStore &cells() const { return cells_; }
+    // The rows and columns a file read into the table gave it (CellStore::givenRows).
+    void setGiven(int rows, int cols) { cells_.setGiven(rows, cols); }
     // Sizes the table to cols x rows and hands its cells to a writer inside
     // an update bracket that fills them on several threads, each thread its
     // own rows (the text import). Column c is filled in its first

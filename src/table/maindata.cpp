@@ -272,13 +272,14 @@ bool defaultName(std::string_view name)
 void TmainData::boundnamed(int &maxrow, int &maxcol) const
 {
     boundgrid(maxrow, maxcol);
+    const CellStore &cells = MainGrid.cells();
     for (int r = MainGrid.rowCount() - 1; r > std::max(maxrow, FirstDataRow - 1); --r)
-        if (!defaultName(MainGrid.cellView(3, r))) {
+        if (r < cells.givenRows() || !defaultName(MainGrid.cellView(3, r))) {
             maxrow = r;
             break;
         }
     for (int c = MainGrid.colCount() - 1; c > std::max(maxcol, FirstDataCol - 1); --c)
-        if (!defaultName(MainGrid.cellView(c, 2))) {
+        if (c < cells.givenCols() || !defaultName(MainGrid.cellView(c, 2))) {
             maxcol = c;
             break;
         }

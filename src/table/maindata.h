@@ -99,10 +99,10 @@ public:
     static const QStringList &symbolNames();
     void boundgrid(int &maxrow, int &maxcol) const;
     // boundgrid widened to the last row and column that carry a name of
-    // their own (not a number or a single capital, as the defaults are)
-    // without data: the
+    // their own without data: one the file read gave the table, or else one
+    // that is not a number or a single capital, as the defaults are. The
     // part of the table a file keeps, so that a sequence without positions
-    // or a header without data under it is saved too.
+    // or a header without data under it is saved too, though named "2" or "A".
     void boundnamed(int &maxrow, int &maxcol) const;
     int boundselected(int &toprow, int &botrow, int &leftcol, int &rightcol) const;
     // Reads a data cell as a number after changecommas; no allocation.

@@ -4,6 +4,7 @@
 #include "table/tablecommand.h"
 #include "numlib/descriptive.h"
 #include "numlib/geometry.h"
+#include "numlib/shares.h"
 #include "platform/modal.h"
 
 #include <algorithm>
@@ -54,10 +55,10 @@ void reportUnchanged(const QStringList &rows, const QString &why)
 // results are those of the values themselves, but no sum overflows or
 // underflows. A row whose total is 0 within the rounding of its terms has
 // none to divide by: it stays as it is, and is named afterwards. With
-// `mixedSigns` given, rows holding both positive and negative values are
-// transformed and named afterwards with that text.
+// `nameMixedSigns`, rows holding both positive and negative values, whose
+// shares lie outside 0 to 100 %, are transformed and named afterwards.
 template <class Term, class F>
-void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged, const QString &mixedSigns = {})
+void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged, bool nameMixedSigns = false)
 {
     TmyarrayP arr;
     if (!d.getarray(arr, false) || !confirmChange(d))
@@ -71,13 +72,10 @@ void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged, co
             const double *values = &arr->arr[i][0];
             int present = 0;
             double largest = 0;
-            bool positive = false, negative = false;
             for (int j = 1; j <= arr->numcolumns; ++j)
                 if (!ismissing(values[j])) {
                     ++present;
                     largest = std::max(largest, std::fabs(values[j]));
-                    positive = positive || values[j] > 0;
-                    negative = negative || values[j] < 0;
                 }
             if (present == 0)
                 continue;
@@ -96,15 +94,14 @@ void transformRows(TmainData &d, Term term, F f, const QString &whyUnchanged, co
             for (int j = 1; j <= arr->numcolumns; ++j)
                 if (!ismissing(values[j]))
                     writeNumber(g, arr->datacolnums[j], arr->firstrow + i - 1, f(x[j], total));
-            if (positive && negative)
+            if (mixedsigns(values + 1, values + arr->numcolumns + 1))
                 mixed << arr->rownames.value(i - 1);
         }
     }
     finishTableChange(d);
     reportUnchanged(unchanged, whyUnchanged);
-    if (!mixedSigns.isEmpty() && !mixed.isEmpty())
-        platform::showInformation(QStringLiteral("%1 %2: %3")
-                                      .arg(platform::counted(mixed.size(), "row"), mixedSigns, platform::someNames(mixed)));
+    if (nameMixedSigns && !mixed.isEmpty())
+        platform::showInformation(mixedsignsrows(mixed));
 }
 
 } // namespace
@@ -179,6 +176,19 @@ void removeTrend(TmainData &d)
         platform::showError(QStringLiteral("Zero variance on Y"));
         return;
     }
+    // Fitted about a pair the data hold, so that the residuals of values far
+    // from zero are not the difference of two large numbers: subtracting a
+    // value near them is exact.
+    int origin = 1;
+    while (origin < n && (ismissing(x[origin]) || ismissing(y[origin])))
+        ++origin;
+    const double x0 = x[origin], y0 = y[origin];
+    for (int i = 1; i <= n; ++i) {
+        if (!ismissing(x[i]))
+            x[i] -= x0;
+        if (!ismissing(y[i]))
+            y[i] -= y0;
+    }
     double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
     bool err = false;
     linefit(x, y, n, TarrayD(), 0, a, b, siga, sigb, chi2, q, false, err);
@@ -237,8 +247,7 @@ void rowPercentage(TmainData &d)
 {
     transformRows(
         d, [](double x) { return x; }, [](double x, double sum) { return x * 100 / sum; },
-        QStringLiteral("the values summing to 0"),
-        QStringLiteral("mixing positive and negative values, so that their percentages lie outside 0 to 100"));
+        QStringLiteral("the values summing to 0"), true);
 }
 
 void rowNormalizeLength(TmainData &d)

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <algorithm>
-#include <limits>
 
 TancovaForm::TancovaForm(QWidget *owner) : TtestForm(owner, QStringLiteral("ancova.html"))
 {
@@ -93,15 +92,14 @@ void TancovaForm::filltable()
     // 5 significant digits, or as many more as differing groups need (means
     // far from zero).
     // The means also to a thousandth of the smallest spread of a group's y.
-    std::vector<double> means, adjusted, slopes;
-    double spread = std::numeric_limits<double>::infinity();
+    std::vector<double> means, adjusted, slopes, spreads;
     for (const AncovaGroup &g : result.groups) {
         means.push_back(g.meany);
         adjusted.push_back(g.adjustedmean);
         slopes.push_back(g.slope);
-        const double s = stdevvec(g.y);
-        spread = s > 0 ? std::min(spread, s) : spread;
+        spreads.push_back(stdevvec(g.y));
     }
+    const double spread = numfmt::jointspread(spreads);
     const QStringList meantexts = numfmt::spreadtexts(means, spread, 5, 2),
                       adjustedtexts = numfmt::spreadtexts(adjusted, spread, 5, 2),
                       slopetexts = numfmt::distincttexts(slopes, 5, 2);

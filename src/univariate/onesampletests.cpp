@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using testmarkup::ind;
@@ -70,15 +71,15 @@ bool onesamplettest(const TarrayD &x, double mu0, MeanTest &r)
 
 bool onesamplewilcoxon(const TarrayD &x, double m0, SignedRankTest &r)
 {
+    // The differences from m0 as recorded, so that those equal in the data
+    // tie far from zero.
+    const TarrayD all = recordeddifferences(x, m0);
     TarrayD d{0};
-    for (int i = 1; i <= onesample::count(x); ++i)
-        if (x[i] != m0)
-            d.push_back(x[i] - m0);
+    std::copy_if(all.begin() + 1, all.end(), std::back_inserter(d), [](double v) { return v != 0; });
     r.n = onesample::count(d);
     if (r.n == 0)
         return false;
-    // Differences from m0 carry the rounding of the values' own digits.
-    const SignedRanks sr = signedranks(d, valuerounding(std::max(largestmagnitude(x), std::fabs(m0))));
+    const SignedRanks sr = signedranks(d);
     r.W = sr.W;
     r.z = sr.z;
     r.p = sr.p;

@@ -32,7 +32,8 @@ QString sampleerror(const std::vector<TarrayD> &samples)
     return {};
 }
 
-void welch(const std::vector<TarrayD> &samples, OnewayAnova &a)
+// samples and means as recorded (recordedsamples).
+void welch(const std::vector<TarrayD> &samples, const TarrayD &means, OnewayAnova &a)
 {
     const int k = a.k;
     double W = 0, V = 0;
@@ -40,12 +41,12 @@ void welch(const std::vector<TarrayD> &samples, OnewayAnova &a)
     for (int i = 1; i <= k; ++i) {
         w[i] = a.n[i] / variancevec(samples[size_t(i - 1)]);
         W += w[i];
-        V += w[i] * a.means[i];
+        V += w[i] * means[i];
     }
     const double mw = V / W;
     double Aw = 0, Bw = 0;
     for (int i = 1; i <= k; ++i) {
-        Aw += w[i] * (a.means[i] - mw) * (a.means[i] - mw);
+        Aw += w[i] * (means[i] - mw) * (means[i] - mw);
         Bw += (1 - w[i] / W) * (1 - w[i] / W) / (a.n[i] - 1);
     }
     const double kk = double(k) * k - 1;
@@ -54,7 +55,8 @@ void welch(const std::vector<TarrayD> &samples, OnewayAnova &a)
     a.welchp = fupper(a.welchF, k - 1, a.welchdf);
 }
 
-void pairs(OnewayAnova &a)
+// means: as recorded (recordedsamples).
+void pairs(const TarrayD &means, OnewayAnova &a)
 {
     const int k = a.k;
     const int m = k * (k - 1) / 2;
@@ -67,11 +69,11 @@ void pairs(OnewayAnova &a)
             if (i == j)
                 continue;
             const double se = std::sqrt(a.msw) * std::sqrt(1 / a.n[i] + 1 / a.n[j]);
-            const double d = a.means[i] - a.means[j];
+            const double d = means[i] - means[j];
             a.effectlo[i][j] = d - t * se;
             a.effecthi[i][j] = d + t * se;
             const double h = 2 / (1 / a.n[i] + 1 / a.n[j]);
-            a.tukeyQ[i][j] = tukeyq(a.means[i], a.means[j], a.msw, h);
+            a.tukeyQ[i][j] = tukeyq(means[i], means[j], a.msw, h);
             a.lundP[i][j] = tukeyplund(a.tukeyQ[i][j], k, a.N - k);
             a.copenhaverP[i][j] = tukeyp(a.tukeyQ[i][j], k, a.N - k);
         }
@@ -178,7 +180,8 @@ using namespace oneway;
 double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
 {
     const int k = static_cast<int>(samples.size());
-    // Values centred on the grand mean, so that the sum over a label's values
+    // Values as recorded (recordedvalues: the same doubles at any offset),
+    // centred on their grand mean, so that the sum over a label's values
     // squared and divided by its size sums to the between-groups sum of squares.
     TarrayD value(1);
     std::vector<int> label, size(size_t(k + 1));
@@ -193,7 +196,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
     const int N = static_cast<int>(value.size()) - 1;
     if (N < 2)
         return 1;
-    const TarrayD pooled = value;
+    value = recordedvalues(value);
     double mean = 0;
     for (int j = 1; j <= N; ++j)
         mean += value[j];
@@ -211,20 +214,11 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
         observedsums[size_t(label[size_t(j - 1)])] += value[j];
     // With the total sum of squares fixed, F grows with the between-groups
     // sum, compared within rounding of the total (a between sum of 0 in whole
-    // numbers is rounding noise in decimals) and of what the values' last
-    // digits leave in it (splits of tenths at 1e9 with equal sums differ by
-    // 1e-6 in it).
+    // numbers is rounding noise in decimals).
     const double observed = between(observedsums);
     double total = 0;
     for (int j = 1; j <= N; ++j)
         total += value[j] * value[j];
-    const double rounding = statisticrounding(pooled, [&](const TarrayD &moved) {
-        const double centre = meanvec(moved);
-        std::vector<double> sums(size_t(k + 1));
-        for (int j = 1; j <= N; ++j)
-            sums[size_t(label[size_t(j - 1)])] += moved[j] - centre;
-        return between(sums);
-    });
     // A round's sums are taken from the last position to the first, the
     // order in which a Fisher-Yates pass settles them.
     const RoundCounts counts = countshuffles(
@@ -234,7 +228,7 @@ double onewaypermp(const std::vector<TarrayD> &samples, int rounds)
             sum.assign(size_t(k + 1), 0.0);
             for (int j = N; j >= 1; --j)
                 sum[size_t(labels[j - 1])] += value[j];
-            return int(reachesobserved(between(sum), observed, total, rounding));
+            return int(reachesobserved(between(sum), observed, total));
         },
         3.0 * N);
     return (counts.first + 1.0) / (rounds + 1.0);
@@ -281,13 +275,19 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     if (!a.error.isEmpty())
         return a;
     const int k = a.k;
+    // The sums of squares and the tests from the values as recorded: sums
+    // about a mean beside 1e14 would hold its rounding. The means shown and
+    // beside the residuals are in the data's unit.
+    const std::vector<TarrayD> recorded = recordedsamples(samples);
+    TarrayD means(size_t(k + 1), 0.0);
     a.n.assign(size_t(k + 1), 0);
     a.means.assign(size_t(k + 1), 0);
     double sum = 0, nsquares = 0;
     for (int i = 1; i <= k; ++i) {
-        const TarrayD &x = samples[size_t(i - 1)];
+        const TarrayD &x = recorded[size_t(i - 1)];
         a.n[i] = double(x.size() - 1);
-        a.means[i] = meanvec(x);
+        a.means[i] = meanvec(samples[size_t(i - 1)]);
+        means[i] = meanvec(x);
         sum += sumvec(x);
         a.N += int(x.size()) - 1;
         nsquares += a.n[i] * a.n[i];
@@ -295,8 +295,8 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     const double M = sum / a.N;
     for (int i = 1; i <= k; ++i) {
         const TarrayD &x = samples[size_t(i - 1)];
-        a.ssb += a.n[i] * (a.means[i] - M) * (a.means[i] - M);
-        a.ssw += (a.n[i] - 1) * variancevec(x);
+        a.ssb += a.n[i] * (means[i] - M) * (means[i] - M);
+        a.ssw += (a.n[i] - 1) * variancevec(recorded[size_t(i - 1)]);
         for (size_t j = 1; j < x.size(); ++j) {
             a.resvals.push_back(x[j]);
             a.resmeans.push_back(a.means[i]);
@@ -316,10 +316,10 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     a.vargroup = (a.msb - a.msw) / n0;
     a.icc = a.vargroup / (a.vargroup + a.varerror);
     a.omega2 = std::max(0.0, (a.ssb - (k - 1) * a.msw) / (a.ssb + a.ssw + a.msw));
-    a.levenemeanp = levenep(samples, false);
-    a.levenemedianp = levenep(samples, true);
-    welch(samples, a);
-    pairs(a);
+    a.levenemeanp = levenep(recorded, false);
+    a.levenemedianp = levenep(recorded, true);
+    welch(recorded, means, a);
+    pairs(means, a);
     a.markup = anovamarkup(a);
     a.ok = true;
     return a;

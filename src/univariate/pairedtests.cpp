@@ -19,13 +19,7 @@ using testmarkup::ind;
 using testmarkup::num;
 using testmarkup::locations;
 
-TarrayD PairedSamples::differences() const
-{
-    TarrayD d(x1.size());
-    for (int k = 1; k <= count(); ++k)
-        d[k] = x1[k] - x2[k];
-    return d;
-}
+TarrayD PairedSamples::differences() const { return recordeddifferences(x1, x2); }
 
 TarrayD PairedSamples::nonzerodifferences() const
 {
@@ -33,11 +27,6 @@ TarrayD PairedSamples::nonzerodifferences() const
     TarrayD d{0};
     std::copy_if(all.begin() + 1, all.end(), std::back_inserter(d), [](double v) { return v != 0; });
     return d;
-}
-
-double PairedSamples::differencerounding() const
-{
-    return valuerounding(std::max(largestmagnitude(x1), largestmagnitude(x2)));
 }
 
 namespace {
@@ -53,13 +42,13 @@ const QString samemedian = QStringLiteral("<b><i>p</i> (same median):</b>");
 struct SignFlips {
     const TarrayD &d;
     int n;
-    double observed, scale, rounding;
+    double observed, scale;
     double count = 0;
     void visit(int k, double sum)
     {
         if (k == n) {
-            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale, rounding);
-            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale, rounding);
+            count += reachesobserved(std::fabs((sum + d[k]) / n), observed, scale);
+            count += reachesobserved(std::fabs((sum - d[k]) / n), observed, scale);
             return;
         }
         visit(k + 1, sum + d[k]);
@@ -69,13 +58,13 @@ struct SignFlips {
 
 } // namespace
 
-double signflipexactp(const TarrayD &d, double rounding)
+double signflipexactp(const TarrayD &d)
 {
     const int n = int(d.size()) - 1;
     double largest = 0;
     for (int k = 1; k <= n; ++k)
         largest = std::max(largest, std::fabs(d[k]));
-    SignFlips flips{d, n, std::fabs(meanvec(d)), largest, rounding};
+    SignFlips flips{d, n, std::fabs(meanvec(d)), largest};
     flips.visit(1, 0.0);
     return flips.count / std::ldexp(1.0, n);
 }
@@ -108,7 +97,7 @@ QString pairedttest(const PairedSamples &s)
     QString text = QStringLiteral("<i><b>") + testmarkup::name(s.name1) + QStringLiteral("</b></i>") + ind(200) +
                    QStringLiteral("<i><b>") + testmarkup::name(s.name2) + QStringLiteral("</b></i><br>");
     text += QStringLiteral("<b>N:</b>") + ind(110) + QString::number(n) + QStringLiteral("<br>");
-    const double spread = std::min(stdevvec(s.x1), stdevvec(s.x2));
+    const double spread = numfmt::jointspread({stdevvec(s.x1), stdevvec(s.x2)});
     const QStringList means = locations({meanvec(s.x1), meanvec(s.x2)}, spread),
                       medians = locations({medianvec(s.x1), medianvec(s.x2)}, spread);
     text += QStringLiteral("<b>Mean:</b>") + ind(110) + means[0] + ind(200) + QStringLiteral("<b>Mean:</b>") + ind(320) +
@@ -143,7 +132,7 @@ QString pairedttest(const PairedSamples &s)
             QStringLiteral("<br>");
     if (n > pairedexactlimit)
         return text + QStringLiteral("Exact test not executed (N>22)<br><br>");
-    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d, s.differencerounding())) +
+    return text + QStringLiteral("<b>Exact:</b>") + ind(200) + samemean + ind(320) + num(signflipexactp(d)) +
            QStringLiteral("<br><br>");
 }
 
@@ -157,7 +146,7 @@ QString signtest(const TarrayD &d)
            QString::number(r) + ind(200) + samemedian + ind(320) + num(p) + QStringLiteral("<br><br>");
 }
 
-SignedRanks signedranks(const TarrayD &d, double rounding)
+SignedRanks signedranks(const TarrayD &d)
 {
     SignedRanks s;
     s.n = int(d.size()) - 1;
@@ -166,11 +155,10 @@ SignedRanks signedranks(const TarrayD &d, double rounding)
     for (int k = 1; k <= s.n; ++k)
         s.ranks[k] = std::fabs(d[k]);
     sortvec2(s.n, s.ranks, s.signs);
-    // Differences of decimal data miss each other by rounding (0.4 comes out
-    // as 0.40000000000000036 and 0.39999999999999947, and by 1e-8 from
-    // values near 3.7e7): equal within it, they are ties.
+    // Differences formed in another order miss each other by rounding:
+    // equal within it, they are ties.
     for (int k = 2; k <= s.n; ++k)
-        if (equalwithinrounding(s.ranks[k], s.ranks[k - 1], rounding))
+        if (equalwithinrounding(s.ranks[k], s.ranks[k - 1], 0))
             s.ranks[k] = s.ranks[k - 1];
     rankties(s.n, s.ranks, s.ties);
     double plus = 0, minus = 0;
@@ -183,9 +171,9 @@ SignedRanks signedranks(const TarrayD &d, double rounding)
     return s;
 }
 
-QString wilcoxontest(const TarrayD &d, double rounding)
+QString wilcoxontest(const TarrayD &d)
 {
-    const SignedRanks s = signedranks(d, rounding);
+    const SignedRanks s = signedranks(d);
     const int n = s.n;
     const TarrayD &signs = s.signs, &ranks = s.ranks;
     const double W = s.W, z = s.z, p = s.p;

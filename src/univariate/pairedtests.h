@@ -11,13 +11,11 @@ struct PairedSamples {
     QString name1, name2;
     TarrayD x1, x2;
     int count() const { return int(x1.size()) - 1; }
-    // The differences x1 - x2, [1..N].
+    // The differences x1 - x2 as recorded (recordeddifferences: tenths at
+    // 3.7e7 whose differences are 0.4 give 0.4 each), [1..N].
     TarrayD differences() const;
     // The differences that are not 0, in order, [1..N0].
     TarrayD nonzerodifferences() const;
-    // Within what two differences are tied: the rounding the values' own
-    // digits leave in a difference of them (valuerounding of the largest).
-    double differencerounding() const;
 };
 
 // The means and medians of both columns, the paired t test with the 95%
@@ -26,29 +24,27 @@ struct PairedSamples {
 QString pairedttest(const PairedSamples &s);
 // The sign test on the non-zero differences d[1..N0].
 QString signtest(const TarrayD &d);
-// The Wilcoxon signed-rank test on the non-zero differences d[1..N0], tied
-// within rounding: normal approximation, 99999 Monte Carlo sign patterns
-// (run-time generator) and, up to 22 differences, the exact p.
-QString wilcoxontest(const TarrayD &d, double rounding = 0);
+// The Wilcoxon signed-rank test on the non-zero differences d[1..N0]:
+// normal approximation, 99999 Monte Carlo sign patterns (run-time
+// generator) and, up to 22 differences, the exact p.
+QString wilcoxontest(const TarrayD &d);
 
-// The non-zero differences d[1..n] ranked by size (ties get their mean
-// rank; sizes equal within rounding, or 1e-9 of their size, are ties:
-// differences of tenths at 3.7e7 that are equal as measured miss each other
-// by 1e-8): the ranks ascending with the signed differences beside them, the
-// tie sum of t^3 - t, W the larger signed rank sum, its normal deviate with
-// the tie correction and no continuity correction, and the two-sided p of it.
+// The non-zero differences d[1..n] (as recorded: recordeddifferences)
+// ranked by size (ties get their mean rank; sizes within 1e-9 of their size
+// are ties): the ranks ascending with the signed differences beside them,
+// the tie sum of t^3 - t, W the larger signed rank sum, its normal deviate
+// with the tie correction and no continuity correction, and the two-sided p
+// of it.
 struct SignedRanks {
     int n = 0;
     TarrayD ranks, signs;
     double ties = 0, W = 0, z = 0, p = 1;
 };
-SignedRanks signedranks(const TarrayD &d, double rounding = 0);
+SignedRanks signedranks(const TarrayD &d);
 
-// The share of the 2^N sign patterns of d[1..N] whose mean reaches |mean|
-// in absolute value, within rounding (the rounding of one difference,
-// differencerounding: the mean of differences each off by as much is off by
-// no more).
-double signflipexactp(const TarrayD &d, double rounding = 0);
+// The share of the 2^N sign patterns of d[1..N] (as recorded) whose mean
+// reaches |mean| in absolute value.
+double signflipexactp(const TarrayD &d);
 // The share of the 2^n ways to sign the ranks r[1..n] whose larger signed
 // rank sum reaches W.
 double wilcoxonexactp(const TarrayD &ranks, double W);

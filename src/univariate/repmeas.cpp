@@ -126,22 +126,24 @@ double huynhfeldt(double gg, int N, int k)
 
 double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
 {
+    // The values as recorded (recordedtable: the same doubles at any
+    // offset), centred on their mean: the squared column sums over N sum to
+    // the treatment sum of squares.
+    TarrayDD P = recordedtable(x, N, k);
     double grand = 0;
     for (int r = 1; r <= N; ++r)
         for (int j = 1; j <= k; ++j)
-            grand += x[r][j];
+            grand += P[r][j];
     grand /= double(N) * k;
-    // Centred values: the squared column sums over N sum to the treatment sum of squares.
-    TarrayDD P(N + 1, k + 1, 0);
     for (int r = 1; r <= N; ++r)
         for (int j = 1; j <= k; ++j)
-            P[r][j] = x[r][j] - grand;
+            P[r][j] -= grand;
     std::vector<double> sum(size_t(k + 1));
-    auto treatments = [&](const TarrayDD &values, double centre) {
+    auto treatments = [&](const TarrayDD &values) {
         std::fill(sum.begin(), sum.end(), 0.0);
         for (int r = 1; r <= N; ++r)
             for (int j = 1; j <= k; ++j)
-                sum[size_t(j)] += values[r][j] - centre;
+                sum[size_t(j)] += values[r][j];
         double ss = 0;
         for (int j = 1; j <= k; ++j)
             ss += sum[size_t(j)] * sum[size_t(j)];
@@ -149,20 +151,8 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
     };
     // Compared within rounding of the total sum of squares, which bounds the
     // treatment sum (a treatment sum of 0 in whole numbers is noise in
-    // decimals), and of what the values' last digits leave in it (orders of
-    // tenths at 1e9 with equal column sums differ by 1e-6 in it).
-    const double observed = treatments(P, 0);
-    TarrayD flat(1);
-    for (int r = 1; r <= N; ++r)
-        for (int j = 1; j <= k; ++j)
-            flat.push_back(x[r][j]);
-    const double rounding = statisticrounding(flat, [&](const TarrayD &moved) {
-        TarrayDD M(N + 1, k + 1, 0);
-        for (int r = 1; r <= N; ++r)
-            for (int j = 1; j <= k; ++j)
-                M[r][j] = moved[size_t((r - 1) * k + j)];
-        return treatments(M, meanvec(moved));
-    });
+    // decimals).
+    const double observed = treatments(P);
     double total = 0;
     for (int r = 1; r <= N; ++r)
         for (int j = 1; j <= k; ++j)
@@ -177,7 +167,7 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
                 const int i = int(*next++ * pos) + 1;
                 std::swap(P[r][i], P[r][pos]);
             }
-        count += reachesobserved(treatments(P, 0), observed, total, rounding);
+        count += reachesobserved(treatments(P), observed, total);
     }
     return (count + 1.0) / (rounds + 1.0);
 }
@@ -185,13 +175,16 @@ double repmeaspermp(const TarrayDD &x, int N, int k, int rounds)
 RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
 {
     RepmeasAnova a;
-    const std::vector<TarrayD> columns = columnsof(x, N, k);
+    // The sums of squares from the values as recorded: sums about a mean
+    // beside 1e14 would hold its rounding.
+    const TarrayDD recorded = recordedtable(x, N, k);
+    const std::vector<TarrayD> columns = columnsof(recorded, N, k);
     for (const TarrayD &column : columns)
         if (variancevec(column) == 0) {
             a.error = QStringLiteral("Column contains all equal values (no variance)");
             return a;
         }
-    a.part = rowscolumnspartition(x, N, k);
+    a.part = rowscolumnspartition(recorded, N, k);
     const RowsColumnsPartition &t = a.part;
     const bool noerror = t.sserror == 0;
     a.F = noerror ? NaN : t.mscols() / t.mserror();
@@ -199,7 +192,7 @@ RepmeasAnova repmeasanova(const TarrayDD &x, int N, int k, int permrounds)
     a.permp = noerror ? NaN : repmeaspermp(x, N, k, permrounds);
     a.levenemeanp = levenep(columns, false);
     a.levenemedianp = levenep(columns, true);
-    a.gg = greenhousegeisser(x, N, k);
+    a.gg = greenhousegeisser(recorded, N, k);
     a.ggdf1 = a.gg * (k - 1);
     a.ggdf2 = a.gg * (k - 1) * (N - 1);
     a.ggp = fupper(a.F, a.ggdf1, a.ggdf2);
@@ -255,9 +248,9 @@ FriedmanTest friedmantest(const TarrayDD &x, int N, int k)
     return f;
 }
 
-double wilcoxonsignedrank(const TarrayD &d, int n, double &W, double rounding)
+double wilcoxonsignedrank(const TarrayD &d, int n, double &W)
 {
-    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1), rounding);
+    const SignedRanks s = signedranks(TarrayD(d.begin(), d.begin() + n + 1));
     W = s.W;
     if (n >= 20)
         return erfcc(std::fabs(s.z) / std::sqrt(2.0));
@@ -269,18 +262,18 @@ double wilcoxonsignedrank(const TarrayD &d, int n, double &W, double rounding)
 PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k)
 {
     PairwiseTests t = pairwisetests(k);
+    const std::vector<TarrayD> columns = columnsof(x, N, k);
     TarrayD d(size_t(N + 1));
     for (int i = 1; i <= k; ++i)
         for (int j = 1; j < i; ++j) {
+            // The differences as recorded, so that those equal in the data tie far from zero.
+            const TarrayD all = recordeddifferences(columns[size_t(i - 1)], columns[size_t(j - 1)]);
             int n = 0;
-            double largest = 0;
-            for (int r = 1; r <= N; ++r) {
-                largest = std::max({largest, std::fabs(x[r][i]), std::fabs(x[r][j])});
-                if (x[r][i] != x[r][j])
-                    d[++n] = x[r][i] - x[r][j];
-            }
+            for (int r = 1; r <= N; ++r)
+                if (all[size_t(r)] != 0)
+                    d[++n] = all[size_t(r)];
             double W = 0;
-            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W, valuerounding(largest));
+            const double p = n == 0 ? 1 : wilcoxonsignedrank(d, n, W);
             setpair(t, i, j, p, W);
         }
     correctpairs(t);

@@ -54,10 +54,9 @@ double friedmanexactp(int k, int N, double chi2);
 // The Wilcoxon signed-rank test of d[1..n] (no zero): W, the larger of the
 // two signed rank sums, and its two-sided p, exact for n below 20
 // ((count + 1) / (2^n + 1) over the sign patterns reaching W), otherwise
-// by the normal approximation without continuity correction. Sizes of d
-// equal within rounding (what the values' digits leave in a difference) are
-// ties.
-double wilcoxonsignedrank(const TarrayD &d, int n, double &W, double rounding = 0);
+// by the normal approximation without continuity correction. d holds
+// differences as recorded (recordeddifferences), whose equal sizes tie.
+double wilcoxonsignedrank(const TarrayD &d, int n, double &W);
 
 // Every pair of treatments: p, W, Bonferroni p and Holm flags.
 PairwiseTests pairwisewilcoxon(const TarrayDD &x, int N, int k);

@@ -15,7 +15,8 @@ inline QString num(double v, int P = 5) { return numfmt::result(v, P); }
 // or with as many more digits as it takes for those that differ to read
 // differently (means near 1,000,000); those that move with the data (means,
 // medians and their bounds, given the data's spread) also show a thousandth
-// of that spread far from 0. A spread of 0 asks only the first.
+// of that spread far from 0, and without spread (0) as the data hold them.
+// A spread not known (numfmt::unknownspread) asks only the first.
 inline QStringList locations(const std::vector<double> &values, double spread, int P = 5)
 {
     return numfmt::spreadtexts(values, spread, P, 2);

@@ -70,7 +70,7 @@ void TtwosamplepairedForm::execute()
     task.start(
         [pairs] {
             const TarrayD nonzero = pairs.nonzerodifferences();
-            return pairedttest(pairs) + signtest(nonzero) + wilcoxontest(nonzero, pairs.differencerounding());
+            return pairedttest(pairs) + signtest(nonzero) + wilcoxontest(nonzero);
         },
         [this](const QString &text) { TMSFMXHTMLText1->setmarkup(text); });
 }

@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/random.h"
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/backgroundtask.h"
 #include "univariate/mannwhitney.h"
@@ -19,19 +20,23 @@ using testmarkup::locations;
 
 namespace {
 
-// The pooled values x1 then x2, from index 0, each less the pooled mean: the
-// exact tests sum them in many orders, and centred sums keep the rounding
-// errors on the scale of the spread instead of the size of the values.
-std::vector<double> centredpool(const TwoSamples &s, double &centre)
+// The samples as recorded (recordedvalues of the pooled values, split
+// again): the figures that do not move with a shift (variances, differences,
+// t, F and the permutations) are formed from them, so that sums of values
+// far from zero hold no rounding of their offset.
+TwoSamples recordedsamples(const TwoSamples &s)
 {
-    std::vector<double> z(s.x1.begin() + 1, s.x1.end());
-    z.insert(z.end(), s.x2.begin() + 1, s.x2.end());
-    double sum = 0;
-    for (double v : z)
-        sum += v;
-    centre = sum / double(z.size());
-    for (double &v : z)
-        v -= centre;
+    const std::vector<TarrayD> recorded = ::recordedsamples({s.x1, s.x2});
+    return {s.name1, s.name2, recorded[0], recorded[1]};
+}
+
+// The pooled values x1 then x2 as recorded, from index 0: the exact tests
+// sum them in many orders.
+std::vector<double> recordedpool(const TwoSamples &s)
+{
+    const TwoSamples r = recordedsamples(s);
+    std::vector<double> z(r.x1.begin() + 1, r.x1.end());
+    z.insert(z.end(), r.x2.begin() + 1, r.x2.end());
     return z;
 }
 
@@ -117,7 +122,7 @@ QString variancerefusal(double v1, double v2)
 
 // The two bounds with the digits that tell them apart, and those of a mean
 // to a thousandth of its sample's spread.
-QString interval(double lo, double hi, double spread = 0)
+QString interval(double lo, double hi, double spread = numfmt::unknownspread)
 {
     const QStringList bounds = locations({lo, hi}, spread);
     return QStringLiteral("(") + bounds[0] + QStringLiteral(" ") + bounds[1] + QStringLiteral(")");
@@ -161,17 +166,16 @@ bool bootstrappercentiles(int bootN, const std::function<double()> &replicate, d
 
 double exactmeansp(const TwoSamples &s, double d)
 {
-    double centre;
-    const std::vector<double> z = centredpool(s, centre);
+    const std::vector<double> z = recordedpool(s);
     const int n = int(z.size()), k = std::min(s.n1(), s.n2());
     double total = 0;
     for (double v : z)
         total += v;
     double count = 0, subsets = 0;
-    const double scale = meandifferencescale(s.x1, s.x2), rounding = meandifferencerounding(s.x1, s.x2);
+    const double scale = meandifferencescale(s.x1, s.x2);
     walksubsets(z, k, [&](double sum, double, const std::vector<int> &) {
         subsets += 1;
-        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale, rounding))
+        if (reachesobserved(std::fabs(sum / k - (total - sum) / (n - k)), d, scale))
             count += 1;
     });
     return count / subsets;
@@ -179,8 +183,7 @@ double exactmeansp(const TwoSamples &s, double d)
 
 double exactvariancesp(const TwoSamples &s, double F)
 {
-    double centre;
-    const std::vector<double> z = centredpool(s, centre);
+    const std::vector<double> z = recordedpool(s);
     const int n = int(z.size()), k = std::min(s.n1(), s.n2());
     double total = 0, totalsquares = 0;
     for (double v : z) {
@@ -190,7 +193,6 @@ double exactvariancesp(const TwoSamples &s, double F)
     // A part whose sum of squares about its mean is this small may be a part
     // of equal values: it is measured again from its values.
     const double suspect = 1e-9 * totalsquares;
-    const double rounding = varianceratiorounding(s.x1, s.x2);
     double valid = 0, extreme = 0;
     walksubsets(z, k, [&](double sum, double squares, const std::vector<int> &chosen) {
         const double ss1 = squares - sum * sum / k;
@@ -206,7 +208,7 @@ double exactvariancesp(const TwoSamples &s, double F)
         if (v1 == 0 || v2 == 0)
             return;
         valid += 1;
-        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F, 0, rounding))
+        if (reachesobserved(std::max(v1, v2) / std::min(v1, v2), F))
             extreme += 1;
     });
     return extreme / valid;
@@ -215,11 +217,13 @@ double exactvariancesp(const TwoSamples &s, double F)
 QString ttests(const TwoSamples &s, int bootN, int permN)
 {
     const int n1 = s.n1(), n2 = s.n2(), n = n1 + n2;
-    const double m1 = meanvec(s.x1), m2 = meanvec(s.x2);
-    const double v1 = variancevec(s.x1), v2 = variancevec(s.x2);
+    const TwoSamples r = recordedsamples(s);
+    // The means in the data's unit; their difference and the spreads from the recorded values.
+    const double m1 = meanvec(s.x1), m2 = meanvec(s.x2), r1 = meanvec(r.x1), r2 = meanvec(r.x2);
+    const double v1 = variancevec(r.x1), v2 = variancevec(r.x2);
     const double h1 = meanhalfwidth(s.x1, v1), h2 = meanhalfwidth(s.x2, v2);
     QString text = testmarkup::headingblock(QStringLiteral("t tests for equal means"), s.name1, s.name2, n1, n2, {220, 320});
-    const double spread = std::min(std::sqrt(v1), std::sqrt(v2));
+    const double spread = numfmt::jointspread({std::sqrt(v1), std::sqrt(v2)});
     const QStringList means = locations({m1, m2}, spread);
     text += QStringLiteral("<b>Mean:</b>") + ind(100) + means[0] + ind(220) + QStringLiteral("<b>Mean:</b>") + ind(320) +
             means[1] + QStringLiteral("<br>");
@@ -233,9 +237,9 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
     const double d = meandifference(s.x1, s.x2);
     double ss = 0;
     for (int i = 1; i <= n1; ++i)
-        ss += (s.x1[i] - m1) * (s.x1[i] - m1);
+        ss += (r.x1[i] - r1) * (r.x1[i] - r1);
     for (int i = 1; i <= n2; ++i)
-        ss += (s.x2[i] - m2) * (s.x2[i] - m2);
+        ss += (r.x2[i] - r2) * (r.x2[i] - r2);
     const double s2 = ss / (n - 2);
     const double harmonic = 2 / (1.0 / n1 + 1.0 / n2);
     double tcrit = 0;
@@ -243,12 +247,12 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
     const double h = tcrit * std::sqrt(2 * s2 / harmonic);
     text += QStringLiteral("<b>Difference between means:</b>") + ind(220) + num(d) + QStringLiteral("<br>");
     text += QStringLiteral("<b>95% conf. interval (parametric):</b>") + ind(220) + interval(d - h, d + h) + QStringLiteral("<br>");
-    text += QStringLiteral("<b>95% conf. interval (bootstrap):</b>") + ind(220) + bootstrapinterval(s, m1, m2, d, bootN) +
+    text += QStringLiteral("<b>95% conf. interval (bootstrap):</b>") + ind(220) + bootstrapinterval(r, r1, r2, d, bootN) +
             QStringLiteral("<br><br>");
 
     double t, p, tw, pw, pp;
-    ttestpooled(v1, v2, m1, m2, n1, n2, t, p);
-    ttestwelch(v1, v2, m1, m2, n1, n2, tw, pw);
+    ttestpooled(v1, v2, r1, r2, n1, n2, t, p);
+    ttestwelch(v1, v2, r1, r2, n1, n2, tw, pw);
     permtestmeans(s.x1, s.x2, d, pp, permN);
     const QString samemean = QStringLiteral("<b><i>p</i> (same mean)</b>:");
     text += QStringLiteral("<b><i>t</i> :</b>") + ind(100) + num(std::fabs(t)) + ind(220) + samemean + ind(320) + num(p) +
@@ -265,7 +269,8 @@ QString ttests(const TwoSamples &s, int bootN, int permN)
 QString Ftests(const TwoSamples &s, int permN)
 {
     const int n1 = s.n1(), n2 = s.n2();
-    const double v1 = variancevec(s.x1), v2 = variancevec(s.x2);
+    const TwoSamples r = recordedsamples(s);
+    const double v1 = variancevec(r.x1), v2 = variancevec(r.x2);
     QString text = testmarkup::headingblock(QStringLiteral("F test for equal variances"), s.name1, s.name2, n1, n2, {200, 310});
     text += QStringLiteral("<b>Variance:</b>") + ind(100) + num(v1) + ind(200) + QStringLiteral("<b>Variance:</b>") +
             ind(310) + num(v2) + QStringLiteral("<br><br>");

@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 
 namespace cluster_test {
 
@@ -191,6 +192,45 @@ TEST(Cluster, WardJoinsMutualPairsAtRootSumOfSquares)
                  {{{2, 5}, 0}, {{4, 8}, 0}, {{1, 7}, 0}, {{4, 6, 8}, 0}, {{3, 9}, 0}, {{1, 2, 5, 7}, 0},
                   {{1, 2, 3, 5, 7, 9}, 0}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 0}},
                  0);
+}
+
+// R 4.2.2's iris (write.table of its four measures and species), whose
+// tenths tie in many merge costs: beside an offset (0.5, 273.15 from Celsius
+// to kelvin, 610000.125) or in millimetres Ward's method gives the tree of
+// iris itself, its levels those of iris times the unit. Compared exactly on
+// uncentred centroids, the offsets gave trees 2 to 44 apart in
+// Robinson-Foulds distance (ape's dist.topo). The root is minus the root of
+// the total sum of squares (R: sqrt(sum(scale(iris[, 1:4], scale =
+// FALSE)^2)) = 26.1030764470397).
+TEST(Cluster, WardTreeOfTiedIrisDoesNotDependOnTheOrigin)
+{
+    Rows iris(150, std::vector<double>(4));
+    std::ifstream in(VURN_SOURCE_DIR "/tests/distance/data/iris.txt");
+    for (auto &r : iris) {
+        std::string species;
+        in >> r[0] >> r[1] >> r[2] >> r[3] >> species;
+    }
+    ASSERT_TRUE(in.good());
+    const auto ward = [](const Rows &rows) { return wardcluster(matrixof(rows), 150, 4, leaves(150)); };
+    const Clustertree base = ward(iris);
+    ASSERT_TRUE(base);
+    EXPECT_NEAR(base->level, -26.1030764470397, 1e-12);
+    const struct {
+        double offset, unit;
+    } twins[] = {{0.5, 1}, {273.15, 1}, {610000.125, 1}, {0, 10}};
+    for (const auto &t : twins) {
+        SCOPED_TRACE(testing::Message() << "offset " << t.offset << " unit " << t.unit);
+        Rows moved = iris;
+        for (auto &r : moved)
+            for (double &x : r)
+                x = x * t.unit + t.offset;
+        const Clustertree root = ward(moved);
+        ASSERT_TRUE(root);
+        Clades expected = cladesof(*base);
+        for (auto &[clade, level] : expected)
+            level *= t.unit;
+        expectclades(cladesof(*root), expected, 1e-12 * t.unit);
+    }
 }
 
 TEST(Cluster, WardIdenticalRowsAndMissingCells)

@@ -42,6 +42,21 @@ TEST(DiversityBootstrap, SamplesBeyondExactCountsAreRefused)
     EXPECT_EQ(run.results[0].n, int64_t(9007199254740992));
 }
 
+// A replicate draws whole individuals: a sample of decimal abundances has
+// none to draw (its integer parts would drop the taxa below 1), so the
+// bootstrap types refuse it; the indices alone and the analytic limits take it.
+TEST(DiversityBootstrap, DecimalCountsAreRefusedForTheBootstrap)
+{
+    const TarrayD decimals{0, 0.5, 2.5, 7};
+    for (const DivCI type : {DivCI::Percentiles, DivCI::Centered}) {
+        const DiversityRun run = computesamples({fixture, decimals}, {}, type, 50);
+        EXPECT_TRUE(run.results.empty());
+        EXPECT_EQ(run.error, "Counts must be whole numbers");
+    }
+    for (const DivCI type : {DivCI::None, DivCI::Analytic})
+        EXPECT_EQ(computesamples({fixture, decimals}, {}, type, 50).results.size(), 2u);
+}
+
 TEST(DiversityBootstrap, RanksWithinTheReplicates)
 {
     const struct {
@@ -68,12 +83,20 @@ TEST(DiversityBootstrap, PercentileAndCentredLimitsFromTheSameReplicates)
     EXPECT_DOUBLE_EQ(p.boot[MargalefRow].hi, (S.hi - 1) / std::log(n));
     EXPECT_DOUBLE_EQ(p.boot[FisherRow].lo, fisheralpha(n, int(S.lo)));
     // Centred: the percentile interval's width around the sample's estimate.
-    for (int row : {DominanceRow, ShannonRow, BrillouinRow, Chao1Row, iChao1Row, ACERow, BergerRow}) {
+    for (int row : {DominanceRow, ShannonRow, BrillouinRow, BergerRow}) {
         SCOPED_TRACE(row);
         const DivInterval w = p.boot[size_t(row)], k = c.boot[size_t(row)];
         EXPECT_LT(w.lo, w.hi);
         EXPECT_NEAR(k.hi - k.lo, w.hi - w.lo, 1e-12);
         EXPECT_NEAR((k.lo + k.hi) / 2, gridvalue(c, row, false), 1e-12);
+    }
+    // The richness estimates of replicates short of a few of the 20 taxa
+    // reach below 20, where both kinds of interval are cut.
+    for (int row : {Chao1Row, iChao1Row, ACERow}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(p.boot[size_t(row)].lo, 20);
+        EXPECT_EQ(c.boot[size_t(row)].lo, 20);
+        EXPECT_GT(c.boot[size_t(row)].hi, gridvalue(c, row, false));
     }
     EXPECT_NEAR(c.boot[SimpsonRow].hi - c.boot[SimpsonRow].lo, p.boot[SimpsonRow].hi - p.boot[SimpsonRow].lo, 1e-12);
     EXPECT_NEAR((c.boot[SimpsonRow].lo + c.boot[SimpsonRow].hi) / 2, 1 - c.D, 1e-12);
@@ -159,10 +182,48 @@ TEST(DiversityBootstrap, LimitsStayWithinTheRangeOfTheirIndex)
         }
         EXPECT_TRUE(c.bootbounded);
     }
-    const QString note = "Limits that reached past 0 or 1 are cut there: dominance, Simpson, evenness, equitability "
-                         "and Berger-Parker lie from 0 to 1.";
+    const QString note = "Limits that reached past the range of their index are cut at its bound";
     EXPECT_TRUE(diversitynotes({a}, {DivCI::Analytic, false, false, false}).contains(note));
     EXPECT_FALSE(diversitynotes({a}, {DivCI::None, false, false, false}).contains(note));
+}
+
+// H, Brillouin and Fisher's alpha are not below 0, and no estimate of the
+// total richness is below the taxa observed. Analytic: H of (20, 1) is
+// 0.21525 +- 1.96 sqrt(V_H) = (-0.06548, 0.49598) and Fisher's alpha of (5, 1)
+// 1.05052 +- 1.96 sqrt(V_alpha) = (-0.28370, 2.38475) (numpy, the closed
+// forms of the variances; alpha as vegan::fisher.alpha 1.050523). Bootstrap:
+// a replicate of (20, 1) loses the singleton with probability (20/21)^21 =
+// 0.36, so Chao-1's percentile interval starts at 1 (vegan::estimateR: Chao-1
+// 2 with 2 taxa); the centred intervals of width near 0.3 around Brillouin
+// 0.145 (ln 21 / 21), of Chao-1 around 2 and of ACE of (8, 2, 1, 1) around
+// 7.46 (vegan::estimateR S.ACE 7.4618) reach below 0, 2 and 4.
+TEST(DiversityBootstrap, LimitsOfRichnessAndEntropiesStayInTheirRange)
+{
+    const TarrayD twenty{0, 20, 1}, five{0, 5, 1}, eight{0, 8, 2, 1, 1};
+    const struct {
+        const TarrayD &x;
+        DivCI type;
+        int row;
+        double lo, hi; // hi NaN: only not below lo
+    } cases[] = {{twenty, DivCI::Analytic, ShannonRow, 0, 0.495985}, {five, DivCI::Analytic, FisherRow, 0, 2.384751},
+                 {twenty, DivCI::Percentiles, Chao1Row, 2, NaN},     {twenty, DivCI::Centered, BrillouinRow, 0, NaN},
+                 {twenty, DivCI::Centered, Chao1Row, 2, NaN},        {eight, DivCI::Centered, ACERow, 4, NaN}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " type " << int(c.type));
+        const DiversityResult r = bootstrapped(c.x, c.type, 999);
+        const bool analytic = c.type == DivCI::Analytic;
+        const DivInterval l = analytic ? r.analytic[size_t(c.row)] : r.boot[size_t(c.row)];
+        EXPECT_EQ(l.lo, c.lo);
+        // alpha to within the bisection's 0.00005
+        if (std::isnan(c.hi))
+            EXPECT_GE(l.hi, c.lo);
+        else
+            EXPECT_NEAR(l.hi, c.hi, 2e-4);
+        EXPECT_TRUE(analytic ? r.analyticbounded : r.bootbounded);
+        EXPECT_TRUE(diversitynotes({r}, {c.type, false, false, false})
+                        .contains("Shannon's H, Brillouin and Fisher's alpha are not below 0, and Chao-1, iChao-1 "
+                                  "and ACE are not below the taxa observed."));
+    }
 }
 
 } // namespace divbootstrap_test

@@ -163,12 +163,21 @@ TEST(DivCompare, DecimalAbundancesGiveProportionsOfTheirSum)
 
 // The permuted tables hold whole individuals: tenths (S counting the cells
 // between 0 and 1, N and every permuted table truncating them) gave Fisher's
-// alpha 295.9 against permuted values near 70 at p 0.0001. Refused.
-TEST(DivCompare, DecimalAbundancesAreRefusedForThePermutations)
+// alpha 295.9 against permuted values near 70 at p 0.0001. A missing cell was
+// read as 0, an absence. Both refused.
+TEST(DivCompare, WhatIsNoCountIsRefused)
 {
-    EXPECT_EQ(divcomparerefusal(twocolumns({0.3, 1.5, 2, 0.7}, {1, 2, 3, 4})), "Counts must be whole numbers");
-    EXPECT_EQ(divcomparerefusal(twocolumns({3, 15, 20, 7}, {1, 2, 3, 4})), "");
-    EXPECT_EQ(divcomparerefusal(twocolumns({3, -3, 20, 7}, {1, 2, 3, 4})), "Negative counts are not allowed");
+    const struct {
+        std::vector<double> a;
+        const char *refusal;
+    } cases[] = {{{3, 15, 20, 7}, ""},
+                 {{0.3, 1.5, 2, 0.7}, "Counts must be whole numbers"},
+                 {{3, missingcode, 20, 7}, "Missing values not supported in this analysis"},
+                 {{3, -3, 20, 7}, "Negative counts are not allowed"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(divcomparerefusal(twocolumns(c.a, {1, 2, 3, 4})), c.refusal);
+        EXPECT_EQ(divcomparerefusal(twocolumns({1, 2, 3, 4}, c.a)), c.refusal);
+    }
 }
 
 using CompareDialog = ModelDialog<TdivcompareForm>;

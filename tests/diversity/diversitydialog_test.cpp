@@ -106,7 +106,9 @@ TEST_F(DiversityDialog, RefusalsLeaveTheGridAsItWas)
 
 // "String" columns are left out; non-integer counts are warned of once, and
 // such a sample shows the plain versions: D = sum p^2 = 0.3472 for 1.5, 2,
-// 2.5 by hand (the unbiased one would be 0.2167).
+// 2.5 by hand (the unbiased one would be 0.2167). A bootstrap, which draws
+// whole individuals, refuses them and leaves the grid as it was, and under a
+// bootstrap CI type a new selection of them gets that refusal alone.
 TEST_F(DiversityDialog, TakesTheCountColumns)
 {
     putColumn(data, 1, 1, {"x", "y"});
@@ -120,9 +122,21 @@ TEST_F(DiversityDialog, TakesTheCountColumns)
     EXPECT_EQ(f.divGrid->colCount(), 3);
     EXPECT_EQ(cell(f, 1, IndividualsRow), "5");
     EXPECT_EQ(cell(f, 1, DominanceRow), "0.3472");
+    for (const char *type : {"Boot, percentiles", "Boot, centered"}) {
+        f.bootCombo->setCurrentText(type);
+        f.bootEdit->setText("50");
+        f.computeButton->click();
+        EXPECT_TRUE(waitWhileBusy(f));
+        EXPECT_EQ(f.divGrid->colCount(), 3);
+    }
+    run(1, 1, 3, 3);
+    EXPECT_TRUE(waitWhileBusy(f));
     EXPECT_EQ(messages(), (QStringList{"No data columns selected",
                                        "Noninteger species counts - bootstrapping invalidated\n"
-                                       "The unbiased versions need whole counts: such samples show the plain ones"}));
+                                       "The bootstrap and the unbiased versions need whole counts: such samples "
+                                       "show the plain ones",
+                                       "Counts must be whole numbers", "Counts must be whole numbers",
+                                       "Counts must be whole numbers"}));
 }
 
 TEST_F(DiversityDialog, BootstrapRunsAsTheBackgroundTask)

@@ -96,7 +96,7 @@ using ProfileDialog = ModelDialog<TdivfamilyForm>;
 TEST_F(ProfileDialog, CurvesGridBandAndRefusals)
 {
     putColumn(data, 1, 1, {"10", "20", "5", "0", "3", "12"});
-    putColumn(data, 2, 1, {"8", "8", "15", "2", "", "9"});
+    putColumn(data, 2, 1, {"8", "8", "15", "2", "1", "9"});
     putColumn(data, 3, 1, {"0", "0", "0", "0", "0", "0"});
     putColumn(data, 4, 1, {"10", "-2", "5", "0", "3", "12"}); // proportions above 1
     TdivfamilyForm &f = run(1, 1, 2, 1);
@@ -114,7 +114,6 @@ TEST_F(ProfileDialog, CurvesGridBandAndRefusals)
     EXPECT_EQ(numbers(0, 0), "alpha");
     EXPECT_EQ(numbers(26, 0), "1");
     EXPECT_EQ(numbers(1, 1), "5");
-    // The missing cell of B is filled with its column's mean.
     EXPECT_EQ(numbers(1, 2), "6");
     EXPECT_EQ(objects(otype::Polyline).size(), 2u);
 
@@ -134,17 +133,33 @@ TEST_F(ProfileDialog, CurvesGridBandAndRefusals)
     expectfinite();
 }
 
-// The bootstrap draws every individual: a column past 2^53 of them is
-// refused once, and the box unticks.
-TEST_F(ProfileDialog, BootstrapRefusesCountsBeyondExactIntegers)
+// The bootstrap draws every individual: a column past 2^53 of them, or of
+// values that count no individuals (decimal abundances, which drew trunc(T)
+// individuals and gave 24 taxa a band of 14 to 20; a missing cell filled with
+// its column's mean, here 2.5), is refused once, and the box unticks. The
+// profiles themselves stand: the filled cell counts at alpha 0.
+TEST_F(ProfileDialog, BootstrapRefusesWhatHoldsNoWholeIndividuals)
 {
     putColumn(data, 1, 1, {"1e16", "1e16", "5"});
-    TdivfamilyForm &f = run(1, 1, 1, 3);
-    ASSERT_TRUE(f.isVisible());
-    f.bootCheck->setChecked(true);
-    EXPECT_FALSE(f.processing());
-    EXPECT_FALSE(f.bootCheck->isChecked());
-    EXPECT_EQ(messages(), QStringList{"Counts too large: a sample may hold at most 9007199254740992 individuals"});
+    putColumn(data, 2, 1, {"0.5", "1.25", "3"});
+    putColumn(data, 3, 1, {"3", "", "2"});
+    const struct {
+        int column;
+        const char *refusal;
+    } cases[] = {{1, "Counts too large: a sample may hold at most 9007199254740992 individuals"},
+                 {2, "Counts must be whole numbers"},
+                 {3, "Counts must be whole numbers"}};
+    for (const auto &c : cases) {
+        TdivfamilyForm &f = run(c.column, 1, c.column, 3);
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_EQ(numbers(1, 1), "3");
+        f.bootCheck->setChecked(true);
+        EXPECT_FALSE(f.processing());
+        EXPECT_FALSE(f.bootCheck->isChecked());
+        EXPECT_EQ(messages().value(messages().size() - 1), c.refusal);
+        EXPECT_EQ(numbers()->columnCount(), 2);
+    }
+    EXPECT_EQ(messages().size(), 3);
 }
 
 } // namespace divprofile_test

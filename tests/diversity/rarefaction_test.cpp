@@ -189,16 +189,26 @@ TEST(Rarefaction, CountsFromTheSelection)
     a.numrows = 3;
     a.numcolumns = 2;
     a.arr = TarrayDD(4, 3);
-    const double cells[3][2] = {{2.7, missingcode}, {0, 4}, {5, 1}};
+    const double cells[3][2] = {{2, missingcode}, {0, 4}, {5, 1}};
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 2; ++j)
             a.arr[i][j] = cells[i - 1][j - 1];
     QString error;
     EXPECT_EQ(rarefactioncounts(a, error), (RarefactionCounts{{2, 0, 5}, {0, 4, 1}}));
     EXPECT_TRUE(error.isEmpty());
-    a.arr[2][2] = -1;
-    EXPECT_TRUE(rarefactioncounts(a, error).empty());
-    EXPECT_EQ(error, "Negative counts are not allowed");
+    // A subsample draws whole individuals: 2.7 was cut to 2, and a taxon of
+    // 0.5 left out unseen. Refused, as a negative count is.
+    const struct {
+        double cell;
+        const char *error;
+    } refused[] = {{2.7, "Counts must be whole numbers"}, {0.5, "Counts must be whole numbers"},
+                   {-1, "Negative counts are not allowed"}};
+    for (const auto &r : refused) {
+        a.arr[2][2] = r.cell;
+        error.clear();
+        EXPECT_TRUE(rarefactioncounts(a, error).empty()) << r.cell;
+        EXPECT_EQ(error, r.error);
+    }
 }
 
 } // namespace

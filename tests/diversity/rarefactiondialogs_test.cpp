@@ -158,9 +158,10 @@ TEST_F(RarefactDialog, StepByOneAndRefusals)
 TEST_F(SamprarefactDialog, CurveLimitsAndGrid)
 {
     putColumn(data, 1, 1, {"1", "2", "0", "1", "0", "0", "3"});
-    putColumn(data, 2, 1, {"0", "2", "0", "1", "4", "", "0"});
+    putColumn(data, 2, 1, {"0", "2", "0", "1", "4", "0", "0"});
     putColumn(data, 3, 1, {"3", "0", "0", "1", "0", "0", "2"});
     putColumn(data, 4, 1, {"0", "1", "5", "1", "0", "0", "0"});
+    putColumn(data, 5, 1, {"0", "1", "", "1", "0", "0", "0"});
     TsamprarefactForm &f = run(1, 1, 4, 7);
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "Sample rarefaction");
@@ -186,9 +187,13 @@ TEST_F(SamprarefactDialog, CurveLimitsAndGrid)
     f.gridCombo->setCurrentText("None");
     EXPECT_EQ(numbers()->columnCount(), 2);
 
+    // A refused selection, a single column or a missing cell (no absence,
+    // an unknown), keeps the curve of the one before.
     run(1, 1, 1, 7);
+    run(4, 1, 5, 7);
     EXPECT_EQ(numbers(2, 1), "4.6667");
-    EXPECT_EQ(messages(), QStringList{"Need at least two rows (taxa) and two columns (samples)"});
+    EXPECT_EQ(messages(), (QStringList{"Need at least two rows (taxa) and two columns (samples)",
+                                       "Missing values not supported in this analysis"}));
 }
 
 TEST(QuadratDialog, TextAndRefusal)

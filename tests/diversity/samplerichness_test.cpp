@@ -29,10 +29,8 @@ Tmyarray table(const Rows &rows)
     return a;
 }
 
-// Taxa found in 2, 3, 1, 4, 1, 0 and 2 of four samples; the empty taxon
-// holds a missing cell, which is an absence.
-const Rows M{{1, 0, 3, 0}, {2, 2, 0, 1}, {0, 0, 0, 5}, {1, 1, 1, 1},
-             {0, 4, 0, 0}, {0, missingcode, 0, 0}, {3, 0, 2, 0}};
+// Taxa found in 2, 3, 1, 4, 1, 0 and 2 of four samples.
+const Rows M{{1, 0, 3, 0}, {2, 2, 0, 1}, {0, 0, 0, 5}, {1, 1, 1, 1}, {0, 4, 0, 0}, {0, 0, 0, 0}, {3, 0, 2, 0}};
 
 TEST(MaoTau, AgainstSpecaccumWithSigmaByHand)
 {
@@ -61,7 +59,7 @@ TEST(MaoTau, TheEstimateOfTotalRichnessAndEmptyTables)
     const MaoTau s = maotau(table(nosingles));
     EXPECT_DOUBLE_EQ(s.shat, 3);
     EXPECT_NEAR(s.sigma[3], 0, 1e-12);
-    const MaoTau e = maotau(table({{0, 0}, {0, missingcode}}));
+    const MaoTau e = maotau(table({{0, 0}, {0, 0}}));
     for (int h = 1; h <= 2; ++h)
         EXPECT_EQ(e.tau[size_t(h)] + e.sigma[size_t(h)], 0);
 }

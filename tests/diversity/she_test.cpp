@@ -85,15 +85,21 @@ TEST_F(SheDialog, Refusals)
     putColumn(data, 7, 1, {"1", "-1", "2"});
     putColumn(data, 8, 1, {"1", "1", "1"});
     putColumn(data, 9, 1, {"1e308", "1", "2"}); // its N would print as -9223372036854775808
+    // Cover values: N summed their integer parts, 3 under a pool of 4, and the
+    // proportions of the pool summed to 4/3.
+    putColumn(data, 10, 1, {"2.5", "1", "0.5"});
+    putColumn(data, 11, 1, {"1", "1", "1"});
     const struct {
         int c1, r1, c2, r2;
-    } selections[] = {{1, 1, 1, 3}, {1, 1, 3, 1}, {5, 1, 6, 3}, {4, 1, 5, 3}, {7, 1, 8, 3}, {8, 1, 9, 3}};
+    } selections[] = {{1, 1, 1, 3}, {1, 1, 3, 1}, {5, 1, 6, 3}, {4, 1, 5, 3},
+                      {7, 1, 8, 3}, {8, 1, 9, 3}, {10, 1, 11, 3}};
     for (const auto &s : selections)
         EXPECT_FALSE(run(s.c1, s.r1, s.c2, s.r2).isVisible());
     EXPECT_EQ(messages(), (QStringList{"At least two columns must be selected", "At least two rows must be selected",
                                        "Missing values not supported in SHE analysis",
                                        "First column contains all zero counts", "Negative counts are not allowed",
-                                       "Counts too large: a sample may hold at most 9007199254740992 individuals"}));
+                                       "Counts too large: a sample may hold at most 9007199254740992 individuals",
+                                       "Counts must be whole numbers"}));
     // A refused repeated run keeps the pools and plot of the one before.
     run(1, 1, 3, 3);
     run(4, 1, 5, 3);

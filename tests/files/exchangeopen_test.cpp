@@ -112,34 +112,45 @@ TEST(ExchangeOpen, RefusedGuessOpensInTheImport)
 // A sequence or a column that has a name and no data yet stays in the table
 // and in what is saved of it, wherever it stands: FASTA headers at the end
 // (with or without the last line's end, with CR or CR LF), and a text file
-// of names alone, saved in the native format.
+// of names alone, saved in the native format; also names that read like
+// those a new table has (the second row's "2", the first columns' "A B C").
 TEST(ExchangeOpen, NamesWithoutDataAreKeptAndSaved)
 {
     filetest::Folder folder;
-    for (const char *text : {">a\nACGT\n>b\n", ">a\nACGT\n>b", ">a\rACGT\r>b\r", ">a\r\nACGT\r\n>b\r\n"}) {
-        SCOPED_TRACE(text);
+    const struct {
+        const char *text, *first, *second;
+    } fastas[] = {{">a\nACGT\n>b\n", "a", "b"},     {">a\nACGT\n>b", "a", "b"}, {">a\rACGT\r>b\r", "a", "b"},
+                  {">a\r\nACGT\r\n>b\r\n", "a", "b"}, {">1\nACGT\n>2\n", "1", "2"}};
+    for (const auto &c : fastas) {
+        SCOPED_TRACE(c.text);
         TfileData d;
-        d.openfile(folder.write(QStringLiteral("s.fas"), text));
-        EXPECT_EQ((QStringList{rowName(d, 1), at(d, 4, 1), rowName(d, 2)}), (QStringList{"a", "T", "b"}));
+        d.openfile(folder.write(QStringLiteral("s.fas"), c.text));
+        EXPECT_EQ((QStringList{rowName(d, 1), at(d, 4, 1), rowName(d, 2)}), (QStringList{c.first, "T", c.second}));
         ASSERT_EQ(d.writeFASTA(folder.path(QStringLiteral("back.fas"))), 0);
-        EXPECT_EQ(filetest::readBytes(folder.path(QStringLiteral("back.fas"))), QByteArray(">a\r\nACGT\r\n>b\r\n\r\n"));
+        EXPECT_EQ(filetest::readBytes(folder.path(QStringLiteral("back.fas"))),
+                  QByteArray(">") + c.first + "\r\nACGT\r\n>" + c.second + "\r\n\r\n");
         ASSERT_EQ(d.writeVurn(folder.path(QStringLiteral("back.dat"))), 0);
         TfileData back;
         back.openfile(folder.path(QStringLiteral("back.dat")));
-        EXPECT_EQ((QStringList{rowName(back, 1), at(back, 4, 1), rowName(back, 2)}), (QStringList{"a", "T", "b"}));
+        EXPECT_EQ((QStringList{rowName(back, 1), at(back, 4, 1), rowName(back, 2)}),
+                  (QStringList{c.first, "T", c.second}));
     }
     EXPECT_TRUE(messages().isEmpty());
 
-    TfileData d;
-    d.readtextfile(folder.write(QStringLiteral("header.txt"), "a\tb\tc\n"));
-    ASSERT_NE(filetest::importDialog(), nullptr);
-    filetest::importDialog()->okButtonClick();
-    filetest::closeImportDialog();
-    ASSERT_EQ(d.writeVurn(folder.path(QStringLiteral("header.dat"))), 0);
-    TfileData back;
-    back.openfile(folder.path(QStringLiteral("header.dat")));
-    EXPECT_EQ((QStringList{colName(back, 1), colName(back, 2), colName(back, 3)}), (QStringList{"a", "b", "c"}));
-    EXPECT_TRUE(back.nativeformat);
+    for (const QStringList names : {QStringList{"a", "b", "c"}, QStringList{"A", "B", "C"}}) {
+        TfileData d;
+        d.readtextfile(folder.write(QStringLiteral("header.txt"), names.join(QLatin1Char('\t')).toUtf8() + "\n"));
+        ASSERT_NE(filetest::importDialog(), nullptr);
+        filetest::importDialog()->okButtonClick();
+        filetest::closeImportDialog();
+        ASSERT_EQ(d.writeVurn(folder.path(QStringLiteral("header.dat"))), 0);
+        // In the file, not only in the new table it is read into, which names its columns A, B, C too.
+        EXPECT_TRUE(filetest::readBytes(folder.path(QStringLiteral("header.dat"))).contains(names.join('\t').toUtf8()));
+        TfileData back;
+        back.openfile(folder.path(QStringLiteral("header.dat")));
+        EXPECT_EQ((QStringList{colName(back, 1), colName(back, 2), colName(back, 3)}), names);
+        EXPECT_TRUE(back.nativeformat);
+    }
 }
 
 // The save filter picks the writer and the extension; RASC writes its three

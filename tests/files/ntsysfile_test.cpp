@@ -215,6 +215,29 @@ TEST(PhylipFile, RelaxedNamesLongerThanTenCharacters)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// R 4.2.2, ape 5.7: data(woodmouse); x <- woodmouse[1:4, 1:75]; write.dna(x, f, format = "interleaved") and
+// format = "sequential": the first 60 sites a line, the last 15 in a second block (interleaved) or on a line
+// after each taxon's first (sequential). Expected: rownames(x) and as.character(x).
+TEST(PhylipFile, SitesOverSeveralLinesAsApeWritesThem)
+{
+    const QStringList names = {"No305", "No304", "No306", "No0906S"};
+    const char *const sequences[] = {
+        "nttcgaaaaacacacccactactaaaanttatcagtcactccttcatcgacttaccagctccatctaacatttca",
+        "attcgaaaaacacacccactactaaaaattatcaaccactccttcatcgacttaccagctccatctaacatttca",
+        "attcgaaaaacacacccactactaaaaattatcaatcactccttcatcgacttaccagctccatctaacatttca",
+        "attcgaaaaacacacccactactaaaaatcatcaatcactccttcatcgatttaccagctccatctaacatttca"};
+    for (const char *file : {"apeinterleaved.phy", "apesequential.phy"}) {
+        TfileData d;
+        ASSERT_EQ(read(d, &TfileData::readphylipdata, filetest::fixture(file)), 0) << file;
+        EXPECT_EQ(d.MainGrid.colCount(), 75 + 4) << file;
+        for (int t = 1; t <= 4; ++t) {
+            EXPECT_EQ(rowName(d, t), names[t - 1]) << file;
+            EXPECT_EQ(dataRow(d, t, 1, 75).join(QString()), QLatin1String(sequences[t - 1])) << file << " " << t;
+        }
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST(PhylipFile, MalformedFiles)
 {
     expectReadResults(
@@ -228,12 +251,13 @@ TEST(PhylipFile, MalformedFiles)
             {"1 4\nHomo sap  ACGTsurplus\n", TfileData::ReaderRefused,
              "Taxon 1 (\"Homo sap\") of the PHYLIP file has 11 characters after its name, but the first line gives "
              "4"},
-            // An interleaved file: its second block follows the first n lines.
-            {"2 6\nHomo sap  ACG\nPan       ACC\n\nTTA\nTTA\n", TfileData::ReaderRefused,
-             "Taxon 1 (\"Homo sap\") of the PHYLIP file has 3 characters after its name, but the first line gives 6"},
+            // Lines beyond the sites the first line gives, read as a second block: too many characters.
             {"2 3\nHomo sap  ACG\nPan       ACC\n\nHomo sap  TTA\nPan       TTA\n", TfileData::ReaderRefused,
-             "The PHYLIP file has lines after its 2 taxa (it may be interleaved, which is not read): \"Homo sap  "
-             "TTA\""},
+             "Taxon 1 (\"Homo sap\") of the PHYLIP file has 13 characters after its name, but the first line gives "
+             "3"},
+            // A second block short of a line: too few characters in either layout.
+            {"2 6\nHomo sap  ACG\nPan       ACC\n\nTTA\n", TfileData::ReaderRefused,
+             "Taxon 2 (\"Pan\") of the PHYLIP file has 3 characters after its name, but the first line gives 6"},
             {"2 4\nHomo sap  ACGT\n\n\n\n\n\n\n\n\n\n\n\n", TfileData::ReaderRefused,
              "The PHYLIP file ends after 1 of its 2 taxa"},
             {"100000 100000\nx\n", TfileData::ReaderRefused, "The PHYLIP file ends before its 100000 taxa"},

@@ -117,9 +117,14 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         {"\"\",\"1\",\"2\",\"3\",\"4\"\n\"Abarema.macradenia\",0,0,0,0\n\"Vachellia.melanoceras\",0,0,0,0\n",
          Sep::Comma, 3, 2},
         // R 4.2.2: write.csv(matrix(c(5, 6, 7, 8), 2, dimnames = list(1:2, 1:2))): rows and columns named by
-        // numbers. An empty corner names both, typed by R or by hand.
+        // numbers, the empty corner quoted as R writes it.
         {"\"\",\"1\",\"2\"\n\"1\",5,7\n\"2\",6,8\n", Sep::Comma, 3, 2},
-        {",2,3\n4,5,6\n", Sep::Comma, 3, 2},
+        // An empty first field beside names: pandas' to_csv() with its index.
+        {",depth,pH\n0,1.5,7\n1,2,6.5\n", Sep::Comma, 3, 2},
+        // Unquoted beside numbers it is a missing first value (pandas' to_csv(index=False, header=False)
+        // of a frame whose first value is NaN; a spreadsheet's export): all data.
+        {",2,3\n4,5,6\n", Sep::Comma, 4, 3},
+        {"\t1\t2\n3\t4\t5\n6\t7\t8\n", Sep::Tab, 4, 3},
         {"a\tb\tc\n", Sep::Tab, 4, 2},       // a line of names alone: no data to hold row names
         {"", Sep::Tab, 4, 3},
     };
@@ -129,6 +134,33 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         EXPECT_EQ(guess.firstcol, c.firstcol) << c.text;
         EXPECT_EQ(guess.firstrow, c.firstrow) << c.text;
     }
+}
+
+// What an empty first field was taken for is said in the dialog, and the
+// import reads the choices it made: the missing first value of a table
+// without names.
+TEST(TextImport, SaysWhatAnEmptyFirstFieldWasTakenFor)
+{
+    const QString missing = QStringLiteral(
+        "The first line begins with an empty field beside numbers: it was taken for a missing value of the first "
+        "row of data. If the first line and column are names, choose \"Names, data\" for both.");
+    const QString names = QStringLiteral("The first line begins with an empty field beside names, as R writes a "
+                                         "table: the first line was taken for the column names and the first "
+                                         "column for the row names.");
+    EXPECT_EQ(TfileData::guessImportLayout("\"\",\"1\",\"2\"\n\"1\",5,7\n").notice, names);
+    EXPECT_EQ(TfileData::guessImportLayout("a,b\n1,2\n").notice, QString());
+
+    filetest::Folder folder;
+    TfileData d;
+    d.readtextfile(folder.write(QStringLiteral("gap.txt"), "\t1\t2\n3\t4\t5\n6\t7\t8\n"));
+    TimportfileForm *dialog = filetest::importDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->guessLabel->isHidden());
+    EXPECT_EQ(dialog->guessLabel->text(), missing);
+    dialog->okButtonClick();
+    filetest::closeImportDialog();
+    EXPECT_EQ(rowFields(d, 3), (Fields{"1", "", "1", "2"}));
+    EXPECT_EQ(rowFields(d, 5), (Fields{"3", "6", "7", "8"}));
 }
 
 // A separator under which the file falls apart wrongly is pointed out in

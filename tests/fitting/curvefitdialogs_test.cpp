@@ -94,6 +94,74 @@ TEST_F(NonlinearDialog, ModelTextsAndValuesShownWhole)
         }
 }
 
+// Over the years 1990-2014 the terms of a line or a quadratic are thousands
+// of times the spread of y and cancel: the parameters as shown must give
+// the fitted curve back to a thousandth of that spread (5 digits gave the
+// quadratic 7 units off). y = 0.04 (x - 2002)^2 + 0.1 (x - 2002) + 3 + 0.3
+// sin 1.7x to 2 decimals. Reference: the least-squares line and quadratic in
+// exact fractions (python), at 1990 and 2014.
+TEST_F(NonlinearDialog, LineAndQuadraticOverYearsReproduceTheFit)
+{
+    const char *const ys[] = {"7.70", "6.46", "5.93", "5.64", "4.75", "3.96", "3.92", "3.78", "3.09",
+                              "2.82", "3.17", "3.12", "2.74", "3.03", "3.65", "3.70", "3.74", "4.54",
+                              "5.33", "5.55", "6.10", "7.32", "8.21", "8.70", "9.81"};
+    for (int r = 1; r <= 25; ++r) {
+        put(data, 1, r, QByteArray::number(1989 + r).constData());
+        put(data, 2, r, ys[r - 1]);
+    }
+    saveAsLoaded(data);
+    TnonlinearForm &f = run(1, 1, 2, 25);
+    const double spread = 2.021644297760283; // sd(y)
+    struct Case {
+        int model;
+        double at1990, at2014;
+    };
+    for (const Case &c : {Case{curvemodel::Linear, 3.8872, 6.2536},
+                          Case{curvemodel::Quadratic, 7.529627350427351, 9.896027350427351}}) {
+        f.TMSFMXTableView1->setCurrentRow(c.model);
+        ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+        std::vector<long double> shown; // the highest power first
+        for (const QLabel *l : {f.aLabel, f.bLabel, f.cLabel})
+            if (l->isVisibleTo(&f))
+                shown.push_back(l->text().toDouble());
+        const auto value = [&](long double x) {
+            long double v = 0;
+            for (long double p : shown)
+                v = v * x + p;
+            return double(v);
+        };
+        EXPECT_NEAR(value(1990), c.at1990, spread / 1000) << c.model;
+        EXPECT_NEAR(value(2014), c.at2014, spread / 1000) << c.model;
+        EXPECT_TRUE(f.PaintBox1->grc->title.contains(f.bLabel->text().remove('-'))) << c.model;
+        QCoreApplication::processEvents();
+        for (const QLabel *l : {f.aLabel, f.bLabel, f.cLabel}) {
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+        }
+    }
+}
+
+// A Gaussian centred on a time in Unix seconds: its centre to a thousandth
+// of the spread of x (4589 s), not 1.7027E09. x = 1702700000 + 600 i, i =
+// 0..25, y = 5 exp(-(x - 1702707651.8)^2 / (2 3000^2)) + 0.03 sin i to 3
+// decimals. Reference: scipy 1.10 curve_fit(method="lm") on x - 1702700000:
+// b = 1702707651.077.
+TEST_F(NonlinearDialog, GaussianCentreInUnixSeconds)
+{
+    const char *const ys[] = {"0.193", "0.341", "0.522", "0.750", "1.057", "1.474", "2.000", "2.599", "3.212",
+                              "3.785", "4.280", "4.672", "4.928", "5.007", "4.877", "4.539", "4.041", "3.457",
+                              "2.860", "2.295", "1.776", "1.308", "0.904", "0.587", "0.371", "0.245"};
+    for (int r = 1; r <= 26; ++r) {
+        put(data, 1, r, QByteArray::number(1702700000 + 600 * (r - 1)).constData());
+        put(data, 2, r, ys[r - 1]);
+    }
+    saveAsLoaded(data);
+    TnonlinearForm &f = run(1, 1, 2, 26);
+    f.TMSFMXTableView1->setCurrentRow(curvemodel::Gaussian);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    EXPECT_EQ(f.bLabel->text(), "1702707651");
+    EXPECT_TRUE(f.PaintBox1->grc->title.contains("(x - 1702707651)")) << f.PaintBox1->grc->title.toStdString();
+}
+
 TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)
 {
     load(data, {{"1", "2.1"}, {"2", "3.4"}, {"3", "4.0"}, {"4", "4.6"}, {"5", "4.8"}, {"6", "5.1"}, {"7", "5.5"},

@@ -74,6 +74,22 @@ TEST(RegularInterpolation, AntialiasingKeepsRegularSamples)
         EXPECT_NEAR(out[i][2], rows[i - 1][1], 1e-12) << "point " << i;
 }
 
+// At the mean spacing the last point lies on the last sample, in inches and
+// in centimetres alike, though in centimetres x1 + 5 newdt misses 44.196 by
+// 7e-15: the sample itself, not its windowed weight (numpy, the sum of y
+// times the Hamming-windowed sinc of each sample, 1 at the last).
+TEST(RegularInterpolation, AntialiasingAtTheLastSampleInAnyUnit)
+{
+    const double x[] = {1.3, 10.5, 13.4, 14.8, 15.2, 17.4}, y[] = {3, 5, 4, 6, 8, 7};
+    for (const double unit : {1.0, 2.54}) {
+        landmarktest::Rows rows;
+        for (int i = 0; i < 6; ++i)
+            rows.push_back({x[i] * unit, y[i]});
+        const TarrayDD out = resampled(rows, InterpolationMethod::Antialiasing, (x[5] * unit - x[0] * unit) / 5, 6);
+        EXPECT_NEAR(out[6][2], 11.074494222314547, 1e-12) << unit;
+    }
+}
+
 namespace {
 
 using namespace tabletest;
@@ -96,8 +112,10 @@ QPointer<TreginterpolForm> apply(const char *button, const char *text, const cha
 
 } // namespace
 
-// The positions are written in full (not 1990.8 for 1990.75); with fewer
-// points the rest of the block is emptied, with more the table grows.
+// The positions are written in full (not 1990.8 for 1990.75), the values
+// with the 12 digits of a computed figure (8/3 by hand), without the
+// rounding of the interpolation (4.5 by hand, not 4.50000000000038); with
+// fewer points the rest of the block is emptied, with more the table grows.
 TEST(RegularInterpolationWindow, WritesTheResampledBlock)
 {
     const auto irregular = {std::initializer_list<const char *>{"1991.5", "4"}, {"1990", "1"}, {"1990.25", "2"},
@@ -115,7 +133,7 @@ TEST(RegularInterpolationWindow, WritesTheResampledBlock)
     UndoCheck undo(d);
     EXPECT_TRUE(apply("nButton", "3").isNull());
     EXPECT_EQ(column(d, 1, 1, 4), (QStringList{"1990", "1990.75", "1991.5", ""}));
-    EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "2.66666666666667", "4", ""}));
+    EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "2.66666666667", "4", ""}));
     undo.verify();
 
     TmainData shortTable;
@@ -125,9 +143,16 @@ TEST(RegularInterpolationWindow, WritesTheResampledBlock)
     EXPECT_TRUE(apply("dtButton", "0.25").isNull());
     EXPECT_EQ(column(shortTable, 1, 1, 7),
               (QStringList{"1990", "1990.25", "1990.5", "1990.75", "1991", "1991.25", "1991.5"}));
-    EXPECT_EQ(column(shortTable, 2, 1, 7), (QStringList{"1", "2", "2.33333333333333", "2.66666666666667", "3", "3.5", "4"}));
+    EXPECT_EQ(column(shortTable, 2, 1, 7), (QStringList{"1", "2", "2.33333333333", "2.66666666667", "3", "3.5", "4"}));
     EXPECT_EQ(dataRow(shortTable, 7, -2, 0), (QStringList{"Black", "Dot", "7"}));
     EXPECT_TRUE(messages().isEmpty());
+
+    TmainData decimals;
+    load(decimals, {{"1990.1", "1"}, {"1990.4", "2"}, {"1990.7", "3"}, {"1991.3", "5"}, {"1992.2", "4"}});
+    selectCells(decimals, 1, 1, 2, 5);
+    EXPECT_TRUE(apply("nButton", "3").isNull());
+    EXPECT_EQ(column(decimals, 1, 1, 3), (QStringList{"1990.1", "1991.15", "1992.2"}));
+    EXPECT_EQ(column(decimals, 2, 1, 3), (QStringList{"1", "4.5", "4"}));
 }
 
 // More points than rows write below the block: cells there that hold data
@@ -146,7 +171,7 @@ TEST(RegularInterpolationWindow, WritingOverCellsBelowTheBlockAsksFirst)
 
     testsupport::modal().pushText("Yes");
     form->findChild<QPushButton *>("nButton")->click();
-    EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "1.66666666666667", "2.33333333333333", "3"}));
+    EXPECT_EQ(column(d, 2, 1, 4), (QStringList{"1", "1.66666666667", "2.33333333333", "3"}));
     delete form;
 }
 

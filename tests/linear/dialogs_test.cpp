@@ -1,6 +1,7 @@
 // The model dialogs on a table: what they show, Copy of each kind of tab,
 // option changes that re-plot without recomputing, refusals that leave an
 // open window as it was, and the polynomial bootstrap as a background task.
+#include "farfromzero.h"
 #include "modeldialogtest.h"
 #include "linear/glimUnit.h"
 #include "linear/linmodUnit.h"
@@ -224,6 +225,51 @@ TEST_F(GlmDialog, FitsSwitchesToLogitAndKeepsResultsOnRefusal)
     EXPECT_TRUE(copied().startsWith("Generalized linear model\r\nPoisson distribution, log link\r\n"));
 }
 
+// A constant far from zero is shown to a thousandth of the dependent's
+// spread or of its own standard error, whichever is smaller: a northing
+// (+6.5e6) and a time in Julian days read 6.5E06 and 2.456E06 at 5 digits.
+// Reference: R 4.2.2, coef(summary(lm(y + 6500000 ~ x1 + x2))) = 6500001.87579961
+// with standard error 0.2808 (sd(y) 3.07), so 12 digits.
+TEST_F(MultipleDialog, ConstantFarFromZeroShowsTheDigitsOfTheSpread)
+{
+    loadMultiple(data);
+    for (int r = 1; r <= 8; ++r)
+        put(data, 1, r, QString::number(at(data, 1, r).toDouble() + 6500000, 'f', 1).toUtf8().constData());
+    TlinmultipleForm &f = run(1, 1, 3, 8);
+    EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1), "6500001.8758");
+}
+
+// R 4.2.2: coef(summary(lm(y ~ cycle))) of the eclipse minima, constants
+// 2456000.1234125034 and 2456000.5617445605 with standard errors 5.62e-5 and
+// 4.18e-5 days (sd(y) 545.2): 4 digits of the standard error, so 15 digits.
+TEST_F(MultiMultiDialog, ConstantsFarFromZeroShowTheDigitsOfTheSpread)
+{
+    for (int r = 1; r <= farfromzero::eclipserows; ++r) {
+        const double *e = farfromzero::eclipses[r - 1];
+        putNumbers(data, 1, r, {e[0]});
+        putNumbers(data, 2, r, {e[1]});
+        putNumbers(data, 3, r, {e[2]});
+    }
+    saveAsLoaded(data);
+    testsupport::modal().push(QStringLiteral("2"));
+    TlinmultimultiForm &f = run(1, 1, 3, farfromzero::eclipserows);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const int first = 1 + 2 + 5 + 1; // the first dependent's constant, below the tests
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first), "2456000.1234125");
+    EXPECT_EQ(f.TMSFMXGrid1->cell(2, first + 2), "2456000.56174456");
+}
+
+// R 4.2.2: coef(summary(glm(y + 6500000 ~ x))) = 6499998.85714286 with
+// standard error 1.042 (sd(y) 4.016), so 11 digits, in the text and the title.
+TEST_F(GlmDialog, InterceptFarFromZeroShowsTheDigitsOfTheSpread)
+{
+    load(data, {{"1", "6500001"}, {"2", "6500003"}, {"3", "6500002"}, {"4", "6500005"},
+                {"5", "6500006"}, {"6", "6500009"}, {"7", "6500008"}, {"8", "6500013"}});
+    TglimForm &f = run(1, 1, 2, 8);
+    EXPECT_TRUE(f.stats_HTMLText->markup().contains("<b>Intercept <i>b</i>:</b><ind x=\"100\">6499998.8571<"));
+    EXPECT_EQ(f.PaintBox1->grc->title, "y = 1.5595x+6499998.8571");
+}
+
 TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
 {
     load(data, {{"1", "2.9"}, {"2", "4.1"}, {"3", "7.2"}, {"4", "11.8"}, {"5", "17.1"},
@@ -289,6 +335,26 @@ TEST_F(PolynomialDialog, FittedValuesFarFromZeroReadApart)
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_EQ(f.TMSFMXGrid1->cell(2, 1), "1000000002.45");
     EXPECT_EQ(f.TMSFMXGrid1->cell(2, 10), "1000000062.3");
+}
+
+// x at 610000.125 + 1..10, order 3: the raw coefficients cannot give the
+// fit back, so text and title write it in u and say so (the figures are
+// checked against numpy in test_linear's polynomial tests).
+TEST_F(PolynomialDialog, EquationFarFromZeroInCentredX)
+{
+    const char *const ys[] = {"2.9", "4.1", "7.2", "11.8", "17.1", "24.3", "31.9", "41.2", "50.8", "62.1"};
+    for (int r = 1; r <= 10; ++r) {
+        put(data, 1, r, QByteArray::number(610000.125 + r, 'f', 3).constData());
+        put(data, 2, r, ys[r - 1]);
+    }
+    saveAsLoaded(data);
+    TpolynomialForm &f = run(1, 1, 2, 10);
+    f.orderSpin->setValue(3);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const QString title = f.PaintBox1->grc->title;
+    EXPECT_TRUE(title.endsWith(", u = x-610005.6")) << title.toStdString();
+    const QString markup = f.stats_HTMLText->markup();
+    EXPECT_TRUE(markup.contains("<b>Equation:</b> " + title + "<br>This far from x = 0")) << markup.toStdString();
 }
 
 TEST_F(PolynomialDialog, TooFewPointsReadNA)

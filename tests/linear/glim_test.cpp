@@ -55,16 +55,47 @@ TEST(Glm, AgreesWithRGlm)
         const auto near = [](double a, double b) { EXPECT_NEAR(a, b, 1e-4 * std::max(1.0, std::fabs(b))); };
         near(f.intercept, c.intercept);
         near(f.slope, c.slope);
-        // The errors come from the weights the last iteration started with,
-        // one step behind the converged fit.
-        EXPECT_NEAR(f.seIntercept / c.seIntercept, 1, 1e-3);
-        EXPECT_NEAR(f.seSlope / c.seSlope, 1, 1e-3);
+        EXPECT_NEAR(f.seIntercept / c.seIntercept, 1, 1e-4);
+        EXPECT_NEAR(f.seSlope / c.seSlope, 1, 1e-4);
         near(f.phi, c.phi);
         near(f.deviance, c.deviance);
         near(f.nullDeviance, c.nullDeviance);
         near(f.logLikelihood, c.logLikelihood);
         near(f.G, (c.nullDeviance - c.deviance) / c.phi);
     }
+}
+
+// The standard errors are those of the weights at the converged means, not
+// of the weights the last step started with, which differ in the fourth
+// digit. R: coef(summary(glm(case ~ spontaneous, binomial, data = infert)))
+// and, with MASS, glm(incidents ~ service, poisson, data = ships).
+TEST(Glm, StandardErrorsAtTheConvergedFit)
+{
+    // infert: cases and controls by the number of spontaneous abortions,
+    // table(infert$spontaneous, infert$case).
+    const int controls[] = {113, 40, 12}, cases[] = {28, 31, 24};
+    TarrayD spontaneous(1), casestatus(1);
+    for (int s = 0; s < 3; ++s)
+        for (int k = 0; k < controls[s] + cases[s]; ++k) {
+            spontaneous.push_back(s);
+            casestatus.push_back(k < cases[s] ? 1 : 0);
+        }
+    const GlmFit infert = glmfit(spontaneous, casestatus, 248, GlmFamily::Binomial, GlmLink::Logit);
+    ASSERT_TRUE(infert.ok);
+    EXPECT_NEAR(infert.intercept, -1.373926187, 1e-5);
+    EXPECT_NEAR(infert.seIntercept, 0.1979629463, 2e-6);
+    EXPECT_NEAR(infert.seSlope, 0.1963839111, 2e-6);
+
+    const TarrayD service = numtest::vec({127,   63,    1095,  1095, 1512, 3353, 0,    2244, 44882, 17176,
+                                          28609, 20370, 7064,  13099, 0,   7117, 1179, 552,  781,   676,
+                                          783,   1948,  0,     274,  251,  105,  288,  192,  349,   1208,
+                                          0,     2051,  45,    0,    789,  437,  1157, 2161, 0,     542});
+    const TarrayD incidents = numtest::vec({0, 0, 3, 4, 6, 18, 0, 11, 39, 29, 58, 53, 12, 44, 0, 18, 1, 1, 0, 1,
+                                            6, 2, 0, 1, 0, 0,  0, 0,  2,  11, 0, 4, 0,  0,  7, 7,  5, 12, 0, 1});
+    const GlmFit ships = glmfit(service, incidents, 40, GlmFamily::Poisson, GlmLink::Log);
+    ASSERT_TRUE(ships.ok);
+    EXPECT_NEAR(ships.seIntercept, 0.07150117563, 1e-6);
+    EXPECT_NEAR(ships.seSlope / 2.870252952e-06, 1, 1e-5);
 }
 
 TEST(Glm, BinomialTakesTheLogitLink)
@@ -237,10 +268,10 @@ TEST(Glm, LinkGuardsAndEquation)
     EXPECT_NEAR(glmlinkinverse(GlmLink::Logit, 0), 0.5, 1e-15);
     EXPECT_TRUE(std::isfinite(glmlink(GlmLink::Logit, 1)));
     EXPECT_TRUE(std::isfinite(glmlinkderivative(GlmLink::Log, 0)));
-    EXPECT_EQ(glmequation(2, -3, GlmLink::Identity), "y = 2x-3");
-    EXPECT_EQ(glmequation(2, 0, GlmLink::Identity), "y = 2x");
-    EXPECT_EQ(glmequation(2, 1.5, GlmLink::Reciprocal), "y = 1/(2x+1.5)");
-    EXPECT_EQ(glmequation(0.5, 1, GlmLink::Logit), "y = exp(0.5x+1) / (1+exp(0.5x+1))");
+    EXPECT_EQ(glmequation(2, -3, GlmLink::Identity, 0), "y = 2x-3");
+    EXPECT_EQ(glmequation(2, 0, GlmLink::Identity, 0), "y = 2x");
+    EXPECT_EQ(glmequation(2, 1.5, GlmLink::Reciprocal, 0), "y = 1/(2x+1.5)");
+    EXPECT_EQ(glmequation(0.5, 1, GlmLink::Logit, 0), "y = exp(0.5x+1) / (1+exp(0.5x+1))");
 }
 
 } // namespace glim_test

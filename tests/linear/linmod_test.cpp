@@ -8,6 +8,7 @@
 #include "../numlib/numlibtesthelpers.h"
 #include "farfromzero.h"
 #include "linear/linmod.h"
+#include "linear/lts.h"
 #include "numlib/random.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +499,28 @@ TEST(Bootstrap, RobustParallelEqualsSequential)
     EXPECT_EQ(next[0], next[1]); // and of the shared one
 }
 
+// The robust slope's limits are the 2.5% and 97.5% points of its
+// replicates, not their reflection about the estimate: least trimmed squares
+// replicates are skewed and lumpy, and the reflected limits missed a true
+// slope of 0 in 50 of 200 null sets of 25 points, the percentiles in none
+// (bench_linear BM_RobustSlopeCoverage, too slow here). One set of 10 independent normal points
+// (to 2 decimals) where the reflected limits miss 0 (an estimate of 1.25
+// beside limits of (0.70, 4.41)) and the percentiles hold it. Reference: the
+// true slope of independent x and y.
+TEST(Bootstrap, RobustLimitsHoldANullSlope)
+{
+    const TarrayD x = vec({-0.76, -1.50, 0.99, 2.17, -1.24, -0.67, 1.98, -0.49, 0.44, -1.52});
+    const TarrayD y = vec({-0.14, -1.49, 2.02, -0.65, -0.65, -0.15, 0.12, 0.31, 1.47, -0.12});
+    setrandomseed(-2);
+    runtimegenerator().seed(99);
+    const LtsFit fit = fastlts(x, y, 10, false);
+    ASSERT_TRUE(fit.ok);
+    const LinBootstrap boot = linbootstrap(x, y, 10, options(LinMethod::Robust), -2, 2, fit.intercept, fit.slope);
+    ASSERT_TRUE(boot.ok);
+    EXPECT_LE(boot.blo, 0);
+    EXPECT_GE(boot.bhi, 0);
+}
+
 // R: anova(lm(y ~ g + x), lm(y ~ g * x)).
 TEST(CompareSlopes, TestsOfEqualSlopes)
 {
@@ -579,3 +602,4 @@ TEST(CompareSlopes, NearlyExactLinesFarFromZero)
 }
 
 } // namespace linmod_test
+

@@ -124,9 +124,9 @@ TEST(PolynomialFit, LargeOffset)
 
 TEST(PolynomialFit, Equation)
 {
-    EXPECT_EQ(polynomialequation(numtest::vec({2, -0.3, 1.5}), 2), "1.5x2-0.3x+2");
-    EXPECT_EQ(polynomialequation(numtest::vec({1, 1, 0, 2}), 3), "2x3+0x2+1x+1");
-    EXPECT_EQ(polynomialequation(numtest::vec({0.00001234, 1}), 1), "1x+1.234E-05");
+    EXPECT_EQ(polynomialterms(numtest::vec({2, -0.3, 1.5}), 2), "1.5x2-0.3x+2");
+    EXPECT_EQ(polynomialterms(numtest::vec({1, 1, 0, 2}), 3), "2x3+0x2+1x+1");
+    EXPECT_EQ(polynomialterms(numtest::vec({0.00001234, 1}), 1), "1x+1.234E-05");
 }
 
 namespace {
@@ -250,15 +250,18 @@ TEST(PolynomialBootstrap, BandFarFromZero)
     }
 }
 
-// The printed equation, evaluated as a reader would: the sum of its terms.
+// The printed equation, evaluated as a reader would: the sum of its terms,
+// in x or in u = x + c when it ends in ", u = x+c".
 double evaluateequation(const QString &equation, double x)
 {
-    static const QRegularExpression term(QStringLiteral("([-+]?[0-9.]+(?:E-?[0-9]+)?)(x([0-9]?))?"));
+    static const QRegularExpression term(QStringLiteral("([-+]?[0-9.]+(?:E-?[0-9]+)?)([xu]([0-9]?))?"));
+    const QStringList parts = equation.split(QStringLiteral(", u = x"));
+    const double t = parts.size() == 2 ? x + parts[1].toDouble() : x;
     double f = 0;
-    for (auto it = term.globalMatch(equation); it.hasNext();) {
+    for (auto it = term.globalMatch(parts[0]); it.hasNext();) {
         const auto m = it.next();
         const int power = m.captured(2).isEmpty() ? 0 : m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
-        f += m.captured(1).toDouble() * std::pow(x, power);
+        f += m.captured(1).toDouble() * std::pow(t, power);
     }
     return f;
 }
@@ -285,11 +288,43 @@ TEST(PolynomialFit, EquationFarFromZeroReproducesTheFit)
     for (const Case &c : cases) {
         const PolynomialFit f = polynomialfit(years, y, 25, c.order);
         ASSERT_TRUE(f.ok);
-        const QString equation = polynomialequation(f.a, f.order, f.xfar, f.yspread);
+        const QString equation = polynomialequation(f);
         SCOPED_TRACE(equation.toStdString());
         EXPECT_NEAR(evaluateequation(equation, 1990), c.at1990, 1e-3 * 0.85336259);
         EXPECT_NEAR(evaluateequation(equation, 2002), c.at2002, 1e-3 * 0.85336259);
         EXPECT_NEAR(evaluateequation(equation, 2014), c.at2014, 1e-3 * 0.85336259);
+    }
+}
+
+// Further from x = 0 the raw coefficients cancel beyond what 15 digits
+// carry (at x + 610000.125, order 3, they gave 2.04 for a fit of 3.03): the
+// equation is written in u = x less a centre near the data, and gives the
+// fit back. Near zero it stays in x. Fitted values: numpy polyfit on the
+// unmoved x = 1..10 (the same fit, moved), sd(y) 20.63.
+TEST(PolynomialFit, EquationInCentredXWhereTheRawOneCannot)
+{
+    struct Case {
+        double offset;
+        int order;
+        bool centred;
+        double at1, at5, at10;
+    };
+    const Case cases[] = {{0, 2, false, 2.4481818181818014, 17.32727272727271, 62.2954545454545},
+                          {610000.125, 3, true, 2.7756643356643074, 17.23370629370627, 61.96797202797196},
+                          {-7.3e9, 2, true, 2.4481818181818014, 17.32727272727271, 62.2954545454545},
+                          {1e6, 5, true, 2.8767832167832186, 17.334825174825166, 62.06447552447549}};
+    for (const Case &c : cases) {
+        TarrayE moved = x;
+        for (int i = 1; i <= 10; ++i)
+            moved[i] += c.offset;
+        const PolynomialFit f = polynomialfit(moved, y, 10, c.order);
+        ASSERT_TRUE(f.ok);
+        const QString equation = polynomialequation(f);
+        SCOPED_TRACE(equation.toStdString());
+        EXPECT_EQ(equation.contains(QStringLiteral(", u = x")), c.centred);
+        EXPECT_NEAR(evaluateequation(equation, c.offset + 1), c.at1, 1e-3 * 20.63);
+        EXPECT_NEAR(evaluateequation(equation, c.offset + 5), c.at5, 1e-3 * 20.63);
+        EXPECT_NEAR(evaluateequation(equation, c.offset + 10), c.at10, 1e-3 * 20.63);
     }
 }
 

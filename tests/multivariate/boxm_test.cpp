@@ -195,4 +195,24 @@ TEST(BoxM, FTail)
     EXPECT_NEAR(cumf(2.5, 3, 10), 0.119039562658278, 1e-8); // pf(2.5, 3, 10, lower = FALSE)
 }
 
+// Tied tenths in two groups of five beside 3.3e9 (each value off by up to
+// 2.4e-7): with the same seed the Monte Carlo p is that of the tenths
+// themselves. Judged within moved values' M, 1 came out for 0.994.
+TEST(BoxM, TiedTenthsBesideAnOffsetGiveTheirOwnP)
+{
+    const std::vector<std::vector<double>> rows = {{0.1}, {0.5}, {0.1}, {0.3}, {0.1},
+                                                   {0.5}, {0.1}, {0.5}, {0.5}, {0.3}};
+    const std::vector<int> groups = {1, 1, 1, 1, 1, 2, 2, 2, 2, 2};
+    double p[2];
+    for (const double offset : {0.0, 3.3e9}) {
+        BoxmInput in = boxminput(grouptable(tiedtenths::shifted(rows, offset), groups));
+        in.replicates = 999;
+        setrandomseed(-2);
+        const BoxmResult r = boxm(in);
+        ASSERT_TRUE(r.montecarlo) << r.error.toStdString();
+        p[offset > 0] = r.mcp;
+    }
+    EXPECT_EQ(p[1], p[0]);
+}
+
 } // namespace boxm_test

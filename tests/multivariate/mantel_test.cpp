@@ -220,6 +220,30 @@ TEST(Mantel, IndexPermutationMatchesSwappingRowsAndColumns)
     EXPECT_LT(r.p, 0.2);
 }
 
+// Two blocks of tied tenths in two variables, eight rows, beside 3.3e9
+// (each value off by up to 2.4e-7): with the same seed the p is that of the
+// tenths themselves. Judged within moved values' r, 0.85 came out for
+// 0.849.
+TEST(Mantel, TiedTenthsBesideAnOffsetGiveTheirOwnP)
+{
+    const std::vector<std::vector<double>> first = {{0.1, 0.1}, {0.1, 0}, {0, 0}, {0.1, 0.4},
+                                                    {0.2, 0.2}, {0.2, 0.1}, {0.1, 0.2}, {0.5, 0.2}};
+    const std::vector<std::vector<double>> second = {{0.5, 0.4}, {0.1, 0.3}, {0.2, 0.5}, {0.2, 0.1},
+                                                     {0.3, 0.5}, {0.4, 0.4}, {0.1, 0.1}, {0.1, 0.3}};
+    double p[2];
+    for (const double offset : {0.0, 3.3e9}) {
+        MantelInput in;
+        in.blocks = {distancerows(tiedtenths::shifted(first, offset)),
+                     distancerows(tiedtenths::shifted(second, offset))};
+        in.permutations = 999;
+        setrandomseed(-2);
+        const MantelResult r = manteltest(in);
+        ASSERT_EQ(r.outcome, MantelOutcome::done);
+        p[offset > 0] = r.p;
+    }
+    EXPECT_EQ(p[1], p[0]);
+}
+
 } // namespace mantel
 
 } // namespace mantel_test

@@ -177,4 +177,22 @@ TEST(Permdisp, PairsWithoutAnF)
     EXPECT_EQ(lone.pairs.tests.p[3][2], 1.0);
 }
 
+// Tied tenths in two variables, three groups of four, beside 3.3e9 (each
+// value off by up to 2.4e-7): with the same seed the p is that of the
+// tenths themselves. Judged within moved values' F, 0.296 came out for
+// 0.295.
+TEST(Permdisp, TiedTenthsBesideAnOffsetGiveTheirOwnP)
+{
+    const std::vector<std::vector<double>> rows = {{0.3, 0},   {0.1, 0},   {0.4, 0},   {0, 0.2},
+                                                   {0.1, 0},   {0.4, 0},   {0.1, 0.5}, {0.3, 0.3},
+                                                   {0.3, 0.5}, {0.5, 0.3}, {0.1, 0.1}, {0, 0.4}};
+    const std::vector<int> groups = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+    setrandomseed(-2);
+    const Permdisp base = permdisp(dispinput(rows, groups, 999));
+    setrandomseed(-2);
+    const Permdisp far = permdisp(dispinput(tiedtenths::shifted(rows, 3.3e9), groups, 999));
+    ASSERT_EQ(far.outcome, PermdispOutcome::done);
+    EXPECT_EQ(far.p, base.p);
+}
+
 } // namespace permdisp_test

@@ -83,6 +83,26 @@ TEST(QuantitativeDistances, CompleteRowsMatchReferences)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// Horn on cover values takes them as they stand: the totals summed the
+// integer parts while x ln x took the values, which put similarities above 1
+// (1.122 on vegan's varespec) and distances below 0. Reference: Horn's
+// formula on the values in R, 1 - (sum s ln s - sum x ln x - sum y ln y) /
+// (S ln S - X ln X - Y ln Y), s = x + y (not vegan's vegdist "horn", which
+// is the Morisita-Horn form).
+TEST(QuantitativeDistances, HornOfCoverValues)
+{
+    const TarrayDD cover =
+        rowsof({{0.55, 11.13, 0, 0.07, 1.6}, {0.67, 0.17, 0.5, 0, 5.3}, {0.1, 1.55, 2.3, 13.47, 0}});
+    TarrayDD d;
+    build(disthorn, cover, d);
+    expectmatrix(d, {{0, 0.57045372844749054, 0.74231781653264517},
+                     {0.57045372844749054, 0, 0.84719415266593590},
+                     {0.74231781653264517, 0.84719415266593590, 0}});
+    build(simhorn, cover, d);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(d[i][i], 1, 1e-14) << i;
+}
+
 // Pairwise deletion: the unknown value removes its column from the pairs of
 // its row only. Euclidean and Manhattan scale the sum up by 5/4 for those
 // pairs. Reference: the numpy script above run on the columns both rows know.
@@ -163,11 +183,14 @@ TEST(QuantitativeDistances, SmallCases)
     EXPECT_DOUBLE_EQ(d[1][2], std::sqrt(2.0));
     EXPECT_EQ(d[3][4], 0);
     EXPECT_EQ(d[5][5], 1);
-    // Horn: identical count rows 0, no shared taxon 1, proportions (no whole count) 1.
-    build(disthorn, rowsof({{3, 1, 0}, {3, 1, 0}, {0, 0, 4}, {0.2, 0.5, 0.3}}), d);
+    // Horn: identical count rows 0, no shared taxon 1, and proportions (no
+    // whole count) at 0 from themselves and from counts in the same
+    // proportions.
+    build(disthorn, rowsof({{3, 1, 0}, {3, 1, 0}, {0, 0, 4}, {0.2, 0.5, 0.3}, {0.75, 0.25, 0}}), d);
     EXPECT_NEAR(d[1][2], 0, 1e-15);
     EXPECT_NEAR(d[1][3], 1, 1e-15);
-    EXPECT_EQ(d[4][4], 1);
+    EXPECT_NEAR(d[4][4], 0, 1e-15);
+    EXPECT_NEAR(d[5][1], 0, 1e-15);
     // Counts beyond every integer type: identical rows are still at 0.
     build(disthorn, rowsof({{6e23, 1e23}, {6e23, 1e23}}), d);
     EXPECT_NEAR(d[1][2], 0, 1e-12);

@@ -104,6 +104,23 @@ TEST(LineFit, ThroughTheOrigin)
     EXPECT_EQ(both.q, 1);
 }
 
+// x near -7.3e9 (seconds before 1970): the same points moved in x keep
+// their slope, scatter and slope error, and the intercept's error follows.
+// Reference: exact fractions (python), the least-squares line of the moved
+// points and its standard errors s sqrt(1/n + mean(x)^2/Sxx), s sqrt(1/Sxx).
+TEST(LineFit, FarFromZeroInX)
+{
+    TarrayD x = lineX;
+    for (int i = 1; i < int(x.size()); ++i)
+        x[i] -= 7.3e9;
+    const Fit f = fit(x, lineY, {}, false, false);
+    EXPECT_NEAR(f.b, 1.963095238095238, 1e-12);
+    EXPECT_NEAR(f.a / 14330595238.34881, 1, 1e-14);
+    EXPECT_NEAR(f.chi2, 0.21154761904761904, 1e-12);
+    EXPECT_NEAR(f.sigb, 0.02897368942265367, 1e-13);
+    EXPECT_NEAR(f.siga / 211507932.65499017, 1, 1e-12);
+}
+
 TEST(LineFit, Failures)
 {
     EXPECT_TRUE(fit({0, 1, 2}, {0, missingcode, missingcode}, {}, false, false).err); // no complete point

@@ -126,6 +126,22 @@ TEST(JarqueBera, StatisticAndPValues)
     EXPECT_EQ(pmc, -1);
 }
 
+// The sample moved to 4.4e11: the moments about the mean of these very
+// doubles, as Python's fractions give them exactly (JB; the Lilliefors
+// distance with scipy's norm.cdf of the exact z), not about a mean summed
+// from the large values (JB 4.91532, D 0.154753).
+TEST(JarqueBera, FarFromZero)
+{
+    TarrayD x = sample20;
+    for (size_t i = 1; i < x.size(); ++i)
+        x[i] += 4.4e11;
+    double jb, p, pmc, l;
+    jarquebera(x, 20, 0, jb, p, pmc);
+    EXPECT_NEAR(jb, 4.915835339029013, 1e-9 * jb);
+    lilliefors(x, 20, 0, l, p, pmc);
+    EXPECT_NEAR(l, 0.15474622331917148, 1e-9 * l);
+}
+
 TEST(Lilliefors, DistanceAndTabulatedP)
 {
     TarrayD x = sample20;

@@ -1,4 +1,5 @@
-// Ties within the rounding of the values' last digits, by hand.
+// Ties within the rounding of the values' last digits, and values as
+// recorded, by hand.
 #include "numlib/classictests.h"
 #include "numlib/rounding.h"
 
@@ -26,31 +27,58 @@ TEST(Rounding, DifferencesFarFromZeroTieWithinTheValuesRounding)
     // An infinite statistic (a count where none was expected) ties only with itself.
     EXPECT_FALSE(equalwithinrounding(12.5, INFINITY, 0));
     EXPECT_TRUE(equalwithinrounding(INFINITY, INFINITY, 0));
-    // The permutation counts' comparison: below the observed by rounding reaches it.
-    EXPECT_TRUE(reachesobserved(std::min(a, b), std::max(a, b), 0, rounding));
-    EXPECT_FALSE(reachesobserved(std::min(a, b), std::max(a, b)));
+    // The permutation counts' comparison: below the observed by a share of
+    // the terms' scale reaches it.
+    EXPECT_TRUE(reachesobserved(1 - 1e-12, 1));
+    EXPECT_TRUE(reachesobserved(1e-12, 2e-12, 1));
+    EXPECT_FALSE(reachesobserved(1e-12, 2e-12));
 }
 
-// The mean of values moved by 8 units in their last place moves by no more
-// than that, but for the sum's own rounding (by hand), and by something when the values are far from zero;
-// missing values stay as they are.
-TEST(Rounding, StatisticRoundingOfAMean)
+// The same decimals far from zero, recorded: centred on their lower median
+// and on their grid they are the doubles nearest the decimal differences
+// (by hand: 0.3, 0.1, 0.2, 0.5, 0.2, 0.4 less 0.2), the same at every offset
+// where the doubles still tell tenths apart (a unit in the last place of
+// 0.002 beside 1e13, 0.016 beside 1e14), and so are whole numbers beside
+// 1.7e15, which the doubles hold exactly (their differences are already
+// whole). Missing values stay missing.
+TEST(Rounding, RecordedValuesAreTheSameAtEveryOffset)
 {
-    const TarrayD values{0, 1e9 + 0.1, 1e9 + 0.3, 1e9 + 0.2, missingcode, 1e9 + 0.7};
-    const auto mean = [](const TarrayD &v) {
-        double sum = 0;
-        int n = 0;
-        for (size_t i = 1; i < v.size(); ++i)
-            if (!ismissing(v[i])) {
-                sum += v[i];
-                ++n;
-            }
-        return sum / n;
-    };
-    const double rounding = statisticrounding(values, mean);
-    EXPECT_GT(rounding, 0);
-    EXPECT_LE(rounding, 1.2 * valuerounding(1e9 + 0.7)); // and the mean's own rounding
-    EXPECT_EQ(statisticrounding(values, [](const TarrayD &) { return NaN; }), 0);
+    const double tenths[] = {0.3, 0.1, 0.2, 0.5, 0.2, 0.4};
+    const TarrayD expected{0, 0.1, -0.1, 0, 0.3, 0, 0.2, missingcode};
+    for (const double offset : {0.0, 3.3e9, 1e13, 1e14, -1e14}) {
+        TarrayD v{0};
+        for (const double x : tenths)
+            v.push_back(offset + x);
+        v.push_back(missingcode);
+        EXPECT_EQ(recordedvalues(v), expected) << offset;
+    }
+    const double whole[] = {7, 3, 12, 5, 5};
+    for (const double offset : {0.0, 1e14, 1.7e15}) {
+        TarrayD v{0};
+        for (const double x : whole)
+            v.push_back(offset + x);
+        EXPECT_EQ(recordedvalues(v), (TarrayD{0, 2, -2, 7, 0, 0})) << offset;
+    }
+    // Tenths beside 1e15 are held only to 0.125: no grid of tenths is told
+    // apart, and the differences stay as stored.
+    const TarrayD far{0, 1e15 + 0.1, 1e15 + 0.3, 1e15 + 0.6};
+    EXPECT_EQ(recordedvalues(far), (TarrayD{0, far[1] - far[2], 0, far[3] - far[2]}));
+    // Values on no decimal grid stay as their differences.
+    EXPECT_EQ(recordedvalues(TarrayD{0, 1.0 / 3, 2.0 / 3}), (TarrayD{0, 0, 2.0 / 3 - 1.0 / 3}));
+    // Values whose differences pass the largest double stay as they are.
+    const TarrayD huge{0, 1e308, -1e308, -1e308};
+    EXPECT_EQ(recordedvalues(huge), huge);
+}
+
+// The differences of pairs of tenths beside 3.7e7 and from a typed value:
+// 0.4 and -0.7 each, as the decimals give them (by hand); a missing value on
+// either side leaves the difference missing.
+TEST(Rounding, RecordedDifferencesOfPairs)
+{
+    const TarrayD a{0, 3.7e7 + 1.2, 3.7e7 + 3.5, 3.7e7 - 0.3, missingcode};
+    const TarrayD b{0, 3.7e7 + 0.8, 3.7e7 + 3.1, 3.7e7 + 0.4, 3.7e7};
+    EXPECT_EQ(recordeddifferences(a, b), (TarrayD{0, 0.4, 0.4, -0.7, missingcode}));
+    EXPECT_EQ(recordeddifferences(a, 3.7e7 + 0.8), (TarrayD{0, 0.4, 2.7, -1.1, missingcode}));
 }
 
 } // namespace rounding_test

@@ -5,6 +5,7 @@
 // both.
 
 #include <cmath>
+#include <vector>
 
 namespace tiedtenths {
 
@@ -19,6 +20,15 @@ inline constexpr Placement placements[] = {{0, 1}, {1e9, 1}, {3e9, 1}, {0, 1e-9}
 // (enumeration over exact fractions, Python itertools).
 inline constexpr double crossx[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, crossy[] = {0.3, 0.1, 0.3, 0.2, 0.4, 0.2};
 inline constexpr double crossexactp = 616.0 / 720;
+
+// rows with offset added to every value.
+inline std::vector<std::vector<double>> shifted(std::vector<std::vector<double>> rows, double offset)
+{
+    for (std::vector<double> &row : rows)
+        for (double &v : row)
+            v += offset;
+    return rows;
+}
 
 // Four standard errors of a Monte Carlo p of rounds about p.
 inline double montecarloband(double p, int rounds) { return 4 * std::sqrt(p * (1 - p) / rounds); }

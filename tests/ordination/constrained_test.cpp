@@ -666,4 +666,32 @@ TEST(OrdinationParts, MysteryRowsMustBeAtTheBottom)
     EXPECT_EQ(ordparts::countmysteryrows(middle, 0), 4);
 }
 
+// Tied tenths beside 3.3e9 (each value off by up to 2.4e-7): with the same
+// seed the p of RDA (twelve sites, one explanatory and three response
+// variables) and of PLS (eight rows, two variables in each block) are those
+// of the tenths themselves. Judged within moved values' R2 and singular
+// values, 0.674 came out for 0.675 and 0.528 for 0.527.
+TEST(Constrained, TiedTenthsBesideAnOffsetGiveTheirOwnP)
+{
+    const std::vector<std::vector<double>> sites = {
+        {0.2, 0.2, 0, 0.3},   {0.1, 0.2, 0.3, 0.1}, {0.1, 0, 0.2, 0.2}, {0.2, 0.1, 0.1, 0.1},
+        {0.1, 0.2, 0.1, 0.1}, {0.2, 0.2, 0, 0.1},   {0.2, 0, 0.1, 0.1}, {0.3, 0, 0, 0.1},
+        {0.1, 0.3, 0.1, 0},   {0.3, 0.1, 0.2, 0},   {0.2, 0, 0.2, 0.2}, {0.3, 0.2, 0.3, 0}};
+    const std::vector<std::vector<double>> blocks = {{0.1, 0, 0.1, 0.3}, {0.2, 0.2, 0.2, 0.1}, {0.2, 0.2, 0.1, 0},
+                                                     {0.1, 0, 0.1, 0.3}, {0.1, 0.3, 0, 0.3},   {0, 0.3, 0.3, 0.2},
+                                                     {0.3, 0, 0, 0.3},   {0, 0.1, 0, 0.2}};
+    double rda[2], pls[2];
+    for (const double offset : {0.0, 3.3e9}) {
+        setrandomseed(-2);
+        const Rdaresult r = rdacompute(constrainedtable(tiedtenths::shifted(sites, offset)), 1, 0);
+        setrandomseed(-2);
+        const Plsresult s = plscompute(constrainedtable(tiedtenths::shifted(blocks, offset)), 2, false, 999);
+        ASSERT_TRUE(r.complete && s.complete) << offset;
+        rda[offset > 0] = r.p;
+        pls[offset > 0] = s.p[1];
+    }
+    EXPECT_EQ(rda[1], rda[0]);
+    EXPECT_EQ(pls[1], pls[0]);
+}
+
 } // namespace constrained_test

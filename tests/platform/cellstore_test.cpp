@@ -1,5 +1,6 @@
 #include "platform/cellstore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -115,6 +116,36 @@ TEST(CellStore, ShortColumnsMoveWithTheRowsAsFullOnes)
         EXPECT_EQ(cells.view(0, r), afterCut[r]) << r;
         EXPECT_TRUE(cells.isEmpty(1, r)) << r;
     }
+}
+
+// The rows and columns a file gave the table follow the rows and columns
+// inserted and removed among them, stay with a copy and are cut with the
+// table (by hand, one step at a time).
+TEST(CellStore, GivenRowsAndColumnsFollowTheEdits)
+{
+    CellStore cells;
+    cells.resize(6, 10);
+    cells.setGiven(5, 4);
+    const struct {
+        std::function<void()> edit;
+        int rows, cols;
+    } steps[] = {
+        {[&] { cells.insertRows(2, 3); }, 8, 4},  // among the given rows
+        {[&] { cells.insertRows(8, 1); }, 8, 4},  // after them
+        {[&] { cells.removeRows(6, 4); }, 6, 4},  // two of them and two after
+        {[&] { cells.removeRows(0, 1); }, 5, 4},
+        {[&] { cells.insertCols(0, 2); }, 5, 6},
+        {[&] { cells.removeCols(5, 2); }, 5, 5},
+        {[&] { cells.resize(3, 2); }, 2, 3},
+    };
+    for (const auto &step : steps) {
+        step.edit();
+        EXPECT_EQ(cells.givenRows(), step.rows);
+        EXPECT_EQ(cells.givenCols(), step.cols);
+    }
+    const CellStore copy = cells;
+    EXPECT_EQ(copy.givenRows(), 2);
+    EXPECT_EQ(copy.givenCols(), 3);
 }
 
 // A cell written with the text of another cell of its column lower down than

@@ -112,8 +112,9 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
         {5, 1, 5, 5},               // the usual digits suffice
         {1e20, 1, 5, 15},           // capped
         {1e8, 0.03, 17, 17},        // never fewer than asked
-        {1, 0, 5, 5},               // no spread
-        {1, nan, 5, 5},
+        {1, 0, 5, 15},              // no spread: the value with the digits data are shown with
+        {0, 0, 5, 5},
+        {1, nan, 5, 5},             // a spread not known
         {1, inf, 5, 5},
         {0, 1, 5, 5},
         {inf, 1, 5, 5},
@@ -129,7 +130,16 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
     EXPECT_EQ(numfmt::spreadtexts({5.0001, 5.0002}, 1, 4, 2, '.'), (QStringList{"5.0001", "5.0002"}));
     EXPECT_EQ(numfmt::spreadresult(1700000023, 1039.2, 7), "1700000023");
     EXPECT_EQ(numfmt::spreadresult(37000005.9, 2), "37000005.9");
-    EXPECT_EQ(numfmt::spreadresult(37000005.9, 0), "3.7E07");
+    // Values that do not vary show their value as the data hold it, not its
+    // first digits ("3.7E07", "1E09").
+    EXPECT_EQ(numfmt::spreadresult(37000005.9, 0), "37000005.9");
+    EXPECT_EQ(numfmt::spreadresult(1e9 + 0.1, 0), "1000000000.1");
+    EXPECT_EQ(numfmt::spreadtexts({1700000023, -0.000123456789012}, 0, 7, 2, '.'),
+              (QStringList{"1700000023", "-0.000123456789012"}));
+    EXPECT_EQ(numfmt::spreadresult(37000005.9, numfmt::unknownspread), "3.7E07");
+    // Means of samples side by side: the smallest spread of those that vary.
+    EXPECT_EQ(numfmt::jointspread({0, 2.5, 0.5}), 0.5);
+    EXPECT_EQ(numfmt::jointspread({0, 0}), 0);
 }
 
 TEST(NumberFormat, SpreadTextsKeepTheFigureToAThousandthOfTheSpread)

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 
+#include <set>
+
 namespace bubbleplot_test {
 
 using namespace tabletest;
@@ -123,11 +125,30 @@ TEST_F(BubbleDialog, ColourMapGivesEqualBubblesInGradientColours)
         EXPECT_EQ(b->Color, gradientcolor(*graph(), b->z1));
     }
     EXPECT_EQ(bubbles[0]->z1, 6) << "not reduced by the minimum";
-    EXPECT_EQ(bubbles[2]->z1, 0) << "below 0 counts as 0";
+    // Coloured by the value itself: -1 takes the bar's lowest colour (it
+    // took the colour of 0, under a bar running from -1).
+    EXPECT_EQ(bubbles[2]->z1, -1);
+    EXPECT_EQ(bubbles[2]->Color, gradientcolor(*graph(), graph()->colorscalemin));
+    EXPECT_NE(bubbles[2]->Color, gradientcolor(*graph(), 0));
 
     f.colorCheck->setChecked(false);
     EXPECT_FALSE(graph()->colorscale);
     EXPECT_TRUE(f.subtractCheck->isEnabled());
+}
+
+// Values all below 0: the bar runs from the smallest to the largest value
+// (it ended at 0, the size's clamp, and every bubble had the colour of 0).
+TEST_F(BubbleDialog, ColourMapOfNegativeValuesSpansTheValues)
+{
+    putRows(data, 1, {{"1", "1", "-5"}, {"2", "2", "-2"}, {"3", "3", "-3"}});
+    TbubbleplotForm &f = run(1, 1, 3, 3);
+    f.colorCheck->setChecked(true);
+    EXPECT_EQ(graph()->colorscalemin, -5);
+    EXPECT_EQ(graph()->colorscalemax, -2);
+    std::set<TAlphaColor> colours;
+    for (const grobject *b : objects(otype::Bubble))
+        colours.insert(b->Color);
+    EXPECT_EQ(colours.size(), 3u);
 }
 
 // At the default size 0 the colour-mapped bubbles are the smallest circle,

@@ -185,7 +185,7 @@ TEST(MosaicLayout, ZeroCellsAndZeroTotals)
 
     // A strip whose total is 0, and a table whose total is 0: no width, no
     // heights, nothing that is not a number.
-    for (const MosaicTable &t : {twocolumns({{0, 3}, {0, 5}}), twocolumns({{0, 0}, {M, -2}})}) {
+    for (const MosaicTable &t : {twocolumns({{0, 3}, {0, 5}}), twocolumns({{0, 0}, {M, 0}})}) {
         const MosaicLayout layout = mosaiclayout(t, 2, MosaicAnnotation::Percent, false);
         ASSERT_EQ(layout.rects.size(), 4u);
         EXPECT_EQ(layout.rects[0].x2, 0);
@@ -195,10 +195,9 @@ TEST(MosaicLayout, ZeroCellsAndZeroTotals)
         for (const MosaicText &text : layout.texts)
             EXPECT_TRUE(std::isfinite(text.x + text.y)) << text.text.toStdString();
     }
-    // Missing and negative counts count as 0.
-    const MosaicTable odd = twocolumns({{M, 4}, {-3, 4}});
+    // A missing count counts as 0.
+    const MosaicTable odd = twocolumns({{M, 4}, {3, 4}});
     EXPECT_EQ(odd.cells[0].count, 0);
-    EXPECT_EQ(odd.cells[2].count, 0);
 
     // A block of three factors with nothing in it.
     MosaicTable empty;
@@ -220,6 +219,11 @@ TEST(MosaicLayout, TheSelectionMustBeATable)
     // a row with a missing group takes no part.
     EXPECT_TRUE(mosaictable(grouped(3, {{1, 1, 1, 1}, {1, 1, 2, 1}, {missinggroup, 1, 1, 1}}, 1, 1, 2), table).isEmpty());
     EXPECT_EQ(table.cells.size(), 2u);
+    // A negative count has no area: refused, naming its rows (-20 was drawn
+    // as 0).
+    Tmyarray negative = grouped(2, {{1, 1, 0, 5}, {1, 2, 0, -20}, {2, 1, 0, 3}, {2, 2, 0, -1}}, 2, 2, 0);
+    negative.rownames = QStringList({"a", "b", "c", "d"});
+    EXPECT_EQ(mosaictable(negative, table), "Negative counts in 2 rows (b, d): a mosaic plot shows counts of 0 or more only");
 }
 
 namespace {

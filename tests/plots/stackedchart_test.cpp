@@ -24,8 +24,10 @@ TEST(StackedValues, RunningSumsWithAndWithoutPercentages)
             a[i][j] = cells[i - 1][j - 1];
     // By hand. A missing cell adds nothing; a negative one goes down.
     const double plain[4][4] = {{0, 1, 1, 4}, {0, 2, 1, 5}, {0, 0, 0, 0}, {0, 2, 0, 1}};
-    // Shares of the row sums 4, 5, 0 (taken as 1) and 1.
-    const double percent[4][4] = {{0, 25, 25, 100}, {0, 40, 20, 100}, {0, 0, 0, 0}, {0, 200, 0, 100}};
+    // Shares of the row sums 4 and 0 (taken as 1); rows 2 and 4 mix signs,
+    // so that their shares lie outside 0 to 100 (row 4 went to 200 %): left
+    // out, all missing.
+    const double percent[4][4] = {{0, 25, 25, 100}, {M, M, M, M}, {0, 0, 0, 0}, {M, M, M, M}};
     const TarrayDD s = stackedsums(a, 4, 3, false), p = stackedsums(a, 4, 3, true);
     for (int i = 1; i <= 4; ++i)
         for (int j = 0; j <= 3; ++j) {
@@ -37,6 +39,10 @@ TEST(StackedValues, RunningSumsWithAndWithoutPercentages)
     stackedband(s, 2, 3, xs, ys);
     EXPECT_EQ(xs, (std::vector<double>{1, 2, 2, 1, 1}));
     EXPECT_EQ(ys, (std::vector<double>{1, 1, 5, 4, 1}));
+    // The band of the percentages passes over the rows left out.
+    stackedband(p, 4, 2, xs, ys);
+    EXPECT_EQ(xs, (std::vector<double>{1, 3, 3, 1, 1}));
+    EXPECT_EQ(ys, (std::vector<double>{25, 0, 0, 25, 25}));
 }
 
 using StackedDialog = plottest::PlotDialogTest<TstackedchartForm>;
@@ -76,6 +82,32 @@ TEST_F(StackedDialog, BarsStackInColumnOrder)
     EXPECT_EQ(flipped->x1, 25);
     EXPECT_DOUBLE_EQ(flipped->y1, 0.7);
     EXPECT_DOUBLE_EQ(graph()->xscaleend, 100.01);
+}
+
+// Percentages leave out the rows that mix signs, and name them when they
+// are turned on or the data arrive (5, -5, 1 was drawn as bars of +-500 %
+// clipped by the axis).
+TEST_F(StackedDialog, PercentagesLeaveOutRowsMixingSigns)
+{
+    putRows(data, 1, {{"5", "-5", "1"}, {"1", "1", "2"}});
+    data.MainGrid.setCell(3, row(1), QStringLiteral("mixed"));
+    TstackedchartForm &f = run(1, 1, 3, 2);
+    EXPECT_EQ(objects(otype::Rec).size(), 6u) << "without percentages negative cells stack down";
+    EXPECT_TRUE(messages().isEmpty());
+    f.percCheck->setChecked(true);
+    const QString leftout = "Left out of the percentages: 1 row mixing positive and negative values, so that their "
+                            "percentages lie outside 0 to 100: mixed";
+    EXPECT_EQ(messages(), QStringList{leftout});
+    const auto bars = objects(otype::Rec);
+    ASSERT_EQ(bars.size(), 3u);
+    for (const grobject *b : bars) {
+        EXPECT_DOUBLE_EQ(b->x1, 1.7) << "row 2 only";
+        EXPECT_GE(std::min(b->y1, b->y2), 0);
+        EXPECT_LE(std::max(b->y1, b->y2), 100);
+    }
+    testsupport::modal().clear();
+    run(1, 1, 3, 2);
+    EXPECT_EQ(messages(), QStringList{leftout}) << "said again for the data of a new run";
 }
 
 TEST_F(StackedDialog, AreasAndOneColumn)

@@ -1,6 +1,7 @@
 // The Venn diagram dialog: the layouts of the data, the two-set drawing, the
 // "none" box, the three-set numbers, and data that must not break the
-// geometry (zeros, negative values, a set inside another, missing cells).
+// geometry (zeros, a set inside another) or are refused (missing cells,
+// negative counts).
 #include "graph/graphUnit.h"
 #include "plotdialogtest.h"
 #include "plots/venncircles.h"
@@ -202,15 +203,13 @@ TEST_F(VennDialog, ThreeSetsWriteEachNonEmptyRegion)
     EXPECT_EQ(texts(otype::TxtCenter), QStringList({"3", "3", "1", "3", "1"}));
 }
 
-TEST_F(VennDialog, ZerosNegativesAndNestedSetsDrawFiniteDiagrams)
+TEST_F(VennDialog, ZerosAndNestedSetsDrawFiniteDiagrams)
 {
     const std::vector<std::vector<const char *>> cases = {
         {"0", "0", "0", "5"},                          // nothing in any set
-        {"-2", "3", "1", "-1"},                        // negative two-set values
         {"0", "0", "4", "2"},                          // two equal sets
         {"0", "0", "0", "0", "0", "0", "0", "4"},      // nothing in three sets
         {"5", "0", "2", "3", "1", "0", "0", "1"},      // B inside A
-        {"1", "-1", "2", "0", "-3", "1", "2", "-4"},   // negative three-set values
         {"0", "0", "0", "0", "0", "0", "7", "0"},      // three equal sets
     };
     for (size_t k = 0; k < cases.size(); ++k) {
@@ -243,6 +242,16 @@ TEST_F(VennDialog, OtherShapesAndMissingCellsAreRefused)
                                        "4 rows (two sets), or 7 or 8 rows (three sets)",
                                        "Missing values not supported"}));
     EXPECT_EQ(graph(), nullptr);
+
+    // A negative count has no area: refused, naming its rows (-3 was drawn
+    // as 3, by its size).
+    testsupport::modal().clear();
+    column({"1", "-1", "2", "0", "-3", "1", "2", "4"});
+    EXPECT_FALSE(f.isVisible());
+    table("-2", "3", "1", "-1");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(messages(), QStringList({"Negative counts in 2 rows (2, 5): a Venn diagram shows counts of 0 or more only",
+                                       "Negative counts in 2 rows (1, 2): a Venn diagram shows counts of 0 or more only"}));
 }
 
 } // namespace venn_test

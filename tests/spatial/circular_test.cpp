@@ -1,7 +1,7 @@
 // The circular statistics of one sample, two samples and paired angles.
 // Expected values were computed by hand in numpy (sums of sines and
 // cosines, the second central moment, Zar's Rayleigh approximation, the
-// spacings, Watson's U^2 with the same 1000-step sum), the ML kappa with
+// spacings), Watson's U^2 from scipy.stats.vonmises.cdf, the ML kappa with
 // scipy.optimize.brentq on scipy.special.i1e/i0e, the chi-squared test with
 // scipy.stats.chisquare, the Watson-Williams p with scipy.stats.f.sf, W's p
 // with scipy.stats.chi2.sf and T's p with scipy.stats.norm.sf.
@@ -50,7 +50,7 @@ TEST(CircularOne, ConcentratedSampleMatchesNumpy)
     EXPECT_NEAR(r.chi2, 30.0, 1e-12);
     EXPECT_NEAR(r.chip, 1.3800570312932553e-06, 1e-12);
     EXPECT_NEAR(r.raou, 291.0, 1e-9);
-    EXPECT_NEAR(r.u2, 0.017660952966265492, 1e-6);
+    EXPECT_NEAR(r.u2, 0.017604391924941967, 1e-6);
     EXPECT_EQ(r.watsonp, QStringLiteral(">0.5"));
     EXPECT_LT(r.bconflow, r.theta);
     EXPECT_GT(r.bconfhigh, r.theta);
@@ -70,6 +70,7 @@ TEST(CircularOne, SpreadSampleUsesTheRayleighSeriesAndDropsKappaToZero)
     EXPECT_NEAR(r.chi2, 0.0, 1e-12);
     EXPECT_NEAR(r.chip, 1.0, 1e-12);
     EXPECT_NEAR(r.raou, 55.0, 1e-9);
+    // kappa 0: the uniform distribution function a / 360
     EXPECT_NEAR(r.u2, 0.011750900205761323, 1e-6);
 }
 
@@ -83,7 +84,7 @@ TEST(CircularOne, AxialDataAreDoubledAndShowBothEnds)
     EXPECT_NEAR(r.chi2, 11.333333333333332, 1e-12);
     EXPECT_NEAR(r.chip, 0.010053444472836542, 1e-9);
     EXPECT_NEAR(r.raou, 250.0, 1e-9);
-    EXPECT_NEAR(r.u2, 0.04933414030157855, 1e-6);
+    EXPECT_NEAR(r.u2, 0.04932323105590254, 1e-6);
     // 190 and 10 are one orientation; vecd holds both ends of every axis
     EXPECT_NEAR(r.vec[2], 10, 1e-12);
     EXPECT_NEAR(r.vecd[2], 10, 1e-12);
@@ -107,8 +108,19 @@ TEST(CircularOne, OneAngleAndMissingCells)
     EXPECT_TRUE(std::isnan(one.u2));
     EXPECT_EQ(one.watsonp, "NA");
     EXPECT_TRUE(one.note.startsWith("One angle")) << one.note.toStdString();
-    EXPECT_NEAR(one.conflow, 40, 1e-5); // half width 0 up to rounding
-    EXPECT_NEAR(one.confhigh, 40, 1e-5);
+    // Nor has it a spread to put an interval about its direction (the
+    // parametric and bootstrapped intervals were (40, 40)); its direction is
+    // the mean.
+    EXPECT_EQ(one.theta, 40);
+    for (double v : {one.conflow, one.confhigh, one.bconflow, one.bconfhigh})
+        EXPECT_TRUE(std::isnan(v));
+    EXPECT_TRUE(one.markup.contains("95% confidence:</b><ind x=\"130\">(NA, NA)<br>"));
+    EXPECT_TRUE(one.markup.contains("Bootstrapped 95%:</b><ind x=\"130\">(NA, NA)<br>"));
+    // One angle has a resultant of 1 and fills one bin wherever it points:
+    // the tests of uniformity have p = 1 (Rayleigh's series gave 0.512, the
+    // chi-squared 0.392).
+    EXPECT_EQ(one.rayleighp, 1.0);
+    EXPECT_EQ(one.chip, 1.0);
 
     const CirconeResult rows = onesample({30, missingcode, 60, missingcode, 90});
     EXPECT_EQ(rows.n, 3);
@@ -120,7 +132,8 @@ TEST(CircularOne, OneAngleAndMissingCells)
 // unbounded and no von Mises distribution is fitted (kappa 5760 and
 // "p < 0.005" came from the rounding of R); 0 and 180 twice (and axially 0,
 // 90, 0, 90) have a resultant of 0, so there is no mean direction (atan2 of
-// the rounding gave 90, with the interval (0, 180)).
+// the rounding gave 90, with the interval (0, 180)), and no von Mises
+// distribution about one (kappa 0 gave U^2 = 1/12 read as 0.005 < p < 0.01).
 TEST(CircularOne, DegenerateSamplesGiveNoConfidentFigure)
 {
     const CirconeResult equal = onesample({37, 37, 37, 37, 37, 37});
@@ -137,8 +150,11 @@ TEST(CircularOne, DegenerateSamplesGiveNoConfidentFigure)
         for (double v : {cancel.theta, cancel.conflow, cancel.confhigh, cancel.bconflow, cancel.bconfhigh})
             EXPECT_TRUE(std::isnan(v));
         EXPECT_NEAR(cancel.rbar, 0, 1e-12);
-        EXPECT_EQ(cancel.kappa, 0.0);           // uniform: the von Mises test is defined
-        EXPECT_NE(cancel.watsonp, "NA");
+        EXPECT_TRUE(std::isnan(cancel.kappa));
+        EXPECT_TRUE(std::isnan(cancel.u2));
+        EXPECT_EQ(cancel.watsonp, "NA");
+        EXPECT_TRUE(cancel.markup.contains("<ind x=\"90\">NA<ind x=\"160\"><b><i>p</i> (von Mises):</b><ind "
+                                           "x=\"250\">NA<br>"));
         EXPECT_TRUE(cancel.markup.contains("Circular mean:</b><ind x=\"130\">NA<br>"));
         EXPECT_TRUE(cancel.markup.contains("95% confidence:</b><ind x=\"130\">(NA, NA)<br>"));
         EXPECT_TRUE(cancel.note.startsWith("The angles cancel")) << cancel.note.toStdString();
@@ -181,6 +197,44 @@ TEST(CircularOne, BootstrapRepeatsAfterReseeding)
     EXPECT_EQ(a.theta + boot[125], a.bconflow);
     for (int i = 2; i <= 5000; ++i)
         ASSERT_LE(boot[i - 1], boot[i]);
+}
+
+// A sample and its mirror image have the same U^2 (their distribution
+// functions are z and 1 - z in reverse order); the sum taken at the left end
+// of its steps gave 0.017661 and 0.017154. scipy.stats.vonmises.cdf with
+// the dialog's kappa, 25.3635 (as above), and mean: 0.0176044 both ways;
+// within 1e-5 for the sum of 1000 steps and the kappa bisected to 1e-4.
+TEST(CircularOne, MirrorImageHasTheSameWatsonU2)
+{
+    const CirconeResult plain = onesample(Concentrated);
+    const CirconeResult mirror = onesample({340, 335, 329, 320, 348, 342, 325, 332, 338, 315});
+    EXPECT_NEAR(plain.u2, 0.017604391924941967, 1e-5);
+    EXPECT_NEAR(mirror.u2, 0.017604391924941967, 1e-5);
+}
+
+// Beyond 2^53 degrees neighbouring doubles are more than a degree apart:
+// such a cell holds no direction (1e300 gave a mean and a p).
+TEST(CircularRoutines, AnglesTooLargeToPointAnywhereAreRefused)
+{
+    const auto selection = [](std::initializer_list<double> a, std::initializer_list<double> b) {
+        Tcolumns t;
+        t.rownames = QStringList{"r1", "r2", "r3"};
+        t.firstrow = 1;
+        for (const auto &[name, v] : {std::pair{"A", a}, std::pair{"B", b}}) {
+            Tcolumn c;
+            c.name = name;
+            c.firstrow = 1;
+            c.nall = int(v.size());
+            c.vec = numtest::vec(v);
+            t.columnlist.push_back(c);
+        }
+        return t;
+    };
+    EXPECT_EQ(circstat::lostdirection(selection({30, 1e15, -1e15}, {missingcode, 4e15, 7})), QString());
+    EXPECT_EQ(circstat::lostdirection(selection({30, 1e15}, {missingcode, 20, -1e300})),
+              "Row r3 of B holds the angle -1E300, too large to point anywhere: beyond 2^53 degrees neighbouring "
+              "numbers lie more than a degree apart");
+    EXPECT_TRUE(circstat::lostdirection(selection({9007199254740992.0}, {1})).startsWith("Row r1 of A"));
 }
 
 TEST(CircularRoutines, WrappingInClosedForm)
@@ -385,6 +439,17 @@ TEST(CircularTwo, SamplesThatCancelHaveNoMean)
     EXPECT_TRUE(r.markup.contains("no mean direction"));
     EXPECT_FALSE(r.permuted);
     EXPECT_NEAR(r.pw, std::exp(-r.w / 2), 1e-15);
+
+    // The Watson-Williams test compares the means: NA where one sample has
+    // none (it gave U = 0, p = 1 beside the NA mean).
+    for (const CirctwoResult &one : {r, circtwosample(numtest::vec({0, 180, 0, 180}), 4,
+                                                      numtest::vec({10, 20, 30}), 3, false, "A", "B")}) {
+        EXPECT_FALSE(one.ftested);
+        EXPECT_TRUE(one.markup.contains("<b><i>U</i> :</b><ind x=\"100\">NA<ind x=\"200\"><b><i>p</i> (same "
+                                        "mean):</b><ind x=\"310\">NA<br>"))
+            << one.markup.toStdString();
+        EXPECT_TRUE(one.markup.contains("the Watson-Williams test, which compares the means, is NA"));
+    }
 }
 
 // Exact enumeration: over all 210 splits of ten tied angles into samples of
@@ -496,6 +561,17 @@ TEST(CircularCorrelation, CoefficientAndTest)
     EXPECT_NEAR(axial.mean2, 127.8779871443331, 1e-10);
     EXPECT_NEAR(axial.r, 0.665154695629889, 1e-12);
     EXPECT_NEAR(axial.t, 1.3997061366145143, 1e-11);
+
+    // Deviations are measured from the means: a column whose angles cancel
+    // has none (closed form: 0, 90, 180, 270 sum to 0), and the coefficient
+    // is NA, not a figure about the direction atan2 made of the rounding.
+    const CirccorrResult cancel = circcorrelation(numtest::vec({0, 90, 180, 270, 0, 90, 180, 270}),
+                                                  numtest::vec({10, 100, 190, 280, 20, 95, 200, 260}), 8, false,
+                                                  "x", "y");
+    EXPECT_TRUE(std::isnan(cancel.mean1));
+    EXPECT_FALSE(cancel.defined);
+    EXPECT_TRUE(cancel.markup.contains("<b>Mean:</b><ind x=\"100\">NA<ind x=\"200\">")) << cancel.markup.toStdString();
+    EXPECT_TRUE(cancel.markup.contains("the correlation, which measures deviations from the means, is NA"));
 
     const CirccorrResult flat = circcorrelation(x, numtest::vec({45, 45, 45, 45, 45, 45, 45, 45, 45, 45}), 10,
                                                 false, "x", "y");

@@ -41,6 +41,22 @@ protected:
         return out;
     }
     QStringList messages() const { return testsupport::modal().messages(); }
+    // The one message of converting row after a row that converts; nothing
+    // is converted.
+    QString refusal(const std::vector<const char *> &row, int from, int to)
+    {
+        std::vector<const char *> first(row.size(), "1");
+        if (row.size() == 3)
+            first = {"500000", "5000000", "32"};
+        run({first, row});
+        convert(from, to);
+        EXPECT_EQ(form->outGrid->cell(1, 1), "") << "nothing converted";
+        const QStringList said = messages();
+        delete form;
+        testsupport::modal().clear();
+        EXPECT_EQ(said.size(), 1);
+        return said.value(0);
+    }
 
     TmainData data;
     QPointer<TcoordtransForm> form;
@@ -94,19 +110,62 @@ TEST_F(Coordtrans, PositionsOffTheGlobeAreRefused)
         {{"151", "0", "0", "10", "0", "0"}, DegMinSec, DegMin, latitude.arg("151")},
         {{"-95", "10"}, Decimal, Rt90, latitude.arg("-95")},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.message.toStdString());
-        std::vector<const char *> first(c.row.size(), "1");
-        run({first, c.row});
-        convert(c.from, c.to);
-        EXPECT_EQ(messages(), QStringList{c.message});
-        EXPECT_EQ(form->outGrid->cell(1, 1), "") << "nothing converted";
-        delete form;
-        testsupport::modal().clear();
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal(c.row, c.from, c.to), c.message);
     run({{"0", "200"}});
     EXPECT_EQ(convert(Decimal, Wgs84)[2], "4N");
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// UTM covers zones 1 to 60 from 80 S to 84 N; a zone is stretched in use to
+// cover a country, but a position 20 degrees or more off its meridian
+// belongs to no zone. Each such row refuses the conversion, naming it:
+// Sydney's easting and northing swapped (zone -56 put them at longitude
+// 240), zone 0 (longitude -183), an easting of 5000000 in zone 32 (46
+// degrees off), the northing of 84.64 N on the meridian (by the numpy
+// series of the header), latitudes beyond the grid as a target.
+TEST_F(Coordtrans, UtmBeyondItsZonesIsRefused)
+{
+    const QString beyond = "degrees of longitude from the zone's central meridian, beyond the 20 a zone reaches "
+                           "(easting and northing swapped, or another zone)";
+    const struct {
+        std::vector<const char *> row;
+        int from, to;
+        QString start, end;
+    } cases[] = {
+        {{"6250948.35", "334368.63", "-56"}, Wgs84, Decimal,
+         "Row 2 has easting 6250948.35 and northing 334368.63 in zone -56, which lie ", beyond},
+        {{"5000000", "5000000", "32"}, Ed50, Nad27, "Row 2 has easting 5000000 and northing 5000000 in zone 32", beyond},
+        {{"500000", "5000000", "0"}, Wgs84, Decimal, "Row 2 has the zone 0, outside 1 to 60 (a southern zone is "
+                                                     "negative)", ""},
+        {{"500000", "5000000", "-61"}, Nad83, Decimal, "Row 2 has the zone -61, outside", ""},
+        {{"500000", "5000000", "1e300"}, Nad83, Decimal, "Row 2 has the zone 1E300, outside", ""},
+        {{"500000", "9400000", "32"}, Wgs84, Wgs84, "Row 2 has easting 500000 and northing 9400000 in zone 32, "
+                                                    "which lie at latitude 84.644", "beyond UTM, which reaches from "
+                                                                                    "80 S to 84 N"},
+        {{"90", "10"}, Decimal, Wgs84, "Row 2 has the latitude 90, beyond UTM, which reaches from 80 S to 84 N", ""},
+        {{"-80.5", "0", "0", "10", "0", "0"}, DegMinSec, Ed50, "Row 2 has the latitude -80.5, beyond UTM", ""},
+    };
+    for (const auto &c : cases) {
+        const QString message = refusal(c.row, c.from, c.to);
+        EXPECT_TRUE(message.startsWith(c.start) && message.endsWith(c.end)) << message.toStdString();
+    }
+
+    // Longitude 180 is the eastern edge of zone 60 (it gave "61N"); 16
+    // degrees east of zone 33's meridian at 70.5 N (northern Norway in
+    // zone 33: easting and northing from the numpy series) is within reach,
+    // and a longitude read from UTM lies within -180 to 180.
+    run({{"10", "180"}});
+    EXPECT_EQ(convert(Decimal, Wgs84)[2], "60N");
+    delete form;
+    run({{"1090037.24", "7899914.52", "33"}, {"828928.74", "1106908.85", "60"}});
+    const QStringList norway = convert(Wgs84, Decimal);
+    EXPECT_NEAR(norway[0].toDouble(), 70.5, 1e-6);
+    EXPECT_NEAR(norway[1].toDouble(), 31, 1e-6);
+    const QStringList edge = convert(Wgs84, Decimal, 2);
+    EXPECT_NEAR(edge[0].toDouble(), 10, 1e-6);
+    EXPECT_NEAR(std::fabs(edge[1].toDouble()), 180, 1e-6) << "one meridian, 180 or -180";
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
 TEST_F(Coordtrans, NegativeZoneIsSouthernAndGridInputsReadBack)

@@ -1,8 +1,9 @@
 // Nearest neighbours and quadrat counts. Clark and Evans' statistics were
 // computed in numpy from scipy.spatial.cKDTree distances and
 // scipy.spatial.ConvexHull areas (the torus by brute force in Python), Donnelly's correction by
-// hand; the quadrat tests from scipy.stats.f (two-sided) and
-// scipy.stats.chi2.ppf.
+// hand; the quadrat tests from scipy.stats.f (two-sided, each tail half a
+// step of F beyond the observed: F - n / (S1 (n - 1)) for the upper tail,
+// F + n / (S1 (n - 1)) for the lower) and scipy.stats.chi2.ppf.
 #include "../numlib/numlibtesthelpers.h"
 #include "fortypoints.h"
 #include "numlib/random.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <set>
@@ -301,15 +303,16 @@ TEST(QuadratCounts, IndicesAndTestsMatchScipy)
         std::initializer_list<double> counts;
         double Id, F, p, Mu, Mc, Ip;
     };
-    // Ip by hand from the case that holds; equal counts give F = 0 and so p 0.
+    // Ip by hand from the case that holds; equal counts give F = 0, whose p
+    // is the lower tail up to half a step (it was 0).
     const Case cases[] = {
-        {{5, 5, 5, 5}, 0.8421052631578947, 0, 0, 0.8534629096117841, 1.3341265054997973,
+        {{5, 5, 5, 5}, 0.8421052631578947, 0, 0.04482166277385475, 0.8534629096117841, 1.3341265054997973,
          -0.5 + 0.5 * (0.8421052631578947 - 0.8534629096117841) / 0.8534629096117841},
-        {{20, 0, 0}, 3, 20, 4.138825282495873e-09, 0.8974018745246621, 1.283039942538309, 1},
+        {{20, 0, 0}, 3, 20, 4.461040608573555e-09, 0.8974018745246621, 1.283039942538309, 1},
         {{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4}, 1.0996563573883162, 1.5035268583830714,
-         0.14627260166642486, 0.8948595466873748, 1.144295071476351,
+         0.15351050759956464, 0.8948595466873748, 1.144295071476351,
          0.5 * (1.0996563573883162 - 1) / (1.144295071476351 - 1)},
-        {{2, 3, 1, 2, 4, 2, 3, 1, 2, 3}, 0.7509881422924901, 0.3913043478260868, 0.12003283040692556,
+        {{2, 3, 1, 2, 4, 2, 3, 1, 2, 3}, 0.7509881422924901, 0.3913043478260868, 0.17150627214375422,
          0.7136540681809254, 1.4555803544837105, -0.5 * (0.7509881422924901 - 1) / (0.7136540681809254 - 1)},
     };
     for (const Case &c : cases) {
@@ -327,6 +330,41 @@ TEST(QuadratCounts, IndicesAndTestsMatchScipy)
         EXPECT_LE(q.ppermut, 1);
         generator.seed(57);
         EXPECT_EQ(quadratcounts(counts, int(c.counts.size()), generator).ppermut, q.ppermut);
+    }
+}
+
+// Exact enumeration: every way of dropping S1 individuals into n quadrats
+// with its multinomial probability. The F test's p of the counts keeps its
+// level (taken at F itself, the tail left out the observed counts: 12 in 3
+// were rejected at 1 % in 6.7 % of drops and at 5 % in 8.2 %, 8 in 4 in 4.0
+// and 5.5 %, 20 in 4 at 1 % in 1.6 %; counts as even as can be had p = 0).
+TEST(QuadratCounts, RandomPHoldsItsLevelOverEveryDrop)
+{
+    for (const auto &[S1, n] : {std::pair{12, 3}, std::pair{8, 4}, std::pair{20, 4}}) {
+        double size1 = 0, size5 = 0;
+        std::vector<int> c(size_t(n), 0);
+        const std::function<void(int, int)> drop = [&](int quadrat, int left) {
+            if (quadrat == n - 1) {
+                c[size_t(quadrat)] = left;
+                double S2 = 0, lnp = std::lgamma(S1 + 1.0) - S1 * std::log(double(n));
+                for (int x : c) {
+                    S2 += double(x) * x;
+                    lnp -= std::lgamma(x + 1.0);
+                }
+                const double F = (n * S2 / S1 - S1) / (n - 1);
+                const double p = quadratrandomp(n, S1, F);
+                size1 += p <= 0.01 ? std::exp(lnp) : 0;
+                size5 += p <= 0.05 ? std::exp(lnp) : 0;
+                return;
+            }
+            for (int k = 0; k <= left; ++k) {
+                c[size_t(quadrat)] = k;
+                drop(quadrat + 1, left - k);
+            }
+        };
+        drop(0, S1);
+        EXPECT_LE(size1, 0.01) << S1 << " in " << n;
+        EXPECT_LE(size5, 0.05) << S1 << " in " << n;
     }
 }
 

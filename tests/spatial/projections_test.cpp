@@ -58,7 +58,11 @@ TEST(Projections, UtmForwardMatchesIndependentSeriesAndZoneRules)
         {"wgs84", 78, 9, 32, 500000.0, 8658369.5858},
         {"wgs84", 72.5, 35, 37, 365835.8748, 8049173.3427},
         {"nad83", 45.5, -75.7, 18, 445311.2612, 5038734.7890},
-        {"wgs84", 10, 180, 61, 171071.2639, 1106908.8542}, // zone 61, central meridian 183
+        // 180 is the eastern edge of zone 60 (there is no zone 61), 3 degrees
+        // east of its central meridian 177: by symmetry about the meridian the
+        // easting is 1000000 - 171071.2639, that of the independent series 3
+        // degrees west at 10 N (zone 61 put it there, east of 180)
+        {"wgs84", 10, 180, 60, 828928.7361, 1106908.8542},
         {"nad27", -10, -180, 1, 171067.3058, 8893160.5186},
         {"ed50", 40.4, -3.7, 30, 440595.3872, 4472467.2099},
     };

@@ -62,18 +62,27 @@ TEST(RangeConfidence, WorkedExampleAndRefusals)
     EXPECT_EQ(parametrictext("5", "0", "1,5"), "Invalid value for youngest occurrence date<br>");
 }
 
-// A range far from zero: with 5 digits every bound read "1E06". The text
-// takes the digits its closest pair of bounds needs (the youngest end's 80 %
-// interval: 8), as scipy brentq's beta and Python's "%.8g" give them.
-TEST(RangeConfidence, BoundsFarFromZeroDiffer)
+// A range far from zero: with 5 digits every bound read "1E06", and those of
+// a range of 0.12 m at a depth of 1234.5 m read alike ("(1234.4, 1234.5)" at
+// 80 % and 95 %). The text shows a thousandth of the range's length, at the
+// digits of the shared rule (ceil(log10(far bound / length)) + 4: 11 and 9),
+// as scipy brentq's beta and Python's "%.11g" and "%.9g" give them.
+TEST(RangeConfidence, BoundsFarFromZeroShowTheRangesLength)
 {
     numfmt::SeparatorGuard point('.');
     EXPECT_EQ(parametrictext("5", "1000000", "1000001"),
-              "<b>Oldest occurrence</b><br>80% conf: (999999.5, 1000000)<br>95% conf: (999998.89, 1000000)<br>"
-              "99% conf: (999997.84, 1000000)<br><br><b>Youngest occurrence</b><br>80% conf: (1000001, 1000001.5)<br>"
-              "95% conf: (1000001, 1000002.1)<br>99% conf: (1000001, 1000003.2)<br><br><b>Total range:</b><br>"
-              "80% conf: (999999.28, 1000001.7)<br>95% conf: (999998.54, 1000002.5)<br>"
-              "99% conf: (999997.29, 1000003.7)<br>");
+              "<b>Oldest occurrence</b><br>80% conf: (999999.50465, 1000000)<br>95% conf: (999998.88526, 1000000)<br>"
+              "99% conf: (999997.83772, 1000000)<br><br><b>Youngest occurrence</b><br>"
+              "80% conf: (1000001, 1000001.4953)<br>95% conf: (1000001, 1000002.1147)<br>"
+              "99% conf: (1000001, 1000003.1623)<br><br><b>Total range:</b><br>"
+              "80% conf: (999999.27931, 1000001.7207)<br>95% conf: (999998.53527, 1000002.4647)<br>"
+              "99% conf: (999997.29298, 1000003.707)<br>");
+    EXPECT_EQ(parametrictext("5", "1234.50", "1234.62"),
+              "<b>Oldest occurrence</b><br>80% conf: (1234.44056, 1234.5)<br>95% conf: (1234.36623, 1234.5)<br>"
+              "99% conf: (1234.24053, 1234.5)<br><br><b>Youngest occurrence</b><br>80% conf: (1234.62, 1234.67944)<br>"
+              "95% conf: (1234.62, 1234.75377)<br>99% conf: (1234.62, 1234.87947)<br><br><b>Total range:</b><br>"
+              "80% conf: (1234.41352, 1234.70648)<br>95% conf: (1234.32423, 1234.79577)<br>"
+              "99% conf: (1234.17516, 1234.94484)<br>");
 }
 
 TEST(RangeConfidence, RanksAgainstBinomialDistribution)
@@ -133,15 +142,19 @@ using RangeFreeDialog = DialogOnTable<TrangefreeForm>;
 // Column A: the six levels of the five gaps above; column B: 21 levels
 // 0, 1, 3, 6, ... whose gaps are 1..20.
 // Gaps are differences of levels: shown without the rounding noise of the
-// subtraction (1001.9 - 1000.7 is 1.1999999999999318). The bounds are the
-// 2nd and 4th smallest gaps, 1.2 and 2.7 by hand.
+// subtraction (1001.9 - 1000.7 is 1.1999999999999318, 10000.14 - 10000.05
+// is 0.0900000000001455). The bounds are the 2nd and 4th smallest gaps, by
+// hand.
 TEST_F(RangeFreeDialog, GapsShowNoRoundingNoise)
 {
     tabletest::putColumn(data, 1, 1, {"1000.3", "1000.7", "1001.9", "1003.8", "1006.5", "1010.6"});
-    TrangefreeForm &f = run(1, 1, 1, 6);
+    tabletest::putColumn(data, 2, 1, {"10000", "10000.05", "10000.14", "10000.44", "10000.84", "10001.34"});
+    TrangefreeForm &f = run(1, 1, 2, 6);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
     EXPECT_EQ(f.stringgrid1->cell(2, 7), "1.2");
     EXPECT_EQ(f.stringgrid1->cell(2, 11), "2.7");
+    EXPECT_EQ(f.stringgrid1->cell(3, 7), "0.09");
+    EXPECT_EQ(f.stringgrid1->cell(3, 11), "0.4");
 }
 
 TEST_F(RangeFreeDialog, GridAndPlot)

@@ -49,6 +49,26 @@ TEST(StratStack, CumulativePercentagesPerSortedLevel)
             EXPECT_DOUBLE_EQ(C[r][i], expected[r][i]) << "level position " << r << ", column " << i;
 }
 
+// Levels whose values mix signs have shares outside 0 to 100 (5, -5, 1 and
+// 3, -3, 0 drew crossing bands): the bands pass over them, and mixedlevels
+// names their rows. By hand: band a is 25 % at level 20 and 50 % at 40.
+TEST(StratStack, LevelsMixingSignsAreLeftOut)
+{
+    Tcolumns columns = selection({numbers("level", {10, 20, 30, 40}), numbers("a", {5, 1, 3, 2}),
+                                  numbers("b", {-5, 1, -3, 1}), numbers("c", {1, 2, 0, 1})});
+    columns.rownames = QStringList({"r1", "r2", "r3", "r4"});
+    Chart c(std::move(columns), PanelKind::Stacked);
+    c.panel().data2col = 3;
+    EXPECT_EQ(mixedlevels(c.columns, c.panel()), QStringList({"r1", "r3"}));
+    const TarrayDD C = stackpercentages(c.columns, c.panel(), {0, 1, 2, 3, 4});
+    for (int i = 0; i <= 3; ++i) {
+        EXPECT_EQ(C[1][i], NA);
+        EXPECT_EQ(C[3][i], NA);
+    }
+    EXPECT_EQ(linesStarting(c.svg(true), "<path").front(),
+              R"x(<path d="M 50 315 L 50 295 100 295 75 315 50 315" stroke="none" fill="rgb(128,128,128)" fill-opacity="1.0"/>)x");
+}
+
 TEST(StratStack, BandsInSvgAndPdf)
 {
     Chart c(mixedRows(), PanelKind::Stacked);

@@ -127,6 +127,23 @@ TEST_F(StratChartForm, SwitchingTheLevelModeWithoutPanels)
     EXPECT_EQ(levels(), "2147483647 -2147483647");
 }
 
+// A stacked panel names the levels it leaves out, those whose values mix
+// signs, when its columns or kind change.
+TEST_F(StratChartForm, StackedPanelsNameTheLevelsTheyLeaveOut)
+{
+    load(data, {{"10", "5", "-5", "1"}, {"20", "1", "1", "2"}, {"30", "3", "-3", "0"}, {"40", "2", "1", "1"}});
+    selectCells(data, 1, 1, 4, 4);
+    form.execute();
+    Tspanel *p = add();
+    p->dataCombo->setCurrentIndex(1);
+    p->data2combo->setCurrentIndex(3);
+    EXPECT_TRUE(testsupport::modal().messages().isEmpty()) << "a line panel draws the values as they are";
+    p->typecombo->setCurrentIndex(static_cast<int>(PanelKind::Stacked));
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList{"Left out of stacked panel 1: 2 rows mixing positive and negative values, so that their "
+                          "percentages lie outside 0 to 100: 1, 3"});
+}
+
 TEST_F(StratChartForm, DataStartMakesAOneColumnPanel)
 {
     Tspanel *p = add();
@@ -248,6 +265,9 @@ TEST_F(StratChartForm, PanelsBeyondANewSelectionAreReported)
 {
     Tspanel *p = add();
     p->dataCombo->setCurrentIndex(2);
+    // a stacked panel is looked at for levels to leave out: beyond the
+    // selection it has none
+    p->typecombo->setCurrentIndex(static_cast<int>(PanelKind::Stacked));
     testsupport::modal().clear();
     selectCells(data, 1, 1, 1, 4);
     form.execute();

@@ -406,6 +406,8 @@ const std::vector<Excuse> &excuses()
          "the chi2 false-alarm levels are levels of spectral power, in the data's unit squared"},
         {"Plot > Pie chart", "offsets", "^Negative values in column",
          "a pie shows shares of values of 0 or more: a negative offset leaves none to show"},
+        {"Plot > Mosaic plot", "offsets", "^Negative counts in",
+         "a mosaic shows counts of 0 or more as areas: a negative offset makes counts negative"},
         {"Multivariate > Tests > SIMPER", "offsets", "^Negative counts are not allowed",
          "SIMPER compares abundances: a negative offset makes counts negative"},
         {"Univariate > Combine errors", "offsets", "^Standard deviations must be positive",

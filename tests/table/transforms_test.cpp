@@ -121,6 +121,19 @@ TEST(Transforms, RemoveTrendPairsByGridRowWhenColumnsStartApart)
     EXPECT_EQ(at(d, 2, 5), "?");
 }
 
+// Times far from zero (x near 1e12) beside a small trend: the residuals are
+// those at x = 2, 3, 4, where a + b x of the fit at x = 0 would cancel to
+// some 1e-4.
+TEST(Transforms, RemoveTrendFarFromZeroInX)
+{
+    TmainData d;
+    load(d, {{"1000000000002", "2.5"}, {"1000000000003", "3.9"}, {"1000000000004", "6.1"}});
+    selectCells(d, 1, 1, 2, 3);
+    removeTrend(d);
+    // R: residuals(lm(c(2.5, 3.9, 6.1) ~ c(2, 3, 4)))
+    expectNear(numbers(d, 2, 1, 3), {0.133333333333333, -0.266666666666667, 0.133333333333333});
+}
+
 TEST(Transforms, RemoveTrendRefusals)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace oneway_test {
 
@@ -269,6 +270,64 @@ TEST(OnewayAnova, PermutationCountsSplitsTiedByTheOffsetsRounding)
     constexpr double exact = 0.8003582240540598;
     setrandomseed(-2);
     EXPECT_NEAR(onewaypermp(s, rounds), exact, 4 * std::sqrt(exact * (1 - exact) / rounds));
+}
+
+// Three samples (3, 5, 2, 4, 6; 4, 6, 3, 5; 2, 3, 4, 3, 2, 1) in tenths as
+// they are, beside 3.3e9 and beside 1e13 (held to 0.002), and as whole
+// numbers beside 1e14 and 1.7e15 (held exactly): F and its p are scipy's
+// f_oneway (3.2878048780487816, 0.07268235730828423) and the permutation p
+// of a seed is the same at every offset. Sums about a mean the doubles
+// cannot hold moved F, and ties judged within 8 units in the last place
+// took distinct splits for ties (a permutation p of 1).
+TEST(OnewayAnova, FiguresAndPermutationPDoNotDependOnTheOrigin)
+{
+    const std::vector<std::vector<double>> groups = {{3, 5, 2, 4, 6}, {4, 6, 3, 5}, {2, 3, 4, 3, 2, 1}};
+    const struct {
+        double offset, unit;
+    } placements[] = {{0, 1}, {0, 0.1}, {3.3e9, 0.1}, {1e13, 0.1}, {1e14, 1}, {1.7e15, 1}, {-1.7e15, 1}};
+    double base = NaN;
+    for (const auto &c : placements) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        std::vector<TarrayD> s;
+        for (const auto &g : groups) {
+            s.push_back({0});
+            for (const double v : g)
+                s.back().push_back(c.offset + v * c.unit);
+        }
+        setrandomseed(-2);
+        const OnewayAnova a = onewayanova(s, 999);
+        ASSERT_TRUE(a.ok);
+        EXPECT_NEAR(a.F, 3.2878048780487816, 1e-12);
+        EXPECT_NEAR(a.p, 0.07268235730828423, 1e-9);
+        if (std::isnan(base))
+            base = a.permp;
+        EXPECT_EQ(a.permp, base);
+    }
+}
+
+// Tied tenths (0 to 0.5, three samples of eight) beside 3.3e9, where each
+// carries up to 2.4e-7 of rounding: with the same seed every set's
+// permutation p is that of the set itself. Judged within moved values' F,
+// a set now and then counted other splits beside the offset (two of these).
+TEST(OnewayAnova, TiedTenthsBesideAnOffsetGiveTheSetsOwnP)
+{
+    std::mt19937 draw(20240601);
+    std::uniform_int_distribution<int> tenth(0, 5);
+    int apart = 0;
+    for (int set = 0; set < 300; ++set) {
+        std::vector<TarrayD> base(3, TarrayD{0}), shifted(3, TarrayD{0});
+        for (int g = 0; g < 3; ++g)
+            for (int i = 0; i < 8; ++i) {
+                const double v = tenth(draw) / 10.0;
+                base[size_t(g)].push_back(v);
+                shifted[size_t(g)].push_back(3.3e9 + v);
+            }
+        setrandomseed(-2);
+        const double p = onewaypermp(base, 999);
+        setrandomseed(-2);
+        apart += onewaypermp(shifted, 999) != p;
+    }
+    EXPECT_EQ(apart, 0);
 }
 
 } // namespace oneway_test

@@ -198,8 +198,9 @@ TEST(PairedTests, ExactUpTo22Pairs)
 }
 
 // Pairs of tenths at 3.7e7 (whole tenths a and b below), whose differences
-// 0.4 and 0.2 come out apart by the rounding each reading carries (1e-8):
-// R 4.2 on the same pairs in whole tenths, where the ties are exact,
+// 0.4 and 0.2 would come out apart by the rounding each reading carries
+// (1e-8) but are recorded as the decimals: R 4.2 on the same pairs in whole
+// tenths, where the ties are exact,
 // wilcox.test(a, b, paired = TRUE, exact = FALSE, correct = FALSE) (the
 // normal approximation without continuity correction, as here) gives p
 // 0.08593266563; on the tenths at 3.7e7 R itself gives 0.07413642054.
@@ -212,7 +213,7 @@ TEST(Wilcoxon, DifferencesFarFromZeroTieWithinTheirRounding)
         pairs.x1.push_back(3.7e7 + a[r] / 10);
         pairs.x2.push_back(3.7e7 + b[r] / 10);
     }
-    const SignedRanks s = signedranks(pairs.nonzerodifferences(), pairs.differencerounding());
+    const SignedRanks s = signedranks(pairs.nonzerodifferences());
     EXPECT_NEAR(s.p, 0.08593266563, 1e-7); // erfcc's precision
     EXPECT_NEAR(s.W, 60.5, 1e-12);
 }

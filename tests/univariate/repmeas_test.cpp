@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace repmeas_test {
 
@@ -238,6 +239,31 @@ TEST(RepeatedMeasures, PairwiseWilcoxonTiesDifferencesWithinTheOffsetsRounding)
         x[r][2] = 3.7e7 + b[r - 1] / 10;
     }
     EXPECT_EQ(pairwisewilcoxon(x, 12, 2).stat[2][1], 60.5);
+}
+
+// Tied tenths (0 to 0.5, eight subjects by three treatments) beside 3.3e9,
+// where each carries up to 2.4e-7 of rounding: with the same seed every
+// set's permutation p is that of the set itself. Judged within moved
+// values' F, sets now and then counted fewer orders beside the offset
+// (the 195th here: 0.753 for 0.765).
+TEST(RepeatedMeasures, TiedTenthsBesideAnOffsetGiveTheSetsOwnP)
+{
+    std::mt19937 draw(3);
+    std::uniform_int_distribution<int> tenth(0, 5);
+    int apart = 0;
+    for (int set = 0; set < 300; ++set) {
+        TarrayDD base(9, 4, 0.0), shifted(9, 4, 0.0);
+        for (int r = 1; r <= 8; ++r)
+            for (int j = 1; j <= 3; ++j) {
+                base[r][j] = tenth(draw) / 10.0;
+                shifted[r][j] = 3.3e9 + base[r][j];
+            }
+        setrandomseed(-2);
+        const double p = repmeaspermp(base, 8, 3, 999);
+        setrandomseed(-2);
+        apart += repmeaspermp(shifted, 8, 3, 999) != p;
+    }
+    EXPECT_EQ(apart, 0);
 }
 
 } // namespace repmeas_test

@@ -170,6 +170,22 @@ TEST(TwoSampleT, ZeroVariance)
     EXPECT_TRUE(Ftests(s, 99).endsWith("<br><br><b>Zero variance, can not perform tests</b><br>"));
 }
 
+// A sample without spread shows its mean and bounds as its values read (they
+// read "1E09" and "(1E09 1E09)"); beside one that varies, the other mean
+// keeps the digits of that one's spread (by hand: the mean of 1, 2, 3 is 2).
+TEST(TwoSampleT, ASampleWithoutSpreadShowsItsValue)
+{
+    const double v = 1e9 + 0.1;
+    const QString same = ttests(samples({v, v, v}, {v, v}), 0, 0);
+    EXPECT_EQ(row(same, "Mean:").value(1), "1000000000.1");
+    EXPECT_EQ(row(same, "Mean:").value(3), "1000000000.1");
+    EXPECT_EQ(row(same, "95% conf.:").value(1), "(1000000000.1 1000000000.1)");
+    const QString beside = ttests(samples({v, v, v}, {1, 2, 3}), 0, 0);
+    EXPECT_EQ(row(beside, "Mean:").value(1), "1000000000.1");
+    EXPECT_EQ(row(beside, "Mean:").value(3), "2");
+    EXPECT_EQ(row(beside, "95% conf.:").value(1), "(1000000000.1 1000000000.1)");
+}
+
 // The fixture in units of 1e-150 (variances near 1e-301, whose product is
 // below the doubles) gives the statistics of the fixture (scipy, above);
 // values near +-1e308 have a variance beyond the doubles: no t, F or p, as
@@ -208,6 +224,71 @@ TEST(TwoSampleF, AgainstScipy)
     expectShown(value(f, "Exact permutation:", 2), exact);
     EXPECT_NEAR(value(f, "Monte Carlo permutation:", 2), exact, 0.06);
     EXPECT_FALSE(f.endsWith("<br>"));
+}
+
+// Tenths (7, 6, 6, 7, 9 against 9, 5, 7, 4, 7, 6 in tenths) as they are,
+// beside 3.3e9 and beside 1e13 (held to 0.002), and the same whole numbers
+// beside 1e14 and 1.7e15 (held exactly): the exact p are those of an
+// enumeration of the 462 splits over exact fractions (Python itertools),
+// 267/462 of the differences of means (59 ties with the observed) and
+// 209/462 of the variance ratios (36 ties), t and F those of scipy
+// (ttest_ind 0.7150969419341945; the variances 1.5 and 3.0666666666666664),
+// and the Monte Carlo p of a seed the same at every offset. Sums about a
+// mean the doubles cannot hold moved t to 1.6 and beyond, and ties judged
+// within 8 units in the last place took distinct splits for ties.
+TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
+{
+    const double a[] = {7, 6, 6, 7, 9}, b[] = {9, 5, 7, 4, 7, 6};
+    const struct {
+        double offset, unit;
+    } placements[] = {{0, 0.1}, {3.3e9, 0.1}, {1e13, 0.1}, {-1e13, 0.1}, {0, 1}, {1e14, 1}, {1.7e15, 1}};
+    double montecarlo[2] = {NaN, NaN};
+    for (const auto &c : placements) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
+        TwoSamples s{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}};
+        for (const double v : a)
+            s.x1.push_back(c.offset + v * c.unit);
+        for (const double v : b)
+            s.x2.push_back(c.offset + v * c.unit);
+        setrandomseed(-2);
+        const QString t = ttests(s, 0, 999), f = Ftests(s, 999);
+        EXPECT_NEAR(value(t, "t :"), 0.7150969419341945, 1e-4);
+        EXPECT_NEAR(value(f, "F :"), 3.0666666666666664 / 1.5, 1e-4);
+        EXPECT_NEAR(value(t, "Exact permutation:", 2), 267.0 / 462, 1e-4);
+        EXPECT_NEAR(value(f, "Exact permutation:", 2), 209.0 / 462, 1e-4);
+        EXPECT_EQ(exactmeansp(s, meandifference(s.x1, s.x2)), 267.0 / 462);
+        const double ps[2] = {value(t, "Monte Carlo permutation:", 2), value(f, "Monte Carlo permutation:", 2)};
+        for (int k = 0; k < 2; ++k) {
+            if (std::isnan(montecarlo[k]))
+                montecarlo[k] = ps[k];
+            EXPECT_EQ(ps[k], montecarlo[k]) << k;
+        }
+    }
+}
+
+// Tied tenths (0 to 0.5, samples of seven and eight) beside 3.3e9, where
+// each carries up to 2.4e-7 of rounding: every set's exact p of the
+// variance ratio is that of the set itself. Judged within moved values' F,
+// splits just below the observed ratio now and then counted as ties beside
+// the offset (the 149th set here: 0.72789 for 0.72696).
+TEST(TwoSampleF, TiedTenthsBesideAnOffsetGiveTheSetsOwnExactP)
+{
+    std::mt19937 draw(7);
+    std::uniform_int_distribution<int> tenth(0, 5);
+    int apart = 0;
+    for (int set = 0; set < 300; ++set) {
+        TwoSamples base{QStringLiteral("A"), QStringLiteral("B"), {0}, {0}}, shifted = base;
+        for (int i = 0; i < 15; ++i) {
+            const double v = tenth(draw) / 10.0;
+            (i < 7 ? base.x1 : base.x2).push_back(v);
+            (i < 7 ? shifted.x1 : shifted.x2).push_back(3.3e9 + v);
+        }
+        const QString f = Ftests(base, 0);
+        if (!f.contains("Exact permutation:"))
+            continue; // a sample without spread
+        apart += value(Ftests(shifted, 0), "Exact permutation:", 2) != value(f, "Exact permutation:", 2);
+    }
+    EXPECT_EQ(apart, 0);
 }
 
 TEST(TwoSampleTests, ExactLinesUpTo26Values)

@@ -125,6 +125,18 @@ TEST_F(UnisummaryDialog, LocationFiguresFarFromZeroShowTheDataSpread)
     }
 }
 
+// A column that does not vary: its location figures are its value (by hand;
+// the sum six times it), not "1.7E09".
+TEST_F(UnisummaryDialog, LocationFiguresWithoutSpreadShowTheValue)
+{
+    putColumn(data, 4, 1, {"1700000023", "1700000023", "1700000023", "1700000023", "1700000023", "1700000023"});
+    run(4, 1, 4, 6);
+    for (const int row : {2, 3, 5, 9, 10, 11, 14})
+        EXPECT_EQ(cell(1, row), "1700000023") << cell(0, row).toStdString();
+    EXPECT_EQ(cell(1, 4), "10200000138");
+    EXPECT_EQ(cell(1, 8), "0");
+}
+
 TEST_F(UnisummaryDialog, BadEntriesAndSelectionsKeepTheResults)
 {
     run(3, 1, 3, 5);

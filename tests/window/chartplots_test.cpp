@@ -56,6 +56,8 @@ TEST(ChartPlots, NormalProbabilityPlotReportsItsCorrelation)
     EXPECT_TRUE(text.contains(R"x(stroke="rgb(255,0,0)")x")) << "the red reference line";
 }
 
+// A stacked chart takes negative values, but its percentages leave out the
+// row that mixes signs (-1 and 1 were drawn as -100 and 100 %), and say so.
 TEST(ChartPlots, PieChartRefusesNegativeValuesWhereAStackedChartTakesThem)
 {
     QTemporaryDir dir;
@@ -63,15 +65,18 @@ TEST(ChartPlots, PieChartRefusesNegativeValuesWhereAStackedChartTakesThem)
     const DriveRun run = runDriver(cells(1, {"2", "-1"}) + cells(2, {"1", "1"}) +
                                    QStringList{"--select", "1", "1", "2", "2", "--menu", "Plot > Pie chart", "--dump",
                                                "--menu", "Plot > Stacked chart", "--set", "percCheck=1",
-                                               "--export-graph", svg});
+                                               "--export-graph", svg, "--dump"});
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("== messages ==\n"
                                  "Error: Negative values in column A: a pie chart shows values of 0 or more only\n"))
         << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Information: Left out of the percentages: 1 row mixing positive and negative "
+                                 "values, so that their percentages lie outside 0 to 100: 2\n"))
+        << run.out.toStdString();
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the stacked chart is shown";
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_EQ(text.count(QRegularExpression(R"(<rect [^>]*fill="rgb\()")), 4) << "four bars";
+    EXPECT_EQ(text.count(QRegularExpression(R"(<rect [^>]*fill="rgb\()")), 2) << "the two bars of row 1";
 }
 
 } // namespace chartplots_test

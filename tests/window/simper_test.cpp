@@ -39,6 +39,30 @@ TEST(SimperDialog, ContributionsAndTheSameGroupTwice)
     EXPECT_EQ(rows[4], "t3\t7.979\t12.71\t100\t1\t2");
 }
 
+// Counts moved to 610000.125: each group mean less the offset is vegan's ava
+// or avb above (t1: 4 and 1, t3: 1 and 2) to a thousandth of the taxon's
+// spread, not the first 3 or 7 digits that the two means share.
+TEST(SimperDialog, MeansFarFromZeroShowTheTaxonsSpread)
+{
+    QTemporaryDir dir;
+    QList<QStringList> moved = NineRows;
+    for (QStringList &row : moved)
+        for (int i = 0; i < 4; ++i)
+            row[i] = QString::number(row[i].toDouble() + 610000.125, 'f', 3);
+    const QString table = writeColumnsTable(dir.path(), {"t1", "t2", "t3", "t4"}, moved);
+    const DriveRun run = runDriver({"--open", table, "--select", "1", "1", "5", "9", "--menu", SimperMenu, "--dump"});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList rows = simperRows(run.out);
+    const auto means = [&](const QString &taxon) {
+        for (const QString &row : rows)
+            if (row.startsWith(taxon + QLatin1Char('\t')))
+                return row.split(QLatin1Char('\t')).mid(4);
+        return QStringList();
+    };
+    EXPECT_EQ(means("t1"), (QStringList{"610004.125", "610001.125"})) << run.out.toStdString();
+    EXPECT_EQ(means("t3"), (QStringList{"610001.125", "610002.125"})) << run.out.toStdString();
+}
+
 // A negative value would take Bray-Curtis above 100 %: refused for it, while
 // the squared Euclidean measure takes it (t1 between a and b by hand:
 // (5-0)^2 + (5-1)^2 + (5-2)^2 + (-3-0)^2 + (-3-1)^2 + (-3-2)^2 = 100 over 6
