@@ -979,7 +979,10 @@ std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<
             const auto found = twin.find(axis);
             const size_t twinShown = found == twin.end() ? 0 : found->second->ticks.size();
             const bool roomy = found != twin.end() && found->second->crowded && 2 * twinShown >= shown && twinShown > 0;
-            if (twinShown < shown && !roomy && !matchesExcuse(command, check, axis.first))
+            // Ticks stand at multiples of the step: a twin's range of the same
+            // length whose ends are not multiples holds one fewer.
+            const bool offstep = twinShown + 1 == shown && twinShown >= 2;
+            if (twinShown < shown && !roomy && !offstep && !matchesExcuse(command, check, axis.first))
                 out.push_back({check, QStringLiteral("%1: %2 tick labels in %3, %4 in %5")
                                           .arg(axis.first)
                                           .arg(twinShown)

@@ -104,7 +104,8 @@ struct TwinAxes {
 // name), or none at all, where both ran. Longer labels far from 0 take
 // more room, and the room left for the plot differs with them: an axis the
 // twin's view thinned for want of room may show fewer, but half of the
-// base's labels at least, and one.
+// base's labels at least, and one. Any axis may show one fewer, two at
+// least, where its ends fall between the multiples of the step.
 std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins);
 
 // How a twin was made from the first table of its family.

@@ -332,7 +332,7 @@ TEST(FigureChecks, TickLabelsHeldToTheirTicks)
     }
 }
 
-// A twin's axis that shows fewer labels than the base's, or none, is found;
+// A twin's axis that shows two labels fewer than the base's, or none, is found;
 // more labels, a twin that refused, or a base that refused are not judged.
 TEST(FigureChecks, TwinAxesShowAsManyLabels)
 {
@@ -353,6 +353,9 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
         {"alike", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11), axis("w g, vertical axis", 9)}}, 0},
         {"more", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 12), axis("w g, vertical axis", 9)}}, 0},
         {"fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5), axis("w g, vertical axis", 9)}}, 1},
+        // The same step over a range whose ends are not its multiples.
+        {"one fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 10), axis("w g, vertical axis", 9)}}, 0},
+        {"two fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 9), axis("w g, vertical axis", 9)}}, 1},
         {"no vertical axis", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11)}}, 1},
         {"no axes", {"ScatterMinus1e6", true, {}}, 2},
         {"refused", {"ScatterMinus1e6", false, {}}, 0},
@@ -367,7 +370,7 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
     const std::vector<Finding> fewer = tickTwinFindings(command, {base, cases[2].twin});
     ASSERT_EQ(fewer.size(), 1u);
     EXPECT_EQ(fewer[0].text, QStringLiteral("w g, horizontal axis: 5 tick labels in ScatterMinus1e6, 11 in ScatterBase"));
-    EXPECT_TRUE(tickTwinFindings(command, {TwinAxes{"ScatterBase", false, {}}, cases[4].twin}).empty());
+    EXPECT_TRUE(tickTwinFindings(command, {TwinAxes{"ScatterBase", false, {}}, cases[6].twin}).empty());
     // Of two labels none, however crowded.
     EXPECT_EQ(tickTwinFindings(command, {TwinAxes{"ScatterBase", true, {axis("w v, label group 5", 2)}},
                                          TwinAxes{"ScatterMinus1e6", true, {axis("w v, label group 5", 0, true)}}})
