@@ -266,7 +266,9 @@ int marginlabellength(const grcontext *grc, int count, int minimum)
 {
     if (!grc)
         return minimum;
-    const double length = marginlabelpitch(grc->font, grc->fontsize) * (count + 1) + plottop + plotbottom;
+    // The bottom margin as last laid out: turned tick labels may have grown it.
+    const double margins = plottop + std::max(grc->bottom, plotbottom);
+    const double length = marginlabelpitch(grc->font, grc->fontsize) * (count + 1) + margins;
     return std::max(minimum, static_cast<int>(std::ceil(length)));
 }
 

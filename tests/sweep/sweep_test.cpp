@@ -840,33 +840,19 @@ protected:
                                             GetParam().factor, facts.ranges, GetParam().gradientOnly};
     }
 
-    // Once the last twin of a family has been swept: the twins compared,
-    // command by command.
-    static void compareTwins(const std::string &family)
+    // Once the last twin of a family has been swept: each command's records
+    // of the twins (figures, axes) judged together by `judge`, and let go.
+    template <class Records, class Judge>
+    static void compareTwins(const std::string &family, Records &records, Judge judge)
     {
-        for (auto it = twinRecords.begin(); it != twinRecords.end();) {
+        for (auto it = records.begin(); it != records.end();) {
             if (it->first.second != family) {
                 ++it;
                 continue;
             }
-            for (const sweepchecks::Finding &f : sweepchecks::twinFindings(QString::fromStdString(it->first.first), it->second))
+            for (const sweepchecks::Finding &f : judge(QString::fromStdString(it->first.first), it->second))
                 ADD_FAILURE() << failure(it->first.first.c_str(), family, f);
-            it = twinRecords.erase(it);
-        }
-    }
-
-    // Once the last twin of a family has been swept: each command's axes of
-    // the twins against the base's.
-    static void compareTwinAxes(const std::string &family)
-    {
-        for (auto it = twinAxes.begin(); it != twinAxes.end();) {
-            if (it->first.second != family) {
-                ++it;
-                continue;
-            }
-            for (const sweepchecks::Finding &f : sweepchecks::tickTwinFindings(QString::fromStdString(it->first.first), it->second))
-                ADD_FAILURE() << failure(it->first.first.c_str(), family, f);
-            it = twinAxes.erase(it);
+            it = records.erase(it);
         }
     }
 
@@ -911,8 +897,8 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
             checkFigures(*command, outcome);
     }
     if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
-        compareTwins(GetParam().family);
-        compareTwinAxes(GetParam().family);
+        compareTwins(GetParam().family, twinRecords, sweepchecks::twinFindings);
+        compareTwins(GetParam().family, twinAxes, sweepchecks::tickTwinFindings);
     }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
