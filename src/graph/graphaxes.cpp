@@ -5,19 +5,56 @@
 #include "graph/graphdocs.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
+#include "numlib/rounding.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
 
-// A tick this close to 0 beside its step is 0: what the repeated addition
-// of steps leaves there is rounding.
-double zeroed(double v, double step) { return std::fabs(v) < 1e-9 * step ? 0.0 : v; }
+// Whole numbers of this size and beyond are not all doubles.
+constexpr double largestwhole = double(1ULL << std::numeric_limits<double>::digits);
+
+// step as digits x 10^exponent with whole digits of three figures at most;
+// false for any other step.
+bool decimalstep(double step, double &digits, int &exponent)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return false;
+    int e = static_cast<int>(std::floor(std::log10(step))) - 2;
+    double d = std::round(fromMantexp(step, -e));
+    if (!(std::fabs(fromMantexp(d, e) - step) <= valuerounding(step)))
+        return false;
+    while (d > 0 && std::fmod(d, 10) == 0) {
+        d /= 10;
+        ++e;
+    }
+    digits = d;
+    exponent = e;
+    return true;
+}
 
 } // namespace
+
+double tickvalue(double first, double step, double k)
+{
+    double digits;
+    int e;
+    if (decimalstep(step, digits, e)) {
+        // first and the ticks in whole units of the step's last digit, while
+        // a double holds such whole numbers exactly.
+        const double unitsfirst = std::round(fromMantexp(first, -e));
+        const double units = unitsfirst + k * digits;
+        if (std::fabs(fromMantexp(unitsfirst, e) - first) <= valuerounding(first) && std::fabs(units) < largestwhole)
+            return fromMantexp(units, e);
+    }
+    return first + k * step;
+}
+
+double TickLayout::at(double k) const { return tickvalue(first, step, k); }
 
 TickLayout ticklayout(double min, double max, int ticks)
 {
@@ -25,19 +62,21 @@ TickLayout ticklayout(double min, double max, int ticks)
     if (min > max || ticks <= 1 || !std::isfinite(min) || !std::isfinite(max))
         return t;
     const int n = ticks - 1;
-    // A range too narrow beside its values for 15 significant digits to tell
-    // ticks apart is one value; a range far from zero (1e9 + a few units) is not.
-    const double c = max == 0 ? 1 : std::fabs(max);
-    if (max - min <= 1e-10 * c)
+    // A range within the rounding of its values' last digits is one value:
+    // no two ticks in it could stand apart. Far from 0 a range of a few units
+    // (4.4e11 + 2) is not, nor is a tiny one ending at 0.
+    if (max - min <= valuerounding(std::max(std::fabs(min), std::fabs(max))))
         widenflatrange(min, max);
-    const double e = (max - min) / n;
+    // Ticks stand apart by more than that rounding, each a double of its own.
+    const double e = std::max((max - min) / n, valuerounding(std::max(std::fabs(min), std::fabs(max))));
     if (!std::isfinite(e) || e <= 0)
         return t;
     t.fail = 0;
     double f = e;
-    while (f < 1)
+    int p = 0;
+    for (; f < 1; --p)
         f *= 10;
-    while (f >= 10)
+    for (; f >= 10; ++p)
         f /= 10;
     double s = 10;
     for (const double factor : {1.0, 1.5, 2.0, 2.5, 5.0, 7.5, 10.0})
@@ -45,22 +84,52 @@ TickLayout ticklayout(double min, double max, int ticks)
             s = factor;
             break;
         }
-    const double step = e * s / f;
+    // The nice step written as the decimal it is (0.1, not 0.1 times the
+    // rounding of the raw step); at the ends of the doubles' range from the
+    // raw step.
+    double step = fromMantexp(s * 10, p - 1);
+    if (!(step > 0) || !std::isfinite(step))
+        step = e * s / f;
     const double span = step * n;
     const double m = ((min + max - span) / step + 1) * 0.5;
     double k0 = std::trunc(m - 0.0001);
     if (m < 0)
         k0 -= 1;
     t.step = step;
-    t.first = step * k0;
+    t.first = tickvalue(0, step, k0);
     if (min >= 0 && max <= span)
         t.first = 0;
-    t.last = t.first + span;
+    t.count = n + 1;
+    t.last = t.at(n);
     if (max <= 0 && span >= -min) {
         t.last = 0;
-        t.first = -span;
+        t.first = tickvalue(0, step, -n);
     }
     return t;
+}
+
+TickLayout ticklayoutinside(double min, double max, int ticks)
+{
+    const auto inside = [&](const TickLayout &t) {
+        const std::vector<double> at = t.positions();
+        return std::count_if(at.begin(), at.end(), [&](double v) { return v >= min && v <= max; });
+    };
+    TickLayout t = ticklayout(min, max, ticks);
+    for (int more = 0; !t.fail && inside(t) < 2 && more < 10 && ticks < ticklimit; ++more)
+        t = ticklayout(min, max, ++ticks);
+    return t;
+}
+
+std::vector<double> TickLayout::positions() const
+{
+    std::vector<double> out;
+    if (fail)
+        return out;
+    const int shown = std::min(count, ticklimit);
+    out.reserve(static_cast<size_t>(shown));
+    for (int k = 0; k < shown; ++k)
+        out.push_back(at(k));
+    return out;
 }
 
 namespace {
@@ -162,15 +231,12 @@ struct Ticks : TickLayout {
     std::vector<double> at;     // the ticks' places on the axis
     std::vector<double> values; // the values they show (negated or absolute where the graph says)
     QStringList texts;
+    bool turned = false;  // a horizontal axis's labels stand turned, reading upwards
+    bool crowded = false; // fewer ticks than wanted, for want of room
 
-    Ticks(double min, double max, int count, const AxisValues &shown) : TickLayout(ticklayout(min, max, count))
+    Ticks(const TickLayout &layout, double min, double max, const AxisValues &shown) : TickLayout(layout)
     {
-        if (fail)
-            return;
-        const int bound = static_cast<int>(std::min(1e5, (last - first) / step + 2));
-        double t = first;
-        for (int k = 0; t < last && k < bound; ++k, t += step) {
-            const double v = zeroed(t, step);
+        for (const double v : positions()) {
             if (v < min || v > max)
                 continue;
             double value = shown.negative ? -v : v;
@@ -188,8 +254,7 @@ struct Ticks : TickLayout {
         for (const double value : values)
             texts << powerlabel(std::pow(shown.logaxis ? 10.0 : 2.0, value));
     }
-    // Calls draw(v, text) for each tick v below last and inside [min, max]
-    // (v set to 0 where it is rounding beside the step), text its label.
+    // Calls draw(v, text) for each tick v inside [min, max], text its label.
     template <class F> void each(F draw) const
     {
         for (size_t k = 0; k < at.size(); ++k)
@@ -214,11 +279,11 @@ struct Ticks : TickLayout {
 constexpr double tickLabelGap = 4;
 
 // How an axis's tick labels are measured: along the axis, pixelsperunit
-// pixels per world unit, by their width on a horizontal axis and their height
-// on a vertical one.
+// pixels per world unit, by their width where they read along it (upright
+// labels of a horizontal axis) and by their height where they read across it.
 struct AxisLayout {
     const TCanvas &canvas;
-    bool horizontal;
+    bool bywidth;
     double pixelsperunit;
 };
 
@@ -229,7 +294,7 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
     double largest = 0, end = -HUGE_VAL;
     bool crowded = false;
     ticks.each([&](double v, const QString &text) {
-        const double extent = axis.horizontal ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
+        const double extent = axis.bywidth ? axis.canvas.textWidth(text) : axis.canvas.textHeight(text);
         const double centre = v * axis.pixelsperunit;
         crowded = crowded || centre - extent / 2 < end + tickLabelGap;
         end = centre + extent / 2;
@@ -240,16 +305,26 @@ double crowdedlabels(const Ticks &ticks, const AxisLayout &axis)
 
 // The ticks of an axis for at least count ticks, or for fewer where the
 // labels would run into each other: the step grows until neighbouring labels
-// clear each other at the canvas font.
-Ticks fittedticks(double min, double max, int count, const AxisValues &shown, const AxisLayout &axis)
+// clear each other at the canvas font. A horizontal axis's labels that would
+// run into each other at the count wanted stand turned, reading upwards, and
+// take only their height along the axis: an axis far from 0, whose labels
+// are long, keeps as many ticks as the same axis near 0.
+Ticks fittedticks(double min, double max, int count, const AxisValues &shown, AxisLayout axis)
 {
-    const auto layout = [&](int n) { return Ticks(min, max, n, shown); };
+    bool turned = false;
+    const auto layout = [&](int n) {
+        Ticks t(ticklayout(min, max, n), min, max, shown);
+        t.turned = turned;
+        return t;
+    };
     // Two labels inside the range at least, also where the count wanted (a
     // minimal tick count of 2) leaves fewer.
-    int n = count;
-    Ticks ticks = layout(n);
-    for (int more = 0; !ticks.fail && ticks.inside() < 2 && more < 10 && n < 100000; ++more)
-        ticks = layout(++n);
+    Ticks ticks(ticklayoutinside(min, max, count), min, max, shown);
+    if (axis.bywidth && !ticks.fail && crowdedlabels(ticks, axis) > 0) {
+        ticks.turned = turned = true;
+        axis.bywidth = false;
+    }
+    int n = ticks.count;
     const double length = (max - min) * axis.pixelsperunit;
     while (!ticks.fail && n > 2) {
         const double extent = crowdedlabels(ticks, axis);
@@ -265,6 +340,7 @@ Ticks fittedticks(double min, double max, int count, const AxisValues &shown, co
         if (fewer == n)
             break;
         ticks = std::move(next);
+        ticks.crowded = true;
         n = fewer;
     }
     return ticks;
@@ -295,8 +371,8 @@ void ternarylabels(grcontextP grc, TCanvas &canvas)
     const QString &l1 = grc->ternarylabel1, &l2 = grc->ternarylabel2, &l3 = grc->ternarylabel3;
     const double w1 = canvas.textWidth(l1), w2 = canvas.textWidth(l2);
     boxtext(canvas, W / 2.0 - w1 / 2, top - canvas.textHeight(l1), l1);
-    boxtext(canvas, 60 - w2, H - 70, l2);
-    boxtext(canvas, W - 60, H - 70, l3);
+    boxtext(canvas, 60 - w2, H - grc->bottom, l2);
+    boxtext(canvas, W - 60, H - grc->bottom, l3);
     if (grc->svg) {
         svgtext(grc, W / 2.0, top, colors::Black, "middle", l1);
         svgtext(grc, 60, H - 67, colors::Black, "end", l2);
@@ -316,23 +392,23 @@ void axislines(grcontextP grc, TCanvas &canvas)
         double x0 = 0, y0 = 0;
         topixel(*grc, x0, y0);
         const double right = W - grc->right;
-        canvas.drawLine(x0, grc->top, x0, H - 70);
+        canvas.drawLine(x0, grc->top, x0, H - grc->bottom);
         canvas.drawLine(grc->left, y0, right, y0);
         if (grc->svg) {
-            svgline(grc, x0, grc->top, x0, H - 70, 1, "black");
+            svgline(grc, x0, grc->top, x0, H - grc->bottom, 1, "black");
             svgline(grc, grc->left, y0, right, y0, 1, "black");
         }
         if (grc->pdf) {
             DocText t(DocText::Pdf);
-            t << "0 0 0 RG 1 w " << x0 << " " << H - grc->top << " m " << x0 << " " << 70.0 << " l "
+            t << "0 0 0 RG 1 w " << x0 << " " << H - grc->top << " m " << x0 << " " << grc->bottom << " l "
               << grc->left << " " << H - y0 << " m " << right << " " << H - y0 << " l S ";
             pdfstream(grc, t.str());
         }
     } else if (!grc->frame) {
         if (!grc->novertaxis)
-            axisline(grc, canvas, grc->left, grc->top, grc->left, H - 70);
+            axisline(grc, canvas, grc->left, grc->top, grc->left, H - grc->bottom);
         if (!grc->nohorizaxis)
-            axisline(grc, canvas, grc->left, H - 70, W - grc->right, H - 70);
+            axisline(grc, canvas, grc->left, H - grc->bottom, W - grc->right, H - grc->bottom);
     }
 }
 
@@ -360,13 +436,13 @@ void xlabelstrings(grcontextP grc, TCanvas &canvas)
         const QString text = labelstring(grc->xlabelstringlist, i);
         const double a = i < static_cast<int>(grc->xlabelpos.size()) ? grc->xlabelpos[i] : i;
         if (grc->flipaxes) {
-            const double py = H - 70 - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
+            const double py = H - grc->bottom - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
             leftlabel(grc, canvas, py, text, -7, 7);
         } else {
             const double u = grc->left + (a - grc->xscalestart + grc->xlabeloffset) * grc->scalex;
             const double w = canvas.textWidth(text);
             const double rad = r * std::numbers::pi / 180;
-            rotatedtext(grc, canvas, u - std::cos(rad) * w / 2 - 8, H - 67 + std::sin(rad) * w, -r, text);
+            rotatedtext(grc, canvas, u - std::cos(rad) * w / 2 - 8, H - grc->bottom + 3 + std::sin(rad) * w, -r, text);
         }
     }
 }
@@ -375,20 +451,25 @@ void ylabelstrings(grcontextP grc, TCanvas &canvas)
 {
     const int H = canvas.height();
     for (int i = 1; i <= grc->N; ++i) {
-        const double py = H - 70 - (1 - i - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
+        const double py = H - grc->bottom - (1 - i - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
         leftlabel(grc, canvas, py, labelstring(grc->ylabelstringlist, i), 3, 9);
     }
 }
 
-// A tick's place along its axis in pixels, its label's box, and the value
-// it stands at on the axis (a power of ten or two on a log or linearised
-// axis) with the step between ticks.
+// A tick's place along its axis in pixels, its label's box (turned labels:
+// the box they take, reading upwards), and the value it stands at on the
+// axis (a power of ten or two on a log or linearised axis) with the step
+// between ticks.
 struct TickLabel {
     double at;
     QString text;
     QRectF box;
     double value, step;
+    bool turned, crowded;
 };
+
+// A horizontal axis's tick labels stand this far below its line.
+constexpr double xlabelgap = 5;
 
 std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
 {
@@ -402,11 +483,40 @@ std::vector<TickLabel> xticklabels(grcontextP grc, const TCanvas &canvas)
     std::size_t k = 0;
     ticks.each([&](double v, const QString &text) {
         const double px = grc->left + (v - grc->xscalestart) * grc->scalex;
-        const double top = grc->centerAx ? y0 + 7 : H - 65;
+        const double top = grc->centerAx ? y0 + 7 : H - grc->bottom + xlabelgap;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({px, text, QRectF(px - w / 2, top, w, h), ticks.values[k++], ticks.step});
+        const QRectF box = ticks.turned ? QRectF(px - h / 2, top + 2, h, w) : QRectF(px - w / 2, top, w, h);
+        labels.push_back({px, text, box, ticks.values[k++], ticks.step, ticks.turned, ticks.crowded});
     });
     return labels;
+}
+
+// A tick label turned to read upwards in its box: on the canvas, and in the
+// documents ending at the box's top with its baseline 4 pixels right of the
+// tick (as a vertical axis's labels stand 4 pixels below theirs).
+void turnedlabel(grcontextP grc, TCanvas &canvas, const TickLabel &label)
+{
+    const QTransform saved = canvas.matrix();
+    canvas.setMatrix(QTransform().rotate(-90) * QTransform::fromTranslate(label.box.left(), label.box.bottom()) * saved);
+    canvas.fillText(QRectF(0, 0, label.box.height(), label.box.width()), label.text, Qt::AlignLeft | Qt::AlignTop);
+    canvas.setMatrix(saved);
+    if (grc->svg)
+        svgturnedtext(grc, label.at + 4, label.box.top(), label.text);
+    if (grc->pdf)
+        pdfturnedtext(grc, label.text, label.at + 4, canvas.height() - label.box.bottom());
+}
+
+// The horizontal axis's title stands at this distance from the picture's
+// foot, or below turned tick labels that reach further down.
+constexpr double xtitlefoot = 45;
+
+double xtitletop(const grcontext &grc, const std::vector<TickLabel> &labels, int H)
+{
+    double below = H - xtitlefoot;
+    for (const TickLabel &label : labels)
+        if (label.turned)
+            below = std::max(below, label.box.bottom() + 4);
+    return below;
 }
 
 void xticks(grcontextP grc, TCanvas &canvas)
@@ -414,10 +524,15 @@ void xticks(grcontextP grc, TCanvas &canvas)
     const int W = canvas.width(), H = canvas.height();
     double x0 = 0, y0 = 0;
     topixel(*grc, x0, y0);
-    const double tick = grc->centerAx ? y0 : H - 70;
-    const double svgy = grc->centerAx ? y0 + 16 : H - 54;
-    for (const TickLabel &label : xticklabels(grc, canvas)) {
+    const double tick = grc->centerAx ? y0 : H - grc->bottom;
+    const double svgy = grc->centerAx ? y0 + 16 : H - grc->bottom + 16;
+    const std::vector<TickLabel> labels = xticklabels(grc, canvas);
+    for (const TickLabel &label : labels) {
         axisline(grc, canvas, label.at, tick, label.at, tick + 5);
+        if (label.turned) {
+            turnedlabel(grc, canvas, label);
+            continue;
+        }
         boxtext(canvas, label.box.left(), label.box.top(), label.text);
         if (grc->svg)
             svgtextanchored(grc, label.at, svgy, "middle", label.text);
@@ -425,12 +540,12 @@ void xticks(grcontextP grc, TCanvas &canvas)
             pdftext(grc, label.text, label.box.left(), H - svgy, colors::Black, grc->fontsize);
     }
     const QString &title = grc->flipaxes ? grc->ylabeltext : grc->xlabeltext;
-    const double w = canvas.textWidth(title);
-    boxtext(canvas, W / 2.0 - w / 2, H - 45, title);
+    const double w = canvas.textWidth(title), top = xtitletop(*grc, labels, H);
+    boxtext(canvas, W / 2.0 - w / 2, top, title);
     if (grc->svg)
-        svgtextanchored(grc, W / 2.0, H - 35, "middle", title);
+        svgtextanchored(grc, W / 2.0, top + 10, "middle", title);
     if (grc->pdf)
-        pdftext(grc, title, W / 2.0 - w / 2, 35, colors::Black, grc->fontsize);
+        pdftext(grc, title, W / 2.0 - w / 2, H - top - 10, colors::Black, grc->fontsize);
 }
 
 Ticks verticalticks(grcontextP grc, const TCanvas &canvas)
@@ -460,9 +575,10 @@ std::vector<TickLabel> yticklabels(grcontextP grc, const TCanvas &canvas)
     std::vector<TickLabel> labels;
     std::size_t k = 0;
     ticks.each([&](double v, const QString &text) {
-        const double py = H - 70 - (v - grc->yscalestart) * grc->scaley;
+        const double py = H - grc->bottom - (v - grc->yscalestart) * grc->scaley;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), ticks.values[k++], ticks.step});
+        labels.push_back({py, text, QRectF(labelright - w, py - h / 2, w, h), ticks.values[k++], ticks.step, false,
+                          ticks.crowded});
     });
     return labels;
 }
@@ -495,6 +611,22 @@ double widestlabel(const TCanvas &canvas, const QStringList &list, int n)
     return widest;
 }
 
+// Pixels below the plot area that turned tick labels, the horizontal axis's
+// title under them and a line of notes at the foot take; 0 for upright labels.
+double bottommarginneeded(grcontextP grc, const TCanvas &canvas)
+{
+    if (!grc->axes || grc->ternary || grc->centerAx || !drawsxticks(*grc))
+        return 0;
+    const std::vector<TickLabel> labels = xticklabels(grc, canvas);
+    double reach = 0;
+    for (const TickLabel &label : labels)
+        if (label.turned)
+            reach = std::max(reach, xlabelgap + 2 + label.box.height());
+    // Below them the title, 4 pixels apart, and the line of notes at the foot.
+    const double line = canvas.textHeight(QStringLiteral("0"));
+    return reach > 0 ? reach + 4 + line + 2 + line + 4 : 0;
+}
+
 // Pixels left of the plot area that the labels there (row labels or tick
 // labels) and the vertical axis's title take, as drawaxes places them.
 double leftmarginneeded(grcontextP grc, const TCanvas &canvas)
@@ -524,7 +656,10 @@ void fitmargins(grcontextP grc, const TCanvas &canvas)
     // area never vanishes.
     const double highest = std::max(plottop, std::floor(canvas.height() / 3.0));
     const double widest = std::max(plotmargin, std::floor(canvas.width() / 3.0));
-    const double top = std::clamp(std::ceil(marginlabelroom(*grc, canvas, otype::Toplabel)), plottop, highest);
+    double top = marginlabelroom(*grc, canvas, otype::Toplabel);
+    if (grc->legend)
+        top = std::max(top, legendroom(*grc, canvas, highest));
+    top = std::clamp(std::ceil(top), plottop, highest);
     double right = marginlabelroom(*grc, canvas, otype::Rightlabel);
     if (grc->colorscale)
         right = std::max(right, colorscaleroom(*grc, canvas));
@@ -535,12 +670,18 @@ void fitmargins(grcontextP grc, const TCanvas &canvas)
         grsetscale(grc);
     }
     // With one scale for x and y the y range follows the plot area's width,
-    // and its tick labels with it: a second round settles that.
-    for (int round = 0; round < 2; ++round) {
+    // and its tick labels with it; the horizontal axis's labels turn with its
+    // length and take the bottom margin's height from the vertical axis: a
+    // few rounds settle that. Turned labels may take two fifths of the
+    // picture's height.
+    const double lowest = std::max(plotbottom, std::floor(canvas.height() * 0.4));
+    for (int round = 0; round < 3; ++round) {
         const double left = std::clamp(std::ceil(leftmarginneeded(grc, canvas)), plotmargin, widest);
-        if (left == grc->left)
+        const double bottom = std::clamp(std::ceil(bottommarginneeded(grc, canvas)), plotbottom, lowest);
+        if (left == grc->left && bottom == grc->bottom)
             return;
         grc->left = left;
+        grc->bottom = bottom;
         grsetscale(grc);
     }
 }
@@ -580,17 +721,53 @@ std::vector<QRectF> ticklabelboxes(grcontextP grc, const TCanvas &canvas)
     return boxes;
 }
 
-std::vector<AxisTickLabel> axisticklabels(grcontextP grc, const TCanvas &canvas)
+namespace {
+
+// The tick texts of the plot's own scales that are drawn: shown, and with
+// their point in view.
+platform::DrawnAxis scaletexts(const grcontext &grc)
 {
-    std::vector<AxisTickLabel> out;
-    if (!grc->axes || grc->ternary)
-        return out;
-    if (drawsxticks(*grc))
-        for (const TickLabel &label : xticklabels(grc, canvas))
-            out.push_back({true, label.value, label.step, grc->logx ? 10 : 0, label.text});
-    if (drawsyticks(*grc))
-        for (const TickLabel &label : yticklabels(grc, canvas))
-            out.push_back({false, label.value, label.step, grc->logy ? 10 : grc->linearizey ? 2 : 0, label.text});
+    platform::DrawnAxis axis{QStringLiteral("scale texts"), {}};
+    for (const grobject &o : grc.grobjects)
+        if (o.tickstep > 0 && o.visible && !o.thinned && !outofview(grc, o.x1r, o.y1r))
+            axis.ticks.push_back({o.tickvalue, o.tickstep, 0, o.text});
+    return axis;
+}
+
+} // namespace
+
+std::vector<platform::DrawnAxis> axisticklabels(grcontextP grc)
+{
+    if (!grc->bitmap || grc->bitmap->isNull())
+        return {};
+    TCanvas canvas(*grc->bitmap);
+    canvas.setFont(grc->font, grc->fontsize);
+    platform::DrawnAxis horizontal{QStringLiteral("horizontal axis"), {}}, vertical{QStringLiteral("vertical axis"), {}};
+    if (grc->axes && !grc->ternary) {
+        if (drawsxticks(*grc))
+            for (const TickLabel &label : xticklabels(grc, canvas)) {
+                horizontal.ticks.push_back({label.value, label.step, grc->logx ? 10 : 0, label.text});
+                horizontal.crowded = label.crowded;
+            }
+        if (drawsyticks(*grc))
+            for (const TickLabel &label : yticklabels(grc, canvas)) {
+                vertical.ticks.push_back(
+                    {label.value, label.step, grc->logy ? 10 : grc->linearizey ? 2 : 0, label.text});
+                vertical.crowded = label.crowded;
+            }
+    }
+    platform::DrawnAxis colourscale{QStringLiteral("colour scale"), {}};
+    if (grc->colorscale) {
+        const ColourTicks ticks = colorscaleticks(*grc);
+        for (size_t k = 0; k < ticks.values.size(); ++k)
+            colourscale.ticks.push_back({ticks.values[k], ticks.step, 0, ticks.labels[qsizetype(k)]});
+    }
+    std::vector<platform::DrawnAxis> out;
+    for (platform::DrawnAxis *axis : {&horizontal, &vertical, &colourscale})
+        if (!axis->ticks.empty())
+            out.push_back(std::move(*axis));
+    if (platform::DrawnAxis texts = scaletexts(*grc); !texts.ticks.empty())
+        out.push_back(std::move(texts));
     return out;
 }
 
@@ -598,8 +775,10 @@ namespace {
 
 // Grid positions k * 10^e between lo and hi: the common power of ten of the
 // two ends is lowered until at least two steps lie between them. With
-// droptop the line at hi is left out when hi is itself a whole step.
-bool gridsteps(double lo, double hi, bool droptop, int &kfirst, int &klast, int &e)
+// droptop the line at hi is left out when hi is itself a whole step. The
+// multiples k are whole numbers a double holds exactly (-7.3e9 + 2 at
+// e = 0), a million lines at most.
+bool gridsteps(double lo, double hi, bool droptop, double &kfirst, double &klast, int &e)
 {
     double m1, m2;
     int e1;
@@ -617,10 +796,10 @@ bool gridsteps(double lo, double hi, bool droptop, int &kfirst, int &klast, int 
         m2 -= 1;
     if (droptop && std::trunc(m2) == hi)
         m2 -= 1;
-    if (!(m2 - m1 < 1e6) || !(std::fabs(m1) < 2e9) || !(std::fabs(m2) < 2e9))
+    if (!(m2 - m1 < 1e6) || !(std::fabs(m1) < largestwhole) || !(std::fabs(m2) < largestwhole))
         return false;
-    kfirst = static_cast<int>(std::trunc(m1 + 1));
-    klast = static_cast<int>(std::trunc(m2));
+    kfirst = std::trunc(m1 + 1);
+    klast = std::trunc(m2);
     e = e1;
     return true;
 }
@@ -648,15 +827,16 @@ void drawgrid(grcontextP grc, TCanvas &canvas)
     canvas.thickness = 1;
     if (grc->pdf)
         pdfstream(grc, "q ");
-    int k1, k2, e;
+    double k1, k2;
+    int e;
     if (gridsteps(grc->xscalestart, grc->xscaleend, false, k1, k2, e))
-        for (int k = k1; k <= k2; ++k) {
+        for (double k = k1; k <= k2; ++k) {
             const double px = grc->left + (fromMantexp(k, e) - grc->xscalestart) * grc->scalex;
-            gridline(grc, canvas, px, grc->top, px, H - 70);
+            gridline(grc, canvas, px, grc->top, px, H - grc->bottom);
         }
     if (gridsteps(grc->yscalestart, grc->yscaleend, true, k1, k2, e))
-        for (int k = k1; k <= k2; ++k) {
-            const double py = H - 70 - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
+        for (double k = k1; k <= k2; ++k) {
+            const double py = H - grc->bottom - (fromMantexp(k, e) - grc->yscalestart) * grc->scaley;
             gridline(grc, canvas, grc->left, py, W - grc->right, py);
         }
     if (grc->pdf)

@@ -53,6 +53,11 @@ double TCanvas::textWidth(const QString &text) const { return QFontMetricsF(font
 
 double TCanvas::textHeight(const QString &) const { return QFontMetricsF(font_).height(); }
 
+QString TCanvas::elidedText(const QString &text, double width) const
+{
+    return QFontMetricsF(font_).elidedText(text, Qt::ElideRight, width);
+}
+
 void TCanvas::clear(TAlphaColor colour)
 {
     layWaiting();

@@ -267,32 +267,25 @@ int findsymbol(const QString &name)
 
 int symbolindex(const QString &name) { return std::max(0, findsymbol(name)); }
 
-namespace {
-
-// The bar's ticks from its foot up, at nice values between its ends (about
-// four of them; both ends where fewer than two nice values fall between),
-// and their labels.
-struct ColourTicks {
-    std::vector<double> values;
-    QStringList labels;
-};
-
 ColourTicks colorscaleticks(const grcontext &grc)
 {
     const double lo = grc.colorscalemin, hi = grc.colorscalemax;
     ColourTicks ticks;
-    const TickLayout t = ticklayout(lo, hi, 4);
-    if (!t.fail && hi > lo)
-        for (int k = 0; k < 100 && t.first + k * t.step <= hi + 1e-9 * t.step; ++k) {
-            const double v = t.first + k * t.step;
-            if (v >= lo - 1e-9 * t.step)
-                ticks.values.push_back(std::fabs(v) < 1e-9 * t.step ? 0.0 : v);
-        }
-    if (ticks.values.size() < 2)
+    const TickLayout t = ticklayoutinside(lo, hi, 4);
+    if (hi > lo)
+        for (const double v : t.positions())
+            if (v >= lo && v <= hi)
+                ticks.values.push_back(v);
+    ticks.step = t.step;
+    if (ticks.values.size() < 2) {
         ticks.values = hi > lo ? std::vector<double>{lo, hi} : std::vector<double>{lo};
-    ticks.labels = ticklabels(ticks.values);
+        ticks.step = hi - lo;
+    }
+    ticks.labels = ticklabels(ticks.values, ticks.step);
     return ticks;
 }
+
+namespace {
 
 // The bar runs from 5 to 15 pixels right of the plot area, its labels from 18.
 constexpr double colorbarleft = 5, colorbarright = 15, colorlabelleft = 18;
@@ -341,31 +334,71 @@ void drawcolorscale(grcontextP grc, TCanvas &canvas)
     }
 }
 
+namespace {
+
+// The legend's rows stand legendrow pixels apart from y legendfirst down, the
+// last legendgap above the plot area; an entry is its swatch and text, and
+// entrygap more to the next column.
+constexpr double legendfirst = 10, legendrow = 12, legendgap = 12, entrygap = 25;
+
+struct LegendLayout {
+    int columns = 1, rows = 0;
+    double cw = 0; // column width
+    QStringList texts;
+};
+
+// The entries in rows of as many equal columns across the plot area's width
+// as that takes to fill at most four rows, fewer where the widest entry
+// would run into its neighbour; more (and the texts cut with an ellipsis to
+// their columns) where the rows would not stay within a top margin of top
+// pixels.
+LegendLayout legendlayout(const grcontext &grc, const TCanvas &canvas, double top)
+{
+    const int n = static_cast<int>(grc.legendstringlist.size());
+    const double width = canvas.width() - 120.0;
+    double widest = 0;
+    for (const QString &text : grc.legendstringlist)
+        widest = std::max(widest, canvas.textWidth(text));
+    const int fitting = std::max(1, static_cast<int>(width / (widest + entrygap)));
+    const int rowsroom = std::max(1, static_cast<int>((top - legendfirst - legendgap) / legendrow));
+    LegendLayout l;
+    l.columns = std::max(1, std::min((n + 3) / 4, fitting));
+    if ((n + l.columns - 1) / l.columns > rowsroom)
+        l.columns = (n + rowsroom - 1) / rowsroom;
+    l.rows = (n + l.columns - 1) / l.columns;
+    l.cw = width / l.columns;
+    for (const QString &text : grc.legendstringlist)
+        l.texts << (l.columns > fitting ? canvas.elidedText(text, l.cw - entrygap) : text);
+    return l;
+}
+
+} // namespace
+
+double legendroom(const grcontext &grc, const TCanvas &canvas, double highest)
+{
+    if (grc.legendstringlist.isEmpty())
+        return 0;
+    return legendfirst + legendlayout(grc, canvas, highest).rows * legendrow + legendgap;
+}
+
 void drawlegend(grcontextP grc, TCanvas &canvas)
 {
     const int n = static_cast<int>(grc->legendstringlist.size());
     if (n == 0)
         return;
-    const int W = canvas.width(), H = canvas.height();
-    // At most four rows in the top margin: the entries fill rows of as many
-    // equal columns across the plot area's width as that takes, fewer (and
-    // more rows) where the widest entry would run into its neighbour: every
-    // entry shows its whole text.
-    double widest = 0;
-    for (const QString &text : grc->legendstringlist)
-        widest = std::max(widest, canvas.textWidth(text));
-    const int fitting = std::max(1, static_cast<int>((W - 120.0) / (widest + 25)));
-    const int columns = std::min((n + 3) / 4, fitting);
-    const double cw = (W - 120.0) / columns;
+    const int H = canvas.height();
+    const LegendLayout layout = legendlayout(*grc, canvas, grc->top);
+    const int columns = layout.columns;
+    const double cw = layout.cw;
     canvas.dash = TStrokeDash::Solid;
     for (int i = 1; i <= n; ++i) {
         const double x0 = 60 + ((i - 1) % columns) * cw;
-        const double y0 = 10 + 12 * ((i - 1) / columns);
+        const double y0 = legendfirst + legendrow * ((i - 1) / columns);
         const TAlphaColor c = i < static_cast<int>(grc->legendcolors.size()) ? grc->legendcolors[i] : colors::Black;
         canvas.strokeColor = c;
         canvas.thickness = 5;
         canvas.drawLine(x0, y0 + 6, x0 + 10, y0 + 6);
-        const QString &text = grc->legendstringlist[i - 1];
+        const QString &text = layout.texts[i - 1];
         canvas.fillColor = colors::Black;
         const double w = canvas.textWidth(text), h = canvas.textHeight(text);
         canvas.fillText(QRectF(x0 + 15, y0 + 6 - h / 2, w, h), text, Qt::AlignLeft | Qt::AlignVCenter);

@@ -8,6 +8,8 @@
 #include "graph/graphrecord.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class TCanvas;
 
@@ -38,4 +40,17 @@ int findsymbol(const QString &name);
 // pixels it takes from the plot area's edge are colorscaleroom.
 void drawcolorscale(grcontextP grc, TCanvas &canvas);
 double colorscaleroom(const grcontext &grc, const TCanvas &canvas);
+// The colour scale's ticks from its foot up, at nice values between its ends
+// (about four of them; both ends where fewer than two nice values fall
+// between), their labels and the step between them.
+struct ColourTicks {
+    std::vector<double> values;
+    QStringList labels;
+    double step = 0;
+};
+ColourTicks colorscaleticks(const grcontext &grc);
+// The legend stands in the top margin, which grows to hold its rows: the
+// pixels from the picture's top edge to the plot area that it takes, at a
+// top margin of highest pixels at most (0 without entries).
 void drawlegend(grcontextP grc, TCanvas &canvas);
+double legendroom(const grcontext &grc, const TCanvas &canvas, double highest);

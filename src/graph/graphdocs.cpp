@@ -221,6 +221,22 @@ void svgtextanchored(grcontextP grc, double x, double y, std::string_view anchor
     svgwrite(grc, t.str());
 }
 
+void svgturnedtext(grcontextP grc, double x, double y, const QString &text)
+{
+    DocText t(DocText::Svg);
+    t << R"(<text transform="translate()" << x << "," << y << R"x(),rotate(-90)" font-size=")x" << double(grc->fontsize)
+      << R"(" text-anchor="end" fill="black" font-family="Arial">)" << xmlescape(text) << "</text>";
+    svgwrite(grc, t.str());
+}
+
+void pdfturnedtext(grcontextP grc, const QString &text, double x, double y)
+{
+    DocText t(DocText::Pdf);
+    t << "0 0 0 rg BT /F1 " << double(grc->fontsize) << " Tf 0 1 -1 0 " << x << " " << y << " Tm (" << pdfstring(text)
+      << ")Tj ET ";
+    pdfstream(grc, t.str());
+}
+
 void svgend(grcontextP grc) { svgwrite(grc, "</svg>"); }
 
 bool hasmatrixobject(const grcontext &grc)
@@ -232,7 +248,7 @@ bool hasmatrixobject(const grcontext &grc)
 std::string pdfplotrect(const grcontext &grc, int H)
 {
     const int left = static_cast<int>(grc.left), width = static_cast<int>(grc.width);
-    return std::to_string(left) + " 70 " + std::to_string(width) + " " +
+    return std::to_string(left) + " " + std::to_string(static_cast<int>(grc.bottom)) + " " + std::to_string(width) + " " +
            std::to_string(static_cast<int>(plotheight(grc, H)));
 }
 

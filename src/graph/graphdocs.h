@@ -69,6 +69,10 @@ void pdftext(grcontextP grc, const QString &text, double x, double y, TAlphaColo
 // anchor ("end", "middle"), and the axis and margin texts, black, anchored.
 void svgtext(grcontextP grc, double x, double y, TAlphaColor colour, std::string_view anchor, const QString &text);
 void svgtextanchored(grcontextP grc, double x, double y, std::string_view anchor, const QString &text);
+// A black text turned to read upwards, its baseline at x: in SVG ending at
+// pixel y, in PDF starting at page position (x, y).
+void svgturnedtext(grcontextP grc, double x, double y, const QString &text);
+void pdfturnedtext(grcontextP grc, const QString &text, double x, double y);
 
 // A one-line SVG line element: x1, y1, x2, y2, stroke-width, stroke, then
 // tail (further attributes and the end of the element).

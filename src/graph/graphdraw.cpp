@@ -53,7 +53,7 @@ bool drawable(const grcontext &grc, int W, int H)
     const bool finite = std::isfinite(grc.xscaleend - grc.xscalestart) &&
                         std::isfinite(grc.yscaleend - grc.yscalestart) && std::isfinite(grc.scalex) &&
                         std::isfinite(grc.scaley);
-    return W >= grc.left + grc.right && H >= grc.top + plotbottom && finite && grc.xscalestart < grc.xscaleend &&
+    return W >= grc.left + grc.right && H >= grc.top + grc.bottom && finite && grc.xscalestart < grc.xscaleend &&
            grc.yscalestart < grc.yscaleend;
 }
 
@@ -211,6 +211,7 @@ void grdraw(grcontextP grc)
         if (grc->legend)
             drawlegend(grc, canvas);
         drawmarginlabels(grc, canvas);
+        drawthinnednote(grc, canvas);
         if (!grc->title.isEmpty() && !grc->legend)
             drawtitle(grc, canvas, W, H);
     }

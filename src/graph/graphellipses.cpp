@@ -104,7 +104,7 @@ std::string pdfrotellipse(const grcontext &grc, double rx, double ry, double ang
                           std::string_view opacity)
 {
     const double X0 = ((xleft + xright) / 2 - grc.xscalestart) * grc.scalex + grc.left;
-    const double Y0 = ((ytop + ybottom) / 2 - grc.yscalestart) * grc.scaley + plotbottom; // from the foot
+    const double Y0 = ((ytop + ybottom) / 2 - grc.yscalestart) * grc.scaley + grc.bottom; // from the foot
     DocText t(DocText::Pdf);
     pdfpathstyle(t, stroke, fill, strokecolour, fillcolour, linewidth, opacity, "");
     t << pdfellipsecurves(X0, Y0, grc.scalex, grc.scaley, rx, ry, angle);
@@ -236,7 +236,7 @@ void drawcolcircle(grcontextP grc, int index, TCanvas &canvas)
     if (grc->pdf) {
         DocText t(DocText::Pdf);
         t << "1 0 -0 1 " << (cx - grc->xscalestart) * grc->scalex + grc->left << " "
-          << (cy - grc->yscalestart) * grc->scaley + plotbottom << " cm";
+          << (cy - grc->yscalestart) * grc->scaley + grc->bottom << " cm";
         pdfstream(grc, pdfellipse(0, 0, r * grc->scalex, r * grc->scaley, true, grc->filledpoly, false,
                                   pdfcolor(stroke), fill.pdf, grc->penwidth, o.transparent ? "0.25" : "", t.str()));
     }

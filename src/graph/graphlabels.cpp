@@ -2,11 +2,13 @@
 
 #include "graph/graphaxes.h"
 #include "graph/graphcanvas.h"
+#include "graph/graphdocs.h"
 #include "graph/graphgroups.h"
 #include "graph/graphrows.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,16 @@ void drawnanchor(const grcontext &grc, const grobject &o, double &x, double &y)
     y = logs && grc.logy ? safelog10(o.y1r) : o.y1r;
 }
 
+// Puts a text where it is drawn at pixel (px, py), its point staying.
+void drawat(const grcontext &grc, grobject &o, double px, double py)
+{
+    const double x = (px - grc.left) / grc.scalex + grc.xscalestart;
+    const double y = (grc.height - py + grc.top) / grc.scaley + grc.yscalestart;
+    const bool logs = o.otyp == otype::Txt;
+    o.x1 = logs && grc.logx ? std::pow(10.0, x) : x;
+    o.y1 = logs && grc.logy ? std::pow(10.0, y) : y;
+}
+
 // Where a text's box starts along the frame's x relative to the point it is
 // drawn at: row labels start at it, right-aligned texts end there, centred
 // ones straddle it.
@@ -299,11 +311,7 @@ void placeframe(grcontextP grc, TCanvas &canvas, const LabelFrame &frame)
             fromframe(frame, table.lx[k] - 2, table.ly[k] + 2, px, py);
         else
             fromframe(frame, table.lx[k] - starts[k], table.ly[k], px, py);
-        const double x = (px - grc->left) / grc->scalex + grc->xscalestart;
-        const double y = (grc->height - py + grc->top) / grc->scaley + grc->yscalestart;
-        const bool logs = o.otyp == otype::Txt;
-        o.x1 = logs && grc->logx ? std::pow(10.0, x) : x;
-        o.y1 = logs && grc->logy ? std::pow(10.0, y) : y;
+        drawat(*grc, o, px, py);
     }
 }
 
@@ -314,17 +322,40 @@ namespace {
 // Whether two text boxes meet or come within a pixel of each other.
 bool meet(const QRectF &a, const QRectF &b) { return a.adjusted(-1, -1, 1, 1).intersects(b); }
 
+struct Drawn {
+    grobject *label;
+    QRectF box;
+    QPointF point; // the pixel of its point
+};
+
+// Puts a label that meets one drawn before it at the first place beside its
+// point (right, left, above, below, then the corners) inside the plot area
+// that meets none; false where every one does.
+bool placebeside(const grcontext &grc, const Drawn &d, std::vector<QRectF> &kept)
+{
+    const double w = d.box.width(), h = d.box.height(), x = d.point.x(), y = d.point.y();
+    const QRectF plotarea(grc.left, grc.top, grc.width, grc.height);
+    const QPointF corners[] = {{x + 4, y - h / 2}, {x - w - 4, y - h / 2}, {x - w / 2, y - h - 2}, {x - w / 2, y + 2},
+                               {x + 2, y - h - 1}, {x - w - 2, y - h - 1}, {x + 2, y + 1},        {x - w - 2, y + 1}};
+    for (const QPointF &corner : corners) {
+        const QRectF box(corner, QSizeF(w, h));
+        if (!plotarea.contains(box) || std::any_of(kept.begin(), kept.end(), [&](const QRectF &k) { return meet(k, box); }))
+            continue;
+        drawat(grc, *d.label, box.left(), box.center().y());
+        kept.push_back(box);
+        return true;
+    }
+    return false;
+}
+
 // Leaves out the row labels that would meet a tick label or one drawn before
 // them, as the 3D views thin their label groups: the labels the de-overlap
 // moved come first, then those left at their points, each in display-list
-// order. So a pile of labels at one point shows the few that found a place
-// around it.
+// order; one that meets another is first tried at the other places beside
+// its point. So a pile of labels at one point shows the few that found a
+// place around it.
 void thinrowlabels(grcontextP grc, TCanvas &canvas)
 {
-    struct Drawn {
-        grobject *label;
-        QRectF box;
-    };
     std::vector<Drawn> moved, atpoint;
     for (grobject &o : grc->grobjects) {
         o.thinned = false;
@@ -336,9 +367,10 @@ void thinrowlabels(grcontextP grc, TCanvas &canvas)
             continue;
         double x = grc->logx ? safelog10(o.x1) : o.x1, y = grc->logy ? safelog10(o.y1) : o.y1;
         topixel(*grc, x, y);
+        topixel(*grc, ax, ay);
         const double w = canvas.textWidth(o.text), h = canvas.textHeight(o.text);
         const bool atanchor = o.x1 == o.x1r && o.y1 == o.y1r;
-        (atanchor ? atpoint : moved).push_back({&o, QRectF(x, y - h / 2, w, h)});
+        (atanchor ? atpoint : moved).push_back({&o, QRectF(x, y - h / 2, w, h), QPointF(ax, ay)});
     }
     // Tick labels inside the plot area (centred axes) are drawn in any case.
     const QRectF plotarea(grc->left, grc->top, grc->width, grc->height);
@@ -352,6 +384,10 @@ void thinrowlabels(grcontextP grc, TCanvas &canvas)
             if (!d.label->thinned)
                 kept.push_back(d.box);
         }
+    for (const std::vector<Drawn> *part : {&moved, &atpoint})
+        for (const Drawn &d : *part)
+            if (d.label->thinned)
+                d.label->thinned = !placebeside(*grc, d, kept);
 }
 
 } // namespace
@@ -362,6 +398,32 @@ void deoverlaplabels(grcontextP grc, TCanvas &canvas)
     placeframe(grc, canvas, {false, W, H});
     placeframe(grc, canvas, {true, H, W});
     thinrowlabels(grc, canvas);
+}
+
+void drawthinnednote(grcontextP grc, TCanvas &canvas)
+{
+    QStringList left;
+    int labels = 0;
+    for (const grobject &o : grc->grobjects)
+        if (isrowlabel(o)) {
+            ++labels;
+            if (o.thinned)
+                left << o.text;
+        }
+    if (left.isEmpty())
+        return;
+    const QString lead = QStringLiteral("Not labelled for want of room: ");
+    const int W = canvas.width(), H = canvas.height();
+    QString note = lead + left.join(QStringLiteral(", "));
+    if (canvas.textWidth(note) > W - 8)
+        note = lead + QStringLiteral("%1 of %2 labels").arg(left.size()).arg(labels);
+    const double h = canvas.textHeight(note);
+    canvas.fillColor = colors::Black;
+    canvas.fillText(QRectF(4, H - 4 - h, canvas.textWidth(note), h), note, Qt::AlignLeft | Qt::AlignBottom);
+    if (grc->svg)
+        svgtext(grc, 4, H - 7, colors::Black, "start", note);
+    if (grc->pdf)
+        pdftext(grc, note, 4, 7, colors::Black, grc->fontsize);
 }
 
 void unthinlabels(grcontextP grc)

@@ -48,6 +48,10 @@ using LabelBoundsList = std::vector<LabelBounds>;
 // labels: one that would still meet a label drawn before it is left out of
 // the pass. Called by the drawing pass unless fixedlabels.
 void deoverlaplabels(grcontextP grc, TCanvas &canvas);
+// Names in the foot of the bottom margin the row labels the last de-overlap
+// left out ("Not labelled for want of room: a, b"; their count where the
+// names would not fit the width); nothing when none was.
+void drawthinnednote(grcontextP grc, TCanvas &canvas);
 // Draws every row label again (the thinning of an earlier pass undone).
 void unthinlabels(grcontextP grc);
 // Up to 10 passes placing each label at its position or the first free

@@ -1,6 +1,7 @@
 #include "graph/graphprefUnit.h"
 
 #include "graph/basketUnit.h"
+#include "graph/graphaxes.h"
 #include "graph/graphdraw.h"
 #include "graph/graphfiles.h"
 #include "graph/graphviewport.h"
@@ -366,6 +367,11 @@ void TgraphprefForm::showviewport(const grcontext &grc)
 }
 
 bool TgraphprefForm::exportGraph(const QString &fileName) { return grexport(mygrc, fileName); }
+
+std::vector<platform::DrawnAxis> TgraphprefForm::drawnAxes()
+{
+    return mygrc ? axisticklabels(mygrc) : std::vector<platform::DrawnAxis>();
+}
 
 void TgraphprefForm::redraw()
 {

@@ -36,6 +36,7 @@ public:
     void showviewport(const grcontext &grc) override;
     // The driver's export of the graph this window edits.
     bool exportGraph(const QString &fileName) override;
+    std::vector<platform::DrawnAxis> drawnAxes() override;
 
     void logxCheckChange();
     void logyCheckChange();

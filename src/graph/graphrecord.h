@@ -115,6 +115,9 @@ struct grobject {
     // every pass) where it would meet a label already drawn.
     bool rowlabel = false;
     bool thinned = false;
+    // A text labelling a tick of a scale the plot draws itself (addticktext):
+    // the tick's value and the step between the scale's ticks; step 0 else.
+    double tickvalue = 0, tickstep = 0;
     TpointList pointlistx, pointlisty;
     // Points: the points in the order they are drawn.
     SharedData<std::vector<SeriesPoint>> points;
@@ -163,10 +166,12 @@ struct grcontext {
     double height = 0, width = 0;
     // The plot area's left edge in pixels: plotmargin, or more where the
     // labels left of the vertical axis and its title need more room; its top
-    // edge: plottop, or more for the labels of the top margin; the right
-    // margin: plotmargin, or more for the labels of the right margin and the
-    // colour scale's (fitmargins, graphaxes.h).
-    double left = 60, top = 70, right = 60;
+    // edge: plottop, or more for the labels of the top margin and the legend;
+    // the right margin: plotmargin, or more for the labels of the right margin
+    // and the colour scale's; the bottom margin: plotbottom, or more for the
+    // horizontal axis's tick labels where they stand turned (fitmargins,
+    // graphaxes.h).
+    double left = 60, top = 70, right = 60, bottom = 70;
     double xscalestart = 0, yscalestart = 0;
     double ellipselevel = 95;
     double symbolsize = 1.5;

@@ -63,6 +63,14 @@ void addtextcenter(grcontextP grc, double x, double y, int layer, TAlphaColor co
     appendHorizontal(grc, otype::TxtCenter, x, y, layer, colour, text, visible);
 }
 
+void addticktext(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text, double value,
+                 double step)
+{
+    appendHorizontal(grc, otype::TxtCenter, x, y, layer, colour, text, true);
+    grc->grobjects.back().tickvalue = value;
+    grc->grobjects.back().tickstep = step;
+}
+
 void addframelabel(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text)
 {
     appendHorizontal(grc, otype::Txt, x, y, layer, colour, text, true);
@@ -258,7 +266,9 @@ int marginlabellength(const grcontext *grc, int count, int minimum)
 {
     if (!grc)
         return minimum;
-    const double length = marginlabelpitch(grc->font, grc->fontsize) * (count + 1) + plottop + plotbottom;
+    // The bottom margin as last laid out: turned tick labels may have grown it.
+    const double margins = plottop + std::max(grc->bottom, plotbottom);
+    const double length = marginlabelpitch(grc->font, grc->fontsize) * (count + 1) + margins;
     return std::max(minimum, static_cast<int>(std::ceil(length)));
 }
 

@@ -14,6 +14,11 @@ void addtextright(grcontextP grc, double x, double y, int layer, TAlphaColor col
                   bool visible);
 void addtextcenter(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text,
                    bool visible);
+// A centred text labelling a tick of a scale the plot draws itself (the
+// radar chart's rings): it keeps the tick's value and the scale's step, and
+// is read with the axes' tick labels (axisticklabels).
+void addticktext(grcontextP grc, double x, double y, int layer, TAlphaColor colour, const QString &text, double value,
+                 double step);
 // A label of the plot's own frame, such as the percentages of a ternary
 // grid: a Txt marked by pin 1, drawn wherever its point lies on the bitmap,
 // in the margin too, and left in place by the label de-overlap.

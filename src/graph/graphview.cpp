@@ -1,5 +1,6 @@
 #include "graph/graphview.h"
 
+#include "graph/graphaxes.h"
 #include "graph/graphdraw.h"
 #include "graph/graphfiles.h"
 #include "graph/graphprefUnit.h"
@@ -125,6 +126,12 @@ bool TgraphView::exportGraph(const QString &fileName)
 {
     drawifstale();
     return grc && grexport(grc, fileName);
+}
+
+std::vector<platform::DrawnAxis> TgraphView::drawnAxes()
+{
+    drawifstale();
+    return grc ? axisticklabels(grc) : std::vector<platform::DrawnAxis>();
 }
 
 void TgraphView::paintEvent(QPaintEvent *)

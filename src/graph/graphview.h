@@ -59,6 +59,8 @@ public:
     // Loads the graph's settings into its settings window and shows it.
     void showsettings();
     bool exportGraph(const QString &fileName) override;
+    // The graph's axes as drawn, drawing it first when it waits to be shown.
+    std::vector<platform::DrawnAxis> drawnAxes() override;
 
     QSize sizeHint() const override { return hint_; }
 

@@ -198,15 +198,28 @@ Extent displayExtent(const grcontext &grc)
     return ext;
 }
 
-// Rounds [lo, hi] outwards to one significant digit of the larger end, unless
-// that more than doubles the range: then widens it by a tenth on each side.
+// Rounds [lo, hi] outwards to one significant digit of the larger end
+// (truncated, one unit more on the far side), unless that more than doubles
+// the range: then widens it by a tenth on each side. Data far from 0 beside
+// their spread round at the range's digit instead, as positive ends round
+// on either side of 0 (a whole low end stays, a whole high end takes one
+// unit more): so a range and the same shifted far off round alike.
 void roundRange(double &lo, double &hi)
 {
     double m1, m2;
     int e;
     commonmantissas(lo, hi, m1, m2, e);
-    m1 = m1 < 0 ? std::trunc(m1) - 1 : std::trunc(m1);
-    m2 = m2 < 0 ? std::trunc(m2) : std::trunc(m2) + 1;
+    double spread;
+    int espread;
+    mantexp(hi - lo, spread, espread);
+    if (hi > lo && espread < e) {
+        e = espread;
+        m1 = std::floor(decimalmantissa(lo, e));
+        m2 = std::floor(decimalmantissa(hi, e)) + 1;
+    } else {
+        m1 = m1 < 0 ? std::trunc(m1) - 1 : std::trunc(m1);
+        m2 = m2 < 0 ? std::trunc(m2) : std::trunc(m2) + 1;
+    }
     const double a = fromMantexp(m1, e), b = fromMantexp(m2, e);
     const double d = hi - lo;
     // Near the largest double a rounded or widened end may not exist: the

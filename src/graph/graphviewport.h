@@ -1,7 +1,7 @@
 #pragma once
 // World coordinates to bitmap pixels. A bitmap of W x H pixels keeps margins
-// of grc->left and grc->right (at least 60) left and right, grc->top (at least
-// 70) at the top and 70 at the bottom; the plot area in between shows the
+// of grc->left and grc->right (at least 60) left and right, grc->top and
+// grc->bottom (at least 70) at the top and bottom; the plot area in between shows the
 // viewport xscalestart..xscaleend by yscalestart..yscaleend (log10 units on a
 // log axis). Pixel y grows downwards, world y upwards.
 
@@ -9,10 +9,10 @@
 
 constexpr double plotmargin = 60; // the least left and right margins
 constexpr double plottop = 70;    // the least top margin
-constexpr double plotbottom = 70;
+constexpr double plotbottom = 70; // the least bottom margin
 
 // The plot area's height on a bitmap H pixels high.
-inline double plotheight(const grcontext &grc, int H) { return H - grc.top - plotbottom; }
+inline double plotheight(const grcontext &grc, int H) { return H - grc.top - grc.bottom; }
 
 // Plot-area size and pixel scales from the bitmap size and the viewport.
 void grsetscale(grcontextP grc);

@@ -1,6 +1,7 @@
 #include "graph/scatter3d.h"
 
 #include "graph/graphaxes.h"
+#include "platform/scene3dtext.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
@@ -76,23 +77,16 @@ int tickmarks(double x, double boundsphere_radius)
     return wanted >= 1 ? int(std::min(wanted, 1000.0)) : 1;
 }
 
-std::vector<double> axisticks(double min2, double max2, double boundsphere_radius,
-                              const std::function<bool(double, double)> &inside)
+AxisTicks axisticks(double min2, double max2, double boundsphere_radius,
+                    const std::function<bool(double, double)> &inside)
 {
-    const TickLayout layout = ticklayout(min2, max2, tickmarks(max2 - min2, boundsphere_radius));
-    double first = layout.first, step = layout.step, last = layout.last;
-    if (layout.fail)
-        first = last = step = 0;
-    if (step == 0)
-        step = 1;
-    std::vector<double> ticks;
-    for (int k = 0; first + k * step <= last + 1e-9 * step; ++k) {
-        double t = first + k * step;
-        if (std::fabs(t) < 1e-9 * step)
-            t = 0; // not a rounding residue such as 2.8e-17
-        if (inside(t, step))
-            ticks.push_back(t);
-    }
+    // Two ticks in the axis's range at least, also on an axis too short
+    // for the two ticks a layout needs.
+    const TickLayout layout = ticklayoutinside(min2, max2, std::max(2, tickmarks(max2 - min2, boundsphere_radius)));
+    AxisTicks ticks{{}, layout.step};
+    for (const double t : layout.positions())
+        if (inside(t, layout.step))
+            ticks.values.push_back(t);
     return ticks;
 }
 
@@ -147,41 +141,58 @@ void addframe(Scene &scene, const Tbox3d &box, const QString &xtitle, const QStr
     // Each title and each axis's tick labels are a label group, thinned
     // where the view crowds them: the titles first, so a tick label gives
     // way to a title it would meet.
-    auto label = [&](const QString &s, Vec3 at, Rotation turn, TextAlign align, int group) {
+    auto label = [&](const QString &s, Vec3 at, Rotation turn, TextAlign align, int group) -> Object & {
         Object &o = scene.addText(s, at, {100 * k, 10 * k, 0}, align, text);
         o.rotation = turn;
         o.labelgroup = group;
+        return o;
     };
     auto tick = [&](Vec3 at, Rotation turn) {
         scene.addCylinder(at, {thin, def_size, thin}, frame).rotation = turn;
     };
     auto within = [](double lo, double hi) { return [lo, hi](double t, double) { return lo < t && t < hi; }; };
-    // Each axis's ticks with their texts, drawn by place(t, text).
-    const auto axis = [&](const std::vector<double> &ticks, const auto &place) {
-        const QStringList texts = ticklabels(ticks);
-        for (std::size_t i = 0; i < ticks.size(); ++i)
-            place(ticks[i], texts[i]);
+    // Each axis's ticks with their texts, drawn by place(t, text); each text
+    // keeps its tick's value and step. The result: how far the letters of
+    // the longest reach, in scene units.
+    const auto axis = [&](const AxisTicks &ticks, const auto &place) {
+        const QStringList texts = ticklabels(ticks.values, ticks.step);
+        double longest = 0;
+        for (std::size_t i = 0; i < ticks.values.size(); ++i) {
+            Object &o = place(ticks.values[i], texts[qsizetype(i)]);
+            o.tickvalue = ticks.values[i];
+            o.tickstep = ticks.step;
+            longest = std::max(longest, letterBox(o).width() * o.size.x);
+        }
+        return longest;
     };
-    axis(axisticks(box.minx2, box.maxx2, r, within(box.minx2, box.maxx2)), [&](double t, const QString &text) {
+    const double xlabels = axis(axisticks(box.minx2, box.maxx2, r, within(box.minx2, box.maxx2)), [&](double t, const QString &text) -> Object & {
         const double x = (t - box.cx) / r;
-        label(text, {x, floor, f - 13 * def_size}, {0, 90, 90}, TextAlign::Leading, 4);
+        Object &o = label(text, {x, floor, f - 13 * def_size}, {0, 90, 90}, TextAlign::Leading, 4);
         tick({x, floor, f - 0.5 * def_size}, {90, 0, 0});
+        return o;
     });
-    axis(axisticks(box.miny2, box.maxy2, r, within(box.miny2, box.maxy2)), [&](double t, const QString &text) {
+    const double ylabels = axis(axisticks(box.miny2, box.maxy2, r, within(box.miny2, box.maxy2)), [&](double t, const QString &text) -> Object & {
         const double z = (t - box.cy) / r;
-        label(text, {e + 13 * def_size, floor, z}, {-90, 0, 0}, TextAlign::Leading, 5);
+        Object &o = label(text, {e + 13 * def_size, floor, z}, {-90, 0, 0}, TextAlign::Leading, 5);
         tick({e + 0.5 * def_size, floor, z}, {0, 0, 90});
+        return o;
     });
     // The lowest z label keeps clear of the floor's labels.
     const auto abovefloor = [&box](double t, double step) { return box.minz2 + step <= t && t < box.maxz2; };
-    axis(axisticks(box.minz2, box.maxz2, r, abovefloor), [&](double t, const QString &text) {
+    const double zlabels = axis(axisticks(box.minz2, box.maxz2, r, abovefloor), [&](double t, const QString &text) -> Object & {
         const double y = (box.cz - t) / r;
-        label(text, {e + 13 * def_size, y, b}, {}, TextAlign::Leading, 6);
+        Object &o = label(text, {e + 13 * def_size, y, b}, {}, TextAlign::Leading, 6);
         tick({e + 0.5 * def_size, y, b}, {0, 0, 90});
+        return o;
     });
-    label(xtitle, {0, floor, f - 10 * def_size}, {-90, 0, 0}, TextAlign::Center, 1);
-    label(ytitle, {e + 9 * def_size, floor, 0}, {0, 90, 90}, TextAlign::Center, 2);
-    label(ztitle, {e + 9 * def_size, 0, b}, {0, 0, 90}, TextAlign::Center, 3);
+    // The labels' letters start this far inside the box's edge (a label's
+    // box, 100 k wide, is centred 13 def_size out). Each title stands beyond
+    // the longest label of its axis, and where short labels leave it room
+    // at its own place.
+    const double inside = 50 * k - 13 * def_size, gap = 3 * def_size;
+    label(xtitle, {0, floor, std::min(f - 10 * def_size, f + inside - xlabels - gap)}, {-90, 0, 0}, TextAlign::Center, 1);
+    label(ytitle, {std::max(e + 9 * def_size, e - inside + ylabels + gap), floor, 0}, {0, 90, 90}, TextAlign::Center, 2);
+    label(ztitle, {std::max(e + 9 * def_size, e - inside + zlabels + gap), 0, b}, {0, 0, 90}, TextAlign::Center, 3);
 }
 
 void setspheresize(Scene &scene, const std::function<double(int)> &pointsize)

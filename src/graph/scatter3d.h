@@ -42,10 +42,15 @@ Tbox3d scatterbox(const TarrayD &x, const TarrayD &y, const TarrayD &z);
 // unit, at least 1.
 int tickmarks(double x, double boundsphere_radius);
 
-// The tick values of the axis from min2 to max2 (ticklayout); inside is the
-// test a tick value must pass to be drawn, given the step.
-std::vector<double> axisticks(double min2, double max2, double boundsphere_radius,
-                              const std::function<bool(double t, double step)> &inside);
+// The tick values of the axis from min2 to max2 (ticklayoutinside, two
+// ticks wanted at least) and their step; inside is the test a tick value
+// must pass to be drawn, given the step.
+struct AxisTicks {
+    std::vector<double> values;
+    double step = 0;
+};
+AxisTicks axisticks(double min2, double max2, double boundsphere_radius,
+                    const std::function<bool(double t, double step)> &inside);
 
 // The solid material of a point: its colour as diffuse, half of it as ambient.
 scene3d::Material pointmaterial(TAlphaColor colour);

@@ -151,6 +151,9 @@ struct Object {
     // would meet, only every second (third, ...) one is drawn, and one that
     // would meet a text drawn before it is left out. 0: always drawn.
     int labelgroup = 0;
+    // A tick label's value on its axis and the step between the axis's
+    // ticks; step 0 for any other text.
+    double tickvalue = 0, tickstep = 0;
 
     // The map from the object's unit shape to the scene.
     Transform transform() const;

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace scene3d {
 
@@ -167,6 +168,27 @@ const std::vector<DrawnText> &SceneView::drawnTexts()
 bool SceneView::saveSnapshot(const QString &fileName, QString *error)
 {
     return saveImage(snapshot(), fileName, error);
+}
+
+std::vector<platform::DrawnAxis> SceneView::drawnAxes()
+{
+    std::map<int, platform::DrawnAxis> groups;
+    std::map<int, int> labels; // of each group, drawn or thinned
+    for (const auto &item : content.objects())
+        if (item->tickstep > 0)
+            ++labels[item->labelgroup];
+    for (const DrawnText &t : drawnTexts())
+        if (t.object->tickstep > 0) {
+            platform::DrawnAxis &axis = groups[t.object->labelgroup];
+            axis.name = QStringLiteral("label group %1").arg(t.object->labelgroup);
+            axis.ticks.push_back({t.object->tickvalue, t.object->tickstep, 0, t.object->text});
+        }
+    std::vector<platform::DrawnAxis> axes;
+    for (auto &[group, axis] : groups) {
+        axis.crowded = int(axis.ticks.size()) < labels[group];
+        axes.push_back(std::move(axis));
+    }
+    return axes;
 }
 
 bool SceneView::exportGraph(const QString &fileName)

@@ -48,6 +48,8 @@ public:
     bool saveSnapshot(const QString &fileName, QString *error = nullptr);
     // saveSnapshot that reports a failure in a message box.
     bool exportGraph(const QString &fileName) override;
+    // The tick labels of the view as shown, one axis per label group.
+    std::vector<platform::DrawnAxis> drawnAxes() override;
 
 signals:
     // The mouse turned or moved the camera.

@@ -29,14 +29,18 @@ double radarreach(const TarrayDD &matrix, int rows, int columns)
     return range.hi > 0 ? range.hi : 1;
 }
 
+TickLayout radarlayout(double reach, bool fine) { return ticklayout(0, reach, fine ? 9 : 5); }
+
 std::vector<double> radarrings(double reach, bool fine)
 {
-    const TickLayout t = ticklayout(0, reach, fine ? 9 : 5);
+    const TickLayout t = radarlayout(reach, fine);
     std::vector<double> rings;
     if (t.fail != 0 || !(t.step > 0))
         return rings;
-    for (double r = t.first == 0 ? t.step : t.first; r < 1.15 * reach; r += t.step)
-        rings.push_back(r);
+    // One ring beyond the layout's last tick at most (1.15 times the reach
+    // may be no number).
+    for (int k = t.first == 0 ? 1 : 0; k <= t.count && t.at(k) < 1.15 * reach; ++k)
+        rings.push_back(t.at(k));
     return rings;
 }
 
@@ -150,7 +154,8 @@ void TradarForm::plotpolygons(int K)
 void TradarForm::plotrings(int K, double reach)
 {
     const std::vector<double> rings = radarrings(reach, densityFinebutton->isChecked());
-    const QStringList labels = ticklabels(rings);
+    const double step = radarlayout(reach, densityFinebutton->isChecked()).step;
+    const QStringList labels = ticklabels(rings, step);
     for (size_t k = 0; k < rings.size(); ++k) {
         const double r = rings[k];
         if (typeRadarbutton->isChecked())
@@ -161,6 +166,6 @@ void TradarForm::plotrings(int K, double reach)
             }
         else
             addellipse(grc, 0, 0, r, r, 0, 0, ringGrey, TStrokeDash::Solid, 0, true, true);
-        addtextcenter(grc, r, -reach / 16, 1, colors::Black, labels[static_cast<qsizetype>(k)], true);
+        addticktext(grc, r, -reach / 16, 1, colors::Black, labels[static_cast<qsizetype>(k)], r, step);
     }
 }

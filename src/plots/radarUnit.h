@@ -6,6 +6,7 @@
 // can be drawn under the polygons, and the points marked with the rows'
 // symbols.
 
+#include "graph/graphaxes.h"
 #include "plots/plotframe.h"
 
 #include <vector>
@@ -22,8 +23,9 @@ bool radarlabelright(double t);
 // there is none above 0, so that spokes, rings and viewport keep an extent.
 double radarreach(const TarrayDD &matrix, int rows, int columns);
 
-// The values of the rings up to 1.15 reach (excluded): the nice tick values
-// of 0..reach for a minimal tick count of 5 (9 when fine), without 0.
+// The tick layout of 0..reach for a minimal tick count of 5 (9 when fine),
+// and the values of the rings up to 1.15 reach (excluded): its ticks but 0.
+TickLayout radarlayout(double reach, bool fine);
 std::vector<double> radarrings(double reach, bool fine);
 
 // The distance of a vertex along its spoke: a missing value, and a value

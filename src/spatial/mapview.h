@@ -50,6 +50,8 @@ public:
     // The picture at the widget's size (800 x 600 while it has none).
     QImage picture() const;
     bool exportGraph(const QString &fileName) override;
+    // A map has no axes.
+    std::vector<platform::DrawnAxis> drawnAxes() override { return {}; }
 
 signals:
     // The wheel turned by `steps` notches (positive: zoom in).

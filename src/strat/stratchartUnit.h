@@ -104,6 +104,7 @@ public:
 
     // Writes the chart by the file's extension (.svg, .pdf or an image).
     bool exportGraph(const QString &fileName) override;
+    std::vector<platform::DrawnAxis> drawnAxes() override { return chart.drawnaxes; }
 
     // Handlers of the window.
     void addgraphButtonClick();

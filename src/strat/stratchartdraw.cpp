@@ -22,14 +22,18 @@ namespace {
 // move a large value.
 constexpr int maxticks = 1000;
 
-// The ticks from first by step (added up) while below end that pass shown.
+// The ticks from first by step up to end that pass shown, each the decimal
+// it stands for (tickvalue), never a sum of rounded steps.
 template <class Shown> std::vector<double> tickwalk(double first, double step, double end, Shown shown)
 {
     std::vector<double> ticks;
-    double v = first;
-    for (int k = 0; k < maxticks && v < end; ++k, v += step)
+    for (int k = 0; k < maxticks; ++k) {
+        const double v = tickvalue(first, step, k);
+        if (!(v <= end))
+            break;
         if (shown(v))
             ticks.push_back(v);
+    }
     return ticks;
 }
 
@@ -125,8 +129,8 @@ class PanelDrawing {
 public:
     PanelDrawing(StratChart &chart, ChartOutput &out, const LevelFrame &frame, LevelSorter *sorter, int g,
                  bool resetscale)
-        : chart_(chart), out_(out), frame_(frame), sorter_(sorter), P_(chart.panels[g]), startx_(chart.panelstart(g)),
-          W_(P_.graphwidth - 20), H_(chart.chartheight), resetscale_(resetscale)
+        : chart_(chart), out_(out), frame_(frame), sorter_(sorter), P_(chart.panels[g]), g_(g),
+          startx_(chart.panelstart(g)), W_(P_.graphwidth - 20), H_(chart.chartheight), resetscale_(resetscale)
     {
     }
 
@@ -167,6 +171,16 @@ private:
         return true;
     }
 
+    // The tick labels of one of the panel's axes, for drawnAxes.
+    void keepaxis(const QString &what, const std::vector<double> &ticks, double step, const QStringList &labels)
+    {
+        platform::DrawnAxis axis{QStringLiteral("panel %1 %2").arg(g_ + 1).arg(what), {}};
+        for (size_t k = 0; k < ticks.size(); ++k)
+            axis.ticks.push_back({ticks[k], step, 0, labels[qsizetype(k)]});
+        if (!axis.ticks.empty())
+            chart_.drawnaxes.push_back(std::move(axis));
+    }
+
     void drawtitle()
     {
         const double TH = out_.canvas.textHeight(P_.title), TW = out_.canvas.textWidth(P_.title);
@@ -186,6 +200,7 @@ private:
         const std::vector<double> levels =
             tickwalk(chart_.valmin, chart_.step, chart_.valmax, [this](double d) { return levelinside(frame_, d); });
         const QStringList labels = ticklabels(levels, chart_.step);
+        keepaxis(QStringLiteral("levels"), levels, chart_.step, labels);
         for (size_t k = 0; k < levels.size(); ++k) {
             const double y = dconvert(frame_, levels[k]);
             const QString &label = labels[qsizetype(k)];
@@ -226,6 +241,7 @@ private:
         const std::vector<double> ticks =
             tickwalk(first, step, end, [&shown](double e) { return e >= shown.xstart && e <= shown.xend; });
         const QStringList labels = ticklabels(ticks, step);
+        keepaxis(QStringLiteral("values"), ticks, step, labels);
         for (size_t k = 0; k < ticks.size(); ++k) {
             const double e = ticks[k];
             const double f = startx_ + (e - shown.xstart) * W_ / (shown.xend - shown.xstart);
@@ -274,7 +290,7 @@ private:
     const LevelFrame &frame_;
     LevelSorter *sorter_;
     StratPanel &P_;
-    const int startx_, W_, H_;
+    const int g_, startx_, W_, H_;
     const bool resetscale_;
 };
 
@@ -396,6 +412,7 @@ std::string redrawchart(StratChart &chart, QImage &bitmap, ChartOutput::Mode mod
     out.begindocument(W, H);
     out.canvas.clear(colors::White);
     const LevelFrame frame = levelframe(chart);
+    chart.drawnaxes.clear();
     int fault;
     if (chart.depth)
         SCALE(frame.toplevel, frame.bottomlevel, chart.levelticks, chart.valmin, chart.step, chart.valmax, fault);

@@ -8,6 +8,7 @@
 // at the bottom of the plot area and toplevel at its top.
 
 #include "numlib/records.h"
+#include "platform/graphexport.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ struct StratChart {
     std::vector<StratPanel> panels;
     // The level scale of the last redraw.
     double valmin = 0, step = 0, valmax = 0;
+    // The tick labels of the last redraw: each panel's level axis and value
+    // axis that has them ("panel 1 levels", "panel 1 values", ...).
+    std::vector<platform::DrawnAxis> drawnaxes;
 
     int chartwidth() const;
     // The canvas x of the left edge of panel g (from 0).

@@ -146,6 +146,70 @@ TEST(GraphAxes, DrawnLabelsShowTheirTicks)
     }
 }
 
+// Ranges far from 0 beside a small spread (Julian dates of one night, 4.4e11
+// + 2) and a tiny one ending at 0 (a dendrogram's distances x 1e-12): the
+// vertical axis shows every tick of the layout in its range, labelled by
+// hand from the rule (the raw step (max - min) / 10 raised to a nice step,
+// the first tick a multiple of it), where ticks added up step by step
+// drifted from their decimals and the labels followed them
+// ("2455000.1242500003"), or a range within 1e-10 of its values or ending
+// at 0 was taken as flat and lost its labels.
+TEST(GraphAxes, TicksFarFromZeroAreTheDecimalsTheyShow)
+{
+    const struct {
+        double lo, hi;
+        QStringList labels;
+    } cases[] = {
+        {2455000.1229, 2455000.1239,
+         {"2455000.1229", "2455000.1230", "2455000.1231", "2455000.1232", "2455000.1233", "2455000.1234",
+          "2455000.1235", "2455000.1236", "2455000.1237", "2455000.1238", "2455000.1239"}},
+        {439999999998, 440000000002,
+         {"439999999998.0", "439999999998.5", "439999999999.0", "439999999999.5", "440000000000.0",
+          "440000000000.5", "440000000001.0", "440000000001.5", "440000000002.0"}},
+        {-2.5e-12, 0,
+         {"-2.50E-12", "-2.25E-12", "-2.00E-12", "-1.75E-12", "-1.50E-12", "-1.25E-12", "-1.00E-12", "-7.50E-13",
+          "-5.00E-13", "-2.50E-13", "0"}},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.labels.front().toStdString();
+        TestGraph g(360, 360, 0, 1, c.lo, c.hi);
+        DrawnAxis x, y;
+        drawnaxes(g.grc, x, y);
+        QStringList shown;
+        for (const std::string &label : y.labels)
+            shown << QString::fromStdString(label);
+        EXPECT_EQ(shown, c.labels) << what;
+        // The layout's ticks in the range are the doubles the labels read as.
+        const TickLayout t = ticklayout(c.lo, c.hi, 11);
+        std::vector<double> inside;
+        for (const double v : t.positions())
+            if (v >= c.lo && v <= c.hi)
+                inside.push_back(v);
+        ASSERT_EQ(inside.size(), size_t(c.labels.size())) << what;
+        for (size_t k = 0; k < inside.size(); ++k) {
+            double read = 0;
+            ASSERT_TRUE(numfmt::parse(c.labels[qsizetype(k)], read, '.'));
+            EXPECT_EQ(inside[k], read) << what << " tick " << k;
+        }
+        EXPECT_EQ(ticklabels(inside, t.step), c.labels) << what;
+    }
+}
+
+// Grid lines stand at whole units from -7300000002 to -7299999999, 60 pixels
+// apart, where the multiples of the unit passed the 32-bit integers.
+TEST(GraphAxes, GridLinesFarFromZero)
+{
+    TestGraph g(360, 360, -7300000002, -7299999998, -7300000002, -7299999998);
+    g.grc->grid = true;
+    g.grc->axes = false;
+    const std::string svg = g.svg();
+    for (const int px : {60, 120, 180, 240})
+        EXPECT_TRUE(hasLine(svg, "<line x1=\"" + std::to_string(px) + R"s(" y1="70" x2=")s" + std::to_string(px) +
+                                      R"s(" y2="290" stroke-width="0.75" stroke="gray" stroke-dasharray="5,5" />)s"))
+            << px;
+    EXPECT_TRUE(hasLine(svg, R"s(<line x1="60" y1="290" x2="300" y2="290" stroke-width="0.75" stroke="gray" stroke-dasharray="5,5" />)s"));
+}
+
 TEST(GraphAxes, MantissaAndExponent)
 {
     double m;
@@ -378,23 +442,21 @@ TEST(GraphAxes, GridLiesAboveLayerZeroAndBelowTheOthers)
 
 namespace {
 
-// The tick labels of one axis in an SVG document, in order along the axis,
-// as extents [from, to] in pixels: x labels by their width about their
-// middle, y labels by their height about their line.
-std::vector<std::pair<double, double>> ticklabelextents(const std::string &svg, int H, bool horizontal)
+// The tick labels of one axis in a graph's SVG document, in order along the
+// axis, as extents [from, to] in pixels about their tick: upright x labels by
+// their width, turned ones and y labels by their height.
+std::vector<std::pair<double, double>> ticklabelextents(grcontextP grc, const std::string &svg, bool horizontal)
 {
     QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
     TCanvas canvas(scratch);
     canvas.setFont("Segoe UI", 11);
-    const QRegularExpression label(horizontal
-                                       ? QString(R"re(<text x="([-0-9.e]+)" y="%1" font-size="11" text-anchor="middle" fill="black" font-family="Arial">([^<]*)</text>)re").arg(H - 54)
-                                       : QString(R"re(<text x="52" y="([-0-9.e]+)" font-size="11" text-anchor="end" fill="black" font-family="Arial">([^<]*)</text>)re"));
+    std::vector<DrawnLabel> x, y;
+    drawnlabels(grc, svg, x, y);
     std::vector<std::pair<double, double>> extents;
-    for (auto m = label.globalMatch(QString::fromStdString(svg)); m.hasNext();) {
-        const auto found = m.next();
-        const double at = found.captured(1).toDouble() - (horizontal ? 0 : 4);
-        const double size = horizontal ? canvas.textWidth(found.captured(2)) : canvas.textHeight(found.captured(2));
-        extents.push_back({at - size / 2, at + size / 2});
+    for (const DrawnLabel &l : horizontal ? x : y) {
+        const QString text = QString::fromStdString(l.text);
+        const double size = horizontal && !l.turned ? canvas.textWidth(text) : canvas.textHeight(text);
+        extents.push_back({l.at - size / 2, l.at + size / 2});
     }
     std::sort(extents.begin(), extents.end());
     return extents;
@@ -421,7 +483,7 @@ TEST(GraphAxes, TickLabelsNeverRunIntoEachOther)
         TestGraph g(c.W, c.H, c.xs, c.xe, c.ys, c.ye);
         const std::string svg = g.svg();
         for (const bool horizontal : {true, false}) {
-            const auto extents = ticklabelextents(svg, c.H, horizontal);
+            const auto extents = ticklabelextents(g.grc, svg, horizontal);
             const std::string what = std::to_string(c.W) + "x" + std::to_string(c.H) + (horizontal ? " x" : " y") +
                                      " from " + std::to_string(horizontal ? c.xs : c.ys);
             EXPECT_GE(extents.size(), 2u) << what;
@@ -444,26 +506,23 @@ std::vector<PlacedLabel> placedlabels(TestGraph &g, bool horizontal)
 {
     const std::string svg = g.svg();
     const grcontext &grc = *g.grc;
-    const int H = g.bitmap.height();
-    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
-    TCanvas canvas(scratch);
-    canvas.setFont("Segoe UI", 11);
-    const QRegularExpression label(
-        QString(R"re(<text x="([-0-9.e]+)" y="(%1)" font-size="11" text-anchor="%2" fill="black" font-family="Arial">([^<]*)</text>)re")
-            .arg(horizontal ? QString::number(H - 54) : QStringLiteral("[-0-9.e]+"), horizontal ? "middle" : "end"));
+    const double bottom = grc.top + grc.height;
+    const auto extents = ticklabelextents(g.grc, svg, horizontal);
+    std::vector<DrawnLabel> x, y;
+    drawnlabels(g.grc, svg, x, y);
     std::vector<PlacedLabel> labels;
-    for (auto m = label.globalMatch(QString::fromStdString(svg)); m.hasNext();) {
-        const auto found = m.next();
-        const QString text = found.captured(3);
-        if (horizontal) {
-            const double px = found.captured(1).toDouble(), w = canvas.textWidth(text);
-            labels.push_back({text, grc.xscalestart + (px - grc.left) / grc.scalex, px - w / 2, px + w / 2});
-        } else {
-            const double py = found.captured(2).toDouble() - 4, h = canvas.textHeight(text);
-            labels.push_back({text, grc.yscalestart + (H - 70 - py) / grc.scaley, py - h / 2, py + h / 2});
-        }
+    for (const DrawnLabel &l : horizontal ? x : y) {
+        const double at = horizontal ? grc.xscalestart + (l.at - grc.left) / grc.scalex
+                                     : grc.yscalestart + (bottom - l.at) / grc.scaley;
+        labels.push_back({QString::fromStdString(l.text), at, 0, 0});
     }
-    std::sort(labels.begin(), labels.end(), [](const PlacedLabel &a, const PlacedLabel &b) { return a.from < b.from; });
+    std::sort(labels.begin(), labels.end(), [&](const PlacedLabel &a, const PlacedLabel &b) {
+        return horizontal ? a.at < b.at : a.at > b.at;
+    });
+    for (size_t i = 0; i < labels.size() && i < extents.size(); ++i) {
+        labels[i].from = extents[i].first;
+        labels[i].to = extents[i].second;
+    }
     return labels;
 }
 

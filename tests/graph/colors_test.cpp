@@ -5,7 +5,9 @@
 #include "graph/graphcanvas.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace colors_test {
 
@@ -134,6 +136,41 @@ TEST(GraphColors, ElevenLegendEntriesFillRowsOfThreeEqualColumns)
     g.draw();
     EXPECT_EQ(g.pixel(191, 52), QColor(Qt::red));
     EXPECT_EQ(g.pixel(65, 16), QColor(Qt::green));
+}
+
+// Sixteen long series names on a small graph: every entry stands whole in
+// the top margin, which grows for the rows (a third of the picture at most,
+// then more columns with the names cut to them), clear of its neighbours
+// and of the plot area, where the rows ran down over the plot.
+TEST(GraphColors, LongLegendKeepsToTheTopMargin)
+{
+    for (const int W : {381, 700}) {
+        TestGraph g(W, 346, 0, 1, 0, 1);
+        g.grc->legend = true;
+        for (int i = 0; i < 16; ++i)
+            g.grc->legendstringlist << QStringLiteral("Station_%1_discharge_m3s").arg(i, 2, 10, QLatin1Char('0'));
+        g.grc->legendcolors = TarrayCol(17, 0xFF00FF00u);
+        const std::string svg = g.svg();
+        QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+        TCanvas canvas(scratch);
+        canvas.setFont("Segoe UI", 11);
+        std::map<double, std::vector<std::pair<double, double>>> rows; // by baseline, the texts' extents
+        int entries = 0;
+        for (const testsupport::SvgText &t : testsupport::svgTexts(svg))
+            if (t.anchor == "start" && QString::fromStdString(t.text).startsWith("Stat")) {
+                ++entries;
+                const double w = canvas.textWidth(QString::fromStdString(t.text));
+                rows[t.y].push_back({t.x, t.x + w});
+                EXPECT_LE(t.x + w, W) << W << ": " << t.text;
+                EXPECT_LE(t.y + 3, g.grc->top) << W << ": " << t.text << " runs into the plot area";
+            }
+        EXPECT_EQ(entries, 16) << W;
+        for (auto &[y, extents] : rows) {
+            std::sort(extents.begin(), extents.end());
+            for (size_t i = 1; i < extents.size(); ++i)
+                EXPECT_LT(extents[i - 1].second, extents[i].first - 15) << W << ": row at " << y << ", into the next swatch";
+        }
+    }
 }
 
 TEST(GraphColors, ColourScaleBar)

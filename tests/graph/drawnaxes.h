@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,36 @@ struct DrawnAxis {
     std::vector<double> ticks; // the value at each label's tick
 };
 
+// A tick label in an SVG document: its text, the pixel of its tick along
+// the axis (x on the horizontal axis, y on the vertical one), and whether it
+// stands turned, reading upwards.
+struct DrawnLabel {
+    std::string text;
+    double at;
+    bool turned;
+};
+
 // The horizontal axis's labels stand centred 16 pixels below the plot area,
-// the vertical axis's end 8 pixels left of the axis with their baseline 4
-// pixels below their tick; each shows the value there negated or as its
+// or turned with their baseline 4 pixels right of the tick, ending 7 pixels
+// below the plot area; the vertical axis's end 8 pixels left of the axis with
+// their baseline 4 pixels below their tick.
+inline void drawnlabels(grcontextP grc, const std::string &svg, std::vector<DrawnLabel> &x, std::vector<DrawnLabel> &y)
+{
+    const double bottom = grc->top + grc->height; // the pixel row of yscalestart
+    for (const testsupport::SvgText &t : testsupport::svgTexts(svg)) {
+        if (t.anchor == "middle" && t.y == bottom + 16)
+            x.push_back({t.text, t.x, false});
+        else if (t.anchor == "end" && t.x == grc->left - 8)
+            y.push_back({t.text, t.y - 4, false});
+    }
+    static const std::regex turned(
+        R"re(<text transform="translate\(([-0-9.e]+),([-0-9.e]+)\),rotate\(-90\)" font-size="[^"]*" text-anchor="end" fill="black" font-family="Arial">([^<]*)</text>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), turned); it != std::sregex_iterator(); ++it)
+        if (std::stod((*it)[2]) == bottom + 7)
+            x.push_back({(*it)[3], std::stod((*it)[1]) - 4, true});
+}
+
+// Each label beside the value at its tick's place, negated or as its
 // absolute value where the graph says.
 inline void drawnaxes(grcontextP grc, DrawnAxis &x, DrawnAxis &y)
 {
@@ -28,17 +56,18 @@ inline void drawnaxes(grcontextP grc, DrawnAxis &x, DrawnAxis &y)
         v = negative ? -v : v;
         return absolute ? std::fabs(v) : v;
     };
-    const double bottom = grc->top + grc->height; // the pixel row of yscalestart
-    for (const testsupport::SvgText &t : testsupport::svgTexts(grsvgdocument(grc))) {
-        if (t.anchor == "middle" && t.y == bottom + 16) {
-            x.labels.push_back(t.text);
-            x.ticks.push_back(shown(grc->xscalestart + (t.x - grc->left) / grc->scalex, grc->negativex,
-                                    grc->absolutex || (grc->flipaxes && grc->absolutey)));
-        } else if (t.anchor == "end" && t.x == grc->left - 8) {
-            y.labels.push_back(t.text);
-            y.ticks.push_back(shown(grc->yscalestart + (bottom - (t.y - 4)) / grc->scaley, grc->negativey,
-                                    grc->absolutey));
-        }
+    std::vector<DrawnLabel> xs, ys;
+    drawnlabels(grc, grsvgdocument(grc), xs, ys);
+    const double bottom = grc->top + grc->height; // as drawn
+
+    for (const DrawnLabel &l : xs) {
+        x.labels.push_back(l.text);
+        x.ticks.push_back(shown(grc->xscalestart + (l.at - grc->left) / grc->scalex, grc->negativex,
+                                grc->absolutex || (grc->flipaxes && grc->absolutey)));
+    }
+    for (const DrawnLabel &l : ys) {
+        y.labels.push_back(l.text);
+        y.ticks.push_back(shown(grc->yscalestart + (bottom - l.at) / grc->scaley, grc->negativey, grc->absolutey));
     }
 }
 

@@ -186,9 +186,9 @@ TEST(GraphLabels, TextsOfEveryKindThatMeetAreMovedApart)
 }
 
 // Labels at the corners of the viewport and a pile of 150 at one point: the
-// drawn labels lie inside the plot area, none meets another, and outside the
+// drawn labels lie inside the plot area, none meets another, outside the
 // plot area (tick labels, axis titles) the picture is that of the graph
-// without labels.
+// without labels, and a line at its foot counts the labels left out.
 TEST(GraphLabels, RowLabelsStayInsideThePlotAreaAndApart)
 {
     auto graph = [](TestGraph &g, bool labels) {
@@ -223,15 +223,20 @@ TEST(GraphLabels, RowLabelsStayInsideThePlotAreaAndApart)
         for (size_t j = i + 1; j < drawn.size(); ++j)
             EXPECT_FALSE(drawn[i].adjusted(1, 1, -1, -1).intersects(drawn[j])) << i << " meets " << j;
     }
-    int differ = 0;
-    for (int y = 0; y < plain.bitmap.height(); ++y)
+    int differ = 0, foot = 0;
+    const int H = plain.bitmap.height();
+    for (int y = 0; y < H; ++y)
         for (int x = 0; x < plain.bitmap.width(); ++x)
             if (!plotarea.adjusted(1, 1, -1, -1).contains(QPointF(x, y)))
-                differ += plain.bitmap.pixel(x, y) != labelled.bitmap.pixel(x, y);
+                (y >= H - 20 ? foot : differ) += plain.bitmap.pixel(x, y) != labelled.bitmap.pixel(x, y);
     EXPECT_EQ(differ, 0) << "pixels outside the plot area changed by the labels";
-    // The documents leave the thinned labels out as the screen does.
+    EXPECT_GT(foot, 0) << "no note of the labels left out";
+    // The documents leave the thinned labels out as the screen does, and
+    // name how many in the note.
     const std::string svg = labelled.svg();
     EXPECT_EQ(countOf(svg, "Species "), static_cast<int>(drawn.size()) - 4);
+    EXPECT_NE(svg.find(">Not labelled for want of room: " + std::to_string(154 - drawn.size()) + " of 154 labels</text>"),
+              std::string::npos);
 }
 
 // With the axes through the origin the tick labels stand inside the plot

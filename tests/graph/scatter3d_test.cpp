@@ -187,9 +187,11 @@ TEST(Scatter3d, TickCountsFollowTheAxisLength)
     EXPECT_EQ(tickmarks(4.4, 5.5), 4);
     EXPECT_EQ(tickmarks(0.5, 5.5), 1);
     EXPECT_EQ(tickmarks(0, 5.5), 1);
-    // One tick wanted is too few for ticklayout: at most a tick at 0.
+    // One tick wanted is too few for a layout: an axis that short still
+    // gets the two ticks in its range of the layout for three, every 0.25
+    // from -0.25 (by hand: the raw step 0.5 / 2 is nice).
     const auto inside = [](double t, double) { return -1 < t && t < 1; };
-    EXPECT_EQ(axisticks(-0.2, 0.3, 5.5, inside), std::vector<double>{0});
+    EXPECT_EQ(axisticks(-0.2, 0.3, 5.5, inside).values, (std::vector<double>{-0.25, 0, 0.25}));
 }
 
 // Axes far from zero (1e9 + 3), far below 1 (x 1e-5 ending just above 0) or

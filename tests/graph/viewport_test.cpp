@@ -39,18 +39,24 @@ struct AutoscaleCase {
 TEST(GraphViewport, AutoscaleRoundsToNiceNumbers)
 {
     // Worked by hand from the rounding rule: mantissas to the larger exponent,
-    // low end truncated down, high end up, unless that more than doubles the
-    // range (then 10 % of the range is added on each side).
+    // or to the range's where that is smaller, low end truncated down, high
+    // end up, unless that more than doubles the range (then 10 % of the range
+    // is added on each side). Shifted far from 0 a range rounds as it does
+    // near 0 (it rounded to [1e9, 2e9], far too wide, and drew 1e9 + 2.6 to
+    // 1e9 + 7.4), on either side of 0 as positive ends round.
     const AutoscaleCase cases[] = {
         {0.12, 0.87, 0.1, 0.9},
         {1, 99, 0, 100},
-        {0.5, 0.54, 0.496, 0.544},
+        {0.5, 0.54, 0.5, 0.55},    // at the range's exponent -2: 50 and 54
         {3, 7, 3, 8},
         {-3, 7, -4, 8},
         {-7, -3, -8, -3},
         {-250, 1800, -1000, 2000}, // -0.25 at exponent 3 truncates to 0, less 1
-        {0, 0.003, -0.0003, 0.0033},  // [0, 1] would be far too wide
-        {1000, 1001, 999.9, 1001.1},
+        {0, 0.003, 0, 0.004},      // 0 has exponent 0: at the range's, -3
+        {1000, 1001, 1000, 1002},
+        {1e9 + 3, 1e9 + 7, 1e9 + 3, 1e9 + 8},
+        {-1e9 + 3, -1e9 + 7, -1e9 + 3, -1e9 + 8}, // whole ends round as those of 3 to 7
+        {-1e9 - 7.5, -1e9 - 3.5, -1e9 - 8, -1e9 - 3},
     };
     for (const AutoscaleCase &c : cases) {
         TestGraph g;

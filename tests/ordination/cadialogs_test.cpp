@@ -3,6 +3,7 @@
 #include "../analysis/dialogfixture.h"
 #include "../table/tabletest.h"
 #include "analysis/graphpanel.h"
+#include "graph/graphdraw.h"
 #include "graph/graphprefUnit.h"
 #include "ordination/correspondUnit.h"
 #include "ordination/detrendUnit.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -90,6 +92,33 @@ TEST_F(CaDialogs, CorrespondenceFillsItsTabs)
     f.scaleCombo->setCurrentIndex(1);
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 1).remove('-'), "1.51917");
     EXPECT_EQ(f.TMSFMXGrid2->cell(1, 1).remove('-'), "1.00849");
+}
+
+// Hair and eye colour in Caithness (R: MASS::caith), rows and columns
+// with their names: each name stands beside its point in the picture, or
+// is named in the note of labels left out, where the row "light" was
+// dropped without a word.
+TEST_F(CaDialogs, CorrespondenceLabelsEveryName)
+{
+    putRows(data, 1, {{"326", "38", "241", "110", "3"}, {"688", "116", "584", "188", "4"},
+                      {"343", "84", "909", "412", "26"}, {"98", "48", "403", "681", "85"}});
+    const char *rows[] = {"blue", "light", "medium", "dark"}, *columns[] = {"fair", "red", "medium", "dark", "black"};
+    for (int r = 1; r <= 4; ++r)
+        put(data, 0, r, rows[r - 1]);
+    for (int c = 1; c <= 5; ++c)
+        put(data, c, 0, columns[c - 1]);
+    TcorrespondForm &f = run(ca, 1, 1, 5, 4);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
+    const QString svg = QString::fromStdString(grsvgdocument(f.scatterPanel->graph()));
+    QString note;
+    if (const qsizetype at = svg.indexOf(QStringLiteral(">Not labelled for want of room: ")); at >= 0)
+        note = svg.mid(at, svg.indexOf(QStringLiteral("</text>"), at) - at);
+    for (const char *name : {"blue", "light", "fair", "red", "black", "medium", "dark"}) {
+        const int wanted = QByteArray(name) == "medium" || QByteArray(name) == "dark" ? 2 : 1;
+        const int drawn = int(svg.count(QStringLiteral(">%1</text>").arg(name)));
+        const int named = int(note.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))));
+        EXPECT_EQ(drawn + named, wanted) << name << "\n" << svg.toStdString();
+    }
 }
 
 TEST_F(CaDialogs, CorrespondenceRefusalsKeepThePreviousRun)

@@ -1,13 +1,13 @@
 // The XY graph: column pairs, their checks, grouping by columns with its
 // symbols and legend, the overlays and the van Krevelen curves.
 #include "plots/graphxyUnit.h"
+#include "../graph/drawnaxes.h"
 #include "graph/graphUnit.h"
 #include "plotdialogtest.h"
 #include "plottest.h"
 
 #include <QCheckBox>
-#include <QRegularExpression>
-#include <QSet>
+#include <set>
 
 namespace graphxy_test {
 
@@ -107,16 +107,11 @@ TEST_F(XYGraph, TickLabelsFarFromZeroDiffer)
     putRows(data, 1, {{"999999.3", "5512340"}, {"1000001.2", "5512870"}, {"1000000.4", "5512655"},
                       {"999998.7", "5512402"}, {"1000000.9", "5512511"}});
     run(1, 1, 2, 5);
-    const QString svg = QString::fromStdString(grsvgdocument(graph()));
-    const int H = graph()->bitmap->height();
-    for (const QString &anchor : {QStringLiteral(R"(y="%1" font-size="11" text-anchor="middle")").arg(H - 54),
-                                 QStringLiteral(R"(font-size="11" text-anchor="end")")}) {
-        const QRegularExpression label(anchor + R"re( fill="black" font-family="Arial">([^<]*)</text>)re");
-        QStringList texts;
-        for (auto m = label.globalMatch(svg); m.hasNext();)
-            texts << m.next().captured(1);
-        EXPECT_GE(texts.size(), 2) << anchor.toStdString();
-        EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size()) << texts.join(' ').toStdString();
+    graphtest::DrawnAxis x, y;
+    graphtest::drawnaxes(graph(), x, y);
+    for (const graphtest::DrawnAxis *axis : {&x, &y}) {
+        EXPECT_GE(axis->labels.size(), 2u);
+        EXPECT_EQ(std::set<std::string>(axis->labels.begin(), axis->labels.end()).size(), axis->labels.size());
     }
 }
 

@@ -82,8 +82,9 @@ TEST(StratDocuments, CrossReferenceGivesEachObjectsByteOffset)
 TEST(StratDocuments, PanelTitleAxesAndTicks)
 {
     // Depth mode, levels 0 (top) to 200 (bottom) over 295 pixels; ticks at
-    // 0, 20, ... 180 (SCALE of 0..200 with 11 marks steps 20). Values 0 to
-    // 10 after a reset: x ticks 0.0, 2.5, 5.0, 7.5 across 100 pixels.
+    // 0, 20, ... 200 (SCALE of 0..200 with 11 marks steps 20; every tick in
+    // the range, its end too). Values 0 to 10 after a reset: x ticks 0.0,
+    // 2.5, 5.0, 7.5, 10.0 across 100 pixels.
     Chart c(levelsAndValues());
     c.chart.depth = true;
     c.chart.bottomlevel = 200;
@@ -102,10 +103,20 @@ TEST(StratDocuments, PanelTitleAxesAndTicks)
     EXPECT_TRUE(testsupport::hasLine(svg, R"(<line x1="45" y1="187.5" x2="50" y2="187.5" stroke-width="1" stroke="black"/>)"));
     EXPECT_TRUE(testsupport::hasLine(svg, R"(<text x="43" y="191.5" font-size="9" text-anchor="end" fill="black" font-family="Arial">100</text>)"));
     EXPECT_TRUE(testsupport::hasLine(svg, R"(<text x="157" y="191.5" font-size="9" fill="black" font-family="Arial">100</text>)"));
-    EXPECT_EQ(countOf(svg, R"(text-anchor="end")"), 10);
+    EXPECT_EQ(countOf(svg, R"(text-anchor="end")"), 11);
     // Value 2.5 at x = 75.
     EXPECT_TRUE(testsupport::hasLine(svg, R"(<line x1="75" y1="335" x2="75" y2="340" stroke-width="1" stroke="black"/>)"));
     EXPECT_TRUE(testsupport::hasLine(svg, R"(<text x="75" y="349" font-size="9" text-anchor="middle" fill="black" font-family="Arial">2.5</text>)"));
+    // The labels as the window reports them for the checks of tick labels.
+    ASSERT_EQ(c.chart.drawnaxes.size(), 2u);
+    EXPECT_EQ(c.chart.drawnaxes[0].name, "panel 1 levels");
+    ASSERT_EQ(c.chart.drawnaxes[0].ticks.size(), 11u);
+    EXPECT_EQ(c.chart.drawnaxes[0].ticks[10].text, "200");
+    EXPECT_EQ(c.chart.drawnaxes[0].ticks[10].value, 200);
+    EXPECT_EQ(c.chart.drawnaxes[1].name, "panel 1 values");
+    ASSERT_EQ(c.chart.drawnaxes[1].ticks.size(), 5u);
+    EXPECT_EQ(c.chart.drawnaxes[1].ticks[1].text, "2.5");
+    EXPECT_EQ(c.chart.drawnaxes[1].ticks[1].step, 2.5);
 
     const std::vector<std::string> stream = streamLines(c.pdf());
     auto has = [&](const std::string &line) { return std::find(stream.begin(), stream.end(), line) != stream.end(); };

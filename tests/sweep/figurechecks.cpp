@@ -370,6 +370,10 @@ struct Excuse {
 const std::vector<Excuse> &excuses()
 {
     static const std::vector<Excuse> all = {
+        {"Plot > Barchart/Boxplot", "ticks", ", vertical axis$",
+         "bars stand on 0: the value axis runs from 0 to the data, so a shifted table's spans another range"},
+        {"Plot > Stacked chart", "ticks", ", vertical axis$",
+         "stacks add the values up from 0: a shifted table stacks other sums on an axis of another range"},
         {"Univariate > Two-sample tests > Two-sample paired tests", "bounds", "^r$",
          "the sign test's r counts the positive differences"},
         {"Univariate > Ratios of counts CI", "bounds", "^r$", "r is the ratio of the two counts"},
@@ -1173,18 +1177,73 @@ std::vector<Finding> twinFindings(const QString &command, const std::vector<Twin
     return out;
 }
 
+namespace {
+
+// The power of ten of the last digit other than 0 that a number's text
+// writes ("2455000.12425": -5, "2.5E-05": -6, "1200": 2); none for a zero.
+std::optional<int> lastDigit(const QString &text)
+{
+    const qsizetype e = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    QString digits = e < 0 ? text : text.left(e);
+    int last = e < 0 ? 0 : text.mid(e + 1).toInt();
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    if (const qsizetype point = digits.indexOf(QLatin1Char('.')); point >= 0) {
+        last -= int(digits.size() - point - 1);
+        digits.remove(point, 1);
+    }
+    for (; digits.endsWith(QLatin1Char('0')); ++last)
+        digits.chop(1);
+    if (digits.isEmpty())
+        return std::nullopt;
+    return last;
+}
+
+// The last digit of a step of three significant digits at most (a nice
+// step: 2.5E-04 ends at 1E-05); none for any other step.
+std::optional<int> lastDigitOfStep(double step)
+{
+    const QString text = QString::number(step, 'e', 14);
+    QString digits = text.left(text.indexOf(QLatin1Char('e')));
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return digits.size() <= 3 ? lastDigit(text) : std::nullopt;
+}
+
+// Why a tick's label does not read as its tick, empty when it does.
+QString misread(const Tick &t)
+{
+    double read = 0;
+    if (!resultfigures::readNumber(t.text, read))
+        return QStringLiteral("no number");
+    if (t.logbase > 0) {
+        // A log axis shows base^value, rounded: to half a step.
+        const bool near = read > 0 && std::fabs(std::log(read) / std::log(double(t.logbase)) - t.value) <= t.step / 2;
+        return near ? QString() : QStringLiteral("more than half a step away");
+    }
+    // The tick itself may carry the rounding of its value's last digits.
+    const double rounding = 8 * std::numeric_limits<double>::epsilon() * std::fabs(t.value);
+    if (!(std::fabs(read - t.value) <= 1e-6 * t.step + rounding))
+        return QStringLiteral("more than a millionth of the step away");
+    const std::optional<int> label = lastDigit(t.text), step = lastDigitOfStep(t.step);
+    if (label && step && *label < *step)
+        return QStringLiteral("with digits below the step's");
+    return {};
+}
+
+} // namespace
+
 std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes)
 {
     const QString check = QStringLiteral("ticks");
     std::vector<Finding> out;
     for (const Axis &axis : axes) {
-        const QString name = QStringLiteral("%1, %2 axis").arg(axis.graph, axis.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
         std::map<QString, const Tick *> seen;
         for (const Tick &t : axis.ticks) {
             const auto [at, fresh] = seen.emplace(t.text, &t);
             if (!fresh && !matchesExcuse(command, check, t.text)) {
                 out.push_back({check, QStringLiteral("%1: the ticks at %2 and %3 are both labelled \"%4\"")
-                                          .arg(name)
+                                          .arg(axis.name)
                                           .arg(at->second->value, 0, 'g', 15)
                                           .arg(t.value, 0, 'g', 15)
                                           .arg(t.text)});
@@ -1192,21 +1251,83 @@ std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis
             }
         }
         for (const Tick &t : axis.ticks) {
-            double read = 0;
-            const bool number = resultfigures::readNumber(t.text, read);
-            // On a log axis the label shows base^value.
-            const double shown = t.logbase > 0 && number && read > 0 ? std::log(read) / std::log(double(t.logbase)) : read;
-            const double off = std::fabs(shown - t.value);
-            const bool inStep = number && (t.logbase == 0 || read > 0) &&
-                                off <= t.step / 2 + 8 * std::numeric_limits<double>::epsilon() * std::fabs(t.value);
-            if (!inStep && !matchesExcuse(command, check, t.text)) {
-                out.push_back({check, QStringLiteral("%1: the tick at %2%3 (step %4) is labelled \"%5\", more than half a step away")
-                                          .arg(name, t.logbase ? QStringLiteral("%1^").arg(t.logbase) : QString())
-                                          .arg(t.value, 0, 'g', 15)
+            const QString wrong = misread(t);
+            if (!wrong.isEmpty() && !matchesExcuse(command, check, t.text)) {
+                out.push_back({check, QStringLiteral("%1: the tick at %2%3 (step %4) is labelled \"%5\", %6")
+                                          .arg(axis.name, t.logbase ? QStringLiteral("%1^").arg(t.logbase) : QString())
+                                          .arg(t.value, 0, 'g', 17)
                                           .arg(t.step, 0, 'g', 6)
-                                          .arg(t.text)});
+                                          .arg(t.text, wrong)});
                 break;
             }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The values an axis's labels span, from the lowest to the highest.
+std::pair<double, double> labelspan(const Axis &a)
+{
+    const auto [low, high] = std::minmax_element(a.ticks.begin(), a.ticks.end(),
+                                                 [](const Tick &x, const Tick &y) { return x.value < y.value; });
+    return {low->value, high->value};
+}
+
+// Whether two linear axes label much the same values: spans of lengths
+// within a factor of two that overlap, as a twin shifted by less than its
+// range draws them. Such a twin's ends round to other multiples of the step
+// beside 0 (a range from -1000 rounds to -100000 where one from 0 rounds to
+// 0), so its count of labels differs by the rounding alone; far from 0 or
+// in another unit the spans do not meet.
+bool alikevalues(const Axis &base, const Axis &twin)
+{
+    if (base.ticks.size() < 2 || twin.ticks.size() < 2 || base.ticks[0].logbase || twin.ticks[0].logbase)
+        return false;
+    const auto [b0, b1] = labelspan(base);
+    const auto [t0, t1] = labelspan(twin);
+    const double lb = b1 - b0, lt = t1 - t0;
+    return lt <= 2 * lb && lb <= 2 * lt && t0 < b1 && b0 < t1;
+}
+
+} // namespace
+
+std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins)
+{
+    const QString check = QStringLiteral("ticks");
+    std::vector<Finding> out;
+    if (twins.empty() || !twins[0].ran)
+        return out;
+    // An axis by its name and how many of that name came before it.
+    const auto byname = [](const std::vector<Axis> &axes) {
+        std::map<std::pair<QString, int>, const Axis *> found;
+        std::map<QString, int> seen;
+        for (const Axis &a : axes)
+            found[{a.name, seen[a.name]++}] = &a;
+        return found;
+    };
+    const auto base = byname(twins[0].axes);
+    for (size_t k = 1; k < twins.size(); ++k) {
+        if (!twins[k].ran)
+            continue;
+        const auto twin = byname(twins[k].axes);
+        for (const auto &[axis, drawn] : base) {
+            const size_t shown = drawn->ticks.size();
+            const auto found = twin.find(axis);
+            const size_t twinShown = found == twin.end() ? 0 : found->second->ticks.size();
+            const bool roomy = found != twin.end() && found->second->crowded && 2 * twinShown >= shown && twinShown > 0;
+            // Ticks stand at multiples of the step: a twin's range of the same
+            // length whose ends are not multiples holds one fewer.
+            const bool offstep = twinShown + 1 == shown && twinShown >= 2;
+            const bool nearby = found != twin.end() && alikevalues(*drawn, *found->second);
+            if (twinShown < shown && !roomy && !offstep && !nearby && !matchesExcuse(command, check, axis.first))
+                out.push_back({check, QStringLiteral("%1: %2 tick labels in %3, %4 in %5")
+                                          .arg(axis.first)
+                                          .arg(twinShown)
+                                          .arg(QString::fromStdString(twins[k].table))
+                                          .arg(shown)
+                                          .arg(QString::fromStdString(twins[0].table))});
         }
     }
     return out;

@@ -13,8 +13,12 @@
 //   that value) no p value lies below 0.05, and on any table a missing
 //   statistic has no p value beside it (in its grid row, on its text line,
 //   or on the next line when that line gives only p values);
-// - ticks: on each axis of each graph the tick labels differ from each
-//   other and each reads as its tick's value to half a step;
+// - ticks: on each axis of each view (2D graphs with their colour scales
+//   and scale texts, 3D boxes, stratigraphic charts) the tick labels differ
+//   from each other, each reads as its tick's value to a millionth of the
+//   step (a log axis's rounded power to half a step) and writes no digit
+//   below the last of a decimal step; a twin's axis shows as many labels as
+//   the base's (or, thinned for want of room, half as many and one);
 // - twins: the twins are refused alike, print missing values in the same
 //   places and, for the commands whose results do not depend on the unit,
 //   the same p values and percentages to 4 significant digits (not for
@@ -96,11 +100,27 @@ struct Tick {
     QString text;
 };
 struct Axis {
-    QString graph; // the window and the graph's name
-    bool horizontal = true;
+    QString name; // the window, the view and the axis
     std::vector<Tick> ticks;
+    bool crowded = false; // the view left labels out, or widened the step, for want of room
 };
 std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes);
+// The axes one twin's windows drew.
+struct TwinAxes {
+    std::string table;
+    bool ran = false; // it showed its windows without an error
+    std::vector<Axis> axes;
+};
+// The twins of a table, the first the base: an axis of a twin that shows
+// fewer labels than the same axis of the base (by name, the n-th of that
+// name), or none at all, where both ran. Longer labels far from 0 take
+// more room, and the room left for the plot differs with them: an axis the
+// twin's view thinned for want of room may show fewer, but half of the
+// base's labels at least, and one. Any axis may show one fewer, two at
+// least, where its ends fall between the multiples of the step, and a twin
+// shifted by less than its range (its labels span much the same values)
+// any count: its ends round to other multiples of the step beside 0.
+std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins);
 
 // How a twin was made from the first table of its family.
 enum class TwinKind {

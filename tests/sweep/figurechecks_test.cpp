@@ -445,7 +445,7 @@ TEST(FigureChecks, GradientTwinsServeTheGradientCommands)
 TEST(FigureChecks, TickLabelsAreDistinctAndReadAsTheirTicks)
 {
     const QString command = QStringLiteral("Plot > Histogram");
-    const auto axis = [](std::vector<Tick> ticks) { return std::vector<Axis>{{"w graph", true, std::move(ticks)}}; };
+    const auto axis = [](std::vector<Tick> ticks) { return std::vector<Axis>{{"w graph, horizontal axis", std::move(ticks)}}; };
     EXPECT_TRUE(tickFindings(command, axis({{1e9, 0.5, 0, "1000000000"}, {1e9 + 0.5, 0.5, 0, "1000000000.5"}})).empty());
     // Five significant digits beside 1e9: every label the same.
     std::vector<Finding> found = tickFindings(command, axis({{1e9, 0.5, 0, "1E09"}, {1e9 + 0.5, 0.5, 0, "1E09"}}));
@@ -459,6 +459,88 @@ TEST(FigureChecks, TickLabelsAreDistinctAndReadAsTheirTicks)
     // A log axis shows the powers of ten.
     EXPECT_TRUE(tickFindings(command, axis({{2, 1, 10, "100"}, {3, 1, 10, "1000"}, {-5, 1, 10, "1.0E-05"}})).empty());
     EXPECT_EQ(tickFindings(command, axis({{2, 1, 10, "100"}, {3, 1, 10, "10000"}})).size(), 1u);
+}
+
+// Slips of tick labels the check must find, planted one per axis: a label
+// that follows a tick added up step by step (Julian dates), one rounded to
+// less than the step (allowed while half a step passed), a label at the
+// far end of the doubles' rounding; and sound labels beside them.
+TEST(FigureChecks, TickLabelsHeldToTheirTicks)
+{
+    const QString command = QStringLiteral("Plot > XY graph");
+    struct Case {
+        const char *what;
+        Tick tick;
+        bool found;
+    };
+    const Case cases[] = {
+        {"digits below the step, read back exactly", {2455000.1242500003, 0.00025, 0, "2455000.1242500003"}, true},
+        {"the step's digits", {2455000.12425, 0.00025, 0, "2455000.12425"}, false},
+        {"a fifth of the step off", {1e9 + 0.25, 0.25, 0, "1000000000.2"}, true},
+        {"half a step off", {0.5, 1, 0, "1"}, true},
+        {"the nearest double at 4.4e11", {440000000000.2, 0.2, 0, "440000000000.2"}, false},
+        {"scientific", {-2.25e-12, 2.5e-13, 0, "-2.25E-12"}, false},
+        {"scientific with a digit too many", {-2.25e-12 + 1e-28, 2.5e-13, 0, "-2.2500000000000001E-12"}, true},
+        {"zero", {0, 2.5e-13, 0, "0"}, false},
+        {"a step of many digits", {1.0 / 3, 1.0 / 3, 0, "0.333333333333333"}, false},
+    };
+    for (const Case &c : cases) {
+        const std::vector<Finding> found = tickFindings(command, {{"w graph, vertical axis", {c.tick}}});
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.what << "\n" << joined(found).toStdString();
+    }
+}
+
+// A twin's axis that shows two labels fewer than the base's, or none, is found;
+// more labels, a twin that refused, or a base that refused are not judged.
+TEST(FigureChecks, TwinAxesShowAsManyLabels)
+{
+    const QString command = QStringLiteral("Plot > XY graph");
+    // Labels at origin, origin + 1, ...: the base's at 0, the twins' a
+    // million below unless a case says otherwise.
+    const auto axis = [](const char *name, int labels, bool crowded = false, double origin = -1e6) {
+        Axis a{QString::fromLatin1(name), {}, crowded};
+        for (int k = 0; k < labels; ++k)
+            a.ticks.push_back({origin + k, 1, 0, QString::number(origin + k)});
+        return a;
+    };
+    const TwinAxes base{"ScatterBase", true, {axis("w g, horizontal axis", 11, false, 0), axis("w g, vertical axis", 9, false, 0)}};
+    struct Case {
+        const char *what;
+        TwinAxes twin;
+        size_t found;
+    };
+    const Case cases[] = {
+        {"alike", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11), axis("w g, vertical axis", 9)}}, 0},
+        {"more", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 12), axis("w g, vertical axis", 9)}}, 0},
+        {"fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5), axis("w g, vertical axis", 9)}}, 1},
+        // The same step over a range whose ends are not its multiples.
+        {"one fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 10), axis("w g, vertical axis", 9)}}, 0},
+        {"two fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 9), axis("w g, vertical axis", 9)}}, 1},
+        // Shifted by less than its range, across 0: its ends round to other
+        // multiples of the step (-1 to 7 where the base has 0 to 10).
+        {"shifted a little", {"ScatterMinus1", true, {axis("w g, horizontal axis", 8, false, -1), axis("w g, vertical axis", 9)}}, 0},
+        // The same count of values nearby but far fewer labels: thinned.
+        {"nearby, thinned", {"ScatterMinus1", true, {axis("w g, horizontal axis", 3, false, -1), axis("w g, vertical axis", 9)}}, 1},
+        {"no vertical axis", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11)}}, 1},
+        {"no axes", {"ScatterMinus1e6", true, {}}, 2},
+        {"refused", {"ScatterMinus1e6", false, {}}, 0},
+        // Thinned for want of room beside longer labels: half of the base's.
+        {"thinned to 6", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 6, true), axis("w g, vertical axis", 9)}}, 0},
+        {"thinned to 5", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5, true), axis("w g, vertical axis", 9)}}, 1},
+    };
+    for (const Case &c : cases) {
+        const std::vector<Finding> found = tickTwinFindings(command, {base, c.twin});
+        EXPECT_EQ(found.size(), c.found) << c.what << "\n" << joined(found).toStdString();
+    }
+    const std::vector<Finding> fewer = tickTwinFindings(command, {base, cases[2].twin});
+    ASSERT_EQ(fewer.size(), 1u);
+    EXPECT_EQ(fewer[0].text, QStringLiteral("w g, horizontal axis: 5 tick labels in ScatterMinus1e6, 11 in ScatterBase"));
+    EXPECT_TRUE(tickTwinFindings(command, {TwinAxes{"ScatterBase", false, {}}, cases[8].twin}).empty());
+    // Of two labels none, however crowded.
+    EXPECT_EQ(tickTwinFindings(command, {TwinAxes{"ScatterBase", true, {axis("w v, label group 5", 2, false, 0)}},
+                                         TwinAxes{"ScatterMinus1e6", true, {axis("w v, label group 5", 0, true)}}})
+                  .size(),
+              1u);
 }
 
 } // namespace figurechecks_test

@@ -21,11 +21,9 @@
 #include "app/window/menucommands.h"
 #include "drivesupport.h"
 #include "figurechecks.h"
-#include "graph/graphaxes.h"
-#include "graph/graphcanvas.h"
-#include "graph/graphview.h"
 #include "menuwalk.h"
 #include "platform/desktop.h"
+#include "platform/graphexport.h"
 #include "sweeptables.h"
 #include "table/editcommands.h"
 #include "testsupport.h"
@@ -896,26 +894,29 @@ protected:
         return out;
     }
 
-    // The tick labels of each axis of each graph the shown windows hold, as
-    // drawn last (and exported): a graph not drawn yet has none.
+    // The tick labels of each axis of each view the shown windows hold (a
+    // window may be one itself; the windows a window owns, such as a graph's
+    // settings, are not its views), as drawn and exported; a graph waiting
+    // to be shown is drawn first.
     static std::vector<sweepchecks::Axis> tickLabels(const TmainForm &main)
     {
         std::vector<sweepchecks::Axis> out;
         for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
             if (!w)
                 continue;
-            for (const TgraphView *view : w->findChildren<TgraphView *>()) {
-                if (!view->grc || !view->grc->bitmap || view->grc->bitmap->isNull())
+            QList<QWidget *> views = w->findChildren<QWidget *>();
+            views.prepend(w.data());
+            for (QWidget *view : views) {
+                auto *graph = dynamic_cast<platform::ExportableGraph *>(view);
+                if (!graph || (view != w.data() && view->window() != w.data()))
                     continue;
-                TCanvas canvas(*view->grc->bitmap);
-                canvas.setFont(view->grc->font, view->grc->fontsize);
-                sweepchecks::Axis horizontal{w->objectName() + QLatin1Char(' ') + view->objectName(), true, {}};
-                sweepchecks::Axis vertical{horizontal.graph, false, {}};
-                for (const AxisTickLabel &t : axisticklabels(view->grc, canvas))
-                    (t.horizontal ? horizontal : vertical).ticks.push_back({t.value, t.step, t.logbase, t.text});
-                for (sweepchecks::Axis *axis : {&horizontal, &vertical})
-                    if (!axis->ticks.empty())
-                        out.push_back(std::move(*axis));
+                for (const platform::DrawnAxis &axis : graph->drawnAxes()) {
+                    sweepchecks::Axis a{w->objectName() + QLatin1Char(' ') + view->objectName() + QStringLiteral(", ") + axis.name,
+                                        {}, axis.crowded};
+                    for (const platform::DrawnTick &t : axis.ticks)
+                        a.ticks.push_back({t.value, t.step, t.logbase, t.text});
+                    out.push_back(std::move(a));
+                }
             }
         }
         return out;
@@ -935,6 +936,9 @@ protected:
             ADD_FAILURE() << failure(command.path, name, f);
         if (GetParam().family.empty())
             return;
+        std::vector<sweepchecks::TwinAxes> &drawn = twinAxes[{command.path, GetParam().family}];
+        drawn.resize(size_t(GetParam().twins));
+        drawn[size_t(GetParam().twin)] = {name, outcome == Outcome::Ran, axes};
         std::vector<sweepchecks::TwinRecord> &records = twinRecords[{command.path, GetParam().family}];
         records.resize(size_t(GetParam().twins));
         records[size_t(GetParam().twin)] = {true,           name,          outcome != Outcome::Ran, message,
@@ -943,22 +947,25 @@ protected:
                                             GetParam().dependents};
     }
 
-    // Once the last twin of a family has been swept: the twins compared,
-    // command by command.
-    static void compareTwins(const std::string &family)
+    // Once the last twin of a family has been swept: each command's records
+    // of the twins (figures, axes) judged together by `judge`, and let go.
+    template <class Records, class Judge>
+    static void compareTwins(const std::string &family, Records &records, Judge judge)
     {
-        for (auto it = twinRecords.begin(); it != twinRecords.end();) {
+        for (auto it = records.begin(); it != records.end();) {
             if (it->first.second != family) {
                 ++it;
                 continue;
             }
-            for (const sweepchecks::Finding &f : sweepchecks::twinFindings(QString::fromStdString(it->first.first), it->second))
+            for (const sweepchecks::Finding &f : judge(QString::fromStdString(it->first.first), it->second))
                 ADD_FAILURE() << failure(it->first.first.c_str(), family, f);
-            it = twinRecords.erase(it);
+            it = records.erase(it);
         }
     }
 
     static inline Report report;
+    // Per command and family, the axes each twin's windows drew.
+    static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinAxes>> twinAxes;
     // Per command and family, what the command did with each twin.
     static inline std::map<std::pair<std::string, std::string>, std::vector<sweepchecks::TwinRecord>> twinRecords;
     // A work of an earlier command never ended: every later one would wait for it.
@@ -996,8 +1003,10 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         if (!GetParam().large)
             checkFigures(*command, outcome);
     }
-    if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1)
-        compareTwins(GetParam().family);
+    if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
+        compareTwins(GetParam().family, twinRecords, sweepchecks::twinFindings);
+        compareTwins(GetParam().family, twinAxes, sweepchecks::tickTwinFindings);
+    }
     // The slowest commands and those cut short, for whoever keeps the sweep short.
     auto slowest = times.rbegin();
     for (int i = 0; i < 5 && slowest != times.rend(); ++i, ++slowest)
