@@ -91,7 +91,9 @@ TickLayout ticklayout(double min, double max, int ticks)
     if (!(step > 0) || !std::isfinite(step))
         step = e * s / f;
     const double span = step * n;
-    const double m = ((min + max - span) / step + 1) * 0.5;
+    double m = ((min + max - span) / step + 1) * 0.5;
+    if (!std::isfinite(m)) // the sums pass the largest double
+        m = 0.5 * (min / step + max / step - n) + 0.5;
     double k0 = std::trunc(m - 0.0001);
     if (m < 0)
         k0 -= 1;
@@ -127,8 +129,10 @@ std::vector<double> TickLayout::positions() const
         return out;
     const int shown = std::min(count, ticklimit);
     out.reserve(static_cast<size_t>(shown));
+    // Near the largest doubles the last ticks may pass them: no ticks.
     for (int k = 0; k < shown; ++k)
-        out.push_back(at(k));
+        if (const double v = at(k); std::isfinite(v))
+            out.push_back(v);
     return out;
 }
 

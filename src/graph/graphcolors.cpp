@@ -277,9 +277,13 @@ ColourTicks colorscaleticks(const grcontext &grc)
             if (v >= lo && v <= hi)
                 ticks.values.push_back(v);
     ticks.step = t.step;
+    // Else its ends, those that are numbers.
     if (ticks.values.size() < 2) {
-        ticks.values = hi > lo ? std::vector<double>{lo, hi} : std::vector<double>{lo};
-        ticks.step = hi - lo;
+        ticks.values.clear();
+        for (const double end : hi > lo ? std::vector<double>{lo, hi} : std::vector<double>{lo})
+            if (std::isfinite(end))
+                ticks.values.push_back(end);
+        ticks.step = std::isfinite(hi - lo) ? hi - lo : 0;
     }
     ticks.labels = ticklabels(ticks.values, ticks.step);
     return ticks;

@@ -1,5 +1,6 @@
 #include "graph/graphviewport.h"
 
+#include "numlib/rounding.h"
 #include "numlib/specfunc.h"
 #include "platform/numberformat.h"
 
@@ -250,11 +251,15 @@ void grautoscale(grcontextP grc, bool roundx, bool roundy)
         ext.ymin = safelog10(ext.ymin);
         ext.ymax = safelog10(ext.ymax);
     }
-    // A single value (one point, a constant column) gets the range its axis
-    // ticks show, so the graph is drawn rather than left blank.
-    if (ext.xmin == ext.xmax)
+    // A single value (one point, a constant column, values apart by their
+    // rounding alone) gets the range its axis ticks show, so the graph is
+    // drawn rather than left blank.
+    const auto flat = [](double lo, double hi) {
+        return hi - lo <= valuerounding(std::max(std::fabs(lo), std::fabs(hi)));
+    };
+    if (flat(ext.xmin, ext.xmax))
         widenflatrange(ext.xmin, ext.xmax);
-    if (ext.ymin == ext.ymax)
+    if (flat(ext.ymin, ext.ymax))
         widenflatrange(ext.ymin, ext.ymax);
     if (roundx)
         roundRange(ext.xmin, ext.xmax);

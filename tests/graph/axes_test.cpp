@@ -3,6 +3,7 @@
 #include "graphtest.h"
 
 #include "graph/graphcanvas.h"
+#include "graph/graphcolors.h"
 #include "platform/numberformat.h"
 
 #include <QRegularExpression>
@@ -53,6 +54,24 @@ TEST(GraphAxes, TickStepsRefusesBadInput)
     EXPECT_EQ(ticklayout(5, 1, 11).fail, 1);
     EXPECT_EQ(ticklayout(0, std::numeric_limits<double>::infinity(), 11).fail, 1);
     EXPECT_EQ(ticklayout(-1e308, 1e308, 11).fail, 1); // the range overflows
+    // Near the largest doubles (ranges of 1.5e308): ticks that are numbers
+    // only, at least two, their labels numbers, where the sums of the ends
+    // and the steps passed the largest double and every tick read "NA".
+    for (const auto &[lo, hi] : {std::pair{0.0, 1.5e308}, std::pair{-1.5e308, 0.0}, std::pair{1e308, 1.7e308}}) {
+        const std::vector<double> at = ticklayout(lo, hi, 11).positions();
+        ASSERT_GE(at.size(), 2u) << lo << " " << hi;
+        for (const double v : at)
+            EXPECT_TRUE(std::isfinite(v)) << lo << " " << hi;
+        for (const QString &label : ticklabels(at))
+            EXPECT_NE(label, QStringLiteral("NA")) << lo << " " << hi;
+    }
+    // A colour scale whose end is no number labels the ends that are.
+    grcontext grc;
+    grc.colorscalemin = -std::numeric_limits<double>::infinity();
+    grc.colorscalemax = 3;
+    EXPECT_EQ(colorscaleticks(grc).labels, QStringList{QStringLiteral("3")});
+    grc.colorscalemin = grc.colorscalemax = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(colorscaleticks(grc).labels.isEmpty());
     // An absurd tick count still ends at once.
     const TickLayout t = ticklayout(0, 1, 2000000000);
     EXPECT_EQ(t.fail, 0);

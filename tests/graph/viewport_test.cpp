@@ -113,6 +113,24 @@ TEST(GraphViewport, AutoscaleWidensASingleValueToReachZeroAndDraws)
     }
 }
 
+// Values apart by their rounding alone are one value: correlations of 1
+// computed in millionths (1 - 2^-53 beside 1) take the range of exact 1s,
+// [0, 2] by the rule above, not one of a few units in the last place, whose
+// axis showed the single label "1".
+TEST(GraphViewport, AutoscaleTakesValuesApartByRoundingAsOne)
+{
+    for (const double v : {1.0, 2455000.1234, -7.3e9}) {
+        TestGraph exact, rounded;
+        adddot(exact.grc, 1, v, 2, colors::Black);
+        adddot(rounded.grc, 1, v, 2, colors::Black);
+        adddot(rounded.grc, 2, std::nextafter(v, 0.0), 2, colors::Black);
+        grautoscale(exact.grc, false, true);
+        grautoscale(rounded.grc, false, true);
+        EXPECT_EQ(rounded.grc->yscalestart, exact.grc->yscalestart) << v;
+        EXPECT_EQ(rounded.grc->yscaleend, exact.grc->yscaleend) << v;
+    }
+}
+
 TEST(GraphViewport, EndsTooFarApartToSubtractLeaveTheBitmapWhite)
 {
     // -1e308 to 1e308: each end is finite, their distance is not; a label in

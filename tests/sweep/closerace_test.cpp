@@ -223,13 +223,36 @@ std::vector<Case> cases()
     };
 }
 
+// The command of the menu path; a failure of the test where there is none.
 const MenuCommand *find(const char *path)
 {
     for (const MenuCommand &command : menuCommands())
         if (qstrcmp(command.path, path) == 0)
             return &command;
+    ADD_FAILURE() << "no such command";
     return nullptr;
 }
+
+// The answers a race's windows get and the machine memory it pretends, both
+// as they were again when the race ends.
+template <class Answers> struct RaceSetting {
+    explicit RaceSetting(double memory)
+        : previous(platform::setUi(&answers)), available(platform::setavailablememory(memory))
+    {
+        answers.emptyAnswer = QStringLiteral("2");
+    }
+    ~RaceSetting()
+    {
+        platform::setavailablememory(available);
+        platform::setUi(previous);
+    }
+    RaceSetting(const RaceSetting &) = delete;
+    RaceSetting &operator=(const RaceSetting &) = delete;
+
+    Answers answers;
+    platform::Modal *previous;
+    double available;
+};
 
 // Counts the queued calls handed to tasks: progress reports and hand-backs.
 class QueuedCalls : public QObject {
@@ -278,16 +301,7 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
 
 class CloseRace : public SessionTest<Case> {
 protected:
-    CloseRace()
-        : previous_(platform::setUi(&answers_)), available_(platform::setavailablememory(PretendedMemory))
-    {
-        answers_.emptyAnswer = QStringLiteral("2");
-    }
-    ~CloseRace() override
-    {
-        platform::setavailablememory(available_);
-        platform::setUi(previous_);
-    }
+    CloseRace() : setting_(PretendedMemory) {}
 
     // The window of the command on the table, its run started.
     Tform *startRun(LoadedTable &table)
@@ -296,10 +310,8 @@ protected:
         TmainForm &main = windows->main();
         table.restore(main);
         const MenuCommand *command = find(c.command);
-        if (!command) {
-            ADD_FAILURE() << "no such command";
+        if (!command)
             return nullptr;
-        }
         // The command's window, which some show only with their first result.
         const std::vector<Tform *> open = Tform::screenForms();
         command->launch(main);
@@ -386,9 +398,8 @@ protected:
         closeOthers();
     }
 
-    menuwalk::DefaultAnswers answers_;
-    platform::Modal *previous_;
-    double available_;
+    RaceSetting<menuwalk::DefaultAnswers> setting_;
+    menuwalk::DefaultAnswers &answers_ = setting_.answers;
     QueuedCalls calls_;
 };
 
@@ -614,18 +625,11 @@ void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.command << " " << (
 
 class SizeCloseRace : public SessionTest<SizeCase> {
 protected:
-    SizeCloseRace()
-        : previous_(platform::setUi(&answers_)), available_(platform::setavailablememory(SizedMachine))
+    SizeCloseRace() : setting_(SizedMachine)
     {
-        answers_.emptyAnswer = QStringLiteral("2");
         answers_.answeredYes << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could "
                                                "not be undone.\nGo on?")
                                     .arg(TmainData::MaxUndoCells);
-    }
-    ~SizeCloseRace() override
-    {
-        platform::setavailablememory(available_);
-        platform::setUi(previous_);
     }
 
     // The command's window with the size typed and its run started; null
@@ -636,10 +640,8 @@ protected:
         TmainForm &main = windows->main();
         table.restore(main);
         const MenuCommand *command = find(c.command);
-        if (!command) {
-            ADD_FAILURE() << "no such command";
+        if (!command)
             return nullptr;
-        }
         answers_.typed = c.field ? QString() : size;
         const std::vector<Tform *> open = Tform::screenForms();
         command->launch(main);
@@ -674,9 +676,8 @@ protected:
         settle(HangLimit(StopLimitMs));
     }
 
-    SizedAnswers answers_;
-    platform::Modal *previous_;
-    double available_;
+    RaceSetting<SizedAnswers> setting_;
+    SizedAnswers &answers_ = setting_.answers;
 };
 
 TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)

@@ -1265,39 +1265,12 @@ std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis
     return out;
 }
 
-namespace {
-
-// The values an axis's labels span, from the lowest to the highest.
-std::pair<double, double> labelspan(const Axis &a)
-{
-    const auto [low, high] = std::minmax_element(a.ticks.begin(), a.ticks.end(),
-                                                 [](const Tick &x, const Tick &y) { return x.value < y.value; });
-    return {low->value, high->value};
-}
-
-// Whether two linear axes label much the same values: spans of lengths
-// within a factor of two that overlap, as a twin shifted by less than its
-// range draws them. Such a twin's ends round to other multiples of the step
-// beside 0 (a range from -1000 rounds to -100000 where one from 0 rounds to
-// 0), so its count of labels differs by the rounding alone; far from 0 or
-// in another unit the spans do not meet.
-bool alikevalues(const Axis &base, const Axis &twin)
-{
-    if (base.ticks.size() < 2 || twin.ticks.size() < 2 || base.ticks[0].logbase || twin.ticks[0].logbase)
-        return false;
-    const auto [b0, b1] = labelspan(base);
-    const auto [t0, t1] = labelspan(twin);
-    const double lb = b1 - b0, lt = t1 - t0;
-    return lt <= 2 * lb && lb <= 2 * lt && t0 < b1 && b0 < t1;
-}
-
-} // namespace
-
 std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins)
 {
     const QString check = QStringLiteral("ticks");
     std::vector<Finding> out;
-    if (twins.empty() || !twins[0].ran)
+    // Commands whose twins are other data draw other axes.
+    if (twins.empty() || !twins[0].ran || twinsNotCompared().count(command))
         return out;
     // An axis by its name and how many of that name came before it.
     const auto byname = [](const std::vector<Axis> &axes) {
@@ -1316,12 +1289,13 @@ std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<
             const size_t shown = drawn->ticks.size();
             const auto found = twin.find(axis);
             const size_t twinShown = found == twin.end() ? 0 : found->second->ticks.size();
-            const bool roomy = found != twin.end() && found->second->crowded && 2 * twinShown >= shown && twinShown > 0;
-            // Ticks stand at multiples of the step: a twin's range of the same
-            // length whose ends are not multiples holds one fewer.
-            const bool offstep = twinShown + 1 == shown && twinShown >= 2;
-            const bool nearby = found != twin.end() && alikevalues(*drawn, *found->second);
-            if (twinShown < shown && !roomy && !offstep && !nearby && !matchesExcuse(command, check, axis.first))
+            // Labels far from 0 or in a small unit are longer and take more
+            // room, and a twin's ends may fall between other multiples of the
+            // step: half of the base's labels, and two, still show the axis;
+            // one where its view thinned them for room (a 3D box's edge).
+            const bool thinned = found != twin.end() && found->second->crowded;
+            const bool lost = 2 * twinShown < shown || twinShown == 0 || (twinShown < std::min<size_t>(shown, 2) && !thinned);
+            if (lost && !matchesExcuse(command, check, axis.first))
                 out.push_back({check, QStringLiteral("%1: %2 tick labels in %3, %4 in %5")
                                           .arg(axis.first)
                                           .arg(twinShown)

@@ -112,14 +112,12 @@ struct TwinAxes {
     std::vector<Axis> axes;
 };
 // The twins of a table, the first the base: an axis of a twin that shows
-// fewer labels than the same axis of the base (by name, the n-th of that
-// name), or none at all, where both ran. Longer labels far from 0 take
-// more room, and the room left for the plot differs with them: an axis the
-// twin's view thinned for want of room may show fewer, but half of the
-// base's labels at least, and one. Any axis may show one fewer, two at
-// least, where its ends fall between the multiples of the step, and a twin
-// shifted by less than its range (its labels span much the same values)
-// any count: its ends round to other multiples of the step beside 0.
+// fewer than half of the labels of the same axis of the base (by name, the
+// n-th of that name), or fewer than two, or none at all, where both ran.
+// Longer labels far from 0 or in a small unit take more room, and a twin's
+// ends may round to other multiples of the step, so a twin may show some
+// fewer (one of two where its view thinned them for room); an axis that
+// lost half of them has lost its reading.
 std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins);
 
 // How a twin was made from the first table of its family.

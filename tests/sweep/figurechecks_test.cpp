@@ -496,7 +496,7 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
 {
     const QString command = QStringLiteral("Plot > XY graph");
     // Labels at origin, origin + 1, ...: the base's at 0, the twins' a
-    // million below unless a case says otherwise.
+    // million below.
     const auto axis = [](const char *name, int labels, bool crowded = false, double origin = -1e6) {
         Axis a{QString::fromLatin1(name), {}, crowded};
         for (int k = 0; k < labels; ++k)
@@ -512,21 +512,14 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
     const Case cases[] = {
         {"alike", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11), axis("w g, vertical axis", 9)}}, 0},
         {"more", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 12), axis("w g, vertical axis", 9)}}, 0},
-        {"fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5), axis("w g, vertical axis", 9)}}, 1},
-        // The same step over a range whose ends are not its multiples.
+        {"fewer than half", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5), axis("w g, vertical axis", 9)}}, 1},
+        // Longer labels, or ends between other multiples of the step.
         {"one fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 10), axis("w g, vertical axis", 9)}}, 0},
-        {"two fewer", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 9), axis("w g, vertical axis", 9)}}, 1},
-        // Shifted by less than its range, across 0: its ends round to other
-        // multiples of the step (-1 to 7 where the base has 0 to 10).
-        {"shifted a little", {"ScatterMinus1", true, {axis("w g, horizontal axis", 8, false, -1), axis("w g, vertical axis", 9)}}, 0},
-        // The same count of values nearby but far fewer labels: thinned.
-        {"nearby, thinned", {"ScatterMinus1", true, {axis("w g, horizontal axis", 3, false, -1), axis("w g, vertical axis", 9)}}, 1},
+        {"half", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 6), axis("w g, vertical axis", 5)}}, 0},
         {"no vertical axis", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11)}}, 1},
         {"no axes", {"ScatterMinus1e6", true, {}}, 2},
         {"refused", {"ScatterMinus1e6", false, {}}, 0},
-        // Thinned for want of room beside longer labels: half of the base's.
-        {"thinned to 6", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 6, true), axis("w g, vertical axis", 9)}}, 0},
-        {"thinned to 5", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 5, true), axis("w g, vertical axis", 9)}}, 1},
+        {"vertical below half", {"ScatterMinus1e6", true, {axis("w g, horizontal axis", 11), axis("w g, vertical axis", 4, true)}}, 1},
     };
     for (const Case &c : cases) {
         const std::vector<Finding> found = tickTwinFindings(command, {base, c.twin});
@@ -535,12 +528,22 @@ TEST(FigureChecks, TwinAxesShowAsManyLabels)
     const std::vector<Finding> fewer = tickTwinFindings(command, {base, cases[2].twin});
     ASSERT_EQ(fewer.size(), 1u);
     EXPECT_EQ(fewer[0].text, QStringLiteral("w g, horizontal axis: 5 tick labels in ScatterMinus1e6, 11 in ScatterBase"));
-    EXPECT_TRUE(tickTwinFindings(command, {TwinAxes{"ScatterBase", false, {}}, cases[8].twin}).empty());
-    // Of two labels none, however crowded.
-    EXPECT_EQ(tickTwinFindings(command, {TwinAxes{"ScatterBase", true, {axis("w v, label group 5", 2, false, 0)}},
-                                         TwinAxes{"ScatterMinus1e6", true, {axis("w v, label group 5", 0, true)}}})
-                  .size(),
-              1u);
+    EXPECT_TRUE(tickTwinFindings(command, {TwinAxes{"ScatterBase", false, {}}, cases[6].twin}).empty());
+    // A command of counts: shifted counts are other counts, other axes.
+    EXPECT_TRUE(tickTwinFindings(QStringLiteral("Diversity > Diversity profiles"), {base, cases[2].twin}).empty());
+    // Of two labels one where the view thinned them for room, none however
+    // thinned, and one not thinned.
+    const struct {
+        int left;
+        bool thinned;
+        size_t found;
+    } pairs[] = {{1, true, 0}, {0, true, 1}, {1, false, 1}};
+    for (const auto &p : pairs)
+        EXPECT_EQ(tickTwinFindings(command, {TwinAxes{"ScatterBase", true, {axis("w v, label group 5", 2, false, 0)}},
+                                             TwinAxes{"ScatterMinus1e6", true, {axis("w v, label group 5", p.left, p.thinned)}}})
+                      .size(),
+                  p.found)
+            << p.left << " " << p.thinned;
 }
 
 } // namespace figurechecks_test
