@@ -1,12 +1,13 @@
 #include "drivesupport.h"
 
-#include "table/maindata.h"
+#include "platform/backgroundtask.h"
 #include "platform/graphexport.h"
 #include "platform/resultgrid.h"
 #include "platform/resultgridsource.h"
 #include "platform/resulttext.h"
 #include "platform/scriptedmodal.h"
 #include "platform/trackbar.h"
+#include "table/maindata.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QThread>
-#include <QThreadPool>
 
 namespace drive {
 
@@ -350,7 +350,7 @@ bool waitForBackgroundTasks(const std::function<bool()> &expired)
     // events without a running task count as done.
     while (quiet < 3) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (QThreadPool::globalInstance()->activeThreadCount() == 0)
+        if (platform::BackgroundTask::running() == 0)
             ++quiet;
         else {
             quiet = 0;

@@ -1,13 +1,13 @@
 #include "platform/backgroundtask.h"
 
 #include "platform/modal.h"
+#include "platform/threadexit.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFuture>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QThreadPool>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -178,7 +178,7 @@ bool BackgroundTask::run(std::function<Finish()> job)
     state_ = state;
     setbusy(true);
     ++workers;
-    state->future = QtConcurrent::run(QThreadPool::globalInstance(), [task = state, job = std::move(job)]() mutable {
+    state->future = QtConcurrent::run(&taskpool(), [task = state, job = std::move(job)]() mutable {
         struct Count {
             ~Count() { --workers; }
         } count;

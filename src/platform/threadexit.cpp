@@ -59,8 +59,21 @@ QThreadPool &helperpool()
     return *pool;
 }
 
+QThreadPool &taskpool()
+{
+    // More windows than this computing at once queue their works.
+    constexpr int TasksAtOnce = 256;
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(TasksAtOnce);
+        return p;
+    }();
+    return *pool;
+}
+
 void awaitLoneThread()
 {
+    taskpool().waitForDone();
     helperpool().waitForDone();
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 2s;

@@ -15,9 +15,16 @@ namespace platform {
 void awaitLoneThread();
 
 // The threads that help with parallel pieces of work, kept from call to call
-// apart from the pool of the background tasks, which may hold all of its
-// threads. Idle helpers would live on for half a minute; awaitLoneThread ends
-// them at once.
+// apart from the pool of the background tasks. Idle helpers would live on for
+// half a minute; awaitLoneThread ends them at once.
 QThreadPool &helperpool();
+
+// The threads of the windows' background tasks: one for each task that runs,
+// however few the cores, so that no window's work waits for another's to end.
+// Qt's own pool is sized by the cores, and its painting waits for that pool's
+// threads: a task held there would freeze the painting of every window until
+// its work ended, on a machine of one core at once. awaitLoneThread ends the
+// idle ones.
+QThreadPool &taskpool();
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // the refusals.
 #include "../table/tabletest.h"
 #include "association/contingencyUnit.h"
+#include "platform/backgroundtask.h"
 #include "platform/colors.h"
 #include "platform/resultgrid.h"
 #include "platform/resulttext.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QToolButton>
 #include <atomic>
 #include <memory>
@@ -43,7 +43,7 @@ protected:
     void settle()
     {
         const QDeadlineTimer deadline(60000);
-        while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->computeButton->isEnabled()) &&
+        while ((platform::BackgroundTask::running() > 0 || !form->computeButton->isEnabled()) &&
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }

@@ -1,6 +1,7 @@
 // The "Tests for normal distribution" window on a table.
 #include "../table/tabletest.h"
 #include "association/normalityUnit.h"
+#include "platform/backgroundtask.h"
 #include "platform/colors.h"
 #include "platform/resultgrid.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QToolButton>
 
 namespace normalityform_test {
@@ -34,7 +34,7 @@ protected:
     void settle()
     {
         const QDeadlineTimer deadline(60000);
-        while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->Button1->isEnabled()) &&
+        while ((platform::BackgroundTask::running() > 0 || !form->Button1->isEnabled()) &&
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }

@@ -95,8 +95,9 @@ TEST(LiteralAudit, FindsWholeSentinelsCutOffsAndNamedStarts)
         const std::vector<Hit> hits = scan("src/a.cpp", c.line);
         SCOPED_TRACE(c.line);
         EXPECT_EQ(hits.size(), *c.literal ? 1u : 0u);
-        if (!hits.empty())
+        if (!hits.empty()) {
             EXPECT_EQ(hits[0].literal, c.literal);
+        }
     }
 }
 

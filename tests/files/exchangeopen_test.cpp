@@ -137,7 +137,7 @@ TEST(ExchangeOpen, NamesWithoutDataAreKeptAndSaved)
     }
     EXPECT_TRUE(messages().isEmpty());
 
-    for (const QStringList names : {QStringList{"a", "b", "c"}, QStringList{"A", "B", "C"}}) {
+    for (const QStringList &names : {QStringList{"a", "b", "c"}, QStringList{"A", "B", "C"}}) {
         TfileData d;
         d.readtextfile(folder.write(QStringLiteral("header.txt"), names.join(QLatin1Char('\t')).toUtf8() + "\n"));
         ASSERT_NE(filetest::importDialog(), nullptr);

@@ -5,18 +5,22 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QThreadPool>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <latch>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace backgroundtask_test {
@@ -258,10 +262,6 @@ TEST(BackgroundTask, AReportQueuedBeforeAStopComesAfterTheWorkEnded)
 // windows stopped before included, so that none outlives the program.
 TEST(BackgroundTask, StopAllWaitsForEveryWork)
 {
-    // The three works run at once, also where the pool has two threads.
-    QThreadPool &pool = *QThreadPool::globalInstance();
-    const int threads = pool.maxThreadCount();
-    pool.setMaxThreadCount(std::max(threads, 3));
     TaskWindow first, second, closed;
     std::latch started(3);
     std::atomic<int> ended{0};
@@ -283,7 +283,55 @@ TEST(BackgroundTask, StopAllWaitsForEveryWork)
     EXPECT_FALSE(first.task.busy());
     EXPECT_FALSE(second.task.busy());
     QCoreApplication::processEvents();
-    pool.setMaxThreadCount(threads);
+}
+
+// Qt sizes its own pool by the cores and its painting waits for that pool's
+// threads. Held to one core (a pool of one thread), two windows' works both
+// run, and a large picture paints while they do: none of them holds a
+// thread of Qt's pool.
+TEST(BackgroundTask, WorksLeaveQtsPoolToPainting)
+{
+    QThreadPool &qtpool = *QThreadPool::globalInstance();
+    const int threads = qtpool.maxThreadCount();
+    qtpool.setMaxThreadCount(1);
+    std::atomic<bool> done{false}, backstop{false};
+    // A work queued behind the other, or a painting waiting for a work's
+    // thread, would wait for ever: after a minute the works are let go.
+    std::thread watchdog([&] {
+        const QDeadlineTimer deadline(60000);
+        while (!done && !deadline.hasExpired())
+            QThread::msleep(10);
+        backstop = !done.exchange(true);
+    });
+    {
+        TaskWindow first, second;
+        std::latch started(2);
+        for (TaskWindow *w : {&first, &second})
+            ASSERT_TRUE(w->task.start(
+                [&] {
+                    started.count_down();
+                    while (!done)
+                        QThread::usleep(200);
+                },
+                [] {}));
+        started.wait();
+        EXPECT_EQ(qtpool.activeThreadCount(), 0);
+        // Spans of a blend and a conversion of many rows, which Qt shares
+        // out among its pool's threads.
+        QImage picture(1600, 1600, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(20, 90, 160, 128));
+        painter.drawEllipse(picture.rect());
+        painter.end();
+        EXPECT_FALSE(picture.convertToFormat(QImage::Format_RGB888).isNull());
+        done = true;
+        EXPECT_TRUE(waitfor([&] { return !first.task.busy() && !second.task.busy(); }));
+    }
+    watchdog.join();
+    EXPECT_FALSE(backstop) << "a work or the painting waited for a thread of Qt's pool";
+    qtpool.setMaxThreadCount(threads);
 }
 
 TEST(Entries, WholeNumbersOnly)

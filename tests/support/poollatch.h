@@ -1,6 +1,8 @@
 #pragma once
-// A latch on the global thread pool for the tests of windows with a
-// background task: while it holds, a started task waits, not yet run.
+// A latch on the pool of the background tasks for the tests of windows with
+// a background task: while it holds, a started task waits, not yet run.
+
+#include "platform/threadexit.h"
 
 #include <QSemaphore>
 #include <QThreadPool>
@@ -11,10 +13,10 @@ namespace testsupport {
 // but not run, until release.
 class PoolLatch {
 public:
-    PoolLatch() : saved_(QThreadPool::globalInstance()->maxThreadCount())
+    PoolLatch() : saved_(platform::taskpool().maxThreadCount())
     {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-        QThreadPool::globalInstance()->start([this] {
+        platform::taskpool().setMaxThreadCount(1);
+        platform::taskpool().start([this] {
             running_.release();
             gate_.acquire();
         });
@@ -23,8 +25,8 @@ public:
     ~PoolLatch()
     {
         release();
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setMaxThreadCount(saved_);
+        platform::taskpool().waitForDone();
+        platform::taskpool().setMaxThreadCount(saved_);
     }
     void release()
     {

@@ -1,10 +1,11 @@
 // The two-sample, paired and from-parameter windows on a table.
 #include "../table/tabletest.h"
-#include "poollatch.h"
+#include "platform/backgroundtask.h"
 #include "platform/resultview.h"
+#include "poollatch.h"
 #include "univariate/FandtUnit.h"
-#include "univariate/twosamplepairedUnit.h"
 #include "univariate/twosampleUnit.h"
+#include "univariate/twosamplepairedUnit.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThreadPool>
 #include <QToolButton>
 
 namespace twosampleforms_test {
@@ -30,7 +30,7 @@ void settle()
     const QDeadlineTimer deadline(60000);
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (QThreadPool::globalInstance()->activeThreadCount() > 0 && !deadline.hasExpired());
+    while (platform::BackgroundTask::running() > 0 && !deadline.hasExpired());
     QCoreApplication::processEvents();
 }
 

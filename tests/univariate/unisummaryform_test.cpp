@@ -1,5 +1,6 @@
 // The "Univariate statistics" window on a table.
 #include "../table/tabletest.h"
+#include "platform/backgroundtask.h"
 #include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 #include "univariate/unisummaryUnit.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 
 namespace unisummaryform_test {
 
@@ -43,7 +43,7 @@ protected:
     void settle()
     {
         const QDeadlineTimer deadline(60000);
-        while ((QThreadPool::globalInstance()->activeThreadCount() > 0 || !form->Button1->isEnabled()) &&
+        while ((platform::BackgroundTask::running() > 0 || !form->Button1->isEnabled()) &&
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }

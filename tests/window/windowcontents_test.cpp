@@ -5,12 +5,13 @@
 #include "app/window/mainUnit.h"
 #include "app/window/menucommands.h"
 #include "app/window/startup.h"
+#include "menuwalk.h"
+#include "platform/backgroundtask.h"
 #include "platform/forms.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
 #include "platform/scene3dview.h"
 #include "table/maindata.h"
-#include "menuwalk.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QThreadPool>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -590,7 +590,7 @@ Tform *commandwindow(QAction *command, std::vector<Tform *> &made)
     const QDeadlineTimer deadline(60000);
     do
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (QThreadPool::globalInstance()->activeThreadCount() > 0 && !deadline.hasExpired());
+    while (platform::BackgroundTask::running() > 0 && !deadline.hasExpired());
     // A result handed back asks for room through layout requests that pass
     // up the window one level per round of the event loop.
     for (int round = 0; round < 20; ++round)
