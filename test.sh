@@ -37,18 +37,17 @@ if [ -n "$(find "$reports" -type f -size +0)" ]; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-# libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ and
-# run for 10 seconds each from its seed corpus (new inputs stay in build-fuzz/),
-# as many targets at once as there are cores; a target's log is shown when it
-# finds a fault. One input counts as hanging after a minute, a bound no load
-# reaches with a reader that works.
+# libFuzzer: every reader's fuzz target, built with clang in build-fuzz/ into
+# the one program vurn-fuzz and run for 10 seconds each from its seed corpus
+# (new inputs stay in build-fuzz/), as many targets at once as there are
+# cores; a target's log is shown when it finds a fault. One input counts as
+# hanging after a minute, a bound no load reaches with a reader that works.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVURN_FUZZ=ON -DVURN_TESTS=OFF -DVURN_UNITY_BATCH=0
-cmake --build build-fuzz --parallel --target vurn_fuzz
+cmake --build build-fuzz --parallel --target vurn-fuzz
 mkdir -p build-fuzz/artifacts build-fuzz/logs
 fuzz_target() {
-  local target=$1 stem work log len
-  stem=$(basename "$target"); stem=${stem#fuzz_}
+  local stem=$1 work log len
   # Inputs up to 4 KB, or the longest seed (a workbook is larger).
   len=$(find tests/fuzz/corpus/"$stem" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
   len=$((${len:-0} > 4096 ? len : 4096))
@@ -56,13 +55,16 @@ fuzz_target() {
   log=build-fuzz/logs/$stem.log
   mkdir -p "$work"
   echo "Fuzzing $stem for 10 s"
-  if ! "$target" -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem" >"$log" 2>&1; then
+  if ! VURN_FUZZ_TARGET=$stem build-fuzz/tests/fuzz/vurn-fuzz -max_total_time=10 -max_len="$len" -rss_limit_mb=2048 \
+    -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/"$stem"- "$work" tests/fuzz/corpus/"$stem" \
+    >"$log" 2>&1; then
     cat "$log"
     echo "Fuzz target $stem found a fault"
     return 1
   fi
 }
 export -f fuzz_target
-find build-fuzz/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z |
-  xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_target "$1"' fuzz_target
+# The targets: one per tests/fuzz/<stem>_fuzz.cpp.
+for source in tests/fuzz/*_fuzz.cpp; do
+  printf '%s\0' "$(basename "$source" _fuzz.cpp)"
+done | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_target "$1"' fuzz_target

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh MINUTES [STEM...]: fuzzes every file reader's target (or
-# only the targets fuzz_STEM named, e.g. `scripts/fuzz.sh 20 fastafile
-# tpsfile`) for MINUTES minutes, as many targets at once as there are cores
-# (FUZZ_JOBS=N to use fewer), then merges what each run found into its seed corpus
-# tests/fuzz/corpus/<stem>/, keeping only the inputs that reach new code
-# (libFuzzer -merge=1). Prints each target's executions, rate and crashes;
-# crashing inputs are kept in build-fuzz/artifacts/. A target that crashes is
-# started again until its time is up (or has crashed 20 times). Exits with 1
-# when any target crashed.
+# only the targets named, each the stem of a tests/fuzz/<stem>_fuzz.cpp, e.g.
+# `scripts/fuzz.sh 20 fastafile tpsfile`) for MINUTES minutes, as many
+# targets at once as there are cores (FUZZ_JOBS=N to use fewer), then merges
+# what each run found into its seed corpus tests/fuzz/corpus/<stem>/, keeping
+# only the inputs that reach new code (libFuzzer -merge=1). Prints each
+# target's executions, rate and crashes; crashing inputs are kept in
+# build-fuzz/artifacts/. A target that crashes is started again until its
+# time is up (or has crashed 20 times). Exits with 1 when any target crashed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:?usage: scripts/fuzz.sh MINUTES [STEM...]}
@@ -18,7 +18,7 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVURN_FUZZ=ON -DVURN_TESTS=OFF >/dev/null
-cmake --build build-fuzz --parallel "$jobs" --target vurn_fuzz >/dev/null
+cmake --build build-fuzz --parallel "$jobs" --target vurn-fuzz >/dev/null
 mkdir -p build-fuzz/artifacts build-fuzz/logs build-fuzz/found
 
 # Executions of one libFuzzer run from its log: the final statistics, or the
@@ -39,8 +39,8 @@ max_len() {
 }
 
 fuzz_for() {
-  local target=$1 seconds=$2 stem found log stamp left started execs=0 len
-  stem=$(basename "$target"); stem=${stem#fuzz_}
+  local stem=$1 seconds=$2 found log stamp left started execs=0 len
+  local fuzzer=build-fuzz/tests/fuzz/vurn-fuzz
   len=$(max_len tests/fuzz/corpus/"$stem")
   found=build-fuzz/found/$stem
   log=build-fuzz/logs/$stem.long.log
@@ -50,7 +50,7 @@ fuzz_for() {
   started=$(date +%s)
   left=$seconds
   while ((left > 0)); do
-    "$target" -max_total_time="$left" -max_len="$len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    VURN_FUZZ_TARGET=$stem "$fuzzer" -max_total_time="$left" -max_len="$len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
       -artifact_prefix=build-fuzz/artifacts/"$stem"- "$found" tests/fuzz/corpus/"$stem" >"$log.run" 2>&1 || true
     execs=$((execs + $(executions "$log.run")))
     cat "$log.run" >>"$log"
@@ -59,7 +59,7 @@ fuzz_for() {
     (($(find build-fuzz/artifacts -name "$stem-*" -newer "$stamp" | wc -l) < 20)) || break
   done
   rm -f "$log.run"
-  "$target" -merge=1 -max_len="$len" -rss_limit_mb=2048 -timeout=10 tests/fuzz/corpus/"$stem" "$found" \
+  VURN_FUZZ_TARGET=$stem "$fuzzer" -merge=1 -max_len="$len" -rss_limit_mb=2048 -timeout=10 tests/fuzz/corpus/"$stem" "$found" \
     >build-fuzz/logs/"$stem".merge.log 2>&1 || true
   printf '%-20s %12d executions %9d/s %3d crashes\n' "$stem" "$execs" $((execs / (seconds > 0 ? seconds : 1))) \
     "$(find build-fuzz/artifacts -name "$stem-*" -newer "$stamp" | wc -l)"
@@ -69,14 +69,16 @@ export -f executions max_len fuzz_for
 seconds=$((minutes * 60))
 touch build-fuzz/logs/started
 for stem; do
-  [[ -x build-fuzz/tests/fuzz/fuzz_$stem ]] || { echo "no fuzz target fuzz_$stem" >&2; exit 2; }
+  [[ -f tests/fuzz/${stem}_fuzz.cpp ]] || { echo "no fuzz target $stem (tests/fuzz/${stem}_fuzz.cpp)" >&2; exit 2; }
 done
-# The targets named, or every target built.
+# The targets named, or every target: one per tests/fuzz/<stem>_fuzz.cpp.
 targets() {
   if (($# == 0)); then
-    find build-fuzz/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z
+    for source in tests/fuzz/*_fuzz.cpp; do
+      printf '%s\0' "$(basename "$source" _fuzz.cpp)"
+    done
   else
-    printf 'build-fuzz/tests/fuzz/fuzz_%s\0' "$@"
+    printf '%s\0' "$@"
   fi
 }
 

@@ -40,11 +40,12 @@ int histogramcount(const TarrayD &values, int bins, double start, double end)
     int counted = 0;
     if (!(end > start))
         return 0;
+    // A bin number taken as a double: a value far beyond the span (or a
+    // span that overflows) gives one that no int holds. The last bin takes
+    // the end itself.
     for (std::size_t i = 1; i < values.size(); ++i) {
-        int b = int(std::trunc(bins * (values[i] - start) / (end - start)));
-        if (b == bins)
-            b = bins - 1;
-        if (b + 1 >= 1 && b + 1 <= bins)
+        const double b = std::trunc(bins * (values[i] - start) / (end - start));
+        if (b >= 0 && b <= bins)
             ++counted;
     }
     return counted;

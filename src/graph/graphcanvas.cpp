@@ -138,7 +138,10 @@ const QPolygonF &ellipsePolygon(const QRectF &r)
     const double radius = std::max(std::fabs(r.width()), std::fabs(r.height())) / 2;
     if (radius != lastRadius) {
         lastRadius = radius;
-        sides = radius <= 0.1 ? 8 : std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.1 / radius))), 8, 720);
+        // Clamped as a double: an endless radius needs endless sides.
+        sides = !(radius > 0.1)
+                    ? 8
+                    : static_cast<int>(std::clamp(std::ceil(std::numbers::pi / std::acos(1 - 0.1 / radius)), 8.0, 720.0));
     }
     if (static_cast<int>(unit.size()) != sides) {
         unit.resize(sides);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cmath>
 #include <numbers>
 
 using namespace graphrows;
@@ -63,6 +62,8 @@ int histbins(const TarrayD &values)
     if (!(h > 0))
         return 2;
     const double bins = std::nearbyint((w[N] - w[1]) / h);
+    if (std::isnan(bins)) // a range and a width that both overflow
+        return 2;
     return static_cast<int>(std::clamp(bins, 2.0, double(maxdefaultbins)));
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -25,6 +26,15 @@ inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int missinggroup = 2147483647;
 
 inline bool ismissing(double v) { return v == missingcode; }
+
+// The whole part of v as an int, for a count or size read from data that may
+// hold anything: beyond an int's range that range's end, NaN 0 (converting
+// such a double to int is undefined).
+inline int saturatedint(double v)
+{
+    constexpr double intend = 2147483647.0;
+    return std::isnan(v) ? 0 : int(std::clamp(std::trunc(v), -intend, intend));
+}
 
 #ifdef VURN_CHECKED_ARRAYS
 template <class T> class CheckedRow {

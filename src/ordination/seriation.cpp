@@ -124,7 +124,7 @@ Seriationresult seriate(const TarrayDD &table, int M, int N, const QStringList &
     for (int i = 1; i <= M; ++i) {
         r.rownames << rownames.value(rows[i] - 1);
         for (int j = 1; j <= N; ++j)
-            r.serdata[i][j] = int(std::trunc(data[i][j]));
+            r.serdata[i][j] = saturatedint(data[i][j]);
     }
     for (int j = 1; j <= N; ++j)
         r.colnames << colnames.value(cols[j] - 1);

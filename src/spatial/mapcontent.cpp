@@ -27,7 +27,7 @@ void addpoints(const Tmyarray &a, TAlphaColor pointcolour, Mapcontent &out)
             out.markers.push_back({at, symbolkindof(a.rowsymbols.value(r - 1)), pointcolour, name});
         } else if (a.numcolumns == 3) {
             const double km = a.arr[r][3];
-            const int radius = ismissing(km) ? 1 : int(std::trunc(km * 1000));
+            const int radius = ismissing(km) ? 1 : saturatedint(km * 1000);
             out.circles.push_back({at, radius, a.rowcolors[size_t(r)], name, groundcircle(at, radius)});
         }
     }

@@ -153,7 +153,9 @@ void pairweights(const std::vector<SideArrays> &sides, int i, const int *partner
         const double *ss = q.s.data(), *rooms1 = q.room1.data(), *corners1 = q.corner1.data(),
                      *rooms2 = q.room2.data(), *corners2 = q.corner2.data();
         // g is none of the side arrays
+#ifndef __clang__
 #pragma GCC ivdep
+#endif
         for (int c = 0; c < m; ++c) {
             const int j = partner[c];
             g[c] += beyondside(ss[j], d[c], rooms1[j], corners1[j], rooms2[j], corners2[j]);

@@ -150,7 +150,6 @@ TEST(ParsimonyLength, EveryTreeOfFiveTaxaMatchesBruteForce)
     for (const bool ordered : {false, true}) {
         const Searchresult r = run(c, Algorithm::exhaustive, ordered, 1000);
         ASSERT_EQ(r.forest.size(), 15u);
-        double histogram = 0;
         for (const Ptree &t : r.forest) {
             const auto want = expected.at(groups(t));
             EXPECT_EQ(t.length, ordered ? want.second : want.first);
@@ -161,7 +160,7 @@ TEST(ParsimonyLength, EveryTreeOfFiveTaxaMatchesBruteForce)
             for (const int b : m.branchlength)
                 sum += b;
             EXPECT_EQ(sum, t.length);
-            histogram += r.lengthcounts[t.length] > 0;
+            EXPECT_GT(r.lengthcounts[t.length], 0) << "a tree's length is in the count of lengths";
         }
         EXPECT_EQ(r.shortest, ordered ? 35 : 12);
         double total = 0;

@@ -1,7 +1,7 @@
 // The Arlequin reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(arlequinfile)
 {
     fuzz::Table table;
     table.data.readarlequindata(fuzz::bytes(data, size));

@@ -2,7 +2,7 @@
 #include "fuzzsupport.h"
 #include "graph/basketfile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(basketfile)
 {
     static const bool ready = fuzz::setUpOnce(); // the application object the picture decoder wants
     (void)ready;

@@ -1,7 +1,7 @@
 // The BG datum reader and its dictionary's on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(bgdatumfile)
 {
     fuzz::Table table;
     const QByteArray bytes = fuzz::bytes(data, size);

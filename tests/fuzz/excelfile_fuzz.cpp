@@ -3,7 +3,7 @@
 #include "files/xlsreader.h"
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(excelfile)
 {
     const QByteArray bytes = fuzz::bytes(data, size);
     // Most inputs are no workbook, and a cell far down or right makes the

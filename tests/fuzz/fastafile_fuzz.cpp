@@ -1,7 +1,7 @@
 // The FASTA reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(fastafile)
 {
     fuzz::Table table;
     table.data.readfastadata(fuzz::bytes(data, size));

@@ -12,17 +12,24 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Each target is one source file, so this is defined once per program. The
-// allocator's own work dominated small inputs: no filling of new blocks and
-// a short quarantine of freed ones halve the time of an input. Each block
-// keeps the 8 innermost calls that made and freed it: the store of whole
-// call chains grew with every new one a long run met, until its lookups took
-// a fifth of the time and its memory more than a gigabyte. A crash is run
-// again with ASAN_OPTIONS=malloc_context_size=30 for the whole chains.
-extern "C" const char *__asan_default_options()
-{
-    return "max_malloc_fill_size=0:quarantine_size_mb=8:malloc_context_size=8";
-}
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+// What libFuzzer runs on each input.
+using Target = int (*)(const uint8_t *data, size_t size);
+// Names a target for vurn-fuzz, which runs the one VURN_FUZZ_TARGET names.
+bool addtarget(const char *name, Target target);
+
+} // namespace fuzz
+
+// The target of tests/fuzz/<stem>_fuzz.cpp, named by its stem: every
+// reader's target is in the one program vurn-fuzz, built and linked once.
+#define FUZZ_TARGET(stem)                                                                          \
+    static int stem##_fuzz(const uint8_t *data, size_t size);                                     \
+    [[maybe_unused]] static const bool stem##_fuzz_added = fuzz::addtarget(#stem, stem##_fuzz); \
+    static int stem##_fuzz(const uint8_t *data, size_t size)
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 // The native data file's reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(nativefile)
 {
     fuzz::Table table;
     table.data.readvurndata(fuzz::bytes(data, size));

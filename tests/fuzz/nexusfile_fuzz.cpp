@@ -1,7 +1,7 @@
 // The Nexus reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(nexusfile)
 {
     fuzz::Table table;
     table.data.readnexusdata(fuzz::bytes(data, size));

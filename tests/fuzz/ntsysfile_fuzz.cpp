@@ -1,7 +1,7 @@
 // The NTSYS reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(ntsysfile)
 {
     fuzz::Table table;
     table.data.readntsysdata(fuzz::bytes(data, size));

@@ -1,7 +1,7 @@
 // The older native layout's reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(oldnativefile)
 {
     fuzz::Table table;
     table.data.readoldvurndata(fuzz::bytes(data, size));

@@ -4,7 +4,7 @@
 #include "fuzzsupport.h"
 #include "timeseries/insolation.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(orbitalfile)
 {
     if (size == 0)
         return 0;

@@ -1,7 +1,7 @@
 // The PHYLIP reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(phylipfile)
 {
     fuzz::Table table;
     table.data.readphylipdata(fuzz::bytes(data, size));

@@ -2,7 +2,7 @@
 // dictionary and the depth file, in this order, separated by NUL bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(rascfile)
 {
     fuzz::Table table;
     QList<QByteArray> files = fuzz::bytes(data, size).split('\0');

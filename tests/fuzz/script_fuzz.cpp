@@ -33,7 +33,7 @@ void defineThing(TatScripter &s)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(script)
 {
     static const bool bounded = (script::setMemoryLimit(std::size_t(64) << 20), true);
     (void)bounded;

@@ -4,7 +4,7 @@
 
 #include "platform/textfile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(textimport)
 {
     if (size == 0)
         return 0;

@@ -1,7 +1,7 @@
 // The TPS reader on any bytes.
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(tpsfile)
 {
     fuzz::Table table;
     table.data.readtpsdata(fuzz::bytes(data, size));

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(transferfile)
 {
     static const bool ready = fuzz::setUpOnce();
     (void)ready;

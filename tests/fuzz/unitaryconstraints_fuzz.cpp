@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+FUZZ_TARGET(unitaryconstraints)
 {
     const QString text = platform::decodeText(fuzz::bytes(data, size));
     for (int columns : {2, 3}) {

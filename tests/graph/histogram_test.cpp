@@ -49,6 +49,9 @@ TEST(GraphHistogram, DefaultBins)
     EXPECT_EQ(histbins({0, 1, 2, 3, 4, 5, 6, 7, 8, 1e12}), maxdefaultbins);
     EXPECT_EQ(histbins({0, 4}), 2);
     EXPECT_EQ(histbins({0, NA}), 2);
+    // A range and a bin width that both overflow: no count of bins follows
+    // from them (their ratio is NaN, which no int holds).
+    EXPECT_EQ(histbins({0, -1.7e308, -1.6e308, -1e308, 1e308, 1.6e308, 1.7e308}), 2);
 }
 
 TEST(GraphHistogram, KernelBandwidth)

@@ -340,7 +340,8 @@ TEST(QuadratCounts, IndicesAndTestsMatchScipy)
 // and 5.5 %, 20 in 4 at 1 % in 1.6 %; counts as even as can be had p = 0).
 TEST(QuadratCounts, RandomPHoldsItsLevelOverEveryDrop)
 {
-    for (const auto &[S1, n] : {std::pair{12, 3}, std::pair{8, 4}, std::pair{20, 4}}) {
+    for (const std::pair<int, int> &drops : {std::pair{12, 3}, std::pair{8, 4}, std::pair{20, 4}}) {
+        const int S1 = drops.first, n = drops.second;
         double size1 = 0, size5 = 0;
         std::vector<int> c(size_t(n), 0);
         const std::function<void(int, int)> drop = [&](int quadrat, int left) {

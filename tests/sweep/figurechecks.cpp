@@ -892,7 +892,8 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                                   .arg(example)});
     int naDiffer = 0, valuesDiffer = 0, movedWrong = 0;
     QString naExample, valueExample, movedExample;
-    for (const auto &[where, f] : oneAt) {
+    for (const auto &[where, figure] : oneAt) {
+        const Figure *f = figure;
         const auto found = otherAt.find(where);
         if (found == otherAt.end())
             continue;
