@@ -47,15 +47,19 @@ int abortOnThreadLocalsInTheHeap(dl_phdr_info *library, size_t, void *)
 }
 #endif
 
+// A pool of at most `threads` threads, kept for the whole run.
+QThreadPool *newpool(int threads)
+{
+    auto *pool = new QThreadPool;
+    pool->setMaxThreadCount(threads);
+    return pool;
+}
+
 } // namespace
 
 QThreadPool &helperpool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(usablecores());
-        return p;
-    }();
+    static QThreadPool *pool = newpool(usablecores());
     return *pool;
 }
 
@@ -63,11 +67,7 @@ QThreadPool &taskpool()
 {
     // More windows than this computing at once queue their works.
     constexpr int TasksAtOnce = 256;
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(TasksAtOnce);
-        return p;
-    }();
+    static QThreadPool *pool = newpool(TasksAtOnce);
     return *pool;
 }
 

@@ -303,6 +303,20 @@ TEST(BackgroundTask, WorksLeaveQtsPoolToPainting)
             QThread::msleep(10);
         backstop = !done.exchange(true);
     });
+    // However the test ends (a failed assertion returns early), the works
+    // are let go, the watchdog ends and Qt's pool has its threads again.
+    struct Restore {
+        std::atomic<bool> &done;
+        std::thread &watchdog;
+        QThreadPool &qtpool;
+        int threads;
+        ~Restore()
+        {
+            done = true;
+            watchdog.join();
+            qtpool.setMaxThreadCount(threads);
+        }
+    } restore{done, watchdog, qtpool, threads};
     {
         TaskWindow first, second;
         std::latch started(2);
@@ -310,7 +324,7 @@ TEST(BackgroundTask, WorksLeaveQtsPoolToPainting)
             ASSERT_TRUE(w->task.start(
                 [&] {
                     started.count_down();
-                    while (!done)
+                    while (!done && !BackgroundTask::cancelled())
                         QThread::usleep(200);
                 },
                 [] {}));
@@ -329,9 +343,7 @@ TEST(BackgroundTask, WorksLeaveQtsPoolToPainting)
         done = true;
         EXPECT_TRUE(waitfor([&] { return !first.task.busy() && !second.task.busy(); }));
     }
-    watchdog.join();
     EXPECT_FALSE(backstop) << "a work or the painting waited for a thread of Qt's pool";
-    qtpool.setMaxThreadCount(threads);
 }
 
 TEST(Entries, WholeNumbersOnly)
