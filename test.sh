@@ -10,9 +10,11 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 # Line tables only (-g1): a sanitizer report still names file and line, and
 # the build takes a quarter less time than with full debug information. Each
 # library and test program compiles as one unity batch: a cold build takes a
-# third less processor time than in batches of eight.
-cmake -S . -B build-test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DVURN_SANITIZE=ON -DVURN_TESTS=ON -DVURN_UNITY_BATCH=0
+# third less processor time than in batches of eight. clang builds it in
+# half the processor time of GCC (named here, so that a build-test/ made
+# with another compiler is configured afresh).
+cmake -S . -B build-test "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVURN_SANITIZE=ON -DVURN_TESTS=ON -DVURN_UNITY_BATCH=0
 cmake --build build-test --parallel
 
 export QT_QPA_PLATFORM=offscreen
