@@ -263,7 +263,7 @@ int TfileData::readntsysdata(const QByteArray &bytes)
     // Every value takes at least a character and a separator: a header that
     // announces more than the file can hold is refused before the table is
     // made for it.
-    const qint64 values = h.type == 1 ? qint64(h.rows) * h.cols : qint64(h.rows) * (h.rows + 1) / 2;
+    const qint64 values = h.type == 1 ? qint64(h.rows) * h.cols : qint64(h.rows) * (qint64(h.rows) + 1) / 2;
     if (values > text.size()) {
         platform::showError(QStringLiteral("The NTSYS file ends before the end of its %1 data rows").arg(h.rows));
         return ReaderRefused;
@@ -404,8 +404,9 @@ int TfileData::readphylipdata(const QByteArray &bytes)
     if (!nextNtsysToken(lines[0], pos, first) || !nextNtsysToken(lines[0], pos, second) || !toInt(first, n) ||
         !toInt(second, m) || n < 1 || m < 1)
         return ReaderNotMine;
-    if (qint64(n) * (m + 1) > text.size()) {
-        platform::showError(QStringLiteral("The PHYLIP file ends before its %1 taxa").arg(n));
+    // Every taxon takes its m characters and a line end at least.
+    if (qint64(n) * (qint64(m) + 1) > text.size()) {
+        platform::showError(QStringLiteral("The PHYLIP file ends before its %1 taxa of %2 characters").arg(n).arg(m));
         return ReaderRefused;
     }
     if (!fitsTable(qint64(n) + 3, qint64(m) + 4))

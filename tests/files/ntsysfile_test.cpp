@@ -128,6 +128,8 @@ TEST(NtsysFile, MalformedFiles)
              "The symmetric matrix of the NTSYS file has 1 rows but 9990 columns"},
             {"1 2000000000 2000000000 0\n1 2\n", TfileData::ReaderRefused,
              "The NTSYS file ends before the end of its 2000000000 data rows"},
+            {"2 2147483647 2147483647 0\n1\n", TfileData::ReaderRefused,
+             "The NTSYS file ends before the end of its 2147483647 data rows"},
         });
 }
 
@@ -260,7 +262,13 @@ TEST(PhylipFile, MalformedFiles)
              "Taxon 2 (\"Pan\") of the PHYLIP file has 3 characters after its name, but the first line gives 6"},
             {"2 4\nHomo sap  ACGT\n\n\n\n\n\n\n\n\n\n\n\n", TfileData::ReaderRefused,
              "The PHYLIP file ends after 1 of its 2 taxa"},
-            {"100000 100000\nx\n", TfileData::ReaderRefused, "The PHYLIP file ends before its 100000 taxa"},
+            {"100000 100000\nx\n", TfileData::ReaderRefused,
+             "The PHYLIP file ends before its 100000 taxa of 100000 characters"},
+            // Counts at the top of an int: refused with the figures the file gives, never wrapped.
+            {"2 2147483647\nabc       AC\n", TfileData::ReaderRefused,
+             "The PHYLIP file ends before its 2 taxa of 2147483647 characters"},
+            {"2147483647 2147483647\nabc       AC\n", TfileData::ReaderRefused,
+             "The PHYLIP file ends before its 2147483647 taxa of 2147483647 characters"},
         });
 }
 
