@@ -107,6 +107,11 @@ bool ImportRecords::next()
     end_ = lineEnd(pos_);
     while (readField()) {
     }
+    // A line of commas alone is a line of empty fields, as TABs alone are (a
+    // spreadsheet's empty row or header): its last comma is no field's text.
+    if (sep_ == TfileData::Separator::Comma && !fields_.empty() && fields_.back() == "," &&
+        std::all_of(fields_.begin(), fields_.end() - 1, [](std::string_view f) { return f.empty(); }))
+        fields_.back() = {};
     if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n')
         ++pos_;
     ++pos_;

@@ -74,6 +74,27 @@ TEST(TextImport, Separators)
     }
 }
 
+// A first line of empty fields is no line of names: commas alone read as
+// TABs alone do, the numbers below as data under the columns' own names, and
+// no notice speaks of names.
+TEST(TextImport, ALineOfEmptyFieldsNamesNothing)
+{
+    std::vector<std::vector<Fields>> tables;
+    for (const char *text : {",,\n1,2,3\n4,5,6\n", "\t\t\n1\t2\t3\n4\t5\t6\n"}) {
+        const TfileData::ImportLayout guess = TfileData::guessImportLayout(text);
+        EXPECT_EQ(guess.notice, QString()) << text;
+        TfileData d;
+        ASSERT_TRUE(d.importtext(text, guess.firstcol, guess.firstrow, guess.sep, QStringLiteral("f.txt")));
+        std::vector<Fields> rows;
+        for (int r = 2; r < d.MainGrid.rowCount(); ++r)
+            rows.push_back(rowFields(d, r, 4));
+        EXPECT_EQ(firstFields(rows.front(), 3), Fields({"1", "2", "3"})) << "the columns keep their numbers as names: " << text;
+        EXPECT_NE(std::find(rows.begin(), rows.end(), Fields({"4", "5", "6"})), rows.end()) << text;
+        tables.push_back(rows);
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+}
+
 // Where the first field of a line and the first line land for each choice
 // of the two radio groups (seen at the fourth field of the second line,
 // which lands in a cell that fixgrid leaves alone).
@@ -125,6 +146,10 @@ TEST(TextImport, GuessesSeparatorAndLayoutFromTheFile)
         // of a frame whose first value is NaN; a spreadsheet's export): all data.
         {",2,3\n4,5,6\n", Sep::Comma, 4, 3},
         {"\t1\t2\n3\t4\t5\n6\t7\t8\n", Sep::Tab, 4, 3},
+        // A first line of empty fields names nothing: no names above, no row names beside.
+        {",,\n1,2,3\n4,5,6\n", Sep::Comma, 4, 3},
+        {"\t\t\n1\t2\t3\n4\t5\t6\n", Sep::Tab, 4, 3},
+        {"\"\",\"\",\"\"\n1,2,3\n4,5,6\n", Sep::Comma, 4, 3},
         {"a\tb\tc\n", Sep::Tab, 4, 2},       // a line of names alone: no data to hold row names
         {"", Sep::Tab, 4, 3},
     };
