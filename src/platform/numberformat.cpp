@@ -429,6 +429,22 @@ bool parse(const QString &text, double &value, char sep)
     return parse(std::string_view(utf8.constData(), utf8.size()), value, sep);
 }
 
+QString roundedToFit(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view shown(utf8.constData(), static_cast<size_t>(utf8.size()));
+    double value = 0;
+    if (!parse(shown, value, '.', ',') || !std::isfinite(value))
+        return {};
+    const char sep = shown.find(',') != std::string_view::npos ? ',' : '.';
+    for (int precision = 15; precision >= 1; --precision) {
+        const QString rounded = QString::fromStdString(general(value, precision, 0, sep));
+        if (fits(rounded))
+            return rounded;
+    }
+    return QStringLiteral("#");
+}
+
 int distinctprecision(std::vector<double> values, int precision, const Digitsformat &format)
 {
     const auto text = [&format](double v, int p) { return format ? format(v, p) : general(v, p, 0, '.'); };

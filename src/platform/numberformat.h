@@ -4,6 +4,8 @@
 // precision, exponent and decimal separator are the same everywhere.
 
 #include <QString>
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +56,11 @@ inline QString fix(double v, int decimals, int precision = 15) { return QString:
 // sign, optional blanks. No thousands separators, no "INF" or "NAN".
 bool parse(std::string_view text, double &value, char sep = decimalSeparator(), char altSep = 0);
 bool parse(const QString &text, double &value, char sep = decimalSeparator());
+
+// A number too wide for its place, rounded to the most significant digits
+// whose text `fits` (fewer decimals, then the exponent form), with the
+// separator it is written with; "#" when not even one digit fits; empty when
+// the text is no number. Digits cut off would read as another number.
+QString roundedToFit(const QString &text, const std::function<bool(const QString &)> &fits);
 
 } // namespace numfmt

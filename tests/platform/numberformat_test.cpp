@@ -261,6 +261,28 @@ TEST(NumberFormat, DefaultSeparatorFollowsTheSetting)
     EXPECT_EQ(v, 0.25);
 }
 
+// A number too wide for a table cell is rounded to the digits that fit, never
+// cut: "2460310.51" of the Julian day 2460310.519886 reads as another day's
+// time. The expected texts are rounded by hand.
+TEST(NumberFormat, RoundedToFitNeverCutsDigits)
+{
+    const struct {
+        const char *text;
+        int width;
+        const char *shown;
+    } cases[] = {
+        {"2460310.519886", 10, "2460310.52"}, {"2460310.519886", 7, "2460311"}, {"2460310.519886", 6, "2.46E6"},
+        {"2460310.519886", 3, "2E6"},         {"2460310.519886", 2, "#"},       {"1234,5678", 6, "1234,6"},
+        {"-0.000123456", 8, "-0.00012"},      {"9.99996", 4, "10"},             {"1.75E-300", 6, "2E-300"},
+        {"abc", 2, ""},                       {"?", 0, ""},
+    };
+    for (const auto &c : cases) {
+        const auto fits = [&](const QString &t) { return t.size() <= c.width; };
+        EXPECT_EQ(numfmt::roundedToFit(QString::fromUtf8(c.text), fits), QString::fromUtf8(c.shown))
+            << c.text << " in " << c.width;
+    }
+}
+
 TEST(NumberFormat, PlainNeverUsesAnExponent)
 {
     EXPECT_EQ(numfmt::plain(1e-14, 15, '.'), "0.00000000000001");

@@ -5,6 +5,7 @@
 #include "table/maindata.h"
 #include "app/window/symbolmarker.h"
 #include "platform/colors.h"
+#include "platform/numberformat.h"
 #include "platform/resultgrid.h"
 
 #include <QComboBox>
@@ -214,9 +215,18 @@ void MainGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                binaryCellValue(data.MainGrid.cellView(c, r), value)) {
         painter->fillRect(rect.adjusted(2, 2, -2, -2), value != 0 ? Qt::black : Qt::white);
     } else {
+        // A text too wide for its cell is never cut: a number is rounded to
+        // the digits that fit, any other text ends in an ellipsis.
+        const QRect room = rect.adjusted(3, 0, -3, 0);
+        const QFontMetrics &metrics = option.fontMetrics;
+        const auto fits = [&](const QString &t) { return metrics.horizontalAdvance(t) <= room.width(); };
+        QString shown = model_.displayText(c, r);
+        if (!fits(shown)) {
+            const QString rounded = numfmt::roundedToFit(shown, fits);
+            shown = rounded.isEmpty() ? metrics.elidedText(shown, Qt::ElideRight, room.width()) : rounded;
+        }
         painter->setPen(text);
-        painter->drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          model_.displayText(c, r));
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(option.palette.color(QPalette::Text));
