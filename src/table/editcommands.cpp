@@ -60,6 +60,8 @@ void insert(TmainData &d, bool rows, int count, const SlowInsertion &slow)
 {
     if (count <= 0) {
         finishTableChange(d); // nothing inserted, as a change all the same
+        platform::showError(QStringLiteral("Nothing was inserted: the number of %1 must be 1 or more")
+                                .arg(rows ? QStringLiteral("rows") : QStringLiteral("columns")));
         return;
     }
     std::optional<Insertion> plan = planInsertion(d, rows, count);

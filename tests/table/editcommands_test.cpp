@@ -90,9 +90,11 @@ TEST(EditCommands, InsertColumnsNamesThemAfterTheirPlaces)
     check.verify();
 }
 
-TEST(EditCommands, InsertNothingStillStoresAnUndoState)
+// Nothing to insert says why, where it left the table as it was without a word.
+TEST(EditCommands, InsertNothingSaysWhyAndStillStoresAnUndoState)
 {
-    for (int count : {0, -3}) {
+    for (int count : {0, -5}) {
+        testsupport::modal().clear();
         TmainData d;
         UndoCheck check(d);
         insertColumns(d, count);
@@ -101,6 +103,9 @@ TEST(EditCommands, InsertNothingStillStoresAnUndoState)
         EXPECT_EQ(d.MainGrid.rowCount(), 102);
         EXPECT_TRUE(d.dirtyflag);
         EXPECT_EQ(d.undopt, 2);
+        EXPECT_EQ(messages(), (QStringList{"Nothing was inserted: the number of columns must be 1 or more",
+                                           "Nothing was inserted: the number of rows must be 1 or more"}))
+            << count;
     }
 }
 
