@@ -148,10 +148,6 @@ void TboxplotForm::execute()
             groupdata = true;
         }
     }
-    if (const QString refusal = spanrefusal(*columns); !refusal.isEmpty()) {
-        platform::showError(refusal);
-        return;
-    }
     showplot();
 }
 

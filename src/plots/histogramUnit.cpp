@@ -138,7 +138,7 @@ void ThistogramForm::execute()
         }
         pooled.insert(pooled.end(), column.vec.begin() + 1, column.vec.end());
     }
-    if (const QString refusal = spanrefusal(*columns); !refusal.isEmpty()) {
+    if (const QString refusal = spanrefusal(columns.get()); !refusal.isEmpty()) {
         platform::showError(refusal);
         err = true;
         return;

@@ -36,6 +36,10 @@ bool TplotForm::takecolumnsorgroups() { return getcolumnsorgroups(columns); }
 
 void TplotForm::showplot()
 {
+    if (const QString refusal = spanrefusal(columns.get(), arr.get()); !refusal.isEmpty()) {
+        platform::showError(refusal);
+        return;
+    }
     columnsplot();
     show();
 }
@@ -121,14 +125,22 @@ QString negativecounts(const Tmyarray &a, const char *what)
         .arg(platform::counted(rows.size(), "row"), platform::someNames(rows), QLatin1String(what));
 }
 
-QString spanrefusal(const Tcolumns &columns)
+QString spanrefusal(const Tcolumns *columns, const Tmyarray *array)
 {
     double lowest = INFINITY, highest = -INFINITY;
-    for (const Tcolumn &column : columns.columnlist)
-        for (size_t i = 1; i < column.vec.size(); ++i)
-            if (!ismissing(column.vec[i])) {
-                lowest = std::min(lowest, column.vec[i]);
-                highest = std::max(highest, column.vec[i]);
-            }
+    const auto add = [&](double v) {
+        if (!ismissing(v)) {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    };
+    if (columns)
+        for (const Tcolumn &column : columns->columnlist)
+            for (size_t i = 1; i < column.vec.size(); ++i)
+                add(column.vec[i]);
+    if (array)
+        for (int i = 1; i <= array->numrows; ++i)
+            for (int j = 1; j <= array->numcolumns; ++j)
+                add(array->arr[i][j]);
     return lowest < highest && !std::isfinite(highest - lowest) ? QStringLiteral("Values too far apart to plot") : QString();
 }

@@ -45,7 +45,8 @@ protected:
     // group of its group column (getcolumnsorgroups); "String" columns are
     // left out.
     bool takecolumnsorgroups();
-    // Plots and shows the window.
+    // Plots and shows the window; data that span more than any axis holds
+    // are refused with spanrefusal's message, the window staying hidden.
     void showplot();
     // What an option change does: a re-plot, once there is a graph.
     void replot();
@@ -71,10 +72,11 @@ protected:
 // for the rows of a holding a negative value; empty when none does.
 QString negativecounts(const Tmyarray &a, const char *what);
 
-// "Values too far apart to plot" when the present values of the columns
-// span more than the largest double (-1e308 to 1e308), which no axis can
-// hold; else empty.
-QString spanrefusal(const Tcolumns &columns);
+// "Values too far apart to plot" when the present values of the columns and
+// of the array (either may be none) span more than the largest double (-1e308
+// to 1e308), which no axis or colour scale can hold; else empty. Every plot
+// dialog's showplot refuses such data.
+QString spanrefusal(const Tcolumns *columns, const Tmyarray *array = nullptr);
 
 // The values of a column at the rows of the selection (1 to numrows), so
 // that they line up with the row names, symbols, colours and groups and with

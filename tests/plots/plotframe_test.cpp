@@ -2,7 +2,14 @@
 // group column, re-plotting on option changes, and starting over.
 #include "../table/tabletest.h"
 #include "graph/graphUnit.h"
+#include "plots/bubbleplotUnit.h"
+#include "plots/graphUnit.h"
+#include "plots/graphXYerrorUnit.h"
+#include "plots/graphxyUnit.h"
+#include "plots/matrixplotUnit.h"
+#include "plots/normprobUnit.h"
 #include "plots/plotframe.h"
+#include "plots/polarplotUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +75,43 @@ TEST(PlotFrame, OneColumnIsSplitByItsGroupColumn)
     plot.execute();
     ASSERT_EQ(plot.data().numcolumns, 2);
     EXPECT_EQ(plot.data().columnlist[1].name, "C");
+}
+
+// Values from -1e308 to 1e308 span more than any axis or colour scale holds:
+// every plot dialog refuses them with the reason, whether it takes columns or
+// an array. The XY graph showed a blank picture without a word, and its SVG
+// export failed.
+template <class Form> void expectSpanRefused(TmainData &table, int columns, const char *name)
+{
+    testsupport::modal().clear();
+    selectCells(table, 1, 1, columns, 3);
+    Form form;
+    form.execute();
+    testsupport::settletasks();
+    EXPECT_FALSE(form.isVisible()) << name;
+    EXPECT_EQ(messages(), QStringList({"Values too far apart to plot"})) << name;
+}
+
+TEST(PlotFrame, ValuesTooFarApartAreRefusedByEveryPlot)
+{
+    TmainData table;
+    putRows(table, 1, {{"1e308", "2", "3", "4"}, {"-1e308", "5", "6", "7"}, {"1e308", "8", "9", "1"}});
+    expectSpanRefused<TgraphxyForm>(table, 2, "XY graph");
+    expectSpanRefused<TgraphForm>(table, 1, "Graph");
+    expectSpanRefused<TgraphXYerrorForm>(table, 4, "XY with error bars");
+    expectSpanRefused<TbubbleplotForm>(table, 3, "Bubble plot");
+    expectSpanRefused<TmatrixplotForm>(table, 4, "Matrix plot");
+    expectSpanRefused<TnormprobForm>(table, 1, "Normal probability plot");
+    expectSpanRefused<TpolarplotForm>(table, 2, "Polar plot");
+
+    // Far from 0 but within a double of each other, the values are plotted.
+    putRows(table, 1, {{"1e308", "2"}, {"1.5e308", "5"}, {"-2e307", "8"}});
+    testsupport::modal().clear();
+    selectCells(table, 1, 1, 2, 3);
+    TgraphxyForm xy;
+    xy.execute();
+    EXPECT_TRUE(xy.isVisible());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST(PlotFrame, OptionsReplotOnlyOnceThereIsAGraph)
