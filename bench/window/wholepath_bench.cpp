@@ -7,15 +7,16 @@
 #include "../analysis/dialogbench.h"
 #include "../peer.h"
 #include "app/window/mainUnit.h"
+#include "platform/backgroundtask.h"
 #include "platform/forms.h"
+#include "platform/scriptedmodal.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <functional>
@@ -23,20 +24,8 @@
 
 namespace {
 
-// Events until the computations have handed back their results: a few
-// rounds of events without a running pool thread.
-void settle()
-{
-    for (int quiet = 0; quiet < 3;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (QThreadPool::globalInstance()->activeThreadCount() == 0)
-            ++quiet;
-        else {
-            quiet = 0;
-            QThread::msleep(1);
-        }
-    }
-}
+// Events until the windows' computations have handed back their results.
+void settle() { platform::BackgroundTask::settle(); }
 
 // Measured values have a few digits: four decimals, in the table as the
 // shortest text that gives them exactly.
@@ -53,17 +42,30 @@ std::unique_ptr<TmainForm> mainwith(int cols, int rows, double (*value)(int, int
     return main;
 }
 
+// The messages of the program recorded while it lives, answered without
+// waiting (a question is cancelled).
+class RecordedMessages : public platform::ScriptedModal {
+public:
+    RecordedMessages() : previous_(platform::setUi(this)) {}
+    ~RecordedMessages() override { platform::setUi(previous_); }
+    RecordedMessages(const RecordedMessages &) = delete;
+    RecordedMessages &operator=(const RecordedMessages &) = delete;
+
+private:
+    platform::Modal *previous_;
+};
+
 // The front dialog's radio button or check box of that name checked.
-void check(const char *name)
+void check(Tform &window, const char *name)
 {
-    if (auto *button = Tform::front()->findChild<QAbstractButton *>(QLatin1String(name)))
+    if (auto *button = window.findChild<QAbstractButton *>(QLatin1String(name)))
         button->setChecked(true);
 }
 
-// Every tab of the front dialog shown once, the first left in front.
-void showtabs()
+// Every tab of the dialog shown once, the first left in front.
+void showtabs(Tform &window)
 {
-    for (QTabWidget *tabs : Tform::front()->findChildren<QTabWidget *>())
+    for (QTabWidget *tabs : window.findChildren<QTabWidget *>())
         for (int k = tabs->count() - 1; k >= 0; --k) {
             tabs->setCurrentIndex(k);
             settle();
@@ -71,27 +73,38 @@ void showtabs()
 }
 
 // The menu command on a shown main window holding cols x rows values,
-// then then(), timed from the command to the settled window (the window is
-// freed outside the timing); beside it R's timed call on the same numbers
-// read from a text file into d (a data table) and x (its matrix).
+// then then() on the window it opened, timed from the command to the settled
+// window (the window is freed outside the timing); beside it R's timed call
+// on the same numbers read from a text file into d (a data table) and x (its
+// matrix). Messages are recorded, not shown: a command that opens no window
+// ends the benchmark with an error that gives them.
 void commandbesideR(benchmark::State &state, int cols, int rows, double (*value)(int, int), const char *rcall,
-                    const char *counter, const char *command, const std::function<void()> &then)
+                    const char *counter, const char *command, const std::function<void(Tform &)> &then)
 {
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("table.txt"));
     peer::writetable(text, cols, rows, value);
     const auto r = peer::rseconds(
         QStringLiteral("library(data.table); d <- fread('%1'); x <- as.matrix(d)").arg(text), QLatin1String(rcall));
+    RecordedMessages messages;
     const auto main = mainwith(cols, rows, value);
     QAction *action = main->menuAction(QLatin1String(command));
     for (auto _ : state) {
         action->trigger();
         settle();
+        const QPointer<Tform> window = Tform::front();
+        if (!window) {
+            const QString said = messages.messages().join(QLatin1String("; "));
+            state.SkipWithError(QStringLiteral("\"%1\" opened no window%2")
+                                    .arg(QLatin1String(command), said.isEmpty() ? QString() : QLatin1String(": ") + said)
+                                    .toStdString());
+            break;
+        }
         if (then)
-            then();
+            then(*window);
         settle();
         state.PauseTiming();
-        delete Tform::front();
+        delete window;
         settle();
         state.ResumeTiming();
     }
@@ -145,7 +158,8 @@ void BM_WholePathCorrelationSpearman1000x100(benchmark::State &state)
     commandbesideR(state, 100, 1000, correlated,
                    "r <- cor(x, method = 'spearman'); t <- r * sqrt(998 / (1 - r^2)); "
                    "p <- 2 * pt(-abs(t), 998); print(r); print(p)",
-                   "R_cor_spearman_p_print_s", "Univariate > Correlation", [] { check("spearmanRSRadio"); });
+                   "R_cor_spearman_p_print_s", "Univariate > Correlation",
+                   [](Tform &window) { check(window, "spearmanRSRadio"); });
 }
 BENCHMARK(BM_WholePathCorrelationSpearman1000x100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QThread>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -138,6 +139,19 @@ void BackgroundTask::stopall()
 }
 
 int BackgroundTask::running() { return workers; }
+
+void BackgroundTask::settle()
+{
+    for (int quiet = 0; quiet < 3;) {
+        QCoreApplication::processEvents();
+        if (running() == 0) {
+            ++quiet;
+        } else {
+            quiet = 0;
+            QThread::msleep(1);
+        }
+    }
+}
 
 long BackgroundTask::latereports() { return reportsaftercancel; }
 

@@ -81,6 +81,11 @@ public:
     static void stopall();
     // The works still running, those of stopped tasks included.
     static int running();
+    // Lets the works end and every hand-back they posted (which may start
+    // the next work) be delivered: a few rounds of events with no work
+    // running. For programs that drive windows as a user would (the tests,
+    // the benchmarks), which must see the windows a computation shows.
+    static void settle();
     // How many progress reports works made after their task was cancelled,
     // over the program's run: a work that stops when it sees the flag makes
     // at most the one of the round in hand.

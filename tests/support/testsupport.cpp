@@ -2,8 +2,6 @@
 
 #include "platform/backgroundtask.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -14,17 +12,6 @@ platform::ScriptedModal &modal()
     return m;
 }
 
-void settletasks()
-{
-    for (int quiet = 0; quiet < 3;) {
-        QCoreApplication::processEvents();
-        if (platform::BackgroundTask::running() == 0) {
-            ++quiet;
-        } else {
-            quiet = 0;
-            QThread::msleep(1);
-        }
-    }
-}
+void settletasks() { platform::BackgroundTask::settle(); }
 
 } // namespace testsupport
