@@ -18,9 +18,12 @@ using platform::BackgroundTask;
 
 double pvalue(int64_t count, int permutations) { return (count + 1.0) / (permutations + 1.0); }
 
-// Factor T tested within the levels 1..nc of C, both per row.
+// Factor T tested within the levels 1..nc of C, both per row. A level of C
+// whose rows are all at different levels of T has no pair within a level:
+// it says nothing of T (its R would be above 1), and is left out of R and
+// of every permuted R, which average over the levels kept.
 bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, const std::vector<int> &cond, int nc,
-                   const QString &singlerow, TwowayFactor &out)
+                   const QString &singlerow, const QString &nopairs, TwowayFactor &out)
 {
     const int P = in.permutations;
     // Ten million permutations' sums take 80 MB: cleared in pieces that a
@@ -48,6 +51,10 @@ bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, 
             BackgroundTask::message(QStringLiteral("Insufficient group level combinations"));
             return false;
         }
+        if (s.nwithin == 0) {
+            out.leftout.push_back(level);
+            continue;
+        }
         Rsum += s.R;
         const int k = t.n, exchanges = in.d.n; // M exchanges of the level's k labels, as the test always made
         PermutationRounds how;
@@ -61,11 +68,16 @@ bool crossedfactor(const TwowayAnosimInput &in, const std::vector<int> &tested, 
         if (!runpermutations(P, h, how))
             return false;
     }
+    const int kept = nc - int(out.leftout.size());
+    if (kept == 0) {
+        BackgroundTask::message(nopairs);
+        return false;
+    }
     // R is capped at 1, as the test has always reported it.
-    out.R = std::min(1.0, Rsum / nc);
+    out.R = std::min(1.0, Rsum / kept);
     int64_t count = 0;
     for (double sum : sums)
-        count += reachesobserved(std::min(1.0, sum / nc), out.R, 1);
+        count += reachesobserved(std::min(1.0, sum / kept), out.R, 1);
     out.p = pvalue(count, P);
     return true;
 }
@@ -197,8 +209,10 @@ double blockrho(const int32_t *u, const int32_t *v, int q)
 TwowayAnosim twowayanosim(const TwowayAnosimInput &in)
 {
     TwowayAnosim r;
-    r.complete = crossedfactor(in, in.a, in.b, in.nB, QStringLiteral("Factor B contains level(s) with only one row"), r.A) &&
-                 crossedfactor(in, in.b, in.a, in.nA, QStringLiteral("Factor A contains level(s) with only one row"), r.B);
+    r.complete = crossedfactor(in, in.a, in.b, in.nB, QStringLiteral("Factor B contains level(s) with only one row"),
+                               QStringLiteral("No level of factor B has two rows at one level of factor A"), r.A) &&
+                 crossedfactor(in, in.b, in.a, in.nA, QStringLiteral("Factor A contains level(s) with only one row"),
+                               QStringLiteral("No level of factor A has two rows at one level of factor B"), r.B);
     return r;
 }
 

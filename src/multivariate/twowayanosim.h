@@ -12,6 +12,9 @@ using TwowayAnosimInput = TwoFactorInput;
 
 struct TwowayFactor {
     double R = 0, p = 1;
+    // Crossed: the levels of the other factor (from 1) left out of R, where
+    // every row is at another level of this one.
+    std::vector<int> leftout;
 };
 
 struct TwowayAnosim {

@@ -21,6 +21,18 @@ QString factorlines(const TwowayFactor &f)
 
 QString factorheading(const QString &name) { return QStringLiteral("<b>Factor ") + name + QStringLiteral("</b><br>"); }
 
+// The levels of the other factor left out of a factor's R, named.
+QString leftoutnote(const TwowayFactor &f, const QString &tested, const QString &other, const QStringList &levels)
+{
+    if (f.leftout.empty())
+        return {};
+    QStringList names;
+    for (int level : f.leftout)
+        names << levels.value(level - 1);
+    return QStringLiteral("<br><i>Left out of R: %1 of %2 (%3), where every row is at another level of %4</i>")
+        .arg(platform::counted(names.size(), "level"), other, platform::someNames(names), tested);
+}
+
 } // namespace twowayanosimform
 
 using namespace twowayanosimform;
@@ -80,13 +92,15 @@ void TtwowayanosimForm::compute()
                            QStringLiteral("</b><br><br><b>Permutation <i>N</i>:</b><ind x=\"150\">") +
                            QString::number(P) + QStringLiteral("<br><br>");
     const QString nameA = arr->group1name, nameB = arr->group2name;
+    const QStringList levelsA = arr->group1names, levelsB = arr->group2names;
     task.start([in, test = variant_.test] { return test(in); },
-               [this, header, nameA, nameB](const TwowayAnosim &r) {
+               [this, header, nameA, nameB, levelsA, levelsB](const TwowayAnosim &r) {
                    if (!r.complete)
                        return endwithoutresult();
                    hasresult = true;
                    TMSFMXHTMLText1->setmarkup(header + factorheading(nameA) + factorlines(r.A) +
-                                              QStringLiteral("<br><br>") + factorheading(nameB) + factorlines(r.B) +
-                                              QLatin1String(variant_.trailer));
+                                              leftoutnote(r.A, nameA, nameB, levelsB) + QStringLiteral("<br><br>") +
+                                              factorheading(nameB) + factorlines(r.B) +
+                                              leftoutnote(r.B, nameB, nameA, levelsA) + QLatin1String(variant_.trailer));
                });
 }

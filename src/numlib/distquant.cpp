@@ -4,6 +4,7 @@
 #include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
 #include "numlib/numericmessage.h"
+#include "platform/modal.h"
 #include "platform/numberformat.h"
 
 #include <cmath>
@@ -589,6 +590,18 @@ void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, 
         return {d, std::isnan(d) ? distfailure::quiet : distfailure::none};
     });
     reportdistfailure(f, err, false);
+    if (f != distfailure::quiet)
+        return;
+    // The holes of the matrix are named, so that a global data set does not
+    // lose distances without a word.
+    QStringList unsettled;
+    for (int i = 1; i <= nrows; ++i)
+        for (int j = i + 1; j <= nrows; ++j)
+            if (std::isnan(dist[i][j]))
+                unsettled << QStringLiteral("%1 and %2").arg(i).arg(j);
+    shownumericerror(QStringLiteral("The distance of %1 is NA (rows %2): the points are antipodal or nearly so, "
+                                    "where the geodesic is not found")
+                         .arg(platform::counted(unsettled.size(), "pair"), platform::someNames(unsettled)));
 }
 
 void simeuclidean(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err)

@@ -45,8 +45,8 @@ QString offtheglobe(double lat, double lon);
 // columns, a missing coordinate, a latitude outside +-90 or a longitude
 // outside +-360 (naming the first such row) refuse the whole matrix with a
 // message. A pair whose iteration does not settle (nearly antipodal points)
-// gets NaN and sets err without a message; the other pairs are still
-// computed.
+// gets NaN and sets err; the other pairs are still computed, and one
+// message names the pairs left NA.
 void distgeographic(const TarrayDD &data, TarrayDD &dist, int nrows, int ncols, int &err);
 
 // Similarity twins: -d for Euclidean, Manhattan, Mahalanobis, Gower and

@@ -1,5 +1,7 @@
 #include "numlib/records.h"
 
+#include "platform/numberformat.h"
+
 #include <cmath>
 
 QStringList &Tmyarray::groupnames(int k)
@@ -37,8 +39,13 @@ bool hasnegativecount(const TarrayDD &data, int nrows, int ncols)
 
 QString negativecountsrefusal(const Tmyarray &a)
 {
-    return hasnegativecount(a.arr, a.numrows, a.numcolumns) ? QStringLiteral("Negative counts are not allowed")
-                                                            : QString();
+    for (int i = 1; i <= a.numrows; ++i)
+        for (int j = 1; j <= a.numcolumns; ++j)
+            if (a.arr[i][j] < 0)
+                return QStringLiteral("Negative counts are not allowed (%1 in row %2, column %3)")
+                    .arg(numfmt::floattostr(a.arr[i][j]), a.rownames.value(i - 1, QString::number(i)),
+                         a.colnames.value(j - 1, QString::number(j)));
+    return {};
 }
 
 bool hasmissing(const Tmyarray &a)

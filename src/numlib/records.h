@@ -38,9 +38,9 @@ using TmyarrayP = std::unique_ptr<Tmyarray>;
 // Whether a cell of rows 1..nrows, columns 1..ncols is below 0, which no
 // count, abundance or presence can be (missing values are not).
 bool hasnegativecount(const TarrayDD &data, int nrows, int ncols);
-// "Negative counts are not allowed" when a data cell of the selection is
-// below 0: the one check of every analysis that takes counts; empty to
-// accept.
+// "Negative counts are not allowed", naming the first data cell of the
+// selection below 0 (row by row): the one check of every analysis that
+// takes counts; empty to accept.
 QString negativecountsrefusal(const Tmyarray &a);
 bool hasmissing(const Tmyarray &a);
 // "Missing values not supported in this analysis" when a data cell of a is

@@ -93,6 +93,10 @@ void TdetrendForm::execute()
         platform::showError(QStringLiteral("At least 4 rows and 2 columns required"));
         return;
     }
+    if (const QString negative = negativecountsrefusal(*taken); !negative.isEmpty()) {
+        platform::showError(negative);
+        return;
+    }
     taken->arr = catable(*taken);
     show();
     start(std::shared_ptr<const Tmyarray>(std::move(taken)));

@@ -75,6 +75,10 @@ void TseriationForm::execute()
         platform::showError(QStringLiteral("At least 2 rows and 2 columns required"));
         return;
     }
+    if (const QString negative = negativecountsrefusal(*taken); !negative.isEmpty()) {
+        platform::showError(negative);
+        return;
+    }
     for (int i = 1; i <= taken->numrows; ++i)
         for (int j = 1; j <= taken->numcolumns; ++j)
             if (ismissing(taken->arr[i][j]))

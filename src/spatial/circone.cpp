@@ -84,9 +84,19 @@ void circonemean(CirconeResult &r, bool axial)
     r.rbar = r.hasmean ? first.resultant() / n : 0;
     if (!r.hasmean)
         return;
+    // The interval takes the mean resultant's component along the mean as
+    // known, and only its perpendicular one as scattered. Where the former's
+    // own 95 % range reaches zero (angles that nearly cancel, 0 and 180 in
+    // unequal numbers), the mean could as well point the other way, and the
+    // perpendicular scatter alone (near 0 for such angles) says nothing of
+    // it: the interval is then at its widest, as for a scatter too wide to
+    // bound. That component's variance is the mean of cos^2(x - m) =
+    // (1 + rho2) / 2 less rbar^2.
+    const double along = std::max(0.0, (1 + rho2) / 2 - r.rbar * r.rbar);
+    r.alongerror = 1.96 * std::sqrt(along / n);
     const double delta = std::sqrt((1 - rho2) / (2 * n * r.rbar * r.rbar));
-    const double w = (1.96 * delta > 1 ? std::numbers::pi / 2 : std::asin(1.96 * delta)) *
-                     (axial ? 90.0 : 180.0) / std::numbers::pi;
+    const bool widest = 1.96 * delta > 1 || !(r.rbar > r.alongerror);
+    const double w = (widest ? std::numbers::pi / 2 : std::asin(1.96 * delta)) * (axial ? 90.0 : 180.0) / std::numbers::pi;
     r.conflow = r.theta - w;
     r.confhigh = r.theta + w;
 }
@@ -159,8 +169,9 @@ QString circonemarkup(const CirconeResult &r)
 // The figures a degenerate sample leaves undefined, with the reason: angles
 // that cancel have no mean direction to take intervals, kappa or the von
 // Mises test about; one angle has no spread to give them; equal angles
-// have an unbounded kappa.
-void circoneundefined(CirconeResult &r)
+// have an unbounded kappa; a mean resultant within its error of zero leaves
+// the parametric interval at its widest.
+void circoneundefined(CirconeResult &r, bool axial)
 {
     const auto novonmises = [&r] {
         r.kappa = r.u2 = NaN;
@@ -181,6 +192,12 @@ void circoneundefined(CirconeResult &r)
         novonmises();
         r.note = QStringLiteral("All angles are equal: kappa is unbounded, and the test for the von Mises "
                                 "distribution is not defined.");
+    } else if (!(r.rbar > r.alongerror)) {
+        r.note = QStringLiteral("The mean resultant length %1 is within its 95 % sampling error of zero (%2): the "
+                                "mean direction is not established, and its parametric interval is at its widest, "
+                                "%3 degrees either way.")
+                     .arg(numfmt::result(r.rbar, 4), numfmt::result(r.alongerror, 4),
+                          QString::number(axial ? 45 : 90));
     }
 }
 
@@ -225,7 +242,7 @@ CirconeResult circonesample(const TarrayD &column, int nall, bool axial, bool ge
     r.rayleighp = n > 1 ? rayleigh(r.rbar, n) : 1;
     if (n == 1)
         r.chip = 1;
-    circoneundefined(r);
+    circoneundefined(r, axial);
     r.markup = circonemarkup(r);
     return r;
 }

@@ -21,6 +21,9 @@ struct CirconeResult {
     double conflow = 0, confhigh = 0;      // parametric 95% interval (not wrapped)
     double bconflow = 0, bconfhigh = 0;    // bootstrapped 95% interval (not wrapped)
     double rbar = 0, kappa = 0, u2 = 0;
+    // 1.96 standard errors of the mean resultant along the mean direction:
+    // rbar not above it widens the parametric interval to its limit
+    double alongerror = 0;
     QString watsonp;
     double rayleighp = 1, raou = 0, raop = 1;
     int df = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace coordtrans {
 
@@ -161,6 +162,28 @@ void writedegminsec(QStringList &out, double v)
     out << integertext(deg) << integertext(wholeminutes) << numfmt::gen(seconds, 4);
 }
 
+// Why a row's minutes or seconds are no part of a degree or minute (empty
+// when they are): 45 degrees 75 minutes would read as 46.25 degrees.
+QString beyondsixty(const Coordrow &c, int format)
+{
+    struct Part {
+        int column;
+        const char *what;
+    };
+    static const std::vector<Part> degmin{{2, "minutes of latitude"}, {4, "minutes of longitude"}};
+    static const std::vector<Part> degminsec{{2, "minutes of latitude"},
+                                             {3, "seconds of latitude"},
+                                             {5, "minutes of longitude"},
+                                             {6, "seconds of longitude"}};
+    if (format != coordDegMin && format != coordDegMinSec)
+        return {};
+    for (const Part &part : format == coordDegMin ? degmin : degminsec)
+        if (!(std::fabs(c[part.column]) < 60))
+            return QStringLiteral("has %1 %2: minutes and seconds stay below 60 in size")
+                .arg(numfmt::floattostr(c[part.column]), QLatin1String(part.what));
+    return {};
+}
+
 // The position in the target format; empty where the format does not reach
 // it (RT90 outside its area).
 QStringList writeposition(Latlon p, int format)
@@ -199,9 +222,8 @@ QStringList writeposition(Latlon p, int format)
 // beyond a zone would still convert, to a place that is not there.
 QString unreachable(const Coordrow &c, int from, int to, Latlon &p)
 {
-    if (isutm(from))
-        if (QString why = notazone(c); !why.isEmpty())
-            return why;
+    if (QString why = isutm(from) ? notazone(c) : beyondsixty(c, from); !why.isEmpty())
+        return why;
     p = readposition(c, from);
     if (QString why = isutm(from) ? beyondzone(c, p) : offtheglobe(p.lat, p.lon); !why.isEmpty())
         return why;

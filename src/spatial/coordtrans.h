@@ -35,7 +35,7 @@ struct Coordconversion {
 // Row 0 the target's headers, column 0 the row names; a row with a missing
 // input cell gets empty output cells. A latitude outside -90..90 or a
 // longitude outside -360..360 refuses the whole conversion, naming the row,
-// and so do a UTM zone outside 1..60, a UTM position beyond its zone's reach
+// and so do minutes or seconds of 60 or more, a UTM zone outside 1..60, a UTM position beyond its zone's reach
 // and a latitude beyond UTM's for a UTM target; a row outside RT90's area
 // gets empty cells and is named in the notice.
 Coordconversion convertcoordinates(const Tmyarray &selection, int from, int to);

@@ -1,6 +1,7 @@
 #include "spatial/patternparts.h"
 
 #include "analysis/graphpanel.h"
+#include "numlib/rounding.h"
 #include "numlib/runningrange.h"
 #include "platform/backgroundtask.h"
 #include "platform/formparts.h"
@@ -15,6 +16,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The ranges of the points' x and of their y.
+std::pair<RunningRange, RunningRange> placeranges(const ColumnPairs &points)
+{
+    RunningRange x, y;
+    for (int k = 1; k <= points.n; ++k) {
+        x.add(points.x[k]);
+        y.add(points.y[k]);
+    }
+    return {x, y};
+}
+
+} // namespace
+
 bool takepatternpoints(ColumnPairs &points, TcolumnsP *columns)
 {
     TcolumnsP taken;
@@ -23,6 +42,16 @@ bool takepatternpoints(ColumnPairs &points, TcolumnsP *columns)
     QString message;
     if (!takecolumnpairs(*taken, points, message)) {
         platform::showError(message);
+        return false;
+    }
+    // Points at one place, within the rounding of their coordinates, span
+    // no area and give no distances, densities or directions.
+    const auto [x, y] = placeranges(points);
+    const auto within = [](const RunningRange &r) {
+        return r.hi - r.lo <= valuerounding(std::max(std::fabs(r.lo), std::fabs(r.hi)));
+    };
+    if (within(x) && within(y)) {
+        platform::showError(QStringLiteral("Zero area: the %1 points lie at one place").arg(points.n));
         return false;
     }
     if (columns)
@@ -100,11 +129,7 @@ QWidget *patterngridpage(const char *pagename, platform::ResultGrid *&grid)
 
 std::pair<double, double> placespreads(const ColumnPairs &points)
 {
-    RunningRange x, y;
-    for (int k = 1; k <= points.n; ++k) {
-        x.add(points.x[k]);
-        y.add(points.y[k]);
-    }
+    const auto [x, y] = placeranges(points);
     const double xspread = x.empty() ? 0 : x.hi - x.lo, yspread = y.empty() ? 0 : y.hi - y.lo;
     return {xspread > 0 ? xspread : yspread, yspread > 0 ? yspread : xspread};
 }

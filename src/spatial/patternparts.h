@@ -23,7 +23,8 @@ class BackgroundTask;
 class ResultGrid;
 } // namespace platform
 
-// The selection's complete pairs; false after showing the refusal. columns,
+// The selection's complete pairs; false after showing the refusal, "Zero
+// area" among them for points that all lie at one place. columns,
 // when given, receives the selection itself (row names, groups, colours).
 bool takepatternpoints(ColumnPairs &points, TcolumnsP *columns = nullptr);
 // The points with the rectangle random patterns are drawn in; false (and

@@ -11,6 +11,7 @@
 #include "platform/resultnumber.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -52,6 +53,26 @@ double mstatistic(const double *t, int N, double dmean)
             sum += 1 - gap / dmean;
     }
     return sum / (N - 1);
+}
+
+// M against the mean waiting time of the sorted times t[0 .. N - 1], and
+// Laplace's U of their N - 2 interior events (NaN for two events).
+struct EventStatistics {
+    double M = 0, U = NaN;
+};
+EventStatistics eventstatistics(const double *t, int N)
+{
+    EventStatistics e;
+    const double span = t[N - 1] - t[0];
+    e.M = mstatistic(t, N, span / (N - 1));
+    const int interior = N - 2;
+    if (interior > 0) {
+        double shares = 0;
+        for (int k = 1; k + 1 < N; ++k)
+            shares += (t[k] - t[0]) / span;
+        e.U = laplaceU(shares / interior, interior);
+    }
+    return e;
 }
 
 // Sorts x[0 .. N - 1] in [0, T) by a bucket pass (N buckets) and an
@@ -423,54 +444,43 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
         return false;
     }
     // Times rounded to whole units (days, years) make equal times, gaps of 0
-    // that count fully in M, where a Poisson process has none: each time is
-    // spread at random over its unit. Given the number of events in each
-    // unit, a Poisson process places them uniformly within it, so the spread
-    // times are a Poisson process without a trend, and both tests hold.
-    if (const double grid = tiedgrid(t, N, printed); grid > 0) {
-        std::vector<double> u(static_cast<size_t>(N));
-        randomuniforms(u.data(), u.size());
-        for (int k = 1; k <= N; ++k)
-            t[size_t(k)] += (u[size_t(k) - 1] - 0.5) * grid;
-        std::sort(t.begin() + 1, t.begin() + N + 1);
-        r.spread = grid * unit;
-    } else {
-        r.tiesleft = successivetie(t, N);
-    }
-    r.dmean = (t[size_t(N)] - t[1]) / (N - 1);
-    r.M = mstatistic(t.data() + 1, N, r.dmean);
-    r.dmean *= unit;
+    // that count fully in M, where a Poisson process has none. Spread at
+    // random over their unit, they would let one draw decide the p values
+    // (0.19 for a series, 0.99 for it reversed): they are taken as recorded, and
+    // the simulated series are rounded to the same grid, so that M and U are
+    // compared with those of Poisson processes recorded alike. M's normal p
+    // then takes the mean and standard deviation of the simulated M, as the
+    // expectation for continuous times does not hold on a grid.
+    const double grid = tiedgrid(t, N, printed);
+    r.grid = grid * unit;
+    r.tiesleft = grid == 0 && successivetie(t, N);
+    const double span = t[size_t(N)] - t[1];
+    r.dmean = span / (N - 1) * unit;
+    const EventStatistics observed = eventstatistics(t.data() + 1, N);
+    r.M = observed.M;
+    r.U = observed.U;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
     r.S = 0.2427 / std::sqrt(N - 1.0);
-    r.Z = (r.M - r.E) / r.S;
-    r.pPoisson = twotailednormal(r.Z);
-    const double span = t[size_t(N)] - t[1];
+    r.pTrend = std::isnan(r.U) ? NaN : twotailednormal(r.U);
     const int interior = N - 2;
-    if (interior > 0) {
-        double shares = 0;
-        for (int k = 2; k < N; ++k)
-            shares += (t[size_t(k)] - t[1]) / span;
-        r.U = laplaceU(shares / interior, interior);
-        r.pTrend = twotailednormal(r.U);
+    if (interior == 0) { // two events: M is 0 in every round as in the data
+        r.Z = (r.M - r.E) / r.S;
+        r.pPoisson = twotailednormal(r.Z);
+        r.mcPoisson = 1;
+        return true;
     }
 
     // Given the first and the last event, the interior ones of a Poisson
     // process are uniform between them: a round draws the N - 2 of them as
-    // shares of the span, and both statistics are computed from them as from
-    // the data (M with the mean interval of that span, 1/(N - 1)).
-    std::atomic<int> reachedZ{0}, reachedU{0};
-    if (interior == 0) { // two events: M is 0 in every round as in the data
-        r.mcPoisson = 1;
-        return true;
-    }
+    // shares of the span (on a grid of steps steps, rounded to it), and both
+    // statistics are computed from them as from the data (M with the mean
+    // interval of that span, 1/(N - 1)); each round's M and U are kept.
+    const double steps = grid > 0 ? std::round(span / grid) : 0;
+    std::vector<std::array<double, 2>> simulated(static_cast<size_t>(rounds));
     DrawnRounds how;
     how.width = interior;
     how.draw = [&](double *round) { randomuniforms(round, size_t(interior)); };
-    how.evaluate = [&](int64_t, const double *shares) {
-        double sum = 0;
-        for (int k = 0; k < interior; ++k)
-            sum += shares[k];
-        reachedU += reachesobserved(std::fabs(laplaceU(sum / interior, interior)), std::fabs(r.U));
+    how.evaluate = [&](int64_t round, const double *shares) {
         thread_local std::vector<double> events;
         thread_local std::vector<int> counts;
         events.resize(size_t(N));
@@ -478,8 +488,11 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
         events.front() = 0;
         events.back() = 1;
         eventbucketsort(shares, interior, 1.0, events.data() + 1, counts);
-        const double z = (mstatistic(events.data(), N, 1.0 / (N - 1)) - r.E) / r.S;
-        reachedZ += reachesobserved(std::fabs(z), std::fabs(r.Z));
+        if (steps > 0)
+            for (int k = 1; k <= interior; ++k)
+                events[size_t(k)] = std::round(events[size_t(k)] * steps) / steps;
+        const EventStatistics e = eventstatistics(events.data(), N);
+        simulated[size_t(round)] = {e.M, e.U};
     };
     how.cost = 12.0 * N;
     how.blocksize = std::clamp(2000000 / N, 1, 1000); // a block of draws stays within 16 MB
@@ -488,6 +501,23 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
         return true;
     };
     rundrawnrounds(rounds, how);
+    if (grid > 0 && rounds > 1) {
+        double sum = 0, squares = 0;
+        for (const std::array<double, 2> &round : simulated)
+            sum += round[0];
+        r.E = sum / rounds;
+        for (const std::array<double, 2> &round : simulated)
+            squares += (round[0] - r.E) * (round[0] - r.E);
+        r.S = std::sqrt(squares / (rounds - 1));
+    }
+    // A grid too coarse for the simulated M to vary leaves Z undefined.
+    r.Z = r.S > 0 ? (r.M - r.E) / r.S : NaN;
+    r.pPoisson = twotailednormal(r.Z);
+    int reachedZ = 0, reachedU = 0;
+    for (const std::array<double, 2> &round : simulated) {
+        reachedZ += reachesobserved(std::fabs((round[0] - r.E) / r.S), std::fabs(r.Z));
+        reachedU += reachesobserved(std::fabs(round[1]), std::fabs(r.U));
+    }
     // No Monte Carlo p beside an undefined statistic.
     r.mcTrend = std::isfinite(r.U) ? (reachedU + 1.0) / (rounds + 1.0) : NaN;
     r.mcPoisson = std::isfinite(r.Z) ? (reachedZ + 1.0) / (rounds + 1.0) : NaN;
@@ -500,22 +530,21 @@ QString pointeventsmarkup(const PointEvents &r)
     const QString second = QStringLiteral("<ind x=\"200\">"), value = QStringLiteral("<ind x=\"320\">");
     // Two events leave no interior event to test.
     const auto shown = [](double v) { return std::isnan(v) ? QStringLiteral("Undefined") : result(v); };
-    // Spread at random, the same times give other statistics in another run.
-    const QString varies = r.spread > 0 ? QStringLiteral(" (varies between runs)") : QString();
     QString m = QStringLiteral("<b>Density trend (Laplace test)</b><br><br><b><i>U</i>:</b><ind x=\"120\">") +
                 shown(r.U) + second + QStringLiteral("<b><i>p</i> (no trend):</b>") + value + shown(r.pTrend) +
-                (std::isnan(r.pTrend) ? QString() : varies) + QStringLiteral("<br>");
+                QStringLiteral("<br>");
     m += second + QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + shown(r.mcTrend) + QStringLiteral("<br>");
     m += QStringLiteral("<br><b>Exp test for Poisson process</b><br><br>");
     m += QStringLiteral("<b>Mean waiting time:</b><ind x=\"120\">") + result(r.dmean) + QStringLiteral("<br>");
     m += QStringLiteral("<b><i>M</i> statistic:</b><ind x=\"120\">") + result(r.M) + QStringLiteral("<br>");
     m += QStringLiteral("<b>Expected <i>M</i>:</b><ind x=\"120\">") + result(r.E) + second +
-         QStringLiteral("<b><i>p</i> (Poisson):</b>") + value + result(r.pPoisson) + varies + QStringLiteral("<br>");
-    m += QStringLiteral("<b><i>Z</i>:</b><ind x=\"120\">") + result(r.Z) + second +
-         QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + result(r.mcPoisson) + QStringLiteral("<br>");
-    if (r.spread > 0)
-        m += QStringLiteral("<br>Equal times were spread at random over their unit of ") + result(r.spread) +
-             QStringLiteral("<br>");
+         QStringLiteral("<b><i>p</i> (Poisson):</b>") + value + shown(r.pPoisson) + QStringLiteral("<br>");
+    m += QStringLiteral("<b><i>Z</i>:</b><ind x=\"120\">") + shown(r.Z) + second +
+         QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + shown(r.mcPoisson) + QStringLiteral("<br>");
+    if (r.grid > 0)
+        m += QStringLiteral("<br>Equal times lie on a grid of ") + result(r.grid) +
+             QStringLiteral(": the simulated series were rounded to it too, and the expected M and the spread of Z are "
+                            "those of the simulated M<br>");
     if (r.tiesleft)
         m += QStringLiteral("<br>Equal times were left as they are: the times lie on no grid of one step<br>");
     return m;

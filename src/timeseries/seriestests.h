@@ -65,16 +65,18 @@ QString mannkendallmarkup(const MannKendall &test);
 // data (U, its p values NaN for two events, where M is 0 in every round).
 // The figures do not depend on the unit of time, times near +-1e308
 // included; a Monte Carlo p is NaN beside an undefined statistic. Times
-// rounded to a grid with equal times among them are first spread at random
-// over their unit (spread, 0 when they are not), N deviates drawn before
-// the rounds. The grid is found within the times' printed rounding (a day
-// in years printed to 6 decimals). Equal times on no grid are left as they
-// are (tiesleft).
+// rounded to a grid with equal times among them (grid, its step; 0 when
+// there is none) are taken as recorded, and each round's events are rounded
+// to the same grid: E and S are then the mean and standard deviation of the
+// rounds' M, and Z, its normal p and the Monte Carlo comparison take them.
+// The grid is found within the times' printed rounding (a day in years
+// printed to 6 decimals). Equal times on no grid are left as they are
+// (tiesleft).
 struct PointEvents {
     int N = 0;
     double dmean = 0, M = 0, E = 0, S = 0, Z = 0, pPoisson = 0, U = NaN, pTrend = NaN;
     double mcTrend = NaN, mcPoisson = 0;
-    double spread = 0;
+    double grid = 0;
     bool tiesleft = false;
 };
 // t[1 .. N] the event times sorted ascending. False with the message when

@@ -173,10 +173,12 @@ TEST(DivCompare, WhatIsNoCountIsRefused)
     } cases[] = {{{3, 15, 20, 7}, ""},
                  {{0.3, 1.5, 2, 0.7}, "Counts must be whole numbers"},
                  {{3, missingcode, 20, 7}, "Missing values not supported in this analysis"},
-                 {{3, -3, 20, 7}, "Negative counts are not allowed"}};
+                 {{3, -3, 20, 7}, "Negative counts are not allowed (-3 in row 2, column %1)"}};
     for (const auto &c : cases) {
-        EXPECT_EQ(divcomparerefusal(twocolumns(c.a, {1, 2, 3, 4})), c.refusal);
-        EXPECT_EQ(divcomparerefusal(twocolumns({1, 2, 3, 4}, c.a)), c.refusal);
+        // the cell named by its column; the table has no names
+        const auto refusal = [&c](int column) { return QString(c.refusal).replace("%1", QString::number(column)); };
+        EXPECT_EQ(divcomparerefusal(twocolumns(c.a, {1, 2, 3, 4})), refusal(1));
+        EXPECT_EQ(divcomparerefusal(twocolumns({1, 2, 3, 4}, c.a)), refusal(2));
     }
 }
 
@@ -193,7 +195,7 @@ TEST_F(CompareDialog, RefusalsGridAndUnbiased)
     run(3, 1, 4, 6);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(messages(), (QStringList{"Two columns must be selected", "A column contains all zero or negative values",
-                                       "Negative counts are not allowed"}));
+                                       "Negative counts are not allowed (-2 in row 2, column D)"}));
     run(1, 1, 2, 6);
     ASSERT_TRUE(f.isVisible());
     ASSERT_TRUE(waitWhileBusy(f));

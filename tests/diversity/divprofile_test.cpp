@@ -108,7 +108,7 @@ TEST_F(ProfileDialog, CurvesGridBandAndRefusals)
     run(1, 1, 2, 6);
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(messages(), (QStringList{"At least two rows must be selected", "A column contains all zero or negative values",
-                                       "Negative counts are not allowed"}));
+                                       "Negative counts are not allowed (-2 in row 2, column D)"}));
     ASSERT_EQ(numbers()->columnCount(), 3);
     ASSERT_EQ(numbers()->rowCount(), 101);
     EXPECT_EQ(numbers(0, 0), "alpha");

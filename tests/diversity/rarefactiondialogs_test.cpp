@@ -239,7 +239,7 @@ TEST(CountWindows, NegativeCountsAreRefused)
         SCOPED_TRACE(name);
         testsupport::modal().clear();
         const std::unique_ptr<QWidget> f = open();
-        EXPECT_EQ(testsupport::modal().messages(), QStringList{"Negative counts are not allowed"});
+        EXPECT_EQ(testsupport::modal().messages(), QStringList{"Negative counts are not allowed (-3 in row 2, column B)"});
         EXPECT_FALSE(f->isVisible());
     }
 }

@@ -1,6 +1,8 @@
 // Two-way ANOSIM with and without replication: R against vegan and R's
 // rank(dist()), the reordered ranked block against a rebuild, and the
 // early ends with their messages.
+#include "dunedata.h"
+#include "grouptable.h"
 #include "multivariate/twowayanosim.h"
 #include "numlib/random.h"
 #include "testsupport.h"
@@ -181,8 +183,36 @@ TEST(TwowayAnosim, ReorderedBlockEqualsRebuild)
     }
 }
 
-// The early ends: a level of the conditioning factor with one row, and a
-// level whose rows share one level of the tested factor.
+// vegan's dune, Management x Use, Bray-Curtis. Management BF holds three
+// rows, one of each Use: no pair within a Use, R = 4/3 there, which was
+// averaged in (Use R 0.44009). It is left out: R of Use is the mean of
+// anosim(dune[s, ], Use[s])$statistic over HF, NM and SF (-0.25,
+// 0.037037, 0.64), 0.142345679 (R, vegan 2.6-4), and its p is that of
+// permuting Use within those three levels: 0.2758 in 200000 rounds of R's
+// sample() (standard error 0.001). Use leaves no level of Management out:
+// R 0.325925926 by the same hand computation.
+TEST(TwowayAnosim, LevelsWithoutPairsAreLeftOut)
+{
+    TwowayAnosimInput in;
+    in.d = distancerows(dunedata::species(), simindex::braycurtis);
+    in.a = dunedata::use;
+    in.b = dunedata::management;
+    in.nA = 3;
+    in.nB = 4;
+    in.permutations = 19999;
+    setrandomseed(-2);
+    const TwowayAnosim r = twowayanosim(in);
+    ASSERT_TRUE(r.complete);
+    EXPECT_NEAR(r.A.R, 0.142345679012346, 1e-12);
+    EXPECT_EQ(r.A.leftout, std::vector<int>{1});
+    EXPECT_NEAR(r.A.p, 0.2758, 0.015); // four standard errors of 20000 rounds and of R's
+    EXPECT_NEAR(r.B.R, 0.325925925925926, 1e-12);
+    EXPECT_TRUE(r.B.leftout.empty());
+}
+
+// The early ends: a level of the conditioning factor with one row, a level
+// whose rows share one level of the tested factor, and levels none of
+// which has two rows at one level of the tested factor.
 TEST(TwowayAnosim, EndsEarlyWithTheMessage)
 {
     struct Case {
@@ -194,6 +224,9 @@ TEST(TwowayAnosim, EndsEarlyWithTheMessage)
          "Factor B contains level(s) with only one row"},
         {{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2},
          "Insufficient group level combinations"},
+        // Every level of B holds one row of each level of A: no level is left to average.
+        {{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6},
+         "No level of factor B has two rows at one level of factor A"},
     };
     for (const Case &c : cases) {
         testsupport::modal().clear();

@@ -288,12 +288,18 @@ TEST(GeographicalDistance, VincentyOnTheEllipsoid)
     EXPECT_EQ(d[2][2], 0);
     EXPECT_EQ(err, 0);
 
-    // Nearly antipodal points do not settle: NaN and the flag, no message.
-    distgeographic(rowsof({{0, 0}, {0.5, 179.7}, {10, 10}}), d, 3, 2, err);
+    // Nearly antipodal points do not settle: NaN and the flag, and a message
+    // that names the pairs (the exact antipodes on the equator and through
+    // the poles among them), where there was none.
+    distgeographic(rowsof({{0, 0}, {0.5, 179.7}, {10, 10}, {0, 180}, {89.9, 0}, {-89.9, 180}}), d, 6, 2, err);
     EXPECT_EQ(err, 1);
     EXPECT_TRUE(std::isnan(d[1][2]));
+    EXPECT_TRUE(std::isnan(d[2][1]));
+    EXPECT_TRUE(std::isnan(d[1][4]));
+    EXPECT_TRUE(std::isnan(d[5][6]));
     EXPECT_GT(d[1][3], 0);
-    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(messages(), QStringList{"The distance of 3 pairs is NA (rows 1 and 2, 1 and 4, 5 and 6): the points "
+                                      "are antipodal or nearly so, where the geodesic is not found"});
 }
 
 // Reference: Vincenty's inverse formulae (Survey Review 1975) written out

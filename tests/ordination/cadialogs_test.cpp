@@ -218,6 +218,22 @@ TEST_F(CaDialogs, DetrendedRefusesASmallTable)
     }
 }
 
+// A -2 among abundances was taken without a word by detrended
+// correspondence and seriation, where correspondence analysis and SIMPER
+// refuse it: both refuse it now, naming the cell, and show nothing.
+TEST_F(CaDialogs, DetrendedAndSeriationRefuseNegativeAbundances)
+{
+    putRows(data, 1, {{"1", "2", "0"}, {"3", "4", "1"}, {"5", "-2", "2"}, {"7", "8", "0"}, {"2", "1", "3"}});
+    const QStringList refusal{"Negative counts are not allowed (-2 in row 3, column B)"};
+    run(dca, 1, 1, 3, 5);
+    EXPECT_EQ(messages(), refusal);
+    EXPECT_FALSE(dca->isVisible());
+    testsupport::modal().clear();
+    run(seri, 1, 1, 3, 5);
+    EXPECT_EQ(messages(), refusal);
+    EXPECT_FALSE(seri->isVisible());
+}
+
 TEST_F(CaDialogs, SeriationGridMonteCarloAndSvgFile)
 {
     putRows(data, 1, {{"0", "0", "1", "1"}, {"1", "1", "0", "0"}, {"0", "1", "1", "0.5"}});

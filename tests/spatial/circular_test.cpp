@@ -167,6 +167,46 @@ TEST(CircularOne, DegenerateSamplesGiveNoConfidentFigure)
     EXPECT_NEAR(near.theta, 90.5, 1e-9);
 }
 
+// Angles that nearly cancel: 0, 180, 0, 180, 0.0001 have a mean resultant
+// length of 0.2 and a second central moment of 1 - 5e-12, so the interval
+// of the perpendicular scatter alone was 0.0001 +- 0.000392 degrees. The
+// resultant's component along the mean has 1.96 standard errors of
+// 1.96 sqrt(((1 + rho2) / 2 - rbar^2) / n) = 0.85883 (R, by hand), more
+// than 0.2: the mean could point the other way, and the interval is at its
+// widest, +-90 degrees (+-45 for orientations), with a note. So is it for
+// 0 x 7, 180 x 3 and 0.0001 (0.45455 against 0.52638) and for the spread
+// sample above (0.046275 against 0.40530); the concentrated sample's
+// 0.98554 against 0.0093495 keeps its interval without a note.
+TEST(CircularOne, NearlyCancellingAnglesWidenTheInterval)
+{
+    const struct {
+        CirconeResult r;
+        double halfwidth;
+        const char *rbar, *error;
+    } cases[] = {
+        {onesample({0, 180, 0, 180, 0.0001}), 90, "0.2", "0.8588"},
+        {onesample({0, 90, 0, 90, 0.00005}, true), 45, "0.2", "0.8588"},
+        {onesample({0, 0, 0, 0, 0, 0, 0, 180, 180, 180, 0.0001}), 90, "0.4545", "0.5264"},
+        {onesample({10, 75, 130, 200, 260, 300, 355, 40, 170, 220, 95, 310}), 90, "0.04627", "0.4053"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rbar);
+        EXPECT_TRUE(c.r.hasmean);
+        EXPECT_NEAR(c.r.theta - c.r.conflow, c.halfwidth, 1e-9);
+        EXPECT_NEAR(c.r.confhigh - c.r.theta, c.halfwidth, 1e-9);
+        EXPECT_EQ(c.r.note.toStdString(),
+                  QStringLiteral("The mean resultant length %1 is within its 95 % sampling error of zero (%2): the "
+                                 "mean direction is not established, and its parametric interval is at its widest, "
+                                 "%3 degrees either way.")
+                      .arg(c.rbar, c.error)
+                      .arg(c.halfwidth)
+                      .toStdString());
+        EXPECT_TRUE(c.r.markup.contains(c.r.note));
+    }
+    EXPECT_NEAR(onesample({0, 180, 0, 180, 0.0001}).alongerror, 0.85882897016701, 1e-9);
+    EXPECT_TRUE(onesample(Concentrated).note.isEmpty());
+}
+
 // 360 (and 180 for axial data) still falls into the last bin: wrapped to 0
 // it would make chi-squared 2 instead of 0.
 TEST(CircularOne, TheTopAngleFallsIntoTheLastBin)

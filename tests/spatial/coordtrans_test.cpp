@@ -109,6 +109,14 @@ TEST_F(Coordtrans, PositionsOffTheGlobeAreRefused)
         {{"151", "12", "36", "0"}, DegMin, Decimal, latitude.arg("151.2")},
         {{"151", "0", "0", "10", "0", "0"}, DegMinSec, DegMin, latitude.arg("151")},
         {{"-95", "10"}, Decimal, Rt90, latitude.arg("-95")},
+        // 45 degrees 75 minutes read as 46.25 degrees (by hand); minutes
+        // and seconds run below 60, with their sign.
+        {{"45", "75", "10", "0"}, DegMin, Decimal, "Row 2 has 75 minutes of latitude: minutes and seconds stay below 60 in size"},
+        {{"45", "30", "10", "-60"}, DegMin, Wgs84, "Row 2 has -60 minutes of longitude: minutes and seconds stay below 60 in size"},
+        {{"45", "30", "60", "10", "0", "0"}, DegMinSec, Decimal,
+         "Row 2 has 60 seconds of latitude: minutes and seconds stay below 60 in size"},
+        {{"45", "30", "0", "10", "0", "61.5"}, DegMinSec, DegMin,
+         "Row 2 has 61.5 seconds of longitude: minutes and seconds stay below 60 in size"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(refusal(c.row, c.from, c.to), c.message);

@@ -5,6 +5,7 @@
 #include "../table/tabletest.h"
 #include "platform/resultgrid.h"
 #include "spatial/pointalign.h"
+#include "spatial/kerneldens2dUnit.h"
 #include "spatial/pointalignUnit.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,42 @@ TEST(PointAlignments, WindowListsPointsToTheDigitsOfTheirSpread)
         // The 15 digits each point keeps in the table bend the row by 1e-6
         // degrees: the angles differ in their 8th digit and print so.
         EXPECT_NEAR(grid.cell(2, k).toDouble(), 30, 1e-5) << k;
+    }
+}
+
+// Five points at one place span no area: point alignments and kernel
+// density refuse them as the other point-pattern windows do, where they
+// showed an empty table without a word. At one place means within the
+// rounding of the coordinates (1e9 and 1e9 +- 2.4e-7, two units in the last
+// place, typed to 17 digits); a spread of 1e-3 there is a pattern.
+TEST(PointAlignments, PointsAtOnePlaceAreRefused)
+{
+    using namespace tabletest;
+    const struct {
+        double at, apart;
+        bool refused;
+    } cases[] = {{3, 0, true}, {1e9, 2.4e-7, true}, {-1e-300, 0, true}, {1e9, 1e-3, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << " " << c.apart);
+        TmainData data;
+        const std::vector<double> x{c.at, c.at + c.apart, c.at, c.at - c.apart, c.at},
+            y{c.at, c.at, c.at + c.apart, c.at, c.at};
+        for (int k = 0; k < 5; ++k) {
+            data.MainGrid.setCell(col(1), row(k + 1), QString::number(x[size_t(k)], 'g', 17));
+            data.MainGrid.setCell(col(2), row(k + 1), QString::number(y[size_t(k)], 'g', 17));
+        }
+        selectCells(data, 1, 1, 2, 5);
+        const QStringList refusal{c.refused ? QStringList{"Zero area: the 5 points lie at one place"} : QStringList{}};
+        testsupport::modal().clear();
+        TpointalignForm align;
+        align.execute();
+        EXPECT_EQ(testsupport::modal().messages(), refusal);
+        EXPECT_EQ(align.isVisible(), !c.refused);
+        testsupport::modal().clear();
+        Tkerneldens2dForm density;
+        density.execute();
+        EXPECT_EQ(testsupport::modal().messages(), refusal);
+        EXPECT_EQ(density.isVisible(), !c.refused);
     }
 }
 

@@ -469,10 +469,11 @@ TEST(PointEvents, MonteCarloPHoldsItsLevel)
 // std::mt19937), rounded to whole units. The equal times gave gaps of 0 that
 // counted fully in M, and the rounds drew continuous times: at a spacing of
 // 1 the normal and the Monte Carlo p rejected 17 %, at 0.5 97 % (numpy, 400
-// series). With the times spread over their unit, each p of both tests
-// rejects within the 99 % binomial interval of 5 % of 1000 series, 33 .. 69
-// (R: qbinom(c(0.005, 0.995), 1000, 0.05)); a series with equal times says
-// that it was spread over a unit of 1.
+// series). With the rounds rounded to the same grid (and M's normal p
+// taking their mean and spread), each p of both tests rejects within the
+// 99 % binomial interval of 5 % of 1000 series, 33 .. 69 (R:
+// qbinom(c(0.005, 0.995), 1000, 0.05)), but for the conservative one
+// below; a series with equal times says that they lie on a grid of 1.
 TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
 {
     setrandomseed(-2);
@@ -492,21 +493,29 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
             PointEvents r;
             QString message;
             ASSERT_TRUE(pointevents(t, N, r, message, 199));
-            EXPECT_EQ(r.spread, tied ? 1.0 : 0.0);
+            EXPECT_EQ(r.grid, tied ? 1.0 : 0.0);
             normalM += r.pPoisson < 0.05;
             montecarloM += r.mcPoisson <= 0.05;
             normalU += r.pTrend < 0.05;
             montecarloU += r.mcTrend <= 0.05;
         }
-        for (const int rejected : {normalM, montecarloM, normalU, montecarloU}) {
-            EXPECT_GE(rejected, 33) << "spacing " << spacing;
-            EXPECT_LE(rejected, 69) << "spacing " << spacing;
+        const int rejected[] = {normalM, montecarloM, normalU, montecarloU};
+        for (int i = 0; i < 4; ++i) {
+            // Half a unit apart, the rounded M takes few values, and the
+            // Monte Carlo p, counting those equal to the data's, rejects
+            // 2.83 % (numpy, the same rounds for 20000 series): 16 .. 43 of
+            // 1000 (R: qbinom(c(0.005, 0.995), 1000, 0.0283)).
+            const bool coarse = spacing == 0.5 && i == 1;
+            EXPECT_GE(rejected[i], coarse ? 16 : 33) << "spacing " << spacing << ", p " << i;
+            EXPECT_LE(rejected[i], coarse ? 43 : 69) << "spacing " << spacing << ", p " << i;
         }
     }
     PointEvents r;
     QString message;
     ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
-    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times were spread at random over their unit of 1<br>"))
+    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times lie on a grid of 1: the simulated series were rounded "
+                                              "to it too, and the expected M and the spread of Z are those of the "
+                                              "simulated M<br>"))
         << pointeventsmarkup(r).toStdString();
 }
 
@@ -516,8 +525,8 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
 // Date/time command does (days since its origin / 365.2425): the equal
 // times lie on a grid of one day only within the printed rounding (5e-7) or
 // the double's, and were left as they are, so that 13.3 % of 150 series
-// rejected at 5 % against 6.7 % in days. Now they are spread over one day in
-// years, and with the same seed the spread is the days' spread: Z in years
+// rejected at 5 % against 6.7 % in days. Now their grid of one day in years
+// is found, and with the same seed the rounds are the days' rounds: Z in years
 // matches Z in days series by series (by hand: the times differ from days /
 // 365.25 by at most 5e-7 years, 2e-4 of a day, so a gap by 4e-4 of the mean
 // gap, which moves M by as much and Z = (M - E) / S by at most 0.01), and
@@ -546,9 +555,9 @@ TEST(PointEvents, DecimalYearsTestAsDays)
         ASSERT_TRUE(pointevents(printed, N, inYears, message, 19));
         setrandomseed(-2);
         ASSERT_TRUE(pointevents(converted, N, inConverted, message, 19));
-        someleft = someleft || inDays.spread == 0;
-        EXPECT_NEAR(inYears.spread * 365.25, inDays.spread, 1e-4) << s;
-        EXPECT_NEAR(inConverted.spread * 365.2425, inDays.spread, 1e-9) << s;
+        someleft = someleft || inDays.grid == 0;
+        EXPECT_NEAR(inYears.grid * 365.25, inDays.grid, 1e-4) << s;
+        EXPECT_NEAR(inConverted.grid * 365.2425, inDays.grid, 1e-9) << s;
         EXPECT_NEAR(inYears.Z, inDays.Z, 0.01) << s;
         EXPECT_NEAR(inConverted.Z, inDays.Z, 1e-6) << s;
         rejected[0] += inDays.pPoisson < 0.05;
@@ -563,14 +572,14 @@ TEST(PointEvents, DecimalYearsTestAsDays)
 }
 
 // Equal times on no grid of one step are left as they are, and the result
-// says so; spread times give p values that vary between runs, and the result
-// says that beside them.
+// says so; times on a grid are taken as recorded, and no p value is said to
+// vary between runs.
 TEST(PointEvents, SaysWhatBecameOfEqualTimes)
 {
     PointEvents r;
     QString message;
     ASSERT_TRUE(pointevents(vec({0, 1, std::sqrt(2.0), std::sqrt(2.0), 3, std::numbers::pi}), 6, r, message, 9));
-    EXPECT_EQ(r.spread, 0);
+    EXPECT_EQ(r.grid, 0);
     EXPECT_TRUE(r.tiesleft);
     EXPECT_TRUE(pointeventsmarkup(r).endsWith(
         "<br>Equal times were left as they are: the times lie on no grid of one step<br>"))
@@ -578,14 +587,60 @@ TEST(PointEvents, SaysWhatBecameOfEqualTimes)
     EXPECT_FALSE(pointeventsmarkup(r).contains("varies"));
     ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
     EXPECT_FALSE(r.tiesleft);
-    EXPECT_EQ(pointeventsmarkup(r).count(" (varies between runs)<br>"), 2) << pointeventsmarkup(r).toStdString();
+    EXPECT_EQ(r.grid, 1);
+    EXPECT_FALSE(pointeventsmarkup(r).contains("varies")) << pointeventsmarkup(r).toStdString();
+}
+
+// Forty cumulative exponential times (mean 1) rounded to whole units
+// (numpy, default_rng(139)), and the same series reversed. Spread once at
+// random over their unit, the M test's normal p of such a series ranged
+// from 0.26 to 0.97 (5 % and 95 % points over spreadings), so the series and
+// its reverse could give 0.19 and 0.99. Taken as recorded, both have M =
+// 0.389982 and U = -+0.810256 (numpy, by hand), and are compared with
+// Poisson series rounded to the same grid of 43 steps, whose M has mean
+// 0.37444 and standard deviation 0.045788 (numpy, 2000000 series): Z =
+// 0.33948, normal p 0.7342 (scipy.stats.norm.sf), Monte Carlo 0.7789 (3.3 %
+// of the series have the data's M, and count); U's Monte Carlo p 0.4225.
+// Ours from 9999 rounds, within four standard errors; the series and its
+// reverse give the same figures from the same seed.
+TEST(PointEvents, TiedTimesDoNotHingeOnASpreading)
+{
+    const std::vector<double> series{0,  4,  4,  5,  7,  7,  8,  9,  10, 10, 10, 11, 11, 12, 12, 12, 14, 15, 16, 17,
+                                     17, 19, 19, 21, 22, 25, 27, 28, 28, 30, 31, 33, 33, 35, 35, 39, 39, 40, 40, 43};
+    PointEvents r[2];
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as recorded");
+        TarrayD t(series.size() + 1, 0.0);
+        for (size_t k = 0; k < series.size(); ++k)
+            t[k + 1] = reversed ? 43 - series[series.size() - 1 - k] : series[k];
+        setrandomseed(-2);
+        PointEvents &e = r[reversed];
+        QString message;
+        ASSERT_TRUE(pointevents(t, 40, e, message));
+        EXPECT_EQ(e.grid, 1);
+        EXPECT_NEAR(e.M, 0.3899821109123435, 1e-12);
+        EXPECT_NEAR(e.U, reversed ? 0.8102556323450932 : -0.8102556323450932, 1e-12);
+        EXPECT_NEAR(e.pTrend, 0.41779326938461403, PTol);
+        EXPECT_NEAR(e.E, 0.37444, 0.002);
+        EXPECT_NEAR(e.S, 0.045788, 0.0015);
+        EXPECT_NEAR(e.pPoisson, 0.7342, 0.03);
+        EXPECT_NEAR(e.mcPoisson, 0.7789, 0.018);
+        EXPECT_NEAR(e.mcTrend, 0.4224, 0.02);
+        EXPECT_TRUE(pointeventsmarkup(e).endsWith("<br>Equal times lie on a grid of 1: the simulated series were "
+                                                  "rounded to it too, and the expected M and the spread of Z are "
+                                                  "those of the simulated M<br>"))
+            << pointeventsmarkup(e).toStdString();
+    }
+    EXPECT_EQ(r[0].pPoisson, r[1].pPoisson);
+    EXPECT_EQ(r[0].mcPoisson, r[1].mcPoisson);
+    EXPECT_EQ(r[0].mcTrend, r[1].mcTrend);
 }
 
 // The tests do not depend on the origin and unit of time: the eight events
 // above less 4.7 in units of 3e307 (a span beyond the largest double) or of
 // 1e-300 give the statistics worked by hand above and, after the same seed,
 // the same Monte Carlo p. So do times in whole days with equal ones among
-// them, spread over their unit (one day, in whatever unit): moved by 1e9 days
+// them, on their grid (one day, in whatever unit): moved by 1e9 days
 // or counted in units of 1e300 or of a tenth of a day.
 TEST(PointEvents, AnyUnitOfTime)
 {
@@ -595,7 +650,7 @@ TEST(PointEvents, AnyUnitOfTime)
     QString message;
     setrandomseed(-2);
     ASSERT_TRUE(pointevents(t, 8, reference, message));
-    EXPECT_EQ(reference.spread, 0);
+    EXPECT_EQ(reference.grid, 0);
     for (const double unit : {3e307, 1e-300}) {
         TarrayD u = t;
         for (size_t k = 1; k < u.size(); ++k)
@@ -614,7 +669,7 @@ TEST(PointEvents, AnyUnitOfTime)
     const TarrayD days = vec({2, 5, 5, 6, 9, 9, 9, 10, 13, 14, 14, 17, 20, 20, 21});
     setrandomseed(-2);
     ASSERT_TRUE(pointevents(days, 15, reference, message));
-    EXPECT_EQ(reference.spread, 1);
+    EXPECT_EQ(reference.grid, 1);
     const struct {
         double offset, unit;
     } moved[] = {{1e9, 1}, {-7, 1e300}, {0, 0.1}};
@@ -624,7 +679,7 @@ TEST(PointEvents, AnyUnitOfTime)
             u[k] = (u[k] + m.offset) * m.unit;
         setrandomseed(-2);
         ASSERT_TRUE(pointevents(u, 15, r, message)) << m.unit;
-        EXPECT_NEAR(r.spread / m.unit, 1, 1e-12) << m.unit;
+        EXPECT_NEAR(r.grid / m.unit, 1, 1e-12) << m.unit;
         EXPECT_NEAR(r.dmean / m.unit, reference.dmean, 1e-6 * reference.dmean) << m.unit;
         EXPECT_NEAR(r.M, reference.M, 1e-6) << m.unit;
         EXPECT_NEAR(r.U, reference.U, 1e-6) << m.unit;

@@ -104,15 +104,29 @@ QString writeTwoFactorTable(const QString &dir, const QStringList &a, const QStr
 TEST(AnosimDialog, TwoWayAndTheDesignCheck)
 {
     QTemporaryDir dir;
-    const QString crossed = writeTwoFactorTable(dir.path(), {"1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2"},
-                                                {"1", "1", "2", "2", "3", "3", "1", "1", "2", "2", "3", "3"});
-    const DriveRun run = runDriver({"--open", crossed, "--select", "1", "1", "4", "12", "--menu",
-                                    "Multivariate > Tests > Two-way ANOSIM", "--set", "NEdit=99", "--click",
-                                    "recomputeButton", "--dump"});
-    ASSERT_EQ(run.status, 0) << run.out.toStdString();
-    const QString text = run.out.section(QStringLiteral("== text TMSFMXHTMLText1 =="), -1);
-    EXPECT_TRUE(text.contains("Factor A\r\nR:\t0.5\r\n")) << run.out.toStdString();
-    EXPECT_TRUE(text.contains("Factor B\r\nR:\t0.22222\r\n")) << run.out.toStdString();
+    const QStringList a{"1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2"};
+    // The result text of the crossed test on the twelve rows with factor B.
+    const auto crossedtext = [&](const QStringList &b) {
+        const DriveRun run = runDriver({"--open", writeTwoFactorTable(dir.path(), a, b), "--select", "1", "1", "4",
+                                        "12", "--menu", "Multivariate > Tests > Two-way ANOSIM", "--set", "NEdit=99",
+                                        "--click", "recomputeButton", "--dump"});
+        EXPECT_EQ(run.status, 0) << run.out.toStdString();
+        return run.out.section(QStringLiteral("== text TMSFMXHTMLText1 =="), -1);
+    };
+    const QString text = crossedtext({"1", "1", "2", "2", "3", "3", "1", "1", "2", "2", "3", "3"});
+    EXPECT_TRUE(text.contains("Factor A\r\nR:\t0.5\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Factor B\r\nR:\t0.22222\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Left out")) << text.toStdString();
+
+    // Level 3 of B holds one row of each level of A, no pair within a level
+    // of A: it was averaged in at R = 4/3 (and R capped at 1). It is left
+    // out and named: R of A is the mean over levels 1 and 2 of vegan's
+    // anosim(dist(x[B == l, ]), A[B == l])$statistic, 0.16667 and 0.45833.
+    const QString noted = crossedtext({"1", "1", "2", "2", "1", "1", "2", "2", "3", "3", "1", "2"});
+    EXPECT_TRUE(noted.contains("Factor A\r\nR:\t0.3125\r\n")) << noted.toStdString();
+    EXPECT_TRUE(noted.contains("Left out of R: 1 level of B (3), where every row is at another level of A"))
+        << noted.toStdString();
+    EXPECT_EQ(noted.count("Left out of R"), 1) << noted.toStdString();
 
     // Nine rows of a 3 x 3 design with (1, 1) twice and (3, 3) missing.
     const QString twice = writeTwoFactorTable(dir.path(), {"1", "1", "1", "2", "2", "2", "3", "3", "1"},
