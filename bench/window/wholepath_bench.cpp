@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -95,9 +96,11 @@ void commandbesideR(benchmark::State &state, int cols, int rows, double (*value)
         const QPointer<Tform> window = Tform::front();
         if (!window) {
             const QString said = messages.messages().join(QLatin1String("; "));
-            state.SkipWithError(QStringLiteral("\"%1\" opened no window%2")
-                                    .arg(QLatin1String(command), said.isEmpty() ? QString() : QLatin1String(": ") + said)
-                                    .toStdString());
+            const std::string error = QStringLiteral("\"%1\" opened no window%2")
+                                          .arg(QLatin1String(command),
+                                               said.isEmpty() ? QString() : QLatin1String(": ") + said)
+                                          .toStdString();
+            state.SkipWithError(error.c_str());
             break;
         }
         if (then)

@@ -436,7 +436,9 @@ QString roundedToFit(const QString &text, const std::function<bool(const QString
     double value = 0;
     if (!parse(shown, value, '.', ',') || !std::isfinite(value))
         return {};
-    const char sep = shown.find(',') != std::string_view::npos ? ',' : '.';
+    const char sep = shown.find(',') != std::string_view::npos   ? ','
+                     : shown.find('.') != std::string_view::npos ? '.'
+                                                                 : decimalSeparator();
     for (int precision = 15; precision >= 1; --precision) {
         const QString rounded = QString::fromStdString(general(value, precision, 0, sep));
         if (fits(rounded))

@@ -281,6 +281,10 @@ TEST(NumberFormat, RoundedToFitNeverCutsDigits)
         EXPECT_EQ(numfmt::roundedToFit(QString::fromUtf8(c.text), fits), QString::fromUtf8(c.shown))
             << c.text << " in " << c.width;
     }
+    // A whole number is rounded with the locale's separator.
+    const SeparatorGuard comma(',');
+    EXPECT_EQ(numfmt::roundedToFit(QStringLiteral("123456789"), [](const QString &t) { return t.size() <= 7; }),
+              QStringLiteral("1,235E8"));
 }
 
 TEST(NumberFormat, PlainNeverUsesAnExponent)
