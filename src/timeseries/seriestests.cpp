@@ -456,7 +456,15 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     r.tiesleft = grid == 0 && successivetie(t, N);
     const double span = t[size_t(N)] - t[1];
     r.dmean = span / (N - 1) * unit;
-    const EventStatistics observed = eventstatistics(t.data() + 1, N);
+    // Times on a grid are read as whole steps of their span, as the rounds'
+    // events are, so that an M or U equal to a round's is equal as computed
+    // whatever the times' origin.
+    const double steps = grid > 0 ? std::round(span / grid) : 0;
+    std::vector<double> ongrid;
+    if (steps > 0)
+        for (int k = 1; k <= N; ++k)
+            ongrid.push_back(std::round((t[size_t(k)] - t[1]) / grid) / steps);
+    const EventStatistics observed = eventstatistics(steps > 0 ? ongrid.data() : t.data() + 1, N);
     r.M = observed.M;
     r.U = observed.U;
     r.E = 1 / std::exp(1.0) - 0.189 / (N - 1);
@@ -475,7 +483,6 @@ bool pointevents(const TarrayD &times, int N, PointEvents &r, QString &message, 
     // shares of the span (on a grid of steps steps, rounded to it), and both
     // statistics are computed from them as from the data (M with the mean
     // interval of that span, 1/(N - 1)); each round's M and U are kept.
-    const double steps = grid > 0 ? std::round(span / grid) : 0;
     std::vector<std::array<double, 2>> simulated(static_cast<size_t>(rounds));
     DrawnRounds how;
     how.width = interior;
@@ -542,9 +549,9 @@ QString pointeventsmarkup(const PointEvents &r)
     m += QStringLiteral("<b><i>Z</i>:</b><ind x=\"120\">") + shown(r.Z) + second +
          QStringLiteral("<b><i>p</i> Monte Carlo:</b>") + value + shown(r.mcPoisson) + QStringLiteral("<br>");
     if (r.grid > 0)
-        m += QStringLiteral("<br>Equal times lie on a grid of ") + result(r.grid) +
-             QStringLiteral(": the simulated series were rounded to it too, and the expected M and the spread of Z are "
-                            "those of the simulated M<br>");
+        m += QStringLiteral("<br>Equal times lie on a grid, to which the simulated series were rounded too (the "
+                            "expected M and the spread of Z are those of the simulated M); its step is ") +
+             result(r.grid) + QStringLiteral("<br>");
     if (r.tiesleft)
         m += QStringLiteral("<br>Equal times were left as they are: the times lie on no grid of one step<br>");
     return m;

@@ -513,9 +513,9 @@ TEST(PointEvents, TimesInWholeUnitsHoldTheLevel)
     PointEvents r;
     QString message;
     ASSERT_TRUE(pointevents(vec({0, 2, 2, 3, 5, 5, 5, 8}), 8, r, message, 9));
-    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times lie on a grid of 1: the simulated series were rounded "
-                                              "to it too, and the expected M and the spread of Z are those of the "
-                                              "simulated M<br>"))
+    EXPECT_TRUE(pointeventsmarkup(r).endsWith("<br>Equal times lie on a grid, to which the simulated series were "
+                                              "rounded too (the expected M and the spread of Z are those of the "
+                                              "simulated M); its step is 1<br>"))
         << pointeventsmarkup(r).toStdString();
 }
 
@@ -602,7 +602,7 @@ TEST(PointEvents, SaysWhatBecameOfEqualTimes)
 // 0.33948, normal p 0.7342 (scipy.stats.norm.sf), Monte Carlo 0.7789 (3.3 %
 // of the series have the data's M, and count); U's Monte Carlo p 0.4225.
 // Ours from 9999 rounds, within four standard errors; the series and its
-// reverse give the same figures from the same seed.
+// reverse give the same figures from the same seed (M within rounding).
 TEST(PointEvents, TiedTimesDoNotHingeOnASpreading)
 {
     const std::vector<double> series{0,  4,  4,  5,  7,  7,  8,  9,  10, 10, 10, 11, 11, 12, 12, 12, 14, 15, 16, 17,
@@ -626,12 +626,12 @@ TEST(PointEvents, TiedTimesDoNotHingeOnASpreading)
         EXPECT_NEAR(e.pPoisson, 0.7342, 0.03);
         EXPECT_NEAR(e.mcPoisson, 0.7789, 0.018);
         EXPECT_NEAR(e.mcTrend, 0.4224, 0.02);
-        EXPECT_TRUE(pointeventsmarkup(e).endsWith("<br>Equal times lie on a grid of 1: the simulated series were "
-                                                  "rounded to it too, and the expected M and the spread of Z are "
-                                                  "those of the simulated M<br>"))
+        EXPECT_TRUE(pointeventsmarkup(e).endsWith("<br>Equal times lie on a grid, to which the simulated series "
+                                                  "were rounded too (the expected M and the spread of Z are those "
+                                                  "of the simulated M); its step is 1<br>"))
             << pointeventsmarkup(e).toStdString();
     }
-    EXPECT_EQ(r[0].pPoisson, r[1].pPoisson);
+    EXPECT_NEAR(r[0].pPoisson, r[1].pPoisson, 1e-12);
     EXPECT_EQ(r[0].mcPoisson, r[1].mcPoisson);
     EXPECT_EQ(r[0].mcTrend, r[1].mcTrend);
 }
