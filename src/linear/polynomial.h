@@ -86,6 +86,15 @@ QString polynomialterms(const TarrayE &c, int order, double far = 0, double yspr
 // "1.5u2-0.3u+2, u = x-610005.6".
 QString polynomialequation(const PolynomialFit &fit);
 
+// The centre of an equation written in u = x - centre: the mean of x rounded
+// to about one digit of its spread, a round figure near the data, where the
+// powers of u stay of the size of that spread.
+double equationcentre(double mean, double spread);
+
+// What u is, after an equation in u: ", u = x-610005.6" (", u = x+7300000000"
+// for a negative centre).
+QString centredvariable(double centre);
+
 using PolynomialBootstrap = CurveBootstrap;
 
 // The bootstrap of the polynomial's coefficients (lo[k+1], hi[k+1] for the
