@@ -845,11 +845,10 @@ double LinPair::yspread() const
 
 namespace linmod {
 
-// The coefficient of x^power of the line at the digits that give it back.
+// The coefficient of x^power of the pair's line at the digits that give it back.
 QString linecoefficient(const LinPair &pair, double v, int power)
 {
-    const double far = std::max(std::fabs(pair.minx), std::fabs(pair.maxx));
-    return numfmt::gen(v, coefficientdigits(v, power, far, pair.yspread(), 1, 5), 2);
+    return ::linecoefficient(v, power, std::max(std::fabs(pair.minx), std::fabs(pair.maxx)), pair.yspread());
 }
 
 } // namespace linmod

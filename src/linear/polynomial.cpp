@@ -213,6 +213,11 @@ int coefficientdigits(double a, int k, double xfar, double yspread, int order, i
     return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / (order + 1), usual);
 }
 
+QString linecoefficient(double v, int power, double xfar, double yspread)
+{
+    return numfmt::gen(v, coefficientdigits(v, power, xfar, yspread, 1, 5), 2);
+}
+
 QString polynomialterms(const TarrayE &c, int order, double far, double yspread, char var)
 {
     const auto coefficient = [&](int k) { return numfmt::gen(c[k + 1], coefficientdigits(c[k + 1], k, far, yspread, order, 4), 2); };

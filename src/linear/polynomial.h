@@ -77,6 +77,11 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
 // near the fit.
 int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual);
 
+// The coefficient of x^power (0 or 1) of a straight line at the digits of
+// coefficientdigits, at least 5: the printed line gives the fitted one back
+// wherever |x| <= xfar.
+QString linecoefficient(double v, int power, double xfar, double yspread);
+
 // The terms of the polynomial with coefficients c[1..order+1] in the
 // variable var, highest power first, with 4 significant digits or the more
 // that coefficientdigits asks (far the largest |var|): "1.5x2-0.3x+2".
