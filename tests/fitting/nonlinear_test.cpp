@@ -379,9 +379,9 @@ Data offsetdata(const std::vector<double> &y, double offset, double step = 1)
 // Every model whose form lets x move, on the same data far from x = 0: the
 // same fit, moved. Its R^2 is that of the fit at x = 1..25, and its printed
 // title, read as a reader would, gives the fitted values back to a
-// thousandth of the spread of y. Fitted on raw 1, x, x^2, the quadratic's R^2
-// was 0.9797 at x - 5e9 and -3557 at x - 7.3e9; written in x, b e^(cx) of the
-// growth curves overflowed and the fit was refused.
+// thousandth of the spread of y. Evaluated in x, the quadratic's huge terms
+// cancelled to a wrong curve and R^2 (far below 0 at x - 7.3e9), and b e^(cx)
+// of the growth curves overflowed, so that the fit was refused.
 TEST(NonlinearFit, EveryModelOnAnOffsetX)
 {
     for (const OffsetCase &c : offsetcases())
@@ -405,8 +405,8 @@ TEST(NonlinearFit, EveryModelOnAnOffsetX)
         }
 }
 
-// The quadratic in heliocentric Julian days by the hour: in x its printed
-// coefficients gave 3.415 where the fit is 4.375. Reference: numpy polyfit
+// The quadratic in heliocentric Julian days by the hour: in x no number of
+// digits of its coefficients gives the fit back. Reference: numpy polyfit
 // of degree 2 on x less its mean, the same doubles.
 TEST(NonlinearFit, QuadraticInJulianDaysByTheHour)
 {

@@ -350,7 +350,7 @@ QString printedafter(const QString &text, const QString &label)
 // and evaluated as a reader would, gives the fitted values back to a
 // thousandth of the spread of y, with x far from 0 (UTM eastings 2.2e5 -
 // pop15, and pop15 + 987654.321, - 4.2e7, + 1.23e11): a slope of 5 digits
-// missed them by 0.66 to 3.4e5. Reference: numpy on the centred values, for
+// missed them by far more. Reference: numpy on the centred values, for
 // the least-squares line, the reduced major axis sign(sxy) sqrt(syy / sxx)
 // and the major axis (d + sqrt(d^2 + 4 sxy^2)) / (2 sxy), d = syy - sxx, each
 // through the means; the robust and Prais-Winsten lines against their own
@@ -400,8 +400,9 @@ TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
 // A smooth curved rise, 2.5 + 22.5 ((x - 1) / 24)^3 to 2 decimals: the
 // residuals' lag-one regression gives rho 1.014368 (numpy: sum e_i e_i+1 /
 // sum e_i^2 of the least-squares residuals), where sqrt(1 - rho^2) does not
-// exist. Weighted 0, the first point left a line of the wrong sign with p
-// 0.002: the pair now stops and says why.
+// exist. Weighted 0, the first point left a line fitted to a series that is
+// not one of the model's, with a test as if it were: the pair stops and
+// says why.
 TEST(Bivariate, PraisWinstenStopsWhereRhoReachesOne)
 {
     setrandomseed(-2);
