@@ -506,9 +506,11 @@ bool nonlineargivesback(const NonlinearFit &shown, const NonlinearFit &fit, cons
 
 // The fit in u = x - centre written in x itself where its parameters in x,
 // as shown, give it back; then the digits added to every parameter, the
-// fewest that give it back (a Michaelis-Menten b near -x far from 0).
+// fewest that give it back (a Michaelis-Menten b near -x far from 0). Equal
+// y have no spread to give back: their fit is written in x.
 void nonlinearshownparameters(NonlinearFit &fit, const TarrayD &x, int n)
 {
+    const bool spread = fit.yspread > 0;
     if (fit.centred()) {
         NonlinearFit inx = fit;
         double q[4] = {fit.a, fit.b, fit.c, fit.d};
@@ -516,9 +518,11 @@ void nonlinearshownparameters(NonlinearFit &fit, const TarrayD &x, int n)
         inx.centre = 0;
         inx.far = nonlinearfar(x, n, 0);
         std::tie(inx.a, inx.b, inx.c, inx.d) = std::tuple(q[0], q[1], q[2], q[3]);
-        if (nonlinearfinite(q) && nonlineargivesback(inx, fit, x, n))
+        if (nonlinearfinite(q) && (!spread || nonlineargivesback(inx, fit, x, n)))
             fit = inx;
     }
+    if (!spread)
+        return;
     const NonlinearFit accurate = fit;
     while (fit.extradigits < 12 && !nonlineargivesback(fit, accurate, x, n))
         ++fit.extradigits;

@@ -176,12 +176,16 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
     EXPECT_TRUE(std::isnan(three.aicc));
     // All y equal: R^2 is not available, for 0.1 as for 2 (six 0.1 summed
     // in order and divided by six give 0.09999999999999999, by hand).
-    for (const double level : {2.0, 0.1}) {
-        const NonlinearFit flat =
-            fitof(pairsof({{1, level}, {2, level}, {3, level}, {4, level}, {5, level}, {6, level}}), Linear);
-        EXPECT_TRUE(flat.ok);
-        EXPECT_TRUE(std::isnan(flat.R2)) << level;
-    }
+    // Their line and quadratic are written in x, at the usual digits.
+    for (const double level : {2.0, 0.1})
+        for (const int model : {Linear, Quadratic}) {
+            const NonlinearFit flat =
+                fitof(pairsof({{1, level}, {2, level}, {3, level}, {4, level}, {5, level}, {6, level}}), model);
+            EXPECT_TRUE(flat.ok);
+            EXPECT_TRUE(std::isnan(flat.R2)) << level;
+            EXPECT_FALSE(flat.centred());
+            EXPECT_EQ(flat.extradigits, 0);
+        }
 }
 
 TEST(NonlinearFit, ShownParameters)
