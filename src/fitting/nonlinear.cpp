@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace nonlinearfitting {
 
@@ -375,10 +376,11 @@ struct NonlinearOutcome {
 };
 
 // Start values and fit in the frame, p = (a, b, c, d) mapped back to the
-// data's units; e the extremes the start values take, fullb the Gaussian
-// centre of the full data's fit, both in the frame.
-NonlinearOutcome nonlinearframefit(const NonlinearFrame &f, const TarrayD &x, const TarrayD &y, int n, int model, bool zero,
-                                   const NonlinearExtremes &e, const double *fullb, double p[4], QString &message, bool quiet)
+// data's units, the model in u = x - centre; e the extremes the start values
+// take, fullb the Gaussian centre of the full data's fit, both in the frame.
+NonlinearOutcome nonlinearframefit(const NonlinearFrame &f, double centre, const TarrayD &x, const TarrayD &y, int n,
+                                   int model, bool zero, const NonlinearExtremes &e, const double *fullb, double p[4],
+                                   QString &message, bool quiet)
 {
     TarrayD fx, fy;
     nonlinearintoframe(f, x, y, n, fx, fy);
@@ -387,7 +389,9 @@ NonlinearOutcome nonlinearframefit(const NonlinearFrame &f, const TarrayD &x, co
     if (out.start != NonlinearStart::Ok)
         return out;
     out.info = nonlinearrefit(fx, fy, n, model, zero, p);
-    nonlinearoutofframe(f, model, p);
+    NonlinearFrame tou = f;
+    tou.x0 -= centre;
+    nonlinearoutofframe(tou, model, p);
     if (out.info > 0 && !std::all_of(p, p + 4, [](double v) { return std::isfinite(v); }))
         out.info = -1; // the fit holds but its parameters overflow in the data's units
     return out;
@@ -402,6 +406,18 @@ QString nonlinearterm(double v, int digits, bool zeroAsMinus = false)
     if (v < 0 || zeroAsMinus)
         return QStringLiteral(" - ") + numfmt::gen(-v, digits, 2);
     return {};
+}
+
+// v as shown at the digits given.
+double nonlinearshown(double v, int digits)
+{
+    numfmt::parse(numfmt::general(v, digits, 2, '.'), v, '.');
+    return v;
+}
+
+bool nonlinearfinite(const double p[4])
+{
+    return std::all_of(p, p + 4, [](double v) { return std::isfinite(v); });
 }
 
 } // namespace nonlinearfitting
@@ -459,6 +475,61 @@ double nonlinearvalue(int model, bool zero, double a, double b, double c, double
     }
 }
 
+double nonlinearfitvalue(const NonlinearFit &fit, double x)
+{
+    return nonlinearvalue(fit.model, fit.zero, fit.a, fit.b, fit.c, fit.d, x - fit.centre);
+}
+
+namespace nonlinearfitting {
+
+double nonlinearfar(const TarrayD &x, int n, double centre)
+{
+    double far = 0;
+    for (int i = 1; i <= n; ++i)
+        far = std::max(far, std::fabs(x[i] - centre));
+    return far;
+}
+
+// Whether the parameters of shown, as shown, give the values of fit back at
+// every x to a thousandth of the spread of y.
+bool nonlineargivesback(const NonlinearFit &shown, const NonlinearFit &fit, const TarrayD &x, int n)
+{
+    double q[4] = {shown.a, shown.b, shown.c, shown.d};
+    for (int k = 0; k < 4; ++k)
+        q[k] = nonlinearshown(q[k], nonlineardigits(shown, k + 1, 5));
+    for (int i = 1; i <= n; ++i)
+        if (!(std::fabs(nonlinearvalue(fit.model, fit.zero, q[0], q[1], q[2], q[3], x[i] - shown.centre) -
+                        nonlinearfitvalue(fit, x[i])) <= fit.yspread / 1000))
+            return false;
+    return true;
+}
+
+// The fit in u = x - centre written in x itself where its parameters in x,
+// as shown, give it back; then the digits added to every parameter, the
+// fewest that give it back (a Michaelis-Menten b near -x far from 0). Equal
+// y have no spread to give back: their fit is written in x.
+void nonlinearshownparameters(NonlinearFit &fit, const TarrayD &x, int n)
+{
+    const bool spread = fit.yspread > 0;
+    if (fit.centred()) {
+        NonlinearFit inx = fit;
+        double q[4] = {fit.a, fit.b, fit.c, fit.d};
+        nonlinearoutofframe({fit.centre, 1, 1}, fit.model, q);
+        inx.centre = 0;
+        inx.far = nonlinearfar(x, n, 0);
+        std::tie(inx.a, inx.b, inx.c, inx.d) = std::tuple(q[0], q[1], q[2], q[3]);
+        if (nonlinearfinite(q) && (!spread || nonlineargivesback(inx, fit, x, n)))
+            fit = inx;
+    }
+    if (!spread)
+        return;
+    const NonlinearFit accurate = fit;
+    while (fit.extradigits < 12 && !nonlineargivesback(fit, accurate, x, n))
+        ++fit.extradigits;
+}
+
+} // namespace nonlinearfitting
+
 NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, bool zero)
 {
     NonlinearFit fit;
@@ -467,8 +538,15 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
     double p[4];
     const NonlinearExtremes e = nonlinearextremes(x, y, n);
     const NonlinearFrame frame = nonlinearframe(e, model, zero);
-    const NonlinearOutcome out =
-        nonlinearframefit(frame, x, y, n, model, zero, nonlinearframeextremes(frame, e), nullptr, p, fit.message, false);
+    fit.xspread = stdevvec(x, n);
+    fit.yspread = stdevvec(y, n);
+    // Fitted about a centre near the data where the model's form allows it.
+    double meanx = 0;
+    for (int i = 1; i <= n; ++i)
+        meanx += x[i] / n;
+    const double centre = nonlinearshiftsx(model, zero) ? equationcentre(meanx, fit.xspread) : 0;
+    const NonlinearOutcome out = nonlinearframefit(frame, centre, x, y, n, model, zero, nonlinearframeextremes(frame, e),
+                                                   nullptr, p, fit.message, false);
     if (out.start == NonlinearStart::Undefined)
         fit.message = nonlinearCalculationFailed;
     if (out.start != NonlinearStart::Ok)
@@ -488,21 +566,20 @@ NonlinearFit nonlinearfit(const TarrayD &x, const TarrayD &y, int n, int model, 
     fit.b = p[1];
     fit.c = p[2];
     fit.d = p[3];
+    fit.centre = centre;
+    fit.far = nonlinearfar(x, n, centre);
     double mean = 0;
     for (int i = 1; i <= n; ++i)
         mean += y[i];
     mean /= n;
     double rss = 0, tss = 0;
     for (int i = 1; i <= n; ++i) {
-        const double r = y[i] - nonlinearvalue(model, zero, fit.a, fit.b, fit.c, fit.d, x[i]);
+        const double r = y[i] - nonlinearfitvalue(fit, x[i]);
         rss += r * r;
         tss += (y[i] - mean) * (y[i] - mean);
     }
     fit.RSS = rss;
-    for (int i = 1; i <= n; ++i)
-        fit.xfar = std::max(fit.xfar, std::fabs(x[i]));
-    fit.xspread = stdevvec(x, n);
-    fit.yspread = stdevvec(y, n);
+    nonlinearshownparameters(fit, x, n);
     // Equal y (decimals too, whose naive mean leaves a tss of rounding).
     fit.R2 = allequal(y.data() + 1, y.data() + n + 1) ? NaN : 1 - rss / tss;
     fit.aicc = n - k - 1 >= 1 ? rss + 2 * k + 2.0 * k * (k + 1) / (n - k - 1) : NaN;
@@ -515,71 +592,80 @@ int nonlineardigits(const NonlinearFit &f, int index, int usual)
     using namespace curvemodel;
     const double values[] = {f.a, f.b, f.c, f.d};
     const double v = values[index - 1];
+    int digits = usual;
     switch (f.model) {
     case Linear:
     case Quadratic: {
         // a x + b, a x^2 + b x + c: the power of x that each multiplies.
         const int order = f.model == Linear ? 1 : 2, terms = f.zero ? order : order + 1;
-        return coefficientdigits(v, order - index + 1, f.xfar, f.yspread, terms - 1, usual);
+        digits = coefficientdigits(v, order - index + 1, f.far, f.yspread, terms - 1, usual);
+        break;
     }
-    case Gaussian: return index == 2 ? numfmt::spreadprecision(v, f.xspread, usual) : usual;
-    default: return usual;
+    case Gaussian:
+        if (index == 2)
+            digits = numfmt::spreadprecision(v, f.xspread, usual);
+        break;
+    default: break;
     }
+    return std::min(digits + f.extradigits, 17);
 }
 
 QString nonlineartitle(const NonlinearFit &f)
 {
     using namespace curvemodel;
-    auto g = [&f](double v, int index = 0) { return numfmt::gen(v, index ? nonlineardigits(f, index, 5) : 5, 2); };
+    // Parameter index 1..4 (a..d) at its digits.
+    auto g = [&f](double v, int index) { return numfmt::gen(v, nonlineardigits(f, index, 5), 2); };
     auto term = [&f](double v, int index, bool zeroAsMinus = false) {
         return nonlinearterm(v, nonlineardigits(f, index, 5), zeroAsMinus);
     };
+    // The variable: x, or u = x - centre, said after the equation.
+    const QString x = f.centred() ? QStringLiteral("u") : QStringLiteral("x");
     QString t = QStringLiteral("y = ");
     switch (f.model) {
     case Linear:
-        t += g(f.a, 1) + QStringLiteral("x");
+        t += g(f.a, 1) + x;
         if (!f.zero)
             t += term(f.b, 2);
         break;
     case Quadratic:
-        t += g(f.a, 1) + QStringLiteral("x^2");
+        t += g(f.a, 1) + x + QStringLiteral("^2");
         if (f.b != 0)
-            t += term(f.b, 2) + QStringLiteral("x");
+            t += term(f.b, 2) + x;
         if (!f.zero)
             t += term(f.c, 3, true);
         break;
     case Power:
     case Exponential:
-        t += f.model == Power ? g(f.a) + QStringLiteral("x^") + g(f.b)
-                              : g(f.a) + QStringLiteral("*exp(") + g(f.b) + QStringLiteral("x)");
+        t += f.model == Power ? g(f.a, 1) + QStringLiteral("x^") + g(f.b, 2)
+                              : g(f.a, 1) + QStringLiteral("*exp(") + g(f.b, 2) + x + QStringLiteral(")");
         if (!f.zero)
             t += term(f.c, 3, true);
         break;
     case Bertalanffy:
-        t += g(f.a) + QStringLiteral("*(1 ") + (f.b > 0 ? QStringLiteral("- ") + g(f.b) : QStringLiteral("+ ") + g(-f.b)) +
-             QStringLiteral("*exp(-") + g(f.c) + QStringLiteral("x))");
+        t += g(f.a, 1) + QStringLiteral("*(1 ") + (f.b > 0 ? QStringLiteral("- ") + g(f.b, 2) : QStringLiteral("+ ") + g(-f.b, 2)) +
+             QStringLiteral("*exp(-") + g(f.c, 3) + x + QStringLiteral("))");
         break;
-    case Michaelis: t += g(f.a) + QStringLiteral("x / (") + g(f.b) + QStringLiteral(" + x)"); break;
+    case Michaelis: t += g(f.a, 1) + QStringLiteral("x / (") + g(f.b, 2) + QStringLiteral(" + x)"); break;
     case Logistic:
-        t += g(f.a) + QStringLiteral(" / (1 ") + (f.b > 0 ? QStringLiteral("+ ") + g(f.b) : QStringLiteral("- ") + g(-f.b)) +
+        t += g(f.a, 1) + QStringLiteral(" / (1 ") + (f.b > 0 ? QStringLiteral("+ ") + g(f.b, 2) : QStringLiteral("- ") + g(-f.b, 2)) +
              QStringLiteral("*exp(") +
-             (f.c > 0 ? QStringLiteral("-") + g(f.c) : QStringLiteral("+") + g(-f.c)) + QStringLiteral("x))");
+             (f.c > 0 ? QStringLiteral("-") + g(f.c, 3) : QStringLiteral("+") + g(-f.c, 3)) + x + QStringLiteral("))");
         break;
     case Gompertz:
-        t += g(f.a) + QStringLiteral("*exp(") + g(f.b) + QStringLiteral("*exp(") + g(f.c) + QStringLiteral("x))");
+        t += g(f.a, 1) + QStringLiteral("*exp(") + g(f.b, 2) + QStringLiteral("*exp(") + g(f.c, 3) + x + QStringLiteral("))");
         break;
     case Gaussian:
-        t += g(f.a) + QStringLiteral("*exp(-((x ") +
+        t += g(f.a, 1) + QStringLiteral("*exp(-((") + x + QStringLiteral(" ") +
              (f.b > 0 ? QStringLiteral("- ") + g(f.b, 2) : QStringLiteral("+ ") + g(-f.b, 2)) + QStringLiteral(")^2) / (2*") +
-             g(f.c * f.c) + QStringLiteral("))");
+             g(f.c * f.c, 3) + QStringLiteral("))");
         break;
     case Hill:
-        t += f.zero ? g(f.a) : g(f.d) + QStringLiteral(" + (") + g(f.a) + QStringLiteral("-") + g(f.d) + QStringLiteral(")");
-        t += QStringLiteral(" / (1+(x/") + g(f.b) + QStringLiteral(")^") + g(-f.c) + QStringLiteral(")");
+        t += f.zero ? g(f.a, 1) : g(f.d, 4) + QStringLiteral(" + (") + g(f.a, 1) + QStringLiteral("-") + g(f.d, 4) + QStringLiteral(")");
+        t += QStringLiteral(" / (1+(x/") + g(f.b, 2) + QStringLiteral(")^") + g(-f.c, 3) + QStringLiteral(")");
         break;
     default: break;
     }
-    return t;
+    return f.centred() ? t + centredvariable(f.centre) : t;
 }
 
 CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, const NonlinearFit &fit,
@@ -591,7 +677,7 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
     const bool zero = fit.zero;
     const NonlinearFrame frame = nonlinearframe(e, model, zero);
     const NonlinearExtremes framed = nonlinearframeextremes(frame, e);
-    const double fullb = (fit.b - frame.x0) / frame.xs; // the Gaussian centre, in the frame
+    const double centre = fit.centre, fullb = (fit.b + centre - frame.x0) / frame.xs; // the Gaussian centre, in the frame
     CurveBootstrapModel m;
     m.parameters = 4;
     m.cost = double(n) * 100 * (nonlinearparametercount(model, zero) + 1) * 20;
@@ -599,7 +685,7 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
         return [=](const TarrayD &rx, const TarrayD &ry, int rn, TarrayD &coef) {
             double p[4];
             QString message;
-            const NonlinearOutcome out = nonlinearframefit(frame, rx, ry, rn, model, zero, framed, &fullb, p, message, true);
+            const NonlinearOutcome out = nonlinearframefit(frame, centre, rx, ry, rn, model, zero, framed, &fullb, p, message, true);
             if (out.start != NonlinearStart::Ok || out.info <= 0)
                 return false;
             std::copy_n(p, 4, coef.begin() + 1);
@@ -607,7 +693,7 @@ CurveBootstrap nonlinearbootstrap(const TarrayD &x, const TarrayD &y, int n, con
         };
     };
     m.value = [=](const TarrayD &coef, double v) {
-        return nonlinearvalue(model, zero, coef[1], coef[2], coef[3], coef[4], v);
+        return nonlinearvalue(model, zero, coef[1], coef[2], coef[3], coef[4], v - centre);
     };
     return curvebootstrap(x, y, n, e.minx, e.maxx, m, generator, progress, cancelled);
 }
@@ -618,7 +704,11 @@ QString nonlinearinterval(const NonlinearFit &fit, const CurveBootstrap &boot, i
     auto [lo, hi] = reflectedinterval(estimate[index - 1], boot.lo[index], boot.hi[index]);
     if (fit.model == curvemodel::Hill && index == 3)
         std::tie(lo, hi) = std::pair(-hi, -lo);
-    const int digits = nonlineardigits(fit, index, 4);
+    // The parameter's digits, but no more than 4 of the interval's width:
+    // far from 0 a line's slope needs 14 to give the fit back, noise to the
+    // ends of its interval.
+    const int digits = std::min(nonlineardigits(fit, index, 4),
+                                numfmt::spreadprecision(std::max(std::fabs(lo), std::fabs(hi)), hi - lo, 4));
     return QStringLiteral("(") + numfmt::gen(lo, digits, 2) + QStringLiteral(", ") + numfmt::gen(hi, digits, 2) +
            QStringLiteral(")");
 }

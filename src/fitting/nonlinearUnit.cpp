@@ -245,7 +245,7 @@ void TnonlinearForm::plotcurve()
     TarrayD xs(curvepoints + 1), ys(curvepoints + 1);
     for (int k = 1; k <= curvepoints; ++k) {
         xs[k] = curveabscissa(k, pairs.minx, pairs.maxx);
-        ys[k] = nonlinearvalue(fit.model, fit.zero, fit.a, fit.b, fit.c, fit.d, xs[k]);
+        ys[k] = nonlinearfitvalue(fit, xs[k]);
     }
     addpolyline(grc, xs, ys, 1, modelcolors::Fit, TStrokeDash::Solid, false);
     if (hasboot && confCheck->isChecked()) {

@@ -1,5 +1,6 @@
 #include "linear/glim.h"
 
+#include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/linsolve.h"
 #include "numlib/specfunc.h"
@@ -311,7 +312,7 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
         double w;
         working(family, link, y[i], mu[i], eta[i], w, z[i]);
     }
-    f.interceptspread = stdevvec(z, n);
+    f.interceptspread = f.responsespread = stdevvec(z, n);
     int singular = 0;
     gaussjordan(A, 2, finalc, 1, singular, false);
     if (singular != 0)
@@ -336,6 +337,8 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     f.seSlope = std::sqrt(A[2][2] * f.phi);
     f.seIntercept = std::sqrt((A[1][1] + xmean * xmean * A[2][2] - 2 * xmean * A[1][2]) * f.phi);
     f.interceptspread = numfmt::estimatespread(f.interceptspread, f.seIntercept);
+    for (int i = 1; i <= n; ++i)
+        f.xfar = std::max(f.xfar, std::fabs(x[i]));
     f.nullDeviance = glmnulldeviance(y, n, family, link);
     if (noerror) {
         f.logLikelihood = f.G = f.p = notavailable;
@@ -356,14 +359,16 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     return f;
 }
 
-QString glmequation(double slope, double intercept, GlmLink link, double interceptspread)
+QString glmslopetext(const GlmFit &fit) { return linecoefficient(fit.slope, 1, fit.xfar, fit.responsespread); }
+
+QString glmequation(const GlmFit &fit)
 {
-    QString predictor = numfmt::gen(slope, 5, 2) + QStringLiteral("x");
-    if (intercept > 0)
+    QString predictor = glmslopetext(fit) + QStringLiteral("x");
+    if (fit.intercept > 0)
         predictor += QStringLiteral("+");
-    if (intercept != 0)
-        predictor += numfmt::spreadresult(intercept, interceptspread);
-    switch (link) {
+    if (fit.intercept != 0)
+        predictor += numfmt::spreadresult(fit.intercept, fit.interceptspread);
+    switch (fit.link) {
     case GlmLink::Identity: return QStringLiteral("y = ") + predictor;
     case GlmLink::Reciprocal: return QStringLiteral("y = 1/(%1)").arg(predictor);
     case GlmLink::Log: return QStringLiteral("y = exp(%1)").arg(predictor);

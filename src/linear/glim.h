@@ -32,6 +32,9 @@ struct GlmFit {
     // standard deviation of the working response at the fit (y itself for
     // the identity link), or the intercept's standard error where smaller.
     double interceptspread = 0;
+    // The standard deviation of the working response and the largest |x|:
+    // the slope's digits.
+    double responsespread = 0, xfar = 0;
     // An estimated phi is 0 for a curve through every point; the likelihood,
     // G and p are then notavailable.
     int iterations = 0;
@@ -50,6 +53,9 @@ double glmloglikelihood(GlmFamily family, const TarrayD &y, const TarrayD &mu, i
 // The deviance of the intercept-only model.
 double glmnulldeviance(const TarrayD &y, int n, GlmFamily family, GlmLink link);
 
-// The fitted curve as a title: "y = 2x-3", "y = exp(2x+1)", ... with a in 5
-// significant digits and b to a thousandth of its spread, at least 5.
-QString glmequation(double slope, double intercept, GlmLink link, double interceptspread);
+// The fitted curve as a title: "y = 2x-3", "y = exp(2x+1)", ... with b to a
+// thousandth of its spread and a with the digits that keep a x within its
+// share of that wherever the data's x lie (linecoefficient), at least 5.
+QString glmequation(const GlmFit &fit);
+// The slope a as the title and the text print it.
+QString glmslopetext(const GlmFit &fit);

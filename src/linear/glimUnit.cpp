@@ -94,7 +94,7 @@ QString TglimForm::resulttext() const
          QStringLiteral(" link<br><br>");
     s += QStringLiteral("<b>Dispersion <i>phi</i>:</b><ind x=\"100\">") + numfmt::result(fit.phi) +
          (assumed ? QStringLiteral(" (assumed)<br><br>") : QStringLiteral(" (estimated)<br><br>"));
-    s += QStringLiteral("<b>Slope <i>a</i>:</b><ind x=\"100\">") + numfmt::result(fit.slope) +
+    s += QStringLiteral("<b>Slope <i>a</i>:</b><ind x=\"100\">") + glmslopetext(fit) +
          QStringLiteral("<ind x=\"200\"><b>Std. err. <i>a</i>:</b><ind x=\"300\">") + numfmt::result(fit.seSlope) +
          QStringLiteral("<br>");
     s += QStringLiteral("<b>Intercept <i>b</i>:</b><ind x=\"100\">") + numfmt::spreadresult(fit.intercept, fit.interceptspread) +
@@ -116,7 +116,7 @@ void TglimForm::columnsplot()
     const Tcolumn &cx = columns->columnlist[0], &cy = columns->columnlist[1];
     grc->xlabeltext = flip ? cy.name : cx.name;
     grc->ylabeltext = flip ? cx.name : cy.name;
-    grc->title = glmequation(fit.slope, fit.intercept, fit.link, fit.interceptspread);
+    grc->title = glmequation(fit);
     grsetscale(grc);
     plotpointsymbols(grc, cx.vec, cy.vec, 1, columns->rowsymbols, columns->rowcolors, flip);
     plotrowlabels(grc, cx.vec, cy.vec, modelcolors::Labels, columns->rownames, labelsCheck->isChecked(), flip);

@@ -2,6 +2,7 @@
 
 #include "linear/curvebootstrap.h"
 #include "linear/lts.h"
+#include "linear/polynomial.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
 #include "numlib/distributions.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 // ---- Residual diagnostics ----
@@ -461,8 +463,8 @@ bool praislinreg(const TarrayD &xs, const TarrayD &ys, int n, double rho, bool z
 namespace linmod {
 
 // Replaces the ordinary least-squares line by the Prais-Winsten iteration;
-// false after a singular system.
-bool praiswinsten(const TarrayD &x, const TarrayD &y, int n, bool zero, LinPair &p)
+// false, with the reason, when there is no line.
+bool praiswinsten(const TarrayD &x, const TarrayD &y, int n, bool zero, LinPair &p, QString &message)
 {
     TarrayD e(n), f(n), xs(n + 1), ys(n + 1);
     double rho = 0, previous = missingcode;
@@ -477,7 +479,17 @@ bool praiswinsten(const TarrayD &x, const TarrayD &y, int n, bool zero, LinPair 
         linefit(e, f, n - 1, {}, 0, a0, b0, sa, sb, chi2, q, true, err);
         if (!err)
             rho = b0;
-        const double factor = std::fabs(rho) < 1 ? std::sqrt(1 - rho * rho) : 0;
+        // An autocorrelation of 1 or more in size is no stationary process:
+        // the first point's weight sqrt(1 - rho^2) does not exist, and a line
+        // fitted without it went the wrong way, with a small p.
+        if (!(std::fabs(rho) < 1)) {
+            p.rho = rho;
+            message = QStringLiteral("The residuals' autocorrelation rho reached %1, not below 1 in size: they are not "
+                                     "those of a stationary series, and Prais-Winsten regression has no line for them")
+                          .arg(numfmt::result(rho));
+            return false;
+        }
+        const double factor = std::sqrt(1 - rho * rho);
         xs[1] = factor * x[1];
         ys[1] = factor * y[1];
         for (int i = 2; i <= n; ++i) {
@@ -486,6 +498,7 @@ bool praiswinsten(const TarrayD &x, const TarrayD &y, int n, bool zero, LinPair 
         }
         if (!praislinreg(xs, ys, n, rho, zero, p.intercept, p.slope, p.seIntercept, p.seSlope)) {
             p.rho = rho;
+            message = QStringLiteral("Matrix not invertible - regression failed");
             return false;
         }
     }
@@ -565,15 +578,16 @@ bool ordinary(LinPair &p, bool zero)
 
 // Pearson's r of the pair with its t and uncorrected p. Points on a line
 // have r = +-1 but for rounding, which is all that 1 - r^2 holds then: their
-// t and p would be noise that differs with the unit, so they are not given
-// (as for the line of each dependent on one x).
+// t is infinite, of p 0, in any unit (as in the correlation window), where
+// its formula would give noise.
 void correlation(LinPair &p, double cov, double sx, double sy)
 {
     const int n = p.n;
     p.r = std::clamp(cov / (sx * sy), -1.0, 1.0);
     const double slope = cov / (sx * sx);
     if (n > 2 && pointsonline(p.x, p.y, n, slope, p.meany - slope * p.meanx)) {
-        p.t = p.p = notavailable;
+        p.t = std::copysign(std::numeric_limits<double>::infinity(), slope);
+        p.p = 0;
         return;
     }
     p.t = n > 2 ? correlationt(p.x, p.y, n) : 0;
@@ -682,9 +696,10 @@ bool fitline(const LinOptions &o, LinPair &p)
         // (rho stays undefined): the line is the least-squares one.
         if (p.n > 2 && pointsonline(p.x, p.y, p.n, p.slope, p.intercept))
             return true;
-        if (praiswinsten(p.x, p.y, p.n, o.zero, p))
+        QString message;
+        if (praiswinsten(p.x, p.y, p.n, o.zero, p, message))
             return true;
-        p.messages << QStringLiteral("Matrix not invertible - regression failed");
+        p.messages << message;
         return false;
     }
     return false;
@@ -692,8 +707,8 @@ bool fitline(const LinOptions &o, LinPair &p)
 
 // Step 10: t and p of the slope; undefined with an undefined error. A line
 // through every point (with a degree of freedom left) has no error: its
-// standard errors are 0 and it has no t or p, in any unit (the method's
-// standard errors would hold rounding of its residuals).
+// standard errors are 0, its t infinite and its p 0, in any unit (the
+// method's standard errors would hold rounding of its residuals).
 void slopetest(const LinOptions &o, LinPair &p)
 {
     double df = o.zero ? p.n - 1 : p.n - 2;
@@ -702,7 +717,8 @@ void slopetest(const LinOptions &o, LinPair &p)
     p.exact = pointsonline(p.x, p.y, p.n, p.slope, p.intercept);
     if (df > 0 && p.exact) {
         p.seSlope = p.seIntercept = 0;
-        p.tSlope = p.pSlope = notavailable;
+        p.tSlope = std::numeric_limits<double>::infinity();
+        p.pSlope = 0;
     } else if (std::isnan(p.seSlope)) {
         p.tSlope = p.pSlope = notavailable;
     } else if (p.seSlope > 0) {
@@ -789,6 +805,9 @@ namespace linmod {
 
 QString num(double v) { return numfmt::result(v); }
 
+// A t statistic: that of points on a line is infinite, of p 0.
+QString tstatistic(double t) { return std::isinf(t) ? QStringLiteral("Infinite") : num(t); }
+
 QString methodtitle(LinMethod m)
 {
     switch (m) {
@@ -824,18 +843,32 @@ double LinPair::yspread() const
     return n > 1 && int(y.size()) > n ? stdevvec(y, n) : 0;
 }
 
+namespace linmod {
+
+// The coefficient of x^power of the pair's line at the digits that give it back.
+QString linecoefficient(const LinPair &pair, double v, int power)
+{
+    return ::linecoefficient(v, power, std::max(std::fabs(pair.minx), std::fabs(pair.maxx)), pair.yspread());
+}
+
+} // namespace linmod
+
+QString linslopetext(const LinPair &pair) { return linmod::linecoefficient(pair, pair.slope, 1); }
+
+QString linintercepttext(const LinPair &pair) { return linmod::linecoefficient(pair, pair.intercept, 0); }
+
 QString linstatstext(const LinPair &pair, const LinOptions &options, const QString &name)
 {
     using namespace linmod;
     const bool robust = options.method == LinMethod::Robust;
     QString s = QStringLiteral("<b>") + methodtitle(options.method) + QStringLiteral(": ") + name +
                 (options.loglog ? QStringLiteral(", log-log transformed") : QString()) + QStringLiteral("</b><br><br>");
-    s += QStringLiteral("<b>Slope <i>a</i>:</b>") + tab(100) + num(pair.slope);
+    s += QStringLiteral("<b>Slope <i>a</i>:</b>") + tab(100) + linslopetext(pair);
     if (!robust)
         s += tab(200) + QStringLiteral("<b>Std. error <i>a</i>:</b>") + tab(300) + num(pair.seSlope) +
-             QStringLiteral("<br>") + tab(50) + QStringLiteral("<b><i>t</i>:</b>") + tab(100) + num(pair.tSlope) +
+             QStringLiteral("<br>") + tab(50) + QStringLiteral("<b><i>t</i>:</b>") + tab(100) + tstatistic(pair.tSlope) +
              tab(200) + QStringLiteral("<b><i>p</i> (slope):</b>") + tab(300) + num(pair.pSlope);
-    s += QStringLiteral("<br><b>Intercept <i>b</i>:</b>") + tab(100) + numfmt::spreadresult(pair.intercept, pair.yspread());
+    s += QStringLiteral("<br><b>Intercept <i>b</i>:</b>") + tab(100) + linintercepttext(pair);
     if (!robust)
         s += tab(200) + QStringLiteral("<b>Std. error <i>b</i>:</b>") + tab(300) + num(pair.seIntercept);
     s += QStringLiteral("<br><br>");
@@ -851,7 +884,7 @@ QString linstatstext(const LinPair &pair, const LinOptions &options, const QStri
     s += QStringLiteral("<b>Correlation:</b><br>");
     s += QStringLiteral("<b><i>r</i>:</b>") + tab(100) + num(pair.r) + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>r</i><sup>2</sup>:</b>") + tab(100) + num(pair.r * pair.r) + QStringLiteral("<br>");
-    s += QStringLiteral("<b><i>t</i>:</b>") + tab(100) + num(pair.t) + QStringLiteral("<br>");
+    s += QStringLiteral("<b><i>t</i>:</b>") + tab(100) + tstatistic(pair.t) + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>p</i> (uncorr.):</b>") + tab(100) + num(pair.p) + QStringLiteral("<br>");
     s += QStringLiteral("<b>Permutation <i>p</i>:</b>") + tab(100) + num(pair.pperm) + QStringLiteral("<br>");
     return s;

@@ -109,6 +109,13 @@ void linband(const LinPair &pair, bool zero, bool forecast, TarrayD &xs, TarrayD
 
 // ---- Texts ----
 
+// The slope and the intercept as printed, each with the digits that keep its
+// term of the printed line within its share of a thousandth of the spread
+// of y wherever the pair's x lie: far from x = 0 a slope of 5 digits beside
+// its intercept misses the line by many units.
+QString linslopetext(const LinPair &pair);
+QString linintercepttext(const LinPair &pair);
+
 // The "Statistics" markup of a pair; name is its x-y label.
 QString linstatstext(const LinPair &pair, const LinOptions &options, const QString &name);
 // The residual statistics markup of a pair.

@@ -285,8 +285,8 @@ void TlinmodForm::compute()
 void TlinmodForm::showresults()
 {
     const LinPair &first = results.front();
-    slopeLabel->setText(num(first.slope));
-    intLabel->setText(numfmt::spreadresult(first.intercept, first.yspread()));
+    slopeLabel->setText(linslopetext(first));
+    intLabel->setText(linintercepttext(first));
     for (QComboBox *combo : {pairCombo, pairCombo2, pairCombo3}) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(0);

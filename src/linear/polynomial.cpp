@@ -163,14 +163,11 @@ bool givesthefitback(const PolynomialFit &fit, const TarrayE &x, int n)
     return true;
 }
 
-// Far from x = 0 the equation in u = x - centre, the mean of x rounded to
-// about one digit of its spread: a round figure near the data, where the
-// powers of u stay of the size of that spread.
+// Far from x = 0 the equation in u = x - centre (equationcentre).
 void centreequation(PolynomialFit &fit, const TarrayE &x, int n)
 {
     const StandardPolynomial &p = fit.basis;
-    numfmt::parse(numfmt::general(p.mx, std::max(1, numfmt::spreadprecision(p.mx, p.sx, 1) - 3), 2, '.'), fit.centre,
-                  '.');
+    fit.centre = equationcentre(p.mx, p.sx);
     fit.centred = true;
     shiftedcoefficients(p, fit.centre, fit.ucoef);
     for (int i = 1; i <= n; ++i)
@@ -216,6 +213,11 @@ int coefficientdigits(double a, int k, double xfar, double yspread, int order, i
     return numfmt::spreadprecision(a * std::pow(xfar, k), yspread / (order + 1), usual);
 }
 
+QString linecoefficient(double v, int power, double xfar, double yspread)
+{
+    return numfmt::gen(v, coefficientdigits(v, power, xfar, yspread, 1, 5), 2);
+}
+
 QString polynomialterms(const TarrayE &c, int order, double far, double yspread, char var)
 {
     const auto coefficient = [&](int k) { return numfmt::gen(c[k + 1], coefficientdigits(c[k + 1], k, far, yspread, order, 4), 2); };
@@ -230,10 +232,21 @@ QString polynomialequation(const PolynomialFit &fit)
 {
     if (!fit.centred)
         return polynomialterms(fit.a, fit.order, fit.xfar, fit.yspread);
+    return polynomialterms(fit.ucoef, fit.order, fit.ufar, fit.yspread, 'u') + centredvariable(fit.centre);
+}
+
+double equationcentre(double mean, double spread)
+{
+    double centre = 0;
+    numfmt::parse(numfmt::general(mean, std::max(1, numfmt::spreadprecision(mean, spread, 1) - 3), 2, '.'), centre, '.');
+    return centre;
+}
+
+QString centredvariable(double centre)
+{
     // x less the centre, "x+7300000000" for a negative one.
-    const QString centre = numfmt::floattostr(std::fabs(fit.centre));
-    return polynomialterms(fit.ucoef, fit.order, fit.ufar, fit.yspread, 'u') + QStringLiteral(", u = x") +
-           (fit.centre < 0 ? QStringLiteral("+") : QStringLiteral("-")) + centre;
+    return QStringLiteral(", u = x") + (centre < 0 ? QStringLiteral("+") : QStringLiteral("-")) +
+           numfmt::floattostr(std::fabs(centre));
 }
 
 PolynomialBootstrap polynomialbootstrap(const TarrayE &x, const TarrayE &y, int n, int order, double minx,

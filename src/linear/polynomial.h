@@ -77,6 +77,11 @@ PolynomialFit polynomialfit(const TarrayE &x, const TarrayE &y, int n, int order
 // near the fit.
 int coefficientdigits(double a, int k, double xfar, double yspread, int order, int usual);
 
+// The coefficient of x^power (0 or 1) of a straight line at the digits of
+// coefficientdigits, at least 5: the printed line gives the fitted one back
+// wherever |x| <= xfar.
+QString linecoefficient(double v, int power, double xfar, double yspread);
+
 // The terms of the polynomial with coefficients c[1..order+1] in the
 // variable var, highest power first, with 4 significant digits or the more
 // that coefficientdigits asks (far the largest |var|): "1.5x2-0.3x+2".
@@ -85,6 +90,15 @@ QString polynomialterms(const TarrayE &c, int order, double far = 0, double yspr
 // The fitted equation: its terms in x, or in u followed by what u is:
 // "1.5u2-0.3u+2, u = x-610005.6".
 QString polynomialequation(const PolynomialFit &fit);
+
+// The centre of an equation written in u = x - centre: the mean of x rounded
+// to about one digit of its spread, a round figure near the data, where the
+// powers of u stay of the size of that spread.
+double equationcentre(double mean, double spread);
+
+// What u is, after an equation in u: ", u = x-610005.6" (", u = x+7300000000"
+// for a negative centre).
+QString centredvariable(double centre);
 
 using PolynomialBootstrap = CurveBootstrap;
 

@@ -7,6 +7,7 @@
 #include "fitting/sinusoidalUnit.h"
 #include "platform/numberformat.h"
 #include "platform/resultview.h"
+#include "printedequation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +161,50 @@ TEST_F(NonlinearDialog, GaussianCentreInUnixSeconds)
     ASSERT_TRUE(messages().isEmpty()) << messages().join("; ").toStdString();
     EXPECT_EQ(f.bLabel->text(), "1702707651");
     EXPECT_TRUE(f.PaintBox1->grc->title.contains("(x - 1702707651)")) << f.PaintBox1->grc->title.toStdString();
+}
+
+// Every model of the window on a rise to a plateau far from x = 0, as Julian
+// days and at 4.4e11 + x: its title, read as a reader would, gives the drawn
+// curve back at each of its points to a thousandth of the spread of y, or
+// the model is refused with a message (a fit at the evaluation limit is
+// shown with its warning). The curve itself is the fit: for the
+// von Bertalanffy curve R^2 is 0.9996 as at x = 1..25 (scipy 1.10
+// curve_fit, method "lm": 0.99964139).
+TEST_F(NonlinearDialog, EveryTitleGivesItsCurveBackFarFromZero)
+{
+    const char *const ys[] = {"4.62",  "6.43",  "8.28",  "10.04", "11.47", "12.6",  "13.68", "14.87", "15.99",
+                              "16.82", "17.43", "18.08", "18.88", "19.6",  "20.05", "20.35", "20.76", "21.32",
+                              "21.78", "22.0",  "22.12", "22.4",  "22.81", "23.11", "23.16"};
+    const double spread = 5.525382339711887; // sd(y)
+    for (const double offset : {2460000.5, 4.4e11}) {
+        for (int r = 1; r <= 25; ++r) {
+            put(data, 1, r, QByteArray::number(offset + r, 'f', 1).constData());
+            put(data, 2, r, ys[r - 1]);
+        }
+        saveAsLoaded(data);
+        TnonlinearForm &f = run(1, 1, 2, 25);
+        for (int model = 0; model < curvemodel::NonlinearCount; ++model) {
+            const qsizetype said = messages().size();
+            f.TMSFMXTableView1->setCurrentRow(model);
+            const QString title = f.PaintBox1->grc->title;
+            SCOPED_TRACE(testing::Message() << "model " << model << " at x + " << offset << ": " << title.toStdString());
+            if (title.isEmpty()) {
+                EXPECT_GT(messages().size(), said);
+                continue;
+            }
+            if (model == curvemodel::Bertalanffy)
+                EXPECT_EQ(f.R2Label->text(), "0.9996");
+            const grobject *curve = nullptr;
+            for (const grobject &o : f.PaintBox1->grc->grobjects)
+                if (o.otyp == otype::Polyline && !curve)
+                    curve = &o;
+            ASSERT_NE(curve, nullptr);
+            const std::vector<double> &cx = *curve->pointlistx, &cy = *curve->pointlisty;
+            ASSERT_EQ(cx.size(), cy.size());
+            for (size_t k = 0; k < cx.size(); k += 19)
+                EXPECT_NEAR(double(printedequation::evaluate(title, cx[k])), cy[k], spread / 1000) << cx[k];
+        }
+    }
 }
 
 TEST_F(NonlinearDialog, BootstrapShowsIntervalsOfTheShownParameters)

@@ -6,7 +6,9 @@
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
 #include "platform/numberformat.h"
+#include "printedequation.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,16 +73,17 @@ TEST(NonlinearFit, AgreesWithScipy)
 // years 1950, 1955, .., 2020 (R 4.2: set.seed(1), rnorm, rounded to 3
 // decimals). The optimum, from R's nls polished by optim(BFGS) on years since
 // 1950: a 99.0582929, b 33.6627155, c 0.1019323934, SSE 29.9070028; in years
-// b is 33.6627155 e^(1950c) = 7.096877e87. The same optimum is reached on
-// years, on years since 1950 and with y in units 1e9 times larger.
+// b is 33.6627155 e^(1950c) = 7.096877e87, and in u = x - centre 33.6627155
+// e^(c (1950 - centre)). The same optimum is reached on years, on years
+// since 1950 and with y in units 1e9 times larger.
 TEST(NonlinearFit, LogisticIsTheSameFitInAnyUnits)
 {
     const double growth[] = {1.992,  5.018,  6.332,  14.313, 18.737, 25.663, 38.485, 51.107,
                              63.110, 72.648, 84.025, 88.664, 91.482, 91.935, 98.756};
     struct Case {
-        double origin, yscale, b;
+        double origin, yscale;
     };
-    const Case cases[] = {{0, 1, 7.09687710277e87}, {1950, 1, 33.662715509913}, {1950, 1e-9, 33.662715509913}};
+    const Case cases[] = {{0, 1}, {1950, 1}, {1950, 1e-9}};
     for (const Case &c : cases) {
         Data d;
         for (int i = 0; i < 15; ++i) {
@@ -92,7 +95,8 @@ TEST(NonlinearFit, LogisticIsTheSameFitInAnyUnits)
         EXPECT_FALSE(f.evaluationLimit) << c.origin << " " << c.yscale;
         EXPECT_NEAR(f.c, 0.101932393371, 1e-7) << c.origin << " " << c.yscale;
         EXPECT_NEAR(f.a / c.yscale, 99.058292918337, 1e-5) << c.origin << " " << c.yscale;
-        EXPECT_NEAR(f.b / c.b, 1, 1e-5) << c.origin << " " << c.yscale;
+        EXPECT_NEAR(f.b / (33.662715509913 * std::exp(0.101932393371 * (1950 - c.origin - f.centre))), 1, 1e-5)
+            << c.origin << " " << c.yscale;
         EXPECT_NEAR(f.RSS / (c.yscale * c.yscale), 29.9070028036, 1e-6) << c.origin << " " << c.yscale;
         EXPECT_NEAR(f.R2, 0.998375114383, 1e-9) << c.origin << " " << c.yscale;
     }
@@ -172,12 +176,16 @@ TEST(NonlinearFit, RefusesDataTheModelCannotTake)
     EXPECT_TRUE(std::isnan(three.aicc));
     // All y equal: R^2 is not available, for 0.1 as for 2 (six 0.1 summed
     // in order and divided by six give 0.09999999999999999, by hand).
-    for (const double level : {2.0, 0.1}) {
-        const NonlinearFit flat =
-            fitof(pairsof({{1, level}, {2, level}, {3, level}, {4, level}, {5, level}, {6, level}}), Linear);
-        EXPECT_TRUE(flat.ok);
-        EXPECT_TRUE(std::isnan(flat.R2)) << level;
-    }
+    // Their line and quadratic are written in x, at the usual digits.
+    for (const double level : {2.0, 0.1})
+        for (const int model : {Linear, Quadratic}) {
+            const NonlinearFit flat =
+                fitof(pairsof({{1, level}, {2, level}, {3, level}, {4, level}, {5, level}, {6, level}}), model);
+            EXPECT_TRUE(flat.ok);
+            EXPECT_TRUE(std::isnan(flat.R2)) << level;
+            EXPECT_FALSE(flat.centred());
+            EXPECT_EQ(flat.extradigits, 0);
+        }
 }
 
 TEST(NonlinearFit, ShownParameters)
@@ -318,6 +326,162 @@ TEST(NonlinearBootstrap, FailsAfter9999Draws)
     for (int i = 0; i < bootstrapAttempts * d.n(); ++i)
         reference.integer(d.n());
     EXPECT_EQ(g.state(), reference.state());
+}
+
+namespace {
+
+// y at x = 1..25 of each model whose form lets x move, with the fit of
+// scipy 1.10 curve_fit(method="lm", tolerances 1e-14) at x = 1..25: R^2
+// and the fitted values at x = 1, 13 and 25.
+struct OffsetCase {
+    int model;
+    std::vector<double> y;
+    double R2, at1, at13, at25;
+};
+
+const std::vector<OffsetCase> &offsetcases()
+{
+    using namespace curvemodel;
+    static const std::vector<OffsetCase> cases = {
+        {Linear, {4.38, 4.91, 4.99, 5.67, 7.13, 8.4, 8.79, 8.9, 9.74, 11.25, 12.39, 12.66, 12.84, 13.84, 15.36, 16.36, 16.53,
+                  16.81, 17.95, 19.46, 20.3, 20.41, 20.8, 22.07, 23.53},
+         0.9944521616122126, 3.8536923127834313, 13.418800000692052, 22.983907688600674},
+        {Quadratic, {2.77, 2.76, 2.63, 2.82, 3.4, 3.97, 4.25, 4.47, 5.06, 6.01, 6.86, 7.42, 8.01, 9.01, 10.3, 11.44, 12.3,
+                     13.27, 14.67, 16.29, 17.7, 18.88, 20.24, 22.03, 23.97},
+         0.9992701033895822, 2.596112814629649, 8.22899710308823, 23.787928194418583},
+        {Exponential, {3.37, 3.48, 3.72, 4.22, 4.78, 5.2, 5.54, 6.09, 6.91, 7.79, 8.55, 9.32, 10.4, 11.78, 13.25, 14.67,
+                       16.25, 18.24, 20.63, 23.19, 25.85, 28.88, 32.53, 36.73, 41.3},
+         0.9999093307868802, 3.2687563984797254, 10.506385018729173, 41.23774055680319},
+        {Bertalanffy, {4.62, 6.43, 8.28, 10.04, 11.47, 12.6, 13.68, 14.87, 15.99, 16.82, 17.43, 18.08, 18.88, 19.6, 20.05,
+                       20.35, 20.76, 21.32, 21.78, 22.0, 22.12, 22.4, 22.81, 23.11, 23.16},
+         0.9996413864870807, 4.601101093864879, 18.876800098863363, 23.164309582395934},
+        {Logistic, {0.68, 0.99, 1.53, 2.06, 2.51, 3.14, 4.17, 5.51, 6.91, 8.31, 9.95, 11.91, 13.94, 15.73, 17.24, 18.66,
+                    20.09, 21.32, 22.13, 22.65, 23.15, 23.74, 24.18, 24.33, 24.34},
+         0.9998505897604959, 0.8134155489780388, 13.815467519478666, 24.455751568691024},
+        {Gompertz, {0.06, 0.49, 1.08, 1.72, 2.62, 4.0, 5.77, 7.59, 9.27, 10.95, 12.78, 14.61, 16.14, 17.33, 18.39, 19.53,
+                    20.59, 21.33, 21.8, 22.25, 22.83, 23.36, 23.63, 23.71, 23.87},
+         0.9998429003335209, 0.18174371996563587, 16.014947256608128, 23.98731172294716},
+        {Gaussian, {0.084, 0.129, 0.199, 0.371, 0.683, 1.111, 1.633, 2.264, 3.01, 3.787, 4.442, 4.849, 4.972, 4.828, 4.431,
+                    3.802, 3.029, 2.26, 1.611, 1.104, 0.701, 0.388, 0.19, 0.108, 0.082},
+         0.9998512710858939, 0.05554852641244374, 4.99993600343938, 0.05554787707110265},
+    };
+    return cases;
+}
+
+Data offsetdata(const std::vector<double> &y, double offset, double step = 1)
+{
+    Data d;
+    for (size_t i = 0; i < y.size(); ++i) {
+        d.x.push_back(offset + step * double(i + 1));
+        d.y.push_back(y[i]);
+    }
+    return d;
+}
+
+} // namespace
+
+// Every model whose form lets x move, on the same data far from x = 0: the
+// same fit, moved. Its R^2 is that of the fit at x = 1..25, and its printed
+// title, read as a reader would, gives the fitted values back to a
+// thousandth of the spread of y. Evaluated in x, the quadratic's huge terms
+// cancelled to a wrong curve and R^2 (far below 0 at x - 7.3e9), and b e^(cx)
+// of the growth curves overflowed, so that the fit was refused.
+TEST(NonlinearFit, EveryModelOnAnOffsetX)
+{
+    for (const OffsetCase &c : offsetcases())
+        for (const double offset : {0.0, -5e9, -7.3e9, 4.4e11, -4.2e7, 2.2e5}) {
+            SCOPED_TRACE(testing::Message() << "model " << c.model << " at x + " << offset);
+            const Data d = offsetdata(c.y, offset);
+            const NonlinearFit f = fitof(d, c.model);
+            ASSERT_TRUE(f.ok) << f.message.toStdString();
+            EXPECT_NEAR(f.R2, c.R2, 1e-6);
+            const double spread = stdevvec(d.y, d.n());
+            const QString title = nonlineartitle(f);
+            SCOPED_TRACE(title.toStdString());
+            for (auto [at, fitted] : {std::pair{1, c.at1}, {13, c.at13}, {25, c.at25}}) {
+                EXPECT_NEAR(nonlinearfitvalue(f, d.x[at]), fitted, spread * 1e-5);
+                EXPECT_NEAR(double(printedequation::evaluate(title, d.x[at])), fitted, spread / 1000);
+            }
+            // Written in x where that gives the fit back.
+            EXPECT_EQ(f.centred(), title.contains(QStringLiteral(", u = x")));
+            if (offset == 0)
+                EXPECT_FALSE(f.centred());
+        }
+}
+
+// The quadratic in heliocentric Julian days by the hour: in x no number of
+// digits of its coefficients gives the fit back. Reference: numpy polyfit
+// of degree 2 on x less its mean, the same doubles.
+TEST(NonlinearFit, QuadraticInJulianDaysByTheHour)
+{
+    const Data d = offsetdata(offsetcases()[1].y, 2460000.5, 1.0 / 24);
+    const NonlinearFit f = fitof(d, curvemodel::Quadratic);
+    ASSERT_TRUE(f.ok);
+    EXPECT_NEAR(f.R2, 0.9992701033868591, 1e-9);
+    const QString title = nonlineartitle(f);
+    SCOPED_TRACE(title.toStdString());
+    const double spread = 6.702910014811974;
+    for (auto [at, fitted] : {std::pair{1, 2.596112820711678}, {13, 8.228997097921354}, {25, 23.787928200150834}}) {
+        EXPECT_NEAR(nonlinearfitvalue(f, d.x[at]), fitted, spread * 1e-6);
+        EXPECT_NEAR(double(printedequation::evaluate(title, d.x[at])), fitted, spread / 1000);
+    }
+}
+
+// The models in x itself (a power of x, a ratio with x) cannot move with x:
+// far from 0 they are fitted or refused, and a fit's printed title gives
+// its own fitted values back.
+TEST(NonlinearFit, ModelsInXItselfFarFromZeroPrintTheirFit)
+{
+    const std::vector<double> &y = offsetcases()[3].y; // a rise to a plateau
+    for (const int model : {curvemodel::Power, curvemodel::Michaelis, curvemodel::Hill})
+        for (const double offset : {2460000.5, 4.4e11}) {
+            const Data d = offsetdata(y, offset);
+            const NonlinearFit f = fitof(d, model);
+            SCOPED_TRACE(testing::Message() << "model " << model << " at x + " << offset << ": "
+                                            << nonlineartitle(f).toStdString() << f.message.toStdString());
+            if (!f.ok) {
+                EXPECT_FALSE(f.message.isEmpty());
+                continue;
+            }
+            const double spread = stdevvec(d.y, d.n());
+            for (int i = 1; i <= d.n(); i += 6)
+                EXPECT_NEAR(double(printedequation::evaluate(nonlineartitle(f), d.x[i])), nonlinearfitvalue(f, d.x[i]),
+                            spread / 1000);
+        }
+}
+
+// The bootstrap far from 0 refits about the same centre: the band holds the
+// fitted curve (scipy, as above) and the intervals print the digits of
+// their width, not the 14 of the fit's slope at x - 7.3e9.
+TEST(NonlinearBootstrap, FarFromZeroAboutTheFit)
+{
+    for (const int k : {0, 1}) {
+        const OffsetCase &c = offsetcases()[size_t(k)];
+        const Data d = offsetdata(c.y, -7.3e9);
+        const NonlinearFit fit = fitof(d, c.model);
+        ASSERT_TRUE(fit.ok);
+        RuntimeRandom g;
+        g.seed(99);
+        const CurveBootstrap boot = nonlinearbootstrap(d.x, d.y, d.n(), fit, g);
+        ASSERT_TRUE(boot.ok);
+        // scipy's coefficients at x = 1..25, highest power first.
+        const std::vector<double> coef = k == 0 ? std::vector<double>{0.7970923073257183, 3.056600005457713}
+                                                : std::vector<double>{0.0344654402877492, -0.013109139990273695,
+                                                                      2.574756514332173};
+        const double mid = curveabscissa(100, d.x[1], d.x[25]), t = mid + 7.3e9;
+        double fitted = 0;
+        for (double a : coef)
+            fitted = fitted * t + a;
+        EXPECT_LT(boot.conflo[100], fitted);
+        EXPECT_GT(boot.confhi[100], fitted);
+        EXPECT_LT(boot.confhi[100] - boot.conflo[100], 0.2 * stdevvec(d.y, d.n()));
+        for (int index = 1; index <= 2; ++index) {
+            const QString interval = nonlinearinterval(fit, boot, index);
+            SCOPED_TRACE(interval.toStdString());
+            for (const QString &bound : interval.mid(1, interval.size() - 2).split(QStringLiteral(", ")))
+                EXPECT_LE(bound.count(QRegularExpression(QStringLiteral("[0-9]"))), 8);
+        }
+    }
 }
 
 } // namespace nonlinear_test

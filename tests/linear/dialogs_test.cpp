@@ -13,6 +13,7 @@
 #include "numlib/random.h"
 #include "platform/resultgrid.h"
 #include "platform/resultview.h"
+#include "printedequation.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -426,6 +427,47 @@ TEST_F(LinearFitDialog, TableFarFromZeroReadsApart)
     EXPECT_EQ(f.TMSFMXGrid1->cell(0, 1), "1000001");
     EXPECT_EQ(f.TMSFMXGrid1->cell(0, 4), "1000004");
     EXPECT_EQ(f.TMSFMXGrid1->cell(1, 2), "3.9");
+}
+
+// Each method's line as the labels beside the plot print it, read as a
+// reader would, gives the "Regress." column back row by row to a thousandth
+// of the spread of y, with x far from 0 (LifeCycleSavings, R datasets: sr on
+// pop15 as UTM eastings 2.2e5 - pop15 and at pop15 + 1.23e11, the first 25
+// rows; sd(sr) 4.8900). The column itself holds the least-squares line: at
+// row 1 11.2043 (numpy polyfit on the centred values: 11.20431 at both
+// offsets).
+TEST_F(LinearFitDialog, PrintedLineGivesTheFittedColumnBackFarFromZero)
+{
+    const double pop15[] = {29.35, 23.32, 23.8,  41.89, 42.19, 31.72, 39.74, 44.75, 46.64, 47.64, 24.42, 46.31, 27.84,
+                            25.06, 23.31, 25.62, 46.05, 47.32, 34.03, 41.31, 31.16, 24.52, 27.01, 41.74, 21.8};
+    const char *const sr[] = {"11.43", "12.07", "13.17", "5.75",  "12.88", "8.79",  "0.6",   "11.9",  "4.98",
+                              "10.78", "16.85", "3.59",  "11.24", "12.64", "12.55", "10.67", "3.01",  "7.7",
+                              "1.27",  "9",     "11.34", "14.28", "21.1",  "3.98",  "10.35"};
+    const double spread = 4.889981867723711; // sd of these 25 sr
+    for (const auto &[offset, sign] : {std::pair{2.2e5, -1.0}, {1.23e11, 1.0}}) {
+        for (int r = 1; r <= 25; ++r) {
+            put(data, 1, r, QByteArray::number(offset + sign * pop15[r - 1], 'f', 2).constData());
+            put(data, 2, r, sr[r - 1]);
+        }
+        saveAsLoaded(data);
+        setrandomseed(-2);
+        TlinmodForm &f = run(1, 1, 2, 25);
+        ASSERT_TRUE(waitWhileBusy(f));
+        for (QRadioButton *method : {f.OLSButton, f.RMAButton, f.MAButton, f.RobustButton, f.praisButton}) {
+            method->setChecked(true);
+            ASSERT_TRUE(waitWhileBusy(f));
+            const QString line = f.slopeLabel->text() + QStringLiteral("x + ") + f.intLabel->text();
+            SCOPED_TRACE(testing::Message() << "x = " << offset << " + " << sign << " pop15, "
+                                            << method->objectName().toStdString() << ": " << line.toStdString());
+            if (method == f.OLSButton)
+                EXPECT_NEAR(f.TMSFMXGrid1->cell(2, 1).toDouble(), 11.204309642540572, 1e-3);
+            for (int r = 1; r <= 25; r += 4) {
+                const double x = offset + sign * pop15[r - 1];
+                EXPECT_NEAR(double(printedequation::evaluate(line, x)), f.TMSFMXGrid1->cell(2, r).toDouble(), spread / 1000)
+                    << f.TMSFMXGrid1->cell(2, r).toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(LinearFitDialog, OneColumnAndRefusals)

@@ -1,6 +1,7 @@
 #include "../numlib/numlibtesthelpers.h"
 #include "farfromzero.h"
 #include "linear/glim.h"
+#include "printedequation.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,26 @@ TEST(Glm, NormalIdentityFreeOfOffsetAndUnit)
     }
 }
 
+// The title of the normal model with the identity link, read as a reader
+// would, gives the least-squares line back at x far from 0 to a thousandth
+// of the spread of y (sd 4.0156): with a slope of 5 digits it missed by
+// many units. Reference: numpy polyfit on the centred x, 0.41667, 5.0952
+// and 11.333 at x = 1, 4 and 8 plus the offset.
+TEST(Glm, TitleGivesTheLineBackFarFromZero)
+{
+    for (const double offset : {2.2e5, -4.2e7, 1.23e11}) {
+        TarrayD xs(9);
+        for (int i = 1; i <= 8; ++i)
+            xs[i] = x[i] + offset;
+        const GlmFit f = glmfit(xs, counts, 8, GlmFamily::Normal, GlmLink::Identity);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        const QString title = glmequation(f);
+        SCOPED_TRACE(title.toStdString());
+        for (auto [i, fitted] : {std::pair{1, 0.41666666666666696}, {4, 5.095238095238096}, {8, 11.333333333333336}})
+            EXPECT_NEAR(double(printedequation::evaluate(title, xs[i])), fitted, 4.0155946010522525 / 1000);
+    }
+}
+
 // Eclipse times on their cycle numbers (farfromzero.h), as they are and less
 // 2455000: scatter of 1e-4 days leaves a dispersion. Reference: R 4.2.2,
 // summary(glm(y ~ E)) and logLik on the values less 2455000: phi
@@ -268,10 +289,17 @@ TEST(Glm, LinkGuardsAndEquation)
     EXPECT_NEAR(glmlinkinverse(GlmLink::Logit, 0), 0.5, 1e-15);
     EXPECT_TRUE(std::isfinite(glmlink(GlmLink::Logit, 1)));
     EXPECT_TRUE(std::isfinite(glmlinkderivative(GlmLink::Log, 0)));
-    EXPECT_EQ(glmequation(2, -3, GlmLink::Identity, 0), "y = 2x-3");
-    EXPECT_EQ(glmequation(2, 0, GlmLink::Identity, 0), "y = 2x");
-    EXPECT_EQ(glmequation(2, 1.5, GlmLink::Reciprocal, 0), "y = 1/(2x+1.5)");
-    EXPECT_EQ(glmequation(0.5, 1, GlmLink::Logit, 0), "y = exp(0.5x+1) / (1+exp(0.5x+1))");
+    const auto equation = [](double slope, double intercept, GlmLink link) {
+        GlmFit f;
+        f.slope = slope;
+        f.intercept = intercept;
+        f.link = link;
+        return glmequation(f);
+    };
+    EXPECT_EQ(equation(2, -3, GlmLink::Identity), "y = 2x-3");
+    EXPECT_EQ(equation(2, 0, GlmLink::Identity), "y = 2x");
+    EXPECT_EQ(equation(2, 1.5, GlmLink::Reciprocal), "y = 1/(2x+1.5)");
+    EXPECT_EQ(equation(0.5, 1, GlmLink::Logit), "y = exp(0.5x+1) / (1+exp(0.5x+1))");
 }
 
 } // namespace glim_test

@@ -10,6 +10,7 @@
 #include "linear/linmod.h"
 #include "linear/lts.h"
 #include "numlib/random.h"
+#include "printedequation.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
@@ -225,7 +226,7 @@ TEST(Bivariate, CorrelationAndPermutation)
 // an essentially perfect fit), the standard errors are 0 and Prais-Winsten
 // has no residual autocorrelation. The millionths gave p (uncorr.) 2.2e-30
 // and the whole numbers 1.8e-30, from the rounding in 1 - r.
-TEST(Bivariate, PointsOnALineHaveNoTests)
+TEST(Bivariate, PointsOnALineHaveNoError)
 {
     setrandomseed(-2);
     const LinMethod methods[] = {LinMethod::OLS, LinMethod::RMA, LinMethod::MA, LinMethod::Robust,
@@ -240,13 +241,16 @@ TEST(Bivariate, PointsOnALineHaveNoTests)
                 ASSERT_TRUE(p.fitted) << name;
                 EXPECT_NEAR(p.r, 1, 1e-15) << name;
                 EXPECT_NEAR(p.slope, 7, 1e-12) << name;
-                EXPECT_TRUE(std::isnan(p.t) && std::isnan(p.p)) << name << " " << p.t << " " << p.p;
-                EXPECT_TRUE(std::isnan(p.tSlope) && std::isnan(p.pSlope)) << name << " " << p.pSlope;
+                // |r| = 1: t infinite and p 0, as the correlation window says.
+                EXPECT_TRUE(std::isinf(p.t) && p.p == 0) << name << " " << p.t << " " << p.p;
+                EXPECT_TRUE(std::isinf(p.tSlope) && p.pSlope == 0) << name << " " << p.pSlope;
                 EXPECT_EQ(p.seSlope, 0) << name;
                 EXPECT_EQ(p.seIntercept, 0) << name;
                 EXPECT_TRUE(std::isnan(p.rho)) << name;
-                EXPECT_TRUE(linstatstext(p, options(m, zero), "x-y").contains(QStringLiteral("(uncorr.):</b><ind x=\"100\">NA")))
-                    << name;
+                const QString text = linstatstext(p, options(m, zero), "x-y");
+                EXPECT_TRUE(text.contains(QStringLiteral("<b><i>t</i>:</b><ind x=\"100\">Infinite<br><b><i>p</i> "
+                                                         "(uncorr.):</b><ind x=\"100\">0<br>")))
+                    << name << text.toStdString();
             }
 
     // Off the line by 0.001 in one point: r, t and p as R's cor.test(x, y)
@@ -261,10 +265,10 @@ TEST(Bivariate, PointsOnALineHaveNoTests)
     EXPECT_NEAR(near.tSlope, 84872.2216218583052978, 1e-6 * 8.49e4);
     EXPECT_NEAR(near.pSlope, 1.1563491039014022e-19, 1e-5 * 1.16e-19);
 
-    // On the line 3 + 2 x but fitted through the origin: r has no test, the
-    // slope has its own (R: summary(lm(y ~ 0 + x))).
+    // On the line 3 + 2 x but fitted through the origin: r is 1, of p 0,
+    // the slope has its own test (R: summary(lm(y ~ 0 + x))).
     const LinPair offset = oneregress(x, transformed(x, 3, 2), 6, options(LinMethod::OLS, true));
-    EXPECT_TRUE(std::isnan(offset.t) && std::isnan(offset.p));
+    EXPECT_TRUE(std::isinf(offset.t) && offset.p == 0);
     EXPECT_NEAR(offset.slope, 2.6923076923076921, 1e-12);
     EXPECT_NEAR(offset.seSlope, 0.15107392400953312, 1e-12);
     EXPECT_NEAR(offset.tSlope, 17.821127702606052, 1e-9);
@@ -317,6 +321,100 @@ TEST(Bivariate, IntervalFarFromZeroPrintsItsBoundsApart)
     EXPECT_NE(m.captured(1), m.captured(2));
     EXPECT_NEAR(m.captured(1).toDouble(), 1000012.5, 0.5);
     EXPECT_NEAR(m.captured(2).toDouble(), 1000013.9, 0.5);
+}
+
+namespace {
+
+// LifeCycleSavings (R datasets): sr on pop15.
+const TarrayD pop15 = vec({29.35, 23.32, 23.8,  41.89, 42.19, 31.72, 39.74, 44.75, 46.64, 47.64, 24.42, 46.31, 27.84,
+                           25.06, 23.31, 25.62, 46.05, 47.32, 34.03, 41.31, 31.16, 24.52, 27.01, 41.74, 21.8,  32.54,
+                           25.95, 24.71, 32.61, 45.04, 43.56, 41.18, 44.19, 46.26, 28.96, 31.94, 31.92, 27.74, 21.44,
+                           23.49, 43.42, 46.12, 23.27, 29.81, 46.4,  45.25, 41.12, 28.13, 43.69, 47.2});
+const TarrayD sr = vec({11.43, 12.07, 13.17, 5.75,  12.88, 8.79,  0.6,   11.9,  4.98,  10.78, 16.85, 3.59,  11.24,
+                        12.64, 12.55, 10.67, 3.01,  7.7,   1.27,  9,     11.34, 14.28, 21.1,  3.98,  10.35, 15.48,
+                        10.25, 14.65, 10.67, 7.3,   4.44,  2.02,  12.7,  12.78, 12.49, 11.14, 13.3,  11.77, 6.86,
+                        14.13, 5.13,  2.81,  7.81,  7.56,  9.22,  18.56, 7.72,  9.24,  8.89,  4.71});
+constexpr int lcs = 50;
+
+// The figure printed after a label of the statistics text.
+QString printedafter(const QString &text, const QString &label)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("</b><ind x=\"100\">([^<]+)")).match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+// The line each estimator prints, slope and intercept read from the text
+// and evaluated as a reader would, gives the fitted values back to a
+// thousandth of the spread of y, with x far from 0 (UTM eastings 2.2e5 -
+// pop15, and pop15 + 987654.321, - 4.2e7, + 1.23e11): a slope of 5 digits
+// missed them by far more. Reference: numpy on the centred values, for
+// the least-squares line, the reduced major axis sign(sxy) sqrt(syy / sxx)
+// and the major axis (d + sqrt(d^2 + 4 sxy^2)) / (2 sxy), d = syy - sxx, each
+// through the means; the robust and Prais-Winsten lines against their own
+// fit.
+TEST(Bivariate, PrintedLineGivesTheFitBackFarFromZero)
+{
+    setrandomseed(-2);
+    struct Case {
+        double sign, offset;
+        double fitted[3][3]; // OLS, RMA, MA at rows 1, 10, 25
+    };
+    const Case cases[] = {
+        {-1, 2.2e5, {{10.95103166317351, 6.872040249233391, 12.634814340882935},
+                     {12.480933353942715, 3.526706396728259, 16.177183410098834},
+                     {11.230285382066343, 6.261414792129379, 13.281404734395164}}},
+        {1, 987654.321, {{10.951031663195085, 6.872040249241772, 12.634814340887807},
+                         {12.480933353985892, 3.5267063967558148, 16.17718341009983},
+                         {11.230285382092404, 6.261414792140075, 13.281404734400583}}},
+        {1, -4.2e7, {{10.951031663953822, 6.872040249693265, 12.634814342871653},
+                     {12.48093335540295, 3.526706398290365, 16.177183413879344},
+                     {11.230285383021657, 6.261414792679155, 13.281404736828783}}},
+        {1, 1.23e11, {{10.951033878056617, 6.872043132227953, 12.634817578647016},
+                      {12.480938028742575, 3.526713135105778, 16.177190083921854},
+                      {11.230288152423876, 6.2614181460505405, 13.281408845855175}}},
+    };
+    const double spread = 4.480406892054264; // sd(sr)
+    const LinMethod methods[] = {LinMethod::OLS, LinMethod::RMA, LinMethod::MA, LinMethod::Robust, LinMethod::PraisWinsten};
+    for (const Case &c : cases) {
+        const TarrayD x = transformed(pop15, c.offset, c.sign);
+        for (size_t m = 0; m < std::size(methods); ++m) {
+            SCOPED_TRACE(testing::Message() << "x = " << c.offset << " + " << c.sign << " pop15, method " << m);
+            const LinPair p = oneregress(x, sr, lcs, options(methods[m]));
+            ASSERT_TRUE(p.fitted);
+            const QString text = linstatstext(p, options(methods[m]), "x-y");
+            const QString line = printedafter(text, QStringLiteral("Slope <i>a</i>:")) + QStringLiteral("x + ") +
+                                 printedafter(text, QStringLiteral("Intercept <i>b</i>:"));
+            SCOPED_TRACE(line.toStdString());
+            int k = 0;
+            for (const int row : {1, 10, 25}) {
+                const double fitted = m < 3 ? c.fitted[m][k++] : double(p.intercept + (long double)p.slope * x[row]);
+                EXPECT_NEAR(double(printedequation::evaluate(line, x[row])), fitted, spread / 1000);
+            }
+        }
+    }
+}
+
+// A smooth curved rise, 2.5 + 22.5 ((x - 1) / 24)^3 to 2 decimals: the
+// residuals' lag-one regression gives rho 1.014368 (numpy: sum e_i e_i+1 /
+// sum e_i^2 of the least-squares residuals), where sqrt(1 - rho^2) does not
+// exist. Weighted 0, the first point left a line fitted to a series that is
+// not one of the model's, with a test as if it were: the pair stops and
+// says why.
+TEST(Bivariate, PraisWinstenStopsWhereRhoReachesOne)
+{
+    setrandomseed(-2);
+    const TarrayD x = vec({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                           14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
+    const TarrayD y = vec({2.5,  2.5,  2.51, 2.54, 2.6,   2.7,   2.85,  3.06,  3.33, 3.69, 4.13, 4.67, 5.31,
+                           6.08, 6.97, 7.99, 9.17, 10.5,  11.99, 13.66, 15.52, 17.57, 19.83, 22.3, 25.0});
+    const LinPair p = oneregress(x, y, 25, options(LinMethod::PraisWinsten));
+    EXPECT_FALSE(p.fitted);
+    EXPECT_TRUE(std::isnan(p.slope) && std::isnan(p.pSlope));
+    const QString said = p.messages.join(QStringLiteral("; "));
+    EXPECT_TRUE(said.contains(QStringLiteral("rho reached 1.0144"))) << said.toStdString();
 }
 
 TEST(Bivariate, PairsThatStop)

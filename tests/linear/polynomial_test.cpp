@@ -2,11 +2,11 @@
 #include "linear/polynomial.h"
 #include "numlib/descriptive.h"
 #include "numlib/random.h"
+#include "printedequation.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace polynomial_test {
@@ -250,21 +250,8 @@ TEST(PolynomialBootstrap, BandFarFromZero)
     }
 }
 
-// The printed equation, evaluated as a reader would: the sum of its terms,
-// in x or in u = x + c when it ends in ", u = x+c".
-double evaluateequation(const QString &equation, double x)
-{
-    static const QRegularExpression term(QStringLiteral("([-+]?[0-9.]+(?:E-?[0-9]+)?)([xu]([0-9]?))?"));
-    const QStringList parts = equation.split(QStringLiteral(", u = x"));
-    const double t = parts.size() == 2 ? x + parts[1].toDouble() : x;
-    double f = 0;
-    for (auto it = term.globalMatch(parts[0]); it.hasNext();) {
-        const auto m = it.next();
-        const int power = m.captured(2).isEmpty() ? 0 : m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
-        f += m.captured(1).toDouble() * std::pow(t, power);
-    }
-    return f;
-}
+// The printed equation, evaluated as a reader would.
+double evaluateequation(const QString &equation, double x) { return double(printedequation::evaluate(equation, x)); }
 
 // Years 1990 to 2014: the raw terms are near 1e5 to 1e13 and cancel to values
 // of 4 to 7, so the printed equation needs the digits that keep the sum.
