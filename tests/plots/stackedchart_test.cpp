@@ -109,6 +109,15 @@ TEST_F(StackedDialog, PercentagesLeaveOutRowsMixingSigns)
     testsupport::modal().clear();
     run(1, 1, 3, 2);
     EXPECT_EQ(messages(), QStringList{leftout}) << "said again for the data of a new run";
+
+    // Every row left out: no bar to autoscale on, and the value axis still
+    // runs from 0 to 100.01 (it kept the range of the plot before, -5 up).
+    f.percCheck->setChecked(false);
+    run(2, 1, 3, 1); // -5, 1
+    EXPECT_LT(graph()->yscalestart, 0);
+    f.percCheck->setChecked(true);
+    EXPECT_EQ(graph()->yscalestart, 0);
+    EXPECT_DOUBLE_EQ(graph()->yscaleend, 100.01);
 }
 
 // The percent axis is labelled up to 100 at every size (it read 0 to 90 in
