@@ -79,8 +79,11 @@ TickLayout ticklayout(double min, double max, int ticks)
     for (; f >= 10; ++p)
         f /= 10;
     double s = 10;
+    // The normalised step is the raw one's rounding: 100.01 / 10 gives an f
+    // of 1.0001 a few units in the last place above, which passed factor 1
+    // and stepped the percent axis 0 to 100.01 by 15, 100 unlabelled.
     for (const double factor : {1.0, 1.5, 2.0, 2.5, 5.0, 7.5, 10.0})
-        if (f - 0.0001 <= factor) {
+        if (f - 0.0001 <= factor * (1 + 1e-12)) {
             s = factor;
             break;
         }
@@ -202,11 +205,15 @@ QStringList ticklabels(const std::vector<double> &ticks, double step)
     const Labels scientific = fewestdigits(values, 1, 17, tolerance, [](double v, int digits) {
         return v == 0 ? std::string("0") : numfmt::exponent(v, digits, 2, '.');
     });
-    // Fixed format while it writes the ticks exactly and no longer.
+    // Fixed format while it writes the ticks exactly and no longer, and
+    // always for ticks of up to seven digits before the point: whatever the
+    // step, such values read alike on every axis (600000 beside 75000 as
+    // beside 200000, never "6E+05").
     if (largest < 1e15) {
         Labels fixed = fewestdigits(values, 0, 18, tolerance,
                                     [](double v, int decimals) { return numfmt::fixed(v, decimals, 17, '.'); });
-        if (fixed.exact && (!scientific.exact || fixed.longest <= scientific.longest))
+        const bool sevendigits = largest >= 1 && largest < 1e7;
+        if (fixed.exact && (!scientific.exact || sevendigits || fixed.longest <= scientific.longest))
             return std::move(fixed.texts);
     }
     return scientific.texts;
@@ -347,6 +354,21 @@ Ticks fittedticks(double min, double max, int count, const AxisValues &shown, Ax
         ticks.crowded = true;
         n = fewer;
     }
+    // Thinned labels that stop short of the range's end by more than the
+    // next coarser step would leave (0 to 90 by 15 on an axis of 0 to 100)
+    // give way to that step, whose labels reach further: 0 to 100 by 20.
+    const auto reach = [](const Ticks &t) { return t.inside() < 2 ? 0.0 : t.at.back() - t.at.front(); };
+    for (int fewer = n - 1; ticks.crowded && fewer >= 2; --fewer) {
+        Ticks next = layout(fewer);
+        if (next.fail || !(next.step > ticks.step))
+            continue;
+        if (next.inside() >= std::min(2, ticks.inside()) && reach(next) > reach(ticks) + 1e-9 * next.step &&
+            crowdedlabels(next, axis) == 0) {
+            ticks = std::move(next);
+            ticks.crowded = true;
+        }
+        break;
+    }
     return ticks;
 }
 
@@ -439,6 +461,12 @@ void xlabelstrings(grcontextP grc, TCanvas &canvas)
     for (int i = 1; i <= grc->M; ++i) {
         const QString text = labelstring(grc->xlabelstringlist, i);
         const double a = i < static_cast<int>(grc->xlabelpos.size()) ? grc->xlabelpos[i] : i;
+        // A category beyond the axis's range (a row a plot left out at an
+        // end) has no place on it: its label would stand outside the frame.
+        const double start = grc->flipaxes ? grc->yscalestart : grc->xscalestart;
+        const double end = grc->flipaxes ? grc->yscaleend : grc->xscaleend;
+        if (a + grc->xlabeloffset < std::min(start, end) || a + grc->xlabeloffset > std::max(start, end))
+            continue;
         if (grc->flipaxes) {
             const double py = H - grc->bottom - (a - grc->yscalestart + grc->xlabeloffset) * grc->scaley;
             leftlabel(grc, canvas, py, text, -7, 7);

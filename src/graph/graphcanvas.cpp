@@ -53,9 +53,9 @@ double TCanvas::textWidth(const QString &text) const { return QFontMetricsF(font
 
 double TCanvas::textHeight(const QString &) const { return QFontMetricsF(font_).height(); }
 
-QString TCanvas::elidedText(const QString &text, double width) const
+QString TCanvas::elidedText(const QString &text, double width, Qt::TextElideMode mode) const
 {
-    return QFontMetricsF(font_).elidedText(text, Qt::ElideRight, width);
+    return QFontMetricsF(font_).elidedText(text, mode, width);
 }
 
 void TCanvas::clear(TAlphaColor colour)

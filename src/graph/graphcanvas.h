@@ -43,8 +43,9 @@ public:
     void setFont(const QString &family, double size);
     double textWidth(const QString &text) const;
     double textHeight(const QString &text) const;
-    // The text cut at its end, with an ellipsis, to width pixels at most.
-    QString elidedText(const QString &text, double width) const;
+    // The text cut at its end (or where mode says), with an ellipsis, to
+    // width pixels at most.
+    QString elidedText(const QString &text, double width, Qt::TextElideMode mode = Qt::ElideRight) const;
 
     void clear(TAlphaColor colour);
     void drawLine(double x1, double y1, double x2, double y2);

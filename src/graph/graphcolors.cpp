@@ -5,6 +5,8 @@
 #include "graph/graphdocs.h"
 #include "graph/graphviewport.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -345,34 +347,117 @@ namespace {
 // entrygap more to the next column.
 constexpr double legendfirst = 10, legendrow = 12, legendgap = 12, entrygap = 25;
 
+// The entries in rows of columns cw apart, under a caption row when there is
+// a caption: the part that every name shares, left out of the entries, or
+// the note of a legend left out (then without entries).
 struct LegendLayout {
-    int columns = 1, rows = 0;
-    double cw = 0; // column width
+    int columns = 1, rows = 0; // the entries' rows
+    double cw = 0;             // column width
+    QString caption;
     QStringList texts;
+    int lines() const { return rows + (caption.isEmpty() ? 0 : 1); }
 };
 
-// The entries in rows of as many equal columns across the plot area's width
-// as that takes to fill at most four rows, fewer where the widest entry
-// would run into its neighbour; more (and the texts cut with an ellipsis to
-// their columns) where the rows would not stay within a top margin of top
-// pixels.
-LegendLayout legendlayout(const grcontext &grc, const TCanvas &canvas, double top)
+// Rows of as many equal columns across width as it takes to fill at most
+// four rows, fewer where the widest text would run into its neighbour, more
+// where the rows would not stay within rowsroom. Returns the number of
+// columns the widest text fits in.
+int arrangelegend(LegendLayout &l, const QStringList &texts, const TCanvas &canvas, double width, int rowsroom)
 {
-    const int n = static_cast<int>(grc.legendstringlist.size());
-    const double width = canvas.width() - 120.0;
+    const int n = static_cast<int>(texts.size());
     double widest = 0;
-    for (const QString &text : grc.legendstringlist)
+    for (const QString &text : texts)
         widest = std::max(widest, canvas.textWidth(text));
     const int fitting = std::max(1, static_cast<int>(width / (widest + entrygap)));
-    const int rowsroom = std::max(1, static_cast<int>((top - legendfirst - legendgap) / legendrow));
-    LegendLayout l;
     l.columns = std::max(1, std::min((n + 3) / 4, fitting));
     if ((n + l.columns - 1) / l.columns > rowsroom)
         l.columns = (n + rowsroom - 1) / rowsroom;
     l.rows = (n + l.columns - 1) / l.columns;
     l.cw = width / l.columns;
-    for (const QString &text : grc.legendstringlist)
-        l.texts << (l.columns > fitting ? canvas.elidedText(text, l.cw - entrygap) : text);
+    return fitting;
+}
+
+// The lengths of the prefix and suffix that every name shares, each backed
+// off to a separator where it holds one ("Station_" of "Station_00_q" and
+// "Station_01_q", not "Station_0"), leaving at least one character of every
+// name; false when they share neither.
+bool sharedaffixes(const QStringList &names, qsizetype &prefix, qsizetype &suffix)
+{
+    const QString &first = names.front();
+    qsizetype shortest = first.size();
+    for (const QString &name : names)
+        shortest = std::min(shortest, name.size());
+    const auto shared = [&](auto at) {
+        return std::all_of(names.begin(), names.end(), [&](const QString &name) { return at(name) == at(first); });
+    };
+    const auto separator = [](QChar c) { return !c.isLetterOrNumber(); };
+    prefix = 0;
+    while (prefix < shortest - 1 && shared([&](const QString &name) { return name[prefix]; }))
+        ++prefix;
+    for (qsizetype k = prefix; k > 0; --k)
+        if (separator(first[k - 1])) {
+            prefix = k;
+            break;
+        }
+    suffix = 0;
+    while (prefix + suffix < shortest - 1 && shared([&](const QString &name) { return name[name.size() - 1 - suffix]; }))
+        ++suffix;
+    for (qsizetype k = suffix; k > 0; --k)
+        if (separator(first[first.size() - k])) {
+            suffix = k;
+            break;
+        }
+    return prefix > 0 || suffix > 0;
+}
+
+// The texts cut to width in the first way that keeps them as far apart as
+// the uncut ones (at the end, in the middle, at the start); empty when none
+// does.
+QStringList cutapart(const QStringList &texts, const TCanvas &canvas, double width)
+{
+    const auto distinct = [](const QStringList &list) { return QSet<QString>(list.begin(), list.end()).size(); };
+    const QString ellipsis(QChar(0x2026));
+    for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle, Qt::ElideLeft}) {
+        QStringList cut;
+        for (const QString &text : texts)
+            cut << canvas.elidedText(text, width, mode);
+        if (distinct(cut) == distinct(texts) && !cut.contains(ellipsis) && !cut.contains(QString()))
+            return cut;
+    }
+    return {};
+}
+
+// The legend at a top margin of top pixels at most. Names too long for the
+// columns lose first the part they all share, written once as the caption,
+// then are cut to their columns where that still tells them apart; where
+// nothing does, the legend is left out and its caption says so: entries
+// that read alike would name nothing.
+LegendLayout legendlayout(const grcontext &grc, const TCanvas &canvas, double top)
+{
+    const QStringList &names = grc.legendstringlist;
+    const double width = canvas.width() - 120.0;
+    const int rowsroom = std::max(1, static_cast<int>((top - legendfirst - legendgap) / legendrow));
+    LegendLayout l;
+    QStringList texts = names;
+    if (const int fitting = arrangelegend(l, texts, canvas, width, rowsroom); l.columns <= fitting) {
+        l.texts = texts;
+        return l;
+    }
+    qsizetype prefix = 0, suffix = 0;
+    if (names.size() > 1 && rowsroom > 1 && sharedaffixes(names, prefix, suffix)) {
+        for (QString &text : texts)
+            text = text.mid(prefix, text.size() - prefix - suffix);
+        l.caption = canvas.elidedText(names.front().left(prefix) + QChar(0x2026) + names.front().right(suffix), width);
+        if (const int fitting = arrangelegend(l, texts, canvas, width, rowsroom - 1); l.columns <= fitting) {
+            l.texts = texts;
+            return l;
+        }
+    }
+    l.texts = cutapart(texts, canvas, l.cw - entrygap);
+    if (l.texts.isEmpty()) {
+        l = LegendLayout{};
+        l.caption = canvas.elidedText(QStringLiteral("Legend left out (%1 series, no room)").arg(names.size()), width + 55);
+    }
     return l;
 }
 
@@ -382,7 +467,7 @@ double legendroom(const grcontext &grc, const TCanvas &canvas, double highest)
 {
     if (grc.legendstringlist.isEmpty())
         return 0;
-    return legendfirst + legendlayout(grc, canvas, highest).rows * legendrow + legendgap;
+    return legendfirst + legendlayout(grc, canvas, highest).lines() * legendrow + legendgap;
 }
 
 void drawlegend(grcontextP grc, TCanvas &canvas)
@@ -394,26 +479,32 @@ void drawlegend(grcontextP grc, TCanvas &canvas)
     const LegendLayout layout = legendlayout(*grc, canvas, grc->top);
     const int columns = layout.columns;
     const double cw = layout.cw;
+    const auto text = [&](double x, double y0, const QString &text) {
+        canvas.fillColor = colors::Black;
+        const double w = canvas.textWidth(text), h = canvas.textHeight(text);
+        canvas.fillText(QRectF(x, y0 + 6 - h / 2, w, h), text, Qt::AlignLeft | Qt::AlignVCenter);
+        if (grc->svg)
+            svgtextanchored(grc, x, y0 + 10, "start", text);
+        if (grc->pdf)
+            pdftext(grc, text, x, H - y0 - 10, colors::Black, grc->fontsize);
+    };
+    if (!layout.caption.isEmpty())
+        text(60, legendfirst, layout.caption);
+    const double first = legendfirst + (layout.caption.isEmpty() ? 0 : legendrow);
     canvas.dash = TStrokeDash::Solid;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= static_cast<int>(layout.texts.size()); ++i) {
         const double x0 = 60 + ((i - 1) % columns) * cw;
-        const double y0 = legendfirst + legendrow * ((i - 1) / columns);
+        const double y0 = first + legendrow * ((i - 1) / columns);
         const TAlphaColor c = i < static_cast<int>(grc->legendcolors.size()) ? grc->legendcolors[i] : colors::Black;
         canvas.strokeColor = c;
         canvas.thickness = 5;
         canvas.drawLine(x0, y0 + 6, x0 + 10, y0 + 6);
-        const QString &text = layout.texts[i - 1];
-        canvas.fillColor = colors::Black;
-        const double w = canvas.textWidth(text), h = canvas.textHeight(text);
-        canvas.fillText(QRectF(x0 + 15, y0 + 6 - h / 2, w, h), text, Qt::AlignLeft | Qt::AlignVCenter);
-        if (grc->svg) {
+        if (grc->svg)
             svgline(grc, x0, y0 + 6, x0 + 10, y0 + 6, 5, svgcolor(c));
-            svgtextanchored(grc, x0 + 15, y0 + 10, "start", text);
-        }
-        if (grc->pdf) {
+        if (grc->pdf)
             pdfline(grc, pdfcolor(c) + " RG 5 w ", x0, H - y0 - 6, x0 + 10, H - y0 - 6);
-            pdftext(grc, text, x0 + 15, H - y0 - 10, colors::Black, grc->fontsize);
-        }
+        canvas.thickness = 1;
+        text(x0 + 15, y0, layout.texts[i - 1]);
     }
     canvas.thickness = 1;
 }

@@ -119,6 +119,11 @@ QString negativecounts(const Tmyarray &a, const char *what)
     for (int i = 1; i <= a.numrows; ++i)
         if (std::any_of(&a.arr[i][1], &a.arr[i][1] + a.numcolumns, [](double v) { return v < 0; }))
             rows << a.rownames.value(i - 1);
+    return negativecountrows(rows, what);
+}
+
+QString negativecountrows(const QStringList &rows, const char *what)
+{
     if (rows.isEmpty())
         return {};
     return QStringLiteral("Negative counts in %1 (%2): a %3 shows counts of 0 or more only")

@@ -71,6 +71,8 @@ protected:
 // "Negative counts in 1 row (r2): a <what> shows counts of 0 or more only"
 // for the rows of a holding a negative value; empty when none does.
 QString negativecounts(const Tmyarray &a, const char *what);
+// The same for the names of rows that hold negative counts (empty for none).
+QString negativecountrows(const QStringList &rows, const char *what);
 
 // "Values too far apart to plot" when the present values of the columns and
 // of the array (either may be none) span more than the largest double (-1e308

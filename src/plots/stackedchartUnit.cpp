@@ -127,7 +127,11 @@ void TstackedchartForm::columnsplot()
     else
         plotareas(sums, colours, flip);
     grautoscale(grc, flip, !flip);
+    // Shares lie within 0 and 100 whatever the data: the value axis starts
+    // at 0 also where every row is left out and nothing was autoscaled (it
+    // kept the last plot's range, -1.7e308 for huge values).
     if (percCheck->isChecked()) {
+        (flip ? grc->xscalestart : grc->yscalestart) = 0;
         (flip ? grc->xscaleend : grc->yscaleend) = PercentAxisEnd;
         grsetscale(grc);
     }

@@ -33,6 +33,10 @@ double rtbis(const TarrayD &yvec, double area, double x1, double x2, double xacc
     return bisectroot([&](double level) { return efunc(level, area, yvec); }, x1, x2, xacc, false);
 }
 
+double youngestyear(const CalCurve &curve) { return std::max(1.0, std::ceil(curve.cal.back())); }
+
+double oldestyear(const CalCurve &curve) { return std::min(54950.0, std::floor(curve.cal.front())); }
+
 double Calibration::shown(double v) const { return absolute ? std::abs(v) : v; }
 
 double Calibration::bestvalue(int k, bool end) const
@@ -66,7 +70,7 @@ bool gridspan(const CalCurve &curve, double mu, double s, double &t, double &u)
         const double lo = std::min(curve.c14[i - 1], curve.c14[i]), hi = std::max(curve.c14[i - 1], curve.c14[i]);
         const double gap = mu < lo ? lo - mu : mu > hi ? mu - hi : 0;
         const double sc = std::max(curve.sig[i - 1], curve.sig[i]);
-        if (!(gap <= 8 * std::sqrt(s * s + sc * sc)))
+        if (!(gap <= 8 * std::hypot(s, sc)))
             continue;
         // Rows descend in calendar age: the first pair found is the oldest.
         if (!found)
@@ -82,16 +86,19 @@ int densities(const CalCurve &curve, double mu, double s, double t, Calibration 
 {
     const double twopi = 6.283185307179586;
     const int N = static_cast<int>(c.x.size()) - 1;
+    const double young = youngestyear(curve), old = oldestyear(curve);
     double largest = 0;
     int peak = 0;
     for (int k = 1; k <= N; ++k) {
         const double T = t + k - 1;
         double p = 0;
-        if (T >= 1 && T <= 54950) {
+        if (T >= young && T <= old) {
             double sc;
             const double cT = g(curve, T, sc);
-            const double v = s * s + sc * sc;
-            p = std::exp(-0.5 * (cT - mu) * (cT - mu) / v) / (std::sqrt(v) * std::sqrt(twopi));
+            // hypot, not a sum of squares: a sigma beyond 1e154 would
+            // overflow and leave every density 0
+            const double sd = std::hypot(s, sc), z = (cT - mu) / sd;
+            p = std::exp(-0.5 * z * z) / (sd * std::sqrt(twopi));
         }
         c.p[k] = p;
         if (p > largest) {
@@ -100,6 +107,14 @@ int densities(const CalCurve &curve, double mu, double s, double t, Calibration 
         }
     }
     return peak;
+}
+
+// The peak-scaled density of grid year T (grid starting at year t), 0 off
+// the grid.
+double densityat(const Calibration &c, double t, double T)
+{
+    const double k = T - t + 1;
+    return k >= 1 && k < static_cast<double>(c.p.size()) ? c.p[static_cast<std::size_t>(k)] : 0;
 }
 
 // The x of the first grid point whose running sum reaches share * total.
@@ -179,7 +194,7 @@ Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format
         return c;
     }
     const double mu = sample.age - sample.deltaR;
-    const double s = std::sqrt(sample.sigma * sample.sigma + sample.sigmaR * sample.sigmaR);
+    const double s = std::hypot(sample.sigma, sample.sigmaR);
     // The grid follows the combined sigma, not the sample's alone: the
     // curve's own error widens the density of a precise date well beyond
     // where the curve meets mu -/+ 8 s.
@@ -196,13 +211,23 @@ Calibration calibrate(const CalCurve &curve, const Sample &sample, Output format
     const int peak = densities(curve, mu, s, t, c);
     if (peak == 0)
         return c;
-    c.valid = true;
     const double largest = c.p[peak];
     double total = 0;
     for (int k = 1; k <= N; ++k) {
         c.p[k] /= largest;
         total += c.p[k];
     }
+    c.youngend = densityat(c, t, youngestyear(curve));
+    c.oldend = densityat(c, t, oldestyear(curve));
+    if (c.cutyoung() && c.cutold()) {
+        // a density that stands high at both ends of the curve says nothing
+        // of the date: its range would be the curve's whole span
+        c.spanrefused = true;
+        c.x.clear();
+        c.p.clear();
+        return c;
+    }
+    c.valid = true;
     c.mode = c.x[peak];
     c.median = percentilepoint(c, total, 0.5);
     c.low = percentilepoint(c, total, 0.025);

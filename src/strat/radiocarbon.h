@@ -34,9 +34,22 @@ struct Sample {
     double deltaR = 0, sigmaR = 0; // reservoir offset and its 1-sigma
 };
 
+// A density is cut at an end of the curve when it stands there at this share
+// of its peak or more: a normal density's share at its 2.5 % and 97.5 %
+// points (exp(-1.96^2 / 2)), so that a 95 % range running on beyond the
+// curve's end is flagged.
+inline constexpr double endshare = 0.1465000644860842;
+
 struct Calibration {
-    bool valid = false;    // false: no grid point with a positive density, or sigmarefused
+    bool valid = false;    // false: no grid point with a positive density, sigmarefused or spanrefused
     bool sigmarefused = false; // the sample's sigma is not above 0 (or the reservoir's below 0)
+    bool spanrefused = false;  // the density is cut at both ends: the sigma spans the whole curve
+    // The density at the curve's young and old ends (1 and 54950 cal BP, or
+    // the ends of a shorter curve) as a share of its peak; 0 where the grid
+    // does not reach an end.
+    double youngend = 0, oldend = 0;
+    bool cutyoung() const { return youngend >= endshare; }
+    bool cutold() const { return oldend >= endshare; }
     bool absolute = false; // a BP format: results are shown as positive years BP
     // Output coordinates (negative in the BP formats), as the plot takes them.
     double mode = 0, median = 0, low = 0, high = 0;
@@ -47,6 +60,11 @@ struct Calibration {
     double shown(double v) const;
     double bestvalue(int k, bool end) const; // start or end of best[k], shown
 };
+
+// The calendar ages (cal BP) of the curve's young and old ends that carry a
+// density: 1 and 54950 on the shipped curves.
+double youngestyear(const CalCurve &curve);
+double oldestyear(const CalCurve &curve);
 
 // The first intervals that take part in the choice of the most probable.
 inline constexpr int recordedintervals = 100;

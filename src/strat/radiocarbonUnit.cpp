@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace radiocarbonform {
 
@@ -71,8 +72,15 @@ TradiocarbonForm::TradiocarbonForm(QWidget *owner) : TtestForm(owner, QStringLit
 {
     setObjectName(QStringLiteral("radiocarbonForm"));
     setWindowTitle(QStringLiteral("Radiocarbon calibration"));
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
     TMSFMXGrid1 = named(new platform::ResultGrid, "TMSFMXGrid1");
-    addtab(TMSFMXGrid1, QStringLiteral("Calibration"));
+    column->addWidget(TMSFMXGrid1, 1);
+    notesLabel = named(new QLabel, "notesLabel");
+    notesLabel->setWordWrap(true);
+    column->addWidget(notesLabel);
+    addtab(page, QStringLiteral("Calibration"));
     graphPanel = new TgraphPanel(this, 559, 303, 110);
     addtab(graphPanel, QStringLiteral("Plot"));
     buildoptions();
@@ -162,24 +170,46 @@ void TradiocarbonForm::recompute()
                                      : radiocarbon::Output::BP1950;
     const CalCurve &curve = marine ? marine20() : intcal20();
     results.assign(static_cast<std::size_t>(arr->numrows), {});
-    QStringList skipped, nosigma;
+    QStringList skipped, nosigma, spanning, cutyoung, cutold;
+    const auto share = [](double p) { return numfmt::gen(100 * p, 3) + QStringLiteral(" %"); };
     for (int r = 1; r <= arr->numrows; ++r) {
         const double age = arr->arr[r][1], sigma = arr->arr[r][2];
         radiocarbon::Calibration &c = results[static_cast<std::size_t>(r - 1)];
+        const QString name = arr->rownames.value(r - 1);
         if (!ismissing(age) && !ismissing(sigma))
             c = radiocarbon::calibrate(curve, {age, sigma, deltaR, sigmaR}, format);
         if (!c.valid)
-            (c.sigmarefused ? nosigma : skipped) << arr->rownames.value(r - 1);
+            (c.sigmarefused ? nosigma : c.spanrefused ? spanning : skipped) << name;
+        else if (c.cutyoung())
+            cutyoung << name + QLatin1Char(' ') + share(c.youngend);
+        else if (c.cutold())
+            cutold << name + QLatin1Char(' ') + share(c.oldend);
     }
     refText->setmarkup(reference(marine));
     filltable();
     plotdensities();
+    QStringList notes;
+    const auto cutnote = [&](const QStringList &names, bool old) {
+        if (!names.isEmpty())
+            notes << QStringLiteral("Runs off the curve's %1 end (%2 cal BP), so the range is cut there; the density at "
+                                    "that end, as a share of its peak: ")
+                             .arg(old ? QStringLiteral("old") : QStringLiteral("young"),
+                                  numfmt::floattostr(old ? radiocarbon::oldestyear(curve) : radiocarbon::youngestyear(curve))) +
+                         names.join(QStringLiteral(", "));
+    };
+    cutnote(cutold, true);
+    cutnote(cutyoung, false);
+    notesLabel->setText(notes.join(QLatin1Char('\n')));
     QStringList refusals;
     if (!skipped.isEmpty())
         refusals << QStringLiteral("Not calibrated (missing age or sigma, or off the curve): ") +
                         skipped.join(QStringLiteral(", "));
     if (!nosigma.isEmpty())
         refusals << QStringLiteral("Not calibrated (1-sigma not above 0): ") + nosigma.join(QStringLiteral(", "));
+    if (!spanning.isEmpty())
+        refusals << QStringLiteral("Not calibrated (1-sigma spans the whole curve: the density stands high at both "
+                                   "its ends): ") +
+                        spanning.join(QStringLiteral(", "));
     if (!refusals.isEmpty())
         platform::showError(refusals.join(QLatin1Char('\n')));
 }

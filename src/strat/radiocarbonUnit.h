@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +37,7 @@ public:
     QPushButton *computeButton = nullptr;
     platform::ResultText *refText = nullptr;
     platform::ResultGrid *TMSFMXGrid1 = nullptr;
+    QLabel *notesLabel = nullptr; // under the table: the samples whose density runs off an end of the curve
     TgraphPanel *graphPanel = nullptr;
 
 private:

@@ -4,6 +4,7 @@
 #include "table/maindata.h"
 #include "graph/graphfiles.h"
 #include "numlib/shares.h"
+#include "plots/plotframe.h"
 #include "platform/formparts.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -355,16 +356,23 @@ void TstratchartForm::redrawchart(bool resetscale)
 }
 
 // Says, when the data or a panel's columns or kind change, which levels the
-// stacked panels leave out.
+// stacked and spindle panels leave out.
 void TstratchartForm::reportleftout() const
 {
     if (!columns)
         return;
     QStringList reasons;
     for (size_t g = 0; g < chart.panels.size(); ++g)
-        if (chart.panels[g].kind == PanelKind::Stacked)
+        if (chart.panels[g].kind == PanelKind::Stacked) {
             if (const QStringList rows = mixedlevels(*columns, chart.panels[g]); !rows.isEmpty())
                 reasons << QStringLiteral("Left out of stacked panel %1: %2").arg(g + 1).arg(mixedsignsrows(rows));
+        } else if (chart.panels[g].kind == PanelKind::Spindle) {
+            if (const QStringList rows = negativelevels(*columns, chart.panels[g]); !rows.isEmpty()) {
+                QString negative = negativecountrows(rows, "spindle");
+                negative.front() = negative.front().toLower();
+                reasons << QStringLiteral("Left out of spindle panel %1: %2").arg(g + 1).arg(negative);
+            }
+        }
     if (!reasons.isEmpty())
         platform::showInformation(reasons.join(QLatin1Char('\n')));
 }

@@ -34,9 +34,13 @@ bool mixedrow(const std::vector<TarrayD> &values, int row)
     return mixedsigns(v.data(), v.data() + v.size());
 }
 
-} // namespace
+bool negativerow(const std::vector<TarrayD> &values, int row)
+{
+    return std::any_of(values.begin(), values.end(), [row](const TarrayD &column) { return column[row] < 0; });
+}
 
-QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel)
+// The names of the selection's rows for which holds(values, row).
+template <class Holds> QStringList levelswhere(const Tcolumns &columns, const StratPanel &panel, Holds holds)
 {
     QStringList rows;
     // A panel beyond the selection draws nothing (and says so).
@@ -44,9 +48,18 @@ QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel)
         return rows;
     const std::vector<TarrayD> values = panelcolumns(columns, panel);
     for (int row = 1; row <= columns.numrows; ++row)
-        if (mixedrow(values, row))
+        if (holds(values, row))
             rows << columns.rownames.value(row - 1);
     return rows;
+}
+
+} // namespace
+
+QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel) { return levelswhere(columns, panel, mixedrow); }
+
+QStringList negativelevels(const Tcolumns &columns, const StratPanel &panel)
+{
+    return levelswhere(columns, panel, negativerow);
 }
 
 TarrayDD stackpercentages(const Tcolumns &columns, const StratPanel &panel, const TarrayD &order)

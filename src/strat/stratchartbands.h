@@ -25,6 +25,9 @@ TarrayDD stackpercentages(const Tcolumns &columns, const StratPanel &panel, cons
 // The names of the selection's rows whose values in the panel's columns mix
 // positive and negative values: the stacked panel leaves their levels out.
 QStringList mixedlevels(const Tcolumns &columns, const StratPanel &panel);
+// The names of the selection's rows with a negative value in the panel's
+// columns: the spindle panel draws no bar for it.
+QStringList negativelevels(const Tcolumns &columns, const StratPanel &panel);
 
 // Each column's band between its cumulative percentage and the one before,
 // filled opaque in its colour, over the levels not left out; points outside

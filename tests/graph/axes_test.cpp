@@ -103,7 +103,8 @@ std::vector<std::string> texts(const QStringList &list)
 // Each label shows its tick's value in the fewest digits that do so, one
 // format for the whole axis. Expected texts worked by hand: the fewest
 // decimals (fixed) or significant digits (scientific) with which every tick
-// is written exactly, in the format whose longest label is shorter.
+// is written exactly, in the format whose longest label is shorter, and
+// fixed for ticks of up to seven digits before the point.
 TEST(GraphAxes, TickLabelsShowTheirTicks)
 {
     const struct {
@@ -126,7 +127,11 @@ TEST(GraphAxes, TickLabelsShowTheirTicks)
          {"-1.0E+08", "-7.5E+07", "-5.0E+07", "-2.5E+07", "0"}},
         {"negative and positive", addedticks(-10, 5, 15), {"-10", "-5", "0", "5", "10", "15"}},
         {"tenths added up", addedticks(0, 0.1, 0.3), {"0.0", "0.1", "0.2", "0.3"}},
-        {"millions", addedticks(0, 1e6, 3e6), {"0", "1E+06", "2E+06", "3E+06"}},
+        {"millions", addedticks(0, 1e6, 3e6), {"0", "1000000", "2000000", "3000000"}},
+        // radar rings of 2e5 read as the same values on an axis stepping by 75000 (not "2E+05")
+        {"rings of 2e5", addedticks(2e5, 2e5, 6e5), {"200000", "400000", "600000"}},
+        {"steps of 75000", addedticks(75000, 75000, 6e5),
+         {"75000", "150000", "225000", "300000", "375000", "450000", "525000", "600000"}},
         {"thousands", addedticks(0, 5000, 20000), {"0", "5000", "10000", "15000", "20000"}},
         {"far from zero in units", addedticks(1e9 + 1, 1, 1e9 + 3), {"1000000001", "1000000002", "1000000003"}},
         {"hundredths", addedticks(0, 0.002, 0.01), {"0.000", "0.002", "0.004", "0.006", "0.008", "0.010"}},

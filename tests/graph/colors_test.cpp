@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace colors_test {
 
@@ -138,6 +139,20 @@ TEST(GraphColors, ElevenLegendEntriesFillRowsOfThreeEqualColumns)
     EXPECT_EQ(g.pixel(65, 16), QColor(Qt::green));
 }
 
+// The legend's texts as exported, in the order drawn: the start-anchored
+// texts above the plot area. A caption stands at x 60, where the entries'
+// texts start 15 pixels right of their swatches.
+std::vector<testsupport::SvgText> legendtexts(const std::string &svg, double top)
+{
+    std::vector<testsupport::SvgText> out;
+    for (const testsupport::SvgText &t : testsupport::svgTexts(svg))
+        if (t.anchor == "start" && t.y + 3 <= top)
+            out.push_back(t);
+    return out;
+}
+
+bool iscaption(const testsupport::SvgText &t) { return t.x == 60; }
+
 // Sixteen long series names on a small graph: every entry stands whole in
 // the top margin, which grows for the rows (a third of the picture at most,
 // then more columns with the names cut to them), clear of its neighbours
@@ -156,19 +171,81 @@ TEST(GraphColors, LongLegendKeepsToTheTopMargin)
         canvas.setFont("Segoe UI", 11);
         std::map<double, std::vector<std::pair<double, double>>> rows; // by baseline, the texts' extents
         int entries = 0;
-        for (const testsupport::SvgText &t : testsupport::svgTexts(svg))
-            if (t.anchor == "start" && QString::fromStdString(t.text).startsWith("Stat")) {
-                ++entries;
-                const double w = canvas.textWidth(QString::fromStdString(t.text));
-                rows[t.y].push_back({t.x, t.x + w});
-                EXPECT_LE(t.x + w, W) << W << ": " << t.text;
-                EXPECT_LE(t.y + 3, g.grc->top) << W << ": " << t.text << " runs into the plot area";
-            }
+        for (const testsupport::SvgText &t : legendtexts(svg, g.grc->top)) {
+            entries += !iscaption(t);
+            const double w = canvas.textWidth(QString::fromStdString(t.text));
+            rows[t.y].push_back({t.x, t.x + w});
+            EXPECT_LE(t.x + w, W) << W << ": " << t.text;
+        }
         EXPECT_EQ(entries, 16) << W;
         for (auto &[y, extents] : rows) {
             std::sort(extents.begin(), extents.end());
             for (size_t i = 1; i < extents.size(); ++i)
                 EXPECT_LT(extents[i - 1].second, extents[i].first - 15) << W << ": row at " << y << ", into the next swatch";
+        }
+    }
+}
+
+// Names too long for their columns were cut at their ends alike: vegan's
+// varespec (its 44 species names, from R) read "Cl..." 16 times, 40
+// stations "Station_00_discharge_m3s" all "Sta...". Each entry now shows a
+// part of its own name that no other entry shows: the names less what they
+// all share (written once as the caption), cut where that keeps them apart;
+// where nothing does, the legend is left out and says so.
+TEST(GraphColors, LegendEntriesTellTheirSeriesApart)
+{
+    const QStringList varespec = {
+        "Callvulg", "Empenigr", "Rhodtome", "Vaccmyrt", "Vaccviti", "Pinusylv", "Descflex", "Betupube", "Vacculig",
+        "Diphcomp", "Dicrsp",   "Dicrfusc", "Dicrpoly", "Hylosple", "Pleuschr", "Polypili", "Polyjuni", "Polycomm",
+        "Pohlnuta", "Ptilcili", "Barbhatc", "Cladarbu", "Cladrang", "Cladstel", "Cladunci", "Cladcocc", "Cladcorn",
+        "Cladgrac", "Cladfimb", "Cladcris", "Cladchlo", "Cladbotr", "Cladamau", "Cladsp",   "Cetreric", "Cetrisla",
+        "Flavniva", "Nepharct", "Stersp",   "Peltapht", "Icmaeric", "Cladcerv", "Claddefo", "Cladphyl"};
+    QStringList stations;
+    for (int i = 0; i < 40; ++i)
+        stations << QStringLiteral("Station_%1_discharge_m3s").arg(i, 2, 10, QLatin1Char('0'));
+    const struct {
+        const char *what;
+        const QStringList &names;
+        int W, H;
+        const char *caption; // "" for none
+    } cases[] = {
+        {"varespec, cut at their ends", varespec, 500, 400, ""},
+        {"varespec, cut in the middle", varespec, 450, 420, ""},
+        {"varespec, whole", varespec, 600, 450, ""},
+        {"varespec at the stacked chart's first size", varespec, 392, 360, "Legend left out (44 series, no room)"},
+        {"stations", stations, 392, 360, "Station_\u2026_discharge_m3s"},
+        {"stations, whole", stations, 900, 500, ""},
+    };
+    for (const auto &c : cases) {
+        TestGraph g(c.W, c.H, 0, 1, 0, 1);
+        g.grc->legend = true;
+        g.grc->legendstringlist = c.names;
+        g.grc->legendcolors = TarrayCol(size_t(c.names.size()) + 1, 0xFF00FF00u);
+        const std::vector<testsupport::SvgText> texts = legendtexts(g.svg(), g.grc->top);
+        std::string caption;
+        std::vector<QString> entries;
+        for (const testsupport::SvgText &t : texts)
+            if (iscaption(t))
+                caption = t.text;
+            else
+                entries.push_back(QString::fromStdString(t.text));
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption).toStdString()) << c.what;
+        if (QByteArray(c.caption).startsWith("Legend left out")) {
+            EXPECT_TRUE(entries.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(entries.size(), size_t(c.names.size())) << c.what;
+        EXPECT_EQ(std::set<QString>(entries.begin(), entries.end()).size(), entries.size()) << c.what << ": entries alike";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            // Each piece between ellipses stands in its own name, in order.
+            const QString &name = c.names[qsizetype(i)];
+            qsizetype from = 0;
+            for (const QString &piece : entries[i].split(QChar(0x2026), Qt::SkipEmptyParts)) {
+                from = name.indexOf(piece, from);
+                ASSERT_GE(from, 0) << c.what << ": " << entries[i].toStdString() << " of " << name.toStdString();
+                from += piece.size();
+            }
+            EXPECT_FALSE(entries[i].split(QChar(0x2026), Qt::SkipEmptyParts).isEmpty()) << c.what;
         }
     }
 }

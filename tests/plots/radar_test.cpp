@@ -181,6 +181,20 @@ TEST_F(RadarDialog, RingLabelsShowNoRoundingNoise)
     }
 }
 
+// Rings of the same values as an XY axis's ticks read as that axis reads
+// them: a reach of 700000 rings every 200000 (by hand: 700000 / 4 raised to
+// the nice step 200000), labelled as whole numbers, where they read
+// "2E+05 | 4E+05 | 6E+05 | 8E+05" beside axes of 75000 ... 600000.
+TEST_F(RadarDialog, RingLabelsInTheAxesFormat)
+{
+    putRows(data, 1, {{"75000"}, {"300000"}, {"700000"}, {"150000"}});
+    run(1, 1, 1, 4);
+    QStringList texts;
+    for (const grobject *label : objects(otype::TxtCenter))
+        texts << label->text;
+    EXPECT_EQ(texts, QStringList({"200000", "400000", "600000", "800000"}));
+}
+
 TEST_F(RadarDialog, OneColumnIsOnePolygonOverTheRows)
 {
     putRows(data, 1, {{"2"}, {"4"}, {"6"}, {"8"}});

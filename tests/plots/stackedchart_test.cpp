@@ -1,6 +1,7 @@
 // The stacked chart: stacking with and without percentages, the area
 // outlines, and the dialog's bars, areas, axes and legend.
 #include "plotdialogtest.h"
+#include "../graph/drawnaxes.h"
 #include "graph/graphUnit.h"
 #include "plots/stackedchartUnit.h"
 
@@ -108,6 +109,47 @@ TEST_F(StackedDialog, PercentagesLeaveOutRowsMixingSigns)
     testsupport::modal().clear();
     run(1, 1, 3, 2);
     EXPECT_EQ(messages(), QStringList{leftout}) << "said again for the data of a new run";
+
+    // Every row left out: no bar to autoscale on, and the value axis still
+    // runs from 0 to 100.01 (it kept the range of the plot before, -5 up).
+    f.percCheck->setChecked(false);
+    run(2, 1, 3, 1); // -5, 1
+    EXPECT_LT(graph()->yscalestart, 0);
+    f.percCheck->setChecked(true);
+    EXPECT_EQ(graph()->yscalestart, 0);
+    EXPECT_DOUBLE_EQ(graph()->yscaleend, 100.01);
+}
+
+// The percent axis is labelled up to 100 at every size (it read 0 to 90 in
+// steps of 15 where the legend's rows left it short), and the label of a row
+// left out at the axis's end is not drawn outside the frame, where it stood
+// turned and cut at the picture's edge. By hand: the axis runs from 0 to
+// 100.01, and row 3 (5, -5, ...) mixes signs.
+TEST_F(StackedDialog, PercentAxisReadsTo100AndLeftOutRowsStayOffIt)
+{
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 9; ++c)
+            put(data, c, r, QByteArray::number(r == 3 && c == 2 ? -5 : 1 + (r * 3 + c) % 4).constData());
+    data.MainGrid.setCell(3, row(1), QStringLiteral("first"));
+    data.MainGrid.setCell(3, row(2), QStringLiteral("second"));
+    data.MainGrid.setCell(3, row(3), QStringLiteral("mixedrow"));
+    TstackedchartForm &f = run(1, 1, 9, 3);
+    f.percCheck->setChecked(true);
+    for (const auto &[W, H] : {std::pair{566, 405}, {500, 330}, {450, 300}, {700, 520}, {566, 280}, {800, 360}, {420, 240}, {392, 220}}) {
+        f.resize(W, H);
+        graphtest::DrawnAxis x, y;
+        graphtest::drawnaxes(graph(), x, y);
+        ASSERT_FALSE(y.labels.empty()) << W << "x" << H;
+        std::string all;
+        for (const std::string &l : y.labels)
+            all += l + " ";
+        EXPECT_EQ(y.labels.back(), "100") << W << "x" << H << ": " << all;
+        for (const double t : y.ticks)
+            EXPECT_LE(t, 100.01) << W << "x" << H;
+        const std::string svg = grsvgdocument(graph());
+        EXPECT_NE(svg.find(">second<"), std::string::npos) << W << "x" << H;
+        EXPECT_EQ(svg.find(">mixedrow<"), std::string::npos) << W << "x" << H << ": the row left out is labelled";
+    }
 }
 
 TEST_F(StackedDialog, AreasAndOneColumn)

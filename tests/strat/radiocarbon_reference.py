@@ -9,7 +9,8 @@
 # those shares; the 95 % highest-density level is the density at which the
 # densities sorted from the largest first hold 95 %, and an interval is a run
 # of years at or above it, ending at the year after the run (or at the curve's
-# end), with the run's share of the probability.
+# end), with the run's share of the probability. The densities at the curve's
+# young and old ends are given as shares of the peak.
 #   /usr/bin/python3 radiocarbon_reference.py AGE SIGMA [DELTAR SIGMAR] [marine | synthetic]
 import os
 import sys
@@ -55,13 +56,15 @@ def calibrate(rows, age, sigma, deltar=0.0, sigmar=0.0):
         while k < len(p) and p[k] >= level:
             k += 1
         intervals.append((int(years[start]), int(years[min(k, len(p) - 1)]), 100 * p[start:k].sum() / total))
-    return int(years[np.argmax(p)]), first(0.5), first(0.025), first(0.975), intervals
+    ends = (p[0] / p.max(), p[-1] / p.max())  # the density at the curve's young and old ends, shares of its peak
+    return int(years[np.argmax(p)]), first(0.5), first(0.025), first(0.975), intervals, ends
 
 
 if __name__ == "__main__":
     words = [a for a in sys.argv[1:] if a in ("marine", "synthetic")]
     curve = synthetic() if "synthetic" in words else shipped("marine20.14c" if "marine" in words else "intcal20.14c")
-    mode, median, low, high, intervals = calibrate(curve, *[float(a) for a in sys.argv[1:] if a not in words])
+    mode, median, low, high, intervals, ends = calibrate(curve, *[float(a) for a in sys.argv[1:] if a not in words])
     print("mode %d median %d 95%% range %d-%d" % (mode, median, low, high))
+    print("density at the young end %.10f, at the old end %.10f of its peak" % ends)
     for start, end, prob in sorted(intervals, key=lambda i: -i[2]):
         print("  interval %d-%d %.10f %%" % (start, end, prob))

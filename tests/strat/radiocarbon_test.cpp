@@ -12,6 +12,7 @@
 #include "platform/resultgrid.h"
 #include "strat/radiocarbonUnit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,6 +177,64 @@ TEST(RadiocarbonCalibration, SigmaNotAboveZeroIsRefused)
     EXPECT_FALSE(calibrate(intcal20(), {80000, 50}, Output::BP1950).sigmarefused);
 }
 
+TEST(RadiocarbonCalibration, DatesRunningOffAnEndOfTheCurve)
+{
+    // Densities at the curve's young end (1 cal BP) and old end (54950, or
+    // 3000 on the synthetic curve) as shares of the peak, from
+    // radiocarbon_reference.py; a share of exp(-1.96^2 / 2) = 0.1465 or more
+    // cuts the range there.
+    struct Case {
+        const CalCurve &curve;
+        Sample s;
+        double young, old;
+        double mode, low, high; // the figures, cut at the end, as the whole curve gives them
+    };
+    const Case cases[] = {
+        {intcal20(), {52000, 1000}, 0, 1, 54950, 52274, 54907},
+        {intcal20(), {50500, 500}, 0, 0.6705929583, 53120, 52301, 54878},
+        {intcal20(), {47000, 1000}, 0, 0.0744476986, 49620, 47297, 54047},
+        {intcal20(), {150, 40}, 0.5202028916, 0, 263, 9, 279},
+        {intcal20(), {150, 20}, 0.1153363083, 0, 263, 11, 274},
+        {marine20(), {700, 40}, 0.4304900731, 0, 148, 13, 302},
+        {synthetic(), {3050, 1}, 0, 0.8825079328, 2950, 2739, 2996},
+    };
+    for (const Case &k : cases) {
+        const Calibration c = calibrate(k.curve, k.s, Output::BP1950);
+        const std::string what = std::to_string(k.s.age) + " +- " + std::to_string(k.s.sigma);
+        ASSERT_TRUE(c.valid) << what;
+        EXPECT_NEAR(c.youngend, k.young, 1e-9) << what;
+        EXPECT_NEAR(c.oldend, k.old, 1e-9) << what;
+        EXPECT_EQ(c.cutyoung(), k.young >= 0.1465) << what;
+        EXPECT_EQ(c.cutold(), k.old >= 0.1465) << what;
+        EXPECT_EQ(c.shown(c.mode), k.mode) << what;
+        EXPECT_EQ(c.shown(c.low), k.low) << what;
+        EXPECT_EQ(c.shown(c.high), k.high) << what;
+    }
+    EXPECT_EQ(youngestyear(intcal20()), 1);
+    EXPECT_EQ(oldestyear(intcal20()), 54950);
+    EXPECT_EQ(oldestyear(synthetic()), 3000);
+}
+
+TEST(RadiocarbonCalibration, SigmaSpanningTheCurveIsRefused)
+{
+    // A sigma of 1e7 (a slip for 100) or a reservoir sigma of 1e9 leaves the
+    // density flat over the whole curve (0.99999 of its peak at both ends in
+    // radiocarbon_reference.py), and 1e200 flatter still (by hand: z below
+    // 1e-195 everywhere); a sum of its squares would overflow.
+    const struct {
+        const CalCurve &curve;
+        Sample s;
+    } cases[] = {{intcal20(), {3000, 1e7}}, {marine20(), {1000, 30, 100, 1e9}}, {intcal20(), {3000, 1e200}}};
+    for (const auto &k : cases) {
+        const Calibration c = calibrate(k.curve, k.s, Output::BP1950);
+        EXPECT_FALSE(c.valid) << k.s.sigma;
+        EXPECT_TRUE(c.spanrefused) << k.s.sigma;
+        EXPECT_FALSE(c.sigmarefused) << k.s.sigma;
+        EXPECT_TRUE(c.x.empty()) << k.s.sigma;
+    }
+    EXPECT_FALSE(calibrate(intcal20(), {52000, 1000}, Output::BP1950).spanrefused);
+}
+
 TEST(RadiocarbonCalibration, SamplesOnIntCal20AndMarine20)
 {
     struct Case {
@@ -326,6 +385,31 @@ TEST_F(RadiocarbonDialog, SigmaNotAboveZeroIsNamed)
     f.sigma_deltaREdit->setText("-10");
     f.computeButton->click();
     EXPECT_EQ(messages(), QStringList{"Invalid numerical value for delta R sigma"});
+}
+
+TEST_F(RadiocarbonDialog, DatesOffTheCurveAreNamed)
+{
+    // shares from radiocarbon_reference.py (see DatesRunningOffAnEndOfTheCurve)
+    numfmt::SeparatorGuard point('.');
+    tabletest::putRows(data, 1, {{"52000", "1000"}, {"150", "40"}, {"3000", "1e7"}, {"50500", "500"}, {"3000", "30"}});
+    TradiocarbonForm &f = run(1, 1, 2, 5);
+    EXPECT_EQ(messages(), QStringList{"Not calibrated (1-sigma spans the whole curve: the density stands high at both "
+                                      "its ends): 3"});
+    EXPECT_EQ(gridrow(*f.TMSFMXGrid1, 1), (QStringList{"1", "52000", "54950", "53569", "52274", "54907"}));
+    EXPECT_EQ(gridrow(*f.TMSFMXGrid1, 3), (QStringList{"3", "3000", "NA", "NA", "NA", "NA"}));
+    EXPECT_EQ(f.notesLabel->text(),
+              "Runs off the curve's old end (54950 cal BP), so the range is cut there; the density at that end, as a "
+              "share of its peak: 1 100 %, 4 67.1 %\n"
+              "Runs off the curve's young end (1 cal BP), so the range is cut there; the density at that end, as a "
+              "share of its peak: 2 52 %");
+
+    testsupport::modal().clear();
+    f.marinecal20Radio->setChecked(true);
+    f.sigma_deltaREdit->setText("1e9");
+    f.computeButton->click();
+    EXPECT_EQ(messages(), QStringList{"Not calibrated (1-sigma spans the whole curve: the density stands high at both "
+                                      "its ends): 1, 2, 3, 4, 5"});
+    EXPECT_EQ(f.notesLabel->text(), "");
 }
 
 TEST_F(RadiocarbonDialog, RefusesASelectionWithoutTwoColumns)

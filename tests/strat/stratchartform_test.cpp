@@ -128,7 +128,9 @@ TEST_F(StratChartForm, SwitchingTheLevelModeWithoutPanels)
 }
 
 // A stacked panel names the levels it leaves out, those whose values mix
-// signs, when its columns or kind change.
+// signs, when its columns or kind change; a spindle panel the levels whose
+// negative counts get no bar (by hand: rows 1 and 3 hold -5 and -3), which
+// it dropped without a word.
 TEST_F(StratChartForm, StackedPanelsNameTheLevelsTheyLeaveOut)
 {
     load(data, {{"10", "5", "-5", "1"}, {"20", "1", "1", "2"}, {"30", "3", "-3", "0"}, {"40", "2", "1", "1"}});
@@ -142,6 +144,11 @@ TEST_F(StratChartForm, StackedPanelsNameTheLevelsTheyLeaveOut)
     EXPECT_EQ(testsupport::modal().messages(),
               QStringList{"Left out of stacked panel 1: 2 rows mixing positive and negative values, so that their "
                           "percentages lie outside 0 to 100: 1, 3"});
+    testsupport::modal().clear();
+    p->typecombo->setCurrentIndex(static_cast<int>(PanelKind::Spindle));
+    EXPECT_EQ(testsupport::modal().messages(),
+              QStringList{"Left out of spindle panel 1: negative counts in 2 rows (1, 3): a spindle shows counts of 0 "
+                          "or more only"});
 }
 
 TEST_F(StratChartForm, DataStartMakesAOneColumnPanel)

@@ -1266,6 +1266,38 @@ std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis
     return out;
 }
 
+std::vector<Finding> percentAxisFindings(const std::vector<Axis> &axes, const QString &axisPattern)
+{
+    const QString check = QStringLiteral("bounds");
+    const QRegularExpression pattern(axisPattern);
+    std::vector<Finding> out;
+    bool found = false;
+    for (const Axis &axis : axes) {
+        if (!pattern.match(axis.name).hasMatch())
+            continue;
+        found = true;
+        double highest = -HUGE_VAL, step = 0;
+        for (const Tick &t : axis.ticks) {
+            // within the rounding of the step's multiples
+            const double slack = 1e-9 * std::max(1.0, t.step);
+            if (t.value < -slack || t.value > 100 + slack)
+                out.push_back({check, QStringLiteral("%1: a percentage axis labels %2 (\"%3\"), outside 0 to 100")
+                                          .arg(axis.name)
+                                          .arg(t.value, 0, 'g', 15)
+                                          .arg(t.text)});
+            highest = std::max(highest, t.value);
+            step = t.step;
+        }
+        if (!(std::fabs(highest - 100) <= 1e-9 * std::max(1.0, step)))
+            out.push_back({check, QStringLiteral("%1: a percentage axis is labelled up to %2 only, not to 100")
+                                      .arg(axis.name)
+                                      .arg(highest, 0, 'g', 15)});
+    }
+    if (!found)
+        out.push_back({check, QStringLiteral("no axis of percentages matching %1 was drawn").arg(axisPattern)});
+    return out;
+}
+
 std::vector<Finding> tickTwinFindings(const QString &command, const std::vector<TwinAxes> &twins)
 {
     const QString check = QStringLiteral("ticks");

@@ -105,6 +105,10 @@ struct Axis {
     bool crowded = false; // the view left labels out, or widened the step, for want of room
 };
 std::vector<Finding> tickFindings(const QString &command, const std::vector<Axis> &axes);
+// Bounds of an axis of percentages (those whose name matches axisPattern, a
+// regular expression): its ticks lie within 0 and 100 and reach 100, so that
+// the whole range of the shares is labelled.
+std::vector<Finding> percentAxisFindings(const std::vector<Axis> &axes, const QString &axisPattern);
 // The axes one twin's windows drew.
 struct TwinAxes {
     std::string table;

@@ -461,6 +461,30 @@ TEST(FigureChecks, TickLabelsAreDistinctAndReadAsTheirTicks)
     EXPECT_EQ(tickFindings(command, axis({{2, 1, 10, "100"}, {3, 1, 10, "10000"}})).size(), 1u);
 }
 
+// An axis of percentages labelled by hand: 0 to 100 by 20 holds; the
+// stacked chart's 0 to 90 by 15 (100 unlabelled), shares gone to 120, and no
+// such axis drawn at all are found.
+TEST(FigureChecks, PercentAxesLabelZeroTo100)
+{
+    const QString name = QStringLiteral("stackedchartForm PaintBox1, vertical axis");
+    const QString pattern = QStringLiteral("PaintBox1, vertical axis$");
+    const auto axis = [&](double step, double last) {
+        std::vector<Tick> ticks;
+        for (double v = 0; v <= last + step / 2; v += step)
+            ticks.push_back({v, step, 0, QString::number(v)});
+        return std::vector<Axis>{{name, std::move(ticks)}, {QStringLiteral("stackedchartForm PaintBox1, horizontal axis"), {}}};
+    };
+    EXPECT_TRUE(percentAxisFindings(axis(20, 100), pattern).empty());
+    std::vector<Finding> found = percentAxisFindings(axis(15, 90), pattern);
+    ASSERT_EQ(found.size(), 1u) << joined(found).toStdString();
+    EXPECT_EQ(found[0].check, QStringLiteral("bounds"));
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("up to 90 only"))) << found[0].text.toStdString();
+    found = percentAxisFindings(axis(20, 120), pattern);
+    ASSERT_EQ(found.size(), 2u) << joined(found).toStdString();
+    EXPECT_TRUE(found[0].text.contains(QStringLiteral("labels 120"))) << found[0].text.toStdString();
+    EXPECT_EQ(percentAxisFindings({}, pattern).size(), 1u);
+}
+
 // Slips of tick labels the check must find, planted one per axis: a label
 // that follows a tick added up step by step (Julian dates), one rounded to
 // less than the step (allowed while half a step passed), a label at the

@@ -28,6 +28,7 @@
 #include "table/editcommands.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -69,6 +70,23 @@ const std::map<QString, const char *> &leftOut()
          "asks first for a transfer function file, which the sweep cancels; the file's reader is fuzzed"},
     };
     return commands;
+}
+
+// Options a command's defaults leave off whose drawing holds bounded
+// figures: after its first run on a table the command runs again with the
+// check box of that name turned on, and the axes matching percentAxis must
+// label percentages, within 0 and 100 and up to 100.
+struct OptionRun {
+    const char *command;
+    const char *checkbox;
+    const char *percentAxis;
+};
+const std::vector<OptionRun> &optionRuns()
+{
+    static const std::vector<OptionRun> runs = {
+        {"Plot > Stacked chart", "percCheck", "PaintBox1, vertical axis$"},
+    };
+    return runs;
 }
 
 // The processor time a command and then its compute buttons may take on a
@@ -819,10 +837,11 @@ protected:
         platform::setUi(previous_);
     }
 
-    // Runs one command on the fixture; failures name the command. The
-    // figures its windows print on a small table are left in `figures`, its
-    // last message in `message`.
-    Outcome run(const MenuCommand &command)
+    // Runs one command on the fixture, with the check box named `option` of
+    // its windows turned on after its computation when one is named;
+    // failures name the command. The figures its windows print on a small
+    // table are left in `figures`, its last message in `message`.
+    Outcome run(const MenuCommand &command, const char *option = nullptr)
     {
         TmainForm &main = windows->main();
         table.restore(main);
@@ -846,6 +865,11 @@ protected:
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit());
+            for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
+                if (QCheckBox *box = finished && w && option ? w->findChild<QCheckBox *>(QLatin1String(option)) : nullptr) {
+                    box->setChecked(true);
+                    finished = settle(limit());
+                }
             if (finished && !GetParam().large) {
                 figures = resultfigures::readFigures(dump(main));
                 axes = tickLabels(main);
@@ -926,13 +950,8 @@ protected:
     // this table; the figures are kept for the comparison of the twins.
     void checkFigures(const MenuCommand &command, Outcome outcome)
     {
-        const QString path = QString::fromUtf8(command.path);
         const std::string &name = GetParam().name;
-        for (const sweepchecks::Finding &f : sweepchecks::boundFindings(path, figures, facts))
-            ADD_FAILURE() << failure(command.path, name, f);
-        for (const sweepchecks::Finding &f : sweepchecks::nothingFromNothingFindings(path, figures, facts))
-            ADD_FAILURE() << failure(command.path, name, f);
-        for (const sweepchecks::Finding &f : sweepchecks::tickFindings(path, axes))
+        for (const sweepchecks::Finding &f : tableFindings(command))
             ADD_FAILURE() << failure(command.path, name, f);
         if (GetParam().family.empty())
             return;
@@ -945,6 +964,17 @@ protected:
                                             figures,        GetParam().kind, facts.columns,         GetParam().shift,
                                             GetParam().factor, facts.ranges, GetParam().gradientOnly,
                                             GetParam().dependents};
+    }
+
+    // The checks of the figures and axes of the last run that need no twin.
+    std::vector<sweepchecks::Finding> tableFindings(const MenuCommand &command) const
+    {
+        const QString path = QString::fromUtf8(command.path);
+        std::vector<sweepchecks::Finding> found = sweepchecks::boundFindings(path, figures, facts);
+        for (const std::vector<sweepchecks::Finding> &more :
+             {sweepchecks::nothingFromNothingFindings(path, figures, facts), sweepchecks::tickFindings(path, axes)})
+            found.insert(found.end(), more.begin(), more.end());
+        return found;
     }
 
     // Once the last twin of a family has been swept: each command's records
@@ -1002,6 +1032,18 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         report.add(command->path, GetParam().name, outcome, message);
         if (!GetParam().large)
             checkFigures(*command, outcome);
+        for (const OptionRun &o : optionRuns()) {
+            if (GetParam().large || stuck || QByteArray(command->path) != o.command)
+                continue;
+            SCOPED_TRACE(o.checkbox);
+            if (run(*command, o.checkbox) != Outcome::Ran)
+                continue;
+            std::vector<sweepchecks::Finding> found = tableFindings(*command);
+            for (const sweepchecks::Finding &f : sweepchecks::percentAxisFindings(axes, QString::fromUtf8(o.percentAxis)))
+                found.push_back(f);
+            for (const sweepchecks::Finding &f : found)
+                ADD_FAILURE() << failure(command->path, GetParam().name + " with " + o.checkbox, f);
+        }
     }
     if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
         compareTwins(GetParam().family, twinRecords, sweepchecks::twinFindings);
