@@ -41,6 +41,11 @@ QString negativecountsrefusal(const Tmyarray &a)
                                                             : QString();
 }
 
+std::vector<int> datacolumns(const Tmyarray &a)
+{
+    return {a.datacolnums.begin() + 1, a.datacolnums.begin() + 1 + a.numcolumns};
+}
+
 bool hasmissing(const Tmyarray &a)
 {
     for (int i = 1; i <= a.numrows; ++i)
