@@ -67,7 +67,7 @@ double optimizelambda(const BoxcoxSample &sample, double &fmin)
 
 bool boxcoxtransform(TmainData &data, const Tcolumns &columns, const BoxcoxSample &sample, double lambda)
 {
-    CellWrites writes;
+    CellWrites writes(columns);
     for (const Tcolumn &c : columns.columnlist) {
         if (!numeric(c))
             continue;

@@ -88,7 +88,7 @@ bool compositionaltransform(TmainData &data, const Tmyarray &arr, bool haszero, 
     if (haszero && !replacezeros(x, n, D, delta, arr.rownames))
         return false;
     logratiotransform(x, n, D, t);
-    CellWrites writes;
+    CellWrites writes(arr);
     writes.addblock(arr, x, 6);
     return writes.apply(data);
 }

@@ -58,6 +58,7 @@ bool CounterTally::start(const TmainData &d)
     }
     counters_.clear();
     total_ = 0;
+    read_ = d.stamp();
     for (int c = colstart_; c <= sel.right; ++c) {
         const long long n = startCount(g.cell(c, row_));
         counters_.push_back({g.cell(c, 2), n, n});
@@ -112,16 +113,19 @@ QString CounterTally::plusCaption(int i)
 int CounterTally::beepFrequency(int i) { return static_cast<int>(440.0 * std::pow(2.0, i / 12.0)); }
 
 // Only the counts that changed are written, so a cell that was never
-// counted keeps its text, and an edit made meanwhile in it is kept. Rows or
-// columns removed meanwhile are skipped.
+// counted keeps its text, and an edit made meanwhile in it is kept.
 void CounterTally::writeBack(TmainData &d) const
 {
+    if (const QString changed = d.changedSince(read_, {}); !changed.isEmpty()) {
+        platform::showError(changed);
+        return;
+    }
     GridModel &g = d.MainGrid;
     {
         GridUpdate update(g);
         for (int i = 0; i < size(); ++i) {
             const int c = colstart_ + i;
-            if (counters_[i].count != counters_[i].start && c < g.colCount() && row_ < g.rowCount())
+            if (counters_[i].count != counters_[i].start)
                 g.setCell(c, row_, QString::number(counters_[i].count));
         }
     }

@@ -4,6 +4,7 @@
 // buttons; the keys 1-9, 0 and a-z press the "+" buttons. Closing writes
 // the counts that changed back into their cells.
 
+#include "numlib/records.h"
 #include "platform/forms.h"
 
 #include <QFrame>
@@ -49,12 +50,15 @@ public:
     // The tone of counter i: 440 Hz, a semitone higher for each further counter.
     static int beepFrequency(int i);
 
-    // Writes the counts that differ from their start values into their cells.
+    // Writes the counts that differ from their start values into their
+    // cells; nothing, saying why, when the table is another than the one
+    // counted in or its rows or columns moved meanwhile.
     void writeBack(TmainData &d) const;
 
 private:
     std::vector<Counter> counters_;
     int row_ = 0, colstart_ = 0;
+    TableStamp read_;
     long long total_ = 0; // counts start up to the int range each, so their sum needs more
 };
 

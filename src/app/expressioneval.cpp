@@ -167,7 +167,7 @@ bool evaluateexpression(TmainData &data, const QString &formula)
     QString input = formula;
     input.replace(QLatin1Char(','), QLatin1Char('.'));
 
-    CellWrites writes;
+    CellWrites writes(*cols);
     Evaluator ev(data, writes);
     CellVariables &vars = ev.vars;
     const int N = static_cast<int>(columns.size());

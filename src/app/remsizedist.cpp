@@ -129,7 +129,7 @@ bool remsizedisttransform(TmainData &data, const Tmyarray &arr, SizeMethod metho
     TarrayDD x = arr.arr;
     if (!removesize(x, n, p, method))
         return false;
-    CellWrites writes;
+    CellWrites writes(arr);
     writes.addblock(arr, x, 7);
     return writes.apply(data);
 }

@@ -96,12 +96,18 @@ std::vector<GroupStyle> groupStyles(const Tmyarray &arr)
 
 void applyGroupStyles(TmainData &d, const Tmyarray &arr, const std::vector<GroupStyle> &styles)
 {
+    // The rows and their groups are those read when the window opened.
+    const std::vector<int> groups = arr.group1col > 0 ? std::vector<int>{arr.group1col} : std::vector<int>{};
+    if (const QString changed = d.changedSince(arr.read, groups); !changed.isEmpty()) {
+        platform::showError(changed);
+        return;
+    }
     GridModel &g = d.MainGrid;
     {
         GridUpdate update(g);
         for (int i = 1; i <= arr.numrows; ++i) {
             const int group = arr.group1nums[i], r = arr.firstrow + i - 1;
-            if (group == missinggroup || group < 1 || group > static_cast<int>(styles.size()) || r >= g.rowCount())
+            if (group == missinggroup || group < 1 || group > static_cast<int>(styles.size()))
                 continue;
             g.setCell(1, r, colors::toText(styles[group - 1].color));
             g.setCell(2, r, styles[group - 1].symbol);

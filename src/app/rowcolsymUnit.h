@@ -29,7 +29,9 @@ struct GroupStyle {
 // symbol all their rows share ("Black" and "Dot" where they differ).
 std::vector<GroupStyle> groupStyles(const Tmyarray &arr);
 // Writes the choices into the colour and symbol cells of the selected rows
-// (rows whose group is "?" keep theirs); one undo step.
+// (rows whose group is "?" keep theirs); one undo step. Writes nothing,
+// saying why, once the table is another or its rows or group column changed
+// since the selection was read.
 void applyGroupStyles(TmainData &d, const Tmyarray &arr, const std::vector<GroupStyle> &styles);
 // "Auto colors": the groups coloured from a scheme (0 "Blue-yellow", 1
 // "Pastels", 2 "Primaries", 3 "Grays").

@@ -60,7 +60,7 @@ bool landmarktransform(TmainData &data, const Tmyarray &arr, const LandmarkTrans
             platform::showError(QStringLiteral("Coordinates too large to transform"));
             return false;
         }
-    CellWrites writes;
+    CellWrites writes(arr);
     for (int i = 1; i <= arr.numrows; ++i)
         for (int j = 1; j < out.cols(); ++j)
             writes.add(arr.datacolnums[j], arr.firstrow + i - 1, numfmt::general(out[i][j], 7, 2));

@@ -398,7 +398,7 @@ bool writeprocrustes(TmainData &data, const Tmyarray &arr, const ProcrustesFit &
         platform::showError(fit.refusal);
         return false;
     }
-    CellWrites writes;
+    CellWrites writes(arr);
     if (addsize) {
         writes.insertColumn(TmainData::FirstDataCol, QStringLiteral("Size"));
         for (int i = 1; i <= arr.numrows; ++i)

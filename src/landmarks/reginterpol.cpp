@@ -288,7 +288,7 @@ bool interpolationallowed(const TmainData &data, const Tmyarray &arr, const Sort
 Interpolated interpolatedcells(const Tmyarray &arr, const SortedSeries &s, InterpolationMethod method, double newdt,
                                int newM)
 {
-    Interpolated result;
+    Interpolated result{CellWrites(arr)};
     const TarrayDD out = resample(s, method, newdt, newM);
     if (cancelled())
         return result;

@@ -140,7 +140,15 @@ void TreginterpolForm::dtButtonClick()
 
 void TreginterpolForm::compute(double newdt, double points)
 {
-    if (task.busy() || !interpolationallowed(*mainForm, *arr, series, method(), points))
+    if (task.busy())
+        return;
+    // A table changed since the window read it would refuse the result.
+    if (const QString changed = mainForm->changedSince(*arr); !changed.isEmpty()) {
+        platform::showError(changed);
+        close();
+        return;
+    }
+    if (!interpolationallowed(*mainForm, *arr, series, method(), points))
         return;
     const int newM = static_cast<int>(points);
     task.start([data = std::make_shared<const Tmyarray>(*arr), s = series, how = method(), newdt,

@@ -48,6 +48,11 @@ QString negativecountsrefusal(const Tmyarray &a)
     return {};
 }
 
+std::vector<int> datacolumns(const Tmyarray &a)
+{
+    return {a.datacolnums.begin() + 1, a.datacolnums.begin() + 1 + a.numcolumns};
+}
+
 bool hasmissing(const Tmyarray &a)
 {
     for (int i = 1; i <= a.numrows; ++i)

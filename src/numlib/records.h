@@ -5,8 +5,17 @@
 #include "numlib/arrays.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+// The table a selection was read from and the moment it was read
+// (TmainData::stamp): what is computed from it may go back only into that
+// table, its cells unchanged since (TmainData::changedSince). None for a
+// record that was not read from the table.
+struct TableStamp {
+    std::uint64_t table = 0, moment = 0;
+};
 
 // The selection as a matrix of rows by data columns.
 struct Tmyarray {
@@ -24,6 +33,7 @@ struct Tmyarray {
     int numrows = 0, numcolumns = 0;
     int numgroups = 0;
     int numgroups1 = 0, numgroups2 = 0, numgroups3 = 0, numgroups4 = 0, numgroups5 = 0, numgroups6 = 0;
+    TableStamp read;            // where and when it was read
     QString group1name, group2name, group3name, group4name, group5name, group6name;
 
     // Group column k = 1..6 by number.
@@ -33,6 +43,9 @@ struct Tmyarray {
     QString &groupname(int k);
 };
 using TmyarrayP = std::unique_ptr<Tmyarray>;
+
+// The grid columns of its data columns, in order.
+std::vector<int> datacolumns(const Tmyarray &a);
 
 // Whether a cell of the matrix is missing.
 // Whether a cell of rows 1..nrows, columns 1..ncols is below 0, which no
@@ -82,6 +95,7 @@ struct Tcolumns {
     int firstrow = 0, firstcol = 0;
     int numrows = 0, numcolumns = 0;
     int numgroups = 0, numgroups1 = 0, numgroups2 = 0;
+    TableStamp read; // where and when it was read
 
     QStringList &groupnames(int k) { return k == 1 ? group1names : group2names; }
     TarrayI &groupnums(int k) { return k == 1 ? group1nums : group2nums; }

@@ -7,6 +7,14 @@
 
 #include <algorithm>
 
+CellWrites::CellWrites(const Tmyarray &read) : read_(read.read), readColumns_(datacolumns(read)) {}
+
+CellWrites::CellWrites(const Tcolumns &read) : read_(read.read)
+{
+    for (const Tcolumn &c : read.columnlist)
+        readColumns_.push_back(c.colnum);
+}
+
 void CellWrites::add(int col, int row, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -38,22 +46,24 @@ void CellWrites::lengthenTo(int rows, int firstNew)
     firstNewRow_ = firstNew;
 }
 
-bool CellWrites::stillInTable(const TmainData &data) const
-{
-    const GridModel &g = data.MainGrid;
-    for (const Cell &c : cells_)
-        if (c.col >= g.colCount() || (c.row >= g.rowCount() && c.row < firstNewRow_))
-            return false;
-    for (const Cell &c : inserted_)
-        if (c.row >= g.rowCount() && c.row < firstNewRow_)
-            return false;
-    return true;
-}
-
 bool CellWrites::apply(TmainData &data) const
 {
-    if (!stillInTable(data)) {
-        platform::showError(QStringLiteral("The table has changed: the cells to write are no longer all in it"));
+    // The columns read and those written, each once.
+    std::vector<bool> touched;
+    const auto touch = [&touched](int c) {
+        if (static_cast<size_t>(c) >= touched.size())
+            touched.resize(c + 1);
+        touched[c] = true;
+    };
+    std::for_each(readColumns_.begin(), readColumns_.end(), touch);
+    for (const Cell &c : cells_)
+        touch(c.col);
+    std::vector<int> columns;
+    for (size_t c = 0; c < touched.size(); ++c)
+        if (touched[c])
+            columns.push_back(static_cast<int>(c));
+    if (const QString changed = data.changedSince(read_, columns); !changed.isEmpty()) {
+        platform::showError(changed);
         return false;
     }
     GridModel &g = data.MainGrid;

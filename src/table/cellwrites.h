@@ -1,7 +1,11 @@
 #pragma once
 // Results of a transform waiting to be written into the table. A transform
 // collects every cell first and writes only when all were computed, so a
-// failure part-way leaves the table unchanged.
+// failure part-way leaves the table unchanged. The writes belong to the
+// selection they were computed from: they go only into the table it was
+// read from, and only while the cells of its columns, and of the columns
+// written, are as they were read (a task or a dialog left open may end
+// after another file was opened, or the table edited or rearranged).
 
 #include "numlib/records.h"
 
@@ -18,6 +22,10 @@ class TmainData;
 
 class CellWrites {
 public:
+    // The writes of what was computed from the selection `read`.
+    explicit CellWrites(const Tmyarray &read);
+    explicit CellWrites(const Tcolumns &read);
+
     void add(int col, int row, const QString &text);
     void add(int col, int row, std::string_view utf8) { cells_.push_back({col, row, keep(utf8)}); }
     // Room for this many cells and bytes of text, when a transform knows
@@ -46,10 +54,10 @@ public:
     void dropping(const QString &what) { losses_ << what; }
 
     // Writes every cell in one update of the grid, marks the table changed
-    // and stores one undo state. When a cell that was read is no longer in
-    // the table (rows or columns removed since) nothing is written: says so
-    // and returns false; so too when the writes drop values or could not be
-    // undone and the user keeps the table.
+    // and stores one undo state. When the table is another than the one
+    // read, or cells of the columns read or written were changed or moved
+    // since, nothing is written: says why and returns false; so too when the
+    // writes drop values or could not be undone and the user keeps the table.
     bool apply(TmainData &data) const;
     // The text (UTF-8) waiting for a cell, the last one added for it, or
     // none: a computation that reads cells it has already computed sees its
@@ -73,8 +81,8 @@ private:
         return t;
     }
     std::string_view view(const Text &t) const { return std::string_view(text_).substr(t.at, t.size); }
-    bool stillInTable(const TmainData &data) const;
-
+    TableStamp read_;
+    std::vector<int> readColumns_;
     std::string text_;
     std::vector<Cell> cells_, inserted_;
     QStringList losses_;

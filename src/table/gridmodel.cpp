@@ -1,9 +1,32 @@
 #include "table/gridmodel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 // ---- GridModel ----
+
+namespace {
+// The present moment of the change stamps; mark() moves it on.
+std::atomic<std::uint64_t> presentMoment{1};
+} // namespace
+
+std::uint64_t GridModel::mark() { return presentMoment.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+bool GridModel::changedSince(std::uint64_t moment) const
+{
+    return movedSince(moment) ||
+           std::any_of(colChanged_.begin(), colChanged_.end(), [moment](std::uint64_t c) { return c >= moment; });
+}
+
+void GridModel::cellsMoved() { moved_ = presentMoment.load(std::memory_order_relaxed); }
+
+void GridModel::cellWritten(int c)
+{
+    if (static_cast<size_t>(c) >= colChanged_.size())
+        colChanged_.resize(c + 1, 0);
+    colChanged_[c] = presentMoment.load(std::memory_order_relaxed);
+}
 
 void GridModel::setRowCount(int rows)
 {
@@ -22,6 +45,7 @@ void GridModel::setColCount(int cols)
 void GridModel::setCell(int c, int r, const QString &text)
 {
     cells_.set(c, r, text);
+    cellWritten(c);
     if (updates_ > 0)
         pendingReset_ = true;
     else if (listener_)
@@ -31,6 +55,7 @@ void GridModel::setCell(int c, int r, const QString &text)
 void GridModel::setCell(int c, int r, std::string_view utf8)
 {
     cells_.set(c, r, utf8);
+    cellWritten(c);
     if (updates_ > 0)
         pendingReset_ = true;
     else if (listener_)
@@ -119,6 +144,7 @@ void GridModel::removeCols(int at, int count)
 void GridModel::permuteRows(int first, const std::vector<int> &order)
 {
     cells_.permuteRows(first, order);
+    cellsMoved();
     structureChanged();
 }
 
@@ -290,8 +316,10 @@ void GridModel::endUpdate()
         listener_->selectionChanged();
 }
 
+// Every change of the cells' places or of the table's size comes here.
 void GridModel::resizeLayout()
 {
+    cellsMoved();
     colWidths_.resize(colCount(), DefaultColWidth);
     rowHeights_.resize(rowCount(), DefaultRowHeight);
     colPicked_.resize(colCount(), false);

@@ -11,6 +11,7 @@
 #include "platform/cellstore.h"
 
 #include <QString>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -111,10 +112,27 @@ public:
     CellStore snapshot() const { return cells_; }
     void restoreCells(const CellStore &cells);
 
+    // Change stamps. mark() returns a new moment, shared by every table: a
+    // change made after it is later than it, one made before it earlier.
+    static std::uint64_t mark();
+    // Whether cells moved since `moment`: rows or columns inserted, removed
+    // or reordered, the size changed or the cells replaced as a whole
+    // (undo, redo, a new table).
+    bool movedSince(std::uint64_t moment) const { return moved_ >= moment; }
+    // Whether a cell of column c may have been written or moved since `moment`.
+    bool changedSince(std::uint64_t moment, int c) const
+    {
+        return movedSince(moment) || (static_cast<size_t>(c) < colChanged_.size() && colChanged_[c] >= moment);
+    }
+    // The same for any cell of the table.
+    bool changedSince(std::uint64_t moment) const;
+
 private:
     void insertRowLayout(int at, int count);
     void insertColLayout(int at, int count);
     void resizeLayout();
+    void cellsMoved();
+    void cellWritten(int c);
     void structureChanged();
     void selectionTouched();
     void updateRangeFromPicks();
@@ -128,6 +146,10 @@ private:
     GridRect sel_{4, 3, 4, 3};
     std::vector<bool> colPicked_, rowPicked_;
     int focusCol_ = 4, focusRow_ = 3;
+
+    // The moment of the last write in each column, of the last move of cells.
+    std::vector<std::uint64_t> colChanged_;
+    std::uint64_t moved_ = 0;
 
     Listener *listener_ = nullptr;
     int updates_ = 0;

@@ -515,6 +515,7 @@ bool TmainData::getarray(TmyarrayP &arr, bool acceptempty)
     a->group1col = groupCols.empty() ? 0 : groupCols.front();
     for (int g = a->numgroups + 1; g <= 2; ++g)
         setAllGroup(a->groupnames(g), a->groupnums(g), a->numgroupsof(g), a->numrows);
+    a->read = stamp();
     arr = std::move(a);
     return true;
 }
@@ -591,6 +592,7 @@ bool TmainData::getcolumns(TcolumnsP &columns)
     cols->numgroups = static_cast<int>(groupCols.size());
     for (int g = cols->numgroups + 1; g <= 2; ++g)
         setAllGroup(cols->groupnames(g), cols->groupnums(g), cols->numgroupsof(g), cols->numrows);
+    cols->read = stamp();
     columns = std::move(cols);
     return true;
 }
@@ -699,9 +701,44 @@ bool TmainData::changeUndoable(long long rows, long long cols) const
 
 void TmainData::startundohistory()
 {
+    tableId_ = GridModel::mark();
     undostatelist.clear();
     undopt = 0;
     storewholestate();
+}
+
+namespace {
+
+QString replacedOrChanged(bool replaced)
+{
+    return replaced ? QStringLiteral("The table was replaced (a file opened or a new table) after the cells were "
+                                     "read: nothing was written")
+                    : QStringLiteral("The cells read were changed (an edit, a rearrangement or an undo) before "
+                                     "their result was written: nothing was written");
+}
+
+} // namespace
+
+QString TmainData::changedSince(const TableStamp &read, const std::vector<int> &columns) const
+{
+    const bool replaced = read.table != tableId_;
+    if (replaced || MainGrid.movedSince(read.moment) ||
+        std::any_of(columns.begin(), columns.end(), [&](int c) { return MainGrid.changedSince(read.moment, c); }))
+        return replacedOrChanged(replaced);
+    return {};
+}
+
+QString TmainData::changedSince(const TableStamp &read) const
+{
+    const bool replaced = read.table != tableId_;
+    if (replaced || MainGrid.changedSince(read.moment))
+        return replacedOrChanged(replaced);
+    return {};
+}
+
+QString TmainData::changedSince(const Tmyarray &read) const
+{
+    return changedSince(read.read, datacolumns(read));
 }
 
 void TmainData::marksaved()

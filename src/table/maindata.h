@@ -153,12 +153,25 @@ public:
     void redo();
     // The table replaced another (a file opened, File > New): the history
     // starts again with the table as its only state, so that nothing of the
-    // table before can be undone into this one.
+    // table before can be undone into this one, and the table is another
+    // one for stamp().
     void startundohistory();
     // The table now equals its file (opened or saved): no unsaved changes.
     void marksaved();
     // A table that was never saved (File > New): unsaved until it is.
     void markneversaved();
+
+    // This table and the present moment, for what is read from it now.
+    TableStamp stamp() const { return {tableId_, GridModel::mark()}; }
+    // Why a result computed from the cells of `columns` read at `read` may no
+    // longer be written: another table opened or made since, or a cell of
+    // those columns written or moved (an edit, a rearrangement, an undo).
+    // Empty when they are as they were read.
+    QString changedSince(const TableStamp &read, const std::vector<int> &columns) const;
+    // The same for any cell of the table.
+    QString changedSince(const TableStamp &read) const;
+    // The same for the data columns of a selection, since it was read.
+    QString changedSince(const Tmyarray &read) const;
 
     // Ends a cell edit in progress (the main window's editor).
     virtual void stopEdit() {}
@@ -185,6 +198,7 @@ private:
     bool readGroupColumn(int c, int top, int bottom, QStringList &names, TarrayI &nums, int &count) const;
 
     QString caption_ = QStringLiteral("Untitled");
+    std::uint64_t tableId_ = 0; // the moment the table replaced another
     // The cells as last saved or opened; none while the table was never saved.
     std::optional<CellStore> savedcells_;
     bool rowAttrib_ = false, colAttrib_ = false;

@@ -23,7 +23,17 @@ bool confirmChange(const TmainData &d, const QStringList &losses, long long rows
         text << QStringLiteral("Undo keeps tables of up to %1 rows and %1 columns: this change could not be undone.")
                     .arg(TmainData::MaxUndoCells);
     text << QStringLiteral("Go on?");
-    return platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No);
+    // The command read the table before it asked; what it computed holds
+    // only if nothing changed the table while the question was open (a
+    // task's result written meanwhile).
+    const TableStamp asked = d.stamp();
+    if (!platform::confirm(text.join(QStringLiteral("\n")), platform::Button::No))
+        return false;
+    if (const QString changed = d.changedSince(asked); !changed.isEmpty()) {
+        platform::showError(changed);
+        return false;
+    }
+    return true;
 }
 
 bool confirmChange(const TmainData &d, const QStringList &losses)

@@ -32,7 +32,9 @@ void finishTableChange(TmainData &d);
 // Before a change that leaves the table rows x cols: `losses` says what it
 // would drop, a sentence each. Goes ahead when nothing is lost and Undo
 // could bring the table back; otherwise asks, naming the losses, and keeping
-// the table is the default answer.
+// the table is the default answer. A table changed while the question was
+// open (by a result written meanwhile) is not changed further: says so and
+// returns false.
 bool confirmChange(const TmainData &d, const QStringList &losses, long long rows, long long cols);
 // The same for a change that keeps the table's size.
 bool confirmChange(const TmainData &d, const QStringList &losses = {});

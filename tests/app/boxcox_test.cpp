@@ -85,6 +85,10 @@ TEST(BoxCox, TransformWritesEveryValueIntoItsCell)
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"0", "?", "2"}));
     EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "1", "4"}));
     EXPECT_TRUE(d.dirtyflag);
+    // The values back and read again: a result goes only into the cells as they were read.
+    putColumn(d, 1, 1, {"1", "?", "3"});
+    putColumn(d, 2, 2, {"2", "5"});
+    ASSERT_TRUE(d.getcolumns(cols));
     ASSERT_TRUE(boxcoxtransform(d, *cols, s, 0));
     EXPECT_EQ(column(d, 1, 1, 3), (QStringList{"0", "?", "1.09861228866811"}));
     EXPECT_EQ(column(d, 2, 1, 3), (QStringList{"", "0.693147180559945", "1.6094379124341"}));

@@ -206,7 +206,9 @@ TEST(Undo, ChangesTooLargeToUndoAskFirst)
         {"paste", [&] { pasteCells(d, QStringLiteral("9\t9")); }},
         {"clear", [&] { clearSelectedCells(d); }},
         {"a dialog's cell writes", [&] {
-             CellWrites writes;
+             TmyarrayP arr;
+             ASSERT_TRUE(d.getarray(arr, false));
+             CellWrites writes(*arr);
              writes.add(col(1), row(1), std::string_view("5"));
              EXPECT_FALSE(writes.apply(d));
          }},

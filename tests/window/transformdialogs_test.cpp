@@ -119,9 +119,8 @@ TEST_F(TransformDialogs, DialogDestroyedWhileItsEditHasTheFocus)
     EXPECT_TRUE(tabletest::messages().isEmpty());
 }
 
-// The dialogs write back the cells they read when they opened. When those
-// cells are no longer in the table (rows or columns removed meanwhile), the
-// dialog says so and writes nothing.
+// The dialogs write back the cells they read when they opened. When rows or
+// columns were removed meanwhile, the dialog says so and writes nothing.
 TEST_F(TransformDialogs, CellsRemovedWhileTheDialogIsOpen)
 {
     for (const char *path : {"Transform > Box-Cox", "Transform > Compositional data transforms",
@@ -136,7 +135,8 @@ TEST_F(TransformDialogs, CellsRemovedWhileTheDialogIsOpen)
         form().dirtyflag = false;
         dialog->findChild<QPushButton *>("computeButton")->click();
         EXPECT_EQ(tabletest::messages(),
-                  QStringList{"The table has changed: the cells to write are no longer all in it"});
+                  QStringList{"The cells read were changed (an edit, a rearrangement or an undo) before their "
+                              "result was written: nothing was written"});
         EXPECT_EQ(cell(1, 1), "1");
         EXPECT_EQ(cell(2, 2), "5");
         EXPECT_FALSE(form().dirtyflag);
