@@ -110,6 +110,9 @@ distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPer
         std::int64_t key = NoKey;
         distfailure fail = distfailure::none;
         const int lastBlock = symmetric ? b : blocks - 1;
+        // A piece begun after a cancel touches none of its rows.
+        if (distancecancelled())
+            return;
         for (int i = i0; i <= i1; ++i)
             dist[i][0] = 0;
         for (int jb = 0; jb <= lastBlock; ++jb) {
