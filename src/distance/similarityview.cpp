@@ -1,5 +1,7 @@
 #include "distance/similarityview.h"
 
+#include "platform/backgroundtask.h"
+
 #include <cmath>
 
 bool viewedassimilarity(simindex index) { return simindexissimilarity(index) && index != simindex::usersimilarity; }
@@ -26,6 +28,9 @@ Similarityview similarityview(Distanceinput in)
         similaritymatrix(in.index, in.data, v.matrix, in.n, in.m, err, false, &in.mixed);
     else
         distancematrix(in.index, in.data, v.matrix, in.n, in.m, err, false, &in.mixed);
+    // A cancelled build is dropped unread.
+    if (platform::BackgroundTask::cancelled())
+        return v;
     // A geographical pair that does not settle is NaN and the other pairs
     // stand; the refusals before any pair leave no NaN.
     v.failed = err > 0 && !(in.index == simindex::geographic && anyunsettled(v.matrix, in.n));

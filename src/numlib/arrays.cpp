@@ -2,21 +2,70 @@
 
 #include "platform/largepages.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
+namespace {
+
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+// What lies in the 16 bytes before every block: the mapping it was cut
+// from, or none for a block of the heap.
+struct BlockRecord {
+    void *mapping = nullptr;
+    std::size_t length = 0;
+};
+static_assert(sizeof(BlockRecord) == 16);
+
+BlockRecord &recordof(void *block) { return *(static_cast<BlockRecord *>(block) - 1); }
+
+} // namespace
+
+// A block of megabytes comes straight from the system, aligned to 2 MB and
+// marked for large pages: its pages are cleared as they are first touched,
+// by the loop that fills it, and nothing walks the whole block when it is
+// made or given back (a checking allocator's bookkeeping would, in
+// proportion to its size, before a stopped task could look at its flag).
 void *allocateMatrixBlock(std::size_t bytes)
 {
-    constexpr std::size_t HugePage = std::size_t(2) << 20;
-    if (bytes >= 2 * HugePage)
-        return platform::allocateInLargePages(bytes);
-    void *p = std::malloc(bytes ? bytes : 1);
+#ifdef __linux__
+    if (bytes >= 2 * HugePage) {
+        const std::size_t whole = (bytes + HugePage - 1) / HugePage * HugePage, length = whole + 2 * HugePage;
+        void *mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED)
+            throw std::bad_alloc();
+        const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(mapping) + sizeof(BlockRecord);
+        void *block = reinterpret_cast<void *>((after + HugePage - 1) / HugePage * HugePage);
+        platform::adviseLargePages(block, whole);
+        recordof(block) = {mapping, length};
+        return block;
+    }
+#endif
+    void *p = std::malloc(sizeof(BlockRecord) + bytes);
     if (!p)
         throw std::bad_alloc();
-    return p;
+    void *block = static_cast<BlockRecord *>(p) + 1;
+    recordof(block) = {};
+    return block;
 }
 
-void freeMatrixBlock(void *p) noexcept { std::free(p); }
+void freeMatrixBlock(void *p) noexcept
+{
+    if (!p)
+        return;
+    const BlockRecord record = recordof(p);
+#ifdef __linux__
+    if (record.mapping) {
+        munmap(record.mapping, record.length);
+        return;
+    }
+#endif
+    std::free(&recordof(p));
+}
 
 #ifdef VURN_CHECKED_ARRAYS
 #include <cstdio>

@@ -116,6 +116,7 @@ void similaritymatrix(simindex index, const TarrayDD &data, TarrayDD &dist, int 
                       bool silent, Tmixeddistrequest *mixed = nullptr);
 
 // The two twin rules: unless err is set, every entry d of rows and columns
-// 1..nrows becomes -d, or 1 - d.
+// 1..nrows becomes -d, or 1 - d (row by row, until the task running them is
+// cancelled: the matrix is then not to be used).
 void negatedistances(TarrayDD &dist, int nrows, int err);
 void complementdistances(TarrayDD &dist, int nrows, int err);

@@ -71,20 +71,27 @@ std::vector<char> completerows(const TarrayDD &data, int nrows, int ncols)
     return complete;
 }
 
-void negatedistances(TarrayDD &dist, int nrows, int err)
+namespace {
+
+// d := twin(d) over rows and columns 1..nrows unless err is set; a
+// cancelled task stops at its next row, the matrix then not to be used.
+template <class Twin> void twindistances(TarrayDD &dist, int nrows, int err, Twin twin)
 {
     if (err != 0)
         return;
-    for (int i = 1; i <= nrows; ++i)
+    for (int i = 1; i <= nrows && !distancecancelled(); ++i)
         for (int j = 1; j <= nrows; ++j)
-            dist[i][j] = -dist[i][j];
+            dist[i][j] = twin(dist[i][j]);
+}
+
+} // namespace
+
+void negatedistances(TarrayDD &dist, int nrows, int err)
+{
+    twindistances(dist, nrows, err, [](double d) { return -d; });
 }
 
 void complementdistances(TarrayDD &dist, int nrows, int err)
 {
-    if (err != 0)
-        return;
-    for (int i = 1; i <= nrows; ++i)
-        for (int j = 1; j <= nrows; ++j)
-            dist[i][j] = 1.0 - dist[i][j];
+    twindistances(dist, nrows, err, [](double d) { return 1.0 - d; });
 }

@@ -82,13 +82,11 @@ distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPer
 {
     try {
         // Every pair is written below, on the cores that compute it (so a
-        // new matrix's pages are cleared in parallel): only row and column 0
-        // need their zeros.
+        // new matrix's pages are cleared in parallel, each row by the piece
+        // that fills it and polls cancel): only row 0 is cleared here.
         if (dist.rows() != nrows + 1 || dist.cols() != nrows + 1) {
             dist = TarrayDD(nrows + 1, nrows + 1, Uninitialized{});
             std::fill_n(dist.data(), nrows + 1, 0.0);
-            for (int i = 1; i <= nrows; ++i)
-                dist[i][0] = 0;
         }
     } catch (const std::bad_alloc &) {
         return distfailure::nomemory;
@@ -112,6 +110,11 @@ distfailure fillpairs(TarrayDD &dist, int nrows, pairshape shape, double costPer
         std::int64_t key = NoKey;
         distfailure fail = distfailure::none;
         const int lastBlock = symmetric ? b : blocks - 1;
+        // A piece begun after a cancel touches none of its rows.
+        if (distancecancelled())
+            return;
+        for (int i = i0; i <= i1; ++i)
+            dist[i][0] = 0;
         for (int jb = 0; jb <= lastBlock; ++jb) {
             const int j0 = jb * Block + 1, j1 = std::min(nrows, j0 + Block - 1);
             for (int i = i0; i <= i1; ++i) {

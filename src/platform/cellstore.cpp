@@ -107,20 +107,71 @@ void CellStore::cutColumn(int c, int rows)
 // A column is cut after its last value first, and one empty from `at` on
 // takes no new cells: a table read with padded columns does not hold
 // millions of empty ones.
+namespace {
+
+// The cells a column is made of between looks at stopped: 1 MB.
+constexpr size_t CellPiece = size_t(1) << 16;
+
+// Appends the cells first..last - 1 of `from` to `to`, then empty cells
+// until it holds `length`, a piece at a time with stopped() asked before
+// each: false, `to` unfinished, once it answers true. A column of millions
+// of cells is copied and its pages touched in pieces that a close stops.
+template <class Column>
+bool extendcolumn(Column &to, const Column &from, size_t first, size_t last, size_t length,
+                  const std::function<bool()> &stopped)
+{
+    while (first < last || to.size() < length) {
+        if (stopped && stopped())
+            return false;
+        if (first < last) {
+            const size_t n = std::min(CellPiece, last - first);
+            to.insert(to.end(), from.begin() + first, from.begin() + first + n);
+            first += n;
+        } else {
+            to.resize(std::min(length, to.size() + CellPiece));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool CellStore::insertRows(int at, int count, const std::function<bool()> &stopped)
 {
     for (int c = 0; c < colCount(); ++c) {
         if (stopped && stopped())
             return false;
         const int filled = filledLength(c);
-        cutColumn(c, filled);
-        if (filled > at) {
-            Column &col = column(c);
-            col.insert(col.begin() + at, count, CellText());
+        if (filled <= at) {
+            cutColumn(c, filled);
+            continue;
         }
+        // Made anew, the column's own: the cells above the insertion, the
+        // new ones, then the cells below.
+        const Column &old = *cols_[c];
+        Column grown;
+        grown.reserve(size_t(filled) + size_t(count));
+        if (!extendcolumn(grown, old, 0, size_t(at), size_t(at) + size_t(count), stopped) ||
+            !extendcolumn(grown, old, size_t(at), size_t(filled), size_t(filled) + size_t(count), stopped))
+            return false;
+        cols_[c] = std::make_shared<Column>(std::move(grown));
     }
     rows_ += count;
     givenRows_ = givenAfter(givenRows_, at, count);
+    return true;
+}
+
+bool CellStore::lengthen(int c, int cells, const std::function<bool()> &stopped)
+{
+    const Column &old = *cols_[c];
+    const size_t length = std::max(old.size(), static_cast<size_t>(cells));
+    if (cols_[c].use_count() == 1 && old.size() == length)
+        return true;
+    Column grown;
+    grown.reserve(length);
+    if (!extendcolumn(grown, old, 0, old.size(), length, stopped))
+        return false;
+    cols_[c] = std::make_shared<Column>(std::move(grown));
     return true;
 }
 

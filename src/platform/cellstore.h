@@ -55,9 +55,13 @@ public:
     void detach(int c, int cells);
 
     // An insertion of millions of rows or columns asks stopped() between
-    // columns (between blocks of columns): false once it answers true, the
-    // table then partly changed, to be dropped.
+    // pieces of a column's cells (between blocks of columns): false once it
+    // answers true, the table then partly changed, to be dropped.
     bool insertRows(int at, int count, const std::function<bool()> &stopped = {});
+    // Makes column c this table's own holding at least `cells` cells, in
+    // pieces with stopped() asked between them (false once it answers true),
+    // so that writing its cells then grows nothing.
+    bool lengthen(int c, int cells, const std::function<bool()> &stopped);
     void removeRows(int at, int count);
     bool insertCols(int at, int count, const std::function<bool()> &stopped = {});
     void removeCols(int at, int count);

@@ -86,14 +86,28 @@ bool storeallowed(double bytes, const QString &what)
     return false;
 }
 
+namespace {
+// The values a store is filled with between looks at stopped: 8 MB.
+constexpr size_t StorePiece = size_t(1) << 20;
+} // namespace
+
 bool fillstore(std::vector<double> &v, size_t n, const std::function<bool()> &stopped)
 {
-    constexpr size_t Piece = size_t(1) << 20;
     v.reserve(n);
     while (v.size() < n) {
         if (stopped && stopped())
             return false;
-        v.resize(std::min(n, v.size() + Piece));
+        v.resize(std::min(n, v.size() + StorePiece));
+    }
+    return true;
+}
+
+bool clearstore(double *p, size_t n, const std::function<bool()> &stopped)
+{
+    for (size_t done = 0; done < n; done += StorePiece) {
+        if (stopped && stopped())
+            return false;
+        std::fill_n(p + done, std::min(StorePiece, n - done), 0.0);
     }
     return true;
 }

@@ -43,5 +43,10 @@ bool storeallowed(double bytes, const QString &what);
 // time with stopped() asked before each piece: false, v shorter, once it
 // answers true. For a store that must be whole before its loop starts.
 bool fillstore(std::vector<double> &v, size_t n, const std::function<bool()> &stopped);
+// The n values from p made 0, a piece of a few megabytes at a time with
+// stopped() asked before each piece: false once it answers true, the rest
+// left as they were. For a store allocated uninitialised (a matrix) that
+// must be cleared before its loop starts.
+bool clearstore(double *p, size_t n, const std::function<bool()> &stopped);
 
 } // namespace platform

@@ -10,6 +10,8 @@
 
 namespace {
 
+bool cancelled() { return platform::BackgroundTask::cancelled(); }
+
 // The frame of the force-directed layout: -5..5 in x and y.
 constexpr double framesize = 10;
 // The finest bucket grid of the repulsion, cells per side.
@@ -50,9 +52,10 @@ public:
     // neighbouring cells comes once, as node j against the run begin..end:
     // the nodes after j in its cell and the next cell of its row, and the
     // three neighbouring cells of the next row.
+    // A cancelled task stops the visits at the next row of cells.
     template <class Visit> void eachpair(Visit visit) const
     {
-        for (int gy = 0; gy < n_; ++gy)
+        for (int gy = 0; gy < n_ && !cancelled(); ++gy)
             for (int gx = 0; gx < n_; ++gx) {
                 const int c = index(gx, gy);
                 const int rowend = start_[gx + 1 < n_ ? c + 2 : c + 1];
@@ -93,12 +96,13 @@ void pairdirection(int v, int u, double &ex, double &ey)
 
 // Adds the attraction along the edges, (delta / d) * d^2 / (2k) =
 // delta * d / (2k), into Dx, Dy. The edges of one node follow each other
-// (networkedges lists them so), and its share is summed on the spot.
+// (networkedges lists them so), and its share is summed on the spot. A
+// cancelled task stops at the next node.
 void attraction(const std::vector<std::pair<int, int>> &edges, const TarrayD &x, const TarrayD &y, double k,
                 TarrayD &Dx, TarrayD &Dy)
 {
     const double half = 0.5 / k;
-    for (size_t e = 0; e < edges.size();) {
+    for (size_t e = 0; e < edges.size() && !cancelled();) {
         const int v = edges[e].first;
         const double xv = x[v], yv = y[v];
         double ax = 0, ay = 0;
@@ -144,14 +148,14 @@ bool networksimilarities(simindex index, const TarrayDD &data, int M, int N, con
 void scalesimilarities(TarrayDD &carr, int M)
 {
     double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
-    for (int i = 1; i <= M; ++i)
+    for (int i = 1; i <= M && !cancelled(); ++i)
         for (int j = 1; j <= M; ++j)
             if (std::isfinite(carr[i][j])) {
                 smallest = std::min(smallest, carr[i][j]);
                 largest = std::max(largest, carr[i][j]);
             }
     const double range = largest - smallest;
-    for (int i = 1; i <= M; ++i)
+    for (int i = 1; i <= M && !cancelled(); ++i)
         for (int j = 1; j <= M; ++j) {
             double &s = carr[i][j];
             if (!std::isfinite(s))
@@ -165,7 +169,7 @@ void countedges(const TarrayDD &carr, int M, double cutoff, TarrayI &cardinality
 {
     cardinality.assign(M + 1, 0);
     maxcard = 1;
-    for (int i = 1; i <= M; ++i) {
+    for (int i = 1; i <= M && !cancelled(); ++i) {
         for (int j = 1; j <= M; ++j)
             if (j != i && carr[i][j] >= cutoff)
                 ++cardinality[i];
@@ -176,7 +180,7 @@ void countedges(const TarrayDD &carr, int M, double cutoff, TarrayI &cardinality
 std::vector<std::pair<int, int>> networkedges(const TarrayDD &carr, int M, double cutoff)
 {
     std::vector<std::pair<int, int>> edges;
-    for (int i = 2; i <= M; ++i)
+    for (int i = 2; i <= M && !cancelled(); ++i)
         for (int j = 1; j < i; ++j)
             if (carr[i][j] >= cutoff)
                 edges.emplace_back(i, j);

@@ -78,10 +78,11 @@ struct Network {
     TarrayD Vposx, Vposy;
 };
 
-// The whole computation, for a window's background task: the similarities
-// and the force-directed layout look at its cancel flag (row by row, round
-// by round), and the layout reports its progress. A cancelled network is
-// not to be used.
+// The whole computation, for a window's background task: every pass over
+// the matrix, the edges or the nodes looks at its cancel flag (row by row,
+// node by node, within each round of the layout), and the layout reports
+// its progress. A cancelled network is not to be used; the routines above,
+// run by a cancelled task, leave their results unfinished alike.
 Network computenetwork(const NetworkRequest &request);
 // The bytes a network of M rows may take: its similarity matrix, and for
 // each pair of rows an edge and the line that draws it.

@@ -115,6 +115,11 @@ std::optional<CellStore> buildInsertion(const Insertion &plan, const std::functi
     CellStore cells = plan.before;
     if (!(plan.rows ? cells.insertRows(plan.at, plan.count, stopped) : cells.insertCols(plan.at, plan.count, stopped)))
         return std::nullopt;
+    // The new rows' colour, symbol and name cells: columns that reach them.
+    if (plan.rows)
+        for (int c = 1; c <= 3; ++c)
+            if (!cells.lengthen(c, plan.at + plan.count, stopped))
+                return std::nullopt;
     const QByteArray colour = plan.colour.toUtf8(), symbol = plan.symbol.toUtf8();
     for (int k = 0; k < plan.count; ++k) {
         if (k % Block == 0) {

@@ -220,9 +220,14 @@ void spectrablock(const TarrayD &ts, int L, const std::vector<double> &X, const 
         }
     }
     std::vector<double> sums(size_t(width) * m, 0.0); // [cosine or sine of a frequency][series]
-    for (int p0 = 0; p0 < L; p0 += PointChunk)
+    // A chunk of points times every series is at most tens of millions of
+    // products: a cancelled task stops before the next.
+    for (int p0 = 0; p0 < L; p0 += PointChunk) {
+        if (cancelled())
+            return;
         dense::addTransposedProduct(sums.data(), m, table.data() + size_t(p0) * width, width, X.data() + size_t(p0) * m,
                                     m, std::min(PointChunk, L - p0), width, m);
+    }
     const double c1 = 1 / std::sqrt(2.0);
     for (int r = 0; r < B; ++r)
         for (int k = 0; k < m; ++k) {
@@ -363,7 +368,10 @@ TarrayDD spectra(const TarrayD &t, int np, const Settings &settings, const Tarra
     const Geometry g = geometry(t, np, settings);
     const int L = g.L, nf = g.nfreq, n50 = settings.n50;
     const double wz = TwoPi * g.df;
-    TarrayDD gxx(nf + 1, m + 1, 0.0);
+    // Up to a gigabyte: cleared in pieces, so that a close stops it.
+    TarrayDD gxx(nf + 1, m + 1, Uninitialized{});
+    if (!platform::clearstore(gxx.data(), size_t(nf + 1) * size_t(m + 1), cancelled))
+        return gxx; // not to be used
     const int blocks = (nf - 1 + BlockFrequencies - 1) / BlockFrequencies; // frequencies 2..nf
     const int round = 32;                                                  // blocks between progress reports
     TarrayD ts(size_t(L) + 1, 0.0), xs(ts), w(ts);
@@ -512,7 +520,9 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
     const int nsim = simulations(settings), nout = g.nfreq;
     double unit = 1;
     const Series scaled = unitvalues(series, unit);
-    TarrayDD values(np + 1, nsim + 2, 0.0);
+    TarrayDD values(np + 1, nsim + 2, Uninitialized{});
+    if (!platform::clearstore(values.data(), size_t(np + 1) * size_t(nsim + 2), cancelled))
+        return r;
     for (int j = 1; j <= np; ++j)
         values[j][1] = scaled.x[j];
     Gasdev gasdev(generator);

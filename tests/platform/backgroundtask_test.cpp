@@ -392,4 +392,20 @@ TEST(Entries, AStoreStopsFillingWhenAsked)
     EXPECT_EQ(v.size(), size_t(3000000));
 }
 
+// A store cleared in pieces (a matrix allocated uninitialised) stops at the
+// first piece asked after the stop: the pieces before are 0, the rest as
+// they were.
+TEST(Entries, AStoreStopsClearingWhenAsked)
+{
+    std::vector<double> v(3000000, 1.0);
+    int asked = 0;
+    EXPECT_FALSE(platform::clearstore(v.data(), v.size(), [&asked] { return ++asked == 2; }));
+    EXPECT_EQ(asked, 2);
+    const auto cleared = std::ptrdiff_t(1) << 20;
+    EXPECT_EQ(std::count(v.begin(), v.begin() + cleared, 0.0), cleared);
+    EXPECT_EQ(std::count(v.begin() + cleared, v.end(), 1.0), std::ptrdiff_t(v.size()) - cleared);
+    EXPECT_TRUE(platform::clearstore(v.data(), v.size(), {}));
+    EXPECT_EQ(std::count(v.begin(), v.end(), 0.0), std::ptrdiff_t(v.size()));
+}
+
 } // namespace backgroundtask_test

@@ -118,6 +118,37 @@ TEST(CellStore, ShortColumnsMoveWithTheRowsAsFullOnes)
     }
 }
 
+// Millions of inserted rows are made a piece of a column at a time, with
+// the stop asked between pieces: a stop leaves the insertion unfinished; an
+// insertion let run puts every cell where a short one would. A column
+// lengthened for the new rows' cells stops alike.
+TEST(CellStore, MillionsOfInsertedRowsStopBetweenPieces)
+{
+    CellStore cells;
+    cells.resize(2, 3);
+    for (int r = 0; r < 3; ++r)
+        cells.set(0, r, std::to_string(r));
+    const CellStore before = cells;
+    int asked = 0;
+    EXPECT_FALSE(cells.insertRows(1, 3000000, [&asked] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3) << "asked once a column, not between its pieces";
+    cells = before;
+    ASSERT_TRUE(cells.insertRows(1, 3000000, [] { return false; }));
+    EXPECT_EQ(cells.rowCount(), 3000003);
+    EXPECT_EQ(cells.view(0, 0), "0");
+    EXPECT_TRUE(cells.isEmpty(0, 1));
+    EXPECT_TRUE(cells.isEmpty(0, 3000000));
+    EXPECT_EQ(cells.view(0, 3000001), "1");
+    EXPECT_EQ(cells.view(0, 3000002), "2");
+    EXPECT_EQ(before.view(0, 1), "1") << "the table it was copied from keeps its cells";
+    asked = 0;
+    EXPECT_FALSE(cells.lengthen(1, 3000000, [&asked] { return ++asked == 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(cells.lengthen(1, 3000000, {}));
+    cells.set(1, 2999999, std::string_view("last"));
+    EXPECT_EQ(cells.view(1, 2999999), "last");
+}
+
 // The rows and columns a file gave the table follow the rows and columns
 // inserted and removed among them, stay with a copy and are cut with the
 // table (by hand, one step at a time).

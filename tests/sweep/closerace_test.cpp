@@ -2,8 +2,9 @@
 // at many moments drawn from a fixed seed. After each moment the work runs
 // on for a while with no event processed, so that its progress reports (if
 // it makes any) queue up; then the window closes, and no event is processed
-// until every work has ended and let its task go: a work that does not look
-// at its cancel flag runs on past the limit. The reports queued before the
+// until every work has ended and let its task go, within StopAfterCloseMs
+// of the program's processor time (a work that does not look at its cancel
+// flag runs on past it). The reports queued before the
 // close then reach a task that has been stopped and that no work holds any
 // more: whatever they read must still be theirs, which the sanitizer build
 // checks. A sanitizer report ends the program.
@@ -26,6 +27,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,7 @@
 #include <numbers>
 #include <random>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,43 @@ using namespace sweeptables;
 constexpr int StopLimitMs = 120000;
 // Closes and Recomputes of each window, each at moments of its own.
 constexpr int TrialsEach = 3;
+
+// The processor time of the whole program from the moment a close is
+// asked for until every work has ended: the window's own close and
+// deletion, what the main thread was busy with at that moment (a drawing),
+// and each work's step in hand on every thread. Most windows stop within
+// tens of milliseconds; the bound leaves room for the checked build's
+// allocator, which marks the whole of a store of a gigabyte (a vector of
+// replicates, a column of 90 million cells) at its allocation and again at
+// its release, up to a few seconds where no cancel can be looked at.
+constexpr int StopAfterCloseMs = 10000;
+
+// The processor time of the program once ms of wall clock have passed,
+// read on a thread of its own: a main thread held up past the moment
+// counts from the moment on.
+class ProcessorTimeAt {
+public:
+    explicit ProcessorTimeAt(int ms)
+        : thread_([this, ms] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+              at_ = HangLimit::processorTimeMs();
+          })
+    {
+    }
+    ~ProcessorTimeAt() { value(); }
+    ProcessorTimeAt(const ProcessorTimeAt &) = delete;
+    ProcessorTimeAt &operator=(const ProcessorTimeAt &) = delete;
+    double value()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        return at_;
+    }
+
+private:
+    double at_ = 0;
+    std::thread thread_;
+};
 
 struct Table {
     QByteArray text;
@@ -295,6 +335,7 @@ bool waitWithoutEvents()
 struct Met {
     int busy = 0;  // closes while the window computed
     long late = 0; // queued calls that came after their task was stopped
+    double slowest = 0; // the most processor time from a close to the end of its work, ms
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
@@ -387,8 +428,10 @@ protected:
         }
         QThread::msleep(pileup(random));
         const bool running = platform::BackgroundTask::running() > 0;
+        const double closed = HangLimit::processorTimeMs();
         window->close();
         ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text() << " after its window closed";
+        met.slowest = std::max(met.slowest, HangLimit::processorTimeMs() - closed);
         const long before = calls_.count;
         settle(HangLimit(StopLimitMs));
         const long late = calls_.count - before;
@@ -422,8 +465,10 @@ TEST_P(CloseRace, TheWindowClosesAtAnyMomentOfItsRun)
     // A window that had always ended by its moments tests nothing here.
     EXPECT_GT(met.busy, 0) << "the window had ended its run at every moment it was closed"
                            << (answers_.messages.isEmpty() ? std::string() : ", the last message: " + answers_.messages.back().toStdString());
-    std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task\n", met.busy, 2 * TrialsEach,
-                met.late);
+    EXPECT_LT(met.slowest, StopAfterCloseMs) << "ms of processor time from a close to the end of its work";
+    std::printf("  busy at %d of %d closes, %ld queued calls met a stopped task, stopped within %.0f ms of processor "
+                "time\n",
+                met.busy, 2 * TrialsEach, met.late, met.slowest);
 }
 
 // The test's name: the command's captions and its run's, letters and digits only.
@@ -445,8 +490,11 @@ INSTANTIATE_TEST_SUITE_P(BusyWindows, CloseRace, testing::ValuesIn(cases()), cas
 // largest whole number where there is none. (A small machine keeps the
 // stores small, and the test quick.) The window is closed during
 // any fill of its stores (at once) and during its work (after a moment of
-// events): the run must stop, reach nothing of the window, which is deleted
-// at the close, and take no more than a quarter of the machine after it.
+// events): the run must stop within StopAfterCloseMs of processor time from
+// the moment the close is asked for, reach nothing of the window, which is
+// deleted at the close, and take no more than a quarter of the machine
+// after it. A few windows are tried besides at the sizes met in use, on a
+// machine that takes them.
 //
 // Left out: fields whose largest size is small or bounded by the data (the
 // bins of histograms and rose diagrams, neighbourhoods and neighbours, the
@@ -475,9 +523,6 @@ struct SizeCase {
     // at once (an insertion of fewer than millions of cells), not run.
     double machine = SizedMachine;
 };
-
-// The processor time a stopped run may take to end.
-constexpr int StopAfterCloseMs = 20000;
 
 // The largest number of rows a network may have on SizedMachine.
 int largestnetwork()
@@ -568,6 +613,20 @@ std::vector<SizeCase> sizecases()
         {"Transform > Regular interpolation", "Series2000", "nEdit", "699050", "699051", "nButton"},
         // as many rows as the network's memory check takes
         {"Plot > Network plot", "NetworkLargest", nullptr, nullptr, nullptr, nullptr, {{"algoCombo", "1"}}},
+        // Sizes met in use, each on a machine that takes it. A network of
+        // 4,000 rows of four normal deviates on its circle: millions of
+        // edges, with its matrix 2.5 GB
+        {"Plot > Network plot", "Normal4000x4", nullptr, nullptr, nullptr, nullptr, {}, "Normal4000", false,
+         16.0 * (1 << 30)},
+        // the matrix of 20,000 rows: 3.2 GB
+        {"Multivariate > Similarity and distance indices", "Points20000x2", nullptr, nullptr, nullptr, nullptr, {}, "",
+         false, 16.0 * (1 << 30)},
+        // on a machine of 23 GB: over 90 million rows
+        {"Edit > Insert more rows ...", "Series500", nullptr, nullptr, nullptr, nullptr, {}, "Machine23GB", true,
+         23.0 * (1 << 30)},
+        // 6,000 points with the Monte Carlo's 1,000 series: 2.1 GB
+        {"Timeseries > Spectral analysis > REDFIT", "Series6000", "ofacSpinBox", "64", nullptr, "computeButton",
+         {{"monteCheck", "1"}}, "MonteCarlo", false, 8.0 * (1 << 30)},
     };
 }
 
@@ -654,9 +713,11 @@ protected:
         if (!window)
             return window;
         QString error;
-        if (c.field) {
-            // A run the command started ends before the size is typed.
+        // A run the command started ends before the size is typed or the
+        // options start the run tried.
+        if (c.field || !c.options.empty())
             settle(HangLimit(StopLimitMs));
+        if (c.field) {
             EXPECT_TRUE(drive::setControl(window, QString::fromUtf8(c.field), size, error))
                 << error.toStdString();
         }
@@ -687,6 +748,11 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
         std::map<QString, Table> t = tables();
         setrandomseed(-11);
         t["NetworkLargest"] = {numeric(largestnetwork(), 2, [](int, int) { return number(randomuniform() * 100); })};
+        t["Normal4000x4"] = {numeric(4000, 4, [](int, int) { return number(randomnormal()); })};
+        t["Points20000x2"] = {numeric(20000, 2, [](int, int) { return number(randomuniform() * 100); })};
+        t["Series6000"] = {numeric(6000, 2, [](int r, int c) {
+            return c == 0 ? number(r + randomuniform() / 2) : number(std::sin(r / 30.0) + randomnormal());
+        })};
         return t;
     }();
     LoadedTable table(all.at(QString::fromUtf8(c.table)).text, all.at(QString::fromUtf8(c.table)).dataOnly);
@@ -719,6 +785,9 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
         ASSERT_FALSE(window.isNull()) << "no window: " << answers_.messages.join('|').toStdString();
         ASSERT_GT(platform::BackgroundTask::running(), 0)
             << "no run of the largest size: " << answers_.messages.join('|').toStdString();
+        // The close is asked for at the moment, whatever the main thread is
+        // doing then.
+        ProcessorTimeAt asked(moment);
         runEvents(moment);
         resetresidentpeak();
         const double atclose = residentpeak();
@@ -726,13 +795,11 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
         // Deleted with its close: a run that reached it would read freed memory.
         window->close();
         delete window.data();
-        const HangLimit limit(StopAfterCloseMs);
-        bool stopped = true;
-        while (stopped && platform::BackgroundTask::running() > 0) {
-            stopped = !limit.reached();
-            QThread::msleep(1);
-        }
-        ASSERT_TRUE(stopped) << "still computing " << limit.text() << " after its window closed";
+        ASSERT_TRUE(waitWithoutEvents()) << "still computing " << HangLimit(StopLimitMs).text()
+                                         << " after its window closed";
+        const double taken = HangLimit::processorTimeMs() - asked.value();
+        EXPECT_LT(taken, StopAfterCloseMs) << "ms of processor time from the close to the end of its work";
+        std::printf("  closed at %d ms: stopped within %.0f ms of processor time\n", moment, taken);
         if (peaks) {
             EXPECT_LT(residentpeak() - atclose, residentbound) << "taken after the close";
         }
