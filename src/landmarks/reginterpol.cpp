@@ -90,14 +90,24 @@ private:
             if (x >= xv[s_.M])
                 return y[s_.M];
             return std::fabs(xv[i0 + 1] - x) <= std::fabs(xv[i0] - x) ? y[i0 + 1] : y[i0];
+        // A value between samples of opposite sign that is 0 but for the
+        // rounding of the samples is 0 (not -1.4E-17, whose sign a stacked
+        // drawing would read as a row mixing signs).
         case InterpolationMethod::Linear:
-            return y[i0] + (y[i0 + 1] - y[i0]) * (x - xv[i0]) / (xv[i0 + 1] - xv[i0]);
-        case InterpolationMethod::Quadratic: return parabola(s_, j, start, x);
+            return zerowithinrounding(y[i0] + (y[i0 + 1] - y[i0]) * (x - xv[i0]) / (xv[i0 + 1] - xv[i0]),
+                                      std::max(std::fabs(y[i0]), std::fabs(y[i0 + 1])), 2);
+        case InterpolationMethod::Quadratic:
+            return zerowithinrounding(
+                parabola(s_, j, start, x),
+                std::max({std::fabs(y[start]), std::fabs(y[start + 1]), std::fabs(y[start + 2])}), 8);
         case InterpolationMethod::Antialiasing: {
-            double sum = 0;
-            for (int m = 0; m < taps_; ++m)
-                sum += y[first_ + m] * weight_[m];
-            return sum * gain_;
+            double sum = 0, largest = 0;
+            for (int m = 0; m < taps_; ++m) {
+                const double term = y[first_ + m] * weight_[m];
+                sum += term;
+                largest = std::max(largest, std::fabs(term));
+            }
+            return zerowithinrounding(sum, largest, taps_) * gain_;
         }
         }
         return 0;
@@ -106,6 +116,10 @@ private:
     // The filter weights of the samples around x, the same for every series.
     void sincweights(double x, int i0)
     {
+        // A point that misses the next sample by rounding alone lies on it:
+        // the window is centred as at the sample itself.
+        if (i0 + 1 < s_.M && s_.xvals[i0 + 1] - x <= s_.rounding)
+            ++i0;
         const auto &hamming = hammingWindow();
         first_ = std::max(1, i0 - sincTaps / 2 + 1);
         const int last = std::min(s_.M, i0 + sincTaps / 2);
@@ -198,7 +212,15 @@ SortedSeries sortseries(const TarrayDD &a, int M, int N)
         for (int i = 1; i <= M; ++i)
             s.y[j][i] = a[int(index[i])][j];
     s.meandt = s.range() / (M - 1);
-    s.rounding = 16 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(s.xvals[1]), std::fabs(s.xvals[M]));
+    // x1 + (i - 1) newdt rounds once in the product (at most half a unit in
+    // the last place of the range) and once in the sum (half a unit of x):
+    // two units of the largest |x|, and never more than a quarter of the
+    // closest samples' distance (2 microseconds apart in Unix seconds, which
+    // doubles hold to 0.24).
+    s.rounding = 2 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(s.xvals[1]), std::fabs(s.xvals[M]));
+    for (int i = 2; i <= M; ++i)
+        if (s.xvals[i] > s.xvals[i - 1])
+            s.rounding = std::min(s.rounding, (s.xvals[i] - s.xvals[i - 1]) / 4);
     return s;
 }
 
@@ -250,10 +272,9 @@ TarrayDD resample(const SortedSeries &s, InterpolationMethod method, double newd
             platform::BackgroundTask::progress(int(50.0 * i / newM));
         }
         const double x = s.xvals[1] + (i - 1) * newdt;
-        // The interval holding x (one that reaches a sample but for
-        // rounding starts there); x grows with i, so the search goes on from
-        // where it stood.
-        while (x >= s.xvals[k] - s.rounding && k < s.M)
+        // The interval holding x; x grows with i, so the search goes on
+        // from where it stood.
+        while (x >= s.xvals[k] && k < s.M)
             ++k;
         out[i][1] = x;
         point.values(x, k - 1, &out[i][0]);

@@ -274,6 +274,11 @@ bool negligible(double value, double scale, double tolerance)
     return std::fabs(value) <= tolerance * std::fabs(scale);
 }
 
+double zerowithinrounding(double value, double scale, int n)
+{
+    return negligible(value, scale, 4 * n * DBL_EPSILON) ? 0.0 : value;
+}
+
 bool fittedexactly(double rss, double spread, int n, double largest)
 {
     // Compared as root mean squares beside largest, which may be near the

@@ -43,6 +43,11 @@ bool allequal(const double *first, const double *last);
 // rounding noise beside the scale it was built from: |value| <= tolerance *
 // |scale|. NaN is not negligible.
 bool negligible(double value, double scale, double tolerance = 1e-12);
+// A figure formed from n terms of at most |scale| each (a sum of sines and
+// cosines, a value between two others) that is 0 but for the rounding of
+// those terms: exactly 0, so that it neither prints as a figure (2.4E-16) nor
+// carries a sign. Any other value, NaN included, as it is.
+double zerowithinrounding(double value, double scale, int n = 1);
 // Whether a least-squares fit passes through its points but for rounding,
 // alike at any offset and in any unit. rss is its residual sum of squares
 // summed from the residuals themselves, spread the sum of squares of the

@@ -175,23 +175,26 @@ void interpmissing(TarrayD &v)
 
 void detrendvec(const TarrayD &x, TarrayD &y, int n)
 {
-    double sx = 0, sy = 0, largest = 0;
+    double sx = 0, sy = 0;
     for (int i = 1; i <= n; ++i) {
         sx += x[i];
         sy += y[i];
-        largest = std::max(largest, std::fabs(y[i]));
     }
-    const double xm = sx / n;
+    // Sums of products about both means: values far from zero (1e11 + a few
+    // units) leave the slope and the residuals of their spread, not of their
+    // offset.
+    const double xm = sx / n, ym = sy / n;
     double sxx = 0, sxy = 0;
     for (int i = 1; i <= n; ++i) {
         sxx += (x[i] - xm) * (x[i] - xm);
-        sxy += (x[i] - xm) * y[i];
+        sxy += (x[i] - xm) * (y[i] - ym);
     }
     const double slope = sxy / sxx;
-    const double intercept = (sy - sx * slope) / n;
-    double residual = 0;
+    // The rounding of the stored values: of y, and of x carried by the slope.
+    double largest = 0, residual = 0;
     for (int i = 1; i <= n; ++i) {
-        y[i] -= intercept + slope * x[i];
+        largest = std::max(largest, std::fabs(y[i]) + std::fabs(slope * x[i]));
+        y[i] = (y[i] - ym) - slope * (x[i] - xm);
         if (!(std::fabs(y[i]) <= residual)) // and NaN stays NaN
             residual = std::fabs(y[i]);
     }

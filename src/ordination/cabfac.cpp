@@ -61,18 +61,36 @@ Cabfacaxes axesfromcross(TarrayDD abund, int M, int N, TarrayDD cross)
     return x;
 }
 
+// The transfer function's estimate from the loadings f[1..k].
+double polynomial(const TarrayD &b, const double *f, int k)
+{
+    const int C = cabfaccoefficients(k);
+    TarrayD x(C + 1);
+    x[1] = 1;
+    cabfacterms(f, k, &x[1]);
+    // The terms first, the intercept (which carries the values' offset) last.
+    double y = 0;
+    for (int a = 2; a <= C; ++a)
+        y += b[a] * x[a];
+    return b[1] + y;
+}
+
 // The transfer function by least squares: b := (X'X)^-1 X'env with X the
-// intercept and the terms of each row's loadings.
+// intercept and the terms of each row's loadings, solved for env less its
+// mean (the loadings lie within -1 to 1), the mean then added to the
+// intercept: environmental values far from zero leave residuals of their
+// spread, not of their offset.
 void fittransfer(Cabfacmodel &model, int M, const TarrayD &env, bool silent)
 {
     const int k = model.k, C = cabfaccoefficients(k);
+    const double centre = meanvec(env);
     TarrayDD XtX(C + 1, C + 1, 0.0), Xty(C + 1, 2, 0.0);
     TarrayD x(C + 1);
     x[1] = 1;
     for (int s = 1; s <= M; ++s) {
         cabfacterms(model.F[s], k, &x[1]);
         for (int a = 1; a <= C; ++a) {
-            Xty[a][1] += x[a] * env[s];
+            Xty[a][1] += x[a] * (env[s] - centre);
             for (int b = 1; b <= C; ++b)
                 XtX[a][b] += x[a] * x[b];
         }
@@ -91,26 +109,10 @@ void fittransfer(Cabfacmodel &model, int M, const TarrayD &env, bool silent)
     model.b.assign(C + 1, 0);
     for (int a = 1; a <= C; ++a)
         model.b[a] = Xty[a][1];
+    model.b[1] += centre;
     model.fitted.assign(M + 1, 0);
-    for (int s = 1; s <= M; ++s) {
-        cabfacterms(model.F[s], k, &x[1]);
-        double y = 0;
-        for (int a = 1; a <= C; ++a)
-            y += model.b[a] * x[a];
-        model.fitted[s] = y;
-    }
-}
-
-double polynomial(const TarrayD &b, const double *f, int k)
-{
-    const int C = cabfaccoefficients(k);
-    TarrayD x(C + 1);
-    x[1] = 1;
-    cabfacterms(f, k, &x[1]);
-    double y = 0;
-    for (int a = 1; a <= C; ++a)
-        y += b[a] * x[a];
-    return y;
+    for (int s = 1; s <= M; ++s)
+        model.fitted[s] = polynomial(model.b, model.F[s], k);
 }
 
 TarrayD scaledrow(const double *x, int N)

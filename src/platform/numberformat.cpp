@@ -494,7 +494,13 @@ int spreadprecision(double magnitude, double spread, int precision)
     if (!(magnitude > spread))
         return precision;
     const int needed = static_cast<int>(std::ceil(std::log10(magnitude / spread))) + 4;
-    return std::max(precision, std::min(needed, 15));
+    // Up to 15 digits, or the 16 a double holds where its last one is still
+    // no finer than the double's own step (means 0.625 apart at 1e15 read
+    // alike at 15).
+    const double step = std::nextafter(magnitude, HUGE_VAL) - magnitude;
+    const int held =
+        std::max(15, static_cast<int>(std::floor(std::floor(std::log10(magnitude)) + 1 - std::log10(step))));
+    return std::max(precision, std::min(needed, held));
 }
 
 double jointspread(const std::vector<double> &spreads)

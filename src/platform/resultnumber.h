@@ -46,7 +46,8 @@ QStringList distincttexts(const std::vector<double> &values, int precision, int 
 // The significant digits at which a figure of |magnitude| shows about 4
 // significant digits of `spread` (its last digit at most a thousandth of the
 // spread): ceil(log10(|magnitude| / spread)) + 4, at least `precision`, at
-// most 15. Values that do not vary have a spread of 0: their figure is
+// most 15, or 16 where the last of 16 digits is no finer than the step
+// between doubles at |magnitude| (1e15 + 0.625 beside 1e15). Values that do not vary have a spread of 0: their figure is
 // their value, written with the 15 digits data are shown with (six cells of
 // 1700000023 have the mean 1700000023, not 1.7E09). A spread that is not
 // known (NaN) or not finite keeps `precision`.

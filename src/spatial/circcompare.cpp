@@ -114,6 +114,12 @@ double scoresw(const UniformScores &u, const int *tags, int n1, int n2)
         c[tags[i]] += u.c[size_t(i)];
         s[tags[i]] += u.s[size_t(i)];
     }
+    // Scores that cancel within a sample leave 0, not the square of their
+    // rounding (W 4.96E-32).
+    for (int k = 0; k < 2; ++k) {
+        c[k] = zerowithinrounding(c[k], 1, k ? n2 : n1);
+        s[k] = zerowithinrounding(s[k], 1, k ? n2 : n1);
+    }
     const double w = 2 * ((c[0] * c[0] + s[0] * s[0]) / n1 + (c[1] * c[1] + s[1] * s[1]) / n2);
     // The scores' squared lengths are 1 each without ties, near 0 in all when
     // every angle is the same.
@@ -164,7 +170,9 @@ CirctwoResult circtwosample(const TarrayD &v1, int n1, const TarrayD &v2, int n2
     r.kappa = kapparoot((r.r1 + r.r2) / n, 2000);
     if (m <= 15 && r.kappa >= 2)
         r.kappa = (m - 1) * (m - 1) * (m - 1) * r.kappa / (m * m * m + 1);
-    r.r = Circsums{a.s + b.s, a.c + b.c}.resultant();
+    Circsums both{a.s + b.s, a.c + b.c};
+    both.settle(n);
+    r.r = both.resultant();
     // The test compares the two mean directions: none where one is missing.
     r.ftested = !std::isnan(r.mean1) && !std::isnan(r.mean2) && watsonwilliams(r, n, r.r / n);
     wheelertest(r, v1, v2, axial);

@@ -39,6 +39,7 @@ void meanbootstrap(const TarrayD &v, TarrayD &boot, int n, double thetaorg, bool
                 sums.s += sines[k];
                 sums.c += cosines[k];
             }
+            sums.settle(n);
             boot[first + piece] = wraprange(sums.meandeg(axial) - thetaorg, -half, 2 * half);
         });
     }

@@ -1,5 +1,6 @@
 #include "spatial/circular.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/distributions.h"
 #include "numlib/minimise.h"
 #include "numlib/parallel.h"
@@ -65,6 +66,12 @@ double Circsums::resultant() const { return std::sqrt(s * s + c * c); }
 
 bool Circsums::hasdirection(int n) const { return resultant() > 1e-10 * n; }
 
+void Circsums::settle(int n)
+{
+    s = zerowithinrounding(s, 1, n);
+    c = zerowithinrounding(c, 1, n);
+}
+
 double Circsums::meandeg(bool axial) const
 {
     double m = std::atan2(s, c);
@@ -81,6 +88,7 @@ Circsums circsums(const TarrayD &v, int n, bool axial)
         sums.s += std::sin(v[i] * toradians);
         sums.c += std::cos(v[i] * toradians);
     }
+    sums.settle(n);
     return sums;
 }
 

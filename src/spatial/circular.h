@@ -34,6 +34,10 @@ struct Circsums {
     // compass points) have no mean direction, whatever atan2 makes of the
     // rounding left.
     bool hasdirection(int n) const;
+    // s and c of n unit vectors that are 0 but for rounding (the sines of 0
+    // and 180, of 10 and 350) become 0: a resultant that cancels is 0, and
+    // a direction that lies on an axis lies on it, not 6.6E-16 off.
+    void settle(int n);
 };
 Circsums circsums(const TarrayD &v, int n, bool axial);
 

@@ -83,16 +83,26 @@ bool matinv(double m[3][3])
 
 double zscore(const TarrayD &t, const TarrayD &x, int n, double tau, double omega, int &start)
 {
-    double mat[3][3] = {}, vec[3] = {}, weight2 = 0, varw = 0;
+    // The fit's matrix of weight, cosine and sine sums; the values' sums are
+    // taken about their running weighted mean (weighted co-moments, updated
+    // pair by pair), so that values far from zero, or a window high on a slow
+    // swing of the series, keep the variance of their spread.
+    double mat[3][3] = {}, weight2 = 0, mean = 0, meancos = 0, meansin = 0, xx = 0, cx = 0, sx = 0;
+    // The values as differences from the window's first one, exact for
+    // values of one size (1e9 + tenths), so that the running mean holds the
+    // rounding of their spread.
+    double first = 0;
     int counted = 0;
     bool equal = true;
     for (int m = start; m <= n; ++m) {
         const double z = omega * (t[m] - tau);
         const double w = std::exp(-Dcon * z * z);
         if (w > 1e-9) {
-            if (++counted > 1 && x[m] != x[m - 1])
+            if (++counted == 1)
+                first = x[m];
+            else if (x[m] != x[m - 1])
                 equal = false;
-            const double cc = std::cos(z), ss = std::sin(z), cw = w * cc, sw = w * ss, xw = w * x[m];
+            const double cc = std::cos(z), ss = std::sin(z), cw = w * cc, sw = w * ss;
             mat[0][0] += w;
             weight2 += w * w;
             mat[0][1] += cw;
@@ -100,10 +110,15 @@ double zscore(const TarrayD &t, const TarrayD &x, int n, double tau, double omeg
             mat[1][1] += cw * cc;
             mat[1][2] += cw * ss;
             mat[2][2] += sw * ss;
-            vec[0] += xw;
-            varw += xw * x[m];
-            vec[1] += cw * x[m];
-            vec[2] += sw * x[m];
+            const double value = x[m] - first, share = w / mat[0][0];
+            const double dx = value - mean, dc = cc - meancos, ds = ss - meansin;
+            mean += share * dx;
+            meancos += share * dc;
+            meansin += share * ds;
+            const double after = value - mean;
+            xx += w * dx * after;
+            cx += w * dc * after;
+            sx += w * ds * after;
         } else if (z > 0) {
             break;
         } else {
@@ -115,28 +130,26 @@ double zscore(const TarrayD &t, const TarrayD &x, int n, double tau, double omeg
         return 0;
     const double sum = mat[0][0];
     for (int l = 0; l < 3; ++l) {
-        vec[l] /= sum;
         mat[l][1] /= sum;
         mat[l][2] /= sum;
     }
-    varw /= sum;
     mat[0][0] = 1;
-    const double avew = vec[0];
-    const double meansquare = varw;
-    varw -= avew * avew;
+    // The values less their weighted mean: the constant's sum is 0.
+    const double vec[3] = {0, cx / sum, sx / sum}, varw = xx / sum;
     // Equal values in the window (ten of 0.1 as well as ten of 1), or a
-    // variance that is rounding of its mean square, leave nothing to fit:
-    // the ratio of two rounding errors would be a Z of noise.
-    if (equal || negligible(varw, meansquare, counted * DBL_EPSILON))
+    // spread that is rounding of the values' size, leave nothing to fit: the
+    // ratio of two rounding errors would be a Z of noise.
+    const double level = first + mean;
+    if (equal || negligible(std::sqrt(varw), std::sqrt(varw + level * level), counted * DBL_EPSILON))
         return 0;
     mat[1][0] = mat[0][1];
     mat[2][0] = mat[0][2];
     mat[2][1] = mat[1][2];
     if (!matinv(mat))
         return 0;
-    double power = -avew * avew;
-    for (int l = 0; l < 3; ++l)
-        power += (mat[l][0] * vec[0] + mat[l][1] * vec[1] + mat[l][2] * vec[2]) * vec[l];
+    double power = 0;
+    for (int l = 1; l < 3; ++l)
+        power += (mat[l][1] * vec[1] + mat[l][2] * vec[2]) * vec[l];
     const double z = (neff - 3) * power / (2 * (varw - power));
     return z < 1e-9 ? 0 : z;
 }

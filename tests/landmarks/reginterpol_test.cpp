@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 namespace reginterpol_test {
 
 namespace {
@@ -88,6 +91,50 @@ TEST(RegularInterpolation, AntialiasingAtTheLastSampleInAnyUnit)
         const TarrayDD out = resampled(rows, InterpolationMethod::Antialiasing, (x[5] * unit - x[0] * unit) / 5, 6);
         EXPECT_NEAR(out[6][2], 11.074494222314547, 1e-12) << unit;
     }
+}
+
+// 20 samples 2 to 8 microseconds apart in Unix seconds (doubles hold them to
+// 0.24 microseconds): each output point finds its own interval (numpy.interp
+// on the same doubles) and the 40 positions are written as 40 texts; the
+// same series kept its interval only less 1702707651. A value between
+// samples of opposite sign that is 0 but for rounding (-0.1 and 0.1, 0.35
+// of 0.7 along) is written "0", not "-1.38777878078E-17" (by hand).
+TEST(RegularInterpolation, MicrosecondsInUnixSecondsAndZeroCrossings)
+{
+    const int gaps[19] = {3, 5, 2, 8, 4, 6, 2, 7, 3, 5, 8, 2, 4, 6, 3, 7, 2, 5, 8};
+    const double y[20] = {9.74, -3.2, 5.5,   -9.84, 0.7,  2.25, -6.1, 8.3,  -0.4, 3.9,
+                          -7.75, 1.05, 6.6, -2.95, 4.4, -5.3, 7.15, -1.6, 0.35, -8.2};
+    landmarktest::Rows rows;
+    for (int i = 0, micro = 0; i < 20; ++i) {
+        micro += i > 0 ? gaps[i - 1] : 0;
+        rows.push_back({1702707651 + micro * 1e-6, y[i]});
+    }
+    const Tmyarray a = landmarktest::selection(rows);
+    const SortedSeries s = sortseries(a.arr, a.numrows, a.numcolumns);
+    const double newdt = s.range() / 39;
+    const std::vector<double> expected = {
+        9.74, -0.21384615384615557, -0.7142857142857144, 3.428571428571428, -4.0875, -7.923636363636364,
+        -4.72969696969697, -1.535757575757577, 0.8823529411764706, 1.7941176470588236, 0.5800000000000001,
+        -2.4259999999999993, -5.765999999999998, 8.3, 5.6000000000000005, 2.5999999999999996, -0.4,
+        2.576923076923077, 0.5714285714285712, -4.976190476190476, -6.683333333333334, -4.016666666666667,
+        -1.3499999999999996, 1.05, 6.003125, 0.034374999999998934, -1.8192307692307694, 1.0076923076923077,
+        3.8346153846153843, -1.258333333333332, -3.225, 0.9249999999999998, 4.659999999999999, 2.7750000000000004,
+        -1.042857142857143, -0.2071428571428573, -0.6863636363636362, -3.2772727272727264, -5.6090909090909085, -8.2};
+    expectColumn(resample(s, InterpolationMethod::Linear, newdt, 40), 2, expected, 1e-9);
+    const Interpolated cells = interpolatedcells(a, s, InterpolationMethod::Linear, newdt, 40);
+    ASSERT_TRUE(cells.done);
+    std::set<std::string_view> positions;
+    for (int i = 1; i <= 40; ++i)
+        positions.insert(cells.writes.pending(a.datacolnums[1], a.firstrow + i - 1).value_or("none"));
+    EXPECT_EQ(positions.size(), 40u);
+
+    const Tmyarray crossing = landmarktest::selection({{0, -0.1}, {0.7, 0.1}});
+    const SortedSeries c = sortseries(crossing.arr, 2, 2);
+    const TarrayDD out = resample(c, InterpolationMethod::Linear, 0.35, 3);
+    EXPECT_EQ(out[2][2], 0.0);
+    EXPECT_FALSE(std::signbit(out[2][2]));
+    const Interpolated zero = interpolatedcells(crossing, c, InterpolationMethod::Linear, 0.35, 3);
+    EXPECT_EQ(zero.writes.pending(crossing.datacolnums[2], crossing.firstrow + 1), std::optional<std::string_view>("0"));
 }
 
 namespace {

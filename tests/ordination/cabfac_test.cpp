@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace cabfac_test {
@@ -89,6 +90,35 @@ TEST(Cabfac, TransferFunctionAgreesWithLm)
     for (int j = 1; j <= 5; ++j)
         doubled[j] = 2 * d[4][j + 1];
     EXPECT_NEAR(cabfacpredict(cabaxes(), m, doubled), fitted[3], 1e-9);
+}
+
+// An environmental variable far from zero moves the intercept only: the
+// residuals of env + 1.23e11 and env - 4.2e7 as the doubles hold them
+// (numpy: lstsq of those doubles less the offset, exactly, on the quadratic
+// terms of the first two axes of eigh) within a few units of their last
+// place.
+TEST(Cabfac, TransferResidualsFarFromZero)
+{
+    struct Case {
+        double offset, residuals[10];
+    };
+    const Case cases[] = {
+        {1.23e11,
+         {-0.7713753561544436, -0.7999420850385608, -0.05003140487897184, -0.6053105472848479, 0.6943514220320797,
+          0.7172019841285096, 0.35493792041228645, 0.21321801275248475, 0.2842693710209332, -0.037319316989506746}},
+        {-4.2e7,
+         {-0.7713702660207069, -0.799939515104402, -0.0500295283687322, -0.6053083263788928, 0.6943523495419104,
+          0.7172010877958748, 0.35493561554823216, 0.2132117490379528, 0.28426555194748815, -0.037318717998687134}}};
+    for (const Case &c : cases) {
+        TarrayD env = cabenv();
+        for (int s = 1; s <= 10; ++s)
+            env[s] += c.offset;
+        const Cabfacmodel m = cabfacmodel(cabaxes(), 2, env, false);
+        ASSERT_TRUE(m.hasfunction);
+        for (int s = 1; s <= 10; ++s)
+            EXPECT_NEAR(m.fitted[s] - env[s], c.residuals[s - 1], 4 * DBL_EPSILON * std::fabs(c.offset))
+                << c.offset << " row " << s;
+    }
 }
 
 // R: for each row, the first two axes and lm of the other nine rows, and

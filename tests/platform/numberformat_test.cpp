@@ -97,7 +97,8 @@ TEST(NumberFormat, DistinctPrecisionTellsDifferingValuesApart)
 TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
 {
     // Closed form: ceil(log10(|magnitude| / spread)) + 4, between the usual
-    // digits and 15.
+    // digits and 15, or 16 where the place of the 16th digit is no finer than
+    // the step between doubles there (2^-3 at 1e15, 2 at 9.99e15).
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -110,7 +111,9 @@ TEST(NumberFormat, SpreadPrecisionShowsFourDigitsOfTheSpread)
         {1700000023, 1039.2, 7, 11}, // unix times over an hour: 6.21
         {1000, 1, 5, 7},            // a power of ten exactly: 3 + 4
         {5, 1, 5, 5},               // the usual digits suffice
-        {1e20, 1, 5, 15},           // capped
+        {1e20, 1, 5, 16},           // capped: its 16th digit 1e5, the doubles' step 16384
+        {1e15, 0.7, 5, 16},         // means 0.625 apart read apart to the unit
+        {9.99e15, 1, 5, 15},        // the 16th digit (1) finer than the step (2)
         {1e8, 0.03, 17, 17},        // never fewer than asked
         {1, 0, 5, 15},              // no spread: the value with the digits data are shown with
         {0, 0, 5, 5},

@@ -492,6 +492,26 @@ TEST(CircularTwo, SamplesThatCancelHaveNoMean)
     }
 }
 
+// Sums of sines and cosines that cancel but for rounding are 0, by hand:
+// the mean of 20 and 340 degrees is 0 (not 3.3847E-15), the four compass
+// points and the four diagonals have a resultant of 0 (not 2.8818E-16), and
+// their uniform scores, at the odd and even eighths of the circle, give W 0
+// (not 4.9566E-32).
+TEST(CircularTwo, CancellingSumsAreZero)
+{
+    const CirconeResult one = onesample({20, 340});
+    EXPECT_EQ(one.theta, 0.0);
+    EXPECT_TRUE(one.markup.contains("Circular mean:</b><ind x=\"130\">0<br>")) << one.markup.toStdString();
+    const CirctwoResult r = circtwosample(numtest::vec({0, 90, 180, 270}), 4, numtest::vec({45, 135, 225, 315}), 4,
+                                          false, "A", "B");
+    EXPECT_EQ(r.r1, 0.0);
+    EXPECT_EQ(r.r2, 0.0);
+    EXPECT_EQ(r.r, 0.0);
+    EXPECT_EQ(r.w, 0.0);
+    EXPECT_TRUE(r.markup.contains("<b>Rayleigh's <i>R</i>:</b><ind x=\"100\">0<ind x=\"200\">"))
+        << r.markup.toStdString();
+}
+
 // Exact enumeration: over all 210 splits of ten tied angles into samples of
 // 4 and 6, W averages 2N/(N - 1) = 20/9, as it does without ties (its
 // permutation expectation is 2 sum |a_i|^2 / (N - 1) for scores a_i, which

@@ -304,6 +304,22 @@ const std::map<QString, const char *> &twinsNotCompared()
     return commands;
 }
 
+// Commands whose every figure no offset of the data changes, though their
+// labels do not say so: the spectra of a series whose times and values both
+// moved (frequencies, periods, powers, Z, red-noise levels). Their offset
+// twins are compared whole.
+const std::set<QString> &offsetFreeSet()
+{
+    static const std::set<QString> commands = {
+        "Timeseries > Spectral analysis > Simple periodogram", "Timeseries > Spectral analysis > REDFIT",
+        "Timeseries > Spectral analysis > Multitaper",         "Timeseries > Spectral analysis > Walsh transform",
+        "Timeseries > Spectral analysis > Short-time Fourier", "Timeseries > Spectral analysis > Wavelet transform",
+        "Timeseries > Spectral analysis > Wavelets for unequal spacing",
+        "Timeseries > Spectral analysis > Point events spectrum",
+    };
+    return commands;
+}
+
 // Commands whose figures depend, by their definition, on where the data
 // lie (shifted by 1e6 or 1e9), with the reason; their offset twins are not
 // compared.
@@ -869,6 +885,13 @@ std::map<QString, Motion> motionsOf(const TwinRecord &base, const std::vector<st
 
 // The differences between two twins' figures, each kind with a count and
 // its first example.
+// The column of a figure in a grid, or its line in a text.
+QString columnOf(const Figure &f)
+{
+    const bool grid = f.block.startsWith(QLatin1String("grid"));
+    return f.window + QLatin1Char('\n') + f.block + (grid ? QStringLiteral("\nc%1") : QStringLiteral("\nl%1")).arg(grid ? f.place : f.line);
+}
+
 void compareFigures(const QString &command, const TwinRecord &one, const TwinRecord &other, const Places &oneAt,
                     const Places &otherAt, const std::map<QString, Motion> &motions, const Companions &companions,
                     std::vector<Finding> &out)
@@ -892,6 +915,15 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
                                   .arg(example)});
     int naDiffer = 0, valuesDiffer = 0, movedWrong = 0;
     QString naExample, valueExample, movedExample;
+    // The largest size in each column of a spectrum: a figure beside it
+    // that rounding leaves near 0 is compared to that.
+    const bool spectrum = other.kind == TwinKind::Offset && offsetFreeSet().count(command) > 0;
+    std::map<QString, double> largest;
+    for (size_t i = 0; spectrum && i < one.figures.size(); ++i)
+        if (const Figure &f = one.figures[i]; !f.missing) {
+            double &l = largest[columnOf(f)];
+            l = std::max(l, std::fabs(f.value));
+        }
     for (const auto &[where, figure] : oneAt) {
         const Figure *f = figure;
         const auto found = otherAt.find(where);
@@ -908,6 +940,18 @@ void compareFigures(const QString &command, const TwinRecord &one, const TwinRec
         }
         if (f->missing)
             continue;
+        // A spectrum's figure that did not move with the offset (its time
+        // shifts and axis ends do) is the same in the twin, to 4 digits or
+        // to 1e-3 of the largest figure of its column: the data's rounding
+        // at 1.23e11 (1e-5 of their spread) moves a Z whose fit leaves little
+        // (few points in its window) by more than its 4th digit, and a power
+        // of 0 beside powers of 10 is rounding.
+        if (spectrum && !motions.at(where).location && !isAxisEnd(*f)) {
+            if (!agree(f->value, g.value, false) && std::fabs(f->value - g.value) > 1e-3 * largest[columnOf(*f)] &&
+                !isExcused(command, check, *f) && valuesDiffer++ == 0)
+                valueExample = both();
+            continue;
+        }
         if (!comparedIn(other, command, *f, companions)) {
             if (other.kind != TwinKind::Offset && other.kind != TwinKind::Scaled)
                 continue;
@@ -1363,6 +1407,8 @@ bool inUnitFreeGrid(const QString &command, const Figure &f)
 std::vector<QString> gradientCommands() { return {gradientSet().begin(), gradientSet().end()}; }
 
 std::vector<QString> unitFreeCommands() { return {unitFreeSet().begin(), unitFreeSet().end()}; }
+
+std::vector<QString> offsetFreeCommands() { return {offsetFreeSet().begin(), offsetFreeSet().end()}; }
 
 std::vector<QString> offsetsUncompared()
 {

@@ -29,7 +29,8 @@
 //   slopes, variances, standard deviations and errors, sums of squares,
 //   distances, residuals) to 4 significant digits, and a run of figures
 //   that differ in the base table does not print one text for them all
-//   (the data hidden by too few digits: readability);
+//   (the data hidden by too few digits: readability); the spectra of a
+//   series, whose every figure no offset changes, are compared whole;
 // - units: a table in another unit (times 1e6, 1e9, 1e-5, 1e-9) likewise,
 //   for the figures that do not depend on the unit (those above but
 //   variances, standard deviations and errors, sums of squares, distances
@@ -171,6 +172,9 @@ std::vector<QString> unitFreeGridCommands();
 // The names of the unit-free commands, so that the sweep can check that
 // each names a command of the menu.
 std::vector<QString> unitFreeCommands();
+// The commands whose every figure no offset changes (the spectra of a
+// series): their shifted twins are compared whole.
+std::vector<QString> offsetFreeCommands();
 // The commands that read the first column as a gradient (an environmental
 // variable beside taxa): those a gradient-only twin is compared for, and
 // the only ones the sweep runs on such tables.

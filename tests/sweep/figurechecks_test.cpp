@@ -224,6 +224,26 @@ TEST(FigureChecks, OffsetsAndLargeUnits)
     }
 }
 
+// A spectrum's figures (here the wavelet Z of a series whose times and
+// values moved by 1.23e11) no offset changes: its shifted twin is compared
+// whole, though no label names Z a statistic.
+TEST(FigureChecks, SpectraAreComparedWholeUnderAnOffset)
+{
+    const auto record = [](const char *table, TwinKind kind, const char *rows, double shift) {
+        return TwinRecord{true, table, false, {}, grid(rows), kind, 2, shift, 1, {{0, 58}, {2, 8}}};
+    };
+    const QString wavelets = QStringLiteral("Timeseries > Spectral analysis > Wavelets for unequal spacing");
+    const char *base = "Freq\\time\t1\t2\r\n0.1\t1.0381\t0.52\r\n0.2\t8.2089\t3.0824\r\n";
+    EXPECT_TRUE(twinFindings(wavelets, {record("Base", TwinKind::Base, base, 0),
+                                        record("Plus123e9", TwinKind::Offset, base, 1.23e11)})
+                    .empty());
+    // Sums of products of values and times about the times' mean only.
+    const char *uncentred = "Freq\\time\t1\t2\r\n0.1\t116.16\t0.52\r\n0.2\t8.2089\t3.0824\r\n";
+    expectFinding(twinFindings(wavelets, {record("Base", TwinKind::Base, base, 0),
+                                          record("Plus123e9", TwinKind::Offset, uncentred, 1.23e11)}),
+                  "offsets", "1.0381");
+}
+
 // An intercept in a text beside the slope line above it, as the regression
 // windows print them; the interval's ends are not judged so.
 TEST(FigureChecks, InterceptsInATextFollowTheSlopeAbove)

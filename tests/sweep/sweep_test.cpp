@@ -28,10 +28,12 @@
 #include "table/editcommands.h"
 #include "testsupport.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -43,6 +45,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace sweep_test {
 
@@ -70,23 +73,6 @@ const std::map<QString, const char *> &leftOut()
          "asks first for a transfer function file, which the sweep cancels; the file's reader is fuzzed"},
     };
     return commands;
-}
-
-// Options a command's defaults leave off whose drawing holds bounded
-// figures: after its first run on a table the command runs again with the
-// check box of that name turned on, and the axes matching percentAxis must
-// label percentages, within 0 and 100 and up to 100.
-struct OptionRun {
-    const char *command;
-    const char *checkbox;
-    const char *percentAxis;
-};
-const std::vector<OptionRun> &optionRuns()
-{
-    static const std::vector<OptionRun> runs = {
-        {"Plot > Stacked chart", "percCheck", "PaintBox1, vertical axis$"},
-    };
-    return runs;
 }
 
 // The processor time a command and then its compute buttons may take on a
@@ -524,6 +510,15 @@ std::vector<Fixture> measuredFixtures()
                 return s(c == 0 ? measured(t, 6) : measured(12.4 + 0.3 * std::sin(t * 2500) + 0.05 * std::sin(3.3 * r), 3));
             });
         }, offsetTwins("PlusJD", 2460000.5, "Plus25e7", 2.5e8)),
+        // A series at uneven times (ascending) with a cycle of 9 time units
+        // and noise, times and values both moved far from 0: 1.23e11 (the
+        // doubles keep 5 decimals) and -4.2e7.
+        family("UnevenSeries", [&](const Scale &s) {
+            return numeric(40, 2, [&](int r, int c) {
+                const double t = 1.5 * r + 0.6 * std::sin(2.3 * r);
+                return s(measured(c == 0 ? t : 5 + 2 * std::sin(2 * pi * t / 9) + 0.8 * std::sin(1.7 * r), 3));
+            });
+        }, offsetTwins("Plus123e9", 1.23e11, "Minus42e6", -4.2e7)),
     };
     // The families made for figures without spread and one night's times far
     // from 0: only what their twins compare runs on them; the ties serve the
@@ -539,6 +534,8 @@ std::vector<Fixture> measuredFixtures()
                 twin.commands = sweepchecks::unitFreeCommands();
             if (twin.family == "PairwiseGaps")
                 twin.commands = sweepchecks::unitFreeGridCommands();
+            if (twin.family == "UnevenSeries")
+                twin.commands = sweepchecks::offsetFreeCommands();
             all.push_back(twin);
         }
     for (Fixture &twin : gradientFixtures())
@@ -666,6 +663,64 @@ bool runsOn(const Fixture &fixture, const MenuCommand &command)
     const QString path = QString::fromUtf8(command.path);
     const auto among = [&](const std::vector<QString> &list) { return std::find(list.begin(), list.end(), path) != list.end(); };
     return (fixture.commands.empty() || among(fixture.commands)) && !(fixture.offsetsOnly && among(uncompared));
+}
+
+// Runs of a command with options its default run leaves off whose figures
+// have bounds too: the bootstraps ("None" by default) and the stacked
+// chart's percentages. Each sets the controls named (a combo box to the item
+// of that text, a line edit to the text, a check box on) before the command
+// computes again; the axes matching percentAxis, where one is named, must
+// label percentages, within 0 and 100 and up to 100.
+struct OptionRun {
+    const char *command;
+    std::vector<std::pair<const char *, const char *>> settings;
+    const char *percentAxis = nullptr;
+};
+
+const std::vector<OptionRun> &optionRuns()
+{
+    static const std::vector<OptionRun> runs = {
+        {"Diversity > Diversity indices", {{"bootEdit", "999"}, {"bootCombo", "Boot, percentiles"}}},
+        {"Diversity > Diversity indices", {{"bootEdit", "999"}, {"bootCombo", "Boot, centered"}}},
+        {"Diversity > Diversity indices", {{"bootCombo", "Analytic"}}},
+        {"Plot > Stacked chart", {{"percCheck", "on"}}, "PaintBox1, vertical axis$"},
+    };
+    return runs;
+}
+
+std::string describe(const OptionRun &options)
+{
+    std::string text;
+    for (const auto &[name, value] : options.settings)
+        text += std::string(text.empty() ? " with " : ", ") + name + " " + value;
+    return text;
+}
+
+// Sets the controls of the shown windows as the run says; the names of
+// those no shown window holds (or whose combo box has no such item).
+QStringList applySettings(const TmainForm &main, const OptionRun &options)
+{
+    QStringList missing;
+    for (const auto &[name, value] : options.settings) {
+        bool found = false;
+        for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main)) {
+            QWidget *control = w ? w->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+            if (auto *combo = qobject_cast<QComboBox *>(control)) {
+                const int at = combo->findText(QString::fromUtf8(value));
+                found = found || at >= 0;
+                combo->setCurrentIndex(at);
+            } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+                edit->setText(QString::fromUtf8(value));
+                found = true;
+            } else if (auto *check = qobject_cast<QAbstractButton *>(control)) {
+                check->setChecked(true);
+                found = true;
+            }
+        }
+        if (!found)
+            missing << QString::fromLatin1(name);
+    }
+    return missing;
 }
 
 bool swept(const MenuCommand &command) { return command.launch && !leftOut().count(QString::fromUtf8(command.path)); }
@@ -837,11 +892,10 @@ protected:
         platform::setUi(previous_);
     }
 
-    // Runs one command on the fixture, with the check box named `option` of
-    // its windows turned on after its computation when one is named;
-    // failures name the command. The figures its windows print on a small
-    // table are left in `figures`, its last message in `message`.
-    Outcome run(const MenuCommand &command, const char *option = nullptr)
+    // Runs one command on the fixture; failures name the command. The
+    // figures its windows print on a small table are left in `figures`, its
+    // last message in `message`.
+    Outcome run(const MenuCommand &command, const OptionRun *options = nullptr)
     {
         TmainForm &main = windows->main();
         table.restore(main);
@@ -862,14 +916,15 @@ protected:
             runtimegenerator().seed(2);
             command.launch(main);
             finished = settle(limit());
+            if (finished && options && !menuwalk::shownWindows(&main).empty()) {
+                const QStringList missing = applySettings(main, *options);
+                EXPECT_TRUE(missing.isEmpty()) << "no control " << missing.join(QStringLiteral(", ")).toStdString()
+                                               << describe(*options);
+                finished = settle(limit());
+            }
             for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
                 if (finished && w && menuwalk::clickComputeButtons(w) > 0)
                     finished = settle(limit());
-            for (const QPointer<QWidget> &w : menuwalk::shownWindows(&main))
-                if (QCheckBox *box = finished && w && option ? w->findChild<QCheckBox *>(QLatin1String(option)) : nullptr) {
-                    box->setChecked(true);
-                    finished = settle(limit());
-                }
             if (finished && !GetParam().large) {
                 figures = resultfigures::readFigures(dump(main));
                 axes = tickLabels(main);
@@ -1030,19 +1085,21 @@ TEST_P(Sweep, EveryCommandShowsAResultOrAMessage)
         SCOPED_TRACE(command->path);
         const Outcome outcome = run(*command);
         report.add(command->path, GetParam().name, outcome, message);
-        if (!GetParam().large)
-            checkFigures(*command, outcome);
-        for (const OptionRun &o : optionRuns()) {
-            if (GetParam().large || stuck || QByteArray(command->path) != o.command)
+        if (GetParam().large)
+            continue;
+        checkFigures(*command, outcome);
+        for (const OptionRun &options : optionRuns()) {
+            if (stuck || command->path != std::string_view(options.command))
                 continue;
-            SCOPED_TRACE(o.checkbox);
-            if (run(*command, o.checkbox) != Outcome::Ran)
+            SCOPED_TRACE(describe(options));
+            if (run(*command, &options) != Outcome::Ran)
                 continue;
             std::vector<sweepchecks::Finding> found = tableFindings(*command);
-            for (const sweepchecks::Finding &f : sweepchecks::percentAxisFindings(axes, QString::fromUtf8(o.percentAxis)))
-                found.push_back(f);
+            if (options.percentAxis)
+                for (const sweepchecks::Finding &f : sweepchecks::percentAxisFindings(axes, QString::fromUtf8(options.percentAxis)))
+                    found.push_back(f);
             for (const sweepchecks::Finding &f : found)
-                ADD_FAILURE() << failure(command->path, GetParam().name + " with " + o.checkbox, f);
+                ADD_FAILURE() << failure(command->path, GetParam().name + describe(options), f);
         }
     }
     if (!GetParam().family.empty() && GetParam().twin == GetParam().twins - 1) {
@@ -1068,6 +1125,8 @@ TEST(FigureChecks, NameCommandsOfTheMenu)
     for (const MenuCommand &command : menuCommands())
         paths.insert(QString::fromUtf8(command.path));
     for (const QString &command : sweepchecks::unitFreeCommands())
+        EXPECT_TRUE(paths.count(command)) << command.toStdString();
+    for (const QString &command : sweepchecks::offsetFreeCommands())
         EXPECT_TRUE(paths.count(command)) << command.toStdString();
     for (const QString &command : sweepchecks::gradientCommands())
         EXPECT_TRUE(paths.count(command)) << command.toStdString();

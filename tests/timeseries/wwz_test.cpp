@@ -50,6 +50,45 @@ TEST(Wwz, ZAgainstWeightedLeastSquares)
     }
 }
 
+// Far from zero the detrending and the window's sums hold the series'
+// spread: Z at the points above for times and values both moved by -4.2e7
+// and by 1.23e11 (detrended), and for values moved by 1e9 fitted as they
+// stand, against the same definition on the same doubles in 60-digit
+// arithmetic (mpmath: the line of value on time, then the weighted fit of
+// constant, cosine and sine solved exactly).
+TEST(Wwz, FarFromZeroAgainstDecimalArithmetic)
+{
+    struct Case {
+        double timeshift, valueshift;
+        bool detrend;
+        double z[5];
+    };
+    const Case cases[] = {
+        {-4.2e7, -4.2e7, true,
+         {0.084135902095332411, 8.208854162320079, 3.0824195995883628, 0.058082053758219493, 0.067483520082104063}},
+        {1.23e11, 1.23e11, true,
+         {0.084136362232736377, 8.2088415342948479, 3.0824308533390182, 0.058081918772023372, 0.067479866758362007}},
+        {0, 1e9, false,
+         {3.0293484266035718, 7.2789419395402196, 2.9379661003233267, 0.35696047909811367, 0.064596618625928528}}};
+    const int points[5][2] = {{1, 1}, {100, 50}, {201, 30}, {250, 12}, {300, 500}};
+    for (const Case &c : cases) {
+        TarrayD t = Times, x = Values;
+        for (int i = 1; i <= 60; ++i) {
+            t[i] += c.timeshift;
+            x[i] += c.valueshift;
+        }
+        QString message;
+        if (c.detrend)
+            ASSERT_TRUE(prepare(t, x, 60, message));
+        const Grid g = makegrid(t, 60);
+        for (int p = 0; p < 5; ++p) {
+            int start = 1;
+            const double z = zscore(t, x, 60, g.tau[points[p][0]], 2 * M_PI * g.freq[points[p][1]], start);
+            EXPECT_NEAR(z, c.z[p], 1e-9 * c.z[p]) << c.timeshift << " " << c.valueshift << " point " << p;
+        }
+    }
+}
+
 // A constant series has nothing for the cosine and sine to fit: Z is 0
 // everywhere (by hand), for ten of 0.1 (whose weighted variance is rounding,
 // not 0) as for whole numbers, and in any units.

@@ -134,6 +134,18 @@ TEST(TwoSampleT, MeansFarFromZeroShowTheSamplesResolution)
     EXPECT_NEAR(hi1 - offset, 5.528571428571428 + h1, resolution);
 }
 
+// Means at 1e15, where doubles step by 0.125, keep the digit that tells them
+// apart: by hand, 1e15 and 1e15 + 5/8 to the unit (both read "1E15" at 15
+// digits beside their difference of 0.625).
+TEST(TwoSampleT, MeansAtTheDoublesLastDigitReadApart)
+{
+    const double b = 1e15;
+    const QString t = ttests(samples({b - 1, b, b + 1, b}, {b, b, b, b, b + 1, b + 1, b + 1, b + 2}), 0, 0);
+    EXPECT_EQ(row(t, "Mean:").value(1), "1000000000000000");
+    EXPECT_EQ(row(t, "Mean:").value(3), "1000000000000001");
+    EXPECT_EQ(std::fabs(value(t, "Difference between means:")), 0.625);
+}
+
 TEST(TwoSampleT, ExactCountsSplitsThatMissTheObservedSumByAnUlp)
 {
     // One-decimal samples in which a split with the observed difference of
