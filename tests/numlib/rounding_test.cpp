@@ -90,7 +90,7 @@ TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
             for (size_t i = 1; i < r.size(); ++i)
                 EXPECT_DOUBLE_EQ(r[i], (k[i - 1] - 3) * unit) << step << " at " << offset << " " << i;
         }
-    const double thirtyseconds[] = {3, -8, 0, -7, 8, 1, -2};
+    const double thirtyseconds[] = {9, -8, 0, -7, 8, 1, -1};
     for (const double offset : {0.0, 1e13}) {
         TarrayD v{0}, expected{0};
         for (const double x : thirtyseconds) {
