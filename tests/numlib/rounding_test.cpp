@@ -73,7 +73,7 @@ TEST(Rounding, RecordedValuesAreTheSameAtEveryOffset)
 // Values on grids no power of ten holds, as whole numbers k of their steps
 // beside offsets where each carries a rounding of 6e-8 to 1e-3: recorded,
 // they are the multiples of one step, k less their lower median 3 times it, so that sums of
-// them tie as the whole numbers do (by hand). 64ths beside 1e13, held
+// them tie as the whole numbers do (by hand). 32nds beside 1e13, held
 // exactly, lie within that rounding of hundredths too (1/32 0.00125 from
 // 0.03), and were moved there: the grid of 1/32 holds them exactly.
 TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
