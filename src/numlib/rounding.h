@@ -26,12 +26,16 @@
 // that holds them best: a grid of any step (a power of ten, a third, a
 // multiple of a root) on which each lies within the rounding of the stored
 // values (half a unit in the last place of each of the two, a unit in that
-// of their difference), whose step exceeds twice the widest such rounding
-// (so that a value has one nearest point), and which they miss by the least
-// share of that rounding, the coarsest of such grids alike; when no grid
-// holds them, the differences stay as they are: values on no grid are taken
-// as stored. Missing values stay missing. ongrid, when given, tells whether
-// a grid held them (or all were within their rounding of the centre).
+// of their difference), whose step exceeds four times the widest such
+// rounding (so that a value has one nearest point), and which they miss by
+// the least share of that rounding, the coarsest of such grids alike. On a
+// decimal step they become the doubles nearest the decimals, on a simple
+// fraction (a third) the doubles nearest its multiples, so that every
+// variable and offset holding the same grid gives the same doubles; whole
+// differences stay as they are. When no grid holds them, the differences
+// stay as they are: values on no grid are taken as stored. Missing values
+// stay missing. ongrid, when given, tells whether a grid held them (or all
+// were within their rounding of the centre, or whole).
 TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
 // a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
 // differences of pairs, or of values from a typed value.
