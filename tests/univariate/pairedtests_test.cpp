@@ -170,7 +170,7 @@ TEST(SignFlips, ZeroMeanTiesInEveryUnit)
 // patterns over exact fractions (Python itertools), 8/128. Far from zero the
 // differences carry the rounding of the readings (1e-7 to 1e-6), and beside
 // -5e9 two of the patterns that tie with the observed mean were judged apart
-// (emulation in Python); the grids no power of ten holds were taken as stored.
+// (emulation in Python).
 TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
 {
     using tiedtenths::root2, tiedtenths::third;
@@ -192,8 +192,7 @@ TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
 // of 2, beside 1e9, 1e13, -7.3e8 and 3.3e9: the differences tie as the whole
 // numbers do, W 54 and the exact p of the 2048 sign patterns of the mid-ranks
 // 0.0654296875 (enumeration over exact fractions, as for the whole numbers).
-// Taken as stored the differences split their ties (W 21 for 23 on other
-// readings).
+// Taken as stored the differences split their ties (W 53.5 beside 1e9).
 TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
 {
     const PairedSamples whole = fixture();
