@@ -1,6 +1,7 @@
 #include "distance/distanceinput.h"
 
 #include "numlib/distmixed.h"
+#include "numlib/distranks.h"
 #include "platform/modal.h"
 #include "table/selection.h"
 
@@ -43,7 +44,7 @@ Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const 
 bool builddistancematrix(Distanceinput &in, TarrayDD &dist)
 {
     int err = 0;
-    distancematrix(in.index, in.data, dist, in.n, in.m, err, false, &in.mixed);
+    distancematrix(in.index, distancesource(in.index, in.data, in.n, in.m), dist, in.n, in.m, err, false, &in.mixed);
     return err == 0;
 }
 

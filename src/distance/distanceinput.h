@@ -32,8 +32,9 @@ bool takedistancerows(std::shared_ptr<const Tmyarray> &arr, int mincols, const Q
 Distanceinput readdistanceinput(const Tmyarray &arr, int first, int last, const QComboBox &corrCombo, QWidget *owner,
                                 simindexlist list = simindexlist::master);
 
-// The distance matrix of the input into dist; false when the builder failed
-// (it has reported why).
+// The distance matrix of the input into dist, formed from distancesource
+// (columns as recorded for distances free of the origin); false when the
+// builder failed (it has reported why).
 bool builddistancematrix(Distanceinput &in, TarrayDD &dist);
 
 // A decimal number typed with "." or "," as its separator, showing

@@ -18,7 +18,8 @@ bool njdistances(const Njrequest &r, const TarrayDD &data, TarrayDD &dist)
 {
     int err = 0;
     Tmixeddistrequest mixed = r.in.mixed;
-    distancematrix(r.in.index, data, dist, r.in.n, r.in.m, err, false, &mixed);
+    distancematrix(r.in.index, distancesource(r.in.index, data, r.in.n, r.in.m), dist, r.in.n, r.in.m, err, false,
+                   &mixed);
     return err == 0;
 }
 

@@ -11,22 +11,6 @@
 namespace {
 bool usermatrix(simindex index) { return index == simindex::usersimilarity || index == simindex::userdistance; }
 
-// Whether the index's distances stay the same when a column is shifted:
-// they are then built from the columns as recorded (recordedcolumns), so
-// that distances equal in the data are equal as measured at any offset.
-bool freeoforigin(simindex index)
-{
-    switch (index) {
-    case simindex::euclidean:
-    case simindex::gower:
-    case simindex::manhattan:
-    case simindex::mahalanobis:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 DistanceData subsetdata(const DistanceData &all, const std::vector<int> &rows)
@@ -82,8 +66,7 @@ double permutationp(int64_t count, int permutations) { return (count + 1.0) / (p
 bool builddistances(DistanceData &d, TarrayDD &dist)
 {
     int err = 0;
-    distancematrix(d.index, freeoforigin(d.index) ? recordedcolumns(d.data, d.n, d.ncols) : d.data, dist, d.n,
-                   d.ncols, err, false, &d.mixed);
+    distancematrix(d.index, distancesource(d.index, d.data, d.n, d.ncols), dist, d.n, d.ncols, err, false, &d.mixed);
     return err == 0;
 }
 

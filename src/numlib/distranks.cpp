@@ -26,10 +26,32 @@ bool distancesfollowdigits(simindex index)
     }
 }
 
-double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols)
+bool distancesfreeoforigin(simindex index)
+{
+    switch (index) {
+    case simindex::euclidean:
+    case simindex::gower:
+    case simindex::manhattan:
+    case simindex::mahalanobis:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int ncols)
+{
+    return distancesfreeoforigin(index) ? recordedcolumns(data, nrows, ncols) : data;
+}
+
+double distancerounding(simindex index, const TarrayDD &raw, const TarrayDD &dist, int nrows, int ncols)
 {
     if (!distancesfollowdigits(index) || nrows < 2)
         return 0;
+    bool ongrid = false;
+    const TarrayDD recorded =
+        distancesfreeoforigin(index) ? recordedcolumns(raw, nrows, ncols, &ongrid) : TarrayDD();
+    const TarrayDD &data = ongrid ? recorded : raw;
     // Several patterns of signs: with few distinct values one pattern may
     // move them all alike, which moves no difference of them.
     double rounding = 0;

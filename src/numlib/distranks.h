@@ -11,15 +11,27 @@
 // or a matrix given as it is.
 bool distancesfollowdigits(simindex index);
 
+// Whether the index's distances stay the same when a column is shifted
+// (Euclidean, Gower, Manhattan, Mahalanobis).
+bool distancesfreeoforigin(simindex index);
+
+// The values the index's distances are formed from: for distances free of
+// the origin the columns as recorded (recordedcolumns), so that distances
+// equal in the data are equal as measured at any offset; the data as they
+// are otherwise.
+TarrayDD distancesource(simindex index, const TarrayDD &data, int nrows, int ncols);
+
 // How far the distances dist (rows 1..nrows, built by distancematrix from
-// data with the index) move when every value moves by 8 to 16 units in its
+// distancesource of data with the index) move when every value moves by 8 to 16 units in its
 // last place (movedbyrounding, the largest over its patterns of signs),
 // alike for equal values: the rounding the values' own digits
 // leave in them, beyond the builder's. Distances that are equal as measured
 // come out that far apart from values far from zero (1e-7 beside an offset of
 // 1e9). 0 for the indices of presence, sequences, mixed types (codes),
 // random draws or a matrix given as it is, whose distances do not follow the
-// values' last digits.
+// values' last digits. Columns that distancesource records onto their grids
+// carry no rounding of their offset: the rounding is then that of the
+// recorded values (tenths beside 1e13 are as exact as beside 0).
 double distancerounding(simindex index, const TarrayDD &data, const TarrayDD &dist, int nrows, int ncols);
 
 // Within what two of the n(n-1)/2 lower-triangle entries of d are tied: 1e-9

@@ -104,9 +104,12 @@ void shapiroWilkCoefficients(int n, int nh, TarrayD &a)
 // equal (in any unit: a spread of 1e-20 is a spread).
 double shapiroWilkW1(const TarrayD &x, int n, int nu, const TarrayD &a)
 {
+    // Each value less the least (exact for values within a factor 2 of each
+    // other): sums of values far from zero would hold their offset's rounding.
     const double range = x[nu] - x[1];
     if (!(range > 0))
         return NaN;
+    const auto scaled = [&](int i) { return (x[i] - x[1]) / range; };
     const auto cf = [&](int i) {
         const int j = n + 1 - i;
         if (i == j)
@@ -115,7 +118,7 @@ double shapiroWilkW1(const TarrayD &x, int n, int nu, const TarrayD &a)
     };
     double sx = 0, sa = 0;
     for (int i = 1; i <= nu; ++i) {
-        sx += x[i] / range;
+        sx += scaled(i);
         sa += cf(i);
     }
     sx /= nu;
@@ -123,7 +126,7 @@ double shapiroWilkW1(const TarrayD &x, int n, int nu, const TarrayD &a)
     double ssa = 0, ssx = 0, sax = 0;
     for (int i = 1; i <= nu; ++i) {
         const double asa = cf(i) - sa;
-        const double xsx = x[i] / range - sx;
+        const double xsx = scaled(i) - sx;
         ssa += asa * asa;
         ssx += xsx * xsx;
         sax += asa * xsx;

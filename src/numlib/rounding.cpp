@@ -28,8 +28,7 @@ double largestmagnitude(const TarrayD &v)
 
 namespace {
 
-// One unit in the last place of x: the most by which a stored value misses
-// the decimal it records (0 for 0).
+// One unit in the last place of x (0 for 0).
 double storedrounding(double x)
 {
     if (x == 0 || !std::isfinite(x))
@@ -56,48 +55,179 @@ double heldcentre(const TarrayD &v)
 
 bool gridvalue(double z) { return !ismissing(z) && std::isfinite(z); }
 
-// z on the grid of 10^power, as the double nearest the decimal: powers of
-// ten up to 1e22 are exact (ten is their magnitude, 10^|power|), so one
-// rounded product or quotient gives it.
-double ongrid(double z, int power, double ten)
+// The multiples of a step that the values z[i] (present where gridvalue)
+// lie on, each within bound[i], the steps that put every one of them there
+// (from low to high), whether any multiple is not 0, and the largest share
+// of its bound by which a value misses the middle of those steps.
+struct GridFit {
+    std::vector<double> multiple;
+    double low = 0, high = 0, miss = 0;
+    bool spread = false;
+    double step() const { return (low + high) / 2; }
+};
+
+// Whether the values, taken from the smallest magnitude up, lie on whole
+// multiples of a step within slack of guess: each value's multiple is read
+// with the middle of the steps that fit the values before it, and narrows
+// them to those putting it within its bound.
+bool fitsgrid(const TarrayD &z, const TarrayD &bound, const std::vector<size_t> &order, double guess, double slack,
+              GridFit &fit)
 {
-    return power >= 0 ? std::nearbyint(z / ten) * ten : std::nearbyint(z * ten) / ten;
+    fit = GridFit();
+    fit.multiple.assign(z.size(), 0.0);
+    fit.low = guess - slack;
+    fit.high = guess + slack;
+    for (const size_t i : order) {
+        const double k = std::nearbyint(z[i] / fit.step());
+        if (k == 0) {
+            if (std::fabs(z[i]) > bound[i])
+                return false;
+            continue;
+        }
+        const double a = (z[i] - bound[i]) / k, b = (z[i] + bound[i]) / k;
+        fit.low = std::max(fit.low, std::min(a, b));
+        fit.high = std::min(fit.high, std::max(a, b));
+        if (!(fit.low <= fit.high))
+            return false;
+        fit.multiple[i] = k;
+        fit.spread = true;
+    }
+    // The miss beyond the rounding of the multiple itself, which makes no
+    // difference between grids that hold the values alike.
+    const double step = fit.step();
+    for (const size_t i : order)
+        if (bound[i] > 0) {
+            const double onstep = fit.multiple[i] * step;
+            const double beyond = std::fabs(z[i] - onstep) - 2 * storedrounding(onstep);
+            fit.miss = std::max(fit.miss, beyond / bound[i]);
+        }
+    return true;
 }
 
-// Moves every present value of z[1..] onto the coarsest grid of a power of
-// ten on which each lies within its bound[i], as long as that grid's step
-// exceeds twice the largest bound; leaves z as it is when none does.
-void ontorecordedgrid(TarrayD &z, const TarrayD &bound)
+// The fraction with the least denominator (up to 1e6) in [low, high], 0 <
+// low <= high, by the continued fractions of the interval's ends: false
+// when it needs a larger one.
+bool simplestfraction(double low, double high, double &numerator, double &denominator, int depth = 0)
 {
+    const double whole = std::floor(low);
+    if (low == whole || whole + 1 <= high) {
+        numerator = std::ceil(low);
+        denominator = 1;
+        return true;
+    }
+    double p = 0, q = 0;
+    if (depth > 40 || !simplestfraction(1 / (high - whole), 1 / (low - whole), p, q, depth + 1))
+        return false;
+    // whole + q / p
+    numerator = whole * p + q;
+    denominator = p;
+    return denominator <= 1e6;
+}
+
+// Moves every present value of z[1..] onto the grid that holds them best: of
+// the grids on which each lies within its bound[i] and whose step exceeds
+// four times the largest bound (each value is then within its bound of one
+// point and three times that from any other), the one they miss by the least
+// share of their bounds, the coarsest of those alike (a grid of half the step
+// holds them as well). The grids tried are those of the powers of ten and
+// those whose step divides the smallest gap between values told apart into
+// at most gapdivisions parts: thirds, multiples of a root, 64ths beside 1e13
+// (held exactly, and within the rounding of hundredths too) are held by no
+// power of ten the doubles tell apart. On a grid whose step is a whole
+// multiple of a power of ten the values become the doubles nearest the
+// decimals; whole differences stay as they are. False, with z as it is, when
+// no grid holds the values.
+bool ontorecordedgrid(TarrayD &z, const TarrayD &bound)
+{
+    constexpr int exactpowers = 22, gapdivisions = 128;
+    constexpr double alike = 1e-3;
+    std::vector<size_t> order;
     double largest = 0, widest = 0;
     for (size_t i = 1; i < z.size(); ++i)
         if (gridvalue(z[i])) {
+            order.push_back(i);
             largest = std::max(largest, std::fabs(z[i]));
             widest = std::max(widest, bound[i]);
         }
     if (largest == 0)
-        return;
-    constexpr int exactpowers = 22;
+        return true;
+    std::sort(order.begin(), order.end(), [&z](size_t a, size_t b) { return std::fabs(z[a]) < std::fabs(z[b]); });
+    // Whole differences are exact: a grid finer than their rounding could
+    // only move them.
+    if (std::all_of(order.begin(), order.end(), [&z](size_t i) { return z[i] == std::nearbyint(z[i]); }))
+        return true;
+    const auto toldapart = [widest](double step) { return step > 4 * widest; };
+
+    // Each step tried with the slack of its own rounding: none for a power of
+    // ten, that of the gap over its parts for a part of the gap.
+    std::vector<std::pair<double, double>> steps;
     for (int power = std::min(int(std::floor(std::log10(largest))), exactpowers); power >= -exactpowers; --power) {
-        const double ten = std::pow(10.0, std::abs(power));
-        if (!((power >= 0 ? ten : 1 / ten) > 2 * widest))
-            return;
-        bool fits = true;
-        for (size_t i = 1; i < z.size() && fits; ++i)
-            fits = !gridvalue(z[i]) || std::fabs(z[i] - ongrid(z[i], power, ten)) <= bound[i];
-        if (fits) {
-            for (size_t i = 1; i < z.size(); ++i)
-                if (gridvalue(z[i]))
-                    z[i] = ongrid(z[i], power, ten);
-            return;
+        const double ten = std::pow(10.0, std::abs(power)), step = power >= 0 ? ten : 1 / ten;
+        if (!toldapart(step))
+            break;
+        steps.emplace_back(step, 0.0);
+    }
+    std::vector<double> sorted;
+    for (const size_t i : order)
+        sorted.push_back(z[i]);
+    std::sort(sorted.begin(), sorted.end());
+    double gap = INFINITY;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] - sorted[i - 1] > 2 * widest)
+            gap = std::min(gap, sorted[i] - sorted[i - 1]);
+    for (int k = 1; k <= gapdivisions && std::isfinite(gap) && toldapart(gap / k); ++k)
+        steps.emplace_back(gap / k, 2 * widest / k);
+    std::sort(steps.begin(), steps.end(), std::greater<>());
+
+    GridFit best, fit;
+    bool found = false;
+    for (const auto &[guess, slack] : steps)
+        if (fitsgrid(z, bound, order, guess, slack, fit) && (!found || fit.miss < best.miss - alike)) {
+            best = fit;
+            found = true;
+        }
+    if (!found)
+        return false;
+    if (!best.spread) { // every value within its rounding of the centre
+        for (const size_t i : order)
+            z[i] = 0;
+        return true;
+    }
+    const double step = best.step();
+    if (!toldapart(step))
+        return false;
+    for (int power = int(std::floor(std::log10(best.high))); power >= -exactpowers; --power) {
+        const double ten = std::pow(10.0, std::abs(power)), unit = power >= 0 ? ten : 1 / ten;
+        if (power > exactpowers)
+            continue;
+        if (!toldapart(unit))
+            break;
+        const double units = std::nearbyint(step / unit);
+        if (units >= 1 && units * unit >= best.low && units * unit <= best.high) {
+            for (const size_t i : order)
+                z[i] = power >= 0 ? best.multiple[i] * units * ten : best.multiple[i] * units / ten;
+            return true;
         }
     }
+    // A step that is a simple fraction (a third) as the doubles nearest its
+    // multiples, the same for every variable and offset that holds it.
+    double numerator = 0, denominator = 0;
+    if (best.low > 0 && simplestfraction(best.low, best.high, numerator, denominator)) {
+        for (const size_t i : order)
+            z[i] = best.multiple[i] * numerator / denominator;
+        return true;
+    }
+    for (const size_t i : order)
+        z[i] = best.multiple[i] * step;
+    return true;
 }
 
-// a[i] - b(i) for the present pairs, on their grid: each stored value and
-// the difference itself add a unit in their last place to its bound.
+// a[i] - b(i) for the present pairs, on their grid: each stored value adds
+// half a unit in its last place to its bound (the most by which the nearest
+// double misses what was recorded), the difference a unit in its own (its
+// rounding, and that of values formed before they were stored).
 template <typename Second>
-TarrayD recordeddifference(const TarrayD &a, Second b)
+TarrayD recordeddifference(const TarrayD &a, Second b, bool *ongrid = nullptr)
 {
     TarrayD z(a.size(), 0.0), bound(a.size(), 0.0);
     for (size_t i = 1; i < a.size(); ++i) {
@@ -107,22 +237,28 @@ TarrayD recordeddifference(const TarrayD &a, Second b)
             continue;
         }
         z[i] = a[i] - second;
-        bound[i] = storedrounding(a[i]) + storedrounding(second) + storedrounding(z[i]);
+        bound[i] = (storedrounding(a[i]) + storedrounding(second)) / 2 + storedrounding(z[i]);
     }
-    ontorecordedgrid(z, bound);
+    const bool held = ontorecordedgrid(z, bound);
+    if (ongrid)
+        *ongrid = held;
     return z;
 }
 
 } // namespace
 
-TarrayD recordedvalues(const TarrayD &v)
+TarrayD recordedvalues(const TarrayD &v, bool *ongrid)
 {
-    const TarrayD z = recordeddifferences(v, heldcentre(v));
+    const double centre = heldcentre(v);
+    const TarrayD z = recordeddifference(v, [centre](size_t) { return centre; }, ongrid);
     // Values so far apart that a difference passes the largest double
     // (near -1e308 and 1e308) are taken as they are.
     for (size_t i = 1; i < v.size(); ++i)
-        if (std::isfinite(v[i]) && !std::isfinite(z[i]))
+        if (std::isfinite(v[i]) && !std::isfinite(z[i])) {
+            if (ongrid)
+                *ongrid = false;
             return v;
+        }
     return z;
 }
 
@@ -136,14 +272,19 @@ TarrayD recordeddifferences(const TarrayD &a, double b)
     return recordeddifference(a, [b](size_t) { return b; });
 }
 
-TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols)
+TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid)
 {
     TarrayDD out = data;
     TarrayD column(size_t(rows) + 1, 0.0);
+    if (ongrid)
+        *ongrid = true;
     for (int j = 1; j <= cols; ++j) {
         for (int i = 1; i <= rows; ++i)
             column[size_t(i)] = data[i][j];
-        const TarrayD recorded = recordedvalues(column);
+        bool held = true;
+        const TarrayD recorded = recordedvalues(column, &held);
+        if (ongrid)
+            *ongrid = *ongrid && held;
         for (int i = 1; i <= rows; ++i)
             out[i][j] = recorded[size_t(i)];
     }

@@ -12,7 +12,7 @@
 // exact test, and every figure whose ties must not move with the data's
 // origin, reads its values as recorded: centred on a value the data hold
 // (the difference of two doubles within a factor 2 of each other is exact)
-// and moved onto the decimal grid they lie on, so that a table and the same
+// and moved onto the grid they lie on (decimal or not), so that a table and the same
 // table shifted give the same doubles. Splits, orders and joins that are
 // equal in the data are then equal as measured within the computation's own
 // rounding (tieshare), at every offset where the doubles still tell the
@@ -22,20 +22,28 @@
 
 #include <vector>
 
-// The present values of v[1..] less their lower median, moved onto the
-// coarsest grid of a power of ten on which each lies within the rounding
-// of the stored values (a unit in the last place of each of the two and of
-// their difference), as long as that grid's step exceeds twice the widest
-// such rounding, so that a value has one nearest point; when no grid does,
-// the differences stay as they are: values without a decimal grid are taken
-// as stored. Missing values stay missing.
-TarrayD recordedvalues(const TarrayD &v);
+// The present values of v[1..] less their lower median, moved onto the grid
+// that holds them best: a grid of any step (a power of ten, a third, a
+// multiple of a root) on which each lies within the rounding of the stored
+// values (half a unit in the last place of each of the two, a unit in that
+// of their difference), whose step exceeds four times the widest such
+// rounding (so that a value has one nearest point), and which they miss by
+// the least share of that rounding, the coarsest of such grids alike. On a
+// decimal step they become the doubles nearest the decimals, on a simple
+// fraction (a third) the doubles nearest its multiples, so that every
+// variable and offset holding the same grid gives the same doubles; whole
+// differences stay as they are. When no grid holds them, the differences
+// stay as they are: values on no grid are taken as stored. Missing values
+// stay missing. ongrid, when given, tells whether a grid held them (or all
+// were within their rounding of the centre, or whole).
+TarrayD recordedvalues(const TarrayD &v, bool *ongrid = nullptr);
 // a[i] - b[i] (or a[i] - b) on their grid, missing where either is: the
 // differences of pairs, or of values from a typed value.
 TarrayD recordeddifferences(const TarrayD &a, const TarrayD &b);
 TarrayD recordeddifferences(const TarrayD &a, double b);
-// recordedvalues of each column 1..cols of rows 1..rows, on its own.
-TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols);
+// recordedvalues of each column 1..cols of rows 1..rows, on its own; ongrid
+// tells whether every column lay on a grid.
+TarrayDD recordedcolumns(const TarrayDD &data, int rows, int cols, bool *ongrid = nullptr);
 // The cells of rows 1..rows and columns 1..cols recorded together (one
 // centre for the whole table), for tests that compare values across columns.
 TarrayDD recordedtable(const TarrayDD &data, int rows, int cols);

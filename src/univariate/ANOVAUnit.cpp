@@ -218,13 +218,6 @@ void TANOVAForm::filldunns()
         fillpairgrid(*TMSFMXGrid3, kruskal.dunn, PairDisplay(dunnsCombo->currentIndex()), 4);
 }
 
-TarrayD TANOVAForm::residuals() const
-{
-    TarrayD r(anova.resvals.size());
-    for (size_t j = 1; j < r.size(); ++j)
-        r[j] = anova.resvals[j] - anova.resmeans[j];
-    return r;
-}
 
 void TANOVAForm::prepareresiduals()
 {
@@ -236,7 +229,7 @@ void TANOVAForm::prepareresiduals()
         pLabel->setText(QStringLiteral("N/A"));
         return;
     }
-    TarrayD r = residuals();
+    TarrayD r = anova.residuals;
     const int N = static_cast<int>(r.size()) - 1;
     numbins = histbins(r);
     startbin = *std::min_element(r.begin() + 1, r.end());
@@ -294,7 +287,7 @@ void TANOVAForm::columnsplot()
         Panel2->endplot();
         return;
     }
-    const TarrayD r = residuals();
+    const TarrayD r = anova.residuals;
     const int type = ComboBox1->currentIndex();
     const bool histogram = type == 2;
     for (QWidget *w : std::initializer_list<QWidget *>{startEdit, endEdit, binsSpin, kernelCheck, normalCheck})

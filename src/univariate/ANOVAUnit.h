@@ -62,7 +62,6 @@ private:
     void prepareresiduals();
     void edgechange(QLineEdit *edit, double &edge);
     void plotnormalprobability(const TarrayD &residuals);
-    TarrayD residuals() const;
 
     OnewayAnova anova;
     KruskalWallis kruskal;

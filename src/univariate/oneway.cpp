@@ -294,15 +294,15 @@ OnewayAnova onewayanova(const std::vector<TarrayD> &samples, int permrounds)
     }
     const double M = sum / a.N;
     for (int i = 1; i <= k; ++i) {
-        const TarrayD &x = samples[size_t(i - 1)];
+        const TarrayD &x = recorded[size_t(i - 1)];
         a.ssb += a.n[i] * (means[i] - M) * (means[i] - M);
-        a.ssw += (a.n[i] - 1) * variancevec(recorded[size_t(i - 1)]);
+        a.ssw += (a.n[i] - 1) * variancevec(x);
         for (size_t j = 1; j < x.size(); ++j) {
-            a.resvals.push_back(x[j]);
+            a.residuals.push_back(x[j] - means[i]);
             a.resmeans.push_back(a.means[i]);
         }
     }
-    a.resvals.insert(a.resvals.begin(), 0);
+    a.residuals.insert(a.residuals.begin(), 0);
     a.resmeans.insert(a.resmeans.begin(), 0);
     a.msb = a.ssb / (k - 1);
     a.msw = a.ssw / (a.N - k);

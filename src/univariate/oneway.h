@@ -20,8 +20,10 @@ struct OnewayAnova {
     double vargroup = 0, varerror = 0, icc = 0, omega2 = 0;
     double levenemeanp = 0, levenemedianp = 0; // NaN: no within-sample variation ("N/A")
     double welchF = 0, welchdf = 0, welchp = 1;
-    // Every value with the mean of its sample, sample after sample.
-    TarrayD resvals, resmeans;
+    // Every value's residual from the mean of its sample (from the values as
+    // recorded, so that it does not move with the data's origin) and that
+    // mean in the data's unit, sample after sample.
+    TarrayD residuals, resmeans;
     // Multiple-t (Bonferroni) 95 % intervals of row mean minus column mean.
     TarrayDD effectlo, effecthi;
     // Tukey's Q (harmonic mean of the two sizes) and both p values.

@@ -96,6 +96,7 @@ struct Number {
     bool exponent = false;
     int power = 0;
     bool floating = false; // with a point or an exponent
+    bool limit = false;    // a signed type's largest in hexadecimal (0x7fffffff)
 };
 
 // The numeric literals of a line of code (strings blanked).
@@ -120,8 +121,15 @@ std::vector<Number> numbers(std::string_view line)
             if (line[m] != '\'')
                 token += line[m];
         Number number{i, k - i};
-        const bool hex = token.size() > 1 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X' || token[1] == 'b');
-        if (!hex) {
+        const bool hex = token.size() > 1 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+        const bool binary = token.size() > 1 && token[0] == '0' && (token[1] == 'b' || token[1] == 'B');
+        if (hex) {
+            const unsigned long long bits = std::strtoull(token.c_str() + 2, nullptr, 16);
+            number.value = double(bits);
+            // A signed type's largest written in hexadecimal (colours and
+            // masks are all ones or one bit of a whole byte).
+            number.limit = bits == 0x7fff || bits == 0x7fffffff || bits == 0x7fffffffffffffff;
+        } else if (!binary) {
             while (!token.empty() && std::string("fFlLuUzZ").find(token.back()) != std::string::npos)
                 token.pop_back();
             number.value = std::strtod(token.c_str(), nullptr);
@@ -180,15 +188,44 @@ bool compared(std::string_view line, const Number &n)
     return k > n.at + n.length && relationalafter(line, k);
 }
 
+// Whether the number is given by "=" or as a default to a name that reads
+// as a tolerance (tol, eps, threshold, cutoff, ...): a tolerance assigned
+// and compared later.
+bool toleranceassigned(std::string_view line, const Number &n)
+{
+    size_t k = n.at;
+    while (k > 0 && (line[k - 1] == ' ' || line[k - 1] == '-' || line[k - 1] == '('))
+        --k;
+    if (k == 0 || (line[k - 1] != '=' && line[k - 1] != '{') || relationalbefore(line, k))
+        return false;
+    --k;
+    while (k > 0 && line[k - 1] == ' ')
+        --k;
+    const size_t end = k;
+    while (k > 0 && identchar(line[k - 1]))
+        --k;
+    std::string name(line.substr(k, end - k));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char *word : {"tol", "eps", "thresh", "cutoff", "criterion", "converge", "accuracy", "precision"})
+        if (name.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool audited(std::string_view line, const Number &n)
 {
     // Whole numbers written out below 9999 (sizes, small counts) are not
     // sentinels; from 9999 up (-999999, the missing code) any number may be.
     // A number with a point or an exponent from 1e-3 up is a tolerance or a
     // cut-off where it is compared with.
+    // A hexadecimal number is audited as a type's limit only.
     const double v = std::fabs(n.value);
+    if (n.limit)
+        return true;
+    if (line.substr(n.at, 2) == "0x" || line.substr(n.at, 2) == "0X")
+        return false;
     return (v > 0 && v < 1e-3) || v >= 9999 || (n.exponent && n.power >= 4) ||
-           (n.floating && v >= 1e-3 && compared(line, n));
+           (n.floating && v >= 1e-3 && (compared(line, n) || toleranceassigned(line, n)));
 }
 
 // The named limits of a type (the largest or smallest int or double) that
@@ -196,8 +233,9 @@ bool audited(std::string_view line, const Number &n)
 constexpr std::string_view namedlimits[] = {"::max()", "::lowest()", "::min()", "INT_MAX", "INT_MIN", "DBL_MAX",
                                             "FLT_MAX", "LONG_MAX", "LLONG_MAX", "SIZE_MAX", "UINT_MAX"};
 
-// Whether a named limit at `at` starts a value: given by "=" (not a
-// comparison) or as an element of a brace list.
+// Whether a named limit at `at` starts a value or bounds one: given by "="
+// (not a comparison), as an element of a brace list or as an argument of a
+// call (a search's bound, a clamp).
 bool limitstart(std::string_view line, size_t at)
 {
     size_t k = at;
@@ -215,22 +253,16 @@ bool limitstart(std::string_view line, size_t at)
     if (k == 0)
         return false;
     const char before = line[k - 1];
-    if (before == '{')
-        return true;
     if (before == '=')
         return !relationalbefore(line, k);
-    if (before != ',')
+    if (before == '{' || before == ',')
+        return true;
+    // The first argument of a call: a name (or a template's closing bracket)
+    // before the bracket.
+    if (before != '(' || k < 2)
         return false;
-    // An element of a brace list, not an argument of a call.
-    int depth = 0;
-    for (size_t m = k - 1; m-- > 0;) {
-        const char c = line[m];
-        if (c == ')' || c == '}')
-            ++depth;
-        else if ((c == '(' || c == '{') && depth-- == 0)
-            return c == '{';
-    }
-    return false;
+    const char callee = line[k - 2];
+    return identchar(callee) || callee == '>';
 }
 
 // The first named limit that starts a value on the line, or empty.
@@ -347,7 +379,9 @@ std::vector<Hit> scan(const std::string &file, const std::string &source)
         for (const Number &n : found) {
             if (n.value == 2147483647.0 && missingstart(line, n.at, false))
                 forbidden = true, literal = line.substr(n.at, n.length);
-            if (literal.empty() && found.size() <= 3 && audited(line, n))
+            // On a line of more numbers (a table of coefficients) only the
+            // compared ones and the limits.
+            if (literal.empty() && audited(line, n) && (found.size() <= 3 || n.limit || compared(line, n)))
                 literal = line.substr(n.at, n.length);
         }
         if (literal.empty())

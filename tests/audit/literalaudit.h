@@ -4,16 +4,22 @@
 // its reason and the class of its unit, so that none in the data's own unit
 // (which fails on data in another unit or far from zero) slips in unseen.
 //
-// What counts as such a literal, in code (comments and strings skipped), on a
-// line of at most three numbers (more make a table of coefficients):
+// What counts as such a literal, in code (comments and strings skipped):
 // - a small one, above 0 and below 1e-3 (a tolerance, a floor, a guard);
 // - a large one, from 9999 on however written, or with an exponent from 1e4
 //   on (a sentinel such as -999999 or the missing code 2147483647, a start, a
 //   cut-off, a seed or size); whole numbers below 9999 are not audited;
+// - a signed type's largest in hexadecimal (0x7fffffff); other hexadecimal
+//   numbers are colours, masks and codes;
 // - a cut-off: a number with a point or an exponent from 1e-3 on that is an
-//   operand of a comparison ("d < 0.01", "0.5 >= u");
-// and a named limit (std::numeric_limits<...>::max(), lowest() or min(),
-// INT_MAX, DBL_MAX, ...) that starts a value: given by "=" or in a brace list.
+//   operand of a comparison ("d < 0.01", "0.5 >= u"), or that is given by
+//   "=" to a name that reads as a tolerance (tol, eps, threshold, cutoff,
+//   criterion, converge, accuracy, precision) to be compared later;
+// on a line of more than three numbers (a table of coefficients) only the
+// compared ones and the hexadecimal limits; and a named limit
+// (std::numeric_limits<...>::max(), lowest() or min(), INT_MAX, DBL_MAX, ...)
+// that starts a value or bounds one: given by "=", in a brace list or as an
+// argument of a call (a search's bound, a clamp).
 // A smallest or largest started at the missing code, or anything at minus the
 // missing code, is refused outright: it cannot be listed.
 

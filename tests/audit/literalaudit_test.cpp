@@ -62,9 +62,10 @@ TEST(LiteralAudit, FindsStartsToleranceAndCutOffs)
     EXPECT_EQ(hits[7].literal, "2147483647");
 }
 
-// Sentinels written as whole numbers, cut-offs from 1e-3 up and named
-// limits as starts are audited; the same numbers as sizes, scales or bounds
-// that are checked against are not.
+// Sentinels written as whole numbers (in hexadecimal too), cut-offs from
+// 1e-3 up, tolerances assigned, and named limits as starts or arguments are
+// audited, and compared numbers on lines of many; the same numbers as sizes,
+// scales, weights or bounds that are checked against are not.
 TEST(LiteralAudit, FindsWholeSentinelsCutOffsAndNamedStarts)
 {
     const struct {
@@ -88,8 +89,22 @@ TEST(LiteralAudit, FindsWholeSentinelsCutOffsAndNamedStarts)
         {"a.x = a.y = std::numeric_limits<int>::min() / 2;", "numeric_limits::min()"},
         {"botrow = -INT_MAX;", "INT_MAX"},
         {"if (count > INT_MAX || n == std::numeric_limits<int>::max())", ""},
-        {"return std::min<std::int64_t>(order, INT_MAX);", ""},
+        {"return std::min<std::int64_t>(order, INT_MAX);", "INT_MAX"},
         {"if (!(v <= DBL_MAX)) return;", ""},
+        // A limit passed to a call (a search's bound, a clamp).
+        {"x = bisect(f, 0, DBL_MAX);", "DBL_MAX"},
+        {"root = search(std::numeric_limits<double>::lowest(), hi);", "numeric_limits::lowest()"},
+        // A signed type's largest in hexadecimal; colours and masks are not.
+        {"int best = 0x7fffffff;", "0x7fffffff"},
+        {"if (k < 0x7FFFFFFFFFFFFFFFLL) ++k;", "0x7FFFFFFFFFFFFFFFLL"},
+        {"fill = (base & 0x00FFFFFFu) | 0x40000000u;", ""},
+        // On a line of more than three numbers the compared ones.
+        {"right = length(right) < 1e-12 ? Vec3{1, 0, 0} : normalized(right);", "1e-12"},
+        {"const double c[] = {0.5, 1e-9, 2.5, 3.5};", ""},
+        // A tolerance assigned, to be compared later.
+        {"constexpr double powerTolerance = 0.01;", "0.01"},
+        {"double eps = 0.5;", "0.5"},
+        {"const double weight = 0.25;", ""},
     };
     for (const auto &c : cases) {
         const std::vector<Hit> hits = scan("src/a.cpp", c.line);

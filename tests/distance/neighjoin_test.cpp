@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace neighjoin_test {
 
@@ -174,6 +175,61 @@ TEST(NeighbourJoining, RootAtTheLastTieDoesNotMoveWithAnOffset)
         ASSERT_TRUE(result.root) << offset;
         const QStringList sides{leafset(*result.root->left), leafset(*result.root->right)};
         EXPECT_TRUE(sides.contains("CD") && sides.contains("ABE")) << offset << " " << sides.join('|').toStdString();
+    }
+}
+
+// The splits of an unrooted tree of the leaves A.., each named by its side
+// without A, from node down.
+void splits(const Njnode &node, const QString &all, std::set<QString> &out)
+{
+    if (node.isleaf())
+        return;
+    QString side = leafset(node);
+    if (side.contains('A')) {
+        QString other;
+        for (const QChar c : all)
+            if (!side.contains(c))
+                other += c;
+        side = other;
+    }
+    if (side.size() > 1 && side.size() < all.size() - 1)
+        out.insert(side);
+    splits(*node.left, all, out);
+    splits(*node.right, all, out);
+}
+
+// 25 points of whole numbers 0 to 9 in three columns (R: set.seed(11);
+// matrix(sample(0:9, 75, replace = TRUE), 25, 3)), Euclidean: the splits of
+// ape's nj(dist(x)) (R 4.2, prop.part), as they are, beside 1e13 (where they
+// are held exactly), and as tenths beside 1e12. Joins tied within the
+// rounding of the values as stored (0.03 beside 1e13) took joins the data
+// tell apart for ties, 8 splits off (Robinson-Foulds).
+TEST(NeighbourJoining, TreeOfWholePointsIsApesAtEveryOffset)
+{
+    const double points[25][3] = {{9, 1, 5}, {1, 8, 0}, {7, 7, 3}, {8, 6, 2}, {0, 7, 2}, {4, 7, 3}, {5, 8, 2},
+                                  {4, 6, 6}, {5, 3, 2}, {6, 0, 7}, {4, 4, 4}, {2, 1, 0}, {6, 4, 0}, {1, 3, 0},
+                                  {0, 0, 7}, {7, 5, 1}, {6, 1, 3}, {5, 6, 2}, {2, 0, 7}, {2, 0, 4}, {1, 5, 6},
+                                  {1, 4, 0}, {2, 5, 7}, {9, 5, 8}, {9, 4, 6}};
+    const std::set<QString> ape = {"BCDEFGHIKLMNOPQRSTUVW", "BCDEFGHIKLMNOPQRSTUVWXY", "BCDEFGHIKLMNOPRSTUVW",
+                                   "BCDEFGIMPR", "BCDEFGMPR", "BE", "BEFG", "BEFGR", "CD", "CDMP", "FG",
+                                   "HKLNOSTUVW", "HKUW", "HUW", "LNOSTV", "LNV", "MP", "NV", "OS", "OST", "UW", "XY"};
+    const struct {
+        double offset, unit;
+    } placements[] = {{0, 1}, {1e13, 1}, {1e12, 0.1}};
+    for (const auto &c : placements) {
+        Njrequest r;
+        r.in.n = 25;
+        r.in.m = 3;
+        r.in.data = TarrayDD(26, 4, 0.0);
+        for (int i = 1; i <= 25; ++i)
+            for (int j = 1; j <= 3; ++j)
+                r.in.data[i][j] = c.offset + points[i - 1][j - 1] * c.unit;
+        r.rownames = abc(25);
+        const Njresult result = njcompute(r, [] { return false; });
+        ASSERT_TRUE(result.root) << c.offset;
+        std::set<QString> ours;
+        splits(*result.root, abc(25).join(QString()), ours);
+        EXPECT_EQ(ours, ape) << c.offset << " " << c.unit;
     }
 }
 

@@ -457,6 +457,35 @@ TEST(NmdsRuns, RunsEndBelowTheirStartOnTheirBestConfiguration)
     }
 }
 
+// 25 points of whole numbers 0 to 9 in three columns (those of the
+// neighbour joining test), Euclidean, as they are and beside 1.7e15 and 1e13,
+// where the doubles hold them exactly: the same distances, the same ranks and
+// the same best stress as near zero. Ties judged within the rounding of the
+// values as stored (0.4 beside 1.7e15) merged distances the data tell apart.
+TEST(NmdsRuns, StressOfWholePointsIsTheSameFarFromZero)
+{
+    const double points[25][3] = {{9, 1, 5}, {1, 8, 0}, {7, 7, 3}, {8, 6, 2}, {0, 7, 2}, {4, 7, 3}, {5, 8, 2},
+                                  {4, 6, 6}, {5, 3, 2}, {6, 0, 7}, {4, 4, 4}, {2, 1, 0}, {6, 4, 0}, {1, 3, 0},
+                                  {0, 0, 7}, {7, 5, 1}, {6, 1, 3}, {5, 6, 2}, {2, 0, 7}, {2, 0, 4}, {1, 5, 6},
+                                  {1, 4, 0}, {2, 5, 7}, {9, 5, 8}, {9, 4, 6}};
+    double base = NaN;
+    for (const double offset : {0.0, 1.7e15, 1e13}) {
+        Nmdsinput in;
+        in.dist.n = 25;
+        in.dist.m = 3;
+        in.dist.data = TarrayDD(26, 4, 0.0);
+        for (int i = 1; i <= 25; ++i)
+            for (int j = 1; j <= 3; ++j)
+                in.dist.data[i][j] = offset + points[i - 1][j - 1];
+        in.starts = fixedStarts(25, 2);
+        const Nmdsanalysis a = nmdsanalyse(in, {});
+        ASSERT_FALSE(a.distancefailed);
+        if (std::isnan(base))
+            base = a.run.beststress;
+        EXPECT_NEAR(a.run.beststress, base, 1e-9) << offset;
+    }
+}
+
 // The axis fits of the best of the eleven runs against vegan's metaMDS on
 // the same data (R 4.2.2, vegan 2.6-4: metaMDS(x, distance = "euclidean",
 // k = 2, autotransform = FALSE, trymax = 50) after set.seed(1), then

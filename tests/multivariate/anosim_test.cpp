@@ -63,7 +63,9 @@ TEST(Anosim, StatisticAgreesWithVegan)
 // and 29, 50 and 50), while their square roots in tenths or millionths
 // differ in the last bit, and in tenths beside 1e9 by the rounding of the
 // values (1e-7): the ranks, and with them the p of the same seed, are those
-// of whole numbers in every unit and place. Ranks: scipy.stats.rankdata of
+// of whole numbers in every unit and place, in tenths beside 1e13 and in
+// thirds beside 1e9 and 1e13 too (judged within the rounding of the values
+// as stored, 0.03 beside 1e13, distances the data tell apart tied). Ranks: scipy.stats.rankdata of
 // the whole-number squared distances; p: of all 720 orders of the labels,
 // 432 reach the observed R (enumeration in Python), 0.6 within four
 // standard errors of 9999 rounds.
@@ -74,7 +76,7 @@ TEST(Anosim, DistancesEqualButForRoundingTieInEveryUnit)
     std::vector<double> ps;
     const struct {
         double unit, offset;
-    } twins[] = {{1, 0}, {10, 0}, {1e6, 0}, {10, 1e6}, {10, 1e9}};
+    } twins[] = {{1, 0}, {10, 0}, {1e6, 0}, {10, 1e6}, {10, 1e9}, {10, 1e13}, {3, 1e9}, {3, 1e13}};
     for (const auto [unit, offset] : twins) {
         std::vector<std::vector<double>> rows = points;
         for (std::vector<double> &row : rows)

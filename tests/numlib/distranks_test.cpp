@@ -54,7 +54,7 @@ TEST(DistanceRanks, TiesAsMeasuredAtAnyOffset)
                 }
                 TarrayDD d;
                 int err = 0;
-                distancematrix(index, data, d, 4, 2, err, true);
+                distancematrix(index, distancesource(index, data, 4, 2), d, 4, 2, err, true);
                 ASSERT_EQ(err, 0);
                 rankdistances(d, 4, distancerounding(index, data, d, 4, 2));
                 int l = 0;

@@ -51,6 +51,27 @@ TEST(ShapiroWilk, AgainstR)
     }
 }
 
+// The sample beside 4.4e11 and 1e13, where each value carries a rounding of
+// 3e-5 to 1e-3: W and p of the same doubles, from R's shapiro.test of the
+// values less the offset (exact differences). Sums of the values over their
+// range, uncentred, held the offset's rounding (p 0.0524668 for 0.0524692
+// beside 4.4e11, as R gives on the raw values).
+TEST(ShapiroWilk, FarFromZeroAsTheSameDoublesNearZero)
+{
+    const struct {
+        double offset, w, pw;
+    } cases[] = {{4.4e11, 0.90555209497104638, 0.052469185365978228},
+                 {1e13, 0.90555168460217017, 0.05246824696576053}};
+    for (const auto &c : cases) {
+        TarrayD x = sample20;
+        for (size_t i = 1; i < x.size(); ++i)
+            x[i] += c.offset;
+        const ShapiroWilk r = shapiroWilk(x);
+        EXPECT_NEAR(r.w, c.w, 1e-10) << c.offset;
+        EXPECT_NEAR(r.pw, c.pw, 1e-8) << c.offset;
+    }
+}
+
 TEST(ShapiroWilk, ThreeValues)
 {
     // W as R gives it; the exact arcsine p with the routine's constants

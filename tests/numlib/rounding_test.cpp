@@ -50,7 +50,7 @@ TEST(Rounding, RecordedValuesAreTheSameAtEveryOffset)
         for (const double x : tenths)
             v.push_back(offset + x);
         v.push_back(missingcode);
-        EXPECT_EQ(recordedvalues(v), expected) << offset;
+        EXPECT_EQ(recordedvalues(v), expected) << testing::PrintToString(recordedvalues(v)) << " at " << offset;
     }
     const double whole[] = {7, 3, 12, 5, 5};
     for (const double offset : {0.0, 1e14, 1.7e15}) {
@@ -63,11 +63,42 @@ TEST(Rounding, RecordedValuesAreTheSameAtEveryOffset)
     // apart, and the differences stay as stored.
     const TarrayD far{0, 1e15 + 0.1, 1e15 + 0.3, 1e15 + 0.6};
     EXPECT_EQ(recordedvalues(far), (TarrayD{0, far[1] - far[2], 0, far[3] - far[2]}));
-    // Values on no decimal grid stay as their differences.
-    EXPECT_EQ(recordedvalues(TarrayD{0, 1.0 / 3, 2.0 / 3}), (TarrayD{0, 0, 2.0 / 3 - 1.0 / 3}));
+    // Values on no grid stay as their differences.
+    EXPECT_EQ(recordedvalues(TarrayD{0, 0.1234, 0.5, 0.9173}), (TarrayD{0, 0.1234 - 0.5, 0, 0.9173 - 0.5}));
     // Values whose differences pass the largest double stay as they are.
     const TarrayD huge{0, 1e308, -1e308, -1e308};
     EXPECT_EQ(recordedvalues(huge), huge);
+}
+
+// Values on grids no power of ten holds, as whole numbers k of their steps
+// beside offsets where each carries a rounding of 6e-8 to 1e-3: recorded,
+// they are the multiples of one step, k less their lower median 3 times it, so that sums of
+// them tie as the whole numbers do (by hand). 32nds beside 1e13, held
+// exactly, lie within that rounding of hundredths too (1/32 0.00125 from
+// 0.03), and were moved there: the grid of 1/32 holds them exactly.
+TEST(Rounding, RecordedValuesOnAnyGridAreMultiplesOfItsStep)
+{
+    const double k[] = {2, 5, 0, 3, 7, 4, 2, 11};
+    for (const double step : {1.0 / 3, 1.4142135623730951, 0.7 / 3})
+        for (const double offset : {0.0, 1e9, 3.3e9, -7.3e8, 1e13}) {
+            TarrayD v{0};
+            for (const double x : k)
+                v.push_back(offset + x * step);
+            const TarrayD r = recordedvalues(v);
+            const double unit = r[2] / 2;
+            EXPECT_NEAR(unit, step, 1e-3 * step) << step << " at " << offset;
+            for (size_t i = 1; i < r.size(); ++i)
+                EXPECT_DOUBLE_EQ(r[i], (k[i - 1] - 3) * unit) << step << " at " << offset << " " << i;
+        }
+    const double thirtyseconds[] = {9, -8, 0, -7, 8, 1, -1};
+    for (const double offset : {0.0, 1e13}) {
+        TarrayD v{0}, expected{0};
+        for (const double x : thirtyseconds) {
+            v.push_back(offset + x / 32);
+            expected.push_back(x / 32);
+        }
+        EXPECT_EQ(recordedvalues(v), expected) << offset;
+    }
 }
 
 // The differences of pairs of tenths beside 3.7e7 and from a typed value:

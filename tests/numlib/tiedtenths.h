@@ -1,19 +1,28 @@
 #pragma once
 // Tenths with many ties for the permutation tests, and where they are put:
 // as they are, beside 1e9 and 3e9 (where each carries a rounding of 1e-7
-// that must not break a tie) and in a unit of 1e-9; the p values are free of
-// both.
+// that must not break a tie) and in a unit of 1e-9, and as the same whole
+// numbers of thirds or of steps of the square root of 2 (grids that no power
+// of ten holds) beside 1e9, 3.3e9, -7.3e8 and 1e13; the p values are free of
+// all of them.
 
 #include <cmath>
 #include <vector>
 
 namespace tiedtenths {
 
+// A value on a grid of step: the whole number k of its steps, as k times
+// step, v * 10 for the tenths themselves (step 0).
+inline double ongrid(double k, double step) { return step == 0 ? k / 10 : k * step; }
+
 struct Placement {
-    double offset, unit;
-    double operator()(double v) const { return (offset + v) * unit; }
+    double offset, unit, step = 0;
+    double operator()(double v) const { return (offset + ongrid(std::nearbyint(v * 10), step)) * unit; }
 };
-inline constexpr Placement placements[] = {{0, 1}, {1e9, 1}, {3e9, 1}, {0, 1e-9}};
+inline constexpr double third = 1.0 / 3, root2 = 1.4142135623730951;
+inline constexpr Placement placements[] = {{0, 1},         {1e9, 1},           {3e9, 1},          {0, 1e-9},
+                                           {1e9, 1, third}, {1e13, 1, third},   {3.3e9, 1, root2}, {-7.3e8, 1, root2},
+                                           {1e13, 1, root2}};
 
 // x against y: 616 of the 720 orders of y have a cross product about the
 // means at least as large as the observed one, 120 of them equal to it

@@ -1,6 +1,9 @@
 // The several-sample tests against R (anova, oneway.test, ptukey,
 // kruskal.test, wilcox.test, p.adjust), scipy (levene, shapiro) and hand
 // computation.
+#include "../numlib/tiedtenths.h"
+#include "numlib/descriptive.h"
+#include "numlib/normality.h"
 #include "numlib/random.h"
 #include "univariate/oneway.h"
 #include "univariate/pairwise.h"
@@ -104,8 +107,8 @@ TEST(OnewayAnova, AgainstRAndScipy)
     EXPECT_NEAR(a.effecthi[1][2], d12 + t * se12, 1e-5);
     EXPECT_NEAR(a.effectlo[2][1], -a.effecthi[1][2], 1e-12);
     // The residuals in sample order and their Shapiro-Wilk W (shapiro).
-    ASSERT_EQ(a.resvals.size(), 19u);
-    EXPECT_NEAR(a.resvals[7] - a.resmeans[7], -0.2, 1e-12);
+    ASSERT_EQ(a.residuals.size(), 19u);
+    EXPECT_NEAR(a.residuals[7], -0.2, 1e-12);
     EXPECT_TRUE(a.markup.contains("<b>Between groups:</b><ind x=\"120\">18.2517<ind x=\"210\">2<ind x=\"250\">9.12583"
                                   "<ind x=\"350\">17.67<ind x=\"450\">0.000114<br>"))
         << a.markup.toStdString();
@@ -273,18 +276,22 @@ TEST(OnewayAnova, PermutationCountsSplitsTiedByTheOffsetsRounding)
 }
 
 // Three samples (3, 5, 2, 4, 6; 4, 6, 3, 5; 2, 3, 4, 3, 2, 1) in tenths as
-// they are, beside 3.3e9 and beside 1e13 (held to 0.002), and as whole
-// numbers beside 1e14 and 1.7e15 (held exactly): F and its p are scipy's
+// they are, beside 3.3e9 and beside 1e13 (held to 0.002), as whole
+// numbers beside 1e14 and 1.7e15 (held exactly), and as thirds and steps of
+// the root of 2 beside 1e9, 1e13 and -7.3e8 (grids no power of ten holds): F and its p are scipy's
 // f_oneway (3.2878048780487816, 0.07268235730828423) and the permutation p
 // of a seed is the same at every offset. Sums about a mean the doubles
 // cannot hold moved F, and ties judged within 8 units in the last place
-// took distinct splits for ties (a permutation p of 1).
+// took distinct splits for ties (a permutation p of 1); residuals about means
+// in the data's unit moved their normality test beside 1e13.
 TEST(OnewayAnova, FiguresAndPermutationPDoNotDependOnTheOrigin)
 {
     const std::vector<std::vector<double>> groups = {{3, 5, 2, 4, 6}, {4, 6, 3, 5}, {2, 3, 4, 3, 2, 1}};
     const struct {
         double offset, unit;
-    } placements[] = {{0, 1}, {0, 0.1}, {3.3e9, 0.1}, {1e13, 0.1}, {1e14, 1}, {1.7e15, 1}, {-1.7e15, 1}};
+    } placements[] = {{0, 1},       {0, 0.1},     {3.3e9, 0.1},         {1e13, 0.1},          {1e14, 1},
+                      {1.7e15, 1},  {-1.7e15, 1}, {1e9, tiedtenths::third}, {1e13, tiedtenths::third},
+                      {-7.3e8, tiedtenths::root2}};
     double base = NaN;
     for (const auto &c : placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
@@ -302,6 +309,16 @@ TEST(OnewayAnova, FiguresAndPermutationPDoNotDependOnTheOrigin)
         if (std::isnan(base))
             base = a.permp;
         EXPECT_EQ(a.permp, base);
+        // The residuals' Shapiro-Wilk W and p, scale-free: R's shapiro.test
+        // of the residuals of the tenths.
+        TarrayD r = a.residuals;
+        sortvec(a.N, r);
+        bool init = false;
+        TarrayD coefficients(size_t(a.N / 2 + 1));
+        double W = 0, pw = 1;
+        swilk(init, r, a.N, a.N, a.N / 2, coefficients, W, pw);
+        EXPECT_NEAR(W, 0.96265838468686948, 1e-9);
+        EXPECT_NEAR(pw, 0.73848028871697813, 1e-8);
     }
 }
 

@@ -1,5 +1,6 @@
 // The paired tests. Expected numbers from scipy 1.10 (ttest_rel, t.ppf,
 // binomtest, wilcoxon) and from enumerations of the sign patterns in Python.
+#include "../numlib/tiedtenths.h"
 #include "markuprows.h"
 #include "numlib/random.h"
 #include "univariate/pairedtests.h"
@@ -163,25 +164,47 @@ TEST(SignFlips, ZeroMeanTiesInEveryUnit)
 }
 
 // Pairs of tenths whose differences 0.2, 0.2, -0.1, 0.2, 0.2, 0.1, 0.1 tie,
-// as they are, beside 3.7e7, 1e9 and -5e9 and in a unit of 1e-9: the exact p
-// is that of an enumeration of the 128 sign patterns over exact fractions
-// (Python itertools), 8/128. Far from zero the differences carry the
-// rounding of the readings (1e-7 to 1e-6), and beside -5e9 two of the
-// patterns that tie with the observed mean were judged apart (emulation in
-// Python).
+// as they are, beside 3.7e7, 1e9 and -5e9 and in a unit of 1e-9, and as the
+// same numbers of thirds and of steps of the root of 2 beside 1e9, 1e13,
+// -7.3e8 and 3.3e9: the exact p is that of an enumeration of the 128 sign
+// patterns over exact fractions (Python itertools), 8/128. Far from zero the
+// differences carry the rounding of the readings (1e-7 to 1e-6), and beside
+// -5e9 two of the patterns that tie with the observed mean were judged apart
+// (emulation in Python).
 TEST(SignFlips, TiesCountAtAnOffsetAndInAnyUnit)
 {
+    using tiedtenths::root2, tiedtenths::third;
     const double a[] = {1.2, 1.5, 1.1, 1.7, 1.3, 1.4, 1.6}, b[] = {1.0, 1.3, 1.2, 1.5, 1.1, 1.3, 1.5};
-    const struct {
-        double offset, unit;
-    } cases[] = {{0, 1}, {3.7e7, 1}, {1e9, 1}, {-5e9, 1}, {0, 1e-9}};
+    const tiedtenths::Placement cases[] = {{0, 1},         {3.7e7, 1},         {1e9, 1},           {-5e9, 1},
+                                           {0, 1e-9},      {1e9, 1, third},    {1e13, 1, third},   {-7.3e8, 1, root2},
+                                           {3.3e9, 1, root2}};
     for (const auto &c : cases) {
         PairedSamples s{QStringLiteral("x"), QStringLiteral("y"), {0}, {0}};
         for (int k = 0; k < 7; ++k) {
-            s.x1.push_back((c.offset + a[k]) * c.unit);
-            s.x2.push_back((c.offset + b[k]) * c.unit);
+            s.x1.push_back(c(a[k]));
+            s.x2.push_back(c(b[k]));
         }
         expectShown(value(pairedttest(s), "Exact:", 2), 8.0 / 128);
+    }
+}
+
+// The fixture's readings as whole numbers of thirds and of steps of the root
+// of 2, beside 1e9, 1e13, -7.3e8 and 3.3e9: the differences tie as the whole
+// numbers do, W 54 and the exact p of the 2048 sign patterns of the mid-ranks
+// 0.0654296875 (enumeration over exact fractions, as for the whole numbers).
+// Taken as stored the differences split their ties (W 53.5 beside 1e9).
+TEST(Wilcoxon, DifferencesOnAnyGridTieFarFromZero)
+{
+    const PairedSamples whole = fixture();
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        PairedSamples s = whole;
+        for (size_t i = 1; i < s.x1.size(); ++i) {
+            s.x1[i] = c(whole.x1[i] / 10);
+            s.x2[i] = c(whole.x2[i] / 10);
+        }
+        const QString w = wilcoxontest(s.nonzerodifferences());
+        EXPECT_EQ(value(w, "W :"), 54) << c.offset << " " << c.step;
+        expectShown(value(w, "Exact:", 2), 0.0654296875);
     }
 }
 

@@ -3,6 +3,7 @@
 // (levene, studentized_range), friedman.test, wilcox.test and a Python
 // enumeration of the sign patterns.
 #include "../numlib/numlibtesthelpers.h"
+#include "../numlib/tiedtenths.h"
 #include "numlib/random.h"
 #include "univariate/repmeas.h"
 
@@ -210,18 +211,27 @@ TEST(PairwiseWilcoxon, ExactAndNormal)
 // treatment sum by the rounding each reading carries (6e-8). Enumerating
 // the 6^6 = 46656 orders within subjects (Python, whole tenths) gives
 // P(SS* >= SS) = 0.7345679012345679 (and P(SS* > SS) = 0.565843621399177);
-// 5000 rounds keep within 4 binomial standard errors of it (0.025).
+// 5000 rounds keep within 4 binomial standard errors of it (0.025), and
+// with the same seed give the same p wherever the same whole numbers are put
+// (tenths, thirds, steps of the root of 2, beside 1e9 to 1e13).
 TEST(RepeatedMeasures, PermutationCountsOrdersTiedByTheOffsetsRounding)
 {
     const double tenths[6][3] = {{4, 2, 4}, {2, 4, 3}, {4, 1, 2}, {1, 1, 2}, {3, 4, 3}, {4, 3, 4}};
-    TarrayDD x(7, 4, 0.0);
-    for (int r = 1; r <= 6; ++r)
-        for (int j = 1; j <= 3; ++j)
-            x[r][j] = 1e9 + tenths[r - 1][j - 1] / 10;
     constexpr int rounds = 5000;
     constexpr double exact = 0.7345679012345679;
-    setrandomseed(-2);
-    EXPECT_NEAR(repmeaspermp(x, 6, 3, rounds), exact, 4 * std::sqrt(exact * (1 - exact) / rounds));
+    double first = NaN;
+    for (const tiedtenths::Placement &c : tiedtenths::placements) {
+        TarrayDD x(7, 4, 0.0);
+        for (int r = 1; r <= 6; ++r)
+            for (int j = 1; j <= 3; ++j)
+                x[r][j] = c(tenths[r - 1][j - 1] / 10);
+        setrandomseed(-2);
+        const double p = repmeaspermp(x, 6, 3, rounds);
+        if (std::isnan(first))
+            first = p;
+        EXPECT_EQ(p, first) << c.offset << " " << c.step;
+        EXPECT_NEAR(p, exact, 4 * std::sqrt(exact * (1 - exact) / rounds));
+    }
 }
 
 // Pairs of tenths at 3.7e7 (whole tenths a and b below): the differences 0.4

@@ -2,6 +2,7 @@
 // (ttest_ind, t.ppf, f.sf, f.ppf, mannwhitneyu, median_test, ks_2samp,
 // anderson_ksamp), from enumerations in Python over exact fractions, and
 // by hand where noted.
+#include "../numlib/tiedtenths.h"
 #include "markuprows.h"
 #include "numlib/classictests.h"
 #include "numlib/descriptive.h"
@@ -239,8 +240,10 @@ TEST(TwoSampleF, AgainstScipy)
 }
 
 // Tenths (7, 6, 6, 7, 9 against 9, 5, 7, 4, 7, 6 in tenths) as they are,
-// beside 3.3e9 and beside 1e13 (held to 0.002), and the same whole numbers
-// beside 1e14 and 1.7e15 (held exactly): the exact p are those of an
+// beside 3.3e9 and beside 1e13 (held to 0.002), the same whole numbers
+// beside 1e14 and 1.7e15 (held exactly), and the same numbers of thirds and
+// of steps of the root of 2 beside 1e9, 1e13, -7.3e8 and 3.3e9, grids no
+// power of ten holds: the exact p are those of an
 // enumeration of the 462 splits over exact fractions (Python itertools),
 // 267/462 of the differences of means (59 ties with the observed) and
 // 209/462 of the variance ratios (36 ties), t and F those of scipy
@@ -253,7 +256,9 @@ TEST(TwoSampleTests, ExactPAndFiguresAtEveryOffset)
     const double a[] = {7, 6, 6, 7, 9}, b[] = {9, 5, 7, 4, 7, 6};
     const struct {
         double offset, unit;
-    } placements[] = {{0, 0.1}, {3.3e9, 0.1}, {1e13, 0.1}, {-1e13, 0.1}, {0, 1}, {1e14, 1}, {1.7e15, 1}};
+    } placements[] = {{0, 0.1},   {3.3e9, 0.1},      {1e13, 0.1},        {-1e13, 0.1},         {0, 1},
+                      {1e14, 1},  {1.7e15, 1},       {1e9, tiedtenths::third}, {1e13, tiedtenths::third},
+                      {-7.3e8, tiedtenths::root2}, {3.3e9, tiedtenths::root2}};
     double montecarlo[2] = {NaN, NaN};
     for (const auto &c : placements) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " unit " << c.unit);
