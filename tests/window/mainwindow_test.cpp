@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 
 namespace mainwindow_test {
 
@@ -66,6 +68,45 @@ void dragHeader(QHeaderView *header, int from, int to)
     QApplication::sendEvent(header->viewport(), &press);
     QApplication::sendEvent(header->viewport(), &release);
 }
+
+// A paint device that keeps the texts drawn on it, as they are drawn.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine *paintEngine() const override { return &engine_; }
+    const QStringList &texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        constexpr int Dpi = 96;
+        switch (metric) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return size_.width() * 254 / (10 * Dpi);
+        case PdmHeightMM: return size_.height() * 254 / (10 * Dpi);
+        case PdmDepth: return 32;
+        case PdmNumColors: return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return Dpi; // the resolutions
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 class MainWindow : public testing::Test {
 protected:
@@ -247,6 +288,22 @@ TEST_F(MainWindow, ColourCellsShowTheirColourWithoutText)
         EXPECT_EQ(other, 0) << cells[k].text;
         EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromUtf8(cells[k].text));
     }
+}
+
+// A number too wide for its cell shows rounded to the digits that fit: cut
+// to "2460310.51", a Julian day would read as another time of day.
+TEST_F(MainWindow, NumbersTooWideForTheirCellAreRoundedNotCut)
+{
+    form().MainGrid.setCell(A, R1, QStringLiteral("2460310.519886"));
+    const QString rounded = QStringLiteral("2460310.52"); // by hand, to 9 digits
+    form().resize(800, 600);
+    view().setColumnWidth(A - 1, view().fontMetrics().horizontalAdvance(rounded) + 7);
+    QApplication::processEvents();
+    TextRecorder drawn(view().viewport()->size());
+    view().viewport()->render(&drawn);
+    EXPECT_TRUE(drawn.texts().contains(rounded)) << drawn.texts().join(QLatin1Char('|')).toStdString();
+    for (const QString &text : drawn.texts())
+        EXPECT_FALSE(text.startsWith(QLatin1String("2460310.51"))) << text.toStdString();
 }
 
 TEST_F(MainWindow, RowHeadersShowTheSymbolInTheRowColour)
