@@ -107,6 +107,8 @@ bool leastsquares(const TarrayDD &X, int n, int k, const TarrayDD &Y, int d, Lea
 
 bool pointsonline(const TarrayD &x, const TarrayD &y, int n, double slope, double intercept)
 {
+    if (!std::isfinite(slope) || !std::isfinite(intercept))
+        return false; // an undefined line holds no point
     double scale = 0;
     for (int i = 1; i <= n; ++i)
         scale = std::max(scale, std::fabs(y[i]) + std::fabs(slope * x[i]));

@@ -16,6 +16,9 @@ bool runblocks(int64_t rounds, size_t width, int blocksize, double cost, Fill fi
                const Between &between)
 {
     using platform::BackgroundTask;
+    // A run stopped before its rounds begin takes no block and wakes no thread.
+    if (BackgroundTask::cancelled())
+        return false;
     blocksize = int(std::clamp<int64_t>(blocksize, 1, std::max<int64_t>(rounds, 1))); // no more than the run needs
     std::vector<T> block(std::max<size_t>(width, 1) * size_t(blocksize));
     for (int64_t first = 0; first < rounds; first += blocksize) {

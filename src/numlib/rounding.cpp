@@ -73,8 +73,11 @@ struct GridFit {
 bool fitsgrid(const TarrayD &z, const TarrayD &bound, const std::vector<size_t> &order, double guess, double slack,
               GridFit &fit)
 {
-    fit = GridFit();
+    // The multiples' store is kept from one step tried to the next: a table's
+    // columns try a few hundred steps each.
     fit.multiple.assign(z.size(), 0.0);
+    fit.miss = 0;
+    fit.spread = false;
     fit.low = guess - slack;
     fit.high = guess + slack;
     for (const size_t i : order) {
