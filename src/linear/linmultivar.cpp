@@ -128,8 +128,10 @@ MultivarRegression multivarregression(const TarrayDD &arr, int M, int N)
         r.rs[j] = rr;
         // A line through the points of a varying y has no error variance: its
         // p would be rounding noise, so none is given (as in the multiple
-        // regression). A y of one value keeps r 0 and p 1.
-        r.ps[j] = !constant && pointsonline(x, y, m, b, a) ? notavailable : tprob(t, df);
+        // regression), nor for a line that is not defined. A y of one value
+        // keeps r 0 and p 1.
+        const bool undefined = !std::isfinite(a) || !std::isfinite(b);
+        r.ps[j] = undefined || (!constant && pointsonline(x, y, m, b, a)) ? notavailable : tprob(t, df);
     }
     manova(x, Y, m, zeroVariance, r);
     return r;
