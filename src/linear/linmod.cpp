@@ -17,6 +17,7 @@
 #include "numlib/runningrange.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -705,10 +706,32 @@ bool fitline(const LinOptions &o, LinPair &p)
     return false;
 }
 
+// The standard errors of a line through every point: those that the
+// rounding of the stored values leaves, as if a unit in the last place of
+// the largest term (|y| + |a x|) were the residuals' scatter. Far from x = 0
+// that fixes the intercept only to many units (tens at x near 1e9). Each is
+// 0 where it stays below the digits its coefficient prints (its term's share
+// of a thousandth of the spread of y wherever the x lie): near x = 0 it is
+// rounding beside them.
+void roundingerrors(bool zero, LinPair &p)
+{
+    double largest = 0, sxx = 0;
+    for (int i = 1; i <= p.n; ++i) {
+        largest = std::max(largest, std::fabs(p.y[i]) + std::fabs(p.slope * p.x[i]));
+        const double d = zero ? p.x[i] : p.x[i] - p.meanx;
+        sxx += d * d;
+    }
+    const double e = DBL_EPSILON * largest, resolution = p.yspread() / 2000;
+    const double slope = e / std::sqrt(sxx), intercept = zero ? 0 : e * std::sqrt(1.0 / p.n + p.meanx * p.meanx / sxx);
+    p.seSlope = slope * std::max(std::fabs(p.minx), std::fabs(p.maxx)) > resolution ? slope : 0;
+    p.seIntercept = intercept > resolution ? intercept : 0;
+}
+
 // Step 10: t and p of the slope; undefined with an undefined error. A line
-// through every point (with a degree of freedom left) has no error: its
-// standard errors are 0, its t infinite and its p 0, in any unit (the
-// method's standard errors would hold rounding of its residuals).
+// through every point (with a degree of freedom left) has no error of its
+// own: its t is infinite and its p 0, in any unit (the method's standard
+// errors would hold rounding of its residuals), and its standard errors are
+// those of roundingerrors.
 void slopetest(const LinOptions &o, LinPair &p)
 {
     double df = o.zero ? p.n - 1 : p.n - 2;
@@ -716,7 +739,7 @@ void slopetest(const LinOptions &o, LinPair &p)
         df -= 1;
     p.exact = pointsonline(p.x, p.y, p.n, p.slope, p.intercept);
     if (df > 0 && p.exact) {
-        p.seSlope = p.seIntercept = 0;
+        roundingerrors(o.zero, p);
         p.tSlope = std::numeric_limits<double>::infinity();
         p.pSlope = 0;
     } else if (std::isnan(p.seSlope)) {
@@ -872,6 +895,9 @@ QString linstatstext(const LinPair &pair, const LinOptions &options, const QStri
     if (!robust)
         s += tab(200) + QStringLiteral("<b>Std. error <i>b</i>:</b>") + tab(300) + num(pair.seIntercept);
     s += QStringLiteral("<br><br>");
+    if (!robust && std::isinf(pair.tSlope) && (pair.seSlope > 0 || pair.seIntercept > 0))
+        s += QStringLiteral("The points lie on the line within the rounding of the stored values: the standard "
+                            "errors are what that rounding leaves in the slope and the intercept.<br><br>");
     if (options.method == LinMethod::PraisWinsten) {
         s += QStringLiteral("<b><i>rho</i>:</b>") + tab(100) + num(pair.rho) + QStringLiteral("<br><br>");
     } else {
