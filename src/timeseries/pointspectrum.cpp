@@ -1,5 +1,6 @@
 #include "timeseries/pointspectrum.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/random.h"
 #include "platform/backgroundtask.h"
@@ -259,8 +260,12 @@ double resultant(const double *s, int n, double P, double T, bool wrapping, doub
             weights += weight[k];
         }
     }
-    S = sines / weights;
-    C = cosines / weights;
+    // Phases that cancel (events a third of the period apart) leave sums of
+    // rounding: each term carries that of its phase, up to 2 pi T / P
+    // radians. Such sums are 0, so that R prints 0 and the phase has none.
+    const double termrounding = 1 + TwoPi * T / P;
+    S = zerowithinrounding(sines, termrounding, n) / weights;
+    C = zerowithinrounding(cosines, termrounding, n) / weights;
     return std::sqrt(S * S + C * C);
 }
 

@@ -382,15 +382,23 @@ TarrayDD spectra(const TarrayD &t, int np, const Settings &settings, const Tarra
             ts[j] = t[first + j];
         winwgt(ts, L, settings.iwin, w);
         for (int k = 1; k <= m; ++k) {
-            for (int j = 1; j <= L; ++j)
+            // The largest weighted value before the trend is taken out: the
+            // residuals carry its rounding.
+            double largest = 0;
+            for (int j = 1; j <= L; ++j) {
                 xs[j] = values[first + j][k];
+                largest = std::max(largest, std::fabs(w[j] * xs[j]));
+            }
             detrendvec(ts, xs, L);
-            sx[k - 1] = 0;
+            double sum = 0;
             for (int j = 1; j <= L; ++j) {
                 const double v = w[j] * xs[j];
                 X[size_t(j - 1) * m + k - 1] = v;
-                sx[k - 1] += v;
+                sum += v;
             }
+            // Unweighted residuals of a line sum to 0: what rounding leaves of
+            // that is no power at frequency 0.
+            sx[k - 1] = zerowithinrounding(sum, largest, L);
             gxx[1][k] += sx[k - 1] * sx[k - 1] / L; // frequency 0
         }
         for (int done = 0; done < blocks; done += round) {
@@ -576,8 +584,10 @@ Result compute(const Series &series, const Settings &settings, RuntimeRandom &ge
     for (int i = 1; i <= nout; ++i)
         r.gredth[i] = (1 - rho * rho) / (1 - 2 * rho * std::cos(TwoPi / 2 * r.freq[i] / r.freq[nout]) + rho * rho);
     scaleto(r.gredth, nout, df, varx);
+    // Where the simulations have no power (frequency 0 of the rectangle,
+    // whose residuals of a line sum to 0) there is no bias to correct.
     for (int i = 1; i <= nout; ++i) {
-        r.corr[i] = mean[i] / r.gredth[i];
+        r.corr[i] = mean[i] > 0 ? mean[i] / r.gredth[i] : 1;
         r.gxxc[i] = r.gxx[i] / r.corr[i];
     }
 

@@ -54,6 +54,35 @@ TEST(PointSpectrum, ResultantAndPhaseOfTheData)
     }
 }
 
+// Events a third of the period apart cancel: R is 0 (closed form), not the
+// 1E-16 of the sines' and cosines' rounding, in any unit of the times, and a
+// thousandth of a unit off the cancelling place keeps its R (mpmath at 40
+// digits: 6.98131573199892e-4).
+TEST(PointSpectrum, CancellingPhasesHaveNoResultant)
+{
+    const struct {
+        std::vector<double> s;
+        double P, R;
+    } cases[] = {
+        {{0, 1, 2}, 3, 0},
+        {{0, 0.1, 0.2}, 0.3, 0},
+        {{0, 1e-6, 2e-6, 3e-6, 4e-6, 5e-6}, 3e-6, 0},
+        {{0, 1, 2.001}, 3, 6.98131573199892e-4},
+    };
+    for (const auto &c : cases) {
+        const int n = int(c.s.size());
+        double S, C;
+        const double R = resultant(c.s.data(), n, c.P, c.s.back(), false, S, C);
+        if (c.R == 0) {
+            EXPECT_EQ(R, 0) << c.P << " " << S << " " << C;
+            EXPECT_EQ(S, 0);
+            EXPECT_EQ(C, 0);
+        } else {
+            EXPECT_NEAR(R, c.R, 1e-12 * c.R);
+        }
+    }
+}
+
 // The levels of a run equal those of the simulations drawn one after the
 // other (the first and last event at 0 and T, the six between uniform; or
 // gamma intervals), and again after reseeding. Eight events make peaks

@@ -139,6 +139,10 @@ TEST(Redfit, SpectrumMatchesScipyPerWindow)
             EXPECT_NEAR(g[rows[k]][1], expected[win][k], 1e-12 + 1e-12 * expected[win][k]) << win << " " << rows[k];
             EXPECT_NEAR(g[rows[k]][2], 9 * g[rows[k]][1], 1e-11 * g[rows[k]][1] + 1e-14);
         }
+        // The residuals of a least-squares line sum to 0: unweighted, the
+        // power at frequency 0 is 0, not the 1E-32 of their rounding.
+        if (win == Rectangle)
+            EXPECT_TRUE(g[1][1] == 0 && g[1][2] == 0) << g[1][1] << " " << g[1][2];
     }
 }
 
