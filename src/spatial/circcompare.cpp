@@ -218,14 +218,21 @@ CirccorrResult circcorrelation(const TarrayD &x, const TarrayD &y, int n, bool a
     const bool directions = sx.hasdirection(n) && sy.hasdirection(n);
     r.mean1 = sx.hasdirection(n) ? sx.meandeg(axial) : NaN;
     r.mean2 = sy.hasdirection(n) ? sy.meandeg(axial) : NaN;
-    double sab = 0, saa = 0, sbb = 0, sab2 = 0;
+    double sab = 0, saa = 0, sbb = 0, sab2 = 0, termrounding = 0;
     for (int i = 1; i <= n; ++i) {
-        const double a = std::sin(x[i] * toradians - mx), b = std::sin(y[i] * toradians - my);
+        const double u = x[i] * toradians - mx, v = y[i] * toradians - my;
+        const double a = std::sin(u), b = std::sin(v);
         sab += a * b;
         saa += a * a;
         sbb += b * b;
         sab2 += a * a * b * b;
+        // a and b carry the rounding of their arguments, in radians
+        termrounding = std::max(termrounding, (std::fabs(a) + std::fabs(b)) *
+                                                  (1 + std::fabs(x[i] * toradians) + std::fabs(y[i] * toradians) + mx + my));
     }
+    // Deviations that cancel (as many pairs on the same side as on opposite
+    // sides) have no correlation: the rounding of the sum is 0.
+    sab = zerowithinrounding(sab, termrounding, n);
     // a column at its mean direction throughout leaves only rounding in saa or sbb
     r.defined = directions && saa > 1e-24 * n && sbb > 1e-24 * n && sab2 > 0;
     if (r.defined) {

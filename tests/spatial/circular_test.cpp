@@ -622,6 +622,18 @@ TEST(CircularCorrelation, CoefficientAndTest)
     EXPECT_NEAR(axial.r, 0.665154695629889, 1e-12);
     EXPECT_NEAR(axial.t, 1.3997061366145143, 1e-11);
 
+    // Deviations of +-10 degrees, two pairs on the same side and two on
+    // opposite sides: the products cancel (closed form: r = 0, so T = 0 and
+    // p = 1), also a turn further on, not leaving the 3E-17 of their rounding.
+    for (const double turn : {0.0, 360.0}) {
+        const CirccorrResult none = circcorrelation(numtest::vec({10 + turn, 30 + turn, 10 + turn, 30 + turn}),
+                                                    numtest::vec({10, 10, 30, 30}), 4, false, "x", "y");
+        ASSERT_TRUE(none.defined) << turn;
+        EXPECT_EQ(none.r, 0) << turn;
+        EXPECT_EQ(none.t, 0) << turn;
+        EXPECT_NEAR(none.p, 1, 1e-7) << turn; // the p of T = 0, to the accuracy of erfc's series
+    }
+
     // Deviations are measured from the means: a column whose angles cancel
     // has none (closed form: 0, 90, 180, 270 sum to 0), and the coefficient
     // is NA, not a figure about the direction atan2 made of the rounding.
