@@ -7,6 +7,7 @@
 #include "platform/resultnumber.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -325,8 +326,8 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     }
     const bool estimated = family == GlmFamily::Normal || family == GlmFamily::Gamma;
     // A curve through every point (a constant response among them) leaves no
-    // error to estimate the dispersion from: phi and the standard errors are
-    // 0, and the likelihood and G, which divide by phi, do not exist. Decided
+    // error to estimate the dispersion from: phi is 0, and the likelihood and
+    // G, which divide by phi, do not exist. Decided
     // on the residuals beside the spread and the rounding of the values, so
     // alike at any offset and in any unit.
     const bool noerror = estimated && r.exact();
@@ -334,11 +335,34 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     // Back from the centred x: b = g - a xmean, var b = var g + xmean^2 var a - 2 xmean cov(g, a).
     f.slope = c[2][1];
     f.intercept = c[1][1] - f.slope * xmean;
-    f.seSlope = std::sqrt(A[2][2] * f.phi);
-    f.seIntercept = std::sqrt((A[1][1] + xmean * xmean * A[2][2] - 2 * xmean * A[1][2]) * f.phi);
-    f.interceptspread = numfmt::estimatespread(f.interceptspread, f.seIntercept);
-    for (int i = 1; i <= n; ++i)
+    // Without a dispersion of its own such a curve keeps what the rounding
+    // of the stored values leaves, a unit in the last place of a point's
+    // largest term taken as each residual: far from x = 0 that fixes the
+    // intercept only to many units. Where it stays below the digits a
+    // coefficient prints (its term's share of a thousandth of the spread of
+    // the response, and no finer than the rounding of the predictor's
+    // terms) it is rounding, and the standard error 0.
+    double errorphi = f.phi, predictorsize = 0;
+    for (int i = 1; i <= n; ++i) {
         f.xfar = std::max(f.xfar, std::fabs(x[i]));
+        predictorsize = std::max(predictorsize, std::fabs(f.intercept) + std::fabs(f.slope * x[i]));
+    }
+    if (noerror) {
+        errorphi = 0;
+        for (int i = 1; i <= n; ++i)
+            errorphi += glmsquaredresidual(family, mu[i], mu[i] + DBL_EPSILON * r.largest);
+        errorphi /= n;
+    }
+    f.seSlope = std::sqrt(A[2][2] * errorphi);
+    f.seIntercept = std::sqrt((A[1][1] + xmean * xmean * A[2][2] - 2 * xmean * A[1][2]) * errorphi);
+    if (noerror) {
+        const double resolution = std::max(f.responsespread / 2000, 16 * DBL_EPSILON * predictorsize);
+        if (f.seSlope * f.xfar <= resolution)
+            f.seSlope = 0;
+        if (f.seIntercept <= resolution)
+            f.seIntercept = 0;
+    }
+    f.interceptspread = numfmt::estimatespread(f.interceptspread, f.seIntercept);
     f.nullDeviance = glmnulldeviance(y, n, family, link);
     if (noerror) {
         f.logLikelihood = f.G = f.p = notavailable;

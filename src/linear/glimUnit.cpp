@@ -100,6 +100,9 @@ QString TglimForm::resulttext() const
     s += QStringLiteral("<b>Intercept <i>b</i>:</b><ind x=\"100\">") + numfmt::spreadresult(fit.intercept, fit.interceptspread) +
          QStringLiteral("<ind x=\"200\"><b>Std. err. <i>b</i>:</b><ind x=\"300\">") + numfmt::result(fit.seIntercept) +
          QStringLiteral("<br><br>");
+    if (fit.phi == 0 && (fit.seSlope > 0 || fit.seIntercept > 0))
+        s += QStringLiteral("The points lie on the curve within the rounding of the stored values: the standard "
+                            "errors are what that rounding leaves in the slope and the intercept.<br><br>");
     s += QStringLiteral("<b>Log likelihood:</b><ind x=\"100\">") + numfmt::result(fit.logLikelihood) + QStringLiteral("<br>");
     s += QStringLiteral("<b><i>G</i>:</b><ind x=\"100\">") + numfmt::result(fit.G) +
          QStringLiteral("<ind x=\"200\"><b><i>p</i>(slope=0):</b><ind x=\"300\">") + numfmt::result(fit.p) +

@@ -711,8 +711,8 @@ bool fitline(const LinOptions &o, LinPair &p)
 // the largest term (|y| + |a x|) were the residuals' scatter. Far from x = 0
 // that fixes the intercept only to many units (tens at x near 1e9). Each is
 // 0 where it stays below the digits its coefficient prints (its term's share
-// of a thousandth of the spread of y wherever the x lie): near x = 0 it is
-// rounding beside them.
+// of a thousandth of the spread of y wherever the x lie, and no finer than
+// the rounding of that term): near x = 0 it is rounding beside them.
 void roundingerrors(bool zero, LinPair &p)
 {
     double largest = 0, sxx = 0;
@@ -721,7 +721,7 @@ void roundingerrors(bool zero, LinPair &p)
         const double d = zero ? p.x[i] : p.x[i] - p.meanx;
         sxx += d * d;
     }
-    const double e = DBL_EPSILON * largest, resolution = p.yspread() / 2000;
+    const double e = DBL_EPSILON * largest, resolution = std::max(p.yspread() / 2000, 16 * e);
     const double slope = e / std::sqrt(sxx), intercept = zero ? 0 : e * std::sqrt(1.0 / p.n + p.meanx * p.meanx / sxx);
     p.seSlope = slope * std::max(std::fabs(p.minx), std::fabs(p.maxx)) > resolution ? slope : 0;
     p.seIntercept = intercept > resolution ? intercept : 0;

@@ -271,6 +271,21 @@ TEST_F(GlmDialog, InterceptFarFromZeroShowsTheDigitsOfTheSpread)
     EXPECT_EQ(f.PaintBox1->grc->title, "y = 1.5595x+6499998.8571");
 }
 
+// y = 2 x - 1999999997 through every point x = 1e9 + 1 .. 1e9 + 10: no
+// dispersion, but standard errors of what rounding leaves (the exact
+// fractions of Glm.ExactLineFarFromZeroKeepsWhatRoundingLeaves), with the
+// note that says so.
+TEST_F(GlmDialog, ExactLineFarFromZeroShowsWhatRoundingLeaves)
+{
+    load(data, {{"1000000001", "5"}, {"1000000002", "7"}, {"1000000003", "9"}, {"1000000004", "11"},
+                {"1000000005", "13"}, {"1000000006", "15"}, {"1000000007", "17"}, {"1000000008", "19"},
+                {"1000000009", "21"}, {"1000000010", "23"}});
+    TglimForm &f = run(1, 1, 2, 10);
+    const QString text = f.stats_HTMLText->markup();
+    EXPECT_FALSE(text.contains("<b>Std. err. <i>b</i>:</b><ind x=\"300\">0<")) << text.toStdString();
+    EXPECT_TRUE(text.contains("within the rounding of the stored values")) << text.toStdString();
+}
+
 TEST_F(PolynomialDialog, FitsAndBootstrapsInTheBackground)
 {
     load(data, {{"1", "2.9"}, {"2", "4.1"}, {"3", "7.2"}, {"4", "11.8"}, {"5", "17.1"},
