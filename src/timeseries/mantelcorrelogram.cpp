@@ -1,5 +1,6 @@
 #include "timeseries/mantelcorrelogram.h"
 
+#include "numlib/descriptive.h"
 #include "numlib/parallel.h"
 #include "numlib/runningrange.h"
 
@@ -41,16 +42,20 @@ void correlogramfrom(MantelViews &views)
 void spectrumfrom(MantelViews &views)
 {
     const int L = views.M / 2 + 1;
-    double mean = 0;
-    for (int i = 1; i <= L; ++i)
+    double mean = 0, largest = 0;
+    for (int i = 1; i <= L; ++i) {
         mean += views.r[size_t(i)];
+        largest = std::max(largest, std::fabs(views.r[size_t(i)]));
+    }
     mean /= L;
     views.specy.assign(size_t(L), 0.0);
     for (int k = 0; k <= L - 2; ++k) {
         double sum = 0;
         for (int i = 1; i <= L; ++i)
             sum += (views.r[size_t(i)] - mean) * std::cos(k * M_PI * (i - 1) / L);
-        views.specy[size_t(k) + 1] = std::fabs(sum / L);
+        // The deviations carry the rounding of the values they are taken
+        // from: at frequency 0 they sum to 0, not to that rounding.
+        views.specy[size_t(k) + 1] = std::fabs(zerowithinrounding(sum, largest, L) / L);
     }
 }
 

@@ -296,6 +296,9 @@ TEST(MantelCorrelogram, EuclideanAndBrayCurtisNineRows)
         EXPECT_NEAR(v.r[size_t(k) + 1], r[k], 1e-12);
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(v.specy[size_t(k) + 1], spec[k], 1e-12);
+    // Deviations from the mean sum to 0: frequency 0 has no power, not the
+    // rounding of that sum.
+    EXPECT_EQ(v.specy[1], 0);
     EXPECT_NEAR(v.minsim, -4.581484475582124, 1e-12);
     EXPECT_NEAR(v.maxsim, 0.0, 1e-12);
 
