@@ -272,9 +272,8 @@ TEST_F(GlmDialog, InterceptFarFromZeroShowsTheDigitsOfTheSpread)
 }
 
 // y = 2 x - 1999999997 through every point x = 1e9 + 1 .. 1e9 + 10: no
-// dispersion, but standard errors of what rounding leaves (the exact
-// fractions of Glm.ExactLineFarFromZeroKeepsWhatRoundingLeaves), with the
-// note that says so.
+// dispersion, but standard errors of what rounding leaves (the first of
+// farfromzero::exactlines), with the note that says so.
 TEST_F(GlmDialog, ExactLineFarFromZeroShowsWhatRoundingLeaves)
 {
     load(data, {{"1000000001", "5"}, {"1000000002", "7"}, {"1000000003", "9"}, {"1000000004", "11"},

@@ -4,6 +4,8 @@
 
 #include "numlib/arrays.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 
 namespace farfromzero {
@@ -103,5 +105,38 @@ inline constexpr double eclipses[eclipserows][3] = {
     {2457584.91375, 2457585.35174, 1808},
     {2457690.09879, 2457690.53708, 1928}};
 inline constexpr double eclipselambda = 1.111544112999e-14, eclipseF = 5.847721133136e14;
+
+// Lines through every point 1e9 from x = 0: x = 1e9 + step i and y = rise i
+// + 3, i = 1..10. Exact rational least squares on the stored doubles
+// (Python fractions) gives the slopes 2 and 2.000000057798419 and the
+// intercepts -1999999997 and -2000000054.798419: storing the tenths moved
+// the second line 58 units from 3 - 2e9. Moving each x by half a unit in its
+// last place moves these exact fits by up to slopemove and interceptmove (the
+// same fractions): a fit's standard errors are of that size, not 0.
+struct ExactLine {
+    double step, rise, slope, intercept, slopemove, interceptmove;
+    void points(TarrayD &x, TarrayD &y) const
+    {
+        x.assign(11, 0.0);
+        y.assign(11, 0.0);
+        for (int i = 1; i <= 10; ++i) {
+            x[i] = 1e9 + step * i;
+            y[i] = rise * i + 3;
+        }
+    }
+    // The fit's line and standard errors against the exact ones.
+    template <class Fit> void expectroundingleft(const Fit &f) const
+    {
+        EXPECT_NEAR(f.slope, slope, slopemove / 100);
+        EXPECT_NEAR(f.intercept, intercept, interceptmove / 100);
+        EXPECT_GT(f.seSlope, slopemove / 4);
+        EXPECT_LT(f.seSlope, slopemove * 4);
+        EXPECT_GT(f.seIntercept, interceptmove / 4);
+        EXPECT_LT(f.seIntercept, interceptmove * 4);
+    }
+};
+inline constexpr ExactLine exactlines[] = {
+    {1, 2, 2, -1999999997, 3.612402713660038e-08, 36.12402733528253},
+    {0.1, 0.2, 2.000000057798419, -2000000054.798419, 3.6124030268468427e-07, 361.24030288336644}};
 
 } // namespace farfromzero

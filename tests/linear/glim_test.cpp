@@ -190,35 +190,19 @@ TEST(Glm, ExactFitHasNoDispersionInAnyUnit)
         }
 }
 
-// The same exact lines 1e9 from x = 0 as the bivariate fit's (x = 1e9 + i
-// and 1e9 + i / 10, y = 2 i + 3 and 0.2 i + 3, i = 1..10): exact rational
-// least squares on the stored doubles (Python fractions) gives the slopes 2
-// and 2.000000057798419 and the intercepts -1999999997 and
-// -2000000054.798419, and moving each x by half a unit in its last place
-// moves them by up to 3.6e-8 and 3.6e-7, 36 and 361. The normal identity
-// curve has no dispersion, but its standard errors are of that size, not 0.
+// The exact lines 1e9 from x = 0 of farfromzero::exactlines: the normal
+// identity curve has no dispersion, but its standard errors are what
+// rounding leaves, not 0.
 TEST(Glm, ExactLineFarFromZeroKeepsWhatRoundingLeaves)
 {
-    const struct {
-        double step, rise, slope, intercept, slopemove, interceptmove;
-    } cases[] = {{1, 2, 2, -1999999997, 3.612402713660038e-08, 36.12402733528253},
-                 {0.1, 0.2, 2.000000057798419, -2000000054.798419, 3.6124030268468427e-07, 361.24030288336644}};
-    for (const auto &c : cases) {
+    for (const farfromzero::ExactLine &c : farfromzero::exactlines) {
         SCOPED_TRACE(testing::Message() << "step " << c.step);
-        TarrayD x(11, 0.0), y(11, 0.0);
-        for (int i = 1; i <= 10; ++i) {
-            x[i] = 1e9 + c.step * i;
-            y[i] = c.rise * i + 3;
-        }
+        TarrayD x, y;
+        c.points(x, y);
         const GlmFit f = glmfit(x, y, 10, GlmFamily::Normal, GlmLink::Identity);
         ASSERT_TRUE(f.ok) << f.error.toStdString();
         EXPECT_EQ(f.phi, 0);
-        EXPECT_NEAR(f.slope, c.slope, c.slopemove / 100);
-        EXPECT_NEAR(f.intercept, c.intercept, c.interceptmove / 100);
-        EXPECT_GT(f.seSlope, c.slopemove / 4);
-        EXPECT_LT(f.seSlope, c.slopemove * 4);
-        EXPECT_GT(f.seIntercept, c.interceptmove / 4);
-        EXPECT_LT(f.seIntercept, c.interceptmove * 4);
+        c.expectroundingleft(f);
     }
 }
 

@@ -276,37 +276,19 @@ TEST(Bivariate, PointsOnALineHaveNoError)
     EXPECT_NEAR(offset.pSlope, 1.0211443600916867e-05, 1e-6 * 1.02e-5);
 }
 
-// Lines through every point 1e9 from x = 0: x = 1e9 + i and 1e9 + i / 10
-// (i = 1..10), y = 2 i + 3 and 0.2 i + 3. Exact rational least squares on
-// the stored doubles (Python fractions) gives the slopes 2 and
-// 2.000000057798419 and the intercepts -1999999997 and -2000000054.798419:
-// storing the tenths moved the second line 58 units from 3 - 2e9. Moving each
-// x by half a unit in its last place moves these exact fits by up to 36 and
-// 361 in the intercept and 3.6e-8 and 3.6e-7 in the slope (the same
-// fractions): the standard errors are of that size, not 0, and the text
-// says why, beside a t that is infinite.
+// The exact lines 1e9 from x = 0 of farfromzero::exactlines: their
+// standard errors are what rounding leaves, not 0, and the text says why,
+// beside a t that is infinite.
 TEST(Bivariate, LineFarFromZeroKeepsWhatRoundingLeaves)
 {
-    const struct {
-        double step, rise, slope, intercept, slopemove, interceptmove;
-    } cases[] = {{1, 2, 2, -1999999997, 3.612402713660038e-08, 36.12402733528253},
-                 {0.1, 0.2, 2.000000057798419, -2000000054.798419, 3.6124030268468427e-07, 361.24030288336644}};
-    for (const auto &c : cases) {
+    for (const farfromzero::ExactLine &c : farfromzero::exactlines) {
         SCOPED_TRACE(testing::Message() << "step " << c.step);
-        TarrayD x(11, 0.0), y(11, 0.0);
-        for (int i = 1; i <= 10; ++i) {
-            x[i] = 1e9 + c.step * i;
-            y[i] = c.rise * i + 3;
-        }
+        TarrayD x, y;
+        c.points(x, y);
         const LinPair p = oneregress(x, y, 10, options(LinMethod::OLS));
         ASSERT_TRUE(p.fitted);
         EXPECT_TRUE(std::isinf(p.tSlope) && p.pSlope == 0);
-        EXPECT_NEAR(p.slope, c.slope, c.slopemove / 100);
-        EXPECT_NEAR(p.intercept, c.intercept, c.interceptmove / 100);
-        EXPECT_GT(p.seSlope, c.slopemove / 4);
-        EXPECT_LT(p.seSlope, c.slopemove * 4);
-        EXPECT_GT(p.seIntercept, c.interceptmove / 4);
-        EXPECT_LT(p.seIntercept, c.interceptmove * 4);
+        c.expectroundingleft(p);
         const QString text = linstatstext(p, options(LinMethod::OLS), "x-y");
         EXPECT_TRUE(text.contains(QStringLiteral("<b>Std. error <i>b</i>:</b><ind x=\"300\">") +
                                   numfmt::result(p.seIntercept) + QStringLiteral("<br>")))
