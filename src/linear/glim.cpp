@@ -327,9 +327,9 @@ GlmFit glmfit(const TarrayD &x, const TarrayD &y, int n, GlmFamily family, GlmLi
     const bool estimated = family == GlmFamily::Normal || family == GlmFamily::Gamma;
     // A curve through every point (a constant response among them) leaves no
     // error to estimate the dispersion from: phi is 0, and the likelihood and
-    // G, which divide by phi, do not exist. Decided
-    // on the residuals beside the spread and the rounding of the values, so
-    // alike at any offset and in any unit.
+    // G, which divide by phi, do not exist. Decided on the residuals beside
+    // the spread and the rounding of the values, so alike at any offset and
+    // in any unit.
     const bool noerror = estimated && r.exact();
     f.phi = noerror ? 0 : estimated ? pearson / (n - 2) : 1;
     // Back from the centred x: b = g - a xmean, var b = var g + xmean^2 var a - 2 xmean cov(g, a).

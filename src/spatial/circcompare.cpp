@@ -220,15 +220,14 @@ CirccorrResult circcorrelation(const TarrayD &x, const TarrayD &y, int n, bool a
     r.mean2 = sy.hasdirection(n) ? sy.meandeg(axial) : NaN;
     double sab = 0, saa = 0, sbb = 0, sab2 = 0, termrounding = 0;
     for (int i = 1; i <= n; ++i) {
-        const double u = x[i] * toradians - mx, v = y[i] * toradians - my;
-        const double a = std::sin(u), b = std::sin(v);
+        const double xr = x[i] * toradians, yr = y[i] * toradians;
+        const double a = std::sin(xr - mx), b = std::sin(yr - my);
         sab += a * b;
         saa += a * a;
         sbb += b * b;
         sab2 += a * a * b * b;
         // a and b carry the rounding of their arguments, in radians
-        termrounding = std::max(termrounding, (std::fabs(a) + std::fabs(b)) *
-                                                  (1 + std::fabs(x[i] * toradians) + std::fabs(y[i] * toradians) + mx + my));
+        termrounding = std::max(termrounding, (std::fabs(a) + std::fabs(b)) * (1 + std::fabs(xr) + std::fabs(yr) + mx + my));
     }
     // Deviations that cancel (as many pairs on the same side as on opposite
     // sides) have no correlation: the rounding of the sum is 0.
