@@ -97,6 +97,9 @@ const std::vector<Bound> &bounds()
         {"a percentage", namesPercent, 0, 100},
         {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
         {"a variance, sum of squares, mean square, deviation, error or distance", namesSpread, 0, inf},
+        // Kruskal's stress of an ordination: the share of the distances'
+        // squares its monotone fit leaves, as a root, whatever their unit.
+        {"a stress", matching(R"(^stress\b)", true), 0, 1},
         {"Shannon's H, Brillouin's index or Fisher's alpha",
          matching(R"(\bshannon[ _]?h(?![a-z])|\bbrillouin|\bfisher'?s?[ _]alpha)", true), 0, inf},
         // A bare H in the diversity windows (the t test, SHE analysis).
