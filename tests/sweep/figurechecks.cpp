@@ -309,8 +309,9 @@ const std::map<QString, const char *> &twinsNotCompared()
 
 // Commands whose every figure no offset of the data changes, though their
 // labels do not say so: the spectra of a series whose times and values both
-// moved (frequencies, periods, powers, Z, red-noise levels). Their offset
-// twins are compared whole.
+// moved (frequencies, periods, powers, Z, red-noise levels), and UMAP's
+// coordinates, formed from distances free of the origin. Their offset twins
+// are compared whole.
 const std::set<QString> &offsetFreeSet()
 {
     static const std::set<QString> commands = {
@@ -319,6 +320,7 @@ const std::set<QString> &offsetFreeSet()
         "Timeseries > Spectral analysis > Short-time Fourier", "Timeseries > Spectral analysis > Wavelet transform",
         "Timeseries > Spectral analysis > Wavelets for unequal spacing",
         "Timeseries > Spectral analysis > Point events spectrum",
+        "Multivariate > Ordination > Nonlinear (UMAP)",
     };
     return commands;
 }
