@@ -15,17 +15,24 @@ namespace umap_test {
 
 namespace {
 
+// The points of X, each coordinate divided by divisor and moved by offset.
+template <int N>
+Distanceinput planepoints(const double (&X)[N][2], double offset = 0, double divisor = 1)
+{
+    Distanceinput in;
+    in.n = N;
+    in.m = 2;
+    in.data = TarrayDD(N + 1, 3, 0.0);
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < 2; ++j)
+            in.data[i + 1][j + 1] = offset + X[i][j] / divisor;
+    return in;
+}
+
 Distanceinput sixPoints()
 {
     const double X[6][2] = {{0, 0}, {1, 0.2}, {2.1, 0}, {0, 1.5}, {1.2, 1.9}, {3, 1.1}};
-    Distanceinput in;
-    in.n = 6;
-    in.m = 2;
-    in.data = TarrayDD(7, 3, 0.0);
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 2; ++j)
-            in.data[i + 1][j + 1] = X[i][j];
-    return in;
+    return planepoints(X);
 }
 
 bool never() { return false; }
@@ -219,16 +226,9 @@ TEST(Umap, SpectralNeighboursTiedAtAnOffset)
 {
     const double X[9][2] = {{0, 0}, {0.1, 0}, {0.2, 0}, {0, 0.1}, {0.1, 0.1}, {0.3, 0.1}, {0, 0.2}, {0.2, 0.2}, {0.7, 0.4}};
     const auto embed = [&](double offset) {
-        Distanceinput in;
-        in.n = 9;
-        in.m = 2;
-        in.data = TarrayDD(10, 3, 0.0);
-        for (int i = 0; i < 9; ++i)
-            for (int j = 0; j < 2; ++j)
-                in.data[i + 1][j + 1] = offset + X[i][j];
         Umapoptions o;
         o.embedneighbors = 2;
-        const Umapresult r = umapcompute(in, o, never);
+        const Umapresult r = umapcompute(planepoints(X, offset), o, never);
         EXPECT_EQ(r.outcome, Umapresult::Outcome::done);
         return r.y;
     };
@@ -256,19 +256,12 @@ TEST(Umap, GraphOfTenthsFarFromZeroIsThatOfExactDistances)
                               0.344432595, -0.292165851, 0.437454051,  -0.292165851};
     const double third[9] = {0, 0, 0.5, -0.5, 0, 0, 0.5, 0, -0.5};
     const auto embed = [&](double offset, bool umap) {
-        Distanceinput in;
-        in.n = 9;
-        in.m = 2;
-        in.data = TarrayDD(10, 3, 0.0);
-        for (int i = 0; i < 9; ++i)
-            for (int j = 0; j < 2; ++j)
-                in.data[i + 1][j + 1] = offset + X[i][j] / 10;
         Umapoptions o;
         o.embedneighbors = 2;
         o.umap = umap;
         o.umapneighbors = 3;
         o.iterations = 20;
-        const Umapresult r = umapcompute(in, o, never);
+        const Umapresult r = umapcompute(planepoints(X, offset, 10), o, never);
         EXPECT_EQ(r.outcome, Umapresult::Outcome::done);
         return r.y;
     };
