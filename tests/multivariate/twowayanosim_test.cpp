@@ -111,10 +111,11 @@ TEST(TwowayAnosim, NegativeRIsReachedByItsTies)
 
 // Twelve points of whole numbers, 2 x 2 crossed with three rows per cell, as
 // tenths beside 0, 1e12 and 1e13, where the doubles hold the tenths to 2e-3
-// and distances the data tell apart lie 0.016 apart (0.3 and 0.3162), and as
+// and distances the data tell apart lie 0.0099 apart (0.5 and 0.5099), and as
 // thirds written to 6 decimals (0.333333, 0.666667, ...) beside 0 and 1e9,
-// where distances of 0.333333 and 0.333334 differ by 1e-6 and the doubles
-// hold the values to 1.2e-7. R of each factor: the mean over the other
+// where a step of a third is 0.333333 or 0.333334 as it falls, distances
+// the data tell apart differ by about 1e-6 and the doubles hold the values
+// to 1.2e-7. R of each factor: the mean over the other
 // factor's levels of anosim(dist(x[level, ]), T[level])$statistic (vegan
 // 2.6.4) on the whole numbers and on the millionths as whole numbers. p:
 // of the 20 x 20 labellings of the tested factor within the two levels, those

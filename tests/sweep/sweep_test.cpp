@@ -600,8 +600,9 @@ const std::vector<QString> rankAndJoinCommands = {
 
 // Twelve points on a lattice of tenths under two crossed factors, three rows
 // a cell, beside 1e12 and 1e13: distances 1e13 times the data's resolution,
-// equal ones (0.3 and 0.3) tied and those 0.016 apart (0.3 and 0.3162)
-// told apart as beside 0, where the doubles hold the tenths only to 2e-3.
+// equal ones (0.5 across and along the lattice) tied and those 0.0099 apart
+// (0.5 and 0.5099) told apart as beside 0, where the doubles hold the
+// tenths only to 2e-3.
 std::vector<Fixture> distanceTieFixtures()
 {
     static const int points[12][2] = {{1, 2}, {4, 3}, {2, 7}, {6, 5}, {0, 0}, {5, 8},
