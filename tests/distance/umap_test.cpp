@@ -15,17 +15,24 @@ namespace umap_test {
 
 namespace {
 
+// The points of X, each coordinate divided by divisor and moved by offset.
+template <int N>
+Distanceinput planepoints(const double (&X)[N][2], double offset = 0, double divisor = 1)
+{
+    Distanceinput in;
+    in.n = N;
+    in.m = 2;
+    in.data = TarrayDD(N + 1, 3, 0.0);
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < 2; ++j)
+            in.data[i + 1][j + 1] = offset + X[i][j] / divisor;
+    return in;
+}
+
 Distanceinput sixPoints()
 {
     const double X[6][2] = {{0, 0}, {1, 0.2}, {2.1, 0}, {0, 1.5}, {1.2, 1.9}, {3, 1.1}};
-    Distanceinput in;
-    in.n = 6;
-    in.m = 2;
-    in.data = TarrayDD(7, 3, 0.0);
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 2; ++j)
-            in.data[i + 1][j + 1] = X[i][j];
-    return in;
+    return planepoints(X);
 }
 
 bool never() { return false; }
@@ -219,16 +226,9 @@ TEST(Umap, SpectralNeighboursTiedAtAnOffset)
 {
     const double X[9][2] = {{0, 0}, {0.1, 0}, {0.2, 0}, {0, 0.1}, {0.1, 0.1}, {0.3, 0.1}, {0, 0.2}, {0.2, 0.2}, {0.7, 0.4}};
     const auto embed = [&](double offset) {
-        Distanceinput in;
-        in.n = 9;
-        in.m = 2;
-        in.data = TarrayDD(10, 3, 0.0);
-        for (int i = 0; i < 9; ++i)
-            for (int j = 0; j < 2; ++j)
-                in.data[i + 1][j + 1] = offset + X[i][j];
         Umapoptions o;
         o.embedneighbors = 2;
-        const Umapresult r = umapcompute(in, o, never);
+        const Umapresult r = umapcompute(planepoints(X, offset), o, never);
         EXPECT_EQ(r.outcome, Umapresult::Outcome::done);
         return r.y;
     };
@@ -238,6 +238,47 @@ TEST(Umap, SpectralNeighboursTiedAtAnOffset)
         for (int i = 1; i <= 9; ++i)
             for (int k = 1; k <= 2; ++k)
                 EXPECT_NEAR(y[i][k], reference[i][k], 1e-9) << offset << " row " << i << " " << k;
+    }
+}
+
+// Nine points on a lattice of tenths, beside 0, 1e12 and 1e13, where the
+// doubles hold the tenths to 2e-3: the graph joining each row to its 2
+// nearest rows is the same at every offset, with row 2 second nearest to
+// row 6 (0.4243; row 1 is 0.023 further) and the lowest numbered of equally
+// near rows taken (rows 1 and 5 of row 8, both at 0.2236). Oracle: the graph built on the squared distances in
+// exact fractions (Python), then numpy.linalg.eigh of its normalised
+// Laplacian: the eigenvectors of the second and third smallest eigenvalues
+// (0.1332 and 0.5), up to sign. UMAP's twenty steps from there are the base's.
+TEST(Umap, GraphOfTenthsFarFromZeroIsThatOfExactDistances)
+{
+    const double X[9][2] = {{4, 5}, {3, 4}, {0, 1}, {1, 6}, {1, 4}, {6, 1}, {0, 0}, {3, 3}, {0, 7}};
+    const double second[9] = {0.344432595, 0.339268570, -0.292165851, -0.292165851, -0.338850451,
+                              0.344432595, -0.292165851, 0.437454051,  -0.292165851};
+    const double third[9] = {0, 0, 0.5, -0.5, 0, 0, 0.5, 0, -0.5};
+    const auto embed = [&](double offset, bool umap) {
+        Umapoptions o;
+        o.embedneighbors = 2;
+        o.umap = umap;
+        o.umapneighbors = 3;
+        o.iterations = 20;
+        const Umapresult r = umapcompute(planepoints(X, offset, 10), o, never);
+        EXPECT_EQ(r.outcome, Umapresult::Outcome::done);
+        return r.y;
+    };
+    const TarrayDD base = embed(0, true);
+    for (const double offset : {0.0, 1e12, 1e13}) {
+        SCOPED_TRACE(offset);
+        const TarrayDD y = embed(offset, false);
+        // The signs from the largest entries, rows 8 and 3.
+        const double s1 = y[8][1] > 0 ? 1 : -1, s2 = y[3][2] > 0 ? 1 : -1;
+        for (int i = 1; i <= 9; ++i) {
+            EXPECT_NEAR(s1 * y[i][1], second[i - 1], 1e-7) << "row " << i;
+            EXPECT_NEAR(s2 * y[i][2], third[i - 1], 1e-7) << "row " << i;
+        }
+        const TarrayDD u = embed(offset, true);
+        for (int i = 1; i <= 9; ++i)
+            for (int k = 1; k <= 2; ++k)
+                EXPECT_NEAR(u[i][k], base[i][k], 1e-6) << "row " << i << " axis " << k;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace twowayanosim_test {
 
 namespace {
@@ -104,6 +106,63 @@ TEST(TwowayAnosim, NegativeRIsReachedByItsTies)
         ASSERT_TRUE(r.complete);
         EXPECT_NEAR(r.A.R, -0.5, 1e-12);
         EXPECT_EQ(r.A.p, 1.0);
+    }
+}
+
+// Twelve points of whole numbers, 2 x 2 crossed with three rows per cell, as
+// tenths beside 0, 1e12 and 1e13, where the doubles hold the tenths to 2e-3
+// and distances the data tell apart lie 0.0099 apart (0.5 and 0.5099), and as
+// thirds written to 6 decimals (0.333333, 0.666667, ...) beside 0 and 1e9,
+// where a step of a third is 0.333333 or 0.333334 as it falls, distances
+// the data tell apart differ by about 1e-6 and the doubles hold the values
+// to 1.2e-7. R of each factor: the mean over the other
+// factor's levels of anosim(dist(x[level, ]), T[level])$statistic (vegan
+// 2.6.4) on the whole numbers and on the millionths as whole numbers. p:
+// of the 20 x 20 labellings of the tested factor within the two levels, those
+// whose mean R reaches the observed one (exact enumeration in Python over
+// fractions), 0.43 and 0.66 for the tenths, 0.39 and 0.63 for the thirds; the
+// same seed draws the same p at every offset.
+TEST(TwowayAnosim, TiesAsInTheDataFarFromZero)
+{
+    const double x[12][2] = {{1, 2}, {4, 3}, {2, 7}, {6, 5}, {0, 0}, {5, 8},
+                             {3, 1}, {7, 4}, {2, 5}, {6, 0}, {8, 6}, {1, 8}};
+    const struct {
+        const char *values;
+        double RA, RB, pA, pB;
+        std::vector<std::pair<double, double>> places; // offset, divisor of the whole numbers
+    } cases[] = {
+        {"tenths", 1.0 / 27, -5.0 / 54, 0.43, 0.66, {{0, 1}, {0, 10}, {1e12, 10}, {1e13, 10}}},
+        {"thirds to 6 decimals", 5.0 / 108, -1.0 / 12, 0.39, 0.63, {{0, 3}, {1e9, 3}}},
+    };
+    const int P = 9999;
+    for (const auto &c : cases) {
+        std::vector<double> pA, pB;
+        for (const auto [offset, divisor] : c.places) {
+            SCOPED_TRACE(testing::Message() << c.values << " beside " << offset);
+            TwowayAnosimInput in =
+                twelverows(x, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, 2, 2);
+            for (int i = 1; i <= 12; ++i)
+                for (int j = 1; j <= 2; ++j) {
+                    const double v = x[i - 1][j - 1];
+                    // Thirds as written to 6 decimals, in millionths.
+                    in.d.data[i][j] = offset + (divisor == 3 ? std::nearbyint(v * 1e6 / 3) / 1e6 : v / divisor);
+                }
+            in.permutations = P;
+            setrandomseed(-2);
+            const TwowayAnosim r = twowayanosim(in);
+            ASSERT_TRUE(r.complete);
+            EXPECT_NEAR(r.A.R, c.RA, 1e-12);
+            EXPECT_NEAR(r.B.R, c.RB, 1e-12);
+            pA.push_back(r.A.p);
+            pB.push_back(r.B.p);
+        }
+        for (size_t k = 1; k < pA.size(); ++k) {
+            EXPECT_EQ(pA[k], pA[0]) << c.values << " " << k;
+            EXPECT_EQ(pB[k], pB[0]) << c.values << " " << k;
+        }
+        // Four standard errors of P rounds.
+        EXPECT_NEAR(pA[0], c.pA, 4 * std::sqrt(c.pA * (1 - c.pA) / P)) << c.values;
+        EXPECT_NEAR(pB[0], c.pB, 4 * std::sqrt(c.pB * (1 - c.pB) / P)) << c.values;
     }
 }
 

@@ -97,6 +97,9 @@ const std::vector<Bound> &bounds()
         {"a percentage", namesPercent, 0, 100},
         {"an F or chi^2 statistic", matching(R"((?<![\w^'.])F(?![\w^'])|(?i)\bchi(\^?2|²))", false), 0, inf},
         {"a variance, sum of squares, mean square, deviation, error or distance", namesSpread, 0, inf},
+        // Kruskal's stress of an ordination: the share of the distances'
+        // squares its monotone fit leaves, as a root, whatever their unit.
+        {"a stress", matching(R"(^stress\b)", true), 0, 1},
         {"Shannon's H, Brillouin's index or Fisher's alpha",
          matching(R"(\bshannon[ _]?h(?![a-z])|\bbrillouin|\bfisher'?s?[ _]alpha)", true), 0, inf},
         // A bare H in the diversity windows (the t test, SHE analysis).
@@ -306,8 +309,9 @@ const std::map<QString, const char *> &twinsNotCompared()
 
 // Commands whose every figure no offset of the data changes, though their
 // labels do not say so: the spectra of a series whose times and values both
-// moved (frequencies, periods, powers, Z, red-noise levels). Their offset
-// twins are compared whole.
+// moved (frequencies, periods, powers, Z, red-noise levels), and UMAP's
+// coordinates, formed from distances free of the origin. Their offset twins
+// are compared whole.
 const std::set<QString> &offsetFreeSet()
 {
     static const std::set<QString> commands = {
@@ -316,6 +320,7 @@ const std::set<QString> &offsetFreeSet()
         "Timeseries > Spectral analysis > Short-time Fourier", "Timeseries > Spectral analysis > Wavelet transform",
         "Timeseries > Spectral analysis > Wavelets for unequal spacing",
         "Timeseries > Spectral analysis > Point events spectrum",
+        "Multivariate > Ordination > Nonlinear (UMAP)",
     };
     return commands;
 }

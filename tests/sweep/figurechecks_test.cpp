@@ -70,6 +70,8 @@ TEST(FigureChecks, BoundsFindWhatLiesOutside)
          "1.245"},
         {"Diversity > Diversity indices", grid("\tC1\r\nTaxa_S\t8\r\nIndividuals\t0\r\nEvenness_e^H/S\t6.04\r\n"), plain,
          "6.04"},
+        // A stress above 1, which no monotone fit leaves.
+        {"Multivariate > Ordination > Non-metric MDS", text("Stress:\t1.02\r\n"), plain, "1.02"},
         // Words that only look like bounded quantities.
         {"Univariate > Summary statistics", grid("\tC1\r\nRows\t-3\r\nError\t-2\r\nAR(1) test\t-4\r\nProb. plot r\t0.9\r\n"),
          plain, ""},

@@ -589,6 +589,35 @@ std::vector<Fixture> gradientFixtures()
     return all;
 }
 
+// The commands that rank or join distances: ties among them, and which
+// row is nearest, follow the data's digits.
+const std::vector<QString> rankAndJoinCommands = {
+    "Multivariate > Tests > One-way ANOSIM",          "Multivariate > Tests > Two-way ANOSIM",
+    "Multivariate > Tests > One-way PERMANOVA",       "Multivariate > Tests > Two-way PERMANOVA",
+    "Multivariate > Clustering > Neighbour joining",  "Multivariate > Ordination > Non-metric MDS",
+    "Multivariate > Ordination > Nonlinear (UMAP)",
+};
+
+// Twelve points on a lattice of tenths under two crossed factors, three rows
+// a cell, beside 1e12 and 1e13: distances 1e13 times the data's resolution,
+// equal ones (0.5 across and along the lattice) tied and those 0.0099 apart
+// (0.5 and 0.5099) told apart as beside 0, where the doubles hold the
+// tenths only to 2e-3.
+std::vector<Fixture> distanceTieFixtures()
+{
+    static const int points[12][2] = {{1, 2}, {4, 3}, {2, 7}, {6, 5}, {0, 0}, {5, 8},
+                                      {3, 1}, {7, 4}, {2, 5}, {6, 0}, {8, 6}, {1, 8}};
+    std::vector<Fixture> all = family("DistanceTies", [&](const Scale &s) {
+        return withGroups(12, 2, [&](int r, int c) { return s(measured(points[r][c] / 10.0, 1)); }, {"Group", "Group"},
+                          [](int r, int g) { return QString(QChar('a' + (g == 0 ? r % 2 : r / 6))); });
+    }, offsetTwins("Plus1e12", 1e12, "Plus1e13", 1e13));
+    for (Fixture &twin : all) {
+        twin.dataOnly = true;
+        twin.commands = rankAndJoinCommands;
+    }
+    return all;
+}
+
 // The awkward tables of each shape a command may ask for: one, two or three
 // columns (a series, points, points with a value), several columns, groups,
 // a distance matrix, landmarks and outlines, presence and absence. Each holds
@@ -778,6 +807,8 @@ std::vector<Fixture> fixtures()
         all.push_back(f);
     }
     for (Fixture &f : measuredFixtures())
+        all.push_back(f);
+    for (Fixture &f : distanceTieFixtures())
         all.push_back(f);
     all.push_back({"Random1000x50", randomTable(1000, 50), true});
     return all;
