@@ -26,7 +26,8 @@ QImage newbitmap(int width, int height)
         return QImage(width, height, format);
     try {
         void *data = platform::allocateInLargePages(bytes);
-        return QImage(static_cast<uchar *>(data), width, height, qsizetype(line), format, std::free, data);
+        return QImage(static_cast<uchar *>(data), width, height, qsizetype(line), format,
+                      [](void *block) { std::free(block); }, data);
     } catch (const std::bad_alloc &) {
         return QImage(width, height, format); // null when there is no room at all
     }
