@@ -10,7 +10,7 @@
 // correlation for comparing the trees (R: cor(cophenetic(h), dist(x))) and
 // the time per pair (ns_per_pair: a growth no worse than n^2 keeps it level
 // from 1,000 to 4,000 rows). The whole window on 3,000 x 20 runs from
-// Compute to the drawn dendrogram.
+// Compute to the drawn dendrogram, and from the command that opens it.
 #include "../analysis/dialogbench.h"
 #include "../peer.h"
 #include "distance/clusterUnit.h"
@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace {
@@ -123,6 +124,23 @@ void BM_ClusterWindow3000x20(benchmark::State &state)
     peer::report(state, "R_s", clusterpeer(3000, 20, 0));
 }
 BENCHMARK(BM_ClusterWindow3000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same from the command: a new window each time, whose matrices and
+// picture are fresh memory.
+void BM_ClusterWindowOpen3000x20(benchmark::State &state)
+{
+    TmainData d;
+    dialogbench::filltable(d, 20, 3000, [](int c, int r) { return clusterformula(r + 1, c + 1); });
+    for (auto _ : state) {
+        auto form = std::make_unique<TclusterForm>();
+        dialogbench::runandwait(*form, [&] { form->execute(); });
+        state.PauseTiming(); // closing is not part of it
+        form.reset();
+        state.ResumeTiming();
+    }
+    peer::report(state, "R_s", clusterpeer(3000, 20, 0));
+}
+BENCHMARK(BM_ClusterWindowOpen3000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ClusterBootstrap500x20(benchmark::State &state)
 {

@@ -24,17 +24,13 @@ class Linkage {
 public:
     // values: the matrix to work in, sized here unless it has the size already.
     Linkage(Clustermethod method, const TarrayDD &sim, int n, TarrayDD &values)
-        : method_(method), values_(values), size_(n + 1, 1), symmetric_(issymmetric(sim, n))
+        : method_(method), values_(values), size_(n + 1, 1.0)
     {
         if (values_.rows() != n + 1 || values_.cols() != n + 1)
             values_ = TarrayDD(n + 1, n + 1, Uninitialized{});
-        // Rows copied on every core: the fresh pages are cleared where they are first written.
-        constexpr int rowsperpiece = 64;
-        parallelpieces(n / rowsperpiece + 1, double(n) * n, [&](int piece) {
-            for (int i = piece * rowsperpiece; i <= std::min(n, piece * rowsperpiece + rowsperpiece - 1); ++i)
-                std::copy_n(&sim[i][0], n + 1, &values_[i][0]);
-        });
+        symmetric_ = copysymmetric(sim, n);
     }
+    bool symmetric() const { return symmetric_; }
     double link(int sa, int sb) const { return scaled(values_[sa][sb], sa, sb); }
     // The same as link(sa, sb), read from row sb when it may be.
     double linkdown(int sa, int sb) const { return scaled(symmetric_ ? values_[sb][sa] : values_[sa][sb], sa, sb); }
@@ -55,28 +51,43 @@ public:
 private:
     double scaled(double v, int sa, int sb) const
     {
-        return method_ == Clustermethod::pairedgroup ? v / (double(size_[sa]) * double(size_[sb])) : v;
+        return method_ == Clustermethod::pairedgroup ? v / (size_[sa] * size_[sb]) : v;
     }
-    // Equal mirrored entries (both not numbers counting as equal), compared
-    // in tiles so that the columns are read from cache.
-    static bool issymmetric(const TarrayDD &sim, int n)
+    // Copies sim into the working matrix a tile and its mirror at a time,
+    // on every core (the fresh pages are cleared where they are first
+    // written), and compares the mirrored entries while both are in cache:
+    // whether they are all equal, both not numbers counting as equal.
+    bool copysymmetric(const TarrayDD &sim, int n)
     {
-        constexpr int tile = 32;
-        for (int i0 = 1; i0 <= n; i0 += tile)
-            for (int j0 = 1; j0 <= i0; j0 += tile)
-                for (int i = i0; i <= std::min(n, i0 + tile - 1); ++i)
-                    for (int j = j0; j <= std::min(i - 1, j0 + tile - 1); ++j) {
-                        const double a = sim[i][j], b = sim[j][i];
+        constexpr int tile = 64;
+        const int tiles = n / tile + 1; // indices 0..n
+        std::vector<char> unequal(size_t(tiles), 0);
+        parallelpieces(tiles, double(n + 1) * (n + 1), [&](int piece) {
+            // The widest strips of the triangle first, so that the cores end together.
+            const int ti = tiles - 1 - piece;
+            const int i0 = ti * tile, i1 = std::min(n, i0 + tile - 1);
+            for (int tj = 0; tj <= ti; ++tj) {
+                const int j0 = tj * tile, j1 = std::min(n, j0 + tile - 1);
+                for (int i = i0; i <= i1; ++i)
+                    std::copy(&sim[i][j0], &sim[i][j1] + 1, &values_[i][j0]);
+                if (tj < ti)
+                    for (int j = j0; j <= j1; ++j)
+                        std::copy(&sim[j][i0], &sim[j][i1] + 1, &values_[j][i0]);
+                for (int i = std::max(i0, 1); i <= i1; ++i)
+                    for (int j = std::max(j0, 1); j <= std::min(j1, i - 1); ++j) {
+                        const double a = values_[i][j], b = values_[j][i];
                         if (a != b && !(std::isnan(a) && std::isnan(b)))
-                            return false;
+                            unequal[size_t(ti)] = 1;
                     }
-        return true;
+            }
+        });
+        return std::none_of(unequal.begin(), unequal.end(), [](char u) { return u != 0; });
     }
 
     Clustermethod method_;
     TarrayDD &values_;
-    std::vector<int> size_;
-    bool symmetric_;
+    std::vector<double> size_; // leaves, as the divisor of the pairedgroup sums
+    bool symmetric_ = true;
 };
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -337,10 +348,13 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
             const int b = position[partnerslot[slot[j]]];
             const double best = partnerlink[slot[j]];
             // b's own best partner, when it is another cluster and clearly
-            // more similar, already breaks the pair.
+            // more similar, already breaks the pair. When it is j itself in
+            // a symmetric matrix, no rival is left: b's search met every
+            // cluster and kept none above j's link by more than rounding.
             const int sb = slot[b];
             bool mutual = !(partnerslot[sb] != 0 && partnerslot[sb] != slot[j] && rivals(partnerlink[sb], best));
-            for (int k = first(b); k <= last(b) && mutual; ++k)
+            const bool searched = linkage.symmetric() && partnerslot[sb] == slot[j];
+            for (int k = first(b); k <= last(b) && mutual && !searched; ++k)
                 if (k != b && k != j && (keep || admitted(constraint, c, k, b)) &&
                     rivals(linkage.linkdown(slot[k], sb), best))
                     mutual = false;
@@ -398,6 +412,7 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
         for (int k = 1; k <= m; ++k)
             if (partner[k] > 0)
                 joinedinto[open[k - 1]] = joinedinto[open[partner[k] - 1]] = open[k - 1];
+        std::vector<int> kept;
         for (int k = 1; k <= mnext; ++k) {
             const int x = slot[k];
             if (!known[x])
@@ -410,17 +425,21 @@ Clustertree linkagecluster(Clustermethod method, const TarrayDD &sim, Clusterlea
                 known[x] = 0;
                 continue;
             }
-            for (const int u : joined) {
-                const double v = linkage.link(x, u);
+            kept.push_back(x);
+        }
+        // Each kept partner meets the new clusters in their order; a new
+        // cluster's links are read along its row, where they were just written.
+        for (const int u : joined)
+            for (const int x : kept) {
+                if (!known[x])
+                    continue;
+                const double v = linkage.linkdown(x, u);
                 if (beats(v, partnerlink[x])) {
                     partnerslot[x] = u;
                     partnerlink[x] = v;
-                } else if (!beats(partnerlink[x], v) && position[u] < position[partnerslot[x]]) {
+                } else if (!beats(partnerlink[x], v) && position[u] < position[partnerslot[x]])
                     known[x] = 0;
-                    break;
-                }
             }
-        }
     }
     return std::move(c[1]);
 }

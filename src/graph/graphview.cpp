@@ -5,14 +5,33 @@
 #include "graph/graphfiles.h"
 #include "graph/graphprefUnit.h"
 #include "graph/graphviewport.h"
+#include "platform/largepages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
-QImage newbitmap(int width, int height) { return QImage(width, height, QImage::Format_ARGB32_Premultiplied); }
+// A picture of tens of megabytes (the dendrogram of thousands of rows) in
+// large pages: its first clearing would otherwise fault on every 4 KB.
+QImage newbitmap(int width, int height)
+{
+    constexpr QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    const std::size_t line = std::size_t(std::max(width, 0)) * 4, bytes = line * std::size_t(std::max(height, 0));
+    if (!platform::wholeLargePagesPay(bytes) || bytes / line != std::size_t(height))
+        return QImage(width, height, format);
+    try {
+        void *data = platform::allocateInLargePages(bytes);
+        return QImage(static_cast<uchar *>(data), width, height, qsizetype(line), format,
+                      [](void *block) { std::free(block); }, data);
+    } catch (const std::bad_alloc &) {
+        return QImage(width, height, format); // null when there is no room at all
+    }
+}
 } // namespace
 
 TgraphView::TgraphView(int width, int height, QWidget *parent)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -286,15 +287,27 @@ TEST(Cluster, PassRulesOfTheLinkageMethods)
     // the one whose entry [k][j] down its column is largest. By hand: 1's
     // column prefers 2 (0.9), 2's prefers 3 (0.5), 3's prefers 2 (0.6), so
     // 2 and 3 join first at entry [2][3]; read along rows, 2 would take 1.
-    TarrayDD skew(4, 4, 0.0);
-    skew[2][1] = 0.9, skew[3][1] = 0.1, skew[1][2] = 0.2, skew[3][2] = 0.5, skew[1][3] = 0.3, skew[2][3] = 0.6;
-    for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage}) {
-        const Clustertree root = linkagecluster(method, skew, leaves(3), Clusterconstraint::none);
-        ASSERT_TRUE(root);
-        const Clades clades = cladesof(*root);
-        ASSERT_TRUE(clades.count({2, 3}));
-        EXPECT_EQ(clades.at({2, 3}), 0.6);
+    // The same three rows among 130 (the rest far apart, similarity -1),
+    // their entries in blocks of the matrix far from its diagonal.
+    for (const std::array<int, 3> at : {std::array{1, 2, 3}, std::array{1, 100, 129}}) {
+        const int n = at[2];
+        TarrayDD skew(n + 1, n + 1, -1.0);
+        const auto set = [&](int i, int j, double v) { skew[at[i - 1]][at[j - 1]] = v; };
+        set(2, 1, 0.9), set(3, 1, 0.1), set(1, 2, 0.2), set(3, 2, 0.5), set(1, 3, 0.3), set(2, 3, 0.6);
+        for (const Clustermethod method : {Clustermethod::pairedgroup, Clustermethod::singlelinkage}) {
+            const Clustertree root = linkagecluster(method, skew, leaves(n), Clusterconstraint::none);
+            ASSERT_TRUE(root);
+            const Clades clades = cladesof(*root);
+            ASSERT_TRUE(clades.count({at[1], at[2]})) << n;
+            EXPECT_EQ(clades.at({at[1], at[2]}), 0.6);
+        }
     }
+    // Down its column 1 prefers 2 (0.9) and 2 prefers 1 (0.5), but 3's
+    // entry in 1's column (0.7) is above 2's link to 1: no pair is mutual,
+    // so the first pass joins nothing (by hand).
+    TarrayDD rival(4, 4, 0.0);
+    rival[2][1] = 0.9, rival[3][1] = 0.7, rival[1][2] = 0.5, rival[3][2] = 0.1, rival[1][3] = 0.2, rival[2][3] = 0.3;
+    EXPECT_FALSE(linkagecluster(Clustermethod::pairedgroup, rival, leaves(3), Clusterconstraint::none));
     // Similarities that are not numbers join nothing.
     TarrayDD nan(3, 3, NaN);
     EXPECT_FALSE(linkagecluster(Clustermethod::pairedgroup, nan, leaves(2), Clusterconstraint::none));

@@ -1,6 +1,7 @@
 // The graph window frame: its life from the first plot to closing, resizing,
 // copy, print and help.
 #include "graphwindowtest.h"
+#include "graph/graphdraw.h"
 #include "platform/helpUnit.h"
 #include "platform/printing.h"
 #include "testsupport.h"
@@ -75,6 +76,29 @@ TEST_F(GraphWindow, CopyPutsTheShownBitmapOnTheClipboard)
     w.copyButton->click();
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.convertToFormat(QImage::Format_ARGB32), w.PaintBox1->bitmap.convertToFormat(QImage::Format_ARGB32));
+}
+
+// A picture of several megabytes lies in memory of its own (large pages):
+// it is drawn as into an ordinary image of its size, and a copy taken of it
+// is changed apart from it.
+TEST_F(GraphWindow, LargePictureDrawsAsAnOrdinaryImage)
+{
+    PlotWindow w;
+    w.columnsplot();
+    w.show();
+    w.resize(1700, 1300);
+    QImage &bitmap = w.PaintBox1->bitmap;
+    ASSERT_EQ(bitmap.size(), w.PaintBox1->size());
+    ASSERT_GT(bitmap.sizeInBytes(), 4 << 20);
+    const QImage drawn = bitmap.copy();
+    QImage shared = bitmap;
+    shared.setPixel(0, 0, qRgb(1, 2, 3));
+    EXPECT_EQ(bitmap, drawn);
+    EXPECT_NE(shared.pixel(0, 0), drawn.pixel(0, 0));
+
+    bitmap = QImage(drawn.size(), drawn.format());
+    grdraw(w.graph());
+    EXPECT_EQ(bitmap, drawn);
 }
 
 TEST_F(GraphWindow, PrintsTheWholeWindow)
