@@ -13,6 +13,7 @@
 #include "graph/graphsymbols.h"
 #include "graph/graphtexts.h"
 #include "graph/graphviewport.h"
+#include "platform/backgroundtask.h"
 
 #include <cmath>
 
@@ -116,13 +117,21 @@ private:
     bool on_ = false;
 };
 
-void drawlayers(grcontextP grc, TCanvas &canvas, int H)
+// The objects drawn between two looks at the cancel flag of a drawing made
+// on a background task.
+constexpr int objectsbetweenpolls = 4096;
+
+// False when the drawing's task was cancelled: the layers are then
+// unfinished.
+bool drawlayers(grcontextP grc, TCanvas &canvas, int H)
 {
     PlotAreaClip clip(grc, canvas, H);
     clip.set(true);
     const int n = static_cast<int>(grc->grobjects.size());
     for (int layer = 0; layer <= 3; ++layer) {
         for (int i = 0; i < n; ++i) {
+            if (i % objectsbetweenpolls == 0 && platform::BackgroundTask::cancelled())
+                return false;
             const grobject &o = grc->grobjects[i];
             if (o.tag != layer)
                 continue;
@@ -134,6 +143,7 @@ void drawlayers(grcontextP grc, TCanvas &canvas, int H)
             drawgrid(grc, canvas);
         }
     }
+    return true;
 }
 
 void drawmarginlabels(grcontextP grc, TCanvas &canvas)
@@ -203,7 +213,8 @@ void grdraw(grcontextP grc)
             deoverlaplabels(grc, canvas);
         else
             unthinlabels(grc);
-        drawlayers(grc, canvas, H);
+        if (!drawlayers(grc, canvas, H))
+            return;
         if (grc->colorscale)
             drawcolorscale(grc, canvas);
         if (grc->axes)

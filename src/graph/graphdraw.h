@@ -2,7 +2,9 @@
 // The drawing pass: paints a graph onto its bitmap in a fixed order (frame,
 // layers 0 to 3 clipped to the plot area with the grid above layer 0, colour
 // scale, axes, legend, margin labels, title) and, with the graph's svg or pdf
-// flag set, writes the same drawing into svgfile or pdffile.
+// flag set, writes the same drawing into svgfile or pdffile. Drawn on a
+// background task (a graph detached from its window), it looks at the task's
+// cancel flag every few thousand objects and stops there, unfinished.
 
 #include "graph/graphrecord.h"
 

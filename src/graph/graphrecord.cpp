@@ -38,20 +38,50 @@ void grfree(grcontextP &grc)
     grc = nullptr;
 }
 
-void grcopy(grcontextP grc, grcontextP &copy)
+grcontextP grdetach(grcontextP grc)
 {
-    copy = new grcontext(*grc);
+    // The objects and the documents of the last export are set aside, not
+    // copied.
+    grcontext aside;
+    const auto setaside = [&] {
+        aside.grobjects.swap(grc->grobjects);
+        aside.svgfile.swap(grc->svgfile);
+        aside.pdffile.swap(grc->pdffile);
+        aside.pdfcontent.swap(grc->pdfcontent);
+        aside.pdfoffsets.swap(grc->pdfoffsets);
+    };
+    setaside();
+    auto *copy = new grcontext(*grc);
+    setaside();
     copy->bitmap = nullptr;
     copy->paintbox = nullptr;
     copy->prefForm = nullptr;
-    copy->framecol = grcontext().framecol;
-    // The copy outlives the dialog, so it must not call back into it.
     copy->plotcallback = nullptr;
+    return copy;
+}
+
+void grattach(grcontextP grc, grcontextP drawn)
+{
+    QImage *const bitmap = grc->bitmap;
+    QWidget *const paintbox = grc->paintbox;
+    const QPointer<GraphSettingsWindow> settings = grc->prefForm;
+    Tprocedure replot = std::move(grc->plotcallback);
+    std::vector<grobject> former = std::move(grc->grobjects);
+    *grc = std::move(*drawn);
+    grc->bitmap = bitmap;
+    grc->paintbox = paintbox;
+    grc->prefForm = settings;
+    grc->plotcallback = std::move(replot);
+    drawn->grobjects = std::move(former);
+    drawn->prefForm = nullptr;
+}
+
+void grcopy(grcontextP grc, grcontextP &copy)
+{
+    copy = grdetach(grc);
+    copy->grobjects = grc->grobjects;
+    copy->framecol = grcontext().framecol;
     copy->svg = copy->pdf = false;
-    copy->svgfile.clear();
-    copy->pdffile.clear();
-    copy->pdfcontent.clear();
-    copy->pdfoffsets.clear();
 }
 
 grobject &grnewobject(grcontextP grc, otype kind, double x1, double y1, double x2, double y2, int tag,

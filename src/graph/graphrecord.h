@@ -240,9 +240,12 @@ struct grcontext {
     grcontext &operator=(const grcontext &) = delete;
 
 private:
-    // Only grcopy copies a graph, and it detaches what a copy must not share.
+    // Only grdetach copies a graph, and it detaches what a copy must not
+    // share; only grattach moves one, keeping the window's parts.
     grcontext(const grcontext &) = default;
-    friend void grcopy(grcontextP grc, grcontextP &copy);
+    grcontext &operator=(grcontext &&) = default;
+    friend grcontextP grdetach(grcontextP grc);
+    friend void grattach(grcontextP grc, grcontextP drawn);
 };
 
 // A new graph drawing into bitmap, shown by paintbox, with its own settings
@@ -256,6 +259,15 @@ void grfree(grcontextP &grc);
 // An independent copy for the graphics basket: no bitmap, paint box or
 // settings window; framecol back to the default. Owned by the caller.
 void grcopy(grcontextP grc, grcontextP &copy);
+// The settings of a graph for a drawing made away from its window (on a
+// background task): none of its objects, and no bitmap, paint box, settings
+// window or re-plot. Owned by the caller.
+grcontextP grdetach(grcontextP grc);
+// The window's graph grc takes all that the detached graph drawn holds (its
+// objects, and the viewport, margins and thumbnail its drawing laid out),
+// keeping its own bitmap, paint box, settings window and re-plot; drawn is
+// left with grc's former objects, to be freed by its owner.
+void grattach(grcontextP grc, grcontextP drawn);
 // Appends a new object of a kind with its two points, layer and colour; the
 // add routines set their other fields on it.
 grobject &grnewobject(grcontextP grc, otype kind, double x1, double y1, double x2, double y2, int tag,

@@ -5,6 +5,7 @@
 #include "graph/graphfiles.h"
 #include "graph/graphprefUnit.h"
 #include "graph/graphviewport.h"
+#include "platform/backgroundtask.h"
 #include "platform/largepages.h"
 
 #include <QClipboard>
@@ -87,6 +88,43 @@ void TgraphView::freegraph()
         grfree(grc);
 }
 
+void GraphDrawing::make(const std::function<void(grcontextP)> &add)
+{
+    std::vector<grobject>().swap(former_);
+    add(grc_);
+    if (platform::BackgroundTask::cancelled())
+        return;
+    platform::BackgroundTask::progress(50);
+    grdraw(grc_);
+}
+
+std::shared_ptr<GraphDrawing> TgraphView::detach()
+{
+    drawnaway_ = true;
+    auto drawing = std::make_shared<GraphDrawing>();
+    drawing->former_.swap(grc->grobjects);
+    grclear(grc);
+    drawing->bitmap_ = newbitmap(bitmap.width(), bitmap.height());
+    drawing->grc_ = grdetach(grc);
+    drawing->grc_->bitmap = &drawing->bitmap_;
+    return drawing;
+}
+
+void TgraphView::attach(GraphDrawing &drawing)
+{
+    grattach(grc, drawing.grc_);
+    drawing.grc_->bitmap = nullptr;
+    // The settings window learns the viewport.
+    grsetscale(grc);
+    if (drawing.bitmap_.size() == bitmap.size()) {
+        bitmap.swap(drawing.bitmap_);
+        stale_ = false;
+        update();
+    } else if (grc->plotcallback) {
+        grc->plotcallback();
+    }
+}
+
 void TgraphView::layoutgraph()
 {
     const QSize size = picture_.isValid() ? picture_ : this->size();
@@ -96,6 +134,12 @@ void TgraphView::layoutgraph()
         return;
     bitmap = newbitmap(size.width(), size.height());
     grsetscale(grc);
+    if (drawnaway_ && grc->plotcallback) {
+        bitmap.fill(Qt::white);
+        update();
+        grc->plotcallback();
+        return;
+    }
     endplot();
 }
 

@@ -16,6 +16,34 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A graph built and drawn away from its view, on its window's background
+// task, for graphs of millions of objects that the GUI thread could not
+// build or draw without holding up a close. It holds the settings of the
+// view's graph and a bitmap of the view's size, nothing of the window.
+class GraphDrawing {
+public:
+    GraphDrawing() = default;
+    ~GraphDrawing() { grfree(grc_); }
+    GraphDrawing(const GraphDrawing &) = delete;
+    GraphDrawing &operator=(const GraphDrawing &) = delete;
+
+    // On the task: frees the view's former objects, lets add put the
+    // graph's objects into the graph given (whose viewport it sets), and
+    // draws the graph into the bitmap. A cancelled task leaves it
+    // unfinished, not to be shown. The objects fill the first half of the
+    // task's progress bar (add reports up to 50), the drawing the rest.
+    void make(const std::function<void(grcontextP)> &add);
+
+private:
+    friend class TgraphView;
+    QImage bitmap_;
+    grcontextP grc_ = nullptr;
+    std::vector<grobject> former_;
+};
 
 class TgraphView : public QWidget, public platform::ExportableGraph {
     Q_OBJECT
@@ -41,6 +69,15 @@ public:
     void setdrawwhenshown(bool on) { drawwhenshown_ = on; }
     // Frees the graph and its settings window; the next plot starts anew.
     void freegraph();
+    // A plot made on a background task, in place of the objects added
+    // between beginplot and endplot: after beginplot, detach hands the
+    // graph's settings, and its objects to be freed, to a drawing that the
+    // task makes; attach, back on the GUI thread, shows the drawing and keeps
+    // its objects. From the first detach on, a new size of the view re-plots
+    // (the graph's re-plot callback, which makes the next drawing) instead of
+    // drawing on the GUI thread.
+    std::shared_ptr<GraphDrawing> detach();
+    void attach(GraphDrawing &drawing);
     // The bitmap takes the view's size and the graph is drawn again; nothing
     // happens without a graph, at a zero width or height, or when the bitmap
     // has that size already (the last endplot drew it so).
@@ -78,5 +115,5 @@ private:
     QSize hint_;
     QSize picture_; // invalid: the bitmap follows the view's size
     double zoom_ = 1;
-    bool drawwhenshown_ = false, stale_ = false;
+    bool drawwhenshown_ = false, stale_ = false, drawnaway_ = false;
 };

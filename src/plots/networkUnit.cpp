@@ -54,16 +54,18 @@ void TnetworkForm::execute()
     // A window run again keeps its graph and what was set for it; refused
     // data take the graph with them, so that nothing re-plots without data.
     if (!takearray(false)) {
+        task.stop();
         restart();
         return;
     }
     cutoff = 50;
     cutoffEdit->setText(QStringLiteral("50"));
     cutofftext = cutoffEdit->text();
-    // A network of other rows, or one still computed for them, is not drawn.
+    // A network of other rows, or one still computed or drawn for them, is
+    // not drawn.
     task.stop();
-    pending = false;
-    net = Network();
+    pending = drawing_ = false;
+    net.reset();
     if (arr->numrows < 2 || arr->numcolumns < 2) {
         platform::showError(QStringLiteral("At least 2 rows and 2 columns required"));
         restart();
@@ -100,10 +102,13 @@ bool TnetworkForm::circular() const { return algoCombo->currentIndex() == 0; }
 
 void TnetworkForm::recompute()
 {
-    if (task.busy()) {
+    // A drawing under way is of the network this one replaces.
+    if (task.busy() && !drawing_) {
         pending = true;
         return;
     }
+    task.stop();
+    drawing_ = false;
     NetworkRequest request;
     request.index = simindexat(simindexlist::master, corrCombo->currentIndex());
     request.data = arr->arr;
@@ -130,35 +135,79 @@ void TnetworkForm::recompute()
 // already outdated, is not drawn.
 void TnetworkForm::shownetwork(Network computed)
 {
-    net = std::move(computed);
+    net = std::make_shared<const Network>(std::move(computed));
     if (std::exchange(pending, false))
         recompute();
     else
-        replot();
+        columnsplot();
 }
+
+namespace {
+
+// What the drawing options and the rows give the graph of a network.
+struct NetworkLook {
+    bool labels = false, scalenodes = true, scaleedges = true;
+    TarrayCol rowcolors; // from index 1
+    QStringList rownames;
+};
+
+// The graph of the network, on the drawing's task: its nodes, their labels
+// and its edges, looking at the task's cancel flag every few thousand
+// objects; the edges move the progress bar up to half.
+void addnetwork(grcontextP grc, const Network &net, const NetworkLook &look)
+{
+    constexpr size_t objectsbetweenpolls = 4096;
+    grsetviewport(grc, -1.1, 1.1, -1.1, 1.1);
+    const int M = net.M;
+    for (int i = 1; i <= M; ++i)
+        addbubble(grc, net.Vposx[i], net.Vposy[i], noderadius(net.circular, look.scalenodes, net.cardinality[i], net.maxcard, M),
+                  look.rowcolors[i], 0, false, 0);
+    if (look.labels)
+        for (int i = 1; i <= M; ++i)
+            addtext(grc, net.Vposx[i] + 0.05, net.Vposy[i], 2, look.rowcolors[i], look.rownames.value(i - 1), true);
+    if (!net.haveedges)
+        return;
+    const std::vector<std::pair<int, int>> edges = networkedges(net.carr, M, net.cutoff);
+    grc->grobjects.reserve(grc->grobjects.size() + edges.size());
+    int shown = 0;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (e % objectsbetweenpolls == 0) {
+            if (platform::BackgroundTask::cancelled())
+                return;
+            if (const int percent = int(50 * e / edges.size()); percent > shown)
+                platform::BackgroundTask::progress(shown = percent);
+        }
+        const auto [i, j] = edges[e];
+        addline(grc, net.Vposx[i], net.Vposy[i], net.Vposx[j], net.Vposy[j], 0, colors::Black, TStrokeDash::Solid,
+                edgewidth(net.carr[i][j], net.cutoff, look.scaleedges));
+    }
+}
+
+} // namespace
 
 void TnetworkForm::columnsplot()
 {
-    if (beginplot()) {
+    // A network still computed is drawn when it is done; a drawing under way
+    // gives way to this one.
+    if (!arr || !net || (task.busy() && !drawing_))
+        return;
+    task.stop();
+    if (!grc) {
+        beginplot();
         grc->axes = false;
         grc->filledpoly = true;
     }
-    grsetscale(grc);
-    const bool scaled = scalenodesCheck->isChecked();
-    const int M = net.M;
-    for (int i = 1; i <= M; ++i)
-        addbubble(grc, net.Vposx[i], net.Vposy[i], noderadius(net.circular, scaled, net.cardinality[i], net.maxcard, M),
-                  arr->rowcolors[i], 0, false, 0);
-    if (labelsCheck->isChecked())
-        for (int i = 1; i <= M; ++i)
-            addtext(grc, net.Vposx[i] + 0.05, net.Vposy[i], 2, arr->rowcolors[i], arr->rownames.value(i - 1), true);
-    if (net.haveedges) {
-        const std::vector<std::pair<int, int>> edges = networkedges(net.carr, M, net.cutoff);
-        grc->grobjects.reserve(grc->grobjects.size() + edges.size());
-        for (const auto &[i, j] : edges)
-            addline(grc, net.Vposx[i], net.Vposy[i], net.Vposx[j], net.Vposy[j], 0, colors::Black, TStrokeDash::Solid,
-                    edgewidth(net.carr[i][j], net.cutoff, edgelengthCheck->isChecked()));
-    }
-    grsetviewport(grc, -1.1, 1.1, -1.1, 1.1);
-    endplot();
+    const std::shared_ptr<GraphDrawing> picture = PaintBox1->detach();
+    const NetworkLook look{labelsCheck->isChecked(), scalenodesCheck->isChecked(), edgelengthCheck->isChecked(),
+                           arr->rowcolors, arr->rownames};
+    drawing_ = true;
+    task.start(
+        [picture, network = net, look] {
+            picture->make([&](grcontextP graph) { addnetwork(graph, *network, look); });
+            return picture;
+        },
+        [this](std::shared_ptr<GraphDrawing> drawn) {
+            drawing_ = false;
+            PaintBox1->attach(*drawn);
+        });
 }

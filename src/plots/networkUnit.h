@@ -6,12 +6,16 @@
 // force-directed layout; node size can follow the number of edges and edge
 // width the similarity. The similarities, the edge counts and the positions
 // (networklayout.h) are computed by recompute on the window's background
-// task, the graph drawn when they are done, and kept, so that the drawing
-// options re-plot without moving the nodes.
+// task, and kept, so that the drawing options re-plot without moving the
+// nodes. The graph, millions of edges for thousands of rows, is built and
+// drawn on the same task when they are done (a GraphDrawing): a close stops
+// the drawing as it stops the computation.
 
 #include "platform/backgroundtask.h"
 #include "plots/networklayout.h"
 #include "plots/plotframe.h"
+
+#include <memory>
 
 class QLineEdit;
 class QProgressBar;
@@ -26,6 +30,8 @@ public:
     void columnsplot() override;
     void recompute();
     void cutoffEditChange();
+    // Whether the window draws its network on its task (the network computed).
+    bool drawing() const { return drawing_; }
 
     QLabel *Label19 = nullptr;
     QComboBox *corrCombo = nullptr;
@@ -50,7 +56,9 @@ private:
 
     double cutoff = 50;
     QString cutofftext; // the cutoff edit's text when it was last taken
-    bool pending = false; // a recompute asked for while one runs
-    Network net;          // the network drawn, of the rows of arr
+    bool pending = false;  // a recompute asked for while one runs
+    bool drawing_ = false; // the task draws the network
+    // The network drawn, of the rows of arr; shared with the drawing's task.
+    std::shared_ptr<const Network> net;
     platform::BackgroundTask task{this};
 };

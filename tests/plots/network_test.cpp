@@ -300,6 +300,45 @@ TEST_F(NetworkDialog, DrawsNodesEdgesAndWidthsAtTheCutoff)
     EXPECT_EQ(objects(otype::Bubble).size(), 4u) << "the graph stays";
 }
 
+// The graph is built and drawn on the window's task. A change asked for
+// while it is drawn gives way to a new drawing (an option) or computation
+// (the cutoff); a new size of the view draws it again there, and what the
+// task drew is what the view shows.
+TEST_F(NetworkDialog, ChangesDuringADrawingAndNewSizesDrawOnTheTask)
+{
+    putRows(data, 1, {{"0", "0"}, {"1", "0"}, {"0", "2"}, {"3", "3"}});
+    TnetworkForm &f = run(1, 1, 2, 4);
+    f.labelsCheck->setChecked(true);
+    ASSERT_TRUE(f.drawing());
+    f.edgelengthCheck->setChecked(false);
+    EXPECT_EQ(objects(otype::Txt).size(), 4u);
+    ASSERT_EQ(objects(otype::Line).size(), 2u);
+    EXPECT_EQ(objects(otype::Line)[0]->width, -1) << "the later change drawn";
+
+    f.scalenodesCheck->setChecked(false);
+    ASSERT_TRUE(f.drawing());
+    typeInto(f.cutoffEdit, "-5");
+    EXPECT_EQ(objects(otype::Line).size(), 6u) << "the cutoff typed during the drawing";
+    EXPECT_DOUBLE_EQ(objects(otype::Bubble)[3]->r, 0.125);
+
+    f.PaintBox1->resize(f.PaintBox1->size() + QSize(60, 40));
+    EXPECT_TRUE(f.drawing()) << "a new size is drawn on the task";
+    // The window's layout gives the view its size back: drawn at that one.
+    settle();
+    const QImage &shown = f.PaintBox1->bitmap;
+    EXPECT_EQ(shown.size(), f.PaintBox1->size());
+    EXPECT_EQ(objects(otype::Bubble).size(), 4u);
+    // The edges from (1, 0) to (-1, 0) and from (0, 1) to (0, -1) cross at
+    // the centre of the plot area.
+    const grcontextP g = graph();
+    const int px = int(g->left + g->width / 2), py = int(g->top + g->height / 2);
+    int inked = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            inked += shown.pixelColor(px + dx, py + dy) != QColor(Qt::white);
+    EXPECT_GT(inked, 0) << "the drawing of the task is shown";
+}
+
 TEST_F(NetworkDialog, EqualAndDuplicateRowsAtTheTopCutoff)
 {
     // Equal rows are as similar as can be: joined at any cutoff up to 100,

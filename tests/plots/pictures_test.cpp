@@ -129,6 +129,7 @@ TEST_F(NetworkPicture, NodeLabelsStayInside)
     namerows(data, {"Urban one", "Urban two", "Pasture one", "Pasture two", "Forest one", "Forest two"});
     TnetworkForm &f = run(1, 1, 2, 6);
     f.labelsCheck->setChecked(true);
+    settle(); // drawn on the window's task
     EXPECT_EQ(outsidebitmap(graph()), none);
 }
 

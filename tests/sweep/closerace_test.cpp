@@ -14,6 +14,7 @@
 #include "platform/entries.h"
 #include "platform/forms.h"
 #include "plots/networklayout.h"
+#include "plots/networkUnit.h"
 #include "table/editcommands.h"
 #include "table/maindata.h"
 #include "table/tablecommand.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QProgressBar>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -522,6 +524,10 @@ struct SizeCase {
     // The machine's memory, where SizedMachine's largest size would be made
     // at once (an insertion of fewer than millions of cells), not run.
     double machine = SizedMachine;
+    // A network closed while it is drawn, once its computation has ended:
+    // the moments count from the start of its drawing (0 ms) and of the
+    // painting of its picture (300 ms).
+    bool drawing = false;
 };
 
 // The largest number of rows a network may have on SizedMachine.
@@ -532,6 +538,22 @@ int largestnetwork()
     while (networkbytes(rows + 1) <= share)
         ++rows;
     return rows;
+}
+
+// Processes events until the network window draws the network it has
+// computed, and with painting, until it paints its picture (its edges laid
+// out: the progress bar at half); false at the stop limit.
+bool untilnetworkdraws(const QPointer<Tform> &window, bool painting)
+{
+    const HangLimit limit(StopLimitMs);
+    for (;;) {
+        const auto *network = qobject_cast<TnetworkForm *>(window.data());
+        if (!network || limit.reached())
+            return false;
+        if (network->drawing() && (!painting || network->TMSFMXProgressBar1->value() >= 50))
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 }
 
 std::vector<SizeCase> sizecases()
@@ -618,6 +640,9 @@ std::vector<SizeCase> sizecases()
         // edges, with its matrix 2.5 GB
         {"Plot > Network plot", "Normal4000x4", nullptr, nullptr, nullptr, nullptr, {}, "Normal4000", false,
          16.0 * (1 << 30)},
+        // the same network drawn: 7.6 million edges, 2.3 GB of lines
+        {"Plot > Network plot", "Normal4000x4", nullptr, nullptr, nullptr, nullptr, {}, "Normal4000Drawing", false,
+         16.0 * (1 << 30), true},
         // the matrix of 20,000 rows: 3.2 GB
         {"Multivariate > Similarity and distance indices", "Points20000x2", nullptr, nullptr, nullptr, nullptr, {}, "",
          false, 16.0 * (1 << 30)},
@@ -783,6 +808,9 @@ TEST_P(SizeCloseRace, TheLargestSizeStopsWhenItsWindowCloses)
         answers_.messages.clear();
         QPointer<Tform> window = startRun(table, largest);
         ASSERT_FALSE(window.isNull()) << "no window: " << answers_.messages.join('|').toStdString();
+        // A network is closed as it starts to draw, and while it paints.
+        if (c.drawing)
+            ASSERT_TRUE(untilnetworkdraws(window, moment > 0)) << "no drawing: " << answers_.messages.join('|').toStdString();
         ASSERT_GT(platform::BackgroundTask::running(), 0)
             << "no run of the largest size: " << answers_.messages.join('|').toStdString();
         // The close is asked for at the moment, whatever the main thread is
